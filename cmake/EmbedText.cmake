@@ -1,0 +1,13 @@
+# Turns fixed text files (PHP, JS, CSS, HTML templates) into C++ data, looked up at run time by
+# their path relative to the source folder, e.g. embeddedText("generators/server/text/db.php").
+function(dravona_embed_texts OUT_VAR)
+  set(out "${CMAKE_BINARY_DIR}/embedded_texts.cpp")
+  set(script "${CMAKE_SOURCE_DIR}/cmake/EmbedTextRun.cmake")
+  add_custom_command(
+    OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${CMAKE_SOURCE_DIR} "-DFILES=${ARGN}" -P ${script}
+    DEPENDS ${ARGN} ${script}
+    COMMENT "Embedding generator texts"
+    VERBATIM)
+  set(${OUT_VAR} "${out}" PARENT_SCOPE)
+endfunction()
