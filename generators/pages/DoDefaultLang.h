@@ -1,0 +1,16 @@
+#pragma once
+// defaultLang.php: the generated application's table of English interface texts ($TranslationEn).
+#include <string>
+
+namespace dravona {
+
+// Path of the file relative to the output folder.
+inline constexpr const char* kDefaultLangFile = "defaultLang.php";
+// Text of the file's entry in the generation log; the file writer appends the outcome.
+inline constexpr const char* kDefaultLangLogEntry = "Generating defaultLang.php ...";
+
+// The whole text of defaultLang.php. It depends on nothing of the project, so every generated
+// application gets the same file. Lines end with "\n"; the file writer turns them into CR LF.
+std::string defaultLangText();
+
+}  // namespace dravona
