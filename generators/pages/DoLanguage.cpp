@@ -1,0 +1,211 @@
+#include "generators/pages/DoLanguage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace dravona {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file that the output folder's set-up puts into `language` to stop directory listings; it is
+// ours, so replacing it is nothing to report.
+constexpr std::string_view kBrowsingGuard = "<!-- directory browsing disabled -->";
+
+struct Copier {
+    const LanguageLogLine& logLine;
+    bool failed = false;
+
+    void say(const std::string& line) const {
+        if (logLine) logLine(line);
+    }
+    void fail(const std::string& what, const fs::path& shown, const std::error_code& ec) {
+        failed = true;
+        say("Could not " + what + " " + shown.generic_string() + ": " + ec.message());
+    }
+};
+
+bool readWhole(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool sameContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (!fs::is_regular_file(a, ec) || !fs::is_regular_file(b, ec)) return false;
+    const auto sa = fs::file_size(a, ec);
+    if (ec) return false;
+    const auto sb = fs::file_size(b, ec);
+    if (ec || sa != sb) return false;
+    std::string ca, cb;
+    return readWhole(a, ca) && readWhole(b, cb) && ca == cb;
+}
+
+bool isBrowsingGuard(const fs::path& file) {
+    std::string text;
+    if (!readWhole(file, text)) return false;
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string_view(text).substr(first, last - first + 1) == kBrowsingGuard;
+}
+
+// Files (and links) below `root`, relative to it; linked folders are not entered.
+void listFiles(const fs::path& root, const fs::path& rel, std::vector<fs::path>& out) {
+    std::error_code ec;
+    fs::directory_iterator it(root / rel, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path child = rel / it->path().filename();
+        std::error_code sec;
+        const auto st = it->symlink_status(sec);
+        if (!sec && fs::is_directory(st)) listFiles(root, child, out);
+        else out.push_back(child);
+    }
+}
+
+// True when `inner` is `outer` or lies below it (both absolute and normalised).
+bool within(const fs::path& inner, const fs::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // trailing separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+// Removes everything inside `dir`, going on past entries that cannot be removed.
+void clearFolder(Copier& c, const fs::path& dir, const fs::path& shown) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    if (ec) {
+        c.fail("read", shown, ec);
+        return;
+    }
+    for (const auto& entry : entries) {
+        const fs::path childShown = shown / entry.path().filename();
+        std::error_code sec;
+        const auto st = entry.symlink_status(sec);
+        if (!sec && fs::is_directory(st)) {
+            clearFolder(c, entry.path(), childShown);
+            std::error_code rec;
+            if (!fs::remove(entry.path(), rec) && rec) c.fail("remove", childShown, rec);
+        } else {
+            std::error_code rec;
+            if (!fs::remove(entry.path(), rec) && rec) c.fail("remove", childShown, rec);
+        }
+    }
+}
+
+void copyFolder(Copier& c, const fs::path& from, const fs::path& to, const fs::path& shown) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (ec) {
+        c.fail("create", shown, ec);
+        return;
+    }
+    fs::directory_iterator it(from, ec), end;
+    std::vector<fs::directory_entry> entries;
+    for (; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    if (ec) {
+        c.fail("read", from, ec);
+        return;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const auto& entry : entries) {
+        const fs::path name = entry.path().filename();
+        std::error_code sec;
+        const auto lst = entry.symlink_status(sec);
+        if (!sec && fs::is_directory(lst)) {
+            copyFolder(c, entry.path(), to / name, shown / name);
+            continue;
+        }
+        const auto st = entry.status(sec);  // a link to a file is copied as that file
+        if (sec || !fs::is_regular_file(st)) {
+            c.say("Skipped " + (shown / name).generic_string() + ": not a regular file");
+            continue;
+        }
+        std::error_code cec;
+        fs::copy_file(entry.path(), to / name, fs::copy_options::overwrite_existing, cec);
+        if (cec) c.fail("copy", shown / name, cec);
+    }
+}
+
+}  // namespace
+
+LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, const fs::path& outputFolder,
+                                      const LanguageLogLine& logLine) {
+    LanguageCopyResult result;
+    Copier c{logLine};
+    const fs::path target = outputFolder / "language";
+    const fs::path shown = "language";
+
+    std::error_code ec;
+    if (!fs::is_directory(installationLanguageDir, ec)) {
+        result.error = "The installation has no language folder (" + installationLanguageDir.generic_string() +
+                       "); the application's language folder was left as it is.";
+        return result;
+    }
+    const fs::path source = fs::weakly_canonical(installationLanguageDir, ec);
+    const fs::path dest = ec ? fs::path() : fs::weakly_canonical(target, ec);
+    if (ec || within(source, dest) || within(dest, source)) {
+        result.error = "The output's language folder (" + target.generic_string() +
+                       ") and the installation's language folder (" + installationLanguageDir.generic_string() +
+                       ") overlap; nothing was copied.";
+        return result;
+    }
+
+    // What the old folder holds that the copy will not bring back.
+    std::vector<fs::path> added, changed;
+    const auto targetStatus = fs::symlink_status(target, ec);
+    const bool targetIsFolder = !ec && fs::is_directory(targetStatus);
+    if (targetIsFolder) {
+        std::vector<fs::path> files;
+        listFiles(target, {}, files);
+        std::sort(files.begin(), files.end());
+        for (const auto& rel : files) {
+            if (rel == "index.html" && isBrowsingGuard(target / rel)) continue;
+            const fs::path installed = installationLanguageDir / rel;
+            std::error_code iec;
+            if (fs::is_regular_file(installed, iec)) {
+                if (!sameContent(target / rel, installed)) changed.push_back(rel);
+            } else {
+                added.push_back(rel);
+            }
+        }
+        clearFolder(c, target, shown);
+    } else if (!ec && fs::exists(targetStatus)) {
+        // Something that is not a folder stands where the folder belongs (a file or a link).
+        std::error_code rec;
+        if (fs::remove(target, rec)) c.say("Removed " + shown.generic_string() + ", which was not a folder.");
+        else c.fail("remove", shown, rec);
+    }
+
+    copyFolder(c, installationLanguageDir, target, shown);
+
+    // Say what the copy did to the owner's files; files that could not be removed were named above.
+    std::vector<std::string> gone;
+    for (const auto& rel : added) {
+        std::error_code sec;
+        if (!fs::exists(fs::symlink_status(target / rel, sec)))
+            gone.push_back("Removed " + (shown / rel).generic_string() + ", which the installation does not provide.");
+    }
+    for (const auto& rel : changed) {
+        if (sameContent(target / rel, installationLanguageDir / rel))
+            gone.push_back("Replaced " + (shown / rel).generic_string() + ", which differed from the installation's copy.");
+    }
+    if (!gone.empty()) c.say("The language folder was replaced by the installation's language packs.");
+    for (const auto& line : gone) c.say(line);
+
+    result.done = !c.failed;
+    return result;
+}
+
+}  // namespace dravona

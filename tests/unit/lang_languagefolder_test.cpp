@@ -1,0 +1,197 @@
+// The copy of the installation's language packs into the output's language folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "generators/pages/DoLanguage.h"
+
+namespace fs = std::filesystem;
+using dravona::copyLanguageFolder;
+
+namespace {
+
+void put(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string get(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool mentions(const std::vector<std::string>& log, const std::string& part) {
+    for (const auto& line : log)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+class LanguageFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "dravona-langdir-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        installation = root / "installation" / "files" / "language";
+        output = root / "app";
+        put(installation / "index.html", "<!-- directory browsing disabled -->\n");
+        put(installation / "fr" / "language.php", "<?php $Translation = ['language' => 'Francais'];\n");
+        put(installation / "fr" / "flags" / "fr.png", "PNG");
+        fs::create_directories(output);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_directory()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root, ec);
+    }
+
+    dravona::LanguageCopyResult copy() {
+        log.clear();
+        return copyLanguageFolder(installation, output, [this](const std::string& line) { log.push_back(line); });
+    }
+
+    void expectInstallationCopied() const {
+        EXPECT_EQ(get(output / "language" / "fr" / "language.php"), get(installation / "fr" / "language.php"));
+        EXPECT_EQ(get(output / "language" / "fr" / "flags" / "fr.png"), "PNG");
+        EXPECT_EQ(get(output / "language" / "index.html"), "<!-- directory browsing disabled -->\n");
+    }
+
+    fs::path root, installation, output;
+    std::vector<std::string> log;
+};
+
+TEST_F(LanguageFolder, CopiesThePacksWhateverTheOutputHeldBefore) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const fs::path& language);
+    };
+    const Case cases[] = {
+        {"no language folder yet", [](const fs::path&) {}},
+        {"empty folder", [](const fs::path& l) { fs::create_directories(l); }},
+        {"folder set up with its browsing guard",
+         [](const fs::path& l) { put(l / "index.html", "<!-- directory browsing disabled -->"); }},
+        {"the same packs from an earlier generation",
+         [](const fs::path& l) {
+             put(l / "fr" / "language.php", "<?php $Translation = ['language' => 'Francais'];\n");
+             put(l / "fr" / "flags" / "fr.png", "PNG");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(output / "language");
+        c.prepare(output / "language");
+        const auto result = copy();
+        EXPECT_TRUE(result.done);
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(log.empty()) << log.front();
+        expectInstallationCopied();
+    }
+}
+
+TEST_F(LanguageFolder, NamesEveryOwnerFileItReplacesOrRemoves) {
+    put(output / "language" / "de" / "language.php", "<?php $Translation = ['language' => 'Deutsch'];\n");
+    put(output / "language" / "fr" / "language.php", "<?php $Translation = ['language' => 'Francais (edited)'];\n");
+    put(output / "language" / "notes.txt", "mine");
+    fs::create_directories(output / "language" / "empty");
+
+    const auto result = copy();
+
+    EXPECT_TRUE(result.done);
+    expectInstallationCopied();
+    EXPECT_FALSE(fs::exists(output / "language" / "de"));
+    EXPECT_FALSE(fs::exists(output / "language" / "empty"));
+    EXPECT_TRUE(mentions(log, "replaced by the installation's language packs")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(mentions(log, "Removed language/de/language.php")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(mentions(log, "Removed language/notes.txt")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(mentions(log, "Replaced language/fr/language.php")) << ::testing::PrintToString(log);
+    EXPECT_FALSE(mentions(log, "flags")) << "unchanged files are not reported";
+}
+
+TEST_F(LanguageFolder, WithoutAnInstallationFolderLeavesTheOutputAlone) {
+    put(output / "language" / "de" / "language.php", "owner's pack");
+    fs::remove_all(installation);
+
+    const auto result = copy();
+
+    EXPECT_FALSE(result.done);
+    EXPECT_NE(result.error.find("no language folder"), std::string::npos) << result.error;
+    EXPECT_EQ(get(output / "language" / "de" / "language.php"), "owner's pack");
+}
+
+TEST_F(LanguageFolder, RefusesToCopyAFolderOntoItself) {
+    // An output folder chosen inside the installation: its language folder is the source itself.
+    const fs::path ownOutput = installation.parent_path();
+    const auto onItself = copyLanguageFolder(installation, ownOutput, nullptr);
+    EXPECT_FALSE(onItself.done);
+    EXPECT_NE(onItself.error, "");
+    // An output folder inside the source: copying would never end.
+    const auto intoItself = copyLanguageFolder(installation, installation / "fr", nullptr);
+    EXPECT_FALSE(intoItself.done);
+    EXPECT_NE(intoItself.error, "");
+    EXPECT_EQ(get(installation / "fr" / "language.php"), "<?php $Translation = ['language' => 'Francais'];\n");
+    EXPECT_FALSE(fs::exists(installation / "fr" / "language"));
+}
+
+TEST_F(LanguageFolder, DoesNotFollowLinksOutOfTheOldFolder) {
+    put(root / "elsewhere" / "keep.txt", "outside");
+    fs::create_directories(output / "language");
+    fs::create_directory_symlink(root / "elsewhere", output / "language" / "linked");
+
+    const auto result = copy();
+
+    EXPECT_TRUE(result.done);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(output / "language" / "linked")));
+    EXPECT_EQ(get(root / "elsewhere" / "keep.txt"), "outside");
+    EXPECT_TRUE(mentions(log, "Removed language/linked")) << ::testing::PrintToString(log);
+    expectInstallationCopied();
+}
+
+TEST_F(LanguageFolder, ALanguagePathThatIsAFileIsReplacedByTheFolder) {
+    put(output / "language", "not a folder");
+    const auto result = copy();
+    EXPECT_TRUE(result.done);
+    EXPECT_TRUE(mentions(log, "not a folder")) << ::testing::PrintToString(log);
+    expectInstallationCopied();
+}
+
+TEST_F(LanguageFolder, AFileThatCannotBeRemovedFailsTheEntryButTheCopyStillRuns) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    put(output / "language" / "locked" / "pack.php", "held");
+    fs::permissions(output / "language" / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+
+    const auto result = copy();
+
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(mentions(log, "Could not remove language/locked/pack.php")) << ::testing::PrintToString(log);
+    expectInstallationCopied();
+}
+
+TEST(LanguageFolderOfTheInstallation, TravelsWithAGeneratedApplication) {
+    std::string pattern = (fs::temp_directory_path() / "dravona-langinst-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path output = pattern;
+    const fs::path installation = fs::path(DRAVONA_INSTALLATION) / "files" / "language";
+
+    const auto result = copyLanguageFolder(installation, output, nullptr);
+
+    EXPECT_TRUE(result.done) << result.error;
+    EXPECT_TRUE(fs::exists(output / "language" / "index.html"));
+    // Only complete packs belong there: every two-letter folder holds a language.php.
+    for (const auto& entry : fs::directory_iterator(output / "language"))
+        if (entry.is_directory() && entry.path().filename().string().size() == 2)
+            EXPECT_TRUE(fs::exists(entry.path() / "language.php")) << entry.path();
+    fs::remove_all(output);
+}
+
+}  // namespace
