@@ -1,0 +1,49 @@
+#pragma once
+// Module functions of the project model: look-ups and name rules, relations, type ranges,
+// display rules, column definitions, caption expressions and date formats.
+#include <string>
+
+#include "model/MyDB.h"
+
+namespace dravona {
+
+// ---- look-ups and name rules ----
+MyTable* getTableByName(const std::string& tn);
+MyField* getFieldByName(const std::string& tn, const std::string& fn);
+MyField* pkFieldOfTable(const std::string& tn);        // object form
+std::string pkFieldNameOfTable(const std::string& tn); // name form ("" when none)
+int fieldOrder(const MyField& field);
+// Message of the last failed name check; "" after a passed check.
+extern std::string nameErrorText;
+bool isValidName(const std::string& name, bool isDatabaseName = false);
+// The generated application's internal tables, which no table or field may be named.
+const std::vector<std::string>& reservedTableNames();
+
+// ---- relations ----
+bool isAutoFillOf(const MyField& field, const MyField& lookupField);
+MyField* mainLookupFieldOf(const MyField& field);
+std::string mainLookupFieldNameOf(const MyField& field);
+bool isFirstLookupToParent(const MyField& field);
+
+// ---- numeric ranges ----
+double dataTypeMinValue(int dataType, bool isUnsigned, int length);
+double dataTypeMaxValue(int dataType, bool isUnsigned, int length);
+// SQL type name of a data-type code; throws std::out_of_range outside 0..30.
+std::string sqlTypeName(int dataType);
+// Name of a data type as the editor lists it ("" outside 1..23).
+std::string dataTypeEditorName(int dataType);
+
+// ---- display ----
+std::string alignmentClasses(MyField& field, bool selectedRecord);
+
+// ---- SQL fragments ----
+std::string getFieldSQLDefinition(MyField& field, bool withKeys);
+std::string getQueryLookupField(MyTable& table, const MyField& field, bool captionAsValue,
+                                bool withKey);
+std::string rewriteLookupSQL(const std::string& sql);
+
+// ---- date and time formats ----
+std::string phpDateFormat(bool leadingZeros);
+std::string phpDateTimeFormat(const std::string& destination, const std::string& datetime);
+
+}  // namespace dravona

@@ -1,0 +1,394 @@
+// The lookups tree of a table and the SQL fragments read from it: the FROM clause with its
+// joins, caption expressions, the table view's column lists and the drop-down queries.
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "model/Generals.h"
+#include "model/ModelSettings.h"
+#include "model/ModelText.h"
+
+namespace dravona {
+
+using namespace modeltext;
+
+namespace {
+
+std::string attr(const pugi::xml_node& n, const char* name) { return n.attribute(name).value(); }
+
+// Every `table` element that lies directly under a `field` element, in document order.
+void collectJoins(const pugi::xml_node& node, std::vector<pugi::xml_node>& out) {
+    for (pugi::xml_node child : node.children()) {
+        if (std::string(child.name()) == "table" && std::string(node.name()) == "field")
+            out.push_back(child);
+        collectJoins(child, out);
+    }
+}
+
+// Field elements named `name` anywhere below `node` whose parent is a table element named `tn`.
+pugi::xml_node findFieldUnderTable(const pugi::xml_node& node, const std::string& tn,
+                                   const std::string& name) {
+    for (pugi::xml_node child : node.children()) {
+        if (std::string(child.name()) == "field" && attr(child, "name") == name &&
+            std::string(node.name()) == "table" && attr(node, "name") == tn)
+            return child;
+        if (pugi::xml_node hit = findFieldUnderTable(child, tn, name)) return hit;
+    }
+    return {};
+}
+
+}  // namespace
+
+void MyTable::setLookupsXML() {
+    lookupsXML_ = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = lookupsXML_->append_child("table");
+    root.append_attribute("name") = name.c_str();
+    root.append_attribute("alias") = name.c_str();
+    for (int pass = 0; pass < 2; ++pass) {
+        bool autoFill = pass == 1;
+        for (const MyField& f : Fields) {
+            if (f.ParentTable.empty() || f.AutoFill != autoFill) continue;
+            pugi::xml_node e = root.append_child("field");
+            e.append_attribute("name") = f.name.c_str();
+            e.append_attribute("order") = "0";
+            e.append_attribute("separator") = f.ParentCaptionSeparator.c_str();
+            std::vector<std::string> path;
+            addParentsXML(e, path);
+        }
+    }
+}
+
+const pugi::xml_document& MyTable::getLookupsXML() {
+    setLookupsXML();
+    return *lookupsXML_;
+}
+
+// `path` holds the lookups (table and field) already followed on the way from the root to `e`.
+// A caption chain that comes back through a lookup already on its path would repeat itself
+// without end; it stops there, and the caption field stands as a plain column.
+void MyTable::addParentsXML(pugi::xml_node e, std::vector<std::string>& path) {
+    const std::string tn = attr(e.parent(), "name");
+    const std::string fn = attr(e, "name");
+    MyField* f = getFieldByName(tn, fn);
+    if (!f || f->ParentTable.empty()) return;
+    const std::string pt = f->ParentTable;
+    if (!getTableByName(pt)) return;
+    const std::string step = tn + '\n' + fn;
+    for (const std::string& seen : path)
+        if (seen == step) return;
+
+    std::string alias;
+    if (!f->AutoFill) {
+        std::vector<pugi::xml_node> joins;
+        collectJoins(*lookupsXML_, joins);
+        int count = 0;
+        for (const auto& j : joins)
+            if (attr(j, "name") == pt && !attr(j, "alias").empty()) ++count;
+        alias = pt + std::to_string(count + 1);
+    } else {
+        const std::string m = mainLookupFieldNameOf(*f);
+        for (pugi::xml_node sib : e.parent().children("field"))
+            if (attr(sib, "name") == m) {
+                alias = attr(sib.child("table"), "alias");
+                break;
+            }
+        if (alias.empty())
+            if (pugi::xml_node hit = findFieldUnderTable(*lookupsXML_, f->Owner ? f->Owner->name : tn, m))
+                alias = attr(hit.child("table"), "alias");
+        if (alias.empty()) return;
+    }
+
+    pugi::xml_node join = e.append_child("table");
+    join.append_attribute("name") = pt.c_str();
+    join.append_attribute("alias") = alias.c_str();
+    if (MyTable* parent = getTableByName(pt))
+        if (MyField* pk = parent->getPK()) join.append_attribute("pk") = pk->name.c_str();
+
+    path.push_back(step);
+    const std::string captions[2] = {f->ParentCaptionField, f->ParentCaptionField2};
+    for (int i = 0; i < 2; ++i) {
+        if (captions[i].empty()) continue;
+        pugi::xml_node c = join.append_child("field");
+        c.append_attribute("name") = captions[i].c_str();
+        c.append_attribute("order") = i == 0 ? "1" : "2";
+        MyField* cf = getFieldByName(pt, captions[i]);
+        if (cf && !cf->ParentTable.empty()) {
+            c.append_attribute("separator") = cf->ParentCaptionSeparator.c_str();
+            addParentsXML(c, path);
+        }
+    }
+    path.pop_back();
+}
+
+std::string MyTable::getSQLFrom() {
+    setLookupsXML();
+    std::string result = "`" + name + "` ";
+    std::vector<pugi::xml_node> joins;
+    collectJoins(*lookupsXML_, joins);
+    for (const auto& j : joins) {
+        const std::string jn = attr(j, "name");
+        const std::string alias = attr(j, "alias");
+        pugi::xml_node fieldParent = j.parent();
+        const std::string holderAlias = attr(fieldParent.parent(), "alias");
+        const std::string column = attr(fieldParent, "name");
+        if (result.find("LEFT JOIN `" + jn + "` as " + alias + " ") != std::string::npos) continue;
+        if (!j.attribute("pk"))
+            throw std::runtime_error("Table " + jn + " has no primary key to join on");
+        result += "LEFT JOIN `" + jn + "` as " + alias + " ON `" + alias + "`.`" + attr(j, "pk") +
+                  "`=`" + holderAlias + "`.`" + column + "` ";
+    }
+    return result;
+}
+
+namespace {
+
+void collectLeaves(const pugi::xml_node& node, std::vector<pugi::xml_node>& out) {
+    for (pugi::xml_node child : node.children("field")) {
+        if (!child.child("table")) out.push_back(child);
+        for (pugi::xml_node t : child.children("table")) collectLeaves(t, out);
+    }
+}
+
+std::string stripComments(std::string s) {
+    s = replaceAll(s, "/*", "");
+    return replaceAll(s, "*/", "");
+}
+
+std::string dateColumn(const std::string& col, int dataType) {
+    if (dataType == 9) return "if(" + col + ",date_format(" + col + ",'" + mysqlDateFormat + "'),'')";
+    if (dataType == 10) return "if(" + col + ",date_format(" + col + ",'" + mysqlDateTimeFormat + "'),'')";
+    if (dataType == 12 && db->TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
+    return col;
+}
+
+}  // namespace
+
+std::string getQueryLookupField(MyTable& table, const MyField& field, bool captionAsValue, bool withKey) {
+    std::string I = "IF(    ";
+    std::string C = "CONCAT_WS('',   ";
+    std::vector<std::string> M;
+
+    const pugi::xml_document& doc = table.getLookupsXML();
+    std::vector<pugi::xml_node> leaves;
+    for (pugi::xml_node top : doc.document_element().children("field"))
+        if (attr(top, "name") == field.name)
+            for (pugi::xml_node t : top.children("table")) collectLeaves(t, leaves);
+
+    std::string E;
+    if (leaves.empty()) {
+        // A lookup without any caption column (no caption field, or no parent table) shows the
+        // value it stores.
+        E = "`" + table.name + "`.`" + field.name + "`";
+    } else {
+        for (std::size_t li = 0; li < leaves.size(); ++li) {
+            pugi::xml_node L = leaves[li];
+            pugi::xml_node P = L.parent();
+            pugi::xml_node F = P.parent();
+            const std::string m = "{" + attr(F.parent(), "alias") + "." + attr(F, "name") + " separator added}";
+            const std::string fsep = attr(F, "separator");
+            std::string S = fsep.empty() ? "" : "'" + escapeBackslashQuotesForModel(fsep, true) + "', ";
+            const std::string col = "`" + attr(P, "alias") + "`.`" + attr(L, "name") + "`";
+            MyField* leafField = getFieldByName(attr(P, "name"), attr(L, "name"));
+            const std::string X = leafField ? dateColumn(col, leafField->pDataType) : col;
+            if (leaves.size() == 2 && li == 0 && S.empty() && !field.ParentCaptionSeparator.empty())
+                S = "'" + escapeBackslashQuotesForModel(field.ParentCaptionSeparator, true) + "', ";
+            if (attr(L, "order") == "1") {
+                C += X + ", " + S;
+                M.push_back(m);
+            } else {
+                bool done = false;
+                for (const std::string& mark : M)
+                    if (toLower(mark) == toLower(m)) done = true;
+                if (done || endsWith(C, S)) {
+                    C += X + ", ";
+                } else {
+                    C += S + X + ", ";
+                    M.push_back(m);
+                }
+            }
+            I += "CHAR_LENGTH(" + X + ") || ";
+        }
+        I = I.substr(0, I.size() - 4) + ", ";
+        C = C.substr(0, C.size() - 2);
+        E = I + C + "), '')";
+    }
+    if (!withKey) return E;
+    const std::string caption = escapeBackslashQuotesForModel(field.Caption, false);
+    return "\"" + E + " /* " + stripComments(caption) + " */\" => \"" +
+           (captionAsValue ? caption : field.name) + "\"";
+}
+
+std::string rewriteLookupSQL(const std::string& sql) {
+    std::size_t a = sql.find("CHAR_LENGTH(");
+    if (a != std::string::npos) {
+        std::size_t b = sql.find("), CONCAT_WS(", a);
+        if (b == std::string::npos) return sql;
+        std::size_t start = a + std::string("CHAR_LENGTH(").size();
+        if (b < start) return sql;
+        return rewriteLookupSQL("'" + sql.substr(start, b - start) + "'");
+    }
+    std::size_t i = sql.find("if(`");
+    if (i != std::string::npos) {
+        std::size_t comma = sql.find(',', i);
+        if (comma == std::string::npos) return sql;
+        std::size_t end = sql.find(",'')", comma);
+        if (end == std::string::npos) return sql;
+        return "'" + phpSingleQuoteEscapeForModel(sql.substr(comma + 1, end - comma - 1)) + "'";
+    }
+    return sql;
+}
+
+// ---- drop-down query --------------------------------------------------------------------------
+
+std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
+    const std::string& PT = ParentTable;
+    const std::string& F1 = ParentCaptionField;
+    const std::string& F2 = ParentCaptionField2;
+    MyTable* P = getTableByName(PT);
+    MyField* C1 = (!F1.empty() && P) ? getFieldByName(PT, F1) : nullptr;
+    MyField* C2 = (!F2.empty() && P) ? getFieldByName(PT, F2) : nullptr;
+
+    std::string S;
+    if (!ParentCaptionSeparator.empty())
+        S = "'" + escapeBackslashQuotesForModel(ParentCaptionSeparator, true) + "'";
+
+    auto columnTexts = [&](const std::string& fname, MyField* cf, std::string& K, std::string& E) {
+        if (fname.empty()) return;
+        const std::string Q = "`" + PT + "`.`" + fname + "`";
+        int type = cf ? cf->pDataType : 0;
+        K = Q;
+        if (type == 9) K = "if(" + Q + ",date_format(" + Q + ",'" + mysqlDateFormat + "'),'')";
+        else if (type == 10) K = "if(" + Q + ",date_format(" + Q + ",'" + mysqlDateTimeFormat + "'),'')";
+        E = K;
+        if (cf && !cf->ParentTable.empty() && P) E = getQueryLookupField(*P, *cf, false, false);
+    };
+    std::string K1, E1, K2, E2;
+    columnTexts(F1, C1, K1, E1);
+    columnTexts(F2, C2, K2, E2);
+
+    std::string X;
+    if (!E1.empty() && !E2.empty() && !S.empty())
+        X = "IF(CHAR_LENGTH(" + K1 + ") || CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + E1 + ", " + S + ", " + E2 + "), '')";
+    else if (!E1.empty() && !E2.empty())
+        X = "IF(CHAR_LENGTH(" + K1 + ") || CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + E1 + ", " + E2 + "), '')";
+    else if (!E1.empty() && !S.empty())
+        X = "IF(CHAR_LENGTH(" + K1 + "), CONCAT_WS('', " + E1 + ", " + S + "), '')";
+    else if (!E1.empty())
+        X = E1;
+    else if (!E2.empty() && !S.empty())
+        X = "IF(CHAR_LENGTH(" + K2 + "), CONCAT_WS('', " + S + ", " + E2 + "), '')";
+    else if (!E2.empty())
+        X = E2;
+
+    if (onlySecondColumn) return X;
+    if (!theDefaultSQL && !customDVSQL.empty()) return customDVSQL;
+    std::string from = P ? P->getSQLFrom() : "`" + PT + "` ";
+    return "SELECT `" + PT + "`.`" + ParentIDField + "`, " + X + " FROM " + from + "ORDER BY 2";
+}
+
+// ---- table-view column lists ------------------------------------------------------------------
+
+namespace {
+
+std::string entry(const std::string& x, const std::string& v) { return "\"" + x + "\" => \"" + v + "\""; }
+std::string piece(const std::string& x, const std::string& a) { return x + " as '" + a + "', "; }
+
+}  // namespace
+
+SQLFields MyTable::getSQLFields(bool asAssocArray) {
+    SQLFields out;
+    int n = 0;
+    for (const std::string& slot : dataFormatExpressions)
+        if (!trimBlanks(slot).empty()) ++n;
+    setLookupsXML();
+
+    const std::string uploadDir = "\" . getUploadDir('') . \"";
+    for (MyField& f : Fields) {
+        modelProcessEvents();
+        const std::string Fn = f.name;
+        const std::string C = "`" + name + "`.`" + Fn + "`";
+        const std::string N = std::to_string(f.pNumChars);
+        std::string V, W, tvEntry, csvEntry;
+        std::string L, Lk;
+        const bool lookup = !f.ParentTable.empty();
+        if (lookup) {
+            L = getQueryLookupField(*this, f, false, false);
+            Lk = getQueryLookupField(*this, f, false, true);
+        }
+        const int k = f.dataFormat;
+        const bool formatted = !lookup && k > 0 && k <= n && k <= dataFormatSlots &&
+                               !trimBlanks(dataFormatExpressions[static_cast<std::size_t>(k - 1)]).empty();
+        if (lookup && f.pTableLink) {
+            V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\\\"" + uploadDir + "'," + L +
+                ",'\\\" target=\\\"_nWindow\\\">'," + L + ",'</a>'), '')";
+            W = "if(CHAR_LENGTH(" + L + "), concat('" + uploadDir + "', " + L + "), '')";
+            tvEntry = entry(V, Fn);
+            csvEntry = entry(W, Fn);
+        } else if (lookup && f.pNumChars > 0 && f.pLinkBehavior < 2) {
+            V = "if(CHAR_LENGTH(" + L + ")>" + N + ", concat(left(" + L + "," + N + "),' ...'), " + L + ")";
+            W = L;
+            tvEntry = entry(V, Fn);
+            csvEntry = Lk;
+        } else if (lookup) {
+            V = W = L;
+            tvEntry = csvEntry = Lk;
+        } else if (formatted) {
+            V = W = replaceAll(dataFormatExpressions[static_cast<std::size_t>(k - 1)], "%%FIELD%%", C);
+            tvEntry = csvEntry = entry(V, Fn);
+        } else if (f.pDataType == 9 || f.pDataType == 10) {
+            const std::string& fmt = f.pDataType == 9 ? mysqlDateFormat : mysqlDateTimeFormat;
+            V = W = "if(" + C + ",date_format(" + C + ",'" + fmt + "'),'')";
+            tvEntry = csvEntry = entry(V, Fn);
+        } else if (f.pNumChars > 0 && f.pDataType > 14) {
+            V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";
+            W = C;
+            tvEntry = entry(V, Fn);
+            csvEntry = entry(C, Fn);
+        } else if (f.pDataType == 12 && db->TimeFormat == 12) {
+            V = W = "TIME_FORMAT(" + C + ", '%r')";
+            tvEntry = csvEntry = entry(V, Fn);
+        } else if (f.pCheckBox) {
+            V = "concat('<i class=\\\"glyphicon glyphicon-', if(" + C + ", 'check', 'unchecked'), '\\\"></i>')";
+            W = C;
+            tvEntry = entry(V, Fn);
+            csvEntry = entry(C, Fn);
+        } else {
+            V = W = C;
+            tvEntry = csvEntry = entry(C, Fn);
+        }
+        out.lists[QueryTableView] += piece(V, Fn);
+        out.lists[QueryCSV] += piece(W, Fn);
+
+        std::array<std::string, 5> row;
+        row[QueryTableView] = tvEntry;
+        row[QueryCSV] = csvEntry;
+        if (!(f.pNotFiltered || f.pTableImage || f.pDetailImage)) {
+            std::string G, filterEntry;
+            if (lookup) {
+                G = L;
+                filterEntry = getQueryLookupField(*this, f, true, true);
+            } else {
+                G = C;
+                filterEntry = entry(C, escapeBackslashQuotesForModel(f.Caption, false));
+            }
+            // The alias stands in single quotes inside a double-quoted PHP string: its single
+            // quotes and backslashes are escaped for the SQL, its double quotes for the PHP.
+            out.lists[QueryFilters] += piece(G, replaceAll(phpSingleQuoteEscapeForModel(f.Caption), "\"", "\\\""));
+            row[QueryFilters] = filterEntry;
+            row[QueryQuickSearch] = f.pNumChars != 0 ? filterEntry : tvEntry;
+        }
+        out.rows.push_back(row);
+    }
+    if (asAssocArray) {
+        out.lists = {};
+    } else {
+        out.rows.clear();
+        for (int kind : {QueryTableView, QueryCSV, QueryFilters}) {
+            std::string& l = out.lists[static_cast<std::size_t>(kind)];
+            if (!l.empty()) l.erase(l.size() - 2);
+        }
+    }
+    return out;
+}
+
+}  // namespace dravona

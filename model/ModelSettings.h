@@ -1,0 +1,35 @@
+#pragma once
+// Program-wide values and services that the model reads but other parts of the program keep.
+#include <array>
+#include <functional>
+#include <string>
+
+namespace dravona {
+
+// Reads a program setting: (name, default) -> text. The settings file of the program installs
+// its reader here; until then every setting reads as its default.
+using SettingReader = std::function<std::string(const std::string& name, const std::string& def)>;
+void setModelSettingReader(SettingReader reader);
+std::string modelSetting(const std::string& name, const std::string& def);
+
+// Called once per table or field by the long walks of the model, so that a window can stay
+// alive; empty by default.
+extern std::function<void()> processPendingEvents;
+void modelProcessEvents();
+
+// The project's date and date-time formats in MySQL notation, as the project editor last
+// computed them (empty before the first computation).
+extern std::string mysqlDateFormat;
+extern std::string mysqlDateTimeFormat;
+// The catalogue of data formats: slot k - 1 holds the SQL expression of format k, in which
+// "%%FIELD%%" stands for the column.
+constexpr int dataFormatSlots = 101;
+extern std::array<std::string, dataFormatSlots> dataFormatExpressions;
+
+// Recomputes mysqlDateFormat and mysqlDateTimeFormat from the open project's date settings.
+void updateMysqlDateFormats();
+// Loads dataFormatExpressions from a data-formats file ("description; expression" per line).
+// A missing or empty file leaves every slot empty. Returns the number of formats loaded.
+int loadDataFormatExpressions(const std::string& path);
+
+}  // namespace dravona

@@ -1,0 +1,96 @@
+#pragma once
+// The in-memory project, the program-wide globals of the model and the character encodings.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/MyTable.h"
+
+namespace pugi { class xml_document; }
+
+namespace dravona {
+
+// A plain object with public members: a fresh object holds zero values except Tables, which
+// exists empty; reset() gives the defaults of a new project.
+class MyDB {
+public:
+    std::string DBName;
+    std::string FilesToOverwrite;
+    std::string FilesToKeep;
+    int DateFormat = 0;      // 1 year-month-day, 2 day-month-year, 3 month-day-year
+    int DateSeparator = 0;   // 1 "-", 2 " ", 3 ".", 4 "/", 5 ","
+    int TimeFormat = 0;      // 12 or 24
+    std::string CharEncoding;
+    bool CharEncodingAltered = false;
+    bool CharEncodingMySQLMB4 = false;
+    bool NoMySQLEncoding = false;
+    std::string TimeZone;
+    MyTables Tables;
+    std::string Version;
+    std::string LastGenDate;
+    bool HideLogin = false;
+    std::string OutputFolder;
+    std::string themeFile;
+    bool theme3D = false;
+    bool themeCompact = false;
+    bool allowPWA = false;
+    bool adminServerStatus = false;
+    std::string AutoCompleteSize;  // held as the project file gives it
+    int HomepageTablesPerRow = 0;
+    bool HomepageFirstTableDoubleWidth = false;
+    int HomepagePanelHeight = 0;
+    std::string groups;
+    // The project file's `plugins` element as read (its document element); none when null.
+    std::shared_ptr<pugi::xml_document> plugins;
+    bool SchemaAltered = false;
+    bool showTechnicalDocumentationAdminArea = false;
+    std::string technicalDocumentationApp;
+    bool adminInteractiveSQL = false;
+    bool multipleSuperAdmins = false;
+    std::string appUrl;
+    bool allowAdminShowSQL = false;
+    bool copyChildrenViaCurl = false;
+    std::string defaultNavMenu;
+    std::string defaultLanguage;
+
+    void reset();
+    std::string MySQLCharEncoding() const;
+    void SchemaWasAltered();
+    void prioritizeFieldProperties();
+    // Table groups.
+    std::vector<std::string> get_table_groups(bool as_unicode = false) const;
+    void set_table_group(int group_index, const std::string& new_unicode_name);
+    void remove_table_group(int group_index);
+    void add_table_group(const std::string& name);
+    int get_table_group_index(const std::string& group_unicode_name) const;
+    bool tableNameExists(const std::string& tn, bool caseSensitive = false) const;
+    MyTable* tableByName(const std::string& tn, bool caseSensitive = false) const;
+    void swap_table_groups(int index1, int index2);
+    bool hasCalculatedFields() const;
+    bool hasRecordOwners() const;
+    bool hasThumbnails() const;
+};
+
+// The open project. It exists from program start; New and Open replace it by a fresh object
+// and call reset() on it.
+extern std::unique_ptr<MyDB> db;
+// The table selected in the editor tree (or the owner of the selected field), or nullptr.
+extern MyTable* selectedTable;
+// The field selected in the editor tree, or nullptr.
+extern MyField* selectedField;
+// Cleared by every committed change of the project; set when a project is opened or written.
+extern bool projectSaved;
+
+// Character encodings, rows 0 to 28 (row 0 repeats row 1).
+struct CharEncodingRow {
+    const char* displayName;
+    const char* htmlCharset;
+    const char* mysqlCharset;
+};
+constexpr int charEncodingCount = 29;
+const std::array<CharEncodingRow, charEncodingCount>& charEncodings();
+// Kept for callers that fill their lists at start-up; the table is static.
+void initCharEncodings();
+
+}  // namespace dravona

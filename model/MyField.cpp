@@ -1,0 +1,322 @@
+#include "model/MyField.h"
+
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "model/Generals.h"
+#include "model/ModelText.h"
+#include "model/MyDB.h"
+
+namespace dravona {
+
+using namespace modeltext;
+
+// ---- collection -------------------------------------------------------------------------------
+
+MyField* MyFields::AddField(std::unique_ptr<MyField> objNewMember, int before) {
+    if (!objNewMember) return nullptr;
+    MyField* f = objNewMember.get();
+    if (before > 0) {
+        if (before > Count()) return nullptr;  // not inserted
+        items_.insert(items_.begin() + (before - 1), {std::string(), std::move(objNewMember)});
+    } else {
+        items_.emplace_back(std::string(), std::move(objNewMember));
+    }
+    return f;
+}
+
+MyField* MyFields::Item(long index) const {
+    if (index < 1 || index > Count()) return nullptr;
+    return items_[static_cast<std::size_t>(index - 1)].second.get();
+}
+
+MyField* MyFields::Item(const std::string& key) const {
+    if (key.empty()) return nullptr;
+    for (const auto& [k, f] : items_)
+        if (k == key) return f.get();
+    return nullptr;
+}
+
+void MyFields::Remove(long index) {
+    if (index < 1 || index > Count()) throw std::out_of_range("Invalid procedure call or argument");
+    items_.erase(items_.begin() + (index - 1));
+}
+
+void MyFields::Remove(const std::string& key) {
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (!key.empty() && it->first == key) {
+            items_.erase(it);
+            return;
+        }
+    throw std::out_of_range("Invalid procedure call or argument");
+}
+
+MyField* MyFields::Add(const std::string& CSValueList, const std::string& ParentCaptionField,
+                       const std::string& ParentIDField, const std::string& ParentTable,
+                       const std::string& Caption, const std::string& name, bool PrimaryKey,
+                       bool Unique, int DataType, int Length, int Precision,
+                       const std::string& Default, bool Binary, bool NotNull, bool AutoIncrement,
+                       bool Unsigned, bool ZeroFill, const std::string& sKey) {
+    auto f = std::make_unique<MyField>();
+    f->CSValueList = CSValueList;
+    f->CSValueListType = 0;
+    f->ParentTable = ParentTable;
+    f->parentDVLink = 1;
+    f->ParentCaptionField = ParentCaptionField;
+    f->ParentCaptionField2 = "";
+    f->ParentCaptionSeparator = "";
+    f->ParentIDField = ParentIDField;
+    f->useDefaultDVSQL = true;
+    f->inheritPermissions = false;
+    f->lookupRadio = false;
+    f->Caption = Caption;
+    f->Description = "";
+    f->name = name;
+    f->technicalDocumentation = "";
+
+    f->pDataType = DataType;
+    f->pPrimaryKey = PrimaryKey;
+    f->pAutoIncrement = AutoIncrement;
+    f->pBinary = Binary;
+    f->pDefault = Default;
+    f->pLength = Length;
+    f->pNotNull = NotNull;
+    f->pPrecision = Precision;
+    f->pUnique = Unique;
+    f->pUnsigned = Unsigned;
+    f->pZeroFill = ZeroFill;
+
+    f->pHideInDetailView = false;
+    f->pReadOnly = false;
+    f->pTextarea = false;
+    f->pCheckBox = false;
+    f->pHidden = false;
+    f->pNotFiltered = false;
+    f->applyDefaultAlignment();
+    f->forcedWidth = false;
+    f->pNumChars = 0;
+    f->dataFormat = 0;
+    f->ShowColumnSum = false;
+    f->calculatedField = false;
+    f->calculatedFieldSQL = "";
+    f->pUploadDirectory = "";
+    f->resetLinkBehavior();
+
+    f->setMinValue(formatDouble(dataTypeMinValue(f->pDataType, f->pUnsigned, f->pLength)));
+    f->setMaxValue(formatDouble(dataTypeMaxValue(f->pDataType, f->pUnsigned, f->pLength)));
+
+    MyField* raw = f.get();
+    items_.emplace_back(sKey, std::move(f));
+    return raw;
+}
+
+// ---- minimum and maximum ----------------------------------------------------------------------
+
+bool MyField::canHaveMinMaxValues() const {
+    return ParentTable.empty() && pDataType <= 8 && !pCheckBox && !pHideInDetailView &&
+           !pReadOnly && CSValueList.empty() && !pAutoIncrement;
+}
+
+std::string MyField::minValueCaption() const {
+    if (!canHaveMinMaxValues()) return "";
+    double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
+    return formatDouble(minValue < low ? low : minValue);
+}
+
+std::string MyField::maxValueCaption() const {
+    if (!canHaveMinMaxValues()) return "";
+    double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    return formatDouble(maxValue > high ? high : maxValue);
+}
+
+void MyField::setMinValue(std::string minValueStr) {
+    if (!canHaveMinMaxValues()) {
+        minValue = 0;
+        return;
+    }
+    double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
+    auto v = parseNumber(trimBlanks(minValueStr));
+    minValue = (v && *v >= low) ? *v : low;
+}
+
+void MyField::setMaxValue(std::string maxValueStr) {
+    if (!canHaveMinMaxValues()) {
+        maxValue = 0;
+        return;
+    }
+    double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    auto v = parseNumber(trimBlanks(maxValueStr));
+    maxValue = (v && *v <= high) ? *v : high;
+}
+
+void MyField::fixMinMaxValues() {
+    if (!canHaveMinMaxValues()) {
+        minValue = 0;
+        maxValue = 0;
+        return;
+    }
+    double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
+    double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    if (minValue == 0 && maxValue == 0) {
+        minValue = low;
+        maxValue = high;
+        return;
+    }
+    if (minValue < low) minValue = low;
+    if (maxValue > high) maxValue = high;
+}
+
+// ---- display and form rules -------------------------------------------------------------------
+
+bool MyField::enforceUniqueness() const {
+    return (pPrimaryKey || pUnique) && !pHideInDetailView && !pReadOnly && !pAutoIncrement;
+}
+
+bool MyField::is_required(bool CheckEditablePK) const {
+    if (pHideInDetailView || pReadOnly || pAutoIncrement) return false;
+    return pNotNull || (CheckEditablePK && pPrimaryKey);
+}
+
+int MyField::applyDefaultAlignment() {
+    const std::string& pcf = ParentCaptionField;
+    const std::string& pcf2 = ParentCaptionField2;
+    auto captionIsNumeric = [this](const std::string& captionField) {
+        // A parent table or caption field that cannot be found counts as data type 0.
+        int type = 0;
+        if (MyTable* pt = db->tableByName(ParentTable, true))
+            if (MyField* cf = pt->fieldByName(captionField, true)) type = cf->pDataType;
+        return type <= 8;
+    };
+    bool right = false;
+    if (pcf.empty() && pcf2.empty()) right = pDataType <= 8;
+    else if (!pcf.empty() && pcf2.empty()) right = captionIsNumeric(pcf);
+    else if (pcf.empty() && !pcf2.empty()) right = captionIsNumeric(pcf2);
+    if (right) {
+        alignmentTV = "right";
+        return 1;
+    }
+    alignmentTV = "left";
+    return 0;
+}
+
+bool MyField::lookup_can_be_image() const {
+    if (ParentTable.empty()) return false;
+    if (ParentCaptionField.empty() == ParentCaptionField2.empty()) return false;
+    if (!AutoFill || !ParentCaptionSeparator.empty()) return false;
+    MyTable* pt = db->tableByName(ParentTable, true);
+    if (!pt) return false;
+    MyField* cf = pt->fieldByName(!ParentCaptionField.empty() ? ParentCaptionField : ParentCaptionField2, true);
+    return cf && cf->is_image();
+}
+
+bool MyField::is_image() const {
+    return thumbTVZoom || thumbTVFullsize || thumbDVFullsize || thumbDVZoom ||
+           (thumbDVWidth > 0 && thumbDVHeight > 0) || (thumbTVWidth > 0 && thumbTVHeight > 0);
+}
+
+std::string MyField::glyphicon() const {
+    if (pLinkDisplay == 1 && pLinkBehavior == 2) {
+        if (!pAllowImageUpload) return "globe";
+        static const std::pair<const char*, const char*> rules[] = {
+            {"jpg", "picture"}, {"xls", "list-alt"}, {"doc", "file"},
+            {"mov", "film"},    {"mp3", "volume-up"}, {"zip", "folder-open"}};
+        for (const auto& [pattern, icon] : rules)
+            if (pUploadFileTypes.find(pattern) != std::string::npos) return icon;
+        return "download-alt";
+    }
+    if (pLinkDisplay == 1 && pLinkBehavior == 3) return "envelope";
+    return "";
+}
+
+std::string MyField::parentDVLinkClass() const {
+    switch (parentDVLink) {
+        case 0: return "view_parent_hidden";
+        case 1: return "view_parent_modal";
+        case 2: return "view_parent_same_window";
+        case 3: return "view_parent_new_window";
+        default: return "";
+    }
+}
+
+bool MyField::canBeCalulatedField(std::string* error) const {
+    const char* msg = nullptr;
+    if (pPrimaryKey) msg = "Primary key fields can't be calculculated fields";
+    else if (pNotNull) msg = "Required fields can't be calculculated fields";
+    else if (pHTMLarea || pTextarea) msg = "Text area and rich (HTML) area fields can't be calculculated fields";
+    else if (!pReadOnly) msg = "Calculculated fields must be set as read only";
+    else if (pAutoIncrement) msg = "Auto-increment fields can't be calculculated fields";
+    else if (pUnique) msg = "Unique fields can't be calculculated fields";
+    else if (pLinkBehavior >= 2) msg = "Web/email link fields can't be calculculated fields";
+    else if (pAllowImageUpload) msg = "Image/file upload fields can't be calculculated fields";
+    else if (!embed.empty()) msg = "Map/video fields can't be calculculated fields";
+    else if (!ParentTable.empty()) msg = "Lookup fields can't be calculculated fields";
+    else if (!CSValueList.empty()) msg = "Options list fields can't be calculculated fields";
+    else if (dataFormat > 0)
+        msg = "Fields that have a data format specified can't be calculculated fields (you can apply a data format in the calculation instead)";
+    else if (!pDefault.empty())
+        msg = "Fields with default values can't be calculculated fields (you can apply a default value in the calculation instead)";
+    if (!msg) return true;
+    if (error) *error = msg;
+    return false;
+}
+
+bool MyField::linkBehaviorIsReset() const {
+    return embed.empty() && pLinkDisplayField.empty() && pLinkBehavior == 0 && pLinkDisplay == 0 &&
+           !pAllowImageUpload && !pTableImage && !pDetailImage;
+}
+
+void MyField::resetLinkBehavior() {
+    pLinkDisplayField = "";
+    pLinkBehavior = 0;
+    pLinkDisplay = 0;
+    pDetailLink = false;
+    pTableLink = false;
+    pAllowImageUpload = false;
+    pDeleteFiles = false;
+    pNoFileRename = false;
+    pUploadFileTypes = "jpg|jpeg|gif|png|webp";
+    pMaxUploadSize = 0;
+    pTableImage = false;
+    thumbTVFullsize = false;
+    thumbTVZoom = false;
+    thumbTVHeight = 0;
+    thumbTVWidth = 0;
+    pDetailImage = false;
+    thumbDVFullsize = false;
+    thumbDVZoom = false;
+    thumbDVHeight = 0;
+    thumbDVWidth = 0;
+    embed = "";
+    embedTVWidth = 0;
+    embedTVHeight = 0;
+    embedDVWidth = 0;
+    embedDVHeight = 0;
+}
+
+std::string MyField::maxLengthAttr() const {
+    std::string n;
+    bool has = true;
+    switch (pDataType) {
+        case 1: n = "4"; break;
+        case 2: n = "6"; break;
+        case 3: n = "8"; break;
+        case 4: n = "11"; break;
+        case 5: n = "20"; break;
+        case 6: case 7: case 8:
+            if (pLength > 0) n = std::to_string(pLength + 2);
+            else has = false;
+            break;
+        case 10: case 11: n = "22"; break;
+        case 12: n = "11"; break;
+        case 13: n = "5"; break;
+        case 14: case 15: n = std::to_string(pLength); break;
+        case 16: case 17: n = "255"; break;
+        case 18: case 19: n = "65500"; break;
+        default: has = false; break;
+    }
+    if (!has) return " ";
+    return "maxlength=\"" + n + "\" ";
+}
+
+}  // namespace dravona

@@ -1,0 +1,196 @@
+#pragma once
+// One column of a table and the ordered, 1-based collection of a table's columns.
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pugi { class xml_document; }
+
+namespace dravona {
+
+class MyTable;
+
+// Data-type codes held in MyField::pDataType.
+enum DataTypeCode : int {
+    dtTinyInt = 1, dtSmallInt, dtMediumInt, dtInt, dtBigInt, dtFloat, dtDouble, dtDecimal,
+    dtDate, dtDateTime, dtTimeStamp, dtTime, dtYear, dtChar, dtVarChar, dtTinyBlob, dtTinyText,
+    dtText, dtBlob, dtMediumBlob, dtMediumText, dtLongBlob, dtLongText
+};
+
+// A plain object with public members. A new object holds zero values (empty texts, 0, false,
+// no owner, no plugins); MyFields::Add gives the defaults of a new field. 16-bit and 32-bit
+// integers of the project are held as int.
+class MyField {
+public:
+    std::string name;
+    std::string Description;
+    std::string DescriptionTemp;
+    std::string Caption;
+    std::string CaptionTemp;
+    int Index = 0;
+    MyTable* Owner = nullptr;  // the table that contains this field
+    bool lookupRadio = false;
+    std::string ParentTable;
+    bool useDefaultDVSQL = false;
+    std::string customDVSQL;
+    bool inheritPermissions = false;
+    std::string ParentIDField;
+    std::string ParentCaptionField;
+    std::string ParentCaptionField2;
+    std::string ParentCaptionSeparator;
+    std::string ParentCaptionSeparatorTemp;
+    bool AutoFill = false;
+    std::string FilterBy;
+    int parentDVLink = 0;
+    std::string CSValueList;
+    std::string CSValueListTemp;
+    int CSValueListType = 0;
+    bool ShowColumnSum = false;
+    int dataFormat = 0;
+    bool pPrimaryKey = false;
+    bool pUnique = false;
+    int pDataType = 0;
+    int pLength = 0;
+    int pPrecision = 0;
+    std::string pDefault;
+    std::string pDefaultTemp;
+    bool pBinary = false;
+    bool pNotNull = false;
+    bool pAutoIncrement = false;
+    bool pUnsigned = false;
+    bool pZeroFill = false;
+    int ColumnWidth = 0;
+    bool forcedWidth = false;
+    bool pHidden = false;
+    bool pNotFiltered = false;
+    bool pTableImage = false;
+    int thumbTVWidth = 0;
+    int thumbTVHeight = 0;
+    bool thumbTVZoom = false;
+    bool thumbTVFullsize = false;
+    bool pDetailImage = false;
+    int thumbDVWidth = 0;
+    int thumbDVHeight = 0;
+    bool thumbDVZoom = false;
+    bool thumbDVFullsize = false;
+    bool pTableLink = false;
+    bool pDetailLink = false;
+    bool pAllowImageUpload = false;
+    std::string pUploadFileTypes;
+    std::string pUploadDirectory;
+    int pMaxUploadSize = 0;
+    bool calculatedField = false;
+    std::string calculatedFieldSQL;
+    bool pHideInDetailView = false;
+    bool pReadOnly = false;
+    int pNumChars = 0;
+    bool pDeleteFiles = false;
+    bool pNoFileRename = false;
+    bool pTextarea = false;
+    bool pHTMLarea = false;
+    bool pCheckBox = false;
+    int pLinkBehavior = 0;
+    int pLinkDisplay = 0;
+    std::string pLinkDisplayField;
+    std::string alignmentTV;
+    std::string embed;
+    int embedDVWidth = 0;
+    int embedDVHeight = 0;
+    int embedTVWidth = 0;
+    int embedTVHeight = 0;
+    std::string technicalDocumentation;
+    // The field element's `plugins` element as read (its document element); none when null.
+    std::shared_ptr<pugi::xml_document> plugins;
+    double maxValue = 0;
+    double minValue = 0;
+
+    // Form and display rules.
+    bool enforceUniqueness() const;
+    bool is_required(bool CheckEditablePK = false) const;
+    // Lookup drop-down query (or its caption expression alone).
+    std::string getDVSQL(bool theDefaultSQL = false, bool onlySecondColumn = false) const;
+    // Comma-separated names of the lookup fields of the table that this lookup filters.
+    std::string getFilterables() const;
+    bool isLookupToLookup() const;
+    int applyDefaultAlignment();
+    bool lookup_can_be_image() const;
+    bool is_image() const;
+    std::string glyphicon() const;
+    std::string parentDVLinkClass() const;
+    std::string TVPlaceholder(bool selectedRecord = false) const;
+    // Whether the field may be calculated; when not, `error` (if given) receives the reason.
+    bool canBeCalulatedField(std::string* error = nullptr) const;
+    // The lookup field this field follows (itself for a plain lookup); may clear AutoFill.
+    MyField* mainLookupField();
+    bool linkBehaviorIsReset() const;
+    void resetLinkBehavior();
+    std::string maxLengthAttr() const;
+
+    // Minimum and maximum.
+    bool canHaveMinMaxValues() const;
+    std::string minValueCaption() const;
+    std::string maxValueCaption() const;
+    void setMinValue(std::string minValueStr);
+    void setMaxValue(std::string maxValueStr);
+    void fixMinMaxValues();
+};
+
+// Ordered, 1-based collection of fields. Items may carry a text key; items appended by AddField
+// carry none, so a look-up by name walks the fields (see MyTable::fieldByName).
+class MyFields {
+public:
+    MyFields() = default;
+    MyFields(const MyFields&) = delete;
+    MyFields& operator=(const MyFields&) = delete;
+    MyFields(MyFields&&) = default;
+    MyFields& operator=(MyFields&&) = default;
+
+    // Inserts before the 1-based position `before` when it is above 0, else appends, and returns
+    // the field. Errors are ignored: with `before` beyond the last position the field is not
+    // inserted; it is then released and nullptr is returned.
+    MyField* AddField(std::unique_ptr<MyField> objNewMember, int before = 0);
+    // A new field with the defaults of a new field. Owner and Index stay unset.
+    MyField* Add(const std::string& CSValueList, const std::string& ParentCaptionField,
+                 const std::string& ParentIDField, const std::string& ParentTable,
+                 const std::string& Caption, const std::string& name, bool PrimaryKey, bool Unique,
+                 int DataType, int Length, int Precision, const std::string& Default, bool Binary,
+                 bool NotNull, bool AutoIncrement, bool Unsigned, bool ZeroFill,
+                 const std::string& sKey = "");
+    // The field at a 1-based position, or under a key; nullptr when there is none.
+    MyField* Item(long index) const;
+    MyField* Item(const std::string& key) const;
+    MyField* operator[](long index) const { return Item(index); }
+    long Count() const { return static_cast<long>(items_.size()); }
+    // Removes the field at a position or under a key; throws std::out_of_range when missing.
+    void Remove(long index);
+    void Remove(const std::string& key);
+
+    class iterator {
+    public:
+        using Inner = std::vector<std::pair<std::string, std::unique_ptr<MyField>>>::const_iterator;
+        using value_type = MyField;
+        using difference_type = std::ptrdiff_t;
+        using reference = MyField&;
+        using pointer = MyField*;
+        using iterator_category = std::forward_iterator_tag;
+        iterator() = default;
+        explicit iterator(Inner it) : it_(it) {}
+        MyField& operator*() const { return *it_->second; }
+        MyField* operator->() const { return it_->second.get(); }
+        iterator& operator++() { ++it_; return *this; }
+        iterator operator++(int) { auto t = *this; ++it_; return t; }
+        bool operator==(const iterator& o) const { return it_ == o.it_; }
+    private:
+        Inner it_;
+    };
+    iterator begin() const { return iterator(items_.cbegin()); }
+    iterator end() const { return iterator(items_.cend()); }
+
+private:
+    std::vector<std::pair<std::string, std::unique_ptr<MyField>>> items_;
+};
+
+}  // namespace dravona

@@ -1,0 +1,181 @@
+#pragma once
+// One table of the project and the ordered, 1-based collection of the project's tables.
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/MyField.h"
+
+namespace pugi { class xml_document; class xml_node; }
+
+namespace dravona {
+
+// One cell of the parent-children settings: a text, or unset (never assigned).
+using SettingsCell = std::optional<std::string>;
+// Rows by child table, columns 0 to 8 (see MyTable::getParentChildrenSettings).
+using ParentChildrenSettings = std::vector<std::vector<SettingsCell>>;
+
+// The four kinds of MyTable::getSQLFields.
+enum SQLFieldsKind : int { QueryTableView = 1, QueryCSV = 2, QueryQuickSearch = 3, QueryFilters = 4 };
+
+// Answer of MyTable::getSQLFields in its table form: rows[i][kind] (kinds 1..4, column 0 unused)
+// for the field at position i + 1; in its list form: lists[kind] (kinds 1, 2 and 4; 0 and 3 empty).
+struct SQLFields {
+    std::vector<std::array<std::string, 5>> rows;
+    std::array<std::string, 5> lists;
+};
+
+class MyTable {
+public:
+    MyTable();
+    ~MyTable();
+    MyTable(const MyTable&) = delete;
+    MyTable& operator=(const MyTable&) = delete;
+
+    std::string name;
+    std::string Caption;
+    std::string CaptionTemp;
+    std::string Description;
+    std::string DescriptionTemp;
+    MyFields Fields;
+    int TableIndex = 0;
+    bool homepageShowCount = false;
+    bool HideLinkHomepage = false;
+    bool HideLinkNavMenu = false;
+    int TablePaginationAlignment = 0;
+    std::string tableIcon;
+    bool AllowSelection = false;
+    bool AllowDeleteOfParents = false;
+    bool AllowDVPrint = false;
+    bool HideSaveNewWhenEditing = false;
+    bool AllowPrint = false;
+    bool AllowMassDelete = false;
+    bool AllowSorting = false;
+    bool AllowFilters = false;
+    bool FilterFirst = false;
+    bool AllowSavingFilters = false;
+    int FilterCount = 0;
+    int RecordsPerPage = 0;
+    bool HideTableView = false;
+    std::string DetailViewLabel;
+    std::string DetailViewLabelTemp;
+    int QuickSearch = 0;
+    bool AllowCSV = false;
+    std::string RedirectAfterInsert;
+    std::string AlterSQL;
+    std::string OriginalName;
+    bool pkChanged = false;
+    std::string lstChildrenLinks;
+    bool separateDV = false;
+    int defaultSortField = 0;
+    std::string defaultSortDirection;
+    bool enableDVABFloating = false;
+    int groupID = 0;
+    bool allowHomepageAddNew = false;
+    // The table element's `plugins` element as read (its document element); none when null.
+    std::shared_ptr<pugi::xml_document> plugins;
+    std::string TVTemplateID;
+    bool TVTemplateHideCaptions = false;
+    bool TVTemplateHasTitle = false;
+    std::string TVTemplateImageWidth;
+    std::string TVClasses;
+    std::string DVClasses;
+    std::string technicalDocumentation;
+    std::string autofocusField;
+    std::string recordOwner;
+
+    // Lookups document: rebuilt from the fields on every request.
+    void setLookupsXML();
+    const pugi::xml_document& getLookupsXML();
+
+    bool hasUniqueFields() const;
+    MyField* getMainLookupFieldToParentTable(const std::string& parentTableName) const;
+    std::vector<std::string> getParentTables() const;
+    std::vector<std::string> getChildTables() const;
+
+    // Parent-children settings, brought into step with the project's lookups.
+    ParentChildrenSettings getParentChildrenSettings();
+    void setParentChildrenSettings(const ParentChildrenSettings& pcs,
+                                   bool rebuildListChildrenLinks = true);
+
+    MyField* fieldByOrder(int i) const;
+    bool fieldNameExists(const std::string& fn, bool caseSensitive = true) const;
+    MyField* fieldByName(const std::string& fn, bool caseSenstive = true) const;
+    bool hasWriteableFields(bool Update = false) const;
+    MyField* getPK() const;
+    // Table form (asAssocArray true) fills `rows`; list form fills `lists`.
+    SQLFields getSQLFields(bool asAssocArray = true);
+    std::string getSQLFrom();
+    MyField* titleField() const;
+    MyField* firstImageField() const;
+    bool hasCalculatedFields() const;
+    bool hasLinkToChildTable(const std::string& tn) const;
+    void addLinkToChildTable(const std::string& tn);
+    void removeLinkToChildTable(const std::string& tn);
+    bool isMainLookupField(const std::string& fn, bool caseSenstive = true) const;
+    int nextFieldIndex() const;
+    void cleanUpFilterBy();
+
+private:
+    void addParentsXML(pugi::xml_node fieldElement, std::vector<std::string>& path);
+    std::unique_ptr<pugi::xml_document> lookupsXML_;
+    ParentChildrenSettings parentChildrenSettings_;
+};
+
+// Ordered, 1-based collection of tables. Items may carry a text key; items appended by AddTable
+// or re-added by SimpleSort carry none.
+class MyTables {
+public:
+    MyTables() = default;
+    MyTables(const MyTables&) = delete;
+    MyTables& operator=(const MyTables&) = delete;
+    MyTables(MyTables&&) = default;
+    MyTables& operator=(MyTables&&) = default;
+
+    // A new table with the defaults of a new table.
+    MyTable* Add(const std::string& Caption, const std::string& name, const std::string& sKey = "");
+    // The table at a 1-based position or under a key; throws std::out_of_range when missing.
+    MyTable* Item(long index) const;
+    MyTable* Item(const std::string& key) const;
+    MyTable* operator[](long index) const { return Item(index); }
+    long Count() const { return static_cast<long>(items_.size()); }
+    // Throws std::out_of_range when missing.
+    void Remove(long index);
+    void Remove(const std::string& key);
+    // Sets TableIndex to Count() + 1 and appends without a key.
+    MyTable* AddTable(std::unique_ptr<MyTable> objNewMember);
+    // Stable reorder by the named property; only "TableIndex" is supported (anything else throws
+    // std::invalid_argument).
+    bool SimpleSort(const std::string& strSortBy);
+
+    class iterator {
+    public:
+        using Inner = std::vector<std::pair<std::string, std::unique_ptr<MyTable>>>::const_iterator;
+        using value_type = MyTable;
+        using difference_type = std::ptrdiff_t;
+        using reference = MyTable&;
+        using pointer = MyTable*;
+        using iterator_category = std::forward_iterator_tag;
+        iterator() = default;
+        explicit iterator(Inner it) : it_(it) {}
+        MyTable& operator*() const { return *it_->second; }
+        MyTable* operator->() const { return it_->second.get(); }
+        iterator& operator++() { ++it_; return *this; }
+        iterator operator++(int) { auto t = *this; ++it_; return t; }
+        bool operator==(const iterator& o) const { return it_ == o.it_; }
+    private:
+        Inner it_;
+    };
+    iterator begin() const { return iterator(items_.cbegin()); }
+    iterator end() const { return iterator(items_.cend()); }
+
+private:
+    std::vector<std::pair<std::string, std::unique_ptr<MyTable>>> items_;
+};
+
+}  // namespace dravona

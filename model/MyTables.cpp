@@ -1,0 +1,126 @@
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "generators/tables/TVTemplates.h"
+#include "model/ModelSettings.h"
+#include "model/MyDB.h"
+
+namespace dravona {
+
+MyTable::MyTable() = default;
+MyTable::~MyTable() = default;
+
+MyTable* MyTables::Add(const std::string& Caption, const std::string& name, const std::string& sKey) {
+    auto t = std::make_unique<MyTable>();
+    bool showCount = modelSetting("homepageShowCount", "0") == "1";
+    bool allowCSV = modelSetting("allowSavingDataToCSV", "1") == "1";
+    bool addNew = modelSetting("allowHomepageAddNew", "0") == "1";
+    bool hideSaveAsCopy = modelSetting("hideSaveAsCopy", "0") == "1";
+    bool separateDV = modelSetting("separateDV", "0") == "1";
+
+    t->Caption = Caption;
+    t->name = name;
+    t->Description = "";
+    t->homepageShowCount = showCount;
+    t->HideLinkHomepage = false;
+    t->HideLinkNavMenu = false;
+    t->TablePaginationAlignment = 0;
+    t->tableIcon = "";
+    t->AllowSelection = true;
+    t->AllowDeleteOfParents = false;
+    t->AllowDVPrint = true;
+    t->HideSaveNewWhenEditing = hideSaveAsCopy;
+    t->AllowPrint = true;
+    t->AllowMassDelete = false;
+    t->AllowSorting = true;
+    t->AllowFilters = true;
+    t->FilterFirst = false;
+    t->AllowSavingFilters = true;
+    t->FilterCount = 10;
+    t->RecordsPerPage = 10;
+    t->HideTableView = true;
+    t->DetailViewLabel = "Detail View";
+    t->QuickSearch = 1;
+    t->AllowCSV = allowCSV;
+    t->AlterSQL = "";
+    t->OriginalName = "";
+    t->pkChanged = false;
+    t->lstChildrenLinks = "";
+    t->separateDV = separateDV;
+    t->defaultSortField = 0;
+    t->defaultSortDirection = "asc";
+    t->enableDVABFloating = true;
+    t->groupID = 0;
+    t->allowHomepageAddNew = addNew;
+    t->TVTemplateHideCaptions = false;
+    t->TVTemplateHasTitle = false;
+    t->TVTemplateImageWidth = "25%";
+    t->TVClasses = "";
+    t->DVClasses = "";
+    t->technicalDocumentation = "";
+    t->autofocusField = "-1";
+    t->recordOwner = "";
+    t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
+
+    MyTable* raw = t.get();
+    items_.emplace_back(sKey, std::move(t));
+    raw->RedirectAfterInsert = "";
+    // Every caller adds to the open project's collection; its count is this collection's count.
+    raw->TableIndex = static_cast<int>(Count());
+    return raw;
+}
+
+MyTable* MyTables::Item(long index) const {
+    if (index < 1 || index > Count()) throw std::out_of_range("Subscript out of range");
+    return items_[static_cast<std::size_t>(index - 1)].second.get();
+}
+
+MyTable* MyTables::Item(const std::string& key) const {
+    if (!key.empty())
+        for (const auto& [k, t] : items_)
+            if (k == key) return t.get();
+    throw std::out_of_range("Invalid procedure call or argument");
+}
+
+void MyTables::Remove(long index) {
+    if (index < 1 || index > Count()) throw std::out_of_range("Subscript out of range");
+    items_.erase(items_.begin() + (index - 1));
+}
+
+void MyTables::Remove(const std::string& key) {
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (!key.empty() && it->first == key) {
+            items_.erase(it);
+            return;
+        }
+    throw std::out_of_range("Invalid procedure call or argument");
+}
+
+MyTable* MyTables::AddTable(std::unique_ptr<MyTable> objNewMember) {
+    if (!objNewMember) return nullptr;
+    MyTable* raw = objNewMember.get();
+    raw->TableIndex = static_cast<int>(Count()) + 1;
+    items_.emplace_back(std::string(), std::move(objNewMember));
+    return raw;
+}
+
+bool MyTables::SimpleSort(const std::string& strSortBy) {
+    if (strSortBy != "TableIndex") throw std::invalid_argument("Unknown sort property: " + strSortBy);
+    auto scratch = std::move(items_);
+    items_.clear();
+    for (auto& entry : scratch) {
+        int v = entry.second->TableIndex;
+        entry.first.clear();  // the rebuilt collection carries no keys
+        if (items_.empty() || v >= items_.back().second->TableIndex) {
+            items_.push_back(std::move(entry));
+            continue;
+        }
+        auto it = items_.begin();
+        while (it != items_.end() && it->second->TableIndex <= v) ++it;
+        items_.insert(it, std::move(entry));
+    }
+    return true;
+}
+
+}  // namespace dravona

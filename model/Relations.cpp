@@ -1,0 +1,237 @@
+// Relations between tables: parents, children, main lookups, auto-fill and filter-by lists,
+// and the parent-children settings of a table.
+#include <algorithm>
+#include <stdexcept>
+
+#include "model/Generals.h"
+#include "model/ModelSettings.h"
+#include "model/ModelText.h"
+
+namespace dravona {
+
+using namespace modeltext;
+
+namespace {
+void appendDistinct(std::vector<std::string>& list, const std::string& name) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+}  // namespace
+
+std::vector<std::string> MyTable::getParentTables() const {
+    std::vector<std::string> out;
+    for (const MyField& f : Fields)
+        if (!f.ParentTable.empty()) appendDistinct(out, f.ParentTable);
+    return out;
+}
+
+std::vector<std::string> MyTable::getChildTables() const {
+    std::vector<std::string> out;
+    for (const MyTable& t : db->Tables) {
+        if (t.name == name) continue;
+        for (const MyField& f : t.Fields)
+            if (f.ParentTable == name) {
+                appendDistinct(out, t.name);
+                break;
+            }
+    }
+    return out;
+}
+
+MyField* MyTable::getMainLookupFieldToParentTable(const std::string& parentTableName) const {
+    for (MyField& f : Fields)
+        if (f.ParentTable == parentTableName && !f.AutoFill) return &f;
+    return nullptr;
+}
+
+bool MyTable::isMainLookupField(const std::string& fn, bool caseSenstive) const {
+    MyField* f = fieldByName(fn, caseSenstive);
+    if (!f) return false;
+    if (f->ParentTable.empty() || f->AutoFill) return false;
+    return getTableByName(f->ParentTable) != nullptr;
+}
+
+void MyTable::cleanUpFilterBy() {
+    for (MyField& f : Fields) {
+        if (f.ParentTable.empty()) f.FilterBy = "";
+        if (f.FilterBy.empty()) continue;
+        std::vector<std::string> kept;
+        for (const std::string& entry : split(f.FilterBy, ',')) {
+            MyField* other = getFieldByName(name, entry);
+            if (other && !other->ParentTable.empty()) kept.push_back(entry);
+        }
+        f.FilterBy = trimCharForModel(join(kept, ","), ',');
+    }
+}
+
+MyField* MyField::mainLookupField() {
+    if (ParentTable.empty()) return nullptr;
+    if (!AutoFill) return this;
+    if (Owner)
+        for (MyField& f : Owner->Fields)
+            if (f.ParentTable == ParentTable && !f.AutoFill) return &f;
+    AutoFill = false;
+    return this;
+}
+
+bool MyField::isLookupToLookup() const {
+    if (ParentTable.empty()) return false;
+    if (ParentCaptionField.empty() && ParentCaptionField2.empty()) return false;
+    if (!ParentCaptionField.empty()) {
+        MyField* f = getFieldByName(ParentTable, ParentCaptionField);
+        if (f && !f->ParentTable.empty()) return true;
+    }
+    if (!ParentCaptionField2.empty()) {
+        MyField* f = getFieldByName(ParentTable, ParentCaptionField2);
+        if (f && !f->ParentTable.empty()) return true;
+    }
+    return false;
+}
+
+std::string MyField::getFilterables() const {
+    if (ParentTable.empty() || !Owner) return "";
+    std::string out;
+    for (const MyField& f : Owner->Fields) {
+        if (&f == this || f.ParentTable.empty() || f.FilterBy.empty()) continue;
+        for (const std::string& entry : split(f.FilterBy, ','))
+            if (entry == name) {
+                out += f.name + ",";
+                break;
+            }
+    }
+    return trimCharForModel(out, ',');
+}
+
+bool isAutoFillOf(const MyField& field, const MyField& lookupField) {
+    return field.ParentTable == lookupField.ParentTable && !field.ParentTable.empty() &&
+           field.AutoFill && !lookupField.AutoFill;
+}
+
+MyField* mainLookupFieldOf(const MyField& field) {
+    if (field.ParentTable.empty() || !field.AutoFill || !field.Owner) return nullptr;
+    for (MyField& g : field.Owner->Fields)
+        if (isAutoFillOf(field, g)) return &g;
+    return nullptr;
+}
+
+std::string mainLookupFieldNameOf(const MyField& field) {
+    MyField* f = mainLookupFieldOf(field);
+    return f ? f->name : std::string();
+}
+
+bool isFirstLookupToParent(const MyField& field) {
+    if (field.ParentTable.empty() || field.AutoFill || !field.Owner) return false;
+    for (const MyField& f : field.Owner->Fields) {
+        if (&f == &field) break;
+        if (f.ParentTable == field.ParentTable && !f.AutoFill) return false;
+    }
+    for (const MyField& f : field.Owner->Fields)
+        if (isAutoFillOf(f, field)) return true;
+    return false;
+}
+
+// ---- parent-children settings -----------------------------------------------------------------
+
+namespace {
+constexpr std::size_t pcsColumns = 9;
+constexpr std::size_t pcsRows = 127;
+
+void widen(ParentChildrenSettings& a) {
+    for (auto& row : a)
+        if (row.size() < pcsColumns) row.resize(pcsColumns);
+}
+
+bool looksUp(const MyTable& child, const std::string& parentName) {
+    for (const MyField& f : child.Fields)
+        if (f.ParentTable == parentName && !f.ParentIDField.empty()) return true;
+    return false;
+}
+}  // namespace
+
+ParentChildrenSettings MyTable::getParentChildrenSettings() {
+    ParentChildrenSettings& a = parentChildrenSettings_;
+    if (a.empty()) a.assign(pcsRows, std::vector<SettingsCell>(pcsColumns));
+    widen(a);
+
+    for (const MyTable& t : db->Tables) {
+        if (looksUp(t, name)) {
+            std::size_t used = 0;
+            bool found = false;
+            for (auto& row : a) {
+                if (row[0] && !row[0]->empty()) ++used;
+                if (row[0] && *row[0] == t.name) {
+                    row[6] = hasLinkToChildTable(t.name) ? "1" : "0";
+                    found = true;
+                }
+            }
+            if (!found) {
+                // A table with more children than rows gets one more row rather than an error.
+                if (used >= a.size()) a.resize(used + 1, std::vector<SettingsCell>(pcsColumns));
+                auto& row = a[used];
+                row[0] = t.name;
+                row[1] = "1";
+                row[2] = "1";
+                row[3] = t.Caption;
+                row[4] = "0";
+                row[5] = "0";
+                row[6] = hasLinkToChildTable(t.name) ? "1" : "0";
+                row[7] = "0";
+                row[8] = "0";
+            }
+        }
+        modelProcessEvents();
+    }
+
+    ParentChildrenSettings compact(a.size(), std::vector<SettingsCell>(pcsColumns));
+    std::size_t next = 0;
+    for (const auto& row : a) {
+        if (!row[0] || row[0]->empty()) continue;
+        MyTable* child = getTableByName(*row[0]);
+        if (!child || !looksUp(*child, name)) continue;
+        compact[next++] = std::vector<SettingsCell>(row.begin(), row.begin() + pcsColumns);
+    }
+    setParentChildrenSettings(compact, true);
+    return parentChildrenSettings_;
+}
+
+void MyTable::setParentChildrenSettings(const ParentChildrenSettings& pcs, bool rebuildListChildrenLinks) {
+    parentChildrenSettings_ = pcs;
+    if (rebuildListChildrenLinks) {
+        lstChildrenLinks = "";
+        for (const auto& row : pcs) {
+            if (row.size() < 7) continue;
+            bool linked = row[6] && parseNumber(*row[6]).value_or(0) == 1;
+            if (linked && row[0] && !row[0]->empty()) addLinkToChildTable(*row[0]);
+        }
+    }
+    widen(parentChildrenSettings_);
+}
+
+bool MyTable::hasLinkToChildTable(const std::string& tn) const {
+    if (lstChildrenLinks.empty()) return false;
+    if (lstChildrenLinks == tn) return true;
+    for (const std::string& entry : split(lstChildrenLinks, ';'))
+        if (entry == tn) return true;
+    return false;
+}
+
+void MyTable::addLinkToChildTable(const std::string& tn) {
+    if (hasLinkToChildTable(tn)) return;
+    if (lstChildrenLinks.empty()) {
+        lstChildrenLinks = tn;
+        return;
+    }
+    std::string out = tn;
+    for (const std::string& entry : split(lstChildrenLinks, ';'))
+        if (!entry.empty()) out += ";" + entry;
+    lstChildrenLinks = out;
+}
+
+void MyTable::removeLinkToChildTable(const std::string& tn) {
+    if (!hasLinkToChildTable(tn)) return;
+    std::vector<std::string> kept;
+    for (const std::string& entry : split(lstChildrenLinks, ';'))
+        if (!entry.empty() && entry != tn) kept.push_back(entry);
+    lstChildrenLinks = join(kept, ";");
+}
+
+}  // namespace dravona

@@ -1,0 +1,68 @@
+#include "project/ErrorReport.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "project/UploadKey.h"
+
+namespace dravona {
+
+const char* const programTitle = "Dravona";
+const char* const supportAddress = "https://dravona.example/support";
+
+namespace {
+StderrErrorSink stderrSink;
+ErrorSink* currentSink = nullptr;
+}  // namespace
+
+void StderrErrorSink::show(const Message& message) {
+    std::string text = message.text;
+    // One line per line of the message, without the CR of CR LF.
+    std::string clean;
+    clean.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        clean += text[i];
+    }
+    std::cerr << (message.title.empty() ? programTitle : message.title) << ": " << clean << std::endl;
+}
+
+void setErrorSink(ErrorSink* sink) { currentSink = sink; }
+
+ErrorSink& errorSink() { return currentSink ? *currentSink : static_cast<ErrorSink&>(stderrSink); }
+
+void showMessage(const Message& message) {
+    Message masked = message;
+    masked.text = maskSecrets(message.text);
+    masked.title = maskSecrets(message.title);
+    if (masked.title.empty()) masked.title = programTitle;
+    errorSink().show(masked);
+}
+
+void showMessage(const std::string& text, MessageIcon icon, const std::string& title) {
+    showMessage(Message{title, text, icon});
+}
+
+ErrorInfo errorInfoOf(const std::exception& e) {
+    if (auto* se = dynamic_cast<const std::system_error*>(&e)) return {se->code().value(), se->what()};
+    return {0, e.what()};
+}
+
+std::string errorReportText(const std::string& where, const ErrorInfo& error) {
+    return "An error occurred during program execution.\r\n"
+           "Sub: " + where + "\r\n"
+           "Error code: " + std::to_string(error.code) + "\r\n"
+           "Error text: " + error.text + "\r\n"
+           "If you don't know the cause of this error, please use the above data when reporting the error at " +
+           supportAddress;
+}
+
+void reportError(const std::string& where, const ErrorInfo& error) {
+    showMessage(Message{programTitle, errorReportText(where, error), MessageIcon::Information});
+}
+
+void reportError(const std::string& where, const std::exception& error) {
+    reportError(where, errorInfoOf(error));
+}
+
+}  // namespace dravona

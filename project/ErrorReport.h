@@ -1,0 +1,59 @@
+#pragma once
+// The common error report and the message boxes of the core. The core never shows a window itself:
+// it hands every message to an error sink. Unattended runs print to standard error; the desktop
+// installs a sink that shows a message box.
+#include <exception>
+#include <string>
+
+namespace dravona {
+
+enum class MessageIcon { Information, Exclamation, Critical };
+
+struct Message {
+    std::string title;  // empty: the program's title
+    std::string text;   // lines joined by CR LF
+    MessageIcon icon = MessageIcon::Information;
+};
+
+class ErrorSink {
+public:
+    virtual ~ErrorSink() = default;
+    virtual void show(const Message& message) = 0;
+};
+
+// Writes "<title>: <text>" to standard error. The default sink.
+class StderrErrorSink : public ErrorSink {
+public:
+    void show(const Message& message) override;
+};
+
+// The sink in use; nullptr restores the standard-error sink. The sink is not owned.
+void setErrorSink(ErrorSink* sink);
+ErrorSink& errorSink();
+
+// Shows a message through the current sink, with any known secret masked out of its text.
+void showMessage(const Message& message);
+void showMessage(const std::string& text, MessageIcon icon = MessageIcon::Information,
+                 const std::string& title = {});
+
+// The error being handled: its number and description.
+struct ErrorInfo {
+    long code = 0;
+    std::string text;
+};
+
+// Number and description of a caught exception (the errno value of a std::system_error, else 0).
+ErrorInfo errorInfoOf(const std::exception& e);
+
+extern const char* const programTitle;   // "Dravona"
+extern const char* const supportAddress;
+
+// The five lines of the common report, joined by CR LF.
+std::string errorReportText(const std::string& where, const ErrorInfo& error);
+
+// The common report of an unexpected run-time error: `where` names the failing place
+// ("frmDB.Form_Load", "generals.unicode2html", "openProject(\"x.vnx\")").
+void reportError(const std::string& where, const ErrorInfo& error);
+void reportError(const std::string& where, const std::exception& error);
+
+}  // namespace dravona

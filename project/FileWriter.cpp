@@ -1,0 +1,134 @@
+#include "project/FileWriter.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <system_error>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "project/AtomicFile.h"
+#include "project/ErrorReport.h"
+#include "project/EventPump.h"
+#include "project/OutputFolders.h"
+#include "project/ProjectContext.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+
+// Converter names of the project's encodings (HTML charsets as the project stores them).
+std::string converterName(const std::string& charEncoding) {
+    static const std::map<std::string, std::string> names = {
+        {"iso-8869-4", "ISO-8859-4"}, {"x-euc-jp", "EUC-JP"}, {"ks_c_5601", "CP949"},
+        {"dos-862", "CP862"},         {"hz-gb-2312", "GB2312"}, {"us-ascii", "ISO-8859-1"},
+        {"", "WINDOWS-1252"},         {"0", "ISO-8859-1"}};
+    auto it = names.find(asciiLower(charEncoding));
+    return it != names.end() ? it->second : charEncoding;
+}
+
+std::string reference(char32_t cp) { return "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";"; }
+
+}  // namespace
+
+std::string toCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string encodeText(const std::string& text, const std::string& charEncoding) {
+    if (asciiLower(charEncoding) == "utf-8") return text;
+    iconv_t cd = iconv_open(converterName(charEncoding).c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("WINDOWS-1252", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return unicode2html(text, false);
+    std::string out;
+    char buffer[4096];
+    size_t pos = 0;
+    auto flushOut = [&](char* start, char* end) { out.append(start, static_cast<size_t>(end - start)); };
+    while (pos < text.size()) {
+        char* in = const_cast<char*>(text.data() + pos);
+        size_t inLeft = text.size() - pos;
+        char* o = buffer;
+        size_t oLeft = sizeof buffer;
+        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        int err = errno;
+        flushOut(buffer, o);
+        pos = static_cast<size_t>(in - text.data());
+        if (r != static_cast<size_t>(-1)) break;
+        if (err == E2BIG) continue;
+        // A character the encoding cannot hold (or a broken sequence): end any shift state, write
+        // a reference and go on after the character.
+        o = buffer;
+        oLeft = sizeof buffer;
+        iconv(cd, nullptr, nullptr, &o, &oLeft);
+        flushOut(buffer, o);
+        out += reference(decodeUtf8At(text, pos));
+    }
+    char* o = buffer;
+    size_t oLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &o, &oLeft);
+    flushOut(buffer, o);
+    iconv_close(cd);
+    return out;
+}
+
+void logSkipped(bool logEntry) {
+    if (logEntry) generationLog().completeLast(" Skipped.", skippedColour, false, false);
+}
+
+bool ConfirmFile(const std::string& relPath) {
+    const GenFile* file = genFiles.find(relPath);
+    if (!file) {
+        reportError("ConfirmFile", ErrorInfo{9, "Subscript out of range: " + relPath + " is not in the list of generated files"});
+        return false;
+    }
+    return file->overWrite;
+}
+
+bool writeTextFile(const std::string& path, const std::string& text, bool logEntry, bool retry) {
+    std::string content = toCrLf(retry ? unicode2html(text, false) : text);
+    std::string bytes = encodeText(content, writerEncoding());
+    AtomicWriteResult r = writeFileAtomically(path, bytes);
+    if (r.ok()) {
+        if (logEntry) generationLog().completeLast(" Done.", doneColour, false, true);
+        return true;
+    }
+    if (logEntry) {
+        std::string line = "Invalid";
+        if (r.opened) {
+            size_t lines = 1;
+            for (size_t i = 0; i < r.bytesWritten && i < bytes.size(); ++i)
+                if (bytes[i] == '\n') ++lines;
+            line = std::to_string(lines);
+        }
+        generationLog().completeLast(" Failed (\"" + path + "\" -- Error " + std::to_string(r.error) + ": " +
+                                         std::generic_category().message(r.error) + "). ts.Line: " + line,
+                                     failedColour, true, true);
+    }
+    return false;
+}
+
+void SaveFile(const std::string& fullPath, const std::string& relPath, const std::string& text, bool logEntry) {
+    try {
+        bool write = !fileExists(fullPath) || overwriteMode == 1 || ConfirmFile(relPath);
+        if (write) writeTextFile(fullPath, text, logEntry);
+        else logSkipped(logEntry);
+    } catch (const std::exception& e) {
+        ErrorInfo err = errorInfoOf(e);
+        showMessage("Error " + std::to_string(err.code) + "\r\n" + err.text + "\r\nSaveFile(" + fullPath + ", " +
+                        relPath + ", ..., " + (logEntry ? "True" : "False") + ")",
+                    MessageIcon::Information, "");
+    }
+    pumpEvents();
+}
+
+}  // namespace dravona

@@ -1,0 +1,33 @@
+#pragma once
+// File-system services of generation and the uploader: resource copies under the overwrite
+// policy, the folder tree of a generated application, file and folder tests.
+#include <string>
+
+namespace dravona {
+
+// Copies `source` (a file, or a pattern with * and ? in its file name) to `destination` (a file,
+// or for a pattern an existing folder). An existing destination file is replaced only under
+// overwriteMode 1 or when its genFiles entry says so (entries are found by the path below Folder).
+// With `logEntry` the last log entry gets " Done." or " Failed." / " Skipped.".
+void copyResource(const std::string& source, const std::string& destination, bool logEntry);
+
+// Creates admin, admin/images, templates, images, resources, resources/table_icons, hooks and
+// language under `outputFolder`, with their "directory browsing disabled" guard files.
+void makeInternalFolders(const std::string& outputFolder);
+
+// True when a file (not a folder) exists at `path`.
+bool fileExists(const std::string& path);
+// True when a folder exists at `path`; answers are remembered under "isDir:" + path unless
+// `noCache` asks the file system afresh (and updates the memo).
+bool folderExists(const std::string& path, bool noCache = false);
+// Deletes the file; every failure is ignored.
+void deleteFile(const std::string& path);
+
+// The user's documents folder, or "" when there is none.
+std::string GetDocsFolder();
+// The folder for temporary files, with a final '/'.
+std::string getTempFolder();
+// The folder of the file at `path`; "" when the path is empty or no plain, visible file is there.
+std::string parentFolderOf(const std::string& path);
+
+}  // namespace dravona

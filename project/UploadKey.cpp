@@ -1,0 +1,85 @@
+#include "project/UploadKey.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <set>
+#include <system_error>
+
+#include "project/Settings.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+std::string newSecretUploadKey() {
+    unsigned char bytes[16];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "random source");
+        }
+        got += static_cast<size_t>(n);
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::string key;
+    for (unsigned char b : bytes) {
+        key += hex[b >> 4];
+        key += hex[b & 15];
+    }
+    rememberSecret(key);
+    return key;
+}
+
+bool isWellFormedUploadKey(const std::string& key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+std::string ensureSecretUploadKey() {
+    std::string key = setting("secretUploadKey", retrieveValueOnly);
+    if (!isWellFormedUploadKey(key)) {
+        key = newSecretUploadKey();
+        saveSetting("secretUploadKey", key);
+    }
+    rememberSecret(key);
+    return key;
+}
+
+namespace {
+std::set<std::string>& secrets() {
+    static std::set<std::string> s;
+    return s;
+}
+}  // namespace
+
+void rememberSecret(const std::string& secret) {
+    if (secret.size() >= 8) secrets().insert(secret);
+}
+
+void forgetSecrets() { secrets().clear(); }
+
+std::string maskSecrets(const std::string& text) {
+    std::string out = text;
+    for (const auto& s : secrets()) out = replaceAll(out, s, "********");
+    return out;
+}
+
+long long unixTime(std::time_t moment) {
+    if (moment == -1) moment = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&moment, &local);
+    // The local wall-clock time read as if it were UTC.
+    return static_cast<long long>(timegm(&local));
+}
+
+double binaryToNumber(const std::string& bits) {
+    double value = 0;
+    for (char c : bits) value = value * 2 + (c == '1' ? 1 : 0);
+    return value;
+}
+
+}  // namespace dravona

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <pugixml.hpp>
+
+#include "project/Settings.h"
+#include "project_test_support.h"
+
+using namespace dravona;
+using dravona::testing::CapturingSink;
+using dravona::testing::readFile;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+
+namespace {
+struct AbortCalled {};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir / "config/dravona-config.xml";
+        setSettingsFilePath(path);
+        setSettingsAbortHandler([] { throw AbortCalled{}; });
+    }
+    void TearDown() override {
+        setSettingsFilePath("");
+        setSettingsAbortHandler(nullptr);
+    }
+    // The names of the root's children, in file order.
+    std::vector<std::string> elementNames() {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(path.c_str()));
+        std::vector<std::string> names;
+        for (auto e : doc.child("settings").children()) names.push_back(e.name());
+        return names;
+    }
+    TempDir dir;
+    std::string path;
+    CapturingSink sink;
+};
+}  // namespace
+
+TEST_F(SettingsTest, MissingFileIsCreatedPrivateWithEmptyMigratedNames) {
+    EXPECT_EQ(RegisteryGetSetting("No Startup", "0"), "0");
+    auto names = elementNames();
+    ASSERT_EQ(names.size(), 39u);
+    EXPECT_EQ(names.front(), "recentFile0");
+    EXPECT_EQ(names[10], "No_Startup");
+    EXPECT_EQ(names.back(), "MaxPagesInPageNavDropDown");
+    pugi::xml_document doc;
+    doc.load_file(path.c_str());
+    EXPECT_STREQ(doc.child("settings").child("No_Startup").text().get(), "0");
+    EXPECT_STREQ(doc.child("settings").child("thumbTVWidth").text().get(), "");
+
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SettingsTest, ReadWriteRules) {
+    // A stored empty value takes the default; an empty default stores nothing new.
+    EXPECT_EQ(RegisteryGetSetting("thumbTVWidth", "50"), "50");
+    EXPECT_EQ(RegisteryGetSetting("thumbTVWidth", "70"), "50");
+    EXPECT_EQ(RegisteryGetSetting("recentFile3", ""), "");
+    // Reading a missing name without a value creates nothing.
+    EXPECT_EQ(setting("neverWritten", retrieveValueOnly), "");
+    // Names are case-sensitive: a second element.
+    saveSetting("uiLang", "german");
+    EXPECT_EQ(RegisteryGetSetting("UILANG", "english"), "english");
+    EXPECT_EQ(setting("uiLang", retrieveValueOnly), "german");
+    auto names = elementNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "neverWritten"), 0);
+    EXPECT_EQ(names[names.size() - 2], "uiLang");
+    EXPECT_EQ(names.back(), "UILANG");
+
+    // Values survive a fresh start.
+    saveSetting("LocalhostDocRoot", "/srv/www & <more>");
+    saveSetting("odd", "a]]>b");
+    unloadSettings();
+    EXPECT_EQ(setting("LocalhostDocRoot", retrieveValueOnly), "/srv/www & <more>");
+    EXPECT_EQ(setting("odd", retrieveValueOnly), "a]]>b");
+    EXPECT_EQ(setting("uiLang", retrieveValueOnly), "german");
+    EXPECT_NE(readFile(path).find("<![CDATA["), std::string::npos);
+}
+
+TEST_F(SettingsTest, UnchangedValueDoesNotRewriteTheFile) {
+    saveSetting("AutoSave", "1");
+    struct stat before{};
+    stat(path.c_str(), &before);
+    writeFile(path, readFile(path) + "<!-- marker -->");  // a rewrite would drop it
+    saveSetting("AutoSave", "1");
+    EXPECT_NE(readFile(path).find("marker"), std::string::npos);
+    saveSetting("AutoSave", "0");
+    EXPECT_EQ(readFile(path).find("marker"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TextAroundTheSettingsElementIsIgnored) {
+    std::filesystem::create_directories(dir / "config");
+    writeFile(path, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<settings><a>1</a><b><![CDATA[x&y]]></b></settings>\r\n");
+    EXPECT_EQ(setting("a", retrieveValueOnly), "1");
+    EXPECT_EQ(setting("b", retrieveValueOnly), "x&y");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
+    struct Case { std::string content, firstLine; } cases[] = {
+        {"", "Could not find <settings>...</settings> in the file"},
+        {"<settings/>", "Could not find <settings>...</settings> in the file"},
+        {"<settings a=\"1\"><x>1</x></settings>", "Could not find <settings>...</settings> in the file"},
+        {"<settings><x>1</settings>", "Error loading <settings> content from"},
+        {"garbage", "Could not find <settings>...</settings> in the file"},
+    };
+    std::filesystem::create_directories(dir / "config");
+    for (const auto& c : cases) {
+        writeFile(path, c.content);
+        unloadSettings();
+        sink.messages.clear();
+        EXPECT_FALSE(loadProgramSettings()) << c.content;
+        ASSERT_EQ(sink.messages.size(), 1u) << c.content;
+        const auto& m = sink.messages[0];
+        EXPECT_EQ(m.icon, MessageIcon::Critical);
+        EXPECT_EQ(m.text, "Error -2147219282: " + c.firstLine + "\r\n" + path +
+                              "\r\n\r\nThe file might be corrupted. You can fix this issue by deleting the file."
+                              "\r\n\r\nDravona will abort now.");
+        // An access that comes anyway ends the program too, and the file is left alone.
+        EXPECT_THROW(setting("x", "2"), AbortCalled);
+        EXPECT_EQ(readFile(path), c.content);
+    }
+}
+
+TEST_F(SettingsTest, NamesTheFileCannotHoldAreRefused) {
+    saveSetting("fine.name-1", "v");
+    for (const char* bad : {"1abc", "a<b", "a/b", "", "xmlThing"}) {
+        sink.messages.clear();
+        EXPECT_EQ(setting(bad, "v"), "") << bad;
+        EXPECT_EQ(sink.messages.size(), 1u) << bad;
+    }
+    unloadSettings();
+    EXPECT_TRUE(loadProgramSettings());
+    EXPECT_EQ(setting("fine.name-1", retrieveValueOnly), "v");
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndTheValueInMemory) {
+    saveSetting("a", "1");
+    std::string before = readFile(path);
+    std::filesystem::permissions(dir / "config", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    saveSetting("a", "2");
+    std::filesystem::permissions(dir / "config", std::filesystem::perms::owner_all);
+    if (geteuid() != 0) EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(setting("a", retrieveValueOnly), "2");
+}
