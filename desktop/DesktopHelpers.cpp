@@ -1,0 +1,160 @@
+#include "desktop/DesktopHelpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QUrl>
+
+#include "project/AppPreview.h"
+#include "project/Settings.h"
+#include "project/UiTranslation.h"
+
+namespace dravona {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+void MessageBoxErrorSink::show(const Message& message) {
+    QMessageBox box;
+    box.setWindowTitle(q(message.title.empty() ? programTitle : message.title));
+    box.setText(q(message.text).replace("\r\n", "\n"));
+    switch (message.icon) {
+        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void openAppPreview(const std::string& outputFolder) {
+    try {
+        if (auto url = appPreviewUrl(outputFolder)) QDesktopServices::openUrl(QUrl(q(*url)));
+    } catch (const std::exception& e) {
+        ErrorInfo err = errorInfoOf(e);
+        showMessage("Error " + std::to_string(err.code) + " (" + err.text + ") in procedure openAppPreview");
+    }
+}
+
+namespace {
+bool setCaption(QObject* control, const QString& caption) {
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) b->setText(caption);
+    else if (auto* l = qobject_cast<QLabel*>(control)) l->setText(caption);
+    else if (auto* a = qobject_cast<QAction*>(control)) a->setText(caption);
+    else if (auto* g = qobject_cast<QGroupBox*>(control)) g->setTitle(caption);
+    else if (auto* m = qobject_cast<QMenu*>(control)) m->setTitle(caption);
+    else return false;
+    return true;
+}
+
+QObject* findControl(QWidget* window, const CaptionTranslation& t) {
+    const QString name = q(t.control);
+    for (QObject* o : window->findChildren<QObject*>(name)) {
+        QVariant index = o->property("Index");
+        if (t.index ? (index.isValid() && index.toInt() == *t.index) : !index.isValid()) return o;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void translateUI(QWidget* window) {
+    if (!window) return;
+    for (const auto& t : translationsFor(window->objectName().toStdString()))
+        if (QObject* control = findControl(window, t)) setCaption(control, q(t.caption));
+}
+
+void setClipboardText(const std::string& text) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(q(text));
+}
+
+std::string getClipboardText() {
+    QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->text().toStdString() : std::string();
+}
+
+void selectAllText(QWidget* box) {
+    if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(box)) t->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->selectAll();
+    else if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
+}
+
+void LoadImageFromFile(const std::string& path, QLabel* control) {
+    if (!control) return;
+    QFileInfo info(q(path));
+    if (!info.isFile()) {
+        control->clear();
+        return;
+    }
+    QImageReader reader(q(path));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        reportError("generals.LoadImageFromFile(" + path + ", " + control->objectName().toStdString() + ")",
+                    ErrorInfo{481, reader.errorString().toStdString()});
+        return;
+    }
+    control->setPixmap(QPixmap::fromImage(image));
+}
+
+int screenDPI() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(s->logicalDotsPerInchX() + 0.5) : 96;
+}
+bool isHighDPI() { return screenDPI() > 96; }
+double dpiScaleFor(int dpi) { return dpi <= 96 ? 1.0 : dpi / 96.0; }
+double dpiScale() { return dpiScaleFor(screenDPI()); }
+std::string toolbarIconSize() { return isHighDPI() ? "64" : "32"; }
+
+void placeRightOf(const QWidget* a, QWidget* b, int extraPixels) {
+    b->move(a->x() + a->width() + layoutMargin + extraPixels, b->y());
+}
+void alignRightEdge(const QWidget* a, QWidget* b) { b->move(a->x() - b->width() - layoutMargin, b->y()); }
+int bottomOf(const QWidget* a) { return a->y() + a->height() + layoutMargin; }
+void fitTabContainer(const QWidget* container, QWidget* c, int extraPixels) {
+    c->move(c->x(), container->contentsRect().height() - c->height() - layoutMargin - extraPixels);
+}
+void alignToRight(const QWidget* container, QWidget* c, int extraPixels) {
+    c->move(container->contentsRect().width() - c->width() - layoutMargin - extraPixels, c->y());
+}
+
+void setHandCursor(QWidget* control) {
+    RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+    if (control) control->setCursor(Qt::PointingHandCursor);
+}
+
+std::string addTrailingSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+std::string removeTrailingSlash(const std::string& path) {
+    if (path.size() > 1 && path.back() == '/') return path.substr(0, path.size() - 1);
+    return path;
+}
+std::string normalizeFolder(const std::string& path) {
+    if (path.empty()) return "/";
+    return removeTrailingSlash(path);
+}
+
+std::string BrowseForFolder(const std::string& initialFolder, QWidget* owner) {
+    QString chosen = QFileDialog::getExistingDirectory(owner, "Select the desired output folder or create a new one.",
+                                                       q(normalizeFolder(initialFolder)));
+    return chosen.toStdString();
+}
+
+}  // namespace dravona

@@ -1,0 +1,61 @@
+#pragma once
+// Small Qt helpers of the desktop: the message-box error sink, the local preview opener, interface
+// translation of a window, the clipboard, pictures, layout and the folder picker.
+#include <QString>
+#include <string>
+
+#include "project/ErrorReport.h"
+
+class QLabel;
+class QObject;
+class QWidget;
+
+namespace dravona {
+
+// Shows every core message as a modal message box with its icon and title.
+class MessageBoxErrorSink : public ErrorSink {
+public:
+    void show(const Message& message) override;
+};
+
+// Opens the generated application of `outputFolder` in the default browser when the settings give
+// a base URL and document root above it; a failure shows "Error ... in procedure openAppPreview".
+void openAppPreview(const std::string& outputFolder);
+
+// Replaces the captions of the window's controls by those of the interface-language file. Controls
+// are found by objectName below `window` (named like the window's objectName in the file); a member
+// of a control array carries the dynamic property "Index". Buttons, labels, actions, group boxes
+// and menus take a caption; other controls are skipped.
+void translateUI(QWidget* window);
+
+// The clipboard as text; failures are silent.
+void setClipboardText(const std::string& text);
+std::string getClipboardText();
+// Selects the whole text of a line edit, text edit or editable combo box; others are left alone.
+void selectAllText(QWidget* box);
+// Shows the picture file in the label, or clears it when there is no such file; a picture that
+// cannot be read is reported as generals.LoadImageFromFile(path, name).
+void LoadImageFromFile(const std::string& path, QLabel* control);
+
+// Screen and layout (pixels; the margin is 20 pixels).
+int screenDPI();
+bool isHighDPI();
+double dpiScaleFor(int dpi);
+double dpiScale();
+std::string toolbarIconSize();
+constexpr int layoutMargin = 20;
+void placeRightOf(const QWidget* a, QWidget* b, int extraPixels = 0);
+void alignRightEdge(const QWidget* a, QWidget* b);
+int bottomOf(const QWidget* a);
+void fitTabContainer(const QWidget* container, QWidget* c, int extraPixels = 0);
+void alignToRight(const QWidget* container, QWidget* c, int extraPixels = 0);
+void setHandCursor(QWidget* control);
+
+// The folder picker: starts in `initialFolder` (normalised) and returns the chosen folder, or "".
+std::string BrowseForFolder(const std::string& initialFolder, QWidget* owner);
+// "" becomes "/", a final "/" is removed from anything but the root.
+std::string normalizeFolder(const std::string& path);
+std::string addTrailingSlash(const std::string& path);
+std::string removeTrailingSlash(const std::string& path);
+
+}  // namespace dravona

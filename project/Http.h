@@ -1,0 +1,52 @@
+#pragma once
+// HTTP requests of the uploader and the update check, made in process through libcurl with the
+// browser-like headers of the program. A request is judged by the status of its final response.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dravona {
+
+struct FormField {
+    std::string name;
+    std::string value;    // the text, or for a file field its path (relative paths: below the work folder)
+    bool isFile = false;
+    bool secret = false;  // never shown in lastCurlCommand
+};
+
+struct HttpRequest {
+    std::string url;
+    std::string method;              // empty: POST when there are form fields, else GET
+    std::vector<FormField> fields;   // sent as multipart/form-data
+    long timeoutSeconds = 20;        // for the whole request
+    std::string workFolder;          // empty: the project's output folder
+};
+
+struct HttpResult {
+    bool ok = false;     // the final response has a 2xx status
+    long status = 0;     // status of the final response, 0 when none arrived
+    std::string body;    // the final response's body
+    std::string headers; // the header lines of every response received, as sent
+    std::string error;   // why the request failed, when it did not complete
+};
+
+// Makes the request; `body` and `headers` receive what arrived (both empty after a time-out).
+HttpResult curlRequest(const HttpRequest& request);
+bool curlRequest(const HttpRequest& request, std::string& body, std::string& headers);
+
+// A description of the most recent request (method, address, field names and values); secret
+// fields show as "********".
+const std::string& lastCurlCommand();
+
+// Address of the generated file-uploader.php from the application's address.
+std::string fileUploaderUrl(const std::string& appUrl);
+
+// A plain GET; nothing when the request could not be made at all.
+std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds = 20);
+
+// The whole content of a file, or "" when it is missing or unreadable.
+std::string readTextFile(const std::string& path);
+// Returns after that many seconds, letting window events run meanwhile.
+void waitSeconds(double seconds);
+
+}  // namespace dravona

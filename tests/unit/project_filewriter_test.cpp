@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "project/FileWriter.h"
+#include "project/ProjectContext.h"
+#include "project_test_support.h"
+
+using namespace dravona;
+using dravona::testing::CapturingSink;
+using dravona::testing::readFile;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+
+namespace {
+class FileWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = dir.path;
+        genFiles.clear();
+        overwriteMode = 0;
+        generationLog().clear();
+        setWriterEncoding("UTF-8");
+    }
+    void TearDown() override {
+        genFiles.clear();
+        generationLog().clear();
+        setWriterEncoding("UTF-8");
+        Folder.clear();
+    }
+    // Adds the log entry a generator adds, then saves.
+    void save(const std::string& rel, const std::string& text, bool logEntry = true) {
+        generationLog().add("Generating " + rel + " ...");
+        SaveFile(Folder + "/" + rel, rel, text, logEntry);
+    }
+    const LogEntry& last() { return generationLog().last(); }
+    TempDir dir;
+    CapturingSink sink;
+};
+}  // namespace
+
+TEST_F(FileWriterTest, NewFileIsWrittenWithCrLfAndDone) {
+    save("lib.php", "<?php\nline\r\nend\n");
+    EXPECT_EQ(readFile(dir / "lib.php"), "<?php\r\nline\r\nend\r\n");
+    EXPECT_EQ(last().text, "Generating lib.php ... Done.");
+    EXPECT_EQ(last().colour, doneColour);
+    EXPECT_FALSE(last().bold);
+    EXPECT_TRUE(last().scrolledIntoView);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(FileWriterTest, OverwritePolicy) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool listed, overWrite;
+        bool replaced;
+        const char* suffix;
+        size_t messages;
+    } cases[] = {
+        {"kept by the list", 0, true, false, false, " Skipped.", 0},
+        {"replaced by the list", 0, true, true, true, " Done.", 0},
+        {"replaced by the mode", 1, true, false, true, " Done.", 0},
+        {"mode 1 needs no entry", 1, false, false, true, " Done.", 0},
+        {"missing from the list", 0, false, false, false, " Skipped.", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        genFiles.clear();
+        sink.messages.clear();
+        overwriteMode = c.mode;
+        writeFile(dir / "hooks.php", "mine");
+        if (c.listed) genFiles.add({"hooks.php", c.overWrite});
+        save("hooks.php", "generated");
+        EXPECT_EQ(readFile(dir / "hooks.php"), c.replaced ? "generated" : "mine");
+        EXPECT_EQ(last().text, std::string("Generating hooks.php ...") + c.suffix);
+        EXPECT_EQ(last().colour, c.replaced ? doneColour : skippedColour);
+        ASSERT_EQ(sink.messages.size(), c.messages);
+        if (c.messages) EXPECT_NE(sink.messages[0].text.find("Sub: ConfirmFile\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(FileWriterTest, ListIsKeyedByExactPath) {
+    std::filesystem::create_directories(dir / "templates");
+    writeFile(dir / "templates/orders_templateTV.html", "mine");
+    genFiles.add({"index.php", true});
+    genFiles.add({"templates/orders_templateTV.html", true});
+    genFiles.add({"templates/Orders_templateTV.html", false});
+    save("templates/orders_templateTV.html", "new");
+    EXPECT_EQ(readFile(dir / "templates/orders_templateTV.html"), "new");
+    // Letter case counts.
+    writeFile(dir / "Index.php", "mine");
+    save("Index.php", "new");
+    EXPECT_EQ(readFile(dir / "Index.php"), "mine");
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+TEST_F(FileWriterTest, TextIsWrittenInTheProjectEncoding) {
+    const std::string text = "caf\xC3\xA9 \xE2\x82\xAC \xD0\x96 \xF0\x9F\x98\x80";  // é € Ж 😀
+    struct Case { const char* encoding; std::string bytes; } cases[] = {
+        {"UTF-8", text},
+        {"utf-8", text},
+        {"iso-8859-1", "caf\xE9 &#8364; &#1046; &#128512;"},
+        {"Windows-1252", "caf\xE9 \x80 &#1046; &#128512;"},
+        {"Windows-1251", "caf&#233; \x88 \xC6 &#128512;"},
+        {"no-such-encoding", "caf\xE9 \x80 &#1046; &#128512;"},
+    };
+    for (const auto& c : cases) {
+        setWriterEncoding(c.encoding);
+        save("t.php", text);
+        EXPECT_EQ(readFile(dir / "t.php"), c.bytes) << c.encoding;
+        EXPECT_EQ(last().text, "Generating t.php ... Done.") << c.encoding;
+        overwriteMode = 1;
+    }
+}
+
+TEST_F(FileWriterTest, StatefulEncodingsEndTheirShiftBeforeAReference) {
+    // "日本" then a character outside the encoding: the escape back to ASCII comes before "&#".
+    std::string bytes = encodeText("\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80x", "iso-2022-jp");
+    EXPECT_EQ(bytes, "\x1B$BF|K\\\x1B(B&#128512;x");
+}
+
+TEST_F(FileWriterTest, UnwritableTargetFailsAndKeepsTheOldFile) {
+    // A folder where the file should be: cannot be replaced.
+    std::filesystem::create_directories(dir / "admin/x.php");
+    save("admin/x.php", "text");
+    EXPECT_EQ(last().text.rfind("Generating admin/x.php ... Failed (\"" + (dir / "admin/x.php") + "\" -- Error ", 0), 0u)
+        << last().text;
+    EXPECT_NE(last().text.find("). ts.Line: "), std::string::npos);
+    EXPECT_EQ(last().colour, failedColour);
+    EXPECT_TRUE(last().bold);
+
+    // A folder that does not exist: the stream never opened.
+    save("missing/y.php", "text");
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos);
+    EXPECT_NE(last().text.find("No such file or directory). ts.Line: Invalid"), std::string::npos) << last().text;
+
+    if (geteuid() != 0) {
+        // A read-only folder: the old content stays whole and no temporary file is left.
+        std::filesystem::create_directories(dir / "ro");
+        writeFile(dir / "ro/z.php", "old content");
+        genFiles.add({"ro/z.php", true});
+        chmod((dir / "ro").c_str(), 0555);
+        save("ro/z.php", "new content");
+        chmod((dir / "ro").c_str(), 0755);
+        EXPECT_EQ(readFile(dir / "ro/z.php"), "old content");
+        EXPECT_NE(last().text.find(" Failed (\""), std::string::npos);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "ro"), {}), 1);
+    }
+    // Failures are never reported as skips, in any encoding.
+    for (const auto& e : generationLog().entries()) EXPECT_EQ(e.text.find("Skipped"), std::string::npos);
+}
+
+TEST_F(FileWriterTest, WithoutLogEntryNothingIsLogged) {
+    writeFile(dir / "kept.php", "mine");
+    genFiles.add({"kept.php", false});
+    generationLog().add("Generating something else ...");
+    SaveFile(dir / "kept.php", "kept.php", "x", false);
+    SaveFile(dir / "new.php", "new.php", "x", false);
+    SaveFile(dir / "nofolder/a.php", "nofolder/a.php", "x", false);
+    EXPECT_EQ(generationLog().entries().size(), 1u);
+    EXPECT_EQ(last().text, "Generating something else ...");
+    EXPECT_EQ(readFile(dir / "kept.php"), "mine");
+    EXPECT_EQ(readFile(dir / "new.php"), "x");
+}
+
+TEST_F(FileWriterTest, RetryWritesReferences) {
+    EXPECT_TRUE(writeTextFile(dir / "r.txt", "a\xC3\xA9\n", false, true));
+    EXPECT_EQ(readFile(dir / "r.txt"), "a&#233;\r\n");
+}
+
+namespace {
+struct RecordingListener : GenerationLogListener {
+    std::vector<std::string> events;
+    void entryAdded(size_t i, const LogEntry& e) override { events.push_back("add " + std::to_string(i) + " " + e.text); }
+    void entryChanged(size_t i, const LogEntry& e) override { events.push_back("change " + std::to_string(i) + " " + e.text); }
+    void cleared() override { events.push_back("clear"); }
+};
+}  // namespace
+
+TEST_F(FileWriterTest, LogListenerSeesEveryChange) {
+    RecordingListener listener;
+    generationLog().setListener(&listener);
+    save("a.php", "x");
+    generationLog().clear();
+    generationLog().completeLast(" Done.", doneColour, false, true);  // nothing to complete
+    generationLog().setListener(nullptr);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"add 0 Generating a.php ...",
+                                                         "change 0 Generating a.php ... Done.", "clear"}));
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "project/OutputFolders.h"
+#include "project_test_support.h"
+
+using namespace dravona;
+using dravona::testing::CapturingSink;
+using dravona::testing::readFile;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+
+namespace {
+class OutputFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = out.path;
+        genFiles.clear();
+        overwriteMode = 0;
+        generationLog().clear();
+        std::filesystem::create_directories(src / "res");
+        writeFile(src / "res/a.js", "A");
+        writeFile(src / "res/b.css", "B");
+        writeFile(src / "res/README", "R");
+    }
+    void TearDown() override {
+        genFiles.clear();
+        generationLog().clear();
+        Folder.clear();
+    }
+    void copy(const std::string& from, const std::string& to) {
+        generationLog().add("Copying something ...");
+        copyResource(from, to, true);
+    }
+    TempDir src, out;
+    CapturingSink sink;
+};
+}  // namespace
+
+TEST_F(OutputFoldersTest, InternalFolders) {
+    makeInternalFolders(out.path);
+    for (const char* f : {"admin", "admin/images", "templates", "images", "resources", "resources/table_icons",
+                          "hooks", "language"})
+        EXPECT_TRUE(std::filesystem::is_directory(out / f)) << f;
+    for (const char* f : {"hooks", "admin/images", "templates", "images", "language"})
+        EXPECT_EQ(readFile(out / (std::string(f) + "/index.html")), "<!-- directory browsing disabled -->") << f;
+    // A second run: the hooks guard is the owner's, the others are rewritten; nothing is shown.
+    writeFile(out / "hooks/index.html", "changed");
+    writeFile(out / "templates/index.html", "changed");
+    makeInternalFolders(out.path);
+    EXPECT_EQ(readFile(out / "hooks/index.html"), "changed");
+    EXPECT_EQ(readFile(out / "templates/index.html"), "<!-- directory browsing disabled -->");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(OutputFoldersTest, CopyUnderTheOverwritePolicy) {
+    copy(src / "res/a.js", out / "a.js");
+    EXPECT_EQ(readFile(out / "a.js"), "A");
+    EXPECT_EQ(generationLog().last().text, "Copying something ... Done.");
+    EXPECT_EQ(generationLog().last().colour, doneColour);
+
+    writeFile(out / "a.js", "mine");
+    genFiles.add({"a.js", false});
+    copy(src / "res/a.js", out / "a.js");
+    EXPECT_EQ(readFile(out / "a.js"), "mine");
+    EXPECT_EQ(generationLog().last().text, "Copying something ... Skipped.");
+
+    genFiles.add({"a.js", true});
+    copy(src / "res/a.js", out / "a.js");
+    EXPECT_EQ(readFile(out / "a.js"), "A");
+
+    // Existing, not listed, mode not 1: not copied, failed.
+    writeFile(out / "b.css", "mine");
+    copy(src / "res/b.css", out / "b.css");
+    EXPECT_EQ(readFile(out / "b.css"), "mine");
+    EXPECT_EQ(generationLog().last().text, "Copying something ... Failed.");
+    EXPECT_TRUE(generationLog().last().bold);
+    EXPECT_EQ(generationLog().last().colour, failedColour);
+
+    overwriteMode = 1;
+    copy(src / "res/b.css", out / "b.css");
+    EXPECT_EQ(readFile(out / "b.css"), "B");
+
+    // A missing source fails.
+    copy(src / "res/none.js", out / "none.js");
+    EXPECT_EQ(generationLog().last().text, "Copying something ... Failed.");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(OutputFoldersTest, PatternCopiesIntoAFolder) {
+    std::filesystem::create_directories(out / "resources");
+    writeFile(out / "resources/a.js", "mine");
+    copy(src / "res/*.*", out / "resources");
+    EXPECT_EQ(readFile(out / "resources/a.js"), "A");  // a folder destination: every match replaced
+    EXPECT_EQ(readFile(out / "resources/README"), "R");
+    EXPECT_EQ(generationLog().last().text, "Copying something ... Done.");
+    std::filesystem::create_directories(out / "js");
+    copy(src / "res/*.js", out / "js");
+    EXPECT_TRUE(std::filesystem::exists(out / "js/a.js"));
+    EXPECT_FALSE(std::filesystem::exists(out / "js/b.css"));
+    copy(src / "res/*.js", out / "no-such-folder");
+    EXPECT_EQ(generationLog().last().text, "Copying something ... Failed.");
+}
+
+TEST_F(OutputFoldersTest, FileAndFolderTests) {
+    EXPECT_FALSE(fileExists(src / "res"));
+    EXPECT_TRUE(fileExists(src / "res/a.js"));
+    EXPECT_FALSE(fileExists(""));
+    std::string later = out / "later";
+    EXPECT_FALSE(folderExists(later));
+    std::filesystem::create_directories(later);
+    EXPECT_FALSE(folderExists(later));  // remembered
+    EXPECT_TRUE(folderExists(later, true));
+    EXPECT_TRUE(folderExists(later));
+    deleteFile(src / "res/a.js");
+    deleteFile(src / "res/none");
+    deleteFile(src / "res");
+    EXPECT_FALSE(fileExists(src / "res/a.js"));
+    EXPECT_TRUE(std::filesystem::is_directory(src / "res"));
+}
+
+TEST_F(OutputFoldersTest, PlatformFolders) {
+    std::string tmp = getTempFolder();
+    ASSERT_FALSE(tmp.empty());
+    EXPECT_EQ(tmp.back(), '/');
+    EXPECT_EQ(parentFolderOf(src / "res/a.js"), src / "res");
+    EXPECT_EQ(parentFolderOf(src / "res/missing.vnx"), "");
+    EXPECT_EQ(parentFolderOf(src / "res"), "");
+    EXPECT_EQ(parentFolderOf(""), "");
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", out.path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (out / "cfg").c_str(), 1);
+    EXPECT_EQ(GetDocsFolder(), out.path);
+    std::filesystem::create_directories(out / "Documents");
+    EXPECT_EQ(GetDocsFolder(), out / "Documents");
+    std::filesystem::create_directories(out / "cfg");
+    std::filesystem::create_directories(out / "Docs");
+    writeFile(out / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+    EXPECT_EQ(GetDocsFolder(), out / "Docs");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", oldHome.c_str(), 1);
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "project/Paths.h"
+#include "project/Settings.h"
+#include "project/UiTranslation.h"
+#include "project_test_support.h"
+
+using namespace dravona;
+using dravona::testing::CapturingSink;
+using dravona::testing::readFile;
+using dravona::testing::TempDir;
+
+namespace {
+class TranslationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setSettingsFilePath(dir / "dravona-config.xml");
+        setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
+        resetUiTranslation();
+    }
+    void TearDown() override {
+        resetUiTranslation();
+        setInstallationFolder("");
+        setSettingsFilePath("");
+    }
+    TempDir dir;
+    CapturingSink sink;
+};
+}  // namespace
+
+TEST_F(TranslationTest, EnglishReadsNothingAndStoresTheSetting) {
+    EXPECT_TRUE(translationsFor("frmMain").empty());
+    EXPECT_EQ(currentUiLanguage(), "english");
+    EXPECT_EQ(setting("uiLang", retrieveValueOnly), "english");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(TranslationTest, CaptionsOfTheNamedWindow) {
+    saveSetting("uiLang", "german");
+    auto main = translationsFor("frmMain");
+    ASSERT_EQ(main.size(), 4u);
+    EXPECT_EQ(main[0].control, "noSuchControl");
+    EXPECT_EQ(main[1].control, "miFileExit");
+    EXPECT_EQ(main[1].caption, "&Beenden");
+    EXPECT_FALSE(main[1].index);
+    EXPECT_EQ(main[2].index, 2);
+    EXPECT_EQ(main[3].caption, "Gr\xC3\xB6\xC3\x9F" "e < 5 & mehr");
+    EXPECT_EQ(translationsFor("frmDB").size(), 1u);
+    EXPECT_TRUE(translationsFor("frmOther").empty());
+    EXPECT_EQ(currentUiLanguage(), "german");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(TranslationTest, MissingOrBrokenFileWarnsOnceAndStaysEnglish) {
+    for (const char* lang : {"klingon", "broken", "../languages/german"}) {
+        SCOPED_TRACE(lang);
+        resetUiTranslation();
+        sink.messages.clear();
+        saveSetting("uiLang", lang);
+        EXPECT_TRUE(translationsFor("frmMain").empty());
+        EXPECT_TRUE(translationsFor("frmDB").empty());
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].title, "Couldn't translate UI");
+        EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(sink.messages[0].text, "Error loading " + installationFolder() + "/languages/" + lang +
+                                             ".xml\r\nWill revert UI to English.");
+        EXPECT_EQ(setting("uiLang", retrieveValueOnly), lang);  // the setting itself is kept
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Short ways to build a project in the open project `db` for the model's tests.
+#include <string>
+
+#include "model/Generals.h"
+#include "model/ModelSettings.h"
+#include "model/MyDB.h"
+
+namespace dravona::test {
+
+// A new project in `db`, with its date formats computed and no data formats loaded.
+inline void freshProject() {
+    db = std::make_unique<MyDB>();
+    db->reset();
+    selectedTable = nullptr;
+    selectedField = nullptr;
+    projectSaved = true;
+    setModelSettingReader(nullptr);
+    updateMysqlDateFormats();
+    dataFormatExpressions.fill("");
+}
+
+inline MyTable* addTable(const std::string& name, const std::string& caption = "") {
+    return db->Tables.Add(caption.empty() ? name : caption, name);
+}
+
+inline MyField* addField(MyTable* t, const std::string& name, int type, int length = 0,
+                         const std::string& caption = "") {
+    MyField* f = t->Fields.Add("", "", "", "", caption.empty() ? name : caption, name, false, false,
+                               type, length, 0, "", false, false, false, false, false);
+    f->Owner = t;
+    f->Index = t->nextFieldIndex();
+    return f;
+}
+
+inline MyField* addKey(MyTable* t, const std::string& name) {
+    MyField* f = addField(t, name, dtInt, 11);
+    f->pPrimaryKey = true;
+    f->pAutoIncrement = true;
+    f->pUnsigned = true;
+    f->pNotNull = true;
+    return f;
+}
+
+inline MyField* addLookup(MyTable* t, const std::string& name, const std::string& parent,
+                          const std::string& idField, const std::string& caption1,
+                          const std::string& caption2 = "", const std::string& separator = "",
+                          bool autoFill = false, const std::string& caption = "") {
+    MyField* f = t->Fields.Add("", caption1, idField, parent, caption.empty() ? name : caption, name,
+                               false, false, dtInt, 10, 0, "", false, false, false, true, false);
+    f->Owner = t;
+    f->Index = t->nextFieldIndex();
+    f->ParentCaptionField2 = caption2;
+    f->ParentCaptionSeparator = separator;
+    f->AutoFill = autoFill;
+    return f;
+}
+
+}  // namespace dravona::test

@@ -1,0 +1,34 @@
+#pragma once
+// A database of its own on the throwaway MariaDB server of the test run, reached through the
+// `mariadb` command-line client. Credentials travel in a temporary option file (mode 0600).
+#include <string>
+#include <vector>
+
+namespace dravona::test {
+
+class TestDb {
+public:
+    // Creates a database with a unique name; dropped again by the destructor.
+    TestDb();
+    ~TestDb();
+    TestDb(const TestDb&) = delete;
+    TestDb& operator=(const TestDb&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Runs SQL in the database; returns the rows, tab-separated columns, one string per row.
+    // Throws std::runtime_error with the client's message when the SQL fails.
+    std::vector<std::string> query(const std::string& sql) const;
+
+    static bool available();
+
+private:
+    std::string run(const std::string& sql, const std::string& database) const;
+    std::string name_;
+    std::string optionFile_;
+};
+
+// The value that PHP gives each text written between double quotes, e.g. "a\"b" -> a"b. Runs
+// the PHP command-line interpreter; `getUploadDir('')` answers "images/".
+std::vector<std::string> phpDoubleQuotedValues(const std::vector<std::string>& literals);
+
+}  // namespace dravona::test
