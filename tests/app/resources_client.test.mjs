@@ -195,3 +195,53 @@ test('admin tooltips and the shortcut key map', async () => {
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// The libraries in the order the page header loads them work together: each plug-in registers
+// itself on the one jQuery, and the widgets the forms use can be built.
+test('client libraries load together in the page header\'s order', async () => {
+  const fs = await import('node:fs');
+  const jquery = fs.readdirSync(res('resources/jquery/js')).filter((f) => /^jquery[-0-9.]*\.min\.js$/i.test(f)).sort().reverse()[0];
+  const page = await pageWith(`<div class="container">
+      <select id="list"><option value="1">One</option><option value="2">Two</option></select>
+      <input id="t" type="text"><input id="dt" type="text"><p id="text">find the needle here</p></div>`);
+  const serve = (p) => page.route(`${origin}/${p}`, (route) => route.fulfill({ path: res(p) }));
+  for (const p of ['resources/initializr/fonts/glyphicons-halflings-regular.woff2', 'resources/select2/select2.png'])
+    await serve(p);
+  for (const css of ['resources/initializr/css/bootstrap.css', 'resources/select2/select2.css',
+    'resources/timepicker/bootstrap-timepicker.min.css', 'resources/datepicker/css/datepicker.css',
+    'resources/bootstrap-datetimepicker/bootstrap-datetimepicker.css'])
+    await page.addStyleTag({ path: res(css) });
+  for (const js of ['resources/jquery/js/' + jquery]) await page.addScriptTag({ path: res(js) });
+  await page.addScriptTag({ content: 'var $j = jQuery.noConflict();' });
+  for (const js of ['resources/moment/moment-with-locales.min.js', 'resources/jquery/js/jquery.mark.min.js',
+    'resources/initializr/js/vendor/bootstrap.min.js', 'resources/select2/select2.min.js',
+    'resources/timepicker/bootstrap-timepicker.min.js', 'resources/datepicker/js/datepicker.packed.js',
+    'resources/bootstrap-datetimepicker/bootstrap-datetimepicker.min.js', 'resources/hotkeys/jquery.hotkeys.min.js',
+    'nicEdit.js'])
+    await page.addScriptTag({ path: res(js) });
+  const r = await page.evaluate(() => {
+    $j('#list').select2({ width: '200px' });
+    $j('#t').timepicker({ showMeridian: false });
+    $j('#dt').datetimepicker({ format: 'YYYY-MM-DD HH:mm' });
+    $j('#text').mark('needle');
+    let pressed = 0;
+    $j.hotkeys.options.filterTextInputs = false;
+    $j(document).bind('keydown', 'alt+ctrl+k', () => { pressed++; });
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'k', keyCode: 75, which: 75, altKey: true, ctrlKey: true, bubbles: true }));
+    return {
+      modal: typeof $j.fn.modal, select2: $j('.select2-container').length, timepicker: !!$j('#t').data('timepicker'),
+      datetimepicker: !!$j('#dt').data('DateTimePicker'), marked: $j('#text mark').text(),
+      locales: moment.locales().length, pressed, nic: typeof nicEditors.findEditor,
+    };
+  });
+  assert.equal(r.modal, 'function');
+  assert.equal(r.select2, 1);
+  assert.equal(r.timepicker, true);
+  assert.equal(r.datetimepicker, true);
+  assert.equal(r.marked, 'needle');
+  assert.ok(r.locales > 50, 'moment comes with its locales');
+  assert.equal(r.pressed, 1);
+  assert.equal(r.nic, 'function');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
