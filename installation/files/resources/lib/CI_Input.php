@@ -29,7 +29,13 @@ class CI_Input {
 
 		$utf8 = strtoupper($this->encoding) === 'UTF-8' ? $str : @iconv($this->encoding, 'UTF-8//IGNORE', $str);
 		if($utf8 === false) $utf8 = '';
-		$clean = self::purifier()->purify($utf8);
+		// the packaged HTML Purifier predates PHP 8.2 and raises deprecation notices only
+		$level = error_reporting(error_reporting() & ~E_DEPRECATED);
+		try {
+			$clean = self::purifier()->purify($utf8);
+		} finally {
+			error_reporting($level);
+		}
 		if(strtoupper($this->encoding) !== 'UTF-8') {
 			$back = @iconv('UTF-8', $this->encoding . '//TRANSLIT', $clean);
 			if($back !== false) $clean = $back;
