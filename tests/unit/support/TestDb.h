@@ -2,6 +2,7 @@
 // A database of its own on the throwaway MariaDB server of the test run, reached through the
 // `mariadb` command-line client. Credentials travel in a temporary option file (mode 0600).
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dravona::test {
@@ -30,5 +31,8 @@ private:
 // The value that PHP gives each text written between double quotes, e.g. "a\"b" -> a"b. Runs
 // the PHP command-line interpreter; `getUploadDir('')` answers "images/".
 std::vector<std::string> phpDoubleQuotedValues(const std::vector<std::string>& literals);
+
+// The keys and values of a PHP array literal made of the given entries ("key" => "value").
+std::vector<std::pair<std::string, std::string>> phpArrayEntries(const std::vector<std::string>& entries);
 
 }  // namespace dravona::test

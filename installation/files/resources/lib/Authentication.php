@@ -1,0 +1,355 @@
+<?php
+/**
+ * Sign-in state of the application: the PHP session, the sign-in form,
+ * remembered sign-ins, the guest member and administrator checks.
+ *
+ * The signed-in member lives in $_SESSION['memberID'] (lower case). A visitor
+ * without one browses as the guest member named by the `anonymousMember`
+ * setting. Passwords are checked with password_verify(); an old 32-digit MD5
+ * hash is accepted once (compared in constant time) and replaced at once by
+ * a password_hash() hash.
+ */
+class Authentication {
+	const ADMIN_GROUP = 'Admins';
+
+	/** Member that signInAs() set for the rest of the request (not kept in the session). */
+	private static $requestMember = null;
+
+	/** Member records read during this request, by member ID. */
+	private static $cache = [];
+
+	/** Starts or resumes the application's session with safe cookie settings. */
+	public static function initSession() {
+		if(session_status() == PHP_SESSION_ACTIVE) return;
+
+		if(!headers_sent()) {
+			@ini_set('session.use_strict_mode', '1');
+			@ini_set('session.use_only_cookies', '1');
+			@ini_set('session.cookie_httponly', '1');
+			@ini_set('session.cookie_samesite', 'Lax');
+			if(self::isHttps()) @ini_set('session.cookie_secure', '1');
+			if(defined('SESSION_NAME')) {
+				$name = preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME);
+				if($name === '' || ctype_digit($name)) $name = 'app' . $name;
+				session_name($name);
+			}
+		}
+
+		@session_start();
+	}
+
+	/**
+	 * Handles a sign-in request of the current request: a posted form that
+	 * carries `signIn`, `username` and `password` (and `rememberMe` when the
+	 * sign-in is to be remembered). Without one, a remembered sign-in is
+	 * resumed for a visitor who is not signed in. Redirects after a posted
+	 * attempt: to the two-factor step, to the hook's address or index.php, or
+	 * to index.php?loginFailed=1.
+	 */
+	public static function signIn() {
+		self::initSession();
+
+		if(!self::isSignInRequest()) {
+			if(self::sessionMember() === null) {
+				$remembered = RememberMe::check();
+				if($remembered !== false) self::completeSignIn($remembered, false, false);
+			}
+			return;
+		}
+
+		$username = strtolower(trim((string) Request::val('username')));
+		$password = (string) Request::val('password');
+		$remember = (bool) Request::val('rememberMe');
+		// the password must not travel further in the request arrays
+		unset($_POST['password'], $_REQUEST['password']);
+
+		$memberID = self::checkPassword($username, $password);
+		if($memberID === false) {
+			if(function_exists('login_failed')) {
+				$args = [];
+				login_failed([
+					'username' => $username,
+					'password' => $password,
+					'IP' => isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '',
+				], $args);
+			}
+			self::go('index.php?loginFailed=1');
+			return;
+		}
+
+		if(self::groupRequires2fa($memberID)) {
+			$rid = TFA::startRequest($memberID, $remember);
+			if($rid === false) {
+				self::go('index.php?loginFailed=1');
+				return;
+			}
+			self::go('2fa.php?rid=' . urlencode($rid));
+			return;
+		}
+
+		$url = self::completeSignIn($memberID, $remember);
+		self::go($url ? $url : 'index.php', (bool) preg_match('/^https?:\/\//i', (string) $url));
+	}
+
+	/**
+	 * Member ID of the member whose password matches, or false. Banned and
+	 * unapproved members, the guest member and members without a password
+	 * are refused.
+	 */
+	public static function checkPassword($username, $password) {
+		$username = strtolower(trim((string) $username));
+		if($username === '' || (string) $password === '') return false;
+		if($username === self::anonymousMember()) return false;
+
+		$safeUser = makeSafe($username, false);
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT `memberID`, `passMD5`, `isBanned`, `isApproved` FROM `membership_users` WHERE LCASE(`memberID`)='{$safeUser}' LIMIT 1", $eo);
+		$row = $res ? db_fetch_assoc($res) : false;
+		if(!$row || empty($row['passMD5'])) {
+			// spend about the same time as a real check, so that unknown names do not stand out
+			password_verify((string) $password, '$2y$10$' . str_repeat('a', 53));
+			return false;
+		}
+		if(!empty($row['isBanned']) || empty($row['isApproved'])) return false;
+
+		$hash = $row['passMD5'];
+		$memberID = strtolower($row['memberID']);
+
+		if(preg_match('/^[0-9a-f]{32}$/i', $hash)) {
+			if(!hash_equals(strtolower($hash), md5((string) $password))) return false;
+			self::storeHash($memberID, $password);
+			return $memberID;
+		}
+
+		if(!password_verify((string) $password, $hash)) return false;
+		if(password_needs_rehash($hash, PASSWORD_DEFAULT)) self::storeHash($memberID, $password);
+
+		return $memberID;
+	}
+
+	/**
+	 * Makes the member the signed-in member of the session: a new session id,
+	 * the member in the session, a remembered sign-in when asked for, and the
+	 * `login_ok` hook. Returns the address the hook asks for ('' for none).
+	 */
+	public static function completeSignIn($memberID, $remember = false, $callHook = true) {
+		self::initSession();
+		$memberID = strtolower((string) $memberID);
+		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
+
+		$_SESSION['memberID'] = $memberID;
+		$info = self::getMemberInfo($memberID);
+		$_SESSION['memberGroupID'] = isset($info['groupID']) ? $info['groupID'] : null;
+		unset($_SESSION['tfa_tries']);
+		self::$requestMember = null;
+
+		if($remember) RememberMe::login($memberID);
+
+		if(!$callHook || !function_exists('login_ok')) return '';
+		$args = [];
+		$url = login_ok($info, $args);
+		return is_string($url) ? $url : '';
+	}
+
+	/** Ends the sign-in of the session; the visitor is the guest member afterwards. */
+	public static function signOut() {
+		self::$requestMember = null;
+		self::$cache = [];
+		if(session_status() != PHP_SESSION_ACTIVE) return;
+		unset($_SESSION['memberID'], $_SESSION['memberGroupID']);
+		@session_regenerate_id(true);
+	}
+
+	/** Runs the rest of this request as the given member, without touching the session. */
+	public static function signInAs($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '' || !self::getMemberInfo($memberID)) return false;
+		self::$requestMember = $memberID;
+		return true;
+	}
+
+	/** Signs the session in as the super administrator that the configuration names. */
+	public static function signInAsAdmin() {
+		$admin = self::superAdminName();
+		if($admin === '') return false;
+		self::completeSignIn($admin, false, false);
+		return true;
+	}
+
+	/** Drops any signed-in member: the request and the session continue as the guest. */
+	public static function setAnonymousAccess() {
+		self::signOut();
+		return true;
+	}
+
+	/**
+	 * The current user: ['memberId', 'username', 'groupId', 'group'] of the
+	 * signed-in member, of the guest member for a visitor who is not signed in,
+	 * or false when there is neither.
+	 */
+	public static function getUser() {
+		$memberID = self::currentMember();
+		if($memberID === null) $memberID = self::anonymousMember();
+		if($memberID === '') return false;
+
+		$info = self::getMemberInfo($memberID);
+		if(!$info) return false;
+
+		return [
+			'memberId' => $info['username'],
+			'username' => $info['username'],
+			'groupId' => $info['groupID'],
+			'group' => $info['group'],
+		];
+	}
+
+	/** True while no member is signed in. */
+	public static function isGuest() {
+		return self::currentMember() === null;
+	}
+
+	public static function getLoggedGroupId() {
+		$user = self::getUser();
+		return $user ? $user['groupId'] : false;
+	}
+
+	/** The signed-in administrator's member ID, or false. */
+	public static function getAdmin() {
+		$memberID = self::currentMember();
+		if($memberID === null) return false;
+		if($memberID === self::superAdminName()) return $memberID;
+
+		$info = self::getMemberInfo($memberID);
+		return ($info && $info['group'] === self::ADMIN_GROUP) ? $memberID : false;
+	}
+
+	/** The signed-in super administrator's member ID, or false. */
+	public static function getSuperAdmin() {
+		$admin = self::getAdmin();
+		if($admin === false) return false;
+		if($admin === self::superAdminName()) return $admin;
+		return (defined('MULTIPLE_SUPER_ADMINS') && MULTIPLE_SUPER_ADMINS) ? $admin : false;
+	}
+
+	/**
+	 * Information on a member: username, groupID, group, email, custom (four
+	 * values), IP, signupDate, isBanned, isApproved, comments and admin.
+	 * An empty array for an unknown member.
+	 */
+	public static function getMemberInfo($memberID = null) {
+		if($memberID === null) {
+			$memberID = self::currentMember();
+			if($memberID === null) $memberID = self::anonymousMember();
+		}
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '') return [];
+		if(isset(self::$cache[$memberID])) return self::$cache[$memberID];
+
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT u.*, g.`name` AS `groupName` FROM `membership_users` u LEFT JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}' LIMIT 1", $eo);
+		$row = $res ? db_fetch_assoc($res) : false;
+		if(!$row) return [];
+
+		$info = [
+			'username' => strtolower($row['memberID']),
+			'groupID' => $row['groupID'],
+			'group' => $row['groupName'],
+			'email' => $row['email'],
+			'custom' => [$row['custom1'], $row['custom2'], $row['custom3'], $row['custom4']],
+			'IP' => isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '',
+			'signupDate' => $row['signupDate'],
+			'isBanned' => (int) $row['isBanned'],
+			'isApproved' => (int) $row['isApproved'],
+			'comments' => $row['comments'],
+			'admin' => ($row['groupName'] === self::ADMIN_GROUP),
+		];
+		self::$cache[$memberID] = $info;
+		return $info;
+	}
+
+	/** Forgets the member records read so far in this request. */
+	public static function clearCache() {
+		self::$cache = [];
+	}
+
+	/** Tenant part of per-tenant file names: '' for an application without tenants. */
+	public static function tenantIdPadded() {
+		if(!defined('MULTI_TENANTS') || !MULTI_TENANTS) return '';
+		$id = SaaS::tenantId();
+		return $id === '' ? '' : '-' . $id;
+	}
+
+	/**
+	 * True for an acceptable member name: 4 to 100 characters of letters,
+	 * digits, blanks and "_.@-", beginning and ending with a letter or digit.
+	 */
+	public static function validUsername($username) {
+		if(!is_string($username)) return false;
+		return (bool) preg_match('/^[\p{L}\p{N}][\p{L}\p{N} _.@-]{2,98}[\p{L}\p{N}]$/u', $username);
+	}
+
+	/** The member name as memberID columns hold it, escaped for a single-quoted SQL string. */
+	public static function safeMemberID($memberID) {
+		return makeSafe(strtolower(trim((string) $memberID)), false);
+	}
+
+	/** Signed-in member of this request, null for a guest. */
+	private static function currentMember() {
+		if(self::$requestMember !== null) return self::$requestMember;
+		return self::sessionMember();
+	}
+
+	private static function sessionMember() {
+		if(empty($_SESSION['memberID'])) return null;
+		$memberID = strtolower((string) $_SESSION['memberID']);
+		return $memberID === self::anonymousMember() ? null : $memberID;
+	}
+
+	private static function isSignInRequest() {
+		if(!Request::has('signIn')) return false;
+		$method = isset($_SERVER['REQUEST_METHOD']) ? strtoupper($_SERVER['REQUEST_METHOD']) : '';
+		// credentials are accepted from a posted form only, never from a URL
+		return $method === 'POST' && isset($_POST['username'], $_POST['password']);
+	}
+
+	private static function groupRequires2fa($memberID) {
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT g.`allow_2fa` FROM `membership_users` u JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}'", $eo);
+		$row = $res ? db_fetch_assoc($res) : false;
+		return $row && !empty($row['allow_2fa']);
+	}
+
+	private static function storeHash($memberID, $password) {
+		$hash = makeSafe(password_hash((string) $password, PASSWORD_DEFAULT));
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		sql("UPDATE `membership_users` SET `passMD5`='{$hash}' WHERE LCASE(`memberID`)='{$safe}'", $eo);
+	}
+
+	private static function adminConfig($key) {
+		if(!function_exists('config')) return '';
+		$cfg = config('adminConfig');
+		return (is_array($cfg) && isset($cfg[$key])) ? (string) $cfg[$key] : '';
+	}
+
+	private static function anonymousMember() {
+		return strtolower(trim(self::adminConfig('anonymousMember')));
+	}
+
+	private static function superAdminName() {
+		return strtolower(trim(self::adminConfig('adminUsername')));
+	}
+
+	private static function isHttps() {
+		return (!empty($_SERVER['HTTPS']) && strtolower($_SERVER['HTTPS']) !== 'off')
+			|| (isset($_SERVER['HTTP_X_FORWARDED_PROTO']) && strtolower($_SERVER['HTTP_X_FORWARDED_PROTO']) === 'https');
+	}
+
+	private static function go($url, $absolute = false) {
+		if(function_exists('redirect')) { redirect($url, $absolute); return; }
+		if(!headers_sent()) header('Location: ' . $url);
+		exit;
+	}
+}

@@ -1,0 +1,138 @@
+<?php
+/**
+ * Remembered sign-ins. The browser keeps a cookie "<member>:<token>"; the
+ * table `membership_usersessions` keeps only the SHA-256 hash of the token,
+ * with a digest of the browser's user agent and an expiry time. A token is
+ * good for one use: each resumed sign-in replaces it by a new one.
+ */
+class RememberMe {
+	/** Days a remembered sign-in lasts. */
+	const DAYS = 30;
+
+	public static function cookieName() {
+		$base = defined('SESSION_NAME') ? preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME) : '';
+		return ($base === '' ? 'app' : $base) . '_rememberme';
+	}
+
+	/** Remembers the member's sign-in in this browser. */
+	public static function login($memberID) {
+		$memberID = strtolower((string) $memberID);
+		if($memberID === '') return false;
+
+		self::purgeExpired();
+		$token = bin2hex(random_bytes(32));
+		$expiry = time() + self::DAYS * 86400;
+
+		$m = makeSafe($memberID, false);
+		$t = makeSafe(self::hashToken($token));
+		$a = makeSafe(self::agent());
+		$eo = ['silentErrors' => true];
+		if(!sql("INSERT INTO `membership_usersessions` (`memberID`, `token`, `agent`, `expiry_ts`) VALUES ('{$m}', '{$t}', '{$a}', '{$expiry}')", $eo))
+			return false;
+
+		self::setCookie($memberID . ':' . $token, $expiry);
+		return true;
+	}
+
+	/**
+	 * The member ID of a valid remembered sign-in of this browser, or false.
+	 * A cookie that does not match (tampered, expired, other browser) is
+	 * cleared; a matching one is replaced by a fresh token.
+	 */
+	public static function check() {
+		$parsed = self::parseCookie();
+		if($parsed === false) {
+			if(isset($_COOKIE[self::cookieName()])) self::setCookie('', 1);
+			return false;
+		}
+		list($memberID, $token) = $parsed;
+
+		$m = makeSafe($memberID, false);
+		$a = makeSafe(self::agent());
+		$now = time();
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT `token` FROM `membership_usersessions` WHERE `memberID`='{$m}' AND `agent`='{$a}' AND `expiry_ts`>{$now}", $eo);
+		$found = false;
+		$hash = self::hashToken($token);
+		while($res && ($row = db_fetch_assoc($res))) {
+			if(hash_equals($row['token'], $hash)) { $found = true; break; }
+		}
+
+		if(!$found) {
+			self::setCookie('', 1);
+			return false;
+		}
+
+		// the member must still exist and be allowed to sign in
+		$info = Authentication::getMemberInfo($memberID);
+		self::forgetToken($memberID, $token);
+		if(!$info || $info['isBanned'] || !$info['isApproved']) {
+			self::setCookie('', 1);
+			return false;
+		}
+
+		self::login($memberID);
+		return $memberID;
+	}
+
+	/** Ends the sign-in of the session and forgets the remembered one of this browser. */
+	public static function logout() {
+		$parsed = self::parseCookie();
+		if($parsed !== false) self::forgetToken($parsed[0], $parsed[1]);
+		if(isset($_COOKIE[self::cookieName()])) self::setCookie('', 1);
+		Authentication::signOut();
+	}
+
+	/** Forgets every remembered sign-in of a member, in all browsers. */
+	public static function forgetMember($memberID) {
+		$m = makeSafe(strtolower((string) $memberID), false);
+		$eo = ['silentErrors' => true];
+		sql("DELETE FROM `membership_usersessions` WHERE `memberID`='{$m}'", $eo);
+	}
+
+	private static function parseCookie() {
+		$name = self::cookieName();
+		if(empty($_COOKIE[$name]) || !is_string($_COOKIE[$name])) return false;
+		if(!preg_match('/^(.{1,100}):([0-9a-f]{64})$/s', $_COOKIE[$name], $m)) return false;
+		return [strtolower($m[1]), $m[2]];
+	}
+
+	private static function forgetToken($memberID, $token) {
+		$m = makeSafe($memberID, false);
+		$t = makeSafe(self::hashToken($token));
+		$eo = ['silentErrors' => true];
+		sql("DELETE FROM `membership_usersessions` WHERE `memberID`='{$m}' AND `token`='{$t}'", $eo);
+	}
+
+	private static function purgeExpired() {
+		$now = time();
+		$eo = ['silentErrors' => true];
+		sql("DELETE FROM `membership_usersessions` WHERE `expiry_ts`<{$now}", $eo);
+	}
+
+	private static function hashToken($token) {
+		return hash('sha256', $token);
+	}
+
+	private static function agent() {
+		$ua = isset($_SERVER['HTTP_USER_AGENT']) ? (string) $_SERVER['HTTP_USER_AGENT'] : '';
+		return substr(hash('sha256', $ua), 0, 40);
+	}
+
+	private static function setCookie($value, $expires) {
+		$name = self::cookieName();
+		if(!headers_sent()) {
+			$secure = (!empty($_SERVER['HTTPS']) && strtolower($_SERVER['HTTPS']) !== 'off');
+			@setcookie($name, $value, [
+				'expires' => $expires,
+				'path' => '/',
+				'secure' => $secure,
+				'httponly' => true,
+				'samesite' => 'Lax',
+			]);
+		}
+		// later code of this request sees the cookie as the browser will send it
+		if($value === '') unset($_COOKIE[$name]);
+		else $_COOKIE[$name] = $value;
+	}
+}

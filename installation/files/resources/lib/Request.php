@@ -1,0 +1,322 @@
+<?php
+/**
+ * Reading the HTTP request. Static helpers read the live $_REQUEST array, so
+ * a value that the running script has written there is what later calls see.
+ * Values come back as sent: escaping belongs to where they are used (the
+ * object form offers the usual escaped forms of one value).
+ */
+class Request {
+	/** Value as read (after the filter function, if one was given). */
+	public $raw = '';
+	/** Escaped for use between single quotes in SQL. */
+	public $sql = '';
+	/** Encoded for a URL query value. */
+	public $url = '';
+	/** Escaped for HTML text. */
+	public $html = '';
+	/** Escaped for an HTML attribute value. */
+	public $attr = '';
+
+	/** Extensions that are never stored, whatever the field allows: server-side code. */
+	const FORBIDDEN_EXTENSIONS = ['php', 'php3', 'php4', 'php5', 'php7', 'php8', 'phtml', 'pht', 'phps', 'phar', 'inc',
+		'cgi', 'pl', 'py', 'sh', 'asp', 'aspx', 'jsp', 'shtml', 'htaccess', 'htpasswd', 'ini', 'exe', 'bat', 'cmd', 'com'];
+
+	/** Image formats recognised by content, mapped to getimagesize() types. */
+	const IMAGE_TYPES = [
+		'jpg' => [IMAGETYPE_JPEG], 'jpeg' => [IMAGETYPE_JPEG], 'jpe' => [IMAGETYPE_JPEG],
+		'png' => [IMAGETYPE_PNG], 'gif' => [IMAGETYPE_GIF], 'bmp' => [IMAGETYPE_BMP],
+		'webp' => [IMAGETYPE_WEBP], 'ico' => [IMAGETYPE_ICO], 'tif' => [IMAGETYPE_TIFF_II, IMAGETYPE_TIFF_MM],
+		'tiff' => [IMAGETYPE_TIFF_II, IMAGETYPE_TIFF_MM],
+	];
+
+	/** Other formats recognised by content: accepted MIME types. */
+	const CONTENT_TYPES = [
+		'pdf' => ['application/pdf'],
+		'zip' => ['application/zip', 'application/x-zip-compressed'],
+		'docx' => ['application/vnd.openxmlformats-officedocument.wordprocessingml.document', 'application/zip'],
+		'xlsx' => ['application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', 'application/zip'],
+		'pptx' => ['application/vnd.openxmlformats-officedocument.presentationml.presentation', 'application/zip'],
+		'odt' => ['application/vnd.oasis.opendocument.text', 'application/zip'],
+		'ods' => ['application/vnd.oasis.opendocument.spreadsheet', 'application/zip'],
+		'mp3' => ['audio/mpeg'], 'mp4' => ['video/mp4'], 'gz' => ['application/gzip', 'application/x-gzip'],
+	];
+
+	/** Messages of the uploads refused in this request, by field name. */
+	private static $uploadErrors = [];
+
+	/**
+	 * @param string $name request key
+	 * @param string|callable|null $filter name of a function applied to the value first
+	 */
+	public function __construct($name, $filter = null) {
+		$value = self::val($name);
+		if(is_array($value)) $value = '';
+		$value = (string) $value;
+		if($filter !== null && is_callable($filter)) $value = (string) call_user_func($filter, $value);
+
+		$this->raw = $value;
+		$this->sql = self::sqlEscape($value);
+		$this->url = urlencode($value);
+		$this->html = self::escapeHtml($value);
+		$this->attr = self::escapeHtml($value);
+	}
+
+	/** The request value of $name (query or form), or $default when the request lacks it. */
+	public static function val($name, $default = '') {
+		if(!isset($_REQUEST[$name])) return $default;
+		return $_REQUEST[$name];
+	}
+
+	/** True when the request carries $name, whatever its value (also an empty one). */
+	public static function has($name) {
+		return array_key_exists($name, $_REQUEST) || array_key_exists($name, $_GET) || array_key_exists($name, $_POST);
+	}
+
+	/** The value when it is one of $allowed, else $default (the first allowed value when none is given). */
+	public static function oneOf($name, $allowed, $default = null) {
+		$allowed = array_values((array) $allowed);
+		if($default === null && count($allowed)) $default = $allowed[0];
+		$value = self::val($name, null);
+		if($value === null || is_array($value)) return $default;
+		foreach($allowed as $a) if((string) $a === (string) $value) return $a;
+		return $default;
+	}
+
+	/** An array parameter (such as `ids[]`), an empty array when absent or not an array. */
+	public static function array($name) {
+		$value = self::val($name, []);
+		return is_array($value) ? $value : [];
+	}
+
+	/** The key chosen in a lookup, '' for the "no parent" entry, $default when absent. */
+	public static function lookup($name, $default = '') {
+		$value = self::val($name, null);
+		if($value === null || is_array($value)) return $default;
+		$empty = defined('empty_lookup_value') ? empty_lookup_value : '{empty_value}';
+		return $value === $empty ? '' : $value;
+	}
+
+	/** 1 for a ticked box, 0 for an empty one; $default (0 for '') when the box is absent. */
+	public static function checkBox($name, $default = '') {
+		$value = self::val($name, null);
+		if($value === null) return ($default === '' || $default === null) ? 0 : $default;
+		if(is_array($value)) return 1;
+		return ($value === '' || $value === '0' || strtolower($value) === 'off') ? 0 : 1;
+	}
+
+	/** The date of the fields <name>Day, <name>Month and <name>Year as 'Y-m-d', else $default. */
+	public static function dateComponents($name, $default = '') {
+		$parts = [];
+		foreach(['Year', 'Month', 'Day'] as $p) {
+			$v = self::val($name . $p, '');
+			if(is_array($v) || !preg_match('/^\d{1,4}$/', trim($v))) return $default;
+			$parts[] = (int) $v;
+		}
+		list($y, $m, $d) = $parts;
+		if($y < 1 || !checkdate($m, $d, $y)) return $default;
+		return sprintf('%04d-%02d-%02d', $y, $m, $d);
+	}
+
+	/** The submitted date and time as 'Y-m-d H:i:s', else $default. */
+	public static function datetime($name, $default = '') {
+		$value = self::val($name, '');
+		if(is_array($value) || trim($value) === '') return $default;
+		$value = trim($value);
+
+		if(function_exists('mysql_datetime')) {
+			$dt = mysql_datetime($value);
+			if($dt) return $dt;
+		}
+
+		$formats = ['Y-m-d H:i:s', 'Y-m-d H:i', 'Y-m-d\TH:i:s', 'Y-m-d\TH:i', 'Y-m-d'];
+		foreach($formats as $f) {
+			$d = DateTime::createFromFormat('!' . $f, $value);
+			$errors = DateTime::getLastErrors();
+			if($d && (!$errors || (!$errors['warning_count'] && !$errors['error_count'])))
+				return $d->format('Y-m-d H:i:s');
+		}
+		return $default;
+	}
+
+	/** The choices of a multiple-choice list joined with ", ", else $default. */
+	public static function multipleChoice($name, $default = '') {
+		$value = self::val($name, null);
+		if($value === null) return $default;
+		if(!is_array($value)) return $value;
+		$choices = array_filter(array_map('strval', $value), function($v) { return $v !== ''; });
+		return implode(', ', $choices);
+	}
+
+	/**
+	 * Stores the file uploaded in field $name and returns the value to store:
+	 * the stored file name, or the result of the `failure` callback when no
+	 * file was stored ('' without one). Options: maxSize (bytes), types
+	 * (extensions joined by "|"), noRename, dir, id, success($path, $id),
+	 * removeOnSuccess, removeOnRequest, remove($id), failure($id, $fileRemoved).
+	 *
+	 * A file is refused when it is too large, when its extension is not
+	 * allowed or is server-side code, or when its content does not match its
+	 * extension; the refusal is shown to the user as a window message.
+	 */
+	public static function fileUpload($name, $options = []) {
+		$o = array_merge([
+			'maxSize' => 0, 'types' => '', 'noRename' => false, 'dir' => '', 'id' => null,
+			'success' => null, 'removeOnSuccess' => false, 'removeOnRequest' => false,
+			'remove' => null, 'failure' => null,
+		], (array) $options);
+		$id = $o['id'];
+
+		$fileRemoved = false;
+		if($o['removeOnRequest'] && (string) self::val($name . '_remove') === '1') {
+			if(is_callable($o['remove'])) call_user_func($o['remove'], $id);
+			$fileRemoved = true;
+		}
+
+		$fail = function() use ($o, $id, &$fileRemoved) {
+			return is_callable($o['failure']) ? call_user_func($o['failure'], $id, $fileRemoved) : '';
+		};
+
+		$file = isset($_FILES[$name]) ? $_FILES[$name] : null;
+		if(!is_array($file) || !isset($file['error']) || is_array($file['error']) || $file['error'] == UPLOAD_ERR_NO_FILE)
+			return $fail();
+
+		$error = '';
+		$stored = static::storeUpload($file, $o, $error);
+		if($stored === false) {
+			self::$uploadErrors[$name] = $error;
+			if(class_exists('WindowMessages')) WindowMessages::add(self::escapeHtml($error), 'alert alert-danger');
+			return $fail();
+		}
+
+		if($o['removeOnSuccess'] && !$fileRemoved && is_callable($o['remove'])) call_user_func($o['remove'], $id);
+		if(is_callable($o['success'])) call_user_func($o['success'], $stored['path'], $id);
+
+		return $stored['name'];
+	}
+
+	/** Message of the refused upload of field $name in this request, '' when none. */
+	public static function uploadError($name) {
+		return isset(self::$uploadErrors[$name]) ? self::$uploadErrors[$name] : '';
+	}
+
+	/** Checks an uploaded file and moves it into the upload folder: ['name', 'path'] or false. */
+	protected static function storeUpload($file, $o, &$error) {
+		$original = isset($file['name']) && is_string($file['name']) ? $file['name'] : '';
+		$label = $original === '' ? 'The file' : '"' . basename(str_replace('\\', '/', $original)) . '"';
+
+		if($file['error'] == UPLOAD_ERR_INI_SIZE || $file['error'] == UPLOAD_ERR_FORM_SIZE) {
+			$error = "$label is too large.";
+			return false;
+		}
+		if($file['error'] != UPLOAD_ERR_OK || empty($file['tmp_name']) || !static::isUploadedFile($file['tmp_name'])) {
+			$error = "$label could not be uploaded.";
+			return false;
+		}
+
+		$size = @filesize($file['tmp_name']);
+		$maxSize = (int) $o['maxSize'];
+		if($size === false || ($maxSize > 0 && $size > $maxSize)) {
+			$error = "$label is too large: the limit is " . self::humanSize($maxSize) . '.';
+			return false;
+		}
+
+		// only the last path component of the sent name counts
+		$base = basename(str_replace('\\', '/', $original));
+		if($base === '' || strpos($base, "\0") !== false || $base[0] === '.') {
+			$error = "$label has no acceptable name.";
+			return false;
+		}
+		$ext = strtolower(pathinfo($base, PATHINFO_EXTENSION));
+		$stem = pathinfo($base, PATHINFO_FILENAME);
+
+		$allowed = array_filter(array_map('trim', explode('|', strtolower((string) $o['types']))), 'strlen');
+		if($ext === '' || in_array($ext, self::FORBIDDEN_EXTENSIONS, true) || !in_array($ext, $allowed, true)) {
+			$error = "$label is not of an allowed type" . ($allowed ? ' (' . implode(', ', $allowed) . ').' : '.');
+			return false;
+		}
+
+		if(!self::contentMatches($file['tmp_name'], $ext)) {
+			$error = "$label does not hold what its name says ($ext).";
+			return false;
+		}
+
+		$dir = function_exists('getUploadDir') ? getUploadDir($o['dir']) : rtrim((string) $o['dir'], '\\/') . DIRECTORY_SEPARATOR;
+		if(!is_dir($dir)) @mkdir($dir, 0775, true);
+		$realDir = realpath($dir);
+		if($realDir === false || !is_writable($realDir)) {
+			$error = "$label could not be stored: the upload folder is missing or not writable.";
+			return false;
+		}
+
+		$safeStem = preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem);
+		$safeStem = trim(substr($safeStem, 0, 60), '_-');
+		if($o['noRename']) {
+			if($safeStem === '') $safeStem = 'file';
+			$name = "$safeStem.$ext";
+			// keep the sent name, but never overwrite another file
+			for($i = 1; file_exists($realDir . DIRECTORY_SEPARATOR . $name); $i++) $name = "{$safeStem}_{$i}.$ext";
+		} else {
+			$prefix = strtolower(preg_replace('/[^a-z0-9_]+/i', '_', $safeStem));
+			$prefix = trim(substr($prefix, 0, 40), '_');
+			do {
+				$name = ($prefix === '' ? '' : $prefix . '_') . bin2hex(random_bytes(8)) . ".$ext";
+			} while(file_exists($realDir . DIRECTORY_SEPARATOR . $name));
+		}
+
+		$target = $realDir . DIRECTORY_SEPARATOR . $name;
+		if(dirname($target) !== $realDir || !static::moveUploadedFile($file['tmp_name'], $target)) {
+			$error = "$label could not be stored.";
+			return false;
+		}
+		@chmod($target, 0644);
+
+		return ['name' => $name, 'path' => $dir . $name];
+	}
+
+	protected static function isUploadedFile($path) {
+		return is_uploaded_file($path);
+	}
+
+	protected static function moveUploadedFile($from, $to) {
+		return move_uploaded_file($from, $to);
+	}
+
+	/** True when the file's content fits its extension. */
+	private static function contentMatches($path, $ext) {
+		$head = (string) @file_get_contents($path, false, null, 0, 4096);
+		$mime = function_exists('finfo_open') ? @finfo_file(finfo_open(FILEINFO_MIME_TYPE), $path) : '';
+
+		if(isset(self::IMAGE_TYPES[$ext])) {
+			$info = @getimagesize($path);
+			if(!$info || !in_array($info[2], self::IMAGE_TYPES[$ext], true)) return false;
+			// an image that carries PHP code is refused all the same
+			return stripos((string) @file_get_contents($path), '<?php') === false;
+		}
+		if($ext === 'svg') {
+			// pictures that can carry script are only stored when they hold none
+			$svg = (string) @file_get_contents($path);
+			return stripos($svg, '<svg') !== false && !preg_match('/<script|\bon[a-z]+\s*=|javascript:|<foreignObject/i', $svg);
+		}
+		if(isset(self::CONTENT_TYPES[$ext])) return in_array($mime, self::CONTENT_TYPES[$ext], true);
+
+		// any other allowed type: refuse only PHP code or HTML in disguise
+		if(preg_match('/^text\/(x-php|html)/', (string) $mime) && !in_array($ext, ['html', 'htm', 'txt'], true)) return false;
+		return stripos($head, '<?php') === false || in_array($ext, ['txt', 'csv', 'md'], true);
+	}
+
+	private static function humanSize($bytes) {
+		if($bytes >= 1048576) return round($bytes / 1048576, 1) . ' MB';
+		if($bytes >= 1024) return round($bytes / 1024) . ' KB';
+		return $bytes . ' bytes';
+	}
+
+	private static function escapeHtml($value) {
+		$enc = defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8';
+		return htmlspecialchars((string) $value, ENT_QUOTES | ENT_SUBSTITUTE, $enc);
+	}
+
+	private static function sqlEscape($value) {
+		if(function_exists('makeSafe')) return makeSafe($value, false);
+		return strtr($value, ["\\" => "\\\\", "\0" => "\\0", "\n" => "\\n", "\r" => "\\r", "'" => "\\'", '"' => '\\"', "\x1a" => "\\Z"]);
+	}
+}

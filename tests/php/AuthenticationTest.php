@@ -1,0 +1,151 @@
+<?php
+final class AuthenticationTest extends LibTestCase {
+	/** Posts the sign-in form in a fresh session; returns [redirect URL, session id]. */
+	private function signIn($username, $password, $remember = false) {
+		Authentication::initSession();
+		$fields = ['signIn' => 'signIn', 'username' => $username, 'password' => $password];
+		if($remember) $fields['rememberMe'] = '1';
+		self::post($fields);
+		$url = self::redirectOf(function() { Authentication::signIn(); });
+		return [$url, session_id()];
+	}
+
+	public function testRightPasswordSignsInWithNewSessionIdThatLastsIntoNextRequest() {
+		Authentication::initSession();
+		$before = session_id();
+		list($url, $after) = $this->signIn('Alice', 'alice-secret');
+
+		$this->assertSame('index.php', $url);
+		$this->assertNotSame($before, $after, 'the session id is regenerated at sign-in');
+		$this->assertFalse(Authentication::isGuest());
+		$this->assertSame([['ok', 'alice']], $GLOBALS['hookCalls']);
+		$this->assertArrayNotHasKey('password', $_REQUEST, 'the password does not stay in the request');
+
+		self::nextRequest($after);
+		Authentication::initSession();
+		Authentication::signIn();
+		$user = Authentication::getUser();
+		$this->assertSame('alice', $user['memberId']);
+		$this->assertSame('alice', $user['username']);
+		$this->assertSame('Users', $user['group']);
+		$this->assertEquals(3, Authentication::getLoggedGroupId());
+		$this->assertFalse(Authentication::getAdmin());
+	}
+
+	public function refusedAttempts() {
+		return [
+			'wrong password' => ['alice', 'wrong'],
+			'empty password' => ['alice', ''],
+			'unknown member' => ['nobody', 'alice-secret'],
+			'banned member' => ['banned', 'banned-secret'],
+			'member awaiting approval' => ['pending', 'pending-secret'],
+			'guest member without password' => ['guest', ''],
+			'SQL in the name' => ["alice' OR '1'='1", 'x'],
+			'legacy hash, wrong password' => ['oldtimer', 'wrong'],
+		];
+	}
+
+	/** @dataProvider refusedAttempts */
+	public function testRefusedSignInRedirectsToFailureAndStaysGuest($user, $pass) {
+		list($url) = $this->signIn($user, $pass);
+		$this->assertSame('index.php?loginFailed=1', $url);
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertSame('guest', Authentication::getUser()['username']);
+		$this->assertSame([['failed', strtolower($user)]], $GLOBALS['hookCalls']);
+	}
+
+	public function testCredentialsInQueryStringAreIgnored() {
+		Authentication::initSession();
+		$_GET = $_REQUEST = ['signIn' => 1, 'username' => 'alice', 'password' => 'alice-secret'];
+		$this->assertNull(self::redirectOf(function() { Authentication::signIn(); }));
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function testLegacyMd5HashIsAcceptedOnceAndReplaced() {
+		list($url) = $this->signIn('oldtimer', 'old-secret');
+		$this->assertSame('index.php', $url);
+		$hash = sqlValue("SELECT passMD5 FROM membership_users WHERE memberID='oldtimer'");
+		$this->assertStringStartsWith('$2y$', $hash);
+		$this->assertTrue(password_verify('old-secret', $hash));
+	}
+
+	public function testGuestAndAdminChecks() {
+		Authentication::initSession();
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertFalse(Authentication::getAdmin());
+		$this->assertFalse(Authentication::getSuperAdmin());
+		$this->assertEquals(1, Authentication::getLoggedGroupId());
+
+		list(, $sid) = $this->signIn('admin', 'admin-secret');
+		$this->assertSame('admin', Authentication::getAdmin());
+		$this->assertSame('admin', Authentication::getSuperAdmin());
+
+		// an administrator who is not the super administrator
+		mysqli_query(TestDb::$link, "UPDATE membership_users SET groupID=2 WHERE memberID='alice'");
+		Authentication::clearCache();
+		$this->signIn('alice', 'alice-secret');
+		$this->assertSame('alice', Authentication::getAdmin());
+		$this->assertFalse(Authentication::getSuperAdmin());
+	}
+
+	public function testSignInAsAdminLastsIntoNextRequest() {
+		Authentication::initSession();
+		$this->assertTrue(Authentication::signInAsAdmin());
+		$sid = session_id();
+		self::nextRequest($sid);
+		Authentication::initSession();
+		$this->assertNotFalse(Authentication::getAdmin());
+	}
+
+	public function testSignInAsLastsForTheRequestOnly() {
+		Authentication::initSession();
+		$this->assertTrue(Authentication::signInAs('Alice'));
+		$this->assertSame('alice', Authentication::getUser()['memberId']);
+		$this->assertArrayNotHasKey('memberID', $_SESSION);
+		$this->assertFalse(Authentication::signInAs('nobody'));
+	}
+
+	public function testMemberInfo() {
+		$info = Authentication::getMemberInfo('ADMIN');
+		$this->assertSame('admin', $info['username']);
+		$this->assertSame('Admins', $info['group']);
+		$this->assertEquals(2, $info['groupID']);
+		$this->assertSame('admin@example.com', $info['email']);
+		$this->assertSame(['Ada Admin', null, null, null], $info['custom']);
+		$this->assertSame('192.0.2.7', $info['IP']);
+		$this->assertSame([], Authentication::getMemberInfo('nobody'));
+		$this->assertSame([], Authentication::getMemberInfo(''));
+	}
+
+	public function testNoUserWithoutGuestMember() {
+		mysqli_query(TestDb::$link, "DELETE FROM membership_users WHERE memberID='guest'");
+		Authentication::initSession();
+		$this->assertFalse(Authentication::getUser());
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function testTwoFactorGroupGoesToCodeStep() {
+		list($url) = $this->signIn('carol', 'carol-secret');
+		$this->assertMatchesRegularExpression('/^2fa\.php\?rid=[0-9a-f]{32}$/', $url);
+		$this->assertTrue(Authentication::isGuest(), 'not signed in before the code is given');
+		$this->assertCount(1, $GLOBALS['sentMail']);
+	}
+
+	public function testUsernameRulesAndSafeMemberID() {
+		foreach(['alice', 'bob.smith', 'jo@example.com', 'Zoë_99'] as $ok) $this->assertTrue(Authentication::validUsername($ok), $ok);
+		foreach(['', 'ab', ' alice', "al'ice", 'a<b>c', str_repeat('x', 101), ['alice']] as $bad)
+			$this->assertFalse(Authentication::validUsername($bad), json_encode($bad));
+		$this->assertSame("o\\'hara", Authentication::safeMemberID(" O'Hara "));
+		$this->assertSame('', Authentication::tenantIdPadded());
+	}
+
+	public function testSignOutEndsSignIn() {
+		list(, $sid) = $this->signIn('alice', 'alice-secret');
+		RememberMe::logout();
+		$this->assertTrue(Authentication::isGuest());
+		$sid2 = session_id();
+		self::nextRequest($sid2);
+		Authentication::initSession();
+		$this->assertTrue(Authentication::isGuest());
+	}
+}

@@ -1,0 +1,169 @@
+<?php
+final class RememberMeTfaTest extends LibTestCase {
+	private function signInRemembered() {
+		Authentication::initSession();
+		self::post(['signIn' => 'signIn', 'username' => 'alice', 'password' => 'alice-secret', 'rememberMe' => '1']);
+		self::redirectOf(function() { Authentication::signIn(); });
+		return $_COOKIE[RememberMe::cookieName()];
+	}
+
+	/** A new browser session that sends the given remember-me cookie. */
+	private function newSessionWithCookie($cookie) {
+		self::endSession();
+		Authentication::clearCache();
+		session_id('t' . bin2hex(random_bytes(12)));
+		$_POST = $_REQUEST = $_GET = [];
+		$_SERVER['REQUEST_METHOD'] = 'GET';
+		$_COOKIE = [RememberMe::cookieName() => $cookie];
+		Authentication::initSession();
+		Authentication::signIn();
+	}
+
+	public function testRememberedSignInResumesAndTokenIsStoredHashedAndRotated() {
+		$cookie = $this->signInRemembered();
+		list($member, $token) = explode(':', $cookie);
+		$this->assertSame('alice', $member);
+		$stored = sqlValue("SELECT token FROM membership_usersessions WHERE memberID='alice'");
+		$this->assertSame(hash('sha256', $token), $stored, 'only the hash of the token is stored');
+
+		$this->newSessionWithCookie($cookie);
+		$this->assertFalse(Authentication::isGuest());
+		$this->assertSame('alice', Authentication::getUser()['username']);
+		$this->assertNotSame($cookie, $_COOKIE[RememberMe::cookieName()], 'a used token is replaced');
+
+		// the old token cannot be used a second time
+		$this->newSessionWithCookie($cookie);
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function badCookies() {
+		return [
+			'tampered token' => [function($c) { return substr($c, 0, -1) . (substr($c, -1) === 'a' ? 'b' : 'a'); }],
+			'other member' => [function($c) { return 'admin' . substr($c, strpos($c, ':')); }],
+			'garbage' => [function($c) { return "x' OR 1=1 -- "; }],
+			'no token' => [function($c) { return 'alice:'; }],
+		];
+	}
+
+	/** @dataProvider badCookies */
+	public function testTamperedCookieIsRefusedAndCleared($change) {
+		$cookie = $this->signInRemembered();
+		$this->newSessionWithCookie($change($cookie));
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertArrayNotHasKey(RememberMe::cookieName(), $_COOKIE);
+	}
+
+	public function testExpiredOrOtherBrowserOrBannedMemberIsRefused() {
+		$cookie = $this->signInRemembered();
+		$_SERVER['HTTP_USER_AGENT'] = 'OtherBrowser/2.0';
+		$this->newSessionWithCookie($cookie);
+		$this->assertTrue(Authentication::isGuest(), 'another browser');
+
+		$_SERVER['HTTP_USER_AGENT'] = 'TestBrowser/1.0';
+		$cookie = $this->signInRemembered();
+		mysqli_query(TestDb::$link, "UPDATE membership_usersessions SET expiry_ts=" . (time() - 10));
+		$this->newSessionWithCookie($cookie);
+		$this->assertTrue(Authentication::isGuest(), 'expired');
+
+		$cookie = $this->signInRemembered();
+		mysqli_query(TestDb::$link, "UPDATE membership_users SET isBanned=1 WHERE memberID='alice'");
+		$this->newSessionWithCookie($cookie);
+		$this->assertTrue(Authentication::isGuest(), 'banned since');
+	}
+
+	public function testLogoutForgetsRememberedSignIn() {
+		$cookie = $this->signInRemembered();
+		RememberMe::logout();
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertSame('0', sqlValue("SELECT COUNT(1) FROM membership_usersessions"));
+		$this->newSessionWithCookie($cookie);
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	/* ---- two-factor step ---- */
+
+	private function startTwoFactor($remember = false) {
+		Authentication::initSession();
+		$fields = ['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret'];
+		if($remember) $fields['rememberMe'] = 1;
+		self::post($fields);
+		$url = self::redirectOf(function() { Authentication::signIn(); });
+		$this->assertMatchesRegularExpression('/rid=([0-9a-f]{32})/', $url);
+		preg_match('/rid=([0-9a-f]{32})/', $url, $m);
+		return $m[1];
+	}
+
+	private function mailedCode() {
+		$mail = end($GLOBALS['sentMail']);
+		$this->assertSame('carol@example.com', $mail['to']);
+		$this->assertMatchesRegularExpression('/\b(\d{6})\b/', $mail['message']);
+		preg_match('/\b(\d{6})\b/', $mail['message'], $m);
+		return $m[1];
+	}
+
+	public function testRightCodeSignsInAndEndsRequest() {
+		$rid = $this->startTwoFactor(true);
+		$code = $this->mailedCode();
+		$this->assertTrue(TFA::checkRequest($rid));
+		$this->assertSame('000000', TFA::placeholderOTP());
+
+		$this->assertSame('success', TFA::verify($rid, $code));
+		$this->assertSame('carol', Authentication::getUser()['username']);
+		$this->assertFalse(TFA::checkRequest($rid), 'a request is answered once');
+		$this->assertArrayHasKey(RememberMe::cookieName(), $_COOKIE, 'remembered as asked at sign-in');
+	}
+
+	public function testWrongCodesAreLimited() {
+		$rid = $this->startTwoFactor();
+		$code = $this->mailedCode();
+		$wrong = $code === '111111' ? '222222' : '111111';
+		for($i = 1; $i < TFA::MAX_TRIES; $i++) $this->assertSame('invalid', TFA::verify($rid, $wrong), "try $i");
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertSame('expired', TFA::verify($rid, $wrong), 'the last try closes the request');
+		$this->assertSame('expired', TFA::verify($rid, $code), 'even the right code is too late');
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function testExpiredForeignOrMalformedRequests() {
+		$rid = $this->startTwoFactor();
+		$code = $this->mailedCode();
+
+		foreach(['', 'nope', "' OR 1=1 -- ", str_repeat('0', 32)] as $bad) {
+			$this->assertFalse(TFA::checkRequest($bad));
+			$this->assertSame('expired', TFA::verify($bad, $code));
+		}
+
+		// another browser session cannot answer the request
+		$sid = session_id();
+		self::endSession();
+		session_id('t' . bin2hex(random_bytes(12)));
+		Authentication::initSession();
+		$this->assertSame('expired', TFA::verify($rid, $code));
+		self::nextRequest($sid);
+		Authentication::initSession();
+
+		mysqli_query(TestDb::$link, "UPDATE membership_2fa_requests SET expiry_ts=" . (time() - 1));
+		$this->assertFalse(TFA::checkRequest($rid));
+		$this->assertSame('expired', TFA::verify($rid, $code));
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function testMailFailureFailsSignIn() {
+		$GLOBALS['mailFails'] = true;
+		Authentication::initSession();
+		self::post(['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret']);
+		$this->assertSame('index.php?loginFailed=1', self::redirectOf(function() { Authentication::signIn(); }));
+		$this->assertSame('0', sqlValue('SELECT COUNT(1) FROM membership_2fa_requests'));
+		$this->assertStringContainsString('could not be sent', WindowMessages::getHtml());
+	}
+
+	public function testGroupSwitches() {
+		$this->assertFalse(TFA::enabledForAllGroups());
+		$this->assertFalse(TFA::disabledForAllGroups());
+		mysqli_query(TestDb::$link, 'UPDATE membership_groups SET allow_2fa=1');
+		$this->assertTrue(TFA::enabledForAllGroups());
+		mysqli_query(TestDb::$link, 'UPDATE membership_groups SET allow_2fa=0');
+		$this->assertTrue(TFA::disabledForAllGroups());
+		$this->assertFalse(TFA::enabledForAllGroups());
+	}
+}

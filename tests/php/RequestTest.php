@@ -1,0 +1,191 @@
+<?php
+/** Uploads in tests are not real HTTP uploads: accept the prepared files. */
+class TestUploadRequest extends Request {
+	protected static function isUploadedFile($path) { return is_file($path); }
+	protected static function moveUploadedFile($from, $to) { return rename($from, $to); }
+}
+
+final class RequestTest extends LibTestCase {
+	private $dir;
+
+	protected function setUp(): void {
+		parent::setUp();
+		$this->dir = sys_get_temp_dir() . '/dravona-upload-' . bin2hex(random_bytes(4));
+		mkdir($this->dir . '/work', 0777, true);
+		chdir($this->dir . '/work');
+		mkdir('images');
+	}
+
+	protected function tearDown(): void {
+		chdir(sys_get_temp_dir());
+		exec('rm -rf ' . escapeshellarg($this->dir));
+	}
+
+	public function testValuesAndPresence() {
+		$_GET = ['a' => 'x', 'empty' => ''];
+		$_REQUEST = ['a' => 'x', 'empty' => '', 'FilterField' => [1 => 'name'], 'list' => ['1', '2']];
+		$this->assertSame('x', Request::val('a'));
+		$this->assertSame('', Request::val('missing'));
+		$this->assertFalse(Request::val('missing', false));
+		$this->assertSame([1 => 'name'], Request::val('FilterField'));
+		$this->assertTrue(Request::has('empty'));
+		$this->assertFalse(Request::has('missing'));
+
+		$_REQUEST['SortField'] = '3';
+		$this->assertSame('3', Request::val('SortField'), 'live $_REQUEST');
+
+		$this->assertSame('asc', Request::oneOf('a', ['asc', 'desc']));
+		$_REQUEST['dir'] = 'desc';
+		$this->assertSame('desc', Request::oneOf('dir', ['asc', 'desc'], 'asc'));
+		$_REQUEST['dir'] = 'desc; DROP';
+		$this->assertSame('asc', Request::oneOf('dir', ['asc', 'desc'], 'asc'));
+		$this->assertSame(['1', '2'], Request::array('list'));
+		$this->assertSame([], Request::array('a'));
+		$this->assertSame([], Request::array('missing'));
+	}
+
+	public function testObjectFormEscapesEachUse() {
+		$_REQUEST['memberID'] = "O'Brien <script>&";
+		$r = new Request('memberID', 'strtolower');
+		$this->assertSame("o'brien <script>&", $r->raw);
+		$this->assertSame("o\\'brien <script>&", $r->sql);
+		$this->assertSame('o%27brien+%3Cscript%3E%26', $r->url);
+		$this->assertSame('o&#039;brien &lt;script&gt;&amp;', $r->html);
+		$this->assertSame('o&#039;brien &lt;script&gt;&amp;', $r->attr);
+		$this->assertSame('', (new Request('missing'))->raw);
+	}
+
+	public function testTypedFieldReaders() {
+		$cases = [
+			// [request, call, expected]
+			[['c' => '{empty_value}'], function() { return Request::lookup('c', 'd'); }, ''],
+			[['c' => '7'], function() { return Request::lookup('c'); }, '7'],
+			[[], function() { return Request::lookup('c', 'dflt'); }, 'dflt'],
+			[['b' => '1'], function() { return Request::checkBox('b', ''); }, 1],
+			[['b' => ''], function() { return Request::checkBox('b', '1'); }, 0],
+			[[], function() { return Request::checkBox('b', ''); }, 0],
+			[[], function() { return Request::checkBox('b', '1'); }, '1'],
+			[['dDay' => '9', 'dMonth' => '2', 'dYear' => '2024'], function() { return Request::dateComponents('d', ''); }, '2024-02-09'],
+			[['dDay' => '30', 'dMonth' => '2', 'dYear' => '2024'], function() { return Request::dateComponents('d', ''); }, ''],
+			[['dDay' => '', 'dMonth' => '2', 'dYear' => '2024'], function() { return Request::dateComponents('d', 'x'); }, 'x'],
+			[['dDay' => "1' --", 'dMonth' => '2', 'dYear' => '2024'], function() { return Request::dateComponents('d', ''); }, ''],
+			[['t' => '2024-03-04 05:06'], function() { return Request::datetime('t', ''); }, '2024-03-04 05:06:00'],
+			[['t' => 'not a date'], function() { return Request::datetime('t', 'x'); }, 'x'],
+			[['m' => ['red', '', 'blue']], function() { return Request::multipleChoice('m', ''); }, 'red, blue'],
+			[[], function() { return Request::multipleChoice('m', 'dflt'); }, 'dflt'],
+		];
+		foreach($cases as $i => list($req, $call, $expected)) {
+			$_REQUEST = $req;
+			$this->assertSame($expected, $call(), "case $i: " . json_encode($req));
+		}
+	}
+
+	/** Prepares $_FILES['photo'] with the given content and sent name. */
+	private function sendFile($name, $content, $field = 'photo') {
+		$tmp = $this->dir . '/upload-' . bin2hex(random_bytes(4));
+		file_put_contents($tmp, $content);
+		$_FILES[$field] = ['name' => $name, 'type' => 'image/jpeg', 'tmp_name' => $tmp, 'error' => UPLOAD_ERR_OK, 'size' => strlen($content)];
+	}
+
+	private static function jpeg($w = 40, $h = 30) {
+		$im = imagecreatetruecolor($w, $h);
+		ob_start(); imagejpeg($im); $data = ob_get_clean();
+		return $data;
+	}
+
+	private function upload(array $o = []) {
+		$calls = [];
+		$o += [
+			'maxSize' => 102400, 'types' => 'jpg|jpeg|png|gif|txt|pdf', 'noRename' => false, 'dir' => '',
+			'success' => function($path, $id) use (&$calls) { $calls[] = ['success', $path, $id]; },
+			'failure' => function($id, $removed) use (&$calls) { $calls[] = ['failure', $id, $removed]; return 'kept.jpg'; },
+		];
+		$value = TestUploadRequest::fileUpload('photo', $o);
+		return [$value, $calls];
+	}
+
+	public function testImageIsStoredUnderSafeUniqueName() {
+		$this->sendFile('My Holiday (1).JPG', self::jpeg());
+		list($value, $calls) = $this->upload(['id' => 5]);
+		$this->assertMatchesRegularExpression('/^[a-z0-9_]+\.jpg$/', $value, 'fits the thumbnail clean-up pattern');
+		$this->assertStringStartsWith('my_holiday_1_', $value);
+		$this->assertFileExists('images/' . $value);
+		$this->assertSame([['success', 'images' . DIRECTORY_SEPARATOR . $value, 5]], $calls);
+
+		$this->sendFile('My Holiday (1).JPG', self::jpeg());
+		list($second) = $this->upload();
+		$this->assertNotSame($value, $second, 'names do not collide');
+	}
+
+	public function refusedUploads() {
+		$php = "<?php system(\$_GET['c']); ?>";
+		return [
+			'PHP script named .jpg' => ['shell.jpg', $php],
+			'PHP script with its own extension' => ['shell.php', $php],
+			'double extension' => ['shell.php.jpg', $php],
+			'extension not allowed' => ['movie.exe', 'MZ...'],
+			'PHP extension even if listed' => ['x.phtml', $php],
+			'image with PHP appended' => ['pic.jpg', self::jpeg() . $php],
+			'text posing as PDF' => ['doc.pdf', 'just text'],
+			'hidden file' => ['.htaccess', 'AddType application/x-httpd-php .jpg'],
+			'oversized' => ['big.jpg', self::jpeg(900, 900) . str_repeat("\0", 110000)],
+		];
+	}
+
+	/** @dataProvider refusedUploads */
+	public function testRefusedUploadsStoreNothing($name, $content) {
+		$this->sendFile($name, $content);
+		list($value, $calls) = $this->upload(['id' => 9, 'types' => 'jpg|txt|pdf|phtml']);
+		$this->assertSame('kept.jpg', $value, 'the failure callback decides the stored value');
+		$this->assertSame([['failure', 9, false]], $calls);
+		$this->assertSame(['.', '..'], scandir('images'));
+		$this->assertNotSame('', Request::uploadError('photo'));
+		$this->assertStringContainsString('alert-danger', WindowMessages::getHtml());
+	}
+
+	public function testPathInNameNeverLeavesUploadFolder() {
+		foreach(['../../evil.txt', '..\\..\\evil.txt', '/etc/evil.txt'] as $i => $name) {
+			$this->sendFile($name, 'hello');
+			list($value) = $this->upload(['noRename' => true]);
+			$this->assertSame($i ? "evil_$i.txt" : 'evil.txt', $value, $name);
+		}
+		$this->assertFileDoesNotExist($this->dir . '/evil.txt');
+		$this->assertFileDoesNotExist($this->dir . '/work/evil.txt');
+		$this->assertSame(['.', '..', 'evil.txt', 'evil_1.txt', 'evil_2.txt'], scandir('images'), 'kept names never overwrite');
+	}
+
+	public function testPhpUploadLimitAndMissingFile() {
+		$_FILES['photo'] = ['name' => 'a.jpg', 'type' => '', 'tmp_name' => '', 'error' => UPLOAD_ERR_INI_SIZE, 'size' => 0];
+		list($value, $calls) = $this->upload();
+		$this->assertSame('kept.jpg', $value);
+		$this->assertStringContainsString('too large', Request::uploadError('photo'));
+
+		$_FILES = [];
+		list($value, $calls) = $this->upload(['id' => 3]);
+		$this->assertSame([['failure', 3, false]], $calls);
+	}
+
+	public function testRemovalOnRequestAndReplacement() {
+		$removed = [];
+		$remove = function($id) use (&$removed) { $removed[] = $id; };
+
+		// the user clears the field, no new file
+		$_REQUEST['photo_remove'] = '1';
+		list($value, $calls) = $this->upload(['id' => 4, 'removeOnRequest' => true, 'remove' => $remove]);
+		$this->assertSame([4], $removed);
+		$this->assertSame([['failure', 4, true]], $calls);
+
+		// clearing is not honoured when the field does not allow it
+		$removed = [];
+		list(, $calls) = $this->upload(['id' => 4, 'removeOnRequest' => false, 'remove' => $remove]);
+		$this->assertSame([], $removed);
+		$this->assertSame([['failure', 4, false]], $calls);
+
+		// a new file replaces the old one
+		$_REQUEST = [];
+		$this->sendFile('new.jpg', self::jpeg());
+		list($value) = $this->upload(['id' => 4, 'removeOnSuccess' => true, 'remove' => $remove]);
+		$this->assertSame([4], $removed);
+		$this->assertFileExists('images/' . $value);
+	}
+}

@@ -1,0 +1,179 @@
+// The model's SQL on a real server: the column definitions create the tables of a project with
+// lookups, and the FROM clause, the column lists and the drop-down queries run against seeded
+// rows. Every fragment passes through PHP first, as the generated application places it inside
+// double-quoted PHP strings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/unit/support/ModelBuilders.h"
+#include "tests/unit/support/TestDb.h"
+
+using namespace dravona;
+using namespace dravona::test;
+
+namespace {
+
+const char* const productSeparator = " /'\\ ";  // a quote and a backslash
+
+void buildLookupsProject() {
+    freshProject();
+    MyTable* categories = addTable("categories");
+    addKey(categories, "id");
+    addField(categories, "title", dtVarChar, 40);
+    MyTable* products = addTable("products");
+    addKey(products, "id");
+    addField(products, "name", dtVarChar, 40);
+    addLookup(products, "category", "categories", "id", "title");
+    MyTable* customers = addTable("customers");
+    addKey(customers, "id");
+    addField(customers, "name", dtVarChar, 40);
+    addField(customers, "country", dtVarChar, 40)->pDefault = "it's \\ here";
+    addField(customers, "joined", dtDate);
+    MyTable* employees = addTable("employees");
+    addKey(employees, "id");
+    addField(employees, "last", dtVarChar, 20);
+    addField(employees, "first", dtVarChar, 20);
+    addLookup(employees, "boss", "employees", "id", "last");
+    MyTable* orders = addTable("orders");
+    addKey(orders, "id");
+    addLookup(orders, "customer", "customers", "id", "name", "", "", false, "Customer");
+    addLookup(orders, "ship_to", "customers", "id", "name", "", "", false, "Ship to");
+    addLookup(orders, "product", "products", "id", "category", "name", productSeparator, false, "Product");
+    addLookup(orders, "employee", "employees", "id", "last", "first", ", ", false, "Employee");
+    addLookup(orders, "customer_country", "customers", "id", "country", "", "", true, "Customer's \"country\"");
+    addLookup(orders, "customer_since", "customers", "id", "joined", "", "", true, "Customer since");
+    addField(orders, "order_date", dtDate, 0, "Order date");
+    addField(orders, "note", dtVarChar, 100)->pNumChars = 10;
+}
+
+std::string readFixture(const std::string& name) {
+    std::ifstream in(std::string(DRAVONA_FIXTURES) + "/model/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string php(const std::string& literal) { return phpDoubleQuotedValues({literal}).at(0); }
+
+void createTables(const TestDb& testDb) {
+    std::vector<std::string> definitions;
+    for (MyTable& t : db->Tables)
+        for (MyField& f : t.Fields) definitions.push_back(getFieldSQLDefinition(f, true));
+    std::vector<std::string> values = phpDoubleQuotedValues(definitions);
+    std::size_t i = 0;
+    std::string sql;
+    for (MyTable& t : db->Tables) {
+        sql += "CREATE TABLE `" + t.name + "` (";
+        bool first = true;
+        for (MyField& f : t.Fields) {
+            sql += (first ? "" : ", ") + std::string("`") + f.name + "` " + values.at(i++);
+            first = false;
+        }
+        sql += ");\n";
+    }
+    testDb.query(sql);
+}
+
+}  // namespace
+
+class ModelOnMariaDB : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDb::available()) GTEST_SKIP() << "needs the test database (with-mariadb)";
+        buildLookupsProject();
+        testDb = std::make_unique<TestDb>();
+        createTables(*testDb);
+        testDb->query(readFixture("lookups_seed.sql"));
+    }
+    std::unique_ptr<TestDb> testDb;
+};
+
+TEST_F(ModelOnMariaDB, ColumnDefinitionsCreateTheTables) {
+    auto cols = testDb->query(
+        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_KEY, EXTRA, IFNULL(COLUMN_DEFAULT, '-') "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'customers' "
+        "ORDER BY ORDINAL_POSITION");
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(cols[0], "id\tint(11) unsigned\tNO\tPRI\tauto_increment\t-");
+    EXPECT_EQ(cols[1], "name\tvarchar(40)\tYES\t\t\tNULL");
+    // The default keeps its quote and backslash.
+    EXPECT_EQ(testDb->query("INSERT INTO customers (name) VALUES ('x'); SELECT country FROM customers WHERE name = 'x'"),
+              std::vector<std::string>{"it's \\ here"});
+}
+
+TEST_F(ModelOnMariaDB, ColumnListsReturnTheCaptions) {
+    MyTable* orders = db->tableByName("orders", true);
+    const std::string from = php(orders->getSQLFrom());
+    SQLFields lists = orders->getSQLFields(false);
+    // Table view: captions, dates in the project's format, long text cut.
+    auto tv = testDb->query("SELECT " + php(lists.lists[QueryTableView]) + " FROM " + from);
+    ASSERT_EQ(tv.size(), 1u);
+    EXPECT_EQ(tv[0], std::string("1\tAcme\tBolt & Co\tTools") + productSeparator +
+                         "Hammer\tJones, Bob\tNorway\t03/05/2024\t07/01/2024\tfirst orde ...");
+    auto csv = testDb->query("SELECT " + php(lists.lists[QueryCSV]) + " FROM " + from);
+    ASSERT_EQ(csv.size(), 1u);
+    EXPECT_EQ(csv[0], std::string("1\tAcme\tBolt & Co\tTools") + productSeparator +
+                          "Hammer\tJones, Bob\tNorway\t03/05/2024\t07/01/2024\tfirst order of the year");
+    auto filters = testDb->query("SELECT " + php(lists.lists[QueryFilters]) + " FROM " + from);
+    ASSERT_EQ(filters.size(), 1u);
+    // Filters read dates as stored.
+    EXPECT_EQ(filters[0], std::string("1\tAcme\tBolt & Co\tTools") + productSeparator +
+                              "Hammer\tJones, Bob\tNorway\t03/05/2024\t2024-07-01\tfirst order of the year");
+    // The aliases of the filters list are the captions, quotes and all.
+    auto names = testDb->query("CREATE TABLE f AS SELECT " + php(lists.lists[QueryFilters]) + " FROM " + from +
+                               "; SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_NAME = 'f' "
+                               "AND TABLE_SCHEMA = DATABASE() ORDER BY ORDINAL_POSITION");
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names[1], "Customer");
+    EXPECT_EQ(names[5], "Customer's \"country\"");
+
+    // The table form: every entry of every kind is a valid PHP array entry and a valid column.
+    SQLFields table = orders->getSQLFields(true);
+    for (int kind : {QueryTableView, QueryCSV, QueryQuickSearch, QueryFilters}) {
+        std::vector<std::string> entries;
+        for (const auto& row : table.rows)
+            if (!row[kind].empty()) entries.push_back(row[kind]);
+        auto pairs = phpArrayEntries(entries);
+        ASSERT_EQ(pairs.size(), entries.size()) << kind;
+        std::string select;
+        for (const auto& [expr, alias] : pairs) select += (select.empty() ? "" : ", ") + expr;
+        auto rows = testDb->query("SELECT " + select + " FROM " + from);
+        ASSERT_EQ(rows.size(), 1u) << kind;
+        EXPECT_NE(rows[0].find("Jones, Bob"), std::string::npos) << kind;
+        if (kind == QueryFilters) {
+            // The caption keeps the backslash before its single quote: that is how the value is
+            // written for the filters of the table view.
+            EXPECT_EQ(pairs[5].second, "Customer\\'s \"country\"");
+            EXPECT_EQ(pairs[1].second, "Customer");
+        }
+    }
+
+    // A self-lookup.
+    MyTable* employees = db->tableByName("employees", true);
+    auto emp = testDb->query("SELECT " + php(employees->getSQLFields(false).lists[QueryTableView]) + " FROM " +
+                             php(employees->getSQLFrom()) + " ORDER BY 1");
+    EXPECT_EQ(emp, (std::vector<std::string>{"1\tSmith\tAnn\t", "2\tJones\tBob\tSmith"}));
+}
+
+TEST_F(ModelOnMariaDB, DropDownQueriesReturnTheChoices) {
+    MyTable* orders = db->tableByName("orders", true);
+    struct Case { const char* field; std::vector<std::string> rows; };
+    const std::vector<Case> cases = {
+        {"customer", {"1\tAcme", "2\tBolt & Co"}},
+        {"ship_to", {"1\tAcme", "2\tBolt & Co"}},
+        {"product", {std::string("1\tTools") + productSeparator + "Hammer"}},
+        {"employee", {"2\tJones, Bob", "1\tSmith, Ann"}},
+        {"customer_country", {"2\tChile", "1\tNorway"}},
+        {"customer_since", {"1\t03/05/2024", "2\t12/31/2023"}},
+    };
+    for (const auto& c : cases) {
+        MyField* f = orders->fieldByName(c.field);
+        EXPECT_EQ(testDb->query(php(f->getDVSQL(true))), c.rows) << c.field;
+    }
+    MyField* boss = db->tableByName("employees", true)->fieldByName("boss");
+    EXPECT_EQ(testDb->query(php(boss->getDVSQL(true))), (std::vector<std::string>{"2\tJones", "1\tSmith"}));
+    MyField* category = db->tableByName("products", true)->fieldByName("category");
+    EXPECT_EQ(testDb->query(php(category->getDVSQL(true))), (std::vector<std::string>{"1\tTools"}));
+}

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/support/ModelBuilders.h"
+
+using namespace dravona;
+using namespace dravona::test;
+
+TEST(ModelRelations, ParentsChildrenAndMainLookups) {
+    freshProject();
+    MyTable* a = addTable("A");
+    addKey(a, "id");
+    MyTable* b = addTable("B");
+    addKey(b, "id");
+    MyTable* lowerA = addTable("a");
+    addLookup(lowerA, "x", "a", "id", "id");
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    MyField* billing = addLookup(t, "billing", "A", "id", "id");
+    addLookup(t, "other", "B", "id", "id");
+    MyField* shipping = addLookup(t, "shipping", "A", "id", "id");
+    MyField* fill = addLookup(t, "fill", "A", "id", "id", "", "", true);
+    addLookup(t, "self", "t", "id", "id");
+    EXPECT_EQ(t->getParentTables(), (std::vector<std::string>{"A", "B", "t"}));
+    EXPECT_TRUE(b->getParentTables().empty());
+    EXPECT_EQ(a->getChildTables(), (std::vector<std::string>{"t"}));  // not the table "a"
+    EXPECT_TRUE(t->getChildTables().empty());                         // itself is no child
+    EXPECT_EQ(t->getMainLookupFieldToParentTable("A"), billing);
+    EXPECT_EQ(mainLookupFieldOf(*fill), billing);
+    EXPECT_EQ(mainLookupFieldNameOf(*fill), "billing");
+    EXPECT_TRUE(t->isMainLookupField("billing"));
+    EXPECT_TRUE(t->isMainLookupField("shipping"));
+    EXPECT_FALSE(t->isMainLookupField("fill"));
+    EXPECT_FALSE(t->isMainLookupField("BILLING"));
+    EXPECT_TRUE(t->isMainLookupField("BILLING", false));
+    EXPECT_TRUE(isFirstLookupToParent(*billing));
+    EXPECT_FALSE(isFirstLookupToParent(*shipping));
+    EXPECT_EQ(fill->mainLookupField(), billing);
+    fill->AutoFill = false;
+    EXPECT_FALSE(isFirstLookupToParent(*billing));  // no auto-fill field any more
+
+    // An auto-fill field without a main lookup becomes an ordinary lookup.
+    MyTable* u = addTable("u");
+    MyField* lone = addLookup(u, "lone", "A", "id", "id", "", "", true);
+    EXPECT_EQ(lone->mainLookupField(), lone);
+    EXPECT_FALSE(lone->AutoFill);
+    EXPECT_EQ(lone->mainLookupField(), lone);
+}
+
+TEST(ModelRelations, FilterByAndLookupToLookup) {
+    freshProject();
+    MyTable* q = addTable("q");
+    addKey(q, "id");
+    MyTable* p = addTable("p");
+    addKey(p, "id");
+    addLookup(p, "q_id", "q", "id", "id");
+    addField(p, "name", dtVarChar, 10);
+    MyTable* t = addTable("t");
+    MyField* x = addLookup(t, "x", "p", "id", "name");
+    MyField* y = addField(t, "y", dtInt);
+    MyField* z = addLookup(t, "z", "p", "id", "q_id");
+    z->FilterBy = "x,,y,x";
+    y->FilterBy = "x";
+    EXPECT_EQ(x->getFilterables(), "z");
+    EXPECT_EQ(y->getFilterables(), "");
+    t->cleanUpFilterBy();
+    EXPECT_EQ(z->FilterBy, "x,x");
+    EXPECT_EQ(y->FilterBy, "");
+    EXPECT_TRUE(z->isLookupToLookup());
+    EXPECT_FALSE(x->isLookupToLookup());
+}
+
+TEST(ModelParentChildren, SettingsFollowTheLookups) {
+    freshProject();
+    MyTable* parent = addTable("parent");
+    addKey(parent, "id");
+    ParentChildrenSettings pcs = parent->getParentChildrenSettings();
+    ASSERT_EQ(pcs.size(), 127u);
+    ASSERT_EQ(pcs[0].size(), 9u);
+    EXPECT_FALSE(pcs[0][0].has_value());
+    EXPECT_EQ(parent->lstChildrenLinks, "");
+
+    MyTable* a = addTable("A", "Kids A");
+    addLookup(a, "p1", "parent", "id", "id");
+    addLookup(a, "p2", "parent", "id", "id");  // one row only
+    MyTable* b = addTable("B");
+    MyField* bLookup = addLookup(b, "p", "parent", "id", "id");
+    MyTable* c = addTable("C");
+    addLookup(c, "p", "parent", "", "id");  // no key field: no child
+    addLookup(parent, "me", "parent", "id", "id");
+    pcs = parent->getParentChildrenSettings();
+    auto cell = [&](std::size_t r, std::size_t col) { return pcs[r][col].value_or("<unset>"); };
+    EXPECT_EQ(cell(0, 0), "parent");
+    EXPECT_EQ(cell(1, 0), "A");
+    EXPECT_EQ(cell(1, 3), "Kids A");
+    EXPECT_EQ(cell(1, 1) + cell(1, 2) + cell(1, 4) + cell(1, 5) + cell(1, 6) + cell(1, 7) + cell(1, 8), "1100000");
+    EXPECT_EQ(cell(2, 0), "B");
+    EXPECT_EQ(cell(3, 0), "<unset>");
+
+    pcs[2][6] = "1";
+    parent->setParentChildrenSettings(pcs);
+    EXPECT_EQ(parent->lstChildrenLinks, "B");
+    bLookup->ParentTable = "";
+    pcs = parent->getParentChildrenSettings();
+    EXPECT_EQ(cell(1, 0), "A");
+    EXPECT_EQ(cell(2, 0), "<unset>");
+    EXPECT_EQ(parent->lstChildrenLinks, "");
+
+    // Rebuilding the list of links from rows.
+    ParentChildrenSettings rows(127, std::vector<SettingsCell>(9));
+    rows[0][0] = "A"; rows[0][6] = "1";
+    rows[1][0] = "B"; rows[1][6] = "0";
+    parent->lstChildrenLinks = "B";
+    parent->setParentChildrenSettings(rows);
+    EXPECT_EQ(parent->lstChildrenLinks, "A");
+    rows[1][6] = "1";
+    parent->setParentChildrenSettings(rows);
+    EXPECT_EQ(parent->lstChildrenLinks, "B;A");
+    parent->lstChildrenLinks = "kept";
+    parent->setParentChildrenSettings(rows, false);
+    EXPECT_EQ(parent->lstChildrenLinks, "kept");
+
+    // Older settings with fewer columns come back with nine.
+    ParentChildrenSettings narrow(127, std::vector<SettingsCell>(7));
+    narrow[0][0] = "A";
+    parent->setParentChildrenSettings(narrow, false);
+    pcs = parent->getParentChildrenSettings();
+    EXPECT_EQ(pcs[0].size(), 9u);
+    EXPECT_EQ(cell(0, 0), "A");
+    EXPECT_EQ(cell(0, 8), "<unset>");
+}
+
+TEST(ModelParentChildren, ChildLinksList) {
+    MyTable t;
+    t.lstChildrenLinks = "B;C";
+    t.addLinkToChildTable("A");
+    EXPECT_EQ(t.lstChildrenLinks, "A;B;C");
+    t.addLinkToChildTable("A");
+    EXPECT_EQ(t.lstChildrenLinks, "A;B;C");
+    t.removeLinkToChildTable("B");
+    EXPECT_EQ(t.lstChildrenLinks, "A;C");
+    t.removeLinkToChildTable("X");
+    EXPECT_EQ(t.lstChildrenLinks, "A;C");
+    EXPECT_TRUE(t.hasLinkToChildTable("C"));
+    EXPECT_FALSE(t.hasLinkToChildTable("c"));
+}
+
+TEST(ModelParentChildren, ManyChildrenDoNotFail) {
+    freshProject();
+    MyTable* parent = addTable("parent");
+    addKey(parent, "id");
+    for (int i = 0; i < 130; ++i) addLookup(addTable("child" + std::to_string(i)), "p", "parent", "id", "id");
+    ParentChildrenSettings pcs = parent->getParentChildrenSettings();
+    ASSERT_GE(pcs.size(), 130u);
+    EXPECT_EQ(pcs[129][0].value_or(""), "child129");
+}
+
+TEST(ModelGroups, AddRenameRemoveSwap) {
+    freshProject();
+    EXPECT_EQ(db->get_table_groups(), std::vector<std::string>{"None"});
+    EXPECT_EQ(db->get_table_group_index("None"), 0);
+    db->add_table_group("None");
+    EXPECT_EQ(db->groups, "");
+    EXPECT_TRUE(projectSaved);
+    db->add_table_group("R&D, West");
+    EXPECT_EQ(db->groups, "R&amp;D&comma; West");
+    EXPECT_FALSE(projectSaved);
+    EXPECT_EQ(db->get_table_group_index("R&D, West"), 0);
+    db->groups = "A,B,C";
+    MyTable* t1 = addTable("t1");
+    MyTable* t2 = addTable("t2");
+    MyTable* t0 = addTable("t0");
+    t1->groupID = 1; t2->groupID = 2; t0->groupID = 0;
+    projectSaved = true;
+    db->swap_table_groups(0, 2);
+    EXPECT_EQ(db->groups, "C,B,A");
+    EXPECT_EQ(t0->groupID, 2);
+    EXPECT_EQ(t2->groupID, 0);
+    EXPECT_TRUE(projectSaved);
+    db->swap_table_groups(0, 3);
+    db->swap_table_groups(1, 1);
+    EXPECT_EQ(db->groups, "C,B,A");
+    db->groups = "A,B,C";
+    t1->groupID = 1; t2->groupID = 2; t0->groupID = 0;
+    db->set_table_group(1, "A");
+    db->set_table_group(3, "X");
+    db->set_table_group(-1, "X");
+    EXPECT_EQ(db->groups, "A,B,C");
+    EXPECT_TRUE(projectSaved);
+    db->set_table_group(1, "Caf\xC3\xA9");
+    EXPECT_EQ(db->groups, "A,Caf&#233;,C");
+    EXPECT_EQ(db->get_table_groups(true)[1], "Caf\xC3\xA9");
+    EXPECT_FALSE(projectSaved);
+    db->remove_table_group(1);
+    EXPECT_EQ(db->groups, "A,C");
+    EXPECT_EQ(t1->groupID, 0);
+    EXPECT_EQ(t2->groupID, 1);
+    db->remove_table_group(5);
+    EXPECT_EQ(db->groups, "A,C");
+}
+
+TEST(ModelDates, FormatTable) {
+    struct Case { int order, sep; const char* php; const char* phps; const char* mysql; const char* moment; };
+    const Case cases[] = {
+        {1, 1, "Y-m-d", "Y-n-j", "%Y-%m-%d", "YYYY-MM-DD"}, {1, 2, "Y m d", "Y n j", "%Y %m %d", "YYYY MM DD"},
+        {1, 3, "Y.m.d", "Y.n.j", "%Y.%m.%d", "YYYY.MM.DD"}, {1, 4, "Y/m/d", "Y/n/j", "%Y/%m/%d", "YYYY/MM/DD"},
+        {1, 5, "Y,m,d", "Y,n,j", "%Y,%m,%d", "YYYY,MM,DD"}, {2, 1, "d-m-Y", "j-n-Y", "%d-%m-%Y", "DD-MM-YYYY"},
+        {2, 2, "d m Y", "j n Y", "%d %m %Y", "DD MM YYYY"}, {2, 3, "d.m.Y", "j.n.Y", "%d.%m.%Y", "DD.MM.YYYY"},
+        {2, 4, "d/m/Y", "j/n/Y", "%d/%m/%Y", "DD/MM/YYYY"}, {2, 5, "d,m,Y", "j,n,Y", "%d,%m,%Y", "DD,MM,YYYY"},
+        {3, 1, "m-d-Y", "n-j-Y", "%m-%d-%Y", "MM-DD-YYYY"}, {3, 2, "m d Y", "n j Y", "%m %d %Y", "MM DD YYYY"},
+        {3, 3, "m.d.Y", "n.j.Y", "%m.%d.%Y", "MM.DD.YYYY"}, {3, 4, "m/d/Y", "n/j/Y", "%m/%d/%Y", "MM/DD/YYYY"},
+        {3, 5, "m,d,Y", "n,j,Y", "%m,%d,%Y", "MM,DD,YYYY"}, {3, 9, "mdY", "njY", "%m%d%Y", "MMDDYYYY"},
+        {7, 1, "m-d-Y", "n-j-Y", "%m-%d-%Y", "MM-DD-YYYY"},
+    };
+    freshProject();
+    for (const auto& c : cases) {
+        db->DateFormat = c.order;
+        db->DateSeparator = c.sep;
+        EXPECT_EQ(phpDateFormat(true), c.php);
+        EXPECT_EQ(phpDateFormat(false), c.phps);
+        EXPECT_EQ(phpDateTimeFormat("php", "d"), c.php);
+        EXPECT_EQ(phpDateTimeFormat("phps", "d"), c.phps);
+        EXPECT_EQ(phpDateTimeFormat("mysql", "d"), c.mysql);
+        EXPECT_EQ(phpDateTimeFormat("moment", "d"), c.moment);
+    }
+    struct Time { int clock; const char* php; const char* phps; const char* mysql; const char* moment; };
+    const Time times[] = {{12, "h:i:s A", "h:i:s a", "%h:%i:%s %p", "hh:mm:ss A"},
+                          {24, "H:i:s", "H:i:s", "%H:%i:%s", "HH:mm:ss"},
+                          {0, "H:i:s", "H:i:s", "%H:%i:%s", "HH:mm:ss"}};
+    for (const auto& t : times) {
+        db->TimeFormat = t.clock;
+        EXPECT_EQ(phpDateTimeFormat("php", "t"), t.php);
+        EXPECT_EQ(phpDateTimeFormat("phps", "t"), t.phps);
+        EXPECT_EQ(phpDateTimeFormat("mysql", "t"), t.mysql);
+        EXPECT_EQ(phpDateTimeFormat("moment", "t"), t.moment);
+    }
+    db->DateFormat = 1; db->DateSeparator = 3; db->TimeFormat = 12;
+    EXPECT_EQ(phpDateTimeFormat("mysql", "dt"), "%Y.%m.%d %h:%i:%s %p");
+    EXPECT_EQ(phpDateTimeFormat("mysql", "td"), "%Y.%m.%d %h:%i:%s %p");
+    EXPECT_EQ(phpDateTimeFormat("MYSQL", "d"), "Y.m.d");
+    EXPECT_EQ(phpDateTimeFormat("mysql", "DT"), "%Y.%m.%d");
+    // The editor's MySQL formats.
+    updateMysqlDateFormats();
+    EXPECT_EQ(mysqlDateFormat, "%Y.%m.%d");
+    EXPECT_EQ(mysqlDateTimeFormat, "%Y.%m.%d %h:%i %p");
+    db->reset();
+    db->TimeFormat = 24;
+    updateMysqlDateFormats();
+    EXPECT_EQ(mysqlDateTimeFormat, "%m/%d/%Y %H:%i");
+}
+
+TEST(ModelNormalisation, PrioritizeFieldProperties) {
+    freshProject();
+    MyTable* p = addTable("p");
+    addKey(p, "id");
+    addField(p, "name", dtVarChar, 10);
+    MyTable* t = addTable("t");
+    MyField* orphan = addLookup(t, "orphan", "gone", "id", "x", "y", "-", true);
+    MyField* list = addField(t, "list", dtVarChar, 10);
+    list->CSValueList = "a;;b";
+    list->pLinkBehavior = 2;
+    list->pCheckBox = true;
+    MyField* text = addField(t, "text", dtText, 200);
+    MyField* upload = addField(t, "upload", dtVarChar, 40);
+    upload->pAllowImageUpload = true;
+    upload->CSValueList = "x";
+    upload->pTextarea = true;
+    MyField* staleCaption = addLookup(t, "stale", "p", "id", "deleted", "also_deleted");
+    staleCaption->pCheckBox = true;
+    staleCaption->CSValueList = "q";
+    MyField* lonelyFill = addLookup(addTable("v"), "lonely", "p", "id", "name", "", "", true);
+    lonelyFill->pReadOnly = true;
+    MyTable* u = addTable("u");
+    addLookup(u, "main", "p", "id", "name");
+    MyField* fill = addLookup(u, "fill", "p", "id", "name", "", "", true);
+    fill->pReadOnly = true;
+
+    db->prioritizeFieldProperties();
+    EXPECT_EQ(orphan->ParentTable, "");
+    EXPECT_EQ(orphan->ParentCaptionField + orphan->ParentCaptionField2 + orphan->ParentCaptionSeparator, "");
+    EXPECT_FALSE(orphan->AutoFill);
+    EXPECT_FALSE(projectSaved);
+    EXPECT_EQ(list->pLinkBehavior, 0);
+    EXPECT_FALSE(list->pCheckBox);
+    EXPECT_EQ(text->pLength, 0);
+    EXPECT_EQ(upload->pMaxUploadSize, 102400);
+    EXPECT_EQ(upload->CSValueList, "");
+    EXPECT_FALSE(upload->pTextarea);
+    EXPECT_EQ(staleCaption->ParentCaptionField, "id");
+    EXPECT_EQ(staleCaption->ParentCaptionField2, "");
+    EXPECT_FALSE(staleCaption->pCheckBox);
+    EXPECT_EQ(staleCaption->CSValueList, "");
+    EXPECT_FALSE(lonelyFill->AutoFill);
+    EXPECT_TRUE(lonelyFill->pReadOnly);
+    EXPECT_TRUE(fill->AutoFill);
+    EXPECT_FALSE(fill->pReadOnly);
+
+    setModelSettingReader([](const std::string& n, const std::string& d) {
+        return n == "defaultFileUploadLimit" ? std::string("2048") : d;
+    });
+    upload->pMaxUploadSize = 0;
+    db->prioritizeFieldProperties();
+    EXPECT_EQ(upload->pMaxUploadSize, 2048 * 1024);
+    setModelSettingReader(nullptr);
+}
+
+TEST(ModelNormalisation, ProjectWideChecks) {
+    freshProject();
+    MyTable* users = addTable("users");
+    addKey(users, "id");
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    addLookup(t, "owner", "users", "id", "id");
+    addLookup(t, "owner_fill", "users", "id", "id", "", "", true);
+    addLookup(t, "lost", "nowhere", "id", "id");
+    for (const char* owner : {"", "Owner", "owner_fill", "lost"}) {
+        t->recordOwner = owner;
+        EXPECT_FALSE(db->hasRecordOwners()) << owner;
+    }
+    t->recordOwner = "owner";
+    EXPECT_TRUE(db->hasRecordOwners());
+
+    EXPECT_FALSE(db->hasCalculatedFields());
+    MyField* calc = addField(t, "calc", dtInt);
+    calc->calculatedField = true;
+    EXPECT_FALSE(db->hasCalculatedFields());  // not read-only
+    calc->pReadOnly = true;
+    EXPECT_TRUE(db->hasCalculatedFields());
+
+    EXPECT_FALSE(db->hasThumbnails());
+    MyField* img = addField(t, "img", dtVarChar, 40);
+    img->thumbTVFullsize = true;
+    img->thumbDVFullsize = true;
+    EXPECT_FALSE(db->hasThumbnails());
+    img->thumbDVFullsize = false;
+    EXPECT_TRUE(db->hasThumbnails());
+}
+
+TEST(ModelPlaceholder, TableViewTexts) {
+    freshProject();
+    MyTable* p = addTable("products");
+    addKey(p, "id");
+    MyField* photo = addField(p, "photo", dtVarChar, 40);
+    photo->pTableImage = true;
+    MyTable* t = addTable("items");
+    addKey(t, "id");
+    addField(t, "label", dtVarChar, 40);
+    struct Case { const char* what; std::function<MyField*()> make; bool selected; std::string text; };
+    std::vector<Case> cases = {
+        {"int", [&] { return addField(t, "n", dtInt); }, false, "<%%SELECT%%><%%VALUE(n)%%><%%ENDSELECT%%>"},
+        {"int selected", [&] { return addField(t, "n2", dtInt); }, true, "<%%VALUE(n2)%%>"},
+        {"no action", [&] { auto f = addField(t, "na", dtVarChar, 5); f->pLinkBehavior = 1; return f; }, false, "<%%VALUE(na)%%>"},
+        {"image, no action, thumbnail settings", [&] { auto f = addField(t, "im", dtVarChar, 40); f->pLinkBehavior = 1; f->pTableImage = true; f->thumbTVFullsize = true; return f; },
+         false, "<img src=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(im)%%>\" class=\"img-responsive img-thumbnail\">"},
+        {"image, no action, no settings", [&] { auto f = addField(t, "im2", dtVarChar, 40); f->pLinkBehavior = 1; f->pTableImage = true; return f; },
+         false, "<%%VALUE(im2)%%>"},
+        {"image thumbnail", [&] { auto f = addField(t, "im3", dtVarChar, 40); f->pTableImage = true; return f; },
+         false, "<%%SELECT%%><img src=\"thumbnail.php?i=<%%VALUE(im3)%%>&t=items&f=im3&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>"},
+        {"image lightbox", [&] { auto f = addField(t, "im4", dtVarChar, 40); f->pTableImage = true; f->thumbTVZoom = true; return f; },
+         false, "<a href=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(im4)%%>\" data-lightbox=\"items-im4\"><img src=\"thumbnail.php?i=<%%VALUE(im4)%%>&t=items&f=im4&v=tv\" class=\"img-thumbnail\"></a>"},
+        {"upload web icon", [&] { auto f = addField(t, "file", dtVarChar, 40); f->pAllowImageUpload = true; f->pLinkBehavior = 2; f->pLinkDisplay = 1; f->pUploadFileTypes = "zip|rar"; return f; },
+         false, "<a href=\"link.php?t=items&f=file&i=<%%VALUE(id)%%>\" target=\"_blank\" title=\"<%%VALUE(file)%%>\" class=\"btn btn-default\"><i class=\"glyphicon glyphicon-lg glyphicon-folder-open text-info\"></i></a>"},
+        {"web contents", [&] { auto f = addField(t, "url", dtVarChar, 40); f->pLinkBehavior = 2; return f; },
+         false, "<a href=\"link.php?t=items&f=url&i=<%%VALUE(id)%%>\" target=\"_blank\"><%%VALUE(url)%%></a>"},
+        {"web other field", [&] { auto f = addField(t, "url2", dtVarChar, 40); f->pLinkBehavior = 2; f->pLinkDisplay = 2; f->pLinkDisplayField = "label"; return f; },
+         false, "<a href=\"link.php?t=items&f=url2&i=<%%VALUE(id)%%>\" target=\"_blank\"><%%VALUE(label)%%></a>"},
+        {"web other field missing", [&] { auto f = addField(t, "url3", dtVarChar, 40); f->pLinkBehavior = 2; f->pLinkDisplay = 2; f->pLinkDisplayField = "nope"; return f; }, false, ""},
+        {"date web link", [&] { auto f = addField(t, "d", dtDate); f->pLinkBehavior = 2; return f; }, false, "<%%SELECT%%><%%VALUE(d)%%><%%ENDSELECT%%>"},
+        {"mail contents", [&] { auto f = addField(t, "mail", dtVarChar, 40); f->pLinkBehavior = 3; return f; },
+         false, "<a href=\"mailto:<%%VALUE(mail)%%>\"><%%VALUE(mail)%%></a>"},
+        {"mail icon", [&] { auto f = addField(t, "mail2", dtVarChar, 40); f->pLinkBehavior = 3; f->pLinkDisplay = 1; return f; },
+         false, "<a href=\"mailto:<%%VALUE(mail2)%%>\" title=\"<%%VALUE(mail2)%%>\" class=\"btn btn-default\"><i class=\"glyphicon glyphicon-envelope text-info\"></i></a>"},
+        {"mail other empty", [&] { auto f = addField(t, "mail3", dtVarChar, 40); f->pLinkBehavior = 3; f->pLinkDisplay = 2; return f; }, false, ""},
+        {"map", [&] { auto f = addField(t, "map", dtText); f->embed = "googlemap"; f->embedTVWidth = 120; return f; },
+         false, "<%%SELECT%%><img src=\"<%%GOOGLEMAPTHUMB(map)%%>\" style=\"max-width: 120px; \" ><%%ENDSELECT%%>"},
+        {"map pinpoint", [&] { auto f = addField(t, "map2", dtText); f->embed = "googlemap_auto_pinpoint_on_insert"; return f; },
+         false, "<%%SELECT%%><img src=\"<%%GOOGLEMAPTHUMBPINPOINT(map2)%%>\" style=\"\" ><%%ENDSELECT%%>"},
+        {"video", [&] { auto f = addField(t, "vid", dtVarChar, 80); f->embed = "youtube"; f->embedTVHeight = 90; return f; },
+         true, "<img src=\"<%%YOUTUBETHUMB(vid)%%>\" style=\"max-height: 90px; \" >"},
+        {"video on a date", [&] { auto f = addField(t, "vd", dtDate); f->embed = "youtube"; return f; }, false, "<%%SELECT%%><%%VALUE(vd)%%><%%ENDSELECT%%>"},
+        {"parent thumbnail", [&] { return addLookup(t, "pic", "products", "id", "photo", "", "", true); },
+         false, "<%%SELECT%%><img src=\"thumbnail.php?i=<%%VALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>"},
+    };
+    photo->thumbTVWidth = 40;
+    photo->thumbTVHeight = 40;
+    addLookup(t, "product", "products", "id", "photo");
+    for (auto& c : cases) {
+        MyField* f = c.make();
+        EXPECT_EQ(f->TVPlaceholder(c.selected), c.text) << c.what;
+    }
+    MyField* pic = t->fieldByName("pic");
+    photo->thumbTVZoom = true;
+    EXPECT_EQ(pic->TVPlaceholder(), "<a href=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(pic)%%>\" data-lightbox=\"items-pic\"><img src=\"thumbnail.php?i=<%%VALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"></a>");
+    photo->pTableImage = false;
+    EXPECT_EQ(pic->TVPlaceholder(), "");
+}
