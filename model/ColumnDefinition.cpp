@@ -3,6 +3,8 @@
 
 #include "model/Generals.h"
 #include "model/ModelText.h"
+#include "project/Codecs.h"
+#include "project/TextEscaping.h"
 
 namespace dravona {
 
@@ -11,7 +13,7 @@ using namespace modeltext;
 namespace {
 
 std::string quotedDefault(const std::string& v) {
-    return "DEFAULT '" + escapeBackslashQuotesForModel(v, true) + "' ";
+    return "DEFAULT '" + escapeBackslashQuotes(v, true) + "' ";
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -76,7 +78,7 @@ std::string getFieldSQLDefinition(MyField& field, bool withKeys) {
         out = T + "(" + std::to_string(field.pLength) + ") ";
         if (field.pBinary) out += "BINARY ";
         out += N + K;
-        if (!d.empty() && !holdsPlaceholder(d)) out += quotedDefault(unicode2htmlForModel(d, false));
+        if (!d.empty() && !holdsPlaceholder(d)) out += quotedDefault(unicode2html(d, false));
     } else {
         out = T + " " + N + K;
     }

@@ -7,6 +7,8 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
+#include "project/Codecs.h"
+#include "project/TextEscaping.h"
 
 namespace dravona {
 
@@ -186,12 +188,12 @@ std::string getQueryLookupField(MyTable& table, const MyField& field, bool capti
             pugi::xml_node F = P.parent();
             const std::string m = "{" + attr(F.parent(), "alias") + "." + attr(F, "name") + " separator added}";
             const std::string fsep = attr(F, "separator");
-            std::string S = fsep.empty() ? "" : "'" + escapeBackslashQuotesForModel(fsep, true) + "', ";
+            std::string S = fsep.empty() ? "" : "'" + escapeBackslashQuotes(fsep, true) + "', ";
             const std::string col = "`" + attr(P, "alias") + "`.`" + attr(L, "name") + "`";
             MyField* leafField = getFieldByName(attr(P, "name"), attr(L, "name"));
             const std::string X = leafField ? dateColumn(col, leafField->pDataType) : col;
             if (leaves.size() == 2 && li == 0 && S.empty() && !field.ParentCaptionSeparator.empty())
-                S = "'" + escapeBackslashQuotesForModel(field.ParentCaptionSeparator, true) + "', ";
+                S = "'" + escapeBackslashQuotes(field.ParentCaptionSeparator, true) + "', ";
             if (attr(L, "order") == "1") {
                 C += X + ", " + S;
                 M.push_back(m);
@@ -213,7 +215,7 @@ std::string getQueryLookupField(MyTable& table, const MyField& field, bool capti
         E = I + C + "), '')";
     }
     if (!withKey) return E;
-    const std::string caption = escapeBackslashQuotesForModel(field.Caption, false);
+    const std::string caption = escapeBackslashQuotes(field.Caption, false);
     return "\"" + E + " /* " + stripComments(caption) + " */\" => \"" +
            (captionAsValue ? caption : field.name) + "\"";
 }
@@ -233,7 +235,7 @@ std::string rewriteLookupSQL(const std::string& sql) {
         if (comma == std::string::npos) return sql;
         std::size_t end = sql.find(",'')", comma);
         if (end == std::string::npos) return sql;
-        return "'" + phpSingleQuoteEscapeForModel(sql.substr(comma + 1, end - comma - 1)) + "'";
+        return "'" + phpSingleQuoteEscape(sql.substr(comma + 1, end - comma - 1)) + "'";
     }
     return sql;
 }
@@ -250,7 +252,7 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
 
     std::string S;
     if (!ParentCaptionSeparator.empty())
-        S = "'" + escapeBackslashQuotesForModel(ParentCaptionSeparator, true) + "'";
+        S = "'" + escapeBackslashQuotes(ParentCaptionSeparator, true) + "'";
 
     auto columnTexts = [&](const std::string& fname, MyField* cf, std::string& K, std::string& E) {
         if (fname.empty()) return;
@@ -369,11 +371,11 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
                 filterEntry = getQueryLookupField(*this, f, true, true);
             } else {
                 G = C;
-                filterEntry = entry(C, escapeBackslashQuotesForModel(f.Caption, false));
+                filterEntry = entry(C, escapeBackslashQuotes(f.Caption, false));
             }
             // The alias stands in single quotes inside a double-quoted PHP string: its single
             // quotes and backslashes are escaped for the SQL, its double quotes for the PHP.
-            out.lists[QueryFilters] += piece(G, replaceAll(phpSingleQuoteEscapeForModel(f.Caption), "\"", "\\\""));
+            out.lists[QueryFilters] += piece(G, replaceAll(phpSingleQuoteEscape(f.Caption), "\"", "\\\""));
             row[QueryFilters] = filterEntry;
             row[QueryQuickSearch] = f.pNumChars != 0 ? filterEntry : tvEntry;
         }

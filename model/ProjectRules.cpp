@@ -4,6 +4,8 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
+#include "project/Codecs.h"
+#include "project/TextEscaping.h"
 
 namespace dravona {
 
@@ -88,13 +90,13 @@ bool MyDB::hasThumbnails() const {
 
 std::vector<std::string> MyDB::get_table_groups(bool as_unicode) const {
     std::string g = groups;
-    if (as_unicode) g = xmlEntityDecodeForModel(g);
+    if (as_unicode) g = xmlEntityDecode(g);
     if (g.empty()) return {"None"};
     return split(g, ',');
 }
 
 int MyDB::get_table_group_index(const std::string& group_unicode_name) const {
-    const std::string encoded = encodeListItemForModel(group_unicode_name, false);
+    const std::string encoded = encodeListItem(group_unicode_name, false);
     std::vector<std::string> list = get_table_groups(false);
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == encoded) return static_cast<int>(i);
@@ -103,7 +105,7 @@ int MyDB::get_table_group_index(const std::string& group_unicode_name) const {
 
 void MyDB::add_table_group(const std::string& name) {
     if (get_table_group_index(name) != -1) return;
-    const std::string encoded = encodeListItemForModel(name, false);
+    const std::string encoded = encodeListItem(name, false);
     groups += groups.empty() ? encoded : "," + encoded;
     projectSaved = false;
 }
@@ -112,7 +114,7 @@ void MyDB::set_table_group(int group_index, const std::string& new_unicode_name)
     std::vector<std::string> list = get_table_groups(false);
     if (group_index < 0 || group_index >= static_cast<int>(list.size())) return;
     if (get_table_group_index(new_unicode_name) != -1) return;
-    list[static_cast<std::size_t>(group_index)] = encodeListItemForModel(new_unicode_name, false);
+    list[static_cast<std::size_t>(group_index)] = encodeListItem(new_unicode_name, false);
     groups = join(list, ",");
     projectSaved = false;
 }

@@ -6,6 +6,8 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
+#include "project/Codecs.h"
+#include "project/TextEscaping.h"
 
 namespace dravona {
 
@@ -59,7 +61,7 @@ void MyTable::cleanUpFilterBy() {
             MyField* other = getFieldByName(name, entry);
             if (other && !other->ParentTable.empty()) kept.push_back(entry);
         }
-        f.FilterBy = trimCharForModel(join(kept, ","), ',');
+        f.FilterBy = trimChar(join(kept, ","), ",");
     }
 }
 
@@ -98,7 +100,7 @@ std::string MyField::getFilterables() const {
                 break;
             }
     }
-    return trimCharForModel(out, ',');
+    return trimChar(out, ",");
 }
 
 bool isAutoFillOf(const MyField& field, const MyField& lookupField) {
