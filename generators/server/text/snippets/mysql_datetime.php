@@ -43,6 +43,9 @@
 		$month = $matches[stripos($date_order, 'm') + 2];
 		$year = $matches[stripos($date_order, 'y') + 2];
 
+		// a day that the month does not have (such as 2/30) is no date
+		if(!checkdate(intval($month), intval($day), intval($year))) return '';
+
 		// convert time to 24hr format if necessary
 		if($time && !$time24) $time = date('H:i:s', strtotime("2000-01-01 {$time}"));
 
