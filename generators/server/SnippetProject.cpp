@@ -1,0 +1,146 @@
+// Snippets that carry project data into the generated application as PHP literals.
+#include <utility>
+#include <vector>
+
+#include "generators/server/SnippetText.h"
+#include "generators/server/Snippets.h"
+#include "model/Generals.h"
+#include "model/MyDB.h"
+#include "model/MyField.h"
+#include "model/MyTable.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+
+// Line breaks of a project text as single "\n" (the file writer makes CR LF of them).
+std::string lf(const std::string& s) { return replaceAll(replaceAll(s, "\r\n", "\n"), "\r", "\n"); }
+
+// A project text as a PHP single-quoted literal, quotes included.
+std::string sq(const std::string& s) { return "'" + phpSingleQuoteEscape(lf(s)) + "'"; }
+
+std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
+
+// The model writes a column definition ready for a PHP double-quoted literal (backslashes doubled
+// twice, quotes after a backslash). This gives back the SQL text such a literal stands for, so it
+// can be written as a single-quoted literal, where a "$" in a default value stays a "$".
+std::string sqlOfDoubleQuotedDefinition(const std::string& def) {
+    std::string out;
+    out.reserve(def.size());
+    for (std::size_t i = 0; i < def.size(); ++i) {
+        if (def[i] == '\\' && i + 1 < def.size() &&
+            (def[i + 1] == '\\' || def[i + 1] == '"' || def[i + 1] == '$')) {
+            out.push_back(def[i + 1]);
+            ++i;
+        } else {
+            out.push_back(def[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+static std::string schemaLines() {
+    std::string out;
+    for (MyTable& table : db->Tables) {
+        out += tabs(4) + sq(table.name) + " => [\n";
+        for (MyField& field : table.Fields) {
+            const std::string def = trimWhitespace(getFieldSQLDefinition(field, true));
+            out += tabs(5) + sq(field.name) + " => [\n";
+            out += tabs(6) + "'dravona' => " + sq(sqlOfDoubleQuotedDefinition(def)) + ",\n";
+            out += tabs(6) + "'info' => [\n";
+            out += tabs(7) + "'caption' => " + sq(field.Caption) + ",\n";
+            out += tabs(7) + "'description' => " + sq(field.Description) + ",\n";
+            out += tabs(6) + "],\n";
+            out += tabs(5) + "],\n";
+        }
+        out += tabs(4) + "],\n";
+    }
+    return out;
+}
+
+std::string FnGetTableFields() {
+    return fillSlotLine(snippetFile("get_table_fields"), "{{SCHEMA}}", schemaLines());
+}
+
+std::string FnAppDatetimeFormat() {
+    std::string text = snippetFile("app_datetime_format");
+    const std::pair<const char*, const char*> kinds[] = {
+        {"MYSQL", "mysql"}, {"MOMENT", "moment"}, {"PHPS", "phps"}, {"PHP", "php"}};
+    for (const auto& [slot, destination] : kinds) {
+        text = replaceAll(text, std::string("{{") + slot + "_DATE}}",
+                          phpSingleQuoteEscape(phpDateTimeFormat(destination, "d")));
+        text = replaceAll(text, std::string("{{") + slot + "_TIME}}",
+                          phpSingleQuoteEscape(phpDateTimeFormat(destination, "t")));
+    }
+    return text;
+}
+
+std::string FnTableRecordOwner() {
+    std::string lines;
+    for (MyTable& table : db->Tables) {
+        if (table.recordOwner.empty() || !table.isMainLookupField(table.recordOwner, true)) continue;
+        lines += tabs(3) + sq(table.name) + " => " + sq(table.recordOwner) + ",\n";
+    }
+    return fillSlotLine(snippetFile("tableRecordOwner"), "{{OWNERS}}", lines);
+}
+
+std::string FnGetParentTables() {
+    std::string lines;
+    for (MyTable& table : db->Tables) {
+        // parent table => its lookup fields in this table, latest first
+        std::vector<std::pair<std::string, std::vector<std::string>>> parents;
+        for (MyField& field : table.Fields) {
+            if (field.ParentTable.empty() || field.AutoFill) continue;
+            auto it = parents.begin();
+            while (it != parents.end() && it->first != field.ParentTable) ++it;
+            if (it == parents.end()) parents.push_back({field.ParentTable, {field.name}});
+            else it->second.insert(it->second.begin(), field.name);
+        }
+        if (parents.empty()) continue;
+        lines += tabs(3) + sq(table.name) + " => [\n";
+        for (const auto& [parent, fields] : parents) {
+            std::string list;
+            for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + sq(f);
+            lines += tabs(4) + sq(parent) + " => [" + list + "],\n";
+        }
+        lines += tabs(3) + "],\n";
+    }
+    return fillSlotLine(snippetFile("get_parent_tables"), "{{PARENTS}}", lines);
+}
+
+std::string FnCalculatedFields() {
+    std::string lines;
+    for (MyTable& table : db->Tables) {
+        if (!table.hasCalculatedFields()) {
+            lines += tabs(3) + sq(table.name) + " => [],\n";
+            continue;
+        }
+        lines += tabs(3) + sq(table.name) + " => [\n";
+        for (MyField& field : table.Fields) {
+            if (!field.calculatedField || !field.canBeCalulatedField()) continue;
+            // continuation lines of a formula line up inside the array
+            const std::string formula = replaceAll(lf(field.calculatedFieldSQL), "\n", "\n" + tabs(5));
+            lines += tabs(4) + sq(field.name) + " => " + sq(formula) + ",\n";
+        }
+        lines += tabs(3) + "],\n";
+    }
+    return fillSlotLine(snippetFile("calculated_fields"), "{{CALC}}", lines);
+}
+
+std::string FnLookupQuery() {
+    std::string lines;
+    for (MyTable& table : db->Tables) {
+        lines += tabs(3) + sq(table.name) + " => [\n";
+        for (MyField& field : table.Fields) {
+            if (field.ParentTable.empty()) continue;
+            lines += tabs(4) + sq(field.name) + " => " + sq(field.getDVSQL(field.useDefaultDVSQL, false)) + ",\n";
+        }
+        lines += tabs(3) + "],\n";
+    }
+    return fillSlotLine(snippetFile("lookupQuery"), "{{LOOKUPS}}", lines);
+}
+
+}  // namespace dravona

@@ -1,0 +1,20 @@
+<?php
+	function makeSafe($string, $is_gpc = true) {
+		static $cached = []; /* str => escaped_str */
+
+		// $is_gpc is kept for callers that pass it; it has no effect
+		if($string === null || !strlen((string) $string)) return '';
+
+		// escaping needs a database link: open one when there is none yet
+		if(!db_link()) { $eo = []; sql("SELECT 1+1", $eo); }
+
+		// numbers are not cached so that a string such as '3.5' is never taken for '3' as an array index
+		if(is_numeric($string)) return db_escape($string);
+
+		// every call escapes its input once: the cache is looked up by the raw string only, so a
+		// raw string that happens to equal an earlier escaped result is escaped like any other
+		$string = (string) $string;
+		if(!isset($cached[$string])) $cached[$string] = db_escape($string);
+
+		return $cached[$string];
+	}
