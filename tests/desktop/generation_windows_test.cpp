@@ -106,7 +106,7 @@ TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0]->checkState(), Qt::Unchecked);  // an existing file starts unticked in a fresh list
     items[0]->setCheckState(Qt::Checked);
-    EXPECT_EQ(db->FilesToOverwrite, "||common.js|".substr(1));
+    EXPECT_EQ(db->FilesToOverwrite, "|common.js|");
     items[0]->setCheckState(Qt::Unchecked);
     EXPECT_EQ(db->FilesToKeep, "|common.js|");
     EXPECT_EQ(db->FilesToOverwrite, "|");
