@@ -2,15 +2,37 @@
 // line or through the desktop window.
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include "app/Unattended.h"
+#include "generation/CommandLine.h"
+#include "generation/RunState.h"
+#include "model/ModelSettings.h"
+#include "project/Settings.h"
+
+#ifdef DRAVONA_HAVE_DESKTOP
+#include "desktop/DesktopApp.h"
+#endif
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--version") {
-            std::cout << "Dravona " << DRAVONA_VERSION << "\n";
-            return 0;
-        }
+    using namespace dravona;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << "Dravona " << DRAVONA_VERSION << "\n";
+        return 0;
     }
-    std::cerr << "dravona: nothing to do yet\n";
-    return 2;
+    Process(joinArguments(arguments), commandLineArgs);
+    if (!loadProgramSettings()) return 1;
+    setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
+    populateImageList();
+
+    // A run from the command line needs no window and no display.
+    if (isUnattendedCommandLine()) return runUnattendedCommandLine();
+
+#ifdef DRAVONA_HAVE_DESKTOP
+    return runDesktop(argc, argv);
+#else
+    std::cerr << "Dravona: this build has no desktop; use --generate <project> --output <folder>.\n";
+    return ExitUsage;
+#endif
 }

@@ -1,10 +1,17 @@
 #include "generation/GenFiles.h"
 
+#include <sys/stat.h>
+
+#include "generation/RunState.h"
+#include "model/MyDB.h"
+#include "project/TextEscaping.h"
+
 namespace dravona {
 
 GenFileList genFiles;
 int overwriteMode = 0;
 std::string Folder;
+std::string AdminFolder;
 
 GenFile& GenFileList::add(const GenFile& file) {
     auto it = index_.find(file.fname);
@@ -27,6 +34,125 @@ const GenFile* GenFileList::find(const std::string& relPath) const {
 void GenFileList::clear() {
     files_.clear();
     index_.clear();
+}
+
+namespace {
+
+struct Run {
+    bool code;
+    std::vector<const char*> names;
+};
+
+const std::vector<Run>& fixedHead() {
+    static const std::vector<Run> runs = {
+        {false, {"header.php", "footer.php", "index.html", "defaultLang.php"}},
+        {true,
+         {"thumbnail.php", "link.php", "checkMemberID.php", "incCommon.php", "parent-children.php", "ajax_combo.php",
+          "ajax_check_unique.php", "ajax_check_login.php", "ajax_admin_tools.php", "ajax-update-calculated-fields.php",
+          "ajax-saved-filters.php"}},
+        {false, {"index.php", "home.php"}},
+        {true, {"login.php"}},
+        {false, {"membership_signup.php", "membership_thankyou.php"}},
+        {true,
+         {"membership_passwordReset.php", "membership_profile.php", "cli-update-calculated-fields.php", "import-csv.php",
+          "definitions.php", "file-uploader.php"}},
+        {false, {"lang.js.php", "manifest.json.php", "pwa-offline.php", "service-worker.js", "2fa.php"}},
+        {true,
+         {"admin/pageAssignOwners.php", "admin/pageBackupRestore.php", "admin/pageChangeMemberStatus.php",
+          "admin/pageDeleteGroup.php", "admin/pageDeleteMember.php", "admin/pageDeleteRecord.php",
+          "admin/pageEditGroup.php", "admin/pageEditMember.php", "admin/pageEditMemberPermissions.php",
+          "admin/pageEditOwnership.php", "admin/pageHome.php", "admin/pageMail.php", "admin/pagePrintRecord.php",
+          "admin/pageSender.php", "admin/pageSettings.php", "admin/pageTransferOwnership.php",
+          "admin/pageViewGroups.php", "admin/pageViewMembers.php", "admin/pageViewRecords.php",
+          "admin/pageServerStatus.php", "admin/incCommon.php"}},
+        {false, {"admin/incFooter.php"}},
+        {true, {"admin/incFunctions.php"}},
+        {false, {"admin/incHeader.php"}},
+        {true,
+         {"admin/index.php", "admin/pageRebuildThumbnails.php", "admin/pageRebuildFields.php", "admin/getUsers.php",
+          "admin/ajax-maintenance-mode.php"}},
+        {false, {"admin/app-documentation.php"}},
+        {true,
+         {"admin/pageSQL.php", "admin/pageSQL.js", "admin/ajax-sql.php", "admin/ajax-saved-sql.php",
+          "admin/pageQueryLogs.php", "admin/pageUpdateCalculatedFields.php", "admin/pageInstallPlugin.php",
+          "admin/pageFixRecordOwners.php", "admin/utilDownloadBackup.php", "admin/ajax-send-test-email.php",
+          "admin/ajax-toggle-2fa.php", "datalist.php", "defaultFilters.php", "lib.php", "db.php", "setup.php",
+          "settings-manager.php", "updateDB.php"}},
+    };
+    return runs;
+}
+
+const std::vector<const char*>& fixedTail() {
+    static const std::vector<const char*> names = {
+        "admin/toolTipData.js", "admin/toolTips.js", "common.js", "dynamic.css", "blank.gif", "table.gif",
+        "images/blank.gif", "loading.gif", "nicEdit.js", "nicEditorIcons.gif", "photo.gif", "handshake.svg",
+        "admin/images/approve_icon.gif", "admin/images/data_icon.gif", "admin/images/helpBg.gif",
+        "admin/images/member_icon.gif", "admin/images/members_icon.gif", "admin/images/stop_icon.gif", "logo.png",
+        "hooks/README.html", "shortcuts.js"};
+    return names;
+}
+
+}  // namespace
+
+std::vector<GenFileName> generatedFileNames(const MyDB& project) {
+    std::vector<GenFileName> out;
+    for (const Run& run : fixedHead())
+        for (const char* n : run.names) out.push_back({n, run.code});
+    for (const MyTable& t : project.Tables) {
+        const std::string& n = t.name;
+        out.push_back({n + "_view.php", true});
+        out.push_back({n + "_dml.php", true});
+        out.push_back({n + "_autofill.php", true});
+        out.push_back({"templates/" + n + "_templateTV.html", false});
+        out.push_back({"templates/" + n + "_templateTVS.html", false});
+        out.push_back({"templates/" + n + "_templateDV.html", false});
+        out.push_back({"templates/" + n + "_templateDVP.html", false});
+        out.push_back({"templates/children-" + n + ".php", false});
+        out.push_back({"templates/children-" + n + "-printable.php", false});
+        out.push_back({"templates/" + n + "-ajax-cache.php", true});
+    }
+    for (const char* n : fixedTail()) out.push_back({n, false});
+    return out;
+}
+
+bool isTableListFile(const std::string& fname) {
+    static const char* const names[] = {"index.html",           "incCommon.php",         "admin/pageEditGroup.php",
+                                        "admin/pageViewRecords.php", "admin/pageServerStatus.php",
+                                        "admin/incFunctions.php", "lib.php", "setup.php", "settings-manager.php",
+                                        "updateDB.php"};
+    for (const char* n : names)
+        if (fname == n) return true;
+    return false;
+}
+
+void getGenFilesStatus(const MyDB& project, const std::string& folder) {
+    // The previous ticks are carried over by path: a file keeps its choice even when the list moved
+    // (a table added, removed or renamed shifts every position behind it).
+    GenFileList previous;
+    if (!tableListChanged) previous = genFiles;
+    genFiles.clear();
+    for (const GenFileName& name : generatedFileNames(project)) {
+        GenFile f;
+        f.fname = name.fname;
+        f.isCode = name.isCode;
+        const GenFile* before = previous.find(name.fname);
+        f.overWrite = before ? before->overWrite : false;
+        if (tableListChanged && isTableListFile(name.fname)) f.overWrite = true;
+        if (name.fname == "file-uploader.php") f.overWrite = true;
+        struct stat st{};
+        const std::string full = folder + "/" + name.fname;
+        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            f.fileSize = static_cast<int64_t>(st.st_size);
+            f.fileDate = st.st_mtime;
+        } else {
+            f.overWrite = true;
+        }
+        genFiles.add(f);
+    }
+}
+
+bool listRecords(const std::string& list, const std::string& fname) {
+    return asciiLower(list).find("|" + asciiLower(fname) + "|") != std::string::npos;
 }
 
 }  // namespace dravona

@@ -3,18 +3,21 @@
 // output folder of the current run.
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace dravona {
 
+class MyDB;
+
 struct GenFile {
-    std::string fname;           // path relative to the output folder, '/'-separated
-    bool overWrite = true;       // replace the existing file (a file not there yet is always written)
-    uintmax_t size = 0;          // size of the existing file
-    std::time_t modified = 0;    // modification time of the existing file, 0 when there is none
-    bool appearance = false;     // an appearance file (templates, style) rather than a code file
+    std::string fname;                   // path relative to the output folder, '/'-separated
+    bool overWrite = false;              // replace the existing file (a file not there yet is always written)
+    int64_t fileSize = 0;                // size of the file found when the list was built, 0 when none
+    std::optional<std::time_t> fileDate; // its modification time; none when there was no file
+    bool isCode = false;                 // a code file (else an appearance file)
 };
 
 // Files in list order, looked up by their relative path (exact, letter case counts).
@@ -28,6 +31,8 @@ public:
 
     size_t size() const { return files_.size(); }
     bool empty() const { return files_.empty(); }
+    GenFile& operator[](size_t i) { return files_[i]; }
+    const GenFile& operator[](size_t i) const { return files_[i]; }
     std::vector<GenFile>::iterator begin() { return files_.begin(); }
     std::vector<GenFile>::iterator end() { return files_.end(); }
     std::vector<GenFile>::const_iterator begin() const { return files_.begin(); }
@@ -38,14 +43,36 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
-// The list of the current run, filled by the overwrite choice before the generators run.
+// The list of the current run, built by the overwrite choice before the generators run. It lives
+// for the whole program run: its ticks are the starting point of the next build.
 extern GenFileList genFiles;
 
-// 1: every existing output file is replaced; any other value: the file's entry in genFiles
-// decides. Each generation run sets it to 0 before any generator writes.
+// 1: every existing output file is replaced; 2: none is; any other value: the file's entry in
+// genFiles decides. Each generation run sets it to 0 before any generator writes.
 extern int overwriteMode;
 
-// The output folder of the current run, as the user accepted it (no final '/').
+// The output folder of the current run, as the user accepted it, and its admin folder.
 extern std::string Folder;
+extern std::string AdminFolder;
+
+// The relative paths of every file a generation of `project` can write, in list order, with
+// their kind: 100 fixed files and 10 per table.
+struct GenFileName {
+    std::string fname;
+    bool isCode;
+};
+std::vector<GenFileName> generatedFileNames(const MyDB& project);
+
+// The ten files that are overwritten by default after a table was added or deleted.
+bool isTableListFile(const std::string& fname);
+
+// Builds genFiles for `project` and the files below `folder`. The start tick of a file is the tick
+// its entry of the same path had in the previous list (none: false); while tableListChanged is set
+// the previous list is dropped and the ten table-list files start ticked; file-uploader.php always
+// starts ticked; a file missing from the folder is always ticked.
+void getGenFilesStatus(const MyDB& project, const std::string& folder);
+
+// Whether `list` ("|a|b|") records `fname`, letter case ignored.
+bool listRecords(const std::string& list, const std::string& fname);
 
 }  // namespace dravona

@@ -1,12 +1,46 @@
 #include "generation/GenerationLog.h"
 
+#include <system_error>
+
+#include "generation/RunState.h"
+#include "project/AtomicFile.h"
+#include "project/ErrorReport.h"
+#include "project/OutputFolders.h"
+
 namespace dravona {
+
+namespace {
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+EntryOutcome entryOutcome(const std::string& text) {
+    if (text.find(" Failed ") != std::string::npos || endsWith(text, " Failed.")) return EntryOutcome::Failed;
+    if (endsWith(text, " Done.")) return EntryOutcome::Generated;
+    if (endsWith(text, " Skipped.")) return EntryOutcome::Skipped;
+    return EntryOutcome::None;
+}
 
 size_t GenerationLog::add(const std::string& text) {
     entries_.push_back(LogEntry{text});
     size_t index = entries_.size() - 1;
     if (listener_) listener_->entryAdded(index, entries_.back());
     return index;
+}
+
+size_t GenerationLog::add(const std::string& text, Rgb colour, bool bold) {
+    LogEntry e{text};
+    e.colour = colour;
+    e.bold = bold;
+    entries_.push_back(e);
+    size_t index = entries_.size() - 1;
+    if (listener_) listener_->entryAdded(index, entries_.back());
+    return index;
+}
+
+void GenerationLog::changed() {
+    if (listener_ && !entries_.empty()) listener_->entryChanged(entries_.size() - 1, entries_.back());
 }
 
 void GenerationLog::completeLast(const std::string& suffix, Rgb colour, bool bold, bool scrollIntoView) {
@@ -16,7 +50,33 @@ void GenerationLog::completeLast(const std::string& suffix, Rgb colour, bool bol
     e.colour = colour;
     e.bold = bold;
     if (scrollIntoView) e.scrolledIntoView = true;
-    if (listener_) listener_->entryChanged(entries_.size() - 1, e);
+    changed();
+}
+
+void GenerationLog::setLastLook(Rgb colour, bool bold, std::optional<Rgb> backColour) {
+    if (entries_.empty()) return;
+    entries_.back().colour = colour;
+    entries_.back().bold = bold;
+    if (backColour) entries_.back().backColour = backColour;
+    changed();
+}
+
+void GenerationLog::setLastBold(bool bold) {
+    if (entries_.empty()) return;
+    entries_.back().bold = bold;
+    changed();
+}
+
+void GenerationLog::setLastBackColour(Rgb colour) {
+    if (entries_.empty()) return;
+    entries_.back().backColour = colour;
+    changed();
+}
+
+void GenerationLog::scrollToLast() {
+    if (entries_.empty()) return;
+    entries_.back().scrolledIntoView = true;
+    changed();
 }
 
 void GenerationLog::clear() {
@@ -24,9 +84,65 @@ void GenerationLog::clear() {
     if (listener_) listener_->cleared();
 }
 
+GenerationCounts GenerationLog::counts() const {
+    GenerationCounts c;
+    for (const LogEntry& e : entries_) {
+        switch (entryOutcome(e.text)) {
+            case EntryOutcome::Generated: ++c.generated; break;
+            case EntryOutcome::Skipped: ++c.skipped; break;
+            case EntryOutcome::Failed: ++c.failed; break;
+            case EntryOutcome::None: break;
+        }
+    }
+    return c;
+}
+
 GenerationLog& generationLog() {
     static GenerationLog log;
     return log;
+}
+
+GenerationCounts UpdateGenerationStats(GenerationLog& log) {
+    GenerationCounts c = log.counts();
+    log.add("---");
+    log.add("Files generated: " + std::to_string(c.generated), logSuccessColor, true);
+    log.add("Files skipped: " + std::to_string(c.skipped), c.skipped > 0 ? logWarningColor : logSuccessColor, true);
+    log.add("Files failed: " + std::to_string(c.failed), c.failed > 0 ? logErrorColor : logSuccessColor, true);
+    return c;
+}
+
+void writeLogFile(const std::string& path, const GenerationLog& log, const std::string& projectPath) {
+    std::string out;
+    if (!projectPath.empty()) out += "Generating app from project file " + projectPath + "\r\n\r\n";
+    for (const LogEntry& e : log.entries()) out += e.text + "\r\n";
+    AtomicWriteResult r = writeFileAtomically(path, out);
+    if (!r.ok()) throw std::system_error(r.error, std::generic_category(), path);
+}
+
+bool saveLogToCommandLineFile(const GenerationLog& log) {
+    const std::string path = commandLineArgs.value("log");
+    if (path.empty()) return true;
+    try {
+        writeLogFile(path, log, commandLineArgs.value("generate"));
+        return true;
+    } catch (const std::exception& e) {
+        if (!unattendedGeneration) {
+            ErrorInfo err = errorInfoOf(e);
+            showMessage("Error " + std::to_string(err.code) + " (" + err.text +
+                            ") in procedure cmdSave_Click of Form frmGenerating",
+                        MessageIcon::Exclamation);
+        }
+        return false;
+    }
+}
+
+std::string proposedLogFileName(const std::string& lastFolder, const std::string& projectOutputFolder,
+                                const std::string& dbName) {
+    std::string folder;
+    if (!lastFolder.empty() && folderExists(lastFolder)) folder = lastFolder;
+    else if (!projectOutputFolder.empty() && folderExists(projectOutputFolder)) folder = projectOutputFolder;
+    else folder = GetDocsFolder();
+    return folder + "/" + dbName + "_log.txt";
 }
 
 }  // namespace dravona

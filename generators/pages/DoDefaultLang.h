@@ -14,3 +14,11 @@ inline constexpr const char* kDefaultLangLogEntry = "Generating defaultLang.php 
 std::string defaultLangText();
 
 }  // namespace dravona
+
+namespace dravona {
+
+// Writes defaultLang.php below the output folder of the run through the file writer, with its
+// log entry.
+void DoDefaultLang();
+
+}  // namespace dravona

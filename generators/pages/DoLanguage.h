@@ -33,3 +33,12 @@ LanguageCopyResult copyLanguageFolder(const std::filesystem::path& installationL
                                       const LanguageLogLine& logLine);
 
 }  // namespace dravona
+
+namespace dravona {
+
+// Replaces the language folder of the run's output folder by the installation's language packs,
+// with the log entry "Copying language files ..." completed by " Done." or " Failed."; the files
+// the copy names follow as entries of their own.
+void DoLanguage();
+
+}  // namespace dravona

@@ -1,0 +1,51 @@
+#pragma once
+// The desktop: a main window from which a project is opened and generated, with the generation's
+// three windows.
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "generation/GenerationRun.h"
+
+namespace dravona {
+
+class frmGenerating;
+
+// The generation run's face on the desktop: its log window and dialogs.
+class DesktopGenerationUi : public GenerationUi {
+public:
+    explicit DesktopGenerationUi(QWidget* owner, std::string projectFileName = {});
+    ~DesktopGenerationUi() override;
+    void showLog() override;
+    void setButtons(const LogButtons& buttons) override;
+    void setBusy(bool busy) override;
+    void askOutputFolder(OutputFolderChoice& choice) override;
+    bool askOverwrite(OverwriteChoice& choice) override;
+    void beep() override;
+    bool upload() override;
+
+    frmGenerating* logWindow() const { return log_; }
+
+private:
+    QWidget* owner_;
+    std::string projectFileName_;
+    frmGenerating* log_ = nullptr;
+};
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+    bool openProjectFile(const std::string& fileName);
+    RunResult miProjectGenerate_Click();
+
+private:
+    std::string fileName_;
+    std::unique_ptr<DesktopGenerationUi> ui_;
+};
+
+// Starts the desktop: the main window, with the project of --open (or a lone file) opened.
+int runDesktop(int argc, char** argv);
+
+}  // namespace dravona

@@ -1,0 +1,152 @@
+#include "desktop/frmGenerating.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "generation/GenFiles.h"
+#include "generation/RunState.h"
+#include "model/MyDB.h"
+#include "project/ErrorReport.h"
+#include "project/Settings.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+}  // namespace
+
+bool isOutputUnderDocRoot() {
+    if (!db || db->OutputFolder.empty()) return false;
+    const std::string root = trimWhitespace(setting("LocalhostDocRoot", retrieveValueOnly));
+    if (root.empty()) return false;
+    return asciiLower(db->OutputFolder).find(asciiLower(root)) != std::string::npos;
+}
+
+frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmGenerating");
+    setWindowTitle("PHP application generator status");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    txtLog = new QTreeWidget(this);
+    txtLog->setObjectName("txtLog");
+    txtLog->setHeaderHidden(true);
+    txtLog->setRootIsDecorated(false);
+    auto makeButton = [&](const char* name, const char* caption, const char* tip) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        QFont f("Arial");
+        f.setBold(true);
+        b->setFont(f);
+        return b;
+    };
+    cmdClose = makeButton("cmdClose", "Close", "Close this window");
+    cmdUpload = makeButton("cmdUpload", "Upload", "Upload changed files to your server");
+    cmdPreview = makeButton("cmdPreview", "Run locally", "Run the generated app in your web browser locally");
+    cmdBrowse = makeButton("cmdBrowse", "View files", "Open the output folder");
+    cmdSave = makeButton("cmdSave", "Save Log", "Save the above log to a file");
+    cmdClose->setDefault(true);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : {cmdClose, cmdUpload, cmdPreview, cmdBrowse, cmdSave}) row->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtLog);
+    layout->addLayout(row);
+
+    // The window shares its stored size with the overwrite dialog (twips, 15 per pixel).
+    const int w = static_cast<int>(std::stod("0" + RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
+    const int h = static_cast<int>(std::stod("0" + RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
+    resize(std::max(w, 150), std::max(h, 150));
+
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [] {
+        if (!Folder.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Folder)));
+    });
+    connect(cmdUpload, &QPushButton::clicked, this, [this] {
+        close();
+        emit uploadRequested();
+    });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { close(); });
+
+    timerRecheckAppFolder = new QTimer(this);
+    timerRecheckAppFolder->setObjectName("timerRecheckAppFolder");
+    timerRecheckAppFolder->setInterval(1000);
+    connect(timerRecheckAppFolder, &QTimer::timeout, this, [this] { updatePreviewVisibility(); });
+    timerRecheckAppFolder->start();
+    cmdPreview->setVisible(isOutputUnderDocRoot());
+
+    for (const LogEntry& e : generationLog().entries()) entryAdded(txtLog->topLevelItemCount(), e);
+    generationLog().setListener(this);
+}
+
+frmGenerating::~frmGenerating() {
+    if (generationLog().listener() == this) generationLog().setListener(nullptr);
+}
+
+void frmGenerating::updatePreviewVisibility() {
+    const bool under = isOutputUnderDocRoot();
+    if (under != cmdPreview->isVisible()) cmdPreview->setVisible(under);
+}
+
+void frmGenerating::applyLook(int index, const LogEntry& entry) {
+    QTreeWidgetItem* item = txtLog->topLevelItem(index);
+    if (!item) return;
+    item->setText(0, QString::fromStdString(entry.text));
+    item->setForeground(0, toQColor(entry.colour));
+    QFont f = item->font(0);
+    f.setBold(entry.bold);
+    item->setFont(0, f);
+    if (entry.backColour) item->setBackground(0, toQColor(*entry.backColour));
+    if (entry.scrolledIntoView) txtLog->scrollToItem(item);
+}
+
+void frmGenerating::entryAdded(size_t index, const LogEntry& entry) {
+    txtLog->addTopLevelItem(new QTreeWidgetItem);
+    applyLook(static_cast<int>(index), entry);
+}
+
+void frmGenerating::entryChanged(size_t index, const LogEntry& entry) { applyLook(static_cast<int>(index), entry); }
+
+void frmGenerating::cleared() { txtLog->clear(); }
+
+void frmGenerating::setButtons(const LogButtons& b) {
+    cmdBrowse->setEnabled(b.browse);
+    cmdClose->setEnabled(b.close);
+    cmdSave->setEnabled(b.save);
+    cmdPreview->setEnabled(b.preview);
+    cmdUpload->setEnabled(b.upload);
+}
+
+QString frmGenerating::proposedFileName() const {
+    return QString::fromStdString(
+        proposedLogFileName(Folder, db ? db->OutputFolder : std::string(), db ? db->DBName : std::string()));
+}
+
+void frmGenerating::cmdSave_Click() {
+    if (!commandLineArgs.value("log").empty()) {
+        saveLogToCommandLineFile(generationLog());
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, "Save Log As", proposedFileName(), "Text files (*.txt)");
+    if (path.isEmpty()) return;
+    try {
+        writeLogFile(path.toStdString(), generationLog(), commandLineArgs.value("generate"));
+    } catch (const std::exception& e) {
+        ErrorInfo err = errorInfoOf(e);
+        if (!unattendedGeneration)
+            showMessage("Error " + std::to_string(err.code) + " (" + err.text +
+                            ") in procedure cmdSave_Click of Form frmGenerating",
+                        MessageIcon::Exclamation);
+    }
+}
+
+}  // namespace dravona

@@ -1,0 +1,61 @@
+#pragma once
+// The Generate command: from the project check to the last generated file. The run talks to the
+// outside only through GenerationUi (windows on the desktop, plain text on the command line).
+#include <ctime>
+#include <string>
+
+#include "generation/GenerationLog.h"
+
+namespace dravona {
+
+class OutputFolderChoice;
+class OverwriteChoice;
+
+// Enabled states of the log window's five buttons.
+struct LogButtons {
+    bool browse = true, close = true, save = true, preview = true, upload = true;
+    friend bool operator==(const LogButtons&, const LogButtons&) = default;
+};
+
+class GenerationUi {
+public:
+    virtual ~GenerationUi() = default;
+    // The log window is shown (not modal) at the start of the run.
+    virtual void showLog() {}
+    virtual void setButtons(const LogButtons&) {}
+    // Hourglass on (true) or off.
+    virtual void setBusy(bool) {}
+    // Copies the page open in the editor into the project.
+    virtual void commitEditor() {}
+    // Shows the output folder dialog modally, unless it confirms itself. The dialog calls
+    // accept() or cancel() of the choice; the run then reads Folder. The default answers Cancel.
+    virtual void askOutputFolder(OutputFolderChoice&) {}
+    // Shows the overwrite dialog modally; true for OK. The default answers Cancel.
+    virtual bool askOverwrite(OverwriteChoice&) { return false; }
+    // The exclamation sound at the end of a watched run.
+    virtual void beep() {}
+    // Hands over to the uploader after the run (uploadAfterGenerate); true when it succeeded.
+    virtual bool upload() { return false; }
+};
+
+enum class RunOutcome { NoProject, CheckFailed, Cancelled, InvalidFolder, Completed };
+
+struct RunResult {
+    RunOutcome outcome = RunOutcome::NoProject;
+    GenerationCounts counts;
+    bool logFileWritten = true;  // false when the log file named on the command line failed
+    bool uploaded = true;        // false when an upload was asked for and failed
+};
+
+// Runs the whole Generate command on the open project (global db), reporting through `ui`.
+RunResult miProjectGenerate_Click(GenerationUi& ui);
+
+// Texts of the end of a run.
+std::string successLine(std::time_t now);
+std::string failureLine(int failedFiles);
+std::string lastGenDateText(std::time_t now);
+
+// The run's thumbnail flag: some image field shows a thumbnail in the table or detail view.
+bool projectUsesThumbnails();
+
+}  // namespace dravona

@@ -1,0 +1,100 @@
+#include "generation/OutputFolderChoice.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "generation/GenFiles.h"
+#include "model/MyDB.h"
+#include "project/OutputFolders.h"
+#include "project/Paths.h"
+#include "project/Settings.h"
+
+namespace dravona {
+
+namespace fs = std::filesystem;
+
+std::string parentFolderPath(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path) / "..", ec).lexically_normal();
+    std::string s = p.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+void OutputFolderChoice::load(const MyDB& project) {
+    std::string candidate = GetDocsFolder();
+    const std::string last = RegisteryGetSetting("LastOutputFolder", "");
+    if (!project.OutputFolder.empty() && folderExists(project.OutputFolder)) candidate = project.OutputFolder;
+    else if (!last.empty() && folderExists(last + "/..")) candidate = parentFolderPath(last);
+    text = candidate;
+}
+
+bool OutputFolderChoice::confirmsItself(const MyDB& project) const { return text == project.OutputFolder; }
+
+std::string OutputFolderChoice::accept(MyDB& project) {
+    const std::string install = installationFolder();
+    if (!install.empty() && text.compare(0, install.size(), install) == 0) return "You can't save output to this folder";
+    if (!folderExists(text)) {
+        if (!text.empty()) ::mkdir(text.c_str(), 0777);
+        folderExists(text, true);
+    }
+    if (!folderExists(text)) return "Invalid folder";
+    const std::string refused =
+        "Dravona can't write to this folder. Please select a folder that you have write access to.";
+    if (::access(text.c_str(), W_OK) != 0) return refused;
+    const std::string probe = text + "/test-write.txt";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        if (!out) return refused;
+        out << "Testing if Dravona can write to the selected folder\r\n";
+        out.close();
+        if (!out) {
+            ::unlink(probe.c_str());
+            return refused;
+        }
+    }
+    if (::unlink(probe.c_str()) != 0) return refused;
+    Folder = text;
+    AdminFolder = text + "/admin";
+    saveSetting("LastOutputFolder", Folder);
+    project.OutputFolder = Folder;
+    makeInternalFolders(Folder);
+    return "";
+}
+
+void OutputFolderChoice::cancel() {
+    Folder.clear();
+    AdminFolder.clear();
+}
+
+bool OutputFolderChoice::upOneLevelEnabled() const { return !text.empty() && folderExists(text + "/../"); }
+
+std::string OutputFolderChoice::upOneLevel() const {
+    if (!folderExists(text + "/../") || !folderExists(text)) return "";
+    return parentFolderPath(text);
+}
+
+bool OutputFolderChoice::sameAsProjectFileEnabled(const std::string& projectFileName) {
+    return !parentFolderOf(projectFileName).empty();
+}
+
+std::string OutputFolderChoice::sameAsProjectFile(const std::string& projectFileName) {
+    if (projectFileName.empty()) return "";
+    return parentFolderOf(projectFileName);
+}
+
+bool OutputFolderChoice::lastOutputFolderEnabled() {
+    const std::string last = setting("LastOutputFolder", retrieveValueOnly);
+    return !last.empty() && folderExists(last);
+}
+
+std::string OutputFolderChoice::lastOutputFolder() {
+    const std::string last = setting("LastOutputFolder", retrieveValueOnly);
+    return !last.empty() && folderExists(last) ? last : "";
+}
+
+}  // namespace dravona

@@ -1,0 +1,39 @@
+#pragma once
+// The logic of the output folder dialog: the folder it proposes, its quick choices and the checks
+// of Continue. The window (desktop) shows it; an unattended run whose project names an existing
+// output folder confirms it without a window.
+#include <string>
+
+namespace dravona {
+
+class MyDB;
+
+class OutputFolderChoice {
+public:
+    // The proposed folder: the project's output folder when it exists, else the parent of the last
+    // used folder when that exists, else the documents folder.
+    void load(const MyDB& project);
+    // An unattended run confirms by itself when the proposal is the project's output folder.
+    bool confirmsItself(const MyDB& project) const;
+
+    // Continue: "" when the folder was accepted (Folder and AdminFolder set, LastOutputFolder and
+    // the project's OutputFolder stored, the folder tree created); otherwise the refusal message.
+    std::string accept(MyDB& project);
+    // Cancel: Folder and AdminFolder emptied.
+    void cancel();
+
+    // Quick buttons: whether each is enabled, and the folder a click puts into the text ("" none).
+    bool upOneLevelEnabled() const;
+    std::string upOneLevel() const;
+    static bool sameAsProjectFileEnabled(const std::string& projectFileName);
+    static std::string sameAsProjectFile(const std::string& projectFileName);
+    static bool lastOutputFolderEnabled();
+    static std::string lastOutputFolder();
+
+    std::string text;  // the folder path as typed or chosen
+};
+
+// The parent folder of `path` as an absolute path without a final '/' ("/" for the root).
+std::string parentFolderPath(const std::string& path);
+
+}  // namespace dravona

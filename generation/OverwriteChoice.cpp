@@ -1,0 +1,137 @@
+#include "generation/OverwriteChoice.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "generation/GenFiles.h"
+#include "generation/RunState.h"
+#include "model/MyDB.h"
+#include "project/EventPump.h"
+
+namespace dravona {
+
+namespace {
+
+std::string removeRecord(std::string list, const std::string& fname) {
+    const std::string key = "|" + fname + "|";
+    size_t pos;
+    while ((pos = list.find(key)) != std::string::npos) list.replace(pos, key.size(), "|");
+    return list;
+}
+
+bool plainFileAt(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& folder) {
+    project_ = &project;
+    folder_ = folder;
+    getGenFilesStatus(project, folder);
+    header_ = "Checking output folder ...";
+    notFirstGeneration = false;
+    for (const GenFile& f : genFiles) {
+        if (!f.fname.empty() && plainFileAt(folder + "/" + f.fname)) {
+            notFirstGeneration = true;
+            break;
+        }
+        pumpEvents();
+    }
+    if (!notFirstGeneration) {
+        ok();
+        return Load::AcceptedEmptyFolder;
+    }
+    header_ = "Output folder: " + folder +
+              "\r\nThis folder already contains files generated previously for this project. "
+              "Please specify files to overwrite and files to skip. Checked files will be overwritten. Unchecked ones will "
+              "be skipped.\r\n\r\nTip: If you haven't made any manual changes to any generated file (using a text editor for "
+              "example), simply choose to overwrite all code and appearance files.";
+    autoCheck = true;
+    code_.clear();
+    appearance_.clear();
+    for (GenFile& f : genFiles) {
+        if (f.fname.empty()) continue;
+        if (listRecords(project.FilesToKeep, f.fname)) f.overWrite = false;
+        if (listRecords(project.FilesToOverwrite, f.fname)) f.overWrite = true;
+        (f.isCode ? code_ : appearance_).push_back(f.fname);
+    }
+    autoCheck = false;
+    if (unattendedGeneration && !project.FilesToOverwrite.empty()) {
+        ok();
+        return Load::AcceptedUnattended;
+    }
+    return Load::Ask;
+}
+
+bool OverwriteChoice::ticked(const std::string& fname) const {
+    const GenFile* f = genFiles.find(fname);
+    return f && f->overWrite;
+}
+
+void OverwriteChoice::setTick(const std::string& fname, bool tick) {
+    GenFile* f = genFiles.find(fname);
+    if (!f) return;
+    f->overWrite = tick;
+    if (autoCheck || !project_) return;
+    project_->FilesToKeep = removeRecord(project_->FilesToKeep, fname);
+    project_->FilesToOverwrite = removeRecord(project_->FilesToOverwrite, fname);
+    // A list that was never set still begins with its separator.
+    std::string& list = tick ? project_->FilesToOverwrite : project_->FilesToKeep;
+    if (list.empty()) list = "|";
+    list += fname + "|";
+}
+
+void OverwriteChoice::setAll(bool codeList, bool tick) {
+    const auto& lines = codeList ? code_ : appearance_;
+    for (const std::string& fname : lines) {
+        setTick(fname, tick);
+        pumpEvents();
+    }
+}
+
+std::string OverwriteChoice::counterText(bool codeList) const {
+    const auto& lines = codeList ? code_ : appearance_;
+    size_t on = 0;
+    for (const std::string& f : lines) on += ticked(f) ? 1 : 0;
+    return std::to_string(on) + " selected, " + std::to_string(lines.size() - on) + " skipped, " +
+           std::to_string(lines.size()) + " total.";
+}
+
+bool OverwriteChoice::counterHighlighted(bool codeList) const {
+    for (const std::string& f : codeList ? code_ : appearance_)
+        if (!ticked(f)) return true;
+    return false;
+}
+
+bool OverwriteChoice::overwriteAllEnabled(bool codeList) const { return counterHighlighted(codeList); }
+
+bool OverwriteChoice::skipAllEnabled(bool codeList) const {
+    for (const std::string& f : codeList ? code_ : appearance_)
+        if (ticked(f)) return true;
+    return false;
+}
+
+std::string OverwriteChoice::statusText(const std::string& fname) const {
+    const GenFile* f = genFiles.find(fname);
+    if (!f) return {};
+    if (f->fileDate) {
+        char when[64];
+        std::tm tm{};
+        localtime_r(&*f->fileDate, &tm);
+        std::strftime(when, sizeof when, "%x %X", &tm);
+        return "The file '" + fname + "' was last modified on " + when + ".\r\nThe file size is " +
+               std::to_string(f->fileSize) + " bytes.\r\nThe file will be " + (f->overWrite ? "overwritten" : "skipped");
+    }
+    return "The file '" + fname +
+           "' doesn't exist on disk and will be created during file generation, regardless of whether it is checked in "
+           "the above list or not.";
+}
+
+void OverwriteChoice::ok() { cancelGeneration = false; }
+
+void OverwriteChoice::cancel() {}
+
+}  // namespace dravona

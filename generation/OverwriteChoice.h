@@ -1,0 +1,56 @@
+#pragma once
+// The logic of the overwrite dialog: which existing files of the output folder a run replaces.
+// The window (desktop) shows the two lists and forwards ticks and clicks; an unattended run
+// accepts without a window.
+#include <string>
+#include <vector>
+
+namespace dravona {
+
+class MyDB;
+
+class OverwriteChoice {
+public:
+    enum class Load {
+        AcceptedEmptyFolder,  // no file of the list in the folder: accepted, nothing shown
+        AcceptedUnattended,   // an unattended run whose project records its choices: accepted
+        Ask,                  // the lists are to be shown and the user decides
+    };
+
+    // Builds genFiles for `project` and `folder`, sets notFirstGeneration and, when the folder
+    // holds generated files, fills the two lists with the project's recorded choices applied.
+    Load load(MyDB& project, const std::string& folder);
+
+    std::string headerText() const { return header_; }
+    const std::vector<std::string>& codeFiles() const { return code_; }
+    const std::vector<std::string>& appearanceFiles() const { return appearance_; }
+
+    bool ticked(const std::string& fname) const;
+    // A tick changed on a line: the file's entry follows it, and (unless the lists are being
+    // filled) the project records the choice in FilesToOverwrite or FilesToKeep.
+    void setTick(const std::string& fname, bool tick);
+    // The "all" buttons of one list.
+    void setAll(bool codeList, bool tick);
+
+    // "<n> selected, <n> skipped, <n> total." and whether it is drawn highlighted (some unticked).
+    std::string counterText(bool codeList) const;
+    bool counterHighlighted(bool codeList) const;
+    // Enabled states of Overwrite All and Skip All of one list.
+    bool overwriteAllEnabled(bool codeList) const;
+    bool skipAllEnabled(bool codeList) const;
+    // The status text of a clicked line.
+    std::string statusText(const std::string& fname) const;
+
+    void ok();      // clears cancelGeneration
+    void cancel();  // leaves it set
+
+    bool autoCheck = false;
+
+private:
+    MyDB* project_ = nullptr;
+    std::string folder_;
+    std::string header_;
+    std::vector<std::string> code_, appearance_;
+};
+
+}  // namespace dravona

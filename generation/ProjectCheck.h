@@ -1,0 +1,20 @@
+#pragma once
+// The project check: the first stage of every generation run. It examines the whole open project
+// (global db), lists every finding in the log and fills a few defaults into the model on its way.
+#include <string>
+
+namespace dravona {
+
+class GenerationLog;
+
+// Examines the project and adds its entries to `log`. True when it found no error (warnings
+// allowed); it has then logged "Finished error checking.". `installationFolder` is the folder
+// whose "files" folder must exist.
+bool checkProject(GenerationLog& log, const std::string& installationFolder);
+
+// The leading number of a text (blanks skipped, '.' as decimal point), 0 when there is none.
+double leadingNumber(const std::string& text);
+// The nearest 16-bit whole number, halves to even; values outside the range are held at its ends.
+int toInt16Rounded(double value);
+
+}  // namespace dravona

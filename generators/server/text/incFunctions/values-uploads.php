@@ -1,0 +1,174 @@
+<?php
+	function thisOr($this_val, $or = '&nbsp;') {
+		return ($this_val != '' ? $this_val : $or);
+	}
+	########################################################################
+	function getUploadedFile($FieldName, $MaxSize = 0, $FileTypes = 'csv|txt', $NoRename = false, $dir = '') {
+		$currDir = __DIR__;
+
+		if(empty($_FILES) || empty($_FILES[$FieldName]))
+			return "Your php settings don't allow file uploads.";
+
+		if(!$MaxSize) $MaxSize = toBytes(ini_get('upload_max_filesize'));
+
+		// readable by the web server, writable only by its owner
+		@mkdir("{$currDir}/csv/", 0755);
+
+		$id = (is_dir($dir) && is_writable($dir) ? $dir : "{$currDir}/csv/");
+
+		$file = $_FILES[$FieldName];
+		if($file['error'] == 4 || !$file['name'])
+			return 'An error occurred while uploading the file. Please try again.';
+
+		if($file['size'] > $MaxSize || $file['error'])
+			return 'File size exceeds maximum allowed of ' . intval($MaxSize / 1024) . 'KB';
+
+		if(!preg_match('/\.(' . $FileTypes . ')$/i', $file['name'], $m))
+			return 'File type not allowed. Only these file types are allowed: ' . str_replace('|', ', ', $FileTypes);
+
+		if($NoRename)
+			$name = str_replace(' ', '_', basename($file['name']));
+		else
+			$name = str_replace(['0.', ' '], ['', '_'], microtime()) . $m[0];
+
+		/*
+		 * Never replace a file that is already there: claim the name first, and when it is taken
+		 * add "_1", "_2" ... before the extension until a free name is found.
+		 */
+		$base = substr($name, 0, strlen($name) - strlen($m[0]));
+		$storedName = $name;
+		$saveError = "Couldn't save the uploaded file. Make sure the web server can write to the upload folder \"{$id}\".";
+		for($i = 1; ; $i++) {
+			$fh = @fopen($id . $storedName, 'x');
+			if($fh) { fclose($fh); break; }
+			if(!file_exists($id . $storedName) || $i > 1000) return $saveError;
+			$storedName = "{$base}_{$i}{$m[0]}";
+		}
+
+		if(!@move_uploaded_file($file['tmp_name'], $id . $storedName)) {
+			@unlink($id . $storedName);
+			return $saveError;
+		}
+
+		@chmod($id . $storedName, 0644);
+
+		return $id . $storedName;
+	}
+	########################################################################
+	function toBytes($val) {
+		$val = trim((string) $val);
+		$last = strtolower(substr($val, -1));
+		$val = intval($val);
+		switch($last) {
+			case 'g':
+				$val *= 1024;
+			case 'm':
+				$val *= 1024;
+			case 'k':
+				$val *= 1024;
+		}
+
+		return $val;
+	}
+	########################################################################
+	function convertLegacyOptions($CSVList) {
+		$CSVList = str_replace(';;;', ';||', $CSVList);
+		$CSVList = str_replace(';;', '||', $CSVList);
+		return trim($CSVList, '|');
+	}
+	########################################################################
+	function getValueGivenCaption($query, $caption) {
+		if(!preg_match('/select\s+(.*?)\s*,\s*(.*?)\s+from\s+(.*?)\s+order by.*/i', $query, $m)) {
+			if(!preg_match('/select\s+(.*?)\s*,\s*(.*?)\s+from\s+(.*)/i', $query, $m)) {
+				return '';
+			}
+		}
+
+		// get where clause if present
+		if(preg_match('/\s+from\s+(.*?)\s+where\s+(.*?)\s+order by.*/i', $query, $mw) || preg_match('/\s+from\s+(.*?)\s+where\s+(.*)/i', $query, $mw)) {
+			$where = "where ({$mw[2]}) AND";
+			$m[3] = $mw[1];
+		} else {
+			$where = 'where';
+		}
+
+		$caption = makeSafe($caption);
+		return sqlValue("SELECT {$m[1]} FROM {$m[3]} {$where} {$m[2]}='{$caption}'");
+	}
+	########################################################################
+	function time24($t = false) {
+		if($t === false) $t = date('Y-m-d H:i:s'); // time now if $t not passed
+		elseif(!$t) return ''; // empty string if $t empty
+
+		return date('H:i:s', intval(strtotime($t)));
+	}
+	########################################################################
+	function time12($t = false) {
+		if($t === false) $t = date('Y-m-d H:i:s'); // time now if $t not passed
+		elseif(!$t) return ''; // empty string if $t empty
+
+		return date('h:i:s A', intval(strtotime($t)));
+	}
+	########################################################################
+	function normalize_path($path) {
+		// step 1: fix slashes
+		$path = str_replace('\\', '/', $path);
+
+		// step 2: collapse runs of slashes, except at the very start (network paths)
+		$path = preg_replace('|(?<=.)/+|', '/', $path);
+
+		// step 3: upper-case the drive letter
+		if(':' === substr($path, 1, 1)) $path = ucfirst($path);
+
+		return $path;
+	}
+	########################################################################
+	function application_url($page = '', $s = false) {
+		if($s === false) $s = $_SERVER;
+
+		$adminConfig = config('adminConfig');
+		if(!is_array($adminConfig)) $adminConfig = [];
+
+		/* a base URL that the administrator set wins over everything else */
+		$baseUrl = trim(isset($adminConfig['baseUrl']) ? (string) $adminConfig['baseUrl'] : '');
+		if(preg_match('/^https?:\/\/[a-z0-9.\-\[\]:]+(\/[^\s"\'<>]*)?$/i', $baseUrl))
+			return rtrim($baseUrl, '/') . '/' . $page;
+
+		/* forwarded headers count only when the request comes from a proxy that the administrator listed */
+		$proxies = preg_split('/[\s,]+/', trim(isset($adminConfig['trustedProxies']) ? (string) $adminConfig['trustedProxies'] : ''), -1, PREG_SPLIT_NO_EMPTY);
+		$fromProxy = !empty($s['REMOTE_ADDR']) && in_array($s['REMOTE_ADDR'], $proxies, true);
+
+		$https = (!empty($s['HTTPS']) && strtolower($s['HTTPS']) != 'off')
+			|| ($fromProxy && !empty($s['HTTP_X_FORWARDED_PROTO']) && strtolower($s['HTTP_X_FORWARDED_PROTO']) == 'https')
+			|| ($fromProxy && !empty($s['HTTP_X_FORWARDED_SSL']) && strtolower($s['HTTP_X_FORWARDED_SSL']) == 'on');
+		$scheme = ($https ? 'https:' : 'http:');
+
+		/*
+		 * The host saved at setup. The request's own host serves only an application that has
+		 * none saved yet, and only when it looks like a host name.
+		 */
+		$host = (string) config('host');
+		if($host === '') {
+			$port = (empty($s['SERVER_PORT']) || in_array($s['SERVER_PORT'], ['80', '443']) ? '' : ":{$s['SERVER_PORT']}");
+			$host = (isset($s['HTTP_HOST']) ? $s['HTTP_HOST'] : (isset($s['SERVER_NAME']) ? $s['SERVER_NAME'] : '') . $port);
+		}
+		if(!preg_match('/^[a-z0-9.\-\[\]:]*$/i', $host)) $host = '';
+
+		$uri = (string) config('appURI');
+		if($uri === '') $uri = '/';
+		if($uri != '/') {
+			if($uri[0] != '/') $uri = "/{$uri}";
+			if(substr($uri, -1) != '/') $uri = "{$uri}/";
+		}
+
+		return "{$scheme}//{$host}{$uri}{$page}";
+	}
+	########################################################################
+	function application_uri($page = '') {
+		$url = application_url($page);
+		return trim((string) parse_url($url, PHP_URL_PATH), '/');
+	}
+	########################################################################
+	function is_ajax() {
+		return (!empty($_SERVER['HTTP_X_REQUESTED_WITH']) && strtolower($_SERVER['HTTP_X_REQUESTED_WITH']) == 'xmlhttprequest');
+	}

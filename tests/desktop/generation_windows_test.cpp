@@ -1,0 +1,152 @@
+// The generation's three windows, offscreen: controls found by name, doing what they should.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "desktop/frmFilesList.h"
+#include "desktop/frmGenerating.h"
+#include "desktop/frmSpecifyOutputFolder.h"
+#include "generation/GenFiles.h"
+#include "generation/RunState.h"
+#include "model/MyDB.h"
+#include "project/ErrorReport.h"
+#include "project/Settings.h"
+
+namespace dravona {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "desktop_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+class Capture : public ErrorSink {
+public:
+    Capture() { setErrorSink(this); }
+    ~Capture() override { setErrorSink(nullptr); }
+    void show(const Message& m) override { texts.push_back(m.text); }
+    std::vector<std::string> texts;
+};
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        dir = fs::temp_directory_path() / ("dravona-desktop-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "out");
+        setSettingsFilePath((dir / "dravona-config.xml").string());
+        db = std::make_unique<MyDB>();
+        db->reset();
+        db->DBName = "shop";
+        db->Tables.Add("", "orders");
+        genFiles.clear();
+        generationLog().clear();
+        unattendedGeneration = false;
+    }
+    void TearDown() override {
+        setSettingsFilePath("");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(WindowsTest, LogWindowShowsEntriesWithTheirLookAndButtons) {
+    frmGenerating w;
+    generationLog().add("Generating a.php ...");
+    generationLog().completeLast(" Done.", logSuccessColor, false, true);
+    generationLog().add("Generating b.php ...");
+    generationLog().completeLast(" Failed (x).", logErrorColor, true, true);
+    auto* tree = w.findChild<QTreeWidget*>("txtLog");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Generating a.php ... Done.");
+    EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(tree->topLevelItem(1)->font(0).bold());
+    w.setButtons(LogButtons{false, true, true, false, false});
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdBrowse")->isEnabled());
+    EXPECT_TRUE(w.findChild<QPushButton*>("cmdSave")->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdUpload")->isEnabled());
+    // Save Log with the command line's log file writes it without a dialog.
+    commandLineArgs.set("log", (dir / "log.txt").string());
+    w.cmdSave_Click();
+    commandLineArgs.clear();
+    std::ifstream in(dir / "log.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "Generating a.php ... Done.\r\nGenerating b.php ... Failed (x).\r\n");
+    generationLog().clear();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
+    std::ofstream((dir / "out/common.js").string()) << "x";
+    db->FilesToKeep = "|";
+    db->FilesToOverwrite = "|";
+    OverwriteChoice choice;
+    ASSERT_EQ(choice.load(*db, (dir / "out").string()), OverwriteChoice::Load::Ask);
+    frmFilesList w(choice);
+    auto* code = w.findChild<QListWidget*>("lstCodeFiles");
+    auto* appearance = w.findChild<QListWidget*>("lstAppearanceFiles");
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(appearance, nullptr);
+    EXPECT_EQ(code->count(), 67);
+    EXPECT_EQ(appearance->count(), 43);
+    auto items = appearance->findItems("common.js", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->checkState(), Qt::Unchecked);  // an existing file starts unticked in a fresh list
+    items[0]->setCheckState(Qt::Checked);
+    EXPECT_EQ(db->FilesToOverwrite, "|common.js|");
+    items[0]->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(db->FilesToKeep, "|common.js|");
+    EXPECT_EQ(db->FilesToOverwrite, "|");
+    EXPECT_FALSE(genFiles.find("common.js")->overWrite);
+    w.updateFileCounters();
+    EXPECT_EQ(w.findChild<QLabel*>("lblAppCount")->text(), "42 selected, 1 skipped, 43 total.");
+    w.findChild<QPushButton*>("cmdSkipAllCode")->click();
+    EXPECT_EQ(w.findChild<QLabel*>("lblCodeCount")->text(), "0 selected, 67 skipped, 67 total.");
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdSkipAllCode")->isEnabled());
+    cancelGeneration = true;
+    w.findChild<QPushButton*>("cmdOk")->click();
+    EXPECT_FALSE(cancelGeneration);
+}
+
+TEST_F(WindowsTest, OutputFolderDialogRefusesAndAccepts) {
+    Capture capture;
+    OutputFolderChoice choice;
+    choice.load(*db);
+    frmSpecifyOutputFolder w(choice, *db, "");
+    auto* text = w.findChild<QLineEdit*>("Text1");
+    ASSERT_NE(text, nullptr);
+    text->setText("");
+    EXPECT_FALSE(w.cmdOk_Click());
+    ASSERT_EQ(capture.texts.size(), 1u);
+    EXPECT_EQ(capture.texts[0], "Invalid folder");
+    text->setText(QString::fromStdString((dir / "missing/two").string()));
+    EXPECT_FALSE(w.cmdOk_Click());
+    const std::string target = (dir / "new").string();
+    text->setText(QString::fromStdString(target));
+    EXPECT_TRUE(w.cmdOk_Click());
+    EXPECT_EQ(Folder, target);
+    EXPECT_EQ(AdminFolder, target + "/admin");
+    EXPECT_EQ(db->OutputFolder, target);
+    EXPECT_TRUE(fs::exists(target + "/templates/index.html"));
+    EXPECT_FALSE(fs::exists(target + "/test-write.txt"));
+    w.updateFolderButtons();
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdSameAsVNX")->isEnabled());  // no project file
+    w.findChild<QPushButton*>("cmdCancel")->click();
+    EXPECT_EQ(Folder, "");
+}
+
+}  // namespace
+}  // namespace dravona

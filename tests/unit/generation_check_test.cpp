@@ -1,0 +1,205 @@
+// The project check: small projects and the exact log entries they must give.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "generation/ProjectCheck.h"
+#include "generation_test_support.h"
+
+namespace dravona {
+namespace {
+
+using namespace dravona::testing;
+
+struct CheckCase {
+    const char* name;
+    std::function<void()> build;
+    std::vector<std::string> entries;  // what the check adds to the log, in order
+};
+
+const std::string CRLF = "\r\n";
+const std::string invalidName = "Error: Invalid name.\r\nDatabase, table and field names can only contain alphanumeric "
+                                "characters and underscores.\r\nNames cannot begin with a numeric character.";
+
+std::vector<CheckCase> cases() {
+    return {
+        {"good project passes", [] { addGoodTable("orders"); }, {"Finished error checking."}},
+        {"no tables", [] {}, {"The database has no tables."}},
+        {"hyphen allowed in database name only",
+         [] {
+             db->DBName = "my-shop";
+             addGoodTable("my-table");
+         },
+         {"my-table:" + CRLF + "Error in table name: " + invalidName}},
+        {"name beginning with a digit, reserved name in any case",
+         [] {
+             addGoodTable("2nd_table");
+             addGoodTable("Membership_Users");
+         },
+         {"2nd_table:" + CRLF + "Error in table name: " + invalidName,
+          "Membership_Users:" + CRLF + "Error in table name: 'Membership_Users' is a MySQL reserved keyword. Please choose another name."}},
+        {"table without fields gives three errors in order",
+         [] { addTable("empty"); },
+         {"Table 'empty' has no fields.",
+          "Table 'empty' has no primary keys. Please mark one of its fields as primary or create a new primary key.",
+          "All the fields in the table 'empty' are hidden fields. At least one field must not be hidden."}},
+        {"two primary keys",
+         [] {
+             MyTable& t = addTable("t");
+             addField(t, "a", 4, true);
+             addField(t, "b", 4, true);
+         },
+         {"Table 't' has too many primary keys. Only one primary key is allowed per table.",
+          "Please set only one field as a primary key.",
+          "You can later use phpMyAdmin or a similar tool to create a composite (multi-column) unique index to achieve "
+          "the same effect of multiple primary keys."}},
+        {"read-only primary key hidden in detail view gets only the read-only entry",
+         [] {
+             MyTable& t = addTable("t");
+             MyField& f = addField(t, "id", 4, true);
+             f.pReadOnly = true;
+             f.pHideInDetailView = true;
+         },
+         {"Field 't.id' is required (since it's a primary key) but is read-only." + CRLF +
+          "Please either make it editable, or check the 'Auto increment' option for it."}},
+        {"circular lookups are listed from both sides",
+         [] {
+             MyTable& a = addGoodTable("a");
+             MyTable& b = addGoodTable("b");
+             MyField& ab = addField(a, "b_id", 4);
+             ab.ParentTable = "b";
+             ab.ParentIDField = "id";
+             MyField& ba = addField(b, "a_id", 4);
+             ba.ParentTable = "a";
+             ba.ParentIDField = "id";
+         },
+         {"Lookup fields conflict (circular reference): Table 'a' can't be both a parent and a child of table 'b':",
+          "Table 'a' is set as a parent to table 'b' via the lookup field 'b.a_id'.",
+          "Meanwhile, table 'b' is set as a parent to table 'a' via the lookup field 'a.b_id'.",
+          "If you want to create a many-to-many relation, you should remove both lookup fields and create a third "
+          "table that has lookup fields to both 'a' and 'b'.",
+          "Lookup fields conflict (circular reference): Table 'b' can't be both a parent and a child of table 'a':",
+          "Table 'b' is set as a parent to table 'a' via the lookup field 'a.b_id'.",
+          "Meanwhile, table 'a' is set as a parent to table 'b' via the lookup field 'b.a_id'.",
+          "If you want to create a many-to-many relation, you should remove both lookup fields and create a third "
+          "table that has lookup fields to both 'b' and 'a'."}},
+        {"lookup to own table and type mismatch",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "parent", 15, false, 10);
+             f.ParentTable = "t";
+             f.ParentIDField = "id";
+         },
+         {"The data type of the field 't.parent' doesn't match that of its parent ID field 't.id'."}},
+        {"default longer than the field in its reference form",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "word", 15, false, 5);
+             f.pDefault = "caf\xC3\xA9";
+         },
+         {"The length of the default value for field 't.word' exceeds the length of the field.",
+          "Try setting the length of this field to 9 or higher."}},
+        {"calculated field with an empty query",
+         [] {
+             MyTable& t = addGoodTable("t");
+             addField(t, "total", 4).calculatedField = true;
+         },
+         {"Warning: Skipping calculations for field 't.total': This field can't be a calculated field.",
+          "   Reason: Calculculated fields must be set as read only",
+          "The field 't.total' is set as a calculated field, but has no query.",
+          "Please provide a query for that field in the 'Calculated field' tab, or uncheck the calculated field option.",
+          "The field 't.total' is set as a calculated field, but has an invalid query.",
+          "Queries for calculated fields must be SELECT queries."}},
+        {"image field too short",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "photo", 15, false, 29);
+             f.pTableImage = true;
+         },
+         {"In order for the field 't.photo' to be used as an image, it must have a data type of 'Char' or 'VarChar', "
+          "and have a length of at least 30."}},
+        {"field without a data type, two auto-increments",
+         [] {
+             MyTable& t = addGoodTable("t");
+             addField(t, "x", 0);
+             addField(t, "n", 4).pAutoIncrement = true;
+         },
+         {"Field 't.x' has no data type. Please choose a data type for that field",
+          "Table 't' has 2 or more auto increment fields. Only one auto increment field is allowed per table."}},
+    };
+}
+
+class ProjectCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetRunState(); }
+    FakeInstallation install;
+};
+
+TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
+    for (const CheckCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        freshProject();
+        c.build();
+        GenerationLog log;
+        const bool passed = checkProject(log, install.dir.path);
+        std::vector<std::string> texts;
+        for (const LogEntry& e : log.entries()) texts.push_back(e.text);
+        EXPECT_EQ(texts, c.entries);
+        const bool expectPass = !c.entries.empty() && c.entries.back() == "Finished error checking.";
+        EXPECT_EQ(passed, expectPass);
+    }
+}
+
+TEST_F(ProjectCheckTest, ColoursAndMissingInstallationFolder) {
+    freshProject();
+    MyTable& t = addGoodTable("t");
+    MyField& calc = addField(t, "total", 4);
+    calc.calculatedField = true;
+    calc.calculatedFieldSQL = "SELECT 1";
+    GenerationLog log;
+    EXPECT_TRUE(checkProject(log, install.dir.path));  // a warning alone does not stop the run
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.entries()[0].colour, logWarningColor);
+    EXPECT_EQ(log.entries()[2].colour, logSuccessColor);
+
+    TempDir noFiles;
+    GenerationLog log2;
+    EXPECT_FALSE(checkProject(log2, noFiles.path));
+    ASSERT_EQ(log2.size(), 3u);  // the folder entry comes before the findings of the tables
+    EXPECT_EQ(log2.entries()[0].text, "Couldn't find the folder '" + noFiles.path + "/files'.\r\nPlease re-install Dravona.");
+    EXPECT_EQ(log2.entries()[0].colour, logErrorColor);
+}
+
+TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
+    freshProject();
+    MyTable& t = addTable("order_items");
+    MyField& id = addField(t, "id", 4, true);
+    id.pNotNull = id.pUnique = true;
+    t.RecordsPerPage = 0;
+    t.DetailViewLabel = "";
+    MyField& img = addField(t, "photo", 15, false, 40);
+    img.pTableImage = img.pDetailImage = true;
+    MyField& lookup = addField(t, "cat", 4);
+    lookup.ParentTable = "missing";
+    lookup.ParentIDField = "id";
+    addField(t, "bad", 0);  // makes the check fail
+    GenerationLog log;
+    EXPECT_FALSE(checkProject(log, install.dir.path));
+    EXPECT_EQ(t.Caption, "Order items");
+    EXPECT_EQ(t.DetailViewLabel, "Detail view");
+    EXPECT_EQ(t.RecordsPerPage, 10);
+    EXPECT_FALSE(id.pNotNull);
+    EXPECT_FALSE(id.pUnique);
+    EXPECT_EQ(img.thumbTVWidth, 50);
+    EXPECT_EQ(img.thumbDVHeight, 250);
+    EXPECT_EQ(lookup.ParentCaptionField, "id");
+}
+
+TEST(ProjectCheckNumbers, LeadingNumberAndRounding) {
+    struct Case { const char* text; int value; } table[] = {
+        {"50", 50}, {" 12abc", 12}, {"abc", 0}, {"", 0}, {"2.5", 2}, {"3.5", 4}, {"99999", 32767}};
+    for (const auto& c : table) EXPECT_EQ(toInt16Rounded(leadingNumber(c.text)), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace dravona
