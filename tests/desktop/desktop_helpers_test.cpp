@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+
+#include "tests/desktop/TestApplication.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,13 +21,7 @@
 using namespace dravona;
 
 namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "desktop_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return testApplication(); }
 
 struct Capture : ErrorSink {
     Capture() { setErrorSink(this); }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "tests/desktop/TestApplication.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,13 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "desktop_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return testApplication(); }
 
 class Capture : public ErrorSink {
 public:
