@@ -6,7 +6,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/server/SnippetsPending.h"
+#include "generators/server/Snippets.h"
 #include "model/MyDB.h"
 #include "project/EmbeddedText.h"
 #include "project/ErrorReport.h"

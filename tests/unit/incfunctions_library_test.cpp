@@ -15,7 +15,7 @@
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/server/DoIncFunctions.h"
-#include "generators/server/SnippetsPending.h"
+#include "generators/server/Snippets.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
 #include "project/ProjectContext.h"
