@@ -35,7 +35,8 @@ const std::unordered_map<std::string, Setter>& fieldReaders() {
         {"dataType",
          [](MyField& f, const std::string& t) {
              int code = xmlToInt32(xmlLenientNumber(t));
-             if (code < dtTinyInt || code > dtLongText)
+             // 0 is a field's zero value (no type chosen yet) and reads back as it was written.
+             if (code != 0 && (code < dtTinyInt || code > dtLongText))
                  throw XmlConversionError(errInvalidValue, "Unknown data type '" + t + "'");
              f.pDataType = code;
          }},
