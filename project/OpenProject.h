@@ -1,12 +1,42 @@
 #pragma once
+// File > New and File > Open: a fresh project, reading a project file into the program, the list
+// of recent project files and the upgrade of settings that older versions stored.
+#include <functional>
 #include <string>
 
 #include "model/MyDB.h"
 
 namespace dravona {
 
-bool openProject(const std::string& fileName);
+// What opening a project asks of the windows. The desktop installs these; each may stay empty
+// (unattended runs have no windows).
+struct ProjectWindowHooks {
+    // Closes the editor of the open project; false when the user cancelled (the project stays).
+    std::function<bool()> closeEditor;
+    // The wait window and the disabled main window while a file is read.
+    std::function<void(bool busy)> setBusy;
+    // Rebuilds the editor tree from db, shows the editor and expands the first table.
+    std::function<void()> showProject;
+    // The main window's FileName and the editor's caption.
+    std::function<void(const std::string& fileName, const std::string& caption)> setFileName;
+    std::function<void()> populateRecentFilesList;
+    std::function<void()> updateAppPreviewCommands;
+};
+void setProjectWindowHooks(ProjectWindowHooks hooks);
+const ProjectWindowHooks& projectWindowHooks();
+
+// Replaces db by a new project with the defaults of a new project.
 void newProject();
-bool readXML(const std::string& path, MyDB& project);
+// Reads the file into a new project and, when the whole file was read, makes it the open project
+// (after the editor of the previous one closed). A file that cannot be read leaves the previous
+// project open and untouched. True when a project read from the file is open afterwards.
+bool openProject(const std::string& fileName);
+// Puts the path at the top of the recent-files list (settings recentFile0 .. recentFile15).
+void addRecentFile(const std::string& path);
+// Opens entry n (0 .. 15) of the list when its file exists; true when the entry is not empty.
+bool openRecentFile(int n);
+// Brings a project just read up to date: withdrawn themes and the image settings of fields
+// without image upload. True when its theme was replaced (the project then counts as unsaved).
+bool upgradeProject(MyDB& project);
 
 }  // namespace dravona

@@ -1,0 +1,21 @@
+#pragma once
+// Tables and fields on the clipboard: the text of one `table` or `field` element, without an XML
+// declaration. Reading foreign text gives nothing, silently.
+#include <memory>
+#include <string>
+
+#include "model/MyTable.h"
+
+namespace dravona {
+
+std::string tableClipboardText(MyTable& table);
+std::string fieldClipboardText(const MyField& field);
+
+// The table the text holds, or nullptr (not a `table` element, or a table without a name; a
+// conversion error is reported by the table reader).
+std::unique_ptr<MyTable> tableFromClipboardText(const std::string& text);
+// The field the text holds, or nullptr (not a `field` element, or a value that cannot be
+// converted; nothing is reported: the paste command's timer asks this of any text).
+std::unique_ptr<MyField> fieldFromClipboardText(const std::string& text);
+
+}  // namespace dravona

@@ -1,0 +1,125 @@
+#include "project/OpenProject.h"
+
+#include "project/ErrorReport.h"
+#include "project/OutputFolders.h"
+#include "project/Paths.h"
+#include "project/ProjectFile.h"
+#include "project/Settings.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+ProjectWindowHooks hooks_;
+
+const char* const themeMessageTitle = "We're sorry for the inconvenience!";
+
+std::string withdrawnThemeText(const std::string& theme) {
+    return "This project uses '" + theme +
+           "' theme, which is unfortunately no longer supported. So, we'll switch it to 'Bootstrap' but you "
+           "can choose any other theme by clicking the 'Edit theme' button.";
+}
+}  // namespace
+
+void setProjectWindowHooks(ProjectWindowHooks hooks) { hooks_ = std::move(hooks); }
+const ProjectWindowHooks& projectWindowHooks() { return hooks_; }
+
+void newProject() {
+    auto fresh = std::make_unique<MyDB>();
+    fresh->reset();
+    selectedTable = nullptr;
+    selectedField = nullptr;
+    db = std::move(fresh);
+}
+
+bool openProject(const std::string& fileName) {
+    bool opened = false;
+    try {
+        auto fresh = std::make_unique<MyDB>();
+        fresh->reset();
+        if (hooks_.setBusy) hooks_.setBusy(true);
+        bool read = readXML(fileName, *fresh);
+        if (hooks_.setBusy) hooks_.setBusy(false);
+        if (!read) {
+            showMessage("Error while opening the file '" + fileName + "'.\r\nInvalid or corrupted file",
+                        MessageIcon::Critical);
+        } else if (!db || db->DBName.empty() || !hooks_.closeEditor || hooks_.closeEditor()) {
+            // The editor of the previous project closed (or there was none): swap the new one in.
+            selectedTable = nullptr;
+            selectedField = nullptr;
+            db = std::move(fresh);
+            opened = true;
+            addRecentFile(fileName);
+            bool themeReplaced = upgradeProject(*db);
+            if (hooks_.showProject) hooks_.showProject();
+            projectSaved = !themeReplaced;
+            if (hooks_.setFileName) {
+                std::string caption = replaceAll(fileName, installationFolder() + "/", "");
+                hooks_.setFileName(fileName, caption);
+            }
+        }
+    } catch (const std::exception& e) {
+        if (hooks_.setBusy) hooks_.setBusy(false);
+        reportError("openProject(\"" + fileName + "\")", e);
+    }
+    if (hooks_.updateAppPreviewCommands) hooks_.updateAppPreviewCommands();
+    return opened;
+}
+
+void addRecentFile(const std::string& path) {
+    std::string old[16];
+    int k = 15;
+    for (int i = 0; i < 16; ++i) {
+        old[i] = RegisteryGetSetting("recentFile" + std::to_string(i), "");
+        if (k == 15 && i < 15 && old[i] == path) k = i;
+    }
+    // The first equal entry wins; an entry equal at 15 is the same as no entry.
+    saveSetting("recentFile0", path);
+    for (int j = 1; j <= k; ++j) saveSetting("recentFile" + std::to_string(j), old[j - 1]);
+    if (hooks_.populateRecentFilesList) hooks_.populateRecentFilesList();
+}
+
+bool openRecentFile(int n) {
+    if (n < 0 || n > 15) return false;
+    std::string p = RegisteryGetSetting("recentFile" + std::to_string(n), "");
+    if (p.empty()) return false;
+    if (fileExists(p)) openProject(p);
+    return true;
+}
+
+bool upgradeProject(MyDB& project) {
+    bool themeReplaced = true;
+    if (project.themeFile == "amelia.css") {
+        showMessage(withdrawnThemeText("Amelia"), MessageIcon::Information, themeMessageTitle);
+        project.themeFile = "bootstrap.css";
+        project.theme3D = true;
+    } else if (project.themeFile == "lumen.css") {
+        showMessage(withdrawnThemeText("Lumen"), MessageIcon::Information, themeMessageTitle);
+        project.themeFile = "bootstrap.css";
+        project.theme3D = false;
+    } else if (project.themeFile == "bootstrap_compact.css") {
+        project.themeFile = "bootstrap.css";
+        project.themeCompact = true;
+    } else if (project.themeFile == "bootstrap_RTL.css") {
+        project.themeFile = "bootstrap.css";
+    } else {
+        themeReplaced = false;
+    }
+    if (themeReplaced) projectSaved = false;
+
+    for (MyTable& t : project.Tables)
+        for (MyField& f : t.Fields) {
+            if (!f.pAllowImageUpload) {
+                f.pTableImage = f.pDetailImage = false;
+                f.thumbDVFullsize = f.thumbDVZoom = f.thumbTVFullsize = f.thumbTVZoom = false;
+                f.pDeleteFiles = f.pNoFileRename = false;
+                f.thumbDVHeight = f.thumbDVWidth = f.thumbTVHeight = f.thumbTVWidth = 0;
+                f.pMaxUploadSize = 0;
+                f.pUploadFileTypes = "";
+            }
+            if (f.embed.empty()) f.embedDVHeight = f.embedDVWidth = f.embedTVHeight = f.embedTVWidth = 0;
+        }
+    return themeReplaced;
+}
+
+}  // namespace dravona

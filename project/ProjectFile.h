@@ -1,0 +1,34 @@
+#pragma once
+// The project file (*.vnx): a root element with one element per project option, an optional
+// `plugins` element and one `table` element per table.
+#include <string>
+
+#include "model/MyDB.h"
+
+namespace dravona {
+
+// Reads the project file at `path` into `project` (normally a fresh MyDB just reset to the
+// defaults of a new project). True when the whole file was read. On failure the reason has been
+// shown (through the error sink) and false is returned; `project` may then hold part of the file
+// and is to be dropped by the caller.
+bool readXML(const std::string& path, MyDB& project);
+// The same from the bytes of a project file; `sourceName` only names it in messages.
+bool readXMLText(const std::string& bytes, MyDB& project);
+
+// Writes `project` to `path` as a project file, through a temporary file in the same folder that
+// is renamed over the old file, so a failed write never loses the old file. True on success;
+// a failure is shown through the error sink. Writing the open project marks it saved.
+bool writeXML(const std::string& path, MyDB& project);
+// The bytes writeXML writes.
+std::string projectToXmlText(MyDB& project);
+
+// The version written into every project file: the program's major and minor number, or a
+// number above the last one that needs upgrade steps when the program's own is not above it.
+std::string projectFileVersion();
+// True when a file of this version gets the upgrade steps (4.46 or older, or no version).
+bool versionNeedsUpgrade(const std::string& version);
+
+// The upgrade steps of old files, applied to every field of a table just read.
+void upgradeOldTableFields(MyTable& table);
+
+}  // namespace dravona

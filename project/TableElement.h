@@ -1,0 +1,28 @@
+#pragma once
+// The `table` element: one table with its fields, in the project file and on the clipboard.
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "model/MyTable.h"
+
+namespace dravona {
+
+// Appends the table's element, with one `field` element per field, to `parent` and returns it.
+// Asks the table for its parent-children settings, which brings them into step with the open
+// project (see MyTable::getParentChildrenSettings).
+pugi::xml_node tableToXml(MyTable& table, pugi::xml_node parent);
+// The XML text of the table's element, without an XML declaration (the clipboard form).
+std::string tableToXmlText(MyTable& table);
+
+// A new table with its fields from the XML text of a `table` element; nullptr without a message
+// when the text is not well-formed XML or its root is not named exactly "table". A value that
+// cannot be converted gives the message "Error <n> (<text>) in procedure xmlToTable of Module
+// XMLProjectReader" and nullptr. The table is not added to any project.
+std::unique_ptr<MyTable> xmlToTable(const std::string& text);
+// The same from an element already parsed (its name is not checked); `rejected`, when given, is
+// set when a conversion error was reported.
+std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, bool* rejected = nullptr);
+
+}  // namespace dravona

@@ -1,0 +1,157 @@
+#include "project/XmlElements.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string numberText(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Parses a decimal number (optional sign, digits, point, exponent) at the start of `s`; the
+// number of characters taken goes to `used` (0 when there is no number).
+bool parseLeadingNumber(const std::string& s, size_t from, double& value, size_t& used) {
+    size_t i = from;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    // Only digits or a point followed by a digit start a number (no "inf", "nan" or hex).
+    bool digitFirst = i < s.size() && s[i] >= '0' && s[i] <= '9';
+    bool pointFirst = i + 1 < s.size() && s[i] == '.' && s[i + 1] >= '0' && s[i + 1] <= '9';
+    if (!digitFirst && !pointFirst) {
+        used = 0;
+        return false;
+    }
+    double v = 0;
+    auto r = std::from_chars(s.data() + i, s.data() + s.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Far too large (or small) for a double: let the range checks of the callers refuse it.
+        v = HUGE_VAL;
+        const char* p = r.ptr;
+        // Tiny values (negative exponent) are simply 0.
+        std::string taken(s.data() + i, p);
+        auto e = taken.find_first_of("eE");
+        if (e != std::string::npos && e + 1 < taken.size() && taken[e + 1] == '-') v = 0;
+    } else if (r.ec != std::errc()) {
+        used = 0;
+        return false;
+    }
+    value = negative ? -v : v;
+    used = static_cast<size_t>(r.ptr - s.data()) - from;
+    return true;
+}
+
+int toIntInRange(double value, double low, double high) {
+    if (std::isnan(value)) throw XmlConversionError(errOverflow, "Overflow");
+    double r = std::nearbyint(value);  // the default rounding mode: to nearest, halves to even
+    if (r < low || r > high) throw XmlConversionError(errOverflow, "Overflow");
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+std::string xmlSafeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t start = pos;
+        char32_t cp = decodeUtf8At(text, pos);
+        bool bad = cp == 0xFFFD && !(pos - start == 3 && text.compare(start, 3, "\xEF\xBF\xBD") == 0);
+        if (bad) {
+            out += "\xEF\xBF\xBD";
+            continue;
+        }
+        if (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') continue;
+        if (cp == 0xFFFE || cp == 0xFFFF) continue;
+        out.append(text, start, pos - start);
+    }
+    return out;
+}
+
+pugi::xml_node appendXmlElement(const std::string& name, const XmlValue& value, pugi::xml_node parent,
+                                bool cdata) {
+    std::string elementName = replaceAll(name, " ", "_");
+    pugi::xml_node element = parent.append_child(elementName.c_str());
+    std::string text;
+    if (auto b = std::get_if<bool>(&value)) {
+        element.append_child(pugi::node_pcdata).set_value(*b ? "True" : "False");
+        return element;
+    }
+    if (auto n = std::get_if<long long>(&value)) text = std::to_string(*n);
+    else if (auto d = std::get_if<double>(&value)) text = numberText(*d);
+    else if (auto s = std::get_if<std::string>(&value)) text = xmlSafeText(*s);
+    if (cdata) {
+        // "]]>" cannot stand inside one section: close the section after "]]" and open a new
+        // one for ">", so the reader, which joins the sections, gets the text back whole.
+        size_t from = 0;
+        for (;;) {
+            size_t hit = text.find("]]>", from);
+            if (hit == std::string::npos) break;
+            element.append_child(pugi::node_cdata).set_value(text.substr(from, hit + 2 - from).c_str());
+            from = hit + 2;
+        }
+        element.append_child(pugi::node_cdata).set_value(text.substr(from).c_str());
+    } else if (!text.empty()) {
+        element.append_child(pugi::node_pcdata).set_value(text.c_str());
+    }
+    return element;
+}
+
+std::string elementText(pugi::xml_node element) {
+    std::string text;
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    return text;
+}
+
+bool isValueElement(pugi::xml_node element) {
+    for (pugi::xml_node child : element.children())
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) return false;
+    return true;
+}
+
+bool xmlToBoolean(const std::string& text) {
+    std::string lower = asciiLower(trimWhitespace(text));
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    double v = xmlStrictNumber(text);
+    return v != 0;
+}
+
+double xmlStrictNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    double v = 0;
+    size_t used = 0;
+    if (!parseLeadingNumber(text, i, v, used)) throw XmlConversionError(errTypeMismatch, "Type mismatch");
+    i += used;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i != text.size()) throw XmlConversionError(errTypeMismatch, "Type mismatch");
+    return v;
+}
+
+double xmlLenientNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    double v = 0;
+    size_t used = 0;
+    if (!parseLeadingNumber(text, i, v, used)) return 0;
+    return v;
+}
+
+int xmlToInt16(double value) { return toIntInRange(value, -32768.0, 32767.0); }
+int xmlToInt32(double value) { return toIntInRange(value, -2147483648.0, 2147483647.0); }
+
+}  // namespace dravona

@@ -1,0 +1,71 @@
+#pragma once
+// How every XML document of the program is written and read: one routine appends each element,
+// and four conversions turn an element's text into a property value.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include <pugixml.hpp>
+
+namespace dravona {
+
+// A value handed to appendXmlElement: nothing (an empty element), a Boolean, a number or a text.
+using XmlValue = std::variant<std::monostate, bool, long long, double, std::string>;
+
+// Appends an element named `name` (blanks become "_") as the last child of `parent`. A Boolean is
+// written as "True"/"False" whatever `cdata` says; any other value as its text, inside a CDATA
+// section when `cdata` is set. A text holding "]]>" is split over several CDATA sections, so it
+// reads back whole. Characters that XML cannot carry (control characters other than tab, line
+// feed and carriage return; bytes that are not UTF-8) are not written: a file must always read back.
+pugi::xml_node appendXmlElement(const std::string& name, const XmlValue& value, pugi::xml_node parent,
+                                bool cdata = false);
+// Convenience overloads.
+inline pugi::xml_node appendXmlElement(const std::string& name, const char* value, pugi::xml_node parent,
+                                       bool cdata = false) {
+    return appendXmlElement(name, XmlValue(std::string(value)), parent, cdata);
+}
+inline pugi::xml_node appendXmlElement(const std::string& name, bool value, pugi::xml_node parent,
+                                       bool cdata = false) {
+    return appendXmlElement(name, XmlValue(value), parent, cdata);
+}
+inline pugi::xml_node appendXmlElement(const std::string& name, const std::string& value,
+                                       pugi::xml_node parent, bool cdata = false) {
+    return appendXmlElement(name, XmlValue(value), parent, cdata);
+}
+inline pugi::xml_node appendXmlElement(const std::string& name, int value, pugi::xml_node parent,
+                                       bool cdata = false) {
+    return appendXmlElement(name, XmlValue(static_cast<long long>(value)), parent, cdata);
+}
+
+// The text as it may stand in an XML document (see appendXmlElement).
+std::string xmlSafeText(const std::string& text);
+
+// A value that could not be converted. `number` follows the run-time error numbers the messages
+// show: 13 for a text of the wrong kind, 6 for a number out of range, 380 for an invalid value.
+class XmlConversionError : public std::runtime_error {
+public:
+    XmlConversionError(long number, const std::string& description)
+        : std::runtime_error(description), number(number) {}
+    long number;
+};
+constexpr long errTypeMismatch = 13;
+constexpr long errOverflow = 6;
+constexpr long errInvalidValue = 380;
+
+// The whole text of an element: its text and CDATA children joined in order.
+std::string elementText(pugi::xml_node element);
+// True when the element holds nothing but text and CDATA (a value element, however it was split).
+bool isValueElement(pugi::xml_node element);
+
+// "True"/"False" in any letter case, or a number (0 False, anything else True).
+bool xmlToBoolean(const std::string& text);
+// The whole text as a decimal number (blanks around it allowed).
+double xmlStrictNumber(const std::string& text);
+// The number the text begins with, after leading blanks; 0 when it begins with none.
+double xmlLenientNumber(const std::string& text);
+// Rounded to the nearest whole number, halves to even, and checked against the range.
+int xmlToInt16(double value);
+int xmlToInt32(double value);
+
+}  // namespace dravona

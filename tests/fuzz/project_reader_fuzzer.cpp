@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the project file reader, and to the table and field readers of the
+// clipboard. Whatever the reader accepts must write back into a file that reads again.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "model/MyDB.h"
+#include "project/Clipboard.h"
+#include "project/ErrorReport.h"
+#include "project/ProjectFile.h"
+#include "project/Settings.h"
+
+namespace {
+
+class SilentSink : public dravona::ErrorSink {
+public:
+    void show(const dravona::Message&) override {}
+};
+SilentSink silent;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The upgrade of old files reads program settings: keep them away from the user's own.
+    static std::string settings = "/tmp/dravona-fuzz-settings-" + std::to_string(getpid()) + ".xml";
+    dravona::setSettingsFilePath(settings);
+    dravona::setErrorSink(&silent);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    dravona::MyDB project;
+    project.reset();
+    if (dravona::readXMLText(bytes, project)) {
+        std::string written = dravona::projectToXmlText(project);
+        dravona::MyDB again;
+        again.reset();
+        if (!dravona::readXMLText(written, again)) {
+            std::fprintf(stderr, "a project that was read did not read back after writing:\n%s\n", written.c_str());
+            std::abort();
+        }
+    }
+
+    if (auto table = dravona::tableFromClipboardText(bytes)) (void)dravona::tableClipboardText(*table);
+    if (auto field = dravona::fieldFromClipboardText(bytes)) (void)dravona::fieldClipboardText(*field);
+    return 0;
+}

@@ -1,0 +1,249 @@
+// Opening project files: bad files leave the open project untouched, old files get their upgrade
+// steps, the recent-files list and the upgrade of withdrawn themes.
+#include <gtest/gtest.h>
+
+#include "project/OpenProject.h"
+#include "project/ProjectFile.h"
+#include "project/Settings.h"
+#include "project_test_support.h"
+#include "projectfile_support.h"
+
+using namespace dravona;
+using namespace dravona::testing;
+
+namespace {
+
+const std::string fixtures = std::string(DRAVONA_FIXTURES) + "/projectfile/";
+
+class OpenProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setSettingsFilePath(dir / "dravona-config.xml");
+        // An open project that must survive every failed open.
+        newProject();
+        db->DBName = "still_open";
+        db->Tables.Add("Kept", "kept");
+        projectSaved = false;
+    }
+    void TearDown() override {
+        setSettingsFilePath("");
+        newProject();
+    }
+    void expectOpenProjectUntouched() {
+        EXPECT_EQ(db->DBName, "still_open");
+        ASSERT_EQ(db->Tables.Count(), 1);
+        EXPECT_EQ(db->Tables.Item(1)->name, "kept");
+        EXPECT_FALSE(projectSaved);
+        EXPECT_EQ(RegisteryGetSetting("recentFile0", ""), "");
+    }
+    TempDir dir;
+    CapturingSink sink;
+};
+
+std::string fieldWith(const std::string& inner) {
+    return "<database><version>24.1</version><table><name>t</name><field><name>f</name>" + inner +
+           "</field></table></database>";
+}
+
+}  // namespace
+
+TEST_F(OpenProjectTest, BadFilesGiveTheirMessageAndLeaveTheOpenProjectUntouched) {
+    std::string whole = readFile(fixtures + "all-options.vnx");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string firstMessage;  // the start of the reader's own message
+    } cases[] = {
+        {"truncated", whole.substr(0, whole.size() / 2), "Errors while loading the document. Invalid file format\r\n\r\nLine "},
+        {"not XML", "bla bla bla", "Errors while loading the document. Invalid file format\r\n\r\nLine 1 Col 12: No document element found"},
+        {"empty", "", "Errors while loading the document. Invalid file format"},
+        {"binary", std::string("\x00\xff\xfe<\x01", 5), "Errors while loading the document. Invalid file format"},
+        {"wrong root", "<settings><recentFile0>x</recentFile0></settings>",
+         "No tables found in the project file. The file format may be invalid."},
+        {"unknown data type", fieldWith("<dataType>99</dataType>"),
+         "Error 380 (Unknown data type '99') in procedure xmlToTable of Module XMLProjectReader"},
+        {"bad Boolean of a table", "<database><table><name>t</name><allowCSV>yes</allowCSV></table></database>",
+         "Error 13 (Type mismatch) in procedure xmlToTable of Module XMLProjectReader"},
+        {"number out of range", fieldWith("<length>70000</length>"),
+         "Error 6 (Overflow) in procedure xmlToTable of Module XMLProjectReader"},
+        {"empty time format", "<database><timeFormat/><table><name>t</name></table></database>",
+         "Error 13 (Type mismatch) in procedure readXML of Module XMLProjectReader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.messages.clear();
+        const std::string path = dir / "bad.vnx";
+        writeFile(path, c.bytes);
+        EXPECT_FALSE(openProject(path));
+        expectOpenProjectUntouched();
+        ASSERT_EQ(sink.messages.size(), 2u);
+        EXPECT_EQ(sink.messages[0].text.rfind(c.firstMessage, 0), 0u) << sink.messages[0].text;
+        EXPECT_EQ(sink.messages[1].text, "Error while opening the file '" + path + "'.\r\nInvalid or corrupted file");
+        EXPECT_EQ(sink.messages[1].icon, MessageIcon::Critical);
+    }
+}
+
+TEST_F(OpenProjectTest, ParseErrorNamesTheLineAndShowsIt) {
+    const std::string path = dir / "bad.vnx";
+    writeFile(path, "<database>\n  <databaseName>x</databaseName>\n  <table><name>t</nam></table>\n</database>");
+    EXPECT_FALSE(openProject(path));
+    ASSERT_FALSE(sink.messages.empty());
+    const std::string& text = sink.messages[0].text;
+    EXPECT_NE(text.find("\r\n\r\nLine 3 Col "), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n\r\n  <table><name>t</nam></table>"), std::string::npos) << text;
+}
+
+TEST_F(OpenProjectTest, MissingFileIsReportedAndNothingChanges) {
+    EXPECT_FALSE(openProject(dir / "none.vnx"));
+    expectOpenProjectUntouched();
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_NE(sink.messages[0].text.find("cannot be opened"), std::string::npos);
+}
+
+TEST_F(OpenProjectTest, GoodFileReplacesTheProjectAndTopsTheRecentList) {
+    const std::string path = fixtures + "all-options.vnx";
+    MyTable* oldTable = db->Tables.Item(1);
+    selectedTable = oldTable;
+    EXPECT_TRUE(openProject(path));
+    EXPECT_EQ(db->DBName, "billing");
+    EXPECT_EQ(db->Tables.Count(), 2);
+    EXPECT_EQ(selectedTable, nullptr);
+    EXPECT_TRUE(projectSaved);
+    EXPECT_EQ(RegisteryGetSetting("recentFile0", ""), path);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(OpenProjectTest, CancelledCloseOfTheEditorKeepsTheOpenProject) {
+    setProjectWindowHooks(ProjectWindowHooks{.closeEditor = [] { return false; }});
+    EXPECT_FALSE(openProject(fixtures + "all-options.vnx"));
+    setProjectWindowHooks({});
+    expectOpenProjectUntouched();
+}
+
+TEST_F(OpenProjectTest, OldFilesGetTheUpgradeSteps) {
+    // tv: image in the table view; dv: image in the detail view; link: link without images;
+    // sized: image with thumbnail settings of its own.
+    const std::string fields =
+        "<field><name>tv</name><tableImage>True</tableImage></field>"
+        "<field><name>dv</name><detailImage>True</detailImage><tableLink>True</tableLink></field>"
+        "<field><name>link</name><detailLink>True</detailLink><linkDisplay>1</linkDisplay></field>"
+        "<field><name>sized</name><tableImage>True</tableImage><thumbTVWidth>70</thumbTVWidth></field>";
+    struct Case {
+        const char* versionElement;
+        bool upgraded;
+    } cases[] = {{"<version>4.46</version>", true}, {"", true}, {"<version>3</version>", true},
+                 {"<version>4.47</version>", false}, {"<version>24.1</version>", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versionElement);
+        // The version governs every table, wherever it stands.
+        auto p = readProjectText(std::string("<database><table><name>t</name>") + fields + "</table>" +
+                                 c.versionElement + "</database>");
+        ASSERT_TRUE(p);
+        MyTable* t = p->Tables.Item(1);
+        MyField* tv = t->fieldByName("tv");
+        MyField* dv = t->fieldByName("dv");
+        MyField* link = t->fieldByName("link");
+        MyField* sized = t->fieldByName("sized");
+        if (c.upgraded) {
+            EXPECT_EQ(tv->thumbTVWidth, 50);
+            EXPECT_EQ(tv->thumbTVHeight, 50);
+            EXPECT_TRUE(tv->thumbTVFullsize);
+            EXPECT_FALSE(tv->thumbTVZoom);
+            EXPECT_EQ(tv->thumbDVWidth, 0);
+            EXPECT_EQ(dv->thumbDVWidth, 250);
+            EXPECT_TRUE(dv->thumbDVFullsize);
+            EXPECT_EQ(dv->thumbTVWidth, 50);  // a table-view link of an image field zooms
+            EXPECT_TRUE(dv->thumbTVZoom);
+            EXPECT_FALSE(dv->thumbTVFullsize);
+            EXPECT_EQ(link->pLinkBehavior, 2);
+            EXPECT_EQ(link->pLinkDisplay, 0);
+        } else {
+            EXPECT_EQ(tv->thumbTVWidth, 0);
+            EXPECT_FALSE(tv->thumbTVFullsize);
+            EXPECT_EQ(link->pLinkBehavior, 0);
+            EXPECT_EQ(link->pLinkDisplay, 1);
+        }
+        EXPECT_EQ(sized->thumbTVWidth, 70);
+        EXPECT_EQ(sized->thumbTVHeight, 0);
+    }
+    // The sizes come from the program settings.
+    saveSetting("thumbTVWidth", "64");
+    auto p = readProjectText("<database><table><name>t</name>" + fields + "</table></database>");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Tables.Item(1)->fieldByName("tv")->thumbTVWidth, 64);
+}
+
+TEST_F(OpenProjectTest, RecentFilesMoveUpAndDropTheOldest) {
+    for (int i = 0; i < 16; ++i) saveSetting("recentFile" + std::to_string(i), "/p/" + std::to_string(i) + ".vnx");
+    auto entries = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 16; ++i) v.push_back(RegisteryGetSetting("recentFile" + std::to_string(i), ""));
+        return v;
+    };
+    addRecentFile("/p/3.vnx");
+    auto v = entries();
+    EXPECT_EQ(v[0], "/p/3.vnx");
+    EXPECT_EQ(v[1], "/p/0.vnx");
+    EXPECT_EQ(v[3], "/p/2.vnx");
+    EXPECT_EQ(v[4], "/p/4.vnx");
+    EXPECT_EQ(v[15], "/p/15.vnx");
+
+    addRecentFile("/P/3.vnx");  // another letter case is another file
+    v = entries();
+    EXPECT_EQ(v[0], "/P/3.vnx");
+    EXPECT_EQ(v[1], "/p/3.vnx");
+    EXPECT_EQ(v[15], "/p/14.vnx");  // the old last entry is gone
+
+    std::string before = readFile(settingsFilePath());
+    addRecentFile("/P/3.vnx");  // already on top: nothing is rewritten
+    EXPECT_EQ(readFile(settingsFilePath()), before);
+
+    EXPECT_TRUE(openRecentFile(2));  // names a missing file: skipped silently
+    EXPECT_EQ(entries()[0], "/P/3.vnx");
+    saveSetting("recentFile5", "");
+    EXPECT_FALSE(openRecentFile(5));
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(OpenProjectTest, WithdrawnThemesAndImageSettingsAreUpgraded) {
+    struct Case {
+        const char* theme;
+        const char* message;  // the name in the message, or nullptr
+        bool theme3D, compact;
+    } cases[] = {{"amelia.css", "Amelia", true, false}, {"lumen.css", "Lumen", false, false},
+                 {"bootstrap_compact.css", nullptr, false, true}, {"bootstrap_RTL.css", nullptr, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        sink.messages.clear();
+        MyDB p;
+        p.reset();
+        p.themeFile = c.theme;
+        projectSaved = true;
+        EXPECT_TRUE(upgradeProject(p));
+        EXPECT_FALSE(projectSaved);
+        EXPECT_EQ(p.themeFile, "bootstrap.css");
+        EXPECT_EQ(p.theme3D, c.theme3D);
+        EXPECT_EQ(p.themeCompact, c.compact);
+        if (c.message) {
+            ASSERT_EQ(sink.messages.size(), 1u);
+            EXPECT_EQ(sink.messages[0].title, "We're sorry for the inconvenience!");
+            EXPECT_NE(sink.messages[0].text.find("'" + std::string(c.message) + "' theme"), std::string::npos);
+        } else {
+            EXPECT_TRUE(sink.messages.empty());
+        }
+    }
+    MyDB p;
+    p.reset();
+    MyTable* t = p.Tables.Add("T", "t");
+    MyField* f = t->Fields.Add("", "", "", "", "F", "f", false, false, dtVarChar, 40, 0, "", false, false, false, false, false);
+    f->thumbTVWidth = 50;
+    f->pTableImage = true;
+    f->embedTVWidth = 10;
+    projectSaved = true;
+    EXPECT_FALSE(upgradeProject(p));
+    EXPECT_TRUE(projectSaved);
+    EXPECT_EQ(f->thumbTVWidth, 0);
+    EXPECT_FALSE(f->pTableImage);
+    EXPECT_EQ(f->pUploadFileTypes, "");
+    EXPECT_EQ(f->embedTVWidth, 0);
+}
