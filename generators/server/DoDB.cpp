@@ -1,0 +1,28 @@
+#include "generators/server/DoDB.h"
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generators/server/SetupText.h"
+#include "model/MyDB.h"
+#include "project/FileWriter.h"
+
+namespace dravona {
+
+std::string dbText(bool noMySQLEncoding) {
+    std::string setNames, setCharset;
+    if (!noMySQLEncoding) {
+        setNames = "\t\t\t\t@mysql_query(\"SET NAMES '\" . mysql_charset . \"'\", $link);\n";
+        setCharset = "\t\t\t\tmysqli_set_charset($link, mysql_charset);\n";
+    }
+    return fillSlots(setupTextFile("db.php"),
+                     {{"MYSQL_SET_NAMES", setNames}, {"MYSQLI_SET_CHARSET", setCharset}});
+}
+
+void DoDB() {
+    const std::string rel = "db.php";
+    generationLog().add("Generating " + rel + " ...");
+    const std::string text = dbText(db && db->NoMySQLEncoding);
+    SaveFile(Folder + "/" + rel, rel, text, true);
+}
+
+}  // namespace dravona

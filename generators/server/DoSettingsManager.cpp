@@ -1,0 +1,51 @@
+#include "generators/server/DoSettingsManager.h"
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generators/server/SetupPending.h"
+#include "generators/server/SetupText.h"
+#include "model/Generals.h"
+#include "model/ModelSettings.h"
+#include "project/FileWriter.h"
+#include "project/Settings.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+std::string settingsManagerText(const SettingsManagerOptions& options) {
+    std::string trim;
+    if (options.trimInput) {
+        trim = "\n"
+               "\t/* trim $_POST, $_GET, $_REQUEST */\n"
+               "\tif(count($_POST)) $_POST = array_trim($_POST);\n"
+               "\tif(count($_GET)) $_GET = array_trim($_GET);\n"
+               "\tif(count($_REQUEST)) $_REQUEST = array_trim($_REQUEST);\n";
+    }
+    std::string text = fillSlots(setupTextFile("settings-manager.php"),
+                                 {{"TRIM_INPUT", trim},
+                                  {"MYSQL_DATE_FORMAT", phpSingleQuoteEscape(options.mysqlDateFormat)},
+                                  {"PHP_DATE_FORMAT", phpSingleQuoteEscape(options.phpDateFormat)},
+                                  {"PHP_DATETIME_FORMAT", phpSingleQuoteEscape(options.phpDateTimeFormat)}});
+    text += FnLatestJquery();
+    if (text.empty() || text.back() != '\n') text += '\n';
+    return text;
+}
+
+SettingsManagerOptions settingsManagerOptionsOfProject() {
+    SettingsManagerOptions o;
+    // Only read: a missing setting is not created and counts as "trim".
+    o.trimInput = trimWhitespace(setting("disable_array_trim", retrieveValueOnly)) != "1";
+    o.mysqlDateFormat = mysqlDateFormat;
+    o.phpDateFormat = phpDateFormat(false);
+    o.phpDateTimeFormat = phpDateFormat(true) + ", h:i a";
+    return o;
+}
+
+void DoSettingsManager() {
+    const std::string rel = "settings-manager.php";
+    generationLog().add("Generating " + rel + " ...");
+    const std::string text = settingsManagerText(settingsManagerOptionsOfProject());
+    SaveFile(Folder + "/" + rel, rel, text, true);
+}
+
+}  // namespace dravona

@@ -1,0 +1,340 @@
+<?php
+	/* includes and bootstrapping code common to setup, users area and admin area */
+
+	error_reporting(E_ERROR | E_PARSE);
+
+	// no direct access to this file
+	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
+		@header('Location: index.php');
+		exit;
+	}
+
+	/*
+	 hooks/__bootstrap.php, when present, is included before any other file. It is the place to
+	 define the very first booting steps, like changing the session behaviour or overriding the
+	 definitions of definitions.php. It is meant for experienced developers only.
+	*/
+	@include_once(__DIR__ . '/hooks/__bootstrap.php');
+
+	require_once(__DIR__ . '/definitions.php');
+	@date_default_timezone_set(TIMEZONE);
+	require_once(APP_DIR . '/db.php');
+	require_once(APP_DIR . '/admin/incFunctions.php');
+
+	// autoloading classes
+	spl_autoload_register(function($class) {
+		@include_once(APP_DIR . '/resources/lib/' . str_replace('\\', '/', $class) . '.php');
+	});
+
+	loadLanguage();
+{{TRIM_INPUT}}
+	/************************************************/
+
+	function configFileName() {
+		return __DIR__ . '/config' . Authentication::tenantIdPadded() . '.php';
+	}
+
+	function default_config_host() {
+		if(!empty($_SERVER['HTTP_HOST'])) return $_SERVER['HTTP_HOST'];
+
+		$host = $_SERVER['SERVER_NAME'] ?? '';
+		$port = (string) ($_SERVER['SERVER_PORT'] ?? '');
+		if($port !== '' && $port != '80' && $port != '443') $host .= ':' . $port;
+		return $host;
+	}
+
+	function default_config() {
+		$scriptDir = rtrim(dirname($_SERVER['SCRIPT_NAME'] ?? ''), '/\\');
+
+		return [
+			'dbServer' => '',
+			'dbUsername' => '',
+			'dbPassword' => '',
+			'dbDatabase' => '',
+			'dbPort' => '',
+			'appURI' => '',
+			'host' => default_config_host(),
+			'dbSSL' => [],
+			'dbUseCompression' => false,
+
+			'adminConfig' => [
+				'adminUsername' => '',
+				'adminPassword' => '',
+				'notifyAdminNewMembers' => false,
+				'defaultSignUp' => 1,
+				'anonymousGroup' => 'anonymous',
+				'anonymousMember' => 'guest',
+				'groupsPerPage' => 10,
+				'membersPerPage' => 10,
+				'recordsPerPage' => 10,
+				'custom1' => 'Full Name',
+				'custom2' => 'Address',
+				'custom3' => 'City',
+				'custom4' => 'State',
+				'MySQLDateFormat' => '{{MYSQL_DATE_FORMAT}}',
+				'PHPDateFormat' => '{{PHP_DATE_FORMAT}}',
+				'PHPDateTimeFormat' => '{{PHP_DATETIME_FORMAT}}',
+				'senderName' => 'Membership management',
+				'senderEmail' => '',
+				'approvalSubject' => 'Your membership is now approved',
+				'approvalMessage' => "Dear member,\n\nYour membership is now approved by the admin. You can log in to your account here:\nhttp://" . ($_SERVER['HTTP_HOST'] ?? '') . $scriptDir . "\n\nRegards,\nAdmin",
+				'hide_twitter_feed' => false,
+				'maintenance_mode_message' => "<b>Our website is currently down for maintenance</b><br>\r\nWe expect to be back in a couple hours. Thanks for your patience.",
+				'mail_function' => 'mail',
+				'smtp_server' => '',
+				'smtp_encryption' => '',
+				'smtp_port' => 25,
+				'smtp_user' => '',
+				'smtp_pass' => '',
+				'googleAPIKey' => '',
+				'baseUploadPath' => 'images',
+				'dbBackupCommand' => DB_BACKUP_COMMAND,
+				'dbRestoreCommand' => DB_RESTORE_COMMAND,
+			],
+		];
+	}
+
+	function detect_config($redirectToSetup = true) {
+		$config_exists = is_readable(configFileName());
+		if(!$redirectToSetup) return $config_exists;
+
+		if(!$config_exists) {
+			if(MULTI_TENANTS) redirect(SaaS::loginUrl(), true);
+
+			$setup = (request_outside_admin_folder() ? '' : '../') . 'setup.php';
+			if(!headers_sent()) {
+				header("Location: {$setup}");
+			} else {
+				echo '<meta http-equiv="refresh" content="0;url=' . $setup . '">';
+				echo '<script>window.location = ' . json_encode($setup) . ';</script>';
+			}
+			exit;
+		}
+
+		if(!MULTI_TENANTS) update_config_app_uri();
+
+		return true;
+	}
+
+	function migrate_config() {
+		if(MULTI_TENANTS) return false;
+
+		$legacyFile = __DIR__ . '/admin/incConfig.php';
+		if(!is_readable($legacyFile) || !is_readable(configFileName())) return false;
+
+		// the legacy file first, so that the values of the configuration file win
+		$vars = (function($legacy, $current) {
+			@include($legacy);
+			@include($current);
+			unset($legacy, $current);
+			return get_defined_vars();
+		})($legacyFile, configFileName());
+
+		$new_config = [
+			'dbServer' => $vars['dbServer'] ?? '',
+			'dbUsername' => $vars['dbUsername'] ?? '',
+			'dbPassword' => $vars['dbPassword'] ?? '',
+			'dbDatabase' => $vars['dbDatabase'] ?? '',
+			'dbPort' => empty($vars['dbPort']) ? ini_get('mysqli.default_port') : $vars['dbPort'],
+		];
+		if(isset($vars['appURI'])) $new_config['appURI'] = $vars['appURI'];
+		$new_config['host'] = $vars['host'] ?? default_config_host();
+		$new_config['dbSSL'] = [];
+		$new_config['dbUseCompression'] = false;
+		$new_config['adminConfig'] = $vars['adminConfig'] ?? [];
+
+		if(save_config($new_config) !== true) return false;
+
+		@rename($legacyFile, __DIR__ . '/admin/incConfig.bak.php');
+		if(is_file($legacyFile)) @unlink($legacyFile);
+
+		return true;
+	}
+
+	function save_config($config_array = []) {
+		if(
+			!is_array($config_array) || empty($config_array)
+			|| !isset($config_array['adminConfig'])
+			|| !is_array($config_array['adminConfig']) || empty($config_array['adminConfig'])
+		) return ['error' => 'Invalid config array'];
+
+		if(isset($config_array['adminConfig']['adminUsername']))
+			$config_array['adminConfig']['adminUsername'] = strtolower((string) $config_array['adminConfig']['adminUsername']);
+
+		// every value is written as a PHP literal made by var_export, so no value can end the
+		// literal early or be run as code when the file is included
+		$literal = function($value) {
+			if(is_bool($value)) $value = $value ? '1' : '';
+			elseif($value === null || !is_scalar($value)) $value = '';
+			return var_export((string) $value, true);
+		};
+
+		$lines = ['<?php'];
+		foreach(['dbServer', 'dbUsername', 'dbPassword', 'dbDatabase', 'dbPort'] as $key)
+			$lines[] = "\t\${$key} = " . $literal($config_array[$key] ?? '') . ';';
+		foreach(['appURI', 'host'] as $key)
+			if(isset($config_array[$key]))
+				$lines[] = "\t\${$key} = " . $literal($config_array[$key]) . ';';
+
+		$lines[] = "\t\$dbSSL = [";
+		if(!empty($config_array['dbSSL']) && is_array($config_array['dbSSL']))
+			foreach($config_array['dbSSL'] as $key => $value)
+				$lines[] = "\t\t" . $literal($key) . ' => ' . $literal($value) . ',';
+		$lines[] = "\t];";
+		$lines[] = "\t\$dbUseCompression = " . (empty($config_array['dbUseCompression']) ? 'false' : 'true') . ';';
+		$lines[] = '';
+		$lines[] = '';
+
+		$lines[] = "\t\$adminConfig = [";
+		foreach($config_array['adminConfig'] as $key => $value)
+			$lines[] = "\t\t" . $literal($key) . ' => ' . $literal($value) . ',';
+		$lines[] = "\t];";
+
+		$text = implode("\n", $lines);
+
+		$file = configFileName();
+		if(is_file($file)) @copy($file, preg_replace('/\.php$/', '.bak.php', $file));
+
+		// write the whole text to a temporary file beside the configuration file and move it into
+		// place: a reader never sees half a file, and a failed write leaves the old file as it was
+		$tmp = preg_replace('/\.php$/', '.tmp-' . bin2hex(random_bytes(6)) . '.php', $file);
+		$written = @file_put_contents($tmp, $text);
+		if($written !== strlen($text)) {
+			@unlink($tmp);
+			return ['error' => 'Unable to write to config file', 'config' => $text];
+		}
+		if(is_file($file)) @chmod($tmp, fileperms($file) & 0777);
+		if(!@rename($tmp, $file)) {
+			@unlink($tmp);
+			return ['error' => 'Unable to write to config file', 'config' => $text];
+		}
+		if(function_exists('opcache_invalidate')) @opcache_invalidate($file, true);
+
+		config('adminConfig', true);
+
+		return true;
+	}
+
+	function config($var, $force_reload = false) {
+		static $config = [];
+
+		$default = default_config();
+
+		if(empty($config) || $force_reload) {
+			$vars = (function($file) {
+				@include($file);
+				unset($file);
+				return get_defined_vars();
+			})(configFileName());
+
+			$config = [
+				'dbServer' => $vars['dbServer'] ?? null,
+				'dbDatabase' => $vars['dbDatabase'] ?? null,
+				'dbPassword' => $vars['dbPassword'] ?? null,
+				'dbUsername' => $vars['dbUsername'] ?? null,
+				'dbPort' => empty($vars['dbPort']) ? ini_get('mysqli.default_port') : $vars['dbPort'],
+				'appURI' => $vars['appURI'] ?? null,
+				'host' => $vars['host'] ?? null,
+				'dbSSL' => $vars['dbSSL'] ?? [],
+				'dbUseCompression' => $vars['dbUseCompression'] ?? false,
+				'adminConfig' => $vars['adminConfig'] ?? null,
+			];
+
+			if(empty($config['adminConfig']['baseUploadPath'])) {
+				if(!is_array($config['adminConfig'])) $config['adminConfig'] = [];
+				$config['adminConfig']['baseUploadPath'] = 'images';
+			}
+		}
+
+		return isset($config[$var]) ? $config[$var] : ($default[$var] ?? null);
+	}
+
+	/**
+	 * @param string $password  clear-text password
+	 * @param string $hash  stored hash of the password
+	 * @return bool  true when the password matches the hash
+	 *
+	 * A stored hash of 32 characters is an old MD5 digest. When it matches, it is replaced at once
+	 * by a password_hash() hash wherever it is stored.
+	 */
+	function password_match($password, $hash) {
+		$password = (string) $password;
+		$hash = (string) $hash;
+
+		if(strlen($hash) != 32) return password_verify($password, $hash);
+
+		if(!hash_equals($hash, md5($password))) return false;
+
+		password_rehash_md5($password, $hash);
+		return true;
+	}
+
+	/**
+	 * @param string $user  member name
+	 * @param string $pass  clear-text password
+	 * @param string $hash  stored hash of the member's password
+	 * @return void  when the stored hash is an old MD5 digest, the member's hash is replaced by a
+	 *               password_hash() hash
+	 */
+	function password_harden($user, $pass, $hash) {
+		if(version_compare(PHP_VERSION, '5.5.0') == -1 || strlen($hash) > 32) return;
+
+		$new_hash = makeSafe(password_hash($pass, PASSWORD_DEFAULT));
+		$suser = makeSafe($user, false);
+		sql("UPDATE `membership_users` SET `passMD5`='{$new_hash}' WHERE `memberID`='{$suser}'", $eo);
+	}
+
+	// replaces a matching old MD5 digest by a password_hash() hash in the member table and in the
+	// super administrator's settings; failures leave the old digest, which still matches
+	function password_rehash_md5($password, $md5) {
+		if(!detect_config(false)) return;
+
+		$new_hash = password_hash($password, PASSWORD_DEFAULT);
+
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		if(function_exists('sql') && sql('SELECT 1', $eo) !== false) {
+			$snew = makeSafe($new_hash, false);
+			$sold = makeSafe($md5, false);
+			sql("UPDATE `membership_users` SET `passMD5`='{$snew}' WHERE `passMD5`='{$sold}'", $eo);
+		}
+
+		$adminConfig = config('adminConfig');
+		if(!isset($adminConfig['adminPassword']) || $adminConfig['adminPassword'] !== $md5) return;
+
+		$vars = (function($file) {
+			@include($file);
+			unset($file);
+			return get_defined_vars();
+		})(configFileName());
+		if(!isset($vars['dbServer'], $vars['adminConfig']) || !is_array($vars['adminConfig'])) return;
+
+		$vars['adminConfig']['adminPassword'] = $new_hash;
+		save_config($vars);
+	}
+
+	function update_config_app_uri() {
+		if(!defined('HOMEPAGE') || !preg_match('/index\.php$/', $_SERVER['SCRIPT_NAME'] ?? '')) return;
+
+		$vars = (function($file) {
+			@include($file);
+			unset($file);
+			return get_defined_vars();
+		})(configFileName());
+
+		if(!isset($vars['dbServer'])) return;
+		if(isset($vars['appURI'], $vars['host'])) return;
+
+		save_config([
+			'dbServer' => $vars['dbServer'],
+			'dbUsername' => $vars['dbUsername'] ?? '',
+			'dbPassword' => $vars['dbPassword'] ?? '',
+			'dbDatabase' => $vars['dbDatabase'] ?? '',
+			'dbPort' => empty($vars['dbPort']) ? ini_get('mysqli.default_port') : $vars['dbPort'],
+			'appURI' => formatUri(dirname($_SERVER['SCRIPT_NAME'])),
+			'host' => default_config_host(),
+			'dbSSL' => $vars['dbSSL'] ?? [],
+			'dbUseCompression' => $vars['dbUseCompression'] ?? false,
+			'adminConfig' => $vars['adminConfig'] ?? [],
+		]);
+	}
+

@@ -1,0 +1,653 @@
+<?php
+	define('DRAVONA_SETUP', true); // needed in included files to tell that this is the setup script
+	define('DEFAULT_MYSQL_PORT', ini_get('mysqli.default_port'));
+
+	include_once(__DIR__ . '/settings-manager.php');
+
+	if(MULTI_TENANTS) denyAccess('Access denied');
+
+	/*
+	 Scenarios, chosen by the request keys:
+	 1. connection test (test): the form's script posts the database fields; answers 200 or 406, no page
+	 2. save (submit): checks the posted form, creates the database and the tables, writes the
+	    configuration file and signs the administrator in
+	 3. finish (finish): the page shown after a successful save
+	 4. form (show-form): the setup form
+	 5. instructions (none of the above): requirement checks and introduction
+	*/
+	$submit = Request::has('submit');
+	$test = Request::has('test');
+	$form = Request::has('show-form');
+	$finish = Request::has('finish');
+
+	// once configured, setup sends every visitor to the home page, but for the finish page
+	if(!$finish && detect_config(false)) {
+		@header('Location: index.php');
+		exit;
+	}
+
+	if(maintenance_mode()) exit($Translation['maintenance mode']);
+
+	Authentication::initSession();
+
+	if(FORCE_SETUP_CAPTCHA && Captcha::available() && !Captcha::verified()) {
+		// unauthorized, so that web application firewalls can block brute-force attempts
+		http_response_code(401);
+
+		$hint = '';
+		if($_SERVER['REQUEST_METHOD'] == 'POST')
+			$hint = '<div style="color: #a40332; border: 1px solid #a40332; padding: 1em; background-color: #fdf2f5; border-radius: 4px;">' .
+				sprintf(
+					$Translation['setup captcha trouble'],
+					"<pre>@define('FORCE_SETUP_CAPTCHA', true);</pre>",
+					'<code>definitions.php</code>',
+					"<pre>@define('FORCE_SETUP_CAPTCHA', false);</pre>"
+				) .
+			'</div>';
+
+		exit(str_replace('</form>', $hint . '</form>', Captcha::standAloneForm('setup.php')));
+	}
+
+	$_REQUEST['Embedded'] = 1; // to prevent displaying the navigation bar
+	$x = new StdClass;
+	$x->TableTitle = $Translation['Setup Data'];
+	if(!$test) include_once(__DIR__ . '/header.php');
+
+	if($submit || $test) {
+		// a posted value as text; a list where a text belongs reads as empty
+		$posted = function($key, $default = null) {
+			$value = func_num_args() > 1 ? Request::val($key, $default) : Request::val($key);
+			return is_array($value) ? '' : $value;
+		};
+
+		$errors = [];
+
+		if($submit) {
+			$username = $posted('username');
+			$username = Authentication::validUsername($username) ? $username : false;
+			$email = isEmail($posted('email'));
+			$password = (string) $posted('password');
+			$confirmPassword = (string) $posted('confirmPassword');
+		}
+
+		$db_name = str_replace('`', '', (string) $posted('db_name'));
+		$db_password = $posted('db_password');
+		$db_server = $posted('db_server');
+		$db_username = $posted('db_username');
+		$db_port = $posted('db_port', DEFAULT_MYSQL_PORT);
+		if(!$db_port) $db_port = null;
+		$db_use_compression = (bool) $posted('db_use_compression');
+		$db_ssl_chk = (bool) $posted('db_ssl_chk');
+
+		$ssl = [];
+		if($db_ssl_chk) {
+			$ssl['key'] = $posted('db_ssl_key') ?: null;
+			$ssl['cert'] = $posted('db_ssl_cert') ?: null;
+			$ssl['ca'] = $posted('db_ssl_ca') ?: null;
+			$ssl['no_verify'] = (bool) $posted('db_ssl_no_verify');
+		}
+
+		if($submit) {
+			if($username === false) $errors[] = $Translation['username invalid'];
+			if(strlen($password) < 4 || trim($password) !== $password) $errors[] = $Translation['password invalid'];
+			if($password !== $confirmPassword) $errors[] = $Translation['password no match'];
+			if($email === false) $errors[] = $Translation['email invalid'];
+		}
+
+		$connection = @db_connect($db_server, $db_username, $db_password, NULL, $db_port, NULL, $ssl, $db_use_compression);
+		if(!$connection) {
+			$errors[] = $Translation['Database connection error'];
+		} elseif(!@db_select_db($db_name, $connection)) {
+			if($submit && !$test) {
+				// a missing database is created when the form is saved
+				if(!@db_query("CREATE DATABASE IF NOT EXISTS `{$db_name}`"))
+					$errors[] = @db_error($connection);
+				elseif(!@db_select_db($db_name, $connection))
+					$errors[] = @db_error($connection);
+			} elseif(@db_errno($connection) != 1049) {
+				// the connection test only connects and reports: a database that does not exist
+				// yet is fine (saving the form creates it), any other failure is not
+				$errors[] = @db_error($connection);
+			}
+		}
+
+		if(count($errors) && $test) {
+			http_response_code(406);
+			exit;
+		}
+
+		if(count($errors)) {
+			?>
+			<div class="row">
+				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
+					<h2 class="text-danger"><?php echo $Translation['The following errors occurred']; ?></h2>
+					<div class="alert alert-danger"><ul>
+						<?php foreach($errors as $error) { ?>
+							<li><?php echo $error; ?></li>
+						<?php } ?>
+					</ul></div>
+					<a class="btn btn-default btn-lg vspacer-lg" href="#" onclick="history.go(-1); return false;"><i class="glyphicon glyphicon-chevron-left"></i> <?php echo $Translation['< back']; ?></a>
+				</div>
+			</div>
+			<?php
+			include_once(__DIR__ . '/footer.php');
+			exit;
+		}
+
+		if($test && $db_ssl_chk) {
+			$status = [];
+			$res = @mysqli_query($connection, "SHOW SESSION STATUS WHERE Variable_name IN ('Ssl_cipher', 'Ssl_version')");
+			while($res && ($row = @mysqli_fetch_assoc($res))) $status[$row['Variable_name']] = $row['Value'];
+
+			if(empty($status['Ssl_cipher'])) {
+				echo '<span class="text-danger"><i class="glyphicon glyphicon-warning-sign"></i> ' . $Translation['mysql connection not encrypted'] . '</span>';
+			} else {
+				echo '<span><i class="glyphicon glyphicon-lock"></i> ' . $Translation['mysql connection encrypted'];
+				if(!empty($status['Ssl_version']))
+					echo ' -- ' . htmlspecialchars($status['Ssl_version']) . ' (' . htmlspecialchars($status['Ssl_cipher']) . ')';
+				echo '</span>';
+			}
+
+			http_response_code(200);
+			exit;
+		}
+
+		if($test) {
+			http_response_code(200);
+			exit;
+		}
+
+		/* the form is valid and the database stands: create the tables, save the configuration, sign in */
+
+		include_once(__DIR__ . '/updateDB.php');
+
+		$defCfg = default_config();
+
+		if(!empty($_SERVER['HTTP_HOST'])) {
+			$host = $_SERVER['HTTP_HOST'];
+		} else {
+			$host = $_SERVER['SERVER_NAME'] ?? '';
+			if(!in_array((string) ($_SERVER['SERVER_PORT'] ?? ''), ['80', '443'])) $host .= ':' . $_SERVER['SERVER_PORT'];
+		}
+
+		$new_config = [
+			'dbServer' => $db_server,
+			'dbUsername' => $db_username,
+			'dbPassword' => $db_password,
+			'dbDatabase' => $db_name,
+			'dbPort' => $db_port,
+			'appURI' => formatUri(dirname($_SERVER['SCRIPT_NAME'])),
+			'host' => $host,
+			'dbSSL' => $ssl,
+			'dbUseCompression' => $db_use_compression,
+			'adminConfig' => [
+				'adminUsername' => $username,
+				'adminPassword' => password_hash($password, PASSWORD_DEFAULT),
+				'senderEmail' => $email,
+			] + $defCfg['adminConfig'],
+		];
+
+		$save_result = save_config($new_config);
+		if($save_result !== true) {
+			?>
+			<div class="row">
+				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
+					<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+					<div class="alert alert-danger"><?php echo $Translation['error:'] . ' ' . $save_result['error']; ?></div>
+					<?php printf($Translation['failed to create config instructions'], '<strong>' . htmlspecialchars(__DIR__) . '</strong>'); ?>
+					<pre style="overflow: scroll; font-size: large;"><?php echo htmlspecialchars($save_result['config']); ?></pre>
+				</div>
+			</div>
+			<?php
+			exit;
+		}
+
+		Authentication::signInAsAdmin();
+		?>
+		<script>
+			$j(function() {
+				var a = window.location.href + '?finish=1';
+
+				if($j('div[class="text-danger"]').length) {
+					$j('body').append('<p class="text-center"><a href="' + a + '" class="btn btn-default vspacer-lg"><?php echo addslashes($Translation['Continue']); ?> <i class="glyphicon glyphicon-chevron-right"></i></a></p>');
+				} else {
+					$j('body').append('<div id="manual-redir" style="width: 400px; margin: 10px auto;">If not redirected automatically, <a href="<?php echo basename(__FILE__); ?>?finish=1">click here</a>!</div>');
+					window.location = a;
+				}
+			});
+		</script>
+		<?php
+		include_once(__DIR__ . '/footer.php');
+		exit;
+	}
+
+	if($finish) detect_config();
+?>
+<div class="row"><div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
+<?php if(!$form && !$finish) { ?>
+	<?php
+		$checks = [];
+
+		if(!extension_loaded('mysql') && !extension_loaded('mysqli'))
+			$checks[] = [
+				'class' => 'danger',
+				'message' => 'ERROR: PHP is not configured to connect to MySQL on this machine. Please see <a href=https://www.php.net/manual/en/ref.mysql.php>this page</a> for help on how to configure MySQL.'
+			];
+
+		if(!extension_loaded('iconv'))
+			$checks[] = [
+				'class' => 'danger',
+				'message' => 'PHP is not configured to use iconv on this machine. Some features of this application might not function correctly. Please see <a href=https://www.php.net/manual/en/book.iconv.php>this page</a> for help on how to configure iconv.'
+			];
+
+		if(!extension_loaded('gd'))
+			$checks[] = [
+				'class' => 'warning',
+				'message' => 'PHP is not configured to use GD on this machine. This will prevent creating thumbnails of uploaded images. Please see <a href=https://www.php.net/manual/en/book.image.php>this page</a> for help on how to configure GD.'
+			];
+
+		if(!extension_loaded('xml'))
+			$checks[] = [
+				'class' => 'warning',
+				'message' => 'PHP is not configured to use XML extension on this machine. This will prevent some app functions. If you\'re using a Windows server, make sure to enable XML extension in <code>php.ini</code>. If you\'re using a Linux server, you should install the appropriate <code>php-xml</code> package for your Linux flavor and PHP version.'
+			];
+
+		if(!extension_loaded('mbstring'))
+			$checks[] = [
+				'class' => 'warning',
+				'message' => 'PHP is not configured to use mbstring extension on this machine. This will prevent some app functions. If you\'re using a Windows server, make sure to enable mbstring extension in <code>php.ini</code>. If you\'re using a Linux server, you should install the appropriate <code>php-mbstring</code> package for your Linux flavor and PHP version.'
+			];
+
+		if(!@is_writable(__DIR__ . '/images'))
+			$checks[] = [
+				'class' => 'warning',
+				'message' => '<dfn><abbr title="' . __DIR__ . '/images">images</abbr></dfn> folder is not writeable (or doesn\'t exist). This will prevent file uploads from working correctly. Please create or set that folder as writeable.' .
+					'<br><br>' .
+					'For example, you might need to <code>chmod 777</code> using FTP, or if this is a linux system and you have shell access, better try using <code>chown -R www-data:www-data ' . __DIR__ . '</code>, replacing <i>www-data</i> with the actual username running the server process if necessary.'
+			];
+
+		if(count($checks) && !Request::has('test')) {
+			$stop_setup = false;
+			?>
+			<div class="panel panel-warning vspacer-lg">
+				<div class="panel-heading"><h3 class="panel-title">Warnings</h3></div>
+				<div class="panel-body">
+					<?php foreach($checks as $chk) { ?>
+						<div class="text-<?php echo $chk['class']; ?> vspacer-lg" style="direction: ltr; text-align: left;">
+							<?php if($chk['class'] == 'danger') { $stop_setup = true; ?>
+								<i class="glyphicon glyphicon-remove"></i>
+							<?php } else { ?>
+								<i class="glyphicon glyphicon-exclamation-sign"></i>
+							<?php } ?>
+							<?php echo $chk['message']; ?>
+						</div>
+					<?php } ?>
+					<a href="setup.php" class="btn btn-success pull-right vspacer-lg hspacer-lg"><i class="glyphicon glyphicon-refresh"></i> Recheck</a>
+				</div>
+				<?php if($stop_setup) { ?>
+					<div class="panel-footer">You must fix at least the issues marked with <i class="glyphicon glyphicon-remove text-danger"></i> before continuing ...</div>
+				<?php } ?>
+			</div>
+			<?php
+			if($stop_setup) exit;
+		}
+	?>
+
+	<div class="instructions" id="intro1">
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+		<p><?php echo $Translation['setup intro 1']; ?></p>
+		<br><br>
+		<p class="text-center"><button class="btn btn-default" id="show-intro2" type="button"><?php echo $Translation['Continue']; ?> <i class="glyphicon glyphicon-chevron-right"></i></button></p>
+	</div>
+
+	<div class="instructions" id="intro2" style="display: none;">
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+		<p><?php echo $Translation['setup intro 2']; ?></p>
+		<br><br>
+		<p class="text-center"><button class="btn btn-success btn-lg" id="show-login-form" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Lets go']; ?></button></p>
+	</div>
+
+<?php } elseif($form) { ?>
+
+	<div class="page-header"><h1><?php echo $Translation['Setup Data']; ?></h1></div>
+
+	<form method="post" action="<?php echo basename(__FILE__); ?>" onsubmit="return jsValidateSetup();" id="login-form" style="display: none;">
+		<fieldset id="database" class="form-horizontal">
+			<legend><?php echo $Translation['Database Information']; ?></legend>
+
+			<div class="form-group">
+				<label for="db_server" class="control-label col-sm-4"><?php echo $Translation['mysql server']; ?></label>
+				<div class="col-sm-8">
+					<div class="input-group">
+						<input type="text" class="form-control" id="db_server" name="db_server" placeholder="<?php echo htmlspecialchars($Translation['mysql server']); ?>" value="localhost">
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_server-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="db_server-help"><?php echo $Translation['db_server help']; ?></span>
+				</div>
+			</div>
+			<div class="form-group">
+				<label for="db_name" class="control-label col-sm-4"><?php echo $Translation['mysql db']; ?></label>
+				<div class="col-sm-8">
+					<div class="input-group">
+						<input type="text" class="form-control" id="db_name" name="db_name" placeholder="<?php echo htmlspecialchars($Translation['mysql db']); ?>">
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_name-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="db_name-help"><?php echo $Translation['db_name help']; ?></span>
+				</div>
+			</div>
+			<div class="form-group">
+				<label for="db_username" class="control-label col-sm-4"><?php echo $Translation['mysql username']; ?></label>
+				<div class="col-sm-8">
+					<div class="input-group">
+						<input type="text" class="form-control" id="db_username" name="db_username" placeholder="<?php echo htmlspecialchars($Translation['mysql username']); ?>">
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_username-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="db_username-help"><?php echo $Translation['db_username help']; ?></span>
+				</div>
+			</div>
+			<div class="form-group">
+				<label for="db_password" class="control-label col-sm-4"><?php echo $Translation['mysql password']; ?></label>
+				<div class="col-sm-8">
+					<div class="input-group">
+						<input type="password" class="form-control" id="db_password" name="db_password" placeholder="<?php echo htmlspecialchars($Translation['mysql password']); ?>">
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_password-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="db_password-help"><?php echo $Translation['db_password help']; ?></span>
+				</div>
+			</div>
+
+			<details id="advanced-settings">
+				<summary class="text-right h5 pointer"><?php echo $Translation['advanced settings']; ?> <small class="glyphicon glyphicon-chevron-down"></small></summary>
+				<div class="well">
+					<div class="form-group">
+						<label for="db_port" class="control-label col-sm-4"><?php echo $Translation['mysql port']; ?></label>
+						<div class="col-sm-8">
+							<input type="number" class="form-control" id="db_port" name="db_port" placeholder="<?php echo htmlspecialchars($Translation['mysql port']); ?>" value="<?php echo htmlspecialchars(DEFAULT_MYSQL_PORT); ?>">
+							<span class="help-block" id="db_port-help"><?php printf($Translation['db_port help'], DEFAULT_MYSQL_PORT); ?></span>
+						</div>
+					</div>
+					<div class="form-group">
+						<div class="col-sm-offset-4 col-sm-8">
+							<div class="checkbox">
+								<label><input type="checkbox" id="db_use_compression" name="db_use_compression" value="1"> <strong><?php echo $Translation['mysql compression']; ?></strong></label>
+							</div>
+							<span class="help-block" id="db_use_compression-help"><?php echo $Translation['mysql compression help']; ?></span>
+						</div>
+					</div>
+					<div class="form-group">
+						<div class="col-sm-offset-4 col-sm-8">
+							<div class="checkbox">
+								<label><input type="checkbox" id="db_ssl_chk" name="db_ssl_chk" value="1"> <strong><?php echo $Translation['mysql ssl']; ?></strong></label>
+							</div>
+							<span class="help-block" id="db_ssl_chk-help"><?php echo $Translation['mysql ssl help']; ?></span>
+						</div>
+					</div>
+
+					<div id="ssl-inputs" class="collapse">
+					<div class="form-group">
+						<label for="db_ssl_key" class="control-label col-sm-4"><?php echo $Translation['mysql ssl key']; ?></label>
+						<div class="col-sm-8">
+							<input type="text" class="form-control" id="db_ssl_key" name="db_ssl_key" placeholder="<?php echo htmlspecialchars($Translation['mysql ssl key']); ?>">
+							<span class="help-block" id="db_ssl_key-help"><?php echo $Translation['mysql ssl key help']; ?></span>
+						</div>
+					</div>
+					<div class="form-group">
+						<label for="db_ssl_cert" class="control-label col-sm-4"><?php echo $Translation['mysql ssl cert']; ?></label>
+						<div class="col-sm-8">
+							<input type="text" class="form-control" id="db_ssl_cert" name="db_ssl_cert" placeholder="<?php echo htmlspecialchars($Translation['mysql ssl cert']); ?>">
+							<span class="help-block" id="db_ssl_cert-help"><?php echo $Translation['mysql ssl cert help']; ?></span>
+						</div>
+					</div>
+					<div class="form-group">
+						<label for="db_ssl_ca" class="control-label col-sm-4"><?php echo $Translation['mysql ssl ca']; ?></label>
+						<div class="col-sm-8">
+							<input type="text" class="form-control" id="db_ssl_ca" name="db_ssl_ca" placeholder="<?php echo htmlspecialchars($Translation['mysql ssl ca']); ?>">
+							<span class="help-block" id="db_ssl_ca-help"><?php echo $Translation['mysql ssl ca help']; ?></span>
+						</div>
+					</div>
+					<div class="form-group">
+						<div class="col-sm-offset-4 col-sm-8">
+							<div class="checkbox">
+								<label><input type="checkbox" id="db_ssl_no_verify" name="db_ssl_no_verify" value="1"> <?php echo $Translation['mysql ssl no verify']; ?></label>
+							</div>
+							<span class="help-block" id="db_ssl_no_verify-help"><?php echo $Translation['mysql ssl no verify help']; ?></span>
+						</div>
+					</div>
+					</div>
+				</div>
+			</details>
+
+			<div id="db_test" class="alert hidden"></div>
+		</fieldset>
+
+		<fieldset id="inputs" class="form-horizontal">
+			<legend><?php echo $Translation['Admin Information']; ?></legend>
+
+			<div class="form-group row">
+				<label for="username" class="control-label col-sm-4"><?php echo $Translation['username']; ?></label>
+				<div class="col-sm-8">
+					<div class="input-group">
+						<input type="text" class="form-control" id="username" name="username" placeholder="<?php echo htmlspecialchars($Translation['username']); ?>" required>
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#username-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="username-help"><?php echo $Translation['username help']; ?></span>
+				</div>
+			</div>
+			<div class="form-group">
+				<label for="email" class="control-label col-sm-4"><?php echo $Translation['email']; ?></label>
+				<div class="col-sm-8">
+					<div class="input-group">
+						<input type="text" class="form-control" id="email" name="email" placeholder="<?php echo htmlspecialchars($Translation['email']); ?>" required>
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#email-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="email-help"><?php echo $Translation['email help']; ?></span>
+				</div>
+			</div>
+		</fieldset>
+
+		<div class="row">
+			<div class="col-sm-6">
+				<div class="form-group">
+					<label for="password" class="control-label"><?php echo $Translation['password']; ?></label>
+					<div class="input-group">
+						<input type="password" class="form-control" id="password" name="password" placeholder="<?php echo htmlspecialchars($Translation['password']); ?>" required autocomplete="new-password">
+						<span class="input-group-btn">
+							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#password-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
+						</span>
+					</div>
+					<span class="help-block collapse" id="password-help"><?php echo $Translation['password help']; ?></span>
+				</div>
+			</div>
+			<div class="col-sm-6">
+				<div class="form-group">
+					<label for="confirmPassword" class="control-label"><?php echo $Translation['confirm password']; ?></label>
+					<input type="password" class="form-control" id="confirmPassword" name="confirmPassword" placeholder="<?php echo htmlspecialchars($Translation['confirm password']); ?>" required autocomplete="new-password">
+				</div>
+			</div>
+		</div>
+
+		<div class="row" style="margin-top: 2em;">
+			<div class="col-sm-offset-3 col-sm-6 col-lg-offset-4 col-lg-4">
+				<button type="submit" name="submit" value="submit" id="submit" class="btn btn-primary btn-lg btn-block"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Submit']; ?></button>
+			</div>
+		</div>
+	</form>
+
+<?php } elseif($finish) { ?>
+	<?php if(Authentication::getAdmin() === false) { ?>
+		<div id="manual-redir" style="width: 400px; margin: 10px auto;">If not redirected automatically, <a href="index.php">click here</a>!</div>
+		<script>window.location = 'index.php';</script>
+		<?php exit; ?>
+	<?php } ?>
+
+	<div class="instructions">
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+		<div class="panel panel-success">
+			<div class="panel-heading">
+				<h3 class="panel-title text-center" style="padding: 1em; line-height: 1.25;"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['setup finished']; ?></h3>
+			</div>
+			<div class="panel-content">
+				<div id="next-actions" style="padding: 2em; display: grid; grid-template-columns: repeat(auto-fit, minmax(200px, 1fr)); grid-gap: 1em;">
+					<div class="text-center well hspacer-lg vspacer-lg"><a href="index.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-play"></i></h2><?php echo $Translation['setup next 1']; ?></a></div>
+					<div class="text-center well hspacer-lg vspacer-lg"><a href="import-csv.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-upload"></i></h2><?php echo $Translation['setup next 2']; ?></a></div>
+					<div class="text-center well hspacer-lg vspacer-lg"><a href="admin/pageHome.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-cog"></i></h2><?php echo $Translation['setup next 3']; ?></a></div>
+				</div>
+			</div>
+		</div>
+	</div>
+<?php } ?>
+</div></div>
+
+<script>
+<?php if(!$form && !$finish) { ?>
+	$j(function() {
+		$j('#show-intro2').click(function() {
+			$j('#intro1').addClass('hidden');
+			$j('#intro2').fadeIn(1000);
+		});
+
+		$j('#show-login-form').click(function() {
+			window.location = window.location.href + '?show-form=1';
+		});
+	});
+<?php } elseif($form) { ?>
+	var db_test_in_progress = false;
+
+	$j(function() {
+		$j('#password').on('keyup', function() {
+			var fg = $j('#password').parents('.form-group');
+			switch(passwordStrength($j('#password').val(), $j('#username').val())) {
+				case 'strong':
+					fg.removeClass('has-error has-warning').addClass('has-success');
+					$j('#password').attr('title', '<?php echo htmlspecialchars($Translation['Password strength: strong']); ?>');
+					break;
+				case 'good':
+					fg.removeClass('has-error has-success').addClass('has-warning');
+					$j('#password').attr('title', '<?php echo htmlspecialchars($Translation['Password strength: good']); ?>');
+					break;
+				default:
+					fg.removeClass('has-success has-warning').addClass('has-error');
+					$j('#password').attr('title', '<?php echo htmlspecialchars($Translation['Password strength: weak']); ?>');
+			}
+		});
+
+		$j('#confirmPassword').on('keyup', function() {
+			var fg = $j('#confirmPassword').parents('.form-group');
+			if($j('#confirmPassword').val() != $j('#password').val() || !$j('#confirmPassword').val().length)
+				fg.removeClass('has-success').addClass('has-error');
+			else
+				fg.removeClass('has-error').addClass('has-success');
+		});
+
+		$j('#email').on('change', function() {
+			var fg = $j('#email').parents('.form-group');
+			if(validateEmail($j('#email').val()))
+				fg.removeClass('has-error').addClass('has-success');
+			else
+				fg.removeClass('has-success').addClass('has-error');
+		});
+
+		$j('#login-form').fadeIn(1000, function() { $j('#db_name').focus(); });
+
+		$j('#db_ssl_chk').on('change', function() {
+			$j('#ssl-inputs').collapse($j('#db_ssl_chk').prop('checked') ? 'show' : 'hide');
+		});
+
+		$j('#db_name, #db_password, #db_server, #db_username, #db_port, #db_ssl_chk, #db_use_compression, #db_ssl_key, #db_ssl_cert, #db_ssl_ca, #db_ssl_no_verify').on('change', function() {
+			db_test(true);
+		});
+	});
+
+	function jsValidateSetup() {
+		var p1 = $j('#password').val();
+		var p2 = $j('#confirmPassword').val();
+		var user = $j('#username').val();
+
+		if(p1 != p2) {
+			modal_window({
+				message: '<div class="alert alert-danger"><?php echo addslashes($Translation['password no match']); ?></div>',
+				title: "<?php echo addslashes($Translation['error:']); ?>",
+				close: function() { $j('#confirmPassword').focus(); }
+			});
+			return false;
+		}
+
+		if(!/^\w[\w\. @]{3,100}$/.test(user) || /(@@|  |\.\.|___)/.test(user) || user.toLowerCase() == 'guest') {
+			modal_window({
+				message: '<div class="alert alert-danger"><?php echo addslashes($Translation['username invalid']); ?></div>',
+				title: "<?php echo addslashes($Translation['error:']); ?>",
+				close: function() { $j('#username').focus(); }
+			});
+			return false;
+		}
+
+		return true;
+	}
+
+	function db_test(delay) {
+		if(db_test_in_progress) return;
+		if(!$j('#db_name').val().length || !$j('#db_username').val().length || !$j('#db_server').val().length) return;
+		if($j('#db_password').is(':focus')) return;
+
+		setTimeout(function() {
+			if(db_test_in_progress) return;
+			db_test_in_progress = true;
+
+			var box = $j('#db_test');
+			box.html(<?php echo json_encode($Translation['checking database info']); ?>)
+				.removeClass('alert-danger alert-success hidden')
+				.addClass('alert-warning');
+
+			var data = {};
+			$j.each(['db_name', 'db_password', 'db_server', 'db_username', 'db_port', 'db_ssl_key', 'db_ssl_cert', 'db_ssl_ca'], function(i, id) {
+				data[id] = $j('#' + id).val();
+			});
+			$j.each(['db_ssl_chk', 'db_use_compression', 'db_ssl_no_verify'], function(i, id) {
+				if($j('#' + id).prop('checked')) data[id] = 1;
+			});
+
+			$j.ajax({
+				url: '<?php echo basename(__FILE__); ?>?test=1',
+				type: 'POST',
+				data: data,
+				success: function(resp) {
+					box.addClass('alert-success').html(<?php echo json_encode($Translation['Database info is correct']); ?>);
+					if(resp.length) box.append('<br><small>' + resp + '</small>');
+				},
+				error: function() {
+					box.addClass('alert-danger').html(<?php echo json_encode($Translation['Database connection error']); ?>);
+				},
+				complete: function() {
+					db_test_in_progress = false;
+					box.removeClass('alert-warning');
+					$j('<button type="button" class="btn btn-default btn-alert pull-right"><i class="glyphicon glyphicon-refresh"></i></button>')
+						.on('click', function() { db_test(false); })
+						.appendTo(box);
+				}
+			});
+		}, delay ? 1000 : 50);
+	}
+<?php } ?>
+</script>
+
+<style>
+	legend { font-weight: bold; }
+	.instructions { padding: 30px; margin: 40px auto; border: solid 1px silver; border-radius: 4px; }
+	.instructions img { display: block; margin: auto; }
+	/* rotate the arrow when details is open */
+	details[open] summary .glyphicon-chevron-down { transform: rotate(180deg); }
+</style>
+
+<?php include_once(__DIR__ . '/footer.php');

@@ -1,0 +1,230 @@
+// The generated database layer, configuration functions and setup wizard, run for real: PHP's
+// built-in server, the test's MariaDB server and headless Chromium.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { execFileSync } from 'node:child_process';
+
+import {
+  HttpClient, databaseExists, dbConfig, filesWithExtension, generateApp, launchBrowser, missingFiles,
+  newDatabaseName, phpLint, sql, startPhpServer, tempFolder,
+} from './support/app.mjs';
+
+const here = import.meta.dirname;
+
+// What the wizard needs of other parts of the generated application.
+const WIZARD_NEEDS = [
+  'admin/incFunctions.php', 'header.php', 'footer.php', 'resources/lib/Request.php',
+  'resources/lib/Authentication.php', 'resources/lib/Captcha.php',
+];
+const BROWSER_NEEDS = [...WIZARD_NEEDS, 'common.js'];
+
+let app;
+before(async () => { app = await generateApp('setup-app'); });
+after(() => app?.remove());
+
+test('every generated PHP file passes php -l', async () => {
+  const files = filesWithExtension(app.dir, '.php');
+  for (const name of ['settings-manager.php', 'db.php', 'definitions.php', 'setup.php'])
+    assert.ok(fs.existsSync(path.join(app.dir, name)), `${name} was generated`);
+  const failures = [];
+  for (const file of files) {
+    const lint = await phpLint(file);
+    if (!lint.ok) failures.push(`${path.relative(app.dir, file)}: ${lint.output}`);
+  }
+  assert.deepEqual(failures, []);
+});
+
+test('a direct request for a library file is sent to index.php and runs nothing', async (t) => {
+  const server = await startPhpServer(app.dir);
+  t.after(() => server.stop());
+  const http = new HttpClient(server.url);
+  for (const file of ['settings-manager.php', 'db.php', 'definitions.php']) {
+    const r = await http.get(`/${file}`);
+    assert.equal(r.status, 302, `${file} status`);
+    assert.equal(r.location, 'index.php', `${file} location`);
+    assert.equal(r.text, '', `${file} body`);
+  }
+});
+
+describe('save_config()', () => {
+  test('round-trips awkward values, none of which runs as code', () => {
+    // A sandbox with the generated bootstrap; the function library and the sign-in class of the
+    // application when it has them, else the stand-ins beside this test.
+    const sandbox = tempFolder('dravona-config-');
+    try {
+      for (const f of ['settings-manager.php', 'definitions.php', 'db.php'])
+        fs.copyFileSync(path.join(app.dir, f), path.join(sandbox.dir, f));
+      const standIns = path.join(here, 'support/stand-ins');
+      for (const rel of ['admin/incFunctions.php', 'resources/lib/Authentication.php']) {
+        const real = path.join(app.dir, rel);
+        fs.mkdirSync(path.dirname(path.join(sandbox.dir, rel)), { recursive: true });
+        fs.copyFileSync(fs.existsSync(real) ? real : path.join(standIns, rel), path.join(sandbox.dir, rel));
+      }
+      if (fs.existsSync(path.join(app.dir, 'resources/lib')))
+        fs.cpSync(path.join(app.dir, 'resources/lib'), path.join(sandbox.dir, 'resources/lib'), { recursive: true, force: false });
+      const marker = path.join(sandbox.dir, 'ran-as-code');
+      const out = execFileSync('php', [path.join(here, 'support/config-roundtrip.php'), sandbox.dir, marker], { encoding: 'utf8' });
+      const result = JSON.parse(out);
+
+      for (const [name, s] of Object.entries(result.saves)) {
+        assert.equal(s.saved, true, `${name}: saved`);
+        assert.ok(s.lintOk, `${name}: the file passes php -l`);
+        assert.equal(s.output, '', `${name}: including the file prints nothing`);
+        for (const key of ['dbServer', 'dbUsername', 'dbPassword', 'dbDatabase', 'appURI', 'host'])
+          assert.equal(s.read[key], s.value, `${name}: $${key} reads back`);
+        assert.deepEqual(s.read.dbSSL, { key: s.value, ca: '', no_verify: '1' }, `${name}: $dbSSL`);
+        assert.equal(s.read.adminConfig.custom1, s.value, `${name}: adminConfig value`);
+        assert.equal(s.read.adminConfig.adminUsername, 'admin', `${name}: user name in lower case`);
+        assert.equal(s.read.adminConfig.defaultSignUp, '1', `${name}: numbers read back as text`);
+        assert.equal(s.read.adminConfig.hide_twitter_feed, '', `${name}: false reads back as empty text`);
+        assert.equal(s.read.adminConfig.maintenance_mode_message,
+          '<b>Our website is currently down for maintenance</b><br>\r\nWe expect to be back in a couple hours. Thanks for your patience.');
+        assert.equal(s.config.dbPassword, s.value, `${name}: config('dbPassword') after the save`);
+        assert.equal(s.config.adminConfig.custom1, s.value, `${name}: config('adminConfig') after the save`);
+      }
+      assert.equal(result.markerWritten, false, 'no value ran as code');
+      assert.equal(result.backupHeldPrevious, true, 'config.bak.php holds the file as it was before each save');
+      assert.deepEqual(result.leftovers, [], 'no temporary file is left behind');
+      for (const r of result.invalid) assert.deepEqual(r, { error: 'Invalid config array' });
+    } finally {
+      sandbox.remove();
+    }
+  });
+});
+
+// The wizard over HTTP, then in the browser; each on a copy of the generated application.
+function wizardCopy(t, needs) {
+  const missing = missingFiles(app.dir, needs);
+  if (missing.length) {
+    t.skip(`needs ${missing.join(', ')} of the generated application`);
+    return null;
+  }
+  const copy = tempFolder('dravona-wizard-');
+  fs.cpSync(app.dir, copy.dir, { recursive: true });
+  // The captcha gate is for people; the tests switch it off the way an owner would.
+  fs.mkdirSync(path.join(copy.dir, 'hooks'), { recursive: true });
+  fs.writeFileSync(path.join(copy.dir, 'hooks/__bootstrap.php'), "<?php\n\tdefine('FORCE_SETUP_CAPTCHA', false);\n");
+  t.after(() => copy.remove());
+  return copy.dir;
+}
+
+const goodDb = () => ({
+  db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+});
+
+test('the setup wizard over HTTP: introduction, form, connection test, save, finish', async (t) => {
+  const dir = wizardCopy(t, WIZARD_NEEDS);
+  if (!dir) return;
+  const server = await startPhpServer(dir);
+  t.after(() => server.stop());
+  const http = new HttpClient(server.url);
+  const dbName = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+
+  const intro = await http.get('/setup.php');
+  assert.equal(intro.status, 200);
+  assert.match(intro.text, /id="intro1"/);
+  assert.match(intro.text, /There doesn't seem to be a configuration file/);
+  assert.match(intro.text, /id="show-login-form"/);
+
+  const form = await http.get('/setup.php?show-form=1');
+  assert.equal(form.status, 200);
+  assert.match(form.text, /<form[^>]+id="login-form"/);
+  assert.match(form.text, /id="db_server" name="db_server"[^>]*value="localhost"/);
+
+  const cases = [
+    { what: 'good credentials', form: { ...goodDb(), db_name: dbName }, status: 200 },
+    { what: 'a wrong password', form: { ...goodDb(), db_password: 'wrong', db_name: dbName }, status: 406 },
+    { what: 'a server that does not answer', form: { ...goodDb(), db_port: '1', db_name: dbName }, status: 406 },
+    { what: 'a port that is no number', form: { ...goodDb(), db_port: 'abc', db_name: dbName }, status: 406 },
+  ];
+  for (const c of cases) {
+    const r = await http.post('/setup.php?test=1', c.form);
+    assert.equal(r.status, c.status, c.what);
+  }
+  assert.equal(databaseExists(dbName), false, 'the connection test creates no database');
+
+  const errors = await http.post('/setup.php', {
+    ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'abc', confirmPassword: 'abd', submit: 'submit',
+  });
+  assert.match(errors.text, /The following errors occurred/);
+  assert.ok(!fs.existsSync(path.join(dir, 'config.php')), 'a form with errors writes no configuration');
+
+  const save = await http.post('/setup.php', {
+    ...goodDb(), db_name: dbName, username: 'Admin', email: 'admin@example.com',
+    password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit',
+  });
+  assert.equal(save.status, 200);
+  assert.match(save.text, /\?finish=1/);
+  assert.ok(fs.existsSync(path.join(dir, 'config.php')), 'config.php was written');
+  const config = fs.readFileSync(path.join(dir, 'config.php'), 'utf8');
+  assert.ok(!config.includes('S3cret pass!x'), 'the administrator password is stored only as a hash');
+  assert.ok(databaseExists(dbName), 'saving the form created the database');
+
+  if (missingFiles(dir, ['updateDB.php']).length) {
+    t.diagnostic('needs updateDB.php: the creation of the tables is not checked');
+  } else {
+    const tables = sql('SHOW TABLES', dbName).map((r) => r[0]);
+    assert.ok(tables.includes('contacts'), `tables: ${tables.join(', ')}`);
+  }
+
+  const finish = await http.get('/setup.php?finish=1');
+  assert.equal(finish.status, 200);
+  assert.match(finish.text, /id="next-actions"/);
+
+  for (const p of ['/setup.php', '/setup.php?show-form=1']) {
+    const again = await http.get(p);
+    assert.equal(again.status, 302, p);
+    assert.equal(again.location, 'index.php', p);
+  }
+});
+
+test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {
+  const dir = wizardCopy(t, BROWSER_NEEDS);
+  if (!dir) return;
+  const server = await startPhpServer(dir);
+  t.after(() => server.stop());
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const dbName = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+
+  const page = await browser.context.newPage();
+  await page.goto(`${server.url}/setup.php`);
+  await page.click('#show-intro2');
+  await page.waitForSelector('#intro2', { state: 'visible' });
+  await page.click('#show-login-form');
+  await page.waitForSelector('#login-form', { state: 'visible' });
+
+  await page.fill('#db_server', dbConfig.host);
+  await page.fill('#db_name', dbName);
+  await page.fill('#db_username', dbConfig.user);
+  await page.fill('#db_password', dbConfig.password);
+  await page.click('summary');
+  await page.fill('#db_port', String(dbConfig.port));
+  await page.press('#db_port', 'Tab');
+  await page.waitForSelector('#db_test.alert-success', { timeout: 10000 });
+
+  await page.fill('#db_password', 'wrong');
+  await page.press('#db_password', 'Tab');
+  await page.click('#db_test button');
+  await page.waitForSelector('#db_test.alert-danger', { timeout: 10000 });
+  await page.fill('#db_password', dbConfig.password);
+  await page.press('#db_password', 'Tab');
+
+  await page.fill('#username', 'admin');
+  await page.fill('#email', 'admin@example.com');
+  await page.fill('#password', 'S3cret pass!x');
+  await page.fill('#confirmPassword', 'S3cret pass!x');
+  await Promise.all([
+    page.waitForURL(/finish=1/, { timeout: 20000 }),
+    page.click('#submit'),
+  ]);
+  await page.waitForSelector('#next-actions');
+  assert.ok(fs.existsSync(path.join(dir, 'config.php')));
+
+  await page.goto(`${server.url}/setup.php`);
+  assert.doesNotMatch(page.url(), /setup\.php/);
+});

@@ -1,0 +1,208 @@
+// Support of the application tests: generates a project into a temporary folder, serves it with
+// PHP's built-in server, talks to it over HTTP with a cookie jar, drives it in headless Chromium and
+// reaches the test's MariaDB server.
+import { execFile, execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+
+const execFileAsync = promisify(execFile);
+
+export const source = process.env.DRAVONA_SOURCE ?? path.resolve(import.meta.dirname, '../../..');
+export const fixtures = path.join(source, 'tests/fixtures/app');
+
+export const dbConfig = {
+  host: process.env.DRAVONA_TEST_DB_HOST ?? '127.0.0.1',
+  port: process.env.DRAVONA_TEST_DB_PORT ?? '3306',
+  user: process.env.DRAVONA_TEST_DB_USER ?? 'root',
+  password: process.env.DRAVONA_TEST_DB_PASS ?? '',
+};
+
+// A fresh temporary folder, removed by the returned function.
+export function tempFolder(prefix = 'dravona-app-') {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  return { dir, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
+function copyFolder(from, to) {
+  if (!fs.existsSync(from)) return;
+  fs.cpSync(from, to, { recursive: true });
+}
+
+// Generates the fixture project `name` (tests/fixtures/app/<name>.vnx) into a new folder and
+// returns { dir, log, remove }.
+//
+// While DRAVONA_SETUP_DRIVER names the small driver of tests/app/support, the driver writes the
+// files of the setup wizard and the resources of the installation are copied here. Without it the
+// dravona program generates the whole project:
+//   $DRAVONA_BINARY --generate <fixture.vnx> --output <dir> --log <file>
+export async function generateApp(name = 'setup-app') {
+  const { dir, remove } = tempFolder();
+  const out = path.join(dir, 'app');
+  fs.mkdirSync(out);
+  const log = path.join(dir, 'generation.log');
+  const driver = process.env.DRAVONA_SETUP_DRIVER;
+  try {
+    if (driver) {
+      await execFileAsync(driver, ['--output', out, '--log', log]);
+      copyFolder(path.join(source, 'installation/files/resources'), path.join(out, 'resources'));
+      copyFolder(path.join(source, 'installation/files/language'), path.join(out, 'language'));
+    } else {
+      const binary = process.env.DRAVONA_BINARY;
+      if (!binary) throw new Error('DRAVONA_BINARY is not set');
+      await execFileAsync(binary, ['--generate', path.join(fixtures, `${name}.vnx`), '--output', out, '--log', log]);
+    }
+  } catch (e) {
+    const text = fs.existsSync(log) ? fs.readFileSync(log, 'utf8') : '';
+    remove();
+    throw new Error(`generation failed: ${e.message}\n${text}`);
+  }
+  fs.mkdirSync(path.join(out, 'images'), { recursive: true });
+  return { dir: out, log, remove };
+}
+
+// The relative paths of the listed files that the folder lacks.
+export function missingFiles(dir, files) {
+  return files.filter((f) => !fs.existsSync(path.join(dir, f)));
+}
+
+// Every file below `dir` whose name ends in `ext`, as absolute paths.
+export function filesWithExtension(dir, ext) {
+  const found = [];
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (entry.isFile() && entry.name.endsWith(ext)) found.push(path.join(entry.parentPath ?? entry.path, entry.name));
+  }
+  return found;
+}
+
+// `php -l` of one file: { ok, output }.
+export async function phpLint(file) {
+  try {
+    const { stdout } = await execFileAsync('php', ['-l', file]);
+    return { ok: true, output: stdout };
+  } catch (e) {
+    return { ok: false, output: `${e.stdout ?? ''}${e.stderr ?? ''}` };
+  }
+}
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForPort(port, child, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    if (child.exitCode !== null) throw new Error(`php -S ended with ${child.exitCode}`);
+    const open = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1');
+      socket.once('connect', () => { socket.destroy(); resolve(true); });
+      socket.once('error', () => resolve(false));
+    });
+    if (open) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`php -S did not listen on ${port}`);
+}
+
+// Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }.
+export async function startPhpServer(dir) {
+  const port = await freePort();
+  const child = spawn('php', ['-S', `127.0.0.1:${port}`, '-t', dir], { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (d) => { output += d; });
+  child.stderr.on('data', (d) => { output += d; });
+  await waitForPort(port, child);
+  return {
+    url: `http://127.0.0.1:${port}`,
+    output: () => output,
+    stop: () => new Promise((resolve) => {
+      if (child.exitCode !== null) return resolve();
+      child.once('exit', () => resolve());
+      child.kill('SIGTERM');
+    }),
+  };
+}
+
+// HTTP client with a cookie jar; redirects are not followed, so tests see them.
+export class HttpClient {
+  constructor(baseUrl) {
+    this.baseUrl = baseUrl;
+    this.cookies = new Map();
+  }
+
+  cookieHeader() {
+    return [...this.cookies].map(([k, v]) => `${k}=${v}`).join('; ');
+  }
+
+  keepCookies(response) {
+    for (const line of response.headers.getSetCookie?.() ?? []) {
+      const [pair] = line.split(';');
+      const eq = pair.indexOf('=');
+      if (eq > 0) this.cookies.set(pair.slice(0, eq).trim(), pair.slice(eq + 1).trim());
+    }
+  }
+
+  async request(method, pathAndQuery, form) {
+    const headers = {};
+    const cookie = this.cookieHeader();
+    if (cookie) headers.cookie = cookie;
+    let body;
+    if (form) {
+      headers['content-type'] = 'application/x-www-form-urlencoded';
+      body = new URLSearchParams(form).toString();
+    }
+    const response = await fetch(this.baseUrl + pathAndQuery, { method, headers, body, redirect: 'manual' });
+    this.keepCookies(response);
+    const text = await response.text();
+    return { status: response.status, headers: response.headers, location: response.headers.get('location'), text };
+  }
+
+  get(p) { return this.request('GET', p); }
+  post(p, form) { return this.request('POST', p, form); }
+}
+
+// Headless Chromium with a fresh profile; returns { context, close }.
+export async function launchBrowser() {
+  const { chromium } = await import('playwright-core');
+  const profile = tempFolder('dravona-chromium-');
+  const context = await chromium.launchPersistentContext(profile.dir, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+  });
+  return {
+    context,
+    close: async () => { await context.close(); profile.remove(); },
+  };
+}
+
+// Runs SQL on the test server with the mariadb client; returns the rows as arrays of texts.
+export function sql(statement, database) {
+  const args = ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user,
+    '--batch', '--skip-column-names', '-e', statement];
+  if (database) args.push(database);
+  const out = execFileSync('mariadb', args, { env: { ...process.env, MYSQL_PWD: dbConfig.password }, encoding: 'utf8' });
+  return out.split('\n').filter((l) => l.length).map((l) => l.split('\t'));
+}
+
+export function databaseExists(name) {
+  return sql(`SHOW DATABASES LIKE '${name.replace(/[\\'_%]/g, (c) => '\\' + c)}'`).length > 0;
+}
+
+// A database name nobody uses yet.
+export function newDatabaseName(prefix = 'dravona_t') {
+  return `${prefix}_${process.pid}_${Math.random().toString(36).slice(2, 8)}`;
+}
