@@ -10,6 +10,11 @@
 #include "generation/GenerationLog.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
+#include "generators/server/DoIncFunctions.h"
+#include "generators/server/DoDefinitions.h"
+#include "generators/server/DoSettingsManager.h"
+#include "generators/server/DoOnePageSetup.h"
+#include "generators/server/DoDB.h"
 #include "model/MyDB.h"
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
@@ -31,12 +36,12 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoTemplatesChildren", nullptr},  // printable
         {"DoAjaxCache", nullptr},
         {"DoLib", nullptr},
-        {"DoDB", nullptr},
+        {"DoDB", [] { DoDB(); }},
         {"DoAjaxCombo", nullptr},
         {"DoDynamicCSS", nullptr},
         {"doUpdateDB", nullptr},
-        {"DoOnePageSetup", nullptr},
-        {"DoSettingsManager", nullptr},
+        {"DoOnePageSetup", [] { DoOnePageSetup(); }},
+        {"DoSettingsManager", [] { DoSettingsManager(); }},
         {"DoIndexHtml", nullptr},
         {"DoDataListPhp", nullptr},
         {"DoDefaultFilters", nullptr},
@@ -59,7 +64,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoAjaxUpdateCalculatedFields", nullptr},
         {"DoCliUpdateCalculatedFields", nullptr},
         {"DoImportCSV", nullptr},
-        {"DoDefinitions", nullptr},
+        {"DoDefinitions", [] { DoDefinitions(); }},
         {"DoFileUploader", nullptr},
         {"DoManifestJson", nullptr},
         {"DoPWAOffline", nullptr},
@@ -73,7 +78,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"PHPAdmin.DoIncCommon", nullptr},
         {"DoFooter", nullptr},
         {"DoHeader", nullptr},
-        {"DoIncFunctions", nullptr},
+        {"DoIncFunctions", [] { DoIncFunctions(); }},
         {"DoPageViewRecords", nullptr},
         {"DoIndex", nullptr},
         {"DoPageAssignOwners", nullptr},

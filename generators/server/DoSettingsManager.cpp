@@ -2,7 +2,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/server/SetupPending.h"
+#include "generators/server/Snippets.h"
 #include "generators/server/SetupText.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"

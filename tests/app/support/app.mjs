@@ -31,29 +31,18 @@ function copyFolder(from, to) {
   fs.cpSync(from, to, { recursive: true });
 }
 
-// Generates the fixture project `name` (tests/fixtures/app/<name>.vnx) into a new folder and
-// returns { dir, log, remove }.
-//
-// While DRAVONA_SETUP_DRIVER names the small driver of tests/app/support, the driver writes the
-// files of the setup wizard and the resources of the installation are copied here. Without it the
-// dravona program generates the whole project:
+// Generates the fixture project `name` (tests/fixtures/app/<name>.vnx) into a new folder with the
+// dravona program and returns { dir, log, remove }:
 //   $DRAVONA_BINARY --generate <fixture.vnx> --output <dir> --log <file>
 export async function generateApp(name = 'setup-app') {
   const { dir, remove } = tempFolder();
   const out = path.join(dir, 'app');
   fs.mkdirSync(out);
   const log = path.join(dir, 'generation.log');
-  const driver = process.env.DRAVONA_SETUP_DRIVER;
   try {
-    if (driver) {
-      await execFileAsync(driver, ['--output', out, '--log', log]);
-      copyFolder(path.join(source, 'installation/files/resources'), path.join(out, 'resources'));
-      copyFolder(path.join(source, 'installation/files/language'), path.join(out, 'language'));
-    } else {
-      const binary = process.env.DRAVONA_BINARY;
-      if (!binary) throw new Error('DRAVONA_BINARY is not set');
-      await execFileAsync(binary, ['--generate', path.join(fixtures, `${name}.vnx`), '--output', out, '--log', log]);
-    }
+    const binary = process.env.DRAVONA_BINARY;
+    if (!binary) throw new Error('DRAVONA_BINARY is not set');
+    await execFileAsync(binary, ['--generate', path.join(fixtures, `${name}.vnx`), '--output', out, '--log', log]);
   } catch (e) {
     const text = fs.existsSync(log) ? fs.readFileSync(log, 'utf8') : '';
     remove();
