@@ -82,5 +82,15 @@ TEST(CommandLineProgram, GeneratesAProjectFileWithoutADisplay) {
     EXPECT_NE(readFile(logFile).find("Generating defaultLang.php ... Skipped."), std::string::npos);
 }
 
+TEST(CommandLineProgram, GeneratesTheExampleProject) {
+    TempDir config, out;
+    const std::string example = std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx";
+    EXPECT_EQ(runDravona("--generate '" + example + "' --output '" + out.path + "/app' --log '" + out.path +
+                             "/gen.log'",
+                         config.path),
+              ExitSuccess)
+        << readFile(out / "gen.log");
+}
+
 }  // namespace
 }  // namespace dravona
