@@ -392,3 +392,30 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     EXPECT_THROW(DoDataListPhp(), std::runtime_error);
     EXPECT_FALSE(fs::exists(out / "datalist.php"));
 }
+
+// The worker run in Node with stand-ins for the browser: it pre-caches its list (a missing file
+// fails alone), answers an offline navigation with the offline page, leaves other origins alone,
+// and on activation deletes the older caches of its own application only.
+TEST_F(FrameFiles, ServiceWorkerKeepsOtherApplicationsCaches) {
+    std::tm t{};
+    t.tm_year = 125, t.tm_mon = 5, t.tm_mday = 7, t.tm_hour = 8, t.tm_min = 9, t.tm_sec = 10;
+    writeFile(tmp / "service-worker.js", crLf(serviceWorkerText(t)));
+    const std::string ownOld = "dravona-cache|%2Fshop%2F|v20240101000000";
+    const std::string otherApp = "dravona-cache|%2Fshop%2Fadmin-app%2F|v20240101000000";
+    const std::string otherApp2 = "dravona-cache|%2Fblog%2F|v20240101000000";
+    const std::string legacy = "dravona-cache-v20230101000000";
+    auto r = runCommand("node " + shellQuote(DRAVONA_FIXTURES "/frame/sw-harness.mjs") + " " +
+                        shellQuote(tmp / "service-worker.js") + " http://host.test/shop/ " +
+                        shellQuote(ownOld + "," + otherApp + "," + otherApp2 + "," + legacy));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string own = "dravona-cache|%2Fshop%2F|v20250607080910";
+    EXPECT_NE(r.output.find("\"own\":\"" + own + "\""), std::string::npos) << r.output;
+    // Sorted: the other applications' caches and the unscoped one stay, the older own cache is gone.
+    EXPECT_NE(r.output.find("\"caches\":[\"" + legacy + "\",\"" + otherApp2 + "\",\"" + otherApp + "\",\"" + own + "\"]"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\"cachedUrls\":93"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"offline\":\"cached pwa-offline.php\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"foreign\":true"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Pre-cache miss: Error: 404 spinner.gif"), std::string::npos) << r.output;
+}
