@@ -1,0 +1,40 @@
+#pragma once
+// The hook files of the generated application: stubs under hooks/ in which the application's owner
+// adds code, written only where no file of that name exists yet, and hooks/README.html.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dravona {
+
+class MyDB;
+class MyTable;
+
+// Log entry added after the stubs are written (the only one for them).
+inline constexpr const char* kHooksLogEntry = "Generating hooks (no overwriting) ... Done.";
+
+std::string linksHomeText();
+std::string linksNavmenuText();
+// __global.php; with `docComments` every hook function has a documentation block.
+std::string globalHooksText(bool docComments);
+// hooks/<table>.php with the table's twelve hook functions.
+std::string tableHooksText(const MyTable& table, bool docComments);
+
+// Every stub, in writing order: (file name under hooks/, text). The two extras files are empty.
+std::vector<std::pair<std::string, std::string>> hookStubs(const MyDB& project, bool docComments);
+
+// Writes each stub of `project` whose file is missing under `outputFolder`/hooks; existing files
+// are left as they are. A table whose name cannot be a file name (a folder part) gets no stub.
+// Returns the number of stubs written.
+int writeMissingHookStubs(const std::string& outputFolder, const MyDB& project, bool docComments);
+
+// Writes the missing stubs for the open project into the run's output folder, then logs
+// kHooksLogEntry. The run's integrator passes the run's writeDocComments flag.
+void DoHooks(bool writeDocComments);
+
+// hooks/README.html: the same page for every project.
+std::string hooksReadmeText();
+// Logs "Generating hooks/README.html ..." and writes it through the run's overwrite policy.
+void DoHooksReadme();
+
+}  // namespace dravona

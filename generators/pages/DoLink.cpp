@@ -1,0 +1,72 @@
+#include "generators/pages/DoLink.h"
+
+#include <stdexcept>
+
+#include "generators/pages/FrameCommon.h"
+#include "model/MyDB.h"
+#include "project/EventPump.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+
+constexpr int kWebLink = 2;
+
+// The entry of a served field in link.php's list of upload paths.
+std::string pathEntry(const MyDB& project, const MyField& field) {
+    if (field.pAllowImageUpload) return "getUploadDir('" + phpSingleQuoteEscape(field.pUploadDirectory) + "')";
+    if (!field.ParentTable.empty() && !field.ParentCaptionField.empty()) {
+        const MyTable* parent = project.tableByName(field.ParentTable, true);
+        const MyField* caption = parent ? parent->fieldByName(field.ParentCaptionField, true) : nullptr;
+        if (caption && caption->pLinkBehavior == kWebLink)
+            return "'" +
+                   phpSingleQuoteEscape("Lookup: " + field.ParentTable + "::" + field.ParentIDField + "::" +
+                                        field.ParentCaptionField) +
+                   "'";
+    }
+    return "''";
+}
+
+}  // namespace
+
+bool isLinkField(const MyField& field) { return field.pAllowImageUpload || field.pLinkBehavior == kWebLink; }
+
+std::string linkPhpText(const MyDB& project) {
+    std::string paths;
+    for (const MyTable& table : project.Tables) {
+        std::string block;
+        std::string primaryKey;
+        for (const MyField& field : table.Fields) {
+            if (field.pPrimaryKey && primaryKey.empty()) primaryKey = field.name;
+            if (!isLinkField(field)) continue;
+            block += "\t\t\t'" + phpSingleQuoteEscape(field.name) + "' => " + pathEntry(project, field) + ",\n";
+        }
+        if (!block.empty())
+            paths += "\t\t'" + phpSingleQuoteEscape(table.name) + "' => [\n" + block + "\t\t\t'primary key' => '" +
+                     phpSingleQuoteEscape(primaryKey) + "'\n\t\t],\n";
+        pumpEvents();
+    }
+
+    std::string defaults;
+    for (const MyTable& table : project.Tables) {
+        std::string block;
+        for (const MyField& field : table.Fields) {
+            if (!isLinkField(field) || field.pDefault.empty()) continue;
+            block += "\t\t\t'" + phpSingleQuoteEscape(field.name) + "' => '" + phpSingleQuoteEscape(field.pDefault) +
+                     "',\n";
+        }
+        if (!block.empty()) defaults += "\t\t'" + phpSingleQuoteEscape(table.name) + "' => [\n" + block + "\t\t],\n";
+        pumpEvents();
+    }
+
+    std::string text = fillSlotLine(frameText("link.php"), "{{PATHS}}", paths);
+    return fillSlotLine(text, "{{DEFAULTS}}", defaults);
+}
+
+void DoLink() {
+    if (!db) throw std::runtime_error("No project is open.");
+    saveGeneratedFile("link.php", linkPhpText(*db));
+}
+
+}  // namespace dravona

@@ -1,0 +1,13 @@
+#pragma once
+// pwa-offline.php: the page the service worker shows for a page that cannot be loaded offline.
+#include <string>
+
+namespace dravona {
+
+// The same text for every project.
+std::string pwaOfflineText();
+
+// Logs "Generating pwa-offline.php ..." and writes the file.
+void DoPWAOffline();
+
+}  // namespace dravona

@@ -1,0 +1,41 @@
+#include "generators/pages/DoThumbnail.h"
+
+#include <stdexcept>
+
+#include "generators/pages/FrameCommon.h"
+#include "model/MyDB.h"
+#include "project/EventPump.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+bool hasThumbnail(const MyField& field) {
+    return (field.pTableImage && field.thumbTVWidth + field.thumbTVHeight > 0) ||
+           (field.pDetailImage && field.thumbDVWidth + field.thumbDVHeight > 0);
+}
+
+std::string thumbnailPhpText(const MyDB& project, bool appUsesThumbnails) {
+    std::string paths;
+    if (appUsesThumbnails) {
+        for (const MyTable& table : project.Tables) {
+            bool opened = false;
+            for (const MyField& field : table.Fields) {
+                if (!hasThumbnail(field)) continue;
+                if (!opened) paths += "\t\t'" + phpSingleQuoteEscape(table.name) + "' => [\n";
+                opened = true;
+                paths += "\t\t\t'" + phpSingleQuoteEscape(field.name) + "' => getUploadDir('" +
+                         phpSingleQuoteEscape(field.pUploadDirectory) + "'),\n";
+            }
+            if (opened) paths += "\t\t],\n";
+            pumpEvents();
+        }
+    }
+    return fillSlotLine(frameText("thumbnail.php"), "{{PATHS}}", paths);
+}
+
+void DoThumbnail(bool appUsesThumbnails) {
+    if (!db) throw std::runtime_error("No project is open.");
+    saveGeneratedFile("thumbnail.php", thumbnailPhpText(*db, appUsesThumbnails));
+}
+
+}  // namespace dravona

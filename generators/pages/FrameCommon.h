@@ -1,0 +1,31 @@
+#pragma once
+// Shared pieces of the page-frame, hook and web-app generators: their fixed texts, the writing of
+// one generated file with its log entry, and the maker's addresses that generated comments name.
+#include <string>
+
+namespace dravona {
+
+// The maker's pages that generated comments and the hooks README link to (one address per topic).
+inline constexpr const char* kHooksHelpUrl = "https://dravona.example/help/hooks";
+inline constexpr const char* kMemberInfoHelpUrl = "https://dravona.example/help/member-info";
+inline constexpr const char* kDataListHelpUrl = "https://dravona.example/help/datalist";
+inline constexpr const char* kChildRecordsHelpUrl = "https://dravona.example/help/child-records";
+inline constexpr const char* kForumUrl = "https://dravona.example/forum";
+
+// The fixed text generators/pages/text/frame/<name>, with "\n" line ends whatever the checkout has.
+std::string frameText(const std::string& name);
+
+// Replaces the line that holds only `slot` (e.g. "{{PATHS}}") by `lines`: "" removes the line,
+// otherwise `lines` is one or more "\n"-ended lines. Throws std::logic_error when the slot is missing.
+std::string fillSlotLine(const std::string& text, const std::string& slot, const std::string& lines);
+// Replaces every `slot` inside the text by `value`.
+std::string fillSlot(const std::string& text, const std::string& slot, const std::string& value);
+
+// Adds the log entry "Generating <relPath> ..." and writes the file through SaveFile under the run's
+// output folder, logging the outcome.
+void saveGeneratedFile(const std::string& relPath, const std::string& text);
+
+// True for a plain file name: not empty, not "." or "..", without a folder part or control character.
+bool isBareFileName(const std::string& name);
+
+}  // namespace dravona

@@ -1,0 +1,19 @@
+<?php
+include(__DIR__ . '/lib.php');
+
+// json output header
+header('Content-Type: application/json');
+
+$manifest = [
+	'name' => APP_TITLE,
+	'short_name' => substr(APP_TITLE, 0, 12),
+	'start_url' => './index.php',
+	'display' => 'standalone',
+	'background_color' => '#ffffff',
+	'theme_color' => '#000000',
+	'icons' => [
+{{ICONS}}
+	]
+];
+
+echo json_encode($manifest, JSON_PARTIAL_OUTPUT_ON_ERROR);

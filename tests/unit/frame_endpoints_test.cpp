@@ -1,0 +1,239 @@
+// thumbnail.php and link.php on PHP's built-in server, beside a stand-in for the include chain
+// (tests/fixtures/frame/lib.php) and the installation's Request and Thumbnail classes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "frame_support.h"
+#include "generators/pages/DoLink.h"
+#include "generators/pages/DoThumbnail.h"
+#include "project_test_support.h"
+#include "support/ModelBuilders.h"
+
+using namespace dravona;
+using dravona::testing::crLf;
+using dravona::testing::readFile;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+int freePort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+struct Answer {
+    int status = 0;
+    std::string headers;  // lower case
+    std::string body;
+    bool has(const std::string& header) const { return headers.find(header) != std::string::npos; }
+};
+
+class Endpoints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(app / "resources/lib");
+        fs::create_directories(app / "images");
+        for (const char* cls : {"Request.php", "Thumbnail.php"})
+            fs::copy_file(std::string(DRAVONA_INSTALLATION "/files/resources/lib/") + cls, app / ("resources/lib/" + std::string(cls)));
+        fs::copy_file(DRAVONA_FIXTURES "/frame/lib.php", app / "lib.php");
+        fs::copy_file(DRAVONA_INSTALLATION "/files/photo.gif", app / "photo.gif");
+        writeFile(app / "config.php", "<?php $secret = 'CONFIG-SECRET';");
+
+        port = freePort();
+        pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execlp("php", "php", "-d", "display_errors=1", "-S", ("127.0.0.1:" + std::to_string(port)).c_str(), "-t",
+                     app.path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 100; ++i) {
+            if (runCommand("curl -s -o /dev/null http://127.0.0.1:" + std::to_string(port) + "/photo.gif").status == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "PHP's server did not start";
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    Answer get(const std::string& query, const std::string& extra = "") {
+        const std::string body = app / ".body", headers = app / ".headers";
+        auto r = runCommand("curl -s -g -o " + shellQuote(body) + " -D " + shellQuote(headers) +
+                            " -w '%{http_code}' " + extra + " " +
+                            shellQuote("http://127.0.0.1:" + std::to_string(port) + "/" + query));
+        Answer a;
+        a.status = std::atoi(r.output.c_str());
+        a.headers = readFile(headers);
+        for (char& c : a.headers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        a.body = readFile(body);
+        fs::remove(body);
+        fs::remove(headers);
+        return a;
+    }
+
+    TempDir app;
+    pid_t pid = -1;
+    int port = 0;
+};
+
+}  // namespace
+
+TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
+    test::freshProject();
+    MyTable* t = test::addTable("photos");
+    test::addKey(t, "id");
+    MyField* pic = test::addField(t, "pic", dtVarChar, 40);
+    pic->pTableImage = true;
+    pic->thumbTVWidth = 0;
+    pic->thumbTVHeight = 50;
+    test::addField(t, "doc", dtVarChar, 40)->pAllowImageUpload = true;
+    writeFile(app / "thumbnail.php", crLf(thumbnailPhpText(*db, true)));
+    writeFile(app / "fixture.json", "{}");
+    fs::copy_file(DRAVONA_INSTALLATION "/files/resources/images/app-icon-72.png", app / "images/Photo_1.PNG");
+    const std::string fallback = readFile(app / "photo.gif");
+
+    Answer first = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv");
+    EXPECT_EQ(first.status, 200);
+    EXPECT_TRUE(first.has("content-type: image/png"));
+    EXPECT_TRUE(first.has("cache-control: private, max-age=864000"));
+    ASSERT_TRUE(fs::exists(app / "images/Photo_1_tv.PNG"));
+    EXPECT_EQ(first.body, readFile(app / "images/Photo_1_tv.PNG"));
+
+    // A fresh If-Modified-Since gets 304 without a body.
+    const size_t lm = first.headers.find("last-modified: ");
+    ASSERT_NE(lm, std::string::npos);
+    std::string date = first.headers.substr(lm + 15, first.headers.find('\r', lm) - lm - 15);
+    Answer again = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv", "-H " + shellQuote("If-Modified-Since: " + date));
+    EXPECT_EQ(again.status, 304);
+    EXPECT_EQ(again.body, "");
+
+    // Everything else gets the default picture.
+    for (const char* q : {"i=../config.php&t=photos&f=pic&v=tv", "i=a.b.jpg&t=photos&f=pic&v=tv",
+                          "i=photo.bmp&t=photos&f=pic&v=tv", "i=blank.gif&t=photos&f=pic&v=tv",
+                          "i=Photo_1.PNG&t=photos&f=pic&v=TV", "i=Photo_1.PNG&t=other&f=pic&v=tv",
+                          "i=Photo_1.PNG&t=photos&f=doc&v=tv", "t=photos&f=pic&v=tv", "i=missing.png&t=photos&f=pic&v=dv",
+                          "i[]=Photo_1.PNG&t=photos&f=pic&v=tv", "i=Photo_1.PNG&t[]=photos&f=pic&v=tv"}) {
+        Answer a = get(std::string("thumbnail.php?") + q);
+        EXPECT_EQ(a.status, 200) << q;
+        EXPECT_TRUE(a.has("content-type: image/gif")) << q << a.headers;
+        EXPECT_EQ(a.body, fallback) << q;
+    }
+
+    // Without fields that have thumbnails every request gets an empty answer.
+    writeFile(app / "thumbnail.php", crLf(thumbnailPhpText(*db, false)));
+    Answer none = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv");
+    EXPECT_EQ(none.status, 200);
+    EXPECT_EQ(none.body, "");
+}
+
+// link.php redirects only to web addresses and serves only files inside the upload folder, each only
+// for a record the member may view; config.php cannot be had through it.
+TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
+    test::freshProject();
+    MyTable* sites = test::addTable("sites");
+    test::addKey(sites, "id");
+    test::addField(sites, "url", dtVarChar, 200)->pLinkBehavior = 2;
+    MyTable* docs = test::addTable("docs");
+    test::addField(docs, "file", dtVarChar, 40)->pAllowImageUpload = true;
+    MyField* site = test::addField(docs, "site", dtVarChar, 200);
+    site->pLinkBehavior = 2;
+    site->pDefault = "https://example.com/new";
+    test::addKey(docs, "id");
+    MyField* ref = test::addLookup(docs, "ref", "sites", "id", "url");
+    ref->pLinkBehavior = 2;
+    MyField* rootFiles = test::addField(docs, "rootfile", dtVarChar, 40);
+    rootFiles->pAllowImageUpload = true;
+    rootFiles->pUploadDirectory = ".";  // an upload folder that is the application's own
+    writeFile(app / "link.php", crLf(linkPhpText(*db)));
+
+    writeFile(app / "images/report.pdf", "%PDF-1.4 report");
+    writeFile(app / "fixture.json", R"json({
+        "view": {"docs": 3, "sites": 3},
+        "tables": {
+            "docs": [
+                {"id": "1", "file": "report.pdf", "site": "https://example.org/a?b=1", "ref": "10", "rootfile": "config.php"},
+                {"id": "2", "file": "../config.php", "site": "javascript:alert(1)"},
+                {"id": "3", "file": "config.php", "site": "httpx://evil"},
+                {"id": "4", "file": "missing.pdf", "site": "ftp://files.example/x"},
+                {"id": "5", "file": "..\\..\\images\\report.pdf", "site": "/etc/passwd"}
+            ],
+            "sites": [{"id": "10", "url": "https://lookup.example/x"}]
+        }
+    })json");
+
+    struct Case {
+        const char* query;
+        int status;
+        const char* location;  // "" for none
+        const char* body;
+    } cases[] = {
+        {"t=docs&f=file&i=1", 200, "", "%PDF-1.4 report"},
+        {"t=docs&f=file&v=report.pdf", 200, "", "%PDF-1.4 report"},
+        {"t=docs&f=file&i=5", 200, "", "%PDF-1.4 report"},  // the stored name is reduced to report.pdf
+        {"t=docs&f=site&i=1", 302, "https://example.org/a?b=1", ""},
+        {"t=docs&f=site&i=4", 302, "ftp://files.example/x", ""},
+        {"t=docs&f=ref&i=1", 302, "https://lookup.example/x", ""},
+        {"t=docs&f=site", 302, "https://example.com/new", ""},  // new record: the default link
+        {"t=docs&f=file&i=2", 404, "", ""},
+        {"t=docs&f=file&i=3", 404, "", ""},
+        {"t=docs&f=file&i=4", 404, "", ""},
+        {"t=docs&f=rootfile&i=1", 404, "", ""},
+        {"t=docs&f=site&i=2", 404, "", ""},
+        {"t=docs&f=site&i=3", 404, "", ""},
+        {"t=docs&f=site&i=5", 404, "", ""},
+        {"t=docs&f=primary%20key&i=1", 200, "", ""},
+        {"t=docs&f=primary%20key&v=1", 200, "", ""},
+        {"t=nope&f=file&i=1", 200, "", ""},
+        {"t=docs&f=file&i=99", 200, "", ""},
+        {"t=docs&f=file", 200, "", ""},
+        {"t[]=docs&f=file&i=1", 200, "", ""},
+    };
+    for (const Case& c : cases) {
+        Answer a = get(std::string("link.php?") + c.query);
+        EXPECT_EQ(a.status, c.status) << c.query << "\n" << a.headers << a.body;
+        if (*c.location) EXPECT_TRUE(a.has(std::string("location: ") + c.location)) << c.query << a.headers;
+        else EXPECT_FALSE(a.has("location:")) << c.query << a.headers;
+        EXPECT_EQ(a.body, c.body) << c.query;
+        EXPECT_EQ(a.body.find("CONFIG-SECRET"), std::string::npos) << c.query;
+    }
+    Answer file = get("link.php?t=docs&f=file&i=1");
+    EXPECT_TRUE(file.has("content-disposition: inline; filename=\"report.pdf\"")) << file.headers;
+    EXPECT_TRUE(file.has("content-type: application/pdf")) << file.headers;
+
+    // A member who may view only own records gets nothing of another record, nor the default link.
+    writeFile(app / "fixture.json", R"json({"view": {"docs": 1}, "own": {"docs": ["4"]},
+        "tables": {"docs": [{"id": "1", "file": "report.pdf", "site": "https://example.org/a"}, {"id": "4", "site": "https://mine.example/"}]}})json");
+    for (const char* q : {"t=docs&f=file&i=1", "t=docs&f=site&i=1", "t=docs&f=site", "t=docs&f=file&v=report.pdf"}) {
+        Answer a = get(std::string("link.php?") + q);
+        EXPECT_EQ(a.status, 200) << q;
+        EXPECT_EQ(a.body, "") << q;
+        EXPECT_FALSE(a.has("location:")) << q;
+    }
+    EXPECT_TRUE(get("link.php?t=docs&f=site&i=4").has("location: https://mine.example/"));
+}

@@ -1,0 +1,421 @@
+// The page frame, hook stubs, resource copies and web-app files that every generated application gets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generators/pages/DoDataListPhp.h"
+#include "generators/pages/DoHeaderFooter.h"
+#include "generators/pages/DoHooks.h"
+#include "generators/pages/DoIndexHtml.h"
+#include "generators/pages/DoLink.h"
+#include "generators/pages/DoManifestJson.h"
+#include "generators/pages/DoPWAOffline.h"
+#include "generators/pages/DoResources.h"
+#include "generators/pages/DoServiceWorker.h"
+#include "generators/pages/DoThumbnail.h"
+#include "frame_support.h"
+#include "project/OutputFolders.h"
+#include "project/Paths.h"
+#include "project_test_support.h"
+#include "support/ModelBuilders.h"
+
+using namespace dravona;
+using dravona::testing::CapturingSink;
+using dravona::testing::crLf;
+using dravona::testing::readFile;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A project with what the frame files look at: image fields with and without thumbnails, upload and
+// web-link fields with defaults that need escaping, a web-link lookup, and names to quote.
+void buildProject() {
+    test::freshProject();
+    MyTable* sites = test::addTable("sites");
+    test::addKey(sites, "id");
+    MyField* url = test::addField(sites, "url", dtVarChar, 200);
+    url->pLinkBehavior = 2;
+
+    MyTable* docs = test::addTable("docs");
+    MyField* photo = test::addField(docs, "photo", dtVarChar, 40);
+    photo->pAllowImageUpload = true;
+    photo->pTableImage = true;
+    photo->thumbTVWidth = 0;
+    photo->thumbTVHeight = 50;
+    MyField* site = test::addField(docs, "site", dtVarChar, 200);
+    site->pLinkBehavior = 2;
+    site->pDefault = "http://example.com/it's\\here";
+    test::addKey(docs, "id");
+    MyField* ref = test::addLookup(docs, "ref", "sites", "id", "url");
+    ref->pLinkBehavior = 2;
+    MyField* ro = test::addField(docs, "ro", dtVarChar, 10);
+    ro->pReadOnly = true;
+    MyField* full = test::addField(docs, "full", dtVarChar, 40);
+    full->pDetailImage = true;  // no size: no thumbnail
+}
+
+class FrameFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildProject();
+        Folder = out.path;
+        genFiles.clear();
+        overwriteMode = 1;
+        generationLog().clear();
+    }
+    void TearDown() override {
+        Folder.clear();
+        overwriteMode = 0;
+        generationLog().clear();
+        setInstallationFolder("");
+    }
+    std::string lint(const std::string& name, const std::string& text) {
+        writeFile(tmp / name, crLf(text));
+        auto r = runCommand("php -l " + shellQuote(tmp / name));
+        return r.status == 0 ? "" : r.output;
+    }
+    TempDir out, tmp;
+    CapturingSink sink;
+};
+
+}  // namespace
+
+TEST_F(FrameFiles, EveryPhpFilePassesLintAndTheWorkerPassesNodeCheck) {
+    std::vector<std::pair<std::string, std::string>> files{
+        {"header-pwa.php", headerPhpText("UTF-8", true)},
+        {"header-plain.php", headerPhpText("", false)},
+        {"footer.php", footerPhpText()},
+        {"thumbnail.php", thumbnailPhpText(*db, true)},
+        {"thumbnail-none.php", thumbnailPhpText(*db, false)},
+        {"link.php", linkPhpText(*db)},
+        {"manifest-on.php", manifestJsonText(true)},
+        {"manifest-off.php", manifestJsonText(false)},
+        {"pwa-offline.php", pwaOfflineText()},
+    };
+    for (bool docs : {false, true})
+        for (auto& [name, text] : hookStubs(*db, docs)) files.emplace_back((docs ? "doc-" : "") + name, text);
+    for (const auto& [name, text] : files) EXPECT_EQ(lint(name, text), "") << name;
+
+    std::tm t{};
+    t.tm_year = 124, t.tm_mon = 0, t.tm_mday = 2, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
+    writeFile(tmp / "service-worker.js", crLf(serviceWorkerText(t)));
+    auto check = runCommand("node --check " + shellQuote(tmp / "service-worker.js"));
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(serviceWorkerText(t).find("CACHE_PREFIX + 'v20240102030405'; // vYYYYMMDDHHMMSS"), std::string::npos);
+}
+
+TEST_F(FrameFiles, HeaderFollowsEncodingAndWebAppSwitch) {
+    struct Case {
+        std::string encoding;
+        bool pwa;
+        bool charset;
+    } cases[] = {{"", false, false}, {"us-ascii", true, false}, {"US-ASCII", false, true},
+                 {"UTF-8", true, true}, {"utf-8", false, true},  {"windows-1252", true, true}};
+    for (const Case& c : cases) {
+        const std::string h = headerPhpText(c.encoding, c.pwa);
+        SCOPED_TRACE(c.encoding + (c.pwa ? " pwa" : ""));
+        EXPECT_EQ(h.find("\t<head>\n\t\t<meta charset=\"<?php echo datalist_db_encoding; ?>\">\n") != std::string::npos,
+                  c.charset);
+        EXPECT_EQ(h.find("manifest.json.php") != std::string::npos, c.pwa);
+        EXPECT_EQ(h.find("navigator.serviceWorker.register") != std::string::npos, c.pwa);
+        if (!c.pwa)
+            EXPECT_NE(h.find("JSON_PARTIAL_OUTPUT_ON_ERROR); ?>\n\t\t</script>\n"), std::string::npos);
+        EXPECT_EQ(h.find("{{"), std::string::npos);
+        EXPECT_TRUE(h.ends_with("<!-- Add header template below here .. -->\n\n"));
+    }
+    EXPECT_TRUE(footerPhpText().ends_with("\t</body>\n</html>"));
+    EXPECT_EQ(indexHtmlText().substr(indexHtmlText().size() - 7), "</html>");
+}
+
+// The header and footer run through PHP with stand-ins for the include chain: the page is framed,
+// Dravona.config is valid JSON and the scripts load in their order; the setup wizard's variant
+// leaves out the web-app parts, the translation script and the hook files.
+TEST_F(FrameFiles, HeaderAndFooterRenderAPage) {
+    for (bool setup : {false, true}) {
+        SCOPED_TRACE(setup ? "setup" : "user page");
+        TempDir app;
+        writeFile(app / "header.php", crLf(headerPhpText("UTF-8", true)));
+        writeFile(app / "footer.php", crLf(footerPhpText()));
+        fs::create_directories(app / "hooks");
+        writeFile(app / "hooks/header-extras.php", "<i id=\"header-extras\"></i>");
+        writeFile(app / "hooks/footer-extras.php", "<i id=\"footer-extras\"></i>");
+        auto r = runCommand("php -d display_errors=1 -d error_reporting=-1 " +
+                            shellQuote(DRAVONA_FIXTURES "/frame/render-frame.php") + " " + shellQuote(app.path) +
+                            (setup ? " setup" : ""));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string& page = r.output;
+        EXPECT_EQ(page.find("Warning"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Notice"), std::string::npos) << page;
+
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(page, m, std::regex("Dravona\\.config = (\\{[^\\n]*\\})")));
+        EXPECT_NE(m[1].str().find("\"imgFolder\":\"images\\/\""), std::string::npos) << m[1];
+        EXPECT_NE(m[1].str().find("\"appTitle\":\"Test \\\"App\\\" <\\/script>\""), std::string::npos) << m[1];
+
+        const std::vector<std::string> order{"jquery-3.7.1.min.js", "moment-with-locales", "jquery.mark",
+                                             "bootstrap.min.js",    "select2.min.js",      "bootstrap-timepicker.min.js",
+                                             "datepicker.packed.js", "bootstrap-datetimepicker.min.js",
+                                             "jquery.hotkeys",      "nicEdit.js",          "Dravona.config",
+                                             "common.js?",          "shortcuts.js?"};
+        size_t at = 0;
+        for (const auto& s : order) {
+            size_t pos = page.find(s, at);
+            EXPECT_NE(pos, std::string::npos) << s << " after position " << at;
+            if (pos != std::string::npos) at = pos;
+        }
+        EXPECT_NE(page.find("class=\"users-area container theme-bootstrap theme-compact theme-3d theme-rtl\""),
+                  std::string::npos);
+        EXPECT_LT(page.find("bootstrap.css?1.0"), page.find("bootstrap-theme.css"));
+        EXPECT_LT(page.find("<div class=\"main-content\">"), page.find("page-content"));
+        EXPECT_LT(page.find("page-content"), page.find("</div> <!-- /div class=\"main-content\" -->"));
+        EXPECT_TRUE(page.ends_with("</html>"));
+        EXPECT_EQ(page.find("manifest.json.php") != std::string::npos, !setup);
+        EXPECT_EQ(page.find("serviceWorker.register") != std::string::npos, !setup);
+        EXPECT_EQ(page.find("lang.js.php?ar123") != std::string::npos, !setup);
+        EXPECT_EQ(page.find("id=\"header-extras\"") != std::string::npos, !setup);
+        EXPECT_EQ(page.find("id=\"footer-extras\"") != std::string::npos, !setup);
+    }
+}
+
+TEST_F(FrameFiles, ThumbnailAndLinkListTheirFields) {
+    const std::string thumb = thumbnailPhpText(*db, true);
+    EXPECT_NE(thumb.find("\t$p = [\n\t\t'docs' => [\n\t\t\t'photo' => getUploadDir(''),\n\t\t],\n\t];\n"),
+              std::string::npos);
+    EXPECT_NE(thumbnailPhpText(*db, false).find("\t$p = [\n\t];\n"), std::string::npos);
+
+    const std::string link = linkPhpText(*db);
+    EXPECT_NE(link.find("\t\t'sites' => [\n\t\t\t'url' => '',\n\t\t\t'primary key' => 'id'\n\t\t],\n"),
+              std::string::npos) << link;
+    EXPECT_NE(link.find("\t\t'docs' => [\n\t\t\t'photo' => getUploadDir(''),\n\t\t\t'site' => '',\n"
+                        "\t\t\t'ref' => 'Lookup: sites::id::url',\n\t\t\t'primary key' => 'id'\n\t\t],\n"),
+              std::string::npos) << link;
+    EXPECT_NE(link.find("\t$dL = [\n\t\t'docs' => [\n\t\t\t'site' => 'http://example.com/it\\'s\\\\here',\n\t\t],\n\t];"),
+              std::string::npos) << link;
+
+    // Without served fields both lists are empty.
+    test::freshProject();
+    test::addKey(test::addTable("plain"), "id");
+    const std::string empty = linkPhpText(*db);
+    EXPECT_NE(empty.find("\t$p = [\n\t];\n"), std::string::npos);
+    EXPECT_NE(empty.find("\t$dL = [\n\t];\n"), std::string::npos);
+}
+
+TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
+    fs::create_directories(out / "hooks");
+    writeFile(out / "hooks/__global.php", "<?php // the owner's code\n");
+    writeFile(out / "hooks/docs.php", "<?php // edited\n");
+    db->Tables.Add("evil", "../escape");  // a name that is no file name gets no stub
+
+    EXPECT_EQ(writeMissingHookStubs(out.path, *db, false), 5);
+    for (const char* f : {"header-extras.php", "footer-extras.php", "links-home.php", "links-navmenu.php", "sites.php"})
+        EXPECT_TRUE(fs::exists(out / (std::string("hooks/") + f))) << f;
+    EXPECT_EQ(fs::file_size(out / "hooks/header-extras.php"), 0u);
+    EXPECT_EQ(readFile(out / "hooks/__global.php"), "<?php // the owner's code\n");
+    EXPECT_EQ(readFile(out / "hooks/docs.php"), "<?php // edited\n");
+    EXPECT_FALSE(fs::exists(out / "escape.php"));
+    EXPECT_TRUE(readFile(out / "hooks/sites.php").starts_with("<?php\r\n\t// For help on using hooks"));
+
+    // A second generation, with documentation blocks asked for now, touches nothing.
+    writeFile(out / "hooks/sites.php", "<?php // sites edited\n");
+    EXPECT_EQ(writeMissingHookStubs(out.path, *db, true), 0);
+    EXPECT_EQ(readFile(out / "hooks/sites.php"), "<?php // sites edited\n");
+
+    // The wrapper logs one entry after the work.
+    fs::remove(out / "hooks/links-home.php");
+    DoHooks(false);
+    EXPECT_TRUE(fs::exists(out / "hooks/links-home.php"));
+    ASSERT_FALSE(generationLog().empty());
+    EXPECT_EQ(generationLog().last().text, kHooksLogEntry);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(FrameFiles, TableHookStubShapeAndFieldLists) {
+    test::freshProject();
+    MyTable* t = test::addTable("orders");
+    MyField* key = test::addKey(t, "id");
+    key->pReadOnly = true;
+    MyField* hidden = test::addField(t, "secret", dtVarChar, 10);
+    hidden->pHideInDetailView = true;
+    test::addField(t, "name", dtVarChar, 10);
+
+    const std::string plain = tableHooksText(*t, false);
+    EXPECT_NE(plain.find("\t\treturn $query;\n\t}\n\tfunction orders_batch_actions(&$args) {\n"), std::string::npos);
+    EXPECT_TRUE(plain.ends_with("\t\treturn [];\n\t}\n"));
+    for (const char* fn : {"_init", "_header", "_footer", "_before_insert", "_after_insert", "_before_update",
+                           "_after_update", "_before_delete", "_after_delete", "_dv", "_csv", "_batch_actions"})
+        EXPECT_NE(plain.find(std::string("\tfunction orders") + fn + "("), std::string::npos) << fn;
+
+    const std::string docs = tableHooksText(*t, true);
+    EXPECT_TRUE(docs.starts_with("<?php\n\n\t/**\n\t * @file\n"));
+    EXPECT_NE(docs.find("\t}\n\t/**\n\t * Called when displaying the table view"), std::string::npos);
+    struct {
+        const char* after;
+        const char* list;
+    } lists[] = {{"to be inserted into the new record.", "\t *     $data['name']\n"},
+                 {"that were inserted into the new record.", "\t *     $data['secret'], $data['name']\n"},
+                 {" * Called before executing the update query.", "\t *     $data['name']\n"},
+                 {"before executing the ownership update query.", "\t *     $data['id'], $data['secret'], $data['name']\n"}};
+    for (const auto& l : lists) {
+        size_t at = docs.find(l.after);
+        ASSERT_NE(at, std::string::npos) << l.after;
+        size_t pos = docs.find("For this table, the array items are:\n", at);
+        ASSERT_NE(pos, std::string::npos);
+        pos = docs.find('\n', pos) + 1;
+        EXPECT_EQ(docs.substr(pos, std::string(l.list).size()), l.list) << l.after;
+    }
+    const std::string global = globalHooksText(true);
+    EXPECT_TRUE(global.starts_with("<?php\n\t/**\n\t * @file\n"));
+    EXPECT_NE(global.find("\t * @return none\n\t */\n\tfunction sendmail_handler(&$pm) {"), std::string::npos);
+}
+
+// A fake installation shows which table icons travel with the application.
+TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
+    TempDir inst;
+    const std::string icons = inst / "files/resources/table_icons";
+    fs::create_directories(icons);
+    fs::create_directories(inst / "files/resources/lib/sub");
+    for (const char* f : {"a.png", "b.png", "administrator.png", "index.html", "license.txt"})
+        writeFile(icons + "/" + f, f);
+    writeFile(inst / "files/resources/lib/Request.php", "new");
+    writeFile(inst / "files/resources/lib/sub/x.php", "x");
+    writeFile(inst / "files/resources/lib/secret.txt", "secret");
+    fs::create_directories(inst / "files/resources/table_icons/sub");
+    writeFile(inst / "files/resources/table_icons/sub/c.png", "c");
+    setInstallationFolder(inst.path);
+
+    test::freshProject();
+    for (const char* icon : {"a.png", "a.png", "", "missing.png", "../lib/secret.txt", "sub/c.png", "/etc/passwd"})
+        test::addTable(std::string("t") + std::to_string(db->Tables.Count()))->tableIcon = icon;
+
+    DoResources("table_icons");
+    EXPECT_EQ(generationLog().last().text, "Copying table_icons files ... Done.");
+    std::set<std::string> copied;
+    for (const auto& e : fs::recursive_directory_iterator(out / "resources/table_icons"))
+        copied.insert(fs::relative(e.path(), out / "resources/table_icons").generic_string());
+    EXPECT_EQ(copied, (std::set<std::string>{"a.png", "administrator.png", "index.html", "license.txt"}));
+
+    // Any other folder is copied whole, over what is there; files only in the output stay.
+    fs::create_directories(out / "resources/lib");
+    writeFile(out / "resources/lib/Request.php", "old");
+    writeFile(out / "resources/lib/mine.php", "mine");
+    overwriteMode = 2;  // the copies do not follow the overwrite mode
+    DoResources("lib");
+    EXPECT_EQ(generationLog().last().text, "Copying lib files ... Done.");
+    EXPECT_EQ(readFile(out / "resources/lib/Request.php"), "new");
+    EXPECT_EQ(readFile(out / "resources/lib/sub/x.php"), "x");
+    EXPECT_EQ(readFile(out / "resources/lib/mine.php"), "mine");
+
+    EXPECT_THROW(DoResources("moment"), std::runtime_error);
+    EXPECT_TRUE(isInstalledTableIcon(icons, "b.png"));
+    for (const char* bad : {"", ".", "..", "sub", "sub/c.png", "..\\a.png", "nothere.png"})
+        EXPECT_FALSE(isInstalledTableIcon(icons, bad)) << bad;
+}
+
+TEST_F(FrameFiles, ThemeCheckAndStaticCopies) {
+    TempDir inst;
+    fs::create_directories(inst / "files/resources/initializr/css");
+    writeFile(inst / "files/resources/initializr/css/cosmo.css", "x");
+    writeFile(inst / "files/photo.gif", "GIF");
+    writeFile(inst / "files/toolTips.js", "tips");
+    writeFile(inst / "files/helpBg.gif", "bg");
+    writeFile(inst / "files/stop_icon.gif", "stop");
+    writeFile(inst / "files/blank.gif", "blank");
+    setInstallationFolder(inst.path);
+    makeInternalFolders(out.path);
+    EXPECT_EQ(checkedThemeFile(inst / "files", "cosmo.css"), "cosmo.css");
+    for (const char* bad : {"missing.css", "../css/cosmo.css", ""})
+        EXPECT_EQ(checkedThemeFile(inst / "files", bad), "bootstrap.css") << bad;
+
+    db->themeFile = "gone.css";
+    DoHeaderFooter({"photo.gif", "", "never.gif"});
+    EXPECT_EQ(db->themeFile, "bootstrap.css");
+    EXPECT_EQ(readFile(out / "photo.gif"), "GIF");
+    EXPECT_FALSE(fs::exists(out / "never.gif"));
+    EXPECT_EQ(readFile(out / "admin/toolTips.js"), "tips");
+    EXPECT_EQ(readFile(out / "admin/images/helpBg.gif"), "bg");
+    EXPECT_EQ(readFile(out / "admin/images/stop_icon.gif"), "stop");
+    EXPECT_EQ(readFile(out / "images/blank.gif"), "blank");
+    EXPECT_TRUE(fs::exists(out / "header.php"));
+    EXPECT_TRUE(readFile(out / "footer.php").ends_with("</html>"));
+    std::vector<std::string> log;
+    for (const auto& e : generationLog().entries()) log.push_back(e.text);
+    EXPECT_EQ(log, (std::vector<std::string>{"Copying photo.gif...  Done.", "Copying admin/toolTips.js ... Done.",
+                                             "Copying admin/images/helpBg.gif ... Done.",
+                                             "Copying icons to admin/images ... Done.",
+                                             "Creating header.php and footer.php in output folder ... Done."}));
+}
+
+// The manifest run by PHP: JSON when the project allows the web app, [] when not.
+TEST_F(FrameFiles, ManifestAnswers) {
+    TempDir app;
+    writeFile(app / "lib.php", "<?php define('APP_TITLE', 'Inventory Management');\n");
+    writeFile(app / "on.php", crLf(manifestJsonText(true)));
+    writeFile(app / "off.php", crLf(manifestJsonText(false)));
+    auto off = runCommand("php " + shellQuote(app / "off.php"));
+    EXPECT_EQ(off.output, "[]");
+    auto on = runCommand("php -r " +
+                         shellQuote("ob_start(); include $argv[1]; $j = json_decode(ob_get_clean(), true);"
+                                    "echo $j['name'], '|', $j['short_name'], '|', $j['start_url'], '|', count($j['icons']),"
+                                    "'|', $j['icons'][5]['src'], '|', $j['icons'][0]['sizes'], '|', implode(',', array_keys($j));") +
+                         " " + shellQuote(app / "on.php"));
+    EXPECT_EQ(on.output, "Inventory Management|Inventory Ma|./index.php|6|./resources/images/app-icon-512.png|72x72|"
+                         "name,short_name,start_url,display,background_color,theme_color,icons");
+}
+
+TEST_F(FrameFiles, WrappersWriteTheirFiles) {
+    makeInternalFolders(out.path);
+    db->allowPWA = false;
+    DoIndexHtml();
+    DoManifestJson();
+    DoPWAOffline();
+    DoServiceWorker();
+    DoThumbnail(true);
+    DoLink();
+    DoHooksReadme();
+    for (const char* f : {"index.html", "manifest.json.php", "pwa-offline.php", "service-worker.js", "thumbnail.php",
+                          "link.php", "hooks/README.html"})
+        EXPECT_TRUE(fs::exists(out / f)) << f;
+    EXPECT_EQ(generationLog().entries()[0].text, "Generating index.html ... Done.");
+    EXPECT_EQ(generationLog().last().text, "Generating hooks/README.html ... Done.");
+    EXPECT_NE(readFile(out / "manifest.json.php").find("// PWA disabled"), std::string::npos);
+    EXPECT_NE(readFile(out / "hooks/README.html").find("<a href=\"https://dravona.example/help/hooks\">Hooks Documentation</a>"),
+              std::string::npos);
+    // The data list class is not in this build yet: nothing is written and the failure is raised.
+    EXPECT_THROW(DoDataListPhp(), std::runtime_error);
+    EXPECT_FALSE(fs::exists(out / "datalist.php"));
+}
+
+// The worker run in Node with stand-ins for the browser: it pre-caches its list (a missing file
+// fails alone), answers an offline navigation with the offline page, leaves other origins alone,
+// and on activation deletes the older caches of its own application only.
+TEST_F(FrameFiles, ServiceWorkerKeepsOtherApplicationsCaches) {
+    std::tm t{};
+    t.tm_year = 125, t.tm_mon = 5, t.tm_mday = 7, t.tm_hour = 8, t.tm_min = 9, t.tm_sec = 10;
+    writeFile(tmp / "service-worker.js", crLf(serviceWorkerText(t)));
+    const std::string ownOld = "dravona-cache|%2Fshop%2F|v20240101000000";
+    const std::string otherApp = "dravona-cache|%2Fshop%2Fadmin-app%2F|v20240101000000";
+    const std::string otherApp2 = "dravona-cache|%2Fblog%2F|v20240101000000";
+    const std::string legacy = "dravona-cache-v20230101000000";
+    auto r = runCommand("node " + shellQuote(DRAVONA_FIXTURES "/frame/sw-harness.mjs") + " " +
+                        shellQuote(tmp / "service-worker.js") + " http://host.test/shop/ " +
+                        shellQuote(ownOld + "," + otherApp + "," + otherApp2 + "," + legacy));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string own = "dravona-cache|%2Fshop%2F|v20250607080910";
+    EXPECT_NE(r.output.find("\"own\":\"" + own + "\""), std::string::npos) << r.output;
+    // Sorted: the other applications' caches and the unscoped one stay, the older own cache is gone.
+    EXPECT_NE(r.output.find("\"caches\":[\"" + legacy + "\",\"" + otherApp2 + "\",\"" + otherApp + "\",\"" + own + "\"]"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\"cachedUrls\":93"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"offline\":\"cached pwa-offline.php\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"foreign\":true"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Pre-cache miss: Error: 404 spinner.gif"), std::string::npos) << r.output;
+}
