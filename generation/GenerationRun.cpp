@@ -5,6 +5,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GeneratorTable.h"
+#include "generators/pages/DoResources.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectCheck.h"
@@ -193,7 +194,7 @@ RunResult miProjectGenerate_Click(GenerationUi& ui) {
 
     {
         ReplacedTexts replaced(project);
-        for (const std::string& folder : resourceFolders()) runGuarded("DoResources", [&] { DoResources(folder); });
+        for (const std::string& folder : resourceFolderNames()) runGuarded("DoResources", [&] { DoResources(folder); });
         for (const GeneratorEntry& g : generatorTable())
             if (g.run) runGuarded(g.name, g.run);
     }

@@ -16,13 +16,7 @@ struct GeneratorEntry {
 // silently. Mutable so that a generator that lands later, or a test, can take its place.
 std::vector<GeneratorEntry>& generatorTable();
 
-// The twelve resource folders, in their copying order.
-const std::vector<std::string>& resourceFolders();
 
-// Copies the installation's files/resources/<folder> to resources/<folder> below the output
-// folder, replacing existing files, with the log entry "Copying <folder> files ...". For
-// "table_icons" only the icons the tables use and administrator.png, index.html, license.txt.
-void DoResources(const std::string& folder);
 
 // Calls `run` and catches whatever it throws: the failure is reported in the generators' words
 // ("Error <n>:", the text, "This error took place while executing <name>.") through the error

@@ -3,6 +3,8 @@
 // one generated file with its log entry, and the maker's addresses that generated comments name.
 #include <string>
 
+#include "generators/TextSlots.h"
+
 namespace dravona {
 
 // The maker's pages that generated comments and the hooks README link to (one address per topic).
@@ -14,12 +16,6 @@ inline constexpr const char* kForumUrl = "https://dravona.example/forum";
 
 // The fixed text generators/pages/text/frame/<name>, with "\n" line ends whatever the checkout has.
 std::string frameText(const std::string& name);
-
-// Replaces the line that holds only `slot` (e.g. "{{PATHS}}") by `lines`: "" removes the line,
-// otherwise `lines` is one or more "\n"-ended lines. Throws std::logic_error when the slot is missing.
-std::string fillSlotLine(const std::string& text, const std::string& slot, const std::string& lines);
-// Replaces every `slot` inside the text by `value`.
-std::string fillSlot(const std::string& text, const std::string& slot, const std::string& value);
 
 // Adds the log entry "Generating <relPath> ..." and writes the file through SaveFile under the run's
 // output folder, logging the outcome.

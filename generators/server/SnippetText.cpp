@@ -20,12 +20,4 @@ std::string snippetFile(const std::string& name) {
     return text;
 }
 
-std::string fillSlotLine(const std::string& text, const std::string& slot, const std::string& lines) {
-    const std::string line = slot + "\n";
-    std::size_t at = text.find(line);
-    while (at != std::string::npos && at != 0 && text[at - 1] != '\n') at = text.find(line, at + 1);
-    if (at == std::string::npos) throw std::logic_error("snippet slot " + slot + " missing");
-    return text.substr(0, at) + lines + text.substr(at + line.size());
-}
-
 }  // namespace dravona

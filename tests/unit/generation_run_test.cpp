@@ -6,6 +6,7 @@
 
 #include "generation/CommandLine.h"
 #include "generation/GeneratorTable.h"
+#include "generators/pages/DoResources.h"
 #include "generation/GenerationRun.h"
 #include "generation/OverwriteChoice.h"
 #include "generation_test_support.h"
@@ -22,6 +23,10 @@ protected:
     void SetUp() override {
         resetRunState();
         savedTable = generatorTable();
+        // The run's own behaviour, with the two language generators standing for all of them: the
+        // others have tests of their own and need a whole installation.
+        for (GeneratorEntry& entry : generatorTable())
+            if (entry.name != "DoLanguage" && entry.name != "DoDefaultLang") entry.run = nullptr;
         freshProject("shop");
         addGoodTable("orders").tableIcon = "cart.png";
         db->OutputFolder = out.path;
@@ -47,7 +52,7 @@ TEST_F(GenerationRunTest, TableHasEveryGeneratorInOrder) {
     EXPECT_EQ(table.front().name, "DoLanguage");
     EXPECT_EQ(table[26].name, "DoDefaultLang");
     EXPECT_EQ(table.back().name, "DoAjaxToggle2FA");
-    EXPECT_EQ(resourceFolders().size(), 12u);
+    EXPECT_EQ(resourceFolderNames().size(), 12u);
 }
 
 TEST_F(GenerationRunTest, UnattendedRunWritesFoldersResourcesAndLogFile) {

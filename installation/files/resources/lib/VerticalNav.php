@@ -5,7 +5,8 @@
  */
 class VerticalNav {
 	public static function html() {
-		if(!function_exists('getTableList')) return '';
+		// the setup wizard has no tables to offer yet
+		if(defined('DRAVONA_SETUP') || !function_exists('getTableList')) return '';
 		if(self::menuChoice() !== 'vertical') return '';
 
 		$tables = getTableList();
