@@ -26,7 +26,7 @@
 		if($unit == 'h') $seconds = $qty * 3600 * $sign;
 		if($unit == 'd') $seconds = $qty * 86400 * $sign;
 
-		if(!empty($matches[4])) {
+		if(isset($matches[4]) && $matches[4] === '0') {
 			if($unit == 'm') return @date('Y-m-d H:i:00', @time() + $seconds);
 			if($unit == 'h') return @date('Y-m-d H:00:00', @time() + $seconds);
 			if($unit == 'd') return @date('Y-m-d 00:00:00', @time() + $seconds);
