@@ -19,6 +19,7 @@
 #include "generators/server/DoLib.h"
 #include "generators/server/DoUpdateDB.h"
 #include "model/Generals.h"
+#include "project/TextEscaping.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 
@@ -225,6 +226,79 @@ TEST_F(CommonLibrary, EmbedsNotificationsAndPageHelpers) {
     buildShop();
     write("incCommon.php", incCommonText().text);
     const auto r = runCases("embeds-cases.php");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// clients (renamed later) and orders, looking clients up.
+void buildClients() {
+    freshProject();
+    MyTable* clients = addTable("clients", "Clients");
+    addKey(clients, "id");
+    addField(clients, "name", dtVarChar, 40, "Name");
+    MyTable* orders = addTable("orders", "Orders");
+    addKey(orders, "id");
+    addLookup(orders, "client", "clients", "id", "name");
+}
+
+// What createTableIfNotExists() of the application answers for the project's tables.
+std::string schemaPhp() {
+    std::string php = "<?php\nfunction createTableIfNotExists($tn, $return_schema_without_executing = false) {\n\t$schema = [\n";
+    for (MyTable& t : db->Tables) {
+        std::string columns;
+        for (MyField& f : t.Fields) {
+            if (!columns.empty()) columns += ", ";
+            columns += "`" + f.name + "` " + getFieldSQLDefinition(f, true);
+        }
+        php += "\t\t'" + t.name + "' => '" + phpSingleQuoteEscape("CREATE TABLE IF NOT EXISTS `" + t.name + "` (" + columns + ") CHARSET utf8mb4") + "',\n";
+    }
+    return php + "\t];\n\treturn $schema[$tn] ?? false;\n}\n";
+}
+
+// The schema script across three generations: create, then rename a table and add a column (with a
+// default holding a quote, a backslash and a "$"), then nothing left to run.
+TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
+    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    TestDb database;
+    const std::string env = "DRAVONA_COMMON_DB=" + shellQuote(database.name());
+    Folder = folder.string();
+    overwriteMode = 0;
+    genFiles.clear();
+    genFiles.add(GenFile{"updateDB.php", false});  // the user chose to keep the file
+
+    buildClients();
+    write("schema.php", schemaPhp());
+    overwriteMode = 1;
+    doUpdateDB();
+    overwriteMode = 0;
+    auto r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=1");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // the editor renames the table and adds a field
+    MyTable* clients = db->Tables.Item(1);
+    clients->OriginalName = "clients";
+    clients->name = "customers";
+    db->Tables.Item(2)->fieldByName("client")->ParentTable = "customers";
+    clients->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `email` VARCHAR(80) DEFAULT 'O\\'Brien $x \\\\';;";
+    addField(clients, "email", dtVarChar, 80, "Email");
+    db->SchemaAltered = true;
+    write("schema.php", schemaPhp());
+    doUpdateDB();  // pending changes: written although the user chose to keep the file
+    const std::string second = readFile(folder / "updateDB.php");
+    EXPECT_NE(second.find("'ALTER TABLE `clients` RENAME `customers`',"), std::string::npos);
+    EXPECT_NE(second.find("'ALTER TABLE `customers` ADD COLUMN `email` VARCHAR(80) DEFAULT \\'O\\\\\\'Brien $x \\\\\\\\\\'',"),
+              std::string::npos) << second;
+    EXPECT_EQ(clients->AlterSQL, "");
+    EXPECT_EQ(clients->OriginalName, "customers");
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_EQ(run("php -l " + shellQuote((folder / "updateDB.php").string())).status, 0);
+    r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=2");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    overwriteMode = 1;
+    doUpdateDB();
+    overwriteMode = 0;
+    EXPECT_EQ(readFile(folder / "updateDB.php").find("ALTER"), readFile(folder / "updateDB.php").find("ALTER TABLE `$tableName`"));
+    r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=3");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 

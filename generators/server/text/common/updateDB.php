@@ -89,7 +89,7 @@
 				}
 			} else { // tableName doesn't exist and no rename, so just create the table
 				echo str_replace('<TableName>', $tableName, $Translation['creating table']);
-				if(!@db_query($createSQL)) {
+				if(!$createSQL || !@db_query($createSQL)) {
 					echo '<span class="label label-danger">' . $Translation['failed'] . '</span>';
 					echo '<div class="text-danger">' . $Translation['mysql said'] . db_error(db_link()) . '</div>';
 
