@@ -229,6 +229,19 @@ TEST_F(CommonLibrary, EmbedsNotificationsAndPageHelpers) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// lang.js.php answers JavaScript that evaluates in Node to the translation map, in UTF-8 whatever
+// the application's encoding.
+TEST_F(CommonLibrary, LangJsIsServedAsJavaScriptAndEvaluatesToTheTranslationMap) {
+    write("lang.js.php", langJSText());
+    fs::copy_file(kFixtures + "/langjs-lib.php", folder / "lib.php");
+    fs::copy_file(kFixtures + "/translation.json", folder / "translation.json");
+    for (const std::string encoding : {"UTF-8", "iso-8859-1"}) {
+        const auto r = run("node " + shellQuote(kFixtures + "/check-langjs.mjs") + " " + shellQuote(folder.string()) + " " +
+                           shellQuote(encoding));
+        EXPECT_EQ(r.status, 0) << encoding << ": " << r.output;
+    }
+}
+
 // clients (renamed later) and orders, looking clients up.
 void buildClients() {
     freshProject();
