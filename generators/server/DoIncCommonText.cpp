@@ -1,0 +1,45 @@
+#include "generators/server/DoIncCommonText.h"
+
+#include <stdexcept>
+
+#include "generation/GenerationLog.h"
+#include "project/EmbeddedText.h"
+
+namespace dravona {
+
+std::string commonText(const std::string& name) {
+    const std::string_view fixed = embeddedText("generators/server/text/common/" + name);
+    std::string text;
+    text.reserve(fixed.size());
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
+        text.push_back(fixed[i]);
+    }
+    if (!text.empty() && text.back() != '\n') text.push_back('\n');
+    return text;
+}
+
+std::string commonPiece(const std::string& name) {
+    std::string text = commonText(name);
+    if (text.rfind("<?php\n", 0) == 0) text.erase(0, 6);
+    return text;
+}
+
+void fillSlot(std::string& text, const std::string& name, const std::string& value) {
+    const std::string slot = "{{" + name + "}}";
+    std::size_t pos = text.find(slot);
+    if (pos == std::string::npos) throw std::logic_error("no slot " + slot + " in the fixed text");
+    while (pos != std::string::npos) {
+        text.replace(pos, slot.size(), value);
+        pos = text.find(slot, pos + value.size());
+    }
+}
+
+void logTableFailures(const std::string& relPath, const std::vector<TableFailure>& failures) {
+    for (const TableFailure& f : failures) {
+        generationLog().add("Generating " + relPath + " for table " + f.table + " ...");
+        generationLog().completeLast(" Failed (" + f.reason + ")", failedColour, true, true);
+    }
+}
+
+}  // namespace dravona

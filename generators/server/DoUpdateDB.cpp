@@ -1,0 +1,132 @@
+#include "generators/server/DoUpdateDB.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "model/MyDB.h"
+#include "project/FileWriter.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+
+// Statements and names are written as PHP single-quoted literals: a quote, a backslash or a "$"
+// recorded in a name or a default value stays part of the statement's text.
+std::string literal(const std::string& s) { return "'" + phpSingleQuoteEscape(s) + "'"; }
+
+std::vector<std::string> splitStatements(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t pos = text.find(";;", start);
+        if (pos == std::string::npos) {
+            parts.push_back(text.substr(start));
+            break;
+        }
+        parts.push_back(text.substr(start, pos - start));
+        start = pos + 2;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> updateDBAlterList(MyTable& table, bool charEncodingAltered,
+                                           const std::string& mysqlCharset) {
+    std::string alter = table.AlterSQL;
+    if (charEncodingAltered)
+        alter += "ALTER TABLE `%%TABLENAME%%` CONVERT TO CHARACTER SET " + mysqlCharset + ";;";
+    if (!table.OriginalName.empty() && table.OriginalName != table.name) {
+        const std::string& o = table.OriginalName;
+        const std::string& n = table.name;
+        alter = "ALTER TABLE `" + o + "` RENAME `" + n + "`;;" +
+                "UPDATE `membership_userrecords` SET `tableName`='" + n + "' WHERE `tableName`='" + o + "';;" +
+                "UPDATE `membership_userpermissions` SET `tableName`='" + n + "' WHERE `tableName`='" + o + "';;" +
+                "UPDATE `membership_grouppermissions` SET `tableName`='" + n + "' WHERE `tableName`='" + o + "';;" +
+                alter;
+    }
+    if (alter.empty()) return {};
+    if (table.pkChanged) {
+        MyField* pk = table.getPK();
+        if (!pk) throw std::runtime_error("the primary key changed but the table has no primary-key field");
+        alter += "ALTER TABLE `%%TABLENAME%%` ADD PRIMARY KEY (`" + pk->name + "`);;";
+    }
+    if (alter.size() >= 2 && alter.compare(alter.size() - 2, 2, ";;") == 0) alter.erase(alter.size() - 2);
+    alter = replaceAll(alter, "%%TABLENAME%%", table.name);
+    return splitStatements(alter);
+}
+
+UpdateDBText updateDBText() {
+    MyDB& project = *db;
+    UpdateDBText result;
+    const std::string charset = project.CharEncodingAltered ? project.MySQLCharEncoding() : std::string();
+
+    std::string tables;
+    for (MyTable& t : project.Tables) {
+        std::string lines;
+        try {
+            std::string indexes;
+            for (const MyField& f : t.Fields)
+                if (!f.ParentTable.empty() && !f.AutoFill) indexes += literal(f.name) + ",";
+
+            const std::vector<std::string> alter = updateDBAlterList(t, project.CharEncodingAltered, charset);
+            std::string alterList = "[]";
+            if (!alter.empty()) {
+                result.schemaChanges = true;
+                alterList = "[\n";
+                for (const std::string& statement : alter) alterList += "\t\t\t\t" + literal(statement) + ",\n";
+                alterList += "\t\t\t]";
+            }
+            lines = "\t\tsetupTable(" + literal(t.name) + ", " + alterList + ");\n";
+            if (!indexes.empty()) lines += "\t\tsetupIndexes(" + literal(t.name) + ", [" + indexes + "]);\n";
+            lines += "\n";
+        } catch (const std::exception& e) {
+            result.failures.push_back({t.name, e.what()});
+            continue;
+        }
+        tables += lines;
+    }
+
+    result.text = commonText("updateDB.php");
+    fillSlot(result.text, "TABLES", tables);
+    return result;
+}
+
+void clearPendingChanges(const std::vector<TableFailure>& failures) {
+    for (MyTable& t : db->Tables) {
+        bool failed = false;
+        for (const TableFailure& f : failures) failed = failed || f.table == t.name;
+        if (failed) continue;
+        t.AlterSQL.clear();
+        t.OriginalName = t.name;
+        t.pkChanged = false;
+    }
+    if (failures.empty()) {
+        db->SchemaAltered = false;
+        db->CharEncodingAltered = false;
+    }
+}
+
+void doUpdateDB() {
+    const std::string rel = "updateDB.php";
+    generationLog().add("Generating " + rel + " ...");
+    const UpdateDBText built = updateDBText();
+
+    // Pending changes reach the database only through this file, so it replaces an existing one
+    // whatever the user chose for it.
+    const int previousMode = overwriteMode;
+    if (built.schemaChanges) overwriteMode = 1;
+    SaveFile(Folder + "/" + rel, rel, built.text, true);
+    overwriteMode = previousMode;
+
+    // A write that failed keeps the pending changes in the project for the next generation.
+    const LogEntry& entry = generationLog().last();
+    const bool written = entry.text.find(" Failed") == std::string::npos;
+    if (written) clearPendingChanges(built.failures);
+    logTableFailures(rel, built.failures);
+}
+
+}  // namespace dravona

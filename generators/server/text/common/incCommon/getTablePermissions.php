@@ -1,0 +1,48 @@
+<?php
+	function getTablePermissions($tn) {
+		static $table_permissions = [];
+		if(isset($table_permissions[$tn])) return $table_permissions[$tn];
+
+		$groupID = makeSafe(getLoggedGroupID());
+		$memberID = makeSafe(getLoggedMemberID());
+		$res_group = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}'", $eo);
+		$res_user  = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_userpermissions`  WHERE LCASE(`memberID`)='{$memberID}'", $eo);
+
+		while($row = db_fetch_assoc($res_group)) {
+			$table_permissions[$row['tableName']] = [
+				1 => intval($row['allowInsert']),
+				2 => intval($row['allowView']),
+				3 => intval($row['allowEdit']),
+				4 => intval($row['allowDelete']),
+				'insert' => intval($row['allowInsert']),
+				'view' => intval($row['allowView']),
+				'edit' => intval($row['allowEdit']),
+				'delete' => intval($row['allowDelete'])
+			];
+		}
+
+		// user-specific permissions, if specified, overwrite his group permissions
+		while($row = db_fetch_assoc($res_user)) {
+			$table_permissions[$row['tableName']] = [
+				1 => intval($row['allowInsert']),
+				2 => intval($row['allowView']),
+				3 => intval($row['allowEdit']),
+				4 => intval($row['allowDelete']),
+				'insert' => intval($row['allowInsert']),
+				'view' => intval($row['allowView']),
+				'edit' => intval($row['allowEdit']),
+				'delete' => intval($row['allowDelete'])
+			];
+		}
+
+		// if user has any type of access, set 'access' flag
+		foreach($table_permissions as $t => $p) {
+			$table_permissions[$t]['access'] = $table_permissions[$t][0] = false;
+
+			if($p['insert'] || $p['view'] || $p['edit'] || $p['delete']) {
+				$table_permissions[$t]['access'] = $table_permissions[$t][0] = true;
+			}
+		}
+
+		return $table_permissions[$tn] ?? [];
+	}

@@ -1,0 +1,31 @@
+<?php
+	function request_cache($request, $force_fetch = false) {
+		static $cache_table_exists = null;
+		$max_cache_lifetime = 7 * 86400; // max cache lifetime in seconds before refreshing from source
+
+		// check if cache table exists, once per request
+		if($cache_table_exists === null)
+			$cache_table_exists = (sqlValue("show tables like 'membership_cache'") !== false);
+
+		/* retrieve response from cache if exists */
+		if($cache_table_exists && !$force_fetch) {
+			$res = sql("select response, request_ts from membership_cache where request='" . md5($request) . "'", $eo);
+			if($row = db_fetch_array($res)) {
+				if($row['request_ts'] >= time() - $max_cache_lifetime && $row['response'] != '')
+					return $row['response'];
+			}
+		}
+
+		$response = @file_get_contents($request);
+		if($response === false) {
+			$error = error_get_last();
+			$error_message = preg_replace('/.*: (.*)/', '$1', $error['message'] ?? '');
+			return $error_message;
+		}
+
+		if($cache_table_exists) {
+			sql("replace into membership_cache set request='" . md5($request) . "', request_ts='" . time() . "', response='" . makeSafe($response, false) . "'", $eo);
+		}
+
+		return $response;
+	}

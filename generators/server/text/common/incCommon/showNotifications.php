@@ -1,0 +1,88 @@
+<?php
+	function showNotifications($msg = '', $class = '', $fadeout = true) {
+		global $Translation;
+
+		$notify_template = '';
+		$error_detail = strip_tags((string) Request::val('error_message'));
+		$error_detail = ($error_detail !== '' ? "<div class=\"text-bold\">{$error_detail}</div>" : '');
+
+		if(!$msg) {
+			$status_keys = [
+				'record-added-ok' => [$Translation['new record saved'], 'alert-success', $fadeout],
+				'record-added-error' => [$Translation["Couldn't save the new record"] . $error_detail, 'alert-danger', false],
+				'record-updated-ok' => [$Translation['record updated'], 'alert-success', $fadeout],
+				'record-updated-error' => [$Translation["Couldn't save changes to the record"] . $error_detail, 'alert-danger', false],
+				'record-deleted-ok' => [$Translation['The record has been deleted successfully'], 'alert-success', $fadeout],
+				'record-deleted-error' => [$Translation["Couldn't delete this record"] . $error_detail, 'alert-danger', false],
+			];
+
+			$found = false;
+			foreach($status_keys as $key => $notification) {
+				if(!Request::val($key)) continue;
+				list($msg, $class, $fadeout) = $notification;
+				$found = true;
+				break;
+			}
+			if(!$found) return '';
+		}
+
+		$id = 'notification-' . rand();
+
+		ob_start();
+		// notification template
+		?>
+		<div id="%%ID%%" class="alert alert-dismissable %%CLASS%%" style="opacity: 1; padding-top: 6px; padding-bottom: 6px; animation: fadeIn 1.5s ease-out; z-index: 2500; position: relative;">
+			<button type="button" class="close" data-dismiss="alert" aria-hidden="true">&times;</button>
+			%%MSG%%
+		</div>
+		<script>
+			$j(function() {
+				var autoDismiss = <?php echo $fadeout ? 'true' : 'false'; ?>,
+					embedded = !$j('nav').length,
+					messageDelay = 10, fadeDelay = 1.5;
+
+				if(!autoDismiss) {
+					if(embedded)
+						$j('#%%ID%%').before('<div class="modal-top-spacer"></div>');
+					else
+						$j('#%%ID%%').css({ margin: '0 0 1rem' });
+
+					return;
+				}
+
+				// below code runs only in case of autoDismiss
+
+				if(embedded)
+					$j('#%%ID%%').css({ margin: '1rem 0 -1rem' });
+				else
+					$j('#%%ID%%').css({ margin: '-15px 0 -20px' });
+
+				setTimeout(function() {
+					$j('#%%ID%%').css({ animation: 'fadeOut ' + fadeDelay + 's ease-out' });
+				}, messageDelay * 1000);
+
+				setTimeout(function() {
+					$j('#%%ID%%').css({ visibility: 'hidden' });
+				}, (messageDelay + fadeDelay) * 1000);
+			})
+		</script>
+		<style>
+			@keyframes fadeIn {
+				0% { opacity: 0; }
+				100% { opacity: 1; }
+			}
+			@keyframes fadeOut {
+				0% { opacity: 1; }
+				100% { opacity: 0; }
+			}
+		</style>
+
+		<?php
+		$notify_template = ob_get_clean();
+
+		$notify_template = str_replace('%%ID%%', $id, $notify_template);
+		$notify_template = str_replace('%%MSG%%', $msg, $notify_template);
+		$notify_template = str_replace('%%CLASS%%', $class, $notify_template);
+
+		return $notify_template;
+	}

@@ -1,0 +1,80 @@
+<?php
+	/**
+	 * Inserts a new record in a table, performing various before and after tasks
+	 * @param string $tableName the name of the table to insert into
+	 * @param array $data associative array of field names and values to insert
+	 * @param string $recordOwner the username of the record owner
+	 * @param string $errorMessage error message to be set in case of failure
+	 *
+	 * @return mixed the ID of the inserted record if successful, false otherwise
+	 */
+	function tableInsert($tableName, $data, $recordOwner, &$errorMessage = '') {
+		global $Translation;
+
+		// mm: can member insert record?
+		if(!(getTablePermissions($tableName)['insert'] ?? false)) {
+			$errorMessage = $Translation['no insert permission'];
+			return false;
+		}
+
+		$memberInfo = getMemberInfo();
+
+		// check for required fields
+		$fields = get_table_fields($tableName);
+		$notNullFields = notNullFields($tableName);
+		foreach($notNullFields as $fieldName) {
+			if(!array_key_exists($fieldName, $data) || $data[$fieldName] !== '') continue;
+
+			$caption = $fields[$fieldName]['info']['caption'] ?? $fieldName;
+			$errorMessage = $caption . ': ' . $Translation['field not null'];
+			return false;
+		}
+
+		@include_once(__DIR__ . "/hooks/{$tableName}.php");
+
+		// hook: before_insert
+		$before_insert = "{$tableName}_before_insert";
+		if(function_exists($before_insert)) {
+			$args = [];
+			if(!$before_insert($data, $memberInfo, $args)) {
+				if(isset($args['error_message'])) $errorMessage = $args['error_message'];
+				return false;
+			}
+		}
+
+		$pkIsAutoInc = pkIsAutoIncrement($tableName);
+		$pkField = getPKFieldName($tableName);
+		if(!$pkField) $pkField = '';
+
+		// set empty fields to NULL
+		$data = array_map(function($v) { return ($v === '' ? NULL : $v); }, $data);
+
+		$error = '';
+		insert($tableName, backtick_keys_once($data), $error);
+		if($error) {
+			$errorMessage = $error;
+			return false;
+		}
+
+		$recID = $pkIsAutoInc ? db_insert_id() : ($pkField !== '' && isset($data[$pkField]) ? $data[$pkField] : false);
+
+		// automatic values of calculated fields
+		update_calc_fields($tableName, $recID, calculated_fields()[$tableName] ?? []);
+
+		// hook: after_insert
+		$after_insert = "{$tableName}_after_insert";
+		if(function_exists($after_insert)) {
+			if($row = getRecord($tableName, $recID)) {
+				$data = array_map('makeSafe', $row);
+			}
+
+			$data['selectedID'] = makeSafe($recID);
+			$args = [];
+			if(!$after_insert($data, $memberInfo, $args)) { return $recID; }
+		}
+
+		// mm: save ownership data
+		set_record_owner($tableName, $recID, $recordOwner);
+
+		return $recID;
+	}

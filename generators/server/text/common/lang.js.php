@@ -1,0 +1,47 @@
+<?php
+	include_once(__DIR__ . '/lib.php');
+
+	$cacheSeconds = 7 * 24 * 60 * 60;
+	header('Content-Type: application/javascript');
+	header('Cache-Control: public, max-age=' . $cacheSeconds);
+	header('Expires: ' . gmdate('D, d M Y H:i:s', time() + $cacheSeconds) . ' GMT');
+	header('Last-Modified: ' . gmdate('D, d M Y H:i:s', userLanguageLastModified()) . ' GMT');
+
+	$translationMap = $Translation;
+	if(datalist_db_encoding != 'UTF-8') {
+		foreach($translationMap as $key => $text)
+			$translationMap[$key] = iconv(datalist_db_encoding, 'UTF-8', $text);
+	}
+
+	$jsonMap = json_encode($translationMap, JSON_PRETTY_PRINT | JSON_INVALID_UTF8_SUBSTITUTE);
+	if($jsonMap === false) $jsonMap = '{}';
+	$jsonMap = str_replace('\\\\n', '\\n', $jsonMap);
+?>
+var Dravona = Dravona || {};
+
+/* translation strings */
+Dravona.Translate = {
+	_map: <?php echo $jsonMap; ?>,
+	_encoding: <?php echo json_encode(datalist_db_encoding); ?>,
+	apply: function() {
+		var toTranslate = document.querySelectorAll('[data-translate]:not(.translated)'),
+			toTitle = document.querySelectorAll('[data-title]:not(.translated)'),
+			map = Dravona.Translate._map, i, key;
+
+		if(!toTranslate.length && !toTitle.length) return;
+
+		for(i = 0; i < toTranslate.length; i++) {
+			key = toTranslate[i].getAttribute('data-translate');
+			if(!key || !map[key]) continue;
+			toTranslate[i].innerHTML = map[key];
+			toTranslate[i].classList.add('translated');
+		}
+
+		for(i = 0; i < toTitle.length; i++) {
+			key = toTitle[i].getAttribute('data-title');
+			if(!key || !map[key]) continue;
+			toTitle[i].setAttribute('title', map[key]);
+			toTitle[i].classList.add('translated');
+		}
+	}
+};

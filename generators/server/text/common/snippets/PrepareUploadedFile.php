@@ -1,0 +1,39 @@
+<?php
+	function PrepareUploadedFile($FieldName, $MaxSize, $FileTypes = 'jpg|jpeg|gif|png|webp', $NoRename = false, $dir = '') {
+		global $Translation;
+
+		if(!isset($_FILES[$FieldName])) return '';
+		$f = $_FILES[$FieldName];
+		if($f['error'] == 4 || !$f['name']) return '';
+
+		$dir = getUploadDir($dir);
+
+		/* the server's own upload limit */
+		$serverMax = toBytes(ini_get('upload_max_filesize'));
+		if($serverMax < $MaxSize) $MaxSize = $serverMax;
+
+		if($f['size'] > $MaxSize || $f['error']) {
+			$kb = intval($MaxSize / 1024);
+			echo error_message(str_replace(['<MaxSize>', '{MaxSize}'], $kb, $Translation['file too large']));
+			exit;
+		}
+
+		$extensions = implode('|', array_map(function($e) { return preg_quote($e, '/'); }, explode('|', $FileTypes)));
+		if(!preg_match('/\.(' . $extensions . ')$/i', $f['name'], $ft)) {
+			echo error_message(str_replace(['<FileTypes>', '{FileTypes}'], str_replace('|', ', ', $FileTypes), $Translation['invalid file type']));
+			exit;
+		}
+
+		$name = str_replace(' ', '_', $f['name']);
+		if(!$NoRename) $name = substr(md5(microtime() . rand(0, 100000)), -17) . $ft[0];
+
+		if(!file_exists($dir)) @mkdir($dir, 0777);
+
+		if(!@move_uploaded_file($f['tmp_name'], $dir . $name)) {
+			echo error_message("Couldn't save the uploaded file. Try chmoding the upload folder '{$dir}' to 777.");
+			exit;
+		}
+
+		@chmod($dir . $name, 0666);
+		return $name;
+	}

@@ -1,0 +1,353 @@
+// The common server library of the generated application: lib.php, incCommon.php, updateDB.php
+// and lang.js.php. The files are generated from small projects built in memory, checked with
+// `php -l`, and run for real by a PHP harness (tests/fixtures/common/harness.php) against the
+// throwaway MariaDB server.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generators/server/DoIncCommon.h"
+#include "generators/server/DoLangJS.h"
+#include "generators/server/DoLib.h"
+#include "generators/server/DoUpdateDB.h"
+#include "model/Generals.h"
+#include "project/TextEscaping.h"
+#include "tests/unit/support/ModelBuilders.h"
+#include "tests/unit/support/TestDb.h"
+
+namespace fs = std::filesystem;
+using namespace dravona;
+using namespace dravona::test;
+
+namespace {
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CommandResult run(const std::string& command) {
+    CommandResult r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
+    const int rc = pclose(pipe);
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return r;
+}
+
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const std::string kFixtures = DRAVONA_FIXTURES "/common";
+
+// customers (parent) and orders (child, looking customers up), and codes with a text key.
+void buildShop() {
+    freshProject();
+    db->groups = "Sales,Bob's \\ stock";
+    db->allowAdminShowSQL = false;
+    MyTable* customers = addTable("customers", "Customers");
+    addKey(customers, "id");
+    MyField* name = addField(customers, "name", dtVarChar, 40, "Name");
+    name->pDefault = "O'Brien";
+    customers->AllowSelection = true;
+    customers->HideLinkNavMenu = true;
+
+    MyTable* orders = addTable("orders", "Orders");
+    orders->groupID = 1;
+    addKey(orders, "id");
+    addLookup(orders, "customer", "customers", "id", "name", "", "", false, "Customer");
+    MyField* title = addField(orders, "title", dtVarChar, 40, "Title");
+    title->pNotNull = true;
+    MyField* status = addField(orders, "status", dtVarChar, 40, "Status");
+    status->pDefault = "new <%%creatorUsername%%> order";
+    MyField* notes = addField(orders, "notes", dtText, 0, "Notes");
+    notes->pHidden = true;
+    notes->pDefault = "Caf&#233; $x";
+    orders->FilterFirst = true;
+    orders->AllowSelection = false;
+    orders->defaultSortField = 3;
+    orders->defaultSortDirection = "desc";
+
+    MyTable* codes = addTable("codes", "Codes");
+    MyField* code = addField(codes, "code", dtVarChar, 20, "Code");
+    code->pPrimaryKey = true;
+    code->pNotNull = true;
+    addField(codes, "label", dtVarChar, 40, "Label");
+}
+
+class CommonLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "dravona-common-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        generationLog().clear();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& rel, const std::string& text) {
+        const fs::path file = folder / rel;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << withCrLf(text);
+        return file;
+    }
+
+    void expectLint(const std::string& rel, const std::string& text) {
+        const fs::path file = write(rel, text);
+        const auto lint = run("php -l " + shellQuote(file.string()));
+        EXPECT_EQ(lint.status, 0) << rel << ": " << lint.output;
+    }
+
+    // Runs a cases file of the harness against the generated files of `folder`.
+    CommandResult runCases(const std::string& casesFile, const std::string& env = "") {
+        return run(env + " php " + shellQuote(kFixtures + "/harness.php") + " " + shellQuote(folder.string()) + " " +
+                   shellQuote(kFixtures + "/" + casesFile));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CommonLibrary, EveryGeneratedFilePassesPhpLint) {
+    expectLint("lib.php", libText());
+    expectLint("lang.js.php", langJSText());
+    for (const bool hideLogin : {false, true}) {
+        for (const bool pwa : {false, true}) {
+            buildShop();
+            db->HideLogin = hideLogin;
+            db->allowPWA = pwa;
+            const IncCommonText inc = incCommonText();
+            EXPECT_TRUE(inc.failures.empty());
+            EXPECT_EQ(inc.text.find("{{"), std::string::npos);
+            expectLint("incCommon.php", inc.text);
+            EXPECT_EQ(inc.text.find("install-pwa-btn") != std::string::npos, pwa);
+            EXPECT_EQ(inc.text.find("index.php?signIn=1\"><?php echo $Translation['sign in']") != std::string::npos, !hideLogin);
+        }
+    }
+    buildShop();
+    expectLint("updateDB.php", updateDBText().text);
+}
+
+TEST_F(CommonLibrary, LibIsTheSameForEveryProject) {
+    buildShop();
+    const std::string a = libText();
+    freshProject();
+    EXPECT_EQ(a, libText());
+    EXPECT_EQ(a.rfind("<?php\n", 0), 0u);
+    EXPECT_EQ(a.find("?>"), std::string::npos);
+}
+
+// The sorting fields of the filters page become SortField and SortDirection.
+TEST_F(CommonLibrary, LibConvertsTheSortingFieldsOfTheFiltersPage) {
+    // Everything of lib.php before the sorting conversion needs the rest of the application; the
+    // conversion itself is cut out and run with the request of each case.
+    const std::string lib = libText();
+    const std::size_t from = lib.find("\t$postedOrderBy = [];");
+    const std::size_t to = lib.find("\t// include nav menu links");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    write("sorting.php", "<?php\n" + lib.substr(from, to - from));
+    const auto r = run("php " + shellQuote(kFixtures + "/sorting-cases.php") + " " + shellQuote((folder / "sorting.php").string()));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
+    buildShop();
+    const std::string text = incCommonText().text;
+    EXPECT_NE(text.find("$all_groups = ['Sales', 'Bob\\'s \\\\ stock'];"), std::string::npos);
+    EXPECT_NE(text.find("'name' => 'O\\'Brien',"), std::string::npos);
+    EXPECT_NE(text.find("'status' => '',"), std::string::npos);          // an automatic value
+    EXPECT_NE(text.find("'notes' => 'Caf&#233; $x',"), std::string::npos);  // single quotes keep the $
+    EXPECT_NE(text.find("return ['customers',];"), std::string::npos);
+    EXPECT_NE(text.find("return ['orders',];"), std::string::npos);
+    EXPECT_NE(text.find("$tables = ['customers', 'codes', ];"), std::string::npos);
+    EXPECT_NE(text.find("$allowAdminShowSQL = false;"), std::string::npos);
+    EXPECT_NE(text.find("'default-sort-by' => 2,"), std::string::npos);
+    EXPECT_NE(text.find("'sortable-fields' => [0 => '`orders`.`id`', 1 => '`customers1`.`name`', 2 => 3, 3 => 4, 4 => 5],"),
+              std::string::npos)
+        << text.substr(text.find("'sortable-fields'"), 200);
+}
+
+TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
+    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    buildShop();
+    write("incCommon.php", incCommonText().text);
+    const auto r = runCases("permissions-cases.php");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(CommonLibrary, AutomaticValuesAndDates) {
+    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    buildShop();
+    write("incCommon.php", incCommonText().text);
+    const auto r = runCases("dates-cases.php");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
+    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    buildShop();
+    write("incCommon.php", incCommonText().text);
+    write("templates/greeting.php", "<?php echo \"Hello {$name}, \" . $Translation['ok'];");
+    const auto r = runCases("filters-cases.php");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(CommonLibrary, EmbedsNotificationsAndPageHelpers) {
+    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    buildShop();
+    write("incCommon.php", incCommonText().text);
+    const auto r = runCases("embeds-cases.php");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// lang.js.php answers JavaScript that evaluates in Node to the translation map, in UTF-8 whatever
+// the application's encoding.
+TEST_F(CommonLibrary, LangJsIsServedAsJavaScriptAndEvaluatesToTheTranslationMap) {
+    write("lang.js.php", langJSText());
+    fs::copy_file(kFixtures + "/langjs-lib.php", folder / "lib.php");
+    fs::copy_file(kFixtures + "/translation.json", folder / "translation.json");
+    for (const std::string encoding : {"UTF-8", "iso-8859-1"}) {
+        const auto r = run("node " + shellQuote(kFixtures + "/check-langjs.mjs") + " " + shellQuote(folder.string()) + " " +
+                           shellQuote(encoding));
+        EXPECT_EQ(r.status, 0) << encoding << ": " << r.output;
+    }
+}
+
+// clients (renamed later) and orders, looking clients up.
+void buildClients() {
+    freshProject();
+    MyTable* clients = addTable("clients", "Clients");
+    addKey(clients, "id");
+    addField(clients, "name", dtVarChar, 40, "Name");
+    MyTable* orders = addTable("orders", "Orders");
+    addKey(orders, "id");
+    addLookup(orders, "client", "clients", "id", "name");
+}
+
+// What createTableIfNotExists() of the application answers for the project's tables.
+std::string schemaPhp() {
+    std::string php = "<?php\nfunction createTableIfNotExists($tn, $return_schema_without_executing = false) {\n\t$schema = [\n";
+    for (MyTable& t : db->Tables) {
+        std::string columns;
+        for (MyField& f : t.Fields) {
+            if (!columns.empty()) columns += ", ";
+            columns += "`" + f.name + "` " + getFieldSQLDefinition(f, true);
+        }
+        php += "\t\t'" + t.name + "' => '" + phpSingleQuoteEscape("CREATE TABLE IF NOT EXISTS `" + t.name + "` (" + columns + ") CHARSET utf8mb4") + "',\n";
+    }
+    return php + "\t];\n\treturn $schema[$tn] ?? false;\n}\n";
+}
+
+// The schema script across three generations: create, then rename a table and add a column (with a
+// default holding a quote, a backslash and a "$"), then nothing left to run.
+TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
+    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    TestDb database;
+    const std::string env = "DRAVONA_COMMON_DB=" + shellQuote(database.name());
+    Folder = folder.string();
+    overwriteMode = 0;
+    genFiles.clear();
+    genFiles.add(GenFile{"updateDB.php", false});  // the user chose to keep the file
+
+    buildClients();
+    write("schema.php", schemaPhp());
+    overwriteMode = 1;
+    doUpdateDB();
+    overwriteMode = 0;
+    auto r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=1");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // the editor renames the table and adds a field
+    MyTable* clients = db->Tables.Item(1);
+    clients->OriginalName = "clients";
+    clients->name = "customers";
+    db->Tables.Item(2)->fieldByName("client")->ParentTable = "customers";
+    clients->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `email` VARCHAR(80) DEFAULT 'O\\'Brien $x \\\\';;";
+    addField(clients, "email", dtVarChar, 80, "Email");
+    db->SchemaAltered = true;
+    write("schema.php", schemaPhp());
+    doUpdateDB();  // pending changes: written although the user chose to keep the file
+    const std::string second = readFile(folder / "updateDB.php");
+    EXPECT_NE(second.find("'ALTER TABLE `clients` RENAME `customers`',"), std::string::npos);
+    EXPECT_NE(second.find("'ALTER TABLE `customers` ADD COLUMN `email` VARCHAR(80) DEFAULT \\'O\\\\\\'Brien $x \\\\\\\\\\'',"),
+              std::string::npos) << second;
+    EXPECT_EQ(clients->AlterSQL, "");
+    EXPECT_EQ(clients->OriginalName, "customers");
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_EQ(run("php -l " + shellQuote((folder / "updateDB.php").string())).status, 0);
+    r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=2");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    overwriteMode = 1;
+    doUpdateDB();
+    overwriteMode = 0;
+    EXPECT_EQ(readFile(folder / "updateDB.php").find("ALTER"), readFile(folder / "updateDB.php").find("ALTER TABLE `$tableName`"));
+    r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=3");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// A table whose data cannot be built (here: no primary key) is reported on its own log entry,
+// marked Failed, and the tables after it are still written.
+TEST_F(CommonLibrary, AFailingTableIsLoggedAndTheOthersAreStillGenerated) {
+    buildShop();
+    MyTable* broken = db->Tables.Item(2);  // orders
+    broken->pkChanged = true;
+    broken->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `x` INT;;";
+    for (MyField& f : broken->Fields) f.pPrimaryKey = false;
+
+    Folder = folder.string();
+    overwriteMode = 1;
+    DoIncCommon();
+    doUpdateDB();
+
+    const auto& entries = generationLog().entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].text, "Generating incCommon.php ... Done.");
+    EXPECT_EQ(entries[1].text.rfind("Generating incCommon.php for table orders ... Failed (", 0), 0u) << entries[1].text;
+    EXPECT_EQ(entries[1].colour, failedColour);
+    EXPECT_EQ(entries[2].text, "Generating updateDB.php ... Done.");
+    EXPECT_EQ(entries[3].text.rfind("Generating updateDB.php for table orders ... Failed (", 0), 0u) << entries[3].text;
+
+    const std::string inc = readFile(folder / "incCommon.php");
+    EXPECT_NE(inc.find("'codes' => 'code',"), std::string::npos);  // the table after it
+    EXPECT_EQ(inc.find("'orders' => 'id',"), std::string::npos);
+    const std::string upd = readFile(folder / "updateDB.php");
+    EXPECT_NE(upd.find("setupTable('codes', []);"), std::string::npos);
+    EXPECT_EQ(upd.find("setupTable('orders'"), std::string::npos);
+    // the failed table keeps its pending changes for the next generation
+    EXPECT_EQ(broken->AlterSQL, "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `x` INT;;");
+    EXPECT_TRUE(broken->pkChanged);
+    const auto lint = run("php -l " + shellQuote((folder / "incCommon.php").string()));
+    EXPECT_EQ(lint.status, 0) << lint.output;
+}
+
+}  // namespace
