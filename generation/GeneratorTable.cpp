@@ -24,6 +24,10 @@
 #include "generators/server/DoSettingsManager.h"
 #include "generators/server/DoOnePageSetup.h"
 #include "generators/server/DoDB.h"
+#include "generators/server/DoLib.h"
+#include "generators/server/DoUpdateDB.h"
+#include "generators/server/DoIncCommon.h"
+#include "generators/server/DoLangJS.h"
 #include "model/MyDB.h"
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
@@ -44,11 +48,11 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoTemplatesChildren", nullptr},  // not printable
         {"DoTemplatesChildren", nullptr},  // printable
         {"DoAjaxCache", nullptr},
-        {"DoLib", nullptr},
+        {"DoLib", [] { DoLib(); }},
         {"DoDB", [] { DoDB(); }},
         {"DoAjaxCombo", nullptr},
         {"DoDynamicCSS", nullptr},
-        {"doUpdateDB", nullptr},
+        {"doUpdateDB", [] { doUpdateDB(); }},
         {"DoOnePageSetup", [] { DoOnePageSetup(); }},
         {"DoSettingsManager", [] { DoSettingsManager(); }},
         {"DoIndexHtml", [] { DoIndexHtml(); }},
@@ -59,7 +63,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoMembershipThankyou", nullptr},
         {"DoMembershipPasswordReset", nullptr},
         {"DoMembershipProfile", nullptr},
-        {"PHP.DoIncCommon", nullptr},
+        {"PHP.DoIncCommon", [] { DoIncCommon(); }},
         {"DoParentChildrenController", nullptr},
         {"DoIndexPhp", nullptr},
         {"DoDefaultLang", [] { DoDefaultLang(); }},
@@ -78,7 +82,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoManifestJson", [] { DoManifestJson(); }},
         {"DoPWAOffline", [] { DoPWAOffline(); }},
         {"DoServiceWorker", [] { DoServiceWorker(); }},
-        {"DoLangJS", nullptr},
+        {"DoLangJS", [] { DoLangJS(); }},
         {"DoAjaxSavedFilters", nullptr},
         {"Do2FA", nullptr},
         {"DoHooks", [] { DoHooks(writeDocComments); }},
