@@ -8,6 +8,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generators/client/DoCommonJS.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
 #include "generators/server/DoIncFunctions.h"
@@ -55,7 +56,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoIndexPhp", nullptr},
         {"DoDefaultLang", [] { DoDefaultLang(); }},
         {"DoHeaderFooter", nullptr},
-        {"DoCommonJS", nullptr},
+        {"DoCommonJS", [] { DoCommonJS(); }},
         {"DoThumbnail", nullptr},
         {"DoLink", nullptr},
         {"DoAjaxCheckUnique", nullptr},
