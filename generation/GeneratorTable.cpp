@@ -9,6 +9,7 @@
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generation/RunState.h"
+#include "generators/client/DoCommonJS.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
 #include "generators/pages/DoHeaderFooter.h"
@@ -68,7 +69,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoIndexPhp", nullptr},
         {"DoDefaultLang", [] { DoDefaultLang(); }},
         {"DoHeaderFooter", [] { DoHeaderFooter(std::vector<std::string>(imageList.begin(), imageList.end())); }},
-        {"DoCommonJS", nullptr},
+        {"DoCommonJS", [] { DoCommonJS(); }},
         {"DoThumbnail", [] { DoThumbnail(appUsesThumbnails); }},
         {"DoLink", [] { DoLink(); }},
         {"DoAjaxCheckUnique", nullptr},

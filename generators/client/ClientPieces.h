@@ -1,0 +1,46 @@
+#pragma once
+// Pieces of common.js: procedures without arguments that return one block of the client script
+// library. DoCommonJS joins them in a fixed order.
+#include <string>
+#include <vector>
+
+namespace dravona {
+
+using ClientPieceText = std::string (*)();
+
+struct ClientPiece {
+    const char* name;
+    ClientPieceText text;  // nullptr: the piece is not part of this build; its place stays empty
+};
+
+// Pieces of the client script core.
+std::string JsInitialsAndFixes();          // the document-ready block, update_action_buttons, fix_table_responsive_width
+std::string JsAjaxCache();                 // Dravona.ajaxCache
+std::string JsMobileDevice();              // Dravona.mobileDevice
+std::string JsDatetimeFormat();            // Dravona.datetimeFormat (reads the open project's date and time formats)
+std::string JsCurrentTableName();          // Dravona.currentTableName
+std::string JsDisplayedChildTableNames();  // Dravona.displayedChildTableNames
+std::string JsRepeatUntil();               // Dravona.repeatUntil
+std::string JsOnce();                      // Dravona.once
+std::string JsUnixTimestamp();             // Dravona.unixTimestamp
+std::string JsNewRecord();                 // Dravona.newRecord
+std::string JsCopyToClipboard();           // Dravona.copyToClipboard
+std::string JsHtmlEntitiesToText();        // Dravona.htmlEntitiesToText
+std::string JsLocaleFormat();              // Dravona.localeFormat
+std::string JsSelectedID();                // Dravona.selectedID
+std::string JsLocalStorage();              // Dravona.localStorage
+std::string JsIsEmbedded();                // Dravona.isEmbedded
+std::string JsSanitizeString();            // Dravona.sanitizeString
+
+// The modal window plugin $j.fn.dravonaModal with the modal queries (closeParentModal,
+// ImInsideModal, getParentModal, getModal, modalOpen): modal_window() of the core is built on it.
+std::string JsModalPlugin();
+
+// The two pieces that come before the per-table validation functions.
+const std::vector<ClientPiece>& commonJsEarlyPieces();
+// The 51 pieces that follow the fixed library, in their order in common.js. The pieces of the
+// form and data features and of the page UI (other than the modal plugin) are listed by name with
+// no function yet: their builders fill in these slots.
+const std::vector<ClientPiece>& commonJsLaterPieces();
+
+}  // namespace dravona

@@ -1,0 +1,248 @@
+#include "generators/client/DoCommonJS.h"
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generators/server/DoDefinitions.h"
+#include "model/ModelText.h"
+#include "model/MyDB.h"
+#include "project/EmbeddedText.h"
+#include "project/ErrorReport.h"
+#include "project/FileWriter.h"
+#include "project/TextEscaping.h"
+
+namespace dravona {
+
+namespace {
+
+// The fixed client library, in its order in the file.
+const char* const kLibraryFiles[] = {
+    "generators/client/text/library/requests-and-passwords.js",
+    "generators/client/text/library/modal-and-batch.js",
+    "generators/client/text/library/owner-and-page.js",
+    "generators/client/text/library/tv-scroll.js",
+};
+
+bool isScriptIdentifier(const std::string& name) {
+    if (name.empty()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !(digit && i > 0)) return false;
+    }
+    return true;
+}
+
+bool isRequired(const MyField& f) { return f.is_required(false) || (f.pPrimaryKey && !f.pAutoIncrement); }
+bool isUpload(const MyField& f) { return f.pAllowImageUpload && !f.pReadOnly && !f.pHideInDetailView; }
+
+std::string requiredType(const MyField& f) {
+    if (f.pHTMLarea) return "html";
+    if (f.pDataType == dtDate) return "date";
+    if (f.pDataType == dtDateTime) return "datetime";
+    if (f.pAllowImageUpload &&
+        (f.thumbDVFullsize || f.thumbDVZoom || (f.thumbDVHeight > 0 && f.thumbDVWidth > 0)))
+        return "image";
+    if (f.pAllowImageUpload) return "file";
+    if (f.pCheckBox) return "checkbox";
+    if (!f.CSValueList.empty() && f.CSValueListType == 2) return "radio";
+    if (!f.CSValueList.empty()) return "list";
+    if (!f.ParentTable.empty() && f.lookupRadio && !f.AutoFill) return "radio";
+    if (!f.ParentTable.empty() && !f.AutoFill) return "lookup";
+    return "text";
+}
+
+std::string q(const std::string& text) { return "'" + jsSingleQuoteEscape(text) + "'"; }
+
+// Runs one step of the writer; a failure is reported and the text goes on without the step's part.
+void guarded(const std::function<void()>& step) {
+    ErrorInfo err;
+    try {
+        step();
+        return;
+    } catch (const std::exception& e) {
+        err = errorInfoOf(e);
+    } catch (...) {
+        err = ErrorInfo{0, "Unknown error"};
+    }
+    showMessage("Error " + std::to_string(err.code) + ":\r\n" + err.text +
+                    "\r\nThis error took place while executing DoCommonJS.",
+                MessageIcon::Exclamation);
+}
+
+}  // namespace
+
+std::string jsSingleQuoteEscape(const std::string& text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\'': out += "\\'"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '<': out += "\\u003C"; break;
+            case '>': out += "\\u003E"; break;
+            case '&': out += "\\u0026"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                           (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                            static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+                    // line and paragraph separators end a line in older script engines
+                    out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+                    i += 2;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
+
+std::string jsNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return modeltext::formatDouble(value);
+}
+
+std::string tableValidationText(const MyTable& table) {
+    if (!isScriptIdentifier(table.name))
+        throw std::invalid_argument("The table name \"" + table.name + "\" cannot name a script function.");
+
+    std::vector<const MyField*> required, uploads, ranges;
+    for (const MyField& f : table.Fields) {
+        if (isRequired(f)) required.push_back(&f);
+        if (isUpload(f)) uploads.push_back(&f);
+        if (f.canHaveMinMaxValues() && f.pDataType >= dtTinyInt) ranges.push_back(&f);
+    }
+
+    std::string s;
+    s += "function " + table.name + "_validateData(insertMode) {\n";
+    s += "\t$j('.has-error').removeClass('has-error');\n";
+    s += "\t$j('.help-block.error').remove();\n";
+    s += "\tvar errors = false;\n";
+    s += "\n";
+
+    if (!required.empty()) {
+        s += "\t// check all required fields have values\n";
+        s += "\tconst reqFields = [\n";
+        s += "\t\t// [field-type, field-name, field-caption], ...\n";
+        for (const MyField* f : required)
+            s += "\t\t['" + requiredType(*f) + "', " + q(f->name) + ", " + q(f->Caption) + "],\n";
+        s += "\t];\n\n";
+        s += "\treqFields.map(function(rf) {\n";
+        s += "\t\t// avoid displaying more error messages and overwhelming users\n";
+        s += "\t\tif(rf.length != 3 || errors) return;\n\n";
+        s += "\t\tif(!Dravona.Validation.fieldRequired(rf[0], rf[1], rf[2], insertMode)) errors = true;\n";
+        s += "\t});\n\n";
+        s += "\tif(errors) return false;\n";
+        s += "\n";
+    }
+
+    if (uploads.size() >= 4) {
+        s += "\t// check file uploads (file type and size)\n";
+        s += "\t[\n";
+        s += "\t\t// [field-name, file-types, max-size]\n";
+        for (const MyField* f : uploads)
+            s += "\t\t[" + q(f->name) + ", " + q(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + "],\n";
+        s += "\t\t[]\n";
+        s += "\t].map(function(uf) {\n";
+        s += "\t\tif(uf.length != 3 || errors) return;\n";
+        s += "\t\tif(!$j('#' + uf[0]).val()) return; // no file selected, so don't continue checking\n\n";
+        s += "\t\tif(Dravona.checkFileUpload(uf[0], uf[1], uf[2])) return;\n\n";
+        s += "\t\t// on file error ...\n";
+        s += "\t\tDravona.scrollTo(uf[0]);\n";
+        s += "\t\terrors = true;\n";
+        s += "\t});\n";
+        s += "\n";
+    } else if (!uploads.empty()) {
+        s += "\t// check file uploads (file type and size)\n";
+        for (const MyField* f : uploads) {
+            s += "\tif($j('#' + " + q(f->name) + ").val() && !Dravona.checkFileUpload(" + q(f->name) + ", " +
+                 q(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + ")) {\n";
+            s += "\t\tDravona.scrollTo(" + q(f->name) + ");\n";
+            s += "\t\treturn false;\n";
+            s += "\t}\n";
+        }
+        s += "\n";
+    }
+
+    for (const MyField* f : ranges) {
+        std::string check = "integer", a = jsNumber(f->minValue), b = jsNumber(f->maxValue);
+        if (f->pDataType == dtDecimal) {
+            check = "decimal";
+            a = std::to_string(f->pLength);
+            b = std::to_string(f->pPrecision);
+        } else if (f->pDataType == dtFloat || f->pDataType == dtDouble) {
+            check = "float";
+        }
+        s += "\tif(!Dravona.Validation." + check + "(" + q(f->name) + ", " + a + ", " + b + ")) errors = true;\n";
+        s += "\n";
+    }
+
+    s += "\treturn !errors;\n";
+    s += "}\n";
+    return s;
+}
+
+std::string commonJsText(const std::string& version, const std::vector<ClientPiece>& earlyPieces,
+                         const std::vector<ClientPiece>& laterPieces) {
+    std::string text;
+    auto appendPieces = [&text](const std::vector<ClientPiece>& pieces) {
+        for (const ClientPiece& p : pieces)
+            if (p.text) guarded([&] { text += p.text(); });
+    };
+
+    guarded([&] {
+        text += "var Dravona = Dravona || {};\n\n";
+        text += "Dravona.version = " + version + ";\n\n";
+        text += "/* global constants */\n";
+        text += "const NO_GEOLOCATION_THOUGH_REQUIRED = -1;\n";
+        text += "const NO_GEOLOCATION = 0;\n";
+        text += "const GEOLOCATION_POPULATED = 1;\n\n";
+    });
+
+    appendPieces(earlyPieces);
+
+    if (db)
+        for (const MyTable& t : db->Tables) guarded([&] { text += tableValidationText(t); });
+
+    text += "\n";
+    for (const char* file : kLibraryFiles) guarded([&] { text += std::string(embeddedText(file)); });
+
+    appendPieces(laterPieces);
+    return text;
+}
+
+std::string commonJsText() {
+    // the version as a script number: major.minor, plain decimals without leading zeros
+    std::string version = designerVersion();
+    const size_t dot = version.find('.');
+    auto plain = [](const std::string& n) {
+        size_t i = 0;
+        while (i + 1 < n.size() && n[i] == '0') ++i;
+        return n.substr(i);
+    };
+    if (dot != std::string::npos) version = plain(version.substr(0, dot)) + "." + plain(version.substr(dot + 1));
+    return commonJsText(version, commonJsEarlyPieces(), commonJsLaterPieces());
+}
+
+void DoCommonJS() {
+    generationLog().add("Generating common.js ...");
+    const std::string text = commonJsText();
+    SaveFile(Folder + "/common.js", "common.js", text, true);
+}
+
+}  // namespace dravona

@@ -1,0 +1,35 @@
+#pragma once
+// common.js: the client script library of the generated application.
+#include <string>
+#include <vector>
+
+#include "generators/client/ClientPieces.h"
+
+namespace dravona {
+
+class MyTable;
+
+// A text as the inside of a single-quoted script string: backslash and quote escaped, line breaks
+// and other control characters as escapes, and <, > and & as \u escapes so that the text can never
+// close a script element or start markup.
+std::string jsSingleQuoteEscape(const std::string& text);
+
+// A number as a script number literal: at most 15 significant digits, a point before decimals,
+// exponent form from 1E+15 up (9E+18).
+std::string jsNumber(double value);
+
+// The function <table>_validateData(insertMode) of one table. Throws std::invalid_argument when
+// the table's name cannot name a script function.
+std::string tableValidationText(const MyTable& table);
+
+// The whole text of common.js ("\n" line ends) for the open project. Every step (the head, each
+// piece, each table's function, the fixed library) is guarded: a failing step is reported once
+// through the error sink and leaves only its own text out.
+std::string commonJsText(const std::string& version, const std::vector<ClientPiece>& earlyPieces,
+                         const std::vector<ClientPiece>& laterPieces);
+std::string commonJsText();
+
+// Writes common.js into the output folder.
+void DoCommonJS();
+
+}  // namespace dravona

@@ -1,0 +1,62 @@
+/* request cache: checks that may answer AJAX requests from data the page already holds */
+Dravona.ajaxCache = function() {
+	var checks = [];
+
+	// the request's data extended by the parameters of its query string
+	var requestData = function(originalOptions) {
+		var data = originalOptions.data;
+		if(typeof data == 'string') return data;
+		if(data === undefined || data === null || data === '') data = {};
+
+		var url = originalOptions.url || '';
+		var q = url.indexOf('?');
+		if(q < 0) return data;
+
+		var query;
+		try {
+			query = decodeURIComponent(url.substring(q + 1));
+		} catch(e) {
+			return data; // undecodable query: leave the parameters out
+		}
+
+		query.split('&').forEach(function(piece) {
+			var parts = piece.split('=');
+			if(!parts[0].length) return;
+			data[parts[0]] = (parts.length > 1 ? parts[1] : '');
+		});
+
+		return data;
+	};
+
+	var addCheck = function(check) {
+		if(typeof check == 'function') checks.push(check);
+	};
+
+	var start = function() {
+		if(!checks.length) return;
+
+		$j.ajaxPrefilter(function(options, originalOptions, jqXHR) {
+			var success = originalOptions.success || $j.noop;
+			var data = requestData(originalOptions);
+			var url = originalOptions.url || '';
+			var q = url.lastIndexOf('?');
+			if(q >= 0) url = url.substring(0, q);
+
+			if(originalOptions.cache === false) return;
+
+			options.beforeSend = function() {
+				for(var i = 0; i < checks.length; i++) {
+					var answer = checks[i](url, data);
+					if(answer === false) continue;
+
+					success(answer);
+					return false;
+				}
+				return true;
+			};
+		});
+	};
+
+	return { addCheck: addCheck, start: start };
+};
+

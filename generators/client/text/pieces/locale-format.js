@@ -1,0 +1,24 @@
+/* a number text in the separators of the locale (default: the browser's); formatted or non-number texts come back unchanged */
+Dravona.localeFormat = function(num, isInt, locale) {
+	var text = (num === undefined || num === null) ? '' : num.toString();
+	if(!/\d/.test(text)) return text;
+
+	isInt = (isInt === true);
+	if(locale === undefined) locale = navigator.language;
+
+	var formatter = new Intl.NumberFormat(locale);
+	var digits = /[\d\u0660-\u0669\u0966-\u096F\u09E6-\u09EF\u0BE6-\u0BEF\u0E50-\u0E59\u1040-\u1049\u17E0-\u17E9]/g;
+	var decimalSep = formatter.format(1.1).replace(digits, '');
+	var thousandsSep = formatter.format(11111).replace(digits, '');
+	var notANumber = formatter.format(NaN);
+
+	if(!isInt && text.indexOf(decimalSep) < 0) {
+		var formatted = formatter.format(text);
+		return formatted === notANumber ? text : formatted;
+	}
+
+	if(thousandsSep.length && text.indexOf(thousandsSep) >= 0) return text;
+
+	return formatter.format(parseFloat(text.replace(decimalSep, '.')));
+};
+

@@ -1,0 +1,337 @@
+// The generated client script library common.js, driven in headless Chromium on a static page with
+// jQuery, Bootstrap and moment: password and e-mail checks, per-table validation, modal windows, the
+// start-up block, the request cache, local storage and the small utilities.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+import { generateApp, source } from './support/app.mjs';
+
+const res = (p) => path.join(source, 'installation/files/resources', p);
+const origin = 'http://client.invalid';
+
+const translations = {
+  'Loading ...': 'Loading ...', 'error:': 'Error:', 'are you sure?': 'Are you sure?', 'copied': 'Copied',
+  'click to copy': 'Click to copy', 'open in new tab': 'Open in new tab', 'datetimepicker locale': 'en',
+  'Connection error': 'Connection error', 'ok': 'Ok', 'Cancel': 'Cancel', 'Show/hide details': 'Show/hide details',
+  '<n> records will be deleted. Are you sure you want to do this?': '<n> records will be deleted. Are you sure you want to do this?',
+  'Confirm deleting multiple records': 'Confirm deleting multiple records', 'Yes, delete them!': 'Yes, delete them!',
+  'No, keep them.': 'No, keep them.', 'Delete progress': 'Delete progress', 'Deleting record <i> of <n>': 'Deleting record <i> of <n>',
+  'The record has been deleted successfully': 'The record has been deleted successfully',
+};
+
+let browser, app, commonJs;
+before(async () => {
+  app = await generateApp('client-app');
+  commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+});
+after(async () => { await browser?.close(); app?.remove(); });
+
+// A page of the fake origin at `pagePath`: body markup, the libraries and common.js; `routes`
+// answers other addresses.
+async function pageWith(body, { pagePath = '/orders_view.php', routes = {}, config = { appTitle: 'Shop', imgFolder: 'images/' }, translate = true } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const files = {
+    '/jquery.js': res('jquery/js/jquery-3.7.1.min.js'),
+    '/bootstrap.js': res('initializr/js/vendor/bootstrap.min.js'),
+    '/bootstrap.css': res('initializr/css/bootstrap.css'),
+    '/moment.js': res('moment/moment-with-locales.min.js'),
+  };
+  await page.route(`${origin}/**`, async (route) => {
+    const url = new URL(route.request().url());
+    if (routes[url.pathname]) return routes[url.pathname](route);
+    if (files[url.pathname]) return route.fulfill({ path: files[url.pathname] });
+    if (url.pathname === '/common.js') return route.fulfill({ contentType: 'text/javascript', body: commonJs });
+    if (url.pathname === pagePath)
+      return route.fulfill({
+        contentType: 'text/html',
+        body: `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="stylesheet" href="/bootstrap.css">
+          <script src="/jquery.js"></script><script>var $j = jQuery.noConflict();</script>
+          <script src="/bootstrap.js"></script><script src="/moment.js"></script>
+          <script>var Dravona = { config: ${JSON.stringify(config)} };
+            ${translate ? `Dravona.Translate = { _map: ${JSON.stringify(translations)} };` : ''}</script>
+          <script src="/common.js"></script></head><body><div class="container">${body}</div></body></html>`,
+      });
+    return route.fulfill({ status: 404, body: 'not found' });
+  });
+  await page.goto(origin + pagePath);
+  page.errors = errors;
+  return page;
+}
+
+test('common.js passes node --check and loads without errors, also without translations', async () => {
+  const file = path.join(app.dir, 'common.js');
+  execFileSync('node', ['--check', file]);
+  assert.ok(commonJs.startsWith('var Dravona = Dravona || {};\r\n\r\nDravona.version = '));
+  const page = await pageWith('<p>setup</p>', { pagePath: '/setup.php', translate: false });
+  const r = await page.evaluate(() => ({
+    fns: [typeof passwordStrength, typeof validateEmail, typeof modal_window, typeof $j.fn.dravonaModal, typeof orders_validateData],
+  }));
+  await page.waitForTimeout(150);
+  assert.deepEqual(r.fns, ['function', 'function', 'function', 'function', 'function']);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('passwordStrength and validateEmail', async () => {
+  const page = await pageWith('');
+  const passwords = [
+    ['', '', 'weak'], ['aB1!', '', 'weak'], ['abcdefgh', '', 'weak'], ['abcdefg1', '', 'weak'],
+    ['abcdefg!', '', 'good'], ['abcdEfgh', '', 'good'], ['abcdEfg1', '', 'good'], ['abcdEfg!', '', 'strong'],
+    ['abcdefghijkl', '', 'weak'], ['abcdefghijk1', '', 'good'], ['abcdefghiJk1', '', 'strong'], ['abcdefghiJk1!', '', 'strong'],
+    ['aaacdefghij1', '', 'weak'], ['PassWord', '', 'weak'], ['Xpassword1!', '', 'strong'],
+    ['JohnSmith12!', 'johnsmith', 'good'], ['JohnSmith12!', '', 'strong'],
+  ];
+  const emails = [
+    ['john@example.com', true], ['john@example', false], ['john@example.c', false], ['john@example.123', false],
+    ['.john@example.com', false], ['john.@example.com', false], ['jo..hn@example.com', false], ['jo hn@example.com', false],
+    ['john@[999.999.999.999]', true], ['"john smith"@example.com', true], ['john@-example.com', true],
+    ['jöhn@example.com', true], ['john@exämple.com', false], ['', false],
+  ];
+  const r = await page.evaluate(([p, e]) => ({
+    p: p.map(([pw, user]) => passwordStrength(pw, user)),
+    e: e.map(([m]) => validateEmail(m)),
+    common: getCommonPasswords(),
+    undef: passwordStrength('abcdEfg!'),
+  }), [passwords, emails]);
+  assert.deepEqual(r.p, passwords.map((c) => c[2]));
+  assert.deepEqual(r.e, emails.map((c) => c[1]));
+  assert.equal(r.common.length, 30);
+  for (const c of r.common) assert.match(c, /^[a-z0-9]{5,10}$/);
+  assert.equal(r.undef, 'strong');
+  await page.close();
+});
+
+test('per-table validation: required fields, then ranges', async () => {
+  const page = await pageWith('<form><input id="customer"><input id="qty"></form>');
+  const cases = [
+    { customer: '', qty: '5', result: false, calls: ['req:text|customer|Customer\'s "name" </script>|true'] },
+    { customer: 'Ann', qty: '50', result: false, calls: ['req:text|customer|Customer\'s "name" </script>|true', 'int:qty|1|10'] },
+    { customer: 'Ann', qty: '5', result: true, calls: ['req:text|customer|Customer\'s "name" </script>|true', 'int:qty|1|10'] },
+  ];
+  for (const c of cases) {
+    const r = await page.evaluate(({ customer, qty }) => {
+      const calls = [];
+      $j('#customer').val(customer); $j('#qty').val(qty);
+      $j('body').append('<div class="has-error"><span class="help-block error">old</span></div>');
+      Dravona.Validation = {
+        fieldRequired: (type, name, caption, insertMode) => { calls.push(`req:${type}|${name}|${caption}|${insertMode}`); return $j('#' + name).val() !== ''; },
+        integer: (name, min, max) => { calls.push(`int:${name}|${min}|${max}`); const v = Number($j('#' + name).val()); return v >= min && v <= max; },
+      };
+      const result = orders_validateData(true);
+      return { result, calls, marks: $j('.has-error, .help-block.error').length };
+    }, c);
+    assert.equal(r.result, c.result);
+    assert.deepEqual(r.calls, c.calls);
+    assert.equal(r.marks, 0);
+  }
+  await page.close();
+});
+
+test('modal_window opens, runs its buttons and closes', async () => {
+  const page = await pageWith('<div id="taken">old element</div>');
+  const id = await page.evaluate(() => {
+    window.events = [];
+    return modal_window({
+      id: 'taken', message: '<p class="msg">Hello</p>', title: 'T', noAnimation: true,
+      close: () => events.push('close'),
+      beforeClose: () => { events.push('beforeClose'); return window.keepOpen ? false : undefined; },
+      footer: [{ label: 'Go', bs_class: 'danger', click: () => events.push('click') }, { label: 42 }, { label: 'Stay', causes_closing: false }],
+    });
+  });
+  assert.equal(id, 'taken');
+  await page.waitForSelector('#taken.modal .msg', { state: 'visible' });
+  const shape = await page.evaluate(() => ({
+    old: $j('div#taken:not(.modal)').length,
+    buttons: $j('#taken .modal-footer button').map(function () { return this.id.replace(/[A-Za-z0-9]{10}$/, '*') + ' ' + this.className; }).get(),
+  }));
+  assert.equal(shape.old, 0);
+  assert.deepEqual(shape.buttons, ['taken_footer_button_* btn btn-danger', 'taken_footer_button_* btn btn-default']);
+
+  await page.click('#taken .modal-footer button:nth-child(2)');
+  assert.equal(await page.isVisible('#taken'), true);
+  await page.evaluate(() => { window.keepOpen = true; });
+  await page.click('#taken .modal-footer .btn-danger');
+  await page.waitForTimeout(400);
+  assert.equal(await page.isVisible('#taken'), true);
+  await page.evaluate(() => { window.keepOpen = false; });
+  await page.click('#taken .modal-footer .btn-danger');
+  await page.waitForSelector('#taken', { state: 'hidden' });
+  assert.deepEqual(await page.evaluate(() => events), ['click', 'beforeClose', 'click', 'beforeClose', 'close']);
+
+  const r = await page.evaluate(() => {
+    const auto = modal_window({ message: 'x' });
+    const none = modal_window({ title: 'nothing' });
+    return { auto, none, count: $j('.modal').length };
+  });
+  assert.match(r.auto, /^[A-Za-z0-9]{20}$/);
+  assert.equal(r.none, undefined);
+  assert.equal(r.count, 2);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('start-up block: record selectors, page fixes and the saving guard', async () => {
+  let release;
+  const held = new Promise((r) => { release = r; });
+  const page = await pageWith(`
+    <nav><ul><li class="dropdown" id="empty-menu"><ul class="dropdown-menu"></ul></li>
+      <li class="dropdown" id="full-menu"><ul class="dropdown-menu"><li>x</li></ul></li></ul></nav>
+    <div class="theme-rtl"><span class="pull-left" id="pl"></span></div>
+    <div class="alert"><a id="in-alert" href="#">x</a><a id="btn-in-alert" class="btn" href="#">y</a></div>
+    <a id="mail" href="mailto:">nobody</a><table class="table"><tr><td><a id="img-link" href="images/">none</a></td></tr></table>
+    <button class="selected_records hidden" id="batch">batch</button>
+    <input type="checkbox" id="select_all_records">
+    <table><tr><td><input type="checkbox" class="record_selector" value="1" id="record_selector_1"></td></tr>
+      <tr><td><input type="checkbox" class="record_selector" value="2" id="record_selector_2"></td></tr></table>
+    <form onsubmit="return false"><button id="update" type="button">Save</button><button id="insert" type="button">Add</button></form>`,
+  { routes: { '/ajax_combo.php': async (route) => { await held; route.fulfill({ body: 'x' }); } } });
+
+  const fixes = await page.evaluate(() => ({
+    menus: [$j('#empty-menu').length, $j('#full-menu').length],
+    flip: $j('#pl').hasClass('flip'),
+    alertLinks: [$j('#in-alert').hasClass('alert-link'), $j('#btn-in-alert').hasClass('alert-link')],
+    removed: [$j('#mail').length, $j('#img-link').length],
+    hidden: $j('#batch').hasClass('hidden'),
+  }));
+  assert.deepEqual(fixes, { menus: [0, 1], flip: true, alertLinks: [true, false], removed: [0, 0], hidden: true });
+
+  const steps = [
+    ['#record_selector_1', { hidden: false, all: false, ids: ['1'] }],
+    ['#record_selector_2', { hidden: false, all: true, ids: ['1', '2'] }],
+    ['#record_selector_1', { hidden: false, all: false, ids: ['2'] }],
+    ['#select_all_records', { hidden: false, all: true, ids: ['1', '2'] }],
+    ['#select_all_records', { hidden: true, all: false, ids: [] }],
+  ];
+  for (const [selector, expected] of steps) {
+    await page.click(selector);
+    const state = await page.evaluate(() => ({
+      hidden: $j('#batch').hasClass('hidden'), all: $j('#select_all_records').prop('checked'), ids: get_selected_records_ids(),
+    }));
+    assert.deepEqual(state, expected, selector);
+  }
+  await page.waitForTimeout(150);
+  assert.equal(await page.evaluate(() => $j('#record_selector_1').closest('tr').hasClass('highlighted-record')), false);
+
+  // two overlapping lookup requests keep the save buttons disabled until both have completed
+  await page.evaluate(() => { window.done = 0; $j.get('ajax_combo.php?a=1', () => done++); $j.get('ajax_combo.php?a=2', () => done++); });
+  const during = await page.evaluate(() => ({
+    count: Dravona.count_ajaxes_blocking_saving, disabled: $j('#update').prop('disabled') && $j('#insert').prop('disabled'),
+    spinner: $j('#update .loop-rotate').length,
+  }));
+  assert.deepEqual(during, { count: 2, disabled: true, spinner: 1 });
+  release();
+  await page.waitForFunction(() => window.done === 2);
+  const afterwards = await page.evaluate(() => ({
+    count: Dravona.count_ajaxes_blocking_saving, disabled: $j('#update').prop('disabled'), labels: [$j('#update').html(), $j('#insert').html()],
+  }));
+  assert.deepEqual(afterwards, { count: 0, disabled: false, labels: ['Save', 'Add'] });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('request cache answers from checks; cache: false requests go out', async () => {
+  let served = 0;
+  const page = await pageWith('', { routes: { '/ajax_combo.php': (route) => { served++; route.fulfill({ body: 'server' }); } } });
+  const r = await page.evaluate(async () => {
+    const seen = [];
+    const cache = Dravona.ajaxCache();
+    cache.start(); // no checks yet: never answers
+    cache.addCheck('not a function');
+    cache.addCheck((url, data) => { seen.push([url, JSON.stringify(data)]); return data.id == '5' ? 'cached' : false; });
+    const answers = [];
+    const data = { p: 1 };
+    await $j.ajax({ url: 'ajax_combo.php?t=orders&f=customer&id=5', data, success: (a) => answers.push(a) }).catch(() => {});
+    cache.start();
+    const data2 = { p: 1 };
+    await $j.ajax({ url: 'ajax_combo.php?t=orders&f=customer&id=5', data: data2, success: (a) => answers.push(a) }).catch(() => {});
+    await $j.ajax({ url: 'ajax_combo.php?q=a%26b&x=1=2&=skip&id=6', success: (a) => answers.push(a) });
+    await $j.ajax({ url: 'ajax_combo.php?id=5', cache: false, success: (a) => answers.push(a) });
+    return { answers, seen, data2 };
+  });
+  assert.deepEqual(r.answers, ['server', 'cached', 'server', 'server']);
+  assert.deepEqual(r.seen, [
+    ['ajax_combo.php', JSON.stringify({ p: 1, t: 'orders', f: 'customer', id: '5' })],
+    ['ajax_combo.php', JSON.stringify({ q: 'a', b: '', x: '1', id: '6' })],
+  ]);
+  assert.deepEqual(r.data2, { p: 1, t: 'orders', f: 'customer', id: '5' });
+  assert.equal(served, 3);
+  await page.close();
+});
+
+test('local storage under the application prefix', async () => {
+  const page = await pageWith('');
+  const r = await page.evaluate(() => {
+    localStorage.clear();
+    const ls = Dravona.localStorage;
+    ls.setItem('xyz', 25);
+    ls.setItem('obj', { a: [1, 2] });
+    ls.setItem('orders.recordsPerPage', 10);
+    ls.setItem('customers.recordsPerPage', 20);
+    ls.setItem('orders.list.layout', 'x');
+    localStorage.setItem('Shop-raw', 'not json');
+    localStorage.setItem('Other-xyz', '1');
+    const found = ls.findKeys(/^(\w+)\.recordsPerPage$/).map((f) => [f.key, f.value, f.match[1]]).sort();
+    const byText = ls.findKeys('recordsPerPage$').length;
+    const out = { prefix: ls.prefix, xyz: ls.getItem('xyz'), obj: ls.getItem('obj'), raw: ls.getItem('raw'), missing: ls.getItem('nope'), found, byText };
+    ls.removeItem('xyz');
+    out.removed = ls.getItem('xyz');
+    ls.clear();
+    out.left = Object.keys(localStorage).sort();
+    return out;
+  });
+  assert.deepEqual(r, {
+    prefix: 'Shop-', xyz: 25, obj: { a: [1, 2] }, raw: 'not json', missing: null,
+    found: [['customers.recordsPerPage', 20, 'customers'], ['orders.recordsPerPage', 10, 'orders']], byText: 2,
+    removed: null, left: ['Other-xyz'],
+  });
+  await page.close();
+});
+
+test('utilities: table name, embedding, locale format, text helpers, timers', async () => {
+  const page = await pageWith('<input name="SelectedID" value="0">', { pagePath: '/orders_view.php' });
+  const r = await page.evaluate(async () => {
+    const lf = (t, i, l) => Dravona.localeFormat(t, i, l);
+    const waited = await new Promise((resolve) => {
+      const started = Date.now();
+      Dravona.once({ condition: () => Date.now() - started > 120, action: () => resolve(true), timeout: 5000 });
+    });
+    const timedOut = await new Promise((resolve) => {
+      Dravona.once({ condition: () => false, action: () => resolve('action'), timeout: 100, doActionOnTimeout: true });
+    });
+    return {
+      table: Dravona.currentTableName(), embedded: Dravona.isEmbedded(), selected: Dravona.selectedID(),
+      en: [lf('1234.5', false, 'en-US'), lf('1234', true, 'en-US'), lf('1,234.5', false, 'en-US'), lf('1234.5678', false, 'en-US'), lf('N/A', false, 'en-US'), lf('', false, 'en-US')],
+      de: [lf('1234.5', false, 'de-DE'), lf('1234,5', false, 'de-DE'), lf('1.234', true, 'de-DE'), lf('1.234', false, 'de-DE'), lf('1.234,5', false, 'de-DE')],
+      entities: Dravona.htmlEntitiesToText('&lt;b&gt;x&lt;/b&gt; &amp; <i>y</i>'),
+      sanitized: Dravona.sanitizeString('<b>x</b> &amp; <img src="nowhere.png" onerror="window.ran = 1">'),
+      ran: window.ran === 1,
+      random: [random_string(0), random_string(20).length],
+      waited, timedOut,
+      ts: (() => { const t = Dravona.unixTimestamp(); return Number.isInteger(t.msec) && Number.isInteger(t.sec); })(),
+      screen: ['xs', 'sm', 'md', 'lg', 'xl'].map((s) => screen_size(s)),
+    };
+  });
+  await page.waitForTimeout(100);
+  assert.deepEqual(r, {
+    table: 'orders', embedded: false, selected: '0',
+    en: ['1,234.5', '1,234', '1,234.5', '1,234.568', 'N/A', ''],
+    de: ['1.234,5', '1.234,5', '1.234', '1,234', '1.234,5'],
+    entities: '<b>x</b> & <i>y</i>', sanitized: 'x & ', ran: false,
+    random: ['', 20], waited: true, timedOut: 'action', ts: true,
+    screen: [false, false, false, true, false],
+  });
+  assert.equal(await page.evaluate(() => window.ran === 1), false);
+  await page.close();
+
+  const embedded = await pageWith('<input type="checkbox" class="record_selector">', { pagePath: '/index.php' });
+  await embedded.goto(`${origin}/index.php?Embedded=1`);
+  const e = await embedded.evaluate(() => ({ table: Dravona.currentTableName(), embedded: Dravona.isEmbedded(), selectors: $j('.record_selector').length }));
+  assert.deepEqual(e, { table: false, embedded: true, selectors: 0 });
+  await embedded.close();
+});

@@ -1,0 +1,322 @@
+// Text of common.js: layout, per-table validation functions, escaping and failure handling.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "generation_test_support.h"
+#include "generators/client/DoCommonJS.h"
+#include "project/ErrorReport.h"
+
+using namespace dravona;
+using dravona::testing::TempDir;
+using dravona::testing::addField;
+using dravona::testing::addTable;
+using dravona::testing::freshProject;
+using dravona::testing::writeFile;
+
+namespace {
+
+struct NodeResult {
+    int status = -1;
+    std::string output;
+};
+
+NodeResult runNode(const std::string& args) {
+    NodeResult r;
+    FILE* pipe = popen(("node " + args + " 2>&1").c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (pipe && std::fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
+    const int rc = pipe ? pclose(pipe) : -1;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return r;
+}
+
+NodeResult nodeCheck(const std::string& text) {
+    TempDir dir;
+    writeFile(dir / "common.js", text);
+    return runNode("--check '" + (dir / "common.js") + "'");
+}
+
+// Runs a script in node after defining the text and returns its output.
+std::string nodeEval(const std::string& definitions, const std::string& script) {
+    TempDir dir;
+    writeFile(dir / "t.js", definitions + "\n" + script + "\n");
+    NodeResult r = runNode("'" + (dir / "t.js") + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+}
+
+class CollectingSink : public ErrorSink {
+public:
+    void show(const Message& m) override { messages.push_back(m.text); }
+    std::vector<std::string> messages;
+};
+
+struct SinkGuard {
+    CollectingSink sink;
+    SinkGuard() { setErrorSink(&sink); }
+    ~SinkGuard() { setErrorSink(nullptr); }
+};
+
+size_t countOf(const std::string& hay, const std::string& needle) {
+    size_t n = 0;
+    for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
+    return n;
+}
+
+MyField& upload(MyTable& t, const std::string& name) {
+    MyField& f = addField(t, name, dtVarChar, false, 40);
+    f.pAllowImageUpload = true;
+    f.pUploadFileTypes = "jpg|png";
+    f.pMaxUploadSize = 1024;
+    return f;
+}
+
+}  // namespace
+
+TEST(CommonJs, WholeFileIsValidScriptAndDeterministic) {
+    freshProject();
+    MyTable& t = addTable("orders");
+    MyField& id = addField(t, "id", dtInt, true);
+    id.pAutoIncrement = true;
+    MyField& title = addField(t, "title", dtVarChar, false, 40);
+    title.pNotNull = true;
+    title.Caption = "Title";
+    addTable("empty_table");
+
+    const std::string first = commonJsText();
+    EXPECT_EQ(first, commonJsText());
+    NodeResult r = nodeCheck(first);
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    EXPECT_EQ(first.rfind("var Dravona = Dravona || {};\n\nDravona.version = ", 0), 0u);
+    EXPECT_NE(first.find("const NO_GEOLOCATION_THOUGH_REQUIRED = -1;\nconst NO_GEOLOCATION = 0;\nconst GEOLOCATION_POPULATED = 1;\n"),
+              std::string::npos);
+    // order: start-up block, request cache, validation functions, library, later pieces
+    const size_t startup = first.find("/* initials and fixes */");
+    const size_t cache = first.find("Dravona.ajaxCache = function");
+    const size_t validation = first.find("function orders_validateData(insertMode) {");
+    const size_t emptyValidation = first.find("function empty_table_validateData(insertMode) {");
+    const size_t library = first.find("function post(url, params");
+    const size_t scroller = first.find("Dravona.TVScroll = function");
+    const size_t plugin = first.find("$.fn.dravonaModal = function");
+    const size_t sanitize = first.find("Dravona.sanitizeString = function");
+    EXPECT_LT(startup, cache);
+    EXPECT_LT(cache, validation);
+    EXPECT_LT(validation, emptyValidation);
+    EXPECT_LT(emptyValidation, library);
+    EXPECT_LT(library, scroller);
+    EXPECT_LT(scroller, plugin);
+    EXPECT_LT(plugin, sanitize);
+    EXPECT_NE(first.find("return !errors;\n}\n\nfunction post("), std::string::npos);
+}
+
+TEST(CommonJs, ProjectWithoutTablesJoinsHeadPiecesAndLibrary) {
+    freshProject();
+    const std::string text = commonJsText("1.5", commonJsEarlyPieces(), {});
+    EXPECT_NE(text.find("Dravona.version = 1.5;\n\n"), std::string::npos);
+    EXPECT_EQ(text.find("_validateData"), std::string::npos);
+    // the request cache ends with its own empty line, then the empty line before the library
+    EXPECT_NE(text.find("};\n\n\nfunction post("), std::string::npos);
+}
+
+TEST(CommonJs, VersionWithoutLeadingZeros) {
+    freshProject();
+    EXPECT_NE(commonJsText("2.5", {}, {}).find("Dravona.version = 2.5;"), std::string::npos);
+    const std::string text = commonJsText();
+    EXPECT_EQ(text.find("Dravona.version = 0"), text.find("Dravona.version = 0.")) << "no leading zero in the minor";
+}
+
+TEST(CommonJs, FailingPieceIsReportedOnceAndLeftOut) {
+    freshProject();
+    addTable("orders");
+    SinkGuard guard;
+    std::vector<ClientPiece> later = {
+        {"JsMobileDevice", JsMobileDevice},
+        {"Broken", []() -> std::string { throw std::runtime_error("piece broke"); }},
+        {"JsOnce", JsOnce},
+    };
+    const std::string text = commonJsText("1.0", commonJsEarlyPieces(), later);
+    ASSERT_EQ(guard.sink.messages.size(), 1u);
+    EXPECT_EQ(guard.sink.messages[0], "Error 0:\r\npiece broke\r\nThis error took place while executing DoCommonJS.");
+    EXPECT_NE(text.find("Dravona.mobileDevice = function"), std::string::npos);
+    EXPECT_NE(text.find("Dravona.once = function"), std::string::npos);
+    EXPECT_NE(text.find("function orders_validateData"), std::string::npos);
+}
+
+TEST(CommonJs, TableNameThatCannotNameAFunctionIsLeftOutAndReported) {
+    freshProject();
+    addTable("ok_table");
+    addTable("bad-name");
+    SinkGuard guard;
+    const std::string text = commonJsText("1.0", {}, {});
+    EXPECT_EQ(guard.sink.messages.size(), 1u);
+    EXPECT_NE(text.find("function ok_table_validateData"), std::string::npos);
+    EXPECT_EQ(text.find("bad-name"), std::string::npos);
+    EXPECT_EQ(nodeCheck(text).status, 0);
+}
+
+TEST(CommonJs, RequiredFieldTypes) {
+    freshProject();
+    MyTable& t = addTable("t");
+    struct Case {
+        const char* name;
+        std::function<void(MyField&)> setup;
+        const char* type;  // nullptr: not a required field
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](MyField&) {}, "text"},
+        {"rich", [](MyField& f) { f.pHTMLarea = true; f.pDataType = dtDate; }, "html"},
+        {"day", [](MyField& f) { f.pDataType = dtDate; f.CSValueList = "a;;b"; }, "date"},
+        {"stamp", [](MyField& f) { f.pDataType = dtDateTime; }, "datetime"},
+        {"photo", [](MyField& f) { f.pAllowImageUpload = true; f.thumbDVZoom = true; }, "image"},
+        {"photo2", [](MyField& f) { f.pAllowImageUpload = true; f.thumbDVHeight = 50; f.thumbDVWidth = 0; }, "file"},
+        {"flag", [](MyField& f) { f.pCheckBox = true; }, "checkbox"},
+        {"opt_radio", [](MyField& f) { f.CSValueList = "a;;b"; f.CSValueListType = 2; }, "radio"},
+        {"opt_list", [](MyField& f) { f.CSValueList = "a;;b"; f.CSValueListType = 3; }, "list"},
+        {"lk_radio", [](MyField& f) { f.ParentTable = "p"; f.lookupRadio = true; }, "radio"},
+        {"lk", [](MyField& f) { f.ParentTable = "p"; }, "lookup"},
+        {"lk_auto", [](MyField& f) { f.ParentTable = "p"; f.AutoFill = true; }, "text"},
+        {"ro", [](MyField& f) { f.pReadOnly = true; }, nullptr},
+        {"hidden", [](MyField& f) { f.pHideInDetailView = true; }, nullptr},
+        {"auto", [](MyField& f) { f.pAutoIncrement = true; }, nullptr},
+        {"key_ro", [](MyField& f) { f.pNotNull = false; f.pPrimaryKey = true; f.pReadOnly = true; f.pHideInDetailView = true; }, "text"},
+        {"key_auto", [](MyField& f) { f.pPrimaryKey = true; f.pAutoIncrement = true; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        MyField& f = addField(t, c.name, dtVarChar, false, 40);
+        f.pNotNull = true;
+        c.setup(f);
+    }
+    const std::string text = tableValidationText(t);
+    for (const Case& c : cases) {
+        const std::string entry = std::string("', '") + c.name + "', '";
+        if (c.type) {
+            EXPECT_NE(text.find(std::string("['") + c.type + "', '" + c.name + "', '"), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(text.find(entry), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(CommonJs, CaptionEscaping) {
+    freshProject();
+    MyTable& t = addTable("t");
+    MyField& f = addField(t, "f", dtVarChar, false, 40);
+    f.pNotNull = true;
+    f.Caption = "It's a \"c:\\path\"</script><b>\nnext";
+    const std::string text = tableValidationText(t);
+    EXPECT_NE(text.find("['text', 'f', 'It\\'s a \\\"c:\\\\path\\\"\\u003C/script\\u003E\\u003Cb\\u003E\\nnext'],"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("</script>"), std::string::npos);
+    // the caption reaches the script as it was
+    const std::string out = nodeEval(
+        "var $j = function() { return { removeClass: function() {}, remove: function() {} }; };\n"
+        "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; } } };\n" +
+            text,
+        "t_validateData(true); process.stdout.write(JSON.stringify(seen[0]));");
+    EXPECT_EQ(out, "\"It's a \\\"c:\\\\path\\\"</script><b>\\nnext\"");
+}
+
+TEST(CommonJs, UploadBlocksInlineUpToThreeArrayFromFour) {
+    freshProject();
+    MyTable& three = addTable("three");
+    for (const char* n : {"a", "b", "c"}) upload(three, n);
+    const std::string inlineText = tableValidationText(three);
+    EXPECT_EQ(countOf(inlineText, "if($j('#' + '"), 3u);
+    EXPECT_NE(inlineText.find("!Dravona.checkFileUpload('a', 'jpg|png', 1024)) {\n\t\tDravona.scrollTo('a');\n\t\treturn false;\n\t}\n"),
+              std::string::npos);
+
+    MyTable& four = addTable("four");
+    for (const char* n : {"a", "b", "c", "d"}) upload(four, n);
+    const std::string arrayText = tableValidationText(four);
+    EXPECT_NE(arrayText.find("\t\t['d', 'jpg|png', 1024],\n\t\t[]\n\t].map(function(uf) {"), std::string::npos);
+    EXPECT_EQ(nodeCheck(inlineText + arrayText).status, 0);
+}
+
+TEST(CommonJs, RangeChecks) {
+    freshProject();
+    MyTable& t = addTable("t");
+    struct Case {
+        const char* name;
+        int type;
+        double min, max;
+        const char* line;  // nullptr: no range line
+    };
+    const std::vector<Case> cases = {
+        {"tiny", dtTinyInt, -128, 127, "Dravona.Validation.integer('tiny', -128, 127)"},
+        {"big", dtBigInt, -9e18, 9e18, "Dravona.Validation.integer('big', -9E+18, 9E+18)"},
+        {"ubig", dtBigInt, 0, 1.8e19, "Dravona.Validation.integer('ubig', 0, 1.8E+19)"},
+        {"dbl", dtDouble, -1.5, 2.25, "Dravona.Validation.float('dbl', -1.5, 2.25)"},
+        {"price", dtDecimal, -5, 5, "Dravona.Validation.decimal('price', 10, 2)"},
+        {"day", dtDate, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        MyField& f = addField(t, c.name, c.type, false, c.type == dtDecimal ? 10 : 0);
+        f.pPrecision = c.type == dtDecimal ? 2 : 0;
+        f.minValue = c.min;
+        f.maxValue = c.max;
+    }
+    MyField& lookup = addField(t, "lk", dtInt);
+    lookup.ParentTable = "p";
+    MyField& flag = addField(t, "flag", dtTinyInt);
+    flag.pCheckBox = true;
+
+    const std::string text = tableValidationText(t);
+    for (const Case& c : cases) {
+        if (c.line) EXPECT_NE(text.find(std::string("\tif(!") + c.line + ") errors = true;\n\n"), std::string::npos) << c.name;
+        else EXPECT_EQ(text.find(std::string("('") + c.name + "'"), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(text.find("'lk'"), std::string::npos);
+    EXPECT_EQ(text.find("'flag'"), std::string::npos);
+}
+
+TEST(CommonJs, TableWithoutChecksClearsMarksAndReturnsTrue) {
+    freshProject();
+    MyTable& t = addTable("notes");
+    MyField& id = addField(t, "id", dtInt, true);
+    id.pAutoIncrement = true;
+    EXPECT_EQ(tableValidationText(t),
+              "function notes_validateData(insertMode) {\n"
+              "\t$j('.has-error').removeClass('has-error');\n"
+              "\t$j('.help-block.error').remove();\n"
+              "\tvar errors = false;\n"
+              "\n"
+              "\treturn !errors;\n"
+              "}\n");
+}
+
+TEST(CommonJs, DatetimeFormatFollowsTheProject) {
+    struct Case {
+        int dateFormat, separator, timeFormat;
+        const char* date;
+        const char* time;
+    };
+    const std::vector<Case> cases = {
+        {3, 4, 12, "MM/DD/YYYY", "hh:mm:ss A"},
+        {1, 1, 24, "YYYY-MM-DD", "HH:mm:ss"},
+        {2, 3, 24, "DD.MM.YYYY", "HH:mm:ss"},
+    };
+    for (const Case& c : cases) {
+        freshProject();
+        db->DateFormat = c.dateFormat;
+        db->DateSeparator = c.separator;
+        db->TimeFormat = c.timeFormat;
+        const std::string out = nodeEval("var Dravona = {};\n" + JsDatetimeFormat(),
+                                         "console.log([Dravona.datetimeFormat(), Dravona.datetimeFormat('t'), "
+                                         "Dravona.datetimeFormat('TD'), Dravona.datetimeFormat('date')].join('|'));");
+        EXPECT_EQ(out, std::string(c.date) + "|" + c.time + "|" + c.date + " " + c.time + "|" + c.time + "\n");
+    }
+}
+
+TEST(CommonJs, ScriptNumbersAndStrings) {
+    EXPECT_EQ(jsNumber(-2147483648.0), "-2147483648");
+    EXPECT_EQ(jsNumber(0.5), "0.5");
+    EXPECT_EQ(jsNumber(9e18), "9E+18");
+    EXPECT_EQ(jsSingleQuoteEscape("a\xE2\x80\xA8" "b\tc&"), "a\\u2028b\\tc\\u0026");
+}
