@@ -69,6 +69,24 @@ final class AuthenticationTest extends LibTestCase {
 		$this->assertTrue(password_verify('old-secret', $hash));
 	}
 
+	public function testMemberLookupThatFailsDoesNotAskAgainWithoutEnd() {
+		// before setup has created the membership tables, the failing query's error handling asks
+		// for the member again: that inner question must be answered, not queried once more
+		$calls = 0;
+		$GLOBALS['sqlErrorHook'] = function() use (&$calls) {
+			if(++$calls > 5) throw new RuntimeException('member lookup keeps querying');
+			Authentication::getMemberInfo('nobody-here');
+		};
+		mysqli_query(TestDb::$link, 'RENAME TABLE `membership_users` TO `membership_users_away`');
+		try {
+			$this->assertSame([], Authentication::getMemberInfo('nobody-here'));
+			$this->assertSame(1, $calls);
+		} finally {
+			unset($GLOBALS['sqlErrorHook']);
+			mysqli_query(TestDb::$link, 'RENAME TABLE `membership_users_away` TO `membership_users`');
+		}
+	}
+
 	public function testGuestAndAdminChecks() {
 		Authentication::initSession();
 		$this->assertTrue(Authentication::isGuest());

@@ -108,6 +108,8 @@ function sql($statement, &$o) {
 	$res = mysqli_query(TestDb::$link, $statement);
 	if($res === false) {
 		$o['error'] = mysqli_error(TestDb::$link);
+		// the application's error log asks who is signed in, as a test can make it do here
+		if(isset($GLOBALS['sqlErrorHook'])) ($GLOBALS['sqlErrorHook'])($statement);
 		if(empty($o['silentErrors'])) throw new RuntimeException('SQL error: ' . $o['error'] . " in $statement");
 		return false;
 	}

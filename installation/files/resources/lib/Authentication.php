@@ -245,10 +245,17 @@ class Authentication {
 		if($memberID === '') return [];
 		if(isset(self::$cache[$memberID])) return self::$cache[$memberID];
 
+		// The query's own error handling may ask who is signed in: answer that from here
+		// rather than querying again without end (as before the membership tables exist).
+		static $looking = [];
+		if(isset($looking[$memberID])) return [];
+		$looking[$memberID] = true;
+
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT u.*, g.`name` AS `groupName` FROM `membership_users` u LEFT JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}' LIMIT 1", $eo);
 		$row = $res ? db_fetch_assoc($res) : false;
+		unset($looking[$memberID]);
 		if(!$row) return [];
 
 		$info = [
