@@ -26,32 +26,6 @@ MyField* MyFields::AddField(std::unique_ptr<MyField> objNewMember, int before) {
     return f;
 }
 
-MyField* MyFields::Item(long index) const {
-    if (index < 1 || index > Count()) return nullptr;
-    return items_[static_cast<std::size_t>(index - 1)].second.get();
-}
-
-MyField* MyFields::Item(const std::string& key) const {
-    if (key.empty()) return nullptr;
-    for (const auto& [k, f] : items_)
-        if (k == key) return f.get();
-    return nullptr;
-}
-
-void MyFields::Remove(long index) {
-    if (index < 1 || index > Count()) throw std::out_of_range("Invalid procedure call or argument");
-    items_.erase(items_.begin() + (index - 1));
-}
-
-void MyFields::Remove(const std::string& key) {
-    for (auto it = items_.begin(); it != items_.end(); ++it)
-        if (!key.empty() && it->first == key) {
-            items_.erase(it);
-            return;
-        }
-    throw std::out_of_range("Invalid procedure call or argument");
-}
-
 MyField* MyFields::Add(const std::string& CSValueList, const std::string& ParentCaptionField,
                        const std::string& ParentIDField, const std::string& ParentTable,
                        const std::string& Caption, const std::string& name, bool PrimaryKey,

@@ -9,6 +9,8 @@
 
 namespace pugi { class xml_document; }
 
+#include "model/KeyedCollection.h"
+
 namespace dravona {
 
 class MyTable;
@@ -140,14 +142,8 @@ public:
 
 // Ordered, 1-based collection of fields. Items may carry a text key; items appended by AddField
 // carry none, so a look-up by name walks the fields (see MyTable::fieldByName).
-class MyFields {
+class MyFields : public KeyedCollection<MyField> {
 public:
-    MyFields() = default;
-    MyFields(const MyFields&) = delete;
-    MyFields& operator=(const MyFields&) = delete;
-    MyFields(MyFields&&) = default;
-    MyFields& operator=(MyFields&&) = default;
-
     // Inserts before the 1-based position `before` when it is above 0, else appends, and returns
     // the field. Errors are ignored: with `before` beyond the last position the field is not
     // inserted; it is then released and nullptr is returned.
@@ -160,37 +156,9 @@ public:
                  bool NotNull, bool AutoIncrement, bool Unsigned, bool ZeroFill,
                  const std::string& sKey = "");
     // The field at a 1-based position, or under a key; nullptr when there is none.
-    MyField* Item(long index) const;
-    MyField* Item(const std::string& key) const;
+    MyField* Item(long index) const { return find(index); }
+    MyField* Item(const std::string& key) const { return find(key); }
     MyField* operator[](long index) const { return Item(index); }
-    long Count() const { return static_cast<long>(items_.size()); }
-    // Removes the field at a position or under a key; throws std::out_of_range when missing.
-    void Remove(long index);
-    void Remove(const std::string& key);
-
-    class iterator {
-    public:
-        using Inner = std::vector<std::pair<std::string, std::unique_ptr<MyField>>>::const_iterator;
-        using value_type = MyField;
-        using difference_type = std::ptrdiff_t;
-        using reference = MyField&;
-        using pointer = MyField*;
-        using iterator_category = std::forward_iterator_tag;
-        iterator() = default;
-        explicit iterator(Inner it) : it_(it) {}
-        MyField& operator*() const { return *it_->second; }
-        MyField* operator->() const { return it_->second.get(); }
-        iterator& operator++() { ++it_; return *this; }
-        iterator operator++(int) { auto t = *this; ++it_; return t; }
-        bool operator==(const iterator& o) const { return it_ == o.it_; }
-    private:
-        Inner it_;
-    };
-    iterator begin() const { return iterator(items_.cbegin()); }
-    iterator end() const { return iterator(items_.cend()); }
-
-private:
-    std::vector<std::pair<std::string, std::unique_ptr<MyField>>> items_;
 };
 
 }  // namespace dravona

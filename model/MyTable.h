@@ -129,53 +129,19 @@ private:
 
 // Ordered, 1-based collection of tables. Items may carry a text key; items appended by AddTable
 // or re-added by SimpleSort carry none.
-class MyTables {
+class MyTables : public KeyedCollection<MyTable> {
 public:
-    MyTables() = default;
-    MyTables(const MyTables&) = delete;
-    MyTables& operator=(const MyTables&) = delete;
-    MyTables(MyTables&&) = default;
-    MyTables& operator=(MyTables&&) = default;
-
     // A new table with the defaults of a new table.
     MyTable* Add(const std::string& Caption, const std::string& name, const std::string& sKey = "");
     // The table at a 1-based position or under a key; throws std::out_of_range when missing.
     MyTable* Item(long index) const;
     MyTable* Item(const std::string& key) const;
     MyTable* operator[](long index) const { return Item(index); }
-    long Count() const { return static_cast<long>(items_.size()); }
-    // Throws std::out_of_range when missing.
-    void Remove(long index);
-    void Remove(const std::string& key);
     // Sets TableIndex to Count() + 1 and appends without a key.
     MyTable* AddTable(std::unique_ptr<MyTable> objNewMember);
     // Stable reorder by the named property; only "TableIndex" is supported (anything else throws
     // std::invalid_argument).
     bool SimpleSort(const std::string& strSortBy);
-
-    class iterator {
-    public:
-        using Inner = std::vector<std::pair<std::string, std::unique_ptr<MyTable>>>::const_iterator;
-        using value_type = MyTable;
-        using difference_type = std::ptrdiff_t;
-        using reference = MyTable&;
-        using pointer = MyTable*;
-        using iterator_category = std::forward_iterator_tag;
-        iterator() = default;
-        explicit iterator(Inner it) : it_(it) {}
-        MyTable& operator*() const { return *it_->second; }
-        MyTable* operator->() const { return it_->second.get(); }
-        iterator& operator++() { ++it_; return *this; }
-        iterator operator++(int) { auto t = *this; ++it_; return t; }
-        bool operator==(const iterator& o) const { return it_ == o.it_; }
-    private:
-        Inner it_;
-    };
-    iterator begin() const { return iterator(items_.cbegin()); }
-    iterator end() const { return iterator(items_.cend()); }
-
-private:
-    std::vector<std::pair<std::string, std::unique_ptr<MyTable>>> items_;
 };
 
 }  // namespace dravona

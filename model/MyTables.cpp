@@ -72,28 +72,12 @@ MyTable* MyTables::Add(const std::string& Caption, const std::string& name, cons
 }
 
 MyTable* MyTables::Item(long index) const {
-    if (index < 1 || index > Count()) throw std::out_of_range("Subscript out of range");
-    return items_[static_cast<std::size_t>(index - 1)].second.get();
+    if (MyTable* t = find(index)) return t;
+    throw std::out_of_range("Subscript out of range");
 }
 
 MyTable* MyTables::Item(const std::string& key) const {
-    if (!key.empty())
-        for (const auto& [k, t] : items_)
-            if (k == key) return t.get();
-    throw std::out_of_range("Invalid procedure call or argument");
-}
-
-void MyTables::Remove(long index) {
-    if (index < 1 || index > Count()) throw std::out_of_range("Subscript out of range");
-    items_.erase(items_.begin() + (index - 1));
-}
-
-void MyTables::Remove(const std::string& key) {
-    for (auto it = items_.begin(); it != items_.end(); ++it)
-        if (!key.empty() && it->first == key) {
-            items_.erase(it);
-            return;
-        }
+    if (MyTable* t = find(key)) return t;
     throw std::out_of_range("Invalid procedure call or argument");
 }
 

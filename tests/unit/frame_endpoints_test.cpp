@@ -64,7 +64,7 @@ protected:
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            ::execlp("php", "php", "-d", "display_errors=1", "-S", ("127.0.0.1:" + std::to_string(port)).c_str(), "-t",
+            ::execlp("php", "php", "-d", "display_errors=1", "-d", "opcache.enable=0", "-S", ("127.0.0.1:" + std::to_string(port)).c_str(), "-t",
                      app.path.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }

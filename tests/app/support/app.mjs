@@ -106,7 +106,8 @@ async function waitForPort(port, child, timeoutMs = 10000) {
 // Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }.
 export async function startPhpServer(dir) {
   const port = await freePort();
-  const child = spawn('php', ['-S', `127.0.0.1:${port}`, '-t', dir], { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
+  // no opcode cache: tests rewrite files and ask for them again within the same second
+  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `127.0.0.1:${port}`, '-t', dir], { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   child.stdout.on('data', (d) => { output += d; });
   child.stderr.on('data', (d) => { output += d; });
