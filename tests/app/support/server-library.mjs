@@ -110,10 +110,10 @@ export async function installedApp(fixtureName) {
 }
 
 // Copies the owner-style page tests/fixtures/app/pages/<name> into the application and requests
-// it; the page answers JSON. Returns { status, json, text }.
-export async function runPage(app, name, query = '', http = app.http) {
+// it (a POST when `form` is given); the page answers JSON. Returns { status, json, text }.
+export async function runPage(app, name, query = '', { form, http = app.http } = {}) {
   fs.copyFileSync(path.join(pages, name), path.join(app.dir, name));
-  const r = await http.get(`/${name}${query}`);
+  const r = form ? await http.post(`/${name}${query}`, form) : await http.get(`/${name}${query}`);
   let json;
   try { json = JSON.parse(r.text); } catch { json = undefined; }
   if (json === undefined) throw new Error(`${name}${query} answered ${r.status} without JSON:\n${r.text.slice(0, 3000)}\n${app.server.output().slice(-3000)}`);
