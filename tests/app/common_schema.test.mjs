@@ -63,6 +63,9 @@ test('updateDB.php creates, renames and adds across generations', {
 
   sql("INSERT INTO `clients` (`name`) VALUES ('Ann'), ('Ben'), ('O''Brien')", app.dbName);
   sql('INSERT INTO `orders` (`client`) VALUES (2)', app.dbName);
+  sql("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `groupID`) VALUES ('clients', '2', 'admin', 2)", app.dbName);
+  const ownership = () => sql('SELECT `tableName`, `pkValue`, `memberID` FROM `membership_userrecords` ORDER BY `tableName`', app.dbName);
+  assert.deepEqual(ownership(), [['clients', '2', 'admin']]);
   const clientPermissions = permissionsOf('clients');
   assert.ok(clientPermissions.includes('Admins'), `permissions on clients: ${clientPermissions}`);
 
@@ -87,6 +90,7 @@ test('updateDB.php creates, renames and adds across generations', {
   assert.deepEqual(sql('SELECT `client` FROM `orders`', app.dbName), [['2']]);
   assert.deepEqual(permissionsOf('customers'), clientPermissions, 'permissions follow the rename');
   assert.deepEqual(permissionsOf('clients'), []);
+  assert.deepEqual(ownership(), [['customers', '2', 'admin']], 'record owners follow the rename');
   assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB), 'the guard holds the new digest');
 
   // A third generation, of the project as the editor saved it: nothing left to run.

@@ -2,6 +2,7 @@
 // application set up by its wizard on MariaDB, an owner-style page (tests/fixtures/app/pages)
 // that boots through lib.php and calls the library, and a local SMTP sink for the mail.
 import assert from 'node:assert/strict';
+import http from 'node:http';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, sql } from './support/app.mjs';
@@ -139,4 +140,27 @@ test('mail goes out through PHPMailer to the SMTP server of the settings', { ski
   const refused = await runPage(app, PAGE, '?check=mail', { form: { to: 'not an address', subject: 'x', message: 'x' } });
   assert.equal(refused.json.sent, 'Invalid recipient email');
   assert.equal(sink.messages.length, 1);
+});
+
+// A GET with a Host header of the test's choosing (fetch does not let a caller set it).
+function getWithHost(url, host, cookie) {
+  return new Promise((resolve, reject) => {
+    const req = http.get(url, { headers: { host, cookie } }, (res) => {
+      let body = '';
+      res.setEncoding('utf8');
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => resolve({ status: res.statusCode, body }));
+    });
+    req.on('error', reject);
+  });
+}
+
+test('application_url() uses the host saved at set-up, whatever Host header a request carries', { skip }, async () => {
+  await runPage(app, PAGE, '?check=url');
+  const saved = new URL(app.server.url).host;
+  for (const host of [saved, 'attacker.example', 'attacker.example:8080', 'bad host"<x>']) {
+    const r = await getWithHost(`${app.server.url}/${PAGE}?check=url`, host, app.http.cookieHeader());
+    assert.equal(r.status, 200, `${host}: ${r.body.slice(0, 300)}`);
+    assert.equal(JSON.parse(r.body).url, `http://${saved}/page.php`, host);
+  }
 });
