@@ -1,79 +1,104 @@
-// The schema script of a generated application, end to end on MariaDB: after set-up the first
-// request creates the project's tables through updateDB.php; after a table is renamed and a field
-// added in the project (as the editor queues them) and the project is generated again, one request
-// renames the table, adds the column, keeps every row and writes its guard file; a third generation's
-// updateDB.php has nothing left to run.
+// The schema script of a generated application, end to end on MariaDB after the set-up wizard:
+// the tables come from updateDB.php; after a table is renamed and a field added in the project (as
+// the editor queues them: OriginalName and AlterSQL, kept in memory only, so a small driver makes
+// them and generates again in its own process) one request renames the table, adds the column,
+// keeps every row and writes its guard file; a third generation's updateDB.php has nothing left to
+// run. The request is lang.js.php, a generated page that boots through lib.php.
 //
-// It needs the generation run (`dravona --generate`), the set-up wizard and the application test
-// support (tests/app/support/app.mjs), and a way to queue the rename and the new field between two
-// generations; it skips, saying what is missing, until they are there. The same behaviour is tested
-// without them by tests/unit/common_library_test.cpp (UpdateDBCreatesRenamesAndAddsAcrossGenerations),
-// which runs the generated updateDB.php against MariaDB directly.
-import { test } from 'node:test';
+// The same behaviour is tested without the wizard by tests/unit/common_library_test.cpp
+// (UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const supportFile = path.join(here, 'support/app.mjs');
-const binary = process.env.DRAVONA_BINARY || '';
+import { sql } from './support/app.mjs';
+import {
+  generateProject, installedApp, md5OfFile, regenerateDriver, regenerateWithEdits, tableNames,
+} from './support/server-library.mjs';
 
-async function missingPieces() {
-  const missing = [];
-  if (!binary || !fs.existsSync(binary)) missing.push('the dravona binary (DRAVONA_BINARY)');
-  if (!fs.existsSync(supportFile)) {
-    missing.push('tests/app/support/app.mjs (set-up and requests of a generated application)');
-    return missing;
-  }
-  const support = await import(supportFile);
-  for (const name of ['writeProject', 'generateApp', 'startApp', 'completeSetup', 'queueSchemaChanges'])
-    if (typeof support[name] !== 'function') missing.push(`${name}() of tests/app/support/app.mjs`);
-  return missing;
+const missing = [];
+if (!process.env.DRAVONA_BINARY) missing.push('the dravona binary (DRAVONA_BINARY)');
+if (!regenerateDriver || !fs.existsSync(regenerateDriver)) missing.push('the regeneration driver (DRAVONA_REGENERATE)');
+
+// The pending statements of the generated updateDB.php: the second argument of each setupTable()
+// call of its run block, as a map table => list text.
+function pendingLists(script) {
+  const lists = {};
+  const block = script.slice(0, script.indexOf('function setupIndexes'));
+  for (const m of block.matchAll(/setupTable\('([^']+)', (\[[^\]]*\])\);/g)) lists[m[1]] = m[2];
+  return lists;
 }
 
-const missing = await missingPieces();
+async function userRequest(app) {
+  const r = await app.http.get('/lang.js.php');
+  assert.equal(r.status, 200, `lang.js.php: ${r.text.slice(0, 500)}\n${app.server.output().slice(-2000)}`);
+}
 
 test('updateDB.php creates, renames and adds across generations', {
   skip: missing.length ? `needs ${missing.join(', ')}` : false,
-}, async () => {
-  const { writeProject, generateApp, startApp, completeSetup, queueSchemaChanges } = await import(supportFile);
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dravona-schema-'));
-  // clients (id, name) and orders (id, client looking clients up)
-  const project = await writeProject(path.join(work, 'shop.vnx'), {
-    tables: [
-      { name: 'clients', fields: [{ name: 'id', type: 'INT', primaryKey: true, autoIncrement: true }, { name: 'name', type: 'VARCHAR(40)' }] },
-      { name: 'orders', fields: [{ name: 'id', type: 'INT', primaryKey: true, autoIncrement: true }, { name: 'client', type: 'INT', lookup: ['clients', 'id', 'name'] }] },
-    ],
-  });
+}, async (t) => {
+  const app = await installedApp('schema-app');
+  t.after(() => app.close());
+  const guard = path.join(app.dir, 'setup.md5');
+  const updateDB = path.join(app.dir, 'updateDB.php');
 
-  // first generation, set-up, first request
-  await generateApp(project, path.join(work, 'app'));
-  const app = await startApp(path.join(work, 'app'));
-  try {
-    await completeSetup(app);
-    await app.get('index.php');
-    assert.ok(await app.tableExists('clients'));
-    await app.query("INSERT INTO `clients` (`name`) VALUES ('Ann'), ('Ben')");
+  // The wizard ran updateDB.php: the project's and the internal tables stand, the guard holds its digest.
+  for (const name of ['clients', 'orders', 'dravona_query_log', 'dravona_csv_import_jobs'])
+    assert.ok(tableNames(app.dbName).includes(name), `${name} after set-up: ${tableNames(app.dbName)}`);
+  assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB));
 
-    // rename clients to customers and add the field email, then generate again
-    await queueSchemaChanges(project, { renameTable: ['clients', 'customers'], addField: ['customers', 'email', 'VARCHAR(80)'] });
-    await generateApp(project, path.join(work, 'app'));
-    await app.get('index.php');
-    assert.ok(await app.tableExists('customers'));
-    assert.ok(!(await app.tableExists('clients')));
-    assert.deepEqual(await app.query('SELECT `name` FROM `customers` ORDER BY `id`'), [{ name: 'Ann' }, { name: 'Ben' }]);
-    assert.ok((await app.query("SHOW COLUMNS FROM `customers` LIKE 'email'")).length === 1);
-    const guard = fs.readFileSync(path.join(work, 'app/setup.md5'), 'utf8');
-    assert.equal(guard, await app.md5OfFile('updateDB.php'));
+  // A request through lib.php on a database without the tables (the application uploaded anew)
+  // creates them, with the lookup's index, and writes the guard.
+  sql('DROP TABLE `orders`', app.dbName);
+  fs.rmSync(guard);
+  await userRequest(app);
+  assert.ok(tableNames(app.dbName).includes('orders'));
+  assert.equal(sql("SHOW INDEX FROM `orders` WHERE `Column_name` = 'client'", app.dbName).length, 1, 'index of the lookup field');
+  assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB));
+  const permissionsOf = (table) => sql(
+    `SELECT g.name FROM membership_grouppermissions p JOIN membership_groups g USING(groupID) WHERE p.tableName='${table}' ORDER BY g.name`,
+    app.dbName).map((r) => r[0]);
+  assert.deepEqual(permissionsOf('orders'), ['Admins'], 'a table created by the script is given to the Admins group');
 
-    // a third generation has nothing left to run
-    await generateApp(project, path.join(work, 'app'));
-    const script = fs.readFileSync(path.join(work, 'app/updateDB.php'), 'utf8');
-    assert.ok(!/RENAME|ADD COLUMN/.test(script));
-  } finally {
-    await app.stop();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  sql("INSERT INTO `clients` (`name`) VALUES ('Ann'), ('Ben'), ('O''Brien')", app.dbName);
+  sql('INSERT INTO `orders` (`client`) VALUES (2)', app.dbName);
+  sql("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `groupID`) VALUES ('clients', '2', 'admin', 2)", app.dbName);
+  const ownership = () => sql('SELECT `tableName`, `pkValue`, `memberID` FROM `membership_userrecords` ORDER BY `tableName`', app.dbName);
+  assert.deepEqual(ownership(), [['clients', '2', 'admin']]);
+  const clientPermissions = permissionsOf('clients');
+  assert.ok(clientPermissions.includes('Admins'), `permissions on clients: ${clientPermissions}`);
+
+  // Rename clients to customers and add the field email, as the editor would, then generate again.
+  const saved = path.join(app.work, 'edited.vnx');
+  await regenerateWithEdits(app.project, app.dir, saved, [
+    { renameTable: ['clients', 'customers'] }, { newField: ['customers', 'email'] },
+  ]);
+  const second = fs.readFileSync(updateDB, 'utf8');
+  assert.match(pendingLists(second).customers, /ALTER TABLE `clients` RENAME `customers`/);
+  assert.notEqual(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB), 'the new script has not run yet');
+
+  await userRequest(app);
+  const tables = tableNames(app.dbName);
+  assert.ok(tables.includes('customers'), `tables: ${tables}`);
+  assert.ok(!tables.includes('clients'), `tables: ${tables}`);
+  assert.deepEqual(sql('SELECT `id`, `name` FROM `customers` ORDER BY `id`', app.dbName),
+    [['1', 'Ann'], ['2', 'Ben'], ['3', "O'Brien"]]);
+  assert.deepEqual(sql("SHOW COLUMNS FROM `customers` LIKE 'email'", app.dbName).map((r) => [r[0], r[1]]),
+    [['email', 'varchar(40)']]);
+  assert.ok(!sql("SHOW COLUMNS FROM `customers` LIKE 'field%'", app.dbName).length, 'the provisional column was renamed');
+  assert.deepEqual(sql('SELECT `client` FROM `orders`', app.dbName), [['2']]);
+  assert.deepEqual(permissionsOf('customers'), clientPermissions, 'permissions follow the rename');
+  assert.deepEqual(permissionsOf('clients'), []);
+  assert.deepEqual(ownership(), [['customers', '2', 'admin']], 'record owners follow the rename');
+  assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB), 'the guard holds the new digest');
+
+  // A third generation, of the project as the editor saved it: nothing left to run.
+  await generateProject(saved, app.dir);
+  const third = fs.readFileSync(updateDB, 'utf8');
+  assert.deepEqual(pendingLists(third),
+    { customers: '[]', orders: '[]', dravona_query_log: '[]', dravona_csv_import_jobs: '[]' });
+  await userRequest(app);
+  assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB));
+  assert.deepEqual(sql('SELECT COUNT(*) FROM `customers`', app.dbName), [['3']]);
 });

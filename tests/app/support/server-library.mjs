@@ -1,0 +1,177 @@
+// Support of the tests of the generated server library on a real database: generation of a
+// project file into a given folder (also again, with the editor's pending schema changes made by
+// the test driver), the set-up wizard over HTTP, owner-style pages from tests/fixtures/app/pages
+// run inside the generated application, and a small SMTP sink.
+import { execFile } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { promisify } from 'node:util';
+
+import { HttpClient, dbConfig, fixtures, newDatabaseName, sql, startPhpServer, tempFolder } from './app.mjs';
+
+const execFileAsync = promisify(execFile);
+
+export const pages = path.join(fixtures, 'pages');
+
+async function runGenerator(program, args, log) {
+  try {
+    const { stdout } = await execFileAsync(program, args);
+    return stdout;
+  } catch (e) {
+    const text = log && fs.existsSync(log) ? fs.readFileSync(log, 'utf8') : '';
+    throw new Error(`generation failed: ${e.message}\n${e.stdout ?? ''}${e.stderr ?? ''}${text}`);
+  }
+}
+
+// Generates the project file into `out` with the dravona program (a first generation or again).
+export async function generateProject(project, out) {
+  const binary = process.env.DRAVONA_BINARY;
+  if (!binary) throw new Error('DRAVONA_BINARY is not set');
+  fs.mkdirSync(out, { recursive: true });
+  const log = path.join(path.dirname(out), `generation-${Date.now()}.log`);
+  await runGenerator(binary, ['--generate', project, '--output', out, '--log', log], log);
+  fs.mkdirSync(path.join(out, 'images'), { recursive: true });
+}
+
+// The regeneration driver (tests/app/support/regenerate-driver.cpp), or '' when it is not built.
+export const regenerateDriver = process.env.DRAVONA_REGENERATE ?? '';
+
+// Opens the project, makes the edits as the editor would, generates it again into `out` (every
+// file replaced) and saves the edited project as `saveAs`. Edits:
+//   { renameTable: [old, new] }   a table's node renamed in the tree
+//   { newField: [table, name] }   New field on the table, its node then renamed
+export async function regenerateWithEdits(project, out, saveAs, edits) {
+  if (!regenerateDriver) throw new Error('DRAVONA_REGENERATE is not set');
+  const args = [project, out, saveAs];
+  for (const e of edits) {
+    if (e.renameTable) args.push('--rename-table', ...e.renameTable);
+    else if (e.newField) args.push('--new-field', ...e.newField);
+    else throw new Error(`unknown edit ${JSON.stringify(e)}`);
+  }
+  return runGenerator(regenerateDriver, args);
+}
+
+// The captcha of the set-up wizard is for people; the tests switch it off the way an owner would.
+export function disableSetupCaptcha(dir) {
+  fs.mkdirSync(path.join(dir, 'hooks'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'hooks/__bootstrap.php'), "<?php\n\tdefine('FORCE_SETUP_CAPTCHA', false);\n");
+}
+
+export const admin = { username: 'admin', email: 'admin@example.com', password: 'S3cret pass!x' };
+
+// Completes the wizard over HTTP with a new database; the client is then signed in as the
+// administrator. Returns the database's name.
+export async function completeSetup(http, dbName = newDatabaseName()) {
+  const r = await http.post('/setup.php', {
+    db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+    db_name: dbName, username: admin.username, email: admin.email, password: admin.password,
+    confirmPassword: admin.password, submit: 'submit',
+  });
+  if (r.status !== 200 || !/\?finish=1/.test(r.text)) throw new Error(`set-up failed (${r.status}): ${r.text.slice(0, 2000)}`);
+  return dbName;
+}
+
+export function md5OfFile(file) {
+  return crypto.createHash('md5').update(fs.readFileSync(file)).digest('hex');
+}
+
+export function tableNames(dbName) {
+  return sql('SHOW TABLES', dbName).map((r) => r[0]);
+}
+
+// A generated application of the fixture project, set up on a new database and served:
+// { dir, dbName, http (signed in as the administrator), server, close }.
+export async function installedApp(fixtureName) {
+  const work = tempFolder('dravona-server-library-');
+  const dir = path.join(work.dir, 'app');
+  const project = path.join(work.dir, `${fixtureName}.vnx`);
+  fs.copyFileSync(path.join(fixtures, `${fixtureName}.vnx`), project);
+  let server;
+  let dbName;
+  const close = async () => {
+    if (server) await server.stop();
+    if (dbName) sql(`DROP DATABASE IF EXISTS \`${dbName}\``);
+    work.remove();
+  };
+  try {
+    await generateProject(project, dir);
+    disableSetupCaptcha(dir);
+    server = await startPhpServer(dir);
+    const http = new HttpClient(server.url);
+    dbName = newDatabaseName();
+    await completeSetup(http, dbName);
+    return { work: work.dir, project, dir, dbName, http, server, close };
+  } catch (e) {
+    await close();
+    throw e;
+  }
+}
+
+// Copies the owner-style page tests/fixtures/app/pages/<name> into the application and requests
+// it (a POST when `form` is given); the page answers JSON. Returns { status, json, text }.
+export async function runPage(app, name, query = '', { form, http = app.http } = {}) {
+  fs.copyFileSync(path.join(pages, name), path.join(app.dir, name));
+  const r = form ? await http.post(`/${name}${query}`, form) : await http.get(`/${name}${query}`);
+  let json;
+  try { json = JSON.parse(r.text); } catch { json = undefined; }
+  if (json === undefined) throw new Error(`${name}${query} answered ${r.status} without JSON:\n${r.text.slice(0, 3000)}\n${app.server.output().slice(-3000)}`);
+  return { status: r.status, json, text: r.text };
+}
+
+// A local SMTP server that accepts every message: { port, messages, close }. Each message is
+// { from, to: [..], data } with the DATA text as received (dot-stuffing undone).
+export async function startSmtpSink() {
+  const messages = [];
+  const sockets = new Set();
+  const server = net.createServer((socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+    socket.setEncoding('utf8');
+    let buffer = '';
+    let inData = false;
+    let current = { from: '', to: [], data: '' };
+    const reply = (line) => socket.write(`${line}\r\n`);
+    reply('220 sink.test ESMTP ready');
+    socket.on('data', (chunk) => {
+      buffer += chunk;
+      let eol;
+      while ((eol = buffer.indexOf('\r\n')) >= 0) {
+        const line = buffer.slice(0, eol);
+        buffer = buffer.slice(eol + 2);
+        if (inData) {
+          if (line === '.') {
+            inData = false;
+            messages.push(current);
+            current = { from: '', to: [], data: '' };
+            reply('250 2.0.0 queued');
+          } else {
+            current.data += (line.startsWith('..') ? line.slice(1) : line) + '\r\n';
+          }
+          continue;
+        }
+        const verb = line.split(' ')[0].toUpperCase();
+        if (verb === 'EHLO') socket.write('250-sink.test\r\n250 8BITMIME\r\n');
+        else if (verb === 'HELO') reply('250 sink.test');
+        else if (verb === 'MAIL') { current.from = line.replace(/^MAIL FROM:\s*/i, ''); reply('250 2.1.0 ok'); }
+        else if (verb === 'RCPT') { current.to.push(line.replace(/^RCPT TO:\s*/i, '')); reply('250 2.1.5 ok'); }
+        else if (verb === 'DATA') { inData = true; reply('354 end with <CRLF>.<CRLF>'); }
+        else if (verb === 'RSET') { current = { from: '', to: [], data: '' }; reply('250 ok'); }
+        else if (verb === 'NOOP') reply('250 ok');
+        else if (verb === 'QUIT') { reply('221 bye'); socket.end(); }
+        else reply('502 5.5.2 not implemented');
+      }
+    });
+    socket.on('error', () => {});
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    port: server.address().port,
+    messages,
+    close: () => new Promise((resolve) => {
+      for (const s of sockets) s.destroy();
+      server.close(() => resolve());
+    }),
+  };
+}
