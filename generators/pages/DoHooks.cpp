@@ -433,7 +433,7 @@ int writeMissingHookStubs(const std::string& outputFolder, const MyDB& project, 
         if (!isBareFileName(name) || fileExists(folder + name)) return;
         if (writeTextFile(folder + name, text(), false)) ++written;
     };
-    for (const auto& [name, text] : globalStubs(docs)) writeIfMissing(name, [&] { return text; });
+    for (const auto& stub : globalStubs(docs)) writeIfMissing(stub.first, [&] { return stub.second; });
     for (const MyTable& table : project.Tables) {
         pumpEvents();
         writeIfMissing(table.name + ".php", [&] { return tableHooksText(table, docs); });
