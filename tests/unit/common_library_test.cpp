@@ -22,6 +22,7 @@
 #include "project/TextEscaping.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
+#include "support/Shell.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -29,27 +30,9 @@ using namespace dravona::test;
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CommandResult run(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-    const int rc = pclose(pipe);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
-}
+using dravona::testing::CommandResult;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
 
 std::string withCrLf(const std::string& text) {
     std::string out;
@@ -123,13 +106,13 @@ protected:
 
     void expectLint(const std::string& rel, const std::string& text) {
         const fs::path file = write(rel, text);
-        const auto lint = run("php -l " + shellQuote(file.string()));
+        const auto lint = runCommand("php -l " + shellQuote(file.string()));
         EXPECT_EQ(lint.status, 0) << rel << ": " << lint.output;
     }
 
     // Runs a cases file of the harness against the generated files of `folder`.
     CommandResult runCases(const std::string& casesFile, const std::string& env = "") {
-        return run(env + " php " + shellQuote(kFixtures + "/harness.php") + " " + shellQuote(folder.string()) + " " +
+        return runCommand(env + " php " + shellQuote(kFixtures + "/harness.php") + " " + shellQuote(folder.string()) + " " +
                    shellQuote(kFixtures + "/" + casesFile));
     }
 
@@ -175,7 +158,7 @@ TEST_F(CommonLibrary, LibConvertsTheSortingFieldsOfTheFiltersPage) {
     ASSERT_NE(from, std::string::npos);
     ASSERT_NE(to, std::string::npos);
     write("sorting.php", "<?php\n" + lib.substr(from, to - from));
-    const auto r = run("php " + shellQuote(kFixtures + "/sorting-cases.php") + " " + shellQuote((folder / "sorting.php").string()));
+    const auto r = runCommand("php " + shellQuote(kFixtures + "/sorting-cases.php") + " " + shellQuote((folder / "sorting.php").string()));
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -236,7 +219,7 @@ TEST_F(CommonLibrary, LangJsIsServedAsJavaScriptAndEvaluatesToTheTranslationMap)
     fs::copy_file(kFixtures + "/langjs-lib.php", folder / "lib.php");
     fs::copy_file(kFixtures + "/translation.json", folder / "translation.json");
     for (const std::string encoding : {"UTF-8", "iso-8859-1"}) {
-        const auto r = run("node " + shellQuote(kFixtures + "/check-langjs.mjs") + " " + shellQuote(folder.string()) + " " +
+        const auto r = runCommand("node " + shellQuote(kFixtures + "/check-langjs.mjs") + " " + shellQuote(folder.string()) + " " +
                            shellQuote(encoding));
         EXPECT_EQ(r.status, 0) << encoding << ": " << r.output;
     }
@@ -303,7 +286,7 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     EXPECT_EQ(clients->AlterSQL, "");
     EXPECT_EQ(clients->OriginalName, "customers");
     EXPECT_FALSE(db->SchemaAltered);
-    EXPECT_EQ(run("php -l " + shellQuote((folder / "updateDB.php").string())).status, 0);
+    EXPECT_EQ(runCommand("php -l " + shellQuote((folder / "updateDB.php").string())).status, 0);
     r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=2");
     ASSERT_EQ(r.status, 0) << r.output;
 
@@ -346,7 +329,7 @@ TEST_F(CommonLibrary, AFailingTableIsLoggedAndTheOthersAreStillGenerated) {
     // the failed table keeps its pending changes for the next generation
     EXPECT_EQ(broken->AlterSQL, "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `x` INT;;");
     EXPECT_TRUE(broken->pkChanged);
-    const auto lint = run("php -l " + shellQuote((folder / "incCommon.php").string()));
+    const auto lint = runCommand("php -l " + shellQuote((folder / "incCommon.php").string()));
     EXPECT_EQ(lint.status, 0) << lint.output;
 }
 

@@ -20,6 +20,7 @@
 #include "project/FileWriter.h"
 #include "project/ProjectContext.h"
 #include "tests/unit/project_test_support.h"
+#include "support/Shell.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -30,30 +31,12 @@ using dravona::testing::writeFile;
 
 namespace {
 
+using dravona::testing::CommandResult;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+
 const std::string R72 = "\t" + std::string(72, '#') + "\n";
 const std::string R57 = "\t" + std::string(57, '#') + "\n";
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CommandResult run(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-    const int rc = pclose(pipe);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
-}
 
 MyField* addField(MyTable* t, const std::string& name) {
     auto f = std::make_unique<MyField>();
@@ -247,11 +230,11 @@ TEST(IncFunctionsFile, PassesPhpLint) {
     for (const auto& [name, text] : {std::pair{"fixture.php", incFunctionsText(*fixtureProject())},
                                      std::pair{"empty.php", incFunctionsText(MyDB{})}}) {
         writeFile(dir / name, withCrLf(text));
-        const auto lint = run("php -l " + shellQuote(dir / name));
+        const auto lint = runCommand("php -l " + shellQuote(dir / name));
         EXPECT_EQ(lint.status, 0) << name << ": " << lint.output;
     }
     for (const auto& entry : fs::directory_iterator(DRAVONA_SOURCE_DIR "/generators/server/text/incFunctions")) {
-        const auto lint = run("php -l " + shellQuote(entry.path().string()));
+        const auto lint = runCommand("php -l " + shellQuote(entry.path().string()));
         EXPECT_EQ(lint.status, 0) << entry.path() << ": " << lint.output;
     }
 }
@@ -263,7 +246,7 @@ TEST(IncFunctionsFile, HarnessCases) {
     fs::create_directories(dir / "admin");
     const std::string file = dir / "admin/incFunctions.php";
     writeFile(file, withCrLf(incFunctionsText(*fixtureProject())));
-    const auto result = run("php " + shellQuote(DRAVONA_FIXTURES "/incfunctions/harness.php") + " " + shellQuote(file));
+    const auto result = runCommand("php " + shellQuote(DRAVONA_FIXTURES "/incfunctions/harness.php") + " " + shellQuote(file));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find(" checks, 0 failed"), std::string::npos) << result.output;
     if (std::getenv("DRAVONA_TEST_DB_HOST") == nullptr) GTEST_SKIP() << "database cases need DRAVONA_TEST_DB_HOST";

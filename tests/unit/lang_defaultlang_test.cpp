@@ -10,32 +10,15 @@
 #include <string>
 
 #include "generators/pages/DoDefaultLang.h"
+#include "support/Shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CommandResult run(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-    const int rc = pclose(pipe);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
-}
+using dravona::testing::CommandResult;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
 
 fs::path makeTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "dravona-lang-XXXXXX").string();
@@ -70,11 +53,11 @@ TEST_F(DefaultLangFile, PassesPhpLintAndTheCatalogueCheck) {
     const std::string text = dravona::defaultLangText();
     for (const auto& [name, body] : {std::pair{"lf.php", text}, std::pair{"defaultLang.php", withCrLf(text)}}) {
         const fs::path file = write(name, body);
-        const auto lint = run("php -l " + shellQuote(file.string()));
+        const auto lint = runCommand("php -l " + shellQuote(file.string()));
         EXPECT_EQ(lint.status, 0) << name << ": " << lint.output;
     }
     // The catalogue check runs on the file as it lands in the application, with CR LF line ends.
-    const auto check = run("php " + shellQuote(DRAVONA_FIXTURES "/lang/check-default-lang.php") + " " +
+    const auto check = runCommand("php " + shellQuote(DRAVONA_FIXTURES "/lang/check-default-lang.php") + " " +
                            shellQuote((folder / "defaultLang.php").string()) + " " +
                            shellQuote(DRAVONA_FIXTURES "/lang"));
     EXPECT_EQ(check.status, 0) << check.output;
@@ -89,7 +72,7 @@ TEST_F(DefaultLangFile, TextsReadBackExactlyThroughTheirLiterals) {
         "\"couldn't delete\", 'admin password mismatch', 'password reset message', 'confirm backup', "
         "'default double-quote', 'mysql ssl no verify', 'Examples: ', '< back', '*', 'records updated:'];"
         "foreach ($k as $key) echo json_encode([$key, $TranslationEn[$key] ?? null]), \"\\n\";";
-    const auto r = run("php -r " + shellQuote(script));
+    const auto r = runCommand("php -r " + shellQuote(script));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output,
               "[\"couldn't delete\",\"Could not delete the record due to the presence of <RelatedRecords> related "
