@@ -7,6 +7,7 @@
 // seen twice: before setup (its introduction) and after it (its finish page, the administrator signed
 // in).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -19,7 +20,7 @@ import {
 const ownerPage = path.join(fixtures, 'pages/owner-page.php');
 
 // A generated fixture project with the owner page copied in, served by PHP. `setUp()` completes the
-// setup wizard over HTTP once and returns the signed-in HttpClient.
+// setup wizard over HTTP once and returns the signed-in HttpClient; `dbName` is then its database.
 async function serveFixture(name) {
   const app = await generateApp(name);
   fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
@@ -37,6 +38,7 @@ async function serveFixture(name) {
   return {
     dir: app.dir, url: server.url, http, standIns,
     href: (p) => `${server.url}/${p}`,
+    get dbName() { return setup?.dbName; },
     async setUp() {
       if (!setup) setup = await completeSetup(http);
       return http;
@@ -187,7 +189,61 @@ describe('an application that allows the web app', () => {
       await browser.context.setOffline(false);
     }
   });
+
+  test('thumbnail.php and link.php serve the uploads of a record, and nothing outside the upload folder', async () => {
+    const admin = await app.setUp();
+    await admin.get('/owner-page.php'); // the first request after setup creates the tables
+    const picture = path.join(app.dir, 'images/pic.png');
+    execFileSync('php', ['-r', '$i = imagecreatetruecolor(80, 60); imagefill($i, 0, 0, imagecolorallocate($i, 200, 30, 30)); imagepng($i, $argv[1]);', picture]);
+    sql("INSERT INTO `contacts` (`id`, `name`, `photo`, `website`) VALUES (1, 'Ann', 'pic.png', 'https://example.com/ann?x=1'), (2, 'Bob', '../config.php', 'javascript:alert(1)')", app.dbName);
+
+    // thumbnails, as a visitor's browser asks for them
+    const visitor = new HttpClient(app.url);
+    const thumb = await fetch(app.href('thumbnail.php?t=contacts&f=photo&v=tv&i=pic.png'));
+    assert.equal(thumb.status, 200);
+    assert.equal(thumb.headers.get('content-type'), 'image/png');
+    assert.deepEqual(pngSize(Buffer.from(await thumb.arrayBuffer())), [40, 30], 'the thumbnail has the size of the field');
+    assert.ok(fs.existsSync(path.join(app.dir, 'images/pic_tv.png')), 'the thumbnail is kept beside the picture');
+    const fresh = await fetch(app.href('thumbnail.php?t=contacts&f=photo&v=tv&i=pic.png'), {
+      headers: { 'if-modified-since': thumb.headers.get('last-modified') },
+    });
+    assert.equal(fresh.status, 304);
+    const fallback = fs.readFileSync(path.join(app.dir, 'photo.gif'));
+    for (const query of ['t=contacts&f=photo&v=tv&i=missing.png', 't=contacts&f=photo&v=tv&i=../config.php',
+      't=contacts&f=photo&v=tv&i=pic.png.php', 't=contacts&f=name&v=tv&i=pic.png', 't=contacts&f=photo&v=xx&i=pic.png']) {
+      const r = await fetch(app.href(`thumbnail.php?${query}`));
+      assert.equal(r.status, 200, query);
+      assert.equal(r.headers.get('content-type'), 'image/gif', query);
+      assert.ok(Buffer.from(await r.arrayBuffer()).equals(fallback), `${query}: the fallback picture`);
+    }
+
+    // links, for the administrator (who may view every record) and for a visitor (who may view none)
+    const cases = [
+      { who: admin, query: 't=contacts&f=website&i=1', status: 302, location: 'https://example.com/ann?x=1' },
+      { who: admin, query: 't=contacts&f=photo&i=1', status: 200, body: fs.readFileSync(picture), type: 'image/png' },
+      { who: admin, query: 't=contacts&f=photo&i=2', status: 404, what: 'a stored ../config.php' },
+      { who: admin, query: 't=contacts&f=website&i=2', status: 404, what: 'a javascript: address' },
+      { who: visitor, query: 't=contacts&f=website&i=1', status: 200, body: Buffer.alloc(0), what: 'a visitor' },
+      { who: visitor, query: 't=contacts&f=photo&i=1', status: 200, body: Buffer.alloc(0), what: 'a visitor' },
+    ];
+    for (const c of cases) {
+      const r = await fetch(app.href(`link.php?${c.query}`), { headers: { cookie: c.who.cookieHeader() }, redirect: 'manual' });
+      const where = `${c.query} ${c.what ?? ''}`;
+      assert.equal(r.status, c.status, where);
+      assert.equal(r.headers.get('location'), c.location ?? null, where);
+      const body = Buffer.from(await r.arrayBuffer());
+      if (c.body) assert.ok(body.equals(c.body), `${where}: body`);
+      if (c.type) assert.equal(r.headers.get('content-type'), c.type, where);
+      assert.ok(!body.toString('latin1').includes('dbPassword'), `${where}: nothing of config.php`);
+    }
+  });
 });
+
+// Width and height of a PNG picture, read from its header.
+function pngSize(buffer) {
+  assert.equal(buffer.toString('latin1', 1, 4), 'PNG');
+  return [buffer.readUInt32BE(16), buffer.readUInt32BE(20)];
+}
 
 test('an application that does not allow the web app answers [] for its manifest and registers no service worker', async (t) => {
   const app = await serveFixture('frame-app-no-pwa');
