@@ -1,85 +1,262 @@
-// End-to-end checks of the page frame and the web-app files of a generated application, in headless
-// Chromium against PHP's server and MariaDB. They need a full generation (the data list class, the
-// include chain, the setup wizard) and the shared app harness; until those are in the build they
-// skip, naming what is missing.
-import { test } from 'node:test';
+// End-to-end checks of the page frame and the web-app files of a generated application: PHP's
+// built-in server, the test's MariaDB server and headless Chromium.
+//
+// The signed-in page is a page that an application's owner adds beside the generated ones
+// (tests/fixtures/app/pages/owner-page.php: the library, the header, its own content, the footer),
+// since the generated user-area pages come with other parts of the generator. The setup wizard is
+// seen twice: before setup (its introduction) and after it (its finish page, the administrator signed
+// in).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before, describe, test } from 'node:test';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const supportFile = path.join(root, 'tests/app/support/app.mjs');
+import {
+  HttpClient, completeSetup, fixtures, generateApp, launchBrowser, shareCookies, sql, startPhpServer,
+  switchOffSetupCaptcha,
+} from './support/app.mjs';
 
-// The harness is expected to offer generateAndServe(options) -> { url, setupUrl, signIn(page), close() }:
-// a generated application (options.allowPWA), installed on the test MariaDB, served by PHP.
-async function harness() {
-  if (!fs.existsSync(supportFile)) return { skip: 'tests/app/support/app.mjs (the generated-app harness) is not in the build yet' };
-  const mod = await import(pathToFileURL(supportFile).href);
-  if (typeof mod.generateAndServe !== 'function') return { skip: 'tests/app/support/app.mjs offers no generateAndServe() yet' };
-  return { mod };
+const ownerPage = path.join(fixtures, 'pages/owner-page.php');
+
+// A generated fixture project with the owner page copied in, served by PHP. `setUp()` completes the
+// setup wizard over HTTP once and returns the signed-in HttpClient; `dbName` is then its database.
+async function serveFixture(name) {
+  const app = await generateApp(name);
+  fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
+  switchOffSetupCaptcha(app.dir);
+  // dynamic.css comes with the style sheet generator; until the run writes it, an empty one stands in
+  // so that the frame's link to it answers.
+  const standIns = [];
+  if (!fs.existsSync(path.join(app.dir, 'dynamic.css'))) {
+    fs.writeFileSync(path.join(app.dir, 'dynamic.css'), '');
+    standIns.push('dynamic.css');
+  }
+  const server = await startPhpServer(app.dir);
+  const http = new HttpClient(server.url);
+  let setup = null;
+  return {
+    dir: app.dir, url: server.url, http, standIns,
+    href: (p) => `${server.url}/${p}`,
+    get dbName() { return setup?.dbName; },
+    async setUp() {
+      if (!setup) setup = await completeSetup(http);
+      return http;
+    },
+    async close() {
+      await server.stop();
+      if (setup) sql(`DROP DATABASE IF EXISTS \`${setup.dbName}\``);
+      app.remove();
+    },
+  };
 }
-const h = await harness();
-const skip = h.skip || false;
 
-async function browser() {
-  const { chromium } = await import('playwright-core');
-  return chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
-}
-
+// Everything that goes wrong in a page: script errors, console errors (a failed load among them) and
+// answers of 400 and above.
 function watch(page) {
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
   return errors;
 }
 
-test('setup wizard and a signed-in page are framed by header.php and footer.php', { skip }, async () => {
-  const app = await h.mod.generateAndServe({ allowPWA: true });
-  const b = await browser();
-  try {
-    for (const signedIn of [false, true]) {
-      const page = await b.newPage();
-      const errors = watch(page);
-      if (signedIn) await app.signIn(page); else await page.goto(app.setupUrl);
-      const r = await page.evaluate(() => ({
-        config: window.Dravona && Dravona.config,
-        theme: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => l.getAttribute('href')),
-        scripts: [...document.querySelectorAll('script[src]')].map((s) => s.getAttribute('src')),
-        container: document.querySelector('.users-area.container') !== null,
-        manifest: document.querySelector('link[rel=manifest]') !== null,
-      }));
-      assert.ok(r.container);
-      assert.equal(typeof r.config.url, 'string');
-      assert.ok(r.theme.some((h) => /resources\/initializr\/css\/\w+\.css/.test(h)));
-      assert.ok(r.theme.at(-1).startsWith('dynamic.css'), 'dynamic.css is the last style sheet');
-      const order = ['jquery-', 'moment-with-locales', 'bootstrap.min.js', 'select2.min.js', 'nicEdit.js', 'common.js'];
-      let at = -1;
-      for (const s of order) { const i = r.scripts.findIndex((x) => x.includes(s)); assert.ok(i > at, s); at = i; }
-      assert.equal(r.manifest, signedIn, 'the setup wizard links no manifest');
-      assert.deepEqual(errors, []);
+// What the frame put into the page, as the browser sees it.
+function frameOf(page) {
+  return page.evaluate(() => ({
+    config: window.Dravona ? window.Dravona.config : undefined,
+    sheets: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => l.getAttribute('href')),
+    sheetsApplied: [...document.styleSheets].filter((s) => s.href).length,
+    scripts: [...document.querySelectorAll('script[src]')].map((s) => s.getAttribute('src')),
+    container: !!document.querySelector('body > .users-area.container > .main-content'),
+    manifest: !!document.querySelector('link[rel=manifest]'),
+    jquery: typeof window.jQuery === 'function' && typeof window.$j === 'function',
+  }));
+}
+
+const SCRIPT_ORDER = [
+  /^resources\/jquery\/js\/jquery-[\d.]+\.min\.js$/, /^resources\/moment\/moment-with-locales\.min\.js$/,
+  /^resources\/initializr\/js\/vendor\/bootstrap\.min\.js$/, /^resources\/select2\/select2\.min\.js$/,
+  /^nicEdit\.js$/, /^common\.js\?\d+$/, /^shortcuts\.js\?\d+$/,
+];
+
+function assertFramed(f, { url, where, userPage }) {
+  assert.ok(f.container, `${where}: the header opens the users-area container and main content`);
+  assert.deepEqual(f.config, { imgFolder: 'images/', url: `${url}/`, uri: '', googleAPIKey: '', appTitle: 'Frame App' },
+    `${where}: Dravona.config`);
+  assert.match(f.sheets[0], /^resources\/initializr\/css\/paper\.css\?/, `${where}: the theme sheet comes first`);
+  assert.match(f.sheets.at(-1), /^dynamic\.css\?\d+$/, `${where}: dynamic.css is the last style sheet`);
+  assert.equal(f.sheetsApplied, f.sheets.length, `${where}: every style sheet reached the browser`);
+  assert.ok(f.jquery, `${where}: jQuery and $j`);
+  let at = -1;
+  for (const re of SCRIPT_ORDER) {
+    const i = f.scripts.findIndex((s) => re.test(s));
+    assert.ok(i > at, `${where}: ${re} after the scripts before it in ${f.scripts.join(', ')}`);
+    at = i;
+  }
+  const lang = f.scripts.findIndex((s) => /^lang\.js\.php\?/.test(s));
+  if (userPage) assert.ok(lang >= 0 && lang < f.scripts.findIndex((s) => s.startsWith('common.js')), `${where}: lang.js.php before common.js`);
+  else assert.equal(lang, -1, `${where}: the wizard loads no translation script`);
+  assert.equal(f.manifest, userPage, `${where}: a manifest link only on user pages`);
+}
+
+describe('an application that allows the web app', () => {
+  let app;
+  let browser;
+  before(async () => {
+    app = await serveFixture('frame-app');
+    browser = await launchBrowser();
+  });
+  after(async () => { await browser?.close(); await app?.close(); });
+
+  test('the setup wizard and a signed-in page are framed by header.php and footer.php', async (t) => {
+    if (app.standIns.length) t.diagnostic(`stand-ins: ${app.standIns.join(', ')}`);
+    const page = await browser.context.newPage();
+    t.after(() => page.close());
+    const errors = watch(page);
+
+    // before setup: the wizard's introduction, nobody signed in
+    await page.goto(app.href('setup.php'));
+    await page.waitForSelector('#intro1');
+    assertFramed(await frameOf(page), { url: app.url, where: 'setup.php', userPage: false });
+
+    // after setup, in the administrator's session: the wizard's finish page and an owner's page
+    const http = await app.setUp();
+    await shareCookies(http, browser.context);
+    const cases = [
+      { path: 'setup.php?finish=1', ready: '#next-actions', userPage: false },
+      { path: 'owner-page.php', ready: '#owner-content', userPage: true },
+    ];
+    for (const c of cases) {
+      await page.goto(app.href(c.path));
+      await page.waitForSelector(c.ready);
+      assertFramed(await frameOf(page), { url: app.url, where: c.path, userPage: c.userPage });
     }
-  } finally { await b.close(); await app.close(); }
+    // the owner's page runs signed in: its own text and the header's user bar name the administrator
+    assert.equal(await page.locator('#member').textContent(), 'admin');
+    assert.equal(await page.locator('.users-area nav .username').first().textContent(), 'admin');
+    // the footer closes the frame: the owner's content sits inside the main content
+    assert.equal(await page.locator('.users-area > .main-content #owner-content').count(), 1);
+    await page.waitForLoadState('load');
+    assert.deepEqual(errors, []);
+  });
+
+  test('the manifest answers JSON, the service worker installs and offline navigation shows the offline page', async (t) => {
+    const http = await app.setUp();
+    const m = await http.get('/manifest.json.php');
+    assert.equal(m.status, 200);
+    assert.match(m.headers.get('content-type'), /^application\/json/);
+    const manifest = JSON.parse(m.text);
+    assert.equal(manifest.name, 'Frame App');
+    assert.equal(manifest.start_url, './index.php');
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['72x72', '96x96', '144x144', '192x192', '384x384', '512x512']);
+    for (const icon of manifest.icons) {
+      const r = await fetch(new URL(icon.src, `${app.url}/manifest.json.php`));
+      assert.equal(r.status, 200, icon.src);
+      assert.equal(r.headers.get('content-type'), 'image/png', icon.src);
+    }
+
+    await shareCookies(http, browser.context);
+    const page = await browser.context.newPage();
+    t.after(() => page.close());
+    const errors = watch(page);
+    const registered = page.waitForEvent('console', { predicate: (msg) => /ServiceWorker registration successful/.test(msg.text()), timeout: 20000 });
+    await page.goto(app.href('owner-page.php'));
+    await registered;
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const sw = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return {
+        script: new URL(reg.active.scriptURL).pathname, state: reg.active.state, names,
+        offlinePage: !!(await cache.match('pwa-offline.php')),
+      };
+    });
+    assert.equal(sw.script, '/service-worker.js');
+    assert.equal(sw.state, 'activated');
+    assert.equal(sw.names.length, 1, `caches: ${sw.names.join(', ')}`);
+    assert.ok(sw.names[0].startsWith(`dravona-cache|${encodeURIComponent('/')}|v`), `cache name ${sw.names[0]}`);
+    assert.ok(sw.offlinePage, 'the offline page is pre-cached');
+    assert.deepEqual(errors, []);
+
+    await browser.context.setOffline(true);
+    try {
+      await page.goto(app.href('index.php?offline-check=1'));
+      await page.waitForSelector('.glyphicon-cloud-download', { timeout: 10000 });
+      assert.match(await page.locator('h1').textContent(), /^Frame App \| /);
+    } finally {
+      await browser.context.setOffline(false);
+    }
+  });
+
+  test('thumbnail.php and link.php serve the uploads of a record, and nothing outside the upload folder', async () => {
+    const admin = await app.setUp();
+    await admin.get('/owner-page.php'); // the first request after setup creates the tables
+    const picture = path.join(app.dir, 'images/pic.png');
+    execFileSync('php', ['-r', '$i = imagecreatetruecolor(80, 60); imagefill($i, 0, 0, imagecolorallocate($i, 200, 30, 30)); imagepng($i, $argv[1]);', picture]);
+    sql("INSERT INTO `contacts` (`id`, `name`, `photo`, `website`) VALUES (1, 'Ann', 'pic.png', 'https://example.com/ann?x=1'), (2, 'Bob', '../config.php', 'javascript:alert(1)')", app.dbName);
+
+    // thumbnails, as a visitor's browser asks for them
+    const visitor = new HttpClient(app.url);
+    const thumb = await fetch(app.href('thumbnail.php?t=contacts&f=photo&v=tv&i=pic.png'));
+    assert.equal(thumb.status, 200);
+    assert.equal(thumb.headers.get('content-type'), 'image/png');
+    assert.deepEqual(pngSize(Buffer.from(await thumb.arrayBuffer())), [40, 30], 'the thumbnail has the size of the field');
+    assert.ok(fs.existsSync(path.join(app.dir, 'images/pic_tv.png')), 'the thumbnail is kept beside the picture');
+    const fresh = await fetch(app.href('thumbnail.php?t=contacts&f=photo&v=tv&i=pic.png'), {
+      headers: { 'if-modified-since': thumb.headers.get('last-modified') },
+    });
+    assert.equal(fresh.status, 304);
+    const fallback = fs.readFileSync(path.join(app.dir, 'photo.gif'));
+    for (const query of ['t=contacts&f=photo&v=tv&i=missing.png', 't=contacts&f=photo&v=tv&i=../config.php',
+      't=contacts&f=photo&v=tv&i=pic.png.php', 't=contacts&f=name&v=tv&i=pic.png', 't=contacts&f=photo&v=xx&i=pic.png']) {
+      const r = await fetch(app.href(`thumbnail.php?${query}`));
+      assert.equal(r.status, 200, query);
+      assert.equal(r.headers.get('content-type'), 'image/gif', query);
+      assert.ok(Buffer.from(await r.arrayBuffer()).equals(fallback), `${query}: the fallback picture`);
+    }
+
+    // links, for the administrator (who may view every record) and for a visitor (who may view none)
+    const cases = [
+      { who: admin, query: 't=contacts&f=website&i=1', status: 302, location: 'https://example.com/ann?x=1' },
+      { who: admin, query: 't=contacts&f=photo&i=1', status: 200, body: fs.readFileSync(picture), type: 'image/png' },
+      { who: admin, query: 't=contacts&f=photo&i=2', status: 404, what: 'a stored ../config.php' },
+      { who: admin, query: 't=contacts&f=website&i=2', status: 404, what: 'a javascript: address' },
+      { who: visitor, query: 't=contacts&f=website&i=1', status: 200, body: Buffer.alloc(0), what: 'a visitor' },
+      { who: visitor, query: 't=contacts&f=photo&i=1', status: 200, body: Buffer.alloc(0), what: 'a visitor' },
+    ];
+    for (const c of cases) {
+      const r = await fetch(app.href(`link.php?${c.query}`), { headers: { cookie: c.who.cookieHeader() }, redirect: 'manual' });
+      const where = `${c.query} ${c.what ?? ''}`;
+      assert.equal(r.status, c.status, where);
+      assert.equal(r.headers.get('location'), c.location ?? null, where);
+      const body = Buffer.from(await r.arrayBuffer());
+      if (c.body) assert.ok(body.equals(c.body), `${where}: body`);
+      if (c.type) assert.equal(r.headers.get('content-type'), c.type, where);
+      assert.ok(!body.toString('latin1').includes('dbPassword'), `${where}: nothing of config.php`);
+    }
+  });
 });
 
-test('manifest, service worker installation and the offline page', { skip }, async () => {
-  const app = await h.mod.generateAndServe({ allowPWA: true });
-  const b = await browser();
-  try {
-    const context = await b.newContext();
-    const page = await context.newPage();
-    await app.signIn(page);
-    const manifest = await (await page.request.get(new URL('manifest.json.php', app.url).href)).json();
-    assert.equal(manifest.icons.length, 6);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-    await context.setOffline(true);
-    await page.goto(new URL('index.php?offline-check=1', app.url).href).catch(() => {});
-    assert.ok(await page.locator('.glyphicon-cloud-download').count() === 1, 'the offline page is shown');
-  } finally { await b.close(); await app.close(); }
-  const off = await h.mod.generateAndServe({ allowPWA: false });
-  try {
-    const res = await fetch(new URL('manifest.json.php', off.url));
-    assert.equal(await res.text(), '[]');
-    assert.match(res.headers.get('content-type'), /application\/json/);
-  } finally { await off.close(); }
+// Width and height of a PNG picture, read from its header.
+function pngSize(buffer) {
+  assert.equal(buffer.toString('latin1', 1, 4), 'PNG');
+  return [buffer.readUInt32BE(16), buffer.readUInt32BE(20)];
+}
+
+test('an application that does not allow the web app answers [] for its manifest and registers no service worker', async (t) => {
+  const app = await serveFixture('frame-app-no-pwa');
+  t.after(() => app.close());
+  const res = await fetch(app.href('manifest.json.php'));
+  assert.equal(res.status, 200);
+  assert.match(res.headers.get('content-type'), /^application\/json/);
+  assert.equal(await res.text(), '[]');
+
+  const http = await app.setUp();
+  const page = await http.get('/owner-page.php');
+  assert.equal(page.status, 200);
+  assert.match(page.text, /id="owner-content"/);
+  assert.doesNotMatch(page.text, /rel="manifest"/);
+  assert.doesNotMatch(page.text, /serviceWorker\.register/);
 });

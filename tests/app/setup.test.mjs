@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 
 import {
   HttpClient, databaseExists, dbConfig, filesWithExtension, generateApp, launchBrowser, missingFiles,
-  newDatabaseName, phpLint, sql, startPhpServer, tempFolder,
+  newDatabaseName, phpLint, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
 
 const here = import.meta.dirname;
@@ -104,8 +104,7 @@ function wizardCopy(t, needs) {
   const copy = tempFolder('dravona-wizard-');
   fs.cpSync(app.dir, copy.dir, { recursive: true });
   // The captcha gate is for people; the tests switch it off the way an owner would.
-  fs.mkdirSync(path.join(copy.dir, 'hooks'), { recursive: true });
-  fs.writeFileSync(path.join(copy.dir, 'hooks/__bootstrap.php'), "<?php\n\tdefine('FORCE_SETUP_CAPTCHA', false);\n");
+  switchOffSetupCaptcha(copy.dir);
   t.after(() => copy.remove());
   return copy.dir;
 }

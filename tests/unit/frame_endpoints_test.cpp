@@ -129,9 +129,14 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
     const size_t lm = first.headers.find("last-modified: ");
     ASSERT_NE(lm, std::string::npos);
     std::string date = first.headers.substr(lm + 15, first.headers.find('\r', lm) - lm - 15);
-    Answer again = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv", "-H " + shellQuote("If-Modified-Since: " + date));
-    EXPECT_EQ(again.status, 304);
-    EXPECT_EQ(again.body, "");
+    // Header names are case-insensitive (and always lower case over HTTP/2).
+    for (const char* name : {"If-Modified-Since", "if-modified-since", "IF-MODIFIED-SINCE"}) {
+        SCOPED_TRACE(name);
+        Answer again = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv",
+                           "-H " + shellQuote(std::string(name) + ": " + date));
+        EXPECT_EQ(again.status, 304);
+        EXPECT_EQ(again.body, "");
+    }
 
     // Everything else gets the default picture.
     for (const char* q : {"i=../config.php&t=photos&f=pic&v=tv", "i=a.b.jpg&t=photos&f=pic&v=tv",

@@ -159,6 +159,8 @@ TEST_F(FrameFiles, HeaderAndFooterRenderAPage) {
         ASSERT_TRUE(std::regex_search(page, m, std::regex("Dravona\\.config = (\\{[^\\n]*\\})")));
         EXPECT_NE(m[1].str().find("\"imgFolder\":\"images\\/\""), std::string::npos) << m[1];
         EXPECT_NE(m[1].str().find("\"appTitle\":\"Test \\\"App\\\" <\\/script>\""), std::string::npos) << m[1];
+        // before setup the administrator's settings have no map key: the page gets an empty one
+        EXPECT_NE(m[1].str().find(setup ? "\"googleAPIKey\":\"\"" : "\"googleAPIKey\":\"key<1>\""), std::string::npos) << m[1];
 
         const std::vector<std::string> order{"jquery-3.7.1.min.js", "moment-with-locales", "jquery.mark",
                                              "bootstrap.min.js",    "select2.min.js",      "bootstrap-timepicker.min.js",

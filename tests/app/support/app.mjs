@@ -196,3 +196,38 @@ export function databaseExists(name) {
 export function newDatabaseName(prefix = 'dravona_t') {
   return `${prefix}_${process.pid}_${Math.random().toString(36).slice(2, 8)}`;
 }
+
+// The setup captcha is for people; tests switch it off the way an owner would, in
+// hooks/__bootstrap.php of the application folder `dir`.
+export function switchOffSetupCaptcha(dir) {
+  fs.mkdirSync(path.join(dir, 'hooks'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'hooks/__bootstrap.php'), "<?php\n\tdefine('FORCE_SETUP_CAPTCHA', false);\n");
+}
+
+// Completes the setup wizard over HTTP with the test's MariaDB server: one post of the form to
+// setup.php through `client` (an HttpClient, or anything with the same post()). The wizard writes
+// config.php, creates the database and signs the administrator in, so the client's cookies then carry
+// a signed-in session. Returns { dbName, username, password, email }; throws when the wizard does not
+// answer with its way to the finish page.
+export async function completeSetup(client, options = {}) {
+  const setup = {
+    dbName: options.dbName ?? newDatabaseName(),
+    username: options.username ?? 'admin',
+    password: options.password ?? 'S3cret pass!x',
+    email: options.email ?? 'admin@example.com',
+  };
+  const r = await client.post('/setup.php', {
+    db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+    db_name: setup.dbName, username: setup.username, email: setup.email,
+    password: setup.password, confirmPassword: setup.password, submit: 'submit',
+  });
+  if (r.status !== 200 || !/\?finish=1/.test(r.text))
+    throw new Error(`setup did not complete (status ${r.status}):\n${r.text.slice(0, 2000)}`);
+  return setup;
+}
+
+// Hands the cookies of an HttpClient (e.g. a session signed in by completeSetup) to a browser context.
+export async function shareCookies(client, context) {
+  const { hostname } = new URL(client.baseUrl);
+  await context.addCookies([...client.cookies].map(([name, value]) => ({ name, value, domain: hostname, path: '/' })));
+}

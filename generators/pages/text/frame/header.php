@@ -52,7 +52,7 @@
 					'imgFolder' => rtrim(config('adminConfig')['baseUploadPath'], '\\/') . '/',
 					'url' => application_url(),
 					'uri' => application_uri(),
-					'googleAPIKey' => config('adminConfig')['googleAPIKey'],
+					'googleAPIKey' => config('adminConfig')['googleAPIKey'] ?? '',
 					'appTitle' => APP_TITLE,
 				];
 			?>

@@ -46,8 +46,9 @@
 		if($last_modified) {
 			$last_modified_gmt = gmdate('D, d M Y H:i:s', $last_modified) . ' GMT';
 			$expires_gmt = gmdate('D, d M Y H:i:s', $last_modified + 864000) . ' GMT';
-			$headers = (function_exists('getallheaders') ? getallheaders() : $_SERVER);
-			if(isset($headers['If-Modified-Since']) && (strtotime($headers['If-Modified-Since']) == $last_modified)) {
+			// header names are case-insensitive: the server variable holds the header however it was spelled
+			$since = $_SERVER['HTTP_IF_MODIFIED_SINCE'] ?? '';
+			if($since !== '' && (strtotime($since) == $last_modified)) {
 				@header("Last-Modified: {$last_modified_gmt}", true, 304);
 				@header("Cache-Control: private, max-age=864000", true);
 				@header("Expires: {$expires_gmt}");
