@@ -2,7 +2,21 @@
 
 #include <stdexcept>
 
+#include "project/EmbeddedText.h"
+
 namespace dravona {
+
+std::string fixedText(const std::string& path, bool endWithNewline) {
+    const std::string_view fixed = embeddedText(path);
+    std::string text;
+    text.reserve(fixed.size() + 1);
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
+        text.push_back(fixed[i]);
+    }
+    if (endWithNewline && !text.empty() && text.back() != '\n') text.push_back('\n');
+    return text;
+}
 
 std::string fillSlotLine(const std::string& text, const std::string& slot, const std::string& lines) {
     const std::string line = slot + "\n";

@@ -1,5 +1,7 @@
 #include "generators/pages/FrameCommon.h"
 
+#include "generators/TextSlots.h"
+
 #include <stdexcept>
 
 #include "generation/GenFiles.h"
@@ -10,13 +12,7 @@
 namespace dravona {
 
 std::string frameText(const std::string& name) {
-    const std::string_view fixed = embeddedText("generators/pages/text/frame/" + name);
-    std::string text;
-    text.reserve(fixed.size());
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
-        if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
-        text.push_back(fixed[i]);
-    }
+    std::string text = fixedText("generators/pages/text/frame/" + name);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "generators/server/DoIncCommonText.h"
 
+#include "generators/TextSlots.h"
+
 #include <stdexcept>
 
 #include "generation/GenerationLog.h"
@@ -8,13 +10,7 @@
 namespace dravona {
 
 std::string commonText(const std::string& name) {
-    const std::string_view fixed = embeddedText("generators/server/text/common/" + name);
-    std::string text;
-    text.reserve(fixed.size());
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
-        if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
-        text.push_back(fixed[i]);
-    }
+    std::string text = fixedText("generators/server/text/common/" + name);
     if (!text.empty() && text.back() != '\n') text.push_back('\n');
     return text;
 }

@@ -1,5 +1,7 @@
 #include "generators/server/DoIncFunctions.h"
 
+#include "generators/TextSlots.h"
+
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -21,18 +23,9 @@ namespace {
 const std::string R72 = "\t" + std::string(72, '#') + "\n";
 const std::string R57 = "\t" + std::string(57, '#') + "\n";
 
-// A fixed text of this generator: the real PHP file without its opening "<?php" line, with "\n"
-// line ends whatever the checkout did to them.
-std::string fixedText(const std::string& name) {
-    const std::string_view raw = embeddedText("generators/server/text/incFunctions/" + name);
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text.push_back(raw[i]);
-    }
-    if (!text.empty() && text.back() != '\n') text.push_back('\n');
-    return text;
+// A fixed text of this generator, with "\n" line ends.
+std::string incFunctionsFile(const std::string& name) {
+    return fixedText("generators/server/text/incFunctions/" + name, true);
 }
 
 std::string withoutOpeningTag(std::string text) {
@@ -42,11 +35,11 @@ std::string withoutOpeningTag(std::string text) {
     return text.substr(tag.size());
 }
 
-std::string piece(const std::string& name) { return withoutOpeningTag(fixedText(name)); }
+std::string piece(const std::string& name) { return withoutOpeningTag(incFunctionsFile(name)); }
 
 // Replaces the line that holds only the slot comment "/* @name@ */" by `lines` (each ending in
 // "\n"; none at all removes the line).
-std::string fillSlot(const std::string& text, const std::string& name, const std::string& lines) {
+std::string fillSlotComment(const std::string& text, const std::string& name, const std::string& lines) {
     const std::string marker = "/* @" + name + "@ */";
     const std::size_t at = text.find(marker);
     if (at == std::string::npos) throw std::runtime_error("slot " + name + " missing from a fixed text");
@@ -111,8 +104,8 @@ std::string tablesInfoFunctionText(const MyDB& project) {
     }
 
     std::string text = piece("get_tables_info.php");
-    text = fillSlot(text, "TABLE_GROUPS", groupLines);
-    return fillSlot(text, "ALL_TABLES", tableLines);
+    text = fillSlotComment(text, "TABLE_GROUPS", groupLines);
+    return fillSlotComment(text, "ALL_TABLES", tableLines);
 }
 
 std::string tableListFunctionText(const MyDB& project) {
@@ -124,7 +117,7 @@ std::string tableListFunctionText(const MyDB& project) {
                  quoted(tableIconPath(t)) + ", '" + (known ? groups[static_cast<std::size_t>(t.groupID)] : "") +
                  "'],\n";
     }
-    return fillSlot(piece("getTableList.php"), "TABLE_LIST", lines);
+    return fillSlotComment(piece("getTableList.php"), "TABLE_LIST", lines);
 }
 
 std::string thumbnailSpecsFunctionText(const MyDB& project) {
@@ -151,7 +144,7 @@ std::string thumbnailSpecsFunctionText(const MyDB& project) {
 std::string incFunctionsText(const MyDB& project) {
     const std::string* none = nullptr;
     const std::vector<Step> steps = {
-        {none, [] { return fixedText("opening.php"); }},
+        {none, [] { return incFunctionsFile("opening.php"); }},
         {&R72, [] { return piece("set_headers.php"); }},
         {&R72, [&] { return tablesInfoFunctionText(project); }},
         {&R57, [&] { return tableListFunctionText(project); }},

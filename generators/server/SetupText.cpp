@@ -1,5 +1,7 @@
 #include "generators/server/SetupText.h"
 
+#include "generators/TextSlots.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -8,13 +10,7 @@
 namespace dravona {
 
 std::string setupTextFile(const std::string& name) {
-    const std::string_view fixed = embeddedText("generators/server/text/setup/" + name);
-    std::string text;
-    text.reserve(fixed.size());
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
-        if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
-        text.push_back(fixed[i]);
-    }
+    std::string text = fixedText("generators/server/text/setup/" + name);
     return text;
 }
 
