@@ -12,6 +12,7 @@
 #include "generators/client/DoCommonJS.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
+#include "generators/pages/DoDataListPhp.h"
 #include "generators/pages/DoHeaderFooter.h"
 #include "generators/pages/DoHooks.h"
 #include "generators/pages/DoIndexHtml.h"
@@ -57,7 +58,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoOnePageSetup", [] { DoOnePageSetup(); }},
         {"DoSettingsManager", [] { DoSettingsManager(); }},
         {"DoIndexHtml", [] { DoIndexHtml(); }},
-        {"DoDataListPhp", nullptr},
+        {"DoDataListPhp", [] { DoDataListPhp(); }},
         {"DoDefaultFilters", nullptr},
         {"DoCheckMemberID", nullptr},
         {"DoMembershipSignup", nullptr},

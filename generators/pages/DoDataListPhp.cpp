@@ -8,9 +8,11 @@
 namespace dravona {
 
 void DoDataListPhp() {
+    // Nothing to write while the program has no data list class.
+    const std::optional<std::string> text = dataListClassText();
+    if (!text) return;
     generationLog().add("Generating datalist.php ...");
-    const std::string text = dataListClassText();
-    SaveFile(Folder + "/datalist.php", "datalist.php", text, true);
+    SaveFile(Folder + "/datalist.php", "datalist.php", *text, true);
 }
 
 }  // namespace dravona

@@ -390,9 +390,11 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     EXPECT_NE(readFile(out / "manifest.json.php").find("// PWA disabled"), std::string::npos);
     EXPECT_NE(readFile(out / "hooks/README.html").find("<a href=\"https://dravona.example/help/hooks\">Hooks Documentation</a>"),
               std::string::npos);
-    // The data list class is not in this build yet: nothing is written and the failure is raised.
-    EXPECT_THROW(DoDataListPhp(), std::runtime_error);
+    // The data list class is not in this build yet: nothing is written, not even a log entry.
+    const size_t entries = generationLog().entries().size();
+    DoDataListPhp();
     EXPECT_FALSE(fs::exists(out / "datalist.php"));
+    EXPECT_EQ(generationLog().entries().size(), entries);
 }
 
 // The worker run in Node with stand-ins for the browser: it pre-caches its list (a missing file
