@@ -10,6 +10,7 @@
 #include "generation/GenerationLog.h"
 #include "generation/RunState.h"
 #include "generators/client/DoCommonJS.h"
+#include "generators/client/DoDynamicCSS.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
 #include "generators/pages/DoDataListPhp.h"
@@ -53,7 +54,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoLib", [] { DoLib(); }},
         {"DoDB", [] { DoDB(); }},
         {"DoAjaxCombo", nullptr},
-        {"DoDynamicCSS", nullptr},
+        {"DoDynamicCSS", [] { DoDynamicCSS(); }},
         {"doUpdateDB", [] { doUpdateDB(); }},
         {"DoOnePageSetup", [] { DoOnePageSetup(); }},
         {"DoSettingsManager", [] { DoSettingsManager(); }},

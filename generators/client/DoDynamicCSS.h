@@ -1,0 +1,29 @@
+#pragma once
+// dynamic.css: the generated application's own style sheet, written last among its style sheets.
+#include <string>
+
+namespace dravona {
+
+// A name as a CSS identifier (a class name): letters, digits, "_", "-" and characters above code
+// 127 stay; a leading digit (also after a leading "-") becomes a code-point escape; a lone "-"
+// and every other character are escaped with a backslash; control characters become code-point
+// escapes and NUL becomes U+FFFD.
+std::string cssIdentifierEscape(const std::string& name);
+
+// The sixteen per-theme blocks that colour the application's text classes for each theme.
+std::string themeBlocksCss();
+
+// The fixed part of the style sheet, the same for every project; ends with an empty line.
+std::string dynamicCssFixedText();
+
+// The column rules of the open project: one rule per field with a forced table-view width.
+// Every field's rule is guarded: a failure is reported and costs only that rule.
+std::string dynamicCssColumnRules();
+
+// The whole text of dynamic.css ("\n" line ends) for the open project.
+std::string dynamicCssText();
+
+// Writes dynamic.css into the root of the output folder.
+void DoDynamicCSS();
+
+}  // namespace dravona
