@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generation_test_support.h"
+#include "generation/GeneratorTable.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/client/ThemeList.h"
 
@@ -402,4 +403,17 @@ TEST(ThemeList, LoadsTheSixteenThemesOfTheInstallation) {
     }
     EXPECT_EQ(themeNames[0], "Bootstrap");
     EXPECT_EQ(themeNames[13], "Superhero");
+}
+
+TEST(DynamicCss, RunCallsTheWriterAfterTheLookupEndpoint) {
+    const auto& table = generatorTable();
+    size_t at = table.size();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == "DoDynamicCSS") at = i;
+    ASSERT_LT(at, table.size());
+    ASSERT_GT(at, 0u);
+    ASSERT_LT(at + 1, table.size());
+    EXPECT_TRUE(static_cast<bool>(table[at].run));
+    EXPECT_EQ(table[at - 1].name, "DoAjaxCombo");
+    EXPECT_EQ(table[at + 1].name, "doUpdateDB");
 }
