@@ -154,9 +154,7 @@ bool runGuarded(const std::string& name, const std::function<void()>& run) {
     } catch (...) {
         err = ErrorInfo{0, "Unknown error"};
     }
-    showMessage("Error " + std::to_string(err.code) + ":\r\n" + err.text + "\r\nThis error took place while executing " +
-                    name + ".",
-                MessageIcon::Exclamation);
+    reportGeneratorError(name, err);
     const std::string failure = " Failed (Error " + std::to_string(err.code) + ": " + err.text + ").";
     if (log.size() > before && isOpen(log.last())) {
         log.completeLast(failure, logErrorColor, true, true);

@@ -65,4 +65,24 @@ void reportError(const std::string& where, const std::exception& error) {
     reportError(where, errorInfoOf(error));
 }
 
+void reportGeneratorError(const std::string& generator, const ErrorInfo& error, MessageIcon icon) {
+    showMessage("Error " + std::to_string(error.code) + ":\r\n" + error.text + "\r\nThis error took place while executing " +
+                    generator + ".",
+                icon);
+}
+
+bool runGeneratorStep(const std::string& generator, const std::function<void()>& step, MessageIcon icon) {
+    ErrorInfo err;
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        err = errorInfoOf(e);
+    } catch (...) {
+        err = ErrorInfo{0, "Unknown error"};
+    }
+    reportGeneratorError(generator, err, icon);
+    return false;
+}
+
 }  // namespace dravona

@@ -3,6 +3,7 @@
 // it hands every message to an error sink. Unattended runs print to standard error; the desktop
 // installs a sink that shows a message box.
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace dravona {
@@ -55,5 +56,15 @@ std::string errorReportText(const std::string& where, const ErrorInfo& error);
 // ("frmDB.Form_Load", "generals.unicode2html", "openProject(\"x.vnx\")").
 void reportError(const std::string& where, const ErrorInfo& error);
 void reportError(const std::string& where, const std::exception& error);
+
+// The report of a file generator: "Error <n>:", the text, and "This error took place while
+// executing <generator>.".
+void reportGeneratorError(const std::string& generator, const ErrorInfo& error,
+                          MessageIcon icon = MessageIcon::Exclamation);
+
+// Runs one step of a generator. Whatever the step throws is reported in the generator's words and
+// the generator goes on without that step; answers whether the step succeeded.
+bool runGeneratorStep(const std::string& generator, const std::function<void()>& step,
+                      MessageIcon icon = MessageIcon::Exclamation);
 
 }  // namespace dravona

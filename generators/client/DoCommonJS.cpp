@@ -59,20 +59,7 @@ std::string requiredType(const MyField& f) {
 std::string q(const std::string& text) { return "'" + jsSingleQuoteEscape(text) + "'"; }
 
 // Runs one step of the writer; a failure is reported and the text goes on without the step's part.
-void guarded(const std::function<void()>& step) {
-    ErrorInfo err;
-    try {
-        step();
-        return;
-    } catch (const std::exception& e) {
-        err = errorInfoOf(e);
-    } catch (...) {
-        err = ErrorInfo{0, "Unknown error"};
-    }
-    showMessage("Error " + std::to_string(err.code) + ":\r\n" + err.text +
-                    "\r\nThis error took place while executing DoCommonJS.",
-                MessageIcon::Exclamation);
-}
+void guarded(const std::function<void()>& step) { runGeneratorStep("DoCommonJS", step); }
 
 }  // namespace
 

@@ -442,15 +442,10 @@ int writeMissingHookStubs(const std::string& outputFolder, const MyDB& project, 
 }
 
 void DoHooks(bool writeDocComments) {
-    try {
+    runGeneratorStep("DoHooks", [&] {
         if (!db) throw std::runtime_error("No project is open.");
         writeMissingHookStubs(Folder, *db, writeDocComments);
-    } catch (const std::exception& e) {
-        const ErrorInfo err = errorInfoOf(e);
-        showMessage("Error " + std::to_string(err.code) + ":\r\n" + err.text +
-                        "\r\nThis error took place while executing DoHooks.",
-                    MessageIcon::Exclamation);
-    }
+    });
     generationLog().add(kHooksLogEntry);
     generationLog().completeLast("", doneColour, false, false);
 }

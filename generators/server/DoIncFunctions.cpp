@@ -221,16 +221,14 @@ std::string incFunctionsText(const MyDB& project) {
     std::string text;
     for (const Step& step : steps) {
         // A failing piece is reported and left out; the file is still built from the others.
-        try {
-            std::string part = step.text();
-            if (step.rule) text += *step.rule;
-            text += part;
-        } catch (const std::exception& e) {
-            const ErrorInfo info = errorInfoOf(e);
-            showMessage("Error " + std::to_string(info.code) + ":\r\n" + info.text +
-                            "\r\nThis error took place while executing DoIncFunctions.",
-                        MessageIcon::Critical);
-        }
+        runGeneratorStep(
+            "DoIncFunctions",
+            [&] {
+                std::string part = step.text();
+                if (step.rule) text += *step.rule;
+                text += part;
+            },
+            MessageIcon::Critical);
     }
     return text;
 }
