@@ -15,6 +15,7 @@
 #include "generators/pages/DoLink.h"
 #include "generators/pages/DoThumbnail.h"
 #include "project_test_support.h"
+#include "support/Shell.h"
 #include "support/ModelBuilders.h"
 
 using namespace dravona;
@@ -28,17 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+using dravona::testing::freePort;
 
 struct Answer {
     int status = 0;

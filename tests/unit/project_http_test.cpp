@@ -14,6 +14,7 @@
 #include "project/Http.h"
 #include "project/ProjectContext.h"
 #include "project_test_support.h"
+#include "support/Shell.h"
 
 extern char** environ;
 
@@ -23,18 +24,7 @@ using dravona::testing::writeFile;
 
 namespace {
 
-int freePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    int port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
+using dravona::testing::freePort;
 
 bool answers(int port) {
     int s = socket(AF_INET, SOCK_STREAM, 0);

@@ -1,6 +1,11 @@
 #pragma once
-// Running shell commands from tests: quoting and the combined output of a command.
+// Running shell commands from tests: quoting, the combined output of a command, and a free
+// loopback port for a server a test starts.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -30,6 +35,19 @@ inline CommandResult runCommand(const std::string& command) {
     const int rc = pclose(pipe);
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return r;
+}
+
+// A TCP port on 127.0.0.1 that nothing listens on at the moment of asking.
+inline int freePort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
 }
 
 }  // namespace dravona::testing
