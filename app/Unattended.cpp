@@ -6,6 +6,7 @@
 
 #include "generation/CommandLine.h"
 #include "generation/GenerationRun.h"
+#include "generators/GeneratorTable.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/RunState.h"
@@ -72,7 +73,7 @@ int runUnattendedCommandLine() {
             if (folderExists(O, true)) db->OutputFolder = O;
         }
         CommandLineUi ui;
-        RunResult result = miProjectGenerate_Click(ui);
+        RunResult result = generateProject(*db, ui);
         printLog();
         if (!result.logFileWritten)
             std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "'.\n";

@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     Process(joinArguments(arguments), commandLineArgs);
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    populateImageList();
 
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine()) return runUnattendedCommandLine();

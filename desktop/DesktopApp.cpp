@@ -1,5 +1,7 @@
 #include "desktop/DesktopApp.h"
 
+#include "generators/GeneratorTable.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -112,7 +114,8 @@ RunResult frmMain::miProjectGenerate_Click() {
     if (running) return {};
     running = true;
     ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
-    RunResult r = dravona::miProjectGenerate_Click(*ui_);
+    RunResult r;
+    if (db) r = generateProject(*db, *ui_);
     running = false;
     return r;
 }

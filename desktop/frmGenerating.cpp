@@ -15,7 +15,7 @@
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -69,7 +69,9 @@ frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [] {
-        if (!Folder.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Folder)));
+        // The folder the run accepted is stored as the project's output folder.
+        if (db && !db->OutputFolder.empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(db->OutputFolder)));
     });
     connect(cmdUpload, &QPushButton::clicked, this, [this] {
         close();
@@ -128,7 +130,8 @@ void frmGenerating::setButtons(const LogButtons& b) {
 
 QString frmGenerating::proposedFileName() const {
     return QString::fromStdString(
-        proposedLogFileName(Folder, db ? db->OutputFolder : std::string(), db ? db->DBName : std::string()));
+        proposedLogFileName(setting("LastOutputFolder", retrieveValueOnly), db ? db->OutputFolder : std::string(),
+                            db ? db->DBName : std::string()));
 }
 
 void frmGenerating::cmdSave_Click() {

@@ -4,14 +4,11 @@
 
 #include "generation/RunState.h"
 #include "model/MyDB.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
 GenFileList genFiles;
-int overwriteMode = 0;
-std::string Folder;
-std::string AdminFolder;
 
 GenFile& GenFileList::add(const GenFile& file) {
     auto it = index_.find(file.fname);

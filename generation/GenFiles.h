@@ -47,14 +47,6 @@ private:
 // for the whole program run: its ticks are the starting point of the next build.
 extern GenFileList genFiles;
 
-// 1: every existing output file is replaced; 2: none is; any other value: the file's entry in
-// genFiles decides. Each generation run sets it to 0 before any generator writes.
-extern int overwriteMode;
-
-// The output folder of the current run, as the user accepted it, and its admin folder.
-extern std::string Folder;
-extern std::string AdminFolder;
-
 // The relative paths of every file a generation of `project` can write, in list order, with
 // their kind: 100 fixed files and 10 per table.
 struct GenFileName {

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "generation/GenFiles.h"
-#include "generation/GeneratorTable.h"
-#include "generators/pages/DoResources.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectCheck.h"
@@ -16,8 +14,9 @@
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
 #include "project/ProjectContext.h"
+#include "generation/RunContext.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -101,8 +100,8 @@ std::string failureLine(int failedFiles) {
 
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
 
-bool projectUsesThumbnails() {
-    for (const MyTable& t : db->Tables)
+bool projectUsesThumbnails(const MyDB& project) {
+    for (const MyTable& t : project.Tables)
         for (const MyField& f : t.Fields)
             if ((f.pTableImage && f.thumbTVWidth + f.thumbTVHeight > 0) ||
                 (f.pDetailImage && f.thumbDVWidth + f.thumbDVHeight > 0))
@@ -110,10 +109,16 @@ bool projectUsesThumbnails() {
     return false;
 }
 
-RunResult miProjectGenerate_Click(GenerationUi& ui) {
+bool projectHasImageUploads(const MyDB& project) {
+    for (const MyTable& t : project.Tables)
+        for (const MyField& f : t.Fields)
+            if (f.pAllowImageUpload) return true;
+    return false;
+}
+
+RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::vector<GeneratorEntry>& generators) {
     RunResult result;
-    if (!db || db->DBName.empty()) return result;
-    MyDB& project = *db;
+    if (project.DBName.empty()) return result;
     GenerationLog& log = generationLog();
     LogButtons buttons;
 
@@ -124,7 +129,6 @@ RunResult miProjectGenerate_Click(GenerationUi& ui) {
         return result;
     };
 
-    overwriteMode = 0;
     ui.showLog();
     generationTag = "";
     log.clear();
@@ -143,8 +147,6 @@ RunResult miProjectGenerate_Click(GenerationUi& ui) {
     }
 
     // Output folder.
-    Folder.clear();
-    AdminFolder.clear();
     OutputFolderChoice folderChoice;
     step([&] {
         folderChoice.load(project);
@@ -153,13 +155,14 @@ RunResult miProjectGenerate_Click(GenerationUi& ui) {
             refusal = folderChoice.accept(project);
             if (!refusal.empty()) showMessage(refusal, MessageIcon::Exclamation);
         }
-        if (Folder.empty()) ui.askOutputFolder(folderChoice);
+        if (folderChoice.folder().empty()) ui.askOutputFolder(folderChoice);
     });
-    if (Folder.empty()) {
+    const std::string folder = folderChoice.folder();
+    if (folder.empty()) {
         log.add("PHP application generation process cancelled by user.");
         return stopEarly(RunOutcome::Cancelled);
     }
-    if (!folderExists(Folder, true)) {
+    if (!folderExists(folder, true)) {
         log.add("PHP application generation process aborted. Invalid output folder. Please generate the code again, "
                 "making sure that you select a valid output path.");
         return stopEarly(RunOutcome::InvalidFolder);
@@ -169,7 +172,7 @@ RunResult miProjectGenerate_Click(GenerationUi& ui) {
     cancelGeneration = true;
     step([&] {
         OverwriteChoice choice;
-        if (choice.load(project, Folder) == OverwriteChoice::Load::Ask) {
+        if (choice.load(project, folder) == OverwriteChoice::Load::Ask) {
             if (ui.askOverwrite(choice)) choice.ok();
             else choice.cancel();
         }
@@ -183,20 +186,27 @@ RunResult miProjectGenerate_Click(GenerationUi& ui) {
     ui.setBusy(true);
     buttons = LogButtons{false, false, false, false, false};
     ui.setButtons(buttons);
-    log.add("Output folder: " + Folder);
-    step([&] { appUsesThumbnails = projectUsesThumbnails(); });
-    step([&] { writeDocComments = leadingNumber(RegisteryGetSetting("DoxygenDocumentation", "0")) != 0; });
+    log.add("Output folder: " + folder);
+    result.folder = folder;
+    RunOptions options;
+    options.unattended = unattendedGeneration;
+    options.installationFolder = installationFolder();
+    options.charEncoding = project.CharEncoding.empty() ? "UTF-8" : project.CharEncoding;
+    step([&] { options.appUsesThumbnails = projectUsesThumbnails(project); });
+    step([&] { options.imageUploadsExist = projectHasImageUploads(project); });
+    step([&] { options.writeDocComments = leadingNumber(RegisteryGetSetting("DoxygenDocumentation", "0")) != 0; });
     step([&] {
         for (MyTable& t : project.Tables) t.cleanUpFilterBy();
     });
-    setWriterEncoding(project.CharEncoding.empty() ? "UTF-8" : project.CharEncoding);
-    setProjectOutputFolder(Folder);
+    setProjectOutputFolder(folder);
 
     {
+        // An interrupted run may have left its temporary files behind.
+        removeStagingFolder(folder);
+        RunContext ctx(project, folder, genFiles, log, options);
         ReplacedTexts replaced(project);
-        for (const std::string& folder : resourceFolderNames()) runGuarded("DoResources", [&] { DoResources(folder); });
-        for (const GeneratorEntry& g : generatorTable())
-            if (g.run) runGuarded(g.name, g.run);
+        for (const GeneratorEntry& g : generators)
+            if (g.run) runGuarded(ctx, g.name, g.run);
     }
 
     // End of the run.

@@ -4,12 +4,16 @@
 #include <ctime>
 #include <string>
 
+#include <vector>
+
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 
 namespace dravona {
 
 class OutputFolderChoice;
 class OverwriteChoice;
+class MyDB;
 
 // Enabled states of the log window's five buttons.
 struct LogButtons {
@@ -28,7 +32,7 @@ public:
     // Copies the page open in the editor into the project.
     virtual void commitEditor() {}
     // Shows the output folder dialog modally, unless it confirms itself. The dialog calls
-    // accept() or cancel() of the choice; the run then reads Folder. The default answers Cancel.
+    // accept() or cancel() of the choice; the run then reads its folder. The default answers Cancel.
     virtual void askOutputFolder(OutputFolderChoice&) {}
     // Shows the overwrite dialog modally; true for OK. The default answers Cancel.
     virtual bool askOverwrite(OverwriteChoice&) { return false; }
@@ -45,10 +49,12 @@ struct RunResult {
     GenerationCounts counts;
     bool logFileWritten = true;  // false when the log file named on the command line failed
     bool uploaded = true;        // false when an upload was asked for and failed
+    std::string folder;          // the output folder the run wrote to ("" when it stopped before)
 };
 
-// Runs the whole Generate command on the open project (global db), reporting through `ui`.
-RunResult miProjectGenerate_Click(GenerationUi& ui);
+// Runs the whole Generate command on `project`, calling `generators` in their order and reporting
+// through `ui`.
+RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::vector<GeneratorEntry>& generators);
 
 // Texts of the end of a run.
 std::string successLine(std::time_t now);
@@ -56,6 +62,8 @@ std::string failureLine(int failedFiles);
 std::string lastGenDateText(std::time_t now);
 
 // The run's thumbnail flag: some image field shows a thumbnail in the table or detail view.
-bool projectUsesThumbnails();
+bool projectUsesThumbnails(const MyDB& project);
+// Some field accepts image uploads.
+bool projectHasImageUploads(const MyDB& project);
 
 }  // namespace dravona

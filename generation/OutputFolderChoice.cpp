@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "generation/GenFiles.h"
 #include "model/MyDB.h"
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
@@ -58,18 +57,14 @@ std::string OutputFolderChoice::accept(MyDB& project) {
         }
     }
     if (::unlink(probe.c_str()) != 0) return refused;
-    Folder = text;
-    AdminFolder = text + "/admin";
-    saveSetting("LastOutputFolder", Folder);
-    project.OutputFolder = Folder;
-    makeInternalFolders(Folder);
+    accepted_ = text;
+    saveSetting("LastOutputFolder", accepted_);
+    project.OutputFolder = accepted_;
+    makeInternalFolders(accepted_);
     return "";
 }
 
-void OutputFolderChoice::cancel() {
-    Folder.clear();
-    AdminFolder.clear();
-}
+void OutputFolderChoice::cancel() { accepted_.clear(); }
 
 bool OutputFolderChoice::upOneLevelEnabled() const { return !text.empty() && folderExists(text + "/../"); }
 

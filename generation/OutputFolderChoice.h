@@ -16,11 +16,13 @@ public:
     // An unattended run confirms by itself when the proposal is the project's output folder.
     bool confirmsItself(const MyDB& project) const;
 
-    // Continue: "" when the folder was accepted (Folder and AdminFolder set, LastOutputFolder and
-    // the project's OutputFolder stored, the folder tree created); otherwise the refusal message.
+    // Continue: "" when the folder was accepted (folder() set, LastOutputFolder and the project's
+    // OutputFolder stored, the folder tree created); otherwise the refusal message.
     std::string accept(MyDB& project);
-    // Cancel: Folder and AdminFolder emptied.
+    // Cancel: no folder accepted.
     void cancel();
+    // The accepted folder; "" until accept() succeeds or after cancel().
+    const std::string& folder() const { return accepted_; }
 
     // Quick buttons: whether each is enabled, and the folder a click puts into the text ("" none).
     bool upOneLevelEnabled() const;
@@ -31,6 +33,9 @@ public:
     static std::string lastOutputFolder();
 
     std::string text;  // the folder path as typed or chosen
+
+private:
+    std::string accepted_;
 };
 
 // The parent folder of `path` as an absolute path without a final '/' ("/" for the root).

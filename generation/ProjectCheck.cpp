@@ -11,7 +11,7 @@
 #include "project/EventPump.h"
 #include "project/OutputFolders.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -84,7 +84,6 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
     MyDB& project = *db;
 
     // Project stage.
-    imageUploadsExist = false;
     if (!isValidName(project.DBName, true)) c.error("Error in database name: " + nameErrorText);
     if (project.Tables.Count() == 0) c.error("The database has no tables.");
     for (MyTable& t : project.Tables)
@@ -215,7 +214,7 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                              "Try setting the length of this field to " + std::to_string(n) + " or higher."});
             }
             // 26.
-            if (f.pAllowImageUpload) imageUploadsExist = true;
+
             // 27-29: calculated fields.
             if (f.calculatedField || f.calculatedFieldSQL.size() > 1) {
                 std::string reason;

@@ -1,7 +1,6 @@
 #pragma once
 // Program-wide state of a generation run: the flags that the callers set before a run and the
 // values that the run works out for the generators.
-#include <array>
 #include <map>
 #include <string>
 
@@ -18,12 +17,6 @@ extern bool cancelGeneration;
 extern bool notFirstGeneration;
 // A table was added or deleted since the last completed run.
 extern bool tableListChanged;
-// Some field accepts image uploads (worked out by the project check).
-extern bool imageUploadsExist;
-// Some image field shows a thumbnail (worked out by the run).
-extern bool appUsesThumbnails;
-// Hook stubs get documentation comment blocks (setting DoxygenDocumentation).
-extern bool writeDocComments;
 
 // Options of the command line, by name without the dashes; a missing name reads as "".
 class CommandLineArgs {
@@ -47,11 +40,5 @@ extern CommandLineArgs commandLineArgs;
 // The outcome mark of the log window: "" while a run goes on or after a passed check,
 // "hasErrors" after a failed check.
 extern std::string generationTag;
-
-// The static files that every generated application receives, copied from the installation's
-// files folder by the page frame writer up to the first empty entry.
-constexpr size_t imageListSize = 151;
-extern std::array<std::string, imageListSize> imageList;
-void populateImageList();
 
 }  // namespace dravona

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 
 namespace dravona {
 

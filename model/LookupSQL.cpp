@@ -7,8 +7,8 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
-#include "project/Codecs.h"
-#include "project/TextEscaping.h"
+#include "base/Codecs.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

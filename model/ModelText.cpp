@@ -1,6 +1,6 @@
 #include "model/ModelText.h"
 
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 #include <cctype>
 #include <charconv>

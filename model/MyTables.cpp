@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "generators/tables/TVTemplates.h"
+#include "model/TVTemplates.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
 

@@ -2,7 +2,7 @@
 
 #include "project/OutputFolders.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

@@ -10,10 +10,17 @@
 
 namespace dravona {
 
-AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode,
+                                      const std::string& tempFolder) {
     AtomicWriteResult result;
-    std::string slash = path.find('/') == std::string::npos ? "./" : "";
-    std::string pattern = slash + path + ".tmp-XXXXXX";
+    std::string pattern;
+    if (tempFolder.empty()) {
+        std::string slash = path.find('/') == std::string::npos ? "./" : "";
+        pattern = slash + path + ".tmp-XXXXXX";
+    } else {
+        const size_t cut = path.find_last_of('/');
+        pattern = tempFolder + "/" + (cut == std::string::npos ? path : path.substr(cut + 1)) + ".tmp-XXXXXX";
+    }
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

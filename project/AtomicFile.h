@@ -13,9 +13,10 @@ struct AtomicWriteResult {
     bool ok() const { return error == 0; }
 };
 
-// Writes `bytes` to `path` through a temporary file beside it. `mode` is the permission of a new
-// file (the umask applies). On failure the old file, if any, is left as it was and the temporary
-// file is removed.
-AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0666);
+// Writes `bytes` to `path` through a temporary file beside it, or in `tempFolder` when one is given
+// (it must be on the same file system). `mode` is the permission of a new file (the umask applies).
+// On failure the old file, if any, is left as it was and the temporary file is removed.
+AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0666,
+                                      const std::string& tempFolder = "");
 
 }  // namespace dravona

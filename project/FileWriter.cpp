@@ -3,19 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstring>
-#include <exception>
 #include <map>
-#include <system_error>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "project/AtomicFile.h"
-#include "project/ErrorReport.h"
-#include "project/EventPump.h"
-#include "project/OutputFolders.h"
-#include "project/ProjectContext.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -79,56 +69,6 @@ std::string encodeText(const std::string& text, const std::string& charEncoding)
     flushOut(buffer, o);
     iconv_close(cd);
     return out;
-}
-
-void logSkipped(bool logEntry) {
-    if (logEntry) generationLog().completeLast(" Skipped.", skippedColour, false, false);
-}
-
-bool ConfirmFile(const std::string& relPath) {
-    const GenFile* file = genFiles.find(relPath);
-    if (!file) {
-        reportError("ConfirmFile", ErrorInfo{9, "Subscript out of range: " + relPath + " is not in the list of generated files"});
-        return false;
-    }
-    return file->overWrite;
-}
-
-bool writeTextFile(const std::string& path, const std::string& text, bool logEntry, bool retry) {
-    std::string content = toCrLf(retry ? unicode2html(text, false) : text);
-    std::string bytes = encodeText(content, writerEncoding());
-    AtomicWriteResult r = writeFileAtomically(path, bytes);
-    if (r.ok()) {
-        if (logEntry) generationLog().completeLast(" Done.", doneColour, false, true);
-        return true;
-    }
-    if (logEntry) {
-        std::string line = "Invalid";
-        if (r.opened) {
-            size_t lines = 1;
-            for (size_t i = 0; i < r.bytesWritten && i < bytes.size(); ++i)
-                if (bytes[i] == '\n') ++lines;
-            line = std::to_string(lines);
-        }
-        generationLog().completeLast(" Failed (\"" + path + "\" -- Error " + std::to_string(r.error) + ": " +
-                                         std::generic_category().message(r.error) + "). ts.Line: " + line,
-                                     failedColour, true, true);
-    }
-    return false;
-}
-
-void SaveFile(const std::string& fullPath, const std::string& relPath, const std::string& text, bool logEntry) {
-    try {
-        bool write = !fileExists(fullPath) || overwriteMode == 1 || ConfirmFile(relPath);
-        if (write) writeTextFile(fullPath, text, logEntry);
-        else logSkipped(logEntry);
-    } catch (const std::exception& e) {
-        ErrorInfo err = errorInfoOf(e);
-        showMessage("Error " + std::to_string(err.code) + "\r\n" + err.text + "\r\nSaveFile(" + fullPath + ", " +
-                        relPath + ", ..., " + (logEntry ? "True" : "False") + ")",
-                    MessageIcon::Information, "");
-    }
-    pumpEvents();
 }
 
 }  // namespace dravona

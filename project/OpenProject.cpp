@@ -5,7 +5,7 @@
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

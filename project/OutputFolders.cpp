@@ -11,12 +11,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
 #include "project/FileWriter.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 #include "project/Utilities.h"
 
 namespace dravona {
@@ -43,65 +41,6 @@ bool folderExists(const std::string& path, bool noCache) {
 
 void deleteFile(const std::string& path) {
     if (fileExists(path)) ::unlink(path.c_str());
-}
-
-namespace {
-
-bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
-
-// Copies one file through a temporary file beside the target, so a failed copy keeps the old one.
-void copyOneFile(const fs::path& from, const fs::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), from.string());
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) throw std::system_error(EIO, std::generic_category(), from.string());
-    struct stat st{};
-    mode_t mode = ::stat(from.c_str(), &st) == 0 ? (st.st_mode & 0777) | 0600 : 0666;
-    AtomicWriteResult r = writeFileAtomically(to.string(), data.str(), mode);
-    if (!r.ok()) throw std::system_error(r.error, std::generic_category(), to.string());
-}
-
-// Whether an existing destination file may be replaced; throws when the list has no entry for it.
-bool mayReplace(const std::string& destination) {
-    if (overwriteMode == 1) return true;
-    std::string prefix = Folder + "/";
-    const GenFile* file = nullptr;
-    if (destination.compare(0, prefix.size(), prefix) == 0) file = genFiles.find(destination.substr(prefix.size()));
-    if (!file) throw std::runtime_error("Not in the list of generated files: " + destination);
-    return file->overWrite;
-}
-
-}  // namespace
-
-void copyResource(const std::string& source, const std::string& destination, bool logEntry) {
-    try {
-        fs::path src(source);
-        std::string pattern = src.filename().string();
-        if (hasWildcard(pattern)) {
-            // A pattern copies every matching file of its folder into the destination folder.
-            if (pattern == "*.*") pattern = "*";
-            if (!fs::is_directory(destination)) throw std::system_error(ENOTDIR, std::generic_category(), destination);
-            bool any = false;
-            for (const auto& entry : fs::directory_iterator(src.parent_path())) {
-                if (!entry.is_regular_file()) continue;
-                std::string name = entry.path().filename().string();
-                if (::fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
-                copyOneFile(entry.path(), fs::path(destination) / name);
-                any = true;
-            }
-            if (!any) throw std::system_error(ENOENT, std::generic_category(), source);
-        } else {
-            if (fileExists(destination) && !mayReplace(destination)) {
-                logSkipped(logEntry);
-                return;
-            }
-            copyOneFile(src, destination);
-        }
-        if (logEntry) generationLog().completeLast(" Done.", doneColour, false, false);
-    } catch (const std::exception&) {
-        if (logEntry) generationLog().completeLast(" Failed.", failedColour, true, false);
-    }
 }
 
 void makeInternalFolders(const std::string& outputFolder) {

@@ -1,15 +1,9 @@
 #pragma once
-// File-system services of generation and the uploader: resource copies under the overwrite
-// policy, the folder tree of a generated application, file and folder tests.
+// File-system services of generation and the uploader: the folder tree of a generated
+// application, file and folder tests.
 #include <string>
 
 namespace dravona {
-
-// Copies `source` (a file, or a pattern with * and ? in its file name) to `destination` (a file,
-// or for a pattern an existing folder). An existing destination file is replaced only under
-// overwriteMode 1 or when its genFiles entry says so (entries are found by the path below Folder).
-// With `logEntry` the last log entry gets " Done." or " Failed." / " Skipped.".
-void copyResource(const std::string& source, const std::string& destination, bool logEntry);
 
 // Creates admin, admin/images, templates, images, resources, resources/table_icons, hooks and
 // language under `outputFolder`, with their "directory browsing disabled" guard files.

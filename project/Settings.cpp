@@ -12,7 +12,7 @@
 #include "project/AtomicFile.h"
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "generators/tables/TVTemplates.h"
+#include "model/TVTemplates.h"
 #include "model/ModelSettings.h"
-#include "project/Codecs.h"
+#include "base/Codecs.h"
 #include "project/ErrorReport.h"
 #include "project/FieldElement.h"
 #include "project/XmlElements.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

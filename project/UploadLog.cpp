@@ -7,7 +7,7 @@
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
 #include "project/ProjectContext.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 #include "project/UploadKey.h"
 
 namespace dravona {

@@ -6,7 +6,7 @@
 #include <random>
 #include <unordered_map>
 
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

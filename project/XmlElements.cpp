@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

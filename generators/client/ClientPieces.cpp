@@ -1,8 +1,8 @@
 #include "generators/client/ClientPieces.h"
 
 #include "model/Generals.h"
-#include "project/EmbeddedText.h"
-#include "project/TextEscaping.h"
+#include "generators/EmbeddedText.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

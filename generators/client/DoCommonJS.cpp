@@ -4,15 +4,13 @@
 #include <functional>
 #include <stdexcept>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generators/server/DoDefinitions.h"
+#include "generation/RunContext.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 #include "project/ErrorReport.h"
-#include "project/FileWriter.h"
-#include "project/TextEscaping.h"
+#include "project/Version.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -57,9 +55,6 @@ std::string requiredType(const MyField& f) {
 }
 
 std::string q(const std::string& text) { return "'" + jsSingleQuoteEscape(text) + "'"; }
-
-// Runs one step of the writer; a failure is reported and the text goes on without the step's part.
-void guarded(const std::function<void()>& step) { runGeneratorStep("DoCommonJS", step); }
 
 }  // namespace
 
@@ -184,36 +179,33 @@ std::string tableValidationText(const MyTable& table) {
     return s;
 }
 
-std::string commonJsText(const std::string& version, const std::vector<ClientPiece>& earlyPieces,
-                         const std::vector<ClientPiece>& laterPieces) {
+std::string commonJsText(const MyDB& project, const std::string& version,
+                         const std::vector<ClientPiece>& earlyPieces, const std::vector<ClientPiece>& laterPieces) {
     std::string text;
     auto appendPieces = [&text](const std::vector<ClientPiece>& pieces) {
         for (const ClientPiece& p : pieces)
-            if (p.text) guarded([&] { text += p.text(); });
+            if (p.text) text += p.text();
     };
 
-    guarded([&] {
-        text += "var Dravona = Dravona || {};\n\n";
-        text += "Dravona.version = " + version + ";\n\n";
-        text += "/* global constants */\n";
-        text += "const NO_GEOLOCATION_THOUGH_REQUIRED = -1;\n";
-        text += "const NO_GEOLOCATION = 0;\n";
-        text += "const GEOLOCATION_POPULATED = 1;\n\n";
-    });
+    text += "var Dravona = Dravona || {};\n\n";
+    text += "Dravona.version = " + version + ";\n\n";
+    text += "/* global constants */\n";
+    text += "const NO_GEOLOCATION_THOUGH_REQUIRED = -1;\n";
+    text += "const NO_GEOLOCATION = 0;\n";
+    text += "const GEOLOCATION_POPULATED = 1;\n\n";
 
     appendPieces(earlyPieces);
 
-    if (db)
-        for (const MyTable& t : db->Tables) guarded([&] { text += tableValidationText(t); });
+    for (const MyTable& t : project.Tables) text += tableValidationText(t);
 
     text += "\n";
-    for (const char* file : kLibraryFiles) guarded([&] { text += std::string(embeddedText(file)); });
+    for (const char* file : kLibraryFiles) text += std::string(embeddedText(file));
 
     appendPieces(laterPieces);
     return text;
 }
 
-std::string commonJsText() {
+std::string commonJsText(const MyDB& project) {
     // the version as a script number: major.minor, plain decimals without leading zeros
     std::string version = designerVersion();
     const size_t dot = version.find('.');
@@ -223,13 +215,12 @@ std::string commonJsText() {
         return n.substr(i);
     };
     if (dot != std::string::npos) version = plain(version.substr(0, dot)) + "." + plain(version.substr(dot + 1));
-    return commonJsText(version, commonJsEarlyPieces(), commonJsLaterPieces());
+    return commonJsText(project, version, commonJsEarlyPieces(), commonJsLaterPieces());
 }
 
-void DoCommonJS() {
-    generationLog().add("Generating common.js ...");
-    const std::string text = commonJsText();
-    SaveFile(Folder + "/common.js", "common.js", text, true);
+void DoCommonJS(RunContext& ctx) {
+    ctx.announce("common.js");
+    ctx.save("common.js", commonJsText(ctx.project));
 }
 
 }  // namespace dravona

@@ -7,7 +7,9 @@
 
 namespace dravona {
 
+class MyDB;
 class MyTable;
+class RunContext;
 
 // A text as the inside of a single-quoted script string: backslash and quote escaped, line breaks
 // and other control characters as escapes, and <, > and & as \u escapes so that the text can never
@@ -22,14 +24,13 @@ std::string jsNumber(double value);
 // the table's name cannot name a script function.
 std::string tableValidationText(const MyTable& table);
 
-// The whole text of common.js ("\n" line ends) for the open project. Every step (the head, each
-// piece, each table's function, the fixed library) is guarded: a failing step is reported once
-// through the error sink and leaves only its own text out.
-std::string commonJsText(const std::string& version, const std::vector<ClientPiece>& earlyPieces,
-                         const std::vector<ClientPiece>& laterPieces);
-std::string commonJsText();
+// The whole text of common.js ("\n" line ends) for `project`. A step that fails (a table whose
+// name cannot name a script function, say) fails the whole text.
+std::string commonJsText(const MyDB& project, const std::string& version,
+                         const std::vector<ClientPiece>& earlyPieces, const std::vector<ClientPiece>& laterPieces);
+std::string commonJsText(const MyDB& project);
 
 // Writes common.js into the output folder.
-void DoCommonJS();
+void DoCommonJS(RunContext& ctx);
 
 }  // namespace dravona

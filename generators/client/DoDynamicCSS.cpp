@@ -3,21 +3,15 @@
 #include <functional>
 #include <vector>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "model/MyDB.h"
-#include "project/ErrorReport.h"
-#include "project/FileWriter.h"
 
 namespace dravona {
 
 namespace {
 
 const char* const kCssFolder = "generators/client/text/css/";
-
-// Runs one step of the writer; a failure is reported and the text goes on without the step's part.
-void guarded(const std::function<void()>& step) { runGeneratorStep("DoDynamicCSS", step); }
 
 // ---- theme blocks ---------------------------------------------------------------------------
 
@@ -191,40 +185,28 @@ std::string dynamicCssFixedText() {
     return s;
 }
 
-std::string dynamicCssColumnRules() {
+std::string dynamicCssColumnRules(const MyDB& project) {
     std::string s;
-    if (!db) return s;
-    for (const MyTable& table : db->Tables) {
+    for (const MyTable& table : project.Tables) {
         for (const MyField& field : table.Fields) {
-            guarded([&] {
-                if (!field.forcedWidth) return;
-                const std::string cls = cssIdentifierEscape(table.name + "-" + field.name);
-                const std::string width = std::to_string(field.ColumnWidth);
-                std::string rule = "th." + cls + ", td." + cls + " {\n";
-                rule += "\twhite-space: normal !important;\n";
-                rule += "\twidth: " + width + "px !important;\n";
-                rule += "\tmin-width: " + width + "px !important;\n";
-                rule += "\toverflow: hidden;\n";
-                if (field.pLinkBehavior > 1) rule += "\tword-break: break-all;\n";
-                rule += "}\n";
-                s += rule;
-            });
+            if (!field.forcedWidth) continue;
+            const std::string cls = cssIdentifierEscape(table.name + "-" + field.name);
+            const std::string width = std::to_string(field.ColumnWidth);
+            std::string rule = "th." + cls + ", td." + cls + " {\n";
+            rule += "\twhite-space: normal !important;\n";
+            rule += "\twidth: " + width + "px !important;\n";
+            rule += "\tmin-width: " + width + "px !important;\n";
+            rule += "\toverflow: hidden;\n";
+            if (field.pLinkBehavior > 1) rule += "\tword-break: break-all;\n";
+            rule += "}\n";
+            s += rule;
         }
     }
     return s;
 }
 
-std::string dynamicCssText() {
-    std::string text;
-    guarded([&] { text = dynamicCssFixedText(); });
-    text += dynamicCssColumnRules();
-    return text;
-}
+std::string dynamicCssText(const MyDB& project) { return dynamicCssFixedText() + dynamicCssColumnRules(project); }
 
-void DoDynamicCSS() {
-    generationLog().add("Generating dynamic.css ...");
-    const std::string text = dynamicCssText();
-    SaveFile(Folder + "/dynamic.css", "dynamic.css", text, true);
-}
+void DoDynamicCSS(RunContext& ctx) { ctx.save("dynamic.css", dynamicCssText(ctx.project)); }
 
 }  // namespace dravona

@@ -4,6 +4,9 @@
 
 namespace dravona {
 
+class MyDB;
+class RunContext;
+
 // A name as a CSS identifier (a class name): letters, digits, "_", "-" and characters above code
 // 127 stay; a leading digit (also after a leading "-") becomes a code-point escape; a lone "-"
 // and every other character are escaped with a backslash; control characters become code-point
@@ -18,12 +21,12 @@ std::string dynamicCssFixedText();
 
 // The column rules of the open project: one rule per field with a forced table-view width.
 // Every field's rule is guarded: a failure is reported and costs only that rule.
-std::string dynamicCssColumnRules();
+std::string dynamicCssColumnRules(const MyDB& project);
 
-// The whole text of dynamic.css ("\n" line ends) for the open project.
-std::string dynamicCssText();
+// The whole text of dynamic.css ("\n" line ends) for `project`.
+std::string dynamicCssText(const MyDB& project);
 
 // Writes dynamic.css into the root of the output folder.
-void DoDynamicCSS();
+void DoDynamicCSS(RunContext& ctx);
 
 }  // namespace dravona

@@ -2,8 +2,10 @@
 // datalist.php: the data list class of the generated application, saved as its generator gives it.
 namespace dravona {
 
+class RunContext;
+
 // Logs "Generating datalist.php ..." and writes dataListClassText() into the run's output folder.
 // Throws what dataListClassText() throws.
-void DoDataListPhp();
+void DoDataListPhp(RunContext& ctx);
 
 }  // namespace dravona

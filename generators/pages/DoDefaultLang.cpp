@@ -2,7 +2,7 @@
 
 #include "generators/TextSlots.h"
 
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 
 namespace dravona {
 

@@ -4,6 +4,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 // Path of the file relative to the output folder.
 inline constexpr const char* kDefaultLangFile = "defaultLang.php";
 // Text of the file's entry in the generation log; the file writer appends the outcome.
@@ -19,6 +21,6 @@ namespace dravona {
 
 // Writes defaultLang.php below the output folder of the run through the file writer, with its
 // log entry.
-void DoDefaultLang();
+void DoDefaultLang(RunContext& ctx);
 
 }  // namespace dravona

@@ -3,14 +3,13 @@
 #include <exception>
 #include <functional>
 
-#include "generation/GenFiles.h"
+#include <filesystem>
+
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
-#include "project/ErrorReport.h"
-#include "project/FileWriter.h"
 #include "project/OutputFolders.h"
-#include "project/Paths.h"
 
 namespace dravona {
 
@@ -54,59 +53,51 @@ std::string checkedThemeFile(const std::string& filesFolder, const std::string& 
     return "bootstrap.css";
 }
 
-namespace {
+const std::vector<std::string>& frameStaticFiles() {
+    static const std::vector<std::string> names = {"table.gif",  "blank.gif",   "handshake.svg",
+                                                   "loading.gif", "nicEdit.js", "nicEditorIcons.gif",
+                                                   "photo.gif",  "logo.png",    "shortcuts.js"};
+    return names;
+}
 
-// A failing step is reported and the next one runs.
-void step(const std::string& filesFolder, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        const ErrorInfo err = errorInfoOf(e);
-        showMessage("Error " + std::to_string(err.code) + ":\r\n" + err.text +
-                        "\r\nThis error took place while copying image files from the folder '" + filesFolder + "'",
-                    MessageIcon::Exclamation);
+void copyFrameFiles(RunContext& ctx) {
+    const std::string files = ctx.installationPath("files");
+    for (const std::string& name : frameStaticFiles()) {
+        ctx.log.add("Copying " + name + "... ");
+        ctx.copy(files + "/" + name, name, {Replace::ByChoice, Logging::CurrentEntry});
     }
+    ctx.project.themeFile = checkedThemeFile(files, ctx.project.themeFile);
+    ctx.log.add("Copying admin/toolTips.js ...");
+    ctx.copy(files + "/toolTips.js", "admin/toolTips.js", {Replace::ByChoice, Logging::CurrentEntry});
+    ctx.log.add("Copying admin/images/helpBg.gif ...");
+    ctx.copy(files + "/helpBg.gif", "admin/images/helpBg.gif", {Replace::ByChoice, Logging::CurrentEntry});
+
+    // Every *_icon.gif of the installation into admin/images: one entry for all of them.
+    ctx.log.add("Copying icons to admin/images ...");
+    std::vector<std::string> icons;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(files, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 9 && name.compare(name.size() - 9, 9, "_icon.gif") == 0 &&
+            name[0] != '.')
+            icons.push_back(name);
+    }
+    bool failed = icons.empty();
+    for (const std::string& icon : icons)
+        failed = ctx.copy(files + "/" + icon, "admin/images/" + icon, {Replace::ByChoice, Logging::Silent}) ==
+                     SaveOutcome::Failed ||
+                 failed;
+    if (failed) ctx.log.completeLast(" Failed.", failedColour, true, false);
+    else ctx.log.completeLast(" Done.", doneColour, false, false);
+
+    ctx.copy(files + "/blank.gif", "images/blank.gif", {Replace::ByChoice, Logging::Silent});
 }
 
-}  // namespace
-
-void copyFrameFiles(const std::vector<std::string>& imageList) {
-    const std::string files = installationFolder() + "/files";
-    const std::string admin = Folder + "/admin";
-    step(files, [&] {
-        for (const std::string& name : imageList) {
-            if (name.empty()) break;
-            generationLog().add("Copying " + name + "... ");
-            copyResource(files + "/" + name, Folder + "/" + name, true);
-        }
-    });
-    step(files, [&] {
-        if (db) db->themeFile = checkedThemeFile(files, db->themeFile);
-    });
-    step(files, [&] {
-        generationLog().add("Copying admin/toolTips.js ...");
-        copyResource(files + "/toolTips.js", admin + "/toolTips.js", true);
-    });
-    step(files, [&] {
-        generationLog().add("Copying admin/images/helpBg.gif ...");
-        copyResource(files + "/helpBg.gif", admin + "/images/helpBg.gif", true);
-    });
-    step(files, [&] {
-        generationLog().add("Copying icons to admin/images ...");
-        copyResource(files + "/*_icon.gif", admin + "/images", true);
-    });
-    step(files, [&] { copyResource(files + "/blank.gif", Folder + "/images/blank.gif", false); });
-}
-
-void DoHeaderFooter(const std::vector<std::string>& imageList) {
-    copyFrameFiles(imageList);
-    step(installationFolder() + "/files", [&] {
-        generationLog().add("Creating header.php and footer.php in output folder ...");
-        const std::string charEncoding = db ? db->CharEncoding : std::string();
-        const bool allowPWA = db && db->allowPWA;
-        SaveFile(Folder + "/header.php", "header.php", headerPhpText(charEncoding, allowPWA), false);
-        SaveFile(Folder + "/footer.php", "footer.php", footerPhpText(), true);
-    });
+void DoHeaderFooter(RunContext& ctx) {
+    copyFrameFiles(ctx);
+    ctx.log.add("Creating header.php and footer.php in output folder ...");
+    ctx.save("header.php", headerPhpText(ctx.project.CharEncoding, ctx.project.allowPWA), {Replace::ByChoice, Logging::Silent});
+    ctx.save("footer.php", footerPhpText(), {Replace::ByChoice, Logging::CurrentEntry});
 }
 
 }  // namespace dravona

@@ -6,6 +6,10 @@
 
 namespace dravona {
 
+class RunContext;
+
+class RunContext;
+
 // header.php for a project with `charEncoding` (a meta charset line unless "" or "us-ascii") and
 // the progressive-web-app switch (manifest link, theme colour and service-worker registration).
 std::string headerPhpText(const std::string& charEncoding, bool allowPWA);
@@ -16,14 +20,15 @@ std::string footerPhpText();
 // else "bootstrap.css".
 std::string checkedThemeFile(const std::string& filesFolder, const std::string& themeFile);
 
-// Copy phase: the static files named in `imageList` (up to its first empty entry) into the output
-// root, then the theme check of the open project, admin/toolTips.js, admin/images/helpBg.gif,
-// every *_icon.gif into admin/images, and images/blank.gif (unlogged). Copies follow the run's
-// overwrite policy (copyResource).
-void copyFrameFiles(const std::vector<std::string>& imageList);
+// The static files of the installation's files folder that every application gets in its root.
+const std::vector<std::string>& frameStaticFiles();
 
-// Copy phase, then "Creating header.php and footer.php in output folder ..." and both files. The
-// run's integrator calls it with the run's list of static files.
-void DoHeaderFooter(const std::vector<std::string>& imageList);
+// Copy phase: the static files into the output root, then the theme check of the project,
+// admin/toolTips.js, admin/images/helpBg.gif, every *_icon.gif into admin/images, and
+// images/blank.gif (unlogged). Copies follow the run's overwrite policy.
+void copyFrameFiles(RunContext& ctx);
+
+// Copy phase, then "Creating header.php and footer.php in output folder ..." and both files.
+void DoHeaderFooter(RunContext& ctx);
 
 }  // namespace dravona

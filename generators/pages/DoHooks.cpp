@@ -4,13 +4,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
-#include "project/ErrorReport.h"
 #include "project/EventPump.h"
-#include "project/FileWriter.h"
 #include "project/OutputFolders.h"
 
 namespace dravona {
@@ -426,28 +424,27 @@ std::vector<std::pair<std::string, std::string>> hookStubs(const MyDB& project, 
     return stubs;
 }
 
-int writeMissingHookStubs(const std::string& outputFolder, const MyDB& project, bool docs) {
-    const std::string folder = outputFolder + "/hooks/";
+int writeMissingHookStubs(RunContext& ctx) {
+    const bool docs = ctx.options.writeDocComments;
     int written = 0;
     auto writeIfMissing = [&](const std::string& name, const std::function<std::string()>& text) {
-        if (!isBareFileName(name) || fileExists(folder + name)) return;
-        if (writeTextFile(folder + name, text(), false)) ++written;
+        if (!isBareFileName(name) || fileExists(ctx.path("hooks/" + name))) return;
+        const SaveOutcome outcome = ctx.save("hooks/" + name, text(), {Replace::Never, Logging::Silent});
+        if (outcome == SaveOutcome::Failed) throw std::runtime_error("Could not write " + ctx.path("hooks/" + name));
+        ++written;
     };
     for (const auto& stub : globalStubs(docs)) writeIfMissing(stub.first, [&] { return stub.second; });
-    for (const MyTable& table : project.Tables) {
+    for (const MyTable& table : ctx.project.Tables) {
         pumpEvents();
         writeIfMissing(table.name + ".php", [&] { return tableHooksText(table, docs); });
     }
     return written;
 }
 
-void DoHooks(bool writeDocComments) {
-    runGeneratorStep("DoHooks", [&] {
-        if (!db) throw std::runtime_error("No project is open.");
-        writeMissingHookStubs(Folder, *db, writeDocComments);
-    });
-    generationLog().add(kHooksLogEntry);
-    generationLog().completeLast("", doneColour, false, false);
+void DoHooks(RunContext& ctx) {
+    ctx.log.add(kHooksLogEntryStart);
+    writeMissingHookStubs(ctx);
+    ctx.log.completeLast(" Done.", doneColour, false, false);
 }
 
 std::string hooksReadmeText() {
@@ -455,6 +452,6 @@ std::string hooksReadmeText() {
     return fillSlot(text, "{{FORUM}}", kForumUrl);
 }
 
-void DoHooksReadme() { saveGeneratedFile("hooks/README.html", hooksReadmeText()); }
+void DoHooksReadme(RunContext& ctx) { ctx.save("hooks/README.html", hooksReadmeText()); }
 
 }  // namespace dravona

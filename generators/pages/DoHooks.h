@@ -8,10 +8,11 @@
 namespace dravona {
 
 class MyDB;
+class RunContext;
 class MyTable;
 
-// Log entry added after the stubs are written (the only one for them).
-inline constexpr const char* kHooksLogEntry = "Generating hooks (no overwriting) ... Done.";
+// The log entry of the stubs; it ends in " Done." when every missing stub was written.
+inline constexpr const char* kHooksLogEntryStart = "Generating hooks (no overwriting) ...";
 
 std::string linksHomeText();
 std::string linksNavmenuText();
@@ -23,18 +24,17 @@ std::string tableHooksText(const MyTable& table, bool docComments);
 // Every stub, in writing order: (file name under hooks/, text). The two extras files are empty.
 std::vector<std::pair<std::string, std::string>> hookStubs(const MyDB& project, bool docComments);
 
-// Writes each stub of `project` whose file is missing under `outputFolder`/hooks; existing files
-// are left as they are. A table whose name cannot be a file name (a folder part) gets no stub.
-// Returns the number of stubs written.
-int writeMissingHookStubs(const std::string& outputFolder, const MyDB& project, bool docComments);
+// Writes each stub of the run's project whose file is missing under hooks/; existing files are left
+// as they are. A table whose name cannot be a file name (a folder part) gets no stub. Returns the
+// number of stubs written; throws when a stub cannot be written.
+int writeMissingHookStubs(RunContext& ctx);
 
-// Writes the missing stubs for the open project into the run's output folder, then logs
-// kHooksLogEntry. The run's integrator passes the run's writeDocComments flag.
-void DoHooks(bool writeDocComments);
+// Writes the missing stubs under the log entry kHooksLogEntryStart.
+void DoHooks(RunContext& ctx);
 
 // hooks/README.html: the same page for every project.
 std::string hooksReadmeText();
 // Logs "Generating hooks/README.html ..." and writes it through the run's overwrite policy.
-void DoHooksReadme();
+void DoHooksReadme(RunContext& ctx);
 
 }  // namespace dravona

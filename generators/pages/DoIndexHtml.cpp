@@ -1,5 +1,7 @@
 #include "generators/pages/DoIndexHtml.h"
 
+#include "generation/RunContext.h"
+
 #include "generators/pages/FrameCommon.h"
 
 namespace dravona {
@@ -15,6 +17,6 @@ std::string indexHtmlText() {
            "</html>";
 }
 
-void DoIndexHtml() { saveGeneratedFile("index.html", indexHtmlText()); }
+void DoIndexHtml(RunContext& ctx) { ctx.save("index.html", indexHtmlText()); }
 
 }  // namespace dravona

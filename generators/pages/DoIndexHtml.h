@@ -4,10 +4,12 @@
 
 namespace dravona {
 
+class RunContext;
+
 // The whole text of index.html ("\n" line ends, none after "</html>").
 std::string indexHtmlText();
 
 // Logs "Generating index.html ..." and writes the file into the run's output folder.
-void DoIndexHtml();
+void DoIndexHtml(RunContext& ctx);
 
 }  // namespace dravona

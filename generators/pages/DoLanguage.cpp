@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "project/AtomicFile.h"
+
 namespace dravona {
 
 namespace fs = std::filesystem;
@@ -18,6 +20,7 @@ constexpr std::string_view kBrowsingGuard = "<!-- directory browsing disabled --
 
 struct Copier {
     const LanguageLogLine& logLine;
+    std::string tempFolder;
     bool failed = false;
 
     void say(const std::string& line) const {
@@ -79,8 +82,9 @@ bool within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-// Removes everything inside `dir`, going on past entries that cannot be removed.
-void clearFolder(Copier& c, const fs::path& dir, const fs::path& shown) {
+// Removes the entries of `dir` that `source` does not have (a folder that becomes empty goes too),
+// going on past entries that cannot be removed.
+void removeLeftovers(Copier& c, const fs::path& dir, const fs::path& source, const fs::path& shown) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     fs::directory_iterator it(dir, ec), end;
@@ -90,17 +94,21 @@ void clearFolder(Copier& c, const fs::path& dir, const fs::path& shown) {
         return;
     }
     for (const auto& entry : entries) {
-        const fs::path childShown = shown / entry.path().filename();
-        std::error_code sec;
-        const auto st = entry.symlink_status(sec);
-        if (!sec && fs::is_directory(st)) {
-            clearFolder(c, entry.path(), childShown);
-            std::error_code rec;
-            if (!fs::remove(entry.path(), rec) && rec) c.fail("remove", childShown, rec);
-        } else {
-            std::error_code rec;
-            if (!fs::remove(entry.path(), rec) && rec) c.fail("remove", childShown, rec);
+        const fs::path name = entry.path().filename();
+        const fs::path childShown = shown / name;
+        std::error_code sec, iec;
+        const bool isFolder = fs::is_directory(entry.symlink_status(sec)) && !sec;
+        const auto installed = fs::status(source / name, iec);
+        const bool provided = !iec && fs::exists(installed);
+        const bool providedFolder = provided && fs::is_directory(installed);
+        if (isFolder) {
+            removeLeftovers(c, entry.path(), source / name, childShown);
+            if (providedFolder) continue;
+        } else if (provided && !providedFolder) {
+            continue;
         }
+        std::error_code rec;
+        if (!fs::remove(entry.path(), rec) && rec) c.fail("remove", childShown, rec);
     }
 }
 
@@ -132,18 +140,24 @@ void copyFolder(Copier& c, const fs::path& from, const fs::path& to, const fs::p
             c.say("Skipped " + (shown / name).generic_string() + ": not a regular file");
             continue;
         }
-        std::error_code cec;
-        fs::copy_file(entry.path(), to / name, fs::copy_options::overwrite_existing, cec);
-        if (cec) c.fail("copy", shown / name, cec);
+        // Each file is replaced whole: written under a temporary name, then renamed over the old.
+        std::string bytes;
+        if (!readWhole(entry.path(), bytes)) {
+            c.fail("read", shown / name, std::error_code(EIO, std::generic_category()));
+            continue;
+        }
+        const mode_t mode = static_cast<mode_t>(fs::status(entry.path(), sec).permissions() & fs::perms::all) | 0600;
+        const AtomicWriteResult r = writeFileAtomically((to / name).string(), bytes, mode, c.tempFolder);
+        if (!r.ok()) c.fail("copy", shown / name, std::error_code(r.error, std::generic_category()));
     }
 }
 
 }  // namespace
 
 LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, const fs::path& outputFolder,
-                                      const LanguageLogLine& logLine) {
+                                      const LanguageLogLine& logLine, const std::string& tempFolder) {
     LanguageCopyResult result;
-    Copier c{logLine};
+    Copier c{logLine, tempFolder};
     const fs::path target = outputFolder / "language";
     const fs::path shown = "language";
 
@@ -180,7 +194,6 @@ LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, c
                 added.push_back(rel);
             }
         }
-        clearFolder(c, target, shown);
     } else if (!ec && fs::exists(targetStatus)) {
         // Something that is not a folder stands where the folder belongs (a file or a link).
         std::error_code rec;
@@ -189,6 +202,7 @@ LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, c
     }
 
     copyFolder(c, installationLanguageDir, target, shown);
+    if (targetIsFolder) removeLeftovers(c, target, installationLanguageDir, shown);
 
     // Say what the copy did to the owner's files; files that could not be removed were named above.
     std::vector<std::string> gone;

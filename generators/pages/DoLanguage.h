@@ -7,6 +7,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 // Text of the copy's entry in the generation log; the caller appends " Done." or " Failed.".
 inline constexpr const char* kLanguageLogEntry = "Copying language files ...";
 
@@ -22,15 +24,17 @@ struct LanguageCopyResult {
 
 using LanguageLogLine = std::function<void(const std::string&)>;
 
-// Replaces the output folder's `language` folder by a copy of `installationLanguageDir`: the old
-// folder's content is deleted, then the installation's folder is copied in with all its subfolders.
+// Replaces the output folder's `language` folder by a copy of `installationLanguageDir`: every file
+// of the installation's folder (with its subfolders) replaces its namesake whole, through a
+// temporary file (in `tempFolder` when given, else beside it) and a rename, so an interrupted copy
+// leaves no file cut short; then what the installation does not provide is removed.
 // Before deleting, every file of the old folder that the installation does not provide, or provides
 // with other content (a pack that the application's owner added or edited there), is named through
 // `logLine`, so nothing disappears without a word. Files that cannot be removed or copied are named
 // too, and make the result not done.
 LanguageCopyResult copyLanguageFolder(const std::filesystem::path& installationLanguageDir,
                                       const std::filesystem::path& outputFolder,
-                                      const LanguageLogLine& logLine);
+                                      const LanguageLogLine& logLine, const std::string& tempFolder = "");
 
 }  // namespace dravona
 
@@ -39,6 +43,6 @@ namespace dravona {
 // Replaces the language folder of the run's output folder by the installation's language packs,
 // with the log entry "Copying language files ..." completed by " Done." or " Failed."; the files
 // the copy names follow as entries of their own.
-void DoLanguage();
+void DoLanguage(RunContext& ctx);
 
 }  // namespace dravona

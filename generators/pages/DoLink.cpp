@@ -1,11 +1,13 @@
 #include "generators/pages/DoLink.h"
 
+#include "generation/RunContext.h"
+
 #include <stdexcept>
 
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -64,9 +66,6 @@ std::string linkPhpText(const MyDB& project) {
     return fillSlotLine(text, "{{DEFAULTS}}", defaults);
 }
 
-void DoLink() {
-    if (!db) throw std::runtime_error("No project is open.");
-    saveGeneratedFile("link.php", linkPhpText(*db));
-}
+void DoLink(RunContext& ctx) { ctx.save("link.php", linkPhpText(ctx.project)); }
 
 }  // namespace dravona

@@ -6,6 +6,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 class MyDB;
 class MyField;
 
@@ -16,6 +18,6 @@ bool isLinkField(const MyField& field);
 std::string linkPhpText(const MyDB& project);
 
 // Logs "Generating link.php ..." and writes the file for the open project into the run's output folder.
-void DoLink();
+void DoLink(RunContext& ctx);
 
 }  // namespace dravona

@@ -1,5 +1,7 @@
 #include "generators/pages/DoManifestJson.h"
 
+#include "generation/RunContext.h"
+
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 
@@ -20,6 +22,6 @@ std::string manifestJsonText(bool allowPWA) {
     return fillSlotLine(frameText("manifest.json.php"), "{{ICONS}}", icons);
 }
 
-void DoManifestJson() { saveGeneratedFile("manifest.json.php", manifestJsonText(db && db->allowPWA)); }
+void DoManifestJson(RunContext& ctx) { ctx.save("manifest.json.php", manifestJsonText(ctx.project.allowPWA)); }
 
 }  // namespace dravona

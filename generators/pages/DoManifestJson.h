@@ -5,9 +5,11 @@
 
 namespace dravona {
 
+class RunContext;
+
 std::string manifestJsonText(bool allowPWA);
 
 // Logs "Generating manifest.json.php ..." and writes the file for the open project.
-void DoManifestJson();
+void DoManifestJson(RunContext& ctx);
 
 }  // namespace dravona

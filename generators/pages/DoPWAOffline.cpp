@@ -1,11 +1,13 @@
 #include "generators/pages/DoPWAOffline.h"
 
+#include "generation/RunContext.h"
+
 #include "generators/pages/FrameCommon.h"
 
 namespace dravona {
 
 std::string pwaOfflineText() { return frameText("pwa-offline.php"); }
 
-void DoPWAOffline() { saveGeneratedFile("pwa-offline.php", pwaOfflineText()); }
+void DoPWAOffline(RunContext& ctx) { ctx.save("pwa-offline.php", pwaOfflineText()); }
 
 }  // namespace dravona

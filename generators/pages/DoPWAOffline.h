@@ -4,10 +4,12 @@
 
 namespace dravona {
 
+class RunContext;
+
 // The same text for every project.
 std::string pwaOfflineText();
 
 // Logs "Generating pwa-offline.php ..." and writes the file.
-void DoPWAOffline();
+void DoPWAOffline(RunContext& ctx);
 
 }  // namespace dravona

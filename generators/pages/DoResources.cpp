@@ -4,12 +4,15 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "generation/GenFiles.h"
+#include <fstream>
+#include <sstream>
+
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 #include "project/OutputFolders.h"
-#include "project/Paths.h"
+#include "project/AtomicFile.h"
 
 namespace dravona {
 
@@ -33,15 +36,22 @@ bool isInstalledTableIcon(const std::string& iconsFolder, const std::string& ico
 
 namespace {
 
-// Copies one file over the destination; false when the file system refuses.
-bool copyFileOver(const fs::path& from, const fs::path& to) {
+// Replaces the destination whole with a copy of `from` (temporary file, then rename); false when
+// the file system refuses.
+bool copyFileOver(const fs::path& from, const fs::path& to, const std::string& tempFolder) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream data;
+    data << in.rdbuf();
+    if (in.bad()) return false;
     std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    const auto perms = fs::status(from, ec).permissions();
+    const mode_t mode = ec ? 0644 : (static_cast<mode_t>(perms & fs::perms::all) | 0600);
+    return writeFileAtomically(to.string(), data.str(), mode, tempFolder).ok();
 }
 
 // Copies the tree below `from` onto `to`, going on past entries that cannot be copied.
-bool copyTree(const fs::path& from, const fs::path& to) {
+bool copyTree(const fs::path& from, const fs::path& to, const std::string& tempFolder) {
     bool ok = true;
     std::error_code ec;
     fs::create_directories(to, ec);
@@ -52,8 +62,8 @@ bool copyTree(const fs::path& from, const fs::path& to) {
         if (ec) return false;
         const fs::path target = to / it->path().filename();
         std::error_code sec;
-        if (it->is_directory(sec)) ok = copyTree(it->path(), target) && ok;
-        else if (it->is_regular_file(sec)) ok = copyFileOver(it->path(), target) && ok;
+        if (it->is_directory(sec)) ok = copyTree(it->path(), target, tempFolder) && ok;
+        else if (it->is_regular_file(sec)) ok = copyFileOver(it->path(), target, tempFolder) && ok;
     }
     return ok;
 }
@@ -61,7 +71,7 @@ bool copyTree(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 bool copyResourceFolder(const std::string& filesFolder, const std::string& outputFolder, const std::string& folder,
-                        const std::vector<std::string>& tableIcons) {
+                        const std::vector<std::string>& tableIcons, const std::string& tempFolder) {
     if (!isBareFileName(folder)) throw std::runtime_error("Not a resource folder name: \"" + folder + "\"");
     const fs::path source = fs::path(filesFolder) / "resources" / folder;
     const fs::path target = fs::path(outputFolder) / "resources" / folder;
@@ -70,27 +80,28 @@ bool copyResourceFolder(const std::string& filesFolder, const std::string& outpu
         throw std::runtime_error("Path not found: the installation has no folder " + source.string() +
                                  " (DoResources(\"" + folder + "\"))");
 
-    if (folder != "table_icons") return copyTree(source, target);
+    if (folder != "table_icons") return copyTree(source, target, tempFolder);
 
     bool ok = true;
     fs::create_directories(target, ec);
     if (ec) return false;
     for (const std::string& icon : tableIcons) {
         if (icon.empty() || !isInstalledTableIcon(source.string(), icon)) continue;  // passed over silently
-        ok = copyFileOver(source / icon, target / icon) && ok;
+        ok = copyFileOver(source / icon, target / icon, tempFolder) && ok;
     }
-    for (const std::string& name : fixedTableIconFiles()) ok = copyFileOver(source / name, target / name) && ok;
+    for (const std::string& name : fixedTableIconFiles())
+        ok = copyFileOver(source / name, target / name, tempFolder) && ok;
     return ok;
 }
 
-void DoResources(const std::string& folder) {
-    generationLog().add("Copying " + folder + " files ...");
+void DoResources(RunContext& ctx, const std::string& folder) {
+    ctx.log.add("Copying " + folder + " files ...");
     std::vector<std::string> icons;
-    if (folder == "table_icons" && db)
-        for (const MyTable& table : db->Tables) icons.push_back(table.tableIcon);
-    const bool ok = copyResourceFolder(installationFolder() + "/files", Folder, folder, icons);
-    if (ok) generationLog().completeLast(" Done.", doneColour, false, false);
-    else generationLog().completeLast(" Failed.", failedColour, false, false);
+    if (folder == "table_icons")
+        for (const MyTable& table : ctx.project.Tables) icons.push_back(table.tableIcon);
+    const bool ok = copyResourceFolder(ctx.installationPath("files"), ctx.folder, folder, icons, ctx.stagingFolder());
+    if (ok) ctx.log.completeLast(" Done.", doneColour, false, false);
+    else ctx.log.completeLast(" Failed.", failedColour, false, false);
 }
 
 }  // namespace dravona

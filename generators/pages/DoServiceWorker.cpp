@@ -1,5 +1,7 @@
 #include "generators/pages/DoServiceWorker.h"
 
+#include "generation/RunContext.h"
+
 #include <cstdio>
 
 #include "generators/pages/FrameCommon.h"
@@ -17,11 +19,11 @@ std::string serviceWorkerText(const std::tm& localTime) {
     return fillSlot(frameText("service-worker.js"), "{{CACHE_VERSION}}", cacheVersion(localTime));
 }
 
-void DoServiceWorker() {
+void DoServiceWorker(RunContext& ctx) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    saveGeneratedFile("service-worker.js", serviceWorkerText(local));
+    ctx.save("service-worker.js", serviceWorkerText(local));
 }
 
 }  // namespace dravona

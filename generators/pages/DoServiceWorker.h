@@ -8,6 +8,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 // "YYYYMMDDHHMMSS" of `localTime`.
 std::string cacheVersion(const std::tm& localTime);
 
@@ -15,6 +17,6 @@ std::string cacheVersion(const std::tm& localTime);
 std::string serviceWorkerText(const std::tm& localTime);
 
 // Logs "Generating service-worker.js ..." and writes the worker with the current local time.
-void DoServiceWorker();
+void DoServiceWorker(RunContext& ctx);
 
 }  // namespace dravona

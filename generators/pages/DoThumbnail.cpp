@@ -1,11 +1,13 @@
 #include "generators/pages/DoThumbnail.h"
 
+#include "generation/RunContext.h"
+
 #include <stdexcept>
 
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -33,9 +35,8 @@ std::string thumbnailPhpText(const MyDB& project, bool appUsesThumbnails) {
     return fillSlotLine(frameText("thumbnail.php"), "{{PATHS}}", paths);
 }
 
-void DoThumbnail(bool appUsesThumbnails) {
-    if (!db) throw std::runtime_error("No project is open.");
-    saveGeneratedFile("thumbnail.php", thumbnailPhpText(*db, appUsesThumbnails));
+void DoThumbnail(RunContext& ctx) {
+    ctx.save("thumbnail.php", thumbnailPhpText(ctx.project, ctx.options.appUsesThumbnails));
 }
 
 }  // namespace dravona

@@ -5,6 +5,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 class MyDB;
 class MyField;
 
@@ -17,6 +19,6 @@ std::string thumbnailPhpText(const MyDB& project, bool appUsesThumbnails);
 
 // Logs "Generating thumbnail.php ..." and writes the file for the open project into the run's
 // output folder. The run's integrator passes the run's flag.
-void DoThumbnail(bool appUsesThumbnails);
+void DoThumbnail(RunContext& ctx);
 
 }  // namespace dravona

@@ -4,21 +4,13 @@
 
 #include <stdexcept>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "project/EmbeddedText.h"
-#include "project/FileWriter.h"
+#include "generators/EmbeddedText.h"
 
 namespace dravona {
 
 std::string frameText(const std::string& name) {
     std::string text = fixedText("generators/pages/text/frame/" + name);
     return text;
-}
-
-void saveGeneratedFile(const std::string& relPath, const std::string& text) {
-    generationLog().add("Generating " + relPath + " ...");
-    SaveFile(Folder + "/" + relPath, relPath, text, true);
 }
 
 bool isBareFileName(const std::string& name) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the page-frame, hook and web-app generators: their fixed texts, the writing of
-// one generated file with its log entry, and the maker's addresses that generated comments name.
+// Shared pieces of the page-frame, hook and web-app generators: their fixed texts and the maker's
+// addresses that generated comments name.
 #include <string>
 
 #include "generators/TextSlots.h"
@@ -16,10 +16,6 @@ inline constexpr const char* kForumUrl = "https://dravona.example/forum";
 
 // The fixed text generators/pages/text/frame/<name>, with "\n" line ends whatever the checkout has.
 std::string frameText(const std::string& name);
-
-// Adds the log entry "Generating <relPath> ..." and writes the file through SaveFile under the run's
-// output folder, logging the outcome.
-void saveGeneratedFile(const std::string& relPath, const std::string& text);
 
 // True for a plain file name: not empty, not "." or "..", without a folder part or control character.
 bool isBareFileName(const std::string& name);

@@ -2,28 +2,25 @@
 #include <string>
 #include <vector>
 
-#include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
 #include "project/ErrorReport.h"
-#include "project/FileWriter.h"
-#include "project/Paths.h"
 
 namespace dravona {
 
-void DoDefaultLang() {
-    generationLog().add(kDefaultLangLogEntry);
-    SaveFile(Folder + "/" + kDefaultLangFile, kDefaultLangFile, defaultLangText(), true);
+void DoDefaultLang(RunContext& ctx) {
+    ctx.save(kDefaultLangFile, defaultLangText());
 }
 
-void DoLanguage() {
-    GenerationLog& log = generationLog();
+void DoLanguage(RunContext& ctx) {
+    GenerationLog& log = ctx.log;
     log.add(kLanguageLogEntry);
     std::vector<std::string> lines;
-    LanguageCopyResult r = copyLanguageFolder(std::filesystem::path(installationFolder()) / "files" / "language",
-                                              std::filesystem::path(Folder),
-                                              [&](const std::string& line) { lines.push_back(line); });
+    LanguageCopyResult r = copyLanguageFolder(
+        std::filesystem::path(ctx.installationPath("files/language")), std::filesystem::path(ctx.folder),
+        [&](const std::string& line) { lines.push_back(line); }, ctx.stagingFolder());
     if (!r.error.empty()) {
         showMessage("Error 76 (" + r.error + ") in procedure PHP.DoLanguage", MessageIcon::Exclamation);
         log.completeLast(" Failed (" + r.error + ").", logErrorColor, true, true);

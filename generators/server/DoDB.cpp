@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoDB.h"
 
 #include "generation/GenFiles.h"
@@ -18,11 +19,6 @@ std::string dbText(bool noMySQLEncoding) {
                      {{"MYSQL_SET_NAMES", setNames}, {"MYSQLI_SET_CHARSET", setCharset}});
 }
 
-void DoDB() {
-    const std::string rel = "db.php";
-    generationLog().add("Generating " + rel + " ...");
-    const std::string text = dbText(db && db->NoMySQLEncoding);
-    SaveFile(Folder + "/" + rel, rel, text, true);
-}
+void DoDB(RunContext& ctx) { ctx.save("db.php", dbText(ctx.project.NoMySQLEncoding)); }
 
 }  // namespace dravona

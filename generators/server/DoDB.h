@@ -4,11 +4,13 @@
 
 namespace dravona {
 
+class RunContext;
+
 // The whole text of db.php ("\n" line ends). With `noMySQLEncoding` connections set no
 // character set and keep the server's default.
 std::string dbText(bool noMySQLEncoding);
 
 // Writes db.php into the output folder.
-void DoDB();
+void DoDB(RunContext& ctx);
 
 }  // namespace dravona

@@ -10,9 +10,11 @@
 #include "generation/GenerationLog.h"
 #include "generators/server/SetupText.h"
 #include "model/MyDB.h"
+#include "project/Version.h"
+#include "generation/RunContext.h"
 #include "project/FileWriter.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -249,23 +251,8 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     return t;
 }
 
-std::string designerVersion() {
-    const std::string full = DRAVONA_VERSION;
-    const std::size_t first = full.find('.');
-    if (first == std::string::npos) return full;
-    const std::size_t second = full.find('.', first + 1);
-    return second == std::string::npos ? full : full.substr(0, second);
-}
-
-bool projectHasImageUploads() {
-    if (!db) return false;
-    for (const MyTable& t : db->Tables)
-        for (const MyField& f : t.Fields)
-            if (f.pAllowImageUpload) return true;
-    return false;
-}
-
-DefinitionsInput definitionsInputOfProject(bool imageUploadsExist) {
+DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUploadsExist) {
+    const MyDB* db = &project;
     DefinitionsInput in;
     in.dbName = db->DBName;
     in.multipleSuperAdmins = db->multipleSuperAdmins;
@@ -290,16 +277,15 @@ DefinitionsInput definitionsInputOfProject(bool imageUploadsExist) {
     return in;
 }
 
-void DoDefinitions() {
-    const std::string rel = "definitions.php";
+void DoDefinitions(RunContext& ctx) {
     std::vector<std::string> notes;
-    const std::string text = definitionsText(definitionsInputOfProject(projectHasImageUploads()), &notes);
+    const std::string text =
+        definitionsText(definitionsInputOfProject(ctx.project, ctx.options.imageUploadsExist), &notes);
     for (const std::string& note : notes) {
-        generationLog().add(note);
-        generationLog().completeLast("", failedColour, false, true);
+        ctx.log.add(note);
+        ctx.log.completeLast("", failedColour, false, true);
     }
-    generationLog().add("Generating " + rel + " ...");
-    SaveFile(Folder + "/" + rel, rel, text, true);
+    ctx.save("definitions.php", text);
 }
 
 }  // namespace dravona

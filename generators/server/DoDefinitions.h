@@ -5,6 +5,9 @@
 
 namespace dravona {
 
+class MyDB;
+class RunContext;
+
 // What definitions.php is made of: project options, three program settings and two values of
 // the generation run.
 struct DefinitionsInput {
@@ -40,18 +43,11 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
 // True when PHP knows the time zone name (exact spelling).
 bool isKnownTimeZone(const std::string& name);
 
-// The input of the open project, the program settings (a missing one is stored with its default)
-// and the given run values.
-DefinitionsInput definitionsInputOfProject(bool imageUploadsExist);
-
-// Major and minor number of the designer, e.g. "0.1".
-std::string designerVersion();
-
-// True when a field of any table of the open project takes image uploads (what the run's flag
-// imageUploadsExist holds after the project check).
-bool projectHasImageUploads();
+// The input of the project, the program settings (a missing one is stored with its default) and
+// the given run values.
+DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUploadsExist);
 
 // Writes definitions.php into the output folder.
-void DoDefinitions();
+void DoDefinitions(RunContext& ctx);
 
 }  // namespace dravona

@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoIncCommon.h"
 
 #include <exception>
@@ -11,7 +12,7 @@
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -159,8 +160,7 @@ std::string userBar(const MyDB& project) {
 
 }  // namespace
 
-IncCommonText incCommonText() {
-    MyDB& project = *db;
+IncCommonText incCommonText(MyDB& project) {
     IncCommonText result;
 
     // Table groups, as stored, each made a PHP single-quoted literal.
@@ -265,12 +265,12 @@ IncCommonText incCommonText() {
     return result;
 }
 
-void DoIncCommon() {
+void DoIncCommon(RunContext& ctx) {
     const std::string rel = "incCommon.php";
-    generationLog().add("Generating " + rel + " ...");
-    const IncCommonText built = incCommonText();
-    SaveFile(Folder + "/" + rel, rel, built.text, true);
-    logTableFailures(rel, built.failures);
+    ctx.announce(rel);
+    const IncCommonText built = incCommonText(ctx.project);
+    ctx.save(rel, built.text);
+    logTableFailures(ctx.log, rel, built.failures);
 }
 
 }  // namespace dravona

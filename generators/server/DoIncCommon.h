@@ -9,6 +9,10 @@
 
 namespace dravona {
 
+class MyDB;
+
+class RunContext;
+
 struct IncCommonText {
     std::string text;
     // Tables whose data could not be built; they are missing from the literals.
@@ -17,10 +21,10 @@ struct IncCommonText {
 
 // The whole text of incCommon.php for the open project `db`. A table whose data cannot be built
 // is left out of the literals and reported in `failures`; the other tables are still written.
-IncCommonText incCommonText();
+IncCommonText incCommonText(MyDB& project);
 
 // Writes incCommon.php into the output folder of the run; a table that failed gets a log entry
 // of its own, marked Failed.
-void DoIncCommon();
+void DoIncCommon(RunContext& ctx);
 
 }  // namespace dravona

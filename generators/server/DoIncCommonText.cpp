@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "generation/GenerationLog.h"
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 
 namespace dravona {
 
@@ -31,10 +31,10 @@ void fillSlot(std::string& text, const std::string& name, const std::string& val
     }
 }
 
-void logTableFailures(const std::string& relPath, const std::vector<TableFailure>& failures) {
+void logTableFailures(GenerationLog& log, const std::string& relPath, const std::vector<TableFailure>& failures) {
     for (const TableFailure& f : failures) {
-        generationLog().add("Generating " + relPath + " for table " + f.table + " ...");
-        generationLog().completeLast(" Failed (" + f.reason + ")", failedColour, true, true);
+        log.add("Generating " + relPath + " for table " + f.table + " ...");
+        log.completeLast(" Failed (" + f.reason + ")", failedColour, true, true);
     }
 }
 

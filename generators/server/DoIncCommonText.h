@@ -8,6 +8,8 @@
 
 namespace dravona {
 
+class GenerationLog;
+
 // The text of generators/server/text/common/<name>, with "\n" line ends.
 std::string commonText(const std::string& name);
 
@@ -27,6 +29,6 @@ struct TableFailure {
 
 // Adds one log entry per failed table, each completed as Failed, so that the log shows which
 // tables are missing from `relPath`.
-void logTableFailures(const std::string& relPath, const std::vector<TableFailure>& failures);
+void logTableFailures(GenerationLog& log, const std::string& relPath, const std::vector<TableFailure>& failures);
 
 }  // namespace dravona

@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoIncFunctions.h"
 
 #include "generators/TextSlots.h"
@@ -10,11 +11,11 @@
 #include "generation/GenerationLog.h"
 #include "generators/server/Snippets.h"
 #include "model/MyDB.h"
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
 #include "project/FileWriter.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -141,7 +142,7 @@ std::string thumbnailSpecsFunctionText(const MyDB& project) {
     return text + "\t\treturn FALSE;\n\t}\n";
 }
 
-std::string incFunctionsText(const MyDB& project) {
+std::string incFunctionsText(MyDB& project) {
     const std::string* none = nullptr;
     const std::vector<Step> steps = {
         {none, [] { return incFunctionsFile("opening.php"); }},
@@ -167,7 +168,7 @@ std::string incFunctionsText(const MyDB& project) {
         {&R72, [] { return piece("select-builders.php"); }},   // htmlRadioGroup ... bootstrapSQLSelect
         {&R72, [] { return piece("email.php"); }},             // isEmail, notifyMemberApproval
         {&R72, [] { return piece("membership-setup.php"); }},  // setupMembership ... get_table_keys
-        {&R72, FnGetTableFields},
+        {&R72, [&] { return FnGetTableFields(project); }},
         {none, FnUpdateField},
         {none, FnAddIndex},
         {none, FnCreateTableIfNotExists},
@@ -187,15 +188,15 @@ std::string incFunctionsText(const MyDB& project) {
         {none, FnInvokeStaticMethod},
         {none, FnMysqlDatetime},
         {&R57, [] { return piece("conversion.php"); }},          // app_datetime ... request_outside_admin_folder
-        {none, FnGetParentTables},
+        {none, [&] { return FnGetParentTables(project); }},
         {none, FnBacktickKeysOnce},
-        {none, FnCalculatedFields},
+        {none, [&] { return FnCalculatedFields(project); }},
         {none, FnUpdateCalcFields},
         {none, FnExistingValue},
         {none, FnCheckAppRequirements},
         {none, FnGetRecord},
         {none, FnGuessMySQLDateTime},
-        {none, FnLookupQuery},
+        {none, [&] { return FnLookupQuery(project); }},
         {none, FnPkGivenLookupText},
         {none, FnUserCanImport},
         {none, FnParseTemplate},
@@ -210,7 +211,7 @@ std::string incFunctionsText(const MyDB& project) {
         {none, FnCtypeAlnum},
         {none, FnHttpRequest},
         {none, FnGetRecordOwner},
-        {none, FnTableRecordOwner},
+        {none, [&] { return FnTableRecordOwner(project); }},
         {none, FnNotNullFields},
         {none, FnThemes},
         {none, FnCleanUpMembershipUserRecords},
@@ -220,23 +221,16 @@ std::string incFunctionsText(const MyDB& project) {
 
     std::string text;
     for (const Step& step : steps) {
-        // A failing piece is reported and left out; the file is still built from the others.
-        runGeneratorStep(
-            "DoIncFunctions",
-            [&] {
-                std::string part = step.text();
-                if (step.rule) text += *step.rule;
-                text += part;
-            },
-            MessageIcon::Critical);
+        std::string part = step.text();
+        if (step.rule) text += *step.rule;
+        text += part;
     }
     return text;
 }
 
-void DoIncFunctions() {
-    generationLog().add(kIncFunctionsLogEntry);
-    const std::string text = incFunctionsText(*db);
-    SaveFile(Folder + "/" + kIncFunctionsFile, kIncFunctionsFile, text, true);
+void DoIncFunctions(RunContext& ctx) {
+    ctx.announce(kIncFunctionsFile);
+    ctx.save(kIncFunctionsFile, incFunctionsText(ctx.project));
 }
 
 }  // namespace dravona

@@ -7,6 +7,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 class MyDB;
 
 // Path of the file relative to the output folder, and its log entry.
@@ -15,7 +17,7 @@ inline constexpr const char* kIncFunctionsLogEntry = "Generating admin/incFuncti
 
 // The whole text of admin/incFunctions.php for `project`, lines ending in "\n". A piece that
 // fails is reported and left out; the rest of the text is still built.
-std::string incFunctionsText(const MyDB& project);
+std::string incFunctionsText(MyDB& project);
 
 // The functions built from the project's tables: get_tables_info(), getTableList() and
 // getThumbnailSpecs(), each from its first line to its closing "\t}\n".
@@ -24,6 +26,6 @@ std::string tableListFunctionText(const MyDB& project);
 std::string thumbnailSpecsFunctionText(const MyDB& project);
 
 // Writes admin/incFunctions.php of the open project into the run's output folder.
-void DoIncFunctions();
+void DoIncFunctions(RunContext& ctx);
 
 }  // namespace dravona

@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoLangJS.h"
 
 #include "generation/GenFiles.h"
@@ -9,10 +10,6 @@ namespace dravona {
 
 std::string langJSText() { return commonText("lang.js.php"); }
 
-void DoLangJS() {
-    const std::string rel = "lang.js.php";
-    generationLog().add("Generating " + rel + " ...");
-    SaveFile(Folder + "/" + rel, rel, langJSText(), true);
-}
+void DoLangJS(RunContext& ctx) { ctx.save("lang.js.php", langJSText()); }
 
 }  // namespace dravona

@@ -4,10 +4,12 @@
 
 namespace dravona {
 
+class RunContext;
+
 // The whole text of lang.js.php. It depends on nothing of the project.
 std::string langJSText();
 
 // Writes lang.js.php into the output folder of the run.
-void DoLangJS();
+void DoLangJS(RunContext& ctx);
 
 }  // namespace dravona

@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoLib.h"
 
 #include "generation/GenFiles.h"
@@ -9,10 +10,6 @@ namespace dravona {
 
 std::string libText() { return commonText("lib.php"); }
 
-void DoLib() {
-    const std::string rel = "lib.php";
-    generationLog().add("Generating " + rel + " ...");
-    SaveFile(Folder + "/" + rel, rel, libText(), true);
-}
+void DoLib(RunContext& ctx) { ctx.save("lib.php", libText()); }
 
 }  // namespace dravona

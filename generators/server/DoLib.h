@@ -4,10 +4,12 @@
 
 namespace dravona {
 
+class RunContext;
+
 // The whole text of lib.php. It depends on nothing of the project.
 std::string libText();
 
 // Writes lib.php into the output folder of the run.
-void DoLib();
+void DoLib(RunContext& ctx);
 
 }  // namespace dravona

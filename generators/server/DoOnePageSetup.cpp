@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoOnePageSetup.h"
 
 #include "generation/GenFiles.h"
@@ -9,11 +10,6 @@ namespace dravona {
 
 std::string onePageSetupText() { return fillSlots(setupTextFile("setup.php"), {}); }
 
-void DoOnePageSetup() {
-    const std::string rel = "setup.php";
-    generationLog().add("Generating " + rel + " ...");
-    const std::string text = onePageSetupText();
-    SaveFile(Folder + "/" + rel, rel, text, true);
-}
+void DoOnePageSetup(RunContext& ctx) { ctx.save("setup.php", onePageSetupText()); }
 
 }  // namespace dravona

@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoSettingsManager.h"
 
 #include "generation/GenFiles.h"
@@ -8,7 +9,7 @@
 #include "model/ModelSettings.h"
 #include "project/FileWriter.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -41,11 +42,8 @@ SettingsManagerOptions settingsManagerOptionsOfProject() {
     return o;
 }
 
-void DoSettingsManager() {
-    const std::string rel = "settings-manager.php";
-    generationLog().add("Generating " + rel + " ...");
-    const std::string text = settingsManagerText(settingsManagerOptionsOfProject());
-    SaveFile(Folder + "/" + rel, rel, text, true);
+void DoSettingsManager(RunContext& ctx) {
+    ctx.save("settings-manager.php", settingsManagerText(settingsManagerOptionsOfProject()));
 }
 
 }  // namespace dravona

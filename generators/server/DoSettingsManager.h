@@ -5,6 +5,8 @@
 
 namespace dravona {
 
+class RunContext;
+
 struct SettingsManagerOptions {
     bool trimInput = true;            // false when the program setting disable_array_trim is 1
     std::string mysqlDateFormat;      // default of MySQLDateFormat, e.g. "%m/%d/%Y"
@@ -19,6 +21,6 @@ std::string settingsManagerText(const SettingsManagerOptions& options);
 SettingsManagerOptions settingsManagerOptionsOfProject();
 
 // Writes settings-manager.php into the output folder.
-void DoSettingsManager();
+void DoSettingsManager(RunContext& ctx);
 
 }  // namespace dravona

@@ -1,3 +1,4 @@
+#include "generation/RunContext.h"
 #include "generators/server/DoUpdateDB.h"
 
 #include <exception>
@@ -7,7 +8,7 @@
 #include "generation/GenerationLog.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -59,8 +60,7 @@ std::vector<std::string> updateDBAlterList(MyTable& table, bool charEncodingAlte
     return splitStatements(alter);
 }
 
-UpdateDBText updateDBText() {
-    MyDB& project = *db;
+UpdateDBText updateDBText(MyDB& project) {
     UpdateDBText result;
     const std::string charset = project.CharEncodingAltered ? project.MySQLCharEncoding() : std::string();
 
@@ -95,8 +95,8 @@ UpdateDBText updateDBText() {
     return result;
 }
 
-void clearPendingChanges(const std::vector<TableFailure>& failures) {
-    for (MyTable& t : db->Tables) {
+void clearPendingChanges(MyDB& project, const std::vector<TableFailure>& failures) {
+    for (MyTable& t : project.Tables) {
         bool failed = false;
         for (const TableFailure& f : failures) failed = failed || f.table == t.name;
         if (failed) continue;
@@ -105,28 +105,24 @@ void clearPendingChanges(const std::vector<TableFailure>& failures) {
         t.pkChanged = false;
     }
     if (failures.empty()) {
-        db->SchemaAltered = false;
-        db->CharEncodingAltered = false;
+        project.SchemaAltered = false;
+        project.CharEncodingAltered = false;
     }
 }
 
-void doUpdateDB() {
+void doUpdateDB(RunContext& ctx) {
     const std::string rel = "updateDB.php";
-    generationLog().add("Generating " + rel + " ...");
-    const UpdateDBText built = updateDBText();
+    ctx.announce(rel);
+    const UpdateDBText built = updateDBText(ctx.project);
 
     // Pending changes reach the database only through this file, so it replaces an existing one
     // whatever the user chose for it.
-    const int previousMode = overwriteMode;
-    if (built.schemaChanges) overwriteMode = 1;
-    SaveFile(Folder + "/" + rel, rel, built.text, true);
-    overwriteMode = previousMode;
+    const SaveOutcome outcome =
+        ctx.save(rel, built.text, {built.schemaChanges ? Replace::Always : Replace::ByChoice});
 
     // A write that failed keeps the pending changes in the project for the next generation.
-    const LogEntry& entry = generationLog().last();
-    const bool written = entry.text.find(" Failed") == std::string::npos;
-    if (written) clearPendingChanges(built.failures);
-    logTableFailures(rel, built.failures);
+    if (outcome != SaveOutcome::Failed) clearPendingChanges(ctx.project, built.failures);
+    logTableFailures(ctx.log, rel, built.failures);
 }
 
 }  // namespace dravona

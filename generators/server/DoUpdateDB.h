@@ -8,6 +8,10 @@
 
 namespace dravona {
 
+class MyDB;
+
+class RunContext;
+
 class MyTable;
 
 // The statements that setupTable() receives for one table, in order: a rename with the updates of
@@ -24,14 +28,14 @@ struct UpdateDBText {
 
 // The text of updateDB.php for the open project `db`; the project is not changed. A table whose
 // lines cannot be built is left out of the script and reported in `failures`.
-UpdateDBText updateDBText();
+UpdateDBText updateDBText(MyDB& project);
 
 // Clears the pending changes (AlterSQL, OriginalName, pkChanged) of every table but the failed
 // ones, and, when none failed, the project's SchemaAltered and CharEncodingAltered.
-void clearPendingChanges(const std::vector<TableFailure>& failures);
+void clearPendingChanges(MyDB& project, const std::vector<TableFailure>& failures);
 
 // Writes updateDB.php (replacing an existing one when schema changes are pending) and, once it is
 // written, clears the pending changes of the project.
-void doUpdateDB();
+void doUpdateDB(RunContext& ctx);
 
 }  // namespace dravona

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 
 namespace dravona {
 

@@ -8,7 +8,7 @@
 #include "model/MyDB.h"
 #include "model/MyField.h"
 #include "model/MyTable.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -42,9 +42,9 @@ std::string sqlOfDoubleQuotedDefinition(const std::string& def) {
 
 }  // namespace
 
-static std::string schemaLines() {
+static std::string schemaLines(MyDB& project) {
     std::string out;
-    for (MyTable& table : db->Tables) {
+    for (MyTable& table : project.Tables) {
         out += tabs(4) + sq(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             const std::string def = trimWhitespace(getFieldSQLDefinition(field, true));
@@ -61,8 +61,8 @@ static std::string schemaLines() {
     return out;
 }
 
-std::string FnGetTableFields() {
-    return fillSlotLine(snippetFile("get_table_fields"), "{{SCHEMA}}", schemaLines());
+std::string FnGetTableFields(MyDB& project) {
+    return fillSlotLine(snippetFile("get_table_fields"), "{{SCHEMA}}", schemaLines(project));
 }
 
 std::string FnAppDatetimeFormat() {
@@ -78,18 +78,18 @@ std::string FnAppDatetimeFormat() {
     return text;
 }
 
-std::string FnTableRecordOwner() {
+std::string FnTableRecordOwner(MyDB& project) {
     std::string lines;
-    for (MyTable& table : db->Tables) {
+    for (MyTable& table : project.Tables) {
         if (table.recordOwner.empty() || !table.isMainLookupField(table.recordOwner, true)) continue;
         lines += tabs(3) + sq(table.name) + " => " + sq(table.recordOwner) + ",\n";
     }
     return fillSlotLine(snippetFile("tableRecordOwner"), "{{OWNERS}}", lines);
 }
 
-std::string FnGetParentTables() {
+std::string FnGetParentTables(MyDB& project) {
     std::string lines;
-    for (MyTable& table : db->Tables) {
+    for (MyTable& table : project.Tables) {
         // parent table => its lookup fields in this table, latest first
         std::vector<std::pair<std::string, std::vector<std::string>>> parents;
         for (MyField& field : table.Fields) {
@@ -111,9 +111,9 @@ std::string FnGetParentTables() {
     return fillSlotLine(snippetFile("get_parent_tables"), "{{PARENTS}}", lines);
 }
 
-std::string FnCalculatedFields() {
+std::string FnCalculatedFields(MyDB& project) {
     std::string lines;
-    for (MyTable& table : db->Tables) {
+    for (MyTable& table : project.Tables) {
         if (!table.hasCalculatedFields()) {
             lines += tabs(3) + sq(table.name) + " => [],\n";
             continue;
@@ -130,9 +130,9 @@ std::string FnCalculatedFields() {
     return fillSlotLine(snippetFile("calculated_fields"), "{{CALC}}", lines);
 }
 
-std::string FnLookupQuery() {
+std::string FnLookupQuery(MyDB& project) {
     std::string lines;
-    for (MyTable& table : db->Tables) {
+    for (MyTable& table : project.Tables) {
         lines += tabs(3) + sq(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             if (field.ParentTable.empty()) continue;

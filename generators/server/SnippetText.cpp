@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "project/EmbeddedText.h"
+#include "generators/EmbeddedText.h"
 
 namespace dravona {
 

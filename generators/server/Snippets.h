@@ -7,8 +7,10 @@
 
 namespace dravona {
 
+class MyDB;
+
 // Schema array: get_table_fields()
-std::string FnGetTableFields();
+std::string FnGetTableFields(MyDB& project);
 
 // Schema upkeep
 std::string FnCreateTableIfNotExists();
@@ -40,15 +42,15 @@ std::string FnGuessMySQLDateTime();
 std::string FnCleanUpMembershipUserRecords();
 std::string FnSetRecordOwner();
 std::string FnGetRecordOwner();
-std::string FnTableRecordOwner();
+std::string FnTableRecordOwner(MyDB& project);
 std::string FnUserCanImport();
 
 // Lookups, parent tables and calculated fields
-std::string FnGetParentTables();
-std::string FnCalculatedFields();
+std::string FnGetParentTables(MyDB& project);
+std::string FnCalculatedFields(MyDB& project);
 std::string FnUpdateCalcFields();
 std::string FnPkGivenLookupText();
-std::string FnLookupQuery();
+std::string FnLookupQuery(MyDB& project);
 
 // Templates and user data
 std::string FnParseTemplate();

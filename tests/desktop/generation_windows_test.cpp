@@ -133,15 +133,14 @@ TEST_F(WindowsTest, OutputFolderDialogRefusesAndAccepts) {
     const std::string target = (dir / "new").string();
     text->setText(QString::fromStdString(target));
     EXPECT_TRUE(w.cmdOk_Click());
-    EXPECT_EQ(Folder, target);
-    EXPECT_EQ(AdminFolder, target + "/admin");
+    EXPECT_EQ(choice.folder(), target);
     EXPECT_EQ(db->OutputFolder, target);
     EXPECT_TRUE(fs::exists(target + "/templates/index.html"));
     EXPECT_FALSE(fs::exists(target + "/test-write.txt"));
     w.updateFolderButtons();
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdSameAsVNX")->isEnabled());  // no project file
     w.findChild<QPushButton*>("cmdCancel")->click();
-    EXPECT_EQ(Folder, "");
+    EXPECT_EQ(choice.folder(), "");
 }
 
 }  // namespace

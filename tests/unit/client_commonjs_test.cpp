@@ -88,8 +88,8 @@ TEST(CommonJs, WholeFileIsValidScriptAndDeterministic) {
     title.Caption = "Title";
     addTable("empty_table");
 
-    const std::string first = commonJsText();
-    EXPECT_EQ(first, commonJsText());
+    const std::string first = commonJsText(*db);
+    EXPECT_EQ(first, commonJsText(*db));
     NodeResult r = nodeCheck(first);
     EXPECT_EQ(r.status, 0) << r.output;
 
@@ -117,7 +117,7 @@ TEST(CommonJs, WholeFileIsValidScriptAndDeterministic) {
 
 TEST(CommonJs, ProjectWithoutTablesJoinsHeadPiecesAndLibrary) {
     freshProject();
-    const std::string text = commonJsText("1.5", commonJsEarlyPieces(), {});
+    const std::string text = commonJsText(*db, "1.5", commonJsEarlyPieces(), {});
     EXPECT_NE(text.find("Dravona.version = 1.5;\n\n"), std::string::npos);
     EXPECT_EQ(text.find("_validateData"), std::string::npos);
     // the request cache ends with its own empty line, then the empty line before the library
@@ -126,38 +126,26 @@ TEST(CommonJs, ProjectWithoutTablesJoinsHeadPiecesAndLibrary) {
 
 TEST(CommonJs, VersionWithoutLeadingZeros) {
     freshProject();
-    EXPECT_NE(commonJsText("2.5", {}, {}).find("Dravona.version = 2.5;"), std::string::npos);
-    const std::string text = commonJsText();
+    EXPECT_NE(commonJsText(*db, "2.5", {}, {}).find("Dravona.version = 2.5;"), std::string::npos);
+    const std::string text = commonJsText(*db);
     EXPECT_EQ(text.find("Dravona.version = 0"), text.find("Dravona.version = 0.")) << "no leading zero in the minor";
 }
 
-TEST(CommonJs, FailingPieceIsReportedOnceAndLeftOut) {
+// A piece or a table that cannot be written fails the whole text: the run then marks common.js
+// Failed and keeps the file it had, instead of writing a script with a part missing.
+TEST(CommonJs, AFailingPieceOrTableFailsTheWholeText) {
     freshProject();
     addTable("orders");
-    SinkGuard guard;
     std::vector<ClientPiece> later = {
         {"JsMobileDevice", JsMobileDevice},
         {"Broken", []() -> std::string { throw std::runtime_error("piece broke"); }},
-        {"JsOnce", JsOnce},
     };
-    const std::string text = commonJsText("1.0", commonJsEarlyPieces(), later);
-    ASSERT_EQ(guard.sink.messages.size(), 1u);
-    EXPECT_EQ(guard.sink.messages[0], "Error 0:\r\npiece broke\r\nThis error took place while executing DoCommonJS.");
-    EXPECT_NE(text.find("Dravona.mobileDevice = function"), std::string::npos);
-    EXPECT_NE(text.find("Dravona.once = function"), std::string::npos);
-    EXPECT_NE(text.find("function orders_validateData"), std::string::npos);
-}
+    EXPECT_THROW(commonJsText(*db, "1.0", commonJsEarlyPieces(), later), std::runtime_error);
 
-TEST(CommonJs, TableNameThatCannotNameAFunctionIsLeftOutAndReported) {
     freshProject();
     addTable("ok_table");
     addTable("bad-name");
-    SinkGuard guard;
-    const std::string text = commonJsText("1.0", {}, {});
-    EXPECT_EQ(guard.sink.messages.size(), 1u);
-    EXPECT_NE(text.find("function ok_table_validateData"), std::string::npos);
-    EXPECT_EQ(text.find("bad-name"), std::string::npos);
-    EXPECT_EQ(nodeCheck(text).status, 0);
+    EXPECT_THROW(commonJsText(*db, "1.0", {}, {}), std::invalid_argument);
 }
 
 TEST(CommonJs, RequiredFieldTypes) {

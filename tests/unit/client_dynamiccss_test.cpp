@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "generation_test_support.h"
-#include "generation/GeneratorTable.h"
+#include "generation/RunContext.h"
+#include "generators/GeneratorTable.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/client/ThemeList.h"
 
@@ -92,7 +93,7 @@ TEST(DynamicCss, FixedPartIsTheWholeTextWithoutForcedWidths) {
     MyTable& t = addTable("orders");
     addField(t, "id", 4, true).ColumnWidth = 80;  // width without forcedWidth: no rule
     addTable("empty_table");
-    const std::string text = dynamicCssText();
+    const std::string text = dynamicCssText(*db);
     EXPECT_EQ(text, dynamicCssFixedText());
     EXPECT_EQ(text.rfind("/* non-mobile screens */\n@media (min-width: 768px) {\n", 0), 0u);
     const std::string ending = ".dv-form-toggle.collapsed .glyphicon-chevron-up { transform: rotate(180deg); }\n\n";
@@ -105,18 +106,18 @@ TEST(DynamicCss, FixedPartIsTheWholeTextWithoutForcedWidths) {
 
 TEST(DynamicCss, FixedPartDoesNotDependOnTheProject) {
     freshProject("first");
-    const std::string first = dynamicCssText();
+    const std::string first = dynamicCssText(*db);
     MyDB& p = freshProject("second");
     p.themeFile = "cyborg.css";
     p.allowPWA = false;
     addTable("items");
-    EXPECT_EQ(dynamicCssText(), first);
-    EXPECT_EQ(dynamicCssText(), dynamicCssText());
+    EXPECT_EQ(dynamicCssText(*db), first);
+    EXPECT_EQ(dynamicCssText(*db), dynamicCssText(*db));
 }
 
 TEST(DynamicCss, BlocksStandInTheirOrder) {
     freshProject();
-    const std::string text = dynamicCssText();
+    const std::string text = dynamicCssText(*db);
     const char* const marks[] = {
         "/* non-mobile screens */",
         "@media print {",
@@ -239,7 +240,7 @@ TEST(DynamicCss, ThemeBlocksFollowTheirColourSets) {
 
 TEST(DynamicCss, DarkThemesAndVariantRules) {
     freshProject();
-    const std::string text = dynamicCssText();
+    const std::string text = dynamicCssText(*db);
     EXPECT_NE(text.find("body:has(.theme-cyborg), body:has(.theme-darkly), body:has(.theme-slate), "
                         "body:has(.theme-superhero) {\n\t.datePicker td:not(.date-picker-highlight) {\n\t\tcolor: #222222;\n"),
               std::string::npos);
@@ -279,7 +280,7 @@ TEST(DynamicCss, ColumnRulesOfForcedWidthFields) {
     MyField& notForced = addField(items, "note", 15, false, 40);
     notForced.ColumnWidth = 300;
 
-    const std::string text = dynamicCssText();
+    const std::string text = dynamicCssText(*db);
     const std::string fixed = dynamicCssFixedText();
     ASSERT_EQ(text.rfind(fixed, 0), 0u);
     EXPECT_EQ(text.substr(fixed.size()),
@@ -327,23 +328,23 @@ TEST(DynamicCss, ClassNamesAreEscapedForTheSelector) {
     freshProject();
     MyTable& t = addTable("t} body { display: none; } .x");
     forced(t, "f/*", 100);
-    const std::string rules = dynamicCssColumnRules();
+    const std::string rules = dynamicCssColumnRules(*db);
     EXPECT_EQ(rules.rfind("th.t\\}\\ body\\ \\{\\ display\\:\\ none\\;\\ \\}\\ \\.x-f\\/\\*, td.", 0), 0u) << rules;
-    EXPECT_EQ(cssCheck(dynamicCssText()), "ok\n");
+    EXPECT_EQ(cssCheck(dynamicCssText(*db)), "ok\n");
 }
 
 TEST(DynamicCss, WriterSavesTheTextAtTheOutputRoot) {
     dravona::testing::resetRunState();
     TempDir out;
-    Folder = out.path;
     freshProject();
     MyTable& t = addTable("orders");
     forced(t, "title", 120);
-    overwriteMode = 1;
-    DoDynamicCSS();
+    RunContext ctx(*db, out.path, genFiles, generationLog());
+    ctx.overwriteMode = 1;
+    DoDynamicCSS(ctx);
     const std::string written = dravona::testing::readFile(out / "dynamic.css");
     std::string expected;
-    for (char c : dynamicCssText()) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : dynamicCssText(*db)) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(written, expected);
     ASSERT_FALSE(generationLog().entries().empty());
     EXPECT_EQ(generationLog().entries().back().text, "Generating dynamic.css ... Done.");

@@ -14,12 +14,13 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/server/DoIncCommon.h"
 #include "generators/server/DoLangJS.h"
 #include "generators/server/DoLib.h"
 #include "generators/server/DoUpdateDB.h"
 #include "model/Generals.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 #include "support/Shell.h"
@@ -127,7 +128,7 @@ TEST_F(CommonLibrary, EveryGeneratedFilePassesPhpLint) {
             buildShop();
             db->HideLogin = hideLogin;
             db->allowPWA = pwa;
-            const IncCommonText inc = incCommonText();
+            const IncCommonText inc = incCommonText(*db);
             EXPECT_TRUE(inc.failures.empty());
             EXPECT_EQ(inc.text.find("{{"), std::string::npos);
             expectLint("incCommon.php", inc.text);
@@ -136,7 +137,7 @@ TEST_F(CommonLibrary, EveryGeneratedFilePassesPhpLint) {
         }
     }
     buildShop();
-    expectLint("updateDB.php", updateDBText().text);
+    expectLint("updateDB.php", updateDBText(*db).text);
 }
 
 TEST_F(CommonLibrary, LibIsTheSameForEveryProject) {
@@ -164,7 +165,7 @@ TEST_F(CommonLibrary, LibConvertsTheSortingFieldsOfTheFiltersPage) {
 
 TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
     buildShop();
-    const std::string text = incCommonText().text;
+    const std::string text = incCommonText(*db).text;
     EXPECT_NE(text.find("$all_groups = ['Sales', 'Bob\\'s \\\\ stock'];"), std::string::npos);
     EXPECT_NE(text.find("'name' => 'O\\'Brien',"), std::string::npos);
     EXPECT_NE(text.find("'status' => '',"), std::string::npos);          // an automatic value
@@ -182,7 +183,7 @@ TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
 TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
     if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
     buildShop();
-    write("incCommon.php", incCommonText().text);
+    write("incCommon.php", incCommonText(*db).text);
     const auto r = runCases("permissions-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -190,7 +191,7 @@ TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
 TEST_F(CommonLibrary, AutomaticValuesAndDates) {
     if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
     buildShop();
-    write("incCommon.php", incCommonText().text);
+    write("incCommon.php", incCommonText(*db).text);
     const auto r = runCases("dates-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -198,7 +199,7 @@ TEST_F(CommonLibrary, AutomaticValuesAndDates) {
 TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
     if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
     buildShop();
-    write("incCommon.php", incCommonText().text);
+    write("incCommon.php", incCommonText(*db).text);
     write("templates/greeting.php", "<?php echo \"Hello {$name}, \" . $Translation['ok'];");
     const auto r = runCases("filters-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -207,7 +208,7 @@ TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
 TEST_F(CommonLibrary, EmbedsNotificationsAndPageHelpers) {
     if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
     buildShop();
-    write("incCommon.php", incCommonText().text);
+    write("incCommon.php", incCommonText(*db).text);
     const auto r = runCases("embeds-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -256,16 +257,15 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
     TestDb database;
     const std::string env = "DRAVONA_COMMON_DB=" + shellQuote(database.name());
-    Folder = folder.string();
-    overwriteMode = 0;
     genFiles.clear();
     genFiles.add(GenFile{"updateDB.php", false});  // the user chose to keep the file
 
     buildClients();
+    RunContext ctx(*db, folder.string(), genFiles, generationLog());
     write("schema.php", schemaPhp());
-    overwriteMode = 1;
-    doUpdateDB();
-    overwriteMode = 0;
+    ctx.overwriteMode = 1;
+    doUpdateDB(ctx);
+    ctx.overwriteMode = 0;
     auto r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=1");
     ASSERT_EQ(r.status, 0) << r.output;
 
@@ -278,7 +278,7 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     addField(clients, "email", dtVarChar, 80, "Email");
     db->SchemaAltered = true;
     write("schema.php", schemaPhp());
-    doUpdateDB();  // pending changes: written although the user chose to keep the file
+    doUpdateDB(ctx);  // pending changes: written although the user chose to keep the file
     const std::string second = readFile(folder / "updateDB.php");
     EXPECT_NE(second.find("'ALTER TABLE `clients` RENAME `customers`',"), std::string::npos);
     EXPECT_NE(second.find("'ALTER TABLE `customers` ADD COLUMN `email` VARCHAR(80) DEFAULT \\'O\\\\\\'Brien $x \\\\\\\\\\'',"),
@@ -290,9 +290,9 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=2");
     ASSERT_EQ(r.status, 0) << r.output;
 
-    overwriteMode = 1;
-    doUpdateDB();
-    overwriteMode = 0;
+    ctx.overwriteMode = 1;
+    doUpdateDB(ctx);
+    ctx.overwriteMode = 0;
     EXPECT_EQ(readFile(folder / "updateDB.php").find("ALTER"), readFile(folder / "updateDB.php").find("ALTER TABLE `$tableName`"));
     r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=3");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -307,10 +307,10 @@ TEST_F(CommonLibrary, AFailingTableIsLoggedAndTheOthersAreStillGenerated) {
     broken->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `x` INT;;";
     for (MyField& f : broken->Fields) f.pPrimaryKey = false;
 
-    Folder = folder.string();
-    overwriteMode = 1;
-    DoIncCommon();
-    doUpdateDB();
+    RunContext ctx(*db, folder.string(), genFiles, generationLog());
+    ctx.overwriteMode = 1;
+    DoIncCommon(ctx);
+    doUpdateDB(ctx);
 
     const auto& entries = generationLog().entries();
     ASSERT_EQ(entries.size(), 4u);

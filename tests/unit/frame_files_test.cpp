@@ -1,12 +1,15 @@
 // The page frame, hook stubs, resource copies and web-app files that every generated application gets.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <regex>
 #include <set>
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/pages/DoDataListPhp.h"
 #include "generators/pages/DoHeaderFooter.h"
 #include "generators/pages/DoHooks.h"
@@ -66,17 +69,25 @@ class FrameFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         buildProject();
-        Folder = out.path;
         genFiles.clear();
-        overwriteMode = 1;
         generationLog().clear();
     }
     void TearDown() override {
-        Folder.clear();
-        overwriteMode = 0;
+        ctx_.reset();
         generationLog().clear();
         setInstallationFolder("");
     }
+    // A run context on the output folder that replaces every file, with the installation folder
+    // the test set last.
+    RunContext& ctx(int overwriteMode = 1) {
+        ctx_.reset();
+        RunOptions options;
+        options.installationFolder = installationFolder();
+        ctx_.emplace(*db, out.path, genFiles, generationLog(), options);
+        ctx_->overwriteMode = overwriteMode;
+        return *ctx_;
+    }
+    std::optional<RunContext> ctx_;
     std::string lint(const std::string& name, const std::string& text) {
         writeFile(tmp / name, crLf(text));
         auto r = runCommand("php -l " + shellQuote(tmp / name));
@@ -216,7 +227,7 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     writeFile(out / "hooks/docs.php", "<?php // edited\n");
     db->Tables.Add("evil", "../escape");  // a name that is no file name gets no stub
 
-    EXPECT_EQ(writeMissingHookStubs(out.path, *db, false), 5);
+    EXPECT_EQ(writeMissingHookStubs(ctx()), 5);
     for (const char* f : {"header-extras.php", "footer-extras.php", "links-home.php", "links-navmenu.php", "sites.php"})
         EXPECT_TRUE(fs::exists(out / (std::string("hooks/") + f))) << f;
     EXPECT_EQ(fs::file_size(out / "hooks/header-extras.php"), 0u);
@@ -227,15 +238,17 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
 
     // A second generation, with documentation blocks asked for now, touches nothing.
     writeFile(out / "hooks/sites.php", "<?php // sites edited\n");
-    EXPECT_EQ(writeMissingHookStubs(out.path, *db, true), 0);
+    RunContext& withDocs = ctx();
+    withDocs.options.writeDocComments = true;
+    EXPECT_EQ(writeMissingHookStubs(withDocs), 0);
     EXPECT_EQ(readFile(out / "hooks/sites.php"), "<?php // sites edited\n");
 
-    // The wrapper logs one entry after the work.
+    // The wrapper logs one entry for the work.
     fs::remove(out / "hooks/links-home.php");
-    DoHooks(false);
+    DoHooks(ctx());
     EXPECT_TRUE(fs::exists(out / "hooks/links-home.php"));
     ASSERT_FALSE(generationLog().empty());
-    EXPECT_EQ(generationLog().last().text, kHooksLogEntry);
+    EXPECT_EQ(generationLog().last().text, std::string(kHooksLogEntryStart) + " Done.");
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -297,7 +310,7 @@ TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
     for (const char* icon : {"a.png", "a.png", "", "missing.png", "../lib/secret.txt", "sub/c.png", "/etc/passwd"})
         test::addTable(std::string("t") + std::to_string(db->Tables.Count()))->tableIcon = icon;
 
-    DoResources("table_icons");
+    DoResources(ctx(), "table_icons");
     EXPECT_EQ(generationLog().last().text, "Copying table_icons files ... Done.");
     std::set<std::string> copied;
     for (const auto& e : fs::recursive_directory_iterator(out / "resources/table_icons"))
@@ -308,14 +321,13 @@ TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
     fs::create_directories(out / "resources/lib");
     writeFile(out / "resources/lib/Request.php", "old");
     writeFile(out / "resources/lib/mine.php", "mine");
-    overwriteMode = 2;  // the copies do not follow the overwrite mode
-    DoResources("lib");
+    DoResources(ctx(2), "lib");  // the copies do not follow the overwrite mode
     EXPECT_EQ(generationLog().last().text, "Copying lib files ... Done.");
     EXPECT_EQ(readFile(out / "resources/lib/Request.php"), "new");
     EXPECT_EQ(readFile(out / "resources/lib/sub/x.php"), "x");
     EXPECT_EQ(readFile(out / "resources/lib/mine.php"), "mine");
 
-    EXPECT_THROW(DoResources("moment"), std::runtime_error);
+    EXPECT_THROW(DoResources(ctx(), "moment"), std::runtime_error);
     EXPECT_TRUE(isInstalledTableIcon(icons, "b.png"));
     for (const char* bad : {"", ".", "..", "sub", "sub/c.png", "..\\a.png", "nothere.png"})
         EXPECT_FALSE(isInstalledTableIcon(icons, bad)) << bad;
@@ -325,7 +337,7 @@ TEST_F(FrameFiles, ThemeCheckAndStaticCopies) {
     TempDir inst;
     fs::create_directories(inst / "files/resources/initializr/css");
     writeFile(inst / "files/resources/initializr/css/cosmo.css", "x");
-    writeFile(inst / "files/photo.gif", "GIF");
+    for (const std::string& name : frameStaticFiles()) writeFile(inst / ("files/" + name), name);
     writeFile(inst / "files/toolTips.js", "tips");
     writeFile(inst / "files/helpBg.gif", "bg");
     writeFile(inst / "files/stop_icon.gif", "stop");
@@ -337,22 +349,26 @@ TEST_F(FrameFiles, ThemeCheckAndStaticCopies) {
         EXPECT_EQ(checkedThemeFile(inst / "files", bad), "bootstrap.css") << bad;
 
     db->themeFile = "gone.css";
-    DoHeaderFooter({"photo.gif", "", "never.gif"});
+    DoHeaderFooter(ctx());
     EXPECT_EQ(db->themeFile, "bootstrap.css");
-    EXPECT_EQ(readFile(out / "photo.gif"), "GIF");
-    EXPECT_FALSE(fs::exists(out / "never.gif"));
+    EXPECT_EQ(readFile(out / "photo.gif"), "photo.gif");
     EXPECT_EQ(readFile(out / "admin/toolTips.js"), "tips");
     EXPECT_EQ(readFile(out / "admin/images/helpBg.gif"), "bg");
     EXPECT_EQ(readFile(out / "admin/images/stop_icon.gif"), "stop");
     EXPECT_EQ(readFile(out / "images/blank.gif"), "blank");
+    EXPECT_FALSE(fs::exists(fs::path(out.path) / RunContext::kStagingName / "blank.gif"));
     EXPECT_TRUE(fs::exists(out / "header.php"));
     EXPECT_TRUE(readFile(out / "footer.php").ends_with("</html>"));
     std::vector<std::string> log;
     for (const auto& e : generationLog().entries()) log.push_back(e.text);
-    EXPECT_EQ(log, (std::vector<std::string>{"Copying photo.gif...  Done.", "Copying admin/toolTips.js ... Done.",
+    std::vector<std::string> expected;
+    for (const std::string& name : frameStaticFiles()) expected.push_back("Copying " + name + "...  Done.");
+    for (const char* line : {"Copying admin/toolTips.js ... Done.",
                                              "Copying admin/images/helpBg.gif ... Done.",
                                              "Copying icons to admin/images ... Done.",
-                                             "Creating header.php and footer.php in output folder ... Done."}));
+                             "Creating header.php and footer.php in output folder ... Done."})
+        expected.push_back(line);
+    EXPECT_EQ(log, expected);
 }
 
 // The manifest run by PHP: JSON when the project allows the web app, [] when not.
@@ -375,13 +391,15 @@ TEST_F(FrameFiles, ManifestAnswers) {
 TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     makeInternalFolders(out.path);
     db->allowPWA = false;
-    DoIndexHtml();
-    DoManifestJson();
-    DoPWAOffline();
-    DoServiceWorker();
-    DoThumbnail(true);
-    DoLink();
-    DoHooksReadme();
+    RunContext& run = ctx();
+    run.options.appUsesThumbnails = true;
+    DoIndexHtml(run);
+    DoManifestJson(run);
+    DoPWAOffline(run);
+    DoServiceWorker(run);
+    DoThumbnail(run);
+    DoLink(run);
+    DoHooksReadme(run);
     for (const char* f : {"index.html", "manifest.json.php", "pwa-offline.php", "service-worker.js", "thumbnail.php",
                           "link.php", "hooks/README.html"})
         EXPECT_TRUE(fs::exists(out / f)) << f;
@@ -392,7 +410,7 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
               std::string::npos);
     // The data list class is not in this build yet: nothing is written, not even a log entry.
     const size_t entries = generationLog().entries().size();
-    DoDataListPhp();
+    DoDataListPhp(run);
     EXPECT_FALSE(fs::exists(out / "datalist.php"));
     EXPECT_EQ(generationLog().entries().size(), entries);
 }

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "generation/CommandLine.h"
-#include "generation/GeneratorTable.h"
+#include "generators/GeneratorTable.h"
 #include "generators/pages/DoResources.h"
 #include "generation/GenerationRun.h"
 #include "generation/OverwriteChoice.h"
+#include "generators/client/DoCommonJS.h"
 #include "generation_test_support.h"
-#include "project/FileWriter.h"
 
 namespace dravona {
 namespace {
@@ -38,7 +38,7 @@ protected:
     }
     RunResult run() {
         GenerationUi ui;
-        return miProjectGenerate_Click(ui);
+        return generateProject(*db, ui);
     }
     FakeInstallation install;
     TempDir out;
@@ -100,12 +100,12 @@ TEST_F(GenerationRunTest, UnattendedRunWritesFoldersResourcesAndLogFile) {
 
 TEST_F(GenerationRunTest, FailingGeneratorMarksItsOwnEntryAndTheRunSaysSo) {
     auto& table = generatorTable();
-    table[1].run = [] {
-        generationLog().add("Generating orders_view.php ...");
+    table[1].run = [](RunContext& ctx) {
+        ctx.announce("orders_view.php");
         throw std::runtime_error("disk on fire");
     };
-    table[2].run = [] { throw std::runtime_error("nothing logged"); };
-    table[3].run = [] { generationLog().add("Generating after.php ..."); SaveFile(Folder + "/after.php", "after.php", "x", true); };
+    table[2].run = [](RunContext&) { throw std::runtime_error("nothing logged"); };
+    table[3].run = [](RunContext& ctx) { ctx.save("after.php", "x"); };
     RunResult r = run();
     ASSERT_EQ(r.outcome, RunOutcome::Completed);
     EXPECT_EQ(r.counts.failed, 2);
@@ -121,6 +121,24 @@ TEST_F(GenerationRunTest, FailingGeneratorMarksItsOwnEntryAndTheRunSaysSo) {
     EXPECT_TRUE(reported);
     for (const std::string& t : texts) EXPECT_EQ(t.find("generated successfully"), std::string::npos);
     EXPECT_NE(std::find(texts.begin(), texts.end(), failureLine(2)), texts.end());
+}
+
+// A writer that fails part-way (here the script library: a table name that cannot name a script
+// function, which only a project that skipped the check can hold) marks its own entry Failed,
+// leaves the file it had, and counts as a failed file.
+TEST_F(GenerationRunTest, AWriterFailingPartWayKeepsTheOldFileAndCountsAsFailed) {
+    addGoodTable("bad-name");
+    writeFile(out / "common.js", "the previous script");
+    {
+        RunContext ctx(*db, out.path, genFiles, generationLog(), testRunOptions());
+        ctx.overwriteMode = 1;
+        EXPECT_FALSE(runGuarded(ctx, "DoCommonJS", DoCommonJS));
+    }
+    ASSERT_FALSE(generationLog().empty());
+    EXPECT_EQ(generationLog().last().text.rfind("Generating common.js ... Failed (", 0), 0u) << generationLog().last().text;
+    EXPECT_EQ(generationLog().counts().failed, 1);
+    EXPECT_EQ(readFile(out / "common.js"), "the previous script");
+    EXPECT_FALSE(fs::exists(out / RunContext::kStagingName));
 }
 
 TEST_F(GenerationRunTest, FailedCheckStopsWritesTheLogAndNothingElse) {
@@ -147,7 +165,7 @@ TEST_F(GenerationRunTest, TextsAreReplacedDuringTheRunAndRestoredAfter) {
     MyField& f = *db->Tables.Item(1)->Fields.Item(2);
     f.Caption = "M\xC3\xBCller <b>";
     std::string seen;
-    generatorTable()[1].run = [&] { seen = db->Tables.Item(1)->Fields.Item(2)->Caption; };
+    generatorTable()[1].run = [&](RunContext& ctx) { seen = ctx.project.Tables.Item(1)->Fields.Item(2)->Caption; };
     run();
     EXPECT_EQ(seen, "M&#252;ller <b>");
     EXPECT_EQ(f.Caption, "M\xC3\xBCller <b>");

@@ -5,6 +5,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generation/RunState.h"
 #include "model/MyDB.h"
 #include "project/Paths.h"
@@ -71,14 +72,21 @@ public:
 // Resets the program-wide state that a run leaves behind.
 inline void resetRunState() {
     unattendedGeneration = uploadAfterGenerate = cancelGeneration = notFirstGeneration = false;
-    tableListChanged = imageUploadsExist = appUsesThumbnails = writeDocComments = false;
+    tableListChanged = false;
     commandLineArgs.clear();
     generationTag.clear();
     genFiles.clear();
     generationLog().clear();
-    Folder.clear();
-    AdminFolder.clear();
-    overwriteMode = 0;
+}
+
+// The context of a run that writes into `folder`, with the program's list of generated files and
+// log, for calling single generators. The installation folder is the one the test set.
+inline RunOptions testRunOptions(RunOptions options = {}) {
+    if (options.installationFolder.empty()) options.installationFolder = installationFolder();
+    return options;
+}
+inline RunContext testRunContext(MyDB& project, const std::string& folder, RunOptions options = {}) {
+    return RunContext(project, folder, genFiles, generationLog(), testRunOptions(std::move(options)));
 }
 
 inline std::vector<std::string> logTexts() {

@@ -14,6 +14,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
 #include "generators/server/DoIncFunctions.h"
 #include "generators/server/Snippets.h"
 #include "model/MyDB.h"
@@ -190,15 +191,15 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
 
     // Appended snippet texts, each unchanged; runs of them are joined with nothing in between.
     const std::vector<std::vector<std::string>> joined = {
-        {FnGetTableFields(), FnUpdateField(), FnAddIndex(), FnCreateTableIfNotExists(), R72},
+        {FnGetTableFields(*p), FnUpdateField(), FnAddIndex(), FnCreateTableIfNotExists(), R72},
         {"\t\t$error = (isset($eo['error']) ? $eo['error'] : '');\n\t\treturn false;\n\t}\n", FnSetRecordOwner(),
          FnAppDatetimeFormat(), FnTest(), FnInvokeMethod(), FnGetProperty(), FnInvokeStaticMethod(),
          FnMysqlDatetime(), R57},
-        {"dirname($_SERVER['SCRIPT_FILENAME'])));\n\t}\n", FnGetParentTables(), FnBacktickKeysOnce(),
-         FnCalculatedFields(), FnUpdateCalcFields(), FnExistingValue(), FnCheckAppRequirements(), FnGetRecord(),
-         FnGuessMySQLDateTime(), FnLookupQuery(), FnPkGivenLookupText(), FnUserCanImport(), FnParseTemplate(),
+        {"dirname($_SERVER['SCRIPT_FILENAME'])));\n\t}\n", FnGetParentTables(*p), FnBacktickKeysOnce(),
+         FnCalculatedFields(*p), FnUpdateCalcFields(), FnExistingValue(), FnCheckAppRequirements(), FnGetRecord(),
+         FnGuessMySQLDateTime(), FnLookupQuery(*p), FnPkGivenLookupText(), FnUserCanImport(), FnParseTemplate(),
          FnGetUploadDir(), FnBgStyleToClass(), FnAssocArrFilter(), FnUserData(), FnBreakpoint(), FnDenyAccess(),
-         FnIsXhr(), FnJsonResponse(), FnCtypeAlnum(), FnHttpRequest(), FnGetRecordOwner(), FnTableRecordOwner(),
+         FnIsXhr(), FnJsonResponse(), FnCtypeAlnum(), FnHttpRequest(), FnGetRecordOwner(), FnTableRecordOwner(*p),
          FnNotNullFields(), FnThemes(), FnCleanUpMembershipUserRecords(), FnLanguage(), FnGetMimeType()},
     };
     for (const auto& run : joined) {
@@ -210,7 +211,7 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
         {R72, FnCreateThumbnail()}, {R72, FnFormatUri()}, {R72, FnMakeSafe()}, {R72, FnDieErrorPage()},
         {R72, FnOpenDBConnection()}, {R72, FnSql()}, {R72, FnLogSlowQuery()}, {R72, FnLogErrorQuery()},
         {R72, FnStripParams()}, {R72, FnCreateQueryLogTable()}, {R72, FnJwt()}, {R72, FnCurlBatch()},
-        {R72, FnGetTableFields()}, {R57, FnSendmail()},
+        {R72, FnGetTableFields(*p)}, {R57, FnSendmail()},
     };
     for (const auto& [rule, snippet] : ruled)
         EXPECT_NE(text.find(rule + snippet), std::string::npos) << "rule line before " << snippet;
@@ -227,8 +228,9 @@ TEST(IncFunctionsText, SameProjectSameBytes) {
 // for one without.
 TEST(IncFunctionsFile, PassesPhpLint) {
     TempDir dir;
+    MyDB emptyProject;
     for (const auto& [name, text] : {std::pair{"fixture.php", incFunctionsText(*fixtureProject())},
-                                     std::pair{"empty.php", incFunctionsText(MyDB{})}}) {
+                                     std::pair{"empty.php", incFunctionsText(emptyProject)}}) {
         writeFile(dir / name, withCrLf(text));
         const auto lint = runCommand("php -l " + shellQuote(dir / name));
         EXPECT_EQ(lint.status, 0) << name << ": " << lint.output;
@@ -257,23 +259,18 @@ TEST(IncFunctionsFile, DoIncFunctionsWritesTheFile) {
     fs::create_directories(dir / "admin");
     std::unique_ptr<MyDB> saved = std::move(db);
     db = fixtureProject();
-    const std::string savedFolder = Folder;
-    const int savedMode = overwriteMode;
-    Folder = dir.path;
-    overwriteMode = 1;
-    setWriterEncoding("UTF-8");
     generationLog().clear();
+    RunContext ctx(*db, dir.path, genFiles, generationLog());
+    ctx.overwriteMode = 1;
 
-    DoIncFunctions();
+    DoIncFunctions(ctx);
 
     ASSERT_FALSE(generationLog().empty());
     EXPECT_EQ(generationLog().last().text, "Generating admin/incFunctions.php ... Done.");
     const std::string written = readFile(dir / "admin/incFunctions.php");
     EXPECT_EQ(written, withCrLf(incFunctionsText(*db)));
-    DoIncFunctions();
+    DoIncFunctions(ctx);
     EXPECT_EQ(readFile(dir / "admin/incFunctions.php"), written);
 
     db = std::move(saved);
-    Folder = savedFolder;
-    overwriteMode = savedMode;
 }

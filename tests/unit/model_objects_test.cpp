@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "generators/tables/TVTemplates.h"
+#include "model/TVTemplates.h"
 #include "tests/unit/support/ModelBuilders.h"
 
 using namespace dravona;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "project/Codecs.h"
+#include "base/Codecs.h"
 
 using namespace dravona;
 

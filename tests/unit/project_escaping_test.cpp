@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 using namespace dravona;
 

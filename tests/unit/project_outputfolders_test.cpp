@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
 #include "project/OutputFolders.h"
 #include "project_test_support.h"
 
@@ -15,23 +13,8 @@ namespace {
 class OutputFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Folder = out.path;
-        genFiles.clear();
-        overwriteMode = 0;
-        generationLog().clear();
         std::filesystem::create_directories(src / "res");
         writeFile(src / "res/a.js", "A");
-        writeFile(src / "res/b.css", "B");
-        writeFile(src / "res/README", "R");
-    }
-    void TearDown() override {
-        genFiles.clear();
-        generationLog().clear();
-        Folder.clear();
-    }
-    void copy(const std::string& from, const std::string& to) {
-        generationLog().add("Copying something ...");
-        copyResource(from, to, true);
     }
     TempDir src, out;
     CapturingSink sink;
@@ -52,55 +35,6 @@ TEST_F(OutputFoldersTest, InternalFolders) {
     EXPECT_EQ(readFile(out / "hooks/index.html"), "changed");
     EXPECT_EQ(readFile(out / "templates/index.html"), "<!-- directory browsing disabled -->");
     EXPECT_TRUE(sink.messages.empty());
-}
-
-TEST_F(OutputFoldersTest, CopyUnderTheOverwritePolicy) {
-    copy(src / "res/a.js", out / "a.js");
-    EXPECT_EQ(readFile(out / "a.js"), "A");
-    EXPECT_EQ(generationLog().last().text, "Copying something ... Done.");
-    EXPECT_EQ(generationLog().last().colour, doneColour);
-
-    writeFile(out / "a.js", "mine");
-    genFiles.add({"a.js", false});
-    copy(src / "res/a.js", out / "a.js");
-    EXPECT_EQ(readFile(out / "a.js"), "mine");
-    EXPECT_EQ(generationLog().last().text, "Copying something ... Skipped.");
-
-    genFiles.add({"a.js", true});
-    copy(src / "res/a.js", out / "a.js");
-    EXPECT_EQ(readFile(out / "a.js"), "A");
-
-    // Existing, not listed, mode not 1: not copied, failed.
-    writeFile(out / "b.css", "mine");
-    copy(src / "res/b.css", out / "b.css");
-    EXPECT_EQ(readFile(out / "b.css"), "mine");
-    EXPECT_EQ(generationLog().last().text, "Copying something ... Failed.");
-    EXPECT_TRUE(generationLog().last().bold);
-    EXPECT_EQ(generationLog().last().colour, failedColour);
-
-    overwriteMode = 1;
-    copy(src / "res/b.css", out / "b.css");
-    EXPECT_EQ(readFile(out / "b.css"), "B");
-
-    // A missing source fails.
-    copy(src / "res/none.js", out / "none.js");
-    EXPECT_EQ(generationLog().last().text, "Copying something ... Failed.");
-    EXPECT_TRUE(sink.messages.empty());
-}
-
-TEST_F(OutputFoldersTest, PatternCopiesIntoAFolder) {
-    std::filesystem::create_directories(out / "resources");
-    writeFile(out / "resources/a.js", "mine");
-    copy(src / "res/*.*", out / "resources");
-    EXPECT_EQ(readFile(out / "resources/a.js"), "A");  // a folder destination: every match replaced
-    EXPECT_EQ(readFile(out / "resources/README"), "R");
-    EXPECT_EQ(generationLog().last().text, "Copying something ... Done.");
-    std::filesystem::create_directories(out / "js");
-    copy(src / "res/*.js", out / "js");
-    EXPECT_TRUE(std::filesystem::exists(out / "js/a.js"));
-    EXPECT_FALSE(std::filesystem::exists(out / "js/b.css"));
-    copy(src / "res/*.js", out / "no-such-folder");
-    EXPECT_EQ(generationLog().last().text, "Copying something ... Failed.");
 }
 
 TEST_F(OutputFoldersTest, FileAndFolderTests) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "model/Generals.h"
-#include "project/Codecs.h"
+#include "base/Codecs.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project_test_support.h"

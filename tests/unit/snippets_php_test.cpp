@@ -29,7 +29,7 @@ struct Piece {
 
 const std::vector<Piece>& pieces() {
     static const std::vector<Piece> all = {
-        {"FnGetTableFields", FnGetTableFields}, {"FnCreateTableIfNotExists", FnCreateTableIfNotExists},
+        {"FnGetTableFields", [] { return FnGetTableFields(*db); }}, {"FnCreateTableIfNotExists", FnCreateTableIfNotExists},
         {"FnUpdateField", FnUpdateField}, {"FnAddIndex", FnAddIndex}, {"FnMakeSafe", FnMakeSafe},
         {"FnOpenDBConnection", FnOpenDBConnection}, {"FnSql", FnSql}, {"FnBacktickKeysOnce", FnBacktickKeysOnce},
         {"FnExistingValue", FnExistingValue}, {"FnGetRecord", FnGetRecord}, {"FnNotNullFields", FnNotNullFields},
@@ -38,10 +38,10 @@ const std::vector<Piece>& pieces() {
         {"FnAppDatetimeFormat", FnAppDatetimeFormat}, {"FnMysqlDatetime", FnMysqlDatetime},
         {"FnGuessMySQLDateTime", FnGuessMySQLDateTime}, {"FnCleanUpMembershipUserRecords", FnCleanUpMembershipUserRecords},
         {"FnSetRecordOwner", FnSetRecordOwner}, {"FnGetRecordOwner", FnGetRecordOwner},
-        {"FnTableRecordOwner", FnTableRecordOwner}, {"FnUserCanImport", FnUserCanImport},
-        {"FnGetParentTables", FnGetParentTables}, {"FnCalculatedFields", FnCalculatedFields},
+        {"FnTableRecordOwner", [] { return FnTableRecordOwner(*db); }}, {"FnUserCanImport", FnUserCanImport},
+        {"FnGetParentTables", [] { return FnGetParentTables(*db); }}, {"FnCalculatedFields", [] { return FnCalculatedFields(*db); }},
         {"FnUpdateCalcFields", FnUpdateCalcFields}, {"FnPkGivenLookupText", FnPkGivenLookupText},
-        {"FnLookupQuery", FnLookupQuery}, {"FnParseTemplate", FnParseTemplate}, {"FnUserData", FnUserData},
+        {"FnLookupQuery", [] { return FnLookupQuery(*db); }}, {"FnParseTemplate", FnParseTemplate}, {"FnUserData", FnUserData},
         {"FnCurlBatch", FnCurlBatch}, {"FnJwt", FnJwt}, {"FnHttpRequest", FnHttpRequest},
         {"FnJsonResponse", FnJsonResponse}, {"FnIsXhr", FnIsXhr}, {"FnDenyAccess", FnDenyAccess},
         {"FnSendmail", FnSendmail}, {"FnLanguage", FnLanguage}, {"FnThemes", FnThemes},
@@ -166,7 +166,7 @@ TEST(SnippetsPhp, TextsHaveTheirShape) {
     const std::string sep72 = "\t" + std::string(72, '#') + "\n";
     struct Case { const char* name; std::string text; std::string begins; std::string ends; };
     const std::vector<Case> cases = {
-        {"get_table_fields", FnGetTableFields(), "\tfunction get_table_fields($tn = null, $include_internal_tables = false) {\n", "\t}\n"},
+        {"get_table_fields", FnGetTableFields(*db), "\tfunction get_table_fields($tn = null, $include_internal_tables = false) {\n", "\t}\n"},
         {"createTableIfNotExists", FnCreateTableIfNotExists(), sep72 + "\tfunction createTableIfNotExists(", "\t}\n\n"},
         {"makeSafe", FnMakeSafe(), "\tfunction makeSafe($string, $is_gpc = true) {\n", "\t}\n"},
         {"backtick_keys_once", FnBacktickKeysOnce(), sep57, "\t}\n"},
@@ -174,7 +174,7 @@ TEST(SnippetsPhp, TextsHaveTheirShape) {
         {"logErrorQuery", FnLogErrorQuery(), "\tfunction logErrorQuery(", "\t}\n\n"},
         {"cleanUpMembershipUserRecords", FnCleanUpMembershipUserRecords(), "\t/**\n", "\t}\n\n\n"},
         {"getRecordOwner", FnGetRecordOwner(), "\n\t/**\n", "\t}\n"},
-        {"lookupQuery", FnLookupQuery(), sep57 + "\tfunction lookupQuery(", "\t}\n\n"},
+        {"lookupQuery", FnLookupQuery(*db), sep57 + "\tfunction lookupQuery(", "\t}\n\n"},
         {"jwt", FnJwt(), "\tfunction jwt_key() {\n", "\t}\n"},
         {"httpRequest", FnHttpRequest(), "\n\t/**\n", "\t}\n"},
         {"language", FnLanguage(), "\t/**\n", "\t}\n"},
@@ -189,12 +189,12 @@ TEST(SnippetsPhp, TextsHaveTheirShape) {
         EXPECT_EQ(c.text.find('\r'), std::string::npos) << c.name;
     }
     // the same project gives the same texts
-    EXPECT_EQ(FnGetTableFields(), FnGetTableFields());
+    EXPECT_EQ(FnGetTableFields(*db), FnGetTableFields(*db));
 }
 
 TEST(SnippetsPhp, DefaultValueIsASingleQuotedLiteral) {
     buildProject();
-    const std::string text = FnGetTableFields();
+    const std::string text = FnGetTableFields(*db);
     // the "$" of a default value never stands inside a double-quoted PHP literal
     EXPECT_NE(text.find("'dravona' => 'VARCHAR(50) NULL DEFAULT \\'$price \\\\\\'q\\\\\\' \\\\\\\\d\\''"), std::string::npos) << text.substr(0, 1200);
     EXPECT_EQ(text.find("\"VARCHAR(50) NULL DEFAULT"), std::string::npos);

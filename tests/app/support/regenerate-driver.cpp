@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "generation/GenerationRun.h"
+#include "generators/GeneratorTable.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
@@ -23,7 +24,7 @@
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 using namespace dravona;
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    populateImageList();
+
 
     unattendedGeneration = true;
     uploadAfterGenerate = false;
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     db->FilesToOverwrite.clear();
     db->FilesToKeep.clear();
     DriverUi ui;
-    const RunResult result = miProjectGenerate_Click(ui);
+    const RunResult result = generateProject(*db, ui);
     for (const LogEntry& e : generationLog().entries()) std::cout << e.text << "\n";
     if (result.outcome != RunOutcome::Completed || result.counts.failed > 0) return fail("the run failed"), 1;
     if (!writeXML(args[2], *db)) return fail("cannot save " + args[2]), 1;

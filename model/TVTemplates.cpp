@@ -1,4 +1,4 @@
-#include "generators/tables/TVTemplates.h"
+#include "model/TVTemplates.h"
 
 namespace dravona::TVTemplates {
 

@@ -1,6 +1,6 @@
-#include "project/Codecs.h"
+#include "base/Codecs.h"
 
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 

@@ -1,18 +1,11 @@
-#include "generation/GeneratorTable.h"
+#include "generators/GeneratorTable.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunState.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
+#include "generators/pages/DoResources.h"
 #include "generators/pages/DoDataListPhp.h"
 #include "generators/pages/DoHeaderFooter.h"
 #include "generators/pages/DoHooks.h"
@@ -32,18 +25,12 @@
 #include "generators/server/DoIncCommon.h"
 #include "generators/server/DoLangJS.h"
 #include "model/MyDB.h"
-#include "project/AtomicFile.h"
-#include "project/ErrorReport.h"
-#include "project/EventPump.h"
-#include "project/Paths.h"
 
 namespace dravona {
 
-namespace fs = std::filesystem;
-
 std::vector<GeneratorEntry>& generatorTable() {
     static std::vector<GeneratorEntry> table = {
-        {"DoLanguage", [] { DoLanguage(); }},
+        {"DoLanguage", [](RunContext& ctx) { DoLanguage(ctx); }},
         {"DoView", nullptr},
         {"DoDML", nullptr},
         {"DoAutoFill", nullptr},
@@ -51,50 +38,50 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoTemplatesChildren", nullptr},  // not printable
         {"DoTemplatesChildren", nullptr},  // printable
         {"DoAjaxCache", nullptr},
-        {"DoLib", [] { DoLib(); }},
-        {"DoDB", [] { DoDB(); }},
+        {"DoLib", [](RunContext& ctx) { DoLib(ctx); }},
+        {"DoDB", [](RunContext& ctx) { DoDB(ctx); }},
         {"DoAjaxCombo", nullptr},
-        {"DoDynamicCSS", [] { DoDynamicCSS(); }},
-        {"doUpdateDB", [] { doUpdateDB(); }},
-        {"DoOnePageSetup", [] { DoOnePageSetup(); }},
-        {"DoSettingsManager", [] { DoSettingsManager(); }},
-        {"DoIndexHtml", [] { DoIndexHtml(); }},
-        {"DoDataListPhp", [] { DoDataListPhp(); }},
+        {"DoDynamicCSS", [](RunContext& ctx) { DoDynamicCSS(ctx); }},
+        {"doUpdateDB", [](RunContext& ctx) { doUpdateDB(ctx); }},
+        {"DoOnePageSetup", [](RunContext& ctx) { DoOnePageSetup(ctx); }},
+        {"DoSettingsManager", [](RunContext& ctx) { DoSettingsManager(ctx); }},
+        {"DoIndexHtml", [](RunContext& ctx) { DoIndexHtml(ctx); }},
+        {"DoDataListPhp", [](RunContext& ctx) { DoDataListPhp(ctx); }},
         {"DoDefaultFilters", nullptr},
         {"DoCheckMemberID", nullptr},
         {"DoMembershipSignup", nullptr},
         {"DoMembershipThankyou", nullptr},
         {"DoMembershipPasswordReset", nullptr},
         {"DoMembershipProfile", nullptr},
-        {"PHP.DoIncCommon", [] { DoIncCommon(); }},
+        {"PHP.DoIncCommon", [](RunContext& ctx) { DoIncCommon(ctx); }},
         {"DoParentChildrenController", nullptr},
         {"DoIndexPhp", nullptr},
-        {"DoDefaultLang", [] { DoDefaultLang(); }},
-        {"DoHeaderFooter", [] { DoHeaderFooter(std::vector<std::string>(imageList.begin(), imageList.end())); }},
-        {"DoCommonJS", [] { DoCommonJS(); }},
-        {"DoThumbnail", [] { DoThumbnail(appUsesThumbnails); }},
-        {"DoLink", [] { DoLink(); }},
+        {"DoDefaultLang", [](RunContext& ctx) { DoDefaultLang(ctx); }},
+        {"DoHeaderFooter", [](RunContext& ctx) { DoHeaderFooter(ctx); }},
+        {"DoCommonJS", [](RunContext& ctx) { DoCommonJS(ctx); }},
+        {"DoThumbnail", [](RunContext& ctx) { DoThumbnail(ctx); }},
+        {"DoLink", [](RunContext& ctx) { DoLink(ctx); }},
         {"DoAjaxCheckUnique", nullptr},
         {"DoAjaxCheckLogin", nullptr},
         {"DoAjaxAdminTools", nullptr},
         {"DoAjaxUpdateCalculatedFields", nullptr},
         {"DoCliUpdateCalculatedFields", nullptr},
         {"DoImportCSV", nullptr},
-        {"DoDefinitions", [] { DoDefinitions(); }},
+        {"DoDefinitions", [](RunContext& ctx) { DoDefinitions(ctx); }},
         {"DoFileUploader", nullptr},
-        {"DoManifestJson", [] { DoManifestJson(); }},
-        {"DoPWAOffline", [] { DoPWAOffline(); }},
-        {"DoServiceWorker", [] { DoServiceWorker(); }},
-        {"DoLangJS", [] { DoLangJS(); }},
+        {"DoManifestJson", [](RunContext& ctx) { DoManifestJson(ctx); }},
+        {"DoPWAOffline", [](RunContext& ctx) { DoPWAOffline(ctx); }},
+        {"DoServiceWorker", [](RunContext& ctx) { DoServiceWorker(ctx); }},
+        {"DoLangJS", [](RunContext& ctx) { DoLangJS(ctx); }},
         {"DoAjaxSavedFilters", nullptr},
         {"Do2FA", nullptr},
-        {"DoHooks", [] { DoHooks(writeDocComments); }},
-        {"DoHooksReadme", [] { DoHooksReadme(); }},
+        {"DoHooks", [](RunContext& ctx) { DoHooks(ctx); }},
+        {"DoHooksReadme", [](RunContext& ctx) { DoHooksReadme(ctx); }},
         {"DoToolTipData", nullptr},
         {"PHPAdmin.DoIncCommon", nullptr},
         {"DoFooter", nullptr},
         {"DoHeader", nullptr},
-        {"DoIncFunctions", [] { DoIncFunctions(); }},
+        {"DoIncFunctions", [](RunContext& ctx) { DoIncFunctions(ctx); }},
         {"DoPageViewRecords", nullptr},
         {"DoIndex", nullptr},
         {"DoPageAssignOwners", nullptr},
@@ -136,34 +123,14 @@ std::vector<GeneratorEntry>& generatorTable() {
     return table;
 }
 
-namespace {
-
-bool isOpen(const LogEntry& e) { return entryOutcome(e.text) == EntryOutcome::None; }
-
-}  // namespace
-
-bool runGuarded(const std::string& name, const std::function<void()>& run) {
-    GenerationLog& log = generationLog();
-    const size_t before = log.size();
-    ErrorInfo err;
-    try {
-        run();
-        return true;
-    } catch (const std::exception& e) {
-        err = errorInfoOf(e);
-    } catch (...) {
-        err = ErrorInfo{0, "Unknown error"};
-    }
-    reportGeneratorError(name, err);
-    const std::string failure = " Failed (Error " + std::to_string(err.code) + ": " + err.text + ").";
-    if (log.size() > before && isOpen(log.last())) {
-        log.completeLast(failure, logErrorColor, true, true);
-    } else {
-        log.add("Running " + name + " ...");
-        log.completeLast(failure, logErrorColor, true, true);
-    }
-    pumpEvents();
-    return false;
+std::vector<GeneratorEntry> runOrder() {
+    std::vector<GeneratorEntry> all;
+    for (const std::string& folder : resourceFolderNames())
+        all.push_back({"DoResources", [folder](RunContext& ctx) { DoResources(ctx, folder); }});
+    all.insert(all.end(), generatorTable().begin(), generatorTable().end());
+    return all;
 }
+
+RunResult generateProject(MyDB& project, GenerationUi& ui) { return miProjectGenerate_Click(project, ui, runOrder()); }
 
 }  // namespace dravona

@@ -1,10 +1,18 @@
+// The writer of generated files: the overwrite policy, the project's encoding, atomic writes
+// through the run's temporary folder, and the log entries.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <optional>
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
+#include "model/MyDB.h"
+#include "project/AtomicFile.h"
 #include "project/FileWriter.h"
-#include "project/ProjectContext.h"
 #include "project_test_support.h"
 
 using namespace dravona;
@@ -17,26 +25,21 @@ namespace {
 class FileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Folder = dir.path;
         genFiles.clear();
-        overwriteMode = 0;
         generationLog().clear();
-        setWriterEncoding("UTF-8");
+        ctx.emplace(project, dir.path, genFiles, generationLog());
     }
     void TearDown() override {
+        ctx.reset();
         genFiles.clear();
         generationLog().clear();
-        setWriterEncoding("UTF-8");
-        Folder.clear();
     }
-    // Adds the log entry a generator adds, then saves.
-    void save(const std::string& rel, const std::string& text, bool logEntry = true) {
-        generationLog().add("Generating " + rel + " ...");
-        SaveFile(Folder + "/" + rel, rel, text, logEntry);
-    }
+    SaveOutcome save(const std::string& rel, const std::string& text) { return ctx->save(rel, text); }
     const LogEntry& last() { return generationLog().last(); }
     TempDir dir;
     CapturingSink sink;
+    MyDB project;
+    std::optional<RunContext> ctx;
 };
 }  // namespace
 
@@ -69,7 +72,7 @@ TEST_F(FileWriterTest, OverwritePolicy) {
         SCOPED_TRACE(c.name);
         genFiles.clear();
         sink.messages.clear();
-        overwriteMode = c.mode;
+        ctx->overwriteMode = c.mode;
         writeFile(dir / "hooks.php", "mine");
         if (c.listed) genFiles.add({"hooks.php", c.overWrite});
         save("hooks.php", "generated");
@@ -107,11 +110,11 @@ TEST_F(FileWriterTest, TextIsWrittenInTheProjectEncoding) {
         {"no-such-encoding", "caf\xE9 \x80 &#1046; &#128512;"},
     };
     for (const auto& c : cases) {
-        setWriterEncoding(c.encoding);
+        ctx->options.charEncoding = c.encoding;
         save("t.php", text);
         EXPECT_EQ(readFile(dir / "t.php"), c.bytes) << c.encoding;
         EXPECT_EQ(last().text, "Generating t.php ... Done.") << c.encoding;
-        overwriteMode = 1;
+        ctx->overwriteMode = 1;
     }
 }
 
@@ -131,43 +134,107 @@ TEST_F(FileWriterTest, UnwritableTargetFailsAndKeepsTheOldFile) {
     EXPECT_EQ(last().colour, failedColour);
     EXPECT_TRUE(last().bold);
 
-    // A folder that does not exist: the stream never opened.
+    // A folder that does not exist.
     save("missing/y.php", "text");
     EXPECT_NE(last().text.find(" Failed (\""), std::string::npos);
-    EXPECT_NE(last().text.find("No such file or directory). ts.Line: Invalid"), std::string::npos) << last().text;
+    EXPECT_NE(last().text.find("No such file or directory). ts.Line: "), std::string::npos) << last().text;
 
-    if (geteuid() != 0) {
-        // A read-only folder: the old content stays whole and no temporary file is left.
-        std::filesystem::create_directories(dir / "ro");
-        writeFile(dir / "ro/z.php", "old content");
-        genFiles.add({"ro/z.php", true});
-        chmod((dir / "ro").c_str(), 0555);
-        save("ro/z.php", "new content");
-        chmod((dir / "ro").c_str(), 0755);
-        EXPECT_EQ(readFile(dir / "ro/z.php"), "old content");
-        EXPECT_NE(last().text.find(" Failed (\""), std::string::npos);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "ro"), {}), 1);
+    // A write that fails half-way (the file-size limit binds the superuser too): the old content
+    // stays whole and no temporary file is left.
+    std::filesystem::create_directories(dir / "ro");
+    writeFile(dir / "ro/z.php", "old content");
+    genFiles.add({"ro/z.php", true});
+    {
+        struct sigaction ignore{}, previous{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previous);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &small);
+        save("ro/z.php", "new content, longer than the limit");
+        setrlimit(RLIMIT_FSIZE, &saved);
+        sigaction(SIGXFSZ, &previous, nullptr);
     }
+    EXPECT_EQ(readFile(dir / "ro/z.php"), "old content");
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_NE(last().text.find("). ts.Line: 1"), std::string::npos) << last().text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "ro"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
     // Failures are never reported as skips, in any encoding.
     for (const auto& e : generationLog().entries()) EXPECT_EQ(e.text.find("Skipped"), std::string::npos);
 }
 
-TEST_F(FileWriterTest, WithoutLogEntryNothingIsLogged) {
+TEST_F(FileWriterTest, SilentWritesLogNothingAndOthersCompleteTheCurrentEntry) {
     writeFile(dir / "kept.php", "mine");
     genFiles.add({"kept.php", false});
     generationLog().add("Generating something else ...");
-    SaveFile(dir / "kept.php", "kept.php", "x", false);
-    SaveFile(dir / "new.php", "new.php", "x", false);
-    SaveFile(dir / "nofolder/a.php", "nofolder/a.php", "x", false);
+    const SaveOptions silent{Replace::ByChoice, Logging::Silent};
+    EXPECT_EQ(ctx->save("kept.php", "x", silent), SaveOutcome::Skipped);
+    EXPECT_EQ(ctx->save("new.php", "x", silent), SaveOutcome::Written);
+    EXPECT_EQ(ctx->save("nofolder/a.php", "x", silent), SaveOutcome::Failed);
     EXPECT_EQ(generationLog().entries().size(), 1u);
     EXPECT_EQ(last().text, "Generating something else ...");
     EXPECT_EQ(readFile(dir / "kept.php"), "mine");
     EXPECT_EQ(readFile(dir / "new.php"), "x");
+
+    ctx->save("other.php", "x", {Replace::ByChoice, Logging::CurrentEntry});
+    EXPECT_EQ(last().text, "Generating something else ... Done.");
+    // A file the owner edits is written only while it is missing.
+    EXPECT_EQ(ctx->save("kept.php", "x", {Replace::Never, Logging::Silent}), SaveOutcome::Skipped);
+    EXPECT_EQ(ctx->save("kept.php", "x", {Replace::Always, Logging::Silent}), SaveOutcome::Written);
 }
 
-TEST_F(FileWriterTest, RetryWritesReferences) {
-    EXPECT_TRUE(writeTextFile(dir / "r.txt", "a\xC3\xA9\n", false, true));
-    EXPECT_EQ(readFile(dir / "r.txt"), "a&#233;\r\n");
+// Temporary files of a run stay inside one folder of the output, which the run removes; a web
+// server never sees a half-written file or a stray copy beside the real one.
+TEST_F(FileWriterTest, TemporaryFilesLiveInTheRunsFolderAndGoWithIt) {
+    writeFile(dir / ".dravona-run/old.tmp-abc", "left by an interrupted run");
+    removeStagingFolder(dir.path);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".dravona-run"));
+
+    save("a.php", "x");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".dravona-run"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
+    ctx.reset();
+    EXPECT_FALSE(std::filesystem::exists(dir / ".dravona-run"));
+    EXPECT_EQ(readFile(dir / "a.php"), "x");
+}
+
+TEST_F(FileWriterTest, CopiesFollowTheSamePolicy) {
+    TempDir src;
+    writeFile(src / "a.js", "A");
+    writeFile(src / "b.css", "B");
+    auto copy = [&](const std::string& from, const std::string& rel) {
+        generationLog().add("Copying something ...");
+        return ctx->copy(from, rel, {Replace::ByChoice, Logging::CurrentEntry});
+    };
+    copy(src / "a.js", "a.js");
+    EXPECT_EQ(readFile(dir / "a.js"), "A");
+    EXPECT_EQ(last().text, "Copying something ... Done.");
+
+    writeFile(dir / "a.js", "mine");
+    genFiles.add({"a.js", false});
+    copy(src / "a.js", "a.js");
+    EXPECT_EQ(readFile(dir / "a.js"), "mine");
+    EXPECT_EQ(last().text, "Copying something ... Skipped.");
+    genFiles.add({"a.js", true});
+    copy(src / "a.js", "a.js");
+    EXPECT_EQ(readFile(dir / "a.js"), "A");
+
+    // Existing and not listed: kept, and the slip is reported.
+    writeFile(dir / "b.css", "mine");
+    copy(src / "b.css", "b.css");
+    EXPECT_EQ(readFile(dir / "b.css"), "mine");
+    EXPECT_EQ(sink.messages.size(), 1u);
+    ctx->overwriteMode = 1;
+    copy(src / "b.css", "b.css");
+    EXPECT_EQ(readFile(dir / "b.css"), "B");
+
+    // A missing source fails.
+    EXPECT_EQ(copy(src / "none.js", "none.js"), SaveOutcome::Failed);
+    EXPECT_NE(last().text.find("Copying something ... Failed ("), std::string::npos) << last().text;
+    EXPECT_TRUE(last().bold);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "project/TextEscaping.h"
+#include "base/TextEscaping.h"
 
 #include <pugixml.hpp>
 

@@ -1,0 +1,188 @@
+#include "generation/RunContext.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "project/AtomicFile.h"
+#include "project/ErrorReport.h"
+#include "project/EventPump.h"
+#include "project/FileWriter.h"
+#include "project/OutputFolders.h"
+
+namespace dravona {
+
+namespace fs = std::filesystem;
+
+RunContext::RunContext(MyDB& project_, std::string folder_, GenFileList& files_, GenerationLog& log_,
+                       RunOptions options_)
+    : project(project_), folder(std::move(folder_)), files(files_), log(log_), options(std::move(options_)) {}
+
+RunContext::~RunContext() {
+    if (!staging_.empty()) {
+        std::error_code ec;
+        fs::remove_all(staging_, ec);
+    }
+}
+
+std::string RunContext::path(const std::string& rel) const { return folder + "/" + rel; }
+
+std::string RunContext::installationPath(const std::string& rel) const {
+    return options.installationFolder + "/" + rel;
+}
+
+const std::string& RunContext::stagingFolder() {
+    if (staging_.empty()) {
+        const std::string dir = path(kStagingName);
+        // Private to this user: the folder may lie below a web server's document root.
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::system_error(errno, std::generic_category(), dir);
+        staging_ = dir;
+    }
+    return staging_;
+}
+
+void removeStagingFolder(const std::string& outputFolder) {
+    std::error_code ec;
+    fs::remove_all(fs::path(outputFolder) / RunContext::kStagingName, ec);
+}
+
+std::string generatedFileBytes(const std::string& text, const std::string& charEncoding) {
+    return encodeText(toCrLf(text), charEncoding.empty() ? "UTF-8" : charEncoding);
+}
+
+bool RunContext::mayReplace(const std::string& rel) const {
+    if (overwriteMode == 1) return true;
+    if (overwriteMode == 2) return false;
+    const GenFile* file = files.find(rel);
+    if (!file) {
+        reportError("ConfirmFile", ErrorInfo{9, "Subscript out of range: " + rel + " is not in the list of generated files"});
+        return false;
+    }
+    return file->overWrite;
+}
+
+AtomicWriteResult RunContext::writeBytes(const std::string& rel, const std::string& bytes, unsigned mode) {
+    std::string temp;
+    try {
+        temp = stagingFolder();
+    } catch (const std::system_error& e) {
+        AtomicWriteResult r;
+        r.error = e.code().value();
+        return r;
+    }
+    return writeFileAtomically(path(rel), bytes, static_cast<mode_t>(mode), temp);
+}
+
+namespace {
+
+bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace replace) {
+    if (!fileExists(ctx.path(rel))) return true;
+    switch (replace) {
+        case Replace::Always: return true;
+        case Replace::Never: return false;
+        case Replace::ByChoice: break;
+    }
+    return ctx.mayReplace(rel);
+}
+
+// " Failed (...)" with the line the write reached ("Invalid" when no file could be opened).
+void completeFailed(GenerationLog& log, const std::string& fullPath, const AtomicWriteResult& r,
+                    const std::string& bytes) {
+    std::string line = "Invalid";
+    if (r.opened) {
+        size_t lines = 1;
+        for (size_t i = 0; i < r.bytesWritten && i < bytes.size(); ++i)
+            if (bytes[i] == '\n') ++lines;
+        line = std::to_string(lines);
+    }
+    log.completeLast(" Failed (\"" + fullPath + "\" -- Error " + std::to_string(r.error) + ": " +
+                         std::generic_category().message(r.error) + "). ts.Line: " + line,
+                     failedColour, true, true);
+}
+
+}  // namespace
+
+void RunContext::announce(const std::string& rel) { log.add("Generating " + rel + " ..."); }
+
+namespace {
+
+void logOutcome(RunContext& ctx, const std::string& rel, Logging logging, SaveOutcome outcome,
+                const AtomicWriteResult& r, const std::string& bytes) {
+    if (logging == Logging::Silent || ctx.log.empty()) return;
+    if (outcome == SaveOutcome::Written) ctx.log.completeLast(" Done.", doneColour, false, true);
+    else if (outcome == SaveOutcome::Skipped) ctx.log.completeLast(" Skipped.", skippedColour, false, false);
+    else completeFailed(ctx.log, ctx.path(rel), r, bytes);
+}
+
+void openEntry(RunContext& ctx, const std::string& rel, Logging logging) {
+    const std::string entry = "Generating " + rel + " ...";
+    if (logging == Logging::OwnEntry && (ctx.log.empty() || ctx.log.last().text != entry)) ctx.log.add(entry);
+}
+
+}  // namespace
+
+SaveOutcome RunContext::save(const std::string& rel, const std::string& text, SaveOptions opts) {
+    openEntry(*this, rel, opts.logging);
+    SaveOutcome outcome = SaveOutcome::Skipped;
+    AtomicWriteResult r;
+    std::string bytes;
+    if (replaceAllowed(*this, rel, opts.replace)) {
+        bytes = generatedFileBytes(text, options.charEncoding);
+        r = writeBytes(rel, bytes);
+        outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
+    }
+    logOutcome(*this, rel, opts.logging, outcome, r, bytes);
+    pumpEvents();
+    return outcome;
+}
+
+SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, SaveOptions opts) {
+    openEntry(*this, rel, opts.logging);
+    SaveOutcome outcome = SaveOutcome::Skipped;
+    AtomicWriteResult r;
+    if (replaceAllowed(*this, rel, opts.replace)) {
+        std::ifstream in(source, std::ios::binary);
+        std::ostringstream data;
+        if (in) data << in.rdbuf();
+        if (!in || in.bad()) {
+            r.error = errno ? errno : ENOENT;
+        } else {
+            struct stat st{};
+            const unsigned mode = ::stat(source.c_str(), &st) == 0 ? (st.st_mode & 0777) | 0600 : 0666;
+            r = writeBytes(rel, data.str(), mode);
+        }
+        outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
+    }
+    logOutcome(*this, rel, opts.logging, outcome, r, "");
+    return outcome;
+}
+
+bool runGuarded(RunContext& ctx, const std::string& name, const std::function<void(RunContext&)>& run) {
+    GenerationLog& log = ctx.log;
+    const size_t before = log.size();
+    ErrorInfo err;
+    try {
+        run(ctx);
+        return true;
+    } catch (const std::exception& e) {
+        err = errorInfoOf(e);
+    } catch (...) {
+        err = ErrorInfo{0, "Unknown error"};
+    }
+    reportGeneratorError(name, err);
+    const std::string failure = " Failed (Error " + std::to_string(err.code) + ": " + err.text + ").";
+    const bool ownEntryOpen = log.size() > before && entryOutcome(log.last().text) == EntryOutcome::None;
+    if (!ownEntryOpen) log.add("Running " + name + " ...");
+    log.completeLast(failure, logErrorColor, true, true);
+    pumpEvents();
+    return false;
+}
+
+}  // namespace dravona
