@@ -1,10 +1,14 @@
 #include "app/Unattended.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <iostream>
 
 #include "generation/CommandLine.h"
+#include "generation/GenerationLog.h"
 #include "generation/GenerationRun.h"
 #include "generators/GeneratorTable.h"
 #include "generation/OutputFolderChoice.h"
@@ -40,9 +44,52 @@ void printLog() {
     std::cout.flush();
 }
 
-bool plainFile(const std::string& path) {
+// Why a project file named on the command line cannot be opened, or "" when it is a plain file.
+std::string projectFileProblem(const std::string& path) {
     struct stat st{};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty()) return "No project file was given.";
+    if (::stat(path.c_str(), &st) != 0) return "Couldn't open provided project file '" + path + "'.\nFile not found.";
+    if (S_ISDIR(st.st_mode)) return "Couldn't open provided project file '" + path + "'.\nIt is a folder, not a project file.";
+    if (!S_ISREG(st.st_mode)) return "Couldn't open provided project file '" + path + "'.\nIt is not a regular file.";
+    return "";
+}
+
+// Makes the folder given with --output (and its missing parents) and checks that files can be
+// written in it; "" when it can be used, else the reason.
+std::string outputFolderProblem(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "it is a file, not a folder";
+    fs::create_directories(folder, ec);
+    if (ec) return "the folder cannot be made (" + ec.message() + ")";
+    if (!fs::is_directory(folder, ec)) return "the folder cannot be made";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "no permission to write in it";
+    return "";
+}
+
+// Writes the log file asked for with --log, holding only `lines`, when a run cannot start.
+void writeEarlyLog(const std::vector<std::string>& lines) {
+    const std::string path = commandLineArgs.value("log");
+    if (path.empty()) return;
+    GenerationLog log;
+    for (const std::string& line : lines) log.add(line);
+    try {
+        writeLogFile(path, log, commandLineArgs.value("generate"));
+    } catch (const std::exception&) {
+        std::cerr << "Dravona: could not write the log file '" << path << "'.\n";
+    }
+}
+
+// Reports a run that cannot start on the error stream and in the log file.
+int refuse(const std::string& message, int status) {
+    std::cerr << message << "\n";
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t nl; (nl = message.find('\n', from)) != std::string::npos; from = nl + 1)
+        lines.push_back(message.substr(from, nl - from));
+    lines.push_back(message.substr(from));
+    writeEarlyLog(lines);
+    return status;
 }
 
 }  // namespace
@@ -57,20 +104,23 @@ int runUnattendedCommandLine() {
     if (commandLineArgs.has("generate")) {
         const std::string F = commandLineArgs.value("generate");
         const std::string O = commandLineArgs.value("output");
+        if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(problem, ExitUsage);
         unattendedGeneration = true;
-        if (!plainFile(F)) {
-            std::cerr << "Couldn't open provided project file '" << F << "'.\nFile not found.\n";
+        if (!openProject(F)) {
             unattendedGeneration = false;
-            return ExitUsage;
+            return refuse("Couldn't open provided project file '" + F + "'.\nInvalid or corrupted file.", ExitUsage);
         }
-        if (!openProject(F)) return ExitUsage;
         if (commandLineArgs.has("upload")) {
             uploadAfterGenerate = true;
             if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
         }
-        if (!O.empty()) {
-            if (!folderExists(O, true)) ::mkdir(O.c_str(), 0777);
-            if (folderExists(O, true)) db->OutputFolder = O;
+        // A folder given on the command line is used or the run fails: never the project's own.
+        if (commandLineArgs.has("output")) {
+            if (const std::string problem = O.empty() ? "no folder was given" : outputFolderProblem(O);
+                !problem.empty())
+                return refuse("Dravona: the output folder '" + O + "' cannot be used: " + problem + ".", ExitCancelled);
+            folderExists(O, true);
+            db->OutputFolder = O;
         }
         CommandLineUi ui;
         RunResult result = generateProject(*db, ui);
@@ -81,10 +131,8 @@ int runUnattendedCommandLine() {
     }
     // --open with --upload.
     const std::string F = commandLineArgs.value("open");
-    if (!plainFile(F) || !openProject(F)) {
-        if (!plainFile(F)) std::cerr << "Couldn't open provided project file '" << F << "'.\nFile not found.\n";
-        return ExitUsage;
-    }
+    if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(problem, ExitUsage);
+    if (!openProject(F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
     return runUploadHandler() ? ExitSuccess : ExitFilesFailed;

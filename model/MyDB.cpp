@@ -7,8 +7,6 @@
 namespace dravona {
 
 std::unique_ptr<MyDB> db = std::make_unique<MyDB>();
-MyTable* selectedTable = nullptr;
-MyField* selectedField = nullptr;
 bool projectSaved = true;
 
 const std::array<CharEncodingRow, charEncodingCount>& charEncodings() {

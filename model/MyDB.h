@@ -75,10 +75,6 @@ public:
 // The open project. It exists from program start; New and Open replace it by a fresh object
 // and call reset() on it.
 extern std::unique_ptr<MyDB> db;
-// The table selected in the editor tree (or the owner of the selected field), or nullptr.
-extern MyTable* selectedTable;
-// The field selected in the editor tree, or nullptr.
-extern MyField* selectedField;
 // Cleared by every committed change of the project; set when a project is opened or written.
 extern bool projectSaved;
 

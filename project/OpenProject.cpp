@@ -27,8 +27,6 @@ const ProjectWindowHooks& projectWindowHooks() { return hooks_; }
 void newProject() {
     auto fresh = std::make_unique<MyDB>();
     fresh->reset();
-    selectedTable = nullptr;
-    selectedField = nullptr;
     db = std::move(fresh);
 }
 
@@ -45,8 +43,6 @@ bool openProject(const std::string& fileName) {
                         MessageIcon::Critical);
         } else if (!db || db->DBName.empty() || !hooks_.closeEditor || hooks_.closeEditor()) {
             // The editor of the previous project closed (or there was none): swap the new one in.
-            selectedTable = nullptr;
-            selectedField = nullptr;
             db = std::move(fresh);
             opened = true;
             addRecentFile(fileName);

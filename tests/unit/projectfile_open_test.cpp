@@ -102,12 +102,9 @@ TEST_F(OpenProjectTest, MissingFileIsReportedAndNothingChanges) {
 
 TEST_F(OpenProjectTest, GoodFileReplacesTheProjectAndTopsTheRecentList) {
     const std::string path = fixtures + "all-options.vnx";
-    MyTable* oldTable = db->Tables.Item(1);
-    selectedTable = oldTable;
     EXPECT_TRUE(openProject(path));
     EXPECT_EQ(db->DBName, "billing");
     EXPECT_EQ(db->Tables.Count(), 2);
-    EXPECT_EQ(selectedTable, nullptr);
     EXPECT_TRUE(projectSaved);
     EXPECT_EQ(RegisteryGetSetting("recentFile0", ""), path);
     EXPECT_TRUE(sink.messages.empty());

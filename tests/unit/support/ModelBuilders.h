@@ -12,8 +12,6 @@ namespace dravona::test {
 inline void freshProject() {
     db = std::make_unique<MyDB>();
     db->reset();
-    selectedTable = nullptr;
-    selectedField = nullptr;
     projectSaved = true;
     setModelSettingReader(nullptr);
     updateMysqlDateFormats();
