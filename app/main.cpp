@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         std::cout << "Dravona " << DRAVONA_VERSION << "\n";
         return 0;
     }
-    Process(joinArguments(arguments), commandLineArgs);
+    Process(arguments, commandLineArgs);
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
     populateImageList();
