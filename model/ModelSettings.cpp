@@ -2,8 +2,6 @@
 
 #include <fstream>
 
-#include "model/MyDB.h"
-
 namespace dravona {
 
 namespace {
@@ -26,29 +24,7 @@ void modelProcessEvents() {
     if (processPendingEvents) processPendingEvents();
 }
 
-std::string mysqlDateFormat;
-std::string mysqlDateTimeFormat;
 std::array<std::string, dataFormatSlots> dataFormatExpressions;
-
-void updateMysqlDateFormats() {
-    std::string sep;
-    switch (db->DateSeparator) {
-        case 1: sep = "-"; break;
-        case 2: sep = " "; break;
-        case 3: sep = "."; break;
-        case 4: sep = "/"; break;
-        case 5: sep = ","; break;
-        default: sep = "/"; break;
-    }
-    std::string f;
-    switch (db->DateFormat) {
-        case 1: f = "%Y" + sep + "%m" + sep + "%d"; break;
-        case 2: f = "%d" + sep + "%m" + sep + "%Y"; break;
-        default: f = "%m" + sep + "%d" + sep + "%Y"; break;
-    }
-    mysqlDateFormat = f;
-    mysqlDateTimeFormat = f + (db->TimeFormat == 24 ? " %H:%i" : " %h:%i %p");
-}
 
 int loadDataFormatExpressions(const std::string& path) {
     dataFormatExpressions.fill("");

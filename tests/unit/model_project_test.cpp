@@ -238,14 +238,53 @@ TEST(ModelDates, FormatTable) {
     EXPECT_EQ(phpDateTimeFormat("mysql", "td"), "%Y.%m.%d %h:%i:%s %p");
     EXPECT_EQ(phpDateTimeFormat("MYSQL", "d"), "Y.m.d");
     EXPECT_EQ(phpDateTimeFormat("mysql", "DT"), "%Y.%m.%d");
-    // The editor's MySQL formats.
-    updateMysqlDateFormats();
-    EXPECT_EQ(mysqlDateFormat, "%Y.%m.%d");
-    EXPECT_EQ(mysqlDateTimeFormat, "%Y.%m.%d %h:%i %p");
-    db->reset();
+}
+
+// The date_format() patterns of the generated SQL follow the project's options as they stand:
+// nothing has to recompute them after the project is read or changed.
+TEST(ModelDates, MySQLPatternsFollowTheDateOptions) {
+    struct Case { int order, sep, clock; const char* date; const char* dateTime; };
+    const Case cases[] = {
+        {1, 1, 24, "%Y-%m-%d", "%Y-%m-%d %H:%i"},
+        {1, 3, 12, "%Y.%m.%d", "%Y.%m.%d %h:%i %p"},
+        {2, 2, 24, "%d %m %Y", "%d %m %Y %H:%i"},
+        {2, 3, 24, "%d.%m.%Y", "%d.%m.%Y %H:%i"},
+        {2, 5, 12, "%d,%m,%Y", "%d,%m,%Y %h:%i %p"},
+        {3, 4, 12, "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {3, 1, 24, "%m-%d-%Y", "%m-%d-%Y %H:%i"},
+        // Values the editor never writes fall back to month/day/year, "/" and the 12-hour clock.
+        {0, 0, 0, "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {7, 9, 13, "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {2, -1, 24, "%d/%m/%Y", "%d/%m/%Y %H:%i"},
+    };
+    for (const auto& c : cases) {
+        MyDB project;
+        project.DateFormat = c.order;
+        project.DateSeparator = c.sep;
+        project.TimeFormat = c.clock;
+        EXPECT_EQ(project.mysqlDateFormat(), c.date) << c.order << "/" << c.sep << "/" << c.clock;
+        EXPECT_EQ(project.mysqlDateTimeFormat(), c.dateTime) << c.order << "/" << c.sep << "/" << c.clock;
+    }
+    MyDB fresh;
+    fresh.reset();
+    EXPECT_EQ(fresh.mysqlDateFormat(), "%m/%d/%Y");
+    EXPECT_EQ(fresh.mysqlDateTimeFormat(), "%m/%d/%Y %h:%i %p");
+}
+
+// A change of the options shows in the next column list at once.
+TEST(ModelDates, ColumnListsUseTheCurrentOptions) {
+    freshProject();
+    MyTable* t = addTable("events");
+    addKey(t, "id");
+    addField(t, "day", dtDate);
+    addField(t, "at", dtDateTime);
+    auto columns = [&] { return t->getSQLFields(false).lists[QueryTableView]; };
+    EXPECT_NE(columns().find("date_format(`events`.`day`,'%m/%d/%Y')"), std::string::npos) << columns();
+    db->DateFormat = 2;
+    db->DateSeparator = 3;
     db->TimeFormat = 24;
-    updateMysqlDateFormats();
-    EXPECT_EQ(mysqlDateTimeFormat, "%m/%d/%Y %H:%i");
+    EXPECT_NE(columns().find("date_format(`events`.`day`,'%d.%m.%Y')"), std::string::npos) << columns();
+    EXPECT_NE(columns().find("date_format(`events`.`at`,'%d.%m.%Y %H:%i')"), std::string::npos) << columns();
 }
 
 TEST(ModelNormalisation, PrioritizeFieldProperties) {
