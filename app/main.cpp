@@ -8,6 +8,7 @@
 #include "generation/CommandLine.h"
 #include "generation/RunState.h"
 #include "model/ModelSettings.h"
+#include "project/Paths.h"
 #include "project/Settings.h"
 
 #ifdef DRAVONA_HAVE_DESKTOP
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     Process(arguments, commandLineArgs);
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
+    // The catalogue of data formats that the generated column lists apply, for a run from the
+    // window and from the command line alike.
+    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
     populateImageList();
 
     // A run from the command line needs no window and no display.

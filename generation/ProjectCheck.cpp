@@ -7,6 +7,7 @@
 #include "generation/GenerationLog.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
+#include "model/ModelSettings.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
 #include "project/OutputFolders.h"
@@ -164,6 +165,11 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                     }
                 }
             }
+            // The data format must be one of the catalogue; a lookup shows its caption instead.
+            if (f.ParentTable.empty() && f.dataFormat != 0 && dataFormatExpression(f.dataFormat).empty())
+                c.error("Field '" + TF + "' has the data format " + std::to_string(f.dataFormat) +
+                        ", which the catalogue of data formats doesn't hold (it holds " + std::to_string(dataFormatCount()) +
+                        " formats). Please choose one of its formats, or none.");
             // 15: auto-increment.
             if (f.pAutoIncrement) {
                 ++autoIncrements;

@@ -299,9 +299,6 @@ std::string piece(const std::string& x, const std::string& a) { return x + " as 
 
 SQLFields MyTable::getSQLFields(bool asAssocArray) {
     SQLFields out;
-    int n = 0;
-    for (const std::string& slot : dataFormatExpressions)
-        if (!trimBlanks(slot).empty()) ++n;
     setLookupsXML();
 
     const std::string uploadDir = "\" . getUploadDir('') . \"";
@@ -317,9 +314,8 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             L = getQueryLookupField(*this, f, false, false);
             Lk = getQueryLookupField(*this, f, false, true);
         }
-        const int k = f.dataFormat;
-        const bool formatted = !lookup && k > 0 && k <= n && k <= dataFormatSlots &&
-                               !trimBlanks(dataFormatExpressions[static_cast<std::size_t>(k - 1)]).empty();
+        const std::string format = lookup ? std::string() : dataFormatExpression(f.dataFormat);
+        const bool formatted = !format.empty();
         if (lookup && f.pTableLink) {
             V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\\\"" + uploadDir + "'," + L +
                 ",'\\\" target=\\\"_nWindow\\\">'," + L + ",'</a>'), '')";
@@ -335,7 +331,7 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             V = W = L;
             tvEntry = csvEntry = Lk;
         } else if (formatted) {
-            V = W = replaceAll(dataFormatExpressions[static_cast<std::size_t>(k - 1)], "%%FIELD%%", C);
+            V = W = replaceAll(format, "%%FIELD%%", C);
             tvEntry = csvEntry = entry(V, Fn);
         } else if (f.pDataType == 9 || f.pDataType == 10) {
             const std::string fmt = f.pDataType == 9 ? db->mysqlDateFormat() : db->mysqlDateTimeFormat();

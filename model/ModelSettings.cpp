@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "model/ModelText.h"
+
 namespace dravona {
 
 namespace {
@@ -39,6 +41,23 @@ int loadDataFormatExpressions(const std::string& path) {
         dataFormatExpressions[n++] = line.substr(hit + 2);
     }
     return n;
+}
+
+int dataFormatCount() {
+    int n = 0;
+    for (const std::string& slot : dataFormatExpressions)
+        if (!modeltext::trimBlanks(slot).empty()) ++n;
+    return n;
+}
+
+std::string dataFormatExpression(int k) {
+    if (k <= 0 || k > dataFormatSlots || k > dataFormatCount()) return "";
+    const std::string& slot = dataFormatExpressions[static_cast<std::size_t>(k - 1)];
+    return modeltext::trimBlanks(slot).empty() ? "" : slot;
+}
+
+std::string dataFormatsFile(const std::string& installationFolder) {
+    return installationFolder + "/add-ons/dataFormats.cfg";
 }
 
 }  // namespace dravona

@@ -25,5 +25,12 @@ extern std::array<std::string, dataFormatSlots> dataFormatExpressions;
 // Loads dataFormatExpressions from a data-formats file ("description; expression" per line).
 // A missing or empty file leaves every slot empty. Returns the number of formats loaded.
 int loadDataFormatExpressions(const std::string& path);
+// The number of formats in the catalogue: its slots that hold more than blanks.
+int dataFormatCount();
+// The SQL expression of data format k when the catalogue holds it (0 < k <= dataFormatCount()
+// and its slot not blank), else "". Format 0 is "no special format" and has none.
+std::string dataFormatExpression(int k);
+// The catalogue's file in an installation folder.
+std::string dataFormatsFile(const std::string& installationFolder);
 
 }  // namespace dravona

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generation/ProjectCheck.h"
+#include "model/ModelSettings.h"
 #include "generation_test_support.h"
 
 namespace dravona {
@@ -126,12 +127,39 @@ std::vector<CheckCase> cases() {
          },
          {"Field 't.x' has no data type. Please choose a data type for that field",
           "Table 't' has 2 or more auto increment fields. Only one auto increment field is allowed per table."}},
+        // The catalogue of the installation holds two formats here.
+        {"data formats within and beyond the catalogue",
+         [] {
+             dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+             dataFormatExpressions[1] = "UPPER(%%FIELD%%)";
+             MyTable& p = addGoodTable("p");
+             addField(p, "price", 8).dataFormat = 1;
+             addField(p, "code", 15, false, 10).dataFormat = 2;
+             addField(p, "total", 8).dataFormat = 3;
+             addField(p, "odd", 8).dataFormat = -1;
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "p_id", 4);  // a lookup shows its caption, whatever its format
+             f.ParentTable = "p";
+             f.ParentIDField = "id";
+             f.dataFormat = 40;
+         },
+         {"Field 'p.total' has the data format 3, which the catalogue of data formats doesn't hold (it holds 2 "
+          "formats). Please choose one of its formats, or none.",
+          "Field 'p.odd' has the data format -1, which the catalogue of data formats doesn't hold (it holds 2 "
+          "formats). Please choose one of its formats, or none."}},
+        {"no data format needs no catalogue",
+         [] { addField(addGoodTable("p"), "price", 8).dataFormat = 0; },
+         {"Finished error checking."}},
     };
 }
 
 class ProjectCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetRunState(); }
+    void SetUp() override {
+        resetRunState();
+        dataFormatExpressions.fill("");
+    }
+    void TearDown() override { dataFormatExpressions.fill(""); }
     FakeInstallation install;
 };
 
@@ -139,6 +167,7 @@ TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
     for (const CheckCase& c : cases()) {
         SCOPED_TRACE(c.name);
         freshProject();
+        dataFormatExpressions.fill("");
         c.build();
         GenerationLog log;
         const bool passed = checkProject(log, install.dir.path);
