@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "generation/GenerationLog.h"
 #include "generation/RunState.h"
@@ -48,6 +49,12 @@ int thumbSetting(const std::string& name, const char* def) {
     return toInt16Rounded(leadingNumber(RegisteryGetSetting(name, def)));
 }
 
+// Names that MySQL takes for one and the same: table names on a server that ignores their case,
+// and column names always.
+std::string sameNameKey(const std::string& name) { return asciiLower(name); }
+
+std::string lookupKind(const MyField& f) { return f.AutoFill ? "auto-fill field" : "lookup field"; }
+
 std::string defaultCaption(const std::string& name) {
     std::string c = name;
     if (!c.empty()) c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
@@ -90,6 +97,15 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
     if (project.Tables.Count() == 0) c.error("The database has no tables.");
     for (MyTable& t : project.Tables)
         if (!isValidName(t.name, false)) c.error(t.name + ":" + CRLF + "Error in table name: " + nameErrorText);
+    {
+        std::map<std::string, std::string> seen;
+        for (const MyTable& t : project.Tables) {
+            auto [first, added] = seen.emplace(sameNameKey(t.name), t.name);
+            if (!added)
+                c.error("The tables '" + first->second + "' and '" + t.name +
+                        "' have the same name (table names are compared without regard to case). Please rename one of them.");
+        }
+    }
     if (!folderExists(installationFolder + "/files"))
         c.error("Couldn't find the folder '" + installationFolder + "/files'." + CRLF + "Please re-install Dravona.");
 
@@ -98,6 +114,15 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
         const std::string& T = table.name;
         int primaryKeys = 0, autoIncrements = 0, visible = 0;
         if (table.Fields.Count() == 0) c.error("Table '" + T + "' has no fields.");
+        {
+            std::map<std::string, std::string> seen;
+            for (const MyField& f : table.Fields) {
+                auto [first, added] = seen.emplace(sameNameKey(f.name), f.name);
+                if (!added)
+                    c.error("The fields '" + T + "." + first->second + "' and '" + T + "." + f.name +
+                            "' have the same name (field names are compared without regard to case). Please rename one of them.");
+            }
+        }
         if (table.Caption.empty()) table.Caption = defaultCaption(T);
         if (table.DetailViewLabel.empty()) table.DetailViewLabel = "Detail view";
         if (table.RecordsPerPage < 1) table.RecordsPerPage = 10;
@@ -135,6 +160,21 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                     c.error("Field '" + TF + "' cannot be a foreign key and an auto-increment field at the same time.");
                 if (f.ParentIDField.empty())
                     c.error("Field '" + TF + "' has a parent table but no parent id field. You must specify a parent id field.");
+                // The parent table and the fields named in it must exist: the generated queries
+                // would join or select them.
+                if (!parent) {
+                    c.error("The " + lookupKind(f) + " '" + TF + "' refers to the table '" + f.ParentTable +
+                            "', which doesn't exist. Please choose an existing parent table.");
+                } else {
+                    const std::pair<const char*, const std::string*> named[] = {
+                        {"parent id field", &f.ParentIDField},
+                        {"parent caption field", &f.ParentCaptionField},
+                        {"second parent caption field", &f.ParentCaptionField2}};
+                    for (const auto& [role, fieldName] : named)
+                        if (!fieldName->empty() && !getFieldByName(P, *fieldName))
+                            c.error("The " + lookupKind(f) + " '" + TF + "' has the " + role + " '" + P + "." +
+                                    *fieldName + "', which doesn't exist. Please choose an existing field of '" + P + "'.");
+                }
                 if (f.ParentCaptionField.empty() && f.ParentCaptionField2.empty()) f.ParentCaptionField = f.ParentIDField;
                 // 13: the parent ID field's type.
                 const MyTable* exactParent = nullptr;

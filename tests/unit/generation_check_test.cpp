@@ -127,6 +127,93 @@ std::vector<CheckCase> cases() {
          },
          {"Field 't.x' has no data type. Please choose a data type for that field",
           "Table 't' has 2 or more auto increment fields. Only one auto increment field is allowed per table."}},
+        // Names that MySQL cannot tell apart.
+        {"table names that differ only in case",
+         [] {
+             addGoodTable("orders");
+             addGoodTable("items");
+             addGoodTable("Orders");
+             addGoodTable("ORDERS");
+         },
+         {"The tables 'orders' and 'Orders' have the same name (table names are compared without regard to case). "
+          "Please rename one of them.",
+          "The tables 'orders' and 'ORDERS' have the same name (table names are compared without regard to case). "
+          "Please rename one of them."}},
+        {"field names that differ only in case, in one table only",
+         [] {
+             MyTable& t = addGoodTable("t");
+             addField(t, "Title", 15, false, 40);
+             MyTable& u = addGoodTable("u");
+             addField(u, "other", 15, false, 40);
+             addGoodTable("v");  // the same field names as t, in another table
+         },
+         {"The fields 't.title' and 't.Title' have the same name (field names are compared without regard to case). "
+          "Please rename one of them."}},
+        // Lookups and auto-fill fields to what does not exist.
+        {"lookup to a missing table",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "cat", 4);
+             f.ParentTable = "categories";
+             f.ParentIDField = "id";
+             f.ParentCaptionField = "name";
+         },
+         {"The lookup field 't.cat' refers to the table 'categories', which doesn't exist. Please choose an existing "
+          "parent table."}},
+        {"lookup to a table named in another case",
+         [] {
+             addGoodTable("categories");
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "cat", 4);
+             f.ParentTable = "Categories";
+             f.ParentIDField = "id";
+         },
+         {"The lookup field 't.cat' refers to the table 'Categories', which doesn't exist. Please choose an existing "
+          "parent table."}},
+        {"lookup to missing fields of an existing table",
+         [] {
+             addGoodTable("p");
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "p_id", 4);
+             f.ParentTable = "p";
+             f.ParentIDField = "pid";
+             f.ParentCaptionField = "name";
+             f.ParentCaptionField2 = "title";  // exists
+             MyField& g = addField(t, "p2", 4);
+             g.ParentTable = "p";
+             g.ParentIDField = "id";
+             g.ParentCaptionField = "title";
+             g.ParentCaptionField2 = "gone";
+         },
+         {"The lookup field 't.p_id' has the parent id field 'p.pid', which doesn't exist. Please choose an existing "
+          "field of 'p'.",
+          "The lookup field 't.p_id' has the parent caption field 'p.name', which doesn't exist. Please choose an "
+          "existing field of 'p'.",
+          "The lookup field 't.p2' has the second parent caption field 'p.gone', which doesn't exist. Please choose "
+          "an existing field of 'p'."}},
+        {"auto-fill fields to a missing table and a missing field",
+         [] {
+             addGoodTable("p");
+             MyTable& t = addGoodTable("t");
+             MyField& main = addField(t, "p_id", 4);
+             main.ParentTable = "p";
+             main.ParentIDField = "id";
+             main.ParentCaptionField = "title";
+             MyField& fill = addField(t, "p_note", 4);
+             fill.ParentTable = "p";
+             fill.ParentIDField = "id";
+             fill.ParentCaptionField = "note";
+             fill.AutoFill = true;
+             MyField& lost = addField(t, "q_note", 4);
+             lost.ParentTable = "q";
+             lost.ParentIDField = "id";
+             lost.ParentCaptionField = "note";
+             lost.AutoFill = true;
+         },
+         {"The auto-fill field 't.p_note' has the parent caption field 'p.note', which doesn't exist. Please choose "
+          "an existing field of 'p'.",
+          "The auto-fill field 't.q_note' refers to the table 'q', which doesn't exist. Please choose an existing "
+          "parent table."}},
         // The catalogue of the installation holds two formats here.
         {"data formats within and beyond the catalogue",
          [] {
@@ -222,6 +309,36 @@ TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
     EXPECT_EQ(img.thumbTVWidth, 50);
     EXPECT_EQ(img.thumbDVHeight, 250);
     EXPECT_EQ(lookup.ParentCaptionField, "id");
+}
+
+// The run normalises the fields before it checks them; a lookup whose table or caption field is
+// gone must reach the check as it is, not as a plain field or a lookup of another caption.
+TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
+    freshProject();
+    MyTable& p = addGoodTable("p");
+    MyTable& t = addGoodTable("t");
+    MyField& gone = addField(t, "gone_id", 4);
+    gone.ParentTable = "deleted_table";
+    gone.ParentIDField = "id";
+    gone.ParentCaptionField = "title";
+    MyField& stale = addField(t, "p_id", 4);
+    stale.ParentTable = "p";
+    stale.ParentIDField = "id";
+    stale.ParentCaptionField = "renamed_title";
+    for (MyTable* table : {&p, &t})
+        for (MyField& f : table->Fields) f.Owner = table;
+    db->prioritizeFieldProperties();
+    GenerationLog log;
+    EXPECT_FALSE(checkProject(log, install.dir.path));
+    std::vector<std::string> texts;
+    for (const LogEntry& e : log.entries()) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "The lookup field 't.gone_id' refers to the table 'deleted_table', which doesn't exist. Please "
+                         "choose an existing parent table.",
+                         "The lookup field 't.p_id' has the parent caption field 'p.renamed_title', which doesn't exist. "
+                         "Please choose an existing field of 'p'."}));
+    EXPECT_EQ(gone.ParentTable, "deleted_table");
+    EXPECT_EQ(stale.ParentCaptionField, "renamed_title");
 }
 
 TEST(ProjectCheckNumbers, LeadingNumberAndRounding) {

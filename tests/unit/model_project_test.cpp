@@ -313,19 +313,24 @@ TEST(ModelNormalisation, PrioritizeFieldProperties) {
     MyField* fill = addLookup(u, "fill", "p", "id", "name", "", "", true);
     fill->pReadOnly = true;
 
+    MyField* noCaption = addLookup(t, "no_caption", "p", "id", "", "name");
+
     db->prioritizeFieldProperties();
-    EXPECT_EQ(orphan->ParentTable, "");
-    EXPECT_EQ(orphan->ParentCaptionField + orphan->ParentCaptionField2 + orphan->ParentCaptionSeparator, "");
-    EXPECT_FALSE(orphan->AutoFill);
-    EXPECT_FALSE(projectSaved);
+    // A lookup to a missing table or field stays as it is, for the project check to refuse.
+    EXPECT_EQ(orphan->ParentTable, "gone");
+    EXPECT_EQ(orphan->ParentCaptionField + "|" + orphan->ParentCaptionField2 + "|" + orphan->ParentCaptionSeparator, "x|y|-");
+    EXPECT_TRUE(orphan->AutoFill);
+    EXPECT_EQ(staleCaption->ParentCaptionField, "deleted");
+    EXPECT_EQ(staleCaption->ParentCaptionField2, "also_deleted");
+    // An empty caption field shows the parent's key.
+    EXPECT_EQ(noCaption->ParentCaptionField, "id");
+    EXPECT_EQ(noCaption->ParentCaptionField2, "name");
     EXPECT_EQ(list->pLinkBehavior, 0);
     EXPECT_FALSE(list->pCheckBox);
     EXPECT_EQ(text->pLength, 0);
     EXPECT_EQ(upload->pMaxUploadSize, 102400);
     EXPECT_EQ(upload->CSValueList, "");
     EXPECT_FALSE(upload->pTextarea);
-    EXPECT_EQ(staleCaption->ParentCaptionField, "id");
-    EXPECT_EQ(staleCaption->ParentCaptionField2, "");
     EXPECT_FALSE(staleCaption->pCheckBox);
     EXPECT_EQ(staleCaption->CSValueList, "");
     EXPECT_FALSE(lonelyFill->AutoFill);
