@@ -19,6 +19,18 @@ struct CheckCase {
 };
 
 const std::string CRLF = "\r\n";
+
+// An INT lookup (or auto-fill) field of `t` to `parent`, whether or not the names exist.
+MyField& addLookupTo(MyTable& t, const std::string& name, const std::string& parent, const std::string& idField,
+                     const std::string& caption = "", const std::string& caption2 = "", bool autoFill = false) {
+    MyField& f = addField(t, name, 4);
+    f.ParentTable = parent;
+    f.ParentIDField = idField;
+    f.ParentCaptionField = caption;
+    f.ParentCaptionField2 = caption2;
+    f.AutoFill = autoFill;
+    return f;
+}
 const std::string invalidName = "Error: Invalid name.\r\nDatabase, table and field names can only contain alphanumeric "
                                 "characters and underscores.\r\nNames cannot begin with a numeric character.";
 
@@ -152,21 +164,14 @@ std::vector<CheckCase> cases() {
         // Lookups and auto-fill fields to what does not exist.
         {"lookup to a missing table",
          [] {
-             MyTable& t = addGoodTable("t");
-             MyField& f = addField(t, "cat", 4);
-             f.ParentTable = "categories";
-             f.ParentIDField = "id";
-             f.ParentCaptionField = "name";
+             addLookupTo(addGoodTable("t"), "cat", "categories", "id", "name");
          },
          {"The lookup field 't.cat' refers to the table 'categories', which doesn't exist. Please choose an existing "
           "parent table."}},
         {"lookup to a table named in another case",
          [] {
              addGoodTable("categories");
-             MyTable& t = addGoodTable("t");
-             MyField& f = addField(t, "cat", 4);
-             f.ParentTable = "Categories";
-             f.ParentIDField = "id";
+             addLookupTo(addGoodTable("t"), "cat", "Categories", "id");
          },
          {"The lookup field 't.cat' refers to the table 'Categories', which doesn't exist. Please choose an existing "
           "parent table."}},
@@ -174,16 +179,8 @@ std::vector<CheckCase> cases() {
          [] {
              addGoodTable("p");
              MyTable& t = addGoodTable("t");
-             MyField& f = addField(t, "p_id", 4);
-             f.ParentTable = "p";
-             f.ParentIDField = "pid";
-             f.ParentCaptionField = "name";
-             f.ParentCaptionField2 = "title";  // exists
-             MyField& g = addField(t, "p2", 4);
-             g.ParentTable = "p";
-             g.ParentIDField = "id";
-             g.ParentCaptionField = "title";
-             g.ParentCaptionField2 = "gone";
+             addLookupTo(t, "p_id", "p", "pid", "name", "title");  // "title" exists
+             addLookupTo(t, "p2", "p", "id", "title", "gone");
          },
          {"The lookup field 't.p_id' has the parent id field 'p.pid', which doesn't exist. Please choose an existing "
           "field of 'p'.",
@@ -195,20 +192,9 @@ std::vector<CheckCase> cases() {
          [] {
              addGoodTable("p");
              MyTable& t = addGoodTable("t");
-             MyField& main = addField(t, "p_id", 4);
-             main.ParentTable = "p";
-             main.ParentIDField = "id";
-             main.ParentCaptionField = "title";
-             MyField& fill = addField(t, "p_note", 4);
-             fill.ParentTable = "p";
-             fill.ParentIDField = "id";
-             fill.ParentCaptionField = "note";
-             fill.AutoFill = true;
-             MyField& lost = addField(t, "q_note", 4);
-             lost.ParentTable = "q";
-             lost.ParentIDField = "id";
-             lost.ParentCaptionField = "note";
-             lost.AutoFill = true;
+             addLookupTo(t, "p_id", "p", "id", "title");
+             addLookupTo(t, "p_note", "p", "id", "note", "", true);
+             addLookupTo(t, "q_note", "q", "id", "note", "", true);
          },
          {"The auto-fill field 't.p_note' has the parent caption field 'p.note', which doesn't exist. Please choose "
           "an existing field of 'p'.",
@@ -224,11 +210,8 @@ std::vector<CheckCase> cases() {
              addField(p, "code", 15, false, 10).dataFormat = 2;
              addField(p, "total", 8).dataFormat = 3;
              addField(p, "odd", 8).dataFormat = -1;
-             MyTable& t = addGoodTable("t");
-             MyField& f = addField(t, "p_id", 4);  // a lookup shows its caption, whatever its format
-             f.ParentTable = "p";
-             f.ParentIDField = "id";
-             f.dataFormat = 40;
+             // a lookup shows its caption, whatever its format
+             addLookupTo(addGoodTable("t"), "p_id", "p", "id").dataFormat = 40;
          },
          {"Field 'p.total' has the data format 3, which the catalogue of data formats doesn't hold (it holds 2 "
           "formats). Please choose one of its formats, or none.",
@@ -317,14 +300,8 @@ TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
     freshProject();
     MyTable& p = addGoodTable("p");
     MyTable& t = addGoodTable("t");
-    MyField& gone = addField(t, "gone_id", 4);
-    gone.ParentTable = "deleted_table";
-    gone.ParentIDField = "id";
-    gone.ParentCaptionField = "title";
-    MyField& stale = addField(t, "p_id", 4);
-    stale.ParentTable = "p";
-    stale.ParentIDField = "id";
-    stale.ParentCaptionField = "renamed_title";
+    MyField& gone = addLookupTo(t, "gone_id", "deleted_table", "id", "title");
+    MyField& stale = addLookupTo(t, "p_id", "p", "id", "renamed_title");
     for (MyTable* table : {&p, &t})
         for (MyField& f : table->Fields) f.Owner = table;
     db->prioritizeFieldProperties();
