@@ -206,10 +206,12 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                 }
             }
             // The data format must be one of the catalogue; a lookup shows its caption instead.
-            if (f.ParentTable.empty() && f.dataFormat != 0 && dataFormatExpression(f.dataFormat).empty())
+            if (f.ParentTable.empty() && f.dataFormat != 0 && dataFormatExpression(f.dataFormat).empty()) {
+                const int n = dataFormatCount();
                 c.error("Field '" + TF + "' has the data format " + std::to_string(f.dataFormat) +
-                        ", which the catalogue of data formats doesn't hold (it holds " + std::to_string(dataFormatCount()) +
-                        " formats). Please choose one of its formats, or none.");
+                        ", which the catalogue of data formats doesn't hold (it holds " + std::to_string(n) +
+                        (n == 1 ? " format" : " formats") + "). Please choose one of its formats, or none.");
+            }
             // 15: auto-increment.
             if (f.pAutoIncrement) {
                 ++autoIncrements;

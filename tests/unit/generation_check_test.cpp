@@ -217,9 +217,14 @@ std::vector<CheckCase> cases() {
           "formats). Please choose one of its formats, or none.",
           "Field 'p.odd' has the data format -1, which the catalogue of data formats doesn't hold (it holds 2 "
           "formats). Please choose one of its formats, or none."}},
-        {"no data format needs no catalogue",
-         [] { addField(addGoodTable("p"), "price", 8).dataFormat = 0; },
-         {"Finished error checking."}},
+        {"no data format needs no catalogue; any format needs one",
+         [] {
+             MyTable& p = addGoodTable("p");
+             addField(p, "price", 8).dataFormat = 0;
+             addField(p, "total", 8).dataFormat = 1;
+         },
+         {"Field 'p.total' has the data format 1, which the catalogue of data formats doesn't hold (it holds 0 "
+          "formats). Please choose one of its formats, or none."}},
     };
 }
 
