@@ -8,6 +8,7 @@
 #include "generation/CommandLine.h"
 #include "generation/RunState.h"
 #include "model/ModelSettings.h"
+#include "project/Paths.h"
 #include "project/Settings.h"
 
 #ifdef DRAVONA_HAVE_DESKTOP
@@ -21,9 +22,12 @@ int main(int argc, char** argv) {
         std::cout << "Dravona " << DRAVONA_VERSION << "\n";
         return 0;
     }
-    Process(joinArguments(arguments), commandLineArgs);
+    Process(arguments, commandLineArgs);
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
+    // The catalogue of data formats that the generated column lists apply, for a run from the
+    // window and from the command line alike.
+    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
 
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine()) return runUnattendedCommandLine();

@@ -5,60 +5,29 @@
 
 namespace dravona {
 
-void Process(const std::string& commandLine, CommandLineArgs& args) {
-    const std::string line = commandLine + " ";
-    bool readingName = false, readingValue = false, inQuotes = false;
-    std::string name;
-    auto at = [&](size_t i) -> char { return i < line.size() ? line[i] : '\0'; };
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i], n = at(i + 1), m = at(i + 2);
-        if (c == '-' && n == '-' && m != ' ' && m != '"' && m != '\0' && !readingName && !readingValue && !inQuotes) {
-            readingName = true;
-            name.clear();
-            ++i;
-        } else if (readingName && c != ' ' && c != '"') {
-            name += c;
-        } else if (readingName && c == ' ') {
-            readingName = false;
-            args.set(name, "");
-        } else if (c == '"' && !readingValue && !readingName && !name.empty()) {
-            readingValue = true;
-            inQuotes = true;
-        } else if (c != '"' && !readingValue && !readingName && !name.empty()) {
-            args.set(name, args.value(name) + c);
-            readingValue = true;
-        } else if (inQuotes && readingValue && c != '"') {
-            args.set(name, args.value(name) + c);
-        } else if (!inQuotes && readingValue && c != '"' && c != ' ') {
-            args.set(name, args.value(name) + c);
-        } else if (inQuotes && readingValue && c == '"') {
-            readingValue = inQuotes = false;
-            name.clear();
-        } else if (!inQuotes && readingValue && c == ' ') {
-            readingValue = false;
-            name.clear();
-        }
-        // Anything else is dropped.
-    }
-    // At the end of the line an unfinished name still counts as an option.
-    if (readingName && !name.empty()) args.set(name, "");
-    if (args.empty() && !commandLine.empty()) {
-        std::string path;
-        for (char c : commandLine)
-            if (c != '"') path += c;
-        if (fileExists(path)) args.set("open", path);
-    }
-}
+namespace {
 
-std::string joinArguments(const std::vector<std::string>& arguments) {
-    std::string out;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (i) out += ' ';
-        const std::string& a = arguments[i];
-        if (a.empty() || a.find(' ') != std::string::npos) out += '"' + a + '"';
-        else out += a;
+bool isOption(const std::string& argument) { return argument.size() > 2 && argument.compare(0, 2, "--") == 0; }
+
+}  // namespace
+
+void Process(const std::vector<std::string>& arguments, CommandLineArgs& args) {
+    bool found = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!isOption(arguments[i])) continue;  // before the first option, or after a value
+        found = true;
+        const std::string name = arguments[i].substr(2);
+        if (i + 1 < arguments.size() && !isOption(arguments[i + 1])) {
+            args.set(name, arguments[i + 1]);
+            ++i;
+        } else {
+            args.set(name, "");
+        }
     }
-    return out;
+    if (found || arguments.empty()) return;
+    std::string path;
+    for (std::size_t i = 0; i < arguments.size(); ++i) path += (i ? " " : "") + arguments[i];
+    if (fileExists(path)) args.set("open", path);
 }
 
 int exitStatusFor(const RunResult& result) {

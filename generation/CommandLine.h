@@ -7,14 +7,14 @@
 
 namespace dravona {
 
-// Fills `args` from a command line (the text after the program's name). Options begin with two
-// dashes; a value follows after one blank, in double quotes when it holds blanks. A line without
-// any option that names an existing file becomes the value of "open".
-void Process(const std::string& commandLine, CommandLineArgs& args);
-
-// The command line as one text, from the program's arguments (argv[1] on): arguments joined by
-// one blank, an argument holding a blank (or empty) enclosed in double quotes.
-std::string joinArguments(const std::vector<std::string>& arguments);
+// Fills `args` from the program's arguments (argv[1] on), each taken exactly as the system hands
+// it over: no quoting rules apply, so blanks, quotes and backslashes inside an argument stay.
+// An argument that begins with two dashes and holds more is an option, named by the rest
+// (a later option of the same name replaces the earlier one). The argument after an option is
+// its value unless it is itself an option; an option without one has the value "". Other
+// arguments are ignored. Arguments without any option that, joined by one blank, name an
+// existing file become the value of "open".
+void Process(const std::vector<std::string>& arguments, CommandLineArgs& args);
 
 // Exit statuses of an unattended run.
 enum ExitStatus : int {

@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "generation/GenerationLog.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
+#include "model/ModelSettings.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
 #include "project/OutputFolders.h"
@@ -46,6 +48,12 @@ bool holdsTemplatePlaceholder(const std::string& s) {
 int thumbSetting(const std::string& name, const char* def) {
     return toInt16Rounded(leadingNumber(RegisteryGetSetting(name, def)));
 }
+
+// Names that MySQL takes for one and the same: table names on a server that ignores their case,
+// and column names always.
+std::string sameNameKey(const std::string& name) { return asciiLower(name); }
+
+std::string lookupKind(const MyField& f) { return f.AutoFill ? "auto-fill field" : "lookup field"; }
 
 std::string defaultCaption(const std::string& name) {
     std::string c = name;
@@ -88,6 +96,15 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
     if (project.Tables.Count() == 0) c.error("The database has no tables.");
     for (MyTable& t : project.Tables)
         if (!isValidName(t.name, false)) c.error(t.name + ":" + CRLF + "Error in table name: " + nameErrorText);
+    {
+        std::map<std::string, std::string> seen;
+        for (const MyTable& t : project.Tables) {
+            auto [first, added] = seen.emplace(sameNameKey(t.name), t.name);
+            if (!added)
+                c.error("The tables '" + first->second + "' and '" + t.name +
+                        "' have the same name (table names are compared without regard to case). Please rename one of them.");
+        }
+    }
     if (!folderExists(installationFolder + "/files"))
         c.error("Couldn't find the folder '" + installationFolder + "/files'." + CRLF + "Please re-install Dravona.");
 
@@ -96,6 +113,15 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
         const std::string& T = table.name;
         int primaryKeys = 0, autoIncrements = 0, visible = 0;
         if (table.Fields.Count() == 0) c.error("Table '" + T + "' has no fields.");
+        {
+            std::map<std::string, std::string> seen;
+            for (const MyField& f : table.Fields) {
+                auto [first, added] = seen.emplace(sameNameKey(f.name), f.name);
+                if (!added)
+                    c.error("The fields '" + T + "." + first->second + "' and '" + T + "." + f.name +
+                            "' have the same name (field names are compared without regard to case). Please rename one of them.");
+            }
+        }
         if (table.Caption.empty()) table.Caption = defaultCaption(T);
         if (table.DetailViewLabel.empty()) table.DetailViewLabel = "Detail view";
         if (table.RecordsPerPage < 1) table.RecordsPerPage = 10;
@@ -133,6 +159,21 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                     c.error("Field '" + TF + "' cannot be a foreign key and an auto-increment field at the same time.");
                 if (f.ParentIDField.empty())
                     c.error("Field '" + TF + "' has a parent table but no parent id field. You must specify a parent id field.");
+                // The parent table and the fields named in it must exist: the generated queries
+                // would join or select them.
+                if (!parent) {
+                    c.error("The " + lookupKind(f) + " '" + TF + "' refers to the table '" + f.ParentTable +
+                            "', which doesn't exist. Please choose an existing parent table.");
+                } else {
+                    const std::pair<const char*, const std::string*> named[] = {
+                        {"parent id field", &f.ParentIDField},
+                        {"parent caption field", &f.ParentCaptionField},
+                        {"second parent caption field", &f.ParentCaptionField2}};
+                    for (const auto& [role, fieldName] : named)
+                        if (!fieldName->empty() && !getFieldByName(P, *fieldName))
+                            c.error("The " + lookupKind(f) + " '" + TF + "' has the " + role + " '" + P + "." +
+                                    *fieldName + "', which doesn't exist. Please choose an existing field of '" + P + "'.");
+                }
                 if (f.ParentCaptionField.empty() && f.ParentCaptionField2.empty()) f.ParentCaptionField = f.ParentIDField;
                 // 13: the parent ID field's type.
                 const MyTable* exactParent = nullptr;
@@ -162,6 +203,13 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                                      T + "' and '" + P + "'."});
                     }
                 }
+            }
+            // The data format must be one of the catalogue; a lookup shows its caption instead.
+            if (f.ParentTable.empty() && f.dataFormat != 0 && dataFormatExpression(f.dataFormat).empty()) {
+                const int n = dataFormatCount();
+                c.error("Field '" + TF + "' has the data format " + std::to_string(f.dataFormat) +
+                        ", which the catalogue of data formats doesn't hold (it holds " + std::to_string(n) +
+                        (n == 1 ? " format" : " formats") + "). Please choose one of its formats, or none.");
             }
             // 15: auto-increment.
             if (f.pAutoIncrement) {

@@ -157,8 +157,8 @@ std::string stripComments(std::string s) {
 }
 
 std::string dateColumn(const std::string& col, int dataType) {
-    if (dataType == 9) return "if(" + col + ",date_format(" + col + ",'" + mysqlDateFormat + "'),'')";
-    if (dataType == 10) return "if(" + col + ",date_format(" + col + ",'" + mysqlDateTimeFormat + "'),'')";
+    if (dataType == 9) return "if(" + col + ",date_format(" + col + ",'" + db->mysqlDateFormat() + "'),'')";
+    if (dataType == 10) return "if(" + col + ",date_format(" + col + ",'" + db->mysqlDateTimeFormat() + "'),'')";
     if (dataType == 12 && db->TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
     return col;
 }
@@ -259,8 +259,8 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
         const std::string Q = "`" + PT + "`.`" + fname + "`";
         int type = cf ? cf->pDataType : 0;
         K = Q;
-        if (type == 9) K = "if(" + Q + ",date_format(" + Q + ",'" + mysqlDateFormat + "'),'')";
-        else if (type == 10) K = "if(" + Q + ",date_format(" + Q + ",'" + mysqlDateTimeFormat + "'),'')";
+        if (type == 9) K = "if(" + Q + ",date_format(" + Q + ",'" + db->mysqlDateFormat() + "'),'')";
+        else if (type == 10) K = "if(" + Q + ",date_format(" + Q + ",'" + db->mysqlDateTimeFormat() + "'),'')";
         E = K;
         if (cf && !cf->ParentTable.empty() && P) E = getQueryLookupField(*P, *cf, false, false);
     };
@@ -299,9 +299,6 @@ std::string piece(const std::string& x, const std::string& a) { return x + " as 
 
 SQLFields MyTable::getSQLFields(bool asAssocArray) {
     SQLFields out;
-    int n = 0;
-    for (const std::string& slot : dataFormatExpressions)
-        if (!trimBlanks(slot).empty()) ++n;
     setLookupsXML();
 
     const std::string uploadDir = "\" . getUploadDir('') . \"";
@@ -317,9 +314,8 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             L = getQueryLookupField(*this, f, false, false);
             Lk = getQueryLookupField(*this, f, false, true);
         }
-        const int k = f.dataFormat;
-        const bool formatted = !lookup && k > 0 && k <= n && k <= dataFormatSlots &&
-                               !trimBlanks(dataFormatExpressions[static_cast<std::size_t>(k - 1)]).empty();
+        const std::string format = lookup ? std::string() : dataFormatExpression(f.dataFormat);
+        const bool formatted = !format.empty();
         if (lookup && f.pTableLink) {
             V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\\\"" + uploadDir + "'," + L +
                 ",'\\\" target=\\\"_nWindow\\\">'," + L + ",'</a>'), '')";
@@ -335,10 +331,10 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             V = W = L;
             tvEntry = csvEntry = Lk;
         } else if (formatted) {
-            V = W = replaceAll(dataFormatExpressions[static_cast<std::size_t>(k - 1)], "%%FIELD%%", C);
+            V = W = replaceAll(format, "%%FIELD%%", C);
             tvEntry = csvEntry = entry(V, Fn);
         } else if (f.pDataType == 9 || f.pDataType == 10) {
-            const std::string& fmt = f.pDataType == 9 ? mysqlDateFormat : mysqlDateTimeFormat;
+            const std::string fmt = f.pDataType == 9 ? db->mysqlDateFormat() : db->mysqlDateTimeFormat();
             V = W = "if(" + C + ",date_format(" + C + ",'" + fmt + "'),'')";
             tvEntry = csvEntry = entry(V, Fn);
         } else if (f.pNumChars > 0 && f.pDataType > 14) {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "model/MyDB.h"
+#include "model/ModelText.h"
 
 namespace dravona {
 
@@ -26,29 +26,7 @@ void modelProcessEvents() {
     if (processPendingEvents) processPendingEvents();
 }
 
-std::string mysqlDateFormat;
-std::string mysqlDateTimeFormat;
 std::array<std::string, dataFormatSlots> dataFormatExpressions;
-
-void updateMysqlDateFormats() {
-    std::string sep;
-    switch (db->DateSeparator) {
-        case 1: sep = "-"; break;
-        case 2: sep = " "; break;
-        case 3: sep = "."; break;
-        case 4: sep = "/"; break;
-        case 5: sep = ","; break;
-        default: sep = "/"; break;
-    }
-    std::string f;
-    switch (db->DateFormat) {
-        case 1: f = "%Y" + sep + "%m" + sep + "%d"; break;
-        case 2: f = "%d" + sep + "%m" + sep + "%Y"; break;
-        default: f = "%m" + sep + "%d" + sep + "%Y"; break;
-    }
-    mysqlDateFormat = f;
-    mysqlDateTimeFormat = f + (db->TimeFormat == 24 ? " %H:%i" : " %h:%i %p");
-}
 
 int loadDataFormatExpressions(const std::string& path) {
     dataFormatExpressions.fill("");
@@ -63,6 +41,23 @@ int loadDataFormatExpressions(const std::string& path) {
         dataFormatExpressions[n++] = line.substr(hit + 2);
     }
     return n;
+}
+
+int dataFormatCount() {
+    int n = 0;
+    for (const std::string& slot : dataFormatExpressions)
+        if (!modeltext::trimBlanks(slot).empty()) ++n;
+    return n;
+}
+
+std::string dataFormatExpression(int k) {
+    if (k <= 0 || k > dataFormatSlots || k > dataFormatCount()) return "";
+    const std::string& slot = dataFormatExpressions[static_cast<std::size_t>(k - 1)];
+    return modeltext::trimBlanks(slot).empty() ? "" : slot;
+}
+
+std::string dataFormatsFile(const std::string& installationFolder) {
+    return installationFolder + "/add-ons/dataFormats.cfg";
 }
 
 }  // namespace dravona

@@ -17,19 +17,20 @@ std::string modelSetting(const std::string& name, const std::string& def);
 extern std::function<void()> processPendingEvents;
 void modelProcessEvents();
 
-// The project's date and date-time formats in MySQL notation, as the project editor last
-// computed them (empty before the first computation).
-extern std::string mysqlDateFormat;
-extern std::string mysqlDateTimeFormat;
 // The catalogue of data formats: slot k - 1 holds the SQL expression of format k, in which
 // "%%FIELD%%" stands for the column.
 constexpr int dataFormatSlots = 101;
 extern std::array<std::string, dataFormatSlots> dataFormatExpressions;
 
-// Recomputes mysqlDateFormat and mysqlDateTimeFormat from the open project's date settings.
-void updateMysqlDateFormats();
 // Loads dataFormatExpressions from a data-formats file ("description; expression" per line).
 // A missing or empty file leaves every slot empty. Returns the number of formats loaded.
 int loadDataFormatExpressions(const std::string& path);
+// The number of formats in the catalogue: its slots that hold more than blanks.
+int dataFormatCount();
+// The SQL expression of data format k when the catalogue holds it (0 < k <= dataFormatCount()
+// and its slot not blank), else "". Format 0 is "no special format" and has none.
+std::string dataFormatExpression(int k);
+// The catalogue's file in an installation folder.
+std::string dataFormatsFile(const std::string& installationFolder);
 
 }  // namespace dravona

@@ -88,6 +88,26 @@ std::string MyDB::MySQLCharEncoding() const {
     return "";
 }
 
+std::string MyDB::mysqlDateFormat() const {
+    std::string sep;
+    switch (DateSeparator) {
+        case 1: sep = "-"; break;
+        case 2: sep = " "; break;
+        case 3: sep = "."; break;
+        case 5: sep = ","; break;
+        default: sep = "/"; break;
+    }
+    switch (DateFormat) {
+        case 1: return "%Y" + sep + "%m" + sep + "%d";
+        case 2: return "%d" + sep + "%m" + sep + "%Y";
+        default: return "%m" + sep + "%d" + sep + "%Y";
+    }
+}
+
+std::string MyDB::mysqlDateTimeFormat() const {
+    return mysqlDateFormat() + (TimeFormat == 24 ? " %H:%i" : " %h:%i %p");
+}
+
 void MyDB::SchemaWasAltered() {
     if (LastGenDate.size() < 2) return;
     bool altered = false;

@@ -56,6 +56,10 @@ public:
 
     void reset();
     std::string MySQLCharEncoding() const;
+    // The project's date, and date and time, in MySQL's date_format() notation, from DateFormat,
+    // DateSeparator and TimeFormat: "%m/%d/%Y" and "%m/%d/%Y %h:%i %p" for a new project.
+    std::string mysqlDateFormat() const;
+    std::string mysqlDateTimeFormat() const;
     void SchemaWasAltered();
     void prioritizeFieldProperties();
     // Table groups.

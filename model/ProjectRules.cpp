@@ -16,21 +16,11 @@ void MyDB::prioritizeFieldProperties() {
         for (MyField& f : t.Fields) {
             modelProcessEvents();
             if (f.pDataType > 15) f.pLength = 0;
-            if (!f.ParentTable.empty()) {
-                if (!getTableByName(f.ParentTable)) {
-                    f.ParentTable = "";
-                    f.ParentCaptionField = "";
-                    f.ParentCaptionField2 = "";
-                    f.ParentCaptionSeparator = "";
-                    f.AutoFill = false;
-                    projectSaved = false;
-                } else {
-                    if (f.ParentCaptionField.empty() || !getFieldByName(f.ParentTable, f.ParentCaptionField))
-                        f.ParentCaptionField = pkFieldNameOfTable(f.ParentTable);
-                    if (f.ParentCaptionField2.empty() || !getFieldByName(f.ParentTable, f.ParentCaptionField2))
-                        f.ParentCaptionField2 = "";
-                    (void)f.mainLookupField();
-                }
+            // A lookup to a table or field that does not exist is kept as it stands, for the
+            // project check to refuse: dropping it would change the application unnoticed.
+            if (!f.ParentTable.empty() && getTableByName(f.ParentTable)) {
+                if (f.ParentCaptionField.empty()) f.ParentCaptionField = pkFieldNameOfTable(f.ParentTable);
+                (void)f.mainLookupField();
             }
             if (!f.ParentTable.empty()) {
                 f.CSValueList = "";

@@ -36,7 +36,7 @@ SettingsManagerOptions settingsManagerOptionsOfProject() {
     SettingsManagerOptions o;
     // Only read: a missing setting is not created and counts as "trim".
     o.trimInput = trimWhitespace(setting("disable_array_trim", retrieveValueOnly)) != "1";
-    o.mysqlDateFormat = mysqlDateFormat;
+    o.mysqlDateFormat = db->mysqlDateFormat();
     o.phpDateFormat = phpDateFormat(false);
     o.phpDateTimeFormat = phpDateFormat(true) + ", h:i a";
     return o;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generation/ProjectCheck.h"
+#include "model/ModelSettings.h"
 #include "generation_test_support.h"
 
 namespace dravona {
@@ -18,6 +19,18 @@ struct CheckCase {
 };
 
 const std::string CRLF = "\r\n";
+
+// An INT lookup (or auto-fill) field of `t` to `parent`, whether or not the names exist.
+MyField& addLookupTo(MyTable& t, const std::string& name, const std::string& parent, const std::string& idField,
+                     const std::string& caption = "", const std::string& caption2 = "", bool autoFill = false) {
+    MyField& f = addField(t, name, 4);
+    f.ParentTable = parent;
+    f.ParentIDField = idField;
+    f.ParentCaptionField = caption;
+    f.ParentCaptionField2 = caption2;
+    f.AutoFill = autoFill;
+    return f;
+}
 const std::string invalidName = "Error: Invalid name.\r\nDatabase, table and field names can only contain alphanumeric "
                                 "characters and underscores.\r\nNames cannot begin with a numeric character.";
 
@@ -126,12 +139,102 @@ std::vector<CheckCase> cases() {
          },
          {"Field 't.x' has no data type. Please choose a data type for that field",
           "Table 't' has 2 or more auto increment fields. Only one auto increment field is allowed per table."}},
+        // Names that MySQL cannot tell apart.
+        {"table names that differ only in case",
+         [] {
+             addGoodTable("orders");
+             addGoodTable("items");
+             addGoodTable("Orders");
+             addGoodTable("ORDERS");
+         },
+         {"The tables 'orders' and 'Orders' have the same name (table names are compared without regard to case). "
+          "Please rename one of them.",
+          "The tables 'orders' and 'ORDERS' have the same name (table names are compared without regard to case). "
+          "Please rename one of them."}},
+        {"field names that differ only in case, in one table only",
+         [] {
+             MyTable& t = addGoodTable("t");
+             addField(t, "Title", 15, false, 40);
+             MyTable& u = addGoodTable("u");
+             addField(u, "other", 15, false, 40);
+             addGoodTable("v");  // the same field names as t, in another table
+         },
+         {"The fields 't.title' and 't.Title' have the same name (field names are compared without regard to case). "
+          "Please rename one of them."}},
+        // Lookups and auto-fill fields to what does not exist.
+        {"lookup to a missing table",
+         [] {
+             addLookupTo(addGoodTable("t"), "cat", "categories", "id", "name");
+         },
+         {"The lookup field 't.cat' refers to the table 'categories', which doesn't exist. Please choose an existing "
+          "parent table."}},
+        {"lookup to a table named in another case",
+         [] {
+             addGoodTable("categories");
+             addLookupTo(addGoodTable("t"), "cat", "Categories", "id");
+         },
+         {"The lookup field 't.cat' refers to the table 'Categories', which doesn't exist. Please choose an existing "
+          "parent table."}},
+        {"lookup to missing fields of an existing table",
+         [] {
+             addGoodTable("p");
+             MyTable& t = addGoodTable("t");
+             addLookupTo(t, "p_id", "p", "pid", "name", "title");  // "title" exists
+             addLookupTo(t, "p2", "p", "id", "title", "gone");
+         },
+         {"The lookup field 't.p_id' has the parent id field 'p.pid', which doesn't exist. Please choose an existing "
+          "field of 'p'.",
+          "The lookup field 't.p_id' has the parent caption field 'p.name', which doesn't exist. Please choose an "
+          "existing field of 'p'.",
+          "The lookup field 't.p2' has the second parent caption field 'p.gone', which doesn't exist. Please choose "
+          "an existing field of 'p'."}},
+        {"auto-fill fields to a missing table and a missing field",
+         [] {
+             addGoodTable("p");
+             MyTable& t = addGoodTable("t");
+             addLookupTo(t, "p_id", "p", "id", "title");
+             addLookupTo(t, "p_note", "p", "id", "note", "", true);
+             addLookupTo(t, "q_note", "q", "id", "note", "", true);
+         },
+         {"The auto-fill field 't.p_note' has the parent caption field 'p.note', which doesn't exist. Please choose "
+          "an existing field of 'p'.",
+          "The auto-fill field 't.q_note' refers to the table 'q', which doesn't exist. Please choose an existing "
+          "parent table."}},
+        // The catalogue of the installation holds two formats here.
+        {"data formats within and beyond the catalogue",
+         [] {
+             dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+             dataFormatExpressions[1] = "UPPER(%%FIELD%%)";
+             MyTable& p = addGoodTable("p");
+             addField(p, "price", 8).dataFormat = 1;
+             addField(p, "code", 15, false, 10).dataFormat = 2;
+             addField(p, "total", 8).dataFormat = 3;
+             addField(p, "odd", 8).dataFormat = -1;
+             // a lookup shows its caption, whatever its format
+             addLookupTo(addGoodTable("t"), "p_id", "p", "id").dataFormat = 40;
+         },
+         {"Field 'p.total' has the data format 3, which the catalogue of data formats doesn't hold (it holds 2 "
+          "formats). Please choose one of its formats, or none.",
+          "Field 'p.odd' has the data format -1, which the catalogue of data formats doesn't hold (it holds 2 "
+          "formats). Please choose one of its formats, or none."}},
+        {"no data format needs no catalogue; any format needs one",
+         [] {
+             MyTable& p = addGoodTable("p");
+             addField(p, "price", 8).dataFormat = 0;
+             addField(p, "total", 8).dataFormat = 1;
+         },
+         {"Field 'p.total' has the data format 1, which the catalogue of data formats doesn't hold (it holds 0 "
+          "formats). Please choose one of its formats, or none."}},
     };
 }
 
 class ProjectCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetRunState(); }
+    void SetUp() override {
+        resetRunState();
+        dataFormatExpressions.fill("");
+    }
+    void TearDown() override { dataFormatExpressions.fill(""); }
     FakeInstallation install;
 };
 
@@ -139,6 +242,7 @@ TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
     for (const CheckCase& c : cases()) {
         SCOPED_TRACE(c.name);
         freshProject();
+        dataFormatExpressions.fill("");
         c.build();
         GenerationLog log;
         const bool passed = checkProject(log, install.dir.path);
@@ -193,6 +297,30 @@ TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
     EXPECT_EQ(img.thumbTVWidth, 50);
     EXPECT_EQ(img.thumbDVHeight, 250);
     EXPECT_EQ(lookup.ParentCaptionField, "id");
+}
+
+// The run normalises the fields before it checks them; a lookup whose table or caption field is
+// gone must reach the check as it is, not as a plain field or a lookup of another caption.
+TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
+    freshProject();
+    MyTable& p = addGoodTable("p");
+    MyTable& t = addGoodTable("t");
+    MyField& gone = addLookupTo(t, "gone_id", "deleted_table", "id", "title");
+    MyField& stale = addLookupTo(t, "p_id", "p", "id", "renamed_title");
+    for (MyTable* table : {&p, &t})
+        for (MyField& f : table->Fields) f.Owner = table;
+    db->prioritizeFieldProperties();
+    GenerationLog log;
+    EXPECT_FALSE(checkProject(log, install.dir.path));
+    std::vector<std::string> texts;
+    for (const LogEntry& e : log.entries()) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "The lookup field 't.gone_id' refers to the table 'deleted_table', which doesn't exist. Please "
+                         "choose an existing parent table.",
+                         "The lookup field 't.p_id' has the parent caption field 'p.renamed_title', which doesn't exist. "
+                         "Please choose an existing field of 'p'."}));
+    EXPECT_EQ(gone.ParentTable, "deleted_table");
+    EXPECT_EQ(stale.ParentCaptionField, "renamed_title");
 }
 
 TEST(ProjectCheckNumbers, LeadingNumberAndRounding) {

@@ -1,8 +1,14 @@
 // The command line: the parser's rules, and the built program run with no display.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "generation/CommandLine.h"
 #include "project_test_support.h"
@@ -14,35 +20,108 @@ using namespace dravona::testing;
 
 TEST(CommandLineParser, Cases) {
     struct Case {
-        const char* line;
+        std::vector<std::string> argv;
         std::map<std::string, std::string> args;
     } table[] = {
-        {"--open \"/My Projects/shop.vnx\"", {{"open", "/My Projects/shop.vnx"}}},
-        {"--open /x.vnx --upload", {{"open", "/x.vnx"}, {"upload", ""}}},
-        {"foo --generate a.vnx --output out --log gen.txt", {{"generate", "a.vnx"}, {"output", "out"}, {"log", "gen.txt"}}},
-        {"--upload  x", {{"upload", " x"}}},
-        {"--open a.vnx --open b.vnx", {{"open", "b.vnx"}}},
-        {"--open \"a b.vnx", {{"open", "a b.vnx "}}},
-        {"--Open a.vnx", {{"Open", "a.vnx"}}},
-        {"-open a.vnx", {}},
+        {{"--open", "/My Projects/shop.vnx"}, {{"open", "/My Projects/shop.vnx"}}},
+        {{"--open", "/x.vnx", "--upload"}, {{"open", "/x.vnx"}, {"upload", ""}}},
+        {{"foo", "--generate", "a.vnx", "--output", "out", "--log", "gen.txt"},
+         {{"generate", "a.vnx"}, {"output", "out"}, {"log", "gen.txt"}}},
+        {{"--upload", " x"}, {{"upload", " x"}}},
+        {{"--open", "a.vnx", "--open", "b.vnx"}, {{"open", "b.vnx"}}},
+        {{"--Open", "a.vnx"}, {{"Open", "a.vnx"}}},
+        {{"-open", "a.vnx"}, {}},
+        // Each argument is one value, whatever it holds.
+        {{"--output", "out/a\"b"}, {{"output", "out/a\"b"}}},
+        {{"--output", "\"quoted\""}, {{"output", "\"quoted\""}}},
+        {{"--output", "C:\\dir\\", "--log", "a b\\\"c.txt"}, {{"output", "C:\\dir\\"}, {"log", "a b\\\"c.txt"}}},
+        {{"--output", "it's  two  blanks "}, {{"output", "it's  two  blanks "}}},
+        {{"--output", ""}, {{"output", ""}}},
+        {{"--upload", "--log", "l.txt"}, {{"upload", ""}, {"log", "l.txt"}}},
+        {{"--log", "l.txt", "stray", "--open", "x.vnx"}, {{"log", "l.txt"}, {"open", "x.vnx"}}},
+        {{"--", "x"}, {}},
     };
     for (const Case& c : table) {
         CommandLineArgs args;
-        Process(c.line, args);
-        EXPECT_EQ(args.all(), c.args) << c.line;
+        Process(c.argv, args);
+        std::string shown;
+        for (const std::string& a : c.argv) shown += "[" + a + "]";
+        EXPECT_EQ(args.all(), c.args) << shown;
     }
 }
 
 TEST(CommandLineParser, LoneExistingFileIsOpened) {
     TempDir dir;
-    const std::string file = dir / "my shop.vnx";
-    writeFile(file, "<x/>");
-    CommandLineArgs args;
-    Process(joinArguments({file}), args);
-    EXPECT_EQ(args.value("open"), file);
+    for (const std::string name : {"my shop.vnx", "odd \"name\".vnx"}) {
+        const std::string file = dir / name;
+        writeFile(file, "<x/>");
+        CommandLineArgs args;
+        Process({file}, args);
+        EXPECT_EQ(args.value("open"), file);
+        EXPECT_EQ(args.size(), 1u);
+    }
+    // A path that the shell split at its blanks still names the file.
+    CommandLineArgs split;
+    Process({dir.path + "/my", "shop.vnx"}, split);
+    EXPECT_EQ(split.value("open"), dir / "my shop.vnx");
     CommandLineArgs none;
-    Process(joinArguments({dir / "missing.vnx"}), none);
+    Process({dir / "missing.vnx"}, none);
     EXPECT_TRUE(none.empty());
+    CommandLineArgs nothing;
+    Process({}, nothing);
+    EXPECT_TRUE(nothing.empty());
+}
+
+// Runs the built program with these arguments, exactly as given, with no display; returns its
+// exit status.
+int runDravonaWith(const std::vector<std::string>& arguments, const std::string& configHome) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            var.rfind("XDG_CONFIG_HOME=", 0) == 0)
+            continue;
+        env.push_back(var);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + configHome);
+    std::vector<std::string> argv{DRAVONA_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto pointers = [](std::vector<std::string>& v) {
+        std::vector<char*> p;
+        for (std::string& s : v) p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    std::vector<char*> argp = pointers(argv), envp = pointers(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Output folders whose names hold characters that a shell or another system's quoting rules
+// would take away; the program generates into exactly the folder it was given.
+TEST(CommandLineProgram, OutputFolderIsUsedExactlyAsGiven) {
+    TempDir config, out;
+    const std::string vnx = std::string(DRAVONA_FIXTURES) + "/generation/one-table.vnx";
+    for (const std::string name : {"a\"b", "two words", "back\\slash\\", "\"quoted\""}) {
+        SCOPED_TRACE(name);
+        const std::string folder = out / name;
+        const int status = runDravonaWith({"--generate", vnx, "--output", folder, "--log", out / "gen.log"}, config.path);
+        EXPECT_TRUE(status == ExitSuccess || status == ExitFilesFailed) << status << "\n" << readFile(out / "gen.log");
+        EXPECT_TRUE(std::filesystem::exists(folder + "/defaultLang.php"));
+    }
+    // Nothing went anywhere else.
+    std::set<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(out.path)) entries.insert(e.path().filename().string());
+    EXPECT_EQ(entries, (std::set<std::string>{"a\"b", "two words", "back\\slash\\", "\"quoted\"", "gen.log"}));
 }
 
 // Runs the built program with no display; returns its exit status.

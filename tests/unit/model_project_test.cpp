@@ -238,14 +238,53 @@ TEST(ModelDates, FormatTable) {
     EXPECT_EQ(phpDateTimeFormat("mysql", "td"), "%Y.%m.%d %h:%i:%s %p");
     EXPECT_EQ(phpDateTimeFormat("MYSQL", "d"), "Y.m.d");
     EXPECT_EQ(phpDateTimeFormat("mysql", "DT"), "%Y.%m.%d");
-    // The editor's MySQL formats.
-    updateMysqlDateFormats();
-    EXPECT_EQ(mysqlDateFormat, "%Y.%m.%d");
-    EXPECT_EQ(mysqlDateTimeFormat, "%Y.%m.%d %h:%i %p");
-    db->reset();
+}
+
+// The date_format() patterns of the generated SQL follow the project's options as they stand:
+// nothing has to recompute them after the project is read or changed.
+TEST(ModelDates, MySQLPatternsFollowTheDateOptions) {
+    struct Case { int order, sep, clock; const char* date; const char* dateTime; };
+    const Case cases[] = {
+        {1, 1, 24, "%Y-%m-%d", "%Y-%m-%d %H:%i"},
+        {1, 3, 12, "%Y.%m.%d", "%Y.%m.%d %h:%i %p"},
+        {2, 2, 24, "%d %m %Y", "%d %m %Y %H:%i"},
+        {2, 3, 24, "%d.%m.%Y", "%d.%m.%Y %H:%i"},
+        {2, 5, 12, "%d,%m,%Y", "%d,%m,%Y %h:%i %p"},
+        {3, 4, 12, "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {3, 1, 24, "%m-%d-%Y", "%m-%d-%Y %H:%i"},
+        // Values the editor never writes fall back to month/day/year, "/" and the 12-hour clock.
+        {0, 0, 0, "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {7, 9, 13, "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {2, -1, 24, "%d/%m/%Y", "%d/%m/%Y %H:%i"},
+    };
+    for (const auto& c : cases) {
+        MyDB project;
+        project.DateFormat = c.order;
+        project.DateSeparator = c.sep;
+        project.TimeFormat = c.clock;
+        EXPECT_EQ(project.mysqlDateFormat(), c.date) << c.order << "/" << c.sep << "/" << c.clock;
+        EXPECT_EQ(project.mysqlDateTimeFormat(), c.dateTime) << c.order << "/" << c.sep << "/" << c.clock;
+    }
+    MyDB fresh;
+    fresh.reset();
+    EXPECT_EQ(fresh.mysqlDateFormat(), "%m/%d/%Y");
+    EXPECT_EQ(fresh.mysqlDateTimeFormat(), "%m/%d/%Y %h:%i %p");
+}
+
+// A change of the options shows in the next column list at once.
+TEST(ModelDates, ColumnListsUseTheCurrentOptions) {
+    freshProject();
+    MyTable* t = addTable("events");
+    addKey(t, "id");
+    addField(t, "day", dtDate);
+    addField(t, "at", dtDateTime);
+    auto columns = [&] { return t->getSQLFields(false).lists[QueryTableView]; };
+    EXPECT_NE(columns().find("date_format(`events`.`day`,'%m/%d/%Y')"), std::string::npos) << columns();
+    db->DateFormat = 2;
+    db->DateSeparator = 3;
     db->TimeFormat = 24;
-    updateMysqlDateFormats();
-    EXPECT_EQ(mysqlDateTimeFormat, "%m/%d/%Y %H:%i");
+    EXPECT_NE(columns().find("date_format(`events`.`day`,'%d.%m.%Y')"), std::string::npos) << columns();
+    EXPECT_NE(columns().find("date_format(`events`.`at`,'%d.%m.%Y %H:%i')"), std::string::npos) << columns();
 }
 
 TEST(ModelNormalisation, PrioritizeFieldProperties) {
@@ -274,19 +313,24 @@ TEST(ModelNormalisation, PrioritizeFieldProperties) {
     MyField* fill = addLookup(u, "fill", "p", "id", "name", "", "", true);
     fill->pReadOnly = true;
 
+    MyField* noCaption = addLookup(t, "no_caption", "p", "id", "", "name");
+
     db->prioritizeFieldProperties();
-    EXPECT_EQ(orphan->ParentTable, "");
-    EXPECT_EQ(orphan->ParentCaptionField + orphan->ParentCaptionField2 + orphan->ParentCaptionSeparator, "");
-    EXPECT_FALSE(orphan->AutoFill);
-    EXPECT_FALSE(projectSaved);
+    // A lookup to a missing table or field stays as it is, for the project check to refuse.
+    EXPECT_EQ(orphan->ParentTable, "gone");
+    EXPECT_EQ(orphan->ParentCaptionField + "|" + orphan->ParentCaptionField2 + "|" + orphan->ParentCaptionSeparator, "x|y|-");
+    EXPECT_TRUE(orphan->AutoFill);
+    EXPECT_EQ(staleCaption->ParentCaptionField, "deleted");
+    EXPECT_EQ(staleCaption->ParentCaptionField2, "also_deleted");
+    // An empty caption field shows the parent's key.
+    EXPECT_EQ(noCaption->ParentCaptionField, "id");
+    EXPECT_EQ(noCaption->ParentCaptionField2, "name");
     EXPECT_EQ(list->pLinkBehavior, 0);
     EXPECT_FALSE(list->pCheckBox);
     EXPECT_EQ(text->pLength, 0);
     EXPECT_EQ(upload->pMaxUploadSize, 102400);
     EXPECT_EQ(upload->CSValueList, "");
     EXPECT_FALSE(upload->pTextarea);
-    EXPECT_EQ(staleCaption->ParentCaptionField, "id");
-    EXPECT_EQ(staleCaption->ParentCaptionField2, "");
     EXPECT_FALSE(staleCaption->pCheckBox);
     EXPECT_EQ(staleCaption->CSValueList, "");
     EXPECT_FALSE(lonelyFill->AutoFill);

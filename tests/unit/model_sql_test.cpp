@@ -130,7 +130,6 @@ TEST(ModelLookupSQL, OrdersExamples) {
 TEST(ModelLookupSQL, CaptionExpressionEdges) {
     freshProject();
     db->TimeFormat = 12;
-    updateMysqlDateFormats();
     MyTable* p = addTable("p");
     addKey(p, "id");
     addField(p, "a", dtVarChar, 10);

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-
+    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
 
     unattendedGeneration = true;
     uploadAfterGenerate = false;

@@ -8,13 +8,12 @@
 
 namespace dravona::test {
 
-// A new project in `db`, with its date formats computed and no data formats loaded.
+// A new project in `db`, with no data formats loaded.
 inline void freshProject() {
     db = std::make_unique<MyDB>();
     db->reset();
     projectSaved = true;
     setModelSettingReader(nullptr);
-    updateMysqlDateFormats();
     dataFormatExpressions.fill("");
 }
 
