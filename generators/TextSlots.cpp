@@ -1,12 +1,13 @@
 #include "generators/TextSlots.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "generators/EmbeddedText.h"
 
 namespace dravona {
 
-std::string fixedText(const std::string& path, bool endWithNewline) {
+std::string fixedTextAt(const std::string& path, TextForm form) {
     const std::string_view fixed = embeddedText(path);
     std::string text;
     text.reserve(fixed.size() + 1);
@@ -14,24 +15,85 @@ std::string fixedText(const std::string& path, bool endWithNewline) {
         if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
         text.push_back(fixed[i]);
     }
-    if (endWithNewline && !text.empty() && text.back() != '\n') text.push_back('\n');
+    if (form == TextForm::PhpBody && text.rfind("<?php\n", 0) == 0) text.erase(0, 6);
+    if (form != TextForm::AsIs && !text.empty() && text.back() != '\n') text.push_back('\n');
     return text;
 }
 
-std::string fillSlotLine(const std::string& text, const std::string& slot, const std::string& lines) {
-    const std::string line = slot + "\n";
-    std::size_t pos = text.find(line);
-    while (pos != std::string::npos && pos != 0 && text[pos - 1] != '\n') pos = text.find(line, pos + 1);
-    if (pos == std::string::npos) throw std::logic_error("The fixed text has no line " + slot);
-    return text.substr(0, pos) + lines + text.substr(pos + line.size());
+namespace {
+
+bool slotChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Length of the slot "{{NAME}}" at `pos`, 0 when none starts there.
+std::size_t slotLength(std::string_view text, std::size_t pos) {
+    if (text.compare(pos, 2, "{{") != 0) return 0;
+    std::size_t i = pos + 2;
+    while (i < text.size() && slotChar(text[i])) ++i;
+    if (i == pos + 2 || text.compare(i, 2, "}}") != 0) return 0;
+    return i + 2 - pos;
 }
 
-std::string fillSlot(const std::string& text, const std::string& slot, const std::string& value) {
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+// The slot name when `line` holds nothing but one slot (bare, or in a comment), else "".
+std::string_view lineSlot(std::string_view line) {
+    std::string_view t = trimmed(line);
+    if (t.starts_with("/*") && t.ends_with("*/") && t.size() >= 4) t = trimmed(t.substr(2, t.size() - 4));
+    else if (t.starts_with("//")) t = trimmed(t.substr(2));
+    if (slotLength(t, 0) != t.size() || t.empty()) return {};
+    return t.substr(2, t.size() - 4);
+}
+
+}  // namespace
+
+std::string fillSlots(std::string_view text, std::initializer_list<Slot> values) {
+    std::map<std::string_view, std::pair<const std::string*, bool>> byName;  // value, used
+    for (const Slot& slot : values) {
+        if (!byName.emplace(slot.first, std::pair{&slot.second, false}).second)
+            throw std::logic_error("slot {{" + std::string(slot.first) + "}} given twice");
+    }
+    auto take = [&](std::string_view name) -> const std::string& {
+        auto it = byName.find(name);
+        if (it == byName.end()) throw std::logic_error("slot {{" + std::string(name) + "}} left unfilled");
+        it->second.second = true;
+        return *it->second.first;
+    };
+
     std::string out;
-    std::size_t from = 0;
-    for (std::size_t pos; (pos = text.find(slot, from)) != std::string::npos; from = pos + slot.size())
-        out.append(text, from, pos - from).append(value);
-    return out.append(text, from, std::string::npos);
+    out.reserve(text.size());
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        const bool lastLine = lineEnd == std::string_view::npos;
+        if (lastLine) lineEnd = text.size();
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        if (const std::string_view name = lineSlot(line); !name.empty() && !lastLine) {
+            const std::string& value = take(name);
+            if (!value.empty() && value.back() != '\n')
+                throw std::logic_error("the value of the line slot {{" + std::string(name) + "}} does not end a line");
+            out += value;
+        } else {
+            for (std::size_t i = 0; i < line.size();) {
+                const std::size_t n = slotLength(line, i);
+                if (n == 0) {
+                    out.push_back(line[i++]);
+                    continue;
+                }
+                out += take(line.substr(i + 2, n - 4));
+                i += n;
+            }
+            if (!lastLine) out.push_back('\n');
+        }
+        lineStart = lineEnd + 1;
+    }
+    for (const auto& [name, entry] : byName)
+        if (!entry.second) throw std::logic_error("the text has no slot {{" + std::string(name) + "}}");
+    return out;
 }
 
 }  // namespace dravona

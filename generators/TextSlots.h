@@ -1,20 +1,87 @@
 #pragma once
-// The fixed texts that generators are built from: reading them, and filling their named slots
-// ({{NAME}}).
+// The fixed texts that generators are built from, and the one way of filling their named slots.
+//
+// A fixed text is named by its folder and file, and the name is checked when the program is
+// compiled: a name that no file under generators/*/text has does not build.
+//
+// A slot is "{{NAME}}" (capitals, digits, "_"). A slot that is the only thing on its line (also
+// written "/* {{NAME}} */" or "// {{NAME}}", so the text stays a valid source file) is a line slot:
+// its value replaces the whole line and is "" or lines that end in "\n". Any other slot is replaced
+// where it stands.
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "generators/EmbeddedTextPaths.h"
 
 namespace dravona {
 
-// The fixed text compiled in from `path` (relative to the source root, e.g.
-// "generators/server/text/setup/db.php") with "\n" line ends, whatever the checkout did to them.
-// With `endWithNewline` a text that does not end in "\n" gets one.
-std::string fixedText(const std::string& path, bool endWithNewline = false);
+// A string literal usable as a template argument.
+template <std::size_t N>
+struct Literal {
+    char chars[N]{};
+    consteval Literal(const char (&text)[N]) { std::copy_n(text, N, chars); }
+    constexpr std::string_view view() const { return {chars, N - 1}; }
+};
 
-// Replaces the line that holds only `slot` (e.g. "{{PATHS}}") by `lines`: "" removes the line,
-// otherwise `lines` is one or more "\n"-ended lines. Throws std::logic_error when the slot is missing.
-std::string fillSlotLine(const std::string& text, const std::string& slot, const std::string& lines);
+consteval bool embeddedTextExists(std::string_view folder, std::string_view name, std::string_view extension) {
+    for (std::string_view path : kEmbeddedTextPaths) {
+        if (path.size() != folder.size() + name.size() + extension.size()) continue;
+        if (path.substr(0, folder.size()) == folder && path.substr(folder.size(), name.size()) == name &&
+            path.substr(folder.size() + name.size()) == extension)
+            return true;
+    }
+    return false;
+}
 
-// Replaces every `slot` inside the text by `value`.
-std::string fillSlot(const std::string& text, const std::string& slot, const std::string& value);
+// The name of a fixed text in `Folder`, with `Extension` after it.
+template <Literal Folder, Literal Extension = "">
+struct TextName {
+    std::string_view name;
+    consteval TextName(const char* fileName) : name(fileName) {
+        // Not a constant expression, so a missing file stops the compiler here.
+        if (!embeddedTextExists(Folder.view(), name, Extension.view())) missingFixedText();
+    }
+    std::string path() const {
+        return std::string(Folder.view()).append(name).append(Extension.view());
+    }
+
+private:
+    static void missingFixedText() {}
+};
+
+using TextPath = TextName<"">;                                            // path from the source root
+using SetupText = TextName<"generators/server/text/setup/">;
+using CommonText = TextName<"generators/server/text/common/">;
+using SnippetText = TextName<"generators/server/text/snippets/", ".php">;
+using IncFunctionsText = TextName<"generators/server/text/incFunctions/">;
+using FrameText = TextName<"generators/pages/text/frame/">;
+using PieceText = TextName<"generators/client/text/pieces/">;
+using ClientLibraryText = TextName<"generators/client/text/library/">;
+using CssText = TextName<"generators/client/text/css/">;
+
+enum class TextForm {
+    AsIs,     // the file as it is ("\n" line ends)
+    Lines,    // every line ends in "\n"
+    PhpBody,  // without the first line "<?php" (which only makes the piece a PHP file of its own), as Lines
+};
+
+// The fixed text at `path` (from the source root) with "\n" line ends whatever the checkout has.
+std::string fixedTextAt(const std::string& path, TextForm form);
+
+template <Literal Folder, Literal Extension>
+std::string fixedText(TextName<Folder, Extension> name, TextForm form = TextForm::AsIs) {
+    return fixedTextAt(name.path(), form);
+}
+
+using Slot = std::pair<std::string_view, std::string>;
+
+// Fills every slot of `text` with its value. A slot of the text without a value, a value whose
+// slot the text lacks, or a line slot whose value does not end in "\n" is a fault of the generator
+// and throws std::logic_error.
+std::string fillSlots(std::string_view text, std::initializer_list<Slot> values);
 
 }  // namespace dravona

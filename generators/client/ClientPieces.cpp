@@ -1,16 +1,14 @@
 #include "generators/client/ClientPieces.h"
 
 #include "model/Generals.h"
-#include "generators/EmbeddedText.h"
+#include "generators/TextSlots.h"
 #include "base/TextEscaping.h"
 
 namespace dravona {
 
 namespace {
 
-std::string piece(const char* file) {
-    return std::string(embeddedText(std::string("generators/client/text/pieces/") + file));
-}
+std::string piece(PieceText file) { return fixedText(file); }
 
 // A format text as a single-quoted script string.
 std::string jsQuoted(const std::string& text) {

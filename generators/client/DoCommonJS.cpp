@@ -7,7 +7,7 @@
 #include "generation/RunContext.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
-#include "generators/EmbeddedText.h"
+#include "generators/TextSlots.h"
 #include "project/ErrorReport.h"
 #include "project/Version.h"
 #include "base/TextEscaping.h"
@@ -17,11 +17,11 @@ namespace dravona {
 namespace {
 
 // The fixed client library, in its order in the file.
-const char* const kLibraryFiles[] = {
-    "generators/client/text/library/requests-and-passwords.js",
-    "generators/client/text/library/modal-and-batch.js",
-    "generators/client/text/library/owner-and-page.js",
-    "generators/client/text/library/tv-scroll.js",
+constexpr ClientLibraryText kLibraryFiles[] = {
+    "requests-and-passwords.js",
+    "modal-and-batch.js",
+    "owner-and-page.js",
+    "tv-scroll.js",
 };
 
 bool isScriptIdentifier(const std::string& name) {
@@ -199,7 +199,7 @@ std::string commonJsText(const MyDB& project, const std::string& version,
     for (const MyTable& t : project.Tables) text += tableValidationText(t);
 
     text += "\n";
-    for (const char* file : kLibraryFiles) text += std::string(embeddedText(file));
+    for (const ClientLibraryText& file : kLibraryFiles) text += fixedText(file);
 
     appendPieces(laterPieces);
     return text;

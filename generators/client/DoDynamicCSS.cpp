@@ -11,8 +11,6 @@ namespace dravona {
 
 namespace {
 
-const char* const kCssFolder = "generators/client/text/css/";
-
 // ---- theme blocks ---------------------------------------------------------------------------
 
 enum class ColourSet { None, Primary, Five, DangerPrimary, Alone };
@@ -177,11 +175,11 @@ std::string themeBlocksCss() {
 
 std::string dynamicCssFixedText() {
     std::string s;
-    s += fixedText(std::string(kCssFolder) + "base.css", true) + "\n";
+    s += fixedText(CssText("base.css"), TextForm::Lines) + "\n";
     s += themeBlocksCss() + "\n";
-    s += fixedText(std::string(kCssFolder) + "page-layout.css", true) + "\n";
-    s += fixedText(std::string(kCssFolder) + "variants.css", true) + "\n";
-    s += fixedText(std::string(kCssFolder) + "closing.css", true) + "\n";
+    s += fixedText(CssText("page-layout.css"), TextForm::Lines) + "\n";
+    s += fixedText(CssText("variants.css"), TextForm::Lines) + "\n";
+    s += fixedText(CssText("closing.css"), TextForm::Lines) + "\n";
     return s;
 }
 

@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoHeaderFooter.h"
 
 #include <exception>
@@ -14,38 +15,14 @@
 namespace dravona {
 
 std::string headerPhpText(const std::string& charEncoding, bool allowPWA) {
-    std::string text = frameText("header.php");
     const bool charset = charEncoding != "" && charEncoding != "us-ascii";
-    text = fillSlotLine(text, "{{CHARSET}}",
-                        charset ? "\t\t<meta charset=\"<?php echo datalist_db_encoding; ?>\">\n" : "");
-    text = fillSlotLine(text, "{{PWA_HEAD}}",
-                        allowPWA ? "\t\t<?php if(!defined('DRAVONA_SETUP')) { ?>\n"
-                                   "\t\t\t<link rel=\"manifest\" href=\"<?= PREPEND_PATH ?>manifest.json.php\">\n"
-                                   "\t\t\t<meta name=\"theme-color\" content=\"#000000\">\n"
-                                   "\t\t<?php } ?>\n"
-                                 : "");
-    text = fillSlotLine(
-        text, "{{PWA_SCRIPT}}",
-        allowPWA ? "\n"
-                   "\t\t\t<?php if(!defined('DRAVONA_SETUP')) { ?>\n"
-                   "\t\t\t\t// register service worker for PWA and improve caching\n"
-                   "\t\t\t\tif('serviceWorker' in navigator) {\n"
-                   "\t\t\t\t\twindow.addEventListener('load', function() {\n"
-                   "\t\t\t\t\t\tnavigator.serviceWorker.register('<?= PREPEND_PATH ?>service-worker.js?<?php echo "
-                   "filemtime( __DIR__ . '/service-worker.js'); ?>').then(function(registration) {\n"
-                   "\t\t\t\t\t\t\tconsole.info('ServiceWorker registration successful with scope: ', "
-                   "registration.scope);\n"
-                   "\t\t\t\t\t\t}, function(err) {\n"
-                   "\t\t\t\t\t\t\tconsole.error('ServiceWorker registration failed: ', err);\n"
-                   "\t\t\t\t\t\t});\n"
-                   "\t\t\t\t\t});\n"
-                   "\t\t\t\t}\n"
-                   "\t\t\t<?php } ?>\n"
-                 : "");
-    return text;
+    return fillSlots(fixedText(FrameText("header.php")),
+                     {{"CHARSET", charset ? fixedText(FrameText("header/charset.php"), TextForm::Lines) : ""},
+                      {"PWA_HEAD", allowPWA ? fixedText(FrameText("header/pwa-head.php"), TextForm::Lines) : ""},
+                      {"PWA_SCRIPT", allowPWA ? fixedText(FrameText("header/pwa-script.js"), TextForm::Lines) : ""}});
 }
 
-std::string footerPhpText() { return frameText("footer.php"); }
+std::string footerPhpText() { return fixedText(FrameText("footer.php")); }
 
 std::string checkedThemeFile(const std::string& filesFolder, const std::string& themeFile) {
     if (isBareFileName(themeFile) && fileExists(filesFolder + "/resources/initializr/css/" + themeFile))

@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoHooks.h"
 
 #include <exception>
@@ -448,8 +449,8 @@ void DoHooks(RunContext& ctx) {
 }
 
 std::string hooksReadmeText() {
-    std::string text = fillSlot(frameText("hooks-README.html"), "{{HOOKS_HELP}}", kHooksHelpUrl);
-    return fillSlot(text, "{{FORUM}}", kForumUrl);
+    return fillSlots(fixedText(FrameText("hooks-README.html")),
+                     {{"HOOKS_HELP", kHooksHelpUrl}, {"FORUM", kForumUrl}});
 }
 
 void DoHooksReadme(RunContext& ctx) { ctx.save("hooks/README.html", hooksReadmeText()); }

@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoLink.h"
 
 #include "generation/RunContext.h"
@@ -62,8 +63,7 @@ std::string linkPhpText(const MyDB& project) {
         pumpEvents();
     }
 
-    std::string text = fillSlotLine(frameText("link.php"), "{{PATHS}}", paths);
-    return fillSlotLine(text, "{{DEFAULTS}}", defaults);
+    return fillSlots(fixedText(FrameText("link.php")), {{"PATHS", paths}, {"DEFAULTS", defaults}});
 }
 
 void DoLink(RunContext& ctx) { ctx.save("link.php", linkPhpText(ctx.project)); }

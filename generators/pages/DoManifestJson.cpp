@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoManifestJson.h"
 
 #include "generation/RunContext.h"
@@ -8,7 +9,7 @@
 namespace dravona {
 
 std::string manifestJsonText(bool allowPWA) {
-    if (!allowPWA) return frameText("manifest-disabled.json.php");
+    if (!allowPWA) return fixedText(FrameText("manifest-disabled.json.php"));
     std::string icons;
     const int sizes[] = {72, 96, 144, 192, 384, 512};
     for (int size : sizes) {
@@ -19,7 +20,7 @@ std::string manifestJsonText(bool allowPWA) {
                  "\t\t\t'type' => 'image/png'\n"
                  "\t\t]" + std::string(size == 512 ? "" : ",") + "\n";
     }
-    return fillSlotLine(frameText("manifest.json.php"), "{{ICONS}}", icons);
+    return fillSlots(fixedText(FrameText("manifest.json.php")), {{"ICONS", icons}});
 }
 
 void DoManifestJson(RunContext& ctx) { ctx.save("manifest.json.php", manifestJsonText(ctx.project.allowPWA)); }

@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoPWAOffline.h"
 
 #include "generation/RunContext.h"
@@ -6,7 +7,7 @@
 
 namespace dravona {
 
-std::string pwaOfflineText() { return frameText("pwa-offline.php"); }
+std::string pwaOfflineText() { return fixedText(FrameText("pwa-offline.php")); }
 
 void DoPWAOffline(RunContext& ctx) { ctx.save("pwa-offline.php", pwaOfflineText()); }
 

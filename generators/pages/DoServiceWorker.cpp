@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoServiceWorker.h"
 
 #include "generation/RunContext.h"
@@ -16,7 +17,7 @@ std::string cacheVersion(const std::tm& t) {
 }
 
 std::string serviceWorkerText(const std::tm& localTime) {
-    return fillSlot(frameText("service-worker.js"), "{{CACHE_VERSION}}", cacheVersion(localTime));
+    return fillSlots(fixedText(FrameText("service-worker.js")), {{"CACHE_VERSION", cacheVersion(localTime)}});
 }
 
 void DoServiceWorker(RunContext& ctx) {

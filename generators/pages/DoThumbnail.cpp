@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generators/pages/DoThumbnail.h"
 
 #include "generation/RunContext.h"
@@ -32,7 +33,7 @@ std::string thumbnailPhpText(const MyDB& project, bool appUsesThumbnails) {
             pumpEvents();
         }
     }
-    return fillSlotLine(frameText("thumbnail.php"), "{{PATHS}}", paths);
+    return fillSlots(fixedText(FrameText("thumbnail.php")), {{"PATHS", paths}});
 }
 
 void DoThumbnail(RunContext& ctx) {

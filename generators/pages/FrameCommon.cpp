@@ -8,11 +8,6 @@
 
 namespace dravona {
 
-std::string frameText(const std::string& name) {
-    std::string text = fixedText("generators/pages/text/frame/" + name);
-    return text;
-}
-
 bool isBareFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char c : name)

@@ -14,9 +14,6 @@ inline constexpr const char* kDataListHelpUrl = "https://dravona.example/help/da
 inline constexpr const char* kChildRecordsHelpUrl = "https://dravona.example/help/child-records";
 inline constexpr const char* kForumUrl = "https://dravona.example/forum";
 
-// The fixed text generators/pages/text/frame/<name>, with "\n" line ends whatever the checkout has.
-std::string frameText(const std::string& name);
-
 // True for a plain file name: not empty, not "." or "..", without a folder part or control character.
 bool isBareFileName(const std::string& name);
 

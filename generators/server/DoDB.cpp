@@ -3,7 +3,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/server/SetupText.h"
+#include "generators/TextSlots.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
 
@@ -15,7 +15,7 @@ std::string dbText(bool noMySQLEncoding) {
         setNames = "\t\t\t\t@mysql_query(\"SET NAMES '\" . mysql_charset . \"'\", $link);\n";
         setCharset = "\t\t\t\tmysqli_set_charset($link, mysql_charset);\n";
     }
-    return fillSlots(setupTextFile("db.php"),
+    return fillSlots(fixedText(SetupText("db.php")),
                      {{"MYSQL_SET_NAMES", setNames}, {"MYSQLI_SET_CHARSET", setCharset}});
 }
 

@@ -8,7 +8,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/server/SetupText.h"
+#include "generators/TextSlots.h"
 #include "model/MyDB.h"
 #include "project/Version.h"
 #include "generation/RunContext.h"
@@ -74,7 +74,7 @@ bool isKnownTimeZone(const std::string& name) {
     static std::set<std::string> zones;
     static std::once_flag once;
     std::call_once(once, [] {
-        std::istringstream in(setupTextFile("time-zones.txt"));
+        std::istringstream in(fixedText(SetupText("time-zones.txt")));
         for (std::string line; std::getline(in, line);) {
             line = trimWhitespace(line);
             if (!line.empty()) zones.insert(line);

@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generation/RunContext.h"
 #include "generators/server/DoIncCommon.h"
 
@@ -152,10 +153,11 @@ TableLines tableLines(MyTable& t) {
 }
 
 std::string userBar(const MyDB& project) {
-    std::string text = commonPiece("incCommon/htmlUserBar.php");
-    fillSlot(text, "SIGN_IN_LINKS", project.HideLogin ? "" : commonText("incCommon/htmlUserBar-signin.php"));
-    fillSlot(text, "PWA_BLOCK", project.allowPWA ? commonText("incCommon/htmlUserBar-pwa.php") : "");
-    return text;
+    return fillSlots(
+        fixedText(CommonText("incCommon/htmlUserBar.php"), TextForm::PhpBody),
+        {{"SIGN_IN_LINKS",
+          project.HideLogin ? "" : fixedText(CommonText("incCommon/htmlUserBar-signin.php"), TextForm::Lines)},
+         {"PWA_BLOCK", project.allowPWA ? fixedText(CommonText("incCommon/htmlUserBar-pwa.php"), TextForm::Lines) : ""}});
 }
 
 }  // namespace
@@ -192,74 +194,73 @@ IncCommonText incCommonText(MyDB& project) {
         if (t.AllowSelection) dvEnabled += item + " ";
     }
 
-    std::string getTableGroups = commonPiece("incCommon/get_table_groups.php");
-    fillSlot(getTableGroups, "ALL_GROUPS", groups);
-    std::string getSqlFields = commonPiece("incCommon/get_sql_fields.php");
-    fillSlot(getSqlFields, "SQL_FIELDS", all.sqlFields);
-    std::string getSqlFrom = commonPiece("incCommon/get_sql_from.php");
-    fillSlot(getSqlFrom, "SQL_FROM", all.sqlFrom);
-    fillSlot(getSqlFrom, "PKEY", all.pkey);
-    std::string getDefaults = commonPiece("incCommon/get_defaults.php");
-    fillSlot(getDefaults, "DEFAULTS", all.defaults);
-    std::string tableLists = commonPiece("incCommon/table_lists.php");
-    fillSlot(tableLists, "HIDDEN_IN_NAV_MENU", hiddenNav);
-    fillSlot(tableLists, "HIDDEN_IN_HOMEPAGE", hiddenHome);
-    fillSlot(tableLists, "ADD_NEW_IN_HOMEPAGE", addNewHome);
-    fillSlot(tableLists, "FILTER_BEFORE_TV", filterFirst);
-    std::string lookupFields = commonPiece("incCommon/getLookupFields.php");
-    fillSlot(lookupFields, "PC_CONFIG", all.pcConfig);
-    std::string dvEnabledFn = commonPiece("incCommon/isDetailViewEnabled.php");
-    fillSlot(dvEnabledFn, "DV_ENABLED", dvEnabled);
-    std::string showSql = commonPiece("incCommon/showSQL.php");
-    fillSlot(showSql, "ALLOW_ADMIN_SHOW_SQL", project.allowAdminShowSQL ? "true" : "false");
+    const std::string getTableGroups =
+        fillSlots(fixedText(CommonText("incCommon/get_table_groups.php"), TextForm::PhpBody), {{"ALL_GROUPS", groups}});
+    const std::string getSqlFields = fillSlots(fixedText(CommonText("incCommon/get_sql_fields.php"), TextForm::PhpBody),
+                                               {{"SQL_FIELDS", all.sqlFields}});
+    const std::string getSqlFrom = fillSlots(fixedText(CommonText("incCommon/get_sql_from.php"), TextForm::PhpBody),
+                                             {{"SQL_FROM", all.sqlFrom}, {"PKEY", all.pkey}});
+    const std::string getDefaults = fillSlots(fixedText(CommonText("incCommon/get_defaults.php"), TextForm::PhpBody),
+                                              {{"DEFAULTS", all.defaults}});
+    const std::string tableLists = fillSlots(fixedText(CommonText("incCommon/table_lists.php"), TextForm::PhpBody),
+                                             {{"HIDDEN_IN_NAV_MENU", hiddenNav},
+                                              {"HIDDEN_IN_HOMEPAGE", hiddenHome},
+                                              {"ADD_NEW_IN_HOMEPAGE", addNewHome},
+                                              {"FILTER_BEFORE_TV", filterFirst}});
+    const std::string lookupFields = fillSlots(
+        fixedText(CommonText("incCommon/getLookupFields.php"), TextForm::PhpBody), {{"PC_CONFIG", all.pcConfig}});
+    const std::string dvEnabledFn = fillSlots(
+        fixedText(CommonText("incCommon/isDetailViewEnabled.php"), TextForm::PhpBody), {{"DV_ENABLED", dvEnabled}});
+    const std::string showSql = fillSlots(fixedText(CommonText("incCommon/showSQL.php"), TextForm::PhpBody),
+                                          {{"ALLOW_ADMIN_SHOW_SQL", project.allowAdminShowSQL ? "true" : "false"}});
 
     const std::vector<std::string> functions = {
         getTableGroups,
-        commonPiece("incCommon/getTablePermissions.php"),
+        fixedText(CommonText("incCommon/getTablePermissions.php"), TextForm::PhpBody),
         getSqlFields,
         getSqlFrom,
-        commonPiece("incCommon/get_joined_record.php"),
+        fixedText(CommonText("incCommon/get_joined_record.php"), TextForm::PhpBody),
         getDefaults,
         userBar(project),
-        commonPiece("incCommon/showNotifications.php"),
-        commonPiece("incCommon/validMySQLDate.php"),
-        commonPiece("incCommon/parseMySQLDate.php"),
-        commonPiece("incCommon/parseCode.php"),
-        commonPiece("incCommon/parseMySQLDateTime.php"),
-        commonPiece("incCommon/addFilter.php"),
-        commonPiece("incCommon/clearFilters.php"),
-        commonPiece("incCommon/loadView.php"),
-        commonPiece("incCommon/loadTable.php"),
-        commonPiece("incCommon/br2nl.php"),
-        commonPiece("incCommon/entitiesToUTF8.php"),
-        commonPiece("incCommon/func_get_args_byref.php"),
-        commonPiece("incCommon/permissions_sql.php"),
-        commonPiece("incCommon/error_message.php"),
-        commonPiece("incCommon/toMySQLDate.php"),
-        commonPiece("incCommon/reIndex.php"),
-        commonPiece("incCommon/get_embed.php"),
-        commonPiece("incCommon/get_embed_videofileurl.php"),
-        commonPiece("incCommon/get_embed_googlemap.php"),
-        commonPiece("incCommon/request_cache.php"),
-        commonPiece("incCommon/check_record_permission.php"),
+        fixedText(CommonText("incCommon/showNotifications.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/validMySQLDate.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/parseMySQLDate.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/parseCode.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/parseMySQLDateTime.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/addFilter.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/clearFilters.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/loadView.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/loadTable.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/br2nl.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/entitiesToUTF8.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/func_get_args_byref.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/permissions_sql.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/error_message.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/toMySQLDate.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/reIndex.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/get_embed.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/get_embed_videofileurl.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/get_embed_googlemap.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/request_cache.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/check_record_permission.php"), TextForm::PhpBody),
         tableLists,
         FnNavMenus(),
-        commonPiece("incCommon/StyleSheet.php"),
+        fixedText(CommonText("incCommon/StyleSheet.php"), TextForm::PhpBody),
         FnPrepareUploadedFile(),
         FnGetHomeLinks(),
         FnQuickSearchHtml(),
         lookupFields,
-        commonPiece("incCommon/getChildTables.php"),
+        fixedText(CommonText("incCommon/getChildTables.php"), TextForm::PhpBody),
         dvEnabledFn,
-        commonPiece("incCommon/appDir.php"),
-        commonPiece("incCommon/tableInsert.php"),
-        commonPiece("incCommon/pkIsAutoIncrement.php"),
+        fixedText(CommonText("incCommon/appDir.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/tableInsert.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/pkIsAutoIncrement.php"), TextForm::PhpBody),
         showSql,
-        commonPiece("incCommon/compactFilters.php"),
+        fixedText(CommonText("incCommon/compactFilters.php"), TextForm::PhpBody),
     };
 
     // The header comment ends with the separator line, followed by an empty line.
-    result.text = "<?php\n\n" + commonPiece("incCommon/header.php");
+    result.text = "<?php\n\n" + fixedText(CommonText("incCommon/header.php"), TextForm::PhpBody);
     for (const std::string& fn : functions) result.text += kSeparator + fn;
     result.text += "\n";
     return result;

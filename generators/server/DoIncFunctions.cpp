@@ -24,31 +24,6 @@ namespace {
 const std::string R72 = "\t" + std::string(72, '#') + "\n";
 const std::string R57 = "\t" + std::string(57, '#') + "\n";
 
-// A fixed text of this generator, with "\n" line ends.
-std::string incFunctionsFile(const std::string& name) {
-    return fixedText("generators/server/text/incFunctions/" + name, true);
-}
-
-std::string withoutOpeningTag(std::string text) {
-    const std::string tag = "<?php\n";
-    if (text.compare(0, tag.size(), tag) != 0)
-        throw std::runtime_error("fixed text without an opening PHP tag");
-    return text.substr(tag.size());
-}
-
-std::string piece(const std::string& name) { return withoutOpeningTag(incFunctionsFile(name)); }
-
-// Replaces the line that holds only the slot comment "/* @name@ */" by `lines` (each ending in
-// "\n"; none at all removes the line).
-std::string fillSlotComment(const std::string& text, const std::string& name, const std::string& lines) {
-    const std::string marker = "/* @" + name + "@ */";
-    const std::size_t at = text.find(marker);
-    if (at == std::string::npos) throw std::runtime_error("slot " + name + " missing from a fixed text");
-    const std::size_t lineStart = text.rfind('\n', at) + 1;  // npos + 1 == 0 for the first line
-    const std::size_t lineEnd = text.find('\n', at);
-    return text.substr(0, lineStart) + lines + text.substr(lineEnd == std::string::npos ? text.size() : lineEnd + 1);
-}
-
 std::string quoted(const std::string& value) { return "'" + phpSingleQuoteEscape(value) + "'"; }
 
 std::string tableIconPath(const MyTable& t) {
@@ -104,9 +79,8 @@ std::string tablesInfoFunctionText(const MyDB& project) {
         tableLines += "\t\t\t\t],\n";
     }
 
-    std::string text = piece("get_tables_info.php");
-    text = fillSlotComment(text, "TABLE_GROUPS", groupLines);
-    return fillSlotComment(text, "ALL_TABLES", tableLines);
+    return fillSlots(fixedText(IncFunctionsText("get_tables_info.php"), TextForm::PhpBody),
+                     {{"TABLE_GROUPS", groupLines}, {"ALL_TABLES", tableLines}});
 }
 
 std::string tableListFunctionText(const MyDB& project) {
@@ -118,7 +92,7 @@ std::string tableListFunctionText(const MyDB& project) {
                  quoted(tableIconPath(t)) + ", '" + (known ? groups[static_cast<std::size_t>(t.groupID)] : "") +
                  "'],\n";
     }
-    return fillSlotComment(piece("getTableList.php"), "TABLE_LIST", lines);
+    return fillSlots(fixedText(IncFunctionsText("getTableList.php"), TextForm::PhpBody), {{"TABLE_LIST", lines}});
 }
 
 std::string thumbnailSpecsFunctionText(const MyDB& project) {
@@ -145,15 +119,15 @@ std::string thumbnailSpecsFunctionText(const MyDB& project) {
 std::string incFunctionsText(MyDB& project) {
     const std::string* none = nullptr;
     const std::vector<Step> steps = {
-        {none, [] { return incFunctionsFile("opening.php"); }},
-        {&R72, [] { return piece("set_headers.php"); }},
+        {none, [] { return fixedText(IncFunctionsText("opening.php"), TextForm::Lines); }},
+        {&R72, [] { return fixedText(IncFunctionsText("set_headers.php"), TextForm::PhpBody); }},
         {&R72, [&] { return tablesInfoFunctionText(project); }},
         {&R57, [&] { return tableListFunctionText(project); }},
         {&R72, [&] { return thumbnailSpecsFunctionText(project); }},
         {&R72, FnCreateThumbnail},
         {&R72, FnFormatUri},
         {&R72, FnMakeSafe},
-        {&R72, [] { return piece("checkPermissionVal.php"); }},
+        {&R72, [] { return fixedText(IncFunctionsText("checkPermissionVal.php"), TextForm::PhpBody); }},
         {&R72, FnDieErrorPage},
         {&R72, FnOpenDBConnection},
         {&R72, FnSql},
@@ -161,25 +135,25 @@ std::string incFunctionsText(MyDB& project) {
         {&R72, FnLogErrorQuery},
         {&R72, FnStripParams},
         {&R72, FnCreateQueryLogTable},
-        {&R72, [] { return piece("session.php"); }},  // sqlValue, getLoggedAdmin, initSession
+        {&R72, [] { return fixedText(IncFunctionsText("session.php"), TextForm::PhpBody); }},  // sqlValue, getLoggedAdmin, initSession
         {&R72, FnJwt},
         {&R72, FnCurlBatch},
-        {&R72, [] { return piece("records-redirect.php"); }},  // logOutUser ... redirect
-        {&R72, [] { return piece("select-builders.php"); }},   // htmlRadioGroup ... bootstrapSQLSelect
-        {&R72, [] { return piece("email.php"); }},             // isEmail, notifyMemberApproval
-        {&R72, [] { return piece("membership-setup.php"); }},  // setupMembership ... get_table_keys
+        {&R72, [] { return fixedText(IncFunctionsText("records-redirect.php"), TextForm::PhpBody); }},  // logOutUser ... redirect
+        {&R72, [] { return fixedText(IncFunctionsText("select-builders.php"), TextForm::PhpBody); }},   // htmlRadioGroup ... bootstrapSQLSelect
+        {&R72, [] { return fixedText(IncFunctionsText("email.php"), TextForm::PhpBody); }},             // isEmail, notifyMemberApproval
+        {&R72, [] { return fixedText(IncFunctionsText("membership-setup.php"), TextForm::PhpBody); }},  // setupMembership ... get_table_keys
         {&R72, [&] { return FnGetTableFields(project); }},
         {none, FnUpdateField},
         {none, FnAddIndex},
         {none, FnCreateTableIfNotExists},
-        {&R72, [] { return piece("membership-upkeep.php"); }},   // update_membership_* and saved filters
-        {&R72, [] { return piece("values-uploads.php"); }},      // thisOr ... is_ajax
-        {&R72, [] { return piece("usernames-csrf-plugins.php"); }},
-        {&R72, [] { return piece("maintenance.php"); }},
-        {&R57, [] { return piece("escaping.php"); }},            // html_attr, html_attr_tags_ok
-        {&R57, [] { return piece("notification.php"); }},
+        {&R72, [] { return fixedText(IncFunctionsText("membership-upkeep.php"), TextForm::PhpBody); }},   // update_membership_* and saved filters
+        {&R72, [] { return fixedText(IncFunctionsText("values-uploads.php"), TextForm::PhpBody); }},      // thisOr ... is_ajax
+        {&R72, [] { return fixedText(IncFunctionsText("usernames-csrf-plugins.php"), TextForm::PhpBody); }},
+        {&R72, [] { return fixedText(IncFunctionsText("maintenance.php"), TextForm::PhpBody); }},
+        {&R57, [] { return fixedText(IncFunctionsText("escaping.php"), TextForm::PhpBody); }},            // html_attr, html_attr_tags_ok
+        {&R57, [] { return fixedText(IncFunctionsText("notification.php"), TextForm::PhpBody); }},
         {&R57, FnSendmail},
-        {&R57, [] { return piece("identity-sql.php"); }},        // safe_html ... update
+        {&R57, [] { return fixedText(IncFunctionsText("identity-sql.php"), TextForm::PhpBody); }},        // safe_html ... update
         {none, FnSetRecordOwner},
         {none, FnAppDatetimeFormat},
         {none, FnTest},
@@ -187,7 +161,7 @@ std::string incFunctionsText(MyDB& project) {
         {none, FnGetProperty},
         {none, FnInvokeStaticMethod},
         {none, FnMysqlDatetime},
-        {&R57, [] { return piece("conversion.php"); }},          // app_datetime ... request_outside_admin_folder
+        {&R57, [] { return fixedText(IncFunctionsText("conversion.php"), TextForm::PhpBody); }},          // app_datetime ... request_outside_admin_folder
         {none, [&] { return FnGetParentTables(project); }},
         {none, FnBacktickKeysOnce},
         {none, [&] { return FnCalculatedFields(project); }},

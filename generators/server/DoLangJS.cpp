@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generation/RunContext.h"
 #include "generators/server/DoLangJS.h"
 
@@ -8,7 +9,7 @@
 
 namespace dravona {
 
-std::string langJSText() { return commonText("lang.js.php"); }
+std::string langJSText() { return fixedText(CommonText("lang.js.php"), TextForm::Lines); }
 
 void DoLangJS(RunContext& ctx) { ctx.save("lang.js.php", langJSText()); }
 

@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generation/RunContext.h"
 #include "generators/server/DoLib.h"
 
@@ -8,7 +9,7 @@
 
 namespace dravona {
 
-std::string libText() { return commonText("lib.php"); }
+std::string libText() { return fixedText(CommonText("lib.php"), TextForm::Lines); }
 
 void DoLib(RunContext& ctx) { ctx.save("lib.php", libText()); }
 

@@ -3,12 +3,12 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/server/SetupText.h"
+#include "generators/TextSlots.h"
 #include "project/FileWriter.h"
 
 namespace dravona {
 
-std::string onePageSetupText() { return fillSlots(setupTextFile("setup.php"), {}); }
+std::string onePageSetupText() { return fillSlots(fixedText(SetupText("setup.php")), {}); }
 
 void DoOnePageSetup(RunContext& ctx) { ctx.save("setup.php", onePageSetupText()); }
 

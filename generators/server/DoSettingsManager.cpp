@@ -4,7 +4,7 @@
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/server/Snippets.h"
-#include "generators/server/SetupText.h"
+#include "generators/TextSlots.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "project/FileWriter.h"
@@ -22,7 +22,7 @@ std::string settingsManagerText(const SettingsManagerOptions& options) {
                "\tif(count($_GET)) $_GET = array_trim($_GET);\n"
                "\tif(count($_REQUEST)) $_REQUEST = array_trim($_REQUEST);\n";
     }
-    std::string text = fillSlots(setupTextFile("settings-manager.php"),
+    std::string text = fillSlots(fixedText(SetupText("settings-manager.php")),
                                  {{"TRIM_INPUT", trim},
                                   {"MYSQL_DATE_FORMAT", phpSingleQuoteEscape(options.mysqlDateFormat)},
                                   {"PHP_DATE_FORMAT", phpSingleQuoteEscape(options.phpDateFormat)},

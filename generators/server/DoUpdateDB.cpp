@@ -1,3 +1,4 @@
+#include "generators/TextSlots.h"
 #include "generation/RunContext.h"
 #include "generators/server/DoUpdateDB.h"
 
@@ -90,8 +91,7 @@ UpdateDBText updateDBText(MyDB& project) {
         tables += lines;
     }
 
-    result.text = commonText("updateDB.php");
-    fillSlot(result.text, "TABLES", tables);
+    result.text = fillSlots(fixedText(CommonText("updateDB.php"), TextForm::Lines), {{"TABLES", tables}});
     return result;
 }
 

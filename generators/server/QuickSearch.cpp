@@ -1,9 +1,10 @@
+#include "generators/TextSlots.h"
 #include "generators/server/QuickSearch.h"
 
 #include "generators/server/DoIncCommonText.h"
 
 namespace dravona {
 
-std::string FnQuickSearchHtml() { return commonPiece("snippets/quick_search_html.php"); }
+std::string FnQuickSearchHtml() { return fixedText(CommonText("snippets/quick_search_html.php"), TextForm::PhpBody); }
 
 }  // namespace dravona

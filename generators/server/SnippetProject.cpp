@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "generators/server/SnippetText.h"
+#include "generators/TextSlots.h"
 #include "generators/server/Snippets.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
@@ -62,20 +62,22 @@ static std::string schemaLines(MyDB& project) {
 }
 
 std::string FnGetTableFields(MyDB& project) {
-    return fillSlotLine(snippetFile("get_table_fields"), "{{SCHEMA}}", schemaLines(project));
+    return fillSlots(fixedText(SnippetText("get_table_fields"), TextForm::PhpBody), {{"SCHEMA", schemaLines(project)}});
 }
 
 std::string FnAppDatetimeFormat() {
-    std::string text = snippetFile("app_datetime_format");
-    const std::pair<const char*, const char*> kinds[] = {
-        {"MYSQL", "mysql"}, {"MOMENT", "moment"}, {"PHPS", "phps"}, {"PHP", "php"}};
-    for (const auto& [slot, destination] : kinds) {
-        text = replaceAll(text, std::string("{{") + slot + "_DATE}}",
-                          phpSingleQuoteEscape(phpDateTimeFormat(destination, "d")));
-        text = replaceAll(text, std::string("{{") + slot + "_TIME}}",
-                          phpSingleQuoteEscape(phpDateTimeFormat(destination, "t")));
-    }
-    return text;
+    auto format = [](const char* destination, const char* part) {
+        return phpSingleQuoteEscape(phpDateTimeFormat(destination, part));
+    };
+    return fillSlots(fixedText(SnippetText("app_datetime_format"), TextForm::PhpBody),
+                     {{"MYSQL_DATE", format("mysql", "d")},
+                      {"MYSQL_TIME", format("mysql", "t")},
+                      {"MOMENT_DATE", format("moment", "d")},
+                      {"MOMENT_TIME", format("moment", "t")},
+                      {"PHPS_DATE", format("phps", "d")},
+                      {"PHPS_TIME", format("phps", "t")},
+                      {"PHP_DATE", format("php", "d")},
+                      {"PHP_TIME", format("php", "t")}});
 }
 
 std::string FnTableRecordOwner(MyDB& project) {
@@ -84,7 +86,7 @@ std::string FnTableRecordOwner(MyDB& project) {
         if (table.recordOwner.empty() || !table.isMainLookupField(table.recordOwner, true)) continue;
         lines += tabs(3) + sq(table.name) + " => " + sq(table.recordOwner) + ",\n";
     }
-    return fillSlotLine(snippetFile("tableRecordOwner"), "{{OWNERS}}", lines);
+    return fillSlots(fixedText(SnippetText("tableRecordOwner"), TextForm::PhpBody), {{"OWNERS", lines}});
 }
 
 std::string FnGetParentTables(MyDB& project) {
@@ -108,7 +110,7 @@ std::string FnGetParentTables(MyDB& project) {
         }
         lines += tabs(3) + "],\n";
     }
-    return fillSlotLine(snippetFile("get_parent_tables"), "{{PARENTS}}", lines);
+    return fillSlots(fixedText(SnippetText("get_parent_tables"), TextForm::PhpBody), {{"PARENTS", lines}});
 }
 
 std::string FnCalculatedFields(MyDB& project) {
@@ -127,7 +129,7 @@ std::string FnCalculatedFields(MyDB& project) {
         }
         lines += tabs(3) + "],\n";
     }
-    return fillSlotLine(snippetFile("calculated_fields"), "{{CALC}}", lines);
+    return fillSlots(fixedText(SnippetText("calculated_fields"), TextForm::PhpBody), {{"CALC", lines}});
 }
 
 std::string FnLookupQuery(MyDB& project) {
@@ -140,7 +142,7 @@ std::string FnLookupQuery(MyDB& project) {
         }
         lines += tabs(3) + "],\n";
     }
-    return fillSlotLine(snippetFile("lookupQuery"), "{{LOOKUPS}}", lines);
+    return fillSlots(fixedText(SnippetText("lookupQuery"), TextForm::PhpBody), {{"LOOKUPS", lines}});
 }
 
 }  // namespace dravona

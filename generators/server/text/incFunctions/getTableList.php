@@ -3,7 +3,7 @@
 		$arrAccessTables = [];
 		$arrTables = [
 			/* 'table_name' => ['table caption', 'homepage description', 'icon', 'table group name'] */
-			/* @TABLE_LIST@ */
+			/* {{TABLE_LIST}} */
 		];
 
 		if($skip_authentication || getLoggedAdmin()) {

@@ -8,12 +8,12 @@
 
 		/* table groups */
 		$tg = [
-			/* @TABLE_GROUPS@ */
+			/* {{TABLE_GROUPS}} */
 		];
 
 		$all_tables = [
 			/* ['table_name' => [table props assoc array] */
-				/* @ALL_TABLES@ */
+				/* {{ALL_TABLES}} */
 		];
 
 		if($skip_authentication || getLoggedAdmin()) return $all_tables;

@@ -1,0 +1,1 @@
+		<meta charset="<?php echo datalist_db_encoding; ?>">
