@@ -125,6 +125,11 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
         if (table.Caption.empty()) table.Caption = defaultCaption(T);
         if (table.DetailViewLabel.empty()) table.DetailViewLabel = "Detail view";
         if (table.RecordsPerPage < 1) table.RecordsPerPage = 10;
+        // The table page sorts by the field at this position.
+        if (table.defaultSortField < 0 || table.defaultSortField > table.Fields.Count())
+            c.error("Table '" + T + "' is sorted by default by field number " + std::to_string(table.defaultSortField) +
+                    ", but it has " + std::to_string(table.Fields.Count()) +
+                    (table.Fields.Count() == 1 ? " field" : " fields") + ". Please choose one of its fields to sort by, or none.");
 
         for (MyField& f : table.Fields) {
             pumpEvents();

@@ -24,6 +24,9 @@
 #include "generators/server/DoUpdateDB.h"
 #include "generators/server/DoIncCommon.h"
 #include "generators/server/DoLangJS.h"
+#include "generators/tables/DoAutoFillCache.h"
+#include "generators/tables/DoTemplates.h"
+#include "generators/tables/DoView.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -31,13 +34,13 @@ namespace dravona {
 std::vector<GeneratorEntry>& generatorTable() {
     static std::vector<GeneratorEntry> table = {
         {"DoLanguage", [](RunContext& ctx) { DoLanguage(ctx); }},
-        {"DoView", nullptr},
+        {"DoView", [](RunContext& ctx) { DoView(ctx); }},
         {"DoDML", nullptr},
-        {"DoAutoFill", nullptr},
-        {"DoTemplates", nullptr},
+        {"DoAutoFill", [](RunContext& ctx) { DoAutoFill(ctx); }},
+        {"DoTemplates", [](RunContext& ctx) { DoTemplates(ctx); }},
         {"DoTemplatesChildren", nullptr},  // not printable
         {"DoTemplatesChildren", nullptr},  // printable
-        {"DoAjaxCache", nullptr},
+        {"DoAjaxCache", [](RunContext& ctx) { DoAjaxCache(ctx); }},
         {"DoLib", [](RunContext& ctx) { DoLib(ctx); }},
         {"DoDB", [](RunContext& ctx) { DoDB(ctx); }},
         {"DoAjaxCombo", nullptr},

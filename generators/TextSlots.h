@@ -62,6 +62,7 @@ using FrameText = TextName<"generators/pages/text/frame/">;
 using PieceText = TextName<"generators/client/text/pieces/">;
 using ClientLibraryText = TextName<"generators/client/text/library/">;
 using CssText = TextName<"generators/client/text/css/">;
+using TablesText = TextName<"generators/tables/text/">;
 
 enum class TextForm {
     AsIs,     // the file as it is ("\n" line ends)

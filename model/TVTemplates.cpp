@@ -1,15 +1,17 @@
 #include "model/TVTemplates.h"
 
-namespace dravona::TVTemplates {
+namespace dravona {
+
+namespace TVTemplates {
 
 namespace {
 const std::vector<TVTemplate>& list() {
     static const std::vector<TVTemplate> templates = {
-        {"horizontal", "Horizontal (default)"},
-        {"vertical1", "Vertical, one column"},
-        {"vertical2", "Vertical, two columns"},
-        {"left_image", "Image on the left"},
-        {"right_image", "Image on the right"},
+        {"horizontal", "Horizontal (Default)", "tvt-horizontal.png", "TemplateHorizontal", false, false},
+        {"vertical1", "Vertical (1 field per line)", "tvt-vertical1.png", "TemplateVertical1", true, true},
+        {"vertical2", "Vertical (2 fields per line)", "tvt-vertical2.png", "TemplateVertical2", true, true},
+        {"left_image", "Left image", "tvt-left-image.png", "LeftImage", true, true},
+        {"right_image", "Right image", "tvt-right-image.png", "RightImage", true, true},
     };
     return templates;
 }
@@ -23,4 +25,12 @@ const TVTemplate& GetTemplate(int position) {
 
 int Count() { return static_cast<int>(list().size()); }
 
-}  // namespace dravona::TVTemplates
+}  // namespace TVTemplates
+
+const TVTemplate& GetTemplateByID(const std::string& id) {
+    for (int i = 0; i < TVTemplates::Count(); ++i)
+        if (TVTemplates::GetTemplate(i).ID == id) return TVTemplates::GetTemplate(i);
+    return TVTemplates::GetTemplate(0);
+}
+
+}  // namespace dravona

@@ -1,6 +1,7 @@
 #pragma once
-// The table-view layouts. For now each layout carries its ID and description; the writers of
-// the row templates join them with the table-view generator.
+// The catalogue of table-view layouts: five fixed records, each naming the builder that writes a
+// table's row templates (the builders live with the template writers, behind a name -> builder
+// table keyed by CodeFunction).
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@ namespace dravona {
 struct TVTemplate {
     std::string ID;
     std::string Description;
+    std::string PreviewImage;
+    std::string CodeFunction;
+    bool CanHaveTitle = false;
+    bool CanHideCaptions = false;
 };
 
 class TVTemplateNotFound : public std::out_of_range {
@@ -24,5 +29,9 @@ namespace TVTemplates {
 const TVTemplate& GetTemplate(int position);
 int Count();
 }  // namespace TVTemplates
+
+// The layout whose ID equals `id` exactly (letter case included); the layout at position 0
+// ("horizontal") when none does.
+const TVTemplate& GetTemplateByID(const std::string& id);
 
 }  // namespace dravona

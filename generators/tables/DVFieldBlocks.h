@@ -1,0 +1,37 @@
+#pragma once
+// The blocks of the detail-view form (templates/<table>_templateDV.html): one per field, with its
+// label, its read-only display or its editable control, and the pieces they share. Pure text
+// functions over the project model; "\n" line ends, tab indentation.
+#include <string>
+
+namespace dravona {
+
+class MyTable;
+class MyField;
+
+std::string GetFieldDVTemplate(MyTable& table, MyField& field, int tabs);
+std::string GetDVLabel(MyTable& table, MyField& field, int tabs);
+std::string GetLabelForAttr(MyTable& table, MyField& field);
+std::string GetParentLinkAttr(MyTable& table, MyField& field);
+std::string GetDescriptionToggle(MyField& field);
+std::string GetDescriptionBlock(MyTable& table, MyField& field, int tabs);
+std::string WrapDVControl(const std::string& control, MyTable& table, MyField& field, int tabs,
+                          const std::string& columnClass);
+bool IsEditableInDV(MyTable& table, MyField& field);
+std::string GetUniquenessNote(MyField& field);
+bool HasHTMLAreaField(MyTable& table);
+std::string GetDVContainerShowJS(const std::string& tableName, int tabs);
+
+// Read-only displays and the media pieces the upload controls reuse.
+std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int tabs);
+std::string GetDVImageHTML(MyTable& table, MyField& field);
+std::string GetDVLinkHTML(MyTable& table, MyField& field);
+
+// Editable controls.
+std::string GetDVEditableControl(MyTable& table, MyField& field, int tabs);
+std::string GetDVTextInput(MyField& field, const std::string& extraClasses);
+std::string GetRequiredAttr(MyField& field);
+std::string GetEmbedEditButton(MyField& field, const std::string& glyph);
+std::string GetDisableEmptyLinksJS(MyField& field);
+
+}  // namespace dravona
