@@ -225,6 +225,16 @@ std::vector<CheckCase> cases() {
          },
          {"Field 'p.total' has the data format 1, which the catalogue of data formats doesn't hold (it holds 0 "
           "formats). Please choose one of its formats, or none."}},
+        {"default sort field beyond the fields",
+         [] {
+             addGoodTable("a").defaultSortField = 2;
+             addGoodTable("b").defaultSortField = 3;
+             addGoodTable("c").defaultSortField = -1;
+         },
+         {"Table 'b' is sorted by default by field number 3, but it has 2 fields. Please choose one of its fields to "
+          "sort by, or none.",
+          "Table 'c' is sorted by default by field number -1, but it has 2 fields. Please choose one of its fields to "
+          "sort by, or none."}},
     };
 }
 

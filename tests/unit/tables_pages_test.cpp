@@ -1,0 +1,178 @@
+// Table pages, auto-fill endpoints and lookup caches: what the example project generates, hostile
+// project values, and a table whose page cannot be built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
+#include "generation/RunState.h"
+#include "generators/tables/DoAutoFillCache.h"
+#include "generators/tables/DoTemplates.h"
+#include "generators/tables/DoView.h"
+#include "model/ModelSettings.h"
+#include "project_test_support.h"
+#include "tests/unit/support/ModelBuilders.h"
+#include "tests/unit/support/Shell.h"
+
+using namespace dravona;
+using namespace dravona::test;
+using dravona::testing::readFile;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+// `php -l` of a text written as `name` in a fresh folder.
+std::string lintText(const std::string& name, const std::string& text) {
+    TempDir dir;
+    writeFile(dir / name, text);
+    const auto r = runCommand("php -l " + shellQuote(dir / name));
+    return r.status == 0 ? "" : r.output;
+}
+
+}  // namespace
+
+TEST(TablePages, TheExampleProjectGivesEveryTableItsFilesAndTheyLint) {
+    TempDir dir;
+    const std::string example = std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx";
+    const auto run = runCommand("cd " + shellQuote(dir.path) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" +
+                                shellQuote(dir / "config") + " " + shellQuote(DRAVONA_BINARY) + " --generate " +
+                                shellQuote(example) + " --output app --log gen.log");
+    ASSERT_EQ(run.status, 0) << run.output << readFile(dir / "gen.log");
+    const std::string app = dir / "app";
+    int tables = 0;
+    for (const auto& e : fs::directory_iterator(app)) {
+        const std::string file = e.path().filename().string();
+        if (file.size() < 9 || file.compare(file.size() - 9, 9, "_view.php") != 0) continue;
+        const std::string t = file.substr(0, file.size() - 9);
+        SCOPED_TRACE(t);
+        ++tables;
+        for (const std::string& rel : {t + "_view.php", t + "_autofill.php", "templates/" + t + "-ajax-cache.php"}) {
+            const auto lint = runCommand("php -l " + shellQuote(app + "/" + rel));
+            EXPECT_EQ(lint.status, 0) << rel << ": " << lint.output;
+        }
+        for (const char* kind : {"TV", "TVS", "DV", "DVP"})
+            EXPECT_TRUE(fs::exists(app + "/templates/" + t + "_template" + kind + ".html")) << kind;
+    }
+    EXPECT_EQ(tables, 8);
+    // one table per layout
+    EXPECT_NE(readFile(app + "/templates/suppliers_templateTV.html").find("<dl class=\"dl-horizontal no-caption\">"), std::string::npos);
+    EXPECT_NE(readFile(app + "/templates/shippers_templateTV.html").find("<div class=\"col-md-6\">"), std::string::npos);
+    EXPECT_EQ(readFile(app + "/templates/employees_templateTV.html").find("\t\t\t<div class=\"col-md-3\"><div id=\"employees-photo-"),
+              readFile(app + "/templates/employees_templateTV.html").find("\t\t\t<div class=\"col-md-3\">"));
+    const std::string categories = readFile(app + "/templates/categories_templateTV.html");
+    EXPECT_LT(categories.find("<div class=\"col-md-6\">\t\t\t\t<dl"), categories.find("<div class=\"col-md-6\"><div id=\"categories-picture-"));
+}
+
+TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
+    freshProject();
+    dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+    MyTable* parent = addTable("parent", "Parent's \\ \"table\"");
+    addKey(parent, "id");
+    addField(parent, "name", dtVarChar, 40, "Name");
+    MyField* pic = addField(parent, "pic", dtVarChar, 40, "Pic");
+    pic->pDetailImage = pic->pAllowImageUpload = pic->thumbDVFullsize = true;
+    pic->pUploadDirectory = "up'loads\\x";
+    MyTable* t = addTable("child", "It's <b>\\</b>");
+    addKey(t, "id");
+    t->RedirectAfterInsert = "child_view.php?SelectedID=#ID#&x='1'\\";
+    t->TVClasses = "a\"b' c";
+    t->DVClasses = "d\\";
+    MyField* amount = addField(t, "amount", dtDecimal, 10, "Amount's");
+    amount->ShowColumnSum = true;
+    amount->dataFormat = 1;
+    addLookup(t, "parent_id", "parent", "id", "name", "", "", false, "Parent's");
+    addLookup(t, "parent_name", "parent", "id", "name", "pic", "' . $x . \"", true, "Name");
+    addLookup(t, "parent_pic", "parent", "id", "pic", "", "", true, "Picture");
+
+    const std::string view = viewPageText(*t);
+    EXPECT_EQ(lintText("child_view.php", view), "");
+    EXPECT_NE(view.find("$x->RedirectAfterInsert = 'child_view.php?SelectedID=#ID#&x=\\'1\\'\\\\';"), std::string::npos) << view;
+    EXPECT_NE(view.find("$x->TableTitle = 'It\\'s <b>\\\\</b>';"), std::string::npos);
+    EXPECT_NE(view.find("$x->TVClasses = 'ab\\' c';"), std::string::npos);
+    EXPECT_NE(view.find("SELECT FORMAT(SUM(`child`.`amount`), 2) FROM"), std::string::npos);
+    const std::string autofill = autoFillText(*t);
+    EXPECT_EQ(lintText("child_autofill.php", autofill), "");
+    EXPECT_NE(autofill.find("$autofill_value($row, 'name') . '\\' . $x . \"' . $autofill_value($row, 'pic')"), std::string::npos)
+        << autofill;
+    EXPECT_NE(autofill.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
+    const std::string cache = ajaxCacheText(*t);
+    EXPECT_EQ(lintText("child-ajax-cache.php", cache), "");
+    EXPECT_NE(cache.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
+    // captions in the templates are HTML text; their character references stay as they are
+    parent->Caption = "Caf&#233; <i>";
+    t->Caption = "Caf&#233; <i>";
+    parent->addLinkToChildTable("child");
+    const std::string dv = DVTemplateText(*parent);
+    EXPECT_NE(dv.find("> Caf&#233; &lt;i&gt;</a>"), std::string::npos) << dv;
+}
+
+TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
+    freshProject();
+    MyTable* t = addTable("t");
+    MyField* a = addKey(t, "a");
+    a->pHidden = true;
+    a->ColumnWidth = 5;
+    addField(t, "b", dtVarChar, 10)->ColumnWidth = 6;
+    addField(t, "c", dtDateTime, 0)->ColumnWidth = 0;
+    MyTable* child = addTable("k", "Kids");
+    addKey(child, "id");
+    addLookup(child, "t_id", "t", "a", "b");
+    ParentChildrenSettings pcs = t->getParentChildrenSettings();
+    pcs.at(0).at(8) = "1";
+    t->setParentChildrenSettings(pcs);
+    t->defaultSortField = 3;
+    t->defaultSortDirection = "desc";
+
+    std::string view = viewPageText(*t);
+    EXPECT_EQ(a->ColumnWidth, 150);
+    EXPECT_NE(view.find("$x->ColWidth = [6, 150, 100, ];"), std::string::npos) << view;
+    EXPECT_NE(view.find("$x->ColCaption = ['b', 'c', 'Kids', ];"), std::string::npos);
+    EXPECT_NE(view.find("$x->ColFieldName = ['b', 'c', '%k.t_id%', ];"), std::string::npos);
+    EXPECT_NE(view.find("$x->ColNumber  = [2, 3, -1, ];"), std::string::npos);
+    EXPECT_NE(view.find("$x->DefaultSortField = '`t`.`c`';\n\t$x->DefaultSortDirection = 'desc';"), std::string::npos);
+    EXPECT_EQ(view.find("// column sums"), std::string::npos);
+    EXPECT_EQ(view.find("RedirectAfterInsert"), std::string::npos);
+    t->defaultSortField = 2;
+    EXPECT_NE(viewPageText(*t).find("$x->DefaultSortField = '2';"), std::string::npos);
+    t->defaultSortField = 0;
+    EXPECT_EQ(viewPageText(*t).find("DefaultSortField"), std::string::npos);
+}
+
+TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten) {
+    freshProject();
+    for (const char* name : {"a", "b", "c"}) {
+        MyTable* t = addTable(name);
+        addKey(t, "id");
+        addField(t, "title", dtVarChar, 40);
+    }
+    db->Tables.Item(2)->defaultSortField = 9;
+    TempDir out;
+    fs::create_directories(out / "templates");
+    GenFileList files;
+    for (const GenFileName& n : generatedFileNames(*db)) files.add(GenFile{n.fname, true});
+    GenerationLog log;
+    RunContext ctx(*db, out.path, files, log);
+    ctx.overwriteMode = 1;
+    DoView(ctx);
+    DoTemplates(ctx);
+    DoAutoFill(ctx);
+    DoAjaxCache(ctx);
+    EXPECT_TRUE(fs::exists(out / "a_view.php"));
+    EXPECT_FALSE(fs::exists(out / "b_view.php"));
+    EXPECT_TRUE(fs::exists(out / "c_view.php"));
+    EXPECT_TRUE(fs::exists(out / "b_autofill.php"));
+    EXPECT_EQ(log.counts().failed, 1);
+    bool named = false;
+    for (const auto& e : log.entries())
+        if (e.text.find("b_view.php") != std::string::npos && e.text.find("Failed") != std::string::npos &&
+            e.text.find("default sort field 9") != std::string::npos)
+            named = true;
+    EXPECT_TRUE(named);
+}
