@@ -6,6 +6,7 @@
 #include "base/TextEscaping.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
+#include "generators/tables/TVLayouts.h"
 #include "generators/tables/TableEscaping.h"
 #include "generators/tables/TablesLoop.h"
 #include "model/Generals.h"
@@ -42,25 +43,6 @@ std::string oneOrAdmin(bool on) { return on ? "1" : kAdminTest; }
 
 bool isSummed(const MyField& f) {
     return f.ParentTable.empty() && f.pDataType >= 1 && f.pDataType <= 8 && f.ShowColumnSum && !f.pHidden;
-}
-
-struct ChildColumn {
-    std::string child, lookup, caption;
-};
-
-std::vector<ChildColumn> childColumns(MyTable& t) {
-    std::vector<ChildColumn> out;
-    for (const auto& row : t.getParentChildrenSettings()) {
-        auto cell = [&](std::size_t i) { return i < row.size() ? row[i].value_or("") : std::string(); };
-        if (cell(0).empty()) continue;
-        if ((cell(7) == "0" && cell(8) == "0") || (cell(7).empty() && cell(8).empty())) continue;
-        MyTable* child = getTableByName(cell(0));
-        if (!child) continue;
-        MyField* lookup = child->getMainLookupFieldToParentTable(t.name);
-        if (!lookup) continue;
-        out.push_back({child->name, lookup->name, cell(3).empty() ? child->Caption : cell(3)});
-    }
-    return out;
 }
 
 std::string sortExpression(MyTable& t, MyField& f, int n) {
@@ -111,7 +93,7 @@ std::string optionLines(MyTable& t, const std::string& pk) {
     return s;
 }
 
-std::string columnSums(MyTable& t, const std::string& pk, const std::vector<ChildColumn>& children) {
+std::string columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children) {
     std::vector<std::string> sums;
     std::string cells;
     int next = 0;
@@ -134,7 +116,7 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Chil
         }
     }
     if (sums.empty()) return "";
-    for (const ChildColumn& c : children)
+    for (const TableViewChild& c : children)
         cells += "\t\t\t$sumRow .= '<td class=\"child-" + c.child + "-" + c.lookup + " child-records-info sum\"></td>';\n";
     return fillSlots(fixedText(TablesText("column-sums.php"), TextForm::PhpBody),
                      {{"TABLE", t.name}, {"PK", pk}, {"SUM_EXPRESSIONS", modeltext::join(sums, ", ")}, {"SUM_CELLS", cells}});
@@ -167,10 +149,10 @@ std::string viewPageText(MyTable& t) {
         qs.push_back(row[QueryQuickSearch]);
         if (!f.ParentTable.empty() && !f.AutoFill) filterers += "'" + f.name + "' => " + quoted(f.Caption) + ", ";
     }
-    const std::vector<ChildColumn> children = childColumns(t);
-    for (const ChildColumn& c : children) {
+    const std::vector<TableViewChild> children = tableViewChildren(t);
+    for (const TableViewChild& c : children) {
         widths.push_back("100");
-        captions.push_back(quoted(c.caption));
+        captions.push_back(quoted(c.description.empty() ? c.childCaption : c.description));
         names.push_back("'%" + c.child + "." + c.lookup + "%'");
         numbers.push_back("-1");
     }

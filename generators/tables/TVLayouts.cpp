@@ -63,21 +63,11 @@ std::vector<MyField*> visibleFields(const MyTable& t) {
     return out;
 }
 
-// The child tables whose count or add-new link the table view shows, in the order of the settings.
 std::vector<ChildEntry> childEntries(MyTable& t) {
     std::vector<ChildEntry> out;
-    const ParentChildrenSettings pcs = t.getParentChildrenSettings();
-    for (const auto& row : pcs) {
-        if (row.size() < 9) return {};
-        auto cell = [&](std::size_t i) { return row[i].value_or(""); };
-        if (cell(0).empty()) continue;
-        if ((cell(7) == "0" && cell(8) == "0") || (cell(7).empty() && cell(8).empty())) continue;
-        MyTable* child = getTableByName(cell(0));
-        if (!child) continue;
-        MyField* lookup = child->getMainLookupFieldToParentTable(t.name);
-        if (!lookup) continue;
-        const std::string text = unicode2html(cell(3));
-        out.push_back({child->name, lookup->name, htmlAttr(text), htmlText(text), cell(7) == "1", cell(8) == "1"});
+    for (const TableViewChild& c : tableViewChildren(t)) {
+        const std::string text = unicode2html(c.description);
+        out.push_back({c.child, c.lookup, htmlAttr(text), htmlText(text), c.count, c.addNew});
     }
     return out;
 }
@@ -222,6 +212,22 @@ std::string imageLayout(MyTable& t, bool selected, bool imageFirst) {
 }
 
 }  // namespace
+
+std::vector<TableViewChild> tableViewChildren(MyTable& t) {
+    std::vector<TableViewChild> out;
+    for (const auto& row : t.getParentChildrenSettings()) {
+        if (row.size() < 9) return {};
+        auto cell = [&](std::size_t i) { return row[i].value_or(""); };
+        if (cell(0).empty()) continue;
+        if ((cell(7) == "0" && cell(8) == "0") || (cell(7).empty() && cell(8).empty())) continue;
+        MyTable* child = getTableByName(cell(0));
+        if (!child) continue;
+        MyField* lookup = child->getMainLookupFieldToParentTable(t.name);
+        if (!lookup) continue;
+        out.push_back({child->name, lookup->name, cell(3), child->Caption, cell(7) == "1", cell(8) == "1"});
+    }
+    return out;
+}
 
 std::string TemplateHorizontal(MyTable& table, bool selected) {
     const std::string& T = table.name;

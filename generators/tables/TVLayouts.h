@@ -5,10 +5,22 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace dravona {
 
 class MyTable;
+
+// A child table that the table view gives a column (or a description-list item): a settings row
+// that names an existing child table with a lookup to this table and asks for the count of its
+// records or for adding them from the table view.
+struct TableViewChild {
+    std::string child, lookup;
+    std::string description;   // column 3 of the settings row, as stored
+    std::string childCaption;  // the child table's caption
+    bool count = false, addNew = false;
+};
+std::vector<TableViewChild> tableViewChildren(MyTable& table);
 
 using TVLayoutBuilder = std::function<std::string(MyTable& table, bool selected)>;
 

@@ -7,8 +7,8 @@ import path from 'node:path';
 import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, source, sql, startPhpServer, tempFolder, newDatabaseName } from './support/app.mjs';
-import { completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
+import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 const hostileCity = "Q'); alert(1); //</script><b>\"x\"</b>";
@@ -16,32 +16,10 @@ const hostileCity = "Q'); alert(1); //</script><b>\"x\"</b>";
 let app;
 before(async () => {
   if (skip) return;
-  const work = tempFolder('dravona-tables-');
-  const dir = path.join(work.dir, 'app');
-  const project = path.join(work.dir, 'orders.vnx');
-  fs.copyFileSync(path.join(source, 'installation/examples/orders.vnx'), project);
-  let server;
-  let dbName;
-  const close = async () => {
-    if (server) await server.stop();
-    if (dbName) sql(`DROP DATABASE IF EXISTS \`${dbName}\``);
-    work.remove();
-  };
-  try {
-    await generateProject(project, dir);
-    disableSetupCaptcha(dir);
-    server = await startPhpServer(dir);
-    const http = new HttpClient(server.url);
-    dbName = newDatabaseName();
-    await completeSetup(http, dbName);
-    assert.equal((await http.get('/lang.js.php')).status, 200); // membership and schema set up
-    sql(`INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France'), (3, 'Odd', '${hostileCity.replace(/'/g, "''")}', 'Nowhere')`, dbName);
-    sql("INSERT INTO orders (id, customer, order_date) VALUES (1, 1, '2026-01-02')", dbName);
-    app = { dir, dbName, http, server, close };
-  } catch (e) {
-    await close();
-    throw e;
-  }
+  app = await installedApp(path.join(source, 'installation/examples/orders.vnx'));
+  assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
+  sql(`INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France'), (3, 'Odd', '${hostileCity.replace(/'/g, "''")}', 'Nowhere')`, app.dbName);
+  sql("INSERT INTO orders (id, customer, order_date) VALUES (1, 1, '2026-01-02')", app.dbName);
 });
 after(async () => { await app?.close(); });
 
@@ -126,6 +104,66 @@ test('in Chromium the lookup cache answers the record\'s own lookup and auto-fil
     assert.deepEqual(requests.filter((p) => /_autofill/.test(p)), ['/orders_autofill.php']);
     assert.equal(await page.locator('#customer_city').innerHTML(), 'Paris&nbsp;');
     assert.equal(await page.locator('#customer_country').innerHTML(), 'France&nbsp;');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('in Chromium each layout\'s row templates draw the records in their layout', { skip }, async () => {
+  sql("INSERT INTO suppliers (id, company, contact, website) VALUES (1, 'Alpha', 'Ann', 'https://alpha.example'), (2, 'Beta', 'Bob', '')", app.dbName);
+  sql("INSERT INTO shippers (id, company, phone) VALUES (1, 'Speedy', '555-1'), (2, 'Slowpoke', '555-2')", app.dbName);
+  sql("INSERT INTO employees (id, last_name, first_name, title, photo) VALUES (1, 'Doe', 'Jane', 'Boss', 'jane.jpg')", app.dbName);
+  sql("INSERT INTO categories (id, name, description, picture) VALUES (1, 'Tea', 'Leaves', 'tea.png')", app.dbName);
+  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/template-rows-page.php'), path.join(app.dir, 'template-rows-page.php'));
+  const browser = await launchBrowser();
+  try {
+    await shareCookies(app.http, browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const open = async (table, selected = '') => {
+      await page.goto(`${app.server.url}/template-rows-page.php?t=${table}&SelectedID=${selected}`);
+      await page.waitForLoadState('load');
+    };
+    // the shape of every row: the class lists of the cells and of the record cell's children
+    const shape = () => page.evaluate(() => [...document.querySelectorAll('tbody tr')].map((tr) => ({
+      cells: [...tr.children].filter((c) => c.tagName == 'TD').map((td) => td.className),
+      parts: [...(tr.querySelector('td.row')?.children ?? [])].map((c) => c.className),
+    })));
+
+    await open('customers');
+    assert.deepEqual((await shape())[0].cells,
+      ['', 'customers-company rtl-left', 'customers-contact rtl-left', 'customers-email rtl-left', 'customers-phone rtl-left', 'customers-city rtl-left', 'customers-country rtl-left']);
+    assert.equal(await page.locator('#customers-company-1 a.record-link').innerText(), 'ACME');
+
+    await open('suppliers');
+    assert.deepEqual((await shape()).map((r) => r.parts), [
+      ['suppliers-company col-sm-12 h5 text-bold', 'col-sm-12'],
+      ['suppliers-company col-sm-12 h5 text-bold', 'col-sm-12'],
+    ]);
+    assert.equal(await page.locator('#suppliers-company-2').innerText(), 'Beta');
+    assert.equal(await page.locator('tr[data-id="1"] dl.no-caption dt').count(), 4, 'contact, phone, website, video: the title has none');
+    // the web link of a record without an address is emptied, the other one stays
+    assert.equal(await page.locator('#suppliers-website-2').innerHTML(), '');
+    assert.match(await page.locator('#suppliers-website-1').innerHTML(), /link\.php\?t=suppliers&amp;f=website&amp;i=1/);
+
+    await open('shippers');
+    assert.deepEqual((await shape())[0].parts, ['shippers-company col-sm-12 h5 text-bold', 'col-md-6', 'col-md-6']);
+
+    await open('employees');
+    assert.deepEqual((await shape())[0].parts, ['employees-last_name col-sm-12 h5 text-bold', 'col-md-3', 'col-md-9']);
+    assert.equal(await page.locator('td.row > .col-md-3 #employees-photo-1 img').count(), 1);
+
+    await open('categories');
+    assert.deepEqual((await shape())[0].parts, ['col-md-6', 'col-md-6']);
+    assert.equal(await page.locator('td.row > .col-md-6:last-child #categories-picture-1 img').count(), 1);
+
+    // the selected record: bold values, no links that select it
+    await open('suppliers', '1');
+    assert.equal(await page.locator('tr[data-id="1"] a.record-link').count(), 0);
+    assert.match(await page.locator('#suppliers-contact-1').getAttribute('class'), /text-bold/);
+    assert.equal(await page.locator('tr[data-id="2"] a.record-link').count() > 0, true);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

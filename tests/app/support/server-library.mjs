@@ -81,13 +81,15 @@ export function tableNames(dbName) {
   return sql('SHOW TABLES', dbName).map((r) => r[0]);
 }
 
-// A generated application of the fixture project, set up on a new database and served:
+// A generated application of the fixture project (a name in tests/fixtures/app, or the path of a
+// .vnx file), set up on a new database and served:
 // { dir, dbName, http (signed in as the administrator), server, close }.
 export async function installedApp(fixtureName) {
   const work = tempFolder('dravona-server-library-');
   const dir = path.join(work.dir, 'app');
-  const project = path.join(work.dir, `${fixtureName}.vnx`);
-  fs.copyFileSync(path.join(fixtures, `${fixtureName}.vnx`), project);
+  const source = fixtureName.endsWith('.vnx') ? fixtureName : path.join(fixtures, `${fixtureName}.vnx`);
+  const project = path.join(work.dir, path.basename(source));
+  fs.copyFileSync(source, project);
   let server;
   let dbName;
   const close = async () => {
