@@ -169,3 +169,43 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
     await browser.close();
   }
 });
+
+test('in Chromium an order\'s detail view shows a block for every field, and its print preview of two orders keeps their elements apart', { skip }, async () => {
+  sql("INSERT INTO orders (id, customer, order_date, freight) VALUES (2, 2, '2026-02-03', 12.5)", app.dbName);
+  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-form-page.php'), path.join(app.dir, 'record-form-page.php'));
+  const browser = await launchBrowser();
+  try {
+    await shareCookies(app.http, browser.context);
+    const page = await browser.context.newPage();
+    await page.goto(`${app.server.url}/record-form-page.php?t=orders&SelectedID=1`);
+    await page.waitForLoadState('load');
+    const groups = await page.evaluate(() => [...document.querySelectorAll('#orders_dv_form .form-group')].map((g) => g.className));
+    assert.deepEqual(groups, ['id', 'customer', 'customer_city', 'customer_country', 'employee', 'approved_by', 'order_date',
+      'required_date', 'shipped_date', 'ship_via', 'freight', 'ship_address'].map((f) => `form-group orders-${f}`));
+    // the template's own comments and the blank lines never reach the page
+    assert.doesNotMatch(await page.content(), /Field: Customer/);
+    assert.equal(await page.locator('#orders_dv_container').isVisible(), true, 'the form is revealed');
+    assert.equal(await page.locator('#orders_dv_container-loading').isVisible(), false);
+    assert.equal(await page.locator('.orders-order_date label .text-danger').count(), 1, 'a required field is marked');
+    assert.equal(await page.locator('#freight').getAttribute('onchange'), "Dravona.Validation.decimal('freight', 10, 2)");
+
+    await page.goto(`${app.server.url}/record-form-page.php?t=orders&dvprint=1&SelectedID=1,2`);
+    await page.waitForLoadState('load');
+    const suffixes = await page.locator('.record-suffix').evaluateAll((s) => s.map((e) => e.dataset.rnd1));
+    assert.equal(suffixes.length, 2);
+    assert.notEqual(suffixes[0], suffixes[1]);
+    for (const rnd of suffixes) {
+      assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
+      assert.equal(await page.locator(`#customer${rnd}`).count(), 1);
+    }
+    // each record's cache fills its own auto-fill elements
+    for (const [i, rnd] of suffixes.entries()) {
+      await page.evaluate(([r, id]) => { $j.get('orders_autofill.php', { rnd1: r, mfk: 'customer', id }); }, [rnd, String(i + 1)]);
+    }
+    await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes, { timeout: 5000 });
+    assert.equal(await page.locator(`#customer_city${suffixes[0]}`).innerText(), 'Berlin');
+    assert.equal(await page.locator(`#customer_city${suffixes[1]}`).innerText(), 'Paris');
+  } finally {
+    await browser.close();
+  }
+});
