@@ -24,6 +24,27 @@ MyField& imageSource(const MyField& g) {
     return *pf;
 }
 
+// PHP expression of the HTML that shows the parent's image for auto-fill field `g`, given the PHP
+// expression of the image's file name. Without a file, a full-size or zoomable image shows the
+// placeholder photo (`zoomPlaceholderIsPhoto`) or, for zoom in the endpoint, the thumbnail
+// endpoint's placeholder.
+std::string parentImageHtml(const MyTable& t, const MyField& g, const std::string& file, bool zoomPlaceholderIsPhoto) {
+    const MyField& pf = imageSource(g);
+    const std::string& P = g.ParentTable;
+    const std::string full = "html_attr(getUploadDir(" + quoted(pf.pUploadDirectory) + ") . " + file + ")";
+    const std::string thumb = "'<img src=\"thumbnail.php?i=' . urlencode(" + file + ") . '&t=" + P + "&f=" + pf.name +
+                              "&v=dv\" class=\"img-thumbnail\">'";
+    const std::string photo = "'<img src=\"photo.gif\" class=\"img-thumbnail\">'";
+    if (pf.thumbDVFullsize)
+        return "(strlen(" + file + ") > 0 ? '<img src=\"' . " + full +
+               " . '\" class=\"img-responsive img-thumbnail\" style=\"max-width:100%; height:auto;\">&nbsp;' : " + photo + ")";
+    if (pf.thumbDVZoom)
+        return "(strlen(" + file + ") > 0 ? '<a href=\"' . " + full + " . '\" data-lightbox=\"" + t.name + "_dv\">' . " + thumb +
+               " . '</a>' : " +
+               (zoomPlaceholderIsPhoto ? photo : "'<img src=\"thumbnail.php?i=&t=" + P + "&f=" + pf.name + "&v=dv\" class=\"img-thumbnail\">'") + ")";
+    return thumb;
+}
+
 // PHP expression (over `$row` and `$autofill_value`) of the HTML that auto-fill field `g` shows.
 std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     const std::string& P = g.ParentTable;
@@ -40,18 +61,7 @@ std::string autoFillDisplay(const MyTable& t, const MyField& g) {
         return "'<a id=\"" + g.name + "Link\" href=\"" + href + "\" target=\"_blank\">' . " + oneLine + " . '</a>&nbsp;'";
     if (!g.lookup_can_be_image()) return oneLine + " . '&nbsp;'";
 
-    const MyField& pf = imageSource(g);
-    const std::string file = v(pf.name);
-    const std::string full = "html_attr(getUploadDir(" + quoted(pf.pUploadDirectory) + ") . " + file + ")";
-    const std::string thumb = "'<img src=\"thumbnail.php?i=' . urlencode(" + file + ") . '&t=" + P + "&f=" + pf.name +
-                              "&v=dv\" class=\"img-thumbnail\">'";
-    if (pf.thumbDVFullsize)
-        return "(strlen(" + file + ") > 0 ? '<img src=\"' . " + full +
-               " . '\" class=\"img-responsive img-thumbnail\" style=\"max-width:100%; height:auto;\">&nbsp;' : '<img src=\"photo.gif\" class=\"img-thumbnail\">')";
-    if (pf.thumbDVZoom)
-        return "(strlen(" + file + ") > 0 ? '<a href=\"' . " + full + " . '\" data-lightbox=\"" + t.name + "_dv\">' . " + thumb +
-               " . '</a>' : '<img src=\"thumbnail.php?i=&t=" + P + "&f=" + pf.name + "&v=dv\" class=\"img-thumbnail\">')";
-    return thumb;
+    return parentImageHtml(t, g, v(imageSource(g).name), false);
 }
 
 }  // namespace
@@ -89,21 +99,7 @@ std::string ajaxCacheText(MyTable& t) {
         } else if (!f.lookup_can_be_image()) {
             value = "$cacheJson(" + j + ")";
         } else {
-            const MyField& pf = imageSource(f);
-            const std::string file = "(string) (" + j + ")";
-            const std::string full = "html_attr(getUploadDir(" + quoted(pf.pUploadDirectory) + ") . " + file + ")";
-            const std::string thumb = "'<img src=\"thumbnail.php?i=' . urlencode(" + file + ") . '&t=" + f.ParentTable + "&f=" + pf.name +
-                                      "&v=dv\" class=\"img-thumbnail\">'";
-            std::string html;
-            if (pf.thumbDVFullsize)
-                html = "strlen(" + file + ") > 0 ? '<img src=\"' . " + full +
-                       " . '\" class=\"img-responsive img-thumbnail\" style=\"max-width:100%; height:auto;\">&nbsp;' : '<img src=\"photo.gif\" class=\"img-thumbnail\">'";
-            else if (pf.thumbDVZoom)
-                html = "strlen(" + file + ") > 0 ? '<a href=\"' . " + full + " . '\" data-lightbox=\"" + t.name + "_dv\">' . " + thumb +
-                       " . '</a>' : '<img src=\"photo.gif\" class=\"img-thumbnail\">'";
-            else
-                html = thumb;
-            value = "$cacheJson(" + html + ")";
+            value = "$cacheJson(" + parentImageHtml(t, f, "(string) (" + j + ")", true) + ")";
         }
         data += "\t\t\t" + F + ": <?php echo " + value + "; ?>,\n";
 

@@ -49,22 +49,4 @@ std::string htmlText(const std::string& text) { return htmlEscape(text, false); 
 
 std::string htmlAttr(const std::string& text) { return htmlEscape(text, true); }
 
-std::string jsQuoted(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '"': out += "\\x22"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '<': out += "\\x3C"; break;
-            case '>': out += "\\x3E"; break;
-            case '&': out += "\\x26"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace dravona::tables

@@ -16,8 +16,4 @@ std::string htmlText(const std::string& text);
 // A double-quoted HTML attribute value: as htmlText, and both quote characters as references.
 std::string htmlAttr(const std::string& text);
 
-// The body of a JavaScript single-quoted string inside an HTML script element: backslash, quotes,
-// line ends and "<" escaped, so that the text can neither end the string nor the element.
-std::string jsQuoted(const std::string& text);
-
 }  // namespace dravona::tables
