@@ -8,6 +8,7 @@
 #include <string>
 
 #include "generators/tables/DVFieldBlocks.h"
+#include "generators/tables/DoTemplates.h"
 #include "generators/tables/TVLayouts.h"
 #include "model/TVTemplates.h"
 #include "project_test_support.h"
@@ -403,4 +404,119 @@ TEST(DVFieldBlocks, MinAndMaxUnderACommaDecimalLocale) {
     EXPECT_NE(wi.find(" onchange=\"Dravona.Validation.float('w', -1.5, 2250.25)\""), std::string::npos) << wi;
     EXPECT_NE(ni.find(" onchange=\"Dravona.Validation.integer('n', -128, 127)\""), std::string::npos) << ni;
     EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.decimal('p', 10, 2)\""), std::string::npos) << pi;
+}
+
+namespace {
+
+bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+}  // namespace
+
+TEST(DetailViewTemplate, ChildLinksFocusFloatingAndUniqueFields) {
+    freshProject();
+    MyTable* t = addTable("t");
+    t->enableDVABFloating = false;
+    addKey(t, "id");
+    MyField* code = addField(t, "code", dtVarChar, 10, "Code");
+    code->pUnique = true;
+    addField(t, "name", dtVarChar, 40, "Name");
+
+    // a table that no other table looks up
+    std::string dv = DVTemplateText(*t);
+    EXPECT_FALSE(has(dv, "dv-form-toggle"));
+    EXPECT_FALSE(has(dv, "_hclink"));
+    EXPECT_TRUE(has(dv, "\t<div class=\"row\" id=\"t_dv_form_container\">\n\t\t<!-- form inputs -->"));
+    EXPECT_FALSE(has(dv, "parent-children.php"));
+    EXPECT_FALSE(has(dv, "enable_dvab_floating"));
+    EXPECT_TRUE(has(dv, "\n\t\t\t$j('#t_dv_container-loading').addClass('hidden');\n\t\t\t$j('#t_dv_container').removeClass('hidden');\n"
+                        "\t\t\tif(!$j('.table_view').length || $j('[name=SelectedID]').val().length) Dravona.focusFormElement('t', 'code');\n"));
+    EXPECT_TRUE(has(dv, "\t\tvar tUniqueFields = [\n\t\t\t'code',\n\t\t];\n\t</script>"));
+
+    // a child table, linked from the detail view; a hidden lookup keeps its value in the form
+    MyTable* c = addTable("c", "Kids");
+    addKey(c, "id");
+    addLookup(c, "t_id", "t", "id", "name");
+    MyField* hidden = addLookup(t, "other", "c", "id", "id");
+    hidden->pHideInDetailView = true;
+    t->addLinkToChildTable("c");
+    t->enableDVABFloating = true;
+    t->autofocusField = "0";
+    dv = DVTemplateText(*t);
+    EXPECT_TRUE(has(dv, "id=\"c_link\"><img src=\"table.gif\"> Kids</a>"));
+    EXPECT_TRUE(has(dv, "href=\"c_view.php?filterer_t_id=<%%URLVALUE(id)%%>&<%%EMBEDDED%%>\""));
+    EXPECT_TRUE(has(dv, "<input type=\"hidden\" id=\"c_hclink\""));
+    EXPECT_TRUE(has(dv, "\t<div class=\"row collapse in\" id=\"t_dv_form_container\">\n\t\t<hr class=\"hidden-xs hidden-sm dv-form-top-border\">"));
+    EXPECT_TRUE(has(dv, "\t<input type=\"hidden\" name=\"other\" value=\"<%%VALUE(other)%%>\">\n"));
+    EXPECT_TRUE(has(dv, "<div id=\"t-children\" class=\"children-tabs\">"));
+    EXPECT_TRUE(has(dv, "enable_dvab_floating();"));
+    EXPECT_FALSE(has(dv, "focusFormElement"));
+    EXPECT_EQ(dv.find("<%%VALUE(id)%%>'"), std::string::npos) << "no record value inside a script string";
+
+    // the links of children switched off: hidden inputs and the border stay, the row does not collapse
+    t->removeLinkToChildTable("c");
+    dv = DVTemplateText(*t);
+    EXPECT_TRUE(has(dv, "\t<div class=\"row\" id=\"t_dv_form_container\">\n\t\t<hr class=\"hidden-xs"));
+    EXPECT_TRUE(has(dv, "c_hclink"));
+    EXPECT_FALSE(has(dv, "dv-form-toggle"));
+
+    // a read-only form: revealed at six tabs, no focus
+    for (MyField& f : t->Fields) f.pReadOnly = true;
+    t->autofocusField = "";
+    dv = DVTemplateText(*t);
+    EXPECT_TRUE(has(dv, "\n\t\t\t\t\t\t$j('#t_dv_container-loading').addClass('hidden');"));
+    EXPECT_FALSE(has(dv, "focusFormElement"));
+}
+
+TEST(DetailViewTemplate, TwentyVisibleFieldsFloatTheButtonsAndARichTextFieldGetsItsEditor) {
+    freshProject();
+    MyTable* t = addTable("t");
+    t->enableDVABFloating = false;
+    addKey(t, "id");
+    for (int i = 1; i < 19; ++i) addField(t, "f" + std::to_string(i), dtVarChar, 10);
+    MyField* notes = addField(t, "notes", dtText, 0);
+    notes->pHTMLarea = true;
+    EXPECT_TRUE(has(DVTemplateText(*t), "enable_dvab_floating();"));
+    EXPECT_TRUE(has(DVTemplateText(*t), "if($j('textarea#notes').length) new nicEditor({ fullPanel : true }).panelInstance('notes');"));
+    EXPECT_TRUE(has(DVTemplateText(*t), "Dravona.detectContentEditableChanges();"));
+    notes->pHideInDetailView = true;
+    EXPECT_FALSE(has(DVTemplateText(*t), "enable_dvab_floating();"));
+    EXPECT_FALSE(has(DVTemplateText(*t), "nicEditor"));
+}
+
+TEST(PrintableTemplate, ValueCellsByFieldKind) {
+    freshProject();
+    MyTable* p = addTable("p");
+    addKey(p, "id");
+    addField(p, "name", dtVarChar, 40);
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    MyField* site = addField(t, "site", dtVarChar, 100, "Site");
+    site->pLinkBehavior = 2;
+    site->pLinkDisplay = 2;
+    MyField* vid = addField(t, "vid", dtVarChar, 100);
+    vid->embed = "youtube";
+    vid->embedDVWidth = 300;
+    MyField* map = addField(t, "map", dtVarChar, 100);
+    map->embed = "googlemap_auto_pinpoint_on_insert";
+    map->embedDVWidth = 300;
+    map->embedDVHeight = 200;
+    addLookup(t, "pid", "p", "id", "name")->pReadOnly = true;
+    addLookup(t, "pname", "p", "id", "name", "", "", true);
+    MyField* pic = addField(t, "pic", dtVarChar, 40);
+    pic->pDetailImage = pic->thumbDVZoom = true;
+    addField(t, "gone", dtVarChar, 10)->pHideInDetailView = true;
+
+    const std::string dvp = DVPTemplateText(*t);
+    EXPECT_TRUE(has(dvp, "<a id=\"site-link<%%RND1%%>\" data-link-value=\"<%%HTML_ATTR(site)%%>\" href=\"link.php?t=t&f=site&i=<%%URLVALUE(id)%%>\" target=\"_blank\"></a><script>"));
+    EXPECT_TRUE(has(dvp, "<img src=\"<%%YOUTUBETHUMB(vid)%%>\" style=\"max-width: 300px; \">"));
+    EXPECT_TRUE(has(dvp, "<img src=\"<%%GOOGLEMAPTHUMBPINPOINT(map)%%>\" style=\"width: 100%; max-width: fit-content; height: 200px; \">"));
+    EXPECT_TRUE(has(dvp, "<span id=\"pid-readonly<%%RND1%%>\"><%%COMBOTEXT(pid)%%></span>"));
+    EXPECT_TRUE(has(dvp, "<span id=\"pname<%%RND1%%>\"></span>"));
+    EXPECT_TRUE(has(dvp, "<img id=\"picImg<%%RND1%%>\" src=\"thumbnail.php?t=t&f=pic&i=<%%URLVALUE(pic)%%>&v=dv\""));
+    EXPECT_TRUE(has(dvp, "data-full=\"<%%BASE_UPLOAD_PATH%%><%%HTML_ATTR(pic)%%>\""));
+    EXPECT_FALSE(has(dvp, "gone"));
+    EXPECT_FALSE(has(dvp, "child records"));
+    // no record value is written into a script
+    for (std::size_t s = dvp.find("<script>"); s != std::string::npos; s = dvp.find("<script>", s + 1))
+        EXPECT_FALSE(has(dvp.substr(s, dvp.find("</script>", s) - s), "VALUE(")) << dvp.substr(s, 200);
 }
