@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "generation/CommandLine.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generation/RunContext.h"
@@ -68,6 +69,25 @@ TEST(TablePages, TheExampleProjectGivesEveryTableItsFilesAndTheyLint) {
               readFile(app + "/templates/employees_templateTV.html").find("\t\t\t<div class=\"col-md-3\">"));
     const std::string categories = readFile(app + "/templates/categories_templateTV.html");
     EXPECT_LT(categories.find("<div class=\"col-md-6\">\t\t\t\t<dl"), categories.find("<div class=\"col-md-6\"><div id=\"categories-picture-"));
+}
+
+// The example project with the orders table sorted by a field it does not have: the check refuses
+// the project, says why, and the unattended run ends with the check's status.
+TEST(TablePages, ADefaultSortFieldBeyondTheFieldsIsRefusedByTheCheck) {
+    TempDir dir;
+    std::string project = readFile(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx");
+    const std::string from = "<defaultSortField>3</defaultSortField>";
+    ASSERT_NE(project.find(from), std::string::npos);
+    project.replace(project.find(from), from.size(), "<defaultSortField>40</defaultSortField>");
+    writeFile(dir / "orders.vnx", project);
+    const auto run = runCommand("cd " + shellQuote(dir.path) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" +
+                                shellQuote(dir / "config") + " " + shellQuote(DRAVONA_BINARY) +
+                                " --generate orders.vnx --output app --log gen.log");
+    EXPECT_EQ(run.status, ExitCheckFailed) << run.output;
+    EXPECT_NE(readFile(dir / "gen.log").find("Table 'orders' is sorted by default by field number 40, but it has 12 fields."),
+              std::string::npos)
+        << readFile(dir / "gen.log");
+    EXPECT_FALSE(fs::exists(dir / "app/orders_view.php"));
 }
 
 TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
