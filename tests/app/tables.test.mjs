@@ -209,3 +209,41 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     await browser.close();
   }
 });
+
+test('a table page configures its data list from the project and adds the column sums', { skip }, async () => {
+  for (const table of ['products', 'suppliers'])
+    fs.copyFileSync(path.join(source, 'tests/fixtures/tables/standin_dml.php'), path.join(app.dir, `${table}_dml.php`));
+  sql("INSERT IGNORE INTO categories (id, name) VALUES (1, 'Tea')", app.dbName);
+  sql("INSERT INTO products (id, name, category, unit_price) VALUES (1, 'Green', 1, 2.5), (2, 'Black', 1, 1000)", app.dbName);
+  const members = (text) => JSON.parse(text.match(/<script type="application\/json" id="datalist-members">(.*?)<\/script>/s)[1]);
+
+  const r = await app.http.get('/products_view.php');
+  assert.equal(r.status, 200, r.text.slice(0, 2000));
+  const m = members(r.text);
+  assert.equal(m.TableName, 'products');
+  assert.deepEqual(Object.values(m.QueryFieldsTV), ['id', 'name', 'supplier', 'category', 'category_picture', 'unit', 'unit_price', 'in_stock', 'discontinued']);
+  assert.deepEqual(m.ColNumber, [2, 3, 4, 5, 6, 7, 8, 9]);
+  assert.deepEqual(m.filterers, { supplier: 'Supplier', category: 'Category' });
+  assert.equal(m.PrimaryKey, '`products`.`id`');
+  assert.equal(m.Template, 'templates/products_templateTV.html');
+  assert.equal(m.ShowTableHeader, 1);
+  assert.equal(m.AllowCSV, 1);
+  // the sum row replaces the end marker: the price through its data format, on MariaDB
+  assert.match(r.text, /<tr class="success sum"><th class="text-center sum">&sum;<\/th>/);
+  assert.match(r.text, /<td class="products-unit_price text-right sum locale-float">\$1,002\.50<\/td>/);
+  assert.doesNotMatch(r.text, /<!-- tv data (below|above) -->/);
+
+  // printing selected records sums only those; a selection of empty keys sums nothing
+  const printed = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '1' });
+  assert.match(printed.text, /locale-float">\$2\.50<\/td>/);
+  assert.doesNotMatch(printed.text, /&sum;/);
+  const none = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '' });
+  assert.match(none.text, /<td class="products-unit_price text-right sum locale-float"><\/td>/);
+
+  const vertical = members((await app.http.get('/suppliers_view.php')).text);
+  assert.equal(vertical.ShowTableHeader, 0);
+  assert.equal(vertical.TableTitle, 'Suppliers');
+
+  const guest = new HttpClient(app.server.url);
+  assert.doesNotMatch((await guest.get('/products_view.php')).text, /datalist-members/);
+});
