@@ -2,17 +2,16 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/pages/DataListPending.h"
+#include "generators/TextSlots.h"
 #include "project/FileWriter.h"
 
 namespace dravona {
 
+std::string dataListText() { return fixedText("generators/pages/text/datalist/datalist.php", true); }
+
 void DoDataListPhp() {
-    // Nothing to write while the program has no data list class.
-    const std::optional<std::string> text = dataListClassText();
-    if (!text) return;
     generationLog().add("Generating datalist.php ...");
-    SaveFile(Folder + "/datalist.php", "datalist.php", *text, true);
+    SaveFile(Folder + "/datalist.php", "datalist.php", dataListText(), true);
 }
 
 }  // namespace dravona
