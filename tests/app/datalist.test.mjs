@@ -444,6 +444,12 @@ test('printing: ticked records in the table view, their detail views, and the li
   assert.deepEqual(numericIds(printTV.text), all, 'a print preview is not paged');
   assert.equal(hidden(printTV.text, 'RecordsPerPage'), '5', 'the page size of the member travels on');
 
+  // the printable detail view of the selected record alone
+  const one = await view(members.admin, { SelectedID: '5', dvprint_x: '1' });
+  assert.equal(one.headers.get('x-standin-content-type'), 'print-detailview');
+  assert.deepEqual([...one.text.matchAll(/class="standin-dv (\w+)" data-record="([^"]*)"/g)].map((m) => [m[1], m[2]]), [['printable', '5']]);
+  assert.equal(tableBody(one.text), null);
+
   const cases = [
     // ticked records, printed detail views
     [[3, 1, 2], ['3', '1', '2']],
@@ -589,6 +595,10 @@ test('values, keys and request texts are escaped for where they stand: no script
     await visit('dl_notes', { SearchString: 'plain' });
     await visit('dl_notes', { 'FilterField[1]': '2', 'FilterOperator[1]': 'not-equal-to', 'FilterValue[1]': hostile, SaveFilter_x: '1' });
     await visit('dl_notes', { SelectedID: hostile, Embedded: '1', 'record-added-ok': '1' });
+    const added = await send(app.http, 'GET', '/dl_notes_view.php', [['SelectedID', hostile], ['Embedded', '1'], ['record-added-ok', '1']]);
+    assert.ok(added.text.includes("Dravona.localStorage.setItem(Dravona.currentTableName() + '_last_added_id', "
+      + '"\\u0022\\u003C\\/script\\u003E\\u003Cscript\\u003Ewindow.__xss=7\\u003C\\/script\\u003E\\u003Cimg src=x onerror=window.__xss=8\\u003E");'),
+      'the added key reaches the script as JSON that cannot end it');
     await visit('orders', { SortField: hostile, SortDirection: hostile, DisplayRecords: hostile, RecordsPerPage: hostile, FirstRecord: hostile });
     assert.deepEqual(dialogs, []);
   } finally {
