@@ -4,8 +4,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { HttpClient, newDatabaseName, source, sql, startPhpServer, tempFolder } from './app.mjs';
-import { completeSetup, disableSetupCaptcha, generateProject } from './server-library.mjs';
+import { HttpClient, source, sql } from './app.mjs';
+import { installedApp } from './server-library.mjs';
 
 export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
 export const standIns = path.join(source, 'tests/fixtures/datalist');
@@ -14,30 +14,18 @@ export const standIns = path.join(source, 'tests/fixtures/datalist');
 // page as <table>_view.php for each of `tables` (with its row template when the fixtures hold one).
 // Returns { dir, dbName, server, http (signed in as the administrator), rows(sql), close }.
 export async function dataListApp(tables = ['orders']) {
-  const work = tempFolder('dravona-datalist-');
-  const dir = path.join(work.dir, 'app');
-  let server;
-  let dbName;
-  const close = async () => {
-    if (server) await server.stop();
-    if (dbName) sql(`DROP DATABASE IF EXISTS \`${dbName}\``);
-    work.remove();
-  };
+  const app = await installedApp('orders', {
+    projectFile: exampleProject,
+    prepare: (dir) => { for (const table of tables) installStandIn(dir, table); },
+  });
   try {
-    await generateProject(exampleProject, dir);
-    disableSetupCaptcha(dir);
-    for (const table of tables) installStandIn(dir, table);
-    server = await startPhpServer(dir);
-    const http = new HttpClient(server.url);
-    dbName = newDatabaseName('dravona_dl');
-    await completeSetup(http, dbName);
     // the first signed-in request sets up the membership tables
-    await http.get('/lang.js.php');
-    return { dir, dbName, server, http, rows: (statement) => sql(statement, dbName), close };
+    await app.http.get('/lang.js.php');
   } catch (e) {
-    await close();
+    await app.close();
     throw e;
   }
+  return { ...app, rows: (statement) => sql(statement, app.dbName) };
 }
 
 export function installStandIn(dir, table) {
