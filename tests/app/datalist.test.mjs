@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source } from './support/app.mjs';
-import { dataListApp, installStandIn, send, setOptions, signIn, takeErrors } from './support/datalist-app.mjs';
+import { dataListApp, send, setOptions, signIn, takeErrors } from './support/datalist-app.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 const contract = JSON.parse(fs.readFileSync(path.join(source, 'generators/markup/text/table-page.json'), 'utf8'));
@@ -121,6 +121,16 @@ async function view(client, params = {}, { method = 'GET', table = 'orders', hea
 
 const byId = { SortField: '1', SortDirection: 'asc' };
 
+// Runs `fn` with the stand-in page's members changed as `options` say, then puts them back.
+async function withOptions(options, fn) {
+  setOptions(app.dir, options);
+  try {
+    return await fn();
+  } finally {
+    setOptions(app.dir);
+  }
+}
+
 // ---- view levels ------------------------------------------------------------------------------------
 test('each view level lists exactly the records it allows, and the records-to-display choice narrows it', { skip }, async () => {
   const cases = [
@@ -183,9 +193,7 @@ test('sorting by one and by several columns, in both directions', { skip }, asyn
   // a child-records column never sorts
   assert.match(asc.text, /<th class="child-order_details-order_id child-records-info" data-table="order_details" data-lookup-field="order_id">Details <button/);
   // sorting switched off: the request's sort is not applied
-  setOptions(app.dir, { orders: { AllowSorting: 0 } });
-  const unsorted = await view(members.admin, { RecordsPerPage: '50', SortField: '6', SortDirection: 'desc' });
-  setOptions(app.dir);
+  const unsorted = await withOptions({ orders: { AllowSorting: 0 } }, () => view(members.admin, { RecordsPerPage: '50', SortField: '6', SortDirection: 'desc' }));
   assert.deepEqual(numericIds(unsorted.text), all);
   assert.doesNotMatch(unsorted.text, /class="TableHeader"/);
 });
@@ -199,6 +207,8 @@ test('quick search looks in the searchable columns only', { skip }, async () => 
     ['0', [10, 20]],
     ['%', all],
     ['nothing like this', []],
+    // the picture column's expression (an <img> tag around the address) is not searched
+    ['img src', []],
   ];
   for (const [text, expected] of cases) {
     const r = await view(members.admin, { ...byId, RecordsPerPage: '50', SearchString: text, Search_x: '1' });
@@ -372,12 +382,11 @@ test('insert and update need the form token, change the record and redirect with
     ['thanks.php', () => new RegExp(`^thanks\\.php\\?record-added-ok=\\d+${windowPiece.source}`)],
   ];
   for (const [target, expected] of redirects) {
-    setOptions(app.dir, { orders: { RedirectAfterInsert: target } });
-    const x = await send(members.admin, 'POST', '/orders_view.php', [['insert_x', '1'], ['csrf_token', csrf], ['customer', '3'], ['order_date', '2024-03-03'], ['ship_address', `to ${target}`]]);
+    const x = await withOptions({ orders: { RedirectAfterInsert: target } }, () => send(members.admin, 'POST', '/orders_view.php',
+      [['insert_x', '1'], ['csrf_token', csrf], ['customer', '3'], ['order_date', '2024-03-03'], ['ship_address', `to ${target}`]]));
     const [[id]] = app.rows(`SELECT \`id\` FROM \`orders\` WHERE \`ship_address\`=${q(`to ${target}`)}`);
     assert.match(x.location, expected(id), target);
   }
-  setOptions(app.dir);
 
   // a request that holds insert and delete inserts only
   const both = await send(members.admin, 'POST', '/orders_view.php', [['insert_x', '1'], ['delete_x', '1'], ['SelectedID', '1'], ['csrf_token', csrf], ['customer', '4'], ['order_date', '2024-03-04'], ['ship_address', 'Both']]);
@@ -501,9 +510,7 @@ test('CSV export: file name, byte-order mark, header line, cleaned values, only 
   const alice = await csv(members.alice, {});
   assert.equal(alice.bytes.subarray(3).toString('utf8').split('\n').length, 6);
   // a table without the export: a normal page
-  setOptions(app.dir, { orders: { AllowCSV: false } });
-  const off = await view(members.admin, { CSV_x: '1' });
-  setOptions(app.dir);
+  const off = await withOptions({ orders: { AllowCSV: false } }, () => view(members.admin, { CSV_x: '1' }));
   assert.match(off.headers.get('content-type'), /^text\/html/);
 });
 
@@ -657,9 +664,7 @@ test('the markup that the client script and the templates select is where the sh
   assert.doesNotMatch(html, /<%%/);
 });
 
-// a fresh install of the stand-in keeps the test independent of earlier cases that replaced it
 test('a page whose detail view has its own page: record selection, title and Add New', { skip }, async () => {
-  installStandIn(app.dir, 'orders');
   setOptions(app.dir, { orders: { SeparateDV: 1 } });
   try {
     const tv = await view(members.admin, byId);
