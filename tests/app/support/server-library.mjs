@@ -82,12 +82,14 @@ export function tableNames(dbName) {
 }
 
 // A generated application of the fixture project, set up on a new database and served:
-// { dir, dbName, http (signed in as the administrator), server, close }.
-export async function installedApp(fixtureName) {
+// { dir, dbName, http (signed in as the administrator), server, close }. Options: `projectFile`, a
+// project file to generate instead of the fixture; `prepare(dir)`, run on the generated folder
+// before it is served.
+export async function installedApp(fixtureName, { projectFile = path.join(fixtures, `${fixtureName}.vnx`), prepare } = {}) {
   const work = tempFolder('dravona-server-library-');
   const dir = path.join(work.dir, 'app');
-  const project = path.join(work.dir, `${fixtureName}.vnx`);
-  fs.copyFileSync(path.join(fixtures, `${fixtureName}.vnx`), project);
+  const project = path.join(work.dir, path.basename(projectFile));
+  fs.copyFileSync(projectFile, project);
   let server;
   let dbName;
   const close = async () => {
@@ -98,6 +100,7 @@ export async function installedApp(fixtureName) {
   try {
     await generateProject(project, dir);
     disableSetupCaptcha(dir);
+    if (prepare) prepare(dir);
     server = await startPhpServer(dir);
     const http = new HttpClient(server.url);
     dbName = newDatabaseName();
