@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 
 import {
   HttpClient, databaseExists, dbConfig, filesWithExtension, generateApp, launchBrowser, missingFiles,
-  newDatabaseName, phpLint, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+  newDatabaseName, phpLint, setupFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
 
 const here = import.meta.dirname;
@@ -132,6 +132,7 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   assert.equal(form.status, 200);
   assert.match(form.text, /<form[^>]+id="login-form"/);
   assert.match(form.text, /id="db_server" name="db_server"[^>]*value="localhost"/);
+  const csrf_token = await setupFormToken(http);
 
   const cases = [
     { what: 'good credentials', form: { ...goodDb(), db_name: dbName }, status: 200 },
@@ -140,20 +141,20 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
     { what: 'a port that is no number', form: { ...goodDb(), db_port: 'abc', db_name: dbName }, status: 406 },
   ];
   for (const c of cases) {
-    const r = await http.post('/setup.php?test=1', c.form);
+    const r = await http.post('/setup.php?test=1', { ...c.form, csrf_token });
     assert.equal(r.status, c.status, c.what);
   }
   assert.equal(databaseExists(dbName), false, 'the connection test creates no database');
 
   const errors = await http.post('/setup.php', {
-    ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'abc', confirmPassword: 'abd', submit: 'submit',
+    ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'abc', confirmPassword: 'abd', submit: 'submit', csrf_token,
   });
   assert.match(errors.text, /The following errors occurred/);
   assert.ok(!fs.existsSync(path.join(dir, 'config.php')), 'a form with errors writes no configuration');
 
   const save = await http.post('/setup.php', {
     ...goodDb(), db_name: dbName, username: 'Admin', email: 'admin@example.com',
-    password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit',
+    password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit', csrf_token,
   });
   assert.equal(save.status, 200);
   assert.match(save.text, /\?finish=1/);

@@ -105,8 +105,9 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
     pic->thumbTVHeight = 50;
     test::addField(t, "doc", dtVarChar, 40)->pAllowImageUpload = true;
     writeFile(app / "thumbnail.php", crLf(thumbnailPhpText(*db, true)));
-    writeFile(app / "fixture.json", "{}");
+    writeFile(app / "fixture.json", R"json({"tables": {"photos": [{"id": "1", "pic": "Photo_1.PNG"}]}})json");
     fs::copy_file(DRAVONA_INSTALLATION "/files/resources/images/app-icon-72.png", app / "images/Photo_1.PNG");
+    fs::copy_file(DRAVONA_INSTALLATION "/files/resources/images/app-icon-72.png", app / "images/Loose.PNG");
     const std::string fallback = readFile(app / "photo.gif");
 
     Answer first = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv");
@@ -134,12 +135,16 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
                           "i=photo.bmp&t=photos&f=pic&v=tv", "i=blank.gif&t=photos&f=pic&v=tv",
                           "i=Photo_1.PNG&t=photos&f=pic&v=TV", "i=Photo_1.PNG&t=other&f=pic&v=tv",
                           "i=Photo_1.PNG&t=photos&f=doc&v=tv", "t=photos&f=pic&v=tv", "i=missing.png&t=photos&f=pic&v=dv",
-                          "i[]=Photo_1.PNG&t=photos&f=pic&v=tv", "i=Photo_1.PNG&t[]=photos&f=pic&v=tv"}) {
+                          "i[]=Photo_1.PNG&t=photos&f=pic&v=tv", "i=Photo_1.PNG&t[]=photos&f=pic&v=tv",
+                          // pictures no record holds: a thumbnail, and a file that lies in the folder
+                          "i=Photo_1_tv.PNG&t=photos&f=pic&v=tv", "i=Loose.PNG&t=photos&f=pic&v=tv"}) {
         Answer a = get(std::string("thumbnail.php?") + q);
         EXPECT_EQ(a.status, 200) << q;
         EXPECT_TRUE(a.has("content-type: image/gif")) << q << a.headers;
         EXPECT_EQ(a.body, fallback) << q;
     }
+    EXPECT_FALSE(fs::exists(app / "images/Photo_1_tv_tv.PNG"));
+    EXPECT_FALSE(fs::exists(app / "images/Loose_tv.PNG"));
 
     // Without fields that have thumbnails every request gets an empty answer.
     writeFile(app / "thumbnail.php", crLf(thumbnailPhpText(*db, false)));

@@ -142,8 +142,8 @@ export class HttpClient {
     }
   }
 
-  async request(method, pathAndQuery, form) {
-    const headers = {};
+  async request(method, pathAndQuery, form, extraHeaders = {}) {
+    const headers = { ...extraHeaders };
     const cookie = this.cookieHeader();
     if (cookie) headers.cookie = cookie;
     let body;
@@ -157,8 +157,8 @@ export class HttpClient {
     return { status: response.status, headers: response.headers, location: response.headers.get('location'), text };
   }
 
-  get(p) { return this.request('GET', p); }
-  post(p, form) { return this.request('POST', p, form); }
+  get(p, headers) { return this.request('GET', p, undefined, headers); }
+  post(p, form, headers) { return this.request('POST', p, form, headers); }
 }
 
 // Headless Chromium with a fresh profile; returns { context, close }.
@@ -210,6 +210,7 @@ export function switchOffSetupCaptcha(dir) {
 // a signed-in session. Returns { dbName, username, password, email }; throws when the wizard does not
 // answer with its way to the finish page.
 export async function completeSetup(client, options = {}) {
+  const csrf = await setupFormToken(client);
   const setup = {
     dbName: options.dbName ?? newDatabaseName(),
     username: options.username ?? 'admin',
@@ -219,11 +220,20 @@ export async function completeSetup(client, options = {}) {
   const r = await client.post('/setup.php', {
     db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
     db_name: setup.dbName, username: setup.username, email: setup.email,
-    password: setup.password, confirmPassword: setup.password, submit: 'submit',
+    password: setup.password, confirmPassword: setup.password, submit: 'submit', csrf_token: csrf,
   });
   if (r.status !== 200 || !/\?finish=1/.test(r.text))
     throw new Error(`setup did not complete (status ${r.status}):\n${r.text.slice(0, 2000)}`);
   return setup;
+}
+
+// Opens the setup form in the session of `client` and returns the form's token against cross-site
+// requests, which the wizard's posts must carry.
+export async function setupFormToken(client) {
+  const r = await client.get('/setup.php?show-form=1');
+  const m = /name="csrf_token" value="([^"]+)"/.exec(r.text);
+  if (!m) throw new Error(`the setup form carries no token (status ${r.status}):\n${r.text.slice(0, 2000)}`);
+  return m[1];
 }
 
 // Hands the cookies of an HttpClient (e.g. a session signed in by completeSetup) to a browser context.

@@ -9,7 +9,9 @@ import net from 'node:net';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { HttpClient, dbConfig, fixtures, newDatabaseName, sql, startPhpServer, tempFolder } from './app.mjs';
+import {
+  HttpClient, dbConfig, fixtures, newDatabaseName, setupFormToken, sql, startPhpServer, tempFolder,
+} from './app.mjs';
 
 const execFileAsync = promisify(execFile);
 
@@ -64,10 +66,11 @@ export const admin = { username: 'admin', email: 'admin@example.com', password: 
 // Completes the wizard over HTTP with a new database; the client is then signed in as the
 // administrator. Returns the database's name.
 export async function completeSetup(http, dbName = newDatabaseName()) {
+  const csrf = await setupFormToken(http);
   const r = await http.post('/setup.php', {
     db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
     db_name: dbName, username: admin.username, email: admin.email, password: admin.password,
-    confirmPassword: admin.password, submit: 'submit',
+    confirmPassword: admin.password, submit: 'submit', csrf_token: csrf,
   });
   if (r.status !== 200 || !/\?finish=1/.test(r.text)) throw new Error(`set-up failed (${r.status}): ${r.text.slice(0, 2000)}`);
   return dbName;
