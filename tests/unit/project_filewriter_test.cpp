@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <vector>
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
@@ -150,6 +156,63 @@ TEST_F(FileWriterTest, UnwritableTargetFailsAndKeepsTheOldFile) {
     }
     // Failures are never reported as skips, in any encoding.
     for (const auto& e : generationLog().entries()) EXPECT_EQ(e.text.find("Skipped"), std::string::npos);
+}
+
+namespace {
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, files of this process cannot grow beyond `bytes` (a write past the limit fails
+// with EFBIG instead of raising SIGXFSZ). The limit binds the superuser too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+}  // namespace
+
+// A replacement that fails keeps the old file whole and leaves no temporary file beside it. Each case
+// fails for every user, the superuser too.
+TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    // Where the file should be, a folder holding a file: the new file cannot take its place.
+    std::filesystem::create_directories(dir / "a/x.php");
+    writeFile(dir / "a/x.php/inner.txt", "old content");
+    genFiles.add({"a/x.php", true});
+    save("a/x.php", "new content");
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_EQ(readFile(dir / "a/x.php/inner.txt"), "old content");
+    EXPECT_EQ(namesIn(dir / "a"), std::vector<std::string>{"x.php"});
+    EXPECT_EQ(namesIn(dir / "a/x.php"), std::vector<std::string>{"inner.txt"});
+
+    // The new content cannot be written whole (the file size limit stops the write part way).
+    std::filesystem::create_directories(dir / "b");
+    writeFile(dir / "b/y.php", "old content");
+    genFiles.add({"b/y.php", true});
+    {
+        FileSizeLimit limit(16);
+        save("b/y.php", std::string(4096, 'n'));
+    }
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_EQ(readFile(dir / "b/y.php"), "old content");
+    EXPECT_EQ(namesIn(dir / "b"), std::vector<std::string>{"y.php"});
 }
 
 TEST_F(FileWriterTest, WithoutLogEntryNothingIsLogged) {
