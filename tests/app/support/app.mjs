@@ -76,6 +76,21 @@ export async function phpLint(file) {
   }
 }
 
+// `php -l` of many files, a few at a time: the files that fail, as [{ file, output }].
+export async function phpLintAll(files, parallel = Math.min(4, os.availableParallelism())) {
+  const failures = [];
+  let next = 0;
+  const worker = async () => {
+    while (next < files.length) {
+      const file = files[next++];
+      const lint = await phpLint(file);
+      if (!lint.ok) failures.push({ file, output: lint.output });
+    }
+  };
+  await Promise.all(Array.from({ length: parallel }, worker));
+  return failures.sort((a, b) => a.file.localeCompare(b.file));
+}
+
 export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
