@@ -15,6 +15,7 @@
 #include "generators/pages/DoLink.h"
 #include "generators/pages/DoThumbnail.h"
 #include "project_test_support.h"
+#include "support/PhpServer.h"
 #include "support/Shell.h"
 #include "support/ModelBuilders.h"
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using dravona::testing::freePort;
+using dravona::testing::PhpServer;
 
 struct Answer {
     int status = 0;
@@ -49,29 +50,12 @@ protected:
         fs::copy_file(DRAVONA_INSTALLATION "/files/photo.gif", app / "photo.gif");
         writeFile(app / "config.php", "<?php $secret = 'CONFIG-SECRET';");
 
-        port = freePort();
-        pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execlp("php", "php", "-d", "display_errors=1", "-d", "opcache.enable=0", "-S", ("127.0.0.1:" + std::to_string(port)).c_str(), "-t",
-                     app.path.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 100; ++i) {
-            if (runCommand("curl -s -o /dev/null http://127.0.0.1:" + std::to_string(port) + "/photo.gif").status == 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        FAIL() << "PHP's server did not start";
+        server = std::make_unique<PhpServer>(std::vector<std::string>{"-d", "display_errors=1", "-d", "opcache.enable=0"},
+                                             std::vector<std::string>{"-t", app.path});
+        port = server->port();
+        if (!server->running()) FAIL() << "PHP's server did not start";
     }
-    void TearDown() override {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+    void TearDown() override { server.reset(); }
 
     Answer get(const std::string& query, const std::string& extra = "") {
         const std::string body = app / ".body", headers = app / ".headers";
@@ -89,7 +73,7 @@ protected:
     }
 
     TempDir app;
-    pid_t pid = -1;
+    std::unique_ptr<PhpServer> server;
     int port = 0;
 };
 
