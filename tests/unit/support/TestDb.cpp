@@ -88,8 +88,9 @@ TestDb::~TestDb() {
     std::filesystem::remove(optionFile_);
 }
 
-std::string TestDb::run(const std::string& sql, const std::string& database) const {
+std::string TestDb::run(const std::string& sql, const std::string& database, bool exactBytes) const {
     std::string cmd = "mariadb --defaults-extra-file='" + optionFile_ + "' --batch --raw --skip-column-names";
+    if (exactBytes) cmd += " --binary-mode";
     if (!database.empty()) cmd += " --database='" + database + "'";
     std::string out, err;
     int status = runCommand(cmd, sql, out, err);
@@ -97,8 +98,8 @@ std::string TestDb::run(const std::string& sql, const std::string& database) con
     return out;
 }
 
-std::vector<std::string> TestDb::query(const std::string& sql) const {
-    std::string out = run(sql, name_);
+std::vector<std::string> TestDb::query(const std::string& sql, bool exactBytes) const {
+    std::string out = run(sql, name_, exactBytes);
     std::vector<std::string> rows;
     std::stringstream ss(out);
     std::string line;
