@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generators/server/SnippetText.h"
 #include "generators/server/Snippets.h"
 #include "model/Generals.h"
@@ -14,45 +15,21 @@ namespace dravona {
 
 namespace {
 
-// Line breaks of a project text as single "\n" (the file writer makes CR LF of them).
-std::string lf(const std::string& s) { return replaceAll(replaceAll(s, "\r\n", "\n"), "\r", "\n"); }
-
-// A project text as a PHP single-quoted literal, quotes included.
-std::string sq(const std::string& s) { return "'" + phpSingleQuoteEscape(lf(s)) + "'"; }
-
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
-
-// The model writes a column definition ready for a PHP double-quoted literal (backslashes doubled
-// twice, quotes after a backslash). This gives back the SQL text such a literal stands for, so it
-// can be written as a single-quoted literal, where a "$" in a default value stays a "$".
-std::string sqlOfDoubleQuotedDefinition(const std::string& def) {
-    std::string out;
-    out.reserve(def.size());
-    for (std::size_t i = 0; i < def.size(); ++i) {
-        if (def[i] == '\\' && i + 1 < def.size() &&
-            (def[i + 1] == '\\' || def[i + 1] == '"' || def[i + 1] == '$')) {
-            out.push_back(def[i + 1]);
-            ++i;
-        } else {
-            out.push_back(def[i]);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
 static std::string schemaLines() {
     std::string out;
     for (MyTable& table : db->Tables) {
-        out += tabs(4) + sq(table.name) + " => [\n";
+        out += tabs(4) + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             const std::string def = trimWhitespace(getFieldSQLDefinition(field, true));
-            out += tabs(5) + sq(field.name) + " => [\n";
-            out += tabs(6) + "'dravona' => " + sq(sqlOfDoubleQuotedDefinition(def)) + ",\n";
+            out += tabs(5) + phpSingleQuoted(field.name) + " => [\n";
+            out += tabs(6) + "'dravona' => " + phpSingleQuoted(def) + ",\n";
             out += tabs(6) + "'info' => [\n";
-            out += tabs(7) + "'caption' => " + sq(field.Caption) + ",\n";
-            out += tabs(7) + "'description' => " + sq(field.Description) + ",\n";
+            out += tabs(7) + "'caption' => " + phpSingleQuoted(field.Caption) + ",\n";
+            out += tabs(7) + "'description' => " + phpSingleQuoted(field.Description) + ",\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }
@@ -71,9 +48,9 @@ std::string FnAppDatetimeFormat() {
         {"MYSQL", "mysql"}, {"MOMENT", "moment"}, {"PHPS", "phps"}, {"PHP", "php"}};
     for (const auto& [slot, destination] : kinds) {
         text = replaceAll(text, std::string("{{") + slot + "_DATE}}",
-                          phpSingleQuoteEscape(phpDateTimeFormat(destination, "d")));
+                          phpSingleQuoted(phpDateTimeFormat(destination, "d")));
         text = replaceAll(text, std::string("{{") + slot + "_TIME}}",
-                          phpSingleQuoteEscape(phpDateTimeFormat(destination, "t")));
+                          phpSingleQuoted(phpDateTimeFormat(destination, "t")));
     }
     return text;
 }
@@ -82,7 +59,7 @@ std::string FnTableRecordOwner() {
     std::string lines;
     for (MyTable& table : db->Tables) {
         if (table.recordOwner.empty() || !table.isMainLookupField(table.recordOwner, true)) continue;
-        lines += tabs(3) + sq(table.name) + " => " + sq(table.recordOwner) + ",\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => " + phpSingleQuoted(table.recordOwner) + ",\n";
     }
     return fillSlotLine(snippetFile("tableRecordOwner"), "{{OWNERS}}", lines);
 }
@@ -100,11 +77,11 @@ std::string FnGetParentTables() {
             else it->second.insert(it->second.begin(), field.name);
         }
         if (parents.empty()) continue;
-        lines += tabs(3) + sq(table.name) + " => [\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n";
         for (const auto& [parent, fields] : parents) {
             std::string list;
-            for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + sq(f);
-            lines += tabs(4) + sq(parent) + " => [" + list + "],\n";
+            for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + phpSingleQuoted(f);
+            lines += tabs(4) + phpSingleQuoted(parent) + " => [" + list + "],\n";
         }
         lines += tabs(3) + "],\n";
     }
@@ -115,15 +92,13 @@ std::string FnCalculatedFields() {
     std::string lines;
     for (MyTable& table : db->Tables) {
         if (!table.hasCalculatedFields()) {
-            lines += tabs(3) + sq(table.name) + " => [],\n";
+            lines += tabs(3) + phpSingleQuoted(table.name) + " => [],\n";
             continue;
         }
-        lines += tabs(3) + sq(table.name) + " => [\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             if (!field.calculatedField || !field.canBeCalulatedField()) continue;
-            // continuation lines of a formula line up inside the array
-            const std::string formula = replaceAll(lf(field.calculatedFieldSQL), "\n", "\n" + tabs(5));
-            lines += tabs(4) + sq(field.name) + " => " + sq(formula) + ",\n";
+            lines += tabs(4) + phpSingleQuoted(field.name) + " => " + phpSingleQuoted(field.calculatedFieldSQL) + ",\n";
         }
         lines += tabs(3) + "],\n";
     }
@@ -133,10 +108,11 @@ std::string FnCalculatedFields() {
 std::string FnLookupQuery() {
     std::string lines;
     for (MyTable& table : db->Tables) {
-        lines += tabs(3) + sq(table.name) + " => [\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             if (field.ParentTable.empty()) continue;
-            lines += tabs(4) + sq(field.name) + " => " + sq(field.getDVSQL(field.useDefaultDVSQL, false)) + ",\n";
+            lines += tabs(4) + phpSingleQuoted(field.name) + " => " +
+                     phpSingleQuoted(field.getDVSQL(field.useDefaultDVSQL, false)) + ",\n";
         }
         lines += tabs(3) + "],\n";
     }

@@ -29,11 +29,8 @@ private:
     std::string optionFile_;
 };
 
-// The value that PHP gives each text written between double quotes, e.g. "a\"b" -> a"b. Runs
-// the PHP command-line interpreter; `getUploadDir('')` answers "images/".
-std::vector<std::string> phpDoubleQuotedValues(const std::vector<std::string>& literals);
-
-// The keys and values of a PHP array literal made of the given entries ("key" => "value").
-std::vector<std::pair<std::string, std::string>> phpArrayEntries(const std::vector<std::string>& entries);
+// The value that PHP gives each expression, e.g. 'a\'b' -> a'b. Runs the PHP command-line
+// interpreter; `getUploadDir('')` answers "images/".
+std::vector<std::string> phpValues(const std::vector<std::string>& expressions);
 
 }  // namespace dravona::test
