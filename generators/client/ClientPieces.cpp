@@ -1,5 +1,6 @@
 #include "generators/client/ClientPieces.h"
 
+#include "base/Escape.h"
 #include "model/Generals.h"
 #include "project/EmbeddedText.h"
 #include "project/TextEscaping.h"
@@ -10,22 +11,6 @@ namespace {
 
 std::string piece(const char* file) {
     return std::string(embeddedText(std::string("generators/client/text/pieces/") + file));
-}
-
-// A format text as a single-quoted script string.
-std::string jsQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '<': out += "\\u003C"; break;
-            default: out += c;
-        }
-    }
-    return out + "'";
 }
 
 }  // namespace
@@ -50,8 +35,8 @@ std::string JsModalPlugin() { return piece("modal-plugin.js"); }
 
 std::string JsDatetimeFormat() {
     std::string text = piece("datetime-format.js");
-    text = replaceAll(text, "{{DATE_FORMAT}}", jsQuoted(phpDateTimeFormat("moment", "d")));
-    return replaceAll(text, "{{TIME_FORMAT}}", jsQuoted(phpDateTimeFormat("moment", "t")));
+    text = replaceAll(text, "{{DATE_FORMAT}}", jsString(phpDateTimeFormat("moment", "d")));
+    return replaceAll(text, "{{TIME_FORMAT}}", jsString(phpDateTimeFormat("moment", "t")));
 }
 
 const std::vector<ClientPiece>& commonJsEarlyPieces() {
