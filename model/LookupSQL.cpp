@@ -152,9 +152,14 @@ void collectLeaves(const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
     }
 }
 
+// A date or date-time column in the project's format; empty for an empty date.
+std::string formattedDate(const std::string& col, const std::string& format) {
+    return "if(" + col + ",date_format(" + col + "," + sqlString(format) + "),'')";
+}
+
 std::string dateColumn(const std::string& col, int dataType) {
-    if (dataType == 9) return "if(" + col + ",date_format(" + col + ",'" + mysqlDateFormat + "'),'')";
-    if (dataType == 10) return "if(" + col + ",date_format(" + col + ",'" + mysqlDateTimeFormat + "'),'')";
+    if (dataType == 9) return formattedDate(col, mysqlDateFormat);
+    if (dataType == 10) return formattedDate(col, mysqlDateTimeFormat);
     if (dataType == 12 && db->TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
     return col;
 }
@@ -257,8 +262,8 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
         const std::string Q = "`" + PT + "`.`" + fname + "`";
         int type = cf ? cf->pDataType : 0;
         K = Q;
-        if (type == 9) K = "if(" + Q + ",date_format(" + Q + ",'" + mysqlDateFormat + "'),'')";
-        else if (type == 10) K = "if(" + Q + ",date_format(" + Q + ",'" + mysqlDateTimeFormat + "'),'')";
+        if (type == 9) K = formattedDate(Q, mysqlDateFormat);
+        else if (type == 10) K = formattedDate(Q, mysqlDateTimeFormat);
         E = K;
         if (cf && !cf->ParentTable.empty() && P) E = getQueryLookupField(*P, *cf);
     };
@@ -336,8 +341,7 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             V = W = replaceAll(dataFormatExpressions[static_cast<std::size_t>(k - 1)], "%%FIELD%%", C);
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pDataType == 9 || f.pDataType == 10) {
-            const std::string& fmt = f.pDataType == 9 ? mysqlDateFormat : mysqlDateTimeFormat;
-            V = W = "if(" + C + ",date_format(" + C + ",'" + fmt + "'),'')";
+            V = W = formattedDate(C, f.pDataType == 9 ? mysqlDateFormat : mysqlDateTimeFormat);
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pNumChars > 0 && f.pDataType > 14) {
             V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";

@@ -17,6 +17,7 @@
 #include "base/Escape.h"
 #include "project/FileWriter.h"
 #include "support/Shell.h"
+#include "tests/unit/support/Hex.h"
 #include "tests/unit/support/TestDb.h"
 
 namespace fs = std::filesystem;
@@ -84,15 +85,7 @@ std::string withoutNul(std::string s) {
     return s;
 }
 
-std::string hex(const std::string& s) {
-    static const char* const digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+std::string hex(const std::string& s) { return dravona::test::hexOf(s); }
 
 std::string lower(std::string s) {
     for (char& c : s)

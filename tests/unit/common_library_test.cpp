@@ -26,6 +26,7 @@
 #include "generators/server/Snippets.h"
 #include "model/Generals.h"
 #include "project/TextEscaping.h"
+#include "tests/unit/support/Hex.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 #include "support/Shell.h"
@@ -310,16 +311,6 @@ const std::string kSeparator = " {$_GET[x]} $x ' \" \\ ";
 const std::string kText = "{$_GET[x]} costs $x, it's \"quoted\" \\ and ends \\";
 const std::string kGroup = "Bob's {$x} \\";
 
-std::string hex(const std::string& s) {
-    static const char* const digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 // customers and orders, orders looking customers up by name and city with the separator.
 void buildDesignerTexts() {
     freshProject();
@@ -361,7 +352,7 @@ TEST_F(CommonLibrary, DesignerTextsStayTextsInEveryFile) {
     // incCommon.php, run by the harness: get_sql_fields() and the child-table query on MariaDB,
     // the defaults and the child-table captions.
     const auto r = runCases("designer-text-cases.php",
-                            "DRAVONA_DESIGNER_TEXT=" + shellQuote(hex(kSeparator) + " " + hex(kText)));
+                            "DRAVONA_DESIGNER_TEXT=" + shellQuote(hexOf(kSeparator) + " " + hexOf(kText)));
     EXPECT_EQ(r.status, 0) << r.output;
 
     // The project-built functions of admin/incFunctions.php, read by PHP.
@@ -387,22 +378,17 @@ TEST_F(CommonLibrary, DesignerTextsStayTextsInEveryFile) {
     std::istringstream lines(read.output);
     for (std::string key, value; lines >> key >> value;) values[key] = value;
     for (const char* key : {"fieldCaption", "fieldDescription", "tableCaption", "tableDescription", "listCaption"})
-        EXPECT_EQ(values[key], hex(kText)) << key << "\n" << read.output;
-    EXPECT_EQ(values["tableGroup"], hex(expectedGroup));
-    EXPECT_EQ(values["listGroup"], hex(expectedGroup));
+        EXPECT_EQ(values[key], hexOf(kText)) << key << "\n" << read.output;
+    EXPECT_EQ(values["tableGroup"], hexOf(expectedGroup));
+    EXPECT_EQ(values["listGroup"], hexOf(expectedGroup));
 
-    auto unhex = [](const std::string& h) {
-        std::string out;
-        for (std::size_t i = 0; i + 1 < h.size(); i += 2) out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-        return out;
-    };
     TestDb database;
     database.query("CREATE TABLE `customers` (`id` INT UNSIGNED NOT NULL PRIMARY KEY, `name` VARCHAR(40), `city` VARCHAR(40));"
                    "INSERT INTO `customers` VALUES (1, 'Acme', 'Oslo');"
-                   "CREATE TABLE `t` (`id` INT, `note` " + unhex(values["definition"]) + ");"
+                   "CREATE TABLE `t` (`id` INT, `note` " + fromHex(values["definition"]) + ");"
                    "INSERT INTO `t` (`id`) VALUES (1);");
-    EXPECT_EQ(database.query("SELECT LOWER(HEX(`note`)) FROM `t`"), std::vector<std::string>{hex(kText)});
-    EXPECT_EQ(database.query(unhex(values["lookup"])), std::vector<std::string>{"1\tAcme" + kSeparator + "Oslo"});
+    EXPECT_EQ(database.query("SELECT LOWER(HEX(`note`)) FROM `t`"), std::vector<std::string>{hexOf(kText)});
+    EXPECT_EQ(database.query(fromHex(values["lookup"])), std::vector<std::string>{"1\tAcme" + kSeparator + "Oslo"});
 }
 
 // A table whose data cannot be built (here: no primary key) is reported on its own log entry,
