@@ -2,12 +2,11 @@
 
 #include "generators/TextSlots.h"
 
-#include "base/Escape.h"
-
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/server/Snippets.h"
