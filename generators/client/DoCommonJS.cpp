@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -54,44 +55,8 @@ std::string requiredType(const MyField& f) {
     return "text";
 }
 
-std::string q(const std::string& text) { return "'" + jsSingleQuoteEscape(text) + "'"; }
 
 }  // namespace
-
-std::string jsSingleQuoteEscape(const std::string& text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '<': out += "\\u003C"; break;
-            case '>': out += "\\u003E"; break;
-            case '&': out += "\\u0026"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                           (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-                            static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-                    // line and paragraph separators end a line in older script engines
-                    out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                    i += 2;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
 
 std::string jsNumber(double value) {
     if (std::isnan(value)) return "NaN";
@@ -122,7 +87,7 @@ std::string tableValidationText(const MyTable& table) {
         s += "\tconst reqFields = [\n";
         s += "\t\t// [field-type, field-name, field-caption], ...\n";
         for (const MyField* f : required)
-            s += "\t\t['" + requiredType(*f) + "', " + q(f->name) + ", " + q(f->Caption) + "],\n";
+            s += "\t\t['" + requiredType(*f) + "', " + jsString(f->name) + ", " + jsString(f->Caption) + "],\n";
         s += "\t];\n\n";
         s += "\treqFields.map(function(rf) {\n";
         s += "\t\t// avoid displaying more error messages and overwhelming users\n";
@@ -138,7 +103,8 @@ std::string tableValidationText(const MyTable& table) {
         s += "\t[\n";
         s += "\t\t// [field-name, file-types, max-size]\n";
         for (const MyField* f : uploads)
-            s += "\t\t[" + q(f->name) + ", " + q(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + "],\n";
+            s += "\t\t[" + jsString(f->name) + ", " + jsString(f->pUploadFileTypes) + ", " +
+                 std::to_string(f->pMaxUploadSize) + "],\n";
         s += "\t\t[]\n";
         s += "\t].map(function(uf) {\n";
         s += "\t\tif(uf.length != 3 || errors) return;\n";
@@ -152,9 +118,9 @@ std::string tableValidationText(const MyTable& table) {
     } else if (!uploads.empty()) {
         s += "\t// check file uploads (file type and size)\n";
         for (const MyField* f : uploads) {
-            s += "\tif($j('#' + " + q(f->name) + ").val() && !Dravona.checkFileUpload(" + q(f->name) + ", " +
-                 q(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + ")) {\n";
-            s += "\t\tDravona.scrollTo(" + q(f->name) + ");\n";
+            s += "\tif($j('#' + " + jsString(f->name) + ").val() && !Dravona.checkFileUpload(" + jsString(f->name) +
+                 ", " + jsString(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + ")) {\n";
+            s += "\t\tDravona.scrollTo(" + jsString(f->name) + ");\n";
             s += "\t\treturn false;\n";
             s += "\t}\n";
         }
@@ -170,7 +136,8 @@ std::string tableValidationText(const MyTable& table) {
         } else if (f->pDataType == dtFloat || f->pDataType == dtDouble) {
             check = "float";
         }
-        s += "\tif(!Dravona.Validation." + check + "(" + q(f->name) + ", " + a + ", " + b + ")) errors = true;\n";
+        s += "\tif(!Dravona.Validation." + check + "(" + jsString(f->name) + ", " + a + ", " + b +
+             ")) errors = true;\n";
         s += "\n";
     }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/TextSlots.h"
@@ -52,7 +53,6 @@ bool isPlainName(const std::string& text, const std::string& extra) {
     return true;
 }
 
-std::string q(const std::string& text) { return "'" + phpSingleQuoteEscape(text) + "'"; }
 std::string b(bool v) { return v ? "true" : "false"; }
 
 class Notes {
@@ -169,20 +169,20 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     t += "\t}\n";
     t += "\n";
     t += def("DEBUG_MODE", "false");
-    t += def("SESSION_NAME", q(toProperCaption(in.dbName, true)));
-    t += def("APP_TITLE", q(toProperCaption(in.dbName, false)));
+    t += def("SESSION_NAME", phpSingleQuoted(toProperCaption(in.dbName, true)));
+    t += def("APP_TITLE", phpSingleQuoted(toProperCaption(in.dbName, false)));
     t += def("APP_DIR", "__DIR__");
-    t += def("APP_VERSION", q(in.appVersion));
+    t += def("APP_VERSION", phpSingleQuoted(in.appVersion));
     t += def("maxSortBy", "4");
     t += def("empty_lookup_value", "'{empty_value}'");
     t += def("MULTIPLE_SUPER_ADMINS", b(in.multipleSuperAdmins));
     t += "\n";
     t += def("DATABASE", "'mysqli'");
-    t += def("mysql_charset", q(mysqlCharset));
+    t += def("mysql_charset", phpSingleQuoted(mysqlCharset));
     t += "\n";
-    t += def("TIMEZONE", q(timeZone));
+    t += def("TIMEZONE", phpSingleQuoted(timeZone));
     t += "\n";
-    t += def("datalist_db_encoding", q(charEncoding));
+    t += def("datalist_db_encoding", phpSingleQuoted(charEncoding));
     t += def("FILTER_GROUPS", "20", "// maximum number of filters groups");
     t += def("datalist_filters_count", "FILTER_GROUPS", "// for backward compatibility");
     t += def("FILTERS_PER_GROUP", "4",
@@ -192,10 +192,10 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     t += def("datalist_max_page_lump", std::to_string(pageLump));
     t += def("datalist_max_records_dv_print", dvPrint);
     t += def("datalist_auto_complete_size", "1000");
-    t += def("datalist_date_format", q(dateOrder));
+    t += def("datalist_date_format", phpSingleQuoted(dateOrder));
     t += def("datalist_max_records_per_page", "2000");
     t += def("datalist_image_uploads_exist", b(in.imageUploadsExist));
-    t += def("datalist_date_separator", q(separator));
+    t += def("datalist_date_separator", phpSingleQuoted(separator));
     t += "\n";
     t += "\t@define('FILTER_OPERATORS', [\n";
     for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
@@ -218,7 +218,7 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     t += def("MULTI_TENANTS", "false");
     t += def("FORCE_SETUP_CAPTCHA", "true");
     t += def("HOMEPAGE_NAVMENUS", "false");
-    t += def("DEFAULT_THEME", q(theme));
+    t += def("DEFAULT_THEME", phpSingleQuoted(theme));
     t += def("BOOTSTRAP_3D_EFFECTS", b(in.theme3D), "// if true, the 3D effects will be used for the bootstrap theme");
     t += def("THEME_COMPACT", b(in.themeCompact));
     t += def("NO_THEME_SELECTION", "false",
@@ -228,7 +228,7 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     t += def("HOMEPAGE_PANEL_HEIGHT", std::to_string(static_cast<int16_t>(in.homepagePanelHeight)));
     t += def("HOMEPAGE_QUICK_SEARCH_TABLES", "true",
              "// if true, the quick search box on homepage will search in user tables");
-    t += def("DEFAULT_NAV_MENU", q(in.defaultNavMenu));
+    t += def("DEFAULT_NAV_MENU", phpSingleQuoted(in.defaultNavMenu));
     t += "\n";
     t += "\t// default backup and restore commands, can be overridden in admin settings > Application tab\n";
     t += def("DB_BACKUP_COMMAND", "'mysqldump -y -e --no-autocommit -q --single-transaction'");
@@ -246,7 +246,7 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
     t += "\tdefine('OTP_EMAIL_CSS', 'font-size: 24px; font-weight: bold; margin: 10px 0; border: 1px solid #ccc; "
          "padding: 10px; max-width: 225px; text-align: center; letter-spacing: 6px;');\n";
     t += "\n";
-    t += "\tdefine('DEFAULT_LANGUAGE', " + q(language) + ");\n";
+    t += "\tdefine('DEFAULT_LANGUAGE', " + phpSingleQuoted(language) + ");\n";
     t += "\n";
     return t;
 }
