@@ -62,6 +62,7 @@ using FrameText = TextName<"generators/pages/text/frame/">;
 using PieceText = TextName<"generators/client/text/pieces/">;
 using ClientLibraryText = TextName<"generators/client/text/library/">;
 using CssText = TextName<"generators/client/text/css/">;
+using ValidationText = TextName<"generators/client/text/validation/">;
 
 enum class TextForm {
     AsIs,     // the file as it is ("\n" line ends)
