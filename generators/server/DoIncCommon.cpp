@@ -97,37 +97,26 @@ std::string pcConfigLines(MyTable& child) {
             if (title.empty()) title = child.Caption;
             const std::string tabLabel = unicode2html(title) + " <span class=\"hidden child-label-" + child.name +
                                          " child-field-caption\">(" + unicode2html(f.Caption) + ")</span>";
-            const std::string e = "\t\t\t\t\t";
-            out += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [\n";
-            out += e + "'parent-table' => " + phpSingleQuoted(parent->name) + ",\n";
-            out += e + "'parent-primary-key' => " + phpSingleQuoted(primaryKeyOf(*parent).name) + ",\n";
-            out += e + "'child-primary-key' => " + phpSingleQuoted(primaryKeyOf(child).name) + ",\n";
-            out += e + "'child-primary-key-index' => " + std::to_string(pkIndex) + ",\n";
-            out += e + "'tab-label' => " + phpSingleQuoted(tabLabel) + ",\n";
-            out += e + "'auto-close' => " + (cellFlag(row, 4) ? "true" : "false") + ",\n";
-            if (cellFlag(row, 2))
-                out += e + "'table-icon' => " +
-                       phpSingleQuoted(child.tableIcon.empty() ? "table.gif"
-                                                               : "resources/table_icons/" + child.tableIcon) +
-                       ",\n";
-            out += e + "'display-refresh' => true,\n";
-            out += e + "'display-add-new' => true,\n";
-            out += e + "'forced-where' => '',\n";
-            out += e + "'display-fields' => [" + display + "],\n";
-            out += e + "'display-field-names' => [" + names + "],\n";
-            out += e + "'sortable-fields' => [" + sorts + "],\n";
-            out += e + "'records-per-page' => 10,\n";
-            out += e + "'default-sort-by' => " +
-                   (child.defaultSortField > 0 ? std::to_string(child.defaultSortField - 1) : std::string("false")) + ",\n";
-            out += e + "'default-sort-direction' => " + phpSingleQuoted(child.defaultSortDirection) + ",\n";
-            out += e + "'open-detail-view-on-click' => true,\n";
-            out += e + "'display-page-selector' => true,\n";
-            out += e + "'show-page-progress' => true,\n";
-            out += e + "'template' => " + phpSingleQuoted("children-" + child.name) + ",\n";
-            out += e + "'template-printable' => " + phpSingleQuoted("children-" + child.name + "-printable") + ",\n";
-            out += e + "'query' => " +
-                   phpSqlExpression("SELECT " + lists.lists[QueryTableView] + " FROM " + child.getSQLFrom()) + "\n";
-            out += "\t\t\t\t],\n";
+            const std::string icon = child.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + child.tableIcon;
+            out += fillSlots(
+                fixedText(CommonText("incCommon/pcConfig/lookup.php")),
+                {{"FIELD", phpSingleQuoted(f.name)},
+                 {"PARENT_TABLE", phpSingleQuoted(parent->name)},
+                 {"PARENT_KEY", phpSingleQuoted(primaryKeyOf(*parent).name)},
+                 {"CHILD_KEY", phpSingleQuoted(primaryKeyOf(child).name)},
+                 {"CHILD_KEY_INDEX", std::to_string(pkIndex)},
+                 {"TAB_LABEL", phpSingleQuoted(tabLabel)},
+                 {"AUTO_CLOSE", cellFlag(row, 4) ? "true" : "false"},
+                 {"TABLE_ICON", cellFlag(row, 2) ? "\t\t\t\t\t'table-icon' => " + phpSingleQuoted(icon) + ",\n" : ""},
+                 {"DISPLAY_FIELDS", display},
+                 {"DISPLAY_FIELD_NAMES", names},
+                 {"SORTABLE_FIELDS", sorts},
+                 {"DEFAULT_SORT_BY",
+                  child.defaultSortField > 0 ? std::to_string(child.defaultSortField - 1) : std::string("false")},
+                 {"DEFAULT_SORT_DIRECTION", phpSingleQuoted(child.defaultSortDirection)},
+                 {"TEMPLATE", phpSingleQuoted("children-" + child.name)},
+                 {"TEMPLATE_PRINTABLE", phpSingleQuoted("children-" + child.name + "-printable")},
+                 {"QUERY", phpSqlExpression("SELECT " + lists.lists[QueryTableView] + " FROM " + child.getSQLFrom())}});
         }
     }
     out += "\t\t\t],\n";
