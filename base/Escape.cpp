@@ -1,5 +1,7 @@
 #include "base/Escape.h"
 
+#include "base/TextEscaping.h"
+
 #include <stdexcept>
 #include <string_view>
 
@@ -20,32 +22,11 @@ struct Char {
 // Reads the character at `pos` and moves `pos` past it; an invalid byte gives U+FFFD and moves
 // one byte on.
 Char nextChar(const std::string& text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const std::size_t start = pos;
-    const unsigned char b0 = byte(pos);
-    if (b0 < 0x80) {
-        ++pos;
-        return {b0, std::string_view(text).substr(start, 1)};
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    const auto invalid = [&]() -> Char {
-        ++pos;
-        return {kReplacement, kReplacementBytes};
-    };
-    if (extra == 0 || pos + static_cast<std::size_t>(extra) >= text.size()) return invalid();
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char b = byte(pos + static_cast<std::size_t>(i));
-        if ((b & 0xC0) != 0x80) return invalid();
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return invalid();
-    pos += static_cast<std::size_t>(extra) + 1;
-    return {cp, std::string_view(text).substr(start, static_cast<std::size_t>(extra) + 1)};
+    const char32_t cp = decodeUtf8At(text, pos);
+    // A replacement character written in the text takes three bytes; an invalid byte takes one.
+    if (cp == kReplacement && pos - start == 1) return {kReplacement, kReplacementBytes};
+    return {cp, std::string_view(text).substr(start, pos - start)};
 }
 
 template <typename Visit>
