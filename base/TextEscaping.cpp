@@ -78,18 +78,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string phpSingleQuoteEscape(const std::string& text) {
-    return replaceAll(replaceAll(text, "\\", "\\\\"), "'", "\\'");
-}
-
-std::string escapeBackslashQuotes(const std::string& text, bool quadruple) {
-    std::string r = replaceAll(text, "\\", quadruple ? "\\\\\\\\" : "\\\\");
-    r = replaceAll(r, "\"", "\\\"");
-    return replaceAll(r, "'", "\\'");
-}
-
-std::string quoteToEntity(const std::string& text) { return replaceAll(text, "\"", "&quot;"); }
-
 std::string unicode2html(const std::string& text, bool escapeSpecials) {
     std::string out;
     out.reserve(text.size());

@@ -1,16 +1,10 @@
 #pragma once
-// Escaping helpers for putting user texts into generated PHP, script, SQL and HTML, numeric
-// character references, and small text tidying functions. Texts are UTF-8.
+// Numeric character references, UTF-8 reading and writing, and small text tidying functions. Texts
+// are UTF-8. Escaping a text for its place in generated code is base/Escape.h's business.
 #include <string>
 
 namespace dravona {
 
-// Every backslash doubled, then every ' preceded by a backslash: ready for a PHP '...' literal.
-std::string phpSingleQuoteEscape(const std::string& text);
-// Backslashes doubled (quadrupled when `quadruple`), then " and ' preceded by one backslash.
-std::string escapeBackslashQuotes(const std::string& text, bool quadruple = false);
-// Every " replaced by "&quot;".
-std::string quoteToEntity(const std::string& text);
 // Every character above code 127 as "&#<code point>;"; with `escapeSpecials` also " ' & > < as
 // the five XML entities.
 std::string unicode2html(const std::string& text, bool escapeSpecials = false);

@@ -63,6 +63,7 @@ using PieceText = TextName<"generators/client/text/pieces/">;
 using ClientLibraryText = TextName<"generators/client/text/library/">;
 using CssText = TextName<"generators/client/text/css/">;
 using TablesText = TextName<"generators/tables/text/">;
+using ValidationText = TextName<"generators/client/text/validation/">;
 
 enum class TextForm {
     AsIs,     // the file as it is ("\n" line ends)

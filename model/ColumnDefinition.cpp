@@ -1,6 +1,7 @@
 // The MySQL column definition of a field.
 #include <cctype>
 
+#include "base/Escape.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "base/Codecs.h"
@@ -12,9 +13,7 @@ using namespace modeltext;
 
 namespace {
 
-std::string quotedDefault(const std::string& v) {
-    return "DEFAULT '" + escapeBackslashQuotes(v, true) + "' ";
-}
+std::string quotedDefault(const std::string& v) { return "DEFAULT " + sqlString(v) + " "; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

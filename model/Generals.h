@@ -37,9 +37,15 @@ std::string dataTypeEditorName(int dataType);
 std::string alignmentClasses(MyField& field, bool selectedRecord);
 
 // ---- SQL fragments ----
+// All raw SQL: SQL string values inside are quoted as SQL strings, nothing is escaped for the
+// generated code that carries the SQL.
 std::string getFieldSQLDefinition(MyField& field, bool withKeys);
-std::string getQueryLookupField(MyTable& table, const MyField& field, bool captionAsValue,
-                                bool withKey);
+// The caption expression of a lookup field.
+std::string getQueryLookupField(MyTable& table, const MyField& field);
+// The same with the field's caption as a comment after it, keyed by the field's name, or by its
+// caption when `captionAsValue`.
+SQLColumn getQueryLookupEntry(MyTable& table, const MyField& field, bool captionAsValue);
+// The short sort expression of a caption expression with one caption column.
 std::string rewriteLookupSQL(const std::string& sql);
 
 // ---- date and time formats ----

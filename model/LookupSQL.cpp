@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "base/Escape.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
@@ -151,21 +152,21 @@ void collectLeaves(const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
     }
 }
 
-std::string stripComments(std::string s) {
-    s = replaceAll(s, "/*", "");
-    return replaceAll(s, "*/", "");
+// A date or date-time column in the project's format; empty for an empty date.
+std::string formattedDate(const std::string& col, const std::string& format) {
+    return "if(" + col + ",date_format(" + col + "," + sqlString(format) + "),'')";
 }
 
 std::string dateColumn(const std::string& col, int dataType) {
-    if (dataType == 9) return "if(" + col + ",date_format(" + col + ",'" + db->mysqlDateFormat() + "'),'')";
-    if (dataType == 10) return "if(" + col + ",date_format(" + col + ",'" + db->mysqlDateTimeFormat() + "'),'')";
+    if (dataType == 9) return formattedDate(col, db->mysqlDateFormat());
+    if (dataType == 10) return formattedDate(col, db->mysqlDateTimeFormat());
     if (dataType == 12 && db->TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
     return col;
 }
 
 }  // namespace
 
-std::string getQueryLookupField(MyTable& table, const MyField& field, bool captionAsValue, bool withKey) {
+std::string getQueryLookupField(MyTable& table, const MyField& field) {
     std::string I = "IF(    ";
     std::string C = "CONCAT_WS('',   ";
     std::vector<std::string> M;
@@ -188,12 +189,12 @@ std::string getQueryLookupField(MyTable& table, const MyField& field, bool capti
             pugi::xml_node F = P.parent();
             const std::string m = "{" + attr(F.parent(), "alias") + "." + attr(F, "name") + " separator added}";
             const std::string fsep = attr(F, "separator");
-            std::string S = fsep.empty() ? "" : "'" + escapeBackslashQuotes(fsep, true) + "', ";
+            std::string S = fsep.empty() ? "" : sqlString(fsep) + ", ";
             const std::string col = "`" + attr(P, "alias") + "`.`" + attr(L, "name") + "`";
             MyField* leafField = getFieldByName(attr(P, "name"), attr(L, "name"));
             const std::string X = leafField ? dateColumn(col, leafField->pDataType) : col;
             if (leaves.size() == 2 && li == 0 && S.empty() && !field.ParentCaptionSeparator.empty())
-                S = "'" + escapeBackslashQuotes(field.ParentCaptionSeparator, true) + "', ";
+                S = sqlString(field.ParentCaptionSeparator) + ", ";
             if (attr(L, "order") == "1") {
                 C += X + ", " + S;
                 M.push_back(m);
@@ -214,10 +215,12 @@ std::string getQueryLookupField(MyTable& table, const MyField& field, bool capti
         C = C.substr(0, C.size() - 2);
         E = I + C + "), '')";
     }
-    if (!withKey) return E;
-    const std::string caption = escapeBackslashQuotes(field.Caption, false);
-    return "\"" + E + " /* " + stripComments(caption) + " */\" => \"" +
-           (captionAsValue ? caption : field.name) + "\"";
+    return E;
+}
+
+SQLColumn getQueryLookupEntry(MyTable& table, const MyField& field, bool captionAsValue) {
+    return {getQueryLookupField(table, field) + " " + sqlComment(field.Caption),
+            captionAsValue ? field.Caption : field.name};
 }
 
 std::string rewriteLookupSQL(const std::string& sql) {
@@ -227,7 +230,7 @@ std::string rewriteLookupSQL(const std::string& sql) {
         if (b == std::string::npos) return sql;
         std::size_t start = a + std::string("CHAR_LENGTH(").size();
         if (b < start) return sql;
-        return rewriteLookupSQL("'" + sql.substr(start, b - start) + "'");
+        return rewriteLookupSQL(sql.substr(start, b - start));
     }
     std::size_t i = sql.find("if(`");
     if (i != std::string::npos) {
@@ -235,7 +238,7 @@ std::string rewriteLookupSQL(const std::string& sql) {
         if (comma == std::string::npos) return sql;
         std::size_t end = sql.find(",'')", comma);
         if (end == std::string::npos) return sql;
-        return "'" + phpSingleQuoteEscape(sql.substr(comma + 1, end - comma - 1)) + "'";
+        return sql.substr(comma + 1, end - comma - 1);
     }
     return sql;
 }
@@ -252,17 +255,17 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
 
     std::string S;
     if (!ParentCaptionSeparator.empty())
-        S = "'" + escapeBackslashQuotes(ParentCaptionSeparator, true) + "'";
+        S = sqlString(ParentCaptionSeparator);
 
     auto columnTexts = [&](const std::string& fname, MyField* cf, std::string& K, std::string& E) {
         if (fname.empty()) return;
         const std::string Q = "`" + PT + "`.`" + fname + "`";
         int type = cf ? cf->pDataType : 0;
         K = Q;
-        if (type == 9) K = "if(" + Q + ",date_format(" + Q + ",'" + db->mysqlDateFormat() + "'),'')";
-        else if (type == 10) K = "if(" + Q + ",date_format(" + Q + ",'" + db->mysqlDateTimeFormat() + "'),'')";
+        if (type == 9) K = formattedDate(Q, db->mysqlDateFormat());
+        else if (type == 10) K = formattedDate(Q, db->mysqlDateTimeFormat());
         E = K;
-        if (cf && !cf->ParentTable.empty() && P) E = getQueryLookupField(*P, *cf, false, false);
+        if (cf && !cf->ParentTable.empty() && P) E = getQueryLookupField(*P, *cf);
     };
     std::string K1, E1, K2, E2;
     columnTexts(F1, C1, K1, E1);
@@ -292,8 +295,7 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
 
 namespace {
 
-std::string entry(const std::string& x, const std::string& v) { return "\"" + x + "\" => \"" + v + "\""; }
-std::string piece(const std::string& x, const std::string& a) { return x + " as '" + a + "', "; }
+std::string piece(const std::string& x, const std::string& alias) { return x + " as " + sqlString(alias) + ", "; }
 
 }  // namespace
 
@@ -301,77 +303,76 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
     SQLFields out;
     setLookupsXML();
 
-    const std::string uploadDir = "\" . getUploadDir('') . \"";
     for (MyField& f : Fields) {
         modelProcessEvents();
         const std::string Fn = f.name;
         const std::string C = "`" + name + "`.`" + Fn + "`";
         const std::string N = std::to_string(f.pNumChars);
-        std::string V, W, tvEntry, csvEntry;
-        std::string L, Lk;
+        std::string V, W;
+        SQLColumn tvEntry, csvEntry;
+        std::string L;
+        SQLColumn Lk;
         const bool lookup = !f.ParentTable.empty();
         if (lookup) {
-            L = getQueryLookupField(*this, f, false, false);
-            Lk = getQueryLookupField(*this, f, false, true);
+            L = getQueryLookupField(*this, f);
+            Lk = getQueryLookupEntry(*this, f, false);
         }
         const std::string format = lookup ? std::string() : dataFormatExpression(f.dataFormat);
         const bool formatted = !format.empty();
         if (lookup && f.pTableLink) {
-            V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\\\"" + uploadDir + "'," + L +
-                ",'\\\" target=\\\"_nWindow\\\">'," + L + ",'</a>'), '')";
-            W = "if(CHAR_LENGTH(" + L + "), concat('" + uploadDir + "', " + L + "), '')";
-            tvEntry = entry(V, Fn);
-            csvEntry = entry(W, Fn);
+            V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\"" + kUploadFolderSlot + "'," + L +
+                ",'\" target=\"_nWindow\">'," + L + ",'</a>'), '')";
+            W = "if(CHAR_LENGTH(" + L + "), concat('" + kUploadFolderSlot + "', " + L + "), '')";
+            tvEntry = {V, Fn};
+            csvEntry = {W, Fn};
         } else if (lookup && f.pNumChars > 0 && f.pLinkBehavior < 2) {
             V = "if(CHAR_LENGTH(" + L + ")>" + N + ", concat(left(" + L + "," + N + "),' ...'), " + L + ")";
             W = L;
-            tvEntry = entry(V, Fn);
+            tvEntry = {V, Fn};
             csvEntry = Lk;
         } else if (lookup) {
             V = W = L;
             tvEntry = csvEntry = Lk;
         } else if (formatted) {
             V = W = replaceAll(format, "%%FIELD%%", C);
-            tvEntry = csvEntry = entry(V, Fn);
+            tvEntry = csvEntry = {V, Fn};
         } else if (f.pDataType == 9 || f.pDataType == 10) {
-            const std::string fmt = f.pDataType == 9 ? db->mysqlDateFormat() : db->mysqlDateTimeFormat();
-            V = W = "if(" + C + ",date_format(" + C + ",'" + fmt + "'),'')";
-            tvEntry = csvEntry = entry(V, Fn);
+            V = W = formattedDate(C, f.pDataType == 9 ? db->mysqlDateFormat() : db->mysqlDateTimeFormat());
+            tvEntry = csvEntry = {V, Fn};
         } else if (f.pNumChars > 0 && f.pDataType > 14) {
             V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";
             W = C;
-            tvEntry = entry(V, Fn);
-            csvEntry = entry(C, Fn);
+            tvEntry = {V, Fn};
+            csvEntry = {C, Fn};
         } else if (f.pDataType == 12 && db->TimeFormat == 12) {
             V = W = "TIME_FORMAT(" + C + ", '%r')";
-            tvEntry = csvEntry = entry(V, Fn);
+            tvEntry = csvEntry = {V, Fn};
         } else if (f.pCheckBox) {
-            V = "concat('<i class=\\\"glyphicon glyphicon-', if(" + C + ", 'check', 'unchecked'), '\\\"></i>')";
+            V = "concat('<i class=\"glyphicon glyphicon-', if(" + C + ", 'check', 'unchecked'), '\"></i>')";
             W = C;
-            tvEntry = entry(V, Fn);
-            csvEntry = entry(C, Fn);
+            tvEntry = {V, Fn};
+            csvEntry = {C, Fn};
         } else {
             V = W = C;
-            tvEntry = csvEntry = entry(C, Fn);
+            tvEntry = csvEntry = {C, Fn};
         }
         out.lists[QueryTableView] += piece(V, Fn);
         out.lists[QueryCSV] += piece(W, Fn);
 
-        std::array<std::string, 5> row;
+        std::array<SQLColumn, 5> row;
         row[QueryTableView] = tvEntry;
         row[QueryCSV] = csvEntry;
         if (!(f.pNotFiltered || f.pTableImage || f.pDetailImage)) {
-            std::string G, filterEntry;
+            std::string G;
+            SQLColumn filterEntry;
             if (lookup) {
                 G = L;
-                filterEntry = getQueryLookupField(*this, f, true, true);
+                filterEntry = getQueryLookupEntry(*this, f, true);
             } else {
                 G = C;
-                filterEntry = entry(C, escapeBackslashQuotes(f.Caption, false));
+                filterEntry = {C, f.Caption};
             }
-            // The alias stands in single quotes inside a double-quoted PHP string: its single
-            // quotes and backslashes are escaped for the SQL, its double quotes for the PHP.
-            out.lists[QueryFilters] += piece(G, replaceAll(phpSingleQuoteEscape(f.Caption), "\"", "\\\""));
+            out.lists[QueryFilters] += piece(G, f.Caption);
             row[QueryFilters] = filterEntry;
             row[QueryQuickSearch] = f.pNumChars != 0 ? filterEntry : tvEntry;
         }

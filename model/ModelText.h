@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers of the model: lists, case and blanks, and numbers written and read without
-// the user's locale. Escaping lives in project/TextEscaping.h.
+// the user's locale. Escaping lives in base/Escape.h.
 #include <optional>
 #include <string>
 #include <vector>

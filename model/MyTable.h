@@ -23,10 +23,26 @@ using ParentChildrenSettings = std::vector<std::vector<SettingsCell>>;
 // The four kinds of MyTable::getSQLFields.
 enum SQLFieldsKind : int { QueryTableView = 1, QueryCSV = 2, QueryQuickSearch = 3, QueryFilters = 4 };
 
+// One column of a select list: its SQL expression and the key it is read under (a field name or
+// a caption). Both are raw; whoever writes them into generated code escapes them for their place.
+// A kind that does not take a field has an empty column.
+struct SQLColumn {
+    std::string expression;
+    std::string key;
+    bool empty() const { return expression.empty(); }
+    friend bool operator==(const SQLColumn&, const SQLColumn&) = default;
+};
+
+// Stands in the model's SQL where the upload folder of the running application goes (the links to
+// uploaded files); that folder is known only when the SQL runs, so the code that runs it puts the
+// folder in. It holds NUL, which no SQL string or comment of the model can hold.
+inline const std::string kUploadFolderSlot = std::string("\0{upload folder}\0", 17);
+
 // Answer of MyTable::getSQLFields in its table form: rows[i][kind] (kinds 1..4, column 0 unused)
-// for the field at position i + 1; in its list form: lists[kind] (kinds 1, 2 and 4; 0 and 3 empty).
+// for the field at position i + 1; in its list form: lists[kind] (kinds 1, 2 and 4; 0 and 3 empty),
+// each a select list of raw SQL.
 struct SQLFields {
-    std::vector<std::array<std::string, 5>> rows;
+    std::vector<std::array<SQLColumn, 5>> rows;
     std::array<std::string, 5> lists;
 };
 

@@ -1,5 +1,6 @@
 #include "generators/client/ClientPieces.h"
 
+#include "base/Escape.h"
 #include "model/Generals.h"
 #include "generators/TextSlots.h"
 #include "base/TextEscaping.h"
@@ -9,22 +10,6 @@ namespace dravona {
 namespace {
 
 std::string piece(PieceText file) { return fixedText(file); }
-
-// A format text as a single-quoted script string.
-std::string jsQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '<': out += "\\u003C"; break;
-            default: out += c;
-        }
-    }
-    return out + "'";
-}
 
 }  // namespace
 
@@ -48,8 +33,8 @@ std::string JsModalPlugin() { return piece("modal-plugin.js"); }
 
 std::string JsDatetimeFormat() {
     std::string text = piece("datetime-format.js");
-    text = replaceAll(text, "{{DATE_FORMAT}}", jsQuoted(phpDateTimeFormat("moment", "d")));
-    return replaceAll(text, "{{TIME_FORMAT}}", jsQuoted(phpDateTimeFormat("moment", "t")));
+    text = replaceAll(text, "{{DATE_FORMAT}}", jsString(phpDateTimeFormat("moment", "d")));
+    return replaceAll(text, "{{TIME_FORMAT}}", jsString(phpDateTimeFormat("moment", "t")));
 }
 
 const std::vector<ClientPiece>& commonJsEarlyPieces() {

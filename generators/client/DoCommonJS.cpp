@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -54,44 +55,8 @@ std::string requiredType(const MyField& f) {
     return "text";
 }
 
-std::string q(const std::string& text) { return "'" + jsSingleQuoteEscape(text) + "'"; }
 
 }  // namespace
-
-std::string jsSingleQuoteEscape(const std::string& text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '<': out += "\\u003C"; break;
-            case '>': out += "\\u003E"; break;
-            case '&': out += "\\u0026"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                           (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-                            static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-                    // line and paragraph separators end a line in older script engines
-                    out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                    i += 2;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
 
 std::string jsNumber(double value) {
     if (std::isnan(value)) return "NaN";
@@ -110,73 +75,49 @@ std::string tableValidationText(const MyTable& table) {
         if (f.canHaveMinMaxValues() && f.pDataType >= dtTinyInt) ranges.push_back(&f);
     }
 
-    std::string s;
-    s += "function " + table.name + "_validateData(insertMode) {\n";
-    s += "\t$j('.has-error').removeClass('has-error');\n";
-    s += "\t$j('.help-block.error').remove();\n";
-    s += "\tvar errors = false;\n";
-    s += "\n";
-
+    std::string requiredBlock;
     if (!required.empty()) {
-        s += "\t// check all required fields have values\n";
-        s += "\tconst reqFields = [\n";
-        s += "\t\t// [field-type, field-name, field-caption], ...\n";
+        std::string fields;
         for (const MyField* f : required)
-            s += "\t\t['" + requiredType(*f) + "', " + q(f->name) + ", " + q(f->Caption) + "],\n";
-        s += "\t];\n\n";
-        s += "\treqFields.map(function(rf) {\n";
-        s += "\t\t// avoid displaying more error messages and overwhelming users\n";
-        s += "\t\tif(rf.length != 3 || errors) return;\n\n";
-        s += "\t\tif(!Dravona.Validation.fieldRequired(rf[0], rf[1], rf[2], insertMode)) errors = true;\n";
-        s += "\t});\n\n";
-        s += "\tif(errors) return false;\n";
-        s += "\n";
+            fields += "\t\t['" + requiredType(*f) + "', " + jsString(f->name) + ", " + jsString(f->Caption) + "],\n";
+        requiredBlock = fillSlots(fixedText(ValidationText("required.js")), {{"FIELDS", fields}});
     }
 
+    std::string uploadBlock;
     if (uploads.size() >= 4) {
-        s += "\t// check file uploads (file type and size)\n";
-        s += "\t[\n";
-        s += "\t\t// [field-name, file-types, max-size]\n";
+        std::string fields;
         for (const MyField* f : uploads)
-            s += "\t\t[" + q(f->name) + ", " + q(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + "],\n";
-        s += "\t\t[]\n";
-        s += "\t].map(function(uf) {\n";
-        s += "\t\tif(uf.length != 3 || errors) return;\n";
-        s += "\t\tif(!$j('#' + uf[0]).val()) return; // no file selected, so don't continue checking\n\n";
-        s += "\t\tif(Dravona.checkFileUpload(uf[0], uf[1], uf[2])) return;\n\n";
-        s += "\t\t// on file error ...\n";
-        s += "\t\tDravona.scrollTo(uf[0]);\n";
-        s += "\t\terrors = true;\n";
-        s += "\t});\n";
-        s += "\n";
+            fields += "\t\t[" + jsString(f->name) + ", " + jsString(f->pUploadFileTypes) + ", " +
+                      std::to_string(f->pMaxUploadSize) + "],\n";
+        uploadBlock = fillSlots(fixedText(ValidationText("uploads-list.js")), {{"FIELDS", fields}});
     } else if (!uploads.empty()) {
-        s += "\t// check file uploads (file type and size)\n";
-        for (const MyField* f : uploads) {
-            s += "\tif($j('#' + " + q(f->name) + ").val() && !Dravona.checkFileUpload(" + q(f->name) + ", " +
-                 q(f->pUploadFileTypes) + ", " + std::to_string(f->pMaxUploadSize) + ")) {\n";
-            s += "\t\tDravona.scrollTo(" + q(f->name) + ");\n";
-            s += "\t\treturn false;\n";
-            s += "\t}\n";
-        }
-        s += "\n";
+        uploadBlock = "\t// check file uploads (file type and size)\n";
+        for (const MyField* f : uploads)
+            uploadBlock += fillSlots(fixedText(ValidationText("upload-one.js")),
+                                     {{"FIELD", jsString(f->name)},
+                                      {"TYPES", jsString(f->pUploadFileTypes)},
+                                      {"MAX_SIZE", std::to_string(f->pMaxUploadSize)}});
+        uploadBlock += "\n";
     }
 
+    std::string rangeBlock;
     for (const MyField* f : ranges) {
-        std::string check = "integer", a = jsNumber(f->minValue), b = jsNumber(f->maxValue);
+        std::string check = "integer", low = jsNumber(f->minValue), high = jsNumber(f->maxValue);
         if (f->pDataType == dtDecimal) {
             check = "decimal";
-            a = std::to_string(f->pLength);
-            b = std::to_string(f->pPrecision);
+            low = std::to_string(f->pLength);
+            high = std::to_string(f->pPrecision);
         } else if (f->pDataType == dtFloat || f->pDataType == dtDouble) {
             check = "float";
         }
-        s += "\tif(!Dravona.Validation." + check + "(" + q(f->name) + ", " + a + ", " + b + ")) errors = true;\n";
-        s += "\n";
+        rangeBlock += fillSlots(fixedText(ValidationText("range.js")),
+                                {{"CHECK", check}, {"FIELD", jsString(f->name)}, {"LOW", low}, {"HIGH", high}});
     }
 
-    s += "\treturn !errors;\n";
-    s += "}\n";
-    return s;
+    return fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
+                                                                 {"REQUIRED", requiredBlock},
+                                                                 {"UPLOADS", uploadBlock},
+                                                                 {"RANGES", rangeBlock}});
 }
 
 std::string commonJsText(const MyDB& project, const std::string& version,

@@ -11,11 +11,6 @@ class MyDB;
 class MyTable;
 class RunContext;
 
-// A text as the inside of a single-quoted script string: backslash and quote escaped, line breaks
-// and other control characters as escapes, and <, > and & as \u escapes so that the text can never
-// close a script element or start markup.
-std::string jsSingleQuoteEscape(const std::string& text);
-
 // A number as a script number literal: at most 15 significant digits, a point before decimals,
 // exponent form from 1E+15 up (9E+18).
 std::string jsNumber(double value);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "model/MyDB.h"
@@ -137,35 +138,7 @@ std::string themeBlock(const ThemeBlock& t) {
 
 // ---- column rules ---------------------------------------------------------------------------
 
-bool isPlainIdentChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c >= 0x80;
-}
-
-std::string hexEscape(unsigned char c) {
-    static const char* const hex = "0123456789abcdef";
-    std::string s = "\\";
-    if (c >= 16) s += hex[c >> 4];
-    s += hex[c & 15];
-    return s + " ";
-}
-
 }  // namespace
-
-std::string cssIdentifierEscape(const std::string& name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool digit = c >= '0' && c <= '9';
-        if (c == 0) out += "\xEF\xBF\xBD";
-        else if (c < 0x20 || c == 0x7F) out += hexEscape(c);
-        else if (digit && (i == 0 || (i == 1 && name[0] == '-'))) out += hexEscape(c);
-        else if (i == 0 && c == '-' && name.size() == 1) out += "\\-";
-        else if (isPlainIdentChar(c)) out += static_cast<char>(c);
-        else out += std::string("\\") + static_cast<char>(c);
-    }
-    return out;
-}
 
 std::string themeBlocksCss() {
     std::string s;
@@ -188,7 +161,7 @@ std::string dynamicCssColumnRules(const MyDB& project) {
     for (const MyTable& table : project.Tables) {
         for (const MyField& field : table.Fields) {
             if (!field.forcedWidth) continue;
-            const std::string cls = cssIdentifierEscape(table.name + "-" + field.name);
+            const std::string cls = cssIdentifier(table.name + "-" + field.name);
             const std::string width = std::to_string(field.ColumnWidth);
             std::string rule = "th." + cls + ", td." + cls + " {\n";
             rule += "\twhite-space: normal !important;\n";

@@ -7,12 +7,6 @@ namespace dravona {
 class MyDB;
 class RunContext;
 
-// A name as a CSS identifier (a class name): letters, digits, "_", "-" and characters above code
-// 127 stay; a leading digit (also after a leading "-") becomes a code-point escape; a lone "-"
-// and every other character are escaped with a backslash; control characters become code-point
-// escapes and NUL becomes U+FFFD.
-std::string cssIdentifierEscape(const std::string& name);
-
 // The sixteen per-theme blocks that colour the application's text classes for each theme.
 std::string themeBlocksCss();
 

@@ -1,15 +1,12 @@
 #include "generators/pages/DoDataListPhp.h"
 
 #include "generation/RunContext.h"
-#include "generators/pages/DataListPending.h"
+#include "generators/TextSlots.h"
 
 namespace dravona {
 
-void DoDataListPhp(RunContext& ctx) {
-    // Nothing to write while the program has no data list class.
-    const std::optional<std::string> text = dataListClassText();
-    if (!text) return;
-    ctx.save("datalist.php", *text);
-}
+std::string dataListText() { return fixedText(TextPath("generators/pages/text/datalist/datalist.php"), TextForm::Lines); }
+
+void DoDataListPhp(RunContext& ctx) { ctx.save("datalist.php", dataListText()); }
 
 }  // namespace dravona

@@ -1,11 +1,16 @@
 #pragma once
-// datalist.php: the data list class of the generated application, saved as its generator gives it.
+// datalist.php: the data list class of the generated application (the engine of every table page).
+// Its text is fixed: the same for every project.
+#include <string>
+
 namespace dravona {
 
 class RunContext;
 
-// Logs "Generating datalist.php ..." and writes dataListClassText() into the run's output folder.
-// Throws what dataListClassText() throws.
+// The whole text of datalist.php ("\n" line ends).
+std::string dataListText();
+
+// Writes datalist.php into the run's output folder.
 void DoDataListPhp(RunContext& ctx);
 
 }  // namespace dravona

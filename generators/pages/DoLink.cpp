@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
-#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -18,15 +18,13 @@ constexpr int kWebLink = 2;
 
 // The entry of a served field in link.php's list of upload paths.
 std::string pathEntry(const MyDB& project, const MyField& field) {
-    if (field.pAllowImageUpload) return "getUploadDir('" + phpSingleQuoteEscape(field.pUploadDirectory) + "')";
+    if (field.pAllowImageUpload) return "getUploadDir(" + phpSingleQuoted(field.pUploadDirectory) + ")";
     if (!field.ParentTable.empty() && !field.ParentCaptionField.empty()) {
         const MyTable* parent = project.tableByName(field.ParentTable, true);
         const MyField* caption = parent ? parent->fieldByName(field.ParentCaptionField, true) : nullptr;
         if (caption && caption->pLinkBehavior == kWebLink)
-            return "'" +
-                   phpSingleQuoteEscape("Lookup: " + field.ParentTable + "::" + field.ParentIDField + "::" +
-                                        field.ParentCaptionField) +
-                   "'";
+            return phpSingleQuoted("Lookup: " + field.ParentTable + "::" + field.ParentIDField + "::" +
+                                   field.ParentCaptionField);
     }
     return "''";
 }
@@ -43,11 +41,11 @@ std::string linkPhpText(const MyDB& project) {
         for (const MyField& field : table.Fields) {
             if (field.pPrimaryKey && primaryKey.empty()) primaryKey = field.name;
             if (!isLinkField(field)) continue;
-            block += "\t\t\t'" + phpSingleQuoteEscape(field.name) + "' => " + pathEntry(project, field) + ",\n";
+            block += "\t\t\t" + phpSingleQuoted(field.name) + " => " + pathEntry(project, field) + ",\n";
         }
         if (!block.empty())
-            paths += "\t\t'" + phpSingleQuoteEscape(table.name) + "' => [\n" + block + "\t\t\t'primary key' => '" +
-                     phpSingleQuoteEscape(primaryKey) + "'\n\t\t],\n";
+            paths += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + block + "\t\t\t'primary key' => " +
+                     phpSingleQuoted(primaryKey) + "\n\t\t],\n";
         pumpEvents();
     }
 
@@ -56,10 +54,9 @@ std::string linkPhpText(const MyDB& project) {
         std::string block;
         for (const MyField& field : table.Fields) {
             if (!isLinkField(field) || field.pDefault.empty()) continue;
-            block += "\t\t\t'" + phpSingleQuoteEscape(field.name) + "' => '" + phpSingleQuoteEscape(field.pDefault) +
-                     "',\n";
+            block += "\t\t\t" + phpSingleQuoted(field.name) + " => " + phpSingleQuoted(field.pDefault) + ",\n";
         }
-        if (!block.empty()) defaults += "\t\t'" + phpSingleQuoteEscape(table.name) + "' => [\n" + block + "\t\t],\n";
+        if (!block.empty()) defaults += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + block + "\t\t],\n";
         pumpEvents();
     }
 

@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
-#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -24,10 +24,10 @@ std::string thumbnailPhpText(const MyDB& project, bool appUsesThumbnails) {
             bool opened = false;
             for (const MyField& field : table.Fields) {
                 if (!hasThumbnail(field)) continue;
-                if (!opened) paths += "\t\t'" + phpSingleQuoteEscape(table.name) + "' => [\n";
+                if (!opened) paths += "\t\t" + phpSingleQuoted(table.name) + " => [\n";
                 opened = true;
-                paths += "\t\t\t'" + phpSingleQuoteEscape(field.name) + "' => getUploadDir('" +
-                         phpSingleQuoteEscape(field.pUploadDirectory) + "'),\n";
+                paths += "\t\t\t" + phpSingleQuoted(field.name) + " => getUploadDir(" +
+                         phpSingleQuoted(field.pUploadDirectory) + "),\n";
             }
             if (opened) paths += "\t\t],\n";
             pumpEvents();

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/TextSlots.h"
@@ -52,7 +53,6 @@ bool isPlainName(const std::string& text, const std::string& extra) {
     return true;
 }
 
-std::string q(const std::string& text) { return "'" + phpSingleQuoteEscape(text) + "'"; }
 std::string b(bool v) { return v ? "true" : "false"; }
 
 class Notes {
@@ -152,103 +152,28 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
         default: separator = "/"; break;
     }
 
-    auto def = [](const std::string& name, const std::string& value, const std::string& comment = "") {
-        std::string line = "\t@define('" + name + "', " + value + ");";
-        if (!comment.empty()) line += " " + comment;
-        return line + "\n";
-    };
-
-    std::string t;
-    t += "<?php\n";
-    t += "\t// The constants below can be overridden by defining them with different values in hooks/__bootstrap.php\n";
-    t += "\n";
-    // No page of the application is requested as this file; answer such a request as the bootstrap does.
-    t += "\tif(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {\n";
-    t += "\t\t@header('Location: index.php');\n";
-    t += "\t\texit;\n";
-    t += "\t}\n";
-    t += "\n";
-    t += def("DEBUG_MODE", "false");
-    t += def("SESSION_NAME", q(toProperCaption(in.dbName, true)));
-    t += def("APP_TITLE", q(toProperCaption(in.dbName, false)));
-    t += def("APP_DIR", "__DIR__");
-    t += def("APP_VERSION", q(in.appVersion));
-    t += def("maxSortBy", "4");
-    t += def("empty_lookup_value", "'{empty_value}'");
-    t += def("MULTIPLE_SUPER_ADMINS", b(in.multipleSuperAdmins));
-    t += "\n";
-    t += def("DATABASE", "'mysqli'");
-    t += def("mysql_charset", q(mysqlCharset));
-    t += "\n";
-    t += def("TIMEZONE", q(timeZone));
-    t += "\n";
-    t += def("datalist_db_encoding", q(charEncoding));
-    t += def("FILTER_GROUPS", "20", "// maximum number of filters groups");
-    t += def("datalist_filters_count", "FILTER_GROUPS", "// for backward compatibility");
-    t += def("FILTERS_PER_GROUP", "4",
-             "// changing this value might lead to unexpected behavior as it has not been tested with other values");
-    t += def("MAX_FILTER_LINKS_PER_USER", "100", "// maximum number of saved filter links per user");
-    t += def("datalist_max_records_multi_selection", std::to_string(multiSelection));
-    t += def("datalist_max_page_lump", std::to_string(pageLump));
-    t += def("datalist_max_records_dv_print", dvPrint);
-    t += def("datalist_auto_complete_size", "1000");
-    t += def("datalist_date_format", q(dateOrder));
-    t += def("datalist_max_records_per_page", "2000");
-    t += def("datalist_image_uploads_exist", b(in.imageUploadsExist));
-    t += def("datalist_date_separator", q(separator));
-    t += "\n";
-    t += "\t@define('FILTER_OPERATORS', [\n";
-    for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
-             {"equal-to", "<=>"},
-             {"not-equal-to", "!="},
-             {"greater-than", ">"},
-             {"greater-than-or-equal-to", ">="},
-             {"less-than", "<"},
-             {"less-than-or-equal-to", "<="},
-             {"like", "like"},
-             {"not-like", "not like"},
-             {"is-empty", "isEmpty"},
-             {"is-not-empty", "isNotEmpty"}})
-        t += std::string("\t\t'") + k + "' => '" + v + "',\n";
-    t += "\t]);\n";
-    t += "\n";
-    t += "\t// for backward compatibility\n";
-    t += "\t$GLOBALS['filter_operators'] = FILTER_OPERATORS;\n";
-    t += "\n";
-    t += def("MULTI_TENANTS", "false");
-    t += def("FORCE_SETUP_CAPTCHA", "true");
-    t += def("HOMEPAGE_NAVMENUS", "false");
-    t += def("DEFAULT_THEME", q(theme));
-    t += def("BOOTSTRAP_3D_EFFECTS", b(in.theme3D), "// if true, the 3D effects will be used for the bootstrap theme");
-    t += def("THEME_COMPACT", b(in.themeCompact));
-    t += def("NO_THEME_SELECTION", "false",
-             "// if true, the theme selection will not be available in the user profile page");
-    t += def("HOMEPAGE_FIRST_TABLE_DOUBLE_WIDTH", b(in.homepageFirstTableDoubleWidth));
-    t += def("HOMEPAGE_TABLES_PER_ROW", std::to_string(static_cast<int16_t>(in.homepageTablesPerRow)));
-    t += def("HOMEPAGE_PANEL_HEIGHT", std::to_string(static_cast<int16_t>(in.homepagePanelHeight)));
-    t += def("HOMEPAGE_QUICK_SEARCH_TABLES", "true",
-             "// if true, the quick search box on homepage will search in user tables");
-    t += def("DEFAULT_NAV_MENU", q(in.defaultNavMenu));
-    t += "\n";
-    t += "\t// default backup and restore commands, can be overridden in admin settings > Application tab\n";
-    t += def("DB_BACKUP_COMMAND", "'mysqldump -y -e --no-autocommit -q --single-transaction'");
-    t += def("DB_RESTORE_COMMAND", "'mysql'");
-    t += "\n";
-    t += "\t// if true, ajax requests will be queued to avoid too many concurrent ajax requests on slower servers\n";
-    t += def("QUEUE_AJAX_REQUESTS", "false");
-    t += "\n";
-    t += "\t// 2FA Settings:\n";
-    t += "\t// Expiry time for One-Time Password (OTP) in minutes. Default is 15 minutes. Min recommended is 5 minutes. Valid range is 1 to 30.\n";
-    t += "\tdefine('OTP_EXPIRY_MINUTES', 15);\n";
-    t += "\t// OTP length (number of digits). Default is 6 digits. Valid range is 4 to 10.\n";
-    t += "\tdefine('OTP_LENGTH', 6);\n";
-    t += "\t// OTP CSS styling inside the email message\n";
-    t += "\tdefine('OTP_EMAIL_CSS', 'font-size: 24px; font-weight: bold; margin: 10px 0; border: 1px solid #ccc; "
-         "padding: 10px; max-width: 225px; text-align: center; letter-spacing: 6px;');\n";
-    t += "\n";
-    t += "\tdefine('DEFAULT_LANGUAGE', " + q(language) + ");\n";
-    t += "\n";
-    return t;
+    return fillSlots(fixedText(SetupText("definitions.php")),
+                     {{"SESSION_NAME", phpSingleQuoted(toProperCaption(in.dbName, true))},
+                      {"APP_TITLE", phpSingleQuoted(toProperCaption(in.dbName, false))},
+                      {"APP_VERSION", phpSingleQuoted(in.appVersion)},
+                      {"MULTIPLE_SUPER_ADMINS", b(in.multipleSuperAdmins)},
+                      {"MYSQL_CHARSET", phpSingleQuoted(mysqlCharset)},
+                      {"TIMEZONE", phpSingleQuoted(timeZone)},
+                      {"DB_ENCODING", phpSingleQuoted(charEncoding)},
+                      {"MAX_RECORDS_MULTI_SELECTION", std::to_string(multiSelection)},
+                      {"MAX_PAGE_LUMP", std::to_string(pageLump)},
+                      {"MAX_RECORDS_DV_PRINT", dvPrint},
+                      {"DATE_FORMAT", phpSingleQuoted(dateOrder)},
+                      {"IMAGE_UPLOADS_EXIST", b(in.imageUploadsExist)},
+                      {"DATE_SEPARATOR", phpSingleQuoted(separator)},
+                      {"DEFAULT_THEME", phpSingleQuoted(theme)},
+                      {"THEME_3D", b(in.theme3D)},
+                      {"THEME_COMPACT", b(in.themeCompact)},
+                      {"HOMEPAGE_FIRST_TABLE_DOUBLE_WIDTH", b(in.homepageFirstTableDoubleWidth)},
+                      {"HOMEPAGE_TABLES_PER_ROW", std::to_string(static_cast<int16_t>(in.homepageTablesPerRow))},
+                      {"HOMEPAGE_PANEL_HEIGHT", std::to_string(static_cast<int16_t>(in.homepagePanelHeight))},
+                      {"DEFAULT_NAV_MENU", phpSingleQuoted(in.defaultNavMenu)},
+                      {"DEFAULT_LANGUAGE", phpSingleQuoted(language)}});
 }
 
 DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUploadsExist) {

@@ -5,8 +5,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "generators/PhpSql.h"
 #include "generators/server/HomeLinks.h"
 #include "generators/server/NavMenus.h"
 #include "generators/server/QuickSearch.h"
@@ -21,17 +23,11 @@ namespace {
 
 const char* const kSeparator = "\n\t#########################################################\n\n";
 
-std::string quoted(const std::string& s) { return "'" + phpSingleQuoteEscape(s) + "'"; }
-
 // A default holding an automatic-value token is computed when the record is saved.
 bool isAutomaticValue(const std::string& value) {
     const std::size_t open = value.find("<%%");
     return open != std::string::npos && value.find("%%>", open + 3) != std::string::npos;
 }
-
-// A SQL fragment of the model, to be written between PHP double quotes. The model's fragments
-// are made for that position (their link items splice `getUploadDir('')` into the literal).
-std::string doubleQuoted(const std::string& sql) { return "\"" + sql + "\""; }
 
 MyField& primaryKeyOf(MyTable& t) {
     MyField* pk = t.getPK();
@@ -46,10 +42,11 @@ struct TableLines {
 
 std::string sortItem(MyTable& child, MyField& f, int position) {
     const bool lookup = !f.ParentTable.empty();
-    if (f.pDataType <= dtYear && !lookup) return "'`" + child.name + "`.`" + f.name + "`'";
+    if (f.pDataType <= dtYear && !lookup)
+        return phpSingleQuoted(sqlIdentifier(child.name) + "." + sqlIdentifier(f.name));
     const bool oneCaption = f.ParentCaptionField.empty() != f.ParentCaptionField2.empty();
     if (lookup && oneCaption && f.ParentCaptionSeparator.empty() && !f.isLookupToLookup())
-        return rewriteLookupSQL(getQueryLookupField(child, f, false, true));
+        return phpSingleQuoted(rewriteLookupSQL(getQueryLookupField(child, f)));
     return std::to_string(position + 1);
 }
 
@@ -70,8 +67,8 @@ std::string pcConfigLines(MyTable& child) {
     for (MyField& f : child.Fields) {
         if (f.pPrimaryKey) pkIndex = position;
         if (!f.pHidden) {
-            display += std::to_string(position) + " => '" + phpSingleQuoteEscape(f.Caption) + "', ";
-            names += std::to_string(position) + " => '" + f.name + "', ";
+            display += std::to_string(position) + " => " + phpSingleQuoted(f.Caption) + ", ";
+            names += std::to_string(position) + " => " + phpSingleQuoted(f.name) + ", ";
         }
         sorts += std::to_string(position) + " => " + sortItem(child, f, position) + ", ";
         ++position;
@@ -81,7 +78,7 @@ std::string pcConfigLines(MyTable& child) {
     cut(names);
     cut(sorts);
 
-    std::string out = "\t\t\t'" + child.name + "' => [\n";
+    std::string out = "\t\t\t" + phpSingleQuoted(child.name) + " => [\n";
     SQLFields lists;
     bool listsRead = false;
     for (MyField& f : child.Fields) {
@@ -100,34 +97,26 @@ std::string pcConfigLines(MyTable& child) {
             if (title.empty()) title = child.Caption;
             const std::string tabLabel = unicode2html(title) + " <span class=\"hidden child-label-" + child.name +
                                          " child-field-caption\">(" + unicode2html(f.Caption) + ")</span>";
-            const std::string e = "\t\t\t\t\t";
-            out += "\t\t\t\t'" + f.name + "' => [\n";
-            out += e + "'parent-table' => '" + parent->name + "',\n";
-            out += e + "'parent-primary-key' => '" + primaryKeyOf(*parent).name + "',\n";
-            out += e + "'child-primary-key' => '" + primaryKeyOf(child).name + "',\n";
-            out += e + "'child-primary-key-index' => " + std::to_string(pkIndex) + ",\n";
-            out += e + "'tab-label' => " + quoted(tabLabel) + ",\n";
-            out += e + "'auto-close' => " + (cellFlag(row, 4) ? "true" : "false") + ",\n";
-            if (cellFlag(row, 2))
-                out += e + "'table-icon' => " +
-                       quoted(child.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + child.tableIcon) + ",\n";
-            out += e + "'display-refresh' => true,\n";
-            out += e + "'display-add-new' => true,\n";
-            out += e + "'forced-where' => '',\n";
-            out += e + "'display-fields' => [" + display + "],\n";
-            out += e + "'display-field-names' => [" + names + "],\n";
-            out += e + "'sortable-fields' => [" + sorts + "],\n";
-            out += e + "'records-per-page' => 10,\n";
-            out += e + "'default-sort-by' => " +
-                   (child.defaultSortField > 0 ? std::to_string(child.defaultSortField - 1) : std::string("false")) + ",\n";
-            out += e + "'default-sort-direction' => " + quoted(child.defaultSortDirection) + ",\n";
-            out += e + "'open-detail-view-on-click' => true,\n";
-            out += e + "'display-page-selector' => true,\n";
-            out += e + "'show-page-progress' => true,\n";
-            out += e + "'template' => 'children-" + child.name + "',\n";
-            out += e + "'template-printable' => 'children-" + child.name + "-printable',\n";
-            out += e + "'query' => " + doubleQuoted("SELECT " + lists.lists[QueryTableView] + " FROM " + child.getSQLFrom()) + "\n";
-            out += "\t\t\t\t],\n";
+            const std::string icon = child.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + child.tableIcon;
+            out += fillSlots(
+                fixedText(CommonText("incCommon/pcConfig/lookup.php")),
+                {{"FIELD", phpSingleQuoted(f.name)},
+                 {"PARENT_TABLE", phpSingleQuoted(parent->name)},
+                 {"PARENT_KEY", phpSingleQuoted(primaryKeyOf(*parent).name)},
+                 {"CHILD_KEY", phpSingleQuoted(primaryKeyOf(child).name)},
+                 {"CHILD_KEY_INDEX", std::to_string(pkIndex)},
+                 {"TAB_LABEL", phpSingleQuoted(tabLabel)},
+                 {"AUTO_CLOSE", cellFlag(row, 4) ? "true" : "false"},
+                 {"TABLE_ICON", cellFlag(row, 2) ? "\t\t\t\t\t'table-icon' => " + phpSingleQuoted(icon) + ",\n" : ""},
+                 {"DISPLAY_FIELDS", display},
+                 {"DISPLAY_FIELD_NAMES", names},
+                 {"SORTABLE_FIELDS", sorts},
+                 {"DEFAULT_SORT_BY",
+                  child.defaultSortField > 0 ? std::to_string(child.defaultSortField - 1) : std::string("false")},
+                 {"DEFAULT_SORT_DIRECTION", phpSingleQuoted(child.defaultSortDirection)},
+                 {"TEMPLATE", phpSingleQuoted("children-" + child.name)},
+                 {"TEMPLATE_PRINTABLE", phpSingleQuoted("children-" + child.name + "-printable")},
+                 {"QUERY", phpSqlExpression("SELECT " + lists.lists[QueryTableView] + " FROM " + child.getSQLFrom())}});
         }
     }
     out += "\t\t\t],\n";
@@ -136,15 +125,15 @@ std::string pcConfigLines(MyTable& child) {
 
 TableLines tableLines(MyTable& t) {
     TableLines l;
-    const std::string key = "\t\t\t'" + t.name + "' => ";
-    l.sqlFields = key + doubleQuoted(t.getSQLFields(false).lists[QueryCSV]) + ",\n";
-    l.sqlFrom = key + doubleQuoted(t.getSQLFrom()) + ",\n";
-    l.pkey = key + "'" + primaryKeyOf(t).name + "',\n";
+    const std::string key = "\t\t\t" + phpSingleQuoted(t.name) + " => ";
+    l.sqlFields = key + phpSqlExpression(t.getSQLFields(false).lists[QueryCSV]) + ",\n";
+    l.sqlFrom = key + phpSingleQuoted(t.getSQLFrom()) + ",\n";
+    l.pkey = key + phpSingleQuoted(primaryKeyOf(t).name) + ",\n";
 
     l.defaults = key + "[\n";
     for (MyField& f : t.Fields) {
         const std::string value = isAutomaticValue(f.pDefault) ? std::string() : f.pDefault;
-        l.defaults += "\t\t\t\t'" + f.name + "' => " + quoted(value) + ",\n";
+        l.defaults += "\t\t\t\t" + phpSingleQuoted(f.name) + " => " + phpSingleQuoted(value) + ",\n";
     }
     l.defaults += "\t\t\t],\n";
 
@@ -169,7 +158,7 @@ IncCommonText incCommonText(MyDB& project) {
     std::string groups;
     for (const std::string& g : project.get_table_groups(false)) {
         if (!groups.empty()) groups += ", ";
-        groups += quoted(g);
+        groups += phpSingleQuoted(g);
     }
 
     TableLines all;
@@ -186,7 +175,7 @@ IncCommonText incCommonText(MyDB& project) {
             result.failures.push_back({t.name, e.what()});
             continue;
         }
-        const std::string item = "'" + t.name + "',";
+        const std::string item = phpSingleQuoted(t.name) + ",";
         if (t.HideLinkNavMenu) hiddenNav += item;
         if (t.HideLinkHomepage) hiddenHome += item;
         if (t.allowHomepageAddNew) addNewHome += item;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/server/Snippets.h"
@@ -24,27 +25,28 @@ namespace {
 const std::string R72 = "\t" + std::string(72, '#') + "\n";
 const std::string R57 = "\t" + std::string(57, '#') + "\n";
 
-std::string quoted(const std::string& value) { return "'" + phpSingleQuoteEscape(value) + "'"; }
 
 std::string tableIconPath(const MyTable& t) {
     return t.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + t.tableIcon;
 }
 
-std::string escapedDescription(const MyTable& t) {
-    std::string d = phpSingleQuoteEscape(t.Description);
-    return nl2br(d);
+// The table's description as HTML, its line breaks as "<br>".
+std::string descriptionLiteral(const MyTable& t) {
+    std::string d = t.Description;
+    return phpSingleQuoted(nl2br(d));
 }
 
-std::vector<std::string> escapedGroups(const MyDB& project) {
+std::vector<std::string> groupLiterals(const MyDB& project) {
     std::vector<std::string> groups = project.get_table_groups(false);
-    for (std::string& g : groups) g = phpSingleQuoteEscape(g);
+    for (std::string& g : groups) g = phpSingleQuoted(g);
     return groups;
 }
 
 std::string thumbnailEntry(const std::string& table, const std::string& field, const char* view, int width,
                            int height, int defaultSize, bool first) {
-    std::string condition = std::string("\t\t") + (first ? "if(" : "elseif(") + "$tableName==" + quoted(table) +
-                            " && $fieldName==" + quoted(field) + " && $view=='" + view + "')\n";
+    std::string condition = std::string("\t\t") + (first ? "if(" : "elseif(") + "$tableName==" +
+                            phpSingleQuoted(table) + " && $fieldName==" + phpSingleQuoted(field) + " && $view=='" +
+                            view + "')\n";
     if (width > 0 || height > 0)
         return condition + "\t\t\treturn ['width'=>" + std::to_string(width) + ", 'height'=>" + std::to_string(height) +
                ", 'identifier'=>'_" + view + "'];\n";
@@ -63,17 +65,17 @@ struct Step {
 }  // namespace
 
 std::string tablesInfoFunctionText(const MyDB& project) {
-    const std::vector<std::string> groups = escapedGroups(project);
+    const std::vector<std::string> groups = groupLiterals(project);
     std::string groupLines;
     for (std::size_t i = 0; i < groups.size(); ++i)
-        groupLines += "\t\t\t'" + groups[i] + "'" + (i + 1 < groups.size() ? "," : "") + "\n";
+        groupLines += "\t\t\t" + groups[i] + (i + 1 < groups.size() ? "," : "") + "\n";
 
     std::string tableLines;
     for (const MyTable& t : project.Tables) {
-        tableLines += "\t\t\t\t" + quoted(t.name) + " => [\n";
-        tableLines += "\t\t\t\t\t'Caption' => " + quoted(t.Caption) + ",\n";
-        tableLines += "\t\t\t\t\t'Description' => '" + escapedDescription(t) + "',\n";
-        tableLines += "\t\t\t\t\t'tableIcon' => " + quoted(tableIconPath(t)) + ",\n";
+        tableLines += "\t\t\t\t" + phpSingleQuoted(t.name) + " => [\n";
+        tableLines += "\t\t\t\t\t'Caption' => " + phpSingleQuoted(t.Caption) + ",\n";
+        tableLines += "\t\t\t\t\t'Description' => " + descriptionLiteral(t) + ",\n";
+        tableLines += "\t\t\t\t\t'tableIcon' => " + phpSingleQuoted(tableIconPath(t)) + ",\n";
         tableLines += "\t\t\t\t\t'group' => $tg[" + std::to_string(t.groupID) + "],\n";
         tableLines += "\t\t\t\t\t'homepageShowCount' => " + std::string(t.homepageShowCount ? "1" : "0") + "\n";
         tableLines += "\t\t\t\t],\n";
@@ -84,13 +86,13 @@ std::string tablesInfoFunctionText(const MyDB& project) {
 }
 
 std::string tableListFunctionText(const MyDB& project) {
-    const std::vector<std::string> groups = escapedGroups(project);
+    const std::vector<std::string> groups = groupLiterals(project);
     std::string lines;
     for (const MyTable& t : project.Tables) {
         const bool known = t.groupID >= 0 && static_cast<std::size_t>(t.groupID) < groups.size();
-        lines += "\t\t\t" + quoted(t.name) + " => [" + quoted(t.Caption) + ", '" + escapedDescription(t) + "', " +
-                 quoted(tableIconPath(t)) + ", '" + (known ? groups[static_cast<std::size_t>(t.groupID)] : "") +
-                 "'],\n";
+        lines += "\t\t\t" + phpSingleQuoted(t.name) + " => [" + phpSingleQuoted(t.Caption) + ", " +
+                 descriptionLiteral(t) + ", " + phpSingleQuoted(tableIconPath(t)) + ", " +
+                 (known ? groups[static_cast<std::size_t>(t.groupID)] : "''") + "],\n";
     }
     return fillSlots(fixedText(IncFunctionsText("getTableList.php"), TextForm::PhpBody), {{"TABLE_LIST", lines}});
 }

@@ -1,6 +1,7 @@
 #include "generation/RunContext.h"
 #include "generators/server/DoSettingsManager.h"
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/server/Snippets.h"
@@ -24,9 +25,9 @@ std::string settingsManagerText(const SettingsManagerOptions& options) {
     }
     std::string text = fillSlots(fixedText(SetupText("settings-manager.php")),
                                  {{"TRIM_INPUT", trim},
-                                  {"MYSQL_DATE_FORMAT", phpSingleQuoteEscape(options.mysqlDateFormat)},
-                                  {"PHP_DATE_FORMAT", phpSingleQuoteEscape(options.phpDateFormat)},
-                                  {"PHP_DATETIME_FORMAT", phpSingleQuoteEscape(options.phpDateTimeFormat)}});
+                                  {"MYSQL_DATE_FORMAT", phpSingleQuoted(options.mysqlDateFormat)},
+                                  {"PHP_DATE_FORMAT", phpSingleQuoted(options.phpDateFormat)},
+                                  {"PHP_DATETIME_FORMAT", phpSingleQuoted(options.phpDateTimeFormat)}});
     text += FnLatestJquery();
     if (text.empty() || text.back() != '\n') text += '\n';
     return text;

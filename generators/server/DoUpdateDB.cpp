@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "model/MyDB.h"
@@ -14,10 +15,6 @@
 namespace dravona {
 
 namespace {
-
-// Statements and names are written as PHP single-quoted literals: a quote, a backslash or a "$"
-// recorded in a name or a default value stays part of the statement's text.
-std::string literal(const std::string& s) { return "'" + phpSingleQuoteEscape(s) + "'"; }
 
 std::vector<std::string> splitStatements(const std::string& text) {
     std::vector<std::string> parts;
@@ -44,11 +41,12 @@ std::vector<std::string> updateDBAlterList(MyTable& table, bool charEncodingAlte
     if (!table.OriginalName.empty() && table.OriginalName != table.name) {
         const std::string& o = table.OriginalName;
         const std::string& n = table.name;
-        alter = "ALTER TABLE `" + o + "` RENAME `" + n + "`;;" +
-                "UPDATE `membership_userrecords` SET `tableName`='" + n + "' WHERE `tableName`='" + o + "';;" +
-                "UPDATE `membership_userpermissions` SET `tableName`='" + n + "' WHERE `tableName`='" + o + "';;" +
-                "UPDATE `membership_grouppermissions` SET `tableName`='" + n + "' WHERE `tableName`='" + o + "';;" +
-                alter;
+        std::string renames = "ALTER TABLE " + sqlIdentifier(o) + " RENAME " + sqlIdentifier(n) + ";;";
+        for (const char* internal :
+             {"membership_userrecords", "membership_userpermissions", "membership_grouppermissions"})
+            renames += "UPDATE " + sqlIdentifier(internal) + " SET `tableName`=" + sqlString(n) +
+                       " WHERE `tableName`=" + sqlString(o) + ";;";
+        alter = renames + alter;
     }
     if (alter.empty()) return {};
     if (table.pkChanged) {
@@ -71,18 +69,18 @@ UpdateDBText updateDBText(MyDB& project) {
         try {
             std::string indexes;
             for (const MyField& f : t.Fields)
-                if (!f.ParentTable.empty() && !f.AutoFill) indexes += literal(f.name) + ",";
+                if (!f.ParentTable.empty() && !f.AutoFill) indexes += phpSingleQuoted(f.name) + ",";
 
             const std::vector<std::string> alter = updateDBAlterList(t, project.CharEncodingAltered, charset);
             std::string alterList = "[]";
             if (!alter.empty()) {
                 result.schemaChanges = true;
                 alterList = "[\n";
-                for (const std::string& statement : alter) alterList += "\t\t\t\t" + literal(statement) + ",\n";
+                for (const std::string& statement : alter) alterList += "\t\t\t\t" + phpSingleQuoted(statement) + ",\n";
                 alterList += "\t\t\t]";
             }
-            lines = "\t\tsetupTable(" + literal(t.name) + ", " + alterList + ");\n";
-            if (!indexes.empty()) lines += "\t\tsetupIndexes(" + literal(t.name) + ", [" + indexes + "]);\n";
+            lines = "\t\tsetupTable(" + phpSingleQuoted(t.name) + ", " + alterList + ");\n";
+            if (!indexes.empty()) lines += "\t\tsetupIndexes(" + phpSingleQuoted(t.name) + ", [" + indexes + "]);\n";
             lines += "\n";
         } catch (const std::exception& e) {
             result.failures.push_back({t.name, e.what()});

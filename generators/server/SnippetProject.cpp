@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/server/Snippets.h"
 #include "model/Generals.h"
@@ -14,45 +15,21 @@ namespace dravona {
 
 namespace {
 
-// Line breaks of a project text as single "\n" (the file writer makes CR LF of them).
-std::string lf(const std::string& s) { return replaceAll(replaceAll(s, "\r\n", "\n"), "\r", "\n"); }
-
-// A project text as a PHP single-quoted literal, quotes included.
-std::string sq(const std::string& s) { return "'" + phpSingleQuoteEscape(lf(s)) + "'"; }
-
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
-
-// The model writes a column definition ready for a PHP double-quoted literal (backslashes doubled
-// twice, quotes after a backslash). This gives back the SQL text such a literal stands for, so it
-// can be written as a single-quoted literal, where a "$" in a default value stays a "$".
-std::string sqlOfDoubleQuotedDefinition(const std::string& def) {
-    std::string out;
-    out.reserve(def.size());
-    for (std::size_t i = 0; i < def.size(); ++i) {
-        if (def[i] == '\\' && i + 1 < def.size() &&
-            (def[i + 1] == '\\' || def[i + 1] == '"' || def[i + 1] == '$')) {
-            out.push_back(def[i + 1]);
-            ++i;
-        } else {
-            out.push_back(def[i]);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
 static std::string schemaLines(MyDB& project) {
     std::string out;
     for (MyTable& table : project.Tables) {
-        out += tabs(4) + sq(table.name) + " => [\n";
+        out += tabs(4) + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             const std::string def = trimWhitespace(getFieldSQLDefinition(field, true));
-            out += tabs(5) + sq(field.name) + " => [\n";
-            out += tabs(6) + "'dravona' => " + sq(sqlOfDoubleQuotedDefinition(def)) + ",\n";
+            out += tabs(5) + phpSingleQuoted(field.name) + " => [\n";
+            out += tabs(6) + "'dravona' => " + phpSingleQuoted(def) + ",\n";
             out += tabs(6) + "'info' => [\n";
-            out += tabs(7) + "'caption' => " + sq(field.Caption) + ",\n";
-            out += tabs(7) + "'description' => " + sq(field.Description) + ",\n";
+            out += tabs(7) + "'caption' => " + phpSingleQuoted(field.Caption) + ",\n";
+            out += tabs(7) + "'description' => " + phpSingleQuoted(field.Description) + ",\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }
@@ -67,7 +44,7 @@ std::string FnGetTableFields(MyDB& project) {
 
 std::string FnAppDatetimeFormat() {
     auto format = [](const char* destination, const char* part) {
-        return phpSingleQuoteEscape(phpDateTimeFormat(destination, part));
+        return phpSingleQuoted(phpDateTimeFormat(destination, part));
     };
     return fillSlots(fixedText(SnippetText("app_datetime_format"), TextForm::PhpBody),
                      {{"MYSQL_DATE", format("mysql", "d")},
@@ -84,7 +61,7 @@ std::string FnTableRecordOwner(MyDB& project) {
     std::string lines;
     for (MyTable& table : project.Tables) {
         if (table.recordOwner.empty() || !table.isMainLookupField(table.recordOwner, true)) continue;
-        lines += tabs(3) + sq(table.name) + " => " + sq(table.recordOwner) + ",\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => " + phpSingleQuoted(table.recordOwner) + ",\n";
     }
     return fillSlots(fixedText(SnippetText("tableRecordOwner"), TextForm::PhpBody), {{"OWNERS", lines}});
 }
@@ -102,11 +79,11 @@ std::string FnGetParentTables(MyDB& project) {
             else it->second.insert(it->second.begin(), field.name);
         }
         if (parents.empty()) continue;
-        lines += tabs(3) + sq(table.name) + " => [\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n";
         for (const auto& [parent, fields] : parents) {
             std::string list;
-            for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + sq(f);
-            lines += tabs(4) + sq(parent) + " => [" + list + "],\n";
+            for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + phpSingleQuoted(f);
+            lines += tabs(4) + phpSingleQuoted(parent) + " => [" + list + "],\n";
         }
         lines += tabs(3) + "],\n";
     }
@@ -117,15 +94,13 @@ std::string FnCalculatedFields(MyDB& project) {
     std::string lines;
     for (MyTable& table : project.Tables) {
         if (!table.hasCalculatedFields()) {
-            lines += tabs(3) + sq(table.name) + " => [],\n";
+            lines += tabs(3) + phpSingleQuoted(table.name) + " => [],\n";
             continue;
         }
-        lines += tabs(3) + sq(table.name) + " => [\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             if (!field.calculatedField || !field.canBeCalulatedField()) continue;
-            // continuation lines of a formula line up inside the array
-            const std::string formula = replaceAll(lf(field.calculatedFieldSQL), "\n", "\n" + tabs(5));
-            lines += tabs(4) + sq(field.name) + " => " + sq(formula) + ",\n";
+            lines += tabs(4) + phpSingleQuoted(field.name) + " => " + phpSingleQuoted(field.calculatedFieldSQL) + ",\n";
         }
         lines += tabs(3) + "],\n";
     }
@@ -135,10 +110,11 @@ std::string FnCalculatedFields(MyDB& project) {
 std::string FnLookupQuery(MyDB& project) {
     std::string lines;
     for (MyTable& table : project.Tables) {
-        lines += tabs(3) + sq(table.name) + " => [\n";
+        lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             if (field.ParentTable.empty()) continue;
-            lines += tabs(4) + sq(field.name) + " => " + sq(field.getDVSQL(field.useDefaultDVSQL, false)) + ",\n";
+            lines += tabs(4) + phpSingleQuoted(field.name) + " => " +
+                     phpSingleQuoted(field.getDVSQL(field.useDefaultDVSQL, false)) + ",\n";
         }
         lines += tabs(3) + "],\n";
     }

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "base/Escape.h"
 #include "generation/RunContext.h"
+#include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TableEscaping.h"
 #include "generators/tables/TablesLoop.h"
@@ -11,11 +13,7 @@
 
 namespace dravona {
 
-using tables::phpQuoted;
-
 namespace {
-
-std::string quoted(const std::string& text) { return "'" + phpQuoted(text) + "'"; }
 
 // The parent field that an auto-fill field showing its parent's image takes the image from.
 MyField& imageSource(const MyField& g) {
@@ -31,7 +29,7 @@ MyField& imageSource(const MyField& g) {
 std::string parentImageHtml(const MyTable& t, const MyField& g, const std::string& file, bool zoomPlaceholderIsPhoto) {
     const MyField& pf = imageSource(g);
     const std::string& P = g.ParentTable;
-    const std::string full = "html_attr(getUploadDir(" + quoted(pf.pUploadDirectory) + ") . " + file + ")";
+    const std::string full = "html_attr(getUploadDir(" + phpSingleQuoted(pf.pUploadDirectory) + ") . " + file + ")";
     const std::string thumb = "'<img src=\"thumbnail.php?i=' . urlencode(" + file + ") . '&t=" + P + "&f=" + pf.name +
                               "&v=dv\" class=\"img-thumbnail\">'";
     const std::string photo = "'<img src=\"photo.gif\" class=\"img-thumbnail\">'";
@@ -48,9 +46,9 @@ std::string parentImageHtml(const MyTable& t, const MyField& g, const std::strin
 // PHP expression (over `$row` and `$autofill_value`) of the HTML that auto-fill field `g` shows.
 std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     const std::string& P = g.ParentTable;
-    auto v = [](const std::string& field) { return "$autofill_value($row, " + quoted(field) + ")"; };
+    auto v = [](const std::string& field) { return "$autofill_value($row, " + phpSingleQuoted(field) + ")"; };
     std::string caption = v(g.ParentCaptionField);
-    if (!g.ParentCaptionField2.empty()) caption += " . " + quoted(g.ParentCaptionSeparator) + " . " + v(g.ParentCaptionField2);
+    if (!g.ParentCaptionField2.empty()) caption += " . " + phpSingleQuoted(g.ParentCaptionSeparator) + " . " + v(g.ParentCaptionField2);
     const std::string oneLine = "str_replace([\"\\r\", \"\\n\"], '', safe_html(" + caption + "))";
     const std::string href = "link.php?t=" + P + "&f=" + g.ParentCaptionField + "&i=' . urlencode(Request::val('id')) . '";
 
@@ -72,16 +70,19 @@ std::string autoFillText(MyTable& t) {
         if (!isFirstLookupToParent(f)) continue;
         MyTable* parent = getTableByName(f.ParentTable);
         if (!parent) throw std::runtime_error("the parent table '" + f.ParentTable + "' of the lookup '" + f.name + "' is missing");
-        cases += "\t\tcase '" + f.name + "':\n\t\t\tif(!$id) {\n";
+        cases += "\t\tcase " + phpSingleQuoted(f.name) + ":\n\t\t\tif(!$id) {\n";
         std::string fills;
         for (MyField& g : t.Fields)
             if (isAutoFillOf(g, f)) {
-                cases += "\t\t\t\t$autofill_fill('" + g.name + "', '&nbsp;');\n";
-                fills += "\t\t\t$autofill_fill('" + g.name + "', " + autoFillDisplay(t, g) + ");\n";
+                cases += "\t\t\t\t$autofill_fill(" + phpSingleQuoted(g.name) + ", '&nbsp;');\n";
+                fills += "\t\t\t$autofill_fill(" + phpSingleQuoted(g.name) + ", " + autoFillDisplay(t, g) + ");\n";
             }
         cases += "\t\t\t\tbreak;\n\t\t\t}\n";
-        cases += "\t\t\t$row = $autofill_parent_row('" + parent->name + "', \"SELECT " + parent->getSQLFields(false).lists[QueryTableView] +
-                 " FROM " + parent->getSQLFrom() + " WHERE `" + parent->name + "`.`" + f.ParentIDField + "`='{$id}' limit 1\");\n";
+        // the parent's key value ($id) has been made safe for an SQL string
+        const std::string select = "SELECT " + parent->getSQLFields(false).lists[QueryTableView] + " FROM " + parent->getSQLFrom() +
+                                   " WHERE " + sqlIdentifier(parent->name) + "." + sqlIdentifier(f.ParentIDField) + "=";
+        cases += "\t\t\t$row = $autofill_parent_row(" + phpSingleQuoted(parent->name) + ", " + phpSqlExpression(select) +
+                 " . \"'{$id}' limit 1\");\n";
         cases += fills + "\t\t\tbreak;\n\n";
     }
     return fillSlots(fixedText(TablesText("autofill.php")), {{"TABLE", t.name}, {"CASES", cases}});
@@ -92,7 +93,7 @@ std::string ajaxCacheText(MyTable& t) {
     for (MyField& f : t.Fields) {
         if (f.ParentTable.empty()) continue;
         const std::string& F = f.name;
-        const std::string r = "$rdata['" + F + "'] ?? null", j = "$jdata['" + F + "'] ?? null";
+        const std::string r = "$rdata[" + phpSingleQuoted(F) + "] ?? null", j = "$jdata[" + phpSingleQuoted(F) + "] ?? null";
         std::string value;
         if (!f.AutoFill) {
             value = "$cacheJson(['id' => " + r + ", 'value' => " + r + ", 'text' => " + j + "])";

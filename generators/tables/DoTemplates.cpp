@@ -20,8 +20,6 @@ using tables::htmlText;
 
 namespace {
 
-std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
-
 std::string pkName(const MyTable& t) {
     const MyField* pk = t.getPK();
     return pk ? pk->name : std::string();

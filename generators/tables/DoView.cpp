@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/Escape.h"
 #include "base/TextEscaping.h"
 #include "generation/RunContext.h"
+#include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TVLayouts.h"
 #include "generators/tables/TableEscaping.h"
@@ -17,11 +19,15 @@
 
 namespace dravona {
 
-using tables::phpQuoted;
-
 namespace {
 
-std::string quoted(const std::string& text) { return "'" + phpQuoted(text) + "'"; }
+// The SQL name of a column of the table: `table`.`field`.
+std::string columnSql(const MyTable& t, const std::string& field) { return sqlIdentifier(t.name) + "." + sqlIdentifier(field); }
+
+// One entry of a select-list array: the column's SQL => the key it is read under.
+std::string selectEntry(const SQLColumn& c) {
+    return c.empty() ? std::string() : phpSqlExpression(c.expression) + " => " + phpSingleQuoted(c.key);
+}
 
 std::string entryLines(const std::vector<std::string>& entries) {
     std::string s;
@@ -46,10 +52,10 @@ bool isSummed(const MyField& f) {
 }
 
 std::string sortExpression(MyTable& t, MyField& f, int n) {
-    if (f.ParentTable.empty() && f.pDataType <= 13) return quoted("`" + t.name + "`.`" + f.name + "`");
+    if (f.ParentTable.empty() && f.pDataType <= 13) return phpSingleQuoted(columnSql(t, f.name));
     if (!f.ParentTable.empty() && (f.ParentCaptionField.empty() != f.ParentCaptionField2.empty()) &&
         f.ParentCaptionSeparator.empty() && !f.isLookupToLookup())
-        return rewriteLookupSQL(getQueryLookupField(t, f, false, true));
+        return phpSingleQuoted(rewriteLookupSQL(getQueryLookupField(t, f)));
     return std::to_string(n);
 }
 
@@ -75,11 +81,11 @@ std::string optionLines(MyTable& t, const std::string& pk) {
     line("$x->RecordsPerPage = " + std::to_string(t.RecordsPerPage) + ";");
     line("$x->QuickSearch = " + std::to_string(t.QuickSearch) + ";");
     line("$x->QuickSearchText = $Translation['quick search'];");
-    line("$x->ScriptFileName = '" + t.name + "_view.php';");
-    if (!t.RedirectAfterInsert.empty()) line("$x->RedirectAfterInsert = " + quoted(t.RedirectAfterInsert) + ";");
-    line("$x->TableTitle = " + quoted(t.Caption) + ";");
-    line("$x->TableIcon = " + quoted(t.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + t.tableIcon) + ";");
-    line("$x->PrimaryKey = '`" + t.name + "`.`" + pk + "`';");
+    line("$x->ScriptFileName = " + phpSingleQuoted(t.name + "_view.php") + ";");
+    if (!t.RedirectAfterInsert.empty()) line("$x->RedirectAfterInsert = " + phpSingleQuoted(t.RedirectAfterInsert) + ";");
+    line("$x->TableTitle = " + phpSingleQuoted(t.Caption) + ";");
+    line("$x->TableIcon = " + phpSingleQuoted(t.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + t.tableIcon) + ";");
+    line("$x->PrimaryKey = " + phpSingleQuoted(columnSql(t, pk)) + ";");
     if (t.defaultSortField > 0) {
         MyField* f = t.fieldByOrder(t.defaultSortField);
         if (!f)
@@ -87,8 +93,8 @@ std::string optionLines(MyTable& t, const std::string& pk) {
                                      std::to_string(t.Fields.Count()) + " fields");
         const bool dated = f->pDataType >= dtDate && f->pDataType <= dtTime;
         line("$x->DefaultSortField = " +
-             quoted(dated ? "`" + t.name + "`.`" + f->name + "`" : std::to_string(t.defaultSortField)) + ";");
-        line("$x->DefaultSortDirection = " + quoted(t.defaultSortDirection) + ";");
+             phpSingleQuoted(dated ? columnSql(t, f->name) : std::to_string(t.defaultSortField)) + ";");
+        line("$x->DefaultSortDirection = " + phpSingleQuoted(t.defaultSortDirection) + ";");
     }
     return s;
 }
@@ -99,7 +105,7 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
     int next = 0;
     for (MyField& f : t.Fields) {
         if (isSummed(f)) {
-            std::string expression = "SUM(`" + t.name + "`.`" + f.name + "`)";
+            std::string expression = "SUM(" + columnSql(t, f.name) + ")";
             if (f.dataFormat > 0) {
                 if (f.dataFormat >= dataFormatSlots)
                     throw std::runtime_error("the summed field '" + f.name + "' has the data format " +
@@ -109,8 +115,9 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
             }
             sums.push_back(expression);
             const std::string kind = f.pDataType <= 5 ? "locale-int" : "locale-float";
-            cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " text-" + phpQuoted(f.alignmentTV) + " sum " + kind +
-                     "\">' . html_attr($row[" + std::to_string(next++) + "]) . '</td>';\n";
+            cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " text-' . " +
+                     phpSingleQuoted(tables::htmlAttr(f.alignmentTV)) + " . ' sum " + kind + "\">' . html_attr($row[" +
+                     std::to_string(next++) + "]) . '</td>';\n";
         } else if (!f.pHidden) {
             cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " sum\"></td>';\n";
         }
@@ -119,7 +126,8 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
     for (const TableViewChild& c : children)
         cells += "\t\t\t$sumRow .= '<td class=\"child-" + c.child + "-" + c.lookup + " child-records-info sum\"></td>';\n";
     return fillSlots(fixedText(TablesText("column-sums.php"), TextForm::PhpBody),
-                     {{"TABLE", t.name}, {"PK", pk}, {"SUM_EXPRESSIONS", modeltext::join(sums, ", ")}, {"SUM_CELLS", cells}});
+                     {{"PRIMARY_KEY", phpSingleQuoted(columnSql(t, pk))},
+                      {"SUM_EXPRESSIONS", phpSqlExpression(modeltext::join(sums, ", "))}, {"SUM_CELLS", cells}});
 }
 
 }  // namespace
@@ -136,24 +144,24 @@ std::string viewPageText(MyTable& t) {
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
         if (!f.pHidden) {
             widths.push_back(std::to_string(f.ColumnWidth));
-            captions.push_back(quoted(f.Caption));
-            names.push_back("'" + f.name + "'");
+            captions.push_back(phpSingleQuoted(f.Caption));
+            names.push_back(phpSingleQuoted(f.name));
             numbers.push_back(std::to_string(n));
         }
         if (f.pPrimaryKey) pk = f.name;
         const auto& row = fields.rows.at(static_cast<std::size_t>(n - 1));
-        tv.push_back(row[QueryTableView]);
+        tv.push_back(selectEntry(row[QueryTableView]));
         sort.push_back(std::to_string(n) + " => " + sortExpression(t, f, n));
-        csv.push_back(row[QueryCSV]);
-        filters.push_back(row[QueryFilters]);
-        qs.push_back(row[QueryQuickSearch]);
-        if (!f.ParentTable.empty() && !f.AutoFill) filterers += "'" + f.name + "' => " + quoted(f.Caption) + ", ";
+        csv.push_back(selectEntry(row[QueryCSV]));
+        filters.push_back(selectEntry(row[QueryFilters]));
+        qs.push_back(selectEntry(row[QueryQuickSearch]));
+        if (!f.ParentTable.empty() && !f.AutoFill) filterers += phpSingleQuoted(f.name) + " => " + phpSingleQuoted(f.Caption) + ", ";
     }
     const std::vector<TableViewChild> children = tableViewChildren(t);
     for (const TableViewChild& c : children) {
         widths.push_back("100");
-        captions.push_back(quoted(c.description.empty() ? c.childCaption : c.description));
-        names.push_back("'%" + c.child + "." + c.lookup + "%'");
+        captions.push_back(phpSingleQuoted(c.description.empty() ? c.childCaption : c.description));
+        names.push_back(phpSingleQuoted("%" + c.child + "." + c.lookup + "%"));
         numbers.push_back("-1");
     }
 
@@ -166,15 +174,15 @@ std::string viewPageText(MyTable& t) {
                       {"QUERY_FIELDS_FILTERS", entryLines(filters)},
                       {"QUERY_FIELDS_QS", entryLines(qs)},
                       {"FILTERERS", filterers},
-                      {"QUERY_FROM", from},
+                      {"QUERY_FROM", phpSqlExpression(from)},
                       {"OPTIONS", optionLines(t, pk)},
                       {"COL_WIDTH", listItems(widths)},
                       {"COL_CAPTION", listItems(captions)},
                       {"COL_FIELD_NAME", listItems(names)},
                       {"COL_NUMBER", listItems(numbers)},
                       {"SHOW_TABLE_HEADER", GetTemplateByID(t.TVTemplateID).CanHideCaptions ? "0" : "1"},
-                      {"TV_CLASSES", phpQuoted(replaceAll(t.TVClasses, "\"", ""))},
-                      {"DV_CLASSES", phpQuoted(replaceAll(t.DVClasses, "\"", ""))},
+                      {"TV_CLASSES", phpSingleQuoted(replaceAll(t.TVClasses, "\"", ""))},
+                      {"DV_CLASSES", phpSingleQuoted(replaceAll(t.DVClasses, "\"", ""))},
                       {"HAS_CALCULATED_FIELDS", t.hasCalculatedFields() ? "true" : "false"},
                       {"COLUMN_SUMS", sums}});
 }

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "base/TextEscaping.h"
 
 namespace dravona::tables {
 
@@ -42,8 +41,6 @@ std::string htmlEscape(const std::string& text, bool quotes) {
     return out;
 }
 }  // namespace
-
-std::string phpQuoted(const std::string& text) { return phpSingleQuoteEscape(text); }
 
 std::string htmlText(const std::string& text) { return htmlEscape(text, false); }
 

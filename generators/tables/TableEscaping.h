@@ -1,13 +1,12 @@
 #pragma once
-// The escaping that the table page, template, lookup-cache and auto-fill writers apply to project
-// values, one function per output position. Every such value goes through one of these, so that
-// the writers can move to the shared escaping module by changing this file alone.
+// HTML escaping of the project's captions in the table templates. Unlike htmlText and
+// htmlAttribute of base/Escape.h, these keep a character or entity reference that the text already
+// holds: captions are stored with their non-ASCII characters as references ("Caf&#233;"), and
+// escaping those again would show the reference instead of the character. Everything else goes
+// through base/Escape.h.
 #include <string>
 
 namespace dravona::tables {
-
-// The body of a PHP single-quoted literal ('...'): backslashes and single quotes escaped.
-std::string phpQuoted(const std::string& text);
 
 // HTML element text. "<", ">" and "&" are written as references; a character or entity reference
 // that the text already holds (captions carry their non-ASCII characters as "&#233;") is kept.

@@ -14,12 +14,8 @@ import { test } from 'node:test';
 
 import { sql } from './support/app.mjs';
 import {
-  generateProject, installedApp, md5OfFile, regenerateDriver, regenerateWithEdits, tableNames,
+  generateProject, installedApp, md5OfFile, regenerateWithEdits, tableNames,
 } from './support/server-library.mjs';
-
-const missing = [];
-if (!process.env.DRAVONA_BINARY) missing.push('the dravona binary (DRAVONA_BINARY)');
-if (!regenerateDriver || !fs.existsSync(regenerateDriver)) missing.push('the regeneration driver (DRAVONA_REGENERATE)');
 
 // The pending statements of the generated updateDB.php: the second argument of each setupTable()
 // call of its run block, as a map table => list text.
@@ -35,9 +31,7 @@ async function userRequest(app) {
   assert.equal(r.status, 200, `lang.js.php: ${r.text.slice(0, 500)}\n${app.server.output().slice(-2000)}`);
 }
 
-test('updateDB.php creates, renames and adds across generations', {
-  skip: missing.length ? `needs ${missing.join(', ')}` : false,
-}, async (t) => {
+test('updateDB.php creates, renames and adds across generations', async (t) => {
   const app = await installedApp('schema-app');
   t.after(() => app.close());
   const guard = path.join(app.dir, 'setup.md5');

@@ -45,7 +45,8 @@ test('dates show in the project\'s format in table columns and lookup captions',
 
 test('a field with a data format of the installation\'s catalogue is selected through it', async () => {
   const common = fs.readFileSync(path.join(app.dir, 'incCommon.php'), 'utf8');
-  assert.ok(common.includes('FORMAT(`events`.`price`, 2) as \'price\''), 'the formatted column in get_sql_fields()');
+  // the column list is a single-quoted PHP literal, so the alias's quotes carry a backslash
+  assert.ok(common.includes("FORMAT(`events`.`price`, 2) as \\'price\\'"), 'the formatted column in get_sql_fields()');
   const events = await joinedRecord('events', 7);
   assert.equal(events.record.price, '1,234.50', events.fields);
 });

@@ -25,18 +25,11 @@ async function serveFixture(name) {
   const app = await generateApp(name);
   fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
   switchOffSetupCaptcha(app.dir);
-  // dynamic.css comes with the style sheet generator; until the run writes it, an empty one stands in
-  // so that the frame's link to it answers.
-  const standIns = [];
-  if (!fs.existsSync(path.join(app.dir, 'dynamic.css'))) {
-    fs.writeFileSync(path.join(app.dir, 'dynamic.css'), '');
-    standIns.push('dynamic.css');
-  }
   const server = await startPhpServer(app.dir);
   const http = new HttpClient(server.url);
   let setup = null;
   return {
-    dir: app.dir, url: server.url, http, standIns,
+    dir: app.dir, url: server.url, http,
     href: (p) => `${server.url}/${p}`,
     get dbName() { return setup?.dbName; },
     async setUp() {
@@ -110,7 +103,6 @@ describe('an application that allows the web app', () => {
   after(async () => { await browser?.close(); await app?.close(); });
 
   test('the setup wizard and a signed-in page are framed by header.php and footer.php', async (t) => {
-    if (app.standIns.length) t.diagnostic(`stand-ins: ${app.standIns.join(', ')}`);
     const page = await browser.context.newPage();
     t.after(() => page.close());
     const errors = watch(page);

@@ -8,16 +8,15 @@ import { after, before, test } from 'node:test';
 import { HttpClient, sql } from './support/app.mjs';
 import { admin, installedApp, runPage, startSmtpSink, tableNames } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 const PAGE = 'server-library.php';
 
 let app;
-before(async () => { if (!skip) app = await installedApp('schema-app'); });
+before(async () => { app = await installedApp('schema-app'); });
 after(async () => { await app?.close(); });
 
 const rows = (statement) => sql(statement, app.dbName);
 
-test('the first signed-in request creates the membership groups, the admin member and the admin group\'s permissions', { skip }, async () => {
+test('the first signed-in request creates the membership groups, the admin member and the admin group\'s permissions', async () => {
   const membershipTables = () => tableNames(app.dbName).filter((n) => n.startsWith('membership_'));
   assert.deepEqual(membershipTables(), [], 'the wizard leaves the membership tables to the first request');
 
@@ -49,7 +48,7 @@ test('the first signed-in request creates the membership groups, the admin membe
   assert.deepEqual(rows('SELECT COUNT(*) FROM `membership_users`'), before);
 });
 
-test('get_table_fields() defines every table so that it can be created on MariaDB', { skip }, async () => {
+test('get_table_fields() defines every table so that it can be created on MariaDB', async () => {
   const { json } = await runPage(app, PAGE, '?check=schema');
   const internal = ['membership_groups', 'membership_users', 'membership_userrecords', 'membership_grouppermissions',
     'membership_userpermissions', 'membership_cache', 'membership_2fa_requests', 'dravona_query_log',
@@ -63,7 +62,7 @@ test('get_table_fields() defines every table so that it can be created on MariaD
   for (const name of internal) assert.ok(tableNames(app.dbName).includes(name), name);
 });
 
-test('makeSafe() escapes each input exactly once, so every value comes back from the database as it was', { skip }, async () => {
+test('makeSafe() escapes each input exactly once, so every value comes back from the database as it was', async () => {
   const cases = ["O'Brien", "O\\'Brien", 'back\\slash', '"double"', 'tab\tand\nnewline', 'nul\u0000byte',
     "' OR 1=1 -- ", '12', '3.5', 'plain', 'ünï©ødé'];
   const { json } = await runPage(app, PAGE, '?check=escaping', { form: { cases: JSON.stringify(cases) } });
@@ -74,7 +73,7 @@ test('makeSafe() escapes each input exactly once, so every value comes back from
   assert.equal(byRaw["O\\'Brien"], "O\\\\\\'Brien", 'a raw text equal to an earlier result is escaped again');
 });
 
-test('sql(), getRecord(), insert() and update() on the real database', { skip }, async () => {
+test('sql(), getRecord(), insert() and update() on the real database', async () => {
   const { json } = await runPage(app, PAGE, '?check=records');
   const name = 'O\'Brien \\ $x "q"';
   assert.equal(json.insert, true);
@@ -95,7 +94,7 @@ test('sql(), getRecord(), insert() and update() on the real database', { skip },
   assert.match(json.failedError, /no_such_table_here/);
 });
 
-test('slow and failing queries reach the query log, unless the caller opts out', { skip }, async () => {
+test('slow and failing queries reach the query log, unless the caller opts out', async () => {
   const { json } = await runPage(app, PAGE, '?check=slow');
   assert.deepEqual(json, { slow: true, slowUnlogged: true, failed: false, failedUnlogged: false });
   const log = rows('SELECT `statement`, `duration`, IFNULL(`error`, \'\'), `memberID`, `uri` FROM `dravona_query_log` ORDER BY `datetime`');
@@ -113,7 +112,7 @@ test('slow and failing queries reach the query log, unless the caller opts out',
   assert.deepEqual(find('failing_unlogged'), []);
 });
 
-test('mail goes out through PHPMailer to the SMTP server of the settings', { skip }, async (t) => {
+test('mail goes out through PHPMailer to the SMTP server of the settings', async (t) => {
   const sink = await startSmtpSink();
   t.after(() => sink.close());
   const saved = await runPage(app, PAGE, '?check=mail-settings', {
@@ -155,7 +154,7 @@ function getWithHost(url, host, cookie) {
   });
 }
 
-test('application_url() uses the host saved at set-up, whatever Host header a request carries', { skip }, async () => {
+test('application_url() uses the host saved at set-up, whatever Host header a request carries', async () => {
   await runPage(app, PAGE, '?check=url');
   const saved = new URL(app.server.url).host;
   for (const host of [saved, 'attacker.example', 'attacker.example:8080', 'bad host"<x>']) {

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 
 import {
   HttpClient, databaseExists, dbConfig, filesWithExtension, generateApp, launchBrowser, missingFiles,
-  newDatabaseName, phpLint, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+  newDatabaseName, phpLintAll, setupFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
 
 const here = import.meta.dirname;
@@ -28,11 +28,7 @@ test('every generated PHP file passes php -l', async () => {
   const files = filesWithExtension(app.dir, '.php');
   for (const name of ['settings-manager.php', 'db.php', 'definitions.php', 'setup.php'])
     assert.ok(fs.existsSync(path.join(app.dir, name)), `${name} was generated`);
-  const failures = [];
-  for (const file of files) {
-    const lint = await phpLint(file);
-    if (!lint.ok) failures.push(`${path.relative(app.dir, file)}: ${lint.output}`);
-  }
+  const failures = (await phpLintAll(files)).map((f) => `${path.relative(app.dir, f.file)}: ${f.output}`);
   assert.deepEqual(failures, []);
 });
 
@@ -50,20 +46,14 @@ test('a direct request for a library file is sent to index.php and runs nothing'
 
 describe('save_config()', () => {
   test('round-trips awkward values, none of which runs as code', () => {
-    // A sandbox with the generated bootstrap; the function library and the sign-in class of the
-    // application when it has them, else the stand-ins beside this test.
+    // A sandbox with the generated bootstrap, the function library and the class library.
     const sandbox = tempFolder('dravona-config-');
     try {
-      for (const f of ['settings-manager.php', 'definitions.php', 'db.php'])
+      for (const f of ['settings-manager.php', 'definitions.php', 'db.php', 'admin/incFunctions.php']) {
+        fs.mkdirSync(path.dirname(path.join(sandbox.dir, f)), { recursive: true });
         fs.copyFileSync(path.join(app.dir, f), path.join(sandbox.dir, f));
-      const standIns = path.join(here, 'support/stand-ins');
-      for (const rel of ['admin/incFunctions.php', 'resources/lib/Authentication.php']) {
-        const real = path.join(app.dir, rel);
-        fs.mkdirSync(path.dirname(path.join(sandbox.dir, rel)), { recursive: true });
-        fs.copyFileSync(fs.existsSync(real) ? real : path.join(standIns, rel), path.join(sandbox.dir, rel));
       }
-      if (fs.existsSync(path.join(app.dir, 'resources/lib')))
-        fs.cpSync(path.join(app.dir, 'resources/lib'), path.join(sandbox.dir, 'resources/lib'), { recursive: true, force: false });
+      fs.cpSync(path.join(app.dir, 'resources/lib'), path.join(sandbox.dir, 'resources/lib'), { recursive: true });
       const marker = path.join(sandbox.dir, 'ran-as-code');
       const out = execFileSync('php', [path.join(here, 'support/config-roundtrip.php'), sandbox.dir, marker], { encoding: 'utf8' });
       const result = JSON.parse(out);
@@ -96,11 +86,7 @@ describe('save_config()', () => {
 
 // The wizard over HTTP, then in the browser; each on a copy of the generated application.
 function wizardCopy(t, needs) {
-  const missing = missingFiles(app.dir, needs);
-  if (missing.length) {
-    t.skip(`needs ${missing.join(', ')} of the generated application`);
-    return null;
-  }
+  assert.deepEqual(missingFiles(app.dir, needs), [], 'what the wizard needs was generated');
   const copy = tempFolder('dravona-wizard-');
   fs.cpSync(app.dir, copy.dir, { recursive: true });
   // The captcha gate is for people; the tests switch it off the way an owner would.
@@ -115,7 +101,6 @@ const goodDb = () => ({
 
 test('the setup wizard over HTTP: introduction, form, connection test, save, finish', async (t) => {
   const dir = wizardCopy(t, WIZARD_NEEDS);
-  if (!dir) return;
   const server = await startPhpServer(dir);
   t.after(() => server.stop());
   const http = new HttpClient(server.url);
@@ -132,6 +117,7 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   assert.equal(form.status, 200);
   assert.match(form.text, /<form[^>]+id="login-form"/);
   assert.match(form.text, /id="db_server" name="db_server"[^>]*value="localhost"/);
+  const csrf_token = await setupFormToken(http);
 
   const cases = [
     { what: 'good credentials', form: { ...goodDb(), db_name: dbName }, status: 200 },
@@ -140,20 +126,20 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
     { what: 'a port that is no number', form: { ...goodDb(), db_port: 'abc', db_name: dbName }, status: 406 },
   ];
   for (const c of cases) {
-    const r = await http.post('/setup.php?test=1', c.form);
+    const r = await http.post('/setup.php?test=1', { ...c.form, csrf_token });
     assert.equal(r.status, c.status, c.what);
   }
   assert.equal(databaseExists(dbName), false, 'the connection test creates no database');
 
   const errors = await http.post('/setup.php', {
-    ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'abc', confirmPassword: 'abd', submit: 'submit',
+    ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'abc', confirmPassword: 'abd', submit: 'submit', csrf_token,
   });
   assert.match(errors.text, /The following errors occurred/);
   assert.ok(!fs.existsSync(path.join(dir, 'config.php')), 'a form with errors writes no configuration');
 
   const save = await http.post('/setup.php', {
     ...goodDb(), db_name: dbName, username: 'Admin', email: 'admin@example.com',
-    password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit',
+    password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit', csrf_token,
   });
   assert.equal(save.status, 200);
   assert.match(save.text, /\?finish=1/);
@@ -162,12 +148,8 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   assert.ok(!config.includes('S3cret pass!x'), 'the administrator password is stored only as a hash');
   assert.ok(databaseExists(dbName), 'saving the form created the database');
 
-  if (missingFiles(dir, ['updateDB.php']).length) {
-    t.diagnostic('needs updateDB.php: the creation of the tables is not checked');
-  } else {
-    const tables = sql('SHOW TABLES', dbName).map((r) => r[0]);
-    assert.ok(tables.includes('contacts'), `tables: ${tables.join(', ')}`);
-  }
+  const tables = sql('SHOW TABLES', dbName).map((r) => r[0]);
+  assert.ok(tables.includes('contacts'), `tables: ${tables.join(', ')}`);
 
   const finish = await http.get('/setup.php?finish=1');
   assert.equal(finish.status, 200);
@@ -182,7 +164,6 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
 
 test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {
   const dir = wizardCopy(t, BROWSER_NEEDS);
-  if (!dir) return;
   const server = await startPhpServer(dir);
   t.after(() => server.stop());
   const browser = await launchBrowser();

@@ -8,6 +8,7 @@ import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { exampleProject } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
@@ -16,7 +17,7 @@ const hostileCity = "Q'); alert(1); //</script><b>\"x\"</b>";
 let app;
 before(async () => {
   if (skip) return;
-  app = await installedApp(path.join(source, 'installation/examples/orders.vnx'));
+  app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
   sql(`INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France'), (3, 'Odd', '${hostileCity.replace(/'/g, "''")}', 'Nowhere')`, app.dbName);
   sql("INSERT INTO orders (id, customer, order_date) VALUES (1, 1, '2026-01-02')", app.dbName);
@@ -210,28 +211,35 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
   }
 });
 
-test('a table page configures its data list from the project and adds the column sums', { skip }, async () => {
+test('a table page configures the data list from the project and adds the column sums', { skip }, async () => {
+  // the record scripts are not generated yet: a stand-in without record functions takes their place
   for (const table of ['products', 'suppliers'])
     fs.copyFileSync(path.join(source, 'tests/fixtures/tables/standin_dml.php'), path.join(app.dir, `${table}_dml.php`));
   sql("INSERT IGNORE INTO categories (id, name) VALUES (1, 'Tea')", app.dbName);
+  sql("INSERT IGNORE INTO suppliers (id, company) VALUES (1, 'Alpha'), (2, 'Beta')", app.dbName);
   sql("INSERT INTO products (id, name, category, unit_price) VALUES (1, 'Green', 1, 2.5), (2, 'Black', 1, 1000)", app.dbName);
-  const members = (text) => JSON.parse(text.match(/<script type="application\/json" id="datalist-members">(.*?)<\/script>/s)[1]);
+  sql("INSERT INTO products (id, name, supplier, category, unit_price) VALUES (3, 'Oolong', 2, 1, 7)", app.dbName);
+  const headers = (html, table) => [...html.matchAll(new RegExp(`<th class="${table}-(\\w+)">`, 'g'))].map((m) => m[1]);
+  const rowIds = (html) => [...html.matchAll(/name="record_selector\[\]" value="([^"]*)"/g)].map((m) => m[1]);
 
   const r = await app.http.get('/products_view.php');
   assert.equal(r.status, 200, r.text.slice(0, 2000));
-  const m = members(r.text);
-  assert.equal(m.TableName, 'products');
-  assert.deepEqual(Object.values(m.QueryFieldsTV), ['id', 'name', 'supplier', 'category', 'category_picture', 'unit', 'unit_price', 'in_stock', 'discontinued']);
-  assert.deepEqual(m.ColNumber, [2, 3, 4, 5, 6, 7, 8, 9]);
-  assert.deepEqual(m.filterers, { supplier: 'Supplier', category: 'Category' });
-  assert.equal(m.PrimaryKey, '`products`.`id`');
-  assert.equal(m.Template, 'templates/products_templateTV.html');
-  assert.equal(m.ShowTableHeader, 1);
-  assert.equal(m.AllowCSV, 1);
+  assert.match(r.text, /<a class="table-title" href="products_view\.php[^"]*"><img src="table\.gif"> Products<\/a>/);
+  // the visible fields in the project's order (the key is hidden), each drawn by the row template
+  assert.deepEqual(headers(r.text, 'products'), ['name', 'supplier', 'category', 'category_picture', 'unit', 'unit_price', 'in_stock', 'discontinued']);
+  assert.deepEqual(rowIds(r.text), ['1', '2', '3'], 'records keyed by the primary key');
+  assert.match(r.text, /<td id="products-name-3" class="products-name rtl-left">/);
+  assert.match(r.text, /<button [^>]*id="CSV" name="CSV_x"/);
   // the sum row replaces the end marker: the price through its data format, on MariaDB
   assert.match(r.text, /<tr class="success sum"><th class="text-center sum">&sum;<\/th>/);
-  assert.match(r.text, /<td class="products-unit_price text-right sum locale-float">\$1,002\.50<\/td>/);
+  assert.match(r.text, /<td class="products-unit_price text-right sum locale-float">\$1,009\.50<\/td>/);
   assert.doesNotMatch(r.text, /<!-- tv data (below|above) -->/);
+
+  // a lookup filterer narrows the records and the sum; a field that is no lookup filters nothing
+  const bySupplier = await app.http.get('/products_view.php?filterer_supplier=2');
+  assert.deepEqual(rowIds(bySupplier.text), ['3']);
+  assert.match(bySupplier.text, /<td class="products-unit_price text-right sum locale-float">\$7\.00<\/td>/);
+  assert.deepEqual(rowIds((await app.http.get('/products_view.php?filterer_name=Green')).text), ['1', '2', '3']);
 
   // printing selected records sums only those; a selection of empty keys sums nothing
   const printed = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '1' });
@@ -240,10 +248,14 @@ test('a table page configures its data list from the project and adds the column
   const none = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '' });
   assert.match(none.text, /<td class="products-unit_price text-right sum locale-float"><\/td>/);
 
-  const vertical = members((await app.http.get('/suppliers_view.php')).text);
-  assert.equal(vertical.ShowTableHeader, 0);
-  assert.equal(vertical.TableTitle, 'Suppliers');
+  // the suppliers' layout hides the captions: no column headers, records still listed
+  const vertical = await app.http.get('/suppliers_view.php');
+  assert.match(vertical.text, /> Suppliers<\/a>/);
+  assert.deepEqual(headers(vertical.text, 'suppliers'), []);
+  assert.deepEqual(rowIds(vertical.text), ['1', '2']);
 
   const guest = new HttpClient(app.server.url);
-  assert.doesNotMatch((await guest.get('/products_view.php')).text, /datalist-members/);
+  const refused = await guest.get('/products_view.php');
+  assert.doesNotMatch(refused.text, /data-tablename="products"/);
+  assert.doesNotMatch(refused.text, /Oolong/);
 });

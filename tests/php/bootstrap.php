@@ -81,6 +81,8 @@ final class TestDb {
 	public static function reset() {
 		foreach(['membership_users', 'membership_groups', 'membership_usersessions', 'membership_2fa_requests', 'fruits'] as $t)
 			mysqli_query(self::$link, "TRUNCATE `$t`");
+		// failed sign-ins: the first failure of a test creates the table again
+		mysqli_query(self::$link, 'DROP TABLE IF EXISTS `membership_signin_failures`');
 		$today = date('Y-m-d');
 		$q = [
 			"INSERT INTO membership_groups (groupID, name, allowSignup, needsApproval) VALUES (1, 'anonymous', 0, 0), (2, 'Admins', 0, 1), (3, 'Users', 1, 0), (4, 'Guarded', 1, 0)",

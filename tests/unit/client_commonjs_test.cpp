@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generation_test_support.h"
 #include "generators/client/DoCommonJS.h"
 #include "project/ErrorReport.h"
@@ -306,5 +307,5 @@ TEST(CommonJs, ScriptNumbersAndStrings) {
     EXPECT_EQ(jsNumber(-2147483648.0), "-2147483648");
     EXPECT_EQ(jsNumber(0.5), "0.5");
     EXPECT_EQ(jsNumber(9e18), "9E+18");
-    EXPECT_EQ(jsSingleQuoteEscape("a\xE2\x80\xA8" "b\tc&"), "a\\u2028b\\tc\\u0026");
+    EXPECT_EQ(jsString("a\xE2\x80\xA8" "b\tc&"), "'a\\u2028b\\tc\\u0026'");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Escape.h"
 #include "generation_test_support.h"
 #include "generation/RunContext.h"
 #include "generators/GeneratorTable.h"
@@ -321,8 +322,8 @@ TEST(DynamicCss, ClassNamesAreEscapedForTheSelector) {
         {"tab\tnl\n", "tab\\9 nl\\a "},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
     };
-    for (const Case& c : cases) EXPECT_EQ(cssIdentifierEscape(c.name), c.escaped) << c.name;
-    EXPECT_EQ(cssIdentifierEscape(std::string("n\0l", 3)), "n\xEF\xBF\xBDl");
+    for (const Case& c : cases) EXPECT_EQ(cssIdentifier(c.name), c.escaped) << c.name;
+    EXPECT_EQ(cssIdentifier(std::string("n\0l", 3)), "n\xEF\xBF\xBDl");
 
     // hostile names cannot break out of the rule
     freshProject();

@@ -9,18 +9,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generation/RunContext.h"
+#include "generators/client/DoCommonJS.h"
+#include "generators/pages/DoLink.h"
 #include "generators/server/DoIncCommon.h"
+#include "generators/server/DoIncFunctions.h"
 #include "generators/server/DoLangJS.h"
 #include "generators/server/DoLib.h"
 #include "generators/server/DoUpdateDB.h"
+#include "generators/server/Snippets.h"
 #include "model/Generals.h"
 #include "base/TextEscaping.h"
+#include "tests/unit/support/Hex.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 #include "support/Shell.h"
@@ -246,7 +253,7 @@ std::string schemaPhp() {
             if (!columns.empty()) columns += ", ";
             columns += "`" + f.name + "` " + getFieldSQLDefinition(f, true);
         }
-        php += "\t\t'" + t.name + "' => '" + phpSingleQuoteEscape("CREATE TABLE IF NOT EXISTS `" + t.name + "` (" + columns + ") CHARSET utf8mb4") + "',\n";
+        php += "\t\t'" + t.name + "' => " + phpSingleQuoted("CREATE TABLE IF NOT EXISTS `" + t.name + "` (" + columns + ") CHARSET utf8mb4") + ",\n";
     }
     return php + "\t];\n\treturn $schema[$tn] ?? false;\n}\n";
 }
@@ -296,6 +303,92 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     EXPECT_EQ(readFile(folder / "updateDB.php").find("ALTER"), readFile(folder / "updateDB.php").find("ALTER TABLE `$tableName`"));
     r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=3");
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Texts a designer typed that hold PHP syntax, quotes and backslashes: the lookup separator, and
+// the captions, defaults, descriptions and group names.
+const std::string kSeparator = " {$_GET[x]} $x ' \" \\ ";
+const std::string kText = "{$_GET[x]} costs $x, it's \"quoted\" \\ and ends \\";
+const std::string kGroup = "Bob's {$x} \\";
+
+// customers and orders, orders looking customers up by name and city with the separator.
+void buildDesignerTexts() {
+    freshProject();
+    db->groups = "Sales";
+    db->add_table_group(kGroup);
+    MyTable* customers = addTable("customers", kText);
+    customers->Description = kText;
+    customers->groupID = 1;
+    addKey(customers, "id");
+    MyField* name = addField(customers, "name", dtVarChar, 200, kText);
+    name->pDefault = kText;
+    name->Description = kText;
+    addField(customers, "city", dtVarChar, 40, "City");
+    MyTable* orders = addTable("orders", "Orders");
+    addKey(orders, "id");
+    addLookup(orders, "customer", "customers", "id", "name", "city", kSeparator, false, kText);
+    MyField* note = addField(orders, "note", dtVarChar, 200, kText);
+    note->pDefault = kText;
+    note->pNotNull = true;       // its caption goes into the client validation
+    note->pLinkBehavior = 2;     // and its default into link.php
+    // a change the editor recorded: the column definition as the model writes it
+    customers->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD `name2` " + getFieldSQLDefinition(*name, false) + ";;";
+}
+
+// Every file that carries designer texts passes `php -l` (common.js `node --check`), and reading
+// it gives back the very texts: PHP's values, and what MariaDB answers for the SQL among them.
+TEST_F(CommonLibrary, DesignerTextsStayTextsInEveryFile) {
+    ASSERT_TRUE(TestDb::available()) << "needs the test database: run under tests/support/with-mariadb";
+    buildDesignerTexts();
+    const std::string expectedGroup = db->get_table_groups(false).at(1);
+    expectLint("incCommon.php", incCommonText(*db).text);
+    expectLint("admin/incFunctions.php", incFunctionsText(*db));
+    expectLint("updateDB.php", updateDBText(*db).text);
+    expectLint("link.php", linkPhpText(*db));
+    const fs::path js = write("common.js", commonJsText(*db));
+    const auto jsCheck = runCommand("node --check " + shellQuote(js.string()));
+    EXPECT_EQ(jsCheck.status, 0) << jsCheck.output;
+
+    // incCommon.php, run by the harness: get_sql_fields() and the child-table query on MariaDB,
+    // the defaults and the child-table captions.
+    const auto r = runCases("designer-text-cases.php",
+                            "DRAVONA_DESIGNER_TEXT=" + shellQuote(hexOf(kSeparator) + " " + hexOf(kText)));
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    // The project-built functions of admin/incFunctions.php, read by PHP.
+    const std::string reader =
+        "<?php\nfunction getLoggedAdmin() { return false; }\n" + tablesInfoFunctionText(*db) +
+        tableListFunctionText(*db) + FnGetTableFields(*db) + FnLookupQuery(*db) +
+        "$values = [\n"
+        "\t'definition' => get_table_fields('orders')['note']['dravona'],\n"
+        "\t'fieldCaption' => get_table_fields('orders')['note']['info']['caption'],\n"
+        "\t'fieldDescription' => get_table_fields('customers')['name']['info']['description'],\n"
+        "\t'lookup' => lookupQuery('orders', 'customer'),\n"
+        "\t'tableCaption' => get_tables_info(true)['customers']['Caption'],\n"
+        "\t'tableDescription' => get_tables_info(true)['customers']['Description'],\n"
+        "\t'tableGroup' => get_tables_info(true)['customers']['group'],\n"
+        "\t'listCaption' => getTableList(true)['customers'][0],\n"
+        "\t'listGroup' => getTableList(true)['customers'][3],\n"
+        "];\n"
+        "foreach($values as $k => $v) echo $k, ' ', bin2hex($v), \"\\n\";\n";
+    const fs::path readerFile = write("admin/read-values.php", reader);
+    const auto read = runCommand("php -d display_errors=stderr " + shellQuote(readerFile.string()));
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::map<std::string, std::string> values;
+    std::istringstream lines(read.output);
+    for (std::string key, value; lines >> key >> value;) values[key] = value;
+    for (const char* key : {"fieldCaption", "fieldDescription", "tableCaption", "tableDescription", "listCaption"})
+        EXPECT_EQ(values[key], hexOf(kText)) << key << "\n" << read.output;
+    EXPECT_EQ(values["tableGroup"], hexOf(expectedGroup));
+    EXPECT_EQ(values["listGroup"], hexOf(expectedGroup));
+
+    TestDb database;
+    database.query("CREATE TABLE `customers` (`id` INT UNSIGNED NOT NULL PRIMARY KEY, `name` VARCHAR(40), `city` VARCHAR(40));"
+                   "INSERT INTO `customers` VALUES (1, 'Acme', 'Oslo');"
+                   "CREATE TABLE `t` (`id` INT, `note` " + fromHex(values["definition"]) + ");"
+                   "INSERT INTO `t` (`id`) VALUES (1);");
+    EXPECT_EQ(database.query("SELECT LOWER(HEX(`note`)) FROM `t`"), std::vector<std::string>{hexOf(kText)});
+    EXPECT_EQ(database.query(fromHex(values["lookup"])), std::vector<std::string>{"1\tAcme" + kSeparator + "Oslo"});
 }
 
 // A table whose data cannot be built (here: no primary key) is reported on its own log entry,

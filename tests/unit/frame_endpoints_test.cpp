@@ -15,6 +15,7 @@
 #include "generators/pages/DoLink.h"
 #include "generators/pages/DoThumbnail.h"
 #include "project_test_support.h"
+#include "support/PhpServer.h"
 #include "support/Shell.h"
 #include "support/ModelBuilders.h"
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using dravona::testing::freePort;
+using dravona::testing::PhpServer;
 
 struct Answer {
     int status = 0;
@@ -49,29 +50,12 @@ protected:
         fs::copy_file(DRAVONA_INSTALLATION "/files/photo.gif", app / "photo.gif");
         writeFile(app / "config.php", "<?php $secret = 'CONFIG-SECRET';");
 
-        port = freePort();
-        pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execlp("php", "php", "-d", "display_errors=1", "-d", "opcache.enable=0", "-S", ("127.0.0.1:" + std::to_string(port)).c_str(), "-t",
-                     app.path.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 100; ++i) {
-            if (runCommand("curl -s -o /dev/null http://127.0.0.1:" + std::to_string(port) + "/photo.gif").status == 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        FAIL() << "PHP's server did not start";
+        server = std::make_unique<PhpServer>(std::vector<std::string>{"-d", "display_errors=1", "-d", "opcache.enable=0"},
+                                             std::vector<std::string>{"-t", app.path});
+        port = server->port();
+        if (!server->running()) FAIL() << "PHP's server did not start";
     }
-    void TearDown() override {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+    void TearDown() override { server.reset(); }
 
     Answer get(const std::string& query, const std::string& extra = "") {
         const std::string body = app / ".body", headers = app / ".headers";
@@ -89,7 +73,7 @@ protected:
     }
 
     TempDir app;
-    pid_t pid = -1;
+    std::unique_ptr<PhpServer> server;
     int port = 0;
 };
 
@@ -105,8 +89,9 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
     pic->thumbTVHeight = 50;
     test::addField(t, "doc", dtVarChar, 40)->pAllowImageUpload = true;
     writeFile(app / "thumbnail.php", crLf(thumbnailPhpText(*db, true)));
-    writeFile(app / "fixture.json", "{}");
+    writeFile(app / "fixture.json", R"json({"tables": {"photos": [{"id": "1", "pic": "Photo_1.PNG"}]}})json");
     fs::copy_file(DRAVONA_INSTALLATION "/files/resources/images/app-icon-72.png", app / "images/Photo_1.PNG");
+    fs::copy_file(DRAVONA_INSTALLATION "/files/resources/images/app-icon-72.png", app / "images/Loose.PNG");
     const std::string fallback = readFile(app / "photo.gif");
 
     Answer first = get("thumbnail.php?i=Photo_1.PNG&t=photos&f=pic&v=tv");
@@ -134,12 +119,16 @@ TEST_F(Endpoints, ThumbnailServesBuildsAndRefuses) {
                           "i=photo.bmp&t=photos&f=pic&v=tv", "i=blank.gif&t=photos&f=pic&v=tv",
                           "i=Photo_1.PNG&t=photos&f=pic&v=TV", "i=Photo_1.PNG&t=other&f=pic&v=tv",
                           "i=Photo_1.PNG&t=photos&f=doc&v=tv", "t=photos&f=pic&v=tv", "i=missing.png&t=photos&f=pic&v=dv",
-                          "i[]=Photo_1.PNG&t=photos&f=pic&v=tv", "i=Photo_1.PNG&t[]=photos&f=pic&v=tv"}) {
+                          "i[]=Photo_1.PNG&t=photos&f=pic&v=tv", "i=Photo_1.PNG&t[]=photos&f=pic&v=tv",
+                          // pictures no record holds: a thumbnail, and a file that lies in the folder
+                          "i=Photo_1_tv.PNG&t=photos&f=pic&v=tv", "i=Loose.PNG&t=photos&f=pic&v=tv"}) {
         Answer a = get(std::string("thumbnail.php?") + q);
         EXPECT_EQ(a.status, 200) << q;
         EXPECT_TRUE(a.has("content-type: image/gif")) << q << a.headers;
         EXPECT_EQ(a.body, fallback) << q;
     }
+    EXPECT_FALSE(fs::exists(app / "images/Photo_1_tv_tv.PNG"));
+    EXPECT_FALSE(fs::exists(app / "images/Loose_tv.PNG"));
 
     // Without fields that have thumbnails every request gets an empty answer.
     writeFile(app / "thumbnail.php", crLf(thumbnailPhpText(*db, false)));

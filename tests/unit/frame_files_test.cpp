@@ -1,8 +1,8 @@
 // The page frame, hook stubs, resource copies and web-app files that every generated application gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
-
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -22,6 +22,7 @@
 #include "generators/pages/DoThumbnail.h"
 #include "frame_support.h"
 #include "project/OutputFolders.h"
+#include "project/ProjectContext.h"
 #include "project/Paths.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
@@ -408,11 +409,37 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     EXPECT_NE(readFile(out / "manifest.json.php").find("// PWA disabled"), std::string::npos);
     EXPECT_NE(readFile(out / "hooks/README.html").find("<a href=\"https://dravona.example/help/hooks\">Hooks Documentation</a>"),
               std::string::npos);
-    // The data list class is not in this build yet: nothing is written, not even a log entry.
-    const size_t entries = generationLog().entries().size();
     DoDataListPhp(run);
-    EXPECT_FALSE(fs::exists(out / "datalist.php"));
-    EXPECT_EQ(generationLog().entries().size(), entries);
+    EXPECT_EQ(generationLog().last().text, "Generating datalist.php ... Done.");
+    EXPECT_EQ(readFile(out / "datalist.php"), crLf(dataListText()));
+}
+
+// datalist.php is the same text whatever the project: two different projects, written in different
+// encodings, get the same bytes, and the file is valid PHP with nothing but ASCII in it.
+TEST_F(FrameFiles, DataListIsTheSameForEveryProjectAndPassesLint) {
+    DoDataListPhp(ctx());
+    const std::string first = readFile(out / "datalist.php");
+
+    test::freshProject();
+    db->CharEncoding = "ISO-8859-1";
+    MyTable* other = test::addTable("inventar_\u00e4nderungen");
+    test::addKey(other, "nr");
+    test::addField(other, "bemerkung", dtText, 0);
+    TempDir second;
+    {
+        RunOptions options;
+        options.charEncoding = db->CharEncoding;
+        RunContext secondRun(*db, second.path, genFiles, generationLog(), options);
+        secondRun.overwriteMode = 1;
+        DoDataListPhp(secondRun);
+    }
+
+    EXPECT_EQ(readFile(second / "datalist.php"), first);
+    EXPECT_EQ(first.find('\n'), first.find("\r\n") + 1) << "CR LF line ends";
+    EXPECT_EQ(std::count_if(first.begin(), first.end(), [](unsigned char c) { return c > 127; }), 0);
+    auto r = runCommand("php -l " + shellQuote(second / "datalist.php"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(first.rfind("}\r\n"), first.size() - 3) << "the class closes the file, without a closing PHP tag";
 }
 
 // The worker run in Node with stand-ins for the browser: it pre-caches its list (a missing file

@@ -138,16 +138,14 @@ TEST(CommandLineProgram, MissingProjectFileFailsWithoutADisplay) {
               ExitUsage);
 }
 
-// A whole unattended generation of a project file. It needs the project file reader; until the
-// program has one the test is skipped.
+// A whole unattended generation of a project file.
 TEST(CommandLineProgram, GeneratesAProjectFileWithoutADisplay) {
     TempDir config, out;
     const std::string vnx = std::string(DRAVONA_FIXTURES) + "/generation/one-table.vnx";
     const std::string logFile = out / "gen.log";
     const int status = runDravona("--generate '" + vnx + "' --output '" + out.path + "/app' --log '" + logFile + "'",
                                   config.path);
-    if (status == ExitUsage && !std::filesystem::exists(out / "app"))
-        GTEST_SKIP() << "the program cannot read project files yet";
+    ASSERT_NE(status, ExitUsage) << readFile(logFile);
     const std::string log = readFile(logFile);
     EXPECT_EQ(log.rfind("Generating app from project file " + vnx + "\r\n\r\nError checking: \r\n", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(out / "app/templates/index.html"));

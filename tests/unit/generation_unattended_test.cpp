@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "generation/CommandLine.h"
 #include "project_test_support.h"
@@ -90,6 +91,38 @@ TEST(UnattendedRun, AProjectThatCannotBeOpenedStillWritesTheLog) {
         EXPECT_NE(log.find(c.says), std::string::npos) << log;
         EXPECT_FALSE(fs::exists(dir / "app/lib.php"));
     }
+}
+
+// Runs killed at any moment never leave a generated or copied file cut short: every file of the
+// output is, byte for byte, what a whole run writes (the service worker carries the time of its run,
+// so only its length is compared, and a folder's guard page may stand where the language packs
+// put theirs), and the next run clears the temporary folder.
+TEST(UnattendedRun, ARunKilledMidWayLeavesNoFileCutShort) {
+    TempDir dir;
+    ASSERT_EQ(runIn(dir, "--generate '" + kExample + "' --output whole").status, ExitSuccess);
+    std::map<std::string, std::string> whole;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "whole"))
+        if (e.is_regular_file()) whole[fs::relative(e.path(), dir / "whole").generic_string()] = readFile(e.path());
+
+    fs::copy(dir / "whole", dir / "app", fs::copy_options::recursive);
+    for (const char* delay : {"0.05", "0.1", "0.2", "0.3", "0.5", "0.8"}) {
+        SCOPED_TRACE(delay);
+        // The output keeps its files while the killed run rewrites them.
+        const std::string cmd = "cd '" + dir.path + "' && XDG_CONFIG_HOME='" + dir.path + "/config' timeout -s KILL " +
+                                delay + " '" + std::string(DRAVONA_BINARY) + "' --generate '" + kExample +
+                                "' --output app >/dev/null 2>&1";
+        (void)std::system(cmd.c_str());
+        for (const auto& [rel, text] : whole) {
+            ASSERT_TRUE(fs::exists(dir / ("app/" + rel))) << rel;
+            const std::string now = readFile(dir / ("app/" + rel));
+            // The folder guards are written whole before the language packs replace them.
+            const bool guard = now == "<!-- directory browsing disabled -->" && rel.ends_with("index.html");
+            if (rel == "service-worker.js") EXPECT_EQ(now.size(), text.size()) << rel;
+            else if (!guard) EXPECT_EQ(now, text) << rel;
+        }
+    }
+    ASSERT_EQ(runIn(dir, "--generate '" + kExample + "' --output app").status, ExitSuccess);
+    EXPECT_FALSE(fs::exists(dir / "app/.dravona-run"));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The writer of generated files: the overwrite policy, the project's encoding, atomic writes
 // through the run's temporary folder, and the log entries.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
@@ -139,31 +142,66 @@ TEST_F(FileWriterTest, UnwritableTargetFailsAndKeepsTheOldFile) {
     EXPECT_NE(last().text.find(" Failed (\""), std::string::npos);
     EXPECT_NE(last().text.find("No such file or directory). ts.Line: "), std::string::npos) << last().text;
 
-    // A write that fails half-way (the file-size limit binds the superuser too): the old content
-    // stays whole and no temporary file is left.
-    std::filesystem::create_directories(dir / "ro");
-    writeFile(dir / "ro/z.php", "old content");
-    genFiles.add({"ro/z.php", true});
-    {
-        struct sigaction ignore{}, previous{};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &previous);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &small);
-        save("ro/z.php", "new content, longer than the limit");
-        setrlimit(RLIMIT_FSIZE, &saved);
-        sigaction(SIGXFSZ, &previous, nullptr);
-    }
-    EXPECT_EQ(readFile(dir / "ro/z.php"), "old content");
-    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
-    EXPECT_NE(last().text.find("). ts.Line: 1"), std::string::npos) << last().text;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "ro"), {}), 1);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
     // Failures are never reported as skips, in any encoding.
     for (const auto& e : generationLog().entries()) EXPECT_EQ(e.text.find("Skipped"), std::string::npos);
+}
+
+namespace {
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, files of this process cannot grow beyond `bytes` (a write past the limit fails
+// with EFBIG instead of raising SIGXFSZ). The limit binds the superuser too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+}  // namespace
+
+// A replacement that fails keeps the old file whole and leaves no temporary file beside it. Each case
+// fails for every user, the superuser too.
+TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    // Where the file should be, a folder holding a file: the new file cannot take its place.
+    std::filesystem::create_directories(dir / "a/x.php");
+    writeFile(dir / "a/x.php/inner.txt", "old content");
+    genFiles.add({"a/x.php", true});
+    save("a/x.php", "new content");
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_EQ(readFile(dir / "a/x.php/inner.txt"), "old content");
+    EXPECT_EQ(namesIn(dir / "a"), std::vector<std::string>{"x.php"});
+    EXPECT_EQ(namesIn(dir / "a/x.php"), std::vector<std::string>{"inner.txt"});
+
+    // The new content cannot be written whole (the file size limit stops the write part way).
+    std::filesystem::create_directories(dir / "b");
+    writeFile(dir / "b/y.php", "old content");
+    genFiles.add({"b/y.php", true});
+    {
+        FileSizeLimit limit(16);
+        save("b/y.php", std::string(4096, 'n'));
+    }
+    EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
+    EXPECT_EQ(readFile(dir / "b/y.php"), "old content");
+    EXPECT_EQ(namesIn(dir / "b"), std::vector<std::string>{"y.php"});
+    EXPECT_TRUE(namesIn(dir / ".dravona-run").empty());
 }
 
 TEST_F(FileWriterTest, SilentWritesLogNothingAndOthersCompleteTheCurrentEntry) {

@@ -164,17 +164,23 @@ TEST_F(LanguageFolder, ALanguagePathThatIsAFileIsReplacedByTheFolder) {
     expectInstallationCopied();
 }
 
-TEST_F(LanguageFolder, AFileThatCannotBeRemovedFailsTheEntryButTheCopyStillRuns) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
-    put(output / "language" / "locked" / "pack.php", "held");
-    fs::permissions(output / "language" / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+// A pack file that cannot take its place (a folder holding the owner's files stands where it goes;
+// this binds the superuser too) fails the entry, the rest of the copy still runs, and the next
+// run, with the way clear, copies it.
+TEST_F(LanguageFolder, AFileThatCannotBeReplacedFailsTheEntryButTheCopyStillRuns) {
+    put(installation / "de" / "language.php", "<?php $Translation = ['language' => 'Deutsch'];\n");
+    put(output / "language" / "de" / "language.php" / "mine.txt", "held");
 
     const auto result = copy();
 
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.error, "");
-    EXPECT_TRUE(mentions(log, "Could not remove language/locked/pack.php")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(mentions(log, "Could not copy language/de/language.php")) << ::testing::PrintToString(log);
     expectInstallationCopied();
+
+    const auto again = copy();
+    EXPECT_TRUE(again.done) << ::testing::PrintToString(log);
+    EXPECT_EQ(get(output / "language" / "de" / "language.php"), get(installation / "de" / "language.php"));
 }
 
 TEST(LanguageFolderOfTheInstallation, TravelsWithAGeneratedApplication) {

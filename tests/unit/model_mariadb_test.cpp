@@ -1,12 +1,13 @@
 // The model's SQL on a real server: the column definitions create the tables of a project with
 // lookups, and the FROM clause, the column lists and the drop-down queries run against seeded
-// rows. Every fragment passes through PHP first, as the generated application places it inside
-// double-quoted PHP strings.
+// rows. Every fragment is written as the generators write it into the application, as a PHP
+// single-quoted literal, and what runs is PHP's reading of that literal.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "base/Escape.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 
@@ -55,13 +56,15 @@ std::string readFixture(const std::string& name) {
     return ss.str();
 }
 
-std::string php(const std::string& literal) { return phpDoubleQuotedValues({literal}).at(0); }
+std::string php(const std::string& sql) { return phpValues({phpSingleQuoted(sql)}).at(0); }
 
 void createTables(const TestDb& testDb) {
     std::vector<std::string> definitions;
     for (MyTable& t : db->Tables)
         for (MyField& f : t.Fields) definitions.push_back(getFieldSQLDefinition(f, true));
-    std::vector<std::string> values = phpDoubleQuotedValues(definitions);
+    std::vector<std::string> values;
+    for (const std::string& d : definitions) values.push_back(phpSingleQuoted(d));
+    values = phpValues(values);
     std::size_t i = 0;
     std::string sql;
     for (MyTable& t : db->Tables) {
@@ -129,24 +132,23 @@ TEST_F(ModelOnMariaDB, ColumnListsReturnTheCaptions) {
     EXPECT_EQ(names[1], "Customer");
     EXPECT_EQ(names[5], "Customer's \"country\"");
 
-    // The table form: every entry of every kind is a valid PHP array entry and a valid column.
+    // The table form: every column of every kind is a valid column; the keys are the raw names
+    // and captions.
     SQLFields table = orders->getSQLFields(true);
     for (int kind : {QueryTableView, QueryCSV, QueryQuickSearch, QueryFilters}) {
-        std::vector<std::string> entries;
-        for (const auto& row : table.rows)
-            if (!row[kind].empty()) entries.push_back(row[kind]);
-        auto pairs = phpArrayEntries(entries);
-        ASSERT_EQ(pairs.size(), entries.size()) << kind;
         std::string select;
-        for (const auto& [expr, alias] : pairs) select += (select.empty() ? "" : ", ") + expr;
-        auto rows = testDb->query("SELECT " + select + " FROM " + from);
+        std::vector<std::string> keys;
+        for (const auto& row : table.rows) {
+            if (row[kind].empty()) continue;
+            select += (select.empty() ? "" : ", ") + row[kind].expression;
+            keys.push_back(row[kind].key);
+        }
+        auto rows = testDb->query("SELECT " + php(select) + " FROM " + from);
         ASSERT_EQ(rows.size(), 1u) << kind;
         EXPECT_NE(rows[0].find("Jones, Bob"), std::string::npos) << kind;
         if (kind == QueryFilters) {
-            // The caption keeps the backslash before its single quote: that is how the value is
-            // written for the filters of the table view.
-            EXPECT_EQ(pairs[5].second, "Customer\\'s \"country\"");
-            EXPECT_EQ(pairs[1].second, "Customer");
+            EXPECT_EQ(keys[5], "Customer's \"country\"");
+            EXPECT_EQ(keys[1], "Customer");
         }
     }
 

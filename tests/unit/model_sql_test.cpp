@@ -74,7 +74,7 @@ TEST(ModelColumnSQL, Definitions) {
         {"datetime placeholder", [](MyField& f) { f.pDataType = 10; f.pDefault = "<%%creationDateTime%%>"; }, true, "DATETIME NULL "},
         {"varchar placeholder", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "by <%%creatorUsername%%>"; }, true, "VARCHAR(20) NULL "},
         {"varchar quote", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "it's"; }, true, "VARCHAR(20) NULL DEFAULT 'it\\'s' "},
-        {"varchar backslash", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "a\\b"; }, true, "VARCHAR(20) NULL DEFAULT 'a\\\\\\\\b' "},
+        {"varchar backslash", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "a\\b"; }, true, "VARCHAR(20) NULL DEFAULT 'a\\\\b' "},
         {"varchar accent", [](MyField& f) { f.pDataType = 15; f.pLength = 20; f.pDefault = "caf\xC3\xA9"; }, true, "VARCHAR(20) NULL DEFAULT 'caf&#233;' "},
         {"binary char", [](MyField& f) { f.pDataType = 14; f.pLength = 0; f.pBinary = true; }, true, "CHAR(1) BINARY NULL "},
         {"text", [](MyField& f) { f.pDataType = 18; f.pDefault = "x"; f.pNotNull = true; }, true, "TEXT NOT NULL "},
@@ -108,15 +108,17 @@ TEST(ModelLookupSQL, OrdersExamples) {
               "LEFT JOIN `shippers` as shippers1 ON `shippers1`.`ShipperID`=`orders`.`ShipVia` ");
     MyField* customer = orders->fieldByName("CustomerID");
     const std::string bare = "IF(    CHAR_LENGTH(`customers1`.`CompanyName`), CONCAT_WS('',   `customers1`.`CompanyName`), '')";
-    EXPECT_EQ(getQueryLookupField(*orders, *customer, false, false), bare);
-    EXPECT_EQ(getQueryLookupField(*orders, *customer, false, true), "\"" + bare + " /* Customer */\" => \"CustomerID\"");
-    EXPECT_EQ(getQueryLookupField(*orders, *customer, true, true), "\"" + bare + " /* Customer */\" => \"Customer\"");
-    EXPECT_EQ(getQueryLookupField(*orders, *orders->fieldByName("ShipCountry"), true, true),
-              "\"IF(    CHAR_LENGTH(`customers1`.`Country`), CONCAT_WS('',   `customers1`.`Country`), '') /* Ship Country */\" => \"Ship Country\"");
-    EXPECT_EQ(getQueryLookupField(*orders, *orders->fieldByName("EmployeeID"), true, true),
-              "\"IF(    CHAR_LENGTH(`employees1`.`LastName`) || CHAR_LENGTH(`employees1`.`FirstName`), "
-              "CONCAT_WS('',   `employees1`.`LastName`, ', ', `employees1`.`FirstName`), '') /* Employee */\" => \"Employee\"");
-    EXPECT_EQ(rewriteLookupSQL(getQueryLookupField(*orders, *customer, false, true)), "'`customers1`.`CompanyName`'");
+    EXPECT_EQ(getQueryLookupField(*orders, *customer), bare);
+    EXPECT_EQ(getQueryLookupEntry(*orders, *customer, false), (SQLColumn{bare + " /* Customer */", "CustomerID"}));
+    EXPECT_EQ(getQueryLookupEntry(*orders, *customer, true), (SQLColumn{bare + " /* Customer */", "Customer"}));
+    EXPECT_EQ(getQueryLookupEntry(*orders, *orders->fieldByName("ShipCountry"), true),
+              (SQLColumn{"IF(    CHAR_LENGTH(`customers1`.`Country`), CONCAT_WS('',   `customers1`.`Country`), '') /* Ship Country */",
+                         "Ship Country"}));
+    EXPECT_EQ(getQueryLookupEntry(*orders, *orders->fieldByName("EmployeeID"), true),
+              (SQLColumn{"IF(    CHAR_LENGTH(`employees1`.`LastName`) || CHAR_LENGTH(`employees1`.`FirstName`), "
+                         "CONCAT_WS('',   `employees1`.`LastName`, ', ', `employees1`.`FirstName`), '') /* Employee */",
+                         "Employee"}));
+    EXPECT_EQ(rewriteLookupSQL(getQueryLookupField(*orders, *customer)), "`customers1`.`CompanyName`");
     EXPECT_EQ(rewriteLookupSQL("`t`.`plain`"), "`t`.`plain`");
 
     // A self-lookup.
@@ -142,30 +144,31 @@ TEST(ModelLookupSQL, CaptionExpressionEdges) {
     MyField* time = addLookup(t, "time", "p", "id", "at");
     MyField* quote = addLookup(t, "quote", "p", "id", "a", "born", "it's \\ ");
     quote->Caption = "A /* tricky */ \"caption\"";
-    EXPECT_EQ(getQueryLookupField(*t, *one, false, false),
+    EXPECT_EQ(getQueryLookupField(*t, *one),
               "IF(    CHAR_LENGTH(`p1`.`a`), CONCAT_WS('',   `p1`.`a`, ' - '), '')");
-    EXPECT_EQ(getQueryLookupField(*t, *date, false, false),
+    EXPECT_EQ(getQueryLookupField(*t, *date),
               "IF(    CHAR_LENGTH(if(`p2`.`born`,date_format(`p2`.`born`,'%m/%d/%Y'),'')), "
               "CONCAT_WS('',   if(`p2`.`born`,date_format(`p2`.`born`,'%m/%d/%Y'),'')), '')");
-    EXPECT_EQ(getQueryLookupField(*t, *time, false, false),
+    EXPECT_EQ(getQueryLookupField(*t, *time),
               "IF(    CHAR_LENGTH(if(`p3`.`at`,time_format(`p3`.`at`,'%r'),'')), "
               "CONCAT_WS('',   if(`p3`.`at`,time_format(`p3`.`at`,'%r'),'')), '')");
-    EXPECT_EQ(getQueryLookupField(*t, *quote, false, true),
-              "\"IF(    CHAR_LENGTH(`p4`.`a`) || CHAR_LENGTH(if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), "
-              "CONCAT_WS('',   `p4`.`a`, 'it\\'s \\\\\\\\ ', if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), '') "
-              "/* A  tricky  \\\"caption\\\" */\" => \"quote\"");
-    EXPECT_EQ(rewriteLookupSQL(getQueryLookupField(*t, *date, false, true)),
-              "'date_format(`p2`.`born`,\\'%m/%d/%Y\\')'");
+    // The separator is an SQL string; the caption is a comment that cannot end early.
+    EXPECT_EQ(getQueryLookupEntry(*t, *quote, false),
+              (SQLColumn{"IF(    CHAR_LENGTH(`p4`.`a`) || CHAR_LENGTH(if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), "
+                         "CONCAT_WS('',   `p4`.`a`, 'it\\'s \\\\ ', if(`p4`.`born`,date_format(`p4`.`born`,'%m/%d/%Y'),'')), '') "
+                         "/* A  tricky  \"caption\" */",
+                         "quote"}));
+    EXPECT_EQ(rewriteLookupSQL(getQueryLookupField(*t, *date)), "date_format(`p2`.`born`,'%m/%d/%Y')");
     db->TimeFormat = 24;
-    EXPECT_EQ(getQueryLookupField(*t, *time, false, false),
+    EXPECT_EQ(getQueryLookupField(*t, *time),
               "IF(    CHAR_LENGTH(`p3`.`at`), CONCAT_WS('',   `p3`.`at`), '')");
     // A caption field gone from the parent is read as a plain column.
     date->ParentCaptionField = "gone";
-    EXPECT_EQ(getQueryLookupField(*t, *date, false, false),
+    EXPECT_EQ(getQueryLookupField(*t, *date),
               "IF(    CHAR_LENGTH(`p2`.`gone`), CONCAT_WS('',   `p2`.`gone`), '')");
     // A lookup without any caption column shows the value it stores, as valid SQL.
     MyField* orphan = addLookup(t, "orphan", "nowhere", "id", "x");
-    EXPECT_EQ(getQueryLookupField(*t, *orphan, false, false), "`t`.`orphan`");
+    EXPECT_EQ(getQueryLookupField(*t, *orphan), "`t`.`orphan`");
 }
 
 TEST(ModelLookupSQL, LookupsTreeAliasesAndCycles) {
@@ -216,10 +219,10 @@ TEST(ModelLookupSQL, LookupsTreeAliasesAndCycles) {
     // Finishes, with each lookup followed once on a branch.
     EXPECT_EQ(cp->getSQLFrom(),
               "`cp` LEFT JOIN `cq` as cq1 ON `cq1`.`id`=`cp`.`to_q` LEFT JOIN `cp` as cp1 ON `cp1`.`id`=`cq1`.`to_p` ");
-    EXPECT_EQ(getQueryLookupField(*cp, *cp->fieldByName("to_q"), false, false),
+    EXPECT_EQ(getQueryLookupField(*cp, *cp->fieldByName("to_q")),
               "IF(    CHAR_LENGTH(`cp1`.`to_q`), CONCAT_WS('',   `cp1`.`to_q`), '')");
     EXPECT_EQ(self->getSQLFrom(), "`self` LEFT JOIN `self` as self1 ON `self1`.`id`=`self`.`boss` ");
-    EXPECT_EQ(getQueryLookupField(*self, *self->fieldByName("boss"), false, false),
+    EXPECT_EQ(getQueryLookupField(*self, *self->fieldByName("boss")),
               "IF(    CHAR_LENGTH(`self1`.`boss`), CONCAT_WS('',   `self1`.`boss`), '')");
 }
 
@@ -230,22 +233,22 @@ TEST(ModelLookupSQL, ColumnListsOfTheExamples) {
     ASSERT_EQ(table.rows.size(), 8u);
     const std::string date = "if(`orders`.`OrderDate`,date_format(`orders`.`OrderDate`,'%m/%d/%Y'),'')";
     const auto& orderDate = table.rows[5];
-    EXPECT_EQ(orderDate[QueryTableView], "\"" + date + "\" => \"OrderDate\"");
+    EXPECT_EQ(orderDate[QueryTableView], (SQLColumn{date, "OrderDate"}));
     EXPECT_EQ(orderDate[QueryCSV], orderDate[QueryTableView]);
-    EXPECT_EQ(orderDate[QueryFilters], "\"`orders`.`OrderDate`\" => \"Order date\"");
+    EXPECT_EQ(orderDate[QueryFilters], (SQLColumn{"`orders`.`OrderDate`", "Order date"}));
     EXPECT_EQ(orderDate[QueryQuickSearch], orderDate[QueryTableView]);
     const auto& id = table.rows[6];
-    EXPECT_EQ(id[QueryTableView], "\"`orders`.`id`\" => \"id\"");
-    EXPECT_EQ(id[QueryFilters], "\"`orders`.`id`\" => \"ID\"");
+    EXPECT_EQ(id[QueryTableView], (SQLColumn{"`orders`.`id`", "id"}));
+    EXPECT_EQ(id[QueryFilters], (SQLColumn{"`orders`.`id`", "ID"}));
     const auto& notes = table.rows[7];
     EXPECT_EQ(notes[QueryTableView],
-              "\"if(CHAR_LENGTH(`orders`.`Notes`)>50, concat(left(`orders`.`Notes`,50),' ...'), `orders`.`Notes`)\" => \"Notes\"");
-    EXPECT_EQ(notes[QueryCSV], "\"`orders`.`Notes`\" => \"Notes\"");
+              (SQLColumn{"if(CHAR_LENGTH(`orders`.`Notes`)>50, concat(left(`orders`.`Notes`,50),' ...'), `orders`.`Notes`)", "Notes"}));
+    EXPECT_EQ(notes[QueryCSV], (SQLColumn{"`orders`.`Notes`", "Notes"}));
     EXPECT_EQ(notes[QueryQuickSearch], notes[QueryFilters]);
     const auto& customer = table.rows[1];
     MyField* cf = orders->fieldByName("CustomerID");
-    EXPECT_EQ(customer[QueryTableView], getQueryLookupField(*orders, *cf, false, true));
-    EXPECT_EQ(customer[QueryFilters], getQueryLookupField(*orders, *cf, true, true));
+    EXPECT_EQ(customer[QueryTableView], getQueryLookupEntry(*orders, *cf, false));
+    EXPECT_EQ(customer[QueryFilters], getQueryLookupEntry(*orders, *cf, true));
 
     SQLFields lists = orders->getSQLFields(false);
     EXPECT_TRUE(lists.lists[0].empty());
@@ -265,32 +268,33 @@ TEST(ModelLookupSQL, ColumnListRules) {
     addKey(p, "id");
     addField(p, "name", dtVarChar, 40);
     MyTable* t = addTable("t");
-    struct Case { const char* what; std::function<MyField*()> make; std::string tv; std::string csv; bool filtered; };
+    struct Case { const char* what; std::function<MyField*()> make; SQLColumn tv; SQLColumn csv; bool filtered; };
     const std::string L = "IF(    CHAR_LENGTH(`p1`.`name`), CONCAT_WS('',   `p1`.`name`), '')";
     const std::string L2 = "IF(    CHAR_LENGTH(`p2`.`name`), CONCAT_WS('',   `p2`.`name`), '')";
     std::vector<Case> cases = {
         {"lookup file link", [&] { auto f = addLookup(t, "doc", "p", "id", "name"); f->pTableLink = true; f->pNumChars = 5; return f; },
-         "\"if(CHAR_LENGTH(" + L + "), concat('<a href=\\\"\" . getUploadDir('') . \"'," + L + ",'\\\" target=\\\"_nWindow\\\">'," + L + ",'</a>'), '')\" => \"doc\"",
-         "\"if(CHAR_LENGTH(" + L + "), concat('\" . getUploadDir('') . \"', " + L + "), '')\" => \"doc\"", true},
+         {"if(CHAR_LENGTH(" + L + "), concat('<a href=\"" + kUploadFolderSlot + "'," + L + ",'\" target=\"_nWindow\">'," + L +
+              ",'</a>'), '')", "doc"},
+         {"if(CHAR_LENGTH(" + L + "), concat('" + kUploadFolderSlot + "', " + L + "), '')", "doc"}, true},
         {"cut lookup", [&] { auto f = addLookup(t, "cut", "p", "id", "name"); f->pNumChars = 20; f->pLinkBehavior = 1; return f; },
-         "\"if(CHAR_LENGTH(" + L2 + ")>20, concat(left(" + L2 + ",20),' ...'), " + L2 + ")\" => \"cut\"", "", true},
+         {"if(CHAR_LENGTH(" + L2 + ")>20, concat(left(" + L2 + ",20),' ...'), " + L2 + ")", "cut"}, {}, true},
         {"web link lookup not cut", [&] { auto f = addLookup(t, "web", "p", "id", "name"); f->pNumChars = 20; f->pLinkBehavior = 2; return f; },
-         "", "", true},
+         {}, {}, true},
         {"char not cut", [&] { auto f = addField(t, "c", dtChar, 5); f->pNumChars = 2; return f; },
-         "\"`t`.`c`\" => \"c\"", "\"`t`.`c`\" => \"c\"", true},
+         {"`t`.`c`", "c"}, {"`t`.`c`", "c"}, true},
         {"time 12", [&] { return addField(t, "tm", dtTime); },
-         "\"TIME_FORMAT(`t`.`tm`, '%r')\" => \"tm\"", "\"TIME_FORMAT(`t`.`tm`, '%r')\" => \"tm\"", true},
+         {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, true},
         {"check box", [&] { auto f = addField(t, "ok", dtTinyInt, 1); f->pCheckBox = true; return f; },
-         "\"concat('<i class=\\\"glyphicon glyphicon-', if(`t`.`ok`, 'check', 'unchecked'), '\\\"></i>')\" => \"ok\"",
-         "\"`t`.`ok`\" => \"ok\"", true},
+         {"concat('<i class=\"glyphicon glyphicon-', if(`t`.`ok`, 'check', 'unchecked'), '\"></i>')", "ok"},
+         {"`t`.`ok`", "ok"}, true},
         {"data format beats date", [&] { auto f = addField(t, "dd", dtDate); f->dataFormat = 1; return f; },
-         "\"FORMAT(`t`.`dd`, 2)\" => \"dd\"", "\"FORMAT(`t`.`dd`, 2)\" => \"dd\"", true},
+         {"FORMAT(`t`.`dd`, 2)", "dd"}, {"FORMAT(`t`.`dd`, 2)", "dd"}, true},
         {"blank data format ignored", [&] { auto f = addField(t, "d2", dtInt); f->dataFormat = 7; return f; },
-         "\"`t`.`d2`\" => \"d2\"", "\"`t`.`d2`\" => \"d2\"", true},
+         {"`t`.`d2`", "d2"}, {"`t`.`d2`", "d2"}, true},
         {"image", [&] { auto f = addField(t, "img", dtVarChar, 40); f->pTableImage = true; return f; },
-         "\"`t`.`img`\" => \"img\"", "\"`t`.`img`\" => \"img\"", false},
+         {"`t`.`img`", "img"}, {"`t`.`img`", "img"}, false},
         {"not filtered", [&] { auto f = addField(t, "nf", dtInt); f->pNotFiltered = true; return f; },
-         "\"`t`.`nf`\" => \"nf\"", "\"`t`.`nf`\" => \"nf\"", false},
+         {"`t`.`nf`", "nf"}, {"`t`.`nf`", "nf"}, false},
     };
     for (auto& c : cases) c.make();
     SQLFields out = t->getSQLFields();
@@ -302,16 +306,16 @@ TEST(ModelLookupSQL, ColumnListRules) {
         EXPECT_EQ(!row[QueryFilters].empty(), cases[i].filtered) << cases[i].what;
         EXPECT_EQ(!row[QueryQuickSearch].empty(), cases[i].filtered) << cases[i].what;
     }
-    EXPECT_EQ(out.rows[2][QueryTableView], getQueryLookupField(*t, *t->fieldByName("web"), false, true));
+    EXPECT_EQ(out.rows[2][QueryTableView], getQueryLookupEntry(*t, *t->fieldByName("web"), false));
     db->TimeFormat = 24;
-    EXPECT_EQ(t->getSQLFields().rows[4][QueryTableView], "\"`t`.`tm`\" => \"tm\"");
+    EXPECT_EQ(t->getSQLFields().rows[4][QueryTableView], (SQLColumn{"`t`.`tm`", "tm"}));
 
-    // Captions with quotes, in the filter entry and in the alias of the filters list.
+    // Captions with quotes: raw in the filter entry, an SQL string as the alias of the filters list.
     MyField* q = addField(t, "q", dtInt, 0, "Bob's \"x\"");
     (void)q;
     SQLFields again = t->getSQLFields(false);
-    EXPECT_NE(again.lists[QueryFilters].find("`t`.`q` as 'Bob\\'s \\\"x\\\"'"), std::string::npos);
-    EXPECT_EQ(t->getSQLFields().rows.back()[QueryFilters], "\"`t`.`q`\" => \"Bob\\'s \\\"x\\\"\"");
+    EXPECT_NE(again.lists[QueryFilters].find("`t`.`q` as 'Bob\\'s \"x\"'"), std::string::npos);
+    EXPECT_EQ(t->getSQLFields().rows.back()[QueryFilters], (SQLColumn{"`t`.`q`", "Bob's \"x\""}));
 }
 
 TEST(ModelLookupSQL, DropDownQueries) {
@@ -331,7 +335,7 @@ TEST(ModelLookupSQL, DropDownQueries) {
     f->ParentCaptionSeparator = "'\\";
     const std::string B = "if(`p`.`b`,date_format(`p`.`b`,'%m/%d/%Y %h:%i %p'),'')";
     EXPECT_EQ(f->getDVSQL(false, true),
-              "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(" + B + "), CONCAT_WS('', `p`.`a`, '\\'\\\\\\\\', " + B + "), '')");
+              "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(" + B + "), CONCAT_WS('', `p`.`a`, '\\'\\\\', " + B + "), '')");
     f->ParentCaptionSeparator = "";
     EXPECT_EQ(f->getDVSQL(false, true), "IF(CHAR_LENGTH(`p`.`a`) || CHAR_LENGTH(" + B + "), CONCAT_WS('', `p`.`a`, " + B + "), '')");
     f->ParentCaptionField2 = "";

@@ -12,11 +12,6 @@ const std::string grin = "\xF0\x9F\x98\x80";  // U+1F600
 }  // namespace
 
 TEST(ProjectEscaping, WorkedExamples) {
-    EXPECT_EQ(phpSingleQuoteEscape("it's C:\\temp"), "it\\'s C:\\\\temp");
-    EXPECT_EQ(escapeBackslashQuotes("C:\\temp it's", false), "C:\\\\temp it\\'s");
-    EXPECT_EQ(escapeBackslashQuotes("C:\\temp it's", true), "C:\\\\\\\\temp it\\'s");
-    EXPECT_EQ(escapeBackslashQuotes("say \"hi\"", true), "say \\\"hi\\\"");
-    EXPECT_EQ(quoteToEntity("a \"b\""), "a &quot;b&quot;");
     EXPECT_EQ(unicode2html("caf" + eAcute + " <b>", false), "caf&#233; <b>");
     EXPECT_EQ(unicode2html("caf" + eAcute + " <b>", true), "caf&#233; &lt;b&gt;");
     EXPECT_EQ(unicode2html(euro, false), "&#8364;");

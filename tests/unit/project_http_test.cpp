@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,9 +13,8 @@
 #include "project/Http.h"
 #include "project/ProjectContext.h"
 #include "project_test_support.h"
+#include "support/PhpServer.h"
 #include "support/Shell.h"
-
-extern char** environ;
 
 using namespace dravona;
 using dravona::testing::TempDir;
@@ -25,47 +23,23 @@ using dravona::testing::writeFile;
 namespace {
 
 using dravona::testing::freePort;
-
-bool answers(int port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(s);
-    return ok;
-}
+using dravona::testing::PhpServer;
 
 // PHP's built-in server on a free port, with the router of the fixtures.
 class ProjectHttpServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        port = freePort();
-        std::string address = "127.0.0.1:" + std::to_string(port);
-        std::string router = std::string(DRAVONA_FIXTURES) + "/project/http-router.php";
         // Several workers, so a slow answer does not hold up the others.
-        setenv("PHP_CLI_SERVER_WORKERS", "4", 1);
-        const char* argv[] = {"php", "-S", address.c_str(), router.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid, "php", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 100 && pid && !answers(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        server = new PhpServer({}, {std::string(DRAVONA_FIXTURES) + "/project/http-router.php"}, 4);
     }
     static void TearDownTestSuite() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        delete server;
+        server = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(pid > 0 && answers(port)) << "php -S did not start"; }
-    static std::string url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    void SetUp() override { ASSERT_TRUE(server && server->running()) << "php -S did not start"; }
+    static std::string url(const std::string& path) { return server->url(path); }
 
-    static inline pid_t pid = 0;
-    static inline int port = 0;
+    static inline PhpServer* server = nullptr;
 };
 
 }  // namespace

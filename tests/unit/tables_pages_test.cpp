@@ -107,6 +107,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     MyField* amount = addField(t, "amount", dtDecimal, 10, "Amount's");
     amount->ShowColumnSum = true;
     amount->dataFormat = 1;
+    amount->alignmentTV = "r'ight\"";
     addLookup(t, "parent_id", "parent", "id", "name", "", "", false, "Parent's");
     addLookup(t, "parent_name", "parent", "id", "name", "pic", "' . $x . \"", true, "Name");
     addLookup(t, "parent_pic", "parent", "id", "pic", "", "", true, "Picture");
@@ -116,7 +117,14 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_NE(view.find("$x->RedirectAfterInsert = 'child_view.php?SelectedID=#ID#&x=\\'1\\'\\\\';"), std::string::npos) << view;
     EXPECT_NE(view.find("$x->TableTitle = 'It\\'s <b>\\\\</b>';"), std::string::npos);
     EXPECT_NE(view.find("$x->TVClasses = 'ab\\' c';"), std::string::npos);
-    EXPECT_NE(view.find("SELECT FORMAT(SUM(`child`.`amount`), 2) FROM"), std::string::npos);
+    // the model's SQL and the keys it is read under are whole PHP literals
+    EXPECT_NE(view.find("\t\t'`child`.`amount`' => 'Amount\\'s',\n"), std::string::npos) << view;
+    EXPECT_NE(view.find("$x->QueryFrom = '`child` LEFT JOIN `parent` as parent1 ON `parent1`.`id`=`child`.`parent_id` ';"),
+              std::string::npos);
+    EXPECT_NE(view.find("$x->DVClasses = 'd\\\\';"), std::string::npos);
+    EXPECT_NE(view.find("$sumQuery = 'SELECT ' . 'FORMAT(SUM(`child`.`amount`), 2)' . \" FROM {$x->QueryFrom} {$QueryWhere}\";"),
+              std::string::npos);
+    EXPECT_NE(view.find("<td class=\"child-amount text-' . 'r&#39;ight&quot;' . ' sum locale-float\">"), std::string::npos);
     const std::string autofill = autoFillText(*t);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
     EXPECT_NE(autofill.find("$autofill_value($row, 'name') . '\\' . $x . \"' . $autofill_value($row, 'pic')"), std::string::npos)

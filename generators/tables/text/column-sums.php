@@ -10,7 +10,7 @@
 				$QueryWhere .= "'" . makeSafe($id) . "',";
 			}
 			if($QueryWhere != '') {
-				$QueryWhere = 'where `{{TABLE}}`.`{{PK}}` in (' . substr($QueryWhere, 0, -1) . ')';
+				$QueryWhere = 'where ' . {{PRIMARY_KEY}} . ' in (' . substr($QueryWhere, 0, -1) . ')';
 			} else { // if no selected records, write the where clause to return an empty result
 				$QueryWhere = 'where 1=0';
 			}
@@ -18,7 +18,7 @@
 			$QueryWhere = $x->QueryWhere;
 		}
 
-		$sumQuery = "SELECT {{SUM_EXPRESSIONS}} FROM {$x->QueryFrom} {$QueryWhere}";
+		$sumQuery = 'SELECT ' . {{SUM_EXPRESSIONS}} . " FROM {$x->QueryFrom} {$QueryWhere}";
 		$res = sql($sumQuery, $eo);
 		if($row = db_fetch_row($res)) {
 			$sumRow = '<tr class="success sum">';

@@ -39,7 +39,7 @@
 	// Lookup fields that can be used as filterers
 	$x->filterers = [{{FILTERERS}}];
 
-	$x->QueryFrom = "{{QUERY_FROM}}";
+	$x->QueryFrom = {{QUERY_FROM}};
 	$x->QueryWhere = '';
 	$x->QueryOrder = '';
 
@@ -57,8 +57,8 @@
 	$x->TemplateDVP = 'templates/{{TABLE}}_templateDVP.html';
 
 	$x->ShowTableHeader = {{SHOW_TABLE_HEADER}};
-	$x->TVClasses = '{{TV_CLASSES}}';
-	$x->DVClasses = '{{DV_CLASSES}}';
+	$x->TVClasses = {{TV_CLASSES}};
+	$x->DVClasses = {{DV_CLASSES}};
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;

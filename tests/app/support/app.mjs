@@ -76,6 +76,21 @@ export async function phpLint(file) {
   }
 }
 
+// `php -l` of many files, a few at a time: the files that fail, as [{ file, output }].
+export async function phpLintAll(files, parallel = Math.min(4, os.availableParallelism())) {
+  const failures = [];
+  let next = 0;
+  const worker = async () => {
+    while (next < files.length) {
+      const file = files[next++];
+      const lint = await phpLint(file);
+      if (!lint.ok) failures.push({ file, output: lint.output });
+    }
+  };
+  await Promise.all(Array.from({ length: parallel }, worker));
+  return failures.sort((a, b) => a.file.localeCompare(b.file));
+}
+
 export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -103,24 +118,78 @@ async function waitForPort(port, child, timeoutMs = 10000) {
   throw new Error(`php -S did not listen on ${port}`);
 }
 
-// Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }.
-export async function startPhpServer(dir) {
+// Servers started by this process and not stopped yet: their process groups are ended when the
+// process exits, also when the test runner ends it with a signal.
+const runningGroups = new Set();
+let exitHooked = false;
+function endGroupsAtExit() {
+  if (exitHooked) return;
+  exitHooked = true;
+  process.on('exit', () => {
+    for (const group of runningGroups) {
+      try { process.kill(-group, 'SIGKILL'); } catch { /* already gone */ }
+    }
+  });
+  for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]])
+    process.once(signal, () => process.exit(128 + number));
+}
+
+// The processes of a process group that have not ended (zombies do not count), from /proc.
+export function liveProcessesOfGroup(group) {
+  const found = [];
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8'); } catch { continue; }
+    // pid (command) state ppid pgrp ...; the command may hold spaces and parentheses.
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(pgrp) === group && state !== 'Z' && state !== 'X') found.push(Number(name));
+  }
+  return found;
+}
+
+const groupAlive = (group) => liveProcessesOfGroup(group).length > 0;
+
+// Ends the process group of a detached child: SIGTERM to the group, then SIGKILL to whatever is left
+// of it after a while, and waits until none of it remains.
+async function endGroup(child) {
+  const group = child.pid;
+  const exited = child.exitCode !== null || child.signalCode !== null
+    ? Promise.resolve()
+    : new Promise((resolve) => child.once('exit', resolve));
+  try { process.kill(-group, 'SIGTERM'); } catch { /* already gone */ }
+  await exited;
+  for (let i = 0; i < 100 && groupAlive(group); i++) await new Promise((r) => setTimeout(r, 20));
+  if (groupAlive(group)) {
+    try { process.kill(-group, 'SIGKILL'); } catch { /* already gone */ }
+    for (let i = 0; i < 100 && groupAlive(group); i++) await new Promise((r) => setTimeout(r, 20));
+  }
+  runningGroups.delete(group);
+}
+
+// Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }. `env` adds to the
+// server's environment (e.g. PHP_CLI_SERVER_WORKERS). The server runs in a process group of its
+// own, and stop() ends the whole group: with workers, PHP's server is several processes.
+export async function startPhpServer(dir, { env = {} } = {}) {
   const port = await freePort();
   // no opcode cache: tests rewrite files and ask for them again within the same second
-  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `127.0.0.1:${port}`, '-t', dir], { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `127.0.0.1:${port}`, '-t', dir], {
+    cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
+  });
+  endGroupsAtExit();
+  runningGroups.add(child.pid);
   let output = '';
   child.stdout.on('data', (d) => { output += d; });
   child.stderr.on('data', (d) => { output += d; });
-  await waitForPort(port, child);
-  return {
-    url: `http://127.0.0.1:${port}`,
-    output: () => output,
-    stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
-      child.once('exit', () => resolve());
-      child.kill('SIGTERM');
-    }),
-  };
+  let stopping;
+  const stop = () => { stopping ??= endGroup(child); return stopping; };
+  try {
+    await waitForPort(port, child);
+  } catch (e) {
+    await stop();
+    throw e;
+  }
+  return { url: `http://127.0.0.1:${port}`, output: () => output, stop, group: child.pid };
 }
 
 // HTTP client with a cookie jar; redirects are not followed, so tests see them.
@@ -142,8 +211,8 @@ export class HttpClient {
     }
   }
 
-  async request(method, pathAndQuery, form) {
-    const headers = {};
+  async request(method, pathAndQuery, form, extraHeaders = {}) {
+    const headers = { ...extraHeaders };
     const cookie = this.cookieHeader();
     if (cookie) headers.cookie = cookie;
     let body;
@@ -157,8 +226,8 @@ export class HttpClient {
     return { status: response.status, headers: response.headers, location: response.headers.get('location'), text };
   }
 
-  get(p) { return this.request('GET', p); }
-  post(p, form) { return this.request('POST', p, form); }
+  get(p, headers) { return this.request('GET', p, undefined, headers); }
+  post(p, form, headers) { return this.request('POST', p, form, headers); }
 }
 
 // Headless Chromium with a fresh profile; returns { context, close }.
@@ -210,6 +279,7 @@ export function switchOffSetupCaptcha(dir) {
 // a signed-in session. Returns { dbName, username, password, email }; throws when the wizard does not
 // answer with its way to the finish page.
 export async function completeSetup(client, options = {}) {
+  const csrf = await setupFormToken(client);
   const setup = {
     dbName: options.dbName ?? newDatabaseName(),
     username: options.username ?? 'admin',
@@ -219,11 +289,20 @@ export async function completeSetup(client, options = {}) {
   const r = await client.post('/setup.php', {
     db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
     db_name: setup.dbName, username: setup.username, email: setup.email,
-    password: setup.password, confirmPassword: setup.password, submit: 'submit',
+    password: setup.password, confirmPassword: setup.password, submit: 'submit', csrf_token: csrf,
   });
   if (r.status !== 200 || !/\?finish=1/.test(r.text))
     throw new Error(`setup did not complete (status ${r.status}):\n${r.text.slice(0, 2000)}`);
   return setup;
+}
+
+// Opens the setup form in the session of `client` and returns the form's token against cross-site
+// requests, which the wizard's posts must carry.
+export async function setupFormToken(client) {
+  const r = await client.get('/setup.php?show-form=1');
+  const m = /name="csrf_token" value="([^"]+)"/.exec(r.text);
+  if (!m) throw new Error(`the setup form carries no token (status ${r.status}):\n${r.text.slice(0, 2000)}`);
+  return m[1];
 }
 
 // Hands the cookies of an HttpClient (e.g. a session signed in by completeSetup) to a browser context.

@@ -9,7 +9,9 @@ import net from 'node:net';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { HttpClient, dbConfig, fixtures, newDatabaseName, sql, startPhpServer, tempFolder } from './app.mjs';
+import {
+  HttpClient, dbConfig, fixtures, newDatabaseName, setupFormToken, sql, startPhpServer, tempFolder,
+} from './app.mjs';
 
 const execFileAsync = promisify(execFile);
 
@@ -64,10 +66,11 @@ export const admin = { username: 'admin', email: 'admin@example.com', password: 
 // Completes the wizard over HTTP with a new database; the client is then signed in as the
 // administrator. Returns the database's name.
 export async function completeSetup(http, dbName = newDatabaseName()) {
+  const csrf = await setupFormToken(http);
   const r = await http.post('/setup.php', {
     db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
     db_name: dbName, username: admin.username, email: admin.email, password: admin.password,
-    confirmPassword: admin.password, submit: 'submit',
+    confirmPassword: admin.password, submit: 'submit', csrf_token: csrf,
   });
   if (r.status !== 200 || !/\?finish=1/.test(r.text)) throw new Error(`set-up failed (${r.status}): ${r.text.slice(0, 2000)}`);
   return dbName;
@@ -81,15 +84,15 @@ export function tableNames(dbName) {
   return sql('SHOW TABLES', dbName).map((r) => r[0]);
 }
 
-// A generated application of the fixture project (a name in tests/fixtures/app, or the path of a
-// .vnx file), set up on a new database and served:
-// { dir, dbName, http (signed in as the administrator), server, close }.
-export async function installedApp(fixtureName) {
+// A generated application of the fixture project, set up on a new database and served:
+// { dir, dbName, http (signed in as the administrator), server, close }. Options: `projectFile`, a
+// project file to generate instead of the fixture; `prepare(dir)`, run on the generated folder
+// before it is served.
+export async function installedApp(fixtureName, { projectFile = path.join(fixtures, `${fixtureName}.vnx`), prepare } = {}) {
   const work = tempFolder('dravona-server-library-');
   const dir = path.join(work.dir, 'app');
-  const source = fixtureName.endsWith('.vnx') ? fixtureName : path.join(fixtures, `${fixtureName}.vnx`);
-  const project = path.join(work.dir, path.basename(source));
-  fs.copyFileSync(source, project);
+  const project = path.join(work.dir, path.basename(projectFile));
+  fs.copyFileSync(projectFile, project);
   let server;
   let dbName;
   const close = async () => {
@@ -100,6 +103,7 @@ export async function installedApp(fixtureName) {
   try {
     await generateProject(project, dir);
     disableSetupCaptcha(dir);
+    if (prepare) prepare(dir);
     server = await startPhpServer(dir);
     const http = new HttpClient(server.url);
     dbName = newDatabaseName();

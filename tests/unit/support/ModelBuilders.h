@@ -1,10 +1,20 @@
 #pragma once
 // Short ways to build a project in the open project `db` for the model's tests.
+#include <ostream>
 #include <string>
 
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
+
+namespace dravona {
+
+// How GoogleTest shows a column of a select list in a failure.
+inline void PrintTo(const SQLColumn& c, std::ostream* os) {
+    *os << "{expression: \"" << c.expression << "\", key: \"" << c.key << "\"}";
+}
+
+}  // namespace dravona
 
 namespace dravona::test {
 

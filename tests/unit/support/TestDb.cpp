@@ -88,8 +88,9 @@ TestDb::~TestDb() {
     std::filesystem::remove(optionFile_);
 }
 
-std::string TestDb::run(const std::string& sql, const std::string& database) const {
+std::string TestDb::run(const std::string& sql, const std::string& database, bool exactBytes) const {
     std::string cmd = "mariadb --defaults-extra-file='" + optionFile_ + "' --batch --raw --skip-column-names";
+    if (exactBytes) cmd += " --binary-mode";
     if (!database.empty()) cmd += " --database='" + database + "'";
     std::string out, err;
     int status = runCommand(cmd, sql, out, err);
@@ -97,8 +98,8 @@ std::string TestDb::run(const std::string& sql, const std::string& database) con
     return out;
 }
 
-std::vector<std::string> TestDb::query(const std::string& sql) const {
-    std::string out = run(sql, name_);
+std::vector<std::string> TestDb::query(const std::string& sql, bool exactBytes) const {
+    std::string out = run(sql, name_, exactBytes);
     std::vector<std::string> rows;
     std::stringstream ss(out);
     std::string line;
@@ -106,12 +107,12 @@ std::vector<std::string> TestDb::query(const std::string& sql) const {
     return rows;
 }
 
-std::vector<std::string> phpDoubleQuotedValues(const std::vector<std::string>& literals) {
+std::vector<std::string> phpValues(const std::vector<std::string>& expressions) {
     const std::string script = tempPath("dravona_php_") + ".php";
     {
         std::ofstream f(script, std::ios::binary);
         f << "<?php\nfunction getUploadDir($d) { return 'images/'; }\n";
-        for (const std::string& l : literals) f << "echo \"" << l << "\", \"\\x1e\";\n";
+        for (const std::string& e : expressions) f << "echo " << e << ", \"\\x1e\";\n";
     }
     std::string out, err;
     int status = runCommand("php -d display_errors=stderr '" + script + "'", "", out, err);
@@ -122,30 +123,6 @@ std::vector<std::string> phpDoubleQuotedValues(const std::vector<std::string>& l
     for (std::size_t i = 0; i < out.size(); ++i)
         if (out[i] == '\x1e') {
             values.push_back(out.substr(start, i - start));
-            start = i + 1;
-        }
-    return values;
-}
-
-std::vector<std::pair<std::string, std::string>> phpArrayEntries(const std::vector<std::string>& entries) {
-    const std::string script = tempPath("dravona_php_") + ".php";
-    {
-        std::ofstream f(script, std::ios::binary);
-        f << "<?php\nfunction getUploadDir($d) { return 'images/'; }\n$a = [\n";
-        for (const std::string& e : entries) f << "\t" << e << ",\n";
-        f << "];\nforeach ($a as $k => $v) echo $k, \"\\x1f\", $v, \"\\x1e\";\n";
-    }
-    std::string out, err;
-    int status = runCommand("php -d display_errors=stderr '" + script + "'", "", out, err);
-    std::filesystem::remove(script);
-    if (status != 0 || !err.empty()) throw std::runtime_error("PHP failed: " + err);
-    std::vector<std::pair<std::string, std::string>> values;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        if (out[i] == '\x1e') {
-            std::string item = out.substr(start, i - start);
-            std::size_t sep = item.find('\x1f');
-            values.emplace_back(item.substr(0, sep), sep == std::string::npos ? "" : item.substr(sep + 1));
             start = i + 1;
         }
     return values;

@@ -17,22 +17,20 @@ public:
 
     const std::string& name() const { return name_; }
     // Runs SQL in the database; returns the rows, tab-separated columns, one string per row.
-    // Throws std::runtime_error with the client's message when the SQL fails.
-    std::vector<std::string> query(const std::string& sql) const;
+    // Throws std::runtime_error with the client's message when the SQL fails. With `exactBytes`
+    // the client passes CR LF inside the SQL on unchanged (it makes LF of it otherwise).
+    std::vector<std::string> query(const std::string& sql, bool exactBytes = false) const;
 
     static bool available();
 
 private:
-    std::string run(const std::string& sql, const std::string& database) const;
+    std::string run(const std::string& sql, const std::string& database, bool exactBytes = false) const;
     std::string name_;
     std::string optionFile_;
 };
 
-// The value that PHP gives each text written between double quotes, e.g. "a\"b" -> a"b. Runs
-// the PHP command-line interpreter; `getUploadDir('')` answers "images/".
-std::vector<std::string> phpDoubleQuotedValues(const std::vector<std::string>& literals);
-
-// The keys and values of a PHP array literal made of the given entries ("key" => "value").
-std::vector<std::pair<std::string, std::string>> phpArrayEntries(const std::vector<std::string>& entries);
+// The value that PHP gives each expression, e.g. 'a\'b' -> a'b. Runs the PHP command-line
+// interpreter; `getUploadDir('')` answers "images/".
+std::vector<std::string> phpValues(const std::vector<std::string>& expressions);
 
 }  // namespace dravona::test

@@ -30,9 +30,17 @@
 	// if thumbnail exists and the user is not admin, output it without rebuilding the thumbnail
 	if(!getLoggedAdmin() && getImage($thumb))  exit;
 
-	// otherwise, try to create the thumbnail and output it
+	// otherwise, try to create the thumbnail and output it: only of a picture that a record holds in
+	// this field, so never of a thumbnail (whose thumbnail could be asked for in turn, without end)
+	if(!isStoredPicture($t, $f, $i))  getImage();
 	if(!Thumbnail::create($img, getThumbnailSpecs($t, $f, $v)))  getImage();
 	if(!getImage($thumb))  getImage();
+
+	function isStoredPicture($table, $field, $name) {
+		$table = str_replace('`', '``', $table);
+		$field = str_replace('`', '``', $field);
+		return sqlValue("SELECT `{$field}` FROM `{$table}` WHERE `{$field}`='" . makeSafe($name, false) . "'") !== false;
+	}
 
 	function getImage($img = '') {
 		$exit = false;

@@ -1,9 +1,14 @@
 <?php
+	// the texts need no session: a visitor without one gets none (and no cookie)
+	define('RESUME_SESSION_ONLY', true);
 	include_once(__DIR__ . '/lib.php');
+
+	// an answer that sets a cookie is for this browser alone, never for a shared cache
+	$setsCookie = (bool) preg_grep('/^Set-Cookie:/i', headers_list());
 
 	$cacheSeconds = 7 * 24 * 60 * 60;
 	header('Content-Type: application/javascript');
-	header('Cache-Control: public, max-age=' . $cacheSeconds);
+	header('Cache-Control: ' . ($setsCookie ? 'private' : 'public') . ', max-age=' . $cacheSeconds);
 	header('Expires: ' . gmdate('D, d M Y H:i:s', time() + $cacheSeconds) . ' GMT');
 	header('Last-Modified: ' . gmdate('D, d M Y H:i:s', userLanguageLastModified()) . ' GMT');
 

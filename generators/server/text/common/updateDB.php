@@ -1,4 +1,10 @@
 <?php
+	// no direct access to this file
+	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
+		@header('Location: index.php');
+		exit;
+	}
+
 	// check this file's MD5 to make sure it wasn't called before
 	$tenantId = Authentication::tenantIdPadded();
 	$setupHash = __DIR__ . "/setup{$tenantId}.md5";

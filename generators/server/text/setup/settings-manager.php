@@ -71,9 +71,9 @@
 				'custom2' => 'Address',
 				'custom3' => 'City',
 				'custom4' => 'State',
-				'MySQLDateFormat' => '{{MYSQL_DATE_FORMAT}}',
-				'PHPDateFormat' => '{{PHP_DATE_FORMAT}}',
-				'PHPDateTimeFormat' => '{{PHP_DATETIME_FORMAT}}',
+				'MySQLDateFormat' => {{MYSQL_DATE_FORMAT}},
+				'PHPDateFormat' => {{PHP_DATE_FORMAT}},
+				'PHPDateTimeFormat' => {{PHP_DATETIME_FORMAT}},
 				'senderName' => 'Membership management',
 				'senderEmail' => '',
 				'approvalSubject' => 'Your membership is now approved',
@@ -160,6 +160,18 @@
 
 		if(isset($config_array['adminConfig']['adminUsername']))
 			$config_array['adminConfig']['adminUsername'] = strtolower((string) $config_array['adminConfig']['adminUsername']);
+
+		// the key that signs access tokens (jwt_key()): a saved key is kept for good, whatever the
+		// caller passes; a configuration without one gets a new random key of 32 bytes
+		$isKey = function($key) { return is_string($key) && strlen($key) >= 32; };
+		$savedKey = (function($file) {
+			@include($file);
+			return $adminConfig['jwtSecret'] ?? null;
+		})(configFileName());
+		if($isKey($savedKey))
+			$config_array['adminConfig']['jwtSecret'] = $savedKey;
+		elseif(!$isKey($config_array['adminConfig']['jwtSecret'] ?? null))
+			$config_array['adminConfig']['jwtSecret'] = bin2hex(random_bytes(32));
 
 		// every value is written as a PHP literal made by var_export, so no value can end the
 		// literal early or be run as code when the file is included

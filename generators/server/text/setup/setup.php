@@ -2,6 +2,10 @@
 	define('DRAVONA_SETUP', true); // needed in included files to tell that this is the setup script
 	define('DEFAULT_MYSQL_PORT', ini_get('mysqli.default_port'));
 
+	// the administrator's password and its confirmation as they were posted: the bootstrap below
+	// trims every request value, and blanks at the ends of a password are refused, never cut off
+	$untrimmedPasswords = [$_POST['password'] ?? null, $_POST['confirmPassword'] ?? null];
+
 	include_once(__DIR__ . '/settings-manager.php');
 
 	if(MULTI_TENANTS) denyAccess('Access denied');
@@ -20,8 +24,11 @@
 	$form = Request::has('show-form');
 	$finish = Request::has('finish');
 
-	// once configured, setup sends every visitor to the home page, but for the finish page
-	if(!$finish && detect_config(false)) {
+	// once configured, setup sends every request to the home page, whatever it carries; only the
+	// plain display of the finish page stays, for the administrator who has just saved the form
+	$finishPage = $finish && !$submit && !$test && !$form
+		&& in_array($_SERVER['REQUEST_METHOD'] ?? 'GET', ['GET', 'HEAD'], true);
+	if(!$finishPage && detect_config(false)) {
 		@header('Location: index.php');
 		exit;
 	}
@@ -62,12 +69,21 @@
 
 		$errors = [];
 
+		// the form and its connection test come from the setup form of this session
+		$tokenValid = csrf_token(true);
+		if(!$tokenValid) {
+			if($test) {
+				http_response_code(406);
+				exit;
+			}
+			$errors[] = $Translation['csrf token expired or invalid'];
+		}
+
 		if($submit) {
 			$username = $posted('username');
 			$username = Authentication::validUsername($username) ? $username : false;
 			$email = isEmail($posted('email'));
-			$password = (string) $posted('password');
-			$confirmPassword = (string) $posted('confirmPassword');
+			list($password, $confirmPassword) = array_map(function($p) { return is_string($p) ? $p : ''; }, $untrimmedPasswords);
 		}
 
 		$db_name = str_replace('`', '', (string) $posted('db_name'));
@@ -88,26 +104,40 @@
 		}
 
 		if($submit) {
-			if($username === false) $errors[] = $Translation['username invalid'];
-			if(strlen($password) < 4 || trim($password) !== $password) $errors[] = $Translation['password invalid'];
+			// the guest member's name belongs to visitors who are not signed in
+			$guestName = strtolower(trim((string) (default_config()['adminConfig']['anonymousMember'] ?? '')));
+			if($username === false || strtolower(trim($username)) === $guestName) $errors[] = $Translation['username invalid'];
+
+			// at least 4 characters, no blanks at either end; the ends are checked on the password as
+			// it was posted, since the password is stored exactly as typed
+			if(!preg_match('/^.{4,}$/su', $password) || trim($password) !== $password) $errors[] = $Translation['password invalid'];
+			// the password hash reads no more than the first 72 bytes: a longer password is refused
+			// rather than cut short without a word
+			elseif(Authentication::passwordTooLong($password)) $errors[] = htmlspecialchars(Authentication::PASSWORD_TOO_LONG);
 			if($password !== $confirmPassword) $errors[] = $Translation['password no match'];
 			if($email === false) $errors[] = $Translation['email invalid'];
 		}
 
-		$connection = @db_connect($db_server, $db_username, $db_password, NULL, $db_port, NULL, $ssl, $db_use_compression);
-		if(!$connection) {
-			$errors[] = $Translation['Database connection error'];
-		} elseif(!@db_select_db($db_name, $connection)) {
-			if($submit && !$test) {
-				// a missing database is created when the form is saved
+		// nothing of the database is touched for a request that failed its token
+		$connection = false;
+		if($tokenValid) {
+			$connection = @db_connect($db_server, $db_username, $db_password, NULL, $db_port, NULL, $ssl, $db_use_compression);
+			if(!$connection) $errors[] = $Translation['Database connection error'];
+		}
+
+		if($connection && !@db_select_db($db_name, $connection)) {
+			$missing = (@db_errno($connection) == 1049);
+			if($missing && ($test || count($errors))) {
+				// a database that does not exist yet is fine for a connection test, and is created
+				// only by a save whose every field is valid
+			} elseif($missing) {
 				if(!@db_query("CREATE DATABASE IF NOT EXISTS `{$db_name}`"))
-					$errors[] = @db_error($connection);
+					$errors[] = htmlspecialchars((string) @db_error($connection));
 				elseif(!@db_select_db($db_name, $connection))
-					$errors[] = @db_error($connection);
-			} elseif(@db_errno($connection) != 1049) {
-				// the connection test only connects and reports: a database that does not exist
-				// yet is fine (saving the form creates it), any other failure is not
-				$errors[] = @db_error($connection);
+					$errors[] = htmlspecialchars((string) @db_error($connection));
+			} else {
+				// the server's own text may repeat what was posted (the database name)
+				$errors[] = htmlspecialchars((string) @db_error($connection));
 			}
 		}
 
@@ -187,6 +217,7 @@
 			] + $defCfg['adminConfig'],
 		];
 
+		// save_config() adds the random key that signs access tokens
 		$save_result = save_config($new_config);
 		if($save_result !== true) {
 			?>
@@ -312,6 +343,7 @@
 	<div class="page-header"><h1><?php echo $Translation['Setup Data']; ?></h1></div>
 
 	<form method="post" action="<?php echo basename(__FILE__); ?>" onsubmit="return jsValidateSetup();" id="login-form" style="display: none;">
+		<?php echo csrf_token(); ?>
 		<fieldset id="database" class="form-horizontal">
 			<legend><?php echo $Translation['Database Information']; ?></legend>
 
@@ -575,6 +607,21 @@
 		var p2 = $j('#confirmPassword').val();
 		var user = $j('#username').val();
 
+		// the rules of the server: at least 4 characters, no blanks at the ends, at most 72 bytes
+		var passwordError = '';
+		if(Array.from(p1).length < 4 || p1.trim() !== p1)
+			passwordError = '<?php echo addslashes($Translation['password invalid']); ?>';
+		else if(new TextEncoder().encode(p1).length > <?php echo Authentication::PASSWORD_MAX_BYTES; ?>)
+			passwordError = <?php echo json_encode(htmlspecialchars(Authentication::PASSWORD_TOO_LONG), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+		if(passwordError) {
+			modal_window({
+				message: '<div class="alert alert-danger">' + passwordError + '</div>',
+				title: "<?php echo addslashes($Translation['error:']); ?>",
+				close: function() { $j('#password').focus(); }
+			});
+			return false;
+		}
+
 		if(p1 != p2) {
 			modal_window({
 				message: '<div class="alert alert-danger"><?php echo addslashes($Translation['password no match']); ?></div>',
@@ -584,7 +631,7 @@
 			return false;
 		}
 
-		if(!/^\w[\w\. @]{3,100}$/.test(user) || /(@@|  |\.\.|___)/.test(user) || user.toLowerCase() == 'guest') {
+		if(!/^\w[\w\. @]{3,100}$/.test(user) || /(@@|  |\.\.|___)/.test(user) || user.trim().toLowerCase() == <?php echo json_encode(strtolower(trim((string) default_config()['adminConfig']['anonymousMember'])), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>) {
 			modal_window({
 				message: '<div class="alert alert-danger"><?php echo addslashes($Translation['username invalid']); ?></div>',
 				title: "<?php echo addslashes($Translation['error:']); ?>",
@@ -611,7 +658,7 @@
 				.addClass('alert-warning');
 
 			var data = {};
-			$j.each(['db_name', 'db_password', 'db_server', 'db_username', 'db_port', 'db_ssl_key', 'db_ssl_cert', 'db_ssl_ca'], function(i, id) {
+			$j.each(['csrf_token', 'db_name', 'db_password', 'db_server', 'db_username', 'db_port', 'db_ssl_key', 'db_ssl_cert', 'db_ssl_ca'], function(i, id) {
 				data[id] = $j('#' + id).val();
 			});
 			$j.each(['db_ssl_chk', 'db_use_compression', 'db_ssl_no_verify'], function(i, id) {

@@ -10,20 +10,20 @@
 	function app_datetime_format($destination = 'php', $datetime = 'd') {
 		switch(strtolower($destination)) {
 			case 'mysql':
-				$date = '{{MYSQL_DATE}}';
-				$time = '{{MYSQL_TIME}}';
+				$date = {{MYSQL_DATE}};
+				$time = {{MYSQL_TIME}};
 				break;
 			case 'moment':
-				$date = '{{MOMENT_DATE}}';
-				$time = '{{MOMENT_TIME}}';
+				$date = {{MOMENT_DATE}};
+				$time = {{MOMENT_TIME}};
 				break;
 			case 'phps': // php short format
-				$date = '{{PHPS_DATE}}';
-				$time = '{{PHPS_TIME}}';
+				$date = {{PHPS_DATE}};
+				$time = {{PHPS_TIME}};
 				break;
 			default: // php
-				$date = '{{PHP_DATE}}';
-				$time = '{{PHP_TIME}}';
+				$date = {{PHP_DATE}};
+				$time = {{PHP_TIME}};
 		}
 
 		$datetime = strtolower($datetime);

@@ -12,13 +12,34 @@
 class Authentication {
 	const ADMIN_GROUP = 'Admins';
 
+	/** The password hash reads no more than this many bytes of a password. */
+	const PASSWORD_MAX_BYTES = 72;
+	const PASSWORD_TOO_LONG = 'The password is too long: it may hold at most 72 bytes (72 plain letters, digits and signs; accented letters and other characters take two to four bytes each).';
+
+	/**
+	 * Failed sign-ins: within SIGNIN_WINDOW seconds, a user name may fail
+	 * SIGNIN_FAILURES_PER_NAME times and an address SIGNIN_FAILURES_PER_ADDRESS
+	 * times; further attempts are refused, without a password check, until
+	 * the oldest of those failures is older than the window. The failures are
+	 * kept in the database, so every server process sees them.
+	 */
+	const SIGNIN_FAILURES_PER_NAME = 5;
+	const SIGNIN_FAILURES_PER_ADDRESS = 20;
+	const SIGNIN_WINDOW = 900;
+	const SIGNIN_FAILURES_TABLE = 'membership_signin_failures';
+
 	/** Member that signInAs() set for the rest of the request (not kept in the session). */
 	private static $requestMember = null;
 
 	/** Member records read during this request, by member ID. */
 	private static $cache = [];
 
-	/** Starts or resumes the application's session with safe cookie settings. */
+	/**
+	 * Starts or resumes the application's session with safe cookie settings.
+	 * A script that defines RESUME_SESSION_ONLY as true before it includes the
+	 * library only resumes the session the browser already has: a visitor
+	 * without a session cookie gets no session, and no cookie.
+	 */
 	public static function initSession() {
 		if(session_status() == PHP_SESSION_ACTIVE) return;
 
@@ -35,6 +56,8 @@ class Authentication {
 			}
 		}
 
+		if(defined('RESUME_SESSION_ONLY') && RESUME_SESSION_ONLY && empty($_COOKIE[session_name()])) return;
+
 		@session_start();
 	}
 
@@ -50,7 +73,8 @@ class Authentication {
 		self::initSession();
 
 		if(!self::isSignInRequest()) {
-			if(self::sessionMember() === null) {
+			// a remembered sign-in is resumed into a session; without one there is nothing to resume into
+			if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() === null) {
 				$remembered = RememberMe::check();
 				if($remembered !== false) self::completeSignIn($remembered, false, false);
 			}
@@ -63,8 +87,12 @@ class Authentication {
 		// the password must not travel further in the request arrays
 		unset($_POST['password'], $_REQUEST['password']);
 
-		$memberID = self::checkPassword($username, $password);
+		// too many failures of this name or from this address: refused without a password check
+		$address = self::clientAddress();
+		$blocked = self::signInBlocked($username, $address);
+		$memberID = $blocked ? false : self::checkPassword($username, $password);
 		if($memberID === false) {
+			if(!$blocked) self::recordFailedSignIn($username, $address);
 			if(function_exists('login_failed')) {
 				$args = [];
 				login_failed([
@@ -76,6 +104,7 @@ class Authentication {
 			self::go('index.php?loginFailed=1');
 			return;
 		}
+		self::forgetFailedSignIns($username);
 
 		if(self::groupRequires2fa($memberID)) {
 			$rid = TFA::startRequest($memberID, $remember);
@@ -89,6 +118,89 @@ class Authentication {
 
 		$url = self::completeSignIn($memberID, $remember);
 		self::go($url ? $url : 'index.php', (bool) preg_match('/^https?:\/\//i', (string) $url));
+	}
+
+	/**
+	 * True while the user name or the address has failed too often within the
+	 * last SIGNIN_WINDOW seconds. Without the failures table nothing is blocked.
+	 */
+	public static function signInBlocked($username, $address) {
+		$since = time() - self::SIGNIN_WINDOW;
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$name = self::nameDigest($username);
+		$addr = makeSafe((string) $address, false);
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT
+				(SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}),
+				(SELECT COUNT(1) FROM `{$t}` WHERE `address`='{$addr}' AND `failed_ts`>{$since})", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		if(!$row) return false;
+
+		return (int) $row[0] >= self::SIGNIN_FAILURES_PER_NAME || (int) $row[1] >= self::SIGNIN_FAILURES_PER_ADDRESS;
+	}
+
+	/** Records a failed sign-in of the user name from the address; failures past the window go. */
+	public static function recordFailedSignIn($username, $address) {
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$now = time();
+		$since = $now - self::SIGNIN_WINDOW;
+		$name = self::nameDigest($username);
+		$addr = makeSafe(substr((string) $address, 0, 45), false);
+		$insert = "INSERT INTO `{$t}` (`name_digest`, `address`, `failed_ts`) VALUES ('{$name}', '{$addr}', {$now})";
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		if(!sql($insert, $eo)) {
+			// the first failure of the application creates the table
+			sql("CREATE TABLE IF NOT EXISTS `{$t}` (
+					`name_digest` CHAR(64) NOT NULL,
+					`address` VARCHAR(45) NOT NULL,
+					`failed_ts` INT UNSIGNED NOT NULL,
+					INDEX `name_digest_ts` (`name_digest`, `failed_ts`),
+					INDEX `address_ts` (`address`, `failed_ts`),
+					INDEX `failed_ts` (`failed_ts`)
+				)", $eo);
+			sql($insert, $eo);
+		}
+		sql("DELETE FROM `{$t}` WHERE `failed_ts`<={$since}", $eo);
+	}
+
+	/** Forgets the failures of a user name, after its member has signed in. */
+	public static function forgetFailedSignIns($username) {
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$name = self::nameDigest($username);
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		sql("DELETE FROM `{$t}` WHERE `name_digest`='{$name}'", $eo);
+	}
+
+	/**
+	 * The visitor's address: the connection's, or the one that a proxy listed
+	 * in the `trustedProxies` setting reports in X-Forwarded-For.
+	 */
+	public static function clientAddress() {
+		$remote = isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '';
+		if(!self::fromTrustedProxy()) return $remote;
+
+		// the proxy appends the address it saw; what comes before it is the client's own say
+		$hops = preg_split('/\s*,\s*/', trim((string) ($_SERVER['HTTP_X_FORWARDED_FOR'] ?? '')), -1, PREG_SPLIT_NO_EMPTY);
+		$last = end($hops);
+		return ($last !== false && filter_var($last, FILTER_VALIDATE_IP)) ? $last : $remote;
+	}
+
+	/**
+	 * True for a request that reached the application over HTTPS: directly, or
+	 * through a proxy listed in the `trustedProxies` setting that says so. The
+	 * session cookie and the remembered sign-in's cookie are then Secure.
+	 */
+	public static function isHttps() {
+		if(!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off') return true;
+		if(!self::fromTrustedProxy()) return false;
+
+		return strtolower((string) ($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https'
+			|| strtolower((string) ($_SERVER['HTTP_X_FORWARDED_SSL'] ?? '')) === 'on';
+	}
+
+	/** True for a password longer than the password hash reads. */
+	public static function passwordTooLong($password) {
+		return strlen((string) $password) > self::PASSWORD_MAX_BYTES;
 	}
 
 	/**
@@ -349,9 +461,15 @@ class Authentication {
 		return strtolower(trim(self::adminConfig('adminUsername')));
 	}
 
-	private static function isHttps() {
-		return (!empty($_SERVER['HTTPS']) && strtolower($_SERVER['HTTPS']) !== 'off')
-			|| (isset($_SERVER['HTTP_X_FORWARDED_PROTO']) && strtolower($_SERVER['HTTP_X_FORWARDED_PROTO']) === 'https');
+	private static function fromTrustedProxy() {
+		$remote = isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '';
+		if($remote === '') return false;
+		$proxies = preg_split('/[\s,]+/', trim(self::adminConfig('trustedProxies')), -1, PREG_SPLIT_NO_EMPTY);
+		return in_array($remote, $proxies, true);
+	}
+
+	private static function nameDigest($username) {
+		return hash('sha256', strtolower(trim((string) $username)));
 	}
 
 	private static function go($url, $absolute = false) {

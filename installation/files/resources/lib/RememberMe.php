@@ -122,7 +122,8 @@ class RememberMe {
 	private static function setCookie($value, $expires) {
 		$name = self::cookieName();
 		if(!headers_sent()) {
-			$secure = (!empty($_SERVER['HTTPS']) && strtolower($_SERVER['HTTPS']) !== 'off');
+			// Secure exactly when the session cookie is
+			$secure = Authentication::isHttps();
 			@setcookie($name, $value, [
 				'expires' => $expires,
 				'path' => '/',

@@ -1,0 +1,2 @@
+	if(!Dravona.Validation.{{CHECK}}({{FIELD}}, {{LOW}}, {{HIGH}})) errors = true;
+

@@ -1,0 +1,15 @@
+	// check all required fields have values
+	const reqFields = [
+		// [field-type, field-name, field-caption], ...
+{{FIELDS}}
+	];
+
+	reqFields.map(function(rf) {
+		// avoid displaying more error messages and overwhelming users
+		if(rf.length != 3 || errors) return;
+
+		if(!Dravona.Validation.fieldRequired(rf[0], rf[1], rf[2], insertMode)) errors = true;
+	});
+
+	if(errors) return false;
+

@@ -1,0 +1,1492 @@
+<?php
+
+class DataList {
+	// The engine of every table page: request cleaning, record commands, the table view, the detail view, filters, sorting, paging, printing and CSV export.
+	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
+
+	function __construct() {
+		$this->DataList();
+	}
+
+	function DataList() {
+		global $Translation;
+
+		$this->translation = $Translation;
+
+		$this->AllowSelection = 1;
+		$this->AllowDelete = 1;
+		$this->AllowInsert = 1;
+		$this->AllowUpdate = 1;
+		$this->AllowFilters = 1;
+		$this->AllowNavigation = 1;
+		$this->AllowPrinting = 1;
+		$this->AllowPrintingDV = 1;
+		$this->HideTableView = 0;
+		$this->QuickSearch = 0;
+		$this->AllowCSV = 0;
+		$this->AllowAdminShowSQL = 0;
+		$this->CSVSeparator = ',';
+		$this->AllowDVNavigation = true;
+		$this->AllowConsoleLog = false;
+		$this->RecordsPerPage = 10;
+		$this->Template = '';
+		$this->HTML = '';
+		$this->filterers = [];
+	}
+
+	function showTV() {
+		if($this->SeparateDV) {
+			$this->HideTableView = (empty($this->Permissions['view']) ? 1 : 0);
+		}
+	}
+
+	function hideTV() {
+		if($this->SeparateDV) {
+			$this->HideTableView = 1;
+		}
+	}
+
+	function Render() {
+		$current_view = ''; // TV, DV, TVDV, TVP, DVP or Filters
+		$tvShown = false;
+		$dvShown = false;
+		$tvRowNeedsClosing = false;
+
+		// members that later stages walk as lists
+		foreach(['QueryFieldsTV', 'QueryFieldsCSV', 'QueryFieldsFilters', 'QueryFieldsQS', 'SortFields', 'filterers', 'ColCaption', 'ColNumber', 'ColFieldName', 'ColWidth'] as $member)
+			if(!is_array($this->{$member})) $this->{$member} = [];
+		$this->QueryFrom = (string) $this->QueryFrom;
+		$this->QueryWhere = (string) $this->QueryWhere;
+		$this->QueryOrder = (string) $this->QueryOrder;
+
+		// read the request
+		$Embedded = intval(self::requestText('Embedded'));
+		$AutoClose = intval(self::requestText('AutoClose'));
+		$SortField = self::requestText('SortField');
+		$SortDirection = self::requestText('SortDirection');
+		$FirstRecord = intval(self::requestText('FirstRecord'));
+		$Previous_x = self::requestText('Previous_x');
+		$Next_x = self::requestText('Next_x');
+		$Filter_x = self::requestText('Filter_x');
+		$SaveFilter_x = self::requestText('SaveFilter_x');
+		$NoFilter_x = self::requestText('NoFilter_x');
+		$Search_x = self::requestText('Search_x');
+		$SearchString = self::requestText('SearchString');
+		$CSV_x = self::requestText('CSV_x');
+		$Print_x = self::requestText('Print_x');
+		$PrintTV = self::requestText('PrintTV');
+		$PrintDV = self::requestText('PrintDV');
+		$SelectedID = self::requestText('SelectedID');
+		$insert_x = self::requestText('insert_x');
+		$update_x = self::requestText('update_x');
+		$delete_x = self::requestText('delete_x');
+		$SkipChecks = self::requestText('confirmed');
+		$deselect_x = self::requestText('deselect_x');
+		$addNew_x = self::requestText('addNew_x');
+		$dvprint_x = self::requestText('dvprint_x');
+
+		// page size: the request's choice when it is a positive number, capped at the size of a whole printout
+		$requestedPageSize = intval(self::requestText('RecordsPerPage'));
+		if($requestedPageSize > 0) $this->RecordsPerPage = $requestedPageSize;
+		$this->RecordsPerPage = intval($this->RecordsPerPage);
+		if($this->RecordsPerPage < 1) $this->RecordsPerPage = 10;
+		if($this->RecordsPerPage > datalist_max_records_per_page) $this->RecordsPerPage = datalist_max_records_per_page;
+		$appliedPageSize = $this->RecordsPerPage;
+
+		$DisplayRecords = self::requestText('DisplayRecords');
+		if($DisplayRecords !== 'user' && $DisplayRecords !== 'group') $DisplayRecords = 'all';
+
+		list($this->FilterAnd, $this->FilterField, $this->FilterOperator, $this->FilterValue) = $this->validate_filters($_REQUEST);
+
+		$record_selector = Request::val('record_selector');
+		$record_selector = (is_array($record_selector) ? array_values(array_map('strval', array_filter($record_selector, 'is_scalar'))) : []);
+
+		$this->applyPermissionsToQuery($DisplayRecords);
+
+		// record navigation of the detail view: at most one of the four
+		$setSelectedIDPreviousPage = $setSelectedIDNextPage = $previousRecordDV = $nextRecordDV = false;
+		if($SelectedID && $this->AllowDVNavigation) {
+			if(self::requestText('setSelectedIDPreviousPage')) $setSelectedIDPreviousPage = true;
+			elseif(self::requestText('setSelectedIDNextPage')) $setSelectedIDNextPage = true;
+			elseif(self::requestText('previousRecordDV')) $previousRecordDV = true;
+			elseif(self::requestText('nextRecordDV')) $nextRecordDV = true;
+		}
+
+		$mi = getMemberInfo();
+
+		list($SortField, $SortDirection) = $this->cleanSort($SortField, $SortDirection);
+
+		// commands that this page does not allow
+		if(!$this->AllowDelete) $delete_x = '';
+		if(!$this->AllowDeleteOfParents) $SkipChecks = '';
+		if(!$this->AllowInsert) { $insert_x = ''; $addNew_x = ''; }
+		if(!$this->AllowUpdate) $update_x = '';
+		if(!$this->AllowFilters) $Filter_x = '';
+		if(!$this->AllowPrinting) { $Print_x = ''; $PrintTV = ''; }
+		if(!$this->AllowPrintingDV) $PrintDV = '';
+		if(!$this->QuickSearch) $SearchString = '';
+		if(!$this->AllowCSV) $CSV_x = '';
+
+		// who may select records
+		$this->Permissions = self::tablePermissions($this->TableName);
+		if($this->Permissions['edit'] || $this->Permissions['delete']) {
+			$this->AllowSelection = 1;
+		} elseif(!$this->AllowSelection) {
+			$this->AllowPrintingDV = 0;
+			$SelectedID = '';
+			$PrintDV = '';
+		}
+		if(!$this->AllowSelection || !$SelectedID) $dvprint_x = '';
+
+		$this->QueryFieldsIndexed = reIndex($this->QueryFieldsFilters);
+
+		// the view that the request asks for
+		if($Print_x || $PrintTV) $current_view = 'TVP';
+		elseif($dvprint_x || $PrintDV) $current_view = 'DVP';
+		elseif($Filter_x) $current_view = 'Filters';
+		elseif(!$this->SeparateDV) $current_view = 'TVDV';
+		elseif(($SelectedID && !$deselect_x && !$delete_x) || $addNew_x) $current_view = 'DV';
+		else $current_view = 'TV';
+
+		// open the page's one form
+		$this->HTML .= '<div class="row' . ($this->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
+		$this->HTML .= '<form ' . (datalist_image_uploads_exist ? 'enctype="multipart/form-data" ' : '') . 'method="post" name="myform" action="' . html_attr($this->ScriptFileName) . '">';
+		if($Embedded) $this->HTML .= '<input name="Embedded" value="1" type="hidden">';
+		if($AutoClose) $this->HTML .= '<input name="AutoClose" value="1" type="hidden">';
+		$this->HTML .= csrf_token();
+		$this->HTML .= '<script>function enterAction() { if($j(\'input[name=SearchString]:focus\').length) { $j(\'#Search\').click(); } return false; }</script>';
+		$this->HTML .= '<input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">';
+
+		$this->ContentType = 'tableview';
+
+		if($PrintTV) {
+			$Print_x = 1;
+			$_REQUEST['Print_x'] = 1;
+		}
+
+		// the page state that insert and update carry into their redirect
+		$stateQuery = function($forInsert) use (&$SelectedID, &$SortField, &$SortDirection, &$FirstRecord, &$DisplayRecords, &$SearchString, $Embedded, $AutoClose) {
+			$query = '';
+			foreach($this->filterers as $filterer => $caption) {
+				$value = self::requestText("filterer_{$filterer}");
+				if($value !== '') $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
+			}
+			for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+				if(!$this->isValidFilter($i)) continue;
+				$query .= "&FilterAnd[{$i}]=" . urlencode($this->FilterAnd[$i])
+					. "&FilterField[{$i}]=" . urlencode($this->FilterField[$i])
+					. "&FilterOperator[{$i}]=" . urlencode($this->FilterOperator[$i])
+					. "&FilterValue[{$i}]=" . urlencode($this->FilterValue[$i]);
+			}
+			if($forInsert) {
+				if($Embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($SelectedID);
+				if($AutoClose) $query .= '&AutoClose=1';
+				$query .= '&SortField=' . urlencode($SortField) . '&SortDirection=' . urlencode($SortDirection) . '&FirstRecord=' . urlencode($FirstRecord);
+			} else {
+				$query .= '&SortField=' . urlencode($SortField) . '&SortDirection=' . urlencode($SortDirection) . '&FirstRecord=' . urlencode($FirstRecord) . '&Embedded=' . urlencode($Embedded);
+				if($AutoClose) $query .= '&AutoClose=1';
+			}
+			$query .= '&DisplayRecords=' . urlencode($DisplayRecords) . '&SearchString=' . urlencode($SearchString);
+
+			return substr($query, 1);
+		};
+
+		// at most one command per request
+		if($deselect_x) {
+			$SelectedID = '';
+			$this->showTV();
+
+		} elseif($insert_x) {
+			$this->requireToken();
+
+			$error_message = '';
+			$insertRecord = $this->TableName . '_insert';
+			$SelectedID = (function_exists($insertRecord) ? $insertRecord($error_message) : false);
+
+			$status = 'record-added-ok=' . rand();
+			if(!$SelectedID) {
+				$SelectedID = '';
+				$status = 'error_message=' . urlencode((string) $error_message) . '&record-added-error=' . rand();
+			}
+			$SelectedID = (string) $SelectedID;
+			$state = $stateQuery(true);
+
+			if($this->RedirectAfterInsert) {
+				$url = $this->RedirectAfterInsert . (strpos($this->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
+				if($this->ScriptFileName && strpos($url, $this->ScriptFileName) !== false) $url .= '&' . $state;
+				$url = str_replace('#ID#', urlencode($SelectedID), $url);
+			} else {
+				$url = $this->ScriptFileName . '?' . $status . '&' . $state;
+				if($this->Permissions['view']) $url .= '&SelectedID=' . urlencode($SelectedID);
+			}
+			$url .= (strpos($url, '?') === false ? '?' : '&') . WindowMessages::windowIdQuery();
+
+			$this->redirectTo($url);
+			return;
+
+		} elseif($delete_x) {
+			$this->requireToken();
+
+			$deleteRecord = $this->TableName . '_delete';
+			$result = (function_exists($deleteRecord) ? $deleteRecord($SelectedID, $this->AllowDeleteOfParents, $SkipChecks) : $this->translation["Couldn't delete this record"]);
+
+			if(is_ajax()) {
+				while(ob_get_level()) ob_end_clean();
+				echo ($result ? (string) $result : 'OK');
+				exit;
+			}
+
+			if($result) {
+				$this->HTML .= showNotifications($result, 'alert alert-danger', false);
+				$this->hideTV();
+				$current_view = ($this->SeparateDV ? 'DV' : 'TVDV');
+			} else {
+				$_REQUEST['record-deleted-ok'] = 1;
+				$SelectedID = '';
+				$this->showTV();
+				if($Embedded) $this->HTML .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
+			}
+
+		} elseif($update_x) {
+			$this->requireToken();
+
+			$error_message = '';
+			$updateRecord = $this->TableName . '_update';
+			$updated = (function_exists($updateRecord) ? $updateRecord($SelectedID, $error_message) : false);
+
+			$status = 'record-updated-ok=' . rand();
+			if($updated === false) $status = 'error_message=' . urlencode((string) $error_message) . '&record-updated-error=' . rand();
+
+			$url = $this->ScriptFileName . '?SelectedID=' . urlencode($SelectedID) . '&' . $stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
+
+			$this->redirectTo($url);
+			return;
+
+		} elseif($addNew_x) {
+			$SelectedID = '';
+			$this->hideTV();
+
+		} elseif($Print_x) {
+			$this->AllowNavigation = 0;
+			$this->AllowSelection = 0;
+
+		} elseif($SaveFilter_x && $this->AllowSavingFilters) {
+			// the permalink starts from this page's own address, whatever page the request came from
+			$permalink = application_url($this->ScriptFileName) . '?SortField=' . urlencode($SortField) . '&SortDirection=' . urlencode($SortDirection) . '&';
+			for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+				if($this->isValidFilter($i)) {
+					foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $filterArray)
+						$permalink .= urlencode("{$filterArray}[{$i}]") . '=' . urlencode($this->{$filterArray}[$i]) . '&';
+				} elseif($i % FILTERS_PER_GROUP == 1 && isset($this->FilterAnd[$i]) && ($this->FilterAnd[$i] === 'and' || $this->FilterAnd[$i] === 'or')) {
+					$permalink .= urlencode("FilterAnd[{$i}]") . '=' . urlencode($this->FilterAnd[$i]) . '&';
+				}
+			}
+			$permalink = substr($permalink, 0, -1);
+
+			$this->HTML .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
+			$this->HTML .= '<div>';
+			$this->HTML .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
+			$this->HTML .= '<a href="' . html_attr($permalink) . '" title="' . html_attr($this->translation['bookmark or share']) . '" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> ' . $this->translation['permalink'] . '</a>';
+			$this->HTML .= '<span class="text-muted hspacer-lg">' . $this->translation['bookmark or share'] . '</span>';
+			$this->HTML .= '</div>';
+			if(!Authentication::isGuest()) {
+				$this->HTML .= '<div class="well vspacer-lg">';
+				$this->HTML .= '<input type="text" class="form-control" id="save-filter-title" placeholder="' . html_attr($this->translation['provide link title']) . '">';
+				$this->HTML .= '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> ' . $this->translation['save filter link'] . '</button>';
+				$this->HTML .= '</div>';
+			}
+			$this->HTML .= '</div></div></div></div>';
+
+		} elseif($Filter_x) {
+			// sort rows of the filters page: one map of column number => direction per sort column
+			$orderBy = [];
+			if($SortField !== '') {
+				foreach(explode(',', $SortField) as $entry) {
+					$parts = preg_split('/\s+/', trim($entry), 2);
+					$orderBy[] = [$parts[0] => (strtolower($parts[1] ?? '') == 'desc' ? 'desc' : 'asc')];
+				}
+				$last = count($orderBy) - 1;
+				$orderBy[$last] = [key($orderBy[$last]) => (strtolower($SortDirection) == 'desc' ? 'desc' : 'asc')];
+			}
+
+			$this->FilterPage = $this->filterPageFile($mi);
+
+			// the filters page reads and compacts these
+			$Translation = &$this->translation;
+			$FilterAnd = &$this->FilterAnd;
+			$FilterField = &$this->FilterField;
+			$FilterOperator = &$this->FilterOperator;
+			$FilterValue = &$this->FilterValue;
+
+			ob_start();
+			@include($this->FilterPage);
+			$this->HTML .= ob_get_clean();
+
+			$this->HTML .= '<input name="SortField" value="' . html_attr($SortField) . '" type="hidden">';
+			$this->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($SortDirection) . '">';
+			$this->HTML .= '<input name="FirstRecord" type="hidden" value="1">';
+			$this->HTML .= '</form></div></div>';
+
+			$this->ContentType = 'filters';
+			return;
+
+		} elseif($NoFilter_x) {
+			for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+				$this->FilterField[$i] = '';
+				$this->FilterOperator[$i] = '';
+				$this->FilterValue[$i] = '';
+			}
+			$DisplayRecords = 'all';
+			$SearchString = '';
+			$FirstRecord = 1;
+			foreach($this->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
+
+		} elseif($SelectedID) {
+			$this->hideTV();
+		}
+
+		$RecordCount = 0;
+		$tvRecords = [];
+		$recordCounter = 0;
+		$resetSelection = '';
+
+		if($this->Permissions['view']) {
+			// lookup filterer: the first one that the request sets narrows the view
+			foreach($this->filterers as $filterer => $caption) {
+				$value = self::requestText("filterer_{$filterer}");
+				if($value === '') continue;
+				$this->QueryWhere .= " and `{$this->TableName}`.`{$filterer}`='" . makeSafe($value) . "' ";
+				break;
+			}
+
+			// quick search
+			if($SearchString !== '') {
+				if($Search_x) $FirstRecord = 1;
+
+				if(!is_array($this->QuerySearchableFields)) $this->QuerySearchableFields = [];
+				foreach($this->QueryFieldsQS as $expression => $caption)
+					if(stripos($expression, '<img') === false) $this->QuerySearchableFields[$expression] = $caption;
+
+				if(count($this->QuerySearchableFields)) {
+					$safeSearch = makeSafe($SearchString);
+					$conditions = [];
+					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE '%{$safeSearch}%'";
+					$this->QueryWhere .= ' AND (' . implode(' OR ', $conditions) . ')';
+				}
+			}
+
+			// filter groups
+			$groups = '';
+			$groupCount = 0;
+			for($first = 1; $first <= FILTER_GROUPS * FILTERS_PER_GROUP; $first += FILTERS_PER_GROUP) {
+				$filters = [];
+				$groupJoin = 'and';
+				for($j = $first; $j < $first + FILTERS_PER_GROUP; $j++) {
+					if(!$this->isValidFilter($j)) continue;
+
+					$condition = $this->filterCondition($j);
+					if(!count($filters)) {
+						$groupJoin = self::joinWord($this->FilterAnd[$first] ?? '');
+						$filters[] = $condition;
+					} else {
+						$filters[] = self::joinWord($this->FilterAnd[$j]) . ' ' . $condition;
+					}
+				}
+				if(!count($filters)) continue;
+
+				$groups .= ($groupCount ? " {$groupJoin} " : '') . '(' . implode(' ', $filters) . ')';
+				$groupCount++;
+			}
+			if($groupCount) $this->QueryWhere .= " AND ({$groups})";
+
+			// sort order: an order set by a hook wins over the request's sort, which wins over the default sort
+			if(stripos($this->QueryOrder, 'order by ') === false && $SortField !== '' && $this->AllowSorting) {
+				$columns = [];
+				foreach(self::sortPairs($SortField) as $pair) {
+					list($number, $direction) = $pair;
+					$columns[] = trim($this->SortFields[$number] . ' ' . $direction);
+				}
+				$last = count($columns) - 1;
+				$columns[$last] = trim($columns[$last] . ' ' . $SortDirection);
+				$this->QueryOrder = 'ORDER BY ' . implode(', ', $columns);
+			}
+			if($this->DefaultSortField && $this->QueryOrder === '') {
+				$this->QueryOrder = 'ORDER BY ' . $this->DefaultSortField . ' ' . $this->DefaultSortDirection;
+			}
+
+			if($CSV_x) {
+				$this->outputCSV();
+				exit;
+			}
+
+			// count the records and place the page
+			$RecordCount = intval(sqlValue($this->buildQuery()));
+			if(!$RecordCount) {
+				$FirstRecord = 1;
+			} elseif($this->AllowNavigation && $RecordCount > $this->RecordsPerPage) {
+				// past the end: step back by whole pages, keeping the place in the page grid
+				if($FirstRecord > $RecordCount) {
+					$over = $FirstRecord - $RecordCount;
+					$FirstRecord = $RecordCount - (($this->RecordsPerPage - $over % $this->RecordsPerPage) % $this->RecordsPerPage);
+				}
+				if($FirstRecord < 1) $FirstRecord = 1;
+
+				if($Previous_x) {
+					$FirstRecord -= $this->RecordsPerPage;
+					if($FirstRecord <= 0) $FirstRecord = 1;
+				} elseif($Next_x) {
+					$FirstRecord += $this->RecordsPerPage;
+					if($FirstRecord > $RecordCount) $FirstRecord = $RecordCount - ($RecordCount % $this->RecordsPerPage) + 1;
+					if($FirstRecord > $RecordCount) $FirstRecord = $RecordCount - $this->RecordsPerPage + 1;
+					if($FirstRecord <= 0) $FirstRecord = 1;
+				}
+			} else {
+				// everything on one page (or a print preview): at most a whole printout
+				$FirstRecord = 1;
+				$this->RecordsPerPage = datalist_max_records_per_page;
+			}
+
+			// the detail view's previous and next record across page boundaries
+			if($SelectedID && $RecordCount && $this->AllowDVNavigation) {
+				if($setSelectedIDPreviousPage && $FirstRecord > $this->RecordsPerPage) $FirstRecord -= $this->RecordsPerPage;
+				elseif($setSelectedIDNextPage && $RecordCount >= $FirstRecord + $this->RecordsPerPage) $FirstRecord += $this->RecordsPerPage;
+			}
+
+			$tvRecords = $this->getTVRecords($FirstRecord);
+			$keyIndex = count($this->QueryFieldsTV);
+
+			if($SelectedID && count($tvRecords)) {
+				$index = false;
+				if($setSelectedIDPreviousPage) {
+					$index = count($tvRecords) - 1;
+				} elseif($setSelectedIDNextPage) {
+					$index = 0;
+				} elseif($previousRecordDV || $nextRecordDV) {
+					foreach($tvRecords as $i => $row) {
+						if($row[$keyIndex] != $SelectedID) continue;
+						$index = $i;
+						if($previousRecordDV && $i > 0) $index = $i - 1;
+						if($nextRecordDV) $index = $i + 1;
+						break;
+					}
+				}
+				if($index !== false && isset($tvRecords[$index]) && $tvRecords[$index][$keyIndex]) $SelectedID = (string) $tvRecords[$index][$keyIndex];
+			}
+
+			// title of a detail view on a page of its own
+			if($current_view == 'DV' && !$Embedded) {
+				$this->HTML .= '<div class="page-header"><h1>';
+				$this->HTML .= '<a class="table-title" href="' . html_attr($this->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }">';
+				$this->HTML .= '<img src="' . html_attr($this->TableIcon) . '"> ' . $this->TableTitle . '</a>';
+				if($SelectedID && $this->Permissions['insert'] && $this->SeparateDV && $this->AllowInsert)
+					$this->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->translation['Add New'] . '</button>';
+				$this->HTML .= '</h1></div>';
+			}
+
+			$resetSelection = $this->resetSelection();
+
+			// toolbar region
+			if(!$this->HideTableView && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV) {
+				$actions = [];
+				if($this->AllowPrintingDV)
+					$actions[] = ['function' => ($this->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->translation['Print Preview Detail View'], 'icon' => 'print'];
+				if($this->AllowMassDelete && $this->AllowDelete)
+					$actions[] = ['function' => 'mass_delete', 'title' => $this->translation['Delete'], 'icon' => 'trash', 'class' => 'text-danger'];
+				if(getLoggedAdmin() !== false) {
+					$actions[] = ['function' => 'mass_change_owner', 'title' => $this->translation['Change owner'], 'icon' => 'user'];
+					$actions[] = ['function' => 'add_more_actions_link', 'title' => $this->translation['Add more actions'] . ' <i class="glyphicon glyphicon-new-window"></i>', 'icon' => 'question-sign', 'class' => 'text-info'];
+				}
+				$batchActions = $this->TableName . '_batch_actions';
+				if(function_exists($batchActions)) {
+					$args = [];
+					$hookActions = $batchActions($args);
+					if(is_array($hookActions) && count($hookActions))
+						foreach($hookActions as $action) $actions[] = $action;
+				}
+
+				$menu = '';
+				$menuScript = '';
+				$menuItems = '';
+				foreach($actions as $action) {
+					if(!is_array($action) || empty($action['function']) || empty($action['title'])) continue;
+					// the name is called from a script: only a plain (dotted) function name
+					if(!is_string($action['function']) || !preg_match('/^[A-Za-z_$][A-Za-z0-9_$]*(\.[A-Za-z_$][A-Za-z0-9_$]*)*$/', $action['function'])) continue;
+
+					$icon = (string) ($action['icon'] ?? '');
+					$class = (string) ($action['class'] ?? '');
+					$menuItems .= '<li><a href="#" id="selected_records_' . html_attr($action['function']) . '"><span class="' . html_attr($class) . '">'
+						. ($icon !== '' ? '<i class="glyphicon glyphicon-' . html_attr($icon) . '"></i> ' : '')
+						. $action['title'] . '</span></a></li>';
+					$menuScript .= '$j(\'[id=selected_records_' . $action['function'] . ']\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
+				}
+				if($menuItems !== '') {
+					$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->translation['More'] . ' <span class="caret"></span></button>'
+						. '<ul class="dropdown-menu" role="menu">' . $menuItems . '</ul>';
+				}
+
+				if($Embedded) {
+					$this->HTML .= '<script>$j(function() { $j(\'[id^=notification-]\').parent().css({ \'margin-top\': \'15px\', \'margin-bottom\': \'0\' }); })</script>';
+				} else {
+					$this->HTML .= '<div class="page-header"><h1><div class="row"><div class="col-sm-8">';
+					$this->HTML .= '<a class="table-title" href="' . html_attr($this->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '"><img src="' . html_attr($this->TableIcon) . '"> ' . $this->TableTitle . '</a>';
+					if($SelectedID && $this->Permissions['insert'] && !$this->SeparateDV && $this->AllowInsert)
+						$this->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->translation['Add New'] . '</button>';
+					$this->HTML .= '</div>';
+					if($this->QuickSearch && !$Print_x)
+						$this->HTML .= '<div class="col-sm-4">' . quick_search_html($SearchString, $this->QuickSearchText, $this->SeparateDV) . '</div>';
+					$this->HTML .= '</div></h1></div>';
+
+					$this->HTML .= '<div id="top_buttons" class="hidden-print">';
+					$this->HTML .= $this->getTVButtons($Print_x);
+					$this->HTML .= '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg selected_records hidden pull-left hspacer-lg">' . $menu . '</div>';
+					$this->HTML .= $this->getTVButtons($Print_x, true);
+					$this->HTML .= '<div class="btn-group-vertical btn-group-lg visible-xs selected_records hidden vspacer-lg">' . $menu . '</div>';
+					$this->HTML .= $this->tv_tools();
+					$this->HTML .= '<p></p>';
+					$this->HTML .= '</div>';
+				}
+
+				$this->HTML .= '<div class="row"><div data-table="' . html_attr($this->TableName) . '" class="table-' . html_attr($this->TableName) . ' table_view col-xs-12 ' . html_attr($this->TVClasses) . '">';
+				$tvRowNeedsClosing = true;
+
+				if($Print_x) {
+					$this->HTML .= '<style>body{ padding-top: 0 !important; }</style>';
+					$this->HTML .= '<script>$j(function() { $j(\'tbody a\').removeAttr(\'href\').removeAttr(\'rel\'); })</script>';
+				}
+
+				$this->HTML .= '<script>$j(function() {';
+				if(!self::requestText('noQuickSearchFocus'))
+					$this->HTML .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
+				$this->HTML .= ' ' . $menuScript . ' })</script>';
+			}
+
+			// the table
+			$tableWritten = (!$this->HideTableView && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV && !($delete_x && $Embedded));
+			if($tableWritten) {
+				$isPrint = ($Print_x || $PrintTV);
+
+				if(getLoggedAdmin() !== false && $this->AllowAdminShowSQL) {
+					$this->HTML .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->translation['click to copy'] . '</button>';
+					$this->HTML .= '<pre class="sql-query-container hidden vspace-lg" title="' . html_attr($this->translation['click to copy']) . '">' . htmlspecialchars($this->getTVQuery($FirstRecord), ENT_QUOTES, datalist_db_encoding) . '</pre>';
+				}
+
+				$this->HTML .= '<div class="table-responsive"><table data-tablename="' . html_attr($this->TableName) . '" class="table table-striped table-bordered table-hover">';
+				$this->HTML .= '<thead><tr>';
+				if(!$isPrint)
+					$this->HTML .= '<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="' . html_attr($this->translation['Select all records']) . '" id="select_all_records"></th>';
+
+				// row templates
+				$rowTemplate = '';
+				$selectedRowTemplate = '';
+				if($this->Template) {
+					$rowTemplate = (string) @file_get_contents('./' . $this->Template);
+					if($rowTemplate !== '' && $this->SelectedTemplate) $selectedRowTemplate = (string) @file_get_contents('./' . $this->SelectedTemplate);
+				}
+				$rowTemplate = parseTemplate($rowTemplate);
+				$selectedRowTemplate = parseTemplate($selectedRowTemplate);
+
+				// column index => filter field number of the same caption
+				$this->ccffv = [];
+				foreach($this->ColCaption as $i => $caption) {
+					$n = 1;
+					foreach($this->QueryFieldsFilters as $filterCaption) {
+						if($filterCaption == $caption) $this->ccffv[$i] = $n;
+						$n++;
+					}
+				}
+
+				$sortable = ($this->AllowSorting == 1);
+				if($rowTemplate === '' || $this->ShowTableHeader) {
+					foreach($this->ColCaption as $i => $caption) {
+						$number = intval($this->ColNumber[$i] ?? -1);
+						$classes = $this->TableName . '-' . ($this->ColFieldName[$i] ?? '');
+						$attributes = '';
+						$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
+
+						if($number == -1) {
+							$pieces = explode('.', trim((string) ($this->ColFieldName[$i] ?? ''), '%'));
+							$childTable = $pieces[0];
+							$lookupField = $pieces[1] ?? '';
+							$classes = "child-{$childTable}-{$lookupField} child-records-info";
+							$attributes = ' data-table="' . html_attr($childTable) . '" data-lookup-field="' . html_attr($lookupField) . '"';
+							$refresh = ' <button type="button" class="btn-link update-children-count" title="' . html_attr($this->translation['update']) . '"><i class="glyphicon glyphicon-refresh text-muted"></i></button>';
+						} else {
+							if($sortable) {
+								$direction = 'asc';
+								if($SortField !== '' && $number == $SortField) {
+									$direction = ($SortDirection === 'asc' ? 'desc' : 'asc');
+									$arrow = ' <i class="text-warning glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i>';
+								}
+								if($current_view != 'TVP') {
+									$linkOpen = '<a href="' . html_attr($this->ScriptFileName . "?SortDirection={$direction}&SortField={$number}") . '" class="TableHeader" onclick="' . $resetSelection . " document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = '{$direction}'; document.forms[0].SortField.value = {$number}; document.forms[0].submit(); return false;" . '">';
+									$linkClose = '</a>';
+								}
+							}
+							if($this->AllowFilters && isset($this->ccffv[$i]) && in_array($this->ccffv[$i], $this->FilterField))
+								$filterMarker = '&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs' . ($isPrint ? ' disabled' : '') . '" title="' . html_attr($this->translation['filtered field']) . '"><i class="glyphicon glyphicon-filter"></i></button>';
+						}
+
+						$this->HTML .= "\t<th class=\"" . html_attr($classes) . "\"{$attributes}>";
+						if($linkOpen !== '') $this->HTML .= $linkOpen . $caption . $arrow . $linkClose;
+						else $this->HTML .= $caption . $arrow;
+						$this->HTML .= $filterMarker . $refresh . "</th>\n";
+					}
+				} elseif($current_view != 'TVP') {
+					$this->HTML .= "\t<th class=\"hidden-print\" colspan=\"" . count($this->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
+					if($sortable) {
+						$combo = new Combo;
+						$combo->ListItem = [];
+						$combo->ListData = [];
+						foreach($this->ColCaption as $i => $caption) {
+							if(intval($this->ColNumber[$i] ?? -1) == -1) continue;
+							$combo->ListItem[] = $caption;
+							$combo->ListData[] = intval($this->ColNumber[$i]);
+						}
+						$combo->SelectName = 'FieldsList';
+						$combo->SelectedData = $SortField;
+						$combo->Class = '';
+						$combo->SelectedClass = '';
+						$combo->Render();
+						$dropDown = str_replace('<select ', '<select onChange="document.forms[0].SortDirection.value = \'' . $SortDirection . '\'; document.forms[0].SortField.value = document.forms[0].FieldsList.value; document.forms[0].NoDV.value = 1; document.forms[0].submit();" ', $combo->HTML);
+
+						$reverse = '';
+						if($SortField !== '') {
+							$direction = ($SortDirection === 'desc' ? 'asc' : 'desc');
+							$reverse = '<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'' . $direction . '\'; document.forms[0].SortField.value = ' . html_attr(self::js($SortField)) . '; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i></a>';
+						}
+						$this->HTML .= $this->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
+					}
+					$this->HTML .= '</div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>';
+				}
+
+				$this->HTML .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
+
+				// the rows
+				$keyIndex = count($this->QueryFieldsTV);
+				$fieldNames = array_values($this->QueryFieldsTV);
+				if($RecordCount) {
+					$recordCounter = $FirstRecord;
+					foreach($tvRecords as $row) {
+						if($recordCounter >= $FirstRecord + $this->RecordsPerPage) break;
+
+						$id = (string) $row[$keyIndex];
+						if($isPrint && count($record_selector) && !in_array($id, $record_selector, true)) continue;
+
+						$attrId = html_attr($id);
+						if($isPrint) {
+							$this->HTML .= '<tr data-id="' . $attrId . '">';
+						} else {
+							$this->HTML .= '<tr data-id="' . $attrId . '"' . ($SelectedID === $id ? ' class="active"' : '') . '>';
+							$this->HTML .= '<td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_' . $attrId . '" name="record_selector[]" value="' . $attrId . '"' . (in_array($id, $record_selector, true) ? ' checked' : '') . '></td>';
+						}
+
+						if($rowTemplate !== '') {
+							$useSelected = ($this->AllowSelection == 1 && $SelectedID === $id && $selectedRowTemplate !== '');
+							$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
+
+							$replacements = [];
+							if($this->AllowSelection == 1 && $SelectedID !== $id) {
+								$replacements['<%%SELECT%%>'] = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="display: block; padding:0px;">';
+								$replacements['<%%ENDSELECT%%>'] = '</a>';
+							} else {
+								$replacements['<%%SELECT%%>'] = '';
+								$replacements['<%%ENDSELECT%%>'] = '';
+							}
+
+							$emptyValue = false;
+							foreach($fieldNames as $n => $name) {
+								$raw = (string) $row[$n];
+								$value = self::cellValue($raw);
+								if($value === '') $emptyValue = true;
+
+								$replacements["<%%FIELD_{$n}%%>"] = $value;
+								$replacements["<%%VALUE({$name})%%>"] = $value;
+								$replacements["<%%HTML_ATTR({$name})%%>"] = html_attr($raw);
+								if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
+									$replacements["<%%YOUTUBETHUMB({$name})%%>"] = html_attr(thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif'));
+								if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)
+									$replacements["<%%GOOGLEMAPTHUMB({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail'), 'blank.gif'));
+								if(strpos($rowText, "<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>") !== false)
+									$replacements["<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif'));
+							}
+							// one pass, so that a value holding a placeholder is never expanded
+							$rowText = strtr($rowText, $replacements);
+
+							// a link around an empty value shows nothing: drop it
+							if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
+								$rowText = str_replace($match[0], '', $rowText);
+
+							$this->HTML .= $rowText;
+						} else {
+							foreach($fieldNames as $n => $name) {
+								$value = self::cellValue((string) $row[$n]);
+								if($this->AllowSelection == 1)
+									$value = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="padding:0px;">' . $value . '</a>';
+								$this->HTML .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
+							}
+						}
+
+						$this->HTML .= "</tr>\n";
+						$recordCounter++;
+					}
+					$recordCounter--;
+				}
+
+				// clean-up of empty links and unused placeholders
+				$this->HTML = preg_replace("/<a href=\"(mailto:)?&nbsp;[^\n]*title=\"&nbsp;\"><\/a>/", '&nbsp;', $this->HTML);
+				$this->HTML = preg_replace("/<a [^>]*>(&nbsp;)*<\/a>/", '&nbsp;', $this->HTML);
+				$this->HTML = preg_replace("/<%%.*%%>/U", '&nbsp;', $this->HTML);
+
+				$this->HTML .= "<!-- tv data above -->\n</tbody>";
+
+				// record links post the page form with the chosen record
+				$this->HTML .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
+
+				// footer: page menu, record count, paging buttons
+				$pagesMenu = '';
+				if(!$isPrint && $RecordCount > $this->RecordsPerPage) {
+					$pagesMenuId = $this->TableName . '_pagesMenu';
+					$pagesMenu = '<label class="hidden-xs" for="' . html_attr($pagesMenuId) . '">' . $this->translation['go to page'] . '</label>'
+						. '<select class="input-sm ltr form-control hspacer-md text-center" id="' . html_attr($pagesMenuId) . '"></select>'
+						. '<script>$j(() => { Dravona.preparePagesMenu(' . $this->RecordsPerPage . ', ' . self::js($pagesMenuId) . ', ' . (ceil($RecordCount / $this->RecordsPerPage) - 1) . ', ' . (($FirstRecord - 1) / $this->RecordsPerPage) . ', ' . intval(datalist_max_page_lump) . '); })</script>';
+				}
+
+				if(!$isPrint) {
+					$this->HTML .= "\n\t";
+					if(!$recordCounter)
+						$this->HTML .= '<tfoot><tr><td colspan="' . (count($this->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
+				} elseif(!$recordCounter) {
+					$this->HTML .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->ColCaption) + 1) . '">' . $this->translation['No matches found!'] . '</td></tr></tfoot>';
+				}
+
+				$tvShown = true;
+				$this->HTML .= "</table></div>\n";
+
+				$this->HTML .= '<div class="bspacer-lg record-count-info">' . str_replace(
+					['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
+					['<span class="first-record locale-int">' . $FirstRecord . '</span>', '<span class="last-record locale-int">' . $recordCounter . '</span>', '<span class="record-count locale-int">' . $RecordCount . '</span>'],
+					$this->translation['records x to y of z']
+				) . '</div>';
+
+				if(!$isPrint && $recordCounter) {
+					$this->HTML .= '<div class="pagination-section"><div class="">';
+					if($FirstRecord > 1)
+						$this->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Previous_x" id="Previous" value="1" class="btn btn-default btn-block" style="max-width: 15em;"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <span class="hidden-xs">' . $this->translation['Previous'] . '</span></button>';
+					$this->HTML .= '</div><div class="form-inline">' . $pagesMenu . '</div><div>';
+					if($recordCounter < $RecordCount)
+						$this->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Next_x" id="Next" value="1" class="btn btn-default btn-block" style="max-width: 15em; margin-left: auto;"><span class="hidden-xs">' . $this->translation['Next'] . '</span> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>';
+					$this->HTML .= '</div></div>';
+				}
+
+				if($SearchString !== '' && $RecordCount)
+					$this->HTML .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($SearchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
+
+				$this->HTML .= '</div>';
+				$this->HTML .= $this->hideInaccessibleChildrenFromTV();
+			} elseif($tvRowNeedsClosing) {
+				// an embedded page answering a delete: the table is left out, its container closed all the same
+				$this->HTML .= '</div>';
+			}
+		}
+
+		// page state carried from request to request
+		foreach($this->filterers as $filterer => $caption) {
+			$value = self::requestText("filterer_{$filterer}");
+			if($value === '') continue;
+			$this->HTML .= '<input name="filterer_' . html_attr($filterer) . '" value="' . html_attr($value) . '" type="hidden">';
+			break;
+		}
+		$this->HTML .= '<!-- possible values for current_view: TV, TVP, DV, DVP, Filters, TVDV -->';
+		$this->HTML .= '<input name="current_view" id="current_view" value="' . html_attr($current_view) . '" type="hidden">';
+		$this->HTML .= '<input name="SortField" value="' . html_attr($SortField) . '" type="hidden">';
+		$this->HTML .= '<input name="SelectedID" value="' . html_attr($SelectedID) . '" type="hidden">';
+		$this->HTML .= '<input name="SelectedField" value="" type="hidden">';
+		$this->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($SortDirection) . '">';
+		$this->HTML .= '<input name="FirstRecord" type="hidden" value="' . intval($FirstRecord) . '">';
+		$this->HTML .= '<input name="NoDV" type="hidden" value="">';
+		$this->HTML .= '<input name="PrintDV" type="hidden" value="">';
+		$this->HTML .= '<input name="RecordsPerPage" type="hidden" value="' . intval($appliedPageSize) . '">';
+		if(strpos($this->HTML, ' name="SearchString"') === false)
+			$this->HTML .= '<input name="SearchString" type="hidden" value="' . html_attr($SearchString) . '">';
+
+		$filterFields = '';
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			if($i % FILTERS_PER_GROUP == 1 && $i != 1 && !empty($this->FilterAnd[$i]))
+				$filterFields .= '<input name="FilterAnd[' . $i . ']" value="' . html_attr($this->FilterAnd[$i]) . '" type="hidden">' . "\n";
+			if(!$this->isValidFilter($i)) continue;
+			if(strpos($filterFields, 'name="FilterAnd[' . $i . ']"') === false)
+				$filterFields .= '<input name="FilterAnd[' . $i . ']" value="' . html_attr($this->FilterAnd[$i]) . '" type="hidden">' . "\n";
+			$filterFields .= '<input name="FilterField[' . $i . ']" value="' . intval($this->FilterField[$i]) . '" type="hidden">' . "\n";
+			$filterFields .= '<input name="FilterOperator[' . $i . ']" value="' . html_attr($this->FilterOperator[$i]) . '" type="hidden">' . "\n";
+			$filterFields .= '<input name="FilterValue[' . $i . ']" value="' . html_attr($this->FilterValue[$i]) . '" type="hidden">' . "\n";
+		}
+		$this->HTML .= $filterFields;
+		$this->HTML .= '<input name="DisplayRecords" value="' . html_attr($DisplayRecords) . '" type="hidden">';
+
+		// the detail view
+		if(($this->AllowSelection || $this->AllowInsert || $this->AllowUpdate || $this->AllowDelete) && !$Print_x && !$PrintDV && (!$this->SeparateDV || $this->HideTableView)) {
+			$form = $this->TableName . '_form';
+			$dvCode = (function_exists($form) ? (string) $form($SelectedID, $this->AllowUpdate, (($this->HideTableView && $SelectedID) ? 0 : $this->AllowInsert), $this->AllowDelete, $this->SeparateDV, $this->TemplateDV, $this->TemplateDVP) : '');
+
+			if($this->Permissions['view'] && $this->AllowDVNavigation) {
+				$pageKeys = [];
+				$keyIndex = count($this->QueryFieldsTV);
+				foreach($tvRecords as $row) $pageKeys[] = $row[$keyIndex];
+				$this->addDVNavigation($dvCode, $SelectedID, $pageKeys, $FirstRecord == 1, ($FirstRecord + $this->RecordsPerPage > $RecordCount));
+			}
+
+			if($dvCode !== '') {
+				$this->HTML .= '<div data-table="' . html_attr($this->TableName) . '" class="col-xs-12 table-' . html_attr($this->TableName) . ' detail_view ' . html_attr($this->DVClasses) . '">';
+				$this->HTML .= '<div class="' . ($dvCode == $this->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
+				$this->HTML .= '</div>';
+				$this->ContentType = 'detailview';
+				$dvShown = true;
+			}
+
+			if($this->SeparateDV)
+				$this->HTML .= '<input name="SearchString" value="' . html_attr($SearchString) . '" type="hidden">';
+
+			// a record added inside a modal window: tell the page that opened it
+			if(Request::val('record-added-ok') && $Embedded && $SelectedID)
+				$this->HTML .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($SelectedID) . '); })</script>';
+
+			// a member who may add but not view: back to an empty form
+			if(!$this->Permissions['view'] && ($dvCode === '' || $dvCode == $this->translation['tableAccessDenied']) && $SelectedID && Request::val('record-added-ok'))
+				$this->HTML .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
+		}
+
+		// printable detail views of the ticked records
+		if($PrintDV) {
+			$_REQUEST['dvprint_x'] = 1;
+
+			foreach($this->filterers as $filterer => $caption) {
+				$value = self::requestText("filterer_{$filterer}");
+				if($value === '') continue;
+				$this->HTML .= '<input name="filterer_' . html_attr($filterer) . '" value="' . html_attr($value) . '" type="hidden">';
+				break;
+			}
+
+			$selectedCount = count($record_selector);
+			foreach($record_selector as $id)
+				$this->HTML .= '<input type="hidden" name="record_selector[]" value="' . html_attr($id) . '">' . "\n";
+
+			if($selectedCount >= 1 && $selectedCount <= datalist_max_records_dv_print) {
+				$form = $this->TableName . '_form';
+				$printed = '';
+				foreach($record_selector as $id)
+					$printed .= (function_exists($form) ? (string) $form($id, 0, 0, 0, 1, $this->TemplateDV, $this->TemplateDVP) : '');
+				if($printed !== '') {
+					$printed = preg_replace('/<input .*?type="?image"?.*?>/', '', $printed);
+					$this->HTML .= $printed;
+				}
+			} else {
+				$this->HTML .= error_message($this->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
+				$this->HTML .= '<input class="print-button" type="submit" value="' . html_attr($this->translation['Print Preview Table View']) . '">';
+			}
+		}
+
+		// close the page
+		if($tvRowNeedsClosing) $this->HTML .= '</div>';
+		$this->HTML .= '</form></div></div>';
+
+		if($dvShown && $tvShown) $this->ContentType = 'tableview+detailview';
+		if($dvprint_x) $this->ContentType = 'print-detailview';
+		if($Print_x) $this->ContentType = 'print-tableview';
+		if($PrintDV) $this->ContentType = 'print-detailview';
+
+		$dvHook = APP_DIR . "/hooks/{$this->TableName}-dv.js";
+		if(is_file($dvHook) && ($this->ContentType == 'detailview' || $this->ContentType == 'tableview+detailview'))
+			$this->HTML .= "\n" . '<script src="' . html_attr("hooks/{$this->TableName}-dv.js?" . @filemtime($dvHook)) . '"></script>';
+	}
+
+	function applyPermissionsToQuery($DisplayRecords = 'all') {
+		$permissions = self::tablePermissions($this->TableName);
+
+		if(!preg_match('/^\s*where\s+/i', (string) $this->QueryWhere)) $this->QueryWhere = 'WHERE 1=1';
+
+		if(!$permissions['view']) {
+			$this->QueryFields = ['Not enough permissions' => 'NEP'];
+			$this->QueryFrom = "`{$this->TableName}`";
+			$this->QueryWhere = 'WHERE 1=0';
+			$this->DefaultSortField = '';
+			return;
+		}
+
+		$noFilter = self::requestText('NoFilter_x');
+		$ownRecords = "LCASE(`membership_userrecords`.`memberID`)='" . makeSafe(getLoggedMemberID()) . "'";
+		$groupRecords = "`membership_userrecords`.`groupID`='" . intval(getLoggedGroupID()) . "'";
+
+		$restriction = '';
+		if($permissions['view'] == 1 || ($DisplayRecords == 'user' && !$noFilter)) $restriction = $ownRecords;
+		elseif($permissions['view'] == 2 || ($permissions['view'] == 3 && $DisplayRecords == 'group' && !$noFilter)) $restriction = $groupRecords;
+
+		if($restriction === '') return;
+
+		$this->QueryFrom .= "LEFT JOIN `membership_userrecords` ON {$this->PrimaryKey}=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='" . makeSafe($this->TableName) . "' AND {$restriction}";
+		$this->QueryWhere .= " AND {$restriction}";
+	}
+
+	function validate_filters($req) {
+		$arrays = [];
+		foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $name) {
+			$values = (isset($req[$name]) && is_array($req[$name]) ? $req[$name] : []);
+			// entries sent as lists count as empty
+			foreach($values as $key => $value) $values[$key] = (is_scalar($value) ? (string) $value : '');
+			$arrays[$name] = $values;
+		}
+		list($FilterAnd, $FilterField, $FilterOperator, $FilterValue) = array_values($arrays);
+
+		foreach($FilterAnd as $i => $join) {
+			$word = strtolower(trim($join));
+			if($join !== '' && $word !== 'and' && $word !== 'or') $FilterAnd[$i] = 'and';
+		}
+
+		// a field number names one of the filterable fields, else none
+		$filterable = count((array) $this->QueryFieldsFilters);
+		foreach($FilterField as $i => $field) {
+			$field = intval($field);
+			$FilterField[$i] = ($field >= 1 && $field <= $filterable ? $field : 0);
+		}
+
+		$operators = array_keys(FILTER_OPERATORS);
+		foreach($FilterOperator as $i => $operator) {
+			$operator = trim($operator);
+			$FilterOperator[$i] = (in_array($operator, $operators, true) ? $operator : '');
+		}
+
+		$slots = FILTER_GROUPS * FILTERS_PER_GROUP;
+		for($i = 1; $i <= $slots; $i++) {
+			if(!isset($FilterAnd[$i]) && !isset($FilterField[$i]) && !isset($FilterOperator[$i]) && !isset($FilterValue[$i])) continue;
+
+			$field = $FilterField[$i] ?? 0;
+			$operator = $FilterOperator[$i] ?? '';
+			$value = $FilterValue[$i] ?? '';
+			if(!$field || ($value === '' && $operator !== 'is-empty' && $operator !== 'is-not-empty')) {
+				unset($FilterField[$i], $FilterOperator[$i], $FilterValue[$i]);
+				if($i % FILTERS_PER_GROUP != 1) unset($FilterAnd[$i]);
+				continue;
+			}
+
+			if(($FilterAnd[$i] ?? '') === '') $FilterAnd[$i] = 'and';
+			if($operator === '') $FilterOperator[$i] = 'equal-to';
+		}
+
+		for($first = 1; $first <= $slots; $first += FILTERS_PER_GROUP) {
+			$hasField = false;
+			for($i = $first; $i < $first + FILTERS_PER_GROUP; $i++) if(!empty($FilterField[$i])) $hasField = true;
+
+			if(!$hasField) $FilterAnd[$first] = '';
+			elseif(($FilterAnd[$first] ?? '') === '') $FilterAnd[$first] = 'and';
+		}
+
+		return [$FilterAnd, $FilterField, $FilterOperator, $FilterValue];
+	}
+
+	function tv_tools() {
+		ob_start();
+		?>
+		<?php if($this->ShowTableHeader) { ?>
+			<div class="pull-right flip btn-group vspacer-md tv-tools">
+				<button title="<?php echo html_attr($this->translation['hide/show columns']); ?>" type="button" class="btn btn-default tv-toggle" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-align-justify rotate90"></i></button>
+			</div>
+		<?php } ?>
+		<div class="pull-right flip btn-group vspacer-md hspacer-md tv-tools" style="display: none;">
+			<button title="<?php echo html_attr($this->translation['previous column']); ?>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().less()"><i class="glyphicon glyphicon-step-backward"></i></button>
+			<button title="<?php echo html_attr($this->translation['next column']); ?>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().more()"><i class="glyphicon glyphicon-step-forward"></i></button>
+		</div>
+		<div class="clearfix"></div>
+
+		<?php if($this->ShowTableHeader) { ?>
+			<div class="collapse" id="toggle-columns-container">
+				<div class="well pull-right flip" style="width: 100%; max-width: 600px;">
+					<div class="row" id="toggle-columns">
+						<div class="col-md-12">
+							<div class="btn-group" style="width: 100%;">
+								<button type="button" class="btn btn-default" id="show-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-check"></i> <?php echo $this->translation['Reset Filters']; ?></button>
+								<button type="button" class="btn btn-default" id="hide-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-unchecked"></i> <?php echo $this->translation['hide all']; ?></button>
+								<button type="button" class="btn btn-default" id="toggle-columns-checks" style="width: 33.4%;"><i class="glyphicon glyphicon-random"></i> <?php echo $this->translation['toggle']; ?></button>
+							</div>
+						</div>
+						<div class="col-md-12">
+							<button type="button" class="btn btn-default btn-block" id="toggle-columns-collapser" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-ok"></i> <?php echo $this->translation['ok']; ?></button>
+						</div>
+					</div>
+				</div>
+				<div class="clearfix"></div>
+			</div>
+		<?php } ?>
+
+		<script>
+			$j(function() {
+				// stored per application (the storage prefix) and per page file
+				var storageKey = 'columns-' + location.pathname.split('/').pop().split('.')[0];
+
+				function col_cookie(col_class, val) {
+					if(col_class === undefined || col_class === null || col_class === '') return true;
+					if(val !== undefined && val !== true && val !== false) val = true;
+					col_class = String(col_class).trim().split(/\s+/)[0];
+
+					var cols = Dravona.localStorage.getItem(storageKey);
+					if(!cols || typeof(cols) != 'object') cols = {};
+
+					if(cols[col_class] === undefined) {
+						cols[col_class] = (val === undefined ? true : val);
+						Dravona.localStorage.setItem(storageKey, cols);
+						return cols[col_class];
+					}
+
+					if(val !== undefined) {
+						cols[col_class] = val;
+						Dravona.localStorage.setItem(storageKey, cols);
+						return val;
+					}
+
+					return cols[col_class];
+				}
+
+				function show_column(col_class, show) {
+					if(col_class === undefined || col_class === null) return;
+					if(show === undefined) show = true;
+
+					var cells = $j(document.getElementsByClassName(col_class));
+					if(show === false) cells.hide(); else cells.show();
+
+					Dravona.TVScroll().reset();
+					col_cookie(col_class, show);
+				}
+
+				Dravona.TVScroll().less();
+
+				<?php if($this->ShowTableHeader) { ?>
+					$j('#toggle-columns-container').on('click', 'input[type=checkbox]', function() {
+						show_column($j(this).attr('data-col'), $j(this).prop('checked'));
+					});
+
+					$j('.table_view th').each(function() {
+						var th = $j(this);
+						if(th.find('#select_all_records').length || th.hasClass('sum')) return;
+
+						var col_class = String(th.attr('class') || '').trim().split(/\s+/)[0];
+						if(!col_class) return;
+
+						var box = $j('<input type="checkbox" checked>').attr('data-col', col_class);
+						var label = $j('<label></label>').append(box).append(document.createTextNode(' ' + th.text().trim()));
+						$j('<div class="col-md-6"><div class="checkbox"></div></div>').find('.checkbox').append(label).end().insertBefore('#toggle-columns-collapser');
+
+						if(col_cookie(col_class) === false) $j('#toggle-columns input[type=checkbox]').last().trigger('click');
+					});
+
+					$j('#show-all-columns').on('click', function() { $j('#toggle-columns input[type=checkbox]:not(:checked)').trigger('click'); });
+					$j('#hide-all-columns').on('click', function() { $j('#toggle-columns input[type=checkbox]:checked').trigger('click'); });
+					$j('#toggle-columns-checks').on('click', function() { $j('#toggle-columns input[type=checkbox]').trigger('click'); });
+				<?php } ?>
+			});
+		</script>
+		<?php
+		return ob_get_clean();
+	}
+
+	function resetSelection() {
+		if($this->SeparateDV) return "document.forms[0].SelectedID.value = '';";
+		return "document.forms[0].setAttribute('novalidate', 'novalidate');";
+	}
+
+	function getTVButtons($print = false, $xs = false) {
+		if($print && $xs) return '';
+
+		if($print) {
+			return parseTemplate(
+				'<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' .
+					'<button class="btn btn-primary" type="button" id="sendToPrinter" onclick="window.print();"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print)%%></button>' .
+					'<button class="btn btn-default cancel-print" type="submit"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Cancel Printing)%%></button>' .
+				'</div>'
+			);
+		}
+
+		$resetAndSubmit = 'document.forms[0].NoDV.value = 1; <%%RESET_SELECTION%%> return true;';
+		$buttons = [];
+		if($this->Permissions['insert'] && $this->SeparateDV && $this->AllowInsert)
+			$buttons['addNew'] = '<button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%TRANSLATION(Add New)%%></button>';
+		if($this->AllowPrinting)
+			$buttons['Print'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Print" name="Print_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print Preview)%%></button>';
+		if($this->AllowCSV)
+			$buttons['CSV'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="CSV" name="CSV_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-download-alt"></i> <%%TRANSLATION(CSV)%%></button>';
+		if(getLoggedAdmin() !== false && $this->AllowAdminShowSQL)
+			$buttons['ShowSQL'] = '<button onclick="$j(\'.sql-query-container, .sql-query-copier\').toggleClass(\'hidden\'); $j(this).toggleClass(\'active\');" type="button" id="ShowSQL" class="btn btn-default"><i class="glyphicon glyphicon-eye-open"></i> <%%TRANSLATION(SQL)%%></button>';
+		if($this->AllowFilters) {
+			$buttons['Filter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Filter" name="Filter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-filter"></i> <%%TRANSLATION(filter)%%></button>';
+			$buttons['NoFilter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="NoFilter" name="NoFilter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Reset Filters)%%></button>';
+		}
+
+		if($xs) {
+			$buttons = array_values(str_replace('btn ', 'btn btn-lg ', $buttons));
+			$html = '<div class="visible-xs all_records"><div class="btn-group btn-group-block">';
+			if(count($buttons)) $html .= array_shift($buttons);
+			$html .= '<button type="button" class="btn btn-default btn-lg dropdown-toggle" data-toggle="dropdown"><span class="caret"></span></button>';
+			$html .= '<ul class="dropdown-menu" role="menu">';
+			foreach($buttons as $button) $html .= "<li>{$button}</li>";
+			$html .= '</ul></div></div>';
+		} else {
+			$html = '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' . implode('', $buttons) . '</div>';
+		}
+
+		return str_replace('<%%RESET_SELECTION%%>', $this->resetSelection(), parseTemplate($html));
+	}
+
+	function buildQuery($fieldsArray = false, $start = false, $length = false) {
+		if($fieldsArray === false) {
+			$select = 'COUNT(1)';
+			$order = '';
+		} else {
+			$columns = [];
+			foreach($fieldsArray as $expression => $caption) $columns[] = "{$expression} AS '" . makeSafe($caption) . "'";
+			$select = implode(', ', $columns);
+			$order = $this->QueryOrder;
+		}
+
+		$limit = '';
+		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
+
+		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
+	}
+
+	function getTVQuery($first) {
+		$fields = $this->QueryFieldsTV;
+		if($this->PrimaryKey) $fields["COALESCE({$this->PrimaryKey})"] = str_replace('`', '', $this->PrimaryKey);
+
+		return $this->buildQuery($fields, max(0, intval($first) - 1), $this->RecordsPerPage);
+	}
+
+	function getTVRecords($first) {
+		$records = [];
+		$res = sql($this->getTVQuery($first), $eo);
+		while($row = db_fetch_array($res)) $records[] = $row;
+
+		return $records;
+	}
+
+	function outputCSV() {
+		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
+
+		$csvQuery = $this->buildQuery($this->QueryFieldsCSV);
+		$hook = $this->TableName . '_csv';
+		if(function_exists($hook)) {
+			$args = [];
+			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
+			if($hookQuery) $csvQuery = $hookQuery;
+		}
+
+		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
+		$eo = ['silentErrors' => true];
+		$res = false;
+		$link = openDBConnection($eo);
+		if($link && DATABASE == 'mysqli') {
+			$res = @mysqli_query($link, $csvQuery, MYSQLI_USE_RESULT);
+			if(!$res && function_exists('logErrorQuery')) logErrorQuery($csvQuery, db_error($link));
+		} elseif($link) {
+			$res = sql($csvQuery, $eo);
+		}
+
+		while(ob_get_level()) ob_end_clean();
+
+		$now = date('D M j G:i:s T Y');
+		@header('HTTP/1.1 200 OK');
+		@header("Date: {$now}");
+		@header("Last-Modified: {$now}");
+		@header('Content-Type: application/force-download');
+		@header('Content-Transfer-Encoding: Binary');
+		@header('Content-Disposition: attachment; filename=' . $this->TableName . '-' . date('Ymd-His') . '.csv');
+
+		$names = [];
+		$columns = ($res ? intval(db_num_fields($res)) : 0);
+		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
+		$chunk = $bom . (count($names) ? implode($this->CSVSeparator, $names) : '""');
+
+		while($res && ($row = db_fetch_row($res))) {
+			$chunk .= "\n" . implode($this->CSVSeparator, array_map([self::class, 'csvValue'], $row));
+			if(strlen($chunk) >= 65536) {
+				echo $chunk;
+				flush();
+				$chunk = '';
+			}
+		}
+		echo $chunk;
+
+		if($res && DATABASE == 'mysqli') @mysqli_free_result($res);
+	}
+
+	private function console(&$html, $arr, $ret) {
+		if($this->AllowConsoleLog)
+			$html .= '<script>console.log(JSON.stringify(' . self::js($arr) . ', true, 2));</script>';
+
+		return $ret;
+	}
+
+	function addDVNavigation(&$dvCode, $id, $pks, $firstPage = false, $lastPage = false) {
+		$log = ['id' => $id, 'pks' => $pks, 'firstPage' => $firstPage, 'lastPage' => $lastPage];
+
+		$index = false;
+		foreach($pks as $i => $pk) {
+			if($pk == $id && (string) $id !== '') { $index = $i; break; }
+		}
+		$log['index'] = $index;
+		if(!count($pks) || $index === false) return $this->console($dvCode, $log, true);
+
+		$lastIndex = count($pks) - 1;
+		$btnPrev = !($index == 0 && $firstPage);
+		$btnNext = !($index == $lastIndex && $lastPage);
+		$log += ['lastIndex' => $lastIndex, 'btnPrev' => $btnPrev, 'btnNext' => $btnNext];
+		if(!$btnPrev && !$btnNext) return $this->console($dvCode, $log, true);
+
+		$actionPrev = ($index == 0 ? 'setSelectedIDPreviousPage' : 'previousRecordDV');
+		$actionNext = ($index == $lastIndex ? 'setSelectedIDNextPage' : 'nextRecordDV');
+		$log += ['actionPrev' => $actionPrev, 'actionNext' => $actionNext];
+
+		$dvCode .= '<div class="hidden"><div class="btn-group-vertical btn-group-lg" id="dv-navigation-buttons" style="width: 100%; margin: 0; margin-top: 10px;">';
+		if($btnPrev)
+			$dvCode .= '<button class="btn btn-default previous-record ltr" type="submit" name="' . $actionPrev . '" value="1" style="width: 100%;"><i class="glyphicon glyphicon-step-backward"></i> ' . $this->translation['Previous'] . '</button>';
+		if($btnNext)
+			$dvCode .= '<button class="btn btn-default next-record ltr" type="submit" name="' . $actionNext . '" value="1" style="width: 100%;">' . $this->translation['Next'] . ' <i class="glyphicon glyphicon-step-forward"></i></button>';
+		$dvCode .= '</div></div>';
+
+		$dvCode .= '<script>$j(function() {
+			var group = $j(\'#dv-navigation-buttons\');
+			var fit = function() {
+				var buttons = group.find(\'button\');
+				if(group.width() > 300) {
+					group.removeClass(\'btn-group-vertical\').addClass(\'btn-group\');
+					buttons.css({ width: (100 / buttons.length) + \'%\' });
+				} else {
+					group.removeClass(\'btn-group\').addClass(\'btn-group-vertical\');
+					buttons.css({ width: \'100%\' });
+				}
+			};
+			$j(window).resize(fit);
+			fit();
+			group.appendTo(\'#\' + Dravona.currentTableName() + \'_dv_action_buttons > .btn-toolbar\');
+		})</script>';
+
+		return $this->console($dvCode, $log, true);
+	}
+
+	private function fieldIsDateTime($fieldIndex) {
+		static $answers = [];
+
+		if(!isset($this->QueryFieldsIndexed[$fieldIndex])) return [false, false];
+
+		$key = $this->TableName . '#' . $fieldIndex;
+		if(isset($answers[$key])) return $answers[$key];
+
+		$parts = explode('.', str_replace('`', '', $this->QueryFieldsIndexed[$fieldIndex]));
+		$tn = makeSafe($parts[0]);
+		$fn = makeSafe($parts[1] ?? '');
+
+		$row = false;
+		for($try = 0; $try < 3 && $tn !== ''; $try++) {
+			$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+			$res = sql("SHOW COLUMNS FROM `{$tn}` LIKE '{$fn}'", $eo);
+			if($res) { $row = db_fetch_assoc($res); break; }
+			// a joined lookup table is named by an alias: its name with a number after it
+			$tn = substr($tn, 0, -1);
+		}
+
+		$type = ($row ? strtolower(preg_replace('/\(.*$/', '', (string) $row['Type'])) : '');
+		$answers[$key] = [in_array($type, ['date', 'datetime']), in_array($type, ['date', 'time', 'datetime'])];
+
+		return $answers[$key];
+	}
+
+	private function isValidFilter($index) {
+		return (!empty($this->FilterAnd[$index]) || $index == 1)
+			&& !empty($this->FilterField[$index])
+			&& !empty($this->FilterOperator[$index])
+			&& (
+				!empty($this->FilterValue[$index])
+				|| strpos($this->FilterOperator[$index], 'empty') !== false
+				|| (isset($this->FilterValue[$index]) && $this->FilterValue[$index] === '0')
+			);
+	}
+
+	// The SQL condition of a valid filter slot.
+	private function filterCondition($index) {
+		list($isDate, $isDateOrTime) = $this->fieldIsDateTime($this->FilterField[$index]);
+		$field = $this->QueryFieldsIndexed[$this->FilterField[$index]];
+		$operatorKey = $this->FilterOperator[$index];
+		$value = (string) $this->FilterValue[$index];
+		$safeValue = makeSafe($value);
+		$operator = FILTER_OPERATORS[$operatorKey];
+		$pattern = (strpos($value, '%') === false && strpos($value, '_') === false);
+
+		if($operatorKey == 'is-empty' && !$isDateOrTime) return "({$field}='' OR {$field} IS NULL)";
+		if($operatorKey == 'is-not-empty' && !$isDateOrTime) return "{$field}!=''";
+		if($operatorKey == 'is-empty') return "({$field}=0 OR {$field} IS NULL)";
+		if($operatorKey == 'is-not-empty') return "{$field}!=0";
+		if($operatorKey == 'like' && $pattern) return "{$field} LIKE '%{$safeValue}%'";
+		if($operatorKey == 'not-like' && $pattern) return "{$field} NOT LIKE '%{$safeValue}%'";
+		if($isDate) return "{$field} {$operator} '" . makeSafe(mysql_datetime($value)) . "'";
+
+		return "{$field} {$operator} '{$safeValue}'";
+	}
+
+	// "and" or "or" as a join word of SQL conditions; anything else joins with "and".
+	private static function joinWord($word) {
+		$word = strtolower(trim((string) $word));
+		return ($word === 'or' ? 'or' : 'and');
+	}
+
+	// A request value that is one text: a value sent as a list counts as empty.
+	private static function requestText($name) {
+		$value = Request::val($name);
+		return (is_array($value) ? '' : (string) $value);
+	}
+
+	// The member's permissions on a table, level 0 for whatever the member has no entry for.
+	private static function tablePermissions($table) {
+		$permissions = getTablePermissions($table);
+		if(!is_array($permissions)) $permissions = [];
+
+		return $permissions + ['insert' => 0, 'view' => 0, 'edit' => 0, 'delete' => 0, 'access' => false];
+	}
+
+	// The request's sort as (column number, direction) pairs: malformed text sorts by nothing, numbers
+	// that are no sort column are dropped, and the text is written anew. The last column's direction
+	// travels in the sort direction.
+	private function cleanSort($sortField, $sortDirection) {
+		$sortDirection = strtolower(trim($sortDirection));
+		if($sortDirection !== 'asc' && $sortDirection !== 'desc') $sortDirection = '';
+
+		$pairs = [];
+		foreach(self::sortPairs($sortField) as $pair) {
+			if(array_key_exists($pair[0], $this->SortFields)) $pairs[] = $pair;
+		}
+		if(!count($pairs)) return ['', $sortDirection];
+
+		$last = count($pairs) - 1;
+		if($sortDirection === '') $sortDirection = $pairs[$last][1];
+		$pairs[$last][1] = '';
+
+		$entries = [];
+		foreach($pairs as $pair) $entries[] = trim("{$pair[0]} {$pair[1]}");
+
+		return [implode(',', $entries), $sortDirection];
+	}
+
+	// "3 desc,5" as [[3, 'desc'], [5, '']]; an empty list when any entry is not a column number
+	// (from 1, no leading zero) with an optional direction.
+	private static function sortPairs($sortField) {
+		$pairs = [];
+		if(trim($sortField) === '') return $pairs;
+
+		foreach(explode(',', $sortField) as $entry) {
+			if(!preg_match('/^\s*([1-9][0-9]{0,8})\s*(asc|desc)?\s*$/i', $entry, $m)) return [];
+			$pairs[] = [intval($m[1]), strtolower($m[2] ?? '')];
+		}
+
+		return $pairs;
+	}
+
+	// The filters page to include: the one a hook named, the member's, the group's, the table's, or the default one.
+	private function filterPageFile($memberInfo) {
+		if($this->FilterPage && is_file($this->FilterPage)) return $this->FilterPage;
+
+		$hooks = APP_DIR . '/hooks/';
+		$candidates = [];
+		foreach([$memberInfo['username'] ?? '', $memberInfo['group'] ?? ''] as $name) {
+			$name = (string) $name;
+			// names from outside never lead out of the hooks folder
+			if($name === '' || strpbrk($name, "/\\\0") !== false || strpos($name, '..') !== false) continue;
+			$candidates[] = "{$hooks}{$this->TableName}.filters.{$name}.php";
+		}
+		$candidates[] = "{$hooks}{$this->TableName}.filters.php";
+
+		foreach($candidates as $file) if(is_file($file)) return $file;
+
+		return APP_DIR . '/defaultFilters.php';
+	}
+
+	// Ends the request unless it carries the form's token or a valid bearer token.
+	private function requireToken() {
+		if(csrf_token(true) || jwt_check_login()) return;
+
+		while(ob_get_level()) ob_end_clean();
+		echo $this->translation['csrf token expired or invalid'];
+		exit;
+	}
+
+	private function redirectTo($url) {
+		@header('Location: ' . $url);
+		$this->HTML .= '<META HTTP-EQUIV="Refresh" CONTENT="0;url=' . html_attr($url) . '">';
+	}
+
+	// A value for an inline script: JSON that cannot close the script element or an attribute.
+	private static function js($value) {
+		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
+	}
+
+	// A record's value as cell content: cleaned of scripts, never read as a template placeholder, and
+	// with the quotes of its text encoded so that it stays one value also where a template puts it
+	// inside an attribute.
+	private static function cellValue($value) {
+		$value = str_replace(['<%%', '%%>'], ['&lt;%%', '%%&gt;'], safe_html($value));
+		$parts = preg_split('/(<[^>]*>)/', $value, -1, PREG_SPLIT_DELIM_CAPTURE);
+		foreach($parts as $i => $part) {
+			if($i % 2 == 0) $parts[$i] = str_replace(['"', "'"], ['&quot;', '&#039;'], $part);
+		}
+
+		return implode('', $parts);
+	}
+
+	// One CSV field: tags and line breaks become plain text, a leading formula character is defused, quotes are doubled.
+	private static function csvValue($value) {
+		$value = trim((string) $value, " \t\n\r\0\x0B");
+		$value = preg_replace('/<br\s*\/?>/i', ' ', $value);
+		$value = strip_tags($value);
+		$value = preg_replace('/[\r\n]+/', ' ', $value);
+		if($value !== '' && strpos("=+-@\t\r", $value[0]) !== false) $value = "'" . $value;
+
+		return '"' . str_replace('"', '""', $value) . '"';
+	}
+
+	private function hideInaccessibleChildrenFromTV() {
+		$map = [];
+		foreach(getChildTables($this->TableName) as $childTable => $lookupFields) {
+			$permissions = self::tablePermissions($childTable);
+			foreach($lookupFields as $lookupField => $config) {
+				$map[$childTable][$lookupField] = [
+					'insert' => ($permissions['insert'] != 0),
+					'view' => ($permissions['view'] != 0),
+				];
+			}
+		}
+
+		ob_start();
+		?>
+		<script>
+			$j(function() {
+				var permissions = <?php echo json_encode($map, JSON_PRETTY_PRINT | JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
+					handled = [];
+
+				$j('.child-records-info').each(function() {
+					var table = $j(this).attr('data-table'), field = $j(this).attr('data-lookup-field');
+					if(handled.indexOf(table + field) > -1) return;
+					handled.push(table + field);
+
+					var cells = $j('.child-records-info').filter(function() {
+						return $j(this).attr('data-table') == table && $j(this).attr('data-lookup-field') == field;
+					});
+
+					var p = (permissions[table] !== undefined ? permissions[table][field] : undefined);
+					if(p === undefined || (!p.insert && !p.view)) {
+						cells.remove();
+						return;
+					}
+
+					cells.find('.new-child').css({ visibility: p.insert ? 'visible' : 'hidden' });
+					cells.find('.children-count-link').css({ visibility: p.view ? 'visible' : 'hidden' });
+				});
+			});
+		</script>
+		<?php
+		return ob_get_clean();
+	}
+}

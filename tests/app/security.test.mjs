@@ -1,0 +1,359 @@
+// A generated application probed as an attacker and a careless user would: the setup wizard after
+// and before installation, repeated failed sign-ins, cookies behind a proxy, the translation
+// script's caching, library files asked for directly, thumbnails of thumbnails and access tokens.
+// PHP's built-in server and the test's MariaDB server.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import {
+  HttpClient, completeSetup, databaseExists, dbConfig, fixtures, generateApp, newDatabaseName, setupFormToken,
+  sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+} from './support/app.mjs';
+
+const PAGES = ['owner-page.php', 'token-probe.php'];
+
+// The fixture project generated once; each test or block serves a copy of its own.
+let generated;
+before(async () => { generated = await generateApp('frame-app'); });
+after(() => generated?.remove());
+
+// A served copy with the owner's pages: { dir, url, dbName, close }.
+async function serveCopy() {
+  const copy = tempFolder('dravona-security-');
+  fs.cpSync(generated.dir, copy.dir, { recursive: true });
+  for (const page of PAGES) fs.copyFileSync(path.join(fixtures, 'pages', page), path.join(copy.dir, page));
+  switchOffSetupCaptcha(copy.dir);
+  const server = await startPhpServer(copy.dir);
+  const app = {
+    dir: copy.dir, url: server.url, dbName: null,
+    async close() {
+      await server.stop();
+      if (app.dbName) sql(`DROP DATABASE IF EXISTS \`${app.dbName}\``);
+      copy.remove();
+    },
+  };
+  return app;
+}
+
+// An installed copy: setup completed by `admin` (an HttpClient then signed in as the administrator).
+async function installedCopy() {
+  const app = await serveCopy();
+  app.admin = new HttpClient(app.url);
+  app.setup = await completeSetup(app.admin);
+  app.dbName = app.setup.dbName;
+  await app.admin.get('/owner-page.php'); // the first signed-in page creates the membership tables
+  return app;
+}
+
+const configText = (app) => fs.readFileSync(path.join(app.dir, 'config.php'), 'utf8');
+const dbFields = () => ({
+  db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+});
+
+describe('the setup wizard of an installed application', () => {
+  test('sends every request away but the plain finish page, whatever it carries', async (t) => {
+    const app = await installedCopy();
+    t.after(() => app.close());
+    const before = configText(app);
+    const intruderDb = newDatabaseName('dravona_intruder');
+    t.after(() => sql(`DROP DATABASE IF EXISTS \`${intruderDb}\``));
+
+    const intruder = new HttpClient(app.url);
+    const form = {
+      ...dbFields(), db_name: intruderDb, username: 'intruder', email: 'x@example.com',
+      password: 'Intruder pass 1', confirmPassword: 'Intruder pass 1', submit: 'submit',
+    };
+    const cases = [
+      ['POST', '/setup.php?finish=1', form],
+      ['POST', '/setup.php?finish=1&test=1', dbFields()],
+      ['POST', '/setup.php?test=1', dbFields()],
+      ['POST', '/setup.php', form],
+      ['GET', '/setup.php?finish=1&test=1'],
+      ['GET', '/setup.php?finish=1&show-form=1'],
+      ['GET', '/setup.php?finish=1&submit=1'],
+      ['GET', '/setup.php?show-form=1'],
+      ['POST', '/setup.php?finish=1'],
+    ];
+    for (const [method, p, body] of cases) {
+      const r = await intruder.request(method, p, body);
+      assert.equal(r.status, 302, `${method} ${p}`);
+      assert.equal(r.location, 'index.php', `${method} ${p}`);
+      assert.equal(r.text, '', `${method} ${p}: nothing but the redirect`);
+    }
+    assert.equal(configText(app), before, 'config.php is as setup wrote it');
+    assert.equal(databaseExists(intruderDb), false, 'no database of the caller was created');
+    const page = await intruder.get('/owner-page.php');
+    assert.match(page.text, /<span id="member">guest<\/span>/, 'the caller is not signed in');
+
+    const finish = await app.admin.get('/setup.php?finish=1');
+    assert.equal(finish.status, 200, 'the administrator still sees the finish page');
+    assert.match(finish.text, /id="next-actions"/);
+  });
+});
+
+describe('the setup form', () => {
+  const errorsOf = (text) => [...text.matchAll(/<li>([\s\S]*?)<\/li>/g)].map((m) => m[1].trim());
+  const PASSWORD_INVALID = 'You must provide a password of 4 characters or more, without spaces. Please go back and type a valid password';
+  const NO_MATCH = "Password doesn't match. Please go back and correct the password";
+  const USERNAME_INVALID = 'Username <MemberID> already exists or is invalid. Make sure you provide a username containing 4 to 20 valid characters.';
+  const EMAIL_INVALID = 'Invalid email address. Please go back and correct your email address.';
+  const BAD_TOKEN = 'Oops! Something went wrong with this page. Please go back and retry.';
+  const TOO_LONG = /^The password is too long: it may hold at most 72 bytes/;
+  const account = { username: 'admin', email: 'admin@example.com', password: 'Good pass 1', confirmPassword: 'Good pass 1' };
+
+  // One uninstalled copy; `http` has opened the form, `post()` sends it with the form's token.
+  let app;
+  let http;
+  let csrf_token;
+  const names = [];
+  const freshName = () => { names.push(newDatabaseName()); return names.at(-1); };
+  before(async () => {
+    app = await serveCopy();
+    http = new HttpClient(app.url);
+    csrf_token = await setupFormToken(http);
+  });
+  after(async () => {
+    for (const name of names) sql(`DROP DATABASE IF EXISTS \`${name}\``);
+    await app?.close();
+  });
+  // a case that installed the application by mistake leaves the next test an uninstalled one
+  afterEach(() => fs.rmSync(path.join(app.dir, 'config.php'), { force: true }));
+  const post = (dbName, fields) => http.post('/setup.php', { ...dbFields(), db_name: dbName, ...account, submit: 'submit', csrf_token, ...fields });
+
+  // Posts each case and checks the listed errors, and that nothing was created.
+  async function expectRefused(cases) {
+    const dbName = freshName();
+    for (const c of cases) {
+      const r = await post(dbName, c.fields);
+      const errors = errorsOf(r.text);
+      assert.equal(errors.length, c.errors.length, `${c.what}: ${errors.join(' | ')}\n${r.text.slice(-2000)}`);
+      c.errors.forEach((e, i) => (e instanceof RegExp ? assert.match(errors[i], e, c.what) : assert.equal(errors[i], e, c.what)));
+      assert.equal(databaseExists(dbName), false, `${c.what}: no database was created`);
+      assert.ok(!fs.existsSync(path.join(app.dir, 'config.php')), `${c.what}: no configuration was written`);
+    }
+  }
+
+  test('a form that fails any check creates no database', () => expectRefused([
+    { what: 'an invalid e-mail address', fields: { email: 'nobody' }, errors: [EMAIL_INVALID] },
+    { what: 'a confirmation that differs', fields: { confirmPassword: 'Other pass 1' }, errors: [NO_MATCH] },
+  ]));
+
+  test('the guest member\'s user name cannot be the administrator\'s', () => expectRefused([
+    { what: 'the guest member\'s name', fields: { username: 'guest' }, errors: [USERNAME_INVALID] },
+    { what: 'the guest member\'s name in capitals', fields: { username: 'Guest' }, errors: [USERNAME_INVALID] },
+  ]));
+
+  test('passwords are held to the rules their messages state', () => expectRefused([
+    { what: 'a blank before the password', fields: { password: ' Good pass 1', confirmPassword: ' Good pass 1' }, errors: [PASSWORD_INVALID] },
+    { what: 'a blank after the password', fields: { password: 'Good pass 1 ', confirmPassword: 'Good pass 1 ' }, errors: [PASSWORD_INVALID] },
+    { what: 'three characters', fields: { password: 'abc', confirmPassword: 'abc' }, errors: [PASSWORD_INVALID] },
+    { what: 'three characters of five bytes', fields: { password: 'ééa', confirmPassword: 'ééa' }, errors: [PASSWORD_INVALID] },
+    // accepted passwords, kept from being saved by a confirmation that differs
+    { what: 'four characters', fields: { password: 'éééé', confirmPassword: 'b' }, errors: [NO_MATCH] },
+    { what: 'a confirmation that differs by a trailing blank', fields: { confirmPassword: 'Good pass 1 ' }, errors: [NO_MATCH] },
+  ]));
+
+  test('a password longer than 72 bytes is refused with a clear message', () => expectRefused([
+    { what: '73 bytes', fields: { password: 'a'.repeat(73), confirmPassword: 'a'.repeat(73) }, errors: [TOO_LONG] },
+    { what: '37 characters of 74 bytes', fields: { password: 'é'.repeat(37), confirmPassword: 'é'.repeat(37) }, errors: [TOO_LONG] },
+    { what: '72 bytes, accepted', fields: { password: 'a'.repeat(72), confirmPassword: 'b' }, errors: [NO_MATCH] },
+  ]));
+
+  test('the form and its connection test need the form\'s token', async () => {
+    await expectRefused([
+      { what: 'no token', fields: { csrf_token: '' }, errors: [BAD_TOKEN] },
+      { what: 'a wrong token', fields: { csrf_token: 'f'.repeat(32) }, errors: [BAD_TOKEN] },
+    ]);
+    const probe = await new HttpClient(app.url).post('/setup.php?test=1', { ...dbFields(), db_name: freshName() });
+    assert.equal(probe.status, 406, 'a connection test without the token probes nothing');
+  });
+
+  test('the database server\'s error text is shown escaped', async () => {
+    const r = await post('', { db_name: `<svg onload=alert(1)>${'x'.repeat(60)}` });
+    assert.match(r.text, /The following errors occurred/);
+    assert.ok(!r.text.includes('<svg'), 'no tag of the posted name reaches the page');
+    assert.match(r.text, /&lt;svg onload=alert\(1\)&gt;x/);
+  });
+
+  // last: it installs the application
+  test('the longest password allowed installs', async () => {
+    const dbName = freshName();
+    const save = await post(dbName, { password: 'a'.repeat(72), confirmPassword: 'a'.repeat(72) });
+    assert.match(save.text, /\?finish=1/);
+    assert.ok(databaseExists(dbName));
+  });
+});
+
+describe('an installed application', () => {
+  let app;
+  before(async () => { app = await installedCopy(); });
+  after(() => app?.close());
+
+  // Posts the sign-in form as any page of the application receives it; returns the answer.
+  async function signIn(client, username, password, extra = {}, headers = {}) {
+    const r = await client.post('/owner-page.php', { signIn: '1', username, password, ...extra }, headers);
+    assert.equal(r.status, 302, `sign-in of ${username}`);
+    return r;
+  }
+  // Where a sign-in leads: 'failed', 'index.php' or the address given.
+  const outcome = (r) => {
+    const to = new URL(r.location, app.url);
+    if (to.pathname === '/index.php' && to.searchParams.get('loginFailed') === '1') return FAILED;
+    return to.pathname === '/index.php' && !to.searchParams.has('loginFailed') ? 'index.php' : r.location;
+  };
+  const FAILED = 'failed';
+  // Lets the throttle's window pass, as the database sees it.
+  const waitOver = () => sql('UPDATE `membership_signin_failures` SET `failed_ts` = `failed_ts` - 3600', app.dbName);
+  const signedInAs = async (client) => /<span id="member">([^<]*)<\/span>/.exec((await client.get('/owner-page.php')).text)?.[1];
+
+  test('a sign-in is refused for a while after a few failures of one user name', async () => {
+    const { username, password } = app.setup;
+    const visitor = new HttpClient(app.url);
+    for (let i = 0; i < 5; i++) assert.equal(outcome(await signIn(visitor, username, `wrong ${i}`)), FAILED);
+    assert.equal(outcome(await signIn(visitor, username, password)), FAILED, 'after 5 failures the right password waits too');
+
+    // a hundred wrong passwords in a row: the right one is still refused at the end
+    for (let i = 5; i < 100; i++) assert.equal(outcome(await signIn(visitor, username, `wrong ${i}`)), FAILED);
+    assert.equal(outcome(await signIn(visitor, username, password)), FAILED, 'after 100 failures');
+    const another = new HttpClient(app.url);
+    assert.equal(outcome(await signIn(another, username, password)), FAILED, 'from a new session too');
+    const kept = Number(sql('SELECT COUNT(*) FROM `membership_signin_failures`', app.dbName)[0][0]);
+    assert.ok(kept <= 5, `only the attempts that were tried are kept (${kept})`);
+
+    waitOver();
+    assert.equal(outcome(await signIn(visitor, username, password)), 'index.php', 'once the wait is over');
+    assert.equal(await signedInAs(visitor), username);
+  });
+
+  test('a sign-in is refused for a while after many failures from one address', async () => {
+    const { username, password } = app.setup;
+    const visitor = new HttpClient(app.url);
+    for (let i = 0; i < 20; i++) assert.equal(outcome(await signIn(visitor, `nobody${i}`, 'guess')), FAILED);
+    assert.equal(outcome(await signIn(visitor, username, password)), FAILED, 'another name from the same address waits');
+    waitOver();
+    assert.equal(outcome(await signIn(visitor, username, password)), 'index.php');
+  });
+
+  test('the remembered sign-in\'s cookie is Secure exactly when the session cookie is', async (t) => {
+    const config = path.join(app.dir, 'config.php');
+    const original = fs.readFileSync(config, 'utf8');
+    t.after(() => fs.writeFileSync(config, original));
+    const withProxies = (list) => fs.writeFileSync(config,
+      original.replace('\t$adminConfig = [\n', `\t$adminConfig = [\n\t\t'trustedProxies' => '${list}',\n`));
+
+    const cases = [
+      { what: 'HTTPS reported by a listed proxy', proxies: '10.0.0.9, 127.0.0.1', proto: 'https', secure: true },
+      { what: 'HTTP through a listed proxy', proxies: '127.0.0.1', proto: 'http', secure: false },
+      { what: 'a plain request', proxies: '127.0.0.1', proto: null, secure: false },
+      { what: 'HTTPS claimed by an address that is no listed proxy', proxies: '10.0.0.9', proto: 'https', secure: false },
+    ];
+    for (const c of cases) {
+      withProxies(c.proxies);
+      const visitor = new HttpClient(app.url);
+      const r = await signIn(visitor, app.setup.username, app.setup.password, { rememberMe: '1' },
+        c.proto ? { 'x-forwarded-proto': c.proto } : {});
+      assert.equal(outcome(r), 'index.php', c.what);
+      const cookies = r.headers.getSetCookie().filter((line) => !/=deleted;|=;/.test(line));
+      const remember = cookies.filter((line) => /^[^=]*_rememberme=/.test(line));
+      const session = cookies.filter((line) => !/^[^=]*_rememberme=/.test(line));
+      assert.equal(remember.length, 1, `${c.what}: the remembered sign-in's cookie in ${cookies.join(' | ')}`);
+      assert.ok(session.length >= 1, `${c.what}: a new session cookie`);
+      for (const line of [...remember, ...session])
+        assert.equal(/;\s*secure(;|$)/i.test(line), c.secure, `${c.what}: ${line}`);
+    }
+  });
+
+  test('lang.js.php starts no session for a guest and is private while it sets a cookie', async () => {
+    const guest = await fetch(`${app.url}/lang.js.php?en1`);
+    assert.equal(guest.status, 200);
+    assert.match(await guest.text(), /Dravona\.Translate = \{/);
+    assert.deepEqual(guest.headers.getSetCookie(), [], 'a guest gets no cookie');
+    assert.match(guest.headers.get('cache-control'), /^public, max-age=604800$/);
+
+    const sessionName = [...app.admin.cookies.keys()].find((k) => !k.endsWith('_rememberme'));
+    const stale = await fetch(`${app.url}/lang.js.php?en1`, { headers: { cookie: `${sessionName}=${'a'.repeat(32)}` } });
+    assert.equal(stale.status, 200);
+    assert.ok(stale.headers.getSetCookie().length > 0, 'an unknown session gets a new one');
+    assert.match(stale.headers.get('cache-control'), /^private, max-age=604800$/);
+
+    const member = await app.admin.get('/lang.js.php?en1');
+    assert.equal(member.status, 200);
+    assert.match(member.headers.get('cache-control'), member.headers.getSetCookie().length ? /^private,/ : /^public,/);
+  });
+
+  test('updateDB.php asked for directly sends the visitor to index.php and runs nothing', async () => {
+    const before = fs.readFileSync(path.join(app.dir, 'setup.md5'), 'utf8');
+    const r = await new HttpClient(app.url).get('/updateDB.php');
+    assert.equal(r.status, 302);
+    assert.equal(r.location, 'index.php');
+    assert.equal(r.text, '');
+    assert.equal(fs.readFileSync(path.join(app.dir, 'setup.md5'), 'utf8'), before);
+  });
+
+  test('thumbnail.php makes thumbnails of stored pictures only, never of a thumbnail', async () => {
+    const images = path.join(app.dir, 'images');
+    const picture = (name) => execFileSync('php', ['-r', '$i = imagecreatetruecolor(80, 60); imagepng($i, $argv[1]);', path.join(images, name)]);
+    picture('pic.png');
+    picture('loose.png');
+    sql("INSERT INTO `contacts` (`id`, `name`, `photo`) VALUES (1, 'Ann', 'pic.png')", app.dbName);
+    const fallback = fs.readFileSync(path.join(app.dir, 'photo.gif'));
+
+    const thumb = await fetch(`${app.url}/thumbnail.php?t=contacts&f=photo&v=tv&i=pic.png`);
+    assert.equal(thumb.headers.get('content-type'), 'image/png');
+    assert.ok(fs.existsSync(path.join(images, 'pic_tv.png')));
+
+    const cases = [
+      { who: 'a visitor', cookie: '', i: 'pic_tv.png', made: 'pic_tv_tv.png' },
+      { who: 'the administrator', cookie: app.admin.cookieHeader(), i: 'pic_tv.png', made: 'pic_tv_tv.png' },
+      { who: 'the administrator', cookie: app.admin.cookieHeader(), i: 'loose.png', made: 'loose_tv.png' },
+    ];
+    for (const c of cases) {
+      const r = await fetch(`${app.url}/thumbnail.php?t=contacts&f=photo&v=tv&i=${c.i}`, { headers: { cookie: c.cookie } });
+      assert.equal(r.headers.get('content-type'), 'image/gif', `${c.who}, ${c.i}`);
+      assert.ok(Buffer.from(await r.arrayBuffer()).equals(fallback), `${c.who}, ${c.i}: the fallback picture`);
+      assert.ok(!fs.existsSync(path.join(images, c.made)), `${c.who}, ${c.i}: no ${c.made}`);
+    }
+  });
+
+  test('access tokens: setup made a signing key, tokens sign in, expired or altered ones do not', async () => {
+    const keyOf = () => /'jwtSecret' => '([^']*)'/.exec(fs.readFileSync(path.join(app.dir, 'config.php'), 'utf8'))?.[1];
+    const key = keyOf();
+    assert.match(key ?? '', /^[0-9a-f]{64}$/, 'a key of 32 random bytes');
+
+    const probe = async (query, client = app.admin) => JSON.parse((await client.get(`/token-probe.php?${query}`)).text);
+    const check = async (token) => {
+      const r = await fetch(`${app.url}/token-probe.php?check=1`, { headers: token ? { authorization: `Bearer ${token}` } : {} });
+      return r.json();
+    };
+    const { token } = await probe('make=1');
+    assert.equal(typeof token, 'string');
+    assert.deepEqual(await check(token), { ok: true, user: app.setup.username });
+
+    const [h, p, s] = token.split('.');
+    const claims = JSON.parse(Buffer.from(p, 'base64url').toString());
+    const forged = (c) => `${h}.${Buffer.from(JSON.stringify(c)).toString('base64url')}.${s}`;
+    const cases = [
+      { what: 'no token', token: null },
+      { what: 'a later expiry', token: forged({ ...claims, exp: claims.exp + 3600 }) },
+      { what: 'another member', token: forged({ ...claims, user: 'guest' }) },
+      { what: 'an expired token', token: (await probe('make=expired')).token },
+    ];
+    for (const c of cases) assert.equal((await check(c.token)).ok, false, c.what);
+
+    // saving the configuration keeps the key, whatever is offered
+    assert.equal((await probe('save=offer')).saved, true);
+    assert.equal(keyOf(), key);
+    assert.deepEqual(await check((await probe('make=1')).token), { ok: true, user: app.setup.username });
+
+    // a configuration without a key gets one when it is saved
+    const config = path.join(app.dir, 'config.php');
+    fs.writeFileSync(config, fs.readFileSync(config, 'utf8').replace(/\t\t'jwtSecret' => '[^']*',\n/, ''));
+    assert.equal(keyOf(), undefined);
+    assert.equal((await probe('save=1')).saved, true);
+    assert.match(keyOf() ?? '', /^[0-9a-f]{64}$/);
+    assert.notEqual(keyOf(), key);
+  });
+});

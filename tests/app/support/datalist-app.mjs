@@ -1,0 +1,79 @@
+// The example project generated, set up on MariaDB and served, with the test stand-in of a table page
+// (tests/fixtures/datalist/standin_view.php) copied in for the tables it serves. Used by the data list
+// tests and by scripts/bench-app.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { HttpClient, source, sql } from './app.mjs';
+import { installedApp } from './server-library.mjs';
+
+export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
+export const standIns = path.join(source, 'tests/fixtures/datalist');
+
+// Generates the example project, serves it, completes the set-up wizard and installs the stand-in
+// page as <table>_view.php for each of `tables` (with its row template when the fixtures hold one).
+// Returns { dir, dbName, server, http (signed in as the administrator), rows(sql), close }.
+export async function dataListApp(tables = ['orders']) {
+  const app = await installedApp('orders', {
+    projectFile: exampleProject,
+    prepare: (dir) => { for (const table of tables) installStandIn(dir, table); },
+  });
+  try {
+    // the first signed-in request sets up the membership tables
+    await app.http.get('/lang.js.php');
+  } catch (e) {
+    await app.close();
+    throw e;
+  }
+  return { ...app, rows: (statement) => sql(statement, app.dbName) };
+}
+
+export function installStandIn(dir, table) {
+  fs.copyFileSync(path.join(standIns, 'standin_view.php'), path.join(dir, `${table}_view.php`));
+  const template = path.join(standIns, `${table}_templateTV.html`);
+  fs.mkdirSync(path.join(dir, 'templates'), { recursive: true });
+  if (fs.existsSync(template)) fs.copyFileSync(template, path.join(dir, `templates/${table}_templateTV.html`));
+}
+
+// Members of the stand-in options file: { table: { member: value } }, applied before Render().
+export function setOptions(dir, options = {}) {
+  fs.writeFileSync(path.join(dir, 'standin-options.json'), JSON.stringify(options));
+}
+
+// The PHP warnings, notices and deprecations that requests raised since the last call.
+export function takeErrors(dir) {
+  const file = path.join(dir, 'standin-errors.log');
+  if (!fs.existsSync(file)) return [];
+  const lines = fs.readFileSync(file, 'utf8').split('\n').filter(Boolean);
+  fs.rmSync(file);
+  return lines;
+}
+
+// Signs `username` in through any page of the application; returns a client with the session.
+export async function signIn(baseUrl, username, password, page = '/orders_view.php') {
+  const client = new HttpClient(baseUrl);
+  const r = await client.post(page, { signIn: '1', username, password });
+  if (r.status !== 302) throw new Error(`sign-in of ${username} answered ${r.status}: ${r.text.slice(0, 500)}`);
+  return client;
+}
+
+// A request with pairs (repeated names allowed) and extra headers, through the client's cookie jar:
+// { status, headers, location, text, bytes }.
+export async function send(client, method, pathname, pairs = [], headers = {}) {
+  const h = { ...headers };
+  const cookie = client.cookieHeader();
+  if (cookie) h.cookie = cookie;
+  const query = new URLSearchParams(pairs).toString();
+  let url = client.baseUrl + pathname;
+  let body;
+  if (method === 'GET') {
+    if (query) url += `?${query}`;
+  } else {
+    h['content-type'] = 'application/x-www-form-urlencoded';
+    body = query;
+  }
+  const response = await fetch(url, { method, headers: h, body, redirect: 'manual' });
+  client.keepCookies(response);
+  const bytes = Buffer.from(await response.arrayBuffer());
+  return { status: response.status, headers: response.headers, location: response.headers.get('location'), text: bytes.toString('utf8'), bytes };
+}

@@ -1,0 +1,86 @@
+<?php
+final class SignInThrottleTest extends LibTestCase {
+	protected function setUp(): void {
+		parent::setUp();
+		unset($GLOBALS['testConfig']['trustedProxies']);
+	}
+
+	protected function tearDown(): void {
+		unset($GLOBALS['testConfig']['trustedProxies']);
+		parent::tearDown();
+	}
+
+	/** Posts the sign-in form in a fresh session; returns the redirect URL. */
+	private function attempt($username, $password) {
+		self::endSession();
+		session_id('t' . bin2hex(random_bytes(12)));
+		Authentication::initSession();
+		self::post(['signIn' => 'signIn', 'username' => $username, 'password' => $password]);
+		return self::redirectOf(function() { Authentication::signIn(); });
+	}
+
+	public function testSuccessForgetsTheFailuresOfTheName() {
+		for($i = 0; $i < 4; $i++) $this->assertSame('index.php?loginFailed=1', $this->attempt('alice', 'wrong'));
+		$this->assertSame('index.php', $this->attempt('alice', 'alice-secret'));
+		for($i = 0; $i < 4; $i++) $this->assertSame('index.php?loginFailed=1', $this->attempt('alice', 'wrong'));
+		$this->assertSame('index.php', $this->attempt('Alice', 'alice-secret'), 'four failures since the last sign-in');
+		$this->assertSame('index.php?loginFailed=1', $this->attempt('alice', 'wrong'));
+	}
+
+	public function testBlockedAttemptIsNotCheckedNorCounted() {
+		for($i = 0; $i < 5; $i++) $this->attempt(' ALICE ', 'wrong');
+		$GLOBALS['hookCalls'] = [];
+		$this->assertSame('index.php?loginFailed=1', $this->attempt('alice', 'alice-secret'));
+		$this->assertSame([['failed', 'alice']], $GLOBALS['hookCalls'], 'the failure hook still hears of it');
+		$this->assertEquals(5, mysqli_fetch_row(mysqli_query(TestDb::$link, 'SELECT COUNT(*) FROM membership_signin_failures'))[0]);
+		// other names from another address are not held up
+		$_SERVER['REMOTE_ADDR'] = '198.51.100.4';
+		$this->assertSame('index.php', $this->attempt('admin', 'admin-secret'));
+	}
+
+	public function addresses() {
+		return [
+			'no proxy listed' => ['', '203.0.113.5', '198.51.100.1', '203.0.113.5'],
+			'from a listed proxy' => ['10.0.0.1 203.0.113.5', '203.0.113.5', '198.51.100.1', '198.51.100.1'],
+			'the address the proxy appended' => ['203.0.113.5', '203.0.113.5', '1.1.1.1, 198.51.100.1', '198.51.100.1'],
+			'not an address' => ['203.0.113.5', '203.0.113.5', 'unknown', '203.0.113.5'],
+			'IPv6' => ['::1', '::1', '2001:db8::7', '2001:db8::7'],
+			'from an address that is no proxy' => ['10.0.0.1', '203.0.113.5', '198.51.100.1', '203.0.113.5'],
+		];
+	}
+
+	/** @dataProvider addresses */
+	public function testClientAddress($proxies, $remote, $forwardedFor, $expected) {
+		$GLOBALS['testConfig']['trustedProxies'] = $proxies;
+		$_SERVER['REMOTE_ADDR'] = $remote;
+		$_SERVER['HTTP_X_FORWARDED_FOR'] = $forwardedFor;
+		try {
+			$this->assertSame($expected, Authentication::clientAddress());
+		} finally {
+			unset($_SERVER['HTTP_X_FORWARDED_FOR']);
+		}
+	}
+
+	public function schemes() {
+		return [
+			'direct HTTPS' => ['', ['HTTPS' => 'on'], true],
+			'HTTPS off' => ['', ['HTTPS' => 'off'], false],
+			'forwarded by a listed proxy' => ['192.0.2.7', ['HTTP_X_FORWARDED_PROTO' => 'HTTPS'], true],
+			'forwarded SSL by a listed proxy' => ['192.0.2.7', ['HTTP_X_FORWARDED_SSL' => 'on'], true],
+			'forwarded HTTP by a listed proxy' => ['192.0.2.7', ['HTTP_X_FORWARDED_PROTO' => 'http'], false],
+			'forwarded by an address that is no proxy' => ['10.0.0.1', ['HTTP_X_FORWARDED_PROTO' => 'https'], false],
+		];
+	}
+
+	/** @dataProvider schemes */
+	public function testHttpsCountsForwardedHeadersOfListedProxiesOnly($proxies, $server, $expected) {
+		$GLOBALS['testConfig']['trustedProxies'] = $proxies;
+		$saved = $_SERVER;
+		$_SERVER = $server + $_SERVER;
+		try {
+			$this->assertSame($expected, Authentication::isHttps());
+		} finally {
+			$_SERVER = $saved;
+		}
+	}
+}
