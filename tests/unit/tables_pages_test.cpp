@@ -130,6 +130,9 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_NE(autofill.find("$autofill_value($row, 'name') . '\\' . $x . \"' . $autofill_value($row, 'pic')"), std::string::npos)
         << autofill;
     EXPECT_NE(autofill.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
+    // the parent's SQL is a whole literal; only the key value, made safe, is interpolated
+    EXPECT_NE(autofill.find("$row = $autofill_parent_row('parent', 'SELECT `parent`.`id` as \\'id\\', "), std::string::npos);
+    EXPECT_NE(autofill.find(" WHERE `parent`.`id`=' . \"'{$id}' limit 1\");"), std::string::npos);
     const std::string cache = ajaxCacheText(*t);
     EXPECT_EQ(lintText("child-ajax-cache.php", cache), "");
     EXPECT_NE(cache.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
