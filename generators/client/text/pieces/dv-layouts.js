@@ -1,0 +1,90 @@
+/* the detail-view column layout stored for the page's table and view; `val`, unless undefined, is stored first */
+Dravona.storedLayout = (val) => {
+	var table = Dravona.currentTableName();
+	if(!table) return null;
+
+	var key = table + '.' + $j('[name=current_view]').val() + '.layout';
+	if(val !== undefined) Dravona.localStorage.setItem(key, val);
+	return Dravona.localStorage.getItem(key);
+};
+
+/* the toolbar above a detail-view form that spreads its rows over one, two or three columns */
+Dravona.renderDVLayoutToolbar = () => {
+	if($j('.detail_view-layout').length) return;
+	if(!$j('.detail_view').length) return;
+
+	var form = $j('fieldset.form-horizontal').first();
+	if(form.children('div').length < 3) return;
+
+	var toolbar = $j('<div class="detail_view-layout hidden-print"></div>');
+	['single', 'double', 'triple'].forEach((n) => {
+		toolbar.append(
+			$j('<a href="#"></a>')
+				.addClass('switch-to-' + n + '-column-layout')
+				.append($j('<img>').attr('src', Dravona.config.url + 'resources/images/' + n + '-column-layout.png'))
+		);
+	});
+	toolbar.insertBefore(form);
+
+	var stored = Dravona.storedLayout(), width = window.innerWidth;
+	if(stored == 'double-column-layout' && width >= 900) Dravona.applyDoubleColumnLayout();
+	else if(stored == 'triple-column-layout' && width >= 1550) Dravona.applyTripleColumnLayout();
+
+	toolbar.on('click', 'a', function(e) {
+		e.preventDefault();
+		var link = $j(this);
+		if(link.hasClass('switch-to-single-column-layout')) Dravona.applySingleColumnLayout();
+		else if(link.hasClass('switch-to-double-column-layout')) Dravona.applyDoubleColumnLayout();
+		else if(link.hasClass('switch-to-triple-column-layout')) Dravona.applyTripleColumnLayout();
+	});
+};
+
+/* all rows back in the first fieldset */
+Dravona.applySingleColumnLayout = () => {
+	var fieldsets = $j('fieldset.form-horizontal'), first = fieldsets.first(), others = fieldsets.slice(1);
+
+	others.each(function() {
+		first.append($j(this).children('div'));
+	});
+	others.remove();
+	first.removeClass('double-column-layout triple-column-layout');
+	Dravona.storedLayout('single-column-layout');
+};
+
+/* adds `count` empty column fieldsets after the first fieldset and gives all of them the layout class */
+Dravona._addColumnFieldsets = (count, layoutClass) => {
+	var first = $j('fieldset.form-horizontal').first(), columns = first;
+	for(var i = 0; i < count; i++) {
+		var column = $j('<fieldset></fieldset>');
+		columns.last().after(column);
+		columns = columns.add(column);
+	}
+	columns.addClass('form-horizontal ' + layoutClass);
+	return columns;
+};
+
+/* rows in two columns: the first half (rounded up), then the rest */
+Dravona.applyDoubleColumnLayout = () => {
+	var first = $j('fieldset.form-horizontal').first();
+	if(first.hasClass('double-column-layout')) return;
+	if(first.hasClass('triple-column-layout')) Dravona.applySingleColumnLayout();
+
+	var columns = Dravona._addColumnFieldsets(1, 'double-column-layout');
+	var rows = columns.eq(0).children('div'), half = Math.ceil(rows.length / 2);
+	columns.eq(1).append(rows.slice(half));
+	Dravona.storedLayout('double-column-layout');
+};
+
+/* rows in three columns of a third each (rounded up), the last one taking the rest */
+Dravona.applyTripleColumnLayout = () => {
+	var first = $j('fieldset.form-horizontal').first();
+	if(first.hasClass('triple-column-layout')) return;
+	if(first.hasClass('double-column-layout')) Dravona.applySingleColumnLayout();
+
+	var columns = Dravona._addColumnFieldsets(2, 'triple-column-layout');
+	var rows = columns.eq(0).children('div'), third = Math.ceil(rows.length / 3);
+	columns.eq(2).append(rows.slice(2 * third));
+	columns.eq(1).append(columns.eq(0).children('div').slice(third));
+	Dravona.storedLayout('triple-column-layout');
+};
+
