@@ -51,6 +51,13 @@ Dravona.applySingleColumnLayout = () => {
 	Dravona.storedLayout('single-column-layout');
 };
 
+/* rows per column when n rows are spread over `columns` columns: a share rounded up for each, the last column taking the rest */
+Dravona._rowsPerColumn = (n, columns) => {
+	var share = Math.ceil(n / columns), counts = [];
+	for(var i = 0; i < columns; i++) counts.push(Math.max(0, Math.min(share, n - i * share)));
+	return counts;
+};
+
 /* adds `count` empty column fieldsets after the first fieldset and gives all of them the layout class */
 Dravona._addColumnFieldsets = (count, layoutClass) => {
 	var first = $j('fieldset.form-horizontal').first(), columns = first;
@@ -70,8 +77,8 @@ Dravona.applyDoubleColumnLayout = () => {
 	if(first.hasClass('triple-column-layout')) Dravona.applySingleColumnLayout();
 
 	var columns = Dravona._addColumnFieldsets(1, 'double-column-layout');
-	var rows = columns.eq(0).children('div'), half = Math.ceil(rows.length / 2);
-	columns.eq(1).append(rows.slice(half));
+	var rows = columns.eq(0).children('div'), counts = Dravona._rowsPerColumn(rows.length, 2);
+	columns.eq(1).append(rows.slice(counts[0]));
 	Dravona.storedLayout('double-column-layout');
 };
 
@@ -82,9 +89,9 @@ Dravona.applyTripleColumnLayout = () => {
 	if(first.hasClass('double-column-layout')) Dravona.applySingleColumnLayout();
 
 	var columns = Dravona._addColumnFieldsets(2, 'triple-column-layout');
-	var rows = columns.eq(0).children('div'), third = Math.ceil(rows.length / 3);
-	columns.eq(2).append(rows.slice(2 * third));
-	columns.eq(1).append(columns.eq(0).children('div').slice(third));
+	var rows = columns.eq(0).children('div'), counts = Dravona._rowsPerColumn(rows.length, 3);
+	columns.eq(2).append(rows.slice(counts[0] + counts[1]));
+	columns.eq(1).append(rows.slice(counts[0], counts[0] + counts[1]));
 	Dravona.storedLayout('triple-column-layout');
 };
 
