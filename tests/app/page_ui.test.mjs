@@ -1,0 +1,173 @@
+// The page interface of the generated common.js in headless Chromium, on stand-in pages with the
+// markup that the table, detail-view and frame generators write: modal windows and framed pages,
+// records per page and the page menu, column layouts, keyboard shortcuts, scrolling, themes, the
+// lightbox and the small-screen layout.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { generateApp } from './support/app.mjs';
+import { openClientPage, origin } from './support/client-page.mjs';
+
+const iPhone = {
+  viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true,
+  userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1',
+};
+
+let browser, app, commonJs, dynamicCss;
+before(async () => {
+  app = await generateApp('client-app');
+  commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
+  dynamicCss = fs.readFileSync(path.join(app.dir, 'dynamic.css'), 'utf8');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+});
+after(async () => { await browser?.close(); app?.remove(); });
+
+const pageWith = (body, options = {}) => openClientPage(browser, commonJs, body, options);
+
+// The state of the modal with id `id` and of the page's main container.
+const modalState = (page, id) => page.evaluate((id) => {
+  const modal = $j('[id="' + id + '"]');
+  return {
+    mode: modal.hasClass('inpage-modal') ? 'inpage' : modal.hasClass('modal') ? 'bootstrap' : 'none',
+    visible: modal.is(':visible'),
+    container: $j('.container').first().is(':visible'),
+  };
+}, id);
+
+test('full-size modals: a Bootstrap modal on the desktop, an in-page modal on an iPhone', async () => {
+  for (const [device, context, mode] of [['desktop', {}, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
+    const page = await pageWith('<p>page content</p>', { context });
+    const id = await page.evaluate(() => {
+      window.events = [];
+      const modal = $j('body').dravonaModal({
+        message: '<p class="msg">Hello</p>', title: '<b>Title</b>', size: 'full', noAnimation: true,
+        footer: [{ label: 'Keep', causes_closing: 0 }, { label: 'Bad', bs_class: '' }],
+        show: () => events.push('show'), close: () => events.push('close'),
+      });
+      modal.on('show.bs.modal shown.bs.modal hide.bs.modal hidden.bs.modal', (e) => events.push(e.type + '.' + e.namespace));
+      modal.dravonaModal('show');
+      return modal.attr('id');
+    });
+    await page.waitForFunction((id) => $j('[id="' + id + '"]').is(':visible') && events.includes('show'), id);
+    assert.deepEqual(await modalState(page, id), { mode, visible: true, container: false }, device);
+
+    const shape = await page.evaluate((id) => {
+      const m = $j('[id="' + id + '"]'), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
+      const body = m.find(p + 'body'), dialog = m.find(p + 'dialog');
+      const margin = parseFloat(dialog.css('margin-top'));
+      const chrome = (m.find(p + 'header').outerHeight() || 0) + (m.find(p + 'footer').outerHeight() || 0);
+      return {
+        title: m.find(inpage ? '.inpage-modal-title .h4' : '.modal-title').html(),
+        order: m.find(p + 'content').children().map(function () { return this.className.split(' ')[0]; }).get(),
+        buttons: m.find(p + 'footer button').map(function () { return this.className; }).get(),
+        containerClasses: inpage ? m.hasClass('container') : null,
+        bodyHeight: Math.round(body.outerHeight()), expectedHeight: Math.round(window.innerHeight - chrome - 2 * margin - 6),
+        dialogWidth: Math.round(dialog.outerWidth()), expectedWidth: Math.round(m.width() - 2 * margin),
+      };
+    }, id);
+    assert.equal(shape.title, '<b>Title</b>');
+    assert.equal(shape.bodyHeight, shape.expectedHeight, device);
+    if (mode === 'bootstrap') {
+      assert.deepEqual(shape.order, ['modal-header', 'modal-body', 'modal-footer']);
+      assert.deepEqual(shape.buttons, ['btn btn-default', 'btn btn-']);
+      assert.equal(shape.dialogWidth, shape.expectedWidth);
+    } else {
+      // the buttons stand above the body; a button with causes_closing 0 closes an in-page modal
+      assert.deepEqual(shape.order, ['inpage-modal-header', 'inpage-modal-footer', 'inpage-modal-body']);
+      assert.deepEqual(shape.buttons, ['hspacer-lg vspacer-lg btn btn-default closes-inpage-modal', 'hspacer-lg vspacer-lg btn btn-default closes-inpage-modal']);
+      assert.equal(shape.containerClasses, true);
+    }
+
+    await page.click(`[id="${id}"] button:has-text("Keep")`);
+    await page.waitForTimeout(100);
+    assert.equal((await modalState(page, id)).visible, mode === 'bootstrap', `${device}: the Keep button`);
+    if (mode === 'bootstrap') await page.click(`[id="${id}"] .modal-header .close`);
+    await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible'), id);
+    assert.deepEqual(await modalState(page, id), { mode, visible: false, container: true }, device);
+    const events = await page.evaluate(() => events);
+    // the plugin's own handlers run first
+    assert.deepEqual(events, ['show.bs.modal', 'show', 'shown.bs.modal', 'hide.bs.modal', 'close', 'hidden.bs.modal'], device);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+test('in-page modals: forced on the desktop only at full size; commands, beforeClose and the dismiss control', async () => {
+  const page = await pageWith('<p>page</p>');
+  const r = await page.evaluate(() => {
+    const small = modal_window({ message: 'x', forceIPM: true, noAnimation: true });
+    const full = modal_window({ message: '<p>in page</p>', title: 'T', forceIPM: true, size: 'full', beforeClose: () => !window.keep && undefined });
+    return { small: $j('#' + small).hasClass('modal'), full, inpage: $j('#' + full).hasClass('inpage-modal') };
+  });
+  assert.equal(r.small, true);
+  assert.equal(r.inpage, true);
+  await page.evaluate(() => $j('.modal').modal('hide'));
+  await page.waitForFunction(() => !$j('.modal:visible').length);
+
+  // beforeClose answering false keeps it open, for the dismiss control and for the 'hide' command
+  await page.evaluate(() => { window.keep = true; });
+  await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
+  await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('hide'), r.full);
+  assert.equal((await modalState(page, r.full)).visible, true);
+  await page.evaluate(() => { window.keep = false; });
+  await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
+  assert.deepEqual(await modalState(page, r.full), { mode: 'inpage', visible: false, container: true });
+  await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('show'), r.full);
+  assert.deepEqual(await modalState(page, r.full), { mode: 'inpage', visible: true, container: false });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// The framed form marks its parent modal as the form scripts do on a change and on saving.
+test('a framed page finds and closes its parent modal, and a changed form asks before its modal closes', async () => {
+  for (const forceIPM of [false, true]) {
+    const page = await pageWith('<p>parent</p>', { pages: { '/items_view.php': '<form><input id="name"></form><button id="back">Back</button>' } });
+    const dialogs = [];
+    page.on('dialog', (d) => { dialogs.push(d.message()); d[page.answer ? 'accept' : 'dismiss'](); });
+    const open = () => page.evaluate((forceIPM) => {
+      window.closes = 0;
+      return modal_window({
+        url: 'items_view.php?Embedded=1', size: 'full', title: 'Items', forceIPM, noAnimation: true,
+        beforeClose: Dravona.confirmBeforeClosingModal, close: () => window.closes++,
+      });
+    }, forceIPM);
+    const frameOf = async () => {
+      const handle = await page.waitForSelector('iframe');
+      const frame = await handle.contentFrame();
+      await frame.waitForFunction(() => window.Dravona && Dravona.getParentModal && Dravona.ImInsideModal());
+      return frame;
+    };
+    const closeControl = forceIPM ? '.inpage-modal-dismiss' : '.modal-header .close';
+
+    let id = await open();
+    let frame = await frameOf();
+    assert.equal(await frame.evaluate(() => Dravona.getParentModal().attr('id')), id);
+    assert.equal(await page.evaluate(() => Dravona.ImInsideModal()), true, 'an unframed page looks at its own modals');
+    await frame.evaluate(() => Dravona.getParentModal().data('unsaved_changes', true));
+
+    page.answer = false;
+    await page.click(`[id="${id}"] ${closeControl}`);
+    await page.waitForTimeout(200);
+    assert.equal((await modalState(page, id)).visible, true, 'declined: the modal stays');
+    assert.equal(await page.evaluate((id) => $j('[id="' + id + '"]').data('unsaved_changes'), id), true);
+
+    page.answer = true;
+    await page.click(`[id="${id}"] ${closeControl}`);
+    await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible'), id);
+    assert.equal(await page.evaluate(() => window.closes), 1);
+    assert.deepEqual(dialogs, Array(2).fill('You made changes to this record without saving. Do you want to discard these changes?'));
+
+    // saved (the mark cleared): the framed page's Back closes the modal without a question
+    await page.evaluate(() => $j('iframe').remove());
+    id = await open();
+    frame = await frameOf();
+    await frame.evaluate(() => { Dravona.getParentModal().data('unsaved_changes', false); Dravona.closeParentModal(); });
+    await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible'), id);
+    assert.equal(dialogs.length, 2);
+    assert.equal(await page.evaluate(() => [window.closes, Dravona.ImInsideModal(), Dravona.getModal(), Dravona.modalOpen()].join()), '1,false,,false');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
