@@ -171,3 +171,93 @@ test('a framed page finds and closes its parent modal, and a changed form asks b
     await page.close();
   }
 });
+
+// A table view of orders as the data list writes it, with `records` records per page in effect.
+const tableView = (view = 'TV') => (params) => `
+  <form method="post" action="orders_view.php">
+    <input type="hidden" id="current_view" name="current_view" value="${view}">
+    <input type="hidden" name="FirstRecord" value="${params.get('FirstRecord') ?? 1}"><input type="hidden" name="NoDV" value="">
+    <input type="hidden" name="RecordsPerPage" value="${params.get('RecordsPerPage') || 10}">
+    <table class="table"><tfoot><tr><td class="record-count-info">Records 1 to 10 of 20001</td></tr></tfoot></table>
+    <label>Go to page: <select id="orders_pagesMenu"></select></label>
+  </form>
+  <a id="own" href="orders_view.php?x=1">orders</a><a id="sub" href="/sub/orders_view.php?RecordsPerPage=5&amp;y=2">orders</a>
+  <a id="longer" href="customer_orders_view.php">customer orders</a><a id="other" href="customers_view.php">customers</a>`;
+
+// Waits until `condition()` holds (checked every 20 ms), at most 5 s.
+async function until(condition) {
+  for (let waited = 0; !condition(); waited += 20) {
+    if (waited > 5000) throw new Error('condition not met: ' + condition);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+const posted = (request) => Object.fromEntries(new URLSearchParams(request.post ?? ''));
+
+test('records per page: the choice is kept per table, applied on opening, and carried by the table links', async () => {
+  const page = await pageWith(tableView(), { query: '?record-deleted-ok=1&error_message=%22quoted%22%20%26amp;&foo=2' });
+  const fresh = await page.evaluate(() => ({
+    options: $j('#records-per-page-selector option').map(function () { return this.value + '=' + this.text; }).get().join(),
+    value: $j('#records-per-page-selector').val(), label: $j('.record-count-info label').text().trim(),
+    stored: localStorage.getItem('Shop-orders.recordsPerPage'),
+  }));
+  assert.deepEqual(fresh, {
+    options: '5=5,10=10,20=20,30=30,40=40,50=50,100=100,200=200', value: '10', label: 'Records per page', stored: null,
+  });
+  assert.equal(page.requests.length, 1);
+
+  // a change stores and submits from the first record, with the status parameters of the address
+  await Promise.all([page.waitForNavigation(), page.selectOption('#records-per-page-selector', '50')]);
+  assert.equal(page.requests.length, 2);
+  assert.deepEqual(posted(page.requests[1]), {
+    current_view: 'TV', FirstRecord: '1', NoDV: '1', RecordsPerPage: '50', 'record-deleted-ok': '1', error_message: '"quoted" &amp;',
+  });
+  assert.equal(await page.evaluate(() => localStorage.getItem('Shop-orders.recordsPerPage')), '"50"');
+  await page.waitForTimeout(200);
+  assert.equal(page.requests.length, 2, 'the stored value in effect: no resubmission');
+  assert.equal(await page.evaluate(() => $j('#records-per-page-selector').val()), '50');
+
+  // opening the table view with another value in effect submits once more with the stored one
+  await page.goto(`${origin}/orders_view.php`);
+  await until(() => page.requests.length === 4);
+  await page.waitForFunction(() => window.$j && $j.isReady && $j('[name=RecordsPerPage]').val() === '50');
+  await page.waitForTimeout(200);
+  assert.deepEqual(page.requests.slice(2).map((r) => r.method + ' ' + (posted(r).RecordsPerPage ?? '')), ['GET ', 'POST 50']);
+  const links = await page.evaluate(() => ['own', 'sub', 'longer', 'other'].map((id) => $j('#' + id).attr('href')));
+  assert.deepEqual(links, [
+    `${origin}/orders_view.php?x=1&RecordsPerPage=50`, `${origin}/sub/orders_view.php?RecordsPerPage=50&y=2`,
+    'customer_orders_view.php', 'customers_view.php',
+  ]);
+
+  // the page menu of a long table: the worked example, and choosing a gap entry
+  const menu = await page.evaluate(() => {
+    Dravona.preparePagesMenu(50, 'orders_pagesMenu', 400, 200, 50);
+    Dravona.preparePagesMenu(50, 'orders_pagesMenu', 400, 200, 50);
+    const options = $j('#orders_pagesMenu option');
+    return {
+      count: options.length, selected: $j('#orders_pagesMenu').val() + '=' + options.filter(':selected').text(),
+      around: [49, 50, 51, 102, 103].map((i) => options.eq(i).val() + '=' + options.eq(i).text()),
+    };
+  });
+  assert.deepEqual(menu, { count: 154, selected: '200=201', around: ['49=50', '174= ... ', '175=176', '349= ... ', '350=351'] });
+  await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', '174')]);
+  assert.equal(page.requests.length, 5, 'one submission for a menu prepared twice');
+  assert.deepEqual(posted(page.requests[4]), { current_view: 'TV', FirstRecord: '8701', NoDV: '1', RecordsPerPage: '50' });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('records per page: no selector beside a detail view, an empty list of options from the owner', async () => {
+  const tvdv = await pageWith(tableView('TVDV'));
+  await tvdv.evaluate(() => Dravona.localStorage.setItem('orders.recordsPerPage', '20'));
+  await tvdv.reload();
+  await tvdv.waitForTimeout(200);
+  assert.deepEqual(await tvdv.evaluate(() => [$j('#records-per-page-selector').length, $j('#own').attr('href')]),
+    [0, `${origin}/orders_view.php?x=1&RecordsPerPage=20`]);
+  assert.equal(tvdv.requests.length, 2);
+  await tvdv.close();
+
+  const empty = await pageWith(tableView(), { config: { appTitle: 'Shop', recordsPerPageOptions: [] } });
+  assert.equal(await empty.evaluate(() => $j('#records-per-page-selector').length + ':' + $j('#records-per-page-selector option').length), '1:0');
+  await empty.close();
+});

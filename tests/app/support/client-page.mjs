@@ -31,8 +31,9 @@ const files = {
 };
 
 // Opens `pagePath` (with `query`) in a browser context of its own (`context`: Playwright's context
-// options, such as a viewport or a user agent). Every page of `pages` (path: body markup, the opened
-// page's own being `body`) is served inside the same frame: `head` before common.js, `after` after
+// options, such as a viewport or a user agent). Every page of `pages` (path: body markup, or a
+// function of the request's URLSearchParams of address and form that returns it; the opened page's
+// own being `body`) is served inside the same frame: `head` before common.js, `after` after
 // it, the body inside the main container of class `containerClass`. `routes` answer other
 // addresses. page.requests lists the requests of the pages; page.errors the script errors;
 // page.close() closes the context.
@@ -56,6 +57,12 @@ export async function openClientPage(browser, commonJs, body, {
       return route.fulfill({ path: res(url.pathname.substring('/resources/'.length)) }).catch(() => route.fulfill({ status: 404 }));
     if (allPages[url.pathname] !== undefined) {
       requests.push({ method: request.method(), url: request.url(), post: request.postData() });
+      let markup = allPages[url.pathname];
+      if (typeof markup === 'function') {
+        const params = new URLSearchParams(url.search);
+        for (const [k, v] of new URLSearchParams(request.postData() ?? '')) params.set(k, v);
+        markup = markup(params);
+      }
       return route.fulfill({
         contentType: 'text/html',
         body: `<!DOCTYPE html><html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -65,7 +72,7 @@ export async function openClientPage(browser, commonJs, body, {
           <script>var Dravona = { config: ${JSON.stringify(config)} };
             ${translate ? `Dravona.Translate = { _map: ${JSON.stringify(translations)} };` : ''}</script>
           ${head}<script src="/common.js"></script>${after}</head>
-          <body><div class="${containerClass}">${allPages[url.pathname]}</div></body></html>`,
+          <body><div class="${containerClass}">${markup}</div></body></html>`,
       });
     }
     return route.fulfill({ status: 404, body: 'not found' });
