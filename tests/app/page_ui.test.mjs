@@ -261,3 +261,78 @@ test('records per page: no selector beside a detail view, an empty list of optio
   assert.equal(await empty.evaluate(() => $j('#records-per-page-selector').length + ':' + $j('#records-per-page-selector option').length), '1:0');
   await empty.close();
 });
+
+// A detail view of orders with `n` field rows, in the view `view`.
+const detailView = (n, view = 'DV') => `
+  <form><input type="hidden" name="current_view" value="${view}">
+    <div class="detail_view"><div class="panel panel-default"><div class="panel-body">
+      <fieldset class="form-horizontal">${Array.from({ length: n }, (_, i) => `<div class="form-group">r${i + 1}</div>`).join('')}</fieldset>
+    </div></div></div></form>`;
+
+// Rows of every column fieldset, and the toolbar's shown links.
+const layoutOf = (page) => page.evaluate(() => ({
+  columns: $j('fieldset.form-horizontal').map(function () { return $j(this).children('div').map(function () { return this.textContent; }).get().join(' '); }).get(),
+  classes: $j('fieldset').map(function () { return this.className; }).get().join('|'),
+  links: $j('.detail_view-layout a:visible').map(function () { return this.className.replace('switch-to-', '').replace('-column-layout', ''); }).get().join(),
+  stored: Dravona.storedLayout(),
+}));
+
+test('detail-view columns: chosen on the toolbar, split in order, kept per table and view, applied by window width', async () => {
+  const page = await pageWith(detailView(7), { dynamicCss, context: { viewport: { width: 1600, height: 800 } } });
+  const toolbar = await page.evaluate(() => ({
+    before: $j('.detail_view-layout').next().is('fieldset.form-horizontal'), print: $j('.detail_view-layout').hasClass('hidden-print'),
+    images: $j('.detail_view-layout img').map(function () { return $j(this).attr('src'); }).get(),
+  }));
+  assert.deepEqual(toolbar, {
+    before: true, print: true,
+    images: ['single', 'double', 'triple'].map((n) => `${origin}/resources/images/${n}-column-layout.png`),
+  });
+  assert.deepEqual(await layoutOf(page), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: 'single,double,triple', stored: null });
+
+  await page.click('.switch-to-triple-column-layout');
+  assert.deepEqual(await layoutOf(page), {
+    columns: ['r1 r2 r3', 'r4 r5 r6', 'r7'], classes: Array(3).fill('form-horizontal triple-column-layout').join('|'),
+    links: 'single,double,triple', stored: 'triple-column-layout',
+  });
+  await page.click('.switch-to-double-column-layout');
+  assert.deepEqual((await layoutOf(page)).columns, ['r1 r2 r3 r4', 'r5 r6 r7']);
+  await page.click('.switch-to-triple-column-layout');
+  await page.click('.switch-to-single-column-layout');
+  assert.deepEqual(await layoutOf(page), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: 'single,double,triple', stored: 'single-column-layout' });
+
+  // kept across a reload in a window wide enough; a narrower window shows one column and keeps the choice
+  const reloadAt = async (width) => { await page.setViewportSize({ width, height: 800 }); await page.reload(); return layoutOf(page); };
+  await page.click('.switch-to-triple-column-layout');
+  assert.deepEqual((await reloadAt(1600)).columns, ['r1 r2 r3', 'r4 r5 r6', 'r7']);
+  assert.deepEqual(await reloadAt(1549), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: 'single,double', stored: 'triple-column-layout' });
+  await page.click('.switch-to-double-column-layout');
+  assert.deepEqual((await reloadAt(900)).columns, ['r1 r2 r3 r4', 'r5 r6 r7']);
+  assert.deepEqual(await reloadAt(899), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: '', stored: 'double-column-layout' });
+
+  // the detail view that shares the table view keeps a choice of its own
+  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).sort()), ['Shop-orders.DV.layout']);
+
+  // the splits of other row counts
+  for (const [n, layout, columns] of [
+    [3, 'triple', ['r1', 'r2', 'r3']], [4, 'triple', ['r1 r2', 'r3 r4', '']], [5, 'triple', ['r1 r2', 'r3 r4', 'r5']],
+    [10, 'triple', ['r1 r2 r3 r4', 'r5 r6 r7 r8', 'r9 r10']], [3, 'double', ['r1 r2', 'r3']], [5, 'double', ['r1 r2 r3', 'r4 r5']],
+  ]) {
+    const other = await pageWith(detailView(n, 'TVDV'), { context: { viewport: { width: 1600, height: 800 } } });
+    await other.click(`.switch-to-${layout}-column-layout`);
+    assert.deepEqual((await layoutOf(other)).columns, columns, `${n} rows, ${layout}`);
+    assert.equal(await other.evaluate(() => localStorage.getItem('Shop-orders.TVDV.layout')), `"${layout}-column-layout"`);
+    await other.close();
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('detail-view columns: no toolbar for fewer than three rows, nor on a page without a detail view', async () => {
+  for (const body of [detailView(2), detailView(5).replace('detail_view', 'table_view')]) {
+    const page = await pageWith(body, { context: { viewport: { width: 1600, height: 800 } } });
+    await page.evaluate(() => Dravona.localStorage.setItem('orders.DV.layout', 'double-column-layout'));
+    await page.reload();
+    assert.equal(await page.evaluate(() => $j('.detail_view-layout').length + ':' + $j('fieldset').length), '0:1');
+    await page.close();
+  }
+});
