@@ -336,3 +336,107 @@ test('detail-view columns: no toolbar for fewer than three rows, nor on a page w
     await page.close();
   }
 });
+
+const shortcutsPage = `
+  <nav class="navbar"><a href="#" class="help-shortcuts-launcher"><img src="/resources/images/keyboard.png"></a></nav>
+  <button id="save" type="button" onclick="hits.push('save')">Save</button>
+  <a class="go" style="display: none" onclick="hits.push('go1')">Go1</a>
+  <a class="go" id="go2" onclick="hits.push('go2')">Go <b>&lt;img src=x onerror=window.pwned=1&gt;</b> and on
+  a second line</a><a class="go" onclick="hits.push('go3')">Go3</a>
+  <input id="search" type="text">`;
+
+const shortcutMap = `<script>
+  window.hits = [];
+  Object.assign(Dravona.Translate._map, {
+    help: 'Show help', save: 'Save the record', 'focus save': 'Focus save', listed: 'Listed entry', missing: 'Missing',
+    open: 'Open <b><x></b> navigation menu',
+  });
+  Dravona.shortcutKeyMap = {
+    'F1': { trigger: 'function', handler: () => hits.push('F1'), purpose: 'help' },
+    'Ctrl+F1': { trigger: 'function', handler: () => hits.push('Ctrl+F1'), purpose: null },
+    'F11': { trigger: 'function', handler: () => hits.push('F11'), purpose: null },
+    'Alt+S': { trigger: 'click', css: '#save', purpose: 'save' },
+    'Alt+G': { trigger: 'click', css: '.go', purpose: null },
+    'Alt+F': { trigger: 'focus', css: '#save', purpose: 'focus save' },
+    'Alt+F2': { trigger: 'focus', css: '#save', purpose: 'focus save' },
+    'Ctrl+Shift+ArrowLeft/Alt+F3': { trigger: false, css: '#missing', purpose: 'listed' },
+    'Alt+M': { trigger: 'focus', css: '#missing', purpose: 'missing' },
+    'Alt+T': { trigger: 'click', css: '#go2', purpose: 'open' },
+    'Alt+X': { trigger: 'click', css: '#save', purpose: 'untranslated' },
+  };
+</script>`;
+
+// The open shortcut list: its title, button and rows (the keys of each row, and its description).
+const shortcutList = (page) => page.evaluate(() => {
+  const modal = $j('.modal:visible');
+  return {
+    title: modal.find('.modal-title span').text(), titleClass: modal.find('.modal-title span').attr('class'),
+    icon: modal.find('.modal-title img').attr('src'),
+    button: modal.find('.modal-title button').text().trim() + ' ' + modal.find('.modal-title button').attr('class'),
+    rows: modal.find('.shortcut-keys').map(function () {
+      const row = $j(this);
+      return row.children('kbd').map(function () { return this.textContent; }).get().join(' ') + ' : ' + row.find('.hspacer-lg').text();
+    }).get(),
+    bold: modal.find('.shortcut-keys b').text(),
+  };
+});
+
+test('keyboard shortcuts: off by default with F1 only, the list with its texts, and all keys once enabled', async () => {
+  const page = await pageWith(shortcutsPage, { after: shortcutMap });
+  assert.match(await page.getAttribute('.help-shortcuts-launcher img', 'src'), /\/resources\/images\/keyboard-disabled\.png$/);
+  for (const key of ['F1', 'F11', 'Alt+s', 'Alt+g', 'Control+F1']) await page.keyboard.press(key);
+  assert.deepEqual(await page.evaluate(() => hits), ['F1', 'Ctrl+F1']);
+
+  await page.click('.help-shortcuts-launcher');
+  await page.waitForSelector('.modal .shortcut-keys');
+  const off = await shortcutList(page);
+  assert.deepEqual(off, {
+    title: 'Keyboard shortcuts are disabled', titleClass: 'text-danger', icon: '/resources/images/keyboard-disabled.png',
+    button: 'Enable hspacer-lg btn btn-lg btn-success enable-shortcuts',
+    rows: [
+      'F1 : Show help',
+      'Alt S : Save the record',
+      'Alt F Enter : Focus save',
+      'Alt F2 : Focus save',
+      'Ctrl Shift ← Alt F3 : Listed entry',
+      'Alt T : Open Go <img src=x onerror=window.p navigation menu',
+      'Alt X : Save',
+    ],
+    bold: 'Go <img src=x onerror=window.p',
+  });
+  assert.equal(await page.evaluate(() => $j('.modal .shortcut-keys').eq(4).text().includes(' Or ')), true);
+  assert.equal(await page.evaluate(() => window.pwned), undefined);
+
+  // the reference window does not open over another modal
+  await page.evaluate(() => Dravona.showKeyboardShortcuts());
+  assert.equal(await page.evaluate(() => $j('.modal').length), 1);
+
+  await page.click('.modal .enable-shortcuts');
+  await page.waitForFunction(() => $j('.modal:visible .disable-shortcuts').length === 1);
+  const on = await shortcutList(page);
+  assert.equal(on.title, 'Keyboard shortcuts are enabled');
+  assert.equal(on.button, 'Disable hspacer-lg btn btn-lg btn-default disable-shortcuts');
+  assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /\/keyboard\.png$/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('Shop-shortcutKeysEnabled')), 'true');
+
+  await page.click('.modal:visible .modal-header .close');
+  await page.waitForFunction(() => !Dravona.modalOpen());
+  await page.evaluate(() => { hits.length = 0; });
+  await page.focus('#search');
+  await page.keyboard.type('ab');
+  assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), 2);
+  for (const key of ['Alt+s', 'Alt+g', 'F11']) await page.keyboard.press(key);
+  assert.deepEqual(await page.evaluate(() => hits), ['save', 'go2', 'F11'], 'keys act inside a text input too; the first visible target is clicked');
+  await page.evaluate(() => $j('#search').val('').blur());
+  assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), false);
+
+  // the setting lasts across pages; switching off again
+  await page.reload();
+  assert.match(await page.getAttribute('.help-shortcuts-launcher img', 'src'), /\/keyboard\.png$/);
+  await page.click('.help-shortcuts-launcher');
+  await page.click('.modal .disable-shortcuts');
+  await page.waitForFunction(() => $j('.modal:visible .enable-shortcuts').length === 1);
+  assert.equal(await page.evaluate(() => localStorage.getItem('Shop-shortcutKeysEnabled')), 'false');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
