@@ -440,3 +440,63 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('scrolling helpers put the element a quarter of the window below the top', async () => {
+  const page = await pageWith(`
+    <div style="height: 100px"></div>
+    <div id="near" style="height: 900px">near</div>
+    <div id="target" style="height: 500px">target</div>
+    <div id="lookup-box" style="height: 500px"><select id="lookup" style="display: none"></select>widget</div>
+    <div style="height: 500px"><input type="radio" name="opt" value="1"><input type="radio" name="opt" value="2"></div>
+    <div style="display: none"><span id="collapsed">x</span></div>
+    <div style="height: 3000px; width: 3000px"></div>`, { context: { viewport: { width: 1000, height: 800 } } });
+  const r = await page.evaluate(() => {
+    const at = (call) => { window.scrollTo(400, 1234); call(); return [Math.round(window.scrollX), Math.round(window.scrollY)]; };
+    const h = $j(window).height(), q = h / 4;
+    const radioTop = Math.round($j('[name=opt]')[0].getBoundingClientRect().top + window.scrollY);
+    return {
+      got: [
+        at(() => Dravona.scrollTo('target')),
+        at(() => Dravona.scrollToDOMElement(document.getElementById('target'), -100)),
+        at(() => Dravona.scrollTo('near')),
+        at(() => Dravona.scrollTo('lookup')),
+        at(() => Dravona.scrollTo('opt', true)),
+        at(() => Dravona.scrollTo('collapsed')),
+        at(() => Dravona.scrollTo('nothing')),
+        at(() => Dravona.scrollToDOMElement(null)),
+      ],
+      expected: [[0, 1000 - q], [0, 900 - q], [0, 0], [0, 1500 - q], [0, radioTop - q], [400, 1234], [400, 1234], [400, 1234]]
+        .map(([x, y]) => [x, Math.round(y)]),
+      h,
+    };
+  });
+  assert.ok(r.h > 700, `window height ${r.h}`);
+  assert.deepEqual(r.got, r.expected);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('dark themes and rich-text background colours', async () => {
+  for (const [theme, dark] of [['theme-darkly', true], ['theme-superhero', true], ['theme-united', false], ['', false]]) {
+    const page = await pageWith('<p>x</p>', { containerClass: `container ${theme}` });
+    assert.deepEqual(await page.evaluate(() => [Dravona.darkTheme(), Dravona.lightTheme()]), [dark, !dark], theme);
+    if (dark) assert.deepEqual(await page.evaluate(() => { Dravona.darkThemes = []; return [Dravona.darkTheme(), Dravona.lightTheme()]; }), [false, true]);
+    await page.close();
+  }
+
+  // the start-up block colours the elements once they appear
+  const page = await pageWith('<div id="text"></div>');
+  await page.evaluate(() => $j('#text').html(
+    '<span id="red" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0" data-nicedit_b="0">red</span>' +
+    '<span id="broken" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0">broken</span>'));
+  await page.waitForFunction(() => $j('#red').hasClass('nicedit-bg-applied'));
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('red')).backgroundColor), 'rgb(255, 0, 0)');
+  const colours = await page.evaluate(() => {
+    $j('#red').css('background-color', 'rgb(0, 0, 255)');
+    Dravona.applyNiceditBgColors();
+    return ['red', 'broken'].map((id) => [$j('#' + id).hasClass('nicedit-bg-applied'), getComputedStyle(document.getElementById(id)).backgroundColor]);
+  });
+  assert.deepEqual(colours, [[true, 'rgb(0, 0, 255)'], [true, 'rgba(0, 0, 0, 0)']], 'coloured once; an incomplete colour is ignored');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
