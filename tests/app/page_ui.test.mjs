@@ -500,3 +500,75 @@ test('dark themes and rich-text background colours', async () => {
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+const img = (name) => `/resources/images/${name}.png`;
+const lightboxLink = (group, name, id = '') => `<a ${id ? `id="${id}" ` : ''}href="${img(name)}" data-lightbox="${group}"><img src="${img(name)}" width="20"></a>`;
+
+// The open lightbox: its title, slides (image names, "*" for the active one) and indicators.
+const lightboxOf = (page) => page.evaluate(() => {
+  const modal = $j('.modal:visible').last(), name = (src) => src.replace(/^.*\/(.*)\.png$/, '$1');
+  return {
+    title: modal.find('.modal-title').length ? modal.find('.modal-title').text() : null,
+    single: modal.find('.lightbox-image img').map(function () { return name(this.getAttribute('src')); }).get().join(),
+    slides: modal.find('.carousel-inner .item').map(function () { return name($j(this).find('img').attr('src')) + ($j(this).hasClass('active') ? '*' : ''); }).get().join(),
+    indicators: modal.find('.carousel-indicators li').map(function () { return $j(this).data('slide-to') + ($j(this).hasClass('active') ? '*' : ''); }).get().join(),
+    targets: modal.find('[data-target], .carousel-control').map(function () { return ($j(this).attr('data-target') || $j(this).attr('href')) === '#' + modal.find('.carousel').attr('id'); }).get().every(Boolean),
+    controls: modal.find('.left.carousel-control[data-slide=prev], .right.carousel-control[data-slide=next]').length,
+  };
+});
+
+const closeModals = async (page) => {
+  await page.evaluate(() => $j('.modal:visible').modal('hide'));
+  await page.waitForFunction(() => !$j('.modal:visible').length && !$j('.modal-backdrop').length);
+};
+
+test('lightbox: one image alone, several as a carousel at the clicked one, titled from the page', async () => {
+  const page = await pageWith(`
+    <h1><a class="table-title" href="orders_view.php">Orders</a> list</h1>
+    <table class="table"><thead><tr><th class="orders-photo"> &lt;b&gt;Photo </th></tr></thead><tbody>
+      ${['keyboard', 'keyboard-disabled', 'single-column-layout'].map((n, i) => `<tr><td>${lightboxLink('orders-photo', n, `p${i}`)}</td></tr>`).join('')}
+    </tbody></table>
+    <div class="form-group"><label> Picture </label>${lightboxLink('orders_dv', 'double-column-layout', 'single')}</div>
+    <div>${lightboxLink('orders-scan', 'keyboard', 'scan1')}${lightboxLink('orders-scan', 'keyboard', 'scan2')}${lightboxLink('orders-scan', 'dravona-icon')}</div>`);
+  await page.evaluate(() => Dravona.handleLightbox());
+
+  await page.click('#p1');
+  await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+  assert.deepEqual(await lightboxOf(page), {
+    title: '<b>Photo', single: '', slides: 'keyboard,keyboard-disabled*,single-column-layout', indicators: '0,1*,2', targets: true, controls: 2,
+  });
+  assert.equal(page.url(), `${origin}/orders_view.php`);
+  assert.equal(await page.evaluate(() => $j('.modal').length), 1, 'one handler only');
+  await page.click('.modal .right.carousel-control');
+  await page.waitForFunction(() => $j('.modal .carousel-inner .item.active img').attr('src').includes('single-column-layout'));
+  await closeModals(page);
+
+  await page.click('#single');
+  await page.waitForSelector('.modal.in .lightbox-image', { state: 'visible' });
+  assert.deepEqual(await lightboxOf(page), { title: 'Picture', single: 'double-column-layout', slides: '', indicators: '', targets: true, controls: 0 });
+  await closeModals(page);
+
+  // the same address twice opens at the first; without a column header the page heading gives the title
+  await page.click('#scan2');
+  await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+  assert.deepEqual(await lightboxOf(page), {
+    title: 'Orders', single: '', slides: 'keyboard*,keyboard,dravona-icon', indicators: '0*,1,2', targets: true, controls: 2,
+  });
+  await closeModals(page);
+
+  // links added later are served; more than 20 images have no indicators
+  await page.evaluate(() => {
+    const links = Array.from({ length: 21 }, (_, i) => `<a href="/resources/images/app-icon-${i}.png" data-lightbox="orders-many" id="m${i}">${i}</a>`);
+    $j('h1').remove();
+    $j('body').append(links.join(''));
+  });
+  await page.click('#m20');
+  await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+  const many = await lightboxOf(page);
+  assert.equal(many.title, null);
+  assert.equal(many.indicators, '');
+  assert.equal(many.controls, 2);
+  assert.match(many.slides, /^(app-icon-\d+,){20}app-icon-20\*$/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
