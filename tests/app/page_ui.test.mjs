@@ -572,3 +572,204 @@ test('lightbox: one image alone, several as a carousel at the clicked one, title
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// A detail view of its own page, as the page frame, the data list and the detail-view template write it.
+const dvPage = `
+  <nav class="navbar navbar-default navbar-fixed-top hidden-print" style="background-color: rgba(10, 20, 30, 0.5);">
+    <div class="navbar-header">
+      <button type="button" class="navbar-toggle" data-toggle="collapse" data-target=".navbar-collapse"><span class="glyphicon glyphicon-menu-hamburger"></span></button>
+      <a class="navbar-brand" href="index.php">Shop</a>
+      <p class="navbar-text pull-left navbar-sub-brand-separator hidden">/</p>
+      <a class="navbar-brand navbar-sub-brand title-link hidden"></a>
+    </div>
+    <div class="collapse navbar-collapse"><ul class="nav navbar-nav"><li><a href="#">Orders</a></li></ul></div>
+  </nav>
+  <form method="post" action="orders_view.php">
+    <div class="page-header"><h1><a class="table-title" href="orders_view.php"><img src="/resources/images/dravona-icon.png" height="16"> Orders</a></h1></div>
+    <div class="detail_view">
+      <div class="panel panel-default">
+        <div class="panel-heading"><h3 class="panel-title">Order</h3></div>
+        <div class="panel-body"><div class="row">
+          <div class="col-md-8"><fieldset class="form-horizontal"><div class="form-group">r1</div></fieldset></div>
+          <div class="col-md-4 col-lg-3 dv-action-buttons" id="orders_dv_action_buttons"><div class="btn-toolbar">
+            <div class="btn-group-vertical btn-group-lg" style="width: 100%;">
+              <button type="submit" class="btn btn-success btn-lg" id="update" name="update_x" value="1"><i class="glyphicon glyphicon-ok"></i> Save Changes</button>
+              <button type="submit" class="btn btn-default btn-lg" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> Save As Copy</button>
+            </div>
+            <div class="btn-group-vertical btn-group-lg vspacer-lg" style="width: 100%;">
+              <button type="submit" class="btn btn-default" id="deselect" name="deselect_x" value="1"><i class="glyphicon glyphicon-chevron-left"></i> Back</button>
+              <button type="submit" class="btn btn-default" id="dvprint" name="dvprint_x" value="1"><i class="glyphicon glyphicon-print"></i> Print Preview</button>
+              <button type="submit" class="btn btn-danger" id="delete" name="delete_x" value="1"><i class="glyphicon glyphicon-trash"></i> Delete</button>
+            </div>
+            <button type="submit" class="btn btn-default" name="previousRecordDV" value="1"><i class="glyphicon glyphicon-chevron-left"></i></button>
+            <button type="submit" class="btn btn-default" name="nextRecordDV" value="1"><i class="glyphicon glyphicon-chevron-right"></i></button>
+          </div></div>
+        </div></div>
+      </div>
+    </div>
+  </form>`;
+
+const mobileState = (page) => page.evaluate(() => {
+  const bar = $j('.dv-action-buttons'), rect = bar[0].getBoundingClientRect();
+  const label = (elm) => elm.id || elm.getAttribute('name') || elm.tagName.toLowerCase() + '.' + elm.className.split(' ').pop();
+  return {
+    bar: bar.hasClass('navbar navbar-fixed-bottom') && !bar.hasClass('col-md-4') && !bar.hasClass('col-lg-3'),
+    atBottom: Math.round(rect.bottom) === window.innerHeight && Math.round(rect.width) === window.innerWidth,
+    colour: bar.css('background-color'),
+    row: bar.children('.btn-group').children().map(function () { return label(this); }).get().join(' '),
+    dropup: bar.children('.btn-group').hasClass('dropup'),
+    menu: $j('#update-li > #update, #insert-li > #insert').map(function () { return this.textContent.trim(); }).get().join(' | '),
+    textless: $j('#deselect, #delete, #dvprint').map(function () { return $j(this).contents().filter(function () { return this.nodeType === 3; }).length; }).get().join(),
+    toolbars: bar.find('.btn-toolbar').length,
+    subBrand: $j('.navbar-sub-brand').is(':visible') ? $j('.navbar-sub-brand').text().trim() + ' ' + $j('.navbar-sub-brand').attr('href') + ' ' + $j('.navbar-sub-brand img').length : null,
+    separator: $j('.navbar-sub-brand-separator').is(':visible'),
+    title: $j('.page-header a.table-title').hasClass('hidden'),
+    panel: $j('.detail_view > div').attr('class') + ' / ' + $j('.detail_view > div > div').map(function () { return this.className; }).get().join(' ') + ' / ' + $j('.detail_view h3').attr('class'),
+  };
+});
+
+test('at 375 px the action bar sits at the bottom with one drop-up save, and the table title moves into the navigation bar', async () => {
+  const page = await pageWith(dvPage, { dynamicCss, context: iPhone });
+  await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+  assert.deepEqual(await mobileState(page), {
+    bar: true, atBottom: true, colour: 'rgb(10, 20, 30)',
+    row: 'deselect button.dropdown-toggle ul.dropdown-menu delete dvprint previousRecordDV nextRecordDV', dropup: true,
+    menu: 'Save changes | Save As Copy', textless: '0,0,0', toolbars: 0,
+    subBrand: 'Orders orders_view.php 1', separator: true, title: true,
+    panel: 'xs-panel / xs-panel-heading xs-panel-body / xs-panel-title',
+  });
+
+  await page.click('.dv-action-buttons .dropdown-toggle');
+  const menu = await page.evaluate(() => {
+    const toggle = $j('.dv-action-buttons .dropdown-toggle')[0].getBoundingClientRect(), list = $j('.dv-action-buttons .dropdown-menu');
+    return { open: list.is(':visible'), upwards: list[0].getBoundingClientRect().bottom <= toggle.top + 1, url: location.pathname };
+  });
+  assert.deepEqual(menu, { open: true, upwards: true, url: '/orders_view.php' });
+  await page.click('.dropdown-backdrop');
+
+  const icons = [];
+  for (let i = 0; i < 2; i++) {
+    await page.click('.navbar-toggle');
+    icons.push(await page.getAttribute('.navbar-toggle .glyphicon', 'class'));
+  }
+  assert.deepEqual(icons, ['glyphicon glyphicon-remove', 'glyphicon glyphicon-menu-hamburger']);
+
+  // called again: nothing more happens
+  await page.evaluate(() => { Dravona.enhanceMobileUX(); Dravona.fixDVActionButtonsToBottom(); Dravona.promoteTableTitle(); Dravona.noDVPanel(); });
+  await page.waitForTimeout(100);
+  assert.equal(await page.evaluate(() => $j('.dv-action-buttons .btn-group').length + ':' + $j('.dropdown-toggle').length + ':' + $j('.navbar-sub-brand img').length), '1:1:1');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('wider than extra-small the page keeps its layout, also after narrowing', async () => {
+  const page = await pageWith(dvPage, { dynamicCss, context: { viewport: { width: 1024, height: 700 } } });
+  await page.waitForTimeout(150);
+  const wide = await page.evaluate(() => ({
+    bar: $j('.dv-action-buttons').attr('class'), subBrand: $j('.navbar-sub-brand').attr('class'),
+    title: $j('.table-title').hasClass('hidden'), panel: $j('.detail_view > div').attr('class'), toolbar: $j('.btn-toolbar').length,
+  }));
+  const expected = {
+    bar: 'col-md-4 col-lg-3 dv-action-buttons', subBrand: 'navbar-brand navbar-sub-brand title-link hidden',
+    title: false, panel: 'panel panel-default', toolbar: 1,
+  };
+  assert.deepEqual(wide, expected);
+  await page.setViewportSize({ width: 375, height: 667 });
+  await page.evaluate(() => Dravona.enhanceMobileUX());
+  await page.waitForTimeout(150);
+  assert.equal(await page.evaluate(() => $j('.dv-action-buttons').attr('class')), expected.bar);
+  await page.close();
+});
+
+test('the form toggle: hidden without child-table buttons, captioned by the state of the form', async () => {
+  const toggles = (childClass) => `<div class="detail_view"><div class="children-links">
+      <a class="btn btn-default hidden-xs dv-form-toggle" data-toggle="collapse" data-target="#orders_dv_form_container" data-title="Hide DV" title="Hide detail view form"><i class="glyphicon glyphicon-chevron-up"></i></a>
+      <a class="btn btn-default visible-xs dv-form-toggle" data-toggle="collapse" data-target="#orders_dv_form_container"><span data-translate="Hide DV">Hide detail view form</span></a>
+      <a class="btn btn-default ${childClass}" id="items_link" href="items_view.php">Items</a><a class="btn btn-default hidden" id="xs_items_link">Items</a>
+    </div><hr class="dv-form-top-border"><div id="orders_dv_form_container" class="collapse in">the form</div></div>`;
+
+  const none = await pageWith(toggles('hidden'));
+  await none.waitForFunction(() => $j('.dv-form-toggle.hidden').length === 2 && $j('.dv-form-top-border').hasClass('hidden'));
+  await none.close();
+
+  const page = await pageWith(toggles(''));
+  await page.evaluate(() => Dravona.handleToggleDV());
+  const captions = [];
+  for (let i = 0; i < 2; i++) {
+    await page.click('.hidden-xs.dv-form-toggle');
+    await page.waitForTimeout(450);
+    captions.push(await page.evaluate(() => [
+      $j('.hidden-xs.dv-form-toggle').attr('title'), $j('#orders_dv_form_container').is(':visible'), $j('.visible-xs.dv-form-toggle span').text(),
+    ].join(' | ')));
+  }
+  assert.deepEqual(captions, [
+    'Show detail view form | false | Hide detail view form',
+    'Hide detail view form | true | Hide detail view form',
+  ]);
+  assert.equal(await page.evaluate(() => $j('.dv-form-toggle.hidden').length), 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('hidden parent links stay hidden; profile menu items show their texts as text; theme-derived classes', async () => {
+  const page = await pageWith(`
+    <div class="form-group"><label data-parent_link="view_parent_hidden">Customer</label><div><select></select><button class="view_parent" id="vp1">view</button></div></div>
+    <div class="form-group"><label data-parent_link="view_parent_modal">Agent</label><button class="view_parent" id="vp2">view</button></div>
+    <ul class="profile-menu"><li><a href="membership_profile.php">Account</a></li></ul>
+    <div class="form-control-static" id="drop">drop here</div><div class="alert alert-info" id="info">info</div>`);
+  const parents = await page.evaluate(() => {
+    Dravona.hideViewParentLinks();
+    $j('#vp1').show();
+    Dravona.hideViewParentLinks();
+    return [$j('#vp1').css('display'), $j('#vp2').css('display')];
+  });
+  assert.deepEqual(parents, ['none', 'inline-block']);
+
+  const menu = await page.evaluate(() => {
+    const divider = Dravona.addToProfileMenu('--');
+    Dravona.addToProfileMenu({ href: 'report.php', text: '  <b>Report</b> & more ', target: '_blank', class: 'x y', icon: 'ok' });
+    Dravona.addToProfileMenu({ text: 'Picture', img: '/resources/images/keyboard.png', icon: 'ok' });
+    Dravona.addToProfileMenu({});
+    Dravona.addToProfileMenu('other text');
+    return {
+      divider: divider.is('li.divider') && divider.parent().is('.profile-menu'),
+      items: $j('.profile-menu > li').slice(1).map(function () { return this.outerHTML; }).get(),
+      bold: $j('.profile-menu b').length,
+    };
+  });
+  assert.deepEqual(menu, {
+    divider: true,
+    items: [
+      '<li class="divider"></li>',
+      '<li><a href="report.php" class="x y" target="_blank"><i class="glyphicon glyphicon-ok rspacer-md"></i>&lt;b&gt;Report&lt;/b&gt; &amp; more</a></li>',
+      '<li><a href="" target=""><img class="rspacer-sm" src="/resources/images/keyboard.png" style="max-height: 1.5em; max-width: 1.5em; margin-left: -0.4em;">Picture</a></li>',
+      '<li><a href="" target=""></a></li>',
+      '<li><a href="" target=""></a></li>',
+    ],
+    bold: 0,
+  });
+
+  // the start-up block's drop-target classes follow the theme's alert colours
+  const classes = await page.evaluate(() => {
+    const info = getComputedStyle(document.getElementById('info')).borderTopColor;
+    $j('#drop').addClass('dragover');
+    const drop = getComputedStyle(document.getElementById('drop'));
+    Dravona.createCSSClass('twice', 'alert', [], { color: 'rgb(1, 2, 3)' });
+    Dravona.createCSSClass('twice', 'alert  alert-info ', ['border-top-color'], { color: 'rgb(4, 5, 6)' });
+    $j('#drop').addClass('twice');
+    return {
+      rule: $j('head style').filter(function () { return this.textContent.startsWith('.dragover {'); }).text(),
+      info, drop: [drop.borderTopColor, drop.borderTopWidth, drop.borderTopStyle].join(' '),
+      twice: $j('head style').filter(function () { return this.textContent.startsWith('.twice {'); }).map(function () { return this.textContent; }).get(),
+      colour: getComputedStyle(document.getElementById('drop')).color,
+      probes: $j('body > div.hidden').length,
+    };
+  });
+  assert.equal(classes.rule, `.dragover {border-color: ${classes.info}; border-width: 3px; border-style: dashed; }`);
+  assert.equal(classes.drop, `${classes.info} 3px dashed`);
+  assert.deepEqual(classes.twice, ['.twice {color: rgb(1, 2, 3); }', `.twice {border-top-color: ${classes.info}; color: rgb(4, 5, 6); }`]);
+  assert.equal(classes.colour, 'rgb(4, 5, 6)');
+  assert.equal(classes.probes, 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
