@@ -773,3 +773,41 @@ test('hidden parent links stay hidden; profile menu items show their texts as te
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// The installed app. Chromium's DevTools emulation does not cover the display mode, so the page's
+// own view of it is set before its scripts run: the display-mode media query of an installed app,
+// or the flag of an app started from an iOS home screen.
+const installedApp = {
+  'display-mode': () => {
+    const matchMedia = window.matchMedia.bind(window);
+    window.matchMedia = (query) => (/^\(display-mode:\s*standalone\)$/.test(query.trim())
+      ? { matches: true, media: query, addListener() {}, removeListener() {}, addEventListener() {}, removeEventListener() {} }
+      : matchMedia(query));
+  },
+  'iOS home screen': () => Object.defineProperty(Navigator.prototype, 'standalone', { get: () => true }),
+  'browser tab': () => {},
+};
+
+test('the back button of an installed app closes it, or goes back past the page where it cannot', async () => {
+  for (const [mode, emulate] of Object.entries(installedApp)) {
+    const standalone = mode !== 'browser tab';
+    const page = await pageWith('<p>home</p>', { pagePath: '/index.php', pages: { '/orders_view.php': '<p>orders</p>' } });
+    await page.addInitScript(emulate);
+    await page.addInitScript(() => {
+      const close = window.close.bind(window);
+      window.close = () => { sessionStorage.setItem('closed', String(Number(sessionStorage.getItem('closed') || 0) + 1)); close(); };
+    });
+    await page.goto(`${origin}/index.php`);
+    await page.goto(`${origin}/orders_view.php`);
+    await page.waitForFunction(() => window.$j && $j.isReady);
+    assert.equal(await page.evaluate(() => history.length), standalone ? 5 : 3, mode);
+
+    // back: the pushed entry is left, the window is asked to close, and, kept open, goes one more step back
+    await page.evaluate(() => history.back());
+    await page.waitForURL(`${origin}/index.php`);
+    await page.waitForFunction(() => window.$j && $j.isReady);
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('closed')), standalone ? '1' : null, mode);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
