@@ -797,9 +797,10 @@ test('the back button of an installed app closes it, or goes back past the page 
       const close = window.close.bind(window);
       window.close = () => { sessionStorage.setItem('closed', String(Number(sessionStorage.getItem('closed') || 0) + 1)); close(); };
     });
-    await page.goto(`${origin}/index.php`);
-    await page.goto(`${origin}/orders_view.php`);
-    await page.waitForFunction(() => window.$j && $j.isReady);
+    for (const address of ['index.php', 'orders_view.php']) {
+      await page.goto(`${origin}/${address}`);
+      await page.waitForFunction(() => window.$j && $j.isReady);
+    }
     assert.equal(await page.evaluate(() => history.length), standalone ? 5 : 3, mode);
 
     // back: the pushed entry is left, the window is asked to close, and, kept open, goes one more step back
