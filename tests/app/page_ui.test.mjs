@@ -310,18 +310,27 @@ test('detail-view columns: chosen on the toolbar, split in order, kept per table
   assert.deepEqual(await reloadAt(899), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: '', stored: 'double-column-layout' });
 
   // the detail view that shares the table view keeps a choice of its own
-  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).sort()), ['Shop-orders.DV.layout']);
+  const shared = await pageWith(detailView(3, 'TVDV'), { context: { viewport: { width: 1600, height: 800 } } });
+  await shared.evaluate(() => Dravona.localStorage.setItem('orders.DV.layout', 'double-column-layout'));
+  await shared.reload();
+  assert.equal((await layoutOf(shared)).columns.length, 1);
+  await shared.click('.switch-to-triple-column-layout');
+  assert.deepEqual(await shared.evaluate(() => [localStorage.getItem('Shop-orders.DV.layout'), localStorage.getItem('Shop-orders.TVDV.layout')]),
+    ['"double-column-layout"', '"triple-column-layout"']);
+  await shared.close();
 
-  // the splits of other row counts
+  // the splits of other row counts, on a form rebuilt with n rows
+  await page.setViewportSize({ width: 1600, height: 800 });
   for (const [n, layout, columns] of [
     [3, 'triple', ['r1', 'r2', 'r3']], [4, 'triple', ['r1 r2', 'r3 r4', '']], [5, 'triple', ['r1 r2', 'r3 r4', 'r5']],
     [10, 'triple', ['r1 r2 r3 r4', 'r5 r6 r7 r8', 'r9 r10']], [3, 'double', ['r1 r2', 'r3']], [5, 'double', ['r1 r2 r3', 'r4 r5']],
   ]) {
-    const other = await pageWith(detailView(n, 'TVDV'), { context: { viewport: { width: 1600, height: 800 } } });
-    await other.click(`.switch-to-${layout}-column-layout`);
-    assert.deepEqual((await layoutOf(other)).columns, columns, `${n} rows, ${layout}`);
-    assert.equal(await other.evaluate(() => localStorage.getItem('Shop-orders.TVDV.layout')), `"${layout}-column-layout"`);
-    await other.close();
+    await page.evaluate((n) => {
+      Dravona.applySingleColumnLayout();
+      $j('fieldset.form-horizontal').html(Array.from({ length: n }, (_, i) => `<div class="form-group">r${i + 1}</div>`).join(''));
+    }, n);
+    await page.click(`.switch-to-${layout}-column-layout`);
+    assert.deepEqual((await layoutOf(page)).columns, columns, `${n} rows, ${layout}`);
   }
   assert.deepEqual(page.errors, []);
   await page.close();
