@@ -58,40 +58,32 @@ Dravona._rowsPerColumn = (n, columns) => {
 	return counts;
 };
 
-/* adds `count` empty column fieldsets after the first fieldset and gives all of them the layout class */
-Dravona._addColumnFieldsets = (count, layoutClass) => {
-	var first = $j('fieldset.form-horizontal').first(), columns = first;
-	for(var i = 0; i < count; i++) {
+/* spreads the rows of the first fieldset over `count` column fieldsets of the class `layout`, from one column or from `otherLayout` */
+Dravona._applyColumnLayout = (count, layout, otherLayout) => {
+	var first = $j('fieldset.form-horizontal').first();
+	if(first.hasClass(layout)) return;
+	if(first.hasClass(otherLayout)) Dravona.applySingleColumnLayout();
+
+	first = $j('fieldset.form-horizontal').first();
+	var columns = first;
+	for(var i = 1; i < count; i++) {
 		var column = $j('<fieldset></fieldset>');
 		columns.last().after(column);
 		columns = columns.add(column);
 	}
-	columns.addClass('form-horizontal ' + layoutClass);
-	return columns;
+	columns.addClass('form-horizontal ' + layout);
+
+	// rows keep their order, read column by column
+	var rows = first.children('div'), counts = Dravona._rowsPerColumn(rows.length, count);
+	for(var c = 1, start = counts[0]; c < count; start += counts[c], c++)
+		columns.eq(c).append(rows.slice(start, start + counts[c]));
+
+	Dravona.storedLayout(layout);
 };
 
 /* rows in two columns: the first half (rounded up), then the rest */
-Dravona.applyDoubleColumnLayout = () => {
-	var first = $j('fieldset.form-horizontal').first();
-	if(first.hasClass('double-column-layout')) return;
-	if(first.hasClass('triple-column-layout')) Dravona.applySingleColumnLayout();
-
-	var columns = Dravona._addColumnFieldsets(1, 'double-column-layout');
-	var rows = columns.eq(0).children('div'), counts = Dravona._rowsPerColumn(rows.length, 2);
-	columns.eq(1).append(rows.slice(counts[0]));
-	Dravona.storedLayout('double-column-layout');
-};
+Dravona.applyDoubleColumnLayout = () => Dravona._applyColumnLayout(2, 'double-column-layout', 'triple-column-layout');
 
 /* rows in three columns of a third each (rounded up), the last one taking the rest */
-Dravona.applyTripleColumnLayout = () => {
-	var first = $j('fieldset.form-horizontal').first();
-	if(first.hasClass('triple-column-layout')) return;
-	if(first.hasClass('double-column-layout')) Dravona.applySingleColumnLayout();
-
-	var columns = Dravona._addColumnFieldsets(2, 'triple-column-layout');
-	var rows = columns.eq(0).children('div'), counts = Dravona._rowsPerColumn(rows.length, 3);
-	columns.eq(2).append(rows.slice(counts[0] + counts[1]));
-	columns.eq(1).append(rows.slice(counts[0], counts[0] + counts[1]));
-	Dravona.storedLayout('triple-column-layout');
-};
+Dravona.applyTripleColumnLayout = () => Dravona._applyColumnLayout(3, 'triple-column-layout', 'double-column-layout');
 
