@@ -821,3 +821,20 @@ test('the back button of an installed app closes it, or goes back past the page 
     await page.close();
   }
 });
+
+test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal has opened, at once in an in-page modal', async () => {
+  const framed = dvPage.replace(/<nav[\s\S]*<\/nav>/, '').replace(/<div class="page-header">[\s\S]*?<\/div>/, '').replace(/<button[^>]*id="dvprint"[\s\S]*?<\/button>/, '');
+  for (const [device, context, deferred] of [['phone-sized desktop', { viewport: { width: 375, height: 667 } }, true], ['iPhone', iPhone, undefined]]) {
+    const page = await pageWith('<p>parent</p>', { context, pages: { '/orders_dv.php': framed } });
+    await page.evaluate(() => modal_window({ url: 'orders_dv.php?Embedded=1', size: 'full', title: 'Order' }));
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => window.$j && $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+    const r = await frame.evaluate(() => ({
+      deferred: Dravona._enhanceMobileUXModalDeferred, colour: $j('.dv-action-buttons').css('background-color'),
+      row: $j('.dv-action-buttons .btn-group').children().length, panel: $j('.detail_view > .xs-panel').length,
+    }));
+    assert.deepEqual(r, { deferred, colour: 'rgb(255, 255, 255)', row: 6, panel: 1 }, device);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
