@@ -9,9 +9,9 @@ Dravona.showKeyboardShortcuts = (e) => {
 	};
 	var asHtml = (text) => $j('<span></span>').text(text).html();
 
-	// a key specification as keys in their own kbd elements: "+" together, "/" alternatives, "," one after the other
-	var keysHtml = (spec) => {
-		var html = asHtml(spec)
+	// a key combination text as keys in their own kbd elements: "+" together, "/" alternatives, "," one after the other
+	var keysHtml = (combination) => {
+		var html = asHtml(combination)
 			.replace('ArrowLeft', '&larr;')
 			.replace('ArrowRight', '&rarr;')
 			.replace('ArrowUp', '&uarr;')
