@@ -31,6 +31,29 @@ std::string JsIsEmbedded() { return piece("is-embedded.js"); }
 std::string JsSanitizeString() { return piece("sanitize-string.js"); }
 std::string JsModalPlugin() { return piece("modal-plugin.js"); }
 
+// pieces of the page interface
+std::string JsConfirmBeforeClosingModal() { return piece("confirm-before-closing-modal.js"); }
+std::string JsPreparePagesMenu() { return piece("prepare-pages-menu.js"); }
+std::string JsRecordsPerPage() { return piece("records-per-page.js"); }
+std::string JsDVLayouts() { return piece("dv-layouts.js"); }
+std::string JsHandleToggleDV() { return piece("handle-toggle-dv.js"); }
+std::string JsNoDVPanel() { return piece("no-dv-panel.js"); }
+std::string JsHideViewParentLinks() { return piece("hide-view-parent-links.js"); }
+std::string JsAddToProfileMenu() { return piece("add-to-profile-menu.js"); }
+std::string JsCreateCSSClass() { return piece("create-css-class.js"); }
+std::string JsHandleKeyboardShortcuts() { return piece("handle-keyboard-shortcuts.js"); }
+std::string JsShowKeyboardShortcuts() { return piece("show-keyboard-shortcuts.js"); }
+std::string JsScrollTo() { return piece("scroll-to.js"); }
+std::string JsScrollToDOMElement() { return piece("scroll-to-dom-element.js"); }
+std::string JsApplyNiceditBgColors() { return piece("apply-nicedit-bg-colors.js"); }
+std::string JsDarkThemes() { return piece("dark-themes.js"); }
+std::string JsHandleLightbox() { return piece("handle-lightbox.js"); }
+std::string JsFixDVActionButtonsToBottom() { return piece("fix-dv-action-buttons-to-bottom.js"); }
+std::string JsEnhanceMobileUX() { return piece("enhance-mobile-ux.js"); }
+std::string JsEnhanceNavbarToggle() { return piece("enhance-navbar-toggle.js"); }
+std::string JsPromoteTableTitle() { return piece("promote-table-title.js"); }
+std::string JsControlBackButtonBehavior() { return piece("control-back-button-behavior.js"); }
+
 std::string JsDatetimeFormat() {
     std::string text = piece("datetime-format.js");
     text = replaceAll(text, "{{DATE_FORMAT}}", jsString(phpDateTimeFormat("moment", "d")));
@@ -50,7 +73,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsModalPlugin", JsModalPlugin},
         {"JsMobileDevice", JsMobileDevice},
         {"JsDatetimeFormat", JsDatetimeFormat},
-        {"JsHideViewParentLinks", nullptr},
+        {"JsHideViewParentLinks", JsHideViewParentLinks},
         {"JsFilterURIComponents", nullptr},
         {"JsLookupText", nullptr},
         {"JsCurrentTableName", JsCurrentTableName},
@@ -62,42 +85,42 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsOnce", JsOnce},
         {"JsUnixTimestamp", JsUnixTimestamp},
         {"JsDVFormHelpers", nullptr},
-        {"JsScrollTo", nullptr},
-        {"JsScrollToDOMElement", nullptr},
+        {"JsScrollTo", JsScrollTo},
+        {"JsScrollToDOMElement", JsScrollToDOMElement},
         {"JsValidation", nullptr},
         {"JsNewRecord", JsNewRecord},
-        {"JsHandleKeyboardShortcuts", nullptr},
-        {"JsShowKeyboardShortcuts", nullptr},
+        {"JsHandleKeyboardShortcuts", JsHandleKeyboardShortcuts},
+        {"JsShowKeyboardShortcuts", JsShowKeyboardShortcuts},
         {"JsHandleClearingDates", nullptr},
-        {"JsApplyNiceditBgColors", nullptr},
-        {"JsAddToProfileMenu", nullptr},
-        {"JsCreateCSSClass", nullptr},
+        {"JsApplyNiceditBgColors", JsApplyNiceditBgColors},
+        {"JsAddToProfileMenu", JsAddToProfileMenu},
+        {"JsCreateCSSClass", JsCreateCSSClass},
         {"JsUpdateChildrenCount", nullptr},
         {"JsCopyToClipboard", JsCopyToClipboard},
         {"JsHtmlEntitiesToText", JsHtmlEntitiesToText},
         {"JsLocaleFormat", JsLocaleFormat},
-        {"JsDVLayouts", nullptr},
-        {"JsPreparePagesMenu", nullptr},
-        {"JsRecordsPerPage", nullptr},
+        {"JsDVLayouts", JsDVLayouts},
+        {"JsPreparePagesMenu", JsPreparePagesMenu},
+        {"JsRecordsPerPage", JsRecordsPerPage},
         {"JsHandleSubmitRecord", nullptr},
         {"JsHandleDVFormChange", nullptr},
         {"JsSelectedID", JsSelectedID},
         {"JsCheckUnique", nullptr},
         {"JsAddTimeFieldQuickActions", nullptr},
-        {"JsHandleLightbox", nullptr},
-        {"JsEnhanceNavbarToggle", nullptr},
-        {"JsFixDVActionButtonsToBottom", nullptr},
-        {"JsPromoteTableTitle", nullptr},
-        {"JsEnhanceMobileUX", nullptr},
-        {"JsNoDVPanel", nullptr},
-        {"JsControlBackButtonBehavior", nullptr},
-        {"JsDarkThemes", nullptr},
+        {"JsHandleLightbox", JsHandleLightbox},
+        {"JsEnhanceNavbarToggle", JsEnhanceNavbarToggle},
+        {"JsFixDVActionButtonsToBottom", JsFixDVActionButtonsToBottom},
+        {"JsPromoteTableTitle", JsPromoteTableTitle},
+        {"JsEnhanceMobileUX", JsEnhanceMobileUX},
+        {"JsNoDVPanel", JsNoDVPanel},
+        {"JsControlBackButtonBehavior", JsControlBackButtonBehavior},
+        {"JsDarkThemes", JsDarkThemes},
         {"JsLocalStorage", JsLocalStorage},
-        {"JsConfirmBeforeClosingModal", nullptr},
+        {"JsConfirmBeforeClosingModal", JsConfirmBeforeClosingModal},
         {"JsIsEmbedded", JsIsEmbedded},
         {"JsSavedFilters", nullptr},
         {"JsSanitizeString", JsSanitizeString},
-        {"JsHandleToggleDV", nullptr},
+        {"JsHandleToggleDV", JsHandleToggleDV},
     };
     return pieces;
 }

@@ -36,11 +36,34 @@ std::string JsSanitizeString();            // Dravona.sanitizeString
 // ImInsideModal, getParentModal, getModal, modalOpen): modal_window() of the core is built on it.
 std::string JsModalPlugin();
 
+// Pieces of the page interface.
+std::string JsConfirmBeforeClosingModal();   // Dravona.confirmBeforeClosingModal
+std::string JsPreparePagesMenu();            // Dravona.preparePagesMenu
+std::string JsRecordsPerPage();              // records-per-page selector, currentViewIs, links that carry the choice
+std::string JsDVLayouts();                   // one-, two- and three-column detail-view layouts and their toolbar
+std::string JsHandleToggleDV();              // Dravona.handleToggleDV
+std::string JsNoDVPanel();                   // Dravona.noDVPanel
+std::string JsHideViewParentLinks();         // Dravona.hideViewParentLinks
+std::string JsAddToProfileMenu();            // Dravona.addToProfileMenu
+std::string JsCreateCSSClass();              // Dravona.createCSSClass
+std::string JsHandleKeyboardShortcuts();     // Dravona.handleKeyboardShortcuts, Dravona.updateKeyboardShortcutsStatus
+std::string JsShowKeyboardShortcuts();       // Dravona.showKeyboardShortcuts, defineHighlightClass, inputHasFocus
+std::string JsScrollTo();                    // Dravona.scrollTo
+std::string JsScrollToDOMElement();          // Dravona.scrollToDOMElement
+std::string JsApplyNiceditBgColors();        // Dravona.applyNiceditBgColors
+std::string JsDarkThemes();                  // Dravona.darkThemes, darkTheme, lightTheme
+std::string JsHandleLightbox();              // Dravona.handleLightbox
+std::string JsFixDVActionButtonsToBottom();  // Dravona.fixDVActionButtonsToBottom
+std::string JsEnhanceMobileUX();             // Dravona.enhanceMobileUX
+std::string JsEnhanceNavbarToggle();         // Dravona.enhanceNavbarToggle
+std::string JsPromoteTableTitle();           // Dravona.promoteTableTitle
+std::string JsControlBackButtonBehavior();   // Dravona.controlBackButtonBehavior
+
 // The two pieces that come before the per-table validation functions.
 const std::vector<ClientPiece>& commonJsEarlyPieces();
 // The 51 pieces that follow the fixed library, in their order in common.js. The pieces of the
-// form and data features and of the page UI (other than the modal plugin) are listed by name with
-// no function yet: their builders fill in these slots.
+// form and data features are listed by name with no function yet: their builders fill in these
+// slots.
 const std::vector<ClientPiece>& commonJsLaterPieces();
 
 }  // namespace dravona

@@ -7,20 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { generateApp, source } from './support/app.mjs';
-
-const res = (p) => path.join(source, 'installation/files/resources', p);
-const origin = 'http://client.invalid';
-
-const translations = {
-  'Loading ...': 'Loading ...', 'error:': 'Error:', 'are you sure?': 'Are you sure?', 'copied': 'Copied',
-  'click to copy': 'Click to copy', 'open in new tab': 'Open in new tab', 'datetimepicker locale': 'en',
-  'Connection error': 'Connection error', 'ok': 'Ok', 'Cancel': 'Cancel', 'Show/hide details': 'Show/hide details',
-  '<n> records will be deleted. Are you sure you want to do this?': '<n> records will be deleted. Are you sure you want to do this?',
-  'Confirm deleting multiple records': 'Confirm deleting multiple records', 'Yes, delete them!': 'Yes, delete them!',
-  'No, keep them.': 'No, keep them.', 'Delete progress': 'Delete progress', 'Deleting record <i> of <n>': 'Deleting record <i> of <n>',
-  'The record has been deleted successfully': 'The record has been deleted successfully',
-};
+import { generateApp } from './support/app.mjs';
+import { openClientPage, origin } from './support/client-page.mjs';
 
 let browser, app, commonJs;
 before(async () => {
@@ -30,39 +18,8 @@ before(async () => {
 });
 after(async () => { await browser?.close(); app?.remove(); });
 
-// A page of the fake origin at `pagePath`: body markup, the libraries and common.js; `routes`
-// answers other addresses.
-async function pageWith(body, { pagePath = '/orders_view.php', routes = {}, config = { appTitle: 'Shop', imgFolder: 'images/' }, translate = true } = {}) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  const files = {
-    '/jquery.js': res('jquery/js/jquery-3.7.1.min.js'),
-    '/bootstrap.js': res('initializr/js/vendor/bootstrap.min.js'),
-    '/bootstrap.css': res('initializr/css/bootstrap.css'),
-    '/moment.js': res('moment/moment-with-locales.min.js'),
-  };
-  await page.route(`${origin}/**`, async (route) => {
-    const url = new URL(route.request().url());
-    if (routes[url.pathname]) return routes[url.pathname](route);
-    if (files[url.pathname]) return route.fulfill({ path: files[url.pathname] });
-    if (url.pathname === '/common.js') return route.fulfill({ contentType: 'text/javascript', body: commonJs });
-    if (url.pathname === pagePath)
-      return route.fulfill({
-        contentType: 'text/html',
-        body: `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="stylesheet" href="/bootstrap.css">
-          <script src="/jquery.js"></script><script>var $j = jQuery.noConflict();</script>
-          <script src="/bootstrap.js"></script><script src="/moment.js"></script>
-          <script>var Dravona = { config: ${JSON.stringify(config)} };
-            ${translate ? `Dravona.Translate = { _map: ${JSON.stringify(translations)} };` : ''}</script>
-          <script src="/common.js"></script></head><body><div class="container">${body}</div></body></html>`,
-      });
-    return route.fulfill({ status: 404, body: 'not found' });
-  });
-  await page.goto(origin + pagePath);
-  page.errors = errors;
-  return page;
-}
+// A stand-in page of the fake origin that loads common.js.
+const pageWith = (body, options = {}) => openClientPage(browser, commonJs, body, options);
 
 test('common.js passes node --check and loads without errors, also without translations', async () => {
   const file = path.join(app.dir, 'common.js');

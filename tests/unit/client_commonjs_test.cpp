@@ -309,3 +309,128 @@ TEST(CommonJs, ScriptNumbersAndStrings) {
     EXPECT_EQ(jsNumber(9e18), "9E+18");
     EXPECT_EQ(jsString("a\xE2\x80\xA8" "b\tc&"), "'a\\u2028b\\tc\\u0026'");
 }
+
+// The page interface pieces are all built and stand in common.js in the order of the client script
+// core, among the form and data pieces.
+TEST(CommonJs, PageInterfacePiecesInTheirOrder) {
+    const std::vector<std::pair<std::string, std::string>> pieces = {
+        {"JsModalPlugin", "$.fn.dravonaModal = function"},
+        {"JsHideViewParentLinks", "Dravona.hideViewParentLinks = function"},
+        {"JsScrollTo", "Dravona.scrollTo = function"},
+        {"JsScrollToDOMElement", "Dravona.scrollToDOMElement = function"},
+        {"JsHandleKeyboardShortcuts", "Dravona.handleKeyboardShortcuts = function"},
+        {"JsShowKeyboardShortcuts", "Dravona.showKeyboardShortcuts = (e) =>"},
+        {"JsApplyNiceditBgColors", "Dravona.applyNiceditBgColors = function"},
+        {"JsAddToProfileMenu", "Dravona.addToProfileMenu = (link) =>"},
+        {"JsCreateCSSClass", "Dravona.createCSSClass = ("},
+        {"JsDVLayouts", "Dravona.renderDVLayoutToolbar = () =>"},
+        {"JsPreparePagesMenu", "Dravona.preparePagesMenu = ("},
+        {"JsRecordsPerPage", "Dravona.renderTVRecordsPerPageSelector = () =>"},
+        {"JsHandleLightbox", "Dravona.handleLightbox = () =>"},
+        {"JsEnhanceNavbarToggle", "Dravona.enhanceNavbarToggle = () =>"},
+        {"JsFixDVActionButtonsToBottom", "Dravona.fixDVActionButtonsToBottom = () =>"},
+        {"JsPromoteTableTitle", "Dravona.promoteTableTitle = () =>"},
+        {"JsEnhanceMobileUX", "Dravona.enhanceMobileUX = () =>"},
+        {"JsNoDVPanel", "Dravona.noDVPanel = () =>"},
+        {"JsControlBackButtonBehavior", "Dravona.controlBackButtonBehavior = () =>"},
+        {"JsDarkThemes", "Dravona.darkTheme = () =>"},
+        {"JsConfirmBeforeClosingModal", "Dravona.confirmBeforeClosingModal = function"},
+        {"JsHandleToggleDV", "Dravona.handleToggleDV = () =>"},
+    };
+    std::vector<std::string> listed;
+    for (const ClientPiece& p : commonJsLaterPieces()) {
+        for (const auto& [name, marker] : pieces) {
+            if (name != p.name) continue;
+            listed.push_back(name);
+            ASSERT_NE(p.text, nullptr) << name;
+            EXPECT_NE(p.text().find(marker), std::string::npos) << name;
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& piece : pieces) expected.push_back(piece.first);
+    EXPECT_EQ(listed, expected);
+
+    freshProject();
+    const std::string text = commonJsText(*db);
+    size_t last = 0;
+    for (const auto& [name, marker] : pieces) {
+        const size_t at = text.find(marker);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, last) << name;
+        EXPECT_EQ(countOf(text, marker), 1u) << name;
+        last = at;
+    }
+}
+
+// The entries of the page menu: every page up to three blocks, else a first block, a window around
+// the current page and a last block with " ... " entries at the gaps. Entries are written as runs of
+// page numbers ("1-50"), gap entries as "...@<value>"; "*" follows the selected page number.
+TEST(CommonJs, PagesMenuEntries) {
+    const std::string script = R"(
+function menu(last, current, lump) {
+  const entries = Dravona._pagesMenuEntries(last, current, lump), out = [];
+  let selected = [];
+  for (let i = 0; i < entries.length; i++) {
+    const e = entries[i];
+    if (e.text !== String(e.value + 1)) { out.push((e.text === ' ... ' ? '...@' : '?' + e.text + '@') + e.value); continue; }
+    let j = i;
+    while (j + 1 < entries.length && entries[j + 1].value === entries[j].value + 1 && entries[j + 1].text === String(entries[j + 1].value + 1)) j++;
+    out.push(i === j ? e.text : e.text + '-' + entries[j].text);
+    i = j;
+  }
+  entries.forEach((e) => { if (e.selected) selected.push(e.text); });
+  return out.join(', ') + (selected.length ? ' *' + selected.join('*') : '') + ' (' + entries.length + ')';
+}
+)";
+    struct Case {
+        double last, current, lump;
+        const char* menu;
+    };
+    const std::vector<Case> cases = {
+        // the worked example
+        {400, 200, 50, "1-50, ...@174, 176-226, ...@349, 351-401 *201 (154)"},
+        {150, 0, 50, "1-151 *1 (151)"},
+        {151, 0, 50, "1-50, ...@100, 102-152 *1 (102)"},
+        {400, 10, 50, "1-50, ...@349, 351-401 *11 (102)"},
+        {400, 40, 50, "1-66, ...@349, 351-401 *41 (118)"},
+        {400, 60, 50, "1-86, ...@349, 351-401 *61 (138)"},
+        {400, 349, 50, "1-50, ...@323, 325-401 *350 (128)"},
+        {400, 360, 50, "1-50, ...@334, 336-401 *361 (117)"},
+        {400, 380, 50, "1-50, ...@349, 351-401 *381 (102)"},
+        {400, 400, 50, "1-50, ...@349, 351-401 *401 (102)"},
+        // an odd block size, and a current page that is not whole
+        {20, 10, 5, "1-5, ...@7, 9-13, ...@14, 16-21 *11 (18)"},
+        {20, 10.5, 5, "1-5, ...@7, 9-13, ...@14, 16-21 *11 (18)"},
+        // a current page that no entry has, a single page, no usable block size
+        {2, 5, 50, "1-3 (3)"},
+        {0, 0, 50, "1 *1 (1)"},
+        {7, 3, 0, "1-8 *4 (8)"},
+    };
+    std::string calls;
+    for (const Case& c : cases)
+        calls += "console.log(menu(" + jsNumber(c.last) + ", " + jsNumber(c.current) + ", " + jsNumber(c.lump) + "));\n";
+    const std::string out = nodeEval("var Dravona = {};\n" + JsPreparePagesMenu(), script + calls);
+    std::string expected;
+    for (const Case& c : cases) expected += std::string(c.menu) + "\n";
+    EXPECT_EQ(out, expected);
+}
+
+// Rows per column of the one-, two- and three-column detail-view layouts.
+TEST(CommonJs, ColumnSplits) {
+    struct Case {
+        int rows, columns;
+        const char* counts;
+    };
+    const std::vector<Case> cases = {
+        {3, 1, "3"},       {7, 1, "7"},       {3, 2, "2,1"},     {5, 2, "3,2"},     {8, 2, "4,4"},
+        {3, 3, "1,1,1"},   {4, 3, "2,2,0"},   {5, 3, "2,2,1"},   {7, 3, "3,3,1"},   {10, 3, "4,4,2"},
+        {9, 3, "3,3,3"},   {0, 3, "0,0,0"},
+    };
+    std::string calls;
+    for (const Case& c : cases)
+        calls += "console.log(Dravona._rowsPerColumn(" + std::to_string(c.rows) + ", " + std::to_string(c.columns) + ").join());\n";
+    const std::string out = nodeEval("var Dravona = {};\n" + JsDVLayouts(), calls);
+    std::string expected;
+    for (const Case& c : cases) expected += std::string(c.counts) + "\n";
+    EXPECT_EQ(out, expected);
+}
