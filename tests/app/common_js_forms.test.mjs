@@ -462,3 +462,136 @@ test('child counts match the server, refresh after changes, survive failures; ca
   assert.deepEqual(p.errors, []);
   await p.close();
 });
+
+// ---- saved filters ---------------------------------------------------------------------------------
+
+test('saved filters: saving shows the banner and the menu entry, deleting removes both; foreign links are never followed', async () => {
+  const filterLink = 'orders_view.php?SortField=2&FilterAnd%5B1%5D=and&FilterField%5B1%5D=2&FilterOperator%5B1%5D=like&FilterValue%5B1%5D=a';
+  const saved = [];
+  const requests = [];
+  const body = `
+    <div class="filter-links navbar-form navbar-text hidden"><div class="form-group"><input type="hidden" id="filter-links-select2-placeholder"></div></div>
+    <div class="page-header"><h1>Orders</h1></div>
+    <form name="myform"><input type="hidden" name="csrf_token" value="tok-1">
+      <button type="button" id="NoFilter" onclick="window.resetClicked = true">Reset</button>
+      <div id="save-filter-panel" class="row tspacer-lg"><a id="save-filter-link" href="${filterLink}">link</a>
+        <input type="text" id="save-filter-title"><button type="button" id="save-filter-btn" disabled>Save filter link</button></div>
+    </form>`;
+  const routes = {
+    '/ajax-saved-filters.php': (route) => {
+      const req = route.request();
+      const form = new URLSearchParams(req.postData() ?? '');
+      requests.push([req.method(), form.get('csrf_token'), form.get('title')]);
+      if (req.method() === 'POST') saved.push({ title: form.get('title').replace(/<[^>]*>/g, ''), link: form.get('link'), icon: 'table_icons/cart.png' });
+      if (req.method() === 'DELETE') saved.splice(saved.findIndex((f) => f.title === form.get('title')), 1);
+      return json(route, { success: true, filters: saved });
+    },
+  };
+  const page = await standIn(body, { pagePath: '/orders_view.php', routes });
+  assert.equal(await page.isVisible('.filter-links'), false, 'no saved filters: no menu');
+
+  const title = 'Big \'orders\' "a" & more';
+  await page.fill('#save-filter-title', '   ');
+  assert.equal(await page.isDisabled('#save-filter-btn'), true);
+  await page.fill('#save-filter-title', title);
+  assert.equal(await page.isDisabled('#save-filter-btn'), false);
+  await Promise.all([page.waitForURL(/filterLinkTitle=/), page.click('#save-filter-btn')]);
+  assert.ok(page.url().startsWith(`${origin}/${filterLink}&filterLinkTitle=`));
+  assert.equal(new URL(page.url()).searchParams.get('filterLinkTitle'), title);
+  assert.deepEqual(saved, [{ title, link: filterLink, icon: 'table_icons/cart.png' }]);
+
+  await page.waitForSelector('.filter-links:not(.hidden)');
+  const banner = await page.evaluate(() => ({
+    count: $j('.applied-saved-filter').length, text: $j('.applied-saved-filter').text(),
+    beforeHeader: $j('.page-header').prev().hasClass('applied-saved-filter'),
+  }));
+  assert.deepEqual(banner, { count: 1, text: ` ${title}  Show All Delete saved filter`, beforeHeader: true });
+  await page.click('.applied-saved-filter .btn:not(.pull-right)');
+  assert.equal(await page.evaluate(() => window.resetClicked), true);
+
+  await page.click('.filter-links .select2-choice');
+  const entry = await page.evaluate(() => $j('.select2-result-label a').map(function () { return [[$j(this).attr('href'), $j(this).text(), $j(this).find('img').attr('src')]]; }).get());
+  assert.deepEqual(entry, [[`${filterLink}&filterLinkTitle=${encodeURIComponent(title)}`, ` ${title}`, `${origin}/table_icons/cart.png`]]);
+  await page.keyboard.press('Escape');
+
+  const dialogs = [];
+  page.on('dialog', (d) => { dialogs.push(d.message()); d.accept(); });
+  await page.click('.applied-saved-filter .btn.pull-right');
+  await page.waitForFunction(() => $j('.applied-saved-filter').text().includes('deleted'));
+  assert.deepEqual(dialogs, [`Are you sure you want to delete this saved filter? "${title}"?`]);
+  assert.deepEqual(requests.at(-1), ['DELETE', 'tok-1', title]);
+  assert.equal(await page.isVisible('.filter-links'), false, 'the last filter gone: menu hidden');
+  assert.equal(new URL(page.url()).searchParams.has('filterLinkTitle'), false);
+  await page.waitForSelector('.applied-saved-filter', { state: 'detached', timeout: 4000 });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+
+  // links that lead out of the application are listed but never followed
+  saved.push({ title: 'script', link: 'javascript:alert(1)', icon: '' }, { title: 'away', link: 'https://elsewhere.invalid/orders_view.php', icon: '' },
+    { title: 'home', link: `${origin}/orders_view.php?x=1`, icon: '' });
+  // a title of nothing but markup and blanks shows no banner
+  const list = await standIn(body, { pagePath: '/orders_view.php?filterLinkTitle=%3Cb%3E%3C%2Fb%3E%20', routes });
+  await list.waitForSelector('.filter-links:not(.hidden)');
+  assert.equal(await list.evaluate(() => $j('.applied-saved-filter').length), 0);
+  await list.click('.filter-links .select2-choice');
+  const hrefs = await list.evaluate(() => $j('.select2-result-label a').map(function () { return [[$j(this).text().trim(), $j(this).attr('href') ?? null, $j(this).find('img').attr('src')]]; }).get());
+  assert.deepEqual(hrefs, [
+    ['script', null, `${origin}/table.gif`], ['away', null, `${origin}/table.gif`],
+    ['home', `${origin}/orders_view.php?x=1&filterLinkTitle=home`, `${origin}/table.gif`],
+  ]);
+  await list.click('.select2-result-label:has-text("script")');
+  await list.waitForTimeout(200);
+  assert.equal(new URL(list.url()).pathname, '/orders_view.php');
+  assert.equal(await list.evaluate(() => $j('.page-header').length), 1, 'still the same page');
+  await list.close();
+});
+
+// ---- time fields -------------------------------------------------------------------------------------
+
+test('time fields: four buttons once, clear, now and steps that count as edits', async () => {
+  const body = `<form><input type="text" id="start" value="10:07:30 AM"><input type="text" id="plain" value="x"></form>`;
+  // the detail view's own script attaches the time pickers after the start-up block
+  const afterLibrary = `<script>$j(function() { $j('#start').data('timepicker', {}); window.changes = 0; $j('#start').on('change', function() { changes++; }); });</script>`;
+  const page = await standIn(body, { pagePath: '/orders_view.php', afterLibrary });
+  await page.waitForSelector('#start + .input-group-btn');
+  await page.evaluate(() => Dravona.addTimeFieldQuickActions());
+  await page.waitForTimeout(500);
+  const shape = await page.evaluate(() => ({
+    wrapped: $j('#start').parent().is('.input-group'),
+    icons: $j('#start + .input-group-btn > button.btn.btn-default[type=button] > i').map(function () { return this.className; }).get(),
+    plain: $j('#plain').parent().is('.input-group'),
+  }));
+  assert.deepEqual(shape, {
+    wrapped: true, plain: false,
+    icons: ['glyphicon glyphicon-remove', 'glyphicon glyphicon-time', 'glyphicon glyphicon-chevron-up', 'glyphicon glyphicon-chevron-down'],
+  });
+
+  const press = async (n, value) => {
+    if (value !== undefined) await page.evaluate((v) => $j('#start').val(v), value);
+    await page.click(`#start + .input-group-btn > button:nth-child(${n})`);
+    return page.evaluate(() => [$j('#start').val(), window.changes]);
+  };
+  assert.deepEqual(await press(4), ['10:05:00 AM', 1]);
+  assert.deepEqual(await press(4), ['10:00:00 AM', 2]);
+  assert.deepEqual(await press(3, '11:58:00 PM'), ['12:00:00 AM', 3]);
+  assert.deepEqual(await press(4, '12:03:00 AM'), ['12:00:00 AM', 4]);
+  assert.deepEqual(await press(4), ['11:55:00 PM', 5]);
+  assert.deepEqual(await press(3, 'soon'), ['soon', 5]);
+  assert.deepEqual(await press(1), ['', 6]);
+  assert.deepEqual(await press(3), ['', 6]);
+  const [now] = await press(2);
+  assert.match(now, /^(0[1-9]|1[0-2]):[0-5]\d:[0-5]\d (AM|PM)$/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+
+  // switched off by the owner, and another step
+  const off = await standIn(body, { pagePath: '/orders_view.php', afterLibrary, config: { disableTimeFieldQuickActions: true } });
+  await off.waitForTimeout(600);
+  assert.equal(await off.evaluate(() => $j('.input-group-btn').length), 0);
+  await off.close();
+  const fifteen = await standIn(body, { pagePath: '/orders_view.php', afterLibrary, config: { timeFieldMinutesStep: 15 } });
+  await fifteen.waitForSelector('#start + .input-group-btn');
+  await fifteen.click('#start + .input-group-btn > button:nth-child(3)');
+  assert.equal(await fifteen.evaluate(() => $j('#start').val()), '10:15:00 AM');
+  await fifteen.close();
+});
