@@ -595,3 +595,152 @@ test('time fields: four buttons once, clear, now and steps that count as edits',
   assert.equal(await fifteen.evaluate(() => $j('#start').val()), '10:15:00 AM');
   await fifteen.close();
 });
+
+// ---- detail-view helpers ---------------------------------------------------------------------------
+
+test('detail view: first focus, date clearing, title link, browser checks off, lookup text, uniqueness of an existing record', async () => {
+  const option = (v) => `<option value="${v}">${v || '-'}</option>`;
+  const body = `
+    <nav><a class="title-link" href="index.php">Shop</a></nav>
+    <form method="post" action="orders_view.php?posted=1"><div class="detail_view table-orders">
+      <div class="form-group orders-when">
+        <select id="when-dd" disabled>${option('')}${option('3')}</select>
+        <select id="when-mm">${option('')}${option('4')}</select>
+        <select id="when">${option('')}${option('2024')}</select>
+        <span class="fd-date-clearer" data-for="when">x</span><span class="fd-date-clearer" id="no-field">y</span></div>
+      <div class="form-group orders-customer"><input type="text" id="customer" value="Taken">
+        <div id="customer-uniqueness-note" style="display: none;">note</div></div>
+      <button type="submit" id="update">Save</button><button type="submit" id="insert">Copy</button>
+      <button type="submit" id="deselect" onclick="window.backClicked = (window.backClicked || 0) + 1; return false;"><i></i> Back</button>
+      <input type="hidden" name="SelectedID" value="7">
+    </div></form>`;
+  const combos = [];
+  const uniques = [];
+  const page = await standIn(body, {
+    pagePath: '/orders_view.php',
+    routes: {
+      '/ajax_combo.php': (route, url) => {
+        combos.push(url.search);
+        const id = url.searchParams.get('id');
+        if (id === 'radio') return route.fulfill({ contentType: 'text/html', body: '<input type="radio">' });
+        return json(route, { results: [id === '99' ? { id: '', text: 'No matches found!' } : { id, text: `Customer ${id}` }] });
+      },
+      '/ajax_check_unique.php': (route, url) => { uniques.push(Object.fromEntries(url.searchParams)); return json(route, { result: 'ok' }); },
+    },
+  });
+
+  // the month drop-down leads a date in a month-day-year project; the disabled day is skipped
+  await page.evaluate(() => { $j('body').append('<div class="alert alert-success">Saved</div>'); Dravona.focusFormElement('orders', 'when'); });
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.id, window.scrolled.length]), ['when-mm', 0]);
+  await page.evaluate(() => { $j('.alert').remove(); $j('#when-mm').prop('disabled', true); Dravona.focusFormElement('orders', 'when'); });
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.id, window.scrolled.length]), ['when', 1]);
+  await page.evaluate(() => { document.activeElement.blur(); $j('#when-mm').prop('disabled', false); Dravona.focusFormElement('orders', ''); Dravona.focusFormElement('orders', 'nothing'); });
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+
+  // clearing a set date empties it and marks the form changed once; an empty date changes nothing
+  await page.evaluate(() => {
+    window.formChanges = 0;
+    $j('form').on('change', () => formChanges++);
+    $j('#when-dd').prop('disabled', false).val('3'); $j('#when-mm').val('4'); $j('#when').val('2024');
+  });
+  await page.click('#no-field');
+  assert.deepEqual(await page.evaluate(() => [$j('#when').val(), formChanges]), ['2024', 0]);
+  await page.click('.fd-date-clearer[data-for]');
+  await page.click('.fd-date-clearer[data-for]');
+  assert.deepEqual(await page.evaluate(() => [$j('#when-dd').val(), $j('#when-mm').val(), $j('#when').val(), formChanges]), ['', '', '', 1]);
+  await page.evaluate(() => Dravona.handleClearingDates());
+  await page.evaluate(() => $j('#when').val('2024'));
+  await page.click('.fd-date-clearer[data-for]');
+  assert.equal(await page.evaluate(() => formChanges), 2, 'one handler only');
+
+  // a click on anything but the save buttons switches the browser's checks off
+  assert.equal(await page.evaluate(() => $j('form').attr('novalidate')), 'novalidate', 'the clicks above did it');
+  // reached by a post: the title link goes back through the Back button
+  await page.click('a.title-link');
+  assert.equal(await page.evaluate(() => window.backClicked), 1);
+  assert.equal(new URL(page.url()).pathname, '/orders_view.php');
+
+  // lookup text
+  const lookups = await page.evaluate(async () => {
+    const answers = [];
+    const call = (o) => Dravona.lookupText(o);
+    const codes = [call(), call({ id: 0, table: 't', field: 'f', callback() {} }), call({ id: '5', field: 'f', callback() {} }),
+      call({ id: '5', table: 't', callback() {} }), call({ id: '5', table: 't', field: 'f' }), call({ id: '5', table: 't', field: 'f', callback: 'x' })];
+    const options = { id: '5', table: 'orders', field: 'customer', callback: (e) => answers.push(e) };
+    const sent = [call(options), call({ id: '99', table: 'orders', field: 'customer', cache: false, callback: (e) => answers.push(e) }),
+      call({ id: 'radio', table: 'orders', field: 'customer', callback: (e) => answers.push(e) })];
+    await new Promise((r) => setTimeout(r, 300));
+    return { codes, sent, cacheSet: options.cache, answers };
+  });
+  assert.deepEqual(lookups, {
+    codes: ['options?', 'options.id?', 'options.table?', 'options.field?', 'options.callback?', 'options.callback!'],
+    sent: [true, true, true], cacheSet: true,
+    answers: [{ id: '5', text: 'Customer 5' }, { id: '', text: 'No matches found!' }],
+  });
+  assert.equal(combos.length, 3);
+  assert.match(combos[1], /^\?id=99&t=orders&f=customer&_=\d+$/);
+
+  // uniqueness of an existing record: its own key goes along unless told otherwise; blanks send nothing
+  const u = await page.evaluate(async () => {
+    const sync = Dravona.checkUnique('orders', 'customer', true, false);
+    const copy = Dravona.checkUnique('orders', 'customer', false, false);
+    $j('#customer').val('   ');
+    return [sync, copy, Dravona.checkUnique('orders', 'customer'), Dravona.checkUnique('orders', 'customer', true, false)];
+  });
+  assert.deepEqual(u, [true, true, null, true]);
+  assert.deepEqual(uniques, [{ t: 'orders', f: 'customer', value: 'Taken', id: '7' }, { t: 'orders', f: 'customer', value: 'Taken' }]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('calculated fields: detail view values, tables without calculations, retries after a failure', async () => {
+  const server = { fail: true, requests: [] };
+  const body = `
+    <div class="row has-calculated-fields"><form>
+      <div class="detail_view table-orders">
+        <input type="text" id="total" value="0"><span id="summary">old</span>
+        <div data-tablename="lines"></div><div data-tablename="notes"></div>
+        <input type="hidden" name="SelectedID" value="7"></div>
+      <div id="panel_lines-order"><table><tr data-id="31"><td id="lines-amount-31">0</td></tr></table></div>
+      <div id="panel_notes-order"><table><tr data-id="41"><td id="notes-size-41">0</td></tr></table></div>
+    </form></div>`;
+  const page = await standIn(body, {
+    pagePath: '/orders_view.php',
+    clock: true,
+    routes: {
+      '/ajax-update-calculated-fields.php': (route) => {
+        const form = new URLSearchParams(route.request().postData());
+        const table = form.get('table'), ids = form.getAll('id[]');
+        server.requests.push(`${table}:${ids.join(',')}`);
+        if (server.fail) return route.fulfill({ status: 503, body: 'busy' });
+        if (table === 'notes') return json(route, { data: { table: 'notes' }, error: 'No fields to calculate in this table' });
+        if (table === 'lines')
+          return json(route, { data: [[{ table: 'lines', id: '31', field: 'amount', value: '5' }], [{ table: 'orders', id: '7', field: 'total', value: '15' }, { table: 'orders', id: '8', field: 'summary', value: 'other record' }]], error: '' });
+        return json(route, { data: [[{ table: 'orders', id: '7', field: 'summary', value: '<img src=x onerror="window.ran=1">' }, { table: 'orders', id: '7', field: 'total', value: null }]], error: '' });
+      },
+    },
+  });
+  await until(() => server.requests.length === 3, 'the first requests');
+  assert.deepEqual(server.requests, ['orders:7', 'lines:31', 'notes:41']);
+  server.fail = false;
+  await page.clock.runFor(20000);
+  await until(() => server.requests.length === 6, 'the retries');
+  await page.waitForFunction(() => $j('#lines-amount-31').text() === '5');
+  const shown = await page.evaluate(() => ({
+    total: $j('#total').val(), summary: $j('#summary').text(), ran: window.ran === 1, imgs: $j('#summary img').length,
+  }));
+  // the orders answer and the lines answer may come in either order; the summary is text either way
+  assert.equal(shown.summary, '<img src=x onerror="window.ran=1">');
+  assert.deepEqual([shown.ran, shown.imgs], [false, 0]);
+  assert.ok(['', '15'].includes(shown.total));
+  assert.deepEqual(await page.evaluate(() => Dravona.calculatedFields._tablesWithoutCalculations), ['notes']);
+
+  // later refreshes leave out the table without calculations
+  const before = server.requests.length;
+  await page.evaluate(() => Dravona.calculatedFields.init());
+  await until(() => server.requests.length === before + 2, 'the refresh');
+  await page.waitForTimeout(100);
+  assert.deepEqual(server.requests.slice(before).sort(), ['lines:31', 'orders:7']);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
