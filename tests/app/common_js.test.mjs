@@ -6,10 +6,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
-import { generateApp, source } from './support/app.mjs';
+import { generateApp } from './support/app.mjs';
+import { launchChromium, openClientPage } from './support/client-page.mjs';
 
-const res = (p) => path.join(source, 'installation/files/resources', p);
 const origin = 'http://client.invalid';
 
 const translations = {
@@ -26,42 +25,18 @@ let browser, app, commonJs;
 before(async () => {
   app = await generateApp('client-app');
   commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+  browser = await launchChromium();
 });
 after(async () => { await browser?.close(); app?.remove(); });
 
 // A page of the fake origin at `pagePath`: body markup, the libraries and common.js; `routes`
 // answers other addresses.
 async function pageWith(body, { pagePath = '/orders_view.php', routes = {}, config = { appTitle: 'Shop', imgFolder: 'images/' }, translate = true } = {}) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  const files = {
-    '/jquery.js': res('jquery/js/jquery-3.7.1.min.js'),
-    '/bootstrap.js': res('initializr/js/vendor/bootstrap.min.js'),
-    '/bootstrap.css': res('initializr/css/bootstrap.css'),
-    '/moment.js': res('moment/moment-with-locales.min.js'),
-  };
-  await page.route(`${origin}/**`, async (route) => {
-    const url = new URL(route.request().url());
-    if (routes[url.pathname]) return routes[url.pathname](route);
-    if (files[url.pathname]) return route.fulfill({ path: files[url.pathname] });
-    if (url.pathname === '/common.js') return route.fulfill({ contentType: 'text/javascript', body: commonJs });
-    if (url.pathname === pagePath)
-      return route.fulfill({
-        contentType: 'text/html',
-        body: `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="stylesheet" href="/bootstrap.css">
-          <script src="/jquery.js"></script><script>var $j = jQuery.noConflict();</script>
-          <script src="/bootstrap.js"></script><script src="/moment.js"></script>
-          <script>var Dravona = { config: ${JSON.stringify(config)} };
-            ${translate ? `Dravona.Translate = { _map: ${JSON.stringify(translations)} };` : ''}</script>
-          <script src="/common.js"></script></head><body><div class="container">${body}</div></body></html>`,
-      });
-    return route.fulfill({ status: 404, body: 'not found' });
+  return openClientPage(browser, {
+    origin, pagePath, commonJs, body, routes,
+    beforeCommonJs: `<script>var Dravona = { config: ${JSON.stringify(config)} };
+      ${translate ? `Dravona.Translate = { _map: ${JSON.stringify(translations)} };` : ''}</script>`,
   });
-  await page.goto(origin + pagePath);
-  page.errors = errors;
-  return page;
 }
 
 test('common.js passes node --check and loads without errors, also without translations', async () => {

@@ -6,10 +6,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
-import { chromium } from 'playwright-core';
-import { generateApp, source } from './support/app.mjs';
+import { generateApp } from './support/app.mjs';
+import { launchChromium, openClientPage } from './support/client-page.mjs';
 
-const res = (p) => path.join(source, 'installation/files/resources', p);
 // a secure address, so that the browser offers its position
 const origin = 'https://forms.invalid';
 
@@ -29,7 +28,7 @@ let browser, app, commonJs;
 before(async () => {
   app = await generateApp('client-app');
   commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+  browser = await launchChromium();
 });
 after(async () => { await browser?.close(); app?.remove(); });
 
@@ -43,52 +42,20 @@ function nodeLibrary() {
   return vm.runInContext('Dravona', context);
 }
 
-// A page of the fake origin at `pagePath` (the address may carry a query): the libraries, the
-// generated common.js, then `afterLibrary` (scripts of the stand-in page) and `body`. `routes`
-// answers other addresses by path; a route for the page's own path answers its non-GET requests.
-async function standIn(body, { pagePath = '/items_view.php', routes = {}, config = {}, afterLibrary = '', context, clock = false } = {}) {
-  const page = await (context ?? browser).newPage();
-  if (clock) await page.clock.install();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  const files = {
-    '/jquery.js': res('jquery/js/jquery-3.7.1.min.js'),
-    '/bootstrap.js': res('initializr/js/vendor/bootstrap.min.js'),
-    '/bootstrap.css': res('initializr/css/bootstrap.css'),
-    '/moment.js': res('moment/moment-with-locales.min.js'),
-    '/select2.js': res('select2/select2.min.js'),
-    '/select2.css': res('select2/select2.css'),
-  };
-  const pageFile = pagePath.replace(/\?.*$/, '');
-  await page.route(`${origin}/**`, async (route) => {
-    const url = new URL(route.request().url());
-    if (url.pathname === pageFile && route.request().method() === 'GET' && !url.searchParams.has('posted'))
-      return route.fulfill({
-        contentType: 'text/html',
-        body: `<!DOCTYPE html><html><head><meta charset="utf-8">
-          <link rel="stylesheet" href="/bootstrap.css"><link rel="stylesheet" href="/select2.css">
-          <script src="/jquery.js"></script><script>var $j = jQuery.noConflict();</script>
-          <script src="/bootstrap.js"></script><script src="/moment.js"></script><script src="/select2.js"></script>
-          <script>var Dravona = { config: ${JSON.stringify({ appTitle: 'Shop', url: `${origin}/`, imgFolder: 'images/', ...config })} };
-            Dravona.Translate = { _map: ${JSON.stringify(translations)} };</script>
-          <script src="/common.js"></script>
-          <script>
-            // the scrolling helpers belong to the page pieces; where this build lacks them, a record of the calls
-            window.scrolled = [];
-            if(!Dravona.scrollTo) Dravona.scrollTo = function(id) { scrolled.push(id); };
-            if(!Dravona.scrollToDOMElement) Dravona.scrollToDOMElement = function(elm) { scrolled.push($j(elm).attr('id')); };
-          </script>
-          ${afterLibrary}</head><body><div class="container">${body}</div></body></html>`,
-      });
-    if (routes[url.pathname]) return routes[url.pathname](route, url);
-    if (files[url.pathname]) return route.fulfill({ path: files[url.pathname] });
-    if (url.pathname === '/common.js') return route.fulfill({ contentType: 'text/javascript', body: commonJs });
-    if (url.pathname === '/blank.gif') return route.fulfill({ contentType: 'image/gif', body: '' });
-    return route.fulfill({ status: 404, body: 'not found' });
+// A stand-in page at `pagePath` with select2, the application's settings and texts, and stand-ins
+// for the scrolling helpers where this build lacks them (a record of their calls instead).
+function standIn(body, { pagePath = '/items_view.php', routes = {}, config = {}, afterLibrary = '', context, clock = false } = {}) {
+  return openClientPage(context ?? browser, {
+    origin, pagePath, commonJs, body, clock, select2: true,
+    routes: { '/blank.gif': (route) => route.fulfill({ contentType: 'image/gif', body: '' }), ...routes },
+    beforeCommonJs: `<script>var Dravona = { config: ${JSON.stringify({ appTitle: 'Shop', url: `${origin}/`, imgFolder: 'images/', ...config })} };
+      Dravona.Translate = { _map: ${JSON.stringify(translations)} };</script>`,
+    afterCommonJs: `<script>
+        window.scrolled = [];
+        if(!Dravona.scrollTo) Dravona.scrollTo = function(id) { scrolled.push(id); };
+        if(!Dravona.scrollToDOMElement) Dravona.scrollToDOMElement = function(elm) { scrolled.push($j(elm).attr('id')); };
+      </script>${afterLibrary}`,
   });
-  await page.goto(origin + pagePath);
-  page.errors = errors;
-  return page;
 }
 
 // Waits until `condition` (a function of the node side) holds, for at most five seconds.
@@ -176,7 +143,7 @@ function itemsForm({ geolocation = '', selectedID = '' } = {}) {
     : '';
   const update = selectedID ? '<button type="submit" id="update" name="update_x" value="1" class="btn btn-success btn-lg"><i class="glyphicon glyphicon-ok"></i> Save Changes</button>' : '';
   return `
-  <form method="post" name="myform" action="items_view.php?posted=1" enctype="multipart/form-data">
+  <form method="post" name="myform" action="items_view.php" enctype="multipart/form-data">
     <input type="hidden" name="csrf_token" value="token">
     <div class="row"><div class="detail_view table-items"><div id="items_dv_form"><fieldset class="form-horizontal">
       <div class="form-group items-title"><label>Title</label><input class="form-control" id="title" name="title" type="text" required>
@@ -602,7 +569,7 @@ test('detail view: first focus, date clearing, title link, browser checks off, l
   const option = (v) => `<option value="${v}">${v || '-'}</option>`;
   const body = `
     <nav><a class="title-link" href="index.php">Shop</a></nav>
-    <form method="post" action="orders_view.php?posted=1"><div class="detail_view table-orders">
+    <form method="post" action="orders_view.php"><div class="detail_view table-orders">
       <div class="form-group orders-when">
         <select id="when-dd" disabled>${option('')}${option('3')}</select>
         <select id="when-mm">${option('')}${option('4')}</select>
