@@ -637,12 +637,14 @@ test('detail view: first focus, date clearing, title link, browser checks off, l
     const sent = [call(options), call({ id: '99', table: 'orders', field: 'customer', cache: false, callback: (e) => answers.push(e) }),
       call({ id: 'radio', table: 'orders', field: 'customer', callback: (e) => answers.push(e) })];
     await new Promise((r) => setTimeout(r, 300));
+    // the replies may come in any order
+    answers.sort((a, b) => a.id.localeCompare(b.id));
     return { codes, sent, cacheSet: options.cache, answers };
   });
   assert.deepEqual(lookups, {
     codes: ['options?', 'options.id?', 'options.table?', 'options.field?', 'options.callback?', 'options.callback!'],
     sent: [true, true, true], cacheSet: true,
-    answers: [{ id: '5', text: 'Customer 5' }, { id: '', text: 'No matches found!' }],
+    answers: [{ id: '', text: 'No matches found!' }, { id: '5', text: 'Customer 5' }],
   });
   assert.equal(combos.length, 3);
   assert.match(combos[1], /^\?id=99&t=orders&f=customer&_=\d+$/);
@@ -708,6 +710,48 @@ test('calculated fields: detail view values, tables without calculations, retrie
   await until(() => server.requests.length === before + 2, 'the refresh');
   await page.waitForTimeout(100);
   assert.deepEqual(server.requests.slice(before).sort(), ['lines:31', 'orders:7']);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('field checks: integer and number ranges, whole-number digits, required by kind of control', async () => {
+  const page = await standIn(`<form>
+    <div class="form-group"><input type="text" id="n"></div>
+    <div class="form-group"><input type="checkbox" id="flag"></div>
+    <div class="form-group"><input type="radio" name="size" value="s"><input type="radio" name="size" value="m"></div>
+    <div class="form-group"><input type="text" id="geo" class="requests-geolocation-if-new"></div></form>`, { pagePath: '/orders_view.php' });
+  const run = (check, cases) => page.evaluate(([check, cases]) => cases.map(([value, ...args]) => {
+    $j('#n').val(value);
+    return Dravona.Validation[check]('n', ...args);
+  }), [check, cases]);
+  const integer = [['', true], ['  ', true], ['10', true], ['11', false], ['1', true], ['0', false], ['3.9', true], ['x3', false], ['-2', false]];
+  assert.deepEqual(await run('integer', integer.map(([v]) => [v, 1, 10])), integer.map((c) => c[1]));
+  const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true]];
+  assert.deepEqual(await run('float', float.map(([v]) => [v, 0.5, 1000])), float.map((c) => c[1]));
+  const decimal = [['123.456', true], ['-999', true], ['1234', false], ['0001', true], ['', true], ['.5', true],
+    ['+999.9', true], ['abc', false], ['12345678901234567890', false], ['999e99', true]];
+  assert.deepEqual(await run('decimal', decimal.map(([v]) => [v, 5, 2])), decimal.map((c) => c[1]));
+
+  // one message however often a value fails; a passing value clears message and mark
+  const marks = await page.evaluate(() => {
+    $j('#n').val('11');
+    Dravona.Validation.integer('n', 1, 10);
+    Dravona.Validation.integer('n', 1, 10);
+    const failed = [$j('.help-block.error').length, $j('#n').closest('.form-group').hasClass('has-error')];
+    $j('#n').val('4');
+    Dravona.Validation.integer('n', 1, 10);
+    return [failed, [$j('.help-block.error').length, $j('#n').closest('.form-group').hasClass('has-error')]];
+  });
+  assert.deepEqual(marks, [[1, true], [0, false]]);
+
+  const empty = await page.evaluate(() => {
+    const e = Dravona.Validation._empty;
+    const r = { flag: e.checkbox('flag'), size: e.radio('size'), geoInsert: e.text('geo', true), geoUpdate: e.text('geo', false) };
+    $j('#flag').prop('checked', true); $j('input[name=size]').last().prop('checked', true);
+    r.after = [e.checkbox('flag'), e.radio('size')];
+    return r;
+  });
+  assert.deepEqual(empty, { flag: true, size: true, geoInsert: true, geoUpdate: false, after: [false, false] });
   assert.deepEqual(page.errors, []);
   await page.close();
 });

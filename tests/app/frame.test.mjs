@@ -32,6 +32,13 @@ async function serveFixture(name) {
     fs.writeFileSync(path.join(app.dir, 'dynamic.css'), '');
     standIns.push('dynamic.css');
   }
+  // the saved-filters endpoint comes with the filters page generator; until the run writes it, one
+  // that lists no saved filters stands in for the navigation bar's menu of signed-in pages
+  if (!fs.existsSync(path.join(app.dir, 'ajax-saved-filters.php'))) {
+    fs.writeFileSync(path.join(app.dir, 'ajax-saved-filters.php'),
+      "<?php\nheader('Content-Type: application/json; charset=utf-8');\necho json_encode(['success' => true, 'filters' => []]);\n");
+    standIns.push('ajax-saved-filters.php');
+  }
   const server = await startPhpServer(app.dir);
   const http = new HttpClient(server.url);
   let setup = null;

@@ -44,9 +44,10 @@ Dravona.Validation = {
 		var value = v._value(name);
 		var valid = true;
 		if(value.length) {
-			// the whole-number digits as written, without sign and leading zeros
+			// a value must begin with a number; its whole-number digits count as written, without
+			// sign and leading zeros
 			var unsigned = value.replace(/^[+-]/, '');
-			if(isNaN(parseInt(value))) valid = false;
+			if(!/^(\d|\.\d)/.test(unsigned)) valid = false;
 			else valid = unsigned.match(/^\d*/)[0].replace(/^0+/, '').length <= digits - precision;
 		}
 
