@@ -2,6 +2,7 @@
 
 #include "base/Escape.h"
 #include "model/Generals.h"
+#include "model/MyDB.h"
 #include "generators/TextSlots.h"
 #include "base/TextEscaping.h"
 
@@ -60,6 +61,29 @@ std::string JsDatetimeFormat() {
     return replaceAll(text, "{{TIME_FORMAT}}", jsString(phpDateTimeFormat("moment", "t")));
 }
 
+std::string JsFilterURIComponents() { return piece("filter-uri-components.js"); }
+std::string JsLookupText() { return piece("lookup-text.js"); }
+std::string JsCalculatedFields() { return piece("calculated-fields.js"); }
+std::string JsCheckFileUpload() { return piece("check-file-upload.js"); }
+std::string JsPreviewUploadedImage() { return piece("preview-uploaded-image.js"); }
+std::string JsValidation() { return piece("validation.js"); }
+std::string JsHandleClearingDates() { return piece("handle-clearing-dates.js"); }
+std::string JsUpdateChildrenCount() { return piece("update-children-count.js"); }
+std::string JsHandleSubmitRecord() { return piece("handle-submit-record.js"); }
+std::string JsHandleDVFormChange() { return piece("handle-dv-form-change.js"); }
+std::string JsCheckUnique() { return piece("check-unique.js"); }
+std::string JsAddTimeFieldQuickActions() { return piece("add-time-field-quick-actions.js"); }
+std::string JsSavedFilters() { return piece("saved-filters.js"); }
+
+std::string JsDVFormHelpers() {
+    // The drop-down of a date field that may take the first focus besides the year, by the
+    // project's date order: the day for day-month-year, the month for month-day-year.
+    std::string dateDropDown;
+    if (db->DateFormat == 2) dateDropDown = "\t\t'select[id=' + q(fn + '-dd') + ']',\n";
+    else if (db->DateFormat == 3) dateDropDown = "\t\t'select[id=' + q(fn + '-mm') + ']',\n";
+    return fillSlots(piece("dv-form-helpers.js"), {{"DATE_DROPDOWN_CANDIDATE", dateDropDown}});
+}
+
 const std::vector<ClientPiece>& commonJsEarlyPieces() {
     static const std::vector<ClientPiece> pieces = {
         {"JsInitialsAndFixes", JsInitialsAndFixes},
@@ -74,39 +98,39 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsMobileDevice", JsMobileDevice},
         {"JsDatetimeFormat", JsDatetimeFormat},
         {"JsHideViewParentLinks", JsHideViewParentLinks},
-        {"JsFilterURIComponents", nullptr},
-        {"JsLookupText", nullptr},
+        {"JsFilterURIComponents", JsFilterURIComponents},
+        {"JsLookupText", JsLookupText},
         {"JsCurrentTableName", JsCurrentTableName},
         {"JsDisplayedChildTableNames", JsDisplayedChildTableNames},
-        {"JsCalculatedFields", nullptr},
-        {"JsCheckFileUpload", nullptr},
-        {"JsPreviewUploadedImage", nullptr},
+        {"JsCalculatedFields", JsCalculatedFields},
+        {"JsCheckFileUpload", JsCheckFileUpload},
+        {"JsPreviewUploadedImage", JsPreviewUploadedImage},
         {"JsRepeatUntil", JsRepeatUntil},
         {"JsOnce", JsOnce},
         {"JsUnixTimestamp", JsUnixTimestamp},
-        {"JsDVFormHelpers", nullptr},
+        {"JsDVFormHelpers", JsDVFormHelpers},
         {"JsScrollTo", JsScrollTo},
         {"JsScrollToDOMElement", JsScrollToDOMElement},
-        {"JsValidation", nullptr},
+        {"JsValidation", JsValidation},
         {"JsNewRecord", JsNewRecord},
         {"JsHandleKeyboardShortcuts", JsHandleKeyboardShortcuts},
         {"JsShowKeyboardShortcuts", JsShowKeyboardShortcuts},
-        {"JsHandleClearingDates", nullptr},
+        {"JsHandleClearingDates", JsHandleClearingDates},
         {"JsApplyNiceditBgColors", JsApplyNiceditBgColors},
         {"JsAddToProfileMenu", JsAddToProfileMenu},
         {"JsCreateCSSClass", JsCreateCSSClass},
-        {"JsUpdateChildrenCount", nullptr},
+        {"JsUpdateChildrenCount", JsUpdateChildrenCount},
         {"JsCopyToClipboard", JsCopyToClipboard},
         {"JsHtmlEntitiesToText", JsHtmlEntitiesToText},
         {"JsLocaleFormat", JsLocaleFormat},
         {"JsDVLayouts", JsDVLayouts},
         {"JsPreparePagesMenu", JsPreparePagesMenu},
         {"JsRecordsPerPage", JsRecordsPerPage},
-        {"JsHandleSubmitRecord", nullptr},
-        {"JsHandleDVFormChange", nullptr},
+        {"JsHandleSubmitRecord", JsHandleSubmitRecord},
+        {"JsHandleDVFormChange", JsHandleDVFormChange},
         {"JsSelectedID", JsSelectedID},
-        {"JsCheckUnique", nullptr},
-        {"JsAddTimeFieldQuickActions", nullptr},
+        {"JsCheckUnique", JsCheckUnique},
+        {"JsAddTimeFieldQuickActions", JsAddTimeFieldQuickActions},
         {"JsHandleLightbox", JsHandleLightbox},
         {"JsEnhanceNavbarToggle", JsEnhanceNavbarToggle},
         {"JsFixDVActionButtonsToBottom", JsFixDVActionButtonsToBottom},
@@ -118,7 +142,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsLocalStorage", JsLocalStorage},
         {"JsConfirmBeforeClosingModal", JsConfirmBeforeClosingModal},
         {"JsIsEmbedded", JsIsEmbedded},
-        {"JsSavedFilters", nullptr},
+        {"JsSavedFilters", JsSavedFilters},
         {"JsSanitizeString", JsSanitizeString},
         {"JsHandleToggleDV", JsHandleToggleDV},
     };

@@ -59,6 +59,23 @@ std::string JsEnhanceNavbarToggle();         // Dravona.enhanceNavbarToggle
 std::string JsPromoteTableTitle();           // Dravona.promoteTableTitle
 std::string JsControlBackButtonBehavior();   // Dravona.controlBackButtonBehavior
 
+// Pieces of the form and data features: editing, checking and saving records, saved filters,
+// lookup texts, calculated fields, child-record counts and time-field buttons.
+std::string JsFilterURIComponents();          // Dravona.filterURIComponents
+std::string JsLookupText();                   // Dravona.lookupText
+std::string JsCalculatedFields();             // Dravona.calculatedFields
+std::string JsCheckFileUpload();              // Dravona.checkFileUpload with its type and size tests
+std::string JsPreviewUploadedImage();         // Dravona.previewUploadedImage
+std::string JsDVFormHelpers();                // focus, result ordering, title link, update lock (reads the date format)
+std::string JsValidation();                   // Dravona.errorField, Dravona.Validation
+std::string JsHandleClearingDates();          // Dravona.handleClearingDates
+std::string JsUpdateChildrenCount();          // Dravona.updateChildrenCount
+std::string JsHandleSubmitRecord();           // geolocation, Dravona.handleSubmitRecord, Dravona.modalError
+std::string JsHandleDVFormChange();           // Dravona.handleDVFormChange, Dravona.handleDVFormSubmission
+std::string JsCheckUnique();                  // Dravona.checkUnique
+std::string JsAddTimeFieldQuickActions();     // Dravona.addTimeFieldQuickActions
+std::string JsSavedFilters();                 // saving, listing and deleting saved filters
+
 // The two pieces that come before the per-table validation functions.
 const std::vector<ClientPiece>& commonJsEarlyPieces();
 // The 51 pieces that follow the fixed library, in their order in common.js. The pieces of the

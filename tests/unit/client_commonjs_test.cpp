@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Escape.h"
@@ -40,6 +41,27 @@ NodeResult nodeCheck(const std::string& text) {
     TempDir dir;
     writeFile(dir / "common.js", text);
     return runNode("--check '" + (dir / "common.js") + "'");
+}
+
+// Compiles each named text as a script of its own, in one node run; returns the names that fail
+// with their errors, an empty text when all compile.
+std::string nodeCheckEach(const std::vector<std::pair<std::string, std::string>>& texts) {
+    TempDir dir;
+    std::string list;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string file = dir / ("piece" + std::to_string(i) + ".js");
+        writeFile(file, texts[i].second);
+        list += (i ? "," : "") + std::string("['") + texts[i].first + "','" + file + "']";
+    }
+    writeFile(dir / "check.js",
+              "const vm = require('vm'), fs = require('fs');\n"
+              "for (const [name, file] of [" + list + "]) {\n"
+              "  try { new vm.Script(fs.readFileSync(file, 'utf8'), { filename: name }); }\n"
+              "  catch (e) { console.log(name + ': ' + e.message); }\n"
+              "}\n");
+    NodeResult r = runNode("'" + (dir / "check.js") + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
 }
 
 // Runs a script in node after defining the text and returns its output.
@@ -433,4 +455,88 @@ TEST(CommonJs, ColumnSplits) {
     std::string expected;
     for (const Case& c : cases) expected += std::string(c.counts) + "\n";
     EXPECT_EQ(out, expected);
+}
+
+// The pieces of the form and data features stand in common.js in their fixed order among the
+// other pieces, and each is a script of its own that node accepts.
+TEST(CommonJs, FormAndDataPiecesInTheirOrder) {
+    freshProject();
+    const std::string text = commonJsText(*db);
+    const std::vector<std::string> marks = {
+        "$.fn.dravonaModal = function",
+        "Dravona.filterURIComponents = function",
+        "Dravona.lookupText = function",
+        "Dravona.calculatedFields = {",
+        "Dravona.checkFileUpload = function",
+        "Dravona.previewUploadedImage = function",
+        "Dravona.detectContentEditableChanges = function",
+        "Dravona.sortSelect2ByRelevence = function",
+        "Dravona.alterDVTitleLinkToBack = function",
+        "Dravona.isRecordUpdated = function",
+        "Dravona.lockUpdatesOnUserRequest = function",
+        "Dravona.focusFormElement = function",
+        "Dravona.errorField = function",
+        "Dravona.Validation = {",
+        "Dravona.newRecord = function",
+        "Dravona.handleClearingDates = function",
+        "Dravona.updateChildrenCount = function",
+        "Dravona.formHasGeolocationFields = function",
+        "Dravona.formRequiresGeolocation = function",
+        "Dravona.populateAutomaticGeolocationFields = function",
+        "Dravona.handleCaptureLocation = function",
+        "Dravona.handleSubmitRecord = function",
+        "Dravona.modalError = function",
+        "Dravona.handleDVFormChange = function",
+        "Dravona.handleDVFormSubmission = function",
+        "Dravona.checkUnique = function",
+        "Dravona.addTimeFieldQuickActions = function",
+        "Dravona.handleSavedFiltersList = function",
+        "Dravona.populateSavedFiltersList = function",
+        "Dravona.deleteSavedFilter = function",
+        "Dravona.sanitizeString = function",
+    };
+    size_t last = 0;
+    for (const std::string& mark : marks) {
+        EXPECT_EQ(countOf(text, mark), 1u) << mark;
+        const size_t at = text.find(mark);
+        EXPECT_GT(at, last) << mark;
+        last = at;
+    }
+
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const auto& [name, piece] : commonJsLaterPieces())
+        if (piece) pieces.emplace_back(name, piece());
+    EXPECT_EQ(nodeCheckEach(pieces), "");
+}
+
+// The first focus of a date field may go to its day or month drop-down as the project's date
+// order puts it first; the year drop-down carries the field's own id and is always a candidate.
+TEST(CommonJs, FocusCandidatesFollowTheDateOrder) {
+    struct Case {
+        int dateFormat;
+        const char* line;  // nullptr: neither drop-down
+    };
+    const std::vector<Case> cases = {
+        {1, nullptr},
+        {2, "\t\t'select[id=' + q(fn + '-dd') + ']',\n"},
+        {3, "\t\t'select[id=' + q(fn + '-mm') + ']',\n"},
+        {0, nullptr},
+        {7, nullptr},
+    };
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const Case& c : cases) {
+        freshProject();
+        db->DateFormat = c.dateFormat;
+        const std::string text = JsDVFormHelpers();
+        texts.emplace_back("date format " + std::to_string(c.dateFormat), text);
+        EXPECT_EQ(text.find("{{"), std::string::npos);
+        const size_t head = text.find("var candidates = [\n");
+        ASSERT_NE(head, std::string::npos);
+        const std::string next = text.substr(head + 19, text.find('\n', head + 19) - head - 19 + 1);
+        if (c.line) EXPECT_EQ(next, c.line) << c.dateFormat;
+        else EXPECT_EQ(next, "\t\t'select[id=' + q(fn) + ']',\n") << c.dateFormat;
+        EXPECT_EQ(countOf(text, "-dd')"), c.dateFormat == 2 ? 1u : 0u);
+        EXPECT_EQ(countOf(text, "-mm')"), c.dateFormat == 3 ? 1u : 0u);
+    }
+    EXPECT_EQ(nodeCheckEach(texts), "");
 }

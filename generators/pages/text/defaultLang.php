@@ -1040,4 +1040,5 @@ $TranslationEn = [
 	// Added in 26.13
 	'Hide DV' => 'Hide detail view form',
 	'Show DV' => 'Show detail view form',
+	'Error saving filter' => 'Error saving filter',
 ];

@@ -1,0 +1,72 @@
+/*
+ * The time one step of `step` minutes up or down from hours:minutes:seconds, as [hours, minutes]
+ * (the seconds become 0). Steps are the multiples of `step` within each hour; up goes to the next
+ * one, down to the one below, or to the step just under the time when it lies between two steps.
+ */
+Dravona.timeFieldStep = function(hours, minutes, seconds, step, up) {
+	var aligned = Math.floor(minutes / step) * step;
+	var h = hours, m;
+
+	if(up) {
+		m = aligned + step;
+		if(m >= 60) {
+			m = m % 60;
+			h = (h + 1) % 24;
+		}
+		return [h, m];
+	}
+
+	var betweenSteps = minutes > aligned || seconds > 0;
+	m = betweenSteps ? aligned : aligned - step;
+	if(m < 0) {
+		m = ((m % 60) + 60) % 60;
+		h = (h + 23) % 24;
+	}
+	return [h, m];
+};
+
+/* adds clear, now, step up and step down buttons to the time fields of the detail view */
+Dravona.addTimeFieldQuickActions = function() {
+	// the detail view attaches its time pickers after the start-up block
+	setTimeout(function() {
+		var config = Dravona.config || {};
+		if(config.disableTimeFieldQuickActions) return;
+
+		var format = Dravona.datetimeFormat('t');
+		var step = Number(config.timeFieldMinutesStep);
+		if(!(step > 0)) step = 5;
+
+		$j('input[type="text"]').each(function() {
+			var input = $j(this);
+			if(!input.data('timepicker')) return;
+			if(input.data('quick-actions-added')) return;
+			input.data('quick-actions-added', true);
+
+			var set = function(value) { input.val(value).trigger('change'); };
+			var stepBy = function(up) {
+				var value = String(input.val() || '');
+				if(value.length < 5) return;
+
+				var time = moment(value, format);
+				if(!time.isValid()) return;
+
+				var hm = Dravona.timeFieldStep(time.hours(), time.minutes(), time.seconds(), step, up);
+				set(time.clone().hours(hm[0]).minutes(hm[1]).seconds(0).format(format));
+			};
+
+			input.wrap('<div class="input-group"></div>');
+			var group = $j('<span class="input-group-btn"></span>').insertAfter(input);
+			[
+				['glyphicon-remove', function() { set(''); }],
+				['glyphicon-time', function() { set(moment().format(format)); }],
+				['glyphicon-chevron-up', function() { stepBy(true); }],
+				['glyphicon-chevron-down', function() { stepBy(false); }]
+			].forEach(function(button) {
+				$j('<button type="button" class="btn btn-default"><i class="glyphicon ' + button[0] + '"></i></button>')
+					.on('click', button[1])
+					.appendTo(group);
+			});
+		});
+	}, 400);
+};
+

@@ -1,0 +1,53 @@
+/*
+ * Asks the server whether the value of the unique field `fieldName` is held by another record of
+ * `tableName`, and marks the field on the form.
+ * excludeSelectedID (default true): the displayed record does not count as a duplicate.
+ * async (default true): false waits for the answer and returns true (unique or empty) or false.
+ * Asynchronously it returns null for an empty value, and nothing otherwise.
+ */
+Dravona.checkUnique = function(tableName, fieldName, excludeSelectedID, async) {
+	if(excludeSelectedID === undefined) excludeSelectedID = true;
+	if(async === undefined) async = true;
+
+	var field = $j(document.getElementById(fieldName));
+	var value = String(field.val() === undefined || field.val() === null ? '' : field.val()).trim();
+	if(!value.length) return async ? null : true;
+
+	var data = { t: tableName, f: fieldName, value: value };
+	var selectedID = Dravona.selectedID();
+	if(excludeSelectedID && selectedID.length) data.id = selectedID;
+
+	var note = $j(document.getElementById(fieldName + '-uniqueness-note'));
+	var formGroups = field.parents('.form-group');
+	var unique = true;
+
+	$j.ajax({
+		url: 'ajax_check_unique.php',
+		data: data,
+		async: async,
+		complete: function(xhr) {
+			var resp = null;
+			try {
+				resp = JSON.parse(xhr.responseText);
+			} catch(e) {
+				resp = null;
+			}
+
+			if(xhr.status >= 200 && xhr.status < 300 && resp !== null && typeof resp == 'object' && resp.result == 'ok') {
+				note.hide();
+				formGroups.removeClass('has-error');
+				return;
+			}
+
+			unique = false;
+			note.show();
+			formGroups.addClass('has-error');
+			field.focus();
+			// after the request guard of the start-up block has enabled them again
+			setTimeout(function() { $j('#update, #insert').prop('disabled', true); }, 500);
+		}
+	});
+
+	if(!async) return unique;
+};
+

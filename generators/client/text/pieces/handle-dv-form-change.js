@@ -1,0 +1,50 @@
+/* after the first change of the detail view: Back reads Cancel and leaving the page (or its modal) asks first */
+Dravona.handleDVFormChange = function() {
+	if(Dravona._handleDVFormChangeApplied !== undefined && Dravona._handleDVFormChangeApplied !== null) return;
+	Dravona._handleDVFormChangeApplied = true;
+
+	if(!$j('#insert').length && !$j('#update').length) return;
+
+	var form = $j('form').first();
+	form.on('change', function(e) {
+		if(form.data('already_changed')) return;
+		if(e.target && e.target.id === 'SearchString') return;
+
+		var back = $j('#deselect');
+		if(back.length) {
+			back.removeClass('btn-default').addClass('btn-warning');
+			var label = back.get(0).lastChild;
+			if(label) label.textContent = ' ' + Dravona.Translate._map['Cancel'];
+		}
+
+		if(Dravona.ImInsideModal()) {
+			var parentModal = Dravona.getParentModal();
+			if(parentModal !== null) parentModal.data('unsaved_changes', true);
+		} else {
+			window.onbeforeunload = function(event) {
+				if(Dravona.suppressBeforeUnloadWarning) return;
+
+				var message = Dravona.Translate._map['discard changes confirm'];
+				event = event || window.event;
+				if(event) {
+					event.preventDefault();
+					event.returnValue = message;
+				}
+				return message;
+			};
+		}
+
+		form.data('already_changed', true);
+	});
+};
+
+/* a click on anything in the form but the save buttons switches the browser's own field checks off */
+Dravona.handleDVFormSubmission = function() {
+	if(Dravona._handleDVFormSubmissionApplied !== undefined && Dravona._handleDVFormSubmissionApplied !== null) return;
+	Dravona._handleDVFormSubmissionApplied = true;
+
+	$j('form').first().on('click', ':not([id=insert],[id=update])', function() {
+		$j(this).closest('form').attr('novalidate', 'novalidate');
+	});
+};
+

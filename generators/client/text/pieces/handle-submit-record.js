@@ -1,0 +1,200 @@
+/* the map search link of a browser position */
+Dravona.geolocationSearchLink = function(position) {
+	return 'https://www.google.com/maps/search/?api=1&query=' + position.coords.latitude + ',' + position.coords.longitude;
+};
+
+/*
+ * Whether the editable detail view has geolocation inputs.
+ * autoOnly: leave out the buttons that capture the position on demand.
+ */
+Dravona.formHasGeolocationFields = function(autoOnly) {
+	if(autoOnly === undefined) autoOnly = false;
+
+	var canInsert = $j('#insert').length > 0, canUpdate = $j('#update').length > 0;
+	if(!canInsert && !canUpdate) return false;
+
+	if($j('input.requests-geolocation').length) return true;
+	// on an existing record #insert is the save-as-copy button
+	if($j('input.requests-geolocation-if-new').length && canInsert) return true;
+	return !autoOnly && $j('.capture-geolocation:visible').length > 0;
+};
+
+/* whether a save in the given mode needs the position because a required automatic input applies */
+Dravona.formRequiresGeolocation = function(insertMode) {
+	if(!Dravona.formHasGeolocationFields()) return false;
+	if($j('input.requests-geolocation[required]').length) return true;
+	return !!insertMode && $j('input.requests-geolocation-if-new[required]').length > 0;
+};
+
+/*
+ * Fills the automatic geolocation inputs that apply to a save in the given mode with the user's
+ * position, then calls callback once with GEOLOCATION_POPULATED, NO_GEOLOCATION or
+ * NO_GEOLOCATION_THOUGH_REQUIRED.
+ */
+Dravona.populateAutomaticGeolocationFields = function(callback, insertMode) {
+	if(insertMode === undefined) insertMode = false;
+
+	if(!Dravona.formHasGeolocationFields(true)) {
+		callback(NO_GEOLOCATION);
+		return;
+	}
+
+	var failed = Dravona.formRequiresGeolocation(insertMode) ? NO_GEOLOCATION_THOUGH_REQUIRED : NO_GEOLOCATION;
+	if(!navigator.geolocation) {
+		callback(failed);
+		return;
+	}
+
+	navigator.geolocation.getCurrentPosition(
+		function(position) {
+			var targets = $j('input.requests-geolocation');
+			if(insertMode) targets = targets.add($j('input.requests-geolocation-if-new'));
+			targets.val(Dravona.geolocationSearchLink(position));
+			callback(GEOLOCATION_POPULATED);
+		},
+		function() {
+			callback(failed);
+		}
+	);
+};
+
+/* binds the buttons that capture the user's position on demand and show it on a map */
+Dravona.handleCaptureLocation = function() {
+	if(Dravona._handleCaptureLocationCalled !== undefined && Dravona._handleCaptureLocationCalled !== null) return;
+	Dravona._handleCaptureLocationCalled = true;
+
+	if(!$j('.capture-geolocation').length) return;
+	if(!$j('#insert').length && !$j('#update').length) return;
+
+	$j('.capture-geolocation').on('click', function(e) {
+		e.preventDefault();
+		var button = $j(this);
+		var formGroup = button.closest('.form-group');
+		var errorDiv = formGroup.find('.geolocation-error');
+
+		var showError = function() {
+			errorDiv.removeClass('hidden');
+			formGroup.addClass('has-error');
+		};
+
+		errorDiv.addClass('hidden');
+		formGroup.removeClass('has-error');
+
+		if(!navigator.geolocation) {
+			showError();
+			return;
+		}
+
+		button.prop('disabled', true);
+		navigator.geolocation.getCurrentPosition(
+			function(position) {
+				formGroup.find('input').val(Dravona.geolocationSearchLink(position));
+
+				var map = formGroup.find('.googlemap-container');
+				if(map.length) {
+					var place = position.coords.latitude + ',' + position.coords.longitude;
+					var key = (Dravona.config && Dravona.config.googleAPIKey) ? Dravona.config.googleAPIKey : '';
+					map.empty().append(
+						$j('<iframe allowfullscreen loading="lazy" frameborder="0"></iframe>')
+							.attr('style', 'border: none; width: 100%; height: 300px;')
+							.attr('src', 'https://www.google.com/maps/embed/v1/place?key=' + encodeURIComponent(key) +
+								'&q=' + place + '&zoom=15&maptype=roadmap')
+					);
+				}
+				button.prop('disabled', false);
+			},
+			function() {
+				showError();
+				button.prop('disabled', false);
+			}
+		);
+	});
+};
+
+/*
+ * Saves the detail view's record after every check of the browser side has passed: unique
+ * fields, the position for geolocation fields, the table's field checks and the owner's own
+ * checks. insertMode: true saves a new record (or a copy), false the displayed record.
+ */
+Dravona.handleSubmitRecord = function(e, insertMode) {
+	var table = Dravona.currentTableName();
+	// a page that is not a table page keeps its own way of saving
+	if(!table) return;
+
+	e.preventDefault();
+
+	/*
+	 * Checks of the application's owner: define in hooks/header-extras.php, hooks/footer-extras.php,
+	 * the table's hooks/<table>-dv.js or the output of the <table>_dv() hook in hooks/<table>.php:
+	 *
+	 *   function <table>_customValidateData(insertMode) {
+	 *       // true when all custom checks pass, false to stop the save
+	 *   }
+	 *
+	 * It runs only after all built-in checks have passed.
+	 */
+	var form = $j(e.target).closest('form');
+	var validationFunction = window[table + '_validateData'];
+	if(typeof validationFunction != 'function') validationFunction = function() { return true; };
+	var customValidationFunction = window[table + '_customValidateData'];
+	if(typeof customValidationFunction != 'function') customValidationFunction = function() { return true; };
+	var actionButtons = $j(document.getElementById(table + '_dv_action_buttons')).find('button');
+
+	var enableButtons = function() { actionButtons.prop('disabled', false); };
+	actionButtons.prop('disabled', true);
+
+	// copy the rich-text editors into their fields
+	if(typeof nicEditors != 'undefined' && nicEditors && nicEditors.editors) {
+		for(var i = 0; i < nicEditors.editors.length; i++) {
+			var instances = nicEditors.editors[i].nicInstances;
+			if(!instances) continue;
+			for(var j = 0; j < instances.length; j++) instances[j].saveContent();
+		}
+	}
+
+	var uniqueFields = window[table + 'UniqueFields'];
+	if(Array.isArray(uniqueFields)) {
+		for(var u = 0; u < uniqueFields.length; u++) {
+			if(Dravona.checkUnique(table, uniqueFields[u], !insertMode, false)) continue;
+			enableButtons();
+			return;
+		}
+	}
+
+	Dravona.populateAutomaticGeolocationFields(function(result) {
+		if(result == NO_GEOLOCATION_THOUGH_REQUIRED) {
+			Dravona.modalError(Dravona.Translate._map['You must allow the browser to capture your location']);
+			enableButtons();
+			return;
+		}
+
+		if(!validationFunction(insertMode) || !customValidationFunction(insertMode)) {
+			enableButtons();
+			return;
+		}
+
+		$j('<input type="hidden" value="1">')
+			.attr('name', insertMode ? 'insert_x' : 'update_x')
+			.appendTo(form);
+
+		Dravona.suppressBeforeUnloadWarning = true;
+
+		if(Dravona.ImInsideModal()) {
+			var parentModal = Dravona.getParentModal();
+			if(parentModal !== null) parentModal.data('unsaved_changes', false);
+		}
+
+		// the form's own submit: no submit event, no browser checks; also when a field is named "submit"
+		if(form.length) HTMLFormElement.prototype.submit.call(form.get(0));
+	}, insertMode);
+};
+
+/* shows `message` (markup) in a modal window styled as a red alert box */
+Dravona.modalError = function(message) {
+	var id = modal_window({ message: message });
+	$j(document.getElementById(id)).find('.modal-body')
+		.addClass('alert alert-danger')
+		.css({ margin: 0 })
+		.append('<button type="button" class="close" data-dismiss="modal" aria-label="Close"><span aria-hidden="true">&times;</span></button>');
+};
+

@@ -1,0 +1,195 @@
+/* points the user to the field `id`: focus, error mark on its form groups, scrolled into view */
+Dravona.errorField = function(id) {
+	var field = $j(document.getElementById(id));
+	field.focus();
+	field.parents('.form-group').addClass('has-error');
+	if(typeof Dravona.scrollTo == 'function') Dravona.scrollTo(id);
+};
+
+/* checks of the detail view's fields; each answers true when the field passes */
+Dravona.Validation = {
+	/* a required field: a dialog when it is empty; the field is pointed out once the dialog closes */
+	fieldRequired: function(type, name, caption, insertMode) {
+		var v = Dravona.Validation;
+		var empty = v._empty[type] || v._empty.text;
+		if(!empty(name, insertMode)) return true;
+
+		var focusError = v._focusError[type] || v._focusError.text;
+		var id = modal_window({
+			message: '<div class="alert alert-danger">' + Dravona.Translate._map['field not null'] + '</div>',
+			title: Dravona.Translate._map['error:'] + ' ' + caption,
+			footer: [{ label: Dravona.Translate._map['ok'] }],
+			close: function() { focusError(name); }
+		});
+		$j(document.getElementById(id)).one('shown.bs.modal', function() {
+			$j(this).find('.modal-footer .btn').first().focus();
+		});
+
+		return false;
+	},
+
+	/* an integer between min and max (both included), or empty */
+	integer: function(name, min, max) {
+		return Dravona.Validation._inRange(name, min, max, parseInt, 'field must be integer between x and y', 'locale-int');
+	},
+
+	/* a number between min and max (both included), or empty */
+	float: function(name, min, max) {
+		return Dravona.Validation._inRange(name, min, max, parseFloat, 'field must be number between x and y', 'locale-float');
+	},
+
+	/* a number with at most digits - precision whole-number digits, or empty */
+	decimal: function(name, digits, precision) {
+		var v = Dravona.Validation;
+		var value = v._value(name);
+		var valid = true;
+		if(value.length) {
+			// a value must begin with a number; its whole-number digits count as written, without
+			// sign and leading zeros
+			var unsigned = value.replace(/^[+-]/, '');
+			if(!/^(\d|\.\d)/.test(unsigned)) valid = false;
+			else valid = unsigned.match(/^\d*/)[0].replace(/^0+/, '').length <= digits - precision;
+		}
+
+		return v._mark(name, valid, v._message('field must be number with max x digits and y decimals', digits, precision, 'locale-int'));
+	},
+
+	_value: function(name) {
+		var val = $j(document.getElementById(name)).val();
+		return (val === undefined || val === null ? '' : String(val)).trim();
+	},
+
+	_inRange: function(name, min, max, parse, messageKey, numberClass) {
+		var v = Dravona.Validation;
+		var value = v._value(name);
+		var number = parse(value);
+		var valid = !value.length || (number >= min && number <= max);
+		return v._mark(name, valid, v._message(messageKey, min, max, numberClass));
+	},
+
+	_message: function(key, x, y, numberClass) {
+		var code = function(n) { return '<code class="' + numberClass + '">' + Number(n) + '</code>'; };
+		var text = Dravona.Translate._map[key];
+		if(text === undefined || text === null) text = '';
+		return String(text)
+			.replace('[x]', function() { return code(x); })
+			.replace('[y]', function() { return code(y); });
+	},
+
+	// shows or clears the inline message of a field; answers `valid`
+	_mark: function(name, valid, message) {
+		var field = $j(document.getElementById(name));
+		var formGroups = field.parents('.form-group');
+
+		if(valid) {
+			formGroups.removeClass('has-error');
+			formGroups.find('.help-block.error').remove();
+			return true;
+		}
+
+		if(!formGroups.find('.help-block.error').length && !field.next('.help-block.error').length)
+			$j('<div class="help-block error"></div>').html(message).insertAfter(field);
+		Dravona.errorField(name);
+		return false;
+	},
+
+	// points a failing field out, by type
+	_focusError: {
+		text: Dravona.errorField,
+		date: Dravona.errorField,
+		image: Dravona.errorField,
+		file: Dravona.errorField,
+		checkbox: Dravona.errorField,
+		list: function(id) {
+			var select = $j(document.getElementById(id));
+			if($j.fn.select2 && select.data('select2')) {
+				select.select2('open');
+				select.select2('close');
+			}
+			select.parents('.form-group').addClass('has-error');
+			if(typeof Dravona.scrollTo == 'function') Dravona.scrollTo(id);
+		},
+		lookup: function(id) {
+			Dravona.Validation._focusError.list(id + '-container');
+		},
+		datetime: function(id) {
+			if(typeof Dravona.scrollTo == 'function') Dravona.scrollTo(id);
+			var field = $j(document.getElementById(id));
+			field.focus();
+			var addOn = field.next();
+			addOn.click();
+			addOn.parents('.form-group').addClass('has-error');
+		},
+		html: function(id) {
+			var editor = $j(document.getElementById(id)).closest('.form-group').find('.nicEdit-main').first();
+			if(typeof Dravona.scrollToDOMElement == 'function') Dravona.scrollToDOMElement(editor);
+			editor.focus();
+		},
+		radio: function(id) {
+			var first = $j('input').filter(function() { return this.name === id; }).first();
+			first.focus();
+			first.parents('.form-group').addClass('has-error');
+			if(typeof Dravona.scrollTo == 'function') Dravona.scrollTo(id, true);
+		}
+	},
+
+	// whether a field holds no value, by type
+	_empty: {
+		text: function(id, insertMode) {
+			var field = $j(document.getElementById(id));
+			// an insert-only geolocation input keeps its stored position when a record is updated
+			if(!insertMode && field.hasClass('requests-geolocation-if-new')) return false;
+			return !Dravona.Validation._value(id).length;
+		},
+		list: function(id) {
+			var select = $j(document.getElementById(id));
+			var val = $j.fn.select2 && select.data('select2') ? select.select2('val') : select.val();
+			return val === undefined || val === null || !val.length;
+		},
+		lookup: function(id) {
+			var container = $j(document.getElementById(id + '-container'));
+			var data = $j.fn.select2 && container.data('select2') ? container.select2('data') : null;
+			if(data === undefined || data === null || data.id === undefined || data.id === null) return true;
+			return !String(data.id).length;
+		},
+		date: function(id) {
+			var value = function(elmId) {
+				var val = $j(document.getElementById(elmId)).val();
+				return val === undefined || val === null ? '' : String(val);
+			};
+			return !value(id).length || !value(id + '-mm').length || !value(id + '-dd').length;
+		},
+		datetime: function(id) {
+			return !Dravona.Validation._value(id).length;
+		},
+		image: function(id) {
+			var input = document.getElementById(id);
+			var chosen = input && input.files && input.files.length > 0;
+			var preview = $j(document.getElementById(id + '-image')).attr('src') || '';
+			return !chosen && preview.indexOf('blank.gif') != -1;
+		},
+		file: function(id) {
+			var input = document.getElementById(id);
+			var chosen = input && input.files && input.files.length > 0;
+			return !chosen && !$j(document.getElementById(id + '-link')).is(':visible');
+		},
+		html: function(id) {
+			var content = '';
+			var editor = (typeof nicEditors != 'undefined' && nicEditors) ? nicEditors.findEditor(id) : null;
+			if(editor) content = editor.getContent();
+			else content = Dravona.Validation._value(id);
+			content = String(content === undefined || content === null ? '' : content);
+			// only blanks, tabs and line breaks count as nothing: a no-break space is content
+			var blanks = /^[ \t\n\r\f]+|[ \t\n\r\f]+$/g;
+			if(content.replace(blanks, '').indexOf('<img ') != -1) return false;
+			return !Dravona.sanitizeString(content).replace(blanks, '').length;
+		},
+		checkbox: function(id) {
+			return !$j(document.getElementById(id)).prop('checked');
+		},
+		radio: function(id) {
+			return !$j('input').filter(function() { return this.name === id && this.checked; }).length;
+		}
+	}
+};
+
