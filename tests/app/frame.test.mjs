@@ -16,6 +16,7 @@ import {
   HttpClient, completeSetup, fixtures, generateApp, launchBrowser, shareCookies, sql, startPhpServer,
   switchOffSetupCaptcha,
 } from './support/app.mjs';
+import { standInSavedFiltersEndpoint } from './support/server-library.mjs';
 
 const ownerPage = path.join(fixtures, 'pages/owner-page.php');
 
@@ -25,12 +26,7 @@ async function serveFixture(name) {
   const app = await generateApp(name);
   fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
   switchOffSetupCaptcha(app.dir);
-  // The saved-filters endpoint comes with the filters page generator; until the run writes it, one
-  // that lists no saved filters answers the navigation bar's menu of signed-in pages.
-  if (!fs.existsSync(path.join(app.dir, 'ajax-saved-filters.php'))) {
-    fs.writeFileSync(path.join(app.dir, 'ajax-saved-filters.php'),
-      "<?php\nheader('Content-Type: application/json; charset=utf-8');\necho json_encode(['success' => true, 'filters' => []]);\n");
-  }
+  standInSavedFiltersEndpoint(app.dir);
   const server = await startPhpServer(app.dir);
   const http = new HttpClient(server.url);
   let setup = null;

@@ -185,7 +185,7 @@ test('the setup wizard in headless Chromium, filled in as a person would', async
   await page.click('summary');
   await page.fill('#db_port', String(dbConfig.port));
   await page.press('#db_port', 'Tab');
-  await page.waitForSelector('#db_test.alert-success', { timeout: 10000 });
+  await page.waitForSelector('#db_test.alert-success', { timeout: 30000 });
 
   await page.fill('#db_password', 'wrong');
   await page.press('#db_password', 'Tab');

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { HttpClient, source, sql } from './app.mjs';
-import { installedApp } from './server-library.mjs';
+import { installedApp, standInSavedFiltersEndpoint } from './server-library.mjs';
 
 export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
 export const standIns = path.join(source, 'tests/fixtures/datalist');
@@ -16,7 +16,10 @@ export const standIns = path.join(source, 'tests/fixtures/datalist');
 export async function dataListApp(tables = ['orders']) {
   const app = await installedApp('orders', {
     projectFile: exampleProject,
-    prepare: (dir) => { for (const table of tables) installStandIn(dir, table); },
+    prepare: (dir) => {
+      for (const table of tables) installStandIn(dir, table);
+      standInSavedFiltersEndpoint(dir);
+    },
   });
   try {
     // the first signed-in request sets up the membership tables
