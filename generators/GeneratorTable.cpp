@@ -24,6 +24,7 @@
 #include "generators/server/DoUpdateDB.h"
 #include "generators/server/DoIncCommon.h"
 #include "generators/server/DoLangJS.h"
+#include "generators/records/DoDML.h"
 #include "generators/tables/DoAutoFillCache.h"
 #include "generators/tables/DoTemplates.h"
 #include "generators/tables/DoView.h"
@@ -35,7 +36,7 @@ std::vector<GeneratorEntry>& generatorTable() {
     static std::vector<GeneratorEntry> table = {
         {"DoLanguage", [](RunContext& ctx) { DoLanguage(ctx); }},
         {"DoView", [](RunContext& ctx) { DoView(ctx); }},
-        {"DoDML", nullptr},
+        {"DoDML", [](RunContext& ctx) { DoDML(ctx); }},
         {"DoAutoFill", [](RunContext& ctx) { DoAutoFill(ctx); }},
         {"DoTemplates", [](RunContext& ctx) { DoTemplates(ctx); }},
         {"DoTemplatesChildren", nullptr},  // not printable
