@@ -14,6 +14,7 @@
 #include "desktop/frmSpecifyOutputFolder.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
+#include "desktop/editor/ProjectEditor.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
@@ -96,7 +97,8 @@ frmMain::frmMain() {
     generate->setObjectName("miProjectGenerate");
     generate->setShortcut(QKeySequence("F5"));
     connect(generate, &QAction::triggered, this, [this] { miProjectGenerate_Click(); });
-    setCentralWidget(new QLabel("Open a project to generate its application.", this));
+    editor_ = new ProjectEditor(this);
+    setCentralWidget(editor_);
     resize(800, 600);
 }
 
@@ -105,6 +107,7 @@ frmMain::~frmMain() = default;
 bool frmMain::openProjectFile(const std::string& fileName) {
     if (!openProject(fileName)) return false;
     fileName_ = fileName;
+    editor_->showProject();
     setWindowTitle(QString::fromStdString("Dravona - " + fileName));
     return true;
 }

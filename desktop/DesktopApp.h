@@ -10,6 +10,7 @@
 namespace dravona {
 
 class frmGenerating;
+class ProjectEditor;
 
 // The generation run's face on the desktop: its log window and dialogs.
 class DesktopGenerationUi : public GenerationUi {
@@ -42,6 +43,7 @@ public:
 
 private:
     std::string fileName_;
+    ProjectEditor* editor_ = nullptr;
     std::unique_ptr<DesktopGenerationUi> ui_;
 };
 
