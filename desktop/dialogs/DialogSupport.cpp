@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <climits>
 #include <cmath>
@@ -85,6 +87,25 @@ ClickLabel::ClickLabel(const QString& text, std::function<void()> click, QWidget
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent*) {
     if (click_) click_();
+}
+
+QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* layout, ButtonText ok, ButtonText cancel, bool okIsDefault,
+                         std::function<void()> onOk) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* okButton = new QPushButton(ok.caption, dialog);
+    okButton->setObjectName(ok.objectName);
+    okButton->setAutoDefault(false);
+    okButton->setDefault(okIsDefault);
+    auto* cancelButton = new QPushButton(cancel.caption, dialog);
+    cancelButton->setObjectName(cancel.objectName);
+    cancelButton->setAutoDefault(false);
+    row->addWidget(okButton);
+    row->addWidget(cancelButton);
+    layout->addLayout(row);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(onOk));
+    QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+    return okButton;
 }
 
 void setQuestionHandler(std::function<bool(const Message&)> handler) { questionHandler() = std::move(handler); }

@@ -10,6 +10,8 @@
 
 #include "project/ErrorReport.h"
 
+class QBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace dravona {
@@ -37,6 +39,14 @@ protected:
 private:
     std::function<void()> click_;
 };
+
+// OK and Cancel at the right end of a row appended to `layout`: OK runs `onOk`, Cancel rejects.
+struct ButtonText {
+    const char* caption;
+    const char* objectName;
+};
+QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* layout, ButtonText ok, ButtonText cancel, bool okIsDefault,
+                         std::function<void()> onOk);
 
 // A question with Yes and No; answers true for Yes. Tests answer through setQuestionHandler.
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& title = {},

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,15 +86,7 @@ FileUploadOptionsDialog::FileUploadOptionsDialog(MyField& field, QWidget* parent
                                                       otherFieldLabel_, comboLinkDisplayField_})
         layout->addWidget(w);
     layout->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmdCancel");
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &FileUploadOptionsDialog::cmdOk_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
     setHelpTopic(chkAllowUploads_, "img3");
     setHelpTopic(comFileType_, "fileType");
     setHelpTopic(txtMaxImageSize_, "img4");
@@ -117,7 +108,7 @@ FileUploadOptionsDialog::FileUploadOptionsDialog(MyField& field, QWidget* parent
 
 void FileUploadOptionsDialog::load() {
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->objectName() != "cmdOk" && w->objectName() != "cmdCancel" && !qobject_cast<QDialogButtonBox*>(w)) w->setEnabled(false);
+        if (w->objectName() != "cmdOk" && w->objectName() != "cmdCancel") w->setEnabled(false);
     }
     chkAllowUploads_->setEnabled(true);
     connect(chkAllowUploads_, &QCheckBox::toggled, this, &FileUploadOptionsDialog::uploadsChanged);

@@ -1,7 +1,6 @@
 #include "desktop/dialogs/ImageOptionsDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,15 +94,7 @@ ImageOptionsDialog::ImageOptionsDialog(MyField& field, QWidget* parent)
     imageTab_->addTab(makeView(tv_, "TV", 0), "Table view");
     imageTab_->addTab(makeView(dv_, "DV", 1), "Detail view");
     layout->addWidget(imageTab_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmdCancel");
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &ImageOptionsDialog::cmdOk_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
     setHelpTopic(chkAllowUploads_, "img3");
     setHelpTopic(txtMaxImageSize_, "img4");
     setHelpTopic(chkDeleteFiles_, "delFiles");

@@ -1,7 +1,6 @@
 #include "desktop/dialogs/LinkOptionsDialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -46,15 +45,7 @@ LinkOptionsDialog::LinkOptionsDialog(MyField& field, QWidget* parent)
                                                       comboLinkDisplay_, otherFieldLabel_, comboLinkDisplayField_})
         layout->addWidget(w);
     layout->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmdCancel");
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &LinkOptionsDialog::cmdOk_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
     setHelpTopic(comboLinkBehavior_, "comboLinkBehavior");
     setHelpTopic(comboLinkDisplay_, "comboLinkDisplay");
     setHelpTopic(comboLinkDisplayField_, "comboLinkDisplayField");

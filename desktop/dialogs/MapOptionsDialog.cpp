@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,15 +94,7 @@ MapOptionsDialog::MapOptionsDialog(MyField& field, QWidget* parent)
     lblWarningFieldLength_->setWordWrap(true);
     lblWarningFieldLength_->setStyleSheet("background: #d9edf7; padding: 6px;");
     layout->addWidget(lblWarningFieldLength_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmdCancel");
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &MapOptionsDialog::cmdOk_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
     frameTV_->hide();
     frameDV_->hide();
     lblWarningFieldLength_->hide();

@@ -128,17 +128,7 @@ TableIconDialog::TableIconDialog(MyTable& table, std::function<void(const std::s
     side->addStretch();
     body->addLayout(side);
     layout->addLayout(body);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* apply = new QPushButton("Apply", this);
-    apply->setObjectName("cmdOK");
-    apply->setAutoDefault(false);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    cancel->setAutoDefault(false);
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    addOkCancel(this, layout, {"Apply", "cmdOK"}, {"Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
     connect(find, &QPushButton::clicked, this, &TableIconDialog::cmdSearch_Click);
     connect(reset, &QPushButton::clicked, this, [this] {
         search_->clear();
@@ -147,8 +137,6 @@ TableIconDialog::TableIconDialog(MyTable& table, std::function<void(const std::s
     connect(previous, &QPushButton::clicked, this, [this] { showIconPage(page_ - 1); });
     connect(next, &QPushButton::clicked, this, [this] { showIconPage(page_ + 1); });
     connect(remove, &QPushButton::clicked, this, &TableIconDialog::cmdRemove_Click);
-    connect(apply, &QPushButton::clicked, this, &TableIconDialog::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setWindowTitle(QString::fromStdString("Icon for '" + table_.name + "' table"));
     translateUI(this);

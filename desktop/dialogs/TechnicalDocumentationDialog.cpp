@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/DialogSupport.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
 
@@ -58,19 +59,7 @@ TechnicalDocumentationDialog::TechnicalDocumentationDialog(const std::string& ca
     hint->setObjectName("lblHTMLOK");
     hint->setAlignment(Qt::AlignCenter);
     layout->addWidget(hint);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TechnicalDocumentationDialog::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"&OK", "cmdOK"}, {"&Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
     setMinimumSize(minimumPixels, minimumPixels);
     translateUI(this);
     setWindowTitle(QString::fromStdString(caption));

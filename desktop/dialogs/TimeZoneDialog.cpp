@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/DialogSupport.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
@@ -28,19 +29,7 @@ TimeZoneDialog::TimeZoneDialog(QWidget* parent, std::function<void(const std::st
     list_->setObjectName("listTimeZones");
     layout->addWidget(filter_);
     layout->addWidget(list_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TimeZoneDialog::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
     translateUI(this);
 
     const std::string file = installationFolder() + "/add-ons/timeZones.cfg";

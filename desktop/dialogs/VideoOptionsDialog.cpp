@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,15 +84,7 @@ VideoOptionsDialog::VideoOptionsDialog(MyField& field, QWidget* parent)
     lblWarning_->setWordWrap(true);
     lblWarning_->setStyleSheet("background: #d9edf7; padding: 6px;");
     layout->addWidget(lblWarning_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmdCancel");
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &VideoOptionsDialog::cmdOk_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
     frameTV_->hide();
     frameDV_->hide();
     lblWarning_->hide();
