@@ -255,7 +255,9 @@ class Request {
 
 		// a browser sends the file's own name: a name with folders in it is refused, not shortened
 		$base = basename(str_replace('\\', '/', $original));
-		if($base === '' || $base !== $original || strpos($base, "\0") !== false || $base[0] === '.') {
+		// PHP keeps the name as sent under full_path
+		$sent = isset($file['full_path']) && is_string($file['full_path']) ? $file['full_path'] : $original;
+		if($base === '' || $base !== $original || $sent !== $original || strpos($base, "\0") !== false || $base[0] === '.') {
 			$error = "$label has no acceptable name.";
 			return false;
 		}
