@@ -184,17 +184,27 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update) {
         if (!e.empty()) written.push_back(&f);
         s += e;
     }
-    s += "\t];\n\n";
+    s += "\t];\n";
+
+    if (!update)
+        for (const MyField& f : table.Fields)
+            if (filledByFilterer(f)) s += "\n" + fillererBlock(f, "$data");
+
+    s += "\n\t// a refused value or file changes nothing and says why\n"
+         "\tif($input_errors = Request::inputErrors($data)) {\n"
+         "\t\tUploadedFile::discardWritten();\n"
+         "\t\t$error_message = implode(' ', $input_errors);\n"
+         "\t\treturn false;\n"
+         "\t}\n\n";
 
     if (update) {
+        std::string checks;
         for (const MyField* f : written) {
             pumpEvents();
             if (f->embed == "googlemap_auto_pinpoint_on_insert" || f->pAutoIncrement) continue;
-            if (f->is_required(false) || f->pPrimaryKey) s += requiredCheck(*f);
+            if (f->is_required(false) || f->pPrimaryKey) checks += requiredCheck(*f);
         }
-    } else {
-        for (const MyField& f : table.Fields)
-            if (filledByFilterer(f)) s += "\n" + fillererBlock(f, "$data");
+        if (!checks.empty()) s += checks + "\n";
     }
     return s;
 }

@@ -211,6 +211,7 @@ test('bad input changes nothing and says why', { skip }, async () => {
   const cases = [
     ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /too long/i],
     ['a wrong type', { title: 'T', budget: 'abc' }, {}, /incorrect decimal value/i],
+    ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /"budget": one value was expected, not a list/],
     ['a date that does not exist', { title: 'T', start_dateYear: '2024', start_dateMonth: '02', start_dateDay: '30' }, {}, /2024-02-30" is not a valid date/],
     ['a missing field', {}, {}, /Title: You cannot leave this field empty/],
     ['a file of a refused type', { title: 'T' }, { cover: ['shell.php', '<?php echo 1;'] }, /not of an allowed type/],

@@ -178,6 +178,9 @@ final class RequestTest extends LibTestCase {
 		$this->assertStringContainsString('2024-02-30', $errors['d']);
 		Request::clearInputErrors();
 		$this->assertSame([], Request::inputErrors());
+
+		$errors = Request::inputErrors(['title' => ['a', 'b'], 'ok' => 'x']);
+		$this->assertSame(['title'], array_keys($errors), 'a value sent as a list is refused');
 	}
 
 	public function testPhpUploadLimitAndMissingFile() {

@@ -16,13 +16,6 @@ function {{TABLE}}_insert(&$error_message = '') {
 	$copy_source_id = (string) $copy_source_id;
 
 	// {{REQUEST_DATA}}
-	// a refused value or file stores nothing and says why
-	if($input_errors = Request::inputErrors()) {
-		UploadedFile::discardWritten();
-		$error_message = implode(' ', $input_errors);
-		return false;
-	}
-
 	// {{OWNER}}
 
 	$recID = tableInsert('{{TABLE}}', $data, $recordOwner, $error_message);

@@ -10,13 +10,6 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 	$files_to_release = [];
 
 	// {{REQUEST_DATA}}
-	// a refused value or file changes nothing and says why
-	if($input_errors = Request::inputErrors()) {
-		UploadedFile::discardWritten();
-		$error_message = implode(' ', $input_errors);
-		return false;
-	}
-
 	// get existing values
 	$old_data = getRecord('{{TABLE}}', $selected_id);
 	if(is_array($old_data)) {

@@ -155,10 +155,15 @@ class Request {
 
 	/**
 	 * The messages of the values and uploads refused so far in this request, by field name (plain
-	 * text; escape them where they are shown). Empty when nothing was refused.
+	 * text; escape them where they are shown), and of the values of $data (field => value to store)
+	 * that are lists. Empty when nothing was refused.
 	 */
-	public static function inputErrors() {
-		return array_merge(self::$inputErrors, self::$uploadErrors);
+	public static function inputErrors($data = []) {
+		$errors = array_merge(self::$inputErrors, self::$uploadErrors);
+		// a field of the form holds one value: one sent as a list (name[]=...) is refused
+		foreach((array) $data as $name => $value)
+			if(is_array($value) && !isset($errors[$name])) $errors[$name] = self::label($name) . ': one value was expected, not a list.';
+		return $errors;
 	}
 
 	/** Forgets the refusals so far (a request that handles several records). */
