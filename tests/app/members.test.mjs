@@ -236,7 +236,9 @@ test('a wrong password is refused with 403; the right one reaches the home page;
     assert.match(r.text, /class="homepage-links"/, p);
   }
 
-  const out = await client.get('/index.php?signOut=1');
+  // a false value is no sign-out
+  assert.match((await client.get('/index.php?signOut=0')).text, /<strong class="username">sam<\/strong>/);
+  const out = await client.get('/index.php?signOut=1&signIn=1');
   assert.equal(out.status, 302);
   assert.match(target(out.location), /^\/index\.php\?signIn=1/);
   const profile = await client.get('/membership_profile.php');
@@ -245,6 +247,27 @@ test('a wrong password is refused with 403; the right one reaches the home page;
   const guestHome = await client.get('/index.php');
   assert.match(guestHome.text, /window\.location = "index\.php\?signIn=1"/, 'the guest, who may open no table, goes to the form');
   assert.doesNotMatch(guestHome.text, /<strong class="username">/);
+
+  // the two included pages are not pages of their own
+  const direct = [['/login.php', 'index.php?signIn=1'], ['/home.php', 'index.php']];
+  for (const [p, location] of direct) {
+    const r = await newClient().get(p);
+    assert.equal(r.status, 302, p);
+    assert.equal(r.location, location, p);
+    assert.equal(r.text, '', p);
+  }
+});
+
+test('a signed-in member who may open no table is told so', async () => {
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Nothing', 0, 0)`);
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     SELECT 'nobody', MD5('nobody-pass-1'), 'nobody@example.org', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Nothing'`);
+  const nobody = await signedIn('nobody', 'nobody-pass-1');
+  const home = await nobody.get('/index.php');
+  assert.equal(home.status, 200);
+  assert.match(home.text, /<div class="panel panel-danger">[\s\S]*You don't have permission to access any table/);
+  assert.match(home.text, new RegExp(`<a href="${app.server.url}/index\\.php\\?signIn=1"`));
+  assert.doesNotMatch(home.text, /class="homepage-links"/);
 });
 
 test('the home page shows, by group, the tiles of the tables the member may see, counting what the member may view', async () => {
@@ -585,6 +608,9 @@ test('the profile stores theme and language, refuses what is not offered, and sa
     assert.equal(r.text, 'Error: Invalid theme');
   }
   assert.equal(data().theme, 'cerulean');
+  const notTheme = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: 'paper', themeCompact: 'yes', navMenu: 'Horizontal', csrf_token: csrf });
+  assert.equal(notTheme.status, 200);
+  assert.deepEqual([data().theme, data().themeCompact, data().navMenu], ['paper', false, 'vertical']);
 
   const noToken = await nina.post('/membership_profile.php', { action: 'updateLanguage', language: 'en' });
   assert.equal(noToken.status, 403);
@@ -593,13 +619,16 @@ test('the profile stores theme and language, refuses what is not offered, and sa
   assert.equal(data().language, 'en', 'a language that is not offered becomes the default');
 
   // a store that fails says so
+  q(`UPDATE membership_users SET data=JSON_SET(data, '$.language', 'xx') WHERE memberID='nina'`);
   refuseDataUpdates('refuse_nina_data', 'nina');
   try {
-    const failed = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: 'paper', themeCompact: '0', navMenu: 'vertical', csrf_token: csrf });
+    const failed = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: 'cerulean', themeCompact: '0', navMenu: 'vertical', csrf_token: csrf });
     assert.equal(failed.status, 500);
     assert.match(failed.text, /^Error: Couldn't save changes/);
     const failedLang = await nina.post('/membership_profile.php', { action: 'updateLanguage', language: 'en', csrf_token: csrf });
-    assert.equal(failedLang.status, 200, 'the language stored already: nothing to write');
+    assert.equal(failedLang.status, 500);
+    assert.match(failedLang.text, /^Error: Couldn't save changes/);
+    assert.equal(data().language, 'xx');
   } finally {
     q('DROP TRIGGER refuse_nina_data');
   }
@@ -678,7 +707,8 @@ describe('in Chromium', () => {
     refuseDataUpdates('refuse_nina_browser', 'nina');
     try {
       await page.locator('a[href="#tab-preferences"]').click();
-      await page.locator('#nav-menu .btn[data-value="vertical"]').click();
+      // nina's menu is vertical: the other choice changes her data
+      await page.locator('#nav-menu .btn[data-value="horizontal"]').click();
       await page.waitForFunction(() => /Couldn't save changes/.test(document.querySelector('#notify').textContent));
       assert.equal(await page.locator('#notify.alert-danger').count(), 1);
       // the switches are usable again

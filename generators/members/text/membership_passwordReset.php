@@ -27,6 +27,7 @@
 		list(, $selector, $secret) = $m;
 
 		$since = intval($since);
+		$eo = [];
 		$res = sql("SELECT * FROM `membership_users` WHERE `pass_reset_key` LIKE '{$selector}\$%' AND `pass_reset_expiry`>{$since} LIMIT 1", $eo);
 		$row = db_fetch_assoc($res);
 		if(!$row) return false;
@@ -35,6 +36,14 @@
 		if(!hash_equals($stored, hash('sha256', $secret))) return false;
 
 		return $row;
+	}
+
+	/* A centred information notice. */
+	function password_reset_notice($html, $iconStyle = '') {
+		$style = ($iconStyle === '' ? '' : ' style="' . $iconStyle . '"');
+		echo '<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-info">'
+			. '<i class="glyphicon glyphicon-info-sign"' . $style . '></i> ' . $html
+			. '</div></div></div>';
 	}
 
 	function password_reset_invalid() {
@@ -57,17 +66,9 @@
 
 			$hash = makeSafe(password_hash($newPassword, PASSWORD_DEFAULT));
 			$memberID = makeSafe(strtolower($row['memberID']));
+			$eo = [];
 			sql("UPDATE `membership_users` SET `passMD5`='{$hash}', `pass_reset_expiry`=NULL, `pass_reset_key`=NULL WHERE LCASE(`memberID`)='{$memberID}'", $eo);
-			?>
-			<div class="row">
-				<div class="col-md-6 col-md-offset-3">
-					<div class="alert alert-info">
-						<i class="glyphicon glyphicon-info-sign"></i>
-						<?php echo $Translation['password reset done']; ?>
-					</div>
-				</div>
-			</div>
-			<?php
+			password_reset_notice($Translation['password reset done']);
 		}
 
 		include_once(__DIR__ . '/footer.php');
@@ -149,16 +150,7 @@
 		}
 
 		// the same answer whether or not a member was found or a mail went out
-		?>
-		<div class="row">
-			<div class="col-md-6 col-md-offset-3">
-				<div class="alert alert-info">
-					<i class="glyphicon glyphicon-info-sign" style="font-size: xx-large; float: left; margin: 0 10px;"></i>
-					<?php echo $Translation['password reset ready']; ?>
-				</div>
-			</div>
-		</div>
-		<?php
+		password_reset_notice($Translation['password reset ready'], 'font-size: xx-large; float: left; margin: 0 10px;');
 
 		include_once(__DIR__ . '/footer.php');
 		exit;

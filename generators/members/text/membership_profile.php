@@ -49,6 +49,7 @@
 		$ip = makeSafe($mi['IP']);
 		$username = makeSafe($mi['username']);
 
+		$eo = [];
 		sql("UPDATE `membership_users` set email='{$email}', custom1='{$custom[1]}', custom2='{$custom[2]}', custom3='{$custom[3]}', custom4='{$custom[4]}', comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
 
 		profile_member_activity($mi, 'profile');
@@ -76,6 +77,7 @@
 		$ip = makeSafe($mi['IP']);
 		$newHash = makeSafe(password_hash($newPassword, PASSWORD_DEFAULT));
 
+		$eo = [];
 		sql("UPDATE `membership_users` set `passMD5`='{$newHash}', `comments`=CONCAT_WS('\\n', comments, 'member changed his password on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
 
 		profile_member_activity($mi, 'password');

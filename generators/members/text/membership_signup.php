@@ -61,6 +61,7 @@
 		$isApproved = ($needsApproval ? '0' : '1');
 		$signupDate = date('Y-m-d');
 
+		$eo = [];
 		sql("INSERT INTO `membership_users` set memberID='{$safe['memberID']}', passMD5='{$safe['passMD5']}', email='{$safe['email']}', signupDate='{$signupDate}', groupID='{$groupID}', isBanned='0', isApproved='{$isApproved}', custom1='{$safe['custom1']}', custom2='{$safe['custom2']}', custom3='{$safe['custom3']}', custom4='{$safe['custom4']}', comments='member signed up through the registration form.'", $eo);
 
 		// the administrator's mail: every value of the visitor is escaped for HTML
