@@ -295,6 +295,41 @@ test('the home page shows, by group, the tiles of the tables the member may see,
   assert.deepEqual(groupHeadersOf(ninaHome), []);
 });
 
+test("the owner's custom links stand after the tiles of their group; an owner's home page replaces the content", async (t) => {
+  const hooks = path.join(app.dir, 'hooks');
+  const linksFile = path.join(hooks, 'links-home.php');
+  const stub = fs.readFileSync(linksFile, 'utf8');
+  t.after(() => {
+    fs.writeFileSync(linksFile, stub);
+    fs.rmSync(path.join(hooks, 'home-custom.php'), { force: true });
+  });
+  fs.writeFileSync(linksFile, `<?php
+    $homeLinks[] = ['url' => 'catalog-link.php', 'title' => 'Catalog link', 'description' => 'In <i>the</i> catalog', 'groups' => ['*'], 'table_group' => 'Catalog'];
+    $homeLinks[] = ['url' => 'everyone-link.php', 'title' => 'Everyone link', 'groups' => ['*']];
+    $homeLinks[] = ['url' => 'readers-link.php', 'title' => 'Readers link', 'groups' => ['Readers']];
+    $homeLinks[] = ['url' => 'untitled-link.php', 'groups' => ['*']];
+  `);
+  const linksOf = (html) => [...html.matchAll(/href="([a-z-]+-link\.php)"/g)].map((m) => m[1]);
+
+  // two groups: a group's links close its body; links without a group come last, in the last body
+  const sam = (await (await signedIn('sam')).get('/index.php')).text;
+  assert.deepEqual(linksOf(sam), ['catalog-link.php', 'everyone-link.php']);
+  const catalogBody = sam.slice(sam.indexOf('>Catalog <i'));
+  assert.ok(catalogBody.indexOf('id="products-tile"') < catalogBody.indexOf('catalog-link.php'));
+  assert.match(sam, /<div class="row custom_links" id="custom_links">[\s\S]*catalog-link\.php[\s\S]*everyone-link\.php/);
+  assert.match(sam, /title="In the catalog"/);
+
+  // one group: every link the member may see, whatever its group
+  const nina = (await (await signedIn('nina')).get('/index.php')).text;
+  assert.deepEqual(linksOf(nina), ['catalog-link.php', 'everyone-link.php', 'readers-link.php']);
+
+  fs.writeFileSync(path.join(hooks, 'home-custom.php'), '<div id="owner-home">The owner\'s own home page</div>\n');
+  const custom = (await app.http.get('/index.php')).text;
+  assert.match(custom, /<div id="owner-home">/);
+  assert.doesNotMatch(custom, /homepage-links|homepage-search-box/);
+  assert.match(custom, /<\/html>\s*$/, 'the footer closes the page');
+});
+
 test('the home page quick search goes only to tables whose quick search is on', async () => {
   const adminHome = (await app.http.get('/index.php')).text;
   const blocks = [...adminHome.matchAll(/<div class="table-quick-search hidden" data-table-name="([a-z_]+)"/g)].map((m) => m[1]);
