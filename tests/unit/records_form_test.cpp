@@ -2,10 +2,12 @@
 // texts hold, the lookup chains between dependent drop-downs, and the read-only scripts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "generation_test_support.h"
+#include "generators/records/DoDML.h"
 #include "generators/records/FormFunction.h"
 #include "project_test_support.h"
 #include "support/Shell.h"
@@ -204,4 +206,37 @@ TEST(FormFunction, ReadOnlyScriptsBuildTextNotMarkup) {
     // links only for web and mail addresses
     EXPECT_TRUE(contains(form, "/^(https?:\\\\/\\\\/|mailto:)/i.test(v)"));
     EXPECT_TRUE(contains(form, ".attr(\\'href\\', \\'mailto:\\' + v)"));
+}
+
+// A table whose form cannot be written (here one without a primary key, which only a project that
+// skipped the check can hold, with a formatted read-only field) gets a Failed entry and no file;
+// the tables after it are written all the same.
+TEST(FormFunction, OneTablesFailureLeavesTheOthersWritten) {
+    dravona::testing::resetRunState();
+    freshProject();
+    dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+    for (const std::string name : {"first", "broken", "last"}) {
+        MyTable* t = addTable(name);
+        if (name != "broken") addKey(t, "id");
+        MyField* price = addField(t, "price", dtDecimal, 10);
+        price->pReadOnly = true;
+        price->dataFormat = 1;
+    }
+    TempDir out;
+    {
+        RunContext ctx = testRunContext(*db, out.path);
+        ctx.overwriteMode = 1;
+        DoDML(ctx);
+    }
+    EXPECT_TRUE(std::filesystem::exists(out / "first_dml.php"));
+    EXPECT_FALSE(std::filesystem::exists(out / "broken_dml.php"));
+    EXPECT_TRUE(std::filesystem::exists(out / "last_dml.php"));
+    const std::vector<std::string> texts = dravona::testing::logTexts();
+    bool failed = false;
+    for (const std::string& t : texts) failed |= t.rfind("Generating broken_dml.php", 0) == 0 && t.find("Failed") != std::string::npos;
+    EXPECT_TRUE(failed) << ::testing::PrintToString(texts);
+    // the formatted value is read with the format's expression
+    const std::string first = dravona::testing::readFile(out / "first_dml.php");
+    EXPECT_NE(first.find("$row['price'] = sqlValue('SELECT FORMAT(`price`, 2) FROM `first` WHERE `id`=\\'' . makeSafe($selectedId) . \"'\");"),
+              std::string::npos);
 }
