@@ -247,6 +247,20 @@ test('in Chromium a radio lookup loads its list, follows a choice and fills its 
   }
 });
 
+test('in Chromium the print preview fills its lookups and auto-fill fields under the form\'s own ids', { skip }, async () => {
+  const { page, seen, close } = await openPage(viewer, '/places_view.php?SelectedID=1&dvprint_x=1');
+  try {
+    const rnd = await page.evaluate(() => Object.keys(Dravona).find((k) => /^current_kind\d{7}$/.test(k))?.slice('current_kind'.length));
+    assert.match(rnd ?? '', /^\d{7}$/);
+    await page.waitForFunction((r) => $j(`#kind_note${r}`).text().includes('Old things') && $j(`#country_code${r}`).text().includes('DE'), rnd);
+    assert.equal(lastRequest(seen, 'kind').searchParams.get('rnd1'), rnd);
+    await page.waitForFunction((r) => $j(`#country-container-readonly${r}`).text() === 'Germany', rnd);
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('in Chromium the time and date-time pickers attach without marking the form changed', { skip }, async () => {
   const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
@@ -347,4 +361,11 @@ test('a new record opened with a filter on a hidden lookup fills that lookup\'s 
   // the filter value reaches the page escaped
   const hostile = await places.http.get(`/places_view.php?addNew_x=1&filterer_zone=${encodeURIComponent('"><script>alert(1)</script>')}&FilterField[1]=19&FilterOperator[1]=%3C%3D%3E`);
   assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
+});
+
+test('the form functions raised no PHP warning or notice on any of the requests above', { skip }, () => {
+  for (const [name, app] of [['example', example], ['fixture', places]]) {
+    const problems = app.server.output().split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal)/.test(l) && /_dml\.php/.test(l));
+    assert.deepEqual(problems, [], name);
+  }
 });
