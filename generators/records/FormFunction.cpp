@@ -106,7 +106,9 @@ private:
         std::string filterers, chain;
         for (const MyField& f : t_.Fields)
             if (!f.ParentTable.empty() && !f.ParentIDField.empty() && !f.AutoFill)
-                filterers += "\t$filterer_" + f.name + " = Request::val(" + lit("filterer_" + f.name) + ");\n";
+                // a filterer is one key: anything else in the request counts as none
+                filterers += "\t$filterer_" + f.name + " = Request::val(" + lit("filterer_" + f.name) + "); if(!is_string($filterer_" +
+                             f.name + ")) $filterer_" + f.name + " = '';\n";
         for (const MyField& f : t_.Fields) {
             if (f.FilterBy.empty() || f.ParentIDField.empty() || f.ParentTable.empty() || f.AutoFill) continue;
             MyTable* parent = getTableByName(f.ParentTable);

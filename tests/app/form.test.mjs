@@ -113,6 +113,10 @@ test('a new record opened with a filter on a lookup starts with that parent', { 
   const hostile = await exampleMembers.editor.get(`/orders_view.php?addNew_x=1&filterer_customer=${encodeURIComponent('"};</script><script>alert(1)//')}`);
   assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
   assert.match(hostile.text, /value: "\\u0022};\\u003C\\\/script\\u003E/);
+  // a filterer given as a list counts as none
+  const list = await exampleMembers.editor.get('/orders_view.php?addNew_x=1&filterer_customer[]=2');
+  assert.equal(list.status, 200);
+  assert.match(list.text, /<input type="hidden" name="customer" id="customer" value="">/);
 });
 
 test('the print preview uses the printable template, without buttons or page script', { skip }, async () => {
