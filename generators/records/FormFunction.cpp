@@ -92,10 +92,9 @@ private:
     std::string json(const std::string& phpExpression) const {
         return "json_encode((string) (" + phpExpression + "), " + kJsonFlags + ")";
     }
-    // A JavaScript statement collected in a PHP variable: a tab before it and, unless `oneLine`, a
-    // line feed after it.
-    std::string jsAppend(const std::string& variable, const std::string& js, bool oneLine = false) const {
-        return variable + " .= \"\\t\" . " + lit(js) + (oneLine ? ";" : " . \"\\n\";");
+    // A JavaScript statement collected in a PHP variable, with a tab before it and a line feed after.
+    std::string jsAppend(const std::string& variable, const std::string& js) const {
+        return variable + " .= \"\\t\" . " + lit(js) + " . \"\\n\";";
     }
     int dateFormat() const { return ctx_.project.DateFormat; }
     int timeFormat() const { return ctx_.project.TimeFormat; }
