@@ -76,68 +76,17 @@ bool DesktopGenerationUi::upload() {
     return runUploadHandler();
 }
 
-frmMain::frmMain() {
-    setObjectName("frmMain");
-    setWindowTitle("Dravona");
-    auto* file = menuBar()->addMenu("&File");
-    QAction* open = file->addAction("&Open ...");
-    open->setObjectName("miFileOpen");
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, "Open project", {}, "Projects (*.vnx)");
-        if (!f.isEmpty()) openProjectFile(f.toStdString());
-    });
-    QAction* quit = file->addAction("&Quit");
-    quit->setObjectName("miFileExit");
-    quit->setShortcut(QKeySequence("Ctrl+Q"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-    auto* projectMenu = menuBar()->addMenu("&Project");
-    projectMenu->setObjectName("mProject");
-    QAction* generate = projectMenu->addAction("Generate app");
-    generate->setObjectName("miProjectGenerate");
-    generate->setShortcut(QKeySequence("F5"));
-    connect(generate, &QAction::triggered, this, [this] { miProjectGenerate_Click(); });
-    editor_ = new ProjectEditor(this);
-    setCentralWidget(editor_);
-    resize(800, 600);
-}
-
-frmMain::~frmMain() = default;
-
-bool frmMain::openProjectFile(const std::string& fileName) {
-    if (!openProject(fileName)) return false;
-    fileName_ = fileName;
-    editor_->showProject();
-    setWindowTitle(QString::fromStdString("Dravona - " + fileName));
-    return true;
-}
-
-RunResult frmMain::miProjectGenerate_Click() {
-    static bool running = false;  // a second Generate inside a running one is ignored
-    if (running) return {};
-    running = true;
-    ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
-    RunResult r;
-    if (db) r = generateProject(*db, *ui_);
-    running = false;
-    return r;
-}
-
 int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName("Dravona");
     MessageBoxSink sink;
     setErrorSink(&sink);
     setEventPump([] { QApplication::processEvents(); });
-    frmMain main;
-    main.show();
-    if (commandLineArgs.has("open")) {
-        std::string f = commandLineArgs.value("open");
-        if (f.empty()) {
-            f = QFileDialog::getOpenFileName(&main, "Open project", {}, "Projects (*.vnx)").toStdString();
-        }
-        if (!f.empty()) main.openProjectFile(f);
+    int status = 0;
+    {
+        frmMain main;
+        if (main.startUp()) status = app.exec();
     }
-    int status = app.exec();
     setEventPump(nullptr);
     setErrorSink(nullptr);
     return status;
