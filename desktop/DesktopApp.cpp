@@ -3,12 +3,16 @@
 #include "generators/GeneratorTable.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "desktop/DesktopHelpers.h"
+#include "desktop/frmAbout.h"
 #include "desktop/frmFilesList.h"
 #include "desktop/frmGenerating.h"
 #include "desktop/frmSpecifyOutputFolder.h"
@@ -84,7 +88,32 @@ int runDesktop(int argc, char** argv) {
     setEventPump([] { QApplication::processEvents(); });
     int status = 0;
     {
+        // The splash window, unless a project was named: it stays at least 300 ms and closes once
+        // the main window shows.
+        std::unique_ptr<QLabel> splash;
+        if (!commandLineArgs.has("generate") && !commandLineArgs.has("open")) {
+            splash = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+            splash->setObjectName("frmSplash");
+            splash->setAlignment(Qt::AlignCenter);
+            splash->setMargin(layoutMargin * 2);
+            splash->setText("<h1>Dravona</h1><p style='color: rgb(14, 7, 163)'>" + versionLine() +
+                            "</p><p>Loading ...</p>");
+            splash->show();
+            QApplication::processEvents();
+        }
         frmMain main;
+        QElapsedTimer shown;
+        shown.start();
+        QTimer splashTimer;
+        if (splash) {
+            QObject::connect(&splashTimer, &QTimer::timeout, [&] {
+                if (main.isVisible() && shown.elapsed() > 300 && splash) {
+                    splash->close();
+                    splashTimer.stop();
+                }
+            });
+            splashTimer.start(100);
+        }
         if (main.startUp()) status = app.exec();
     }
     setEventPump(nullptr);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "desktop/Ask.h"
@@ -64,6 +65,12 @@ void frmHelp::Display(const QString& helpId) {
     show();
     raise();
     activateWindow();
+}
+
+void showHelpTopic(const QString& helpId, QWidget* owner) {
+    static QPointer<frmHelp> window;
+    if (!window) window = new frmHelp(owner);
+    window->Display(helpId);
 }
 
 void frmHelp::keyPressEvent(QKeyEvent* event) {

@@ -25,4 +25,8 @@ private:
     QLabel* picture_ = nullptr;
 };
 
+// Shows the topic in the program's one help window (made on first use), as F1 on a control that
+// carries a help topic does.
+void showHelpTopic(const QString& helpId, QWidget* owner = nullptr);
+
 }  // namespace dravona

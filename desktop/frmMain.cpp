@@ -71,8 +71,26 @@ frmMain::frmMain() {
     hooks.closeEditor = [this] { return closeProject(); };
     hooks.setBusy = [this](bool busy) {
         setEnabled(!busy);
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (!pleaseWait_) {
+                pleaseWait_ = new QLabel("Reading project file, please wait ....", this,
+                                         Qt::Dialog | Qt::FramelessWindowHint);
+                pleaseWait_->setObjectName("frmPleaseWait");
+                QFont f = pleaseWait_->font();
+                f.setBold(true);
+                pleaseWait_->setFont(f);
+                pleaseWait_->setMargin(layoutMargin / 2);
+            }
+            if (isVisible()) {
+                pleaseWait_->adjustSize();
+                pleaseWait_->move(geometry().center() - pleaseWait_->rect().center());
+                pleaseWait_->show();
+            }
+        } else {
+            QApplication::restoreOverrideCursor();
+            if (pleaseWait_) pleaseWait_->hide();
+        }
     };
     hooks.showProject = [this] {
         editor_->showProject();
@@ -145,10 +163,7 @@ void frmMain::showStartDialog() {
 QAction* frmMain::addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::ApplicationShortcut);
-    }
+    if (!key.isEmpty()) a->setShortcut(key);
     return a;
 }
 

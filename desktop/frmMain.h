@@ -104,6 +104,7 @@ private:
     ProjectEditor* editor_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* pleaseWait_ = nullptr;
     QMenu* mTables_ = nullptr;
     QMenu* mProject_ = nullptr;
     std::vector<QAction*> miRecentFile_;

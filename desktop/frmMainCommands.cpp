@@ -1,4 +1,6 @@
 // The main window's project file commands, the recent list and the secondary windows it opens.
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QToolBar>
@@ -24,7 +26,12 @@ namespace {
 bool projectOpen() { return db && !db->DBName.empty(); }
 }  // namespace
 
-bool frmMain::openProjectFile(const std::string& fileName) {
+bool frmMain::openProjectFile(const std::string& name) {
+    // The recent list and the window title hold the whole path, also of a file named on the
+    // command line relative to the working folder.
+    std::error_code ec;
+    std::string fileName = std::filesystem::absolute(name, ec).lexically_normal().string();
+    if (ec) fileName = name;
     if (!openProject(fileName)) return false;
     fileName_ = fileName;
     updateProject();
