@@ -23,14 +23,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(layoutMargin, layoutMargin, layoutMargin, layoutMargin);
-    auto* name = new QLabel("Dravona", this);
-    name->setObjectName("lblProduct");
-    QFont big = name->font();
-    big.setPointSize(24);
-    big.setBold(true);
-    name->setFont(big);
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
+    layout->addWidget(headingLabel("Dravona", 24, "lblProduct", this));
     auto* version = new QLabel(this);
     version->setObjectName("lblVersion");
     version->setAlignment(Qt::AlignCenter);

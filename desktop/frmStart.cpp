@@ -21,14 +21,7 @@ frmStart::frmStart(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(layoutMargin * 3 / 2, layoutMargin, layoutMargin * 3 / 2, layoutMargin / 2);
-    auto* title = new QLabel("How would you like to begin your work?", this);
-    title->setObjectName("Label1");
-    QFont big = title->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    layout->addWidget(headingLabel("How would you like to begin your work?", 16, "Label1", this));
 
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName("toolbarStartupActions");

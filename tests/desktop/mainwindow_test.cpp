@@ -94,6 +94,13 @@ protected:
         fs::copy_file(fixture, path, fs::copy_options::overwrite_existing);
         return path;
     }
+    // A started main window with a copy of the fixture opened through File > Open.
+    void startWithProject(frmMain& main, const std::string& name) {
+        ASSERT_TRUE(main.startUp());
+        toOpen = copyOfFixture(name);
+        main.miFileOpenXML_Click();
+        ASSERT_TRUE(db);
+    }
     static QStringList toolbarKeys(QToolBar* bar) {
         QStringList keys;
         for (QAction* a : bar->actions()) keys << a->objectName();
@@ -277,10 +284,7 @@ TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) 
 
 TEST_F(MainWindowTest, QuitWithASavedProjectAsksNothing) {
     frmMain main;
-    ASSERT_TRUE(main.startUp());
-    toOpen = copyOfFixture("saved.vnx");
-    main.miFileOpenXML_Click();
-    ASSERT_TRUE(db);
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "saved.vnx"));
     EXPECT_TRUE(main.miFileExit_Click());
     EXPECT_TRUE(questions.empty());
 }
@@ -337,10 +341,7 @@ TEST_F(MainWindowTest, MenuShortcutsAndHiddenMoves) {
 
 TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked) {
     frmMain main;
-    ASSERT_TRUE(main.startUp());
-    toOpen = copyOfFixture("theme.vnx");
-    main.miFileOpenXML_Click();
-    ASSERT_TRUE(db);
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
     const fs::path out = dir / "out";
     fs::create_directories(out);
     db->OutputFolder = out.string();
