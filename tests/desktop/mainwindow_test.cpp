@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,6 +289,46 @@ TEST_F(MainWindowTest, QuitWithASavedProjectAsksNothing) {
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "saved.vnx"));
     EXPECT_TRUE(main.miFileExit_Click());
     EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    auto drop = [&main](QMimeData* data) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &event);
+        delete data;
+    };
+    auto* text = new QMimeData;
+    text->setText("not a file");
+    drop(text);
+    EXPECT_FALSE(db);
+    const std::string first = copyOfFixture("first.vnx"), second = copyOfFixture("second.vnx");
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second)),
+                    QUrl::fromLocalFile(QString::fromStdString(second))});
+    drop(files);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(main.fileName(), first);
+    EXPECT_EQ(setting("recentFile0", retrieveValueOnly), first);
+    EXPECT_EQ(setting("recentFile1", retrieveValueOnly), "");
+}
+
+TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
+    frmMain main;
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "altered.vnx"));
+    db->SchemaAltered = true;
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(main.miFileExit_Click());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("You've made changes to the database structure"), std::string::npos);
+    EXPECT_TRUE(db);
+    answer = QMessageBox::No;  // not now; the project is saved, so nothing more is asked
+    EXPECT_TRUE(main.miFileExit_Click());
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(db);
 }
 
 TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
