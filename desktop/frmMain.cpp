@@ -21,6 +21,7 @@
 #include "generation/RunState.h"
 #include "generators/client/ThemeList.h"
 #include "model/MyDB.h"
+#include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
@@ -124,6 +125,7 @@ bool frmMain::startUp() {
     populateToolbarImageLists();
     populateToolbarIcons();
     populateRecentFilesList();
+    loadFieldTemplates();
     loadThemeList();
     initCharEncodings();
     updateProject();

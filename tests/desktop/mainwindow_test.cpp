@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <thread>
 
 #include "desktop/Ask.h"
+#include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmAbout.h"
 #include "desktop/frmHelp.h"
 #include "desktop/frmMain.h"
@@ -314,6 +316,18 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
     EXPECT_EQ(main.fileName(), first);
     EXPECT_EQ(setting("recentFile0", retrieveValueOnly), first);
     EXPECT_EQ(setting("recentFile1", retrieveValueOnly), "");
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    toOpen = copyOfFixture("clicked.vnx");
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(main.editor(), &click);
+    EXPECT_EQ(fileDialogs, 1);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(main.fileName(), toOpen);
 }
 
 TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
