@@ -21,6 +21,7 @@
 #include "generation/RunState.h"
 #include "generators/client/ThemeList.h"
 #include "model/MyDB.h"
+#include "project/AppPreview.h"
 #include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
@@ -55,17 +56,11 @@ frmMain::frmMain() {
 
     updatesTimer_.setInterval(100);
     connect(&updatesTimer_, &QTimer::timeout, this, [this] { updatesTimerTick(); });
-    // The Save button follows the saved state of the project.
+    // The Save button follows the saved state of the project, the local preview the output folder.
     auto* saveTimer = new QTimer(this);
     saveTimer->setObjectName("timerEnablePaste");
     saveTimer->setInterval(500);
-    connect(saveTimer, &QTimer::timeout, this, [this] {
-        if (QAction* save = toolbar_->findChild<QAction*>("SaveProject")) {
-            const bool open = db && !db->DBName.empty();
-            save->setEnabled(open && !projectSaved);
-            save->setToolTip(projectSaved ? "Nothing to save!" : "Save Project");
-        }
-    });
+    connect(saveTimer, &QTimer::timeout, this, [this] { updateCommandStates(); });
     saveTimer->start();
 
     ProjectWindowHooks hooks;
@@ -320,9 +315,20 @@ void frmMain::updateProject() {
     for (const char* key : {"SaveProject", "ProjectProperties", "ProjectStyles", "TableNew", "FieldNew", "TableDelete",
                             "Copy", "Paste", "ToggleHighlight", "MoveDown", "MoveUp", "Generate"})
         if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(open && (std::string(key) != "SaveProject" || !projectSaved));
+    updateCommandStates();
     QString title = "Dravona";
     if (open) title += " - " + QString::fromStdString(fileName_.empty() ? db->DBName : fileName_);
     setWindowTitle(title);
+}
+
+void frmMain::updateCommandStates() {
+    const bool open = db && !db->DBName.empty();
+    if (QAction* save = toolbar_->findChild<QAction*>("SaveProject")) {
+        save->setEnabled(open && !projectSaved);
+        save->setToolTip(projectSaved ? "Nothing to save!" : "Save Project");
+    }
+    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(db->OutputFolder));
+    if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && db->Tables.Count() > 0);
 }
 
 void frmMain::setFileName(const std::string& fileName) {

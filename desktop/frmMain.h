@@ -97,6 +97,8 @@ private:
     void rememberPlacement();
     void updatesTimerTick();
     void setFileName(const std::string& fileName);
+    // Every half second: Save, the local preview and the schema copy follow the project.
+    void updateCommandStates();
     void showStartDialog();
     void carryOutCommandLine();
 

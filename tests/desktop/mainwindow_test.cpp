@@ -210,6 +210,14 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
     EXPECT_TRUE(projectSaved);
     EXPECT_EQ(setting("recentFile0", retrieveValueOnly), toOpen);
     EXPECT_EQ(setting("recentFile15", retrieveValueOnly), (dir / "old14.vnx").string());
+    // The Save button follows the saved state.
+    QAction* saveButton = main.toolbar()->findChild<QAction*>("SaveProject");
+    EXPECT_FALSE(saveButton->isEnabled());
+    EXPECT_EQ(saveButton->toolTip(), "Nothing to save!");
+    projectSaved = false;
+    main.updateProject();
+    EXPECT_TRUE(saveButton->isEnabled());
+    projectSaved = true;
     std::vector<QAction*> items;
     for (QAction* a : main.findChildren<QAction*>("miRecentFile")) items.push_back(a);
     ASSERT_EQ(items.size(), 16u);
