@@ -94,6 +94,7 @@ frmMain::frmMain() {
     };
     hooks.setFileName = [this](const std::string& name, const std::string&) { setFileName(name); };
     hooks.populateRecentFilesList = [this] { populateRecentFilesList(); };
+    hooks.updateAppPreviewCommands = [this] { updateCommandStates(); };
     setProjectWindowHooks(std::move(hooks));
     resize(800, 600);
 }

@@ -4,7 +4,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,7 +122,6 @@ private:
     QTimer updatesTimer_;
     bool updatesManual_ = false;
     QString updatesStatus_;
-    std::future<UpdateAnswer> updatesRequest_;
 };
 
 }  // namespace dravona
