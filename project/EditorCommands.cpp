@@ -152,6 +152,20 @@ void queueStatement(MyDB& project, MyTable& table, const std::string& statement)
     project.SchemaWasAltered();
 }
 
+bool setLookupParent(MyDB& project, MyTable& table, MyField& field, const MyTable& parent) {
+    const MyField* key = parent.getPK();
+    if (!key) return false;
+    const std::string before = getFieldSQLDefinition(field, false);
+    field.ParentTable = parent.name;
+    field.ParentIDField = key->name;
+    field.pDataType = key->pDataType;
+    field.pLength = key->pLength;
+    field.pPrecision = key->pPrecision;
+    field.pUnsigned = key->pUnsigned;
+    if (getFieldSQLDefinition(field, false) != before) queueStatement(project, table, alterChangeColumn(field, field.name));
+    return true;
+}
+
 // ---- names ----
 
 std::string captionFromName(const std::string& name) {

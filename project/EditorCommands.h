@@ -22,6 +22,11 @@ std::string alterAddIndex(const std::string& name);
 // Appends to the table's AlterSQL and brings the project's "schema altered" flag up to date.
 void queueStatement(MyDB& project, MyTable& table, const std::string& statement);
 
+// A lookup to `parent`: its key field name and its column type taken from the parent's primary
+// key, and, when that changed the column, the CHANGE that makes the installed column match.
+// False (nothing changed) when the parent has no primary key: it cannot be looked up.
+bool setLookupParent(MyDB& project, MyTable& table, MyField& field, const MyTable& parent);
+
 // ---- names ----
 // The default caption of a name: a final "_<digit>" dropped, first letter upper-cased, "_" as blanks.
 std::string captionFromName(const std::string& name);

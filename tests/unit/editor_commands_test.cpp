@@ -486,3 +486,24 @@ TEST(EditorCommands, PendingChangesTravelInTheProjectFileButNotOnTheClipboard) {
     EXPECT_EQ(read.tableByName("orders")->OriginalName, "orders");
     EXPECT_EQ(tableClipboardText(*c).find("alterSQL"), std::string::npos);
 }
+
+TEST(EditorCommands, ALookupTakesItsParentsKeyTypeAndQueuesTheChange) {
+    shopProject();
+    MyTable* o = db->tableByName("orders");
+    o->AlterSQL.clear();
+    MyField* f = addField(o, "buyer", dtVarChar, 40);
+    ASSERT_TRUE(setLookupParent(*db, *o, *f, *db->tableByName("customers")));
+    EXPECT_EQ(f->ParentIDField, "id");
+    EXPECT_EQ(f->pDataType, dtInt);
+    EXPECT_TRUE(f->pUnsigned);
+    EXPECT_EQ(statements(*o), std::vector<std::string>{"ALTER TABLE `%%TABLENAME%%` CHANGE `buyer` `buyer` INT(11) UNSIGNED NULL "});
+    ASSERT_TRUE(setLookupParent(*db, *o, *f, *db->tableByName("customers")));
+    EXPECT_EQ(statements(*o).size(), 1u) << "nothing changed the second time";
+
+    MyTable* keyless = addTable("notes");
+    addField(keyless, "text", dtVarChar, 40);
+    MyField* g = addField(o, "note", dtVarChar, 40);
+    EXPECT_FALSE(setLookupParent(*db, *o, *g, *keyless));
+    EXPECT_EQ(g->ParentTable, "");
+    EXPECT_EQ(g->pDataType, dtVarChar);
+}
