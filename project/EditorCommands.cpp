@@ -861,6 +861,12 @@ std::optional<std::string> redirectForSeparateDV(const std::string& tableName, c
     return std::nullopt;
 }
 
+std::string tableIconFile(const std::string& icon) {
+    if (icon.empty() || icon == "." || icon == ".." || icon.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return {};
+    return installationFolder() + "/files/resources/table_icons/" + icon;
+}
+
 // ---- tree ----
 
 FieldNodeLook fieldNodeLook(const MyField& f) {

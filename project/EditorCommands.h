@@ -137,6 +137,10 @@ std::string redirectForTable(const std::string& tableName, const std::string& te
 std::optional<std::string> redirectForSeparateDV(const std::string& tableName, const std::string& redirect,
                                                  bool separate);
 
+// The file of a table icon in the installation's icon folder; "" unless the name is a bare file
+// name (a name with a folder in it could reach any file).
+std::string tableIconFile(const std::string& tableIcon);
+
 // ---- tree ----
 enum class NodeColour { Grey, Red, Normal, Blue };
 struct FieldNodeLook {

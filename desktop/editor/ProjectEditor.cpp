@@ -65,12 +65,6 @@ QIcon treeIcon(int image) {
     return QApplication::style()->standardIcon(pictures[image - 1]);
 }
 
-// A name from the project that is to be a file of a known folder: a bare file name only.
-bool isBareFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != ".." && name.find('\0') == std::string::npos;
-}
-
 // The pattern of the tree search: the typed text anywhere in a name; "?" any one character, "#"
 // any digit, "[...]" one character of the list ("[!...]" one that is not). Throws on an open "[".
 QRegularExpression searchPattern(const QString& typed) {
@@ -347,7 +341,17 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     local->addRow(noEnc);
     timeZone_ = new QLabel(page);
     timeZone_->setObjectName("lblTimeZone");
-    local->addRow("Time zone", timeZone_);
+    auto* zoneButton = new QPushButton("Change", page);
+    zoneButton->setObjectName("cmdTimeZone");
+    zoneButton->setToolTip("Change time zone");
+    connect(zoneButton, &QPushButton::clicked, this, [this] {
+        commitOpenPage();
+        emit timeZoneRequested();
+    });
+    auto* zoneRow = new QHBoxLayout;
+    zoneRow->addWidget(timeZone_, 1);
+    zoneRow->addWidget(zoneButton);
+    local->addRow("Time zone", zoneRow);
 
     QFormLayout* security = section("lblSectionSecuritySettings", "FrameSecuritySettings", "Security and technical settings");
     auto* hideLogin = check(page, "PicDB_chkHideLogin", "Hide the login/membership system");
@@ -812,6 +816,10 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
     emit selectionChanged();
 }
 
+void ProjectEditor::refreshPage() {
+    if (QTreeWidgetItem* node = tree_->currentItem()) nodeClick(node);
+}
+
 void ProjectEditor::updateCountLabel() {
     const long tables = db ? db->Tables.Count() : 0;
     QString text = QString::number(tables) + " tables in database.";
@@ -908,8 +916,7 @@ void ProjectEditor::fillTablePage(MyTable& t) {
 
     // The icon: a bare file name of the installation's icon folder, else the default picture.
     QPixmap icon;
-    if (isBareFileName(t.tableIcon))
-        icon.load(q(installationFolder() + "/files/resources/table_icons/" + t.tableIcon));
+    if (const std::string file = tableIconFile(t.tableIcon); !file.empty()) icon.load(q(file));
     if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32);
     tableIcon_->setPixmap(icon);
 

@@ -74,6 +74,8 @@ public:
 public slots:
     // Node click: shows the node's page and fills it from the model.
     void nodeClick(QTreeWidgetItem* node);
+    // Fills the page on show anew (after a dialog changed the model behind it).
+    void refreshPage();
     void miTablesNew();
     void miFieldsNew();
     // Deletes the selected table or field (the Delete key of the tree too).
@@ -120,6 +122,7 @@ signals:
     void previewRequested();
     void themesRequested();
     void uploadKeyRequested();
+    void timeZoneRequested();
     void tableGroupsRequested();
     void tableLayoutRequested();
     void tableIconRequested();

@@ -9,6 +9,7 @@
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
 #include "project/FieldTemplates.h"
+#include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "tests/unit/support/ModelBuilders.h"
 
@@ -506,4 +507,10 @@ TEST(EditorCommands, ALookupTakesItsParentsKeyTypeAndQueuesTheChange) {
     EXPECT_FALSE(setLookupParent(*db, *o, *g, *keyless));
     EXPECT_EQ(g->ParentTable, "");
     EXPECT_EQ(g->pDataType, dtVarChar);
+}
+
+TEST(EditorCommands, TableIconsAreBareFileNamesOfTheIconFolder) {
+    EXPECT_EQ(tableIconFile("orders.png"), installationFolder() + "/files/resources/table_icons/orders.png");
+    for (const char* bad : {"", ".", "..", "../../secret.png", "/etc/passwd", "a\\b.png"})
+        EXPECT_EQ(tableIconFile(bad), "") << bad;
 }
