@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -386,4 +387,42 @@ TEST_F(ProjectEditorTest, SearchFindsTheNextNameAndWrapsAround) {
     EXPECT_EQ(editor->tree()->currentItem(), node("orders", "id"));
     editor->miPageUp();
     EXPECT_EQ(editor->tree()->currentItem(), node("customers", "site"));
+}
+
+TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
+    editor->activateWindow();
+    click(node("customers"));
+    auto* caption = control<QLineEdit>("PicTable_txtCaption");
+    caption->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caption);
+    editor->miPageDown();
+    EXPECT_EQ(editor->tree()->currentItem(), node("orders"));
+    EXPECT_EQ(caption->text(), "Orders");
+    EXPECT_EQ(QApplication::focusWidget(), caption);
+    editor->miPageUp();
+    editor->miPageUp();
+    EXPECT_EQ(editor->tree()->currentItem(), node("customers")) << "nothing above the first table";
+    EXPECT_TRUE(projectSaved);
+}
+
+TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
+    saveSetting("TreeviewWidthPixels", "300");
+    ProjectEditor other;
+    other.resize(1200, 800);
+    other.show();
+    QApplication::processEvents();
+    EXPECT_EQ(other.findChild<QSplitter*>("ResizerBar")->sizes().value(0), 300);
+}
+
+TEST_F(ProjectEditorTest, FoldingATableOverItsSelectedFieldShowsTheTable) {
+    click(node("customers", "name"));
+    click(node("orders", "id"));
+    node("customers")->setExpanded(false);
+    EXPECT_EQ(editor->currentField(), db->tableByName("orders")->fieldByName("id")) << "another table's field stays";
+    click(node("customers", "name"));
+    node("customers")->setExpanded(false);
+    EXPECT_EQ(shownPage()->objectName(), "picTable");
+    EXPECT_EQ(editor->currentTable(), db->tableByName("customers"));
+    EXPECT_EQ(editor->currentField(), nullptr);
 }
