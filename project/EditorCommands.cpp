@@ -255,6 +255,11 @@ void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn)
                 if (f.ParentCaptionField2 == name) f.ParentCaptionField2 = pkName;
             }
         }
+    // Settings of the table that name the field would name nothing.
+    if (table.autofocusField == name) table.autofocusField = "-1";
+    if (table.recordOwner == name) table.recordOwner.clear();
+    for (MyField& f : table.Fields)
+        if (&f != &field && f.pLinkDisplayField == name) f.pLinkDisplayField.clear();
     field.Owner = nullptr;
     if (dropColumn) table.AlterSQL += alterDropColumn(name);
     table.Fields.Remove(p);

@@ -851,6 +851,13 @@ bool ProjectEditor::canMoveDown() const {
     return false;
 }
 
+bool ProjectEditor::canPaste() const {
+    if (!db || db->DBName.empty()) return false;
+    const std::string text = getClipboardText();
+    if (fieldFromClipboardText(text)) return currentTable() != nullptr;
+    return tableFromClipboardText(text) != nullptr;
+}
+
 // ---- fills and commits ----
 
 void ProjectEditor::fillBindings(std::vector<Binding>& bindings) {

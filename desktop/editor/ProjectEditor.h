@@ -51,6 +51,8 @@ public:
     MyField* currentField() const;
     Q_INVOKABLE bool canMoveUp() const;
     Q_INVOKABLE bool canMoveDown() const;
+    // The clipboard holds a table, or a field while a table or field is selected.
+    Q_INVOKABLE bool canPaste() const;
     // The date settings of the project as the database page last worked them out.
     const DateSettings& dateSettingsShown() const { return dates_; }
     // Set when a close was refused (to generate or save first, or cancelled).

@@ -246,7 +246,10 @@ TEST_F(ProjectEditorTest, StructureCommandsReachTheModelAndTheTree) {
     EXPECT_EQ(editor->currentField(), orders->fieldByName("email"));
 
     editor->miCopy();
+    click(editor->tree()->topLevelItem(0));
+    EXPECT_FALSE(editor->canPaste()) << "a field needs a table to go to";
     click(node("products"));
+    EXPECT_TRUE(editor->canPaste());
     editor->miPaste();
     ASSERT_TRUE(db->tableByName("products")->fieldByName("email"));
     EXPECT_EQ(editor->tree()->currentItem(), node("products", "email"));

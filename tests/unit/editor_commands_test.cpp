@@ -117,7 +117,11 @@ TEST(EditorCommands, DeletingAFieldRepairsLookupsSortAndIndexesAndMayDropTheColu
     MyField* customer = db->tableByName("orders")->fieldByName("customer");
     customer->ParentCaptionField2 = "city";
     c->defaultSortField = 3;  // city
+    c->autofocusField = "name";
+    c->fieldByName("city")->pLinkDisplayField = "name";
     deleteField(*db, *c, *c->fieldByName("name"), true);
+    EXPECT_EQ(c->autofocusField, "-1");
+    EXPECT_EQ(c->fieldByName("city")->pLinkDisplayField, "");
     EXPECT_EQ(customer->ParentCaptionField, "id");  // the key shows instead
     EXPECT_EQ(customer->ParentCaptionField2, "city");
     EXPECT_EQ(c->defaultSortField, 2);
