@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/Codecs.h"
 #include "base/TextEscaping.h"
 #include "desktop/DesktopHelpers.h"
 #include "desktop/editor/FieldPage.h"
@@ -974,9 +975,9 @@ void ProjectEditor::fillTablePage(MyTable& t) {
         for (const MyField& f : other.Fields)
             if (f.ParentTable == t.name && !f.ParentIDField.empty()) looked = true;
     parentChildren_->setEnabled(looked);
-    const std::vector<std::string> groups = db->get_table_groups();
+    const std::vector<std::string> groups = db->get_table_groups(true);
     const int g = t.groupID >= 0 && t.groupID < static_cast<int>(groups.size()) ? t.groupID : 0;
-    QString group = groups.empty() ? QString("None") : q(groups[g]);
+    QString group = groups.empty() ? QString("None") : q(encodeListItem(groups[g], true));
     tableGroup_->setText(group.replace("&", "&&"));
     if (auto* layoutButton = tablePage_->findChild<QPushButton*>("cmdTVLayout"))
         layoutButton->setText(q(GetTemplateByID(t.TVTemplateID).Description).replace("&", "&&"));

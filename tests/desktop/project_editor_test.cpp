@@ -203,6 +203,10 @@ TEST_F(ProjectEditorTest, CommitsWriteOnlyWhatChangedIntoTheTableOnShow) {
     EXPECT_EQ(db->allowPWA, control<QCheckBox>("PicDB_chkAllowPWA")->isChecked());
     EXPECT_EQ(db->CharEncoding, "utf-8") << "an unrelated click keeps a stored value the list shows differently";
     EXPECT_EQ(db->defaultNavMenu, "Horizontal");
+    choose("PicDB_comboCharEncoding", 28);
+    EXPECT_EQ(db->CharEncoding, "UTF-8");
+    EXPECT_TRUE(db->CharEncodingMySQLMB4);
+    EXPECT_TRUE(db->CharEncodingAltered);
     type("PicDB_txtHomepagePanelHeight", "abc");
     EXPECT_EQ(db->HomepagePanelHeight, 120);
     type("PicDB_txtHomepagePanelHeight", "13.5");
