@@ -30,6 +30,18 @@ std::string replaceEvery(std::string s, const std::string& from, const std::stri
     return s;
 }
 
+bool isValidUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + extra >= text.size())) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += 1 + extra;
+    }
+    return true;
+}
+
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) { return toLower(a) == toLower(b); }
 
 bool fieldNameTaken(const MyTable& table, const std::string& name, const MyField* except) {
@@ -511,9 +523,22 @@ std::optional<std::string> csvHeaderLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string line;
+    bool first = true;
     while (std::getline(in, line)) {
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
+        first = false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) return line;
+        if (line.empty()) continue;
+        // A header in a single-byte code page is read as Latin-1, so the project stays UTF-8.
+        if (!isValidUtf8(line)) {
+            std::string utf8;
+            for (unsigned char c : line) {
+                if (c < 0x80) utf8 += static_cast<char>(c);
+                else utf8 += static_cast<char>(0xC0 | (c >> 6)), utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+            line = utf8;
+        }
+        return line;
     }
     return std::nullopt;
 }
@@ -846,12 +871,12 @@ std::optional<int> recordsPerPageFromText(const std::string& text) {
 }
 
 std::string redirectForTable(const std::string& tableName, const std::string& text) {
-    const std::string tail = "SelectedID=#ID#";
-    const std::size_t at = text.find("_view.php");
-    if (at != std::string::npos && text.size() == at + 9 + 1 + tail.size() &&
-        text.compare(at + 10, tail.size(), tail) == 0 && text.rfind("_view.php") == at)
+    // "*_view.php?SelectedID=#ID#" with any one character in place of "?", or "*_view.php".
+    const std::string view = "_view.php", tail = "SelectedID=#ID#";
+    if (text.size() >= view.size() + 1 + tail.size() && endsWith(text, tail) &&
+        text.compare(text.size() - tail.size() - 1 - view.size(), view.size(), view) == 0)
         return tableName + "_view.php?SelectedID=#ID#";
-    if (endsWith(text, "_view.php")) return tableName + "_view.php";
+    if (endsWith(text, view)) return tableName + view;
     return text;
 }
 

@@ -272,6 +272,10 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "h.csv") << "\r\n\n" << "a,b\r\n1,2\r\n";
     EXPECT_EQ(csvHeaderLine((dir / "h.csv").string()), "a,b");
+    std::ofstream(dir / "bom.csv") << "\xEF\xBB\xBFid,Pr\xC3\xA9nom\n";
+    EXPECT_EQ(csvHeaderLine((dir / "bom.csv").string()), "id,Pr\xC3\xA9nom");
+    std::ofstream(dir / "latin1.csv") << "id,Pr\xE9nom\n";
+    EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string()), "id,Pr\xC3\xA9nom");
     std::ofstream(dir / "e.csv") << "\n\n";
     EXPECT_EQ(csvHeaderLine((dir / "e.csv").string()), std::nullopt);
     std::filesystem::remove_all(dir);
@@ -409,6 +413,7 @@ TEST(EditorCommands, TablePageRules) {
     EXPECT_EQ(redirectForTable("customers", "orders_view.php?SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
     EXPECT_EQ(redirectForTable("customers", "orders_view.php"), "customers_view.php");
     EXPECT_EQ(redirectForTable("customers", "_view.php"), "customers_view.php");
+    EXPECT_EQ(redirectForTable("customers", "a_view.php_view.php#SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
     for (const char* kept : {"orders_view.php?SelectedID=#ID#&tab=2", "orders_VIEW.php", "index.php", ""})
         EXPECT_EQ(redirectForTable("customers", kept), kept);
     EXPECT_EQ(redirectForSeparateDV("orders", "orders_view.php?SelectedID=#ID#", true), "orders_view.php");
