@@ -189,6 +189,15 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     } catch (const std::exception&) {
     }
     splitter_->setSizes({std::max(width, 50), 900});
+    try {
+        const int points = std::stoi(RegisteryGetSetting("TreeviewFontSize", "10"));
+        if (points >= 6 && points <= 72) {
+            QFont font = tree_->font();
+            font.setPointSize(points);
+            tree_->setFont(font);
+        }
+    } catch (const std::exception&) {
+    }
     connect(splitter_, &QSplitter::splitterMoved, this,
             [this](int, int) { saveSetting("TreeviewWidthPixels", std::to_string(splitter_->sizes().value(0))); });
 
@@ -1158,6 +1167,8 @@ bool ProjectEditor::importCSVFile(const QString& path) {
     tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
+    QApplication::beep();
+    emit csvImported(q(t->name));
     return true;
 }
 

@@ -129,6 +129,8 @@ signals:
     void tableLayoutRequested();
     void tableIconRequested();
     void parentChildrenRequested();
+    // A table was made from a CSV file's header (the checklist window may remind of the rest).
+    void csvImported(const QString& tableName);
     // The project was closed (its name emptied).
     void projectClosed();
 
