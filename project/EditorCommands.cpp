@@ -766,6 +766,26 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
     return r;
 }
 
+Statistics tableStatistics(const MyTable& table) {
+    int hidden = 0, hiddenDV = 0, readOnly = 0, lookups = 0, autoFilled = 0;
+    for (const MyField& f : table.Fields) {
+        hidden += f.pHidden;
+        hiddenDV += f.pHideInDetailView;
+        readOnly += f.pReadOnly;
+        if (!f.ParentTable.empty()) ++lookups, autoFilled += f.AutoFill;
+    }
+    return {"Statistics for table [" + table.name + "]",
+            {"Total fields: " + std::to_string(table.Fields.Count()), "Hidden in table view: " + std::to_string(hidden),
+             "Hidden in detail View: " + std::to_string(hiddenDV), "Read-only: " + std::to_string(readOnly),
+             "Lookup fields: " + std::to_string(lookups) + " (from which, " + std::to_string(autoFilled) +
+                 " fields are Auto-filled)"}};
+}
+
+Statistics fieldStatistics(const MyField& field) {
+    return {"Info for field [" + (field.Owner ? field.Owner->name : std::string()) + "." + field.name + "]",
+            {"Index: " + std::to_string(field.Index)}};
+}
+
 // ---- documentation ----
 
 std::string tableToMarkdown(MyTable& table) {

@@ -269,6 +269,7 @@ void ProjectEditor::commitOn(QWidget* control) {
 
 bool ProjectEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tableIcon_ && event->type() == QEvent::MouseButtonPress) emit tableIconRequested();
+    if (watched == tableName_ && event->type() == QEvent::MouseButtonDblClick) showTableStatistics();
     if (event->type() == QEvent::FocusOut && qobject_cast<QPlainTextEdit*>(watched)) commitOpenPage();
     return QWidget::eventFilter(watched, event);
 }
@@ -501,6 +502,7 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     tableName_->setFont(big);
+    tableName_->installEventFilter(this);
     heading->addWidget(tableIcon_);
     heading->addWidget(tableName_, 1);
     layout->addLayout(heading);
@@ -991,6 +993,29 @@ void ProjectEditor::fillTablePage(MyTable& t) {
     if (auto* layoutButton = tablePage_->findChild<QPushButton*>("cmdTVLayout"))
         layoutButton->setText(q(GetTemplateByID(t.TVTemplateID).Description).replace("&", "&&"));
     showDocumentation(tableDoc_, t.technicalDocumentation);
+}
+
+// ---- statistics ----
+
+namespace {
+void showStatistics(QWidget* owner, const char* name, const Statistics& stats) {
+    if (auto* old = owner->findChild<QMessageBox*>(name)) old->close(), old->deleteLater();
+    std::string text;
+    for (const std::string& line : stats.lines) text += (text.empty() ? "" : "\n") + line;
+    auto* box = new QMessageBox(QMessageBox::Information, q(stats.title), q(text), QMessageBox::Ok, owner);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+}  // namespace
+
+void ProjectEditor::showTableStatistics() {
+    if (MyTable* t = currentTable()) showStatistics(this, "frmTableStats", tableStatistics(*t));
+}
+
+void ProjectEditor::showFieldStatistics() {
+    if (MyField* f = currentField()) showStatistics(this, "frmFieldStats", fieldStatistics(*f));
 }
 
 // ---- documentation ----

@@ -97,6 +97,9 @@ public slots:
     void miRename();
     // Renames what the selected node stands for; false when the name was refused.
     bool renameSelected(const QString& newName);
+    // The statistics windows of the table or field on show (not modal; a second one replaces the first).
+    void showTableStatistics();
+    void showFieldStatistics();
     // Edits the technical documentation of the selected node.
     void miTechDoc();
     // Moves the focus to the search box, or searches when it holds a text.

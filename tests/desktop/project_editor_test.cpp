@@ -433,3 +433,17 @@ TEST_F(ProjectEditorTest, FoldingATableOverItsSelectedFieldShowsTheTable) {
     EXPECT_EQ(editor->currentTable(), db->tableByName("customers"));
     EXPECT_EQ(editor->currentField(), nullptr);
 }
+
+TEST_F(ProjectEditorTest, StatisticsWindowsShowTheTableOnShow) {
+    click(node("orders"));
+    editor->showTableStatistics();
+    editor->showTableStatistics();
+    QApplication::processEvents();
+    const auto boxes = editor->findChildren<QMessageBox*>("frmTableStats");
+    int open = 0;
+    for (QMessageBox* b : boxes) open += b->isVisible();
+    EXPECT_EQ(open, 1) << "a second window replaces the first";
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last()->windowTitle(), "Statistics for table [orders]");
+    EXPECT_NE(boxes.last()->text().indexOf("Lookup fields: 1"), -1);
+}
