@@ -447,3 +447,31 @@ TEST_F(ProjectEditorTest, StatisticsWindowsShowTheTableOnShow) {
     EXPECT_EQ(boxes.last()->windowTitle(), "Statistics for table [orders]");
     EXPECT_NE(boxes.last()->text().indexOf("Lookup fields: 1"), -1);
 }
+
+TEST_F(ProjectEditorTest, PageRulesFollowTheUsersClicks) {
+    // The detail view in a page of its own drops the record ID from the redirect, and back.
+    click(node("orders"));
+    type("PicTable_txtRedirectAfterInsert", "orders_view.php?SelectedID=#ID#");
+    auto* separate = control<QCheckBox>("PicTable_chkSeparateDV");
+    if (separate->isChecked()) separate->click();
+    separate->click();
+    EXPECT_TRUE(db->tableByName("orders")->separateDV);
+    EXPECT_EQ(db->tableByName("orders")->RedirectAfterInsert, "orders_view.php");
+    separate->click();
+    EXPECT_EQ(db->tableByName("orders")->RedirectAfterInsert, "orders_view.php?SelectedID=#ID#");
+
+    // Hiding the login shows its note once per check, never on a fill.
+    click(editor->tree()->topLevelItem(0));
+    asked.clear();
+    auto* hide = control<QCheckBox>("PicDB_chkHideLogin");
+    hide->click();
+    hide->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("Important Note!|", 0), 0u);
+    EXPECT_FALSE(db->HideLogin);
+    db->HideLogin = true;
+    click(node("orders"));
+    click(editor->tree()->topLevelItem(0));
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_EQ(asked.size(), 1u);
+}
