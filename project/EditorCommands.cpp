@@ -766,26 +766,6 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
     return r;
 }
 
-Statistics tableStatistics(const MyTable& table) {
-    int hidden = 0, hiddenDV = 0, readOnly = 0, lookups = 0, autoFilled = 0;
-    for (const MyField& f : table.Fields) {
-        hidden += f.pHidden;
-        hiddenDV += f.pHideInDetailView;
-        readOnly += f.pReadOnly;
-        if (!f.ParentTable.empty()) ++lookups, autoFilled += f.AutoFill;
-    }
-    return {"Statistics for table [" + table.name + "]",
-            {"Total fields: " + std::to_string(table.Fields.Count()), "Hidden in table view: " + std::to_string(hidden),
-             "Hidden in detail View: " + std::to_string(hiddenDV), "Read-only: " + std::to_string(readOnly),
-             "Lookup fields: " + std::to_string(lookups) + " (from which, " + std::to_string(autoFilled) +
-                 " fields are Auto-filled)"}};
-}
-
-Statistics fieldStatistics(const MyField& field) {
-    return {"Info for field [" + (field.Owner ? field.Owner->name : std::string()) + "." + field.name + "]",
-            {"Index: " + std::to_string(field.Index)}};
-}
-
 // ---- documentation ----
 
 std::string tableToMarkdown(MyTable& table) {
@@ -804,13 +784,6 @@ std::string tableToMarkdown(MyTable& table) {
               replaceEvery(f.Description, "|", " ") + " | " + info + " |" + nl;
     }
     return md + nl + nl;
-}
-
-std::string normaliseLineBreaks(const std::string& text) {
-    std::string marked = replaceEvery(text, "\r\n", "{[NL]}");
-    marked = replaceEvery(marked, "\r", "{[NL]}");
-    marked = replaceEvery(marked, "\n", "{[NL]}");
-    return replaceEvery(marked, "{[NL]}", "\r\n");
 }
 
 // ---- database page ----

@@ -107,18 +107,8 @@ int fieldTemplateFor(const MyTable& table, const std::string& newName);
 // The message listing SQL texts that still mention an old name ("" when there are none).
 std::string sqlMentionsMessage(const std::string& oldName, const std::vector<std::string>& mentions);
 
-// The statistics window of a table: its title and lines.
-struct Statistics {
-    std::string title;
-    std::vector<std::string> lines;
-};
-Statistics tableStatistics(const MyTable& table);
-Statistics fieldStatistics(const MyField& field);
-
 // ---- documentation ----
 std::string tableToMarkdown(MyTable& table);
-// Every CR LF, CR or LF as CR LF.
-std::string normaliseLineBreaks(const std::string& text);
 
 // ---- database page ----
 struct DateSettings {

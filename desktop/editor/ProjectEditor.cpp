@@ -38,6 +38,13 @@
 #include "base/Codecs.h"
 #include "base/TextEscaping.h"
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/InformationWindows.h"
+#include "desktop/dialogs/ParentChildrenDialog.h"
+#include "desktop/dialogs/TableGroupsDialog.h"
+#include "desktop/dialogs/TableIconDialog.h"
+#include "desktop/dialogs/TableViewLayoutDialog.h"
+#include "desktop/dialogs/TechnicalDocumentationDialog.h"
+#include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
@@ -114,20 +121,7 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
         return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     editDocumentation = [this](const std::string& text, const std::string& subject) {
-        QDialog dialog(this);
-        dialog.setObjectName("frmTechnicalDocumentation");
-        dialog.setWindowTitle(q("Technical documentation for " + subject));
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new QPlainTextEdit(q(text), &dialog);
-        box->setObjectName("txtDocumentation");
-        layout->addWidget(box);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        buttons->setObjectName("documentationButtons");
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        dialog.resize(600, 400);
-        return dialog.exec() == QDialog::Accepted ? s(box->toPlainText()) : text;
+        return editTechnicalDocumentation(this, text, subject);
     };
     chooseCSVFile = [this] {
         return QFileDialog::getOpenFileName(this, "Import CSV file", {}, "CSV files (*.csv *.txt)");
@@ -268,7 +262,17 @@ void ProjectEditor::commitOn(QWidget* control) {
 }
 
 bool ProjectEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tableIcon_ && event->type() == QEvent::MouseButtonPress) emit tableIconRequested();
+    if (watched == tableIcon_ && event->type() == QEvent::MouseButtonPress && shownTable_) {
+        commitOpenPage();
+        const bool saved = projectSaved;
+        TableIconDialog dialog(*shownTable_, [this](const std::string& path) {
+            QPixmap icon(q(path));
+            tableIcon_->setPixmap(icon.isNull() ? style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32) : icon);
+        }, this);
+        dialog.exec();
+        if (!projectSaved && saved) emit projectModified();
+        emit tableIconRequested();
+    }
     if (watched == tableName_ && event->type() == QEvent::MouseButtonDblClick) showTableStatistics();
     if (event->type() == QEvent::FocusOut && qobject_cast<QPlainTextEdit*>(watched)) commitOpenPage();
     return QWidget::eventFilter(watched, event);
@@ -357,6 +361,10 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     zoneButton->setToolTip("Change time zone");
     connect(zoneButton, &QPushButton::clicked, this, [this] {
         commitOpenPage();
+        changeTimeZone(this, [this](const std::string& zone) {
+            timeZone_->setText(q(zone));
+            emit projectModified();
+        });
         emit timeZoneRequested();
     });
     auto* zoneRow = new QHBoxLayout;
@@ -556,13 +564,28 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     tableGroup_->setToolTip("Click to edit table group");
     connect(tableGroup_, &QPushButton::clicked, this, [this] {
         commitOpenPage();
+        if (!shownTable_) return;
+        const bool saved = projectSaved;
+        TableGroupsDialog dialog(shownTable_, [this](const std::string& name) { tableGroup_->setText(q(name)); }, this);
+        dialog.exec();
+        if (!projectSaved && saved) emit projectModified();
         emit tableGroupsRequested();
     });
     tvForm->addRow("Table group", tableGroup_);
     auto* layoutButton = new QPushButton(page);
     layoutButton->setObjectName("cmdTVLayout");
     layoutButton->setToolTip("Click to manage the way records are displayed in the table view");
-    connect(layoutButton, &QPushButton::clicked, this, &ProjectEditor::tableLayoutRequested);
+    connect(layoutButton, &QPushButton::clicked, this, [this, layoutButton] {
+        commitOpenPage();
+        if (!shownTable_) return;
+        const bool saved = projectSaved;
+        TableViewLayoutDialog dialog(*shownTable_, [layoutButton](const std::string& d) {
+            layoutButton->setText(q(d).replace("&", "&&"));
+        }, this);
+        dialog.exec();
+        if (!projectSaved && saved) emit projectModified();
+        emit tableLayoutRequested();
+    });
     tvForm->addRow("Template", layoutButton);
 
     auto* dv = new QGroupBox("Detail view settings", page);
@@ -579,7 +602,15 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     dvForm->addRow("Record owner", recordOwner_);
     parentChildren_ = new QPushButton("Parent/Children settings", page);
     parentChildren_->setObjectName("PicTable_cmdParentChildrenSettings");
-    connect(parentChildren_, &QPushButton::clicked, this, &ProjectEditor::parentChildrenRequested);
+    connect(parentChildren_, &QPushButton::clicked, this, [this] {
+        commitOpenPage();
+        if (!shownTable_) return;
+        const bool saved = projectSaved;
+        ParentChildrenDialog dialog(*shownTable_, this);
+        dialog.exec();
+        if (!projectSaved && saved) emit projectModified();
+        emit parentChildrenRequested();
+    });
     dvForm->addRow(parentChildren_);
     auto* dvFlags = new QGridLayout;
     dvForm->addRow(dvFlags);
@@ -997,25 +1028,12 @@ void ProjectEditor::fillTablePage(MyTable& t) {
 
 // ---- statistics ----
 
-namespace {
-void showStatistics(QWidget* owner, const char* name, const Statistics& stats) {
-    if (auto* old = owner->findChild<QMessageBox*>(name)) old->close(), old->deleteLater();
-    std::string text;
-    for (const std::string& line : stats.lines) text += (text.empty() ? "" : "\n") + line;
-    auto* box = new QMessageBox(QMessageBox::Information, q(stats.title), q(text), QMessageBox::Ok, owner);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
-}  // namespace
-
 void ProjectEditor::showTableStatistics() {
-    if (MyTable* t = currentTable()) showStatistics(this, "frmTableStats", tableStatistics(*t));
+    if (MyTable* t = currentTable()) dravona::showTableStatistics(this, *t);
 }
 
 void ProjectEditor::showFieldStatistics() {
-    if (MyField* f = currentField()) showStatistics(this, "frmFieldStats", fieldStatistics(*f));
+    if (MyField* f = currentField()) showFieldInformation(this, *shownTable_, *f);
 }
 
 // ---- documentation ----
@@ -1027,7 +1045,7 @@ void ProjectEditor::showDocumentation(QTextBrowser* browser, const std::string& 
 
 void ProjectEditor::editDocumentationOf(std::string& member, const std::string& subject, QTextBrowser* browser) {
     const std::string before = member;
-    const std::string after = editDocumentation(normaliseLineBreaks(before), subject);
+    const std::string after = editDocumentation(before, subject);
     member = after;
     if (after == before) return;
     projectSaved = false;
@@ -1193,6 +1211,7 @@ bool ProjectEditor::importCSVFile(const QString& path) {
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
     QApplication::beep();
+    showCsvChecklist(window(), t->name);
     emit csvImported(q(t->name));
     return true;
 }

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/InformationWindows.h"
 #include "desktop/editor/FieldPage.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "model/MyDB.h"
@@ -439,13 +440,14 @@ TEST_F(ProjectEditorTest, StatisticsWindowsShowTheTableOnShow) {
     editor->showTableStatistics();
     editor->showTableStatistics();
     QApplication::processEvents();
-    const auto boxes = editor->findChildren<QMessageBox*>("frmTableStats");
     int open = 0;
-    for (QMessageBox* b : boxes) open += b->isVisible();
+    InformationListWindow* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmTableStats" && w->isVisible()) ++open, shown = qobject_cast<InformationListWindow*>(w);
     EXPECT_EQ(open, 1) << "a second window replaces the first";
-    ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_EQ(boxes.last()->windowTitle(), "Statistics for table [orders]");
-    EXPECT_NE(boxes.last()->text().indexOf("Lookup fields: 1"), -1);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->windowTitle().indexOf("orders"), -1);
+    shown->close();
 }
 
 TEST_F(ProjectEditorTest, PageRulesFollowTheUsersClicks) {

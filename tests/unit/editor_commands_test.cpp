@@ -370,7 +370,6 @@ TEST(EditorCommands, TableToMarkdown) {
     MyTable* e = addTable("empty");
     EXPECT_EQ(tableToMarkdown(*e),
               "## empty\r\n\r\n| Column Name | Definition | Caption | Description | Additional info\r\n|--|--|--|--|--|\r\n\r\n\r\n");
-    EXPECT_EQ(normaliseLineBreaks("a\nb\rc\r\nd"), "a\r\nb\r\nc\r\nd");
 }
 
 TEST(EditorCommands, DateSettingsOfTheDatabasePage) {
@@ -524,15 +523,3 @@ TEST(EditorCommands, TableIconsAreBareFileNamesOfTheIconFolder) {
         EXPECT_EQ(tableIconFile(bad), "") << bad;
 }
 
-TEST(EditorCommands, Statistics) {
-    shopProject();
-    MyTable* o = db->tableByName("orders");
-    addLookup(o, "city", "customers", "id", "name", "", "", true)->pHidden = true;
-    const Statistics t = tableStatistics(*o);
-    EXPECT_EQ(t.title, "Statistics for table [orders]");
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"Total fields: 3", "Hidden in table view: 1", "Hidden in detail View: 0",
-                                                 "Read-only: 0", "Lookup fields: 2 (from which, 1 fields are Auto-filled)"}));
-    const Statistics f = fieldStatistics(*o->fieldByName("customer"));
-    EXPECT_EQ(f.title, "Info for field [orders.customer]");
-    EXPECT_EQ(f.lines, std::vector<std::string>{"Index: 1"});
-}
