@@ -97,6 +97,8 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['23:59', self::column('time'), '23:59'],
 			['noon', self::column('time'), false],
 			['<b>x</b>', self::column('varchar(20)'), '<b>x</b>'],
+			['ééé', self::column('varchar(3)'), 'ééé'],
+			['abcd', self::column('varchar(3)'), false],
 		];
 		foreach($cases as list($value, $column, $stored)) {
 			$got = CSVImportUI::storedValue($value, $value, $column, $error);

@@ -71,7 +71,7 @@
 	// the member must have access to the table of the lookup, also when asking for one key
 	$table_perms = getTablePermissions($t);
 	if(empty($table_perms['access'])) {
-		echo '{ "error": "' . addslashes($Translation['tableAccessDenied']) . '" }';
+		echo json_encode(['error' => to_utf8($Translation['tableAccessDenied'])], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
 		exit;
 	}
 

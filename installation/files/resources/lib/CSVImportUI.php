@@ -182,6 +182,11 @@ class CSVImportUI {
 			return $v;
 		}
 
+		if(preg_match('/^(var)?char\((\d+)\)/', $type, $m) && mb_strlen($value, 'UTF-8') > (int) $m[2]) {
+			$error = "{$name}: the value is longer than {$m[2]} characters";
+			return false;
+		}
+
 		return $value;
 	}
 
