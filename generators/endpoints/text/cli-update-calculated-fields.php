@@ -63,7 +63,9 @@
 	$mi = false;
 	if(isset($options['-u']) && $options['-u'][0] !== '') $mi = getMemberInfo($options['-u'][0]);
 	if(!isset($options['-u'])) $mi = getMemberInfo();
-	if(!$mi || empty($mi['username'])) $mi = getMemberInfo(config('adminConfig')['adminUsername']);
+	$adminConfig = config('adminConfig');
+	if(!$mi || empty($mi['username']) || $mi['username'] == ($adminConfig['anonymousMember'] ?? 'guest'))
+		$mi = getMemberInfo($adminConfig['adminUsername']);
 
 	// one value given applies to every table; a list gives one value per position of the -t list
 	$per_table = function($list, $position, $min) {
