@@ -158,27 +158,35 @@ test('every post needs the page\'s token', { skip }, async () => {
   assert.equal(wrong.status, 403);
 });
 
-test('a file of several batches imports completely, with lines counted across batches', { skip }, async () => {
-  const count = 2600;
-  const lines = ['Label'];
-  for (let i = 1; i <= count; i++) lines.push(i === 2500 ? '"' + 'x'.repeat(60) + '"' : `label ${i}`);
-  const token = await formToken(members.alice);
-  const r = await upload(members.alice, { table: 'plain', csv: lines.join('\n') + '\n', token });
+// Uploads `csv`, starts the import with `mapping` (column => field) and the other start fields, and
+// posts batches until it is done: { job, token, batches, answer (the last batch's) }.
+async function importOverHttp(client, table, csv, mapping, startFields = [['mode', 'insert']]) {
+  const token = await formToken(client);
+  const r = await upload(client, { table, csv, token });
   assert.equal(r.status, 302, r.text.slice(0, 500));
   const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
 
-  const start = await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'label'], ['mode', 'insert'], ['csrf_token', token]]);
+  const map = Object.entries(mapping).map(([column, field]) => [`map[${column}]`, field]);
+  const start = await send(client, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ...map, ...startFields, ['csrf_token', token]]);
   assert.equal(start.status, 302, start.text.slice(0, 500));
 
   let answer;
   let batches = 0;
   do {
-    const b = await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
+    const b = await send(client, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
     assert.equal(b.status, 200, b.text.slice(0, 500));
     answer = JSON.parse(b.text);
     batches++;
     assert.ok(batches < 10, 'the import ends');
   } while (!answer.done);
+  return { job, token, batches, answer };
+}
+
+test('a file of several batches imports completely, with lines counted across batches', { skip }, async () => {
+  const count = 2600;
+  const lines = ['Label'];
+  for (let i = 1; i <= count; i++) lines.push(i === 2500 ? '"' + 'x'.repeat(60) + '"' : `label ${i}`);
+  const { job, batches, answer } = await importOverHttp(members.alice, 'plain', lines.join('\n') + '\n', { 0: 'label' });
   assert.ok(batches >= 3, `${batches} batches`);
   assert.equal(answer.percent, 100);
   assert.deepEqual(answer.counts, { rows: count, imported: count - 1, updated: 0, skipped: 0, failed: 1 });
@@ -192,4 +200,22 @@ test('a file of several batches imports completely, with lines counted across ba
   // another member cannot drive or read the job
   const other = await send(members.erin, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
   assert.equal(other.status, 404);
+  const drive = await send(members.erin, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', await formToken(members.erin)]]);
+  assert.equal(drive.status, 404);
+});
+
+test('a row that the database refuses is reported with its line; a duplicate of a unique field is skipped', { skip }, async () => {
+  // no key chosen among the columns: the database's unique index on the code decides
+  const csv = 'code;customer\nD-1;1\nA-1;2\nD-2;99999999999\n';
+  const token = await formToken(members.alice);
+  const r = await upload(members.alice, { table: 'orders', csv, token, fields: { separator: ';' } });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
+  await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'code'], ['map[1]', 'customer'], ['mode', 'insert'], ['key', 'id'], ['csrf_token', token]]);
+  const b = JSON.parse((await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]])).text);
+  assert.deepEqual(b.counts, { rows: 3, imported: 1, updated: 0, skipped: 1, failed: 1 });
+  const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  assert.match(report.text, /<td class="csv-line">3<\/td><td class="csv-reason">Duplicate entry/);
+  assert.match(report.text, /<td class="csv-line">4<\/td><td class="csv-reason">[^<]*(range|customer)/i);
+  assert.deepEqual(rows("SELECT `code` FROM `orders` WHERE `code` LIKE 'D-%'"), [['D-1']]);
 });
