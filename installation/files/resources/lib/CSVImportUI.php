@@ -357,6 +357,7 @@ class CSVImportUI {
 			$this->uploadPage('The folder for import files could not be created.');
 			return;
 		}
+		self::removeOldJobs($folder);
 		$id = bin2hex(random_bytes(16));
 		if(!move_uploaded_file($file['tmp_name'], "{$folder}/{$id}.csv")) {
 			$this->uploadPage('The CSV file could not be stored.');
@@ -579,6 +580,14 @@ class CSVImportUI {
 		if(empty($perm['insert']) || ($job['mode'] === 'update' && empty($perm['edit'])))
 			$this->json(['error' => 'You may no longer import into this table.'], 403);
 
+		// one batch of a job at a time: a second request while one runs would import rows twice
+		$lock = @fopen(self::jobFolder() . "/{$job['id']}.lock", 'c');
+		if(!$lock || !flock($lock, LOCK_EX | LOCK_NB))
+			$this->json(['error' => 'This import job is being processed by another process. Please wait until it finishes.'], 409);
+		// the state as it is now that the lock is held
+		$job = $this->loadJob(true);
+		if(($job['state'] ?? '') === 'done') $this->json($this->progress($job, true));
+
 		@set_time_limit(120);
 		$path = self::jobFolder() . "/{$job['id']}.csv";
 		list($fh, $encoding) = self::openCsv($path, $job['encoding']);
@@ -619,6 +628,8 @@ class CSVImportUI {
 			@unlink($path);
 		}
 		$this->saveJob($job);
+		flock($lock, LOCK_UN);
+		fclose($lock);
 		$this->json($this->progress($job, $finished));
 	}
 
@@ -788,6 +799,13 @@ class CSVImportUI {
 		$folder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-csv-import-' . md5(function_exists('appDir') ? appDir() : __DIR__);
 		if(!is_dir($folder) && !@mkdir($folder, 0700, true) && !is_dir($folder)) return false;
 		return $folder;
+	}
+
+	/** Files of jobs left for more than two days (an upload never imported, a finished job's state). */
+	private static function removeOldJobs($folder) {
+		$before = time() - 2 * 86400;
+		foreach(glob("{$folder}/*.{csv,json,lock}", GLOB_BRACE) ?: [] as $file)
+			if(@filemtime($file) < $before) @unlink($file);
 	}
 
 	private function saveJob($job) {
