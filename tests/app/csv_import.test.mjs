@@ -3,6 +3,8 @@
 // numbers), maps its columns and imports it, first adding new records only, then updating those
 // that exist; over HTTP, who may import, the form token, and a file of several batches.
 import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -218,4 +220,31 @@ test('a row that the database refuses is reported with its line; a duplicate of 
   assert.match(report.text, /<td class="csv-line">3<\/td><td class="csv-reason">Duplicate entry/);
   assert.match(report.text, /<td class="csv-line">4<\/td><td class="csv-reason">[^<]*(range|customer)/i);
   assert.deepEqual(rows("SELECT `code` FROM `orders` WHERE `code` LIKE 'D-%'"), [['D-1']]);
+});
+
+test('a second batch request while one runs is turned away', { skip }, async () => {
+  const token = await formToken(members.alice);
+  const r = await upload(members.alice, { table: 'plain', csv: 'Label\nlocked one\n', token });
+  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
+  await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'label'], ['mode', 'insert'], ['csrf_token', token]]);
+
+  // another request holds the job's lock, as a batch in progress does
+  const temp = execFileSync('php', ['-r', 'echo sys_get_temp_dir();'], { encoding: 'utf8' });
+  const folder = path.join(temp, `dravona-csv-import-${crypto.createHash('md5').update(fs.realpathSync(app.dir)).digest('hex')}`);
+  const lockFile = path.join(folder, `${job}.lock`);
+  assert.ok(fs.existsSync(path.join(folder, `${job}.json`)), 'the job lies in the import folder');
+  const holder = spawn('php', ['-r', '$f = fopen($argv[1], "c"); flock($f, LOCK_EX); echo "locked\n"; fgets(STDIN);', lockFile]);
+  await new Promise((resolve) => holder.stdout.once('data', resolve));
+  try {
+    const busy = await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
+    assert.equal(busy.status, 409);
+    assert.match(JSON.parse(busy.text).error, /another process/);
+    assert.deepEqual(rows("SELECT COUNT(1) FROM `plain` WHERE `label` = 'locked one'"), [['0']]);
+  } finally {
+    holder.stdin.end();
+    await new Promise((resolve) => holder.once('exit', resolve));
+  }
+  const done = JSON.parse((await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]])).text);
+  assert.equal(done.done, true);
+  assert.deepEqual(rows("SELECT COUNT(1) FROM `plain` WHERE `label` = 'locked one'"), [['1']]);
 });
