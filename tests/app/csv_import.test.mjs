@@ -248,3 +248,24 @@ test('a second batch request while one runs is turned away', { skip }, async () 
   assert.equal(done.done, true);
   assert.deepEqual(rows("SELECT COUNT(1) FROM `plain` WHERE `label` = 'locked one'"), [['1']]);
 });
+
+test('the owner\'s hook file wraps a table\'s transform and filters rows, as the script documents', { skip }, async () => {
+  const hook = path.join(app.dir, 'hooks/import-csv.php');
+  fs.writeFileSync(hook, `<?php
+    $GLOBALS['originalTransformationFunction'] = $transformFunctions['orders'];
+    $transformFunctions['orders'] = function($data, $options = []) {
+      $data = call_user_func_array($GLOBALS['originalTransformationFunction'], [$data, $options]);
+      if(isset($data['note'])) $data['note'] = strtoupper($data['note']);
+      return $data;
+    };
+    $filterFunctions['orders'] = function($data, $options = []) { return ($data['note'] ?? '') != 'draft'; };
+  `);
+  try {
+    const { answer } = await importOverHttp(members.alice, 'orders', 'code,customer,note\nH-1,Acme Corp,hello\nH-2,Acme Corp,draft\n',
+      { 0: 'code', 1: 'customer', 2: 'note' });
+    assert.deepEqual(answer.counts, { rows: 2, imported: 1, updated: 0, skipped: 1, failed: 0 });
+    assert.deepEqual(rows("SELECT `code`, `customer`, `note` FROM `orders` WHERE `code` LIKE 'H-%'"), [['H-1', '11', 'HELLO']]);
+  } finally {
+    fs.rmSync(hook);
+  }
+});
