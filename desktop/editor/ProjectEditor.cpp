@@ -1,5 +1,7 @@
 #include "desktop/editor/ProjectEditor.h"
 
+#include "desktop/Ask.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,9 +118,8 @@ struct FillGuard {
 ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     setObjectName("ProjectEditor");
     ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-        QMessageBox box(icon, title.isEmpty() ? QString(programTitle) : title, text, buttons, this);
-        if (buttons & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
+        return dravona::ask(this, icon, title.isEmpty() ? QString(programTitle) : title, text, buttons,
+                            (buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::NoButton);
     };
     editDocumentation = [this](const std::string& text, const std::string& subject) {
         return editTechnicalDocumentation(this, text, subject);
@@ -1364,6 +1365,21 @@ void ProjectEditor::miViewFiles() {
     std::error_code ec;
     if (!db->OutputFolder.empty() && std::filesystem::is_directory(db->OutputFolder, ec))
         openUrl(QUrl::fromLocalFile(q(db->OutputFolder)));
+}
+
+void ProjectEditor::selectProjectNode() {
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!root) return;
+    tree_->setCurrentItem(root);
+    nodeClick(root);
+}
+
+void ProjectEditor::toggleHighlight() {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (!node) return;
+    const QColor yellow(255, 255, 0);
+    const bool marked = node->background(0).style() != Qt::NoBrush && node->background(0).color() == yellow;
+    node->setBackground(0, marked ? QBrush() : QBrush(yellow));
 }
 
 bool ProjectEditor::queryClose() {

@@ -110,6 +110,10 @@ public slots:
     void miTableCopyAsMarkdown();
     void miProjectCopyAsMarkdown();
     void miOpenInBrowser();
+    // Selects the project's node and shows its page (the Properties command).
+    void selectProjectNode();
+    // Marks the selected node yellow, or takes a yellow mark away; the mark is not stored.
+    void toggleHighlight();
     void miViewFiles();
     // The close of the project: asks to generate and to save first; true when the project was
     // dropped, false when the close was refused (unloadCanceled is then set).
