@@ -16,6 +16,7 @@
 #include "desktop/Ask.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/DeveloperWindows.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmStart.h"
 #include "generation/RunState.h"
@@ -297,6 +298,28 @@ void frmMain::buildMenus() {
             [] { openWebPage(makerPage("dravona/changelog")); });
     connect(addCommand(mHelp, "miHelpAbout", "About Dravona"), &QAction::triggered, this,
             [this] { miHelpAbout_Click(); });
+    // Windows for the program's own developers.
+    QMenu* mDeveloper = mHelp->addMenu("Developer");
+    mDeveloper->setObjectName("mDeveloper");
+    connect(addCommand(mDeveloper, "miUnitTesting", "Self-test ..."), &QAction::triggered, this, [this] {
+        SelfTestWindow window(this);
+        window.exec();
+        editor_->showProject();  // the first check opens the sample project
+        updateProject();
+    });
+    connect(addCommand(mDeveloper, "miTestLab", "Test lab"), &QAction::triggered, this, [] {
+        auto* window = new TestLabWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
+    connect(addCommand(mDeveloper, "miProjectInspector", "Project inspector ..."), &QAction::triggered, this, [this] {
+        ProjectInspectorWindow window(fileName_, this);
+        window.exec();
+    });
+    connect(addCommand(mDeveloper, "miMassFieldEditor", "Mass field editor ..."), &QAction::triggered, this, [this] {
+        MassFieldEditorWindow window(this);
+        window.exec();
+    });
 
     for (QAction* a : mTables_->actions()) projectActions_.push_back(a);
     for (QAction* a : mProject_->actions()) projectActions_.push_back(a);
