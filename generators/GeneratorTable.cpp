@@ -28,6 +28,10 @@
 #include "generators/tables/DoAutoFillCache.h"
 #include "generators/tables/DoTemplates.h"
 #include "generators/tables/DoView.h"
+#include "generators/children/DoParentChildrenController.h"
+#include "generators/children/DoTemplatesChildren.h"
+#include "generators/filters/DoAjaxSavedFilters.h"
+#include "generators/filters/DoDefaultFilters.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -39,8 +43,8 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoDML", [](RunContext& ctx) { DoDML(ctx); }},
         {"DoAutoFill", [](RunContext& ctx) { DoAutoFill(ctx); }},
         {"DoTemplates", [](RunContext& ctx) { DoTemplates(ctx); }},
-        {"DoTemplatesChildren", nullptr},  // not printable
-        {"DoTemplatesChildren", nullptr},  // printable
+        {"DoTemplatesChildren", [](RunContext& ctx) { DoTemplatesChildren(ctx, false); }},  // not printable
+        {"DoTemplatesChildren", [](RunContext& ctx) { DoTemplatesChildren(ctx, true); }},  // printable
         {"DoAjaxCache", [](RunContext& ctx) { DoAjaxCache(ctx); }},
         {"DoLib", [](RunContext& ctx) { DoLib(ctx); }},
         {"DoDB", [](RunContext& ctx) { DoDB(ctx); }},
@@ -51,14 +55,14 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoSettingsManager", [](RunContext& ctx) { DoSettingsManager(ctx); }},
         {"DoIndexHtml", [](RunContext& ctx) { DoIndexHtml(ctx); }},
         {"DoDataListPhp", [](RunContext& ctx) { DoDataListPhp(ctx); }},
-        {"DoDefaultFilters", nullptr},
+        {"DoDefaultFilters", [](RunContext& ctx) { DoDefaultFilters(ctx); }},
         {"DoCheckMemberID", nullptr},
         {"DoMembershipSignup", nullptr},
         {"DoMembershipThankyou", nullptr},
         {"DoMembershipPasswordReset", nullptr},
         {"DoMembershipProfile", nullptr},
         {"PHP.DoIncCommon", [](RunContext& ctx) { DoIncCommon(ctx); }},
-        {"DoParentChildrenController", nullptr},
+        {"DoParentChildrenController", [](RunContext& ctx) { DoParentChildrenController(ctx); }},
         {"DoIndexPhp", nullptr},
         {"DoDefaultLang", [](RunContext& ctx) { DoDefaultLang(ctx); }},
         {"DoHeaderFooter", [](RunContext& ctx) { DoHeaderFooter(ctx); }},
@@ -77,7 +81,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPWAOffline", [](RunContext& ctx) { DoPWAOffline(ctx); }},
         {"DoServiceWorker", [](RunContext& ctx) { DoServiceWorker(ctx); }},
         {"DoLangJS", [](RunContext& ctx) { DoLangJS(ctx); }},
-        {"DoAjaxSavedFilters", nullptr},
+        {"DoAjaxSavedFilters", [](RunContext& ctx) { DoAjaxSavedFilters(ctx); }},
         {"Do2FA", nullptr},
         {"DoHooks", [](RunContext& ctx) { DoHooks(ctx); }},
         {"DoHooksReadme", [](RunContext& ctx) { DoHooksReadme(ctx); }},
