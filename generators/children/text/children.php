@@ -25,8 +25,8 @@
 			SelectedID: <?php echo json_encode((string) $parameters['SelectedID'], $jsonFlags); ?>,
 			Page: <?php echo intval($parameters['Page']); ?>,
 			SortBy: <?php echo ($parameters['SortBy'] === false ? '""' : intval($parameters['SortBy'])); ?>,
-			SortDirection: <?php echo json_encode((string) $parameters['SortDirection'], $jsonFlags); ?>,
-			AutoClose: <?php echo (!empty($config['auto-close']) ? 'true' : 'false'); ?>
+			AutoClose: <?php echo (!empty($config['auto-close']) ? 'true' : 'false'); ?>,
+			SortDirection: <?php echo json_encode((string) $parameters['SortDirection'], $jsonFlags); ?>
 		};
 		var panelID = <?php echo json_encode($panelID, $jsonFlags); ?>;
 		var lastPage = <?php echo intval($lastPage); ?>;
