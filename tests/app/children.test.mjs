@@ -245,6 +245,41 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
     await page.waitForFunction((n) => $j('.child-count-orders-customer').text() === String(n) && $j('#panel_orders-customer tbody tr').length === n, before + 1);
     assert.deepEqual(await page.evaluate(() => window.closedEvents), [{ parentTable: 'customers', parentId: '2', childTable: 'orders', childId: added }]);
     assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('orders_last_added_id')), null);
+
+    // a category without picture: its products' picture cells stay, only the empty thumbnail goes
+    await page.goto(`${app.server.url}/record-form-page.php?t=categories&SelectedID=2`);
+    await page.waitForSelector('#panel_products-category tbody tr');
+    await page.waitForFunction(() => $j('#panel_products-category img[src^="thumbnail.php?i=&"]').hasClass('hidden'));
+    const cell = page.locator('#panel_products-category td.products-category_picture');
+    assert.equal(await cell.isVisible(), true);
+    assert.equal(await page.locator('#panel_products-category td.products-category_picture img').isVisible(), false);
+    assert.deepEqual(await page.evaluate(() => $j('#panel_products-category tbody tr').map(function() { return $j(this).children('td:visible').length; }).get()),
+      [await page.locator('#panel_products-category thead th').count()]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('in Chromium the pager of one panel pages that panel only', { skip }, async () => {
+  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-form-page.php'), path.join(app.dir, 'record-form-page.php'));
+  const browser = await launchBrowser();
+  try {
+    await shareCookies(app.http, browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    // employee 2 handles 14 orders and approved all 29: two panels of two and three pages
+    await page.goto(`${app.server.url}/record-form-page.php?t=employees&SelectedID=2`);
+    const first = (panel) => page.evaluate((panel) => $j(`#${panel} .first-record`).text(), panel);
+    await page.waitForFunction(() => $j('#panel_orders-employee .btn-next').length && $j('#panel_orders-approved_by .btn-next').length);
+    assert.deepEqual([await first('panel_orders-employee'), await first('panel_orders-approved_by')], ['1', '1']);
+
+    await page.click('#panel_orders-employee .btn-next');
+    await page.waitForFunction(() => $j('#panel_orders-employee .first-record').text() === '11');
+    assert.equal(await page.locator('#panel_orders-employee tbody tr').count(), 4);
+    assert.equal(await first('panel_orders-approved_by'), '1');
+    assert.equal(await page.evaluate(() => $j('#panel_orders-approved_by .btn-next').prop('disabled')), false);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
