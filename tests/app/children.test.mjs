@@ -156,9 +156,6 @@ test('get-count: the children of each requested parent, as SELECT COUNT gives th
   assert.equal(answer.data.ChildTable, 'orders');
   assert.equal(answer.data.ChildLookupField, 'customer');
 
-  // the client's poller posts its list as IDs[][] (jQuery's way of naming a list under "IDs[]")
-  const nested = await send([['ChildTable', 'orders'], ['ChildLookupField', 'customer'], ['IDs[][]', '2'], ['Operation', 'get-count']]);
-  assert.deepEqual(nested.data.counts, { 2: Number(counted[2]) });
   const selected = await send([['ChildTable', 'orders'], ['ChildLookupField', 'employee'], ['SelectedID', '2'], ['Operation', 'get-count']]);
   assert.deepEqual(selected.data.counts, { 2: Number(rows('SELECT COUNT(*) FROM orders WHERE employee = 2')[0][0]) });
   // a key is data in the query

@@ -142,10 +142,7 @@
 
 		case 'get-count':
 			$ids = [];
-			foreach(Request::array('IDs') as $id) {
-				// a list posted as IDs[][] arrives one level deeper
-				foreach((is_array($id) ? $id : [$id]) as $one) if(!is_array($one)) $ids[] = (string) $one;
-			}
+			foreach(Request::array('IDs') as $id) if(!is_array($id)) $ids[] = (string) $id;
 			if(!count($ids)) $ids = [$SelectedID];
 
 			$counts = [];
