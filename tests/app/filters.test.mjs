@@ -145,6 +145,17 @@ test('in Chromium: conditions and groups are added and deleted with the later on
     await page.click('.filter-condition[data-index="1"] .add-filter');
     assert.deepEqual(await shown(), [1, 2]);
     await choose(2, '6', 'less-than', '90');
+    const group1 = () => page.evaluate(() => {
+      const g = $j('.filter-group[data-group="1"]');
+      return [g.find('.group-title-match-all').hasClass('hidden'), g.find('.group-title-match-any').hasClass('hidden'), g.find('.match-all-conditions').prop('checked'),
+        g.find('.filter-and').map(function() { return $j(this).val(); }).get().join(',')];
+    });
+    assert.deepEqual(await group1(), [false, true, true, ',,,'], 'two conditions joined by "and"');
+    await page.click('.filter-group[data-group="1"] .match-all-conditions');
+    assert.deepEqual(await group1(), [true, false, false, ',or,or,or'], 'the join between groups stays');
+    await page.click('.filter-group[data-group="1"] .match-all-conditions');
+    assert.deepEqual(await group1(), [false, true, true, ',and,and,and']);
+    assert.deepEqual(await page.evaluate(() => { const b = $j('.filter-condition[data-index="2"] .delete-filter'); return [b.css('border-top-left-radius'), b.css('border-top-right-radius') !== '0px']; }), ['0px', true]);
     await page.click('.filter-group[data-group="1"] .add-group');
     assert.deepEqual(await shown(), [1, 2, 5]);
     await choose(5, '1', 'equal-to', '2');
@@ -157,11 +168,11 @@ test('in Chromium: conditions and groups are added and deleted with the later on
     assert.deepEqual(await page.evaluate(() => [$j('.filter-group[data-group="1"] .filter-and').first().val(), $j('.filter-group[data-group="7"] .filter-and').first().val()]), ['or', 'or']);
     assert.deepEqual(await condition(1), ['or', '6', 'greater-than', '40']);
 
-    // deleting the first condition moves the second up in its group, with its own (empty) join
-    // value, which the data list reads as "and"; group 2 stays
+    // deleting the first condition moves the second up in its group, with its own join value;
+    // group 2 stays
     await page.click('.filter-condition[data-index="1"] .delete-filter');
-    assert.deepEqual(await condition(1), ['', '6', 'less-than', '90']);
-    assert.deepEqual(await condition(2), ['', '', '', '']);
+    assert.deepEqual(await condition(1), ['and', '6', 'less-than', '90']);
+    assert.deepEqual(await condition(2), ['and', '', '', '']);
     assert.deepEqual(await condition(5), ['or', '1', 'equal-to', '2']);
     assert.deepEqual(await shown(), [1, 5]);
     // deleting the only condition of group 1 moves group 2 into it, its join value included
