@@ -282,3 +282,26 @@ test('in Chromium the pager of one panel pages that panel only', { skip }, async
     await browser.close();
   }
 });
+
+test('the owner\'s hook changes the configuration that every operation uses', { skip }, async () => {
+  const hooks = path.join(app.dir, 'hooks/__global.php');
+  const original = fs.readFileSync(hooks, 'utf8');
+  const stub = 'function child_records_config($childTable, $childLookupField, &$config) {';
+  assert.ok(original.includes(stub));
+  fs.writeFileSync(hooks, original.replace(stub, `${stub}\n\t\t$config['orders']['customer']['records-per-page'] = 5;\n\t\t$config['orders']['customer']['forced-where'] = '\`orders\`.\`freight\` > 50';\n\t\tunset($config['orders']['employee']);`));
+  try {
+    const r = await pc({ ChildTable: 'orders', ChildLookupField: 'customer', SelectedID: '1', SortBy: '0', SortDirection: 'asc' });
+    assert.deepEqual(rowIds(r.text), rows('SELECT id FROM orders WHERE customer = 1 AND freight > 50 ORDER BY id LIMIT 5').map((x) => x[0]));
+    assert.match(r.text, /of <span class="record-count locale-int">(\d+)<\/span>/);
+    assert.equal(r.text.match(/record-count locale-int">(\d+)</)[1], rows('SELECT COUNT(*) FROM orders WHERE customer = 1 AND freight > 50')[0][0]);
+    const tabs = await pc({ ParentTable: 'employees', SelectedID: '1', Operation: 'show-children' });
+    assert.deepEqual([...tabs.text.matchAll(/id="(tab_[^"]+)"/g)].map((m) => m[1]), ['tab_orders-approved_by']);
+  } finally {
+    fs.writeFileSync(hooks, original);
+  }
+});
+
+test('the controller and the panel templates raised no PHP warning in all of the above', { skip }, async () => {
+  const mine = app.server.output().split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal)/.test(l) && /parent-children\.php|children-\w+(-printable)?\.php/.test(l));
+  assert.deepEqual(mine, []);
+});
