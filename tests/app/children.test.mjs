@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
-import { exampleProject, installStandIn, signIn } from './support/datalist-app.mjs';
+import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
@@ -194,20 +194,32 @@ test('a stored image name goes into the thumbnail address encoded, and every cel
   }
 });
 
+// The detail views are the generated table pages. The lookup endpoint is not generated yet: the
+// browser answers the record forms' lookup requests with the one customer they ask for.
+async function standInLookupAnswers(context) {
+  await context.route(/\/ajax_combo\.php/, (route) => {
+    const id = new URL(route.request().url()).searchParams.get('id') ?? '';
+    const text = rows(`SELECT company FROM customers WHERE id = '${id.replace(/\D/g, '')}'`)[0]?.[0] ?? '';
+    route.fulfill({ contentType: 'application/json', body: JSON.stringify({ results: [{ id, text }], more: false, elapsed: 0 }) });
+  });
+}
+
+async function browserPage(browser) {
+  await shareCookies(app.http, browser.context);
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  return { page, errors };
+}
+
 test('in Chromium the panel loads in the detail view, and a child added in its modal reloads it with one more', { skip }, async () => {
-  // The record form and the table page's record functions are stand-ins (tests/fixtures): the detail
-  // view of a customer from its generated template, and orders_view.php with stand-in record functions.
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-form-page.php'), path.join(app.dir, 'record-form-page.php'));
-  installStandIn(app.dir, 'orders');
   const before = Number(rows('SELECT COUNT(*) FROM orders WHERE customer = 2')[0][0]);
 
   const browser = await launchBrowser();
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${app.server.url}/record-form-page.php?t=customers&SelectedID=2`);
+    await standInLookupAnswers(browser.context);
+    const { page, errors } = await browserPage(browser);
+    await page.goto(`${app.server.url}/customers_view.php?SelectedID=2`);
     await page.waitForSelector('#panel_orders-customer table[data-tablename="orders"] tbody tr');
     assert.equal(await page.locator('#panel_orders-customer tbody tr').count(), before);
     await page.waitForFunction((n) => $j('.child-count-orders-customer').text() === String(n), before);
@@ -220,23 +232,12 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
     await page.click('#panel_orders-customer a.btn-success');
     const frameElement = await page.waitForSelector('.modal iframe');
     const frame = await frameElement.contentFrame();
-    await frame.waitForSelector('form[name=myform]');
+    await frame.waitForSelector('#insert');
     assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/);
-    // the stand-in form has no inputs: post the new record as the form would
-    await Promise.all([
-      frame.waitForNavigation(),
-      frame.evaluate(() => {
-        const form = document.forms.myform;
-        for (const [name, value] of [['customer', '2'], ['order_date', '2024-05-05'], ['freight', '9.5'], ['insert_x', '1']]) {
-          const input = document.createElement('input');
-          Object.assign(input, { type: 'hidden', name, value });
-          form.appendChild(input);
-        }
-        form.submit();
-      }),
-    ]);
-    await frame.waitForFunction(() => window.Dravona && Dravona.localStorage.getItem('orders_last_added_id') !== null);
+    await Promise.all([frame.waitForNavigation(), frame.click('#insert')]);
+    await frame.waitForFunction(() => window.Dravona && Dravona.localStorage && Dravona.localStorage.getItem('orders_last_added_id') !== null);
     const added = rows('SELECT MAX(id) FROM orders')[0][0];
+    assert.deepEqual(rows(`SELECT customer FROM orders WHERE id = ${added}`), [['2']]);
 
     await page.evaluate(() => $j('.modal').dravonaModal('hide'));
     await page.waitForFunction((n) => $j('.child-count-orders-customer').text() === String(n) && $j('#panel_orders-customer tbody tr').length === n, before + 1);
@@ -244,7 +245,7 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
     assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('orders_last_added_id')), null);
 
     // a category without picture: its products' picture cells stay, only the empty thumbnail goes
-    await page.goto(`${app.server.url}/record-form-page.php?t=categories&SelectedID=2`);
+    await page.goto(`${app.server.url}/categories_view.php?SelectedID=2`);
     await page.waitForSelector('#panel_products-category tbody tr');
     await page.waitForFunction(() => $j('#panel_products-category img[src^="thumbnail.php?i=&"]').hasClass('hidden'));
     const cell = page.locator('#panel_products-category td.products-category_picture');
@@ -259,15 +260,11 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
 });
 
 test('in Chromium the pager of one panel pages that panel only', { skip }, async () => {
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-form-page.php'), path.join(app.dir, 'record-form-page.php'));
   const browser = await launchBrowser();
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const { page, errors } = await browserPage(browser);
     // employee 2 handles 14 orders and approved all 29: two panels of two and three pages
-    await page.goto(`${app.server.url}/record-form-page.php?t=employees&SelectedID=2`);
+    await page.goto(`${app.server.url}/employees_view.php?SelectedID=2`);
     const first = (panel) => page.evaluate((panel) => $j(`#${panel} .first-record`).text(), panel);
     await page.waitForFunction(() => $j('#panel_orders-employee .btn-next').length && $j('#panel_orders-approved_by .btn-next').length);
     assert.deepEqual([await first('panel_orders-employee'), await first('panel_orders-approved_by')], ['1', '1']);
