@@ -42,7 +42,8 @@ const heads = (html) => [...html.matchAll(/<th\b[^>]*>/g)].length;
 
 test('every file of the panels, the controller and the filters passes php -l', { skip }, async () => {
   const files = fs.readdirSync(path.join(app.dir, 'templates')).filter((f) => f.startsWith('children-')).map((f) => path.join(app.dir, 'templates', f));
-  assert.equal(files.length, 16, 'two templates for each of the 8 tables');
+  const tables = fs.readdirSync(app.dir).filter((f) => f.endsWith('_view.php')).length;
+  assert.equal(files.length, 2 * tables, 'two templates for each table');
   for (const f of ['parent-children.php', 'defaultFilters.php', 'ajax-saved-filters.php']) files.push(path.join(app.dir, f));
   assert.deepEqual(await phpLintAll(files), []);
   // a template asked for directly draws nothing
