@@ -195,16 +195,6 @@ test('a stored image name goes into the thumbnail address encoded, and every cel
   }
 });
 
-// The detail views are the generated table pages. The lookup endpoint is not generated yet: the
-// browser answers the record forms' lookup requests with the one customer they ask for.
-async function standInLookupAnswers(context) {
-  await context.route(/\/ajax_combo\.php/, (route) => {
-    const id = new URL(route.request().url()).searchParams.get('id') ?? '';
-    const text = rows(`SELECT company FROM customers WHERE id = '${id.replace(/\D/g, '')}'`)[0]?.[0] ?? '';
-    route.fulfill({ contentType: 'application/json', body: JSON.stringify({ results: [{ id, text }], more: false, elapsed: 0 }) });
-  });
-}
-
 async function browserPage(browser) {
   await shareCookies(app.http, browser.context);
   const page = await browser.context.newPage();
@@ -218,7 +208,6 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
 
   const browser = await launchBrowser();
   try {
-    await standInLookupAnswers(browser.context);
     const { page, errors } = await browserPage(browser);
     await page.goto(`${app.server.url}/customers_view.php?SelectedID=2`);
     await page.waitForSelector('#panel_orders-customer table[data-tablename="orders"] tbody tr');
