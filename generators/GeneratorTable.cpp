@@ -30,6 +30,10 @@
 #include "generators/tables/DoAutoFillCache.h"
 #include "generators/tables/DoTemplates.h"
 #include "generators/tables/DoView.h"
+#include "generators/children/DoParentChildrenController.h"
+#include "generators/children/DoTemplatesChildren.h"
+#include "generators/filters/DoAjaxSavedFilters.h"
+#include "generators/filters/DoDefaultFilters.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -41,8 +45,8 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoDML", [](RunContext& ctx) { DoDML(ctx); }},
         {"DoAutoFill", [](RunContext& ctx) { DoAutoFill(ctx); }},
         {"DoTemplates", [](RunContext& ctx) { DoTemplates(ctx); }},
-        {"DoTemplatesChildren", nullptr},  // not printable
-        {"DoTemplatesChildren", nullptr},  // printable
+        {"DoTemplatesChildren", [](RunContext& ctx) { DoTemplatesChildren(ctx, false); }},  // not printable
+        {"DoTemplatesChildren", [](RunContext& ctx) { DoTemplatesChildren(ctx, true); }},  // printable
         {"DoAjaxCache", [](RunContext& ctx) { DoAjaxCache(ctx); }},
         {"DoLib", [](RunContext& ctx) { DoLib(ctx); }},
         {"DoDB", [](RunContext& ctx) { DoDB(ctx); }},
@@ -53,14 +57,14 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoSettingsManager", [](RunContext& ctx) { DoSettingsManager(ctx); }},
         {"DoIndexHtml", [](RunContext& ctx) { DoIndexHtml(ctx); }},
         {"DoDataListPhp", [](RunContext& ctx) { DoDataListPhp(ctx); }},
-        {"DoDefaultFilters", nullptr},
+        {"DoDefaultFilters", [](RunContext& ctx) { DoDefaultFilters(ctx); }},
         {"DoCheckMemberID", [](RunContext& ctx) { DoCheckMemberID(ctx); }},
         {"DoMembershipSignup", [](RunContext& ctx) { DoMembershipSignup(ctx); }},
         {"DoMembershipThankyou", [](RunContext& ctx) { DoMembershipThankyou(ctx); }},
         {"DoMembershipPasswordReset", [](RunContext& ctx) { DoMembershipPasswordReset(ctx); }},
         {"DoMembershipProfile", [](RunContext& ctx) { DoMembershipProfile(ctx); }},
         {"PHP.DoIncCommon", [](RunContext& ctx) { DoIncCommon(ctx); }},
-        {"DoParentChildrenController", nullptr},
+        {"DoParentChildrenController", [](RunContext& ctx) { DoParentChildrenController(ctx); }},
         {"DoIndexPhp", [](RunContext& ctx) { DoIndexPhp(ctx); }},
         {"DoDefaultLang", [](RunContext& ctx) { DoDefaultLang(ctx); }},
         {"DoHeaderFooter", [](RunContext& ctx) { DoHeaderFooter(ctx); }},
@@ -79,7 +83,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPWAOffline", [](RunContext& ctx) { DoPWAOffline(ctx); }},
         {"DoServiceWorker", [](RunContext& ctx) { DoServiceWorker(ctx); }},
         {"DoLangJS", [](RunContext& ctx) { DoLangJS(ctx); }},
-        {"DoAjaxSavedFilters", nullptr},
+        {"DoAjaxSavedFilters", [](RunContext& ctx) { DoAjaxSavedFilters(ctx); }},
         {"Do2FA", [](RunContext& ctx) { Do2FA(ctx); }},
         {"DoHooks", [](RunContext& ctx) { DoHooks(ctx); }},
         {"DoHooksReadme", [](RunContext& ctx) { DoHooksReadme(ctx); }},

@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
-import { installedApp, standInSavedFiltersEndpoint } from './support/server-library.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 const fixture = path.join(source, 'tests/fixtures/endpoints');
@@ -23,7 +23,7 @@ const rows = (statement) => sql(statement, app.dbName);
 
 before(async () => {
   if (skip) return;
-  app = await installedApp('endpoints', { projectFile: path.join(fixture, 'endpoints.vnx'), prepare: standInSavedFiltersEndpoint });
+  app = await installedApp('endpoints', { projectFile: path.join(fixture, 'endpoints.vnx') });
   assert.equal((await app.http.get('/lang.js.php')).status, 200);
   rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`, `allowCSVImport`) VALUES ('Importers', '', 0, 0, 1), ('Viewers', '', 0, 0, 0)");
   const group = Object.fromEntries(rows('SELECT `name`, `groupID` FROM `membership_groups`'));

@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 
 import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
-import { installedApp, standInSavedFiltersEndpoint } from './support/server-library.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 const fixtureDir = path.join(source, 'tests/fixtures/form');
@@ -23,7 +23,6 @@ function standInLookupEndpoint(dir) {
 }
 
 function prepare(dir) {
-  standInSavedFiltersEndpoint(dir);
   standInLookupEndpoint(dir);
 }
 

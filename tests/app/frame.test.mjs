@@ -16,7 +16,6 @@ import {
   HttpClient, completeSetup, fixtures, generateApp, launchBrowser, shareCookies, sql, startPhpServer,
   switchOffSetupCaptcha,
 } from './support/app.mjs';
-import { standInSavedFiltersEndpoint } from './support/server-library.mjs';
 
 const ownerPage = path.join(fixtures, 'pages/owner-page.php');
 
@@ -26,7 +25,6 @@ async function serveFixture(name) {
   const app = await generateApp(name);
   fs.copyFileSync(ownerPage, path.join(app.dir, 'owner-page.php'));
   switchOffSetupCaptcha(app.dir);
-  standInSavedFiltersEndpoint(app.dir);
   const server = await startPhpServer(app.dir);
   const http = new HttpClient(server.url);
   let setup = null;

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
-import { admin, installedApp, pages, standInSavedFiltersEndpoint, startSmtpSink } from './support/server-library.mjs';
+import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
 
 const GENERATED_PAGES = [
   'index.php', 'login.php', 'home.php', '2fa.php', 'checkMemberID.php', 'membership_signup.php',
@@ -75,7 +75,6 @@ before(async () => {
   sink = await startSmtpSink();
   app = await installedApp('members-app', {
     prepare: (dir) => {
-      standInSavedFiltersEndpoint(dir);
       fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php'));
     },
   });

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { HttpClient, source, sql } from './app.mjs';
-import { installedApp, standInSavedFiltersEndpoint } from './server-library.mjs';
+import { installedApp } from './server-library.mjs';
 
 export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
 export const standIns = path.join(source, 'tests/fixtures/datalist');
@@ -18,7 +18,6 @@ export async function dataListApp(tables = ['orders']) {
     projectFile: exampleProject,
     prepare: (dir) => {
       for (const table of tables) installStandIn(dir, table);
-      standInSavedFiltersEndpoint(dir);
     },
   });
   try {

@@ -187,12 +187,3 @@ export async function startSmtpSink() {
     }),
   };
 }
-
-// The saved-filters endpoint comes with the filters page generator; until the run writes it, one that
-// lists no saved filters answers the menu that every signed-in page loads.
-export function standInSavedFiltersEndpoint(dir) {
-  const file = path.join(dir, 'ajax-saved-filters.php');
-  if (fs.existsSync(file)) return;
-  fs.writeFileSync(file,
-    "<?php\nheader('Content-Type: application/json; charset=utf-8');\necho json_encode(['success' => true, 'filters' => []]);\n");
-}
