@@ -161,8 +161,18 @@ void FieldPage::build() {
     imgLookupDataTypeNote = named(new QLabel(" Data type is set automatically for lookup fields. ", this), "imgLookupDataTypeNote");
     imgLookupDataTypeNote->setToolTip(" Click here for more details ... ");
     imgLookupDataTypeNote->hide();
+    imgLookupDataTypeNote->setAutoFillBackground(true);
+    imgLookupDataTypeNote->setBackgroundRole(QPalette::ToolTipBase);
+    imgLookupDataTypeNote->setForegroundRole(QPalette::ToolTipText);
+    imgLookupDataTypeNote->setCursor(Qt::PointingHandCursor);
+    imgLookupDataTypeNote->installEventFilter(this);
+    auto* typesHelp = named(new QLabel("<a href=\"https://dev.mysql.com/doc/refman/8.0/en/choosing-types.html\">"
+                                       "Choosing the right data type</a>", this), "imgLinkToDataTypesHelp");
+    typesHelp->setToolTip(" Click here to learn more (opens link in browser) ");
+    typesHelp->setOpenExternalLinks(true);
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(PicField_comDataType);
+    typeRow->addWidget(typesHelp);
     typeRow->addWidget(imgLookupDataTypeNote);
     form->addRow("Data type", typeRow);
     PicField_txtLength = named(new QLineEdit(this), "PicField_txtLength", "23");
@@ -308,6 +318,10 @@ void FieldPage::build() {
                                   "select an item from that drop down menu to be stored in the lookup field.", lookup);
     lookupNote->setWordWrap(true);
     lookupForm->addRow(lookupNote);
+    auto* moreInfo = named(new QLabel("<a href=\"https://dravona.example/dravona/help/lookup-fields\">Click here for more info ...</a>",
+                                      lookup), "Label1_15");
+    moreInfo->setOpenExternalLinks(true);
+    lookupForm->addRow(moreInfo);
     SSTab1->addTab(lookup, "&Lookup field");
 
     // Options list
@@ -460,10 +474,25 @@ bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         PicField_lstAutomatic->hide();
         return true;
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == imgLookupDataTypeNote && field_) {
+        showLookupTypeNote();
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == PicField_Name && field_) {
         emit dialogRequested("frmFieldStats");
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FieldPage::showLookupTypeNote() {
+    // a part that cannot be found is left empty
+    std::string key;
+    if (MyTable* parent = db ? getTableByName(field_->ParentTable) : nullptr)
+        if (MyField* pk = parent->getPK()) key = pk->name;
+    message("Why is the data type of this field set to " + PicField_comDataType->currentText() + "?",
+            q("This field is a lookup field. Dravona automatically sets the data type of lookup fields to be the same as "
+              "that of the primary key field of the parent table to preserve data normalization.\r\n\r\nThe parent "
+              "table of this field is '" + field_->ParentTable + "'. The primary key field of which is '" + key +
+              "' .. Its data type is what determines the data type of the current field.\r\n\r\nHowever, the fields "
+              "you select as parent caption fields will be displayed to users correctly regardless of their data type"));
 }
 
 // ---- filling -------------------------------------------------------------------------------------

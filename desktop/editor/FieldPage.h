@@ -94,6 +94,7 @@ private:
     void onAutomaticValue(int row);
     void onQuickList(int index);
     void message(const QString& title, const QString& text);
+    void showLookupTypeNote();
 
     MyTable* table_ = nullptr;
     MyField* field_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@ protected:
         setSettingsFilePath((configDir / "dravona-config.xml").string());
         ASSERT_TRUE(openProject(kFixture));
         db->LastGenDate = "2026-01-01 10:00:00";
+        db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
         projectSaved = true;
         page = std::make_unique<FieldPage>();
         page->setDataFormatNames({"Dollars", "Number", "Whole number", "Date"});
@@ -131,6 +133,13 @@ TEST_F(FieldPageTest, ShownValues) {
     // its only companion to the same parent is auto-fill itself: no Auto-fill box
     EXPECT_TRUE(page->PicField_chkAutoFill->isHidden());
     EXPECT_TRUE(page->PicField_chkLookupRadio->isChecked());
+    // the note beside the type explains where the type comes from
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page->imgLookupDataTypeNote, &release);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Why is the data type of this field set to Integer?");
+    EXPECT_TRUE(messages[0].text.contains("The parent table of this field is 'countries'. The primary key field of which is 'id' .."));
+    messages.clear();
 
     // an auto-fill lookup: the other switches off and disabled, the link list and Advanced hidden
     show("country_name");

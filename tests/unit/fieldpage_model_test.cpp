@@ -24,6 +24,7 @@ protected:
         setSettingsFilePath(dir / "dravona-config.xml");
         ASSERT_TRUE(openProject(kFixture));
         db->LastGenDate = "2026-01-01 10:00:00";  // generated once: schema changes count
+        db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
         projectSaved = true;
     }
     void TearDown() override {
