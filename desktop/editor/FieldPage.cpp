@@ -175,22 +175,22 @@ void FieldPage::build() {
     typeRow->addWidget(typesHelp);
     typeRow->addWidget(imgLookupDataTypeNote);
     form->addRow("Data type", typeRow);
+    // two boxes on one row, each with its label
+    auto pairRow = [this, form](const char* firstLabel, QWidget* first, const char* secondLabel, QWidget* second) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(first);
+        row->addWidget(new QLabel(secondLabel, this));
+        row->addWidget(second);
+        form->addRow(firstLabel, row);
+    };
     PicField_txtLength = named(new QLineEdit(this), "PicField_txtLength", "23");
     PicField_txtPrecision = named(new QLineEdit(this), "PicField_txtPrecision", "24");
-    auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(PicField_txtLength);
-    sizeRow->addWidget(new QLabel("Precision", this));
-    sizeRow->addWidget(PicField_txtPrecision);
-    form->addRow("Length", sizeRow);
+    pairRow("Length", PicField_txtLength, "Precision", PicField_txtPrecision);
     PicField_txtNumChars = named(new QLineEdit(this), "PicField_txtNumChars", "numchars");
     form->addRow("Max characters in table view", PicField_txtNumChars);
     PicField_txtMinValue = named(new QLineEdit(this), "PicField_txtMinValue", "minValue");
     PicField_txtMaxValue = named(new QLineEdit(this), "PicField_txtMaxValue", "maxValue");
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(PicField_txtMinValue);
-    rangeRow->addWidget(new QLabel("Max", this));
-    rangeRow->addWidget(PicField_txtMaxValue);
-    form->addRow("Min", rangeRow);
+    pairRow("Min", PicField_txtMinValue, "Max", PicField_txtMaxValue);
     PicField_txtDefault = named(new QLineEdit(this), "PicField_txtDefault", "26");
     PicField_cmdAutomaticValue = named(new QPushButton("Auto >>", this), "PicField_cmdAutomaticValue", "autoValue");
     PicField_cmdAutomaticValue->setToolTip("Insert an automatic value");

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -390,6 +391,64 @@ TEST_F(FieldPageTest, CaptionRefusedAndDefaultChecked) {
     EXPECT_EQ(field("email").pDefault, "abcdefghijk");
 }
 
+TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
+    // at most one of Text area, Rich (HTML) area and Check box; a rich area on a short type warns
+    show("email");
+    click(page->PicField_chkTextarea);
+    click(page->PicField_chkHTMLarea);
+    EXPECT_FALSE(page->PicField_chkTextarea->isChecked());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Warning!");
+    EXPECT_EQ(messages[0].text, "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
+    EXPECT_TRUE(field("email").pHTMLarea);
+    click(page->PicField_chkCheckBox);
+    EXPECT_FALSE(page->PicField_chkHTMLarea->isChecked());
+    EXPECT_TRUE(field("email").pCheckBox);
+    EXPECT_FALSE(field("email").pHTMLarea);
+
+    // the width box follows its check box
+    click(page->PicField_chkForcedWidth);
+    EXPECT_TRUE(page->PicField_txtColumnWidth->isEnabled());
+    EXPECT_TRUE(field("email").forcedWidth);
+    EXPECT_EQ(field("email").ColumnWidth, 150);
+
+    // a default of non-latin characters needs more room than it has characters
+    field("email").pLength = 10;
+    page->PicField_txtDefault->setText(QString::fromUtf8("abcdefghi€"));
+    messages.clear();
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(page->PicField_txtDefault, &leave);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "The default value of the field customers.email contains non-latin characters,\r\n"
+                                "which require more storage space than the actual number of characters typed.\r\n\r\n"
+                                " So, you need to increase the length of the field from 10 to 16.");
+
+    // taking an automatic value makes the field read-only without a warning; leaving read-only warns
+    show("birth");
+    messages.clear();
+    emit page->PicField_cmdAutomaticValue->clicked();
+    EXPECT_FALSE(page->PicField_lstAutomatic->isHidden());
+    emit page->PicField_lstAutomatic->itemClicked(page->PicField_lstAutomatic->item(4));
+    EXPECT_TRUE(page->PicField_lstAutomatic->isHidden());
+    EXPECT_EQ(page->PicField_txtDefault->text(), "<%%creationDate%%>");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(field("birth").pReadOnly);
+    EXPECT_EQ(field("birth").pDefault, "<%%creationDate%%>");
+    click(page->PicField_chkReadOnly);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "When you are using automatic values, it's highly recommended to set the field as read-only.");
+    EXPECT_FALSE(field("birth").pReadOnly);
+
+    // Inherit access permissions hides Advanced
+    show("region");
+    EXPECT_FALSE(page->PicField_cmdCustomSQL->isHidden());
+    click(page->PicField_chkInheritPermissions);
+    EXPECT_TRUE(page->PicField_cmdCustomSQL->isHidden());
+    EXPECT_TRUE(field("region").inheritPermissions);
+    emit page->PicField_cmdCustomSQL->clicked();
+    EXPECT_EQ(dialogs, QStringList{"frmCustomSQL"});
+}
+
 TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     QWidget window;
     auto* row = new QHBoxLayout(&window);
@@ -421,10 +480,13 @@ TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     EXPECT_EQ(help->TextFieldGuidelinesTitle->text(), "Guidelines for the Medium BLOB data type");
     EXPECT_TRUE(help->TextFieldGuidelines->isHidden());
 
+    EXPECT_TRUE(help->helpImage->isHidden());
     fieldPage->PicField_txtCaption->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(help->shownTopic(), "20");
     EXPECT_EQ(help->TextHelpTitle->text(), "Field caption");
+    EXPECT_FALSE(help->helpImage->isHidden());  // the topic's picture
+    EXPECT_EQ(help->helpImage->pixmap().size(), QSize(2, 2));
     EXPECT_TRUE(help->TextFieldGuidelinesTitle->isHidden());
 
     fieldPage->SSTab1->setCurrentIndex(4);
