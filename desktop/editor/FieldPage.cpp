@@ -658,8 +658,10 @@ bool FieldPage::commit() {
     if (r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged) shown_ = now;
     switch (r.kind) {
         case FieldCommitResult::CaptionRefused:
-            message(q(r.title), q(r.message));
+            // the old caption comes back before the message, so that the focus leaving the box for
+            // the message has nothing to commit
             PicField_txtCaption->setText(q(field_->Caption));
+            message(q(r.title), q(r.message));
             PicField_txtCaption->setFocus();
             return false;
         case FieldCommitResult::NumberRefused:
@@ -746,6 +748,8 @@ void FieldPage::onDataTypeChosen(int index) {
         PicField_comAlignment->setCurrentIndex(field_->ParentTable.empty() && code <= 8 ? 1 : 0);
     }
     commit();
+    // a lookup keeps its parent key's type: the list shows what the field holds
+    if (field_->pDataType != code && !field_->ParentTable.empty()) fill(*table_, *field_);
 }
 
 void FieldPage::onParentTableChosen(int index) {

@@ -4,6 +4,9 @@ QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "desktop_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's registry of input devices (made when a shown window gets its first
+    // pointer event) is a static that would go before a static application, whose destructor then
+    // deletes the devices through it.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }

@@ -242,6 +242,10 @@ TEST_F(FieldPageTest, DataTypeSideEffects) {
     emit page->PicField_comAlignment->activated(2);
     chooseType(5);
     EXPECT_EQ(page->PicField_comAlignment->currentIndex(), 0);
+    EXPECT_EQ(field("region").alignmentTV, "left");
+    // and its parent key's type, which the list shows again
+    EXPECT_EQ(field("region").pDataType, 3);
+    EXPECT_EQ(page->PicField_comDataType->currentIndex(), 2);
 }
 
 TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
