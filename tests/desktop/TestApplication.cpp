@@ -4,9 +4,8 @@ QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "desktop_tests";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's registry of input devices (made when a shown window gets its first
-    // pointer event) is a static that would go before a static application, whose destructor then
-    // deletes the devices through it.
+    // Never destroyed: at exit its children (the input devices that simulated key presses create)
+    // would be torn down after the parts of Qt they need.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
