@@ -1,0 +1,127 @@
+#include "desktop/dialogs/CustomLookupQueryDialog.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/DialogSupport.h"
+#include "model/MyDB.h"
+#include "model/MyField.h"
+
+namespace dravona {
+
+namespace {
+QString trimBlanks(const QString& s) {
+    int a = 0, b = s.size();
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    return s.mid(a, b - a);
+}
+
+}  // namespace
+
+CustomLookupQueryDialog::CustomLookupQueryDialog(QWidget* parent, std::function<void()> refillPage)
+    : QDialog(parent), refillPage_(std::move(refillPage)) {
+    setObjectName("frmCustomSQL");
+    setWindowTitle("Advanced lookup options");
+    setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    auto* layout = new QVBoxLayout(this);
+    chkUseDefaultQuery_ = new QCheckBox("Show all records of the parent table (default)", this);
+    chkUseDefaultQuery_->setObjectName("chkUseDefaultQuery");
+    chkUseDefaultQuery_->setChecked(true);
+    layout->addWidget(chkUseDefaultQuery_);
+    queryLabel_ = new QLabel("Use this SQL query when listing records from the parent table", this);
+    queryLabel_->setObjectName("Label1");
+    queryLabel_->setProperty("Index", 0);
+    layout->addWidget(queryLabel_);
+    txtCustomDVSQL_ = new QPlainTextEdit(this);
+    txtCustomDVSQL_->setObjectName("txtCustomDVSQL");
+    txtCustomDVSQL_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(txtCustomDVSQL_);
+    auto* row = new QHBoxLayout;
+    cmdReset_ = new QPushButton("Reset to default query", this);
+    cmdReset_->setObjectName("cmdReset");
+    row->addWidget(cmdReset_);
+    row->addStretch();
+    auto* help = new ClickLabel("?", [this] { helpText_->setVisible(!helpText_->isVisible()); adjustSize(); }, this);
+    help->setToolTip("Show/hide help");
+    help->setObjectName("imgHelp");
+    row->addWidget(help);
+    layout->addLayout(row);
+    helpText_ = new QLabel(
+        "In the above box, you can provide a customized SQL query to be used for fetching lookup items that can be placed in this field. The SELECT clause of this query must have two columns: the first column must be the primary key field of the parent table, and the second column can be any allowable field or expression that will be used as the caption of the lookup items. You can click the 'Reset' button above to restore the default query.",
+        this);
+    helpText_->setObjectName("Label1");
+    helpText_->setProperty("Index", 1);
+    helpText_->setWordWrap(true);
+    helpText_->hide();
+    layout->addWidget(helpText_);
+    addOkCancel(this, layout, {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{queryLabel_, txtCustomDVSQL_, cmdReset_}) w->setEnabled(false);
+    connect(chkUseDefaultQuery_, &QCheckBox::toggled, this, &CustomLookupQueryDialog::checkChanged);
+    connect(cmdReset_, &QPushButton::clicked, this, &CustomLookupQueryDialog::cmdReset_Click);
+    timer_ = new QTimer(this);
+    timer_->setObjectName("TimerChkDefaultQuery");
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &CustomLookupQueryDialog::checkDefaultQuery);
+    timer_->start();
+    translateUI(this);
+}
+
+void CustomLookupQueryDialog::Update() {
+    if (!f) return;
+    chkUseDefaultQuery_->setChecked(f->useDefaultDVSQL);
+    checkChanged();
+    txtCustomDVSQL_->setPlainText(QString::fromStdString(f->getDVSQL(false, false)));
+}
+
+void CustomLookupQueryDialog::checkChanged() {
+    const bool custom = !chkUseDefaultQuery_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{queryLabel_, txtCustomDVSQL_, cmdReset_}) w->setEnabled(custom);
+    if (custom) txtCustomDVSQL_->setFocus();
+}
+
+bool CustomLookupQueryDialog::differsFromDefault() const {
+    if (!f) return false;
+    return trimBlanks(txtCustomDVSQL_->toPlainText()) != QString::fromStdString(f->getDVSQL(true, false));
+}
+
+void CustomLookupQueryDialog::checkDefaultQuery() { cmdReset_->setEnabled(differsFromDefault()); }
+
+void CustomLookupQueryDialog::cmdReset_Click() {
+    if (!differsFromDefault()) return;
+    if (!askYesNo(this, "This will replace the above query with the default lookup query. Are you sure you want to do this?"))
+        return;
+    txtCustomDVSQL_->setPlainText(QString::fromStdString(f->getDVSQL(true, false)));
+    txtCustomDVSQL_->setFocus();
+}
+
+void CustomLookupQueryDialog::cmdOK_Click() {
+    if (f) {
+        f->useDefaultDVSQL = chkUseDefaultQuery_->isChecked();
+        f->customDVSQL = txtCustomDVSQL_->toPlainText().toStdString();
+        projectSaved = false;
+        if (refillPage_) refillPage_();
+    }
+    accept();
+}
+
+void openCustomLookupQuery(QWidget* owner, MyField& field, bool parentTableChosen, std::function<void()> refillPage) {
+    if (!parentTableChosen) {
+        showMessage("Please specify the parent table first.", MessageIcon::Exclamation);
+        return;
+    }
+    CustomLookupQueryDialog dialog(owner, std::move(refillPage));
+    dialog.f = &field;
+    dialog.Update();
+    dialog.exec();
+}
+
+}  // namespace dravona

@@ -1,0 +1,223 @@
+#include "desktop/dialogs/FileUploadOptionsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <fstream>
+#include <stdexcept>
+
+#include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/ImageOptionsDialog.h"
+#include "desktop/dialogs/LinkOptionsDialog.h"
+#include "desktop/dialogs/VideoOptionsDialog.h"
+#include "model/MyField.h"
+#include "project/Paths.h"
+#include "project/Settings.h"
+
+namespace dravona {
+
+namespace {
+const char* const imageTypes = "jpg|jpeg|gif|png|webp";
+
+}  // namespace
+
+std::vector<std::string> offeredFileTypes(const std::string& configFile) {
+    std::vector<std::string> fromFile;
+    std::ifstream in(configFile, std::ios::binary);
+    std::string line;
+    bool any = false;
+    while (in && std::getline(in, line)) {
+        any = true;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '#') continue;
+        fromFile.push_back(line);
+    }
+    if (!any) return {imageTypes, "csv|xls|xlsx|xlsm|ods", "txt|doc|docx|docm|odt|pdf|rtf",
+                      "mov|avi|swf|asf|wmv|mpg|mpeg", "mp3|wav|mid|midi|wma", "zip|rar|gz|tar|iso"};
+    fromFile.insert(fromFile.begin(), imageTypes);
+    return fromFile;
+}
+
+FileUploadOptionsDialog::FileUploadOptionsDialog(MyField& field, QWidget* parent)
+    : FieldOptionsDialog(field, "File upload options", parent) {
+    setObjectName("frmUploadOptions");
+    auto* layout = new QVBoxLayout(this);
+    chkAllowUploads_ = new QCheckBox("Allow users to upload these file types", this);
+    chkAllowUploads_->setObjectName("PicField_chkAllowUploads");
+    layout->addWidget(chkAllowUploads_);
+    auto* typeRow = new QHBoxLayout;
+    comFileType_ = new QComboBox(this);
+    comFileType_->setObjectName("PicField_comFileType");
+    lblFileWarning_ = new ClickLabel("<u>Danger!</u>", [this] { lblFileWarning_Click(); }, this);
+    lblFileWarning_->setObjectName("picField_lblFileWarning");
+    lblFileWarning_->setStyleSheet("color: red;");
+    typeRow->addWidget(comFileType_, 1);
+    typeRow->addWidget(lblFileWarning_);
+    layout->addLayout(typeRow);
+    auto* sizeRow = new QHBoxLayout;
+    sizeLabel_ = new QLabel("Maximum acceptable file size (KB)", this);
+    txtMaxImageSize_ = sizeBox(this, "PicField_txtMaxImageSize");
+    imgWarning_ = warningIcon(this, "imgWarning", -1, "Important info regarding upload limits.", true, [this] { imgWarning_Click(); });
+    sizeRow->addWidget(sizeLabel_);
+    sizeRow->addWidget(txtMaxImageSize_);
+    sizeRow->addWidget(imgWarning_);
+    sizeRow->addStretch();
+    layout->addLayout(sizeRow);
+    chkDeleteFiles_ = new QCheckBox("Delete files from server when removed from record", this);
+    chkDeleteFiles_->setObjectName("PicField_chkDeleteFiles");
+    chkNoFileRename_ = new QCheckBox("Don't rename uploaded files", this);
+    chkNoFileRename_->setObjectName("PicField_chkNoFileRename");
+    layout->addWidget(chkDeleteFiles_);
+    layout->addWidget(chkNoFileRename_);
+    behaviorLabel_ = new QLabel("Behavior of this field when clicked in the table view", this);
+    comboLinkBehavior_ = new QComboBox(this);
+    comboLinkBehavior_->setObjectName("comboLinkBehavior");
+    displayLabel_ = new QLabel("Display the link in the table view as", this);
+    comboLinkDisplay_ = new QComboBox(this);
+    comboLinkDisplay_->setObjectName("comboLinkDisplay");
+    otherFieldLabel_ = new QLabel("The other field", this);
+    comboLinkDisplayField_ = new QComboBox(this);
+    comboLinkDisplayField_->setObjectName("comboLinkDisplayField");
+    for (QWidget* w : std::initializer_list<QWidget*>{behaviorLabel_, comboLinkBehavior_, displayLabel_, comboLinkDisplay_,
+                                                      otherFieldLabel_, comboLinkDisplayField_})
+        layout->addWidget(w);
+    layout->addStretch();
+    addOkCancel(this, layout, {"&Ok", "cmdOk"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOk_Click(); });
+    setHelpTopic(chkAllowUploads_, "img3");
+    setHelpTopic(comFileType_, "fileType");
+    setHelpTopic(txtMaxImageSize_, "img4");
+    setHelpTopic(chkDeleteFiles_, "delFiles");
+    setHelpTopic(chkNoFileRename_, "noRename");
+    setHelpTopic(comboLinkDisplay_, "comboLinkDisplay");
+    setHelpTopic(comboLinkDisplayField_, "comboLinkDisplayField");
+
+    translateUI(this);
+    try {
+        load();
+    } catch (const std::exception& e) {
+        const ErrorInfo error = errorInfoOf(e);
+        showMessage("Error " + std::to_string(error.code) + " (" + error.text +
+                    ") in procedure Form_Load of Form frmUploadOptions");
+        failedToLoad_ = true;
+    }
+}
+
+void FileUploadOptionsDialog::load() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->objectName() != "cmdOk" && w->objectName() != "cmdCancel") w->setEnabled(false);
+    }
+    chkAllowUploads_->setEnabled(true);
+    connect(chkAllowUploads_, &QCheckBox::toggled, this, &FileUploadOptionsDialog::uploadsChanged);
+    chkAllowUploads_->setChecked(f.pAllowImageUpload);
+    uploadsChanged();
+    chkDeleteFiles_->setChecked(f.pAllowImageUpload && f.pDeleteFiles);
+    chkNoFileRename_->setChecked(f.pAllowImageUpload && f.pNoFileRename);
+    if (f.pAllowImageUpload) {
+        txtMaxImageSize_->setText(QString::number(f.pMaxUploadSize / 1024 - (f.pMaxUploadSize % 1024 < 0 ? 1 : 0)));
+    }
+    comFileType_->addItem(QString());
+    int selected = -1;
+    for (const std::string& entry : offeredFileTypes(installationFolder() + "/add-ons/fileTypes.cfg")) {
+        comFileType_->addItem(QString::fromStdString(entry).replace("|", ", "));
+        if (entry == f.pUploadFileTypes) selected = comFileType_->count() - 1;
+    }
+    comFileType_->setCurrentIndex(selected);
+    comboLinkDisplay_->addItems({"Field contents", "Clickable icon", "Contents of another field"});
+    comboLinkDisplay_->setCurrentIndex(0);
+    comboLinkBehavior_->addItems({"Select the record in the detail view (default behavior)",
+                                  "No action (text only without link)", "Download link"});
+    comboLinkBehavior_->setCurrentIndex(0);
+    comboLinkDisplay_->hide();
+    comboLinkDisplayField_->hide();
+    otherFieldLabel_->hide();
+    displayLabel_->hide();
+    connect(comboLinkBehavior_, &QComboBox::currentIndexChanged, this, &FileUploadOptionsDialog::behaviorChanged);
+    connect(comboLinkDisplay_, &QComboBox::currentIndexChanged, this, &FileUploadOptionsDialog::displayChanged);
+    if (f.pLinkBehavior > 2) f.pLinkBehavior = 0;
+    if (f.pLinkDisplay < 0 || f.pLinkDisplay > 2) throw std::runtime_error("Invalid property value");
+    comboLinkBehavior_->setCurrentIndex(f.pLinkBehavior < 0 ? 0 : f.pLinkBehavior);
+    behaviorChanged();
+    comboLinkDisplay_->setCurrentIndex(f.pLinkDisplay);
+    displayChanged();
+    fillOtherFields(comboLinkDisplayField_, f, f.pLinkDisplayField);
+}
+
+void FileUploadOptionsDialog::uploadsChanged() {
+    const bool on = chkAllowUploads_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{comFileType_, lblFileWarning_, txtMaxImageSize_, sizeLabel_, imgWarning_,
+                                                      chkDeleteFiles_, chkNoFileRename_, behaviorLabel_, comboLinkBehavior_,
+                                                      displayLabel_, comboLinkDisplay_, otherFieldLabel_, comboLinkDisplayField_})
+        w->setEnabled(on);
+    if (on && comboLinkBehavior_->count() > 2 && comboLinkBehavior_->currentIndex() == 0) {
+        comboLinkBehavior_->setCurrentIndex(2);
+        comboLinkDisplay_->setCurrentIndex(1);
+    }
+}
+
+void FileUploadOptionsDialog::behaviorChanged() {
+    if (comboLinkBehavior_->currentIndex() > 1) {
+        comboLinkDisplay_->show();
+        displayLabel_->show();
+    } else {
+        comboLinkDisplay_->setCurrentIndex(0);
+        displayChanged();
+        comboLinkDisplay_->hide();
+        displayLabel_->hide();
+    }
+}
+
+void FileUploadOptionsDialog::displayChanged() {
+    const bool other = comboLinkDisplay_->currentIndex() == 2;
+    comboLinkDisplayField_->setVisible(other);
+    otherFieldLabel_->setVisible(other);
+}
+
+void FileUploadOptionsDialog::imgWarning_Click() {
+    showMessage("The actual maximum upload size is determined by the value you use here AND the value of the \"upload_max_filesize\" configuration variable in php.ini, whichever is smaller.");
+}
+
+void FileUploadOptionsDialog::lblFileWarning_Click() {
+    showMessage("You can allow additional file types by adding them in the file\r\n" + installationFolder() +
+                    "/add-ons/fileTypes.cfg\r\n\r\nHowever, beware of security issues. Never allow file types like php, cgi, pl, jsp, asp, c ... etc. This could allow malicious users to upload executable code to your server and cause unrecoverable damage.\r\n\r\nA good rule here is: If you're in doubt about a file type, don't add it.",
+                MessageIcon::Critical, "Security Warning!");
+}
+
+void FileUploadOptionsDialog::cmdOk_Click() {
+    if (chkAllowUploads_->isChecked()) {
+        f.pAllowImageUpload = true;
+        const int index = comFileType_->currentIndex() <= 0 ? 1 : comFileType_->currentIndex();
+        f.pUploadFileTypes = comFileType_->itemText(index).replace(", ", "|").toStdString();
+        if (f.pUploadFileTypes != imageTypes && f.pUploadFileTypes != "jpg|jpeg|gif|png") {
+            f.pDetailImage = f.pTableImage = false;
+            f.thumbDVFullsize = f.thumbTVFullsize = false;
+            f.thumbDVHeight = f.thumbDVWidth = f.thumbTVHeight = f.thumbTVWidth = 0;
+        }
+        const QString size = txtMaxImageSize_->text();
+        if (size.size() > 9) {
+            f.pMaxUploadSize = 2147483647;
+        } else {
+            f.pMaxUploadSize = kilobytesFromText(size);
+            if (f.pMaxUploadSize == 0)
+                f.pMaxUploadSize = kilobytesFromText(QString::fromStdString(RegisteryGetSetting("defaultFileUploadLimit", "100")));
+        }
+        f.pDeleteFiles = chkDeleteFiles_->isChecked();
+        f.pNoFileRename = chkNoFileRename_->isChecked();
+        f.pLinkBehavior = comboLinkBehavior_->currentIndex();
+        f.pLinkDisplay = comboLinkDisplay_->currentIndex();
+        f.pLinkDisplayField = (f.pLinkDisplay == 2 && comboLinkDisplayField_->currentIndex() >= 0)
+                                  ? comboLinkDisplayField_->currentText().toStdString()
+                                  : std::string();
+    } else {
+        f.pAllowImageUpload = false;
+        f.pUploadFileTypes.clear();
+        f.pMaxUploadSize = 153600;
+        f.pDeleteFiles = f.pNoFileRename = false;
+    }
+    acceptWritten();
+}
+
+}  // namespace dravona

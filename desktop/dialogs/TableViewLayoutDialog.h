@@ -1,0 +1,52 @@
+#pragma once
+// How one table looks in the table view: its layout, captions, record title, image width and the
+// extra classes of the table view and the detail view.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace dravona {
+
+class MyTable;
+
+class TableViewLayoutDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `showLayout` receives the chosen layout's description after OK (the table page's button).
+    TableViewLayoutDialog(MyTable& table, std::function<void(const std::string&)> showLayout = {}, QWidget* parent = nullptr);
+
+    void layoutChanged();
+    void cmdAdvanced_Click();
+    void cmdRestoreDefaults_Click();
+    void cmdApplyTVTemplate_Click();
+    void timerTick();
+    bool advancedShown() const;
+
+    static constexpr const char* classesHelpAddress = "https://dravona.example/help/table-view-classes";
+
+private:
+    MyTable& table_;
+    std::function<void(const std::string&)> showLayout_;
+    QComboBox* comboTVTemplate_;
+    QLabel* imgPreview_;
+    QCheckBox* chkHideCaptions_;
+    QCheckBox* chkShowTitle_;
+    QLabel* lblTitleField_;
+    QLabel* lblTitleTip_;
+    QLabel* lblImageField_;
+    QLabel* lblImageWidth_;
+    QComboBox* comboImageWidth_;
+    QWidget* advancedRows_;
+    QLineEdit* txtTVClasses_;
+    QLineEdit* txtDVClasses_;
+    QTimer* timer_;
+    std::string marker_;
+};
+
+}  // namespace dravona
