@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,10 @@
 #include <QVBoxLayout>
 
 #include "base/TextEscaping.h"
+#include "desktop/dialogs/CustomLookupQueryDialog.h"
+#include "desktop/dialogs/DialogSupport.h"
+#include "desktop/dialogs/InformationWindows.h"
+#include "desktop/dialogs/QueryHelperDialog.h"
 #include "model/DataTypes.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
@@ -101,6 +106,7 @@ FieldPage::FieldPage(QWidget* parent) : QWidget(parent) {
     askYesNo = [this](const QString& title, const QString& text) {
         return QMessageBox::warning(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
+    openDialog = [this](const QString& name) { openProgramDialog(name); };
     build();
     // The installation's data formats ("description; expression" per line) and quick lists.
     QStringList names;
@@ -124,6 +130,39 @@ FieldPage::FieldPage(QWidget* parent) : QWidget(parent) {
         quickListNames_ << QFileInfo(name).completeBaseName();
         quickListValues_ << values.join(";;");
         PicField_comQuickList->addItem(quickListNames_.back());
+    }
+}
+
+void FieldPage::requestDialog(const QString& name) {
+    if (openDialog && field_ && table_) openDialog(name);
+}
+
+void FieldPage::openProgramDialog(const QString& name) {
+    MyTable* table = table_;
+    MyField* field = field_;
+    // after a dialog the page shows the field anew, if it still shows that field
+    QPointer<FieldPage> page(this);
+    auto refill = [page, table, field] {
+        if (!page || page->table_ != table || page->field_ != field) return;
+        emit page->fieldNodeChanged();
+        page->fill(*table, *field);
+    };
+    for (int option = 0; option < 5; ++option)
+        if (name == kMediaDialogs[option]) {
+            openMediaDialog(window(), *field, option, refill);
+            return;
+        }
+    if (name == "frmCustomSQL") {
+        openCustomLookupQuery(window(), *field, true, refill);
+    } else if (name == "frmCalculatedFieldQueryHelper") {
+        QueryHelperDialog helper(table, field, [page](const std::string& query) {
+            if (!page) return;
+            page->txtCalculatedFieldSQL->setPlainText(q(query));
+            page->commit();
+        }, window());
+        helper.exec();
+    } else if (name == "frmFieldStats") {
+        showFieldInformation(window(), *table, *field);
     }
 }
 
@@ -439,7 +478,7 @@ void FieldPage::build() {
             message("", "Please specify the parent table first.");
             return;
         }
-        emit dialogRequested("frmCustomSQL");
+        requestDialog("frmCustomSQL");
     };
     connect(PicField_cmdCustomSQL, &QPushButton::clicked, this, customQuery);
     connect(lblCustomDVQuery, &QPushButton::clicked, this, customQuery);
@@ -454,7 +493,7 @@ void FieldPage::build() {
                 [this, v] { txtCalculatedFieldSQL->insertPlainText(kCalcVariables[v].tag); });
     connect(cmdCalculatedFieldShowQueryHelper, &QPushButton::clicked, this, [this] {
         commit();  // the helper starts from the stored query
-        emit dialogRequested("frmCalculatedFieldQueryHelper");
+        requestDialog("frmCalculatedFieldQueryHelper");
     });
     connect(PicField_cmdAutomaticValue, &QPushButton::clicked, this, [this] {
         PicField_lstAutomatic->setVisible(!PicField_lstAutomatic->isVisible());
@@ -477,7 +516,7 @@ bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonRelease && watched == imgLookupDataTypeNote && field_) {
         showLookupTypeNote();
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == PicField_Name && field_) {
-        emit dialogRequested("frmFieldStats");
+        requestDialog("frmFieldStats");
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -693,7 +732,7 @@ void FieldPage::applyDataTypeRules(int code) {
     PicField_chkAutoIncrement->setEnabled(r.autoIncrementEnabled);
     if (r.linkSelected && mediaButtons->checkedId() != mediaLink) {
         media_option[mediaLink]->setChecked(true);
-        if (!filling_) emit dialogRequested(kMediaDialogs[mediaLink]);
+        if (!filling_) requestDialog(kMediaDialogs[mediaLink]);
     }
     if (r.multipleChoiceGivesWay && listTypeButtons->checkedId() == 3) picField_optCSValueListType[0]->setChecked(true);
     if (r.textArea != DataTypeRules::Tri::Unchanged) {
@@ -851,12 +890,12 @@ void FieldPage::onQuickList(int index) {
 }
 
 void FieldPage::onMediaOption(int option) {
-    if (!filling_ && option >= 0 && option < 5) emit dialogRequested(kMediaDialogs[option]);
+    if (!filling_ && option >= 0 && option < 5) requestDialog(kMediaDialogs[option]);
 }
 
 void FieldPage::onConfigure() {
     const int option = mediaButtons->checkedId();
-    emit dialogRequested(kMediaDialogs[option < 0 ? 0 : option]);
+    requestDialog(kMediaDialogs[option < 0 ? 0 : option]);
 }
 
 void FieldPage::onReset() {

@@ -44,6 +44,11 @@ public:
     // are modal message boxes.
     std::function<void(const QString& title, const QString& text)> showMessage;
     std::function<bool(const QString& title, const QString& text)> askYesNo;
+    // Opens a property dialog of the field by its name ("frmLinkOptions", "frmImageOptions",
+    // "frmUploadOptions", "frmMapOptions", "frmYoutubeOptions", "frmCustomSQL",
+    // "frmCalculatedFieldQueryHelper", "frmFieldStats"). By default it opens the program's dialogs;
+    // when one closes after changing the field, the page is filled again.
+    std::function<void(const QString& name)> openDialog;
 
     // The descriptions of the installation's data formats, in file order (read from add-ons/
     // dataFormats.cfg when the page is made).
@@ -57,11 +62,6 @@ public:
 signals:
     // The field's name, caption or kind changed: its tree node is to be refreshed.
     void fieldNodeChanged();
-    // A property dialog of the field is asked for, by its name ("frmLinkOptions", "frmImageOptions",
-    // "frmUploadOptions", "frmMapOptions", "frmYoutubeOptions", "frmCustomSQL",
-    // "frmCalculatedFieldQueryHelper", "frmFieldStats"). The host shows it for field() and fills
-    // the page again when it closes.
-    void dialogRequested(const QString& name);
     // The data type on show changed: the help pane refreshes its guidelines.
     void dataTypeChosen();
 
@@ -95,6 +95,8 @@ private:
     void onQuickList(int index);
     void message(const QString& title, const QString& text);
     void showLookupTypeNote();
+    void openProgramDialog(const QString& name);
+    void requestDialog(const QString& name);
 
     MyTable* table_ = nullptr;
     MyField* field_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "desktop/dialogs/DialogSupport.h"
 #include "desktop/editor/FieldPage.h"
 #include "model/DataTypes.h"
 #include "project/HelpTopics.h"
@@ -92,6 +93,10 @@ HelpPane::HelpPane(QWidget* window, QWidget* parent) : QWidget(parent), window_(
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     setOpen(RegisteryGetSetting("HelpSectionOpen", "True") == "True");
+    // the property dialogs show the help of their own controls here
+    setHelpPane([pane = QPointer<HelpPane>(this)](const std::string& topic) {
+        if (pane) pane->loadHelp(QString::fromStdString(topic));
+    });
 }
 
 void HelpPane::setFieldPage(FieldPage* page) {

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -56,7 +57,7 @@ protected:
         page->setDataFormatNames({"Dollars", "Number", "Whole number", "Date"});
         page->showMessage = [this](const QString& title, const QString& text) { messages.push_back({title, text}); };
         page->askYesNo = [](const QString&, const QString&) { return true; };
-        QObject::connect(page.get(), &FieldPage::dialogRequested, [this](const QString& name) { dialogs << name; });
+        page->openDialog = [this](const QString& name) { dialogs << name; };
     }
     void TearDown() override {
         page.reset();
@@ -274,6 +275,25 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
     show("email");
     EXPECT_EQ(page->lblMediaInfo->toPlainText(),
               " When clicked in table view: opens an email link\n \n The link is displayed as textual email address\n ");
+}
+
+TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* fieldPage = new FieldPage(&window);
+    layout->addWidget(fieldPage);
+    fieldPage->fill(customers(), field("photo"));
+    int refreshed = 0;
+    QObject::connect(fieldPage, &FieldPage::fieldNodeChanged, [&] { ++refreshed; });
+    emit fieldPage->media_cmd_configure->clicked();
+    auto* dialog = window.findChild<QDialog*>("frmUploadOptions");
+    ASSERT_NE(dialog, nullptr);
+    // the dialog changes the field behind the page; closing it shows the field anew
+    field("photo").pMaxUploadSize = 4096;
+    dialog->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(fieldPage->lblMediaInfo->toPlainText().contains("Max file size allowed: 4 KB"));
 }
 
 TEST_F(FieldPageTest, OptionsListAndImageKeepBoth) {
