@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/TextEscaping.h"
@@ -29,6 +30,7 @@
 #include "desktop/dialogs/DialogSupport.h"
 #include "desktop/dialogs/InformationWindows.h"
 #include "desktop/dialogs/QueryHelperDialog.h"
+#include "desktop/DesktopHelpers.h"
 #include "model/DataTypes.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
@@ -457,6 +459,9 @@ void FieldPage::build() {
                          static_cast<QWidget*>(comboDataFormat), static_cast<QWidget*>(PicField_txtDefault)})
         box->installEventFilter(this);
     PicField_lstAutomatic->installEventFilter(this);
+    // every text box selects its whole text when it gets the focus
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+    for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>()) box->installEventFilter(this);
 
     connect(PicField_comDataType, &QComboBox::activated, this, &FieldPage::onDataTypeChosen);
     connect(PicField_comParentTable, &QComboBox::activated, this, &FieldPage::onParentTableChosen);
@@ -505,6 +510,11 @@ void FieldPage::build() {
 }
 
 bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (auto* box = qobject_cast<QWidget*>(watched); box && (qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box)))
+            QTimer::singleShot(0, box, [box] { selectAllText(box); });  // after the click that gave the focus
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusOut && !filling_) {
         if (watched == PicField_txtDefault) onDefaultLeft();
         else if (watched == PicField_lstAutomatic) PicField_lstAutomatic->hide();

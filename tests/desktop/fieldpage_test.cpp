@@ -511,6 +511,8 @@ TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     EXPECT_EQ(help->TextHelpTitle->text(), "Field caption");
     EXPECT_FALSE(help->helpImage->isHidden());  // the topic's picture
     EXPECT_EQ(help->helpImage->pixmap().size(), QSize(2, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(fieldPage->PicField_txtCaption->selectedText(), "Name");  // a text box selects its text on entry
     EXPECT_TRUE(help->TextFieldGuidelinesTitle->isHidden());
 
     fieldPage->SSTab1->setCurrentIndex(4);
