@@ -501,7 +501,7 @@ void FieldPage::build() {
         requestDialog("frmCalculatedFieldQueryHelper");
     });
     connect(PicField_cmdAutomaticValue, &QPushButton::clicked, this, [this] {
-        PicField_lstAutomatic->setVisible(!PicField_lstAutomatic->isVisible());
+        PicField_lstAutomatic->setVisible(PicField_lstAutomatic->isHidden());
     });
     connect(PicField_lstAutomatic, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { onAutomaticValue(PicField_lstAutomatic->row(item)); });

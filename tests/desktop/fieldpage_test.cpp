@@ -452,6 +452,9 @@ TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
     messages.clear();
     emit page->PicField_cmdAutomaticValue->clicked();
     EXPECT_FALSE(page->PicField_lstAutomatic->isHidden());
+    emit page->PicField_cmdAutomaticValue->clicked();  // pressed twice: hidden again
+    EXPECT_TRUE(page->PicField_lstAutomatic->isHidden());
+    emit page->PicField_cmdAutomaticValue->clicked();
     emit page->PicField_lstAutomatic->itemClicked(page->PicField_lstAutomatic->item(4));
     EXPECT_TRUE(page->PicField_lstAutomatic->isHidden());
     EXPECT_EQ(page->PicField_txtDefault->text(), "<%%creationDate%%>");
