@@ -3,12 +3,16 @@
 #include "generators/GeneratorTable.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "desktop/DesktopHelpers.h"
+#include "desktop/frmAbout.h"
 #include "desktop/frmFilesList.h"
 #include "desktop/frmGenerating.h"
 #include "desktop/frmSpecifyOutputFolder.h"
@@ -76,68 +80,42 @@ bool DesktopGenerationUi::upload() {
     return runUploadHandler();
 }
 
-frmMain::frmMain() {
-    setObjectName("frmMain");
-    setWindowTitle("Dravona");
-    auto* file = menuBar()->addMenu("&File");
-    QAction* open = file->addAction("&Open ...");
-    open->setObjectName("miFileOpen");
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, "Open project", {}, "Projects (*.vnx)");
-        if (!f.isEmpty()) openProjectFile(f.toStdString());
-    });
-    QAction* quit = file->addAction("&Quit");
-    quit->setObjectName("miFileExit");
-    quit->setShortcut(QKeySequence("Ctrl+Q"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-    auto* projectMenu = menuBar()->addMenu("&Project");
-    projectMenu->setObjectName("mProject");
-    QAction* generate = projectMenu->addAction("Generate app");
-    generate->setObjectName("miProjectGenerate");
-    generate->setShortcut(QKeySequence("F5"));
-    connect(generate, &QAction::triggered, this, [this] { miProjectGenerate_Click(); });
-    editor_ = new ProjectEditor(this);
-    setCentralWidget(editor_);
-    resize(800, 600);
-}
-
-frmMain::~frmMain() = default;
-
-bool frmMain::openProjectFile(const std::string& fileName) {
-    if (!openProject(fileName)) return false;
-    fileName_ = fileName;
-    editor_->showProject();
-    setWindowTitle(QString::fromStdString("Dravona - " + fileName));
-    return true;
-}
-
-RunResult frmMain::miProjectGenerate_Click() {
-    static bool running = false;  // a second Generate inside a running one is ignored
-    if (running) return {};
-    running = true;
-    ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
-    RunResult r;
-    if (db) r = generateProject(*db, *ui_);
-    running = false;
-    return r;
-}
-
 int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName("Dravona");
     MessageBoxSink sink;
     setErrorSink(&sink);
     setEventPump([] { QApplication::processEvents(); });
-    frmMain main;
-    main.show();
-    if (commandLineArgs.has("open")) {
-        std::string f = commandLineArgs.value("open");
-        if (f.empty()) {
-            f = QFileDialog::getOpenFileName(&main, "Open project", {}, "Projects (*.vnx)").toStdString();
+    int status = 0;
+    {
+        // The splash window, unless a project was named: it stays at least 300 ms and closes once
+        // the main window shows.
+        std::unique_ptr<QLabel> splash;
+        if (!commandLineArgs.has("generate") && !commandLineArgs.has("open")) {
+            splash = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+            splash->setObjectName("frmSplash");
+            splash->setAlignment(Qt::AlignCenter);
+            splash->setMargin(layoutMargin * 2);
+            splash->setText("<h1>Dravona</h1><p style='color: rgb(14, 7, 163)'>" + versionLine() +
+                            "</p><p>Loading ...</p>");
+            splash->show();
+            QApplication::processEvents();
         }
-        if (!f.empty()) main.openProjectFile(f);
+        frmMain main;
+        QElapsedTimer shown;
+        shown.start();
+        QTimer splashTimer;
+        if (splash) {
+            QObject::connect(&splashTimer, &QTimer::timeout, [&] {
+                if (main.isVisible() && shown.elapsed() > 300 && splash) {
+                    splash->close();
+                    splashTimer.stop();
+                }
+            });
+            splashTimer.start(100);
+        }
+        if (main.startUp()) status = app.exec();
     }
-    int status = app.exec();
     setEventPump(nullptr);
     setErrorSink(nullptr);
     return status;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/frmMain.h"
 #include "generation/GenerationRun.h"
 
 namespace dravona {
@@ -33,21 +34,7 @@ private:
     frmGenerating* log_ = nullptr;
 };
 
-class frmMain : public QMainWindow {
-    Q_OBJECT
-public:
-    frmMain();
-    ~frmMain() override;
-    bool openProjectFile(const std::string& fileName);
-    RunResult miProjectGenerate_Click();
-
-private:
-    std::string fileName_;
-    ProjectEditor* editor_ = nullptr;
-    std::unique_ptr<DesktopGenerationUi> ui_;
-};
-
-// Starts the desktop: the main window, with the project of --open (or a lone file) opened.
+// Starts the desktop: the main window's start-up sequence, then its event loop.
 int runDesktop(int argc, char** argv);
 
 }  // namespace dravona

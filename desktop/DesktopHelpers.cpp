@@ -138,6 +138,17 @@ void setHandCursor(QWidget* control) {
     if (control) control->setCursor(Qt::PointingHandCursor);
 }
 
+QLabel* headingLabel(const QString& text, int pointSize, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setPointSize(pointSize);
+    f.setBold(true);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 std::string addTrailingSlash(const std::string& path) {
     if (path.empty() || path.back() == '/') return path;
     return path + "/";

@@ -50,6 +50,8 @@ int bottomOf(const QWidget* a);
 void fitTabContainer(const QWidget* container, QWidget* c, int extraPixels = 0);
 void alignToRight(const QWidget* container, QWidget* c, int extraPixels = 0);
 void setHandCursor(QWidget* control);
+// A centred bold label of the given point size, named `name`.
+QLabel* headingLabel(const QString& text, int pointSize, const char* name, QWidget* parent);
 
 // The folder picker: starts in `initialFolder` (normalised) and returns the chosen folder, or "".
 std::string BrowseForFolder(const std::string& initialFolder, QWidget* owner);

@@ -30,6 +30,7 @@ public:
     bool empty() const { return values_.empty(); }
     size_t size() const { return values_.size(); }
     void clear() { values_.clear(); }
+    void erase(const std::string& name) { values_.erase(name); }
     const std::map<std::string, std::string>& all() const { return values_; }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
+#include "generators/members/MemberPages.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
 #include "generators/pages/DoResources.h"
@@ -52,14 +53,14 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoIndexHtml", [](RunContext& ctx) { DoIndexHtml(ctx); }},
         {"DoDataListPhp", [](RunContext& ctx) { DoDataListPhp(ctx); }},
         {"DoDefaultFilters", nullptr},
-        {"DoCheckMemberID", nullptr},
-        {"DoMembershipSignup", nullptr},
-        {"DoMembershipThankyou", nullptr},
-        {"DoMembershipPasswordReset", nullptr},
-        {"DoMembershipProfile", nullptr},
+        {"DoCheckMemberID", [](RunContext& ctx) { DoCheckMemberID(ctx); }},
+        {"DoMembershipSignup", [](RunContext& ctx) { DoMembershipSignup(ctx); }},
+        {"DoMembershipThankyou", [](RunContext& ctx) { DoMembershipThankyou(ctx); }},
+        {"DoMembershipPasswordReset", [](RunContext& ctx) { DoMembershipPasswordReset(ctx); }},
+        {"DoMembershipProfile", [](RunContext& ctx) { DoMembershipProfile(ctx); }},
         {"PHP.DoIncCommon", [](RunContext& ctx) { DoIncCommon(ctx); }},
         {"DoParentChildrenController", nullptr},
-        {"DoIndexPhp", nullptr},
+        {"DoIndexPhp", [](RunContext& ctx) { DoIndexPhp(ctx); }},
         {"DoDefaultLang", [](RunContext& ctx) { DoDefaultLang(ctx); }},
         {"DoHeaderFooter", [](RunContext& ctx) { DoHeaderFooter(ctx); }},
         {"DoCommonJS", [](RunContext& ctx) { DoCommonJS(ctx); }},
@@ -78,7 +79,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoServiceWorker", [](RunContext& ctx) { DoServiceWorker(ctx); }},
         {"DoLangJS", [](RunContext& ctx) { DoLangJS(ctx); }},
         {"DoAjaxSavedFilters", nullptr},
-        {"Do2FA", nullptr},
+        {"Do2FA", [](RunContext& ctx) { Do2FA(ctx); }},
         {"DoHooks", [](RunContext& ctx) { DoHooks(ctx); }},
         {"DoHooksReadme", [](RunContext& ctx) { DoHooksReadme(ctx); }},
         {"DoToolTipData", nullptr},

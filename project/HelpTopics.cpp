@@ -1,42 +1,42 @@
 #include "project/HelpTopics.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "project/OutputFolders.h"
+#include "project/Paths.h"
+
 namespace dravona {
+
+const char* const noHelpTopicText = "No help topics found for this item.";
+const char* const helpFileErrorText = "Error opening the help file 'con_help'. Please reinstall the file.";
 
 namespace {
 
+// Reads the fields of the file one at a time.
 class FieldReader {
 public:
-    explicit FieldReader(const std::string& s) : s_(s) {}
-
-    // Whether only blanks and line ends remain.
-    bool atEnd() const {
-        for (std::size_t i = at_; i < s_.size(); ++i)
-            if (s_[i] != ' ' && s_[i] != '\t' && s_[i] != '\r' && s_[i] != '\n') return false;
-        return true;
-    }
-
-    bool read(std::string& field) {
+    explicit FieldReader(const std::string& text) : t_(text) {}
+    bool atEnd() const { return p_ >= t_.size(); }
+    // The next field; false when the text ended before one began.
+    bool next(std::string& field) {
         field.clear();
-        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
-        if (at_ >= s_.size()) return false;
-        if (s_[at_] == '"') {
-            const std::size_t close = s_.find('"', at_ + 1);
+        if (p_ >= t_.size()) return false;
+        while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t')) ++p_;
+        if (p_ < t_.size() && t_[p_] == '"') {
+            const std::size_t close = t_.find('"', p_ + 1);
             if (close == std::string::npos) {
-                field = s_.substr(at_ + 1);
-                at_ = s_.size();
+                field = t_.substr(p_ + 1);
+                p_ = t_.size();
                 return true;
             }
-            field = s_.substr(at_ + 1, close - at_ - 1);
-            at_ = close + 1;
-            while (at_ < s_.size() && s_[at_] != ',' && s_[at_] != '\r') ++at_;
+            field = t_.substr(p_ + 1, close - p_ - 1);
+            p_ = close + 1;
+            // What follows the closing quote up to the separator is dropped.
+            while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
         } else {
-            const std::size_t start = at_;
-            while (at_ < s_.size() && s_[at_] != ',' && s_[at_] != '\r') ++at_;
-            field = s_.substr(start, at_ - start);
-            while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+            while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '\r' && t_[p_] != '\n') field += t_[p_++];
         }
         skipSeparator();
         return true;
@@ -44,59 +44,66 @@ public:
 
 private:
     void skipSeparator() {
-        if (at_ >= s_.size()) return;
-        if (s_[at_] == ',') ++at_;
-        else if (s_[at_] == '\r') {
-            ++at_;
-            if (at_ < s_.size() && s_[at_] == '\n') ++at_;
-        }
+        if (p_ >= t_.size()) return;
+        if (t_[p_] == ',') ++p_;
+        else if (t_[p_] == '\r') {
+            ++p_;
+            if (p_ < t_.size() && t_[p_] == '\n') ++p_;
+        } else if (t_[p_] == '\n') ++p_;
     }
-
-    const std::string& s_;
-    std::size_t at_ = 0;
+    const std::string& t_;
+    std::size_t p_ = 0;
 };
 
-std::string withoutLineFeeds(std::string s) {
+std::string removeAll(std::string s, char c) {
+    s.erase(std::remove(s.begin(), s.end(), c), s.end());
+    return s;
+}
+
+std::string shownText(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
     std::string out;
-    for (char c : s)
-        if (c != '\n') out += c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "%%") == 0) {
+            out += "\r\n\r\n";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
     return out;
 }
 
 }  // namespace
 
-std::optional<HelpTopic> findHelpTopicIn(const std::string& contents, const std::string& id) {
-    FieldReader reader(contents);
+std::optional<HelpTopic> findHelpTopic(const std::string& fileText, const std::string& id) {
+    FieldReader reader(fileText);
+    std::string fid, title, text;
     while (!reader.atEnd()) {
-        HelpTopic t;
-        if (!reader.read(t.id) || !reader.read(t.title) || !reader.read(t.text))
-            throw HelpFileError("the help file ends inside a record");
-        if (withoutLineFeeds(t.id) == id) {
-            t.id = id;
-            return t;
-        }
+        if (!reader.next(fid) || !reader.next(title) || !reader.next(text)) return std::nullopt;
+        if (removeAll(fid, '\n') == id) return HelpTopic{true, title, shownText(text)};
     }
-    return std::nullopt;
+    return HelpTopic{false, "", noHelpTopicText};
 }
 
-std::optional<HelpTopic> findHelpTopic(const std::string& path, const std::string& id) {
+std::optional<HelpTopic> readHelpTopic(const std::string& path, const std::string& id) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw HelpFileError("cannot open " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return findHelpTopicIn(ss.str(), id);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return findHelpTopic(s.str(), id);
 }
 
-std::string helpTopicDisplayText(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') out += ' ';
-        else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
-            out += "\r\n\r\n";
-            ++i;
-        } else out += text[i];
+std::string helpTopicsFile() { return installationFolder() + "/con_help"; }
+
+std::string helpPicture(const std::string& id) {
+    for (const char* ext : {".gif", ".png"}) {
+        const std::string p = installationFolder() + "/helpImages/" + id + ext;
+        if (fileExists(p)) return p;
     }
-    return out;
+    return "";
 }
 
 }  // namespace dravona

@@ -1,31 +1,29 @@
 #pragma once
-// The help-topics file of the installation (`con_help`): records of three fields, the topic id, its
-// title and its text. Fields are separated by commas and line ends; a field that begins with a
-// double quote runs to the next double quote (so it may hold commas and line breaks), and what
-// follows its closing quote up to the next comma or line end is dropped. The first record with an
-// id wins.
+// The help-topics file `con_help` of the installation: records of three fields (topic id, title,
+// text) separated by commas and line ends; a field that begins with a double quote runs to the
+// next double quote. In a text, line feeds become blanks and "%%" marks a paragraph break.
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace dravona {
 
 struct HelpTopic {
-    std::string id;
+    bool found = false;    // false: no record has the id (the text says so)
     std::string title;
-    std::string text;  // as the file holds it; see helpTopicDisplayText
+    std::string text;      // as shown: paragraph breaks as two line breaks
 };
 
-// The file cannot be opened, or it ends inside a record.
-struct HelpFileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+extern const char* const noHelpTopicText;
+extern const char* const helpFileErrorText;
 
-// The topic whose id (without line feeds) equals `id` exactly; nullopt when the file holds none.
-std::optional<HelpTopic> findHelpTopic(const std::string& path, const std::string& id);
-// The same over the file's contents.
-std::optional<HelpTopic> findHelpTopicIn(const std::string& contents, const std::string& id);
-// A topic's text as shown: line feeds become blanks, each "%%" a paragraph break (two line breaks).
-std::string helpTopicDisplayText(const std::string& text);
+// Looks the id up in the text of a help-topics file; the first record with the id wins. Nothing
+// when the text ends inside a record before the id was found (a damaged file).
+std::optional<HelpTopic> findHelpTopic(const std::string& fileText, const std::string& id);
+// The same from the file; nothing when it cannot be read or is damaged.
+std::optional<HelpTopic> readHelpTopic(const std::string& path, const std::string& id);
+
+// installation/con_help and installation/helpImages/<id>.gif (or .png).
+std::string helpTopicsFile();
+std::string helpPicture(const std::string& id);
 
 }  // namespace dravona

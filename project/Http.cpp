@@ -66,11 +66,13 @@ std::string describe(const HttpRequest& r, const std::string& method) {
 
 const std::string& lastCurlCommand() { return lastCommand(); }
 
+void initHttp() { globalInit(); }
+
 HttpResult curlRequest(const HttpRequest& request) {
     globalInit();
     HttpResult result;
     std::string method = request.method.empty() ? (request.fields.empty() ? "GET" : "POST") : request.method;
-    lastCommand() = describe(request, method);
+    if (!request.background) lastCommand() = describe(request, method);
 
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -93,8 +95,10 @@ HttpResult curlRequest(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    if (!request.background) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    }
 
     if (!request.fields.empty()) {
         mime = curl_mime_init(curl);
@@ -143,10 +147,11 @@ std::string fileUploaderUrl(const std::string& appUrl) {
     return url + "/file-uploader.php";
 }
 
-std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds) {
+std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds, bool background) {
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
+    request.background = background;
     HttpResult r = curlRequest(request);
     if (r.status == 0) return std::nullopt;
     return r;

@@ -20,6 +20,9 @@ struct HttpRequest {
     std::vector<FormField> fields;   // sent as multipart/form-data
     long timeoutSeconds = 20;        // for the whole request
     std::string workFolder;          // empty: the project's output folder
+    // Made from a worker thread: no window events run while it waits, and lastCurlCommand is left
+    // to the requests of the user-interface thread.
+    bool background = false;
 };
 
 struct HttpResult {
@@ -29,6 +32,10 @@ struct HttpResult {
     std::string headers; // the header lines of every response received, as sent
     std::string error;   // why the request failed, when it did not complete
 };
+
+// Prepares the HTTP client for the whole program. Requests do it themselves; call it on the main
+// thread before the first request that a worker thread makes.
+void initHttp();
 
 // Makes the request; `body` and `headers` receive what arrived (both empty after a time-out).
 HttpResult curlRequest(const HttpRequest& request);
@@ -42,7 +49,7 @@ const std::string& lastCurlCommand();
 std::string fileUploaderUrl(const std::string& appUrl);
 
 // A plain GET; nothing when the request could not be made at all.
-std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds = 20);
+std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds = 20, bool background = false);
 
 // The whole content of a file, or "" when it is missing or unreadable.
 std::string readTextFile(const std::string& path);

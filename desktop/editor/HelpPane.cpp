@@ -78,8 +78,7 @@ HelpPane::HelpPane(QWidget* window, QWidget* parent) : QWidget(parent), window_(
     scroll->setWidget(inner);
     row->addWidget(scroll);
 
-    const QString folder = QString::fromStdString(installationFolder());
-    setHelpFile(folder + "/con_help", folder + "/helpImages");
+    setHelpFile(QString::fromStdString(helpTopicsFile()), QString::fromStdString(installationFolder()) + "/helpImages");
 
     connect(cmdHelpToggler, &QToolButton::clicked, this, &HelpPane::toggleHelp);
     if (window_) {
@@ -134,28 +133,26 @@ void HelpPane::followFocus(QWidget* now) {
 
 void HelpPane::loadHelp(const QString& asked) {
     QString id = asked;
-    std::optional<HelpTopic> topic;
-    try {
-        topic = findHelpTopic(helpFile_.toStdString(), id.toStdString());
-        if (!topic && id != "help") {
-            id = "help";
-            topic = findHelpTopic(helpFile_.toStdString(), "help");
-        }
-    } catch (const HelpFileError&) {
-        TextHelpTitle->setText("Error opening the help file 'con_help'. Please reinstall the file.");
+    std::optional<HelpTopic> topic = readHelpTopic(helpFile_.toStdString(), id.toStdString());
+    if (topic && !topic->found && id != "help") {  // the general topic stands in; it is asked for once
+        id = "help";
+        topic = readHelpTopic(helpFile_.toStdString(), "help");
+    }
+    if (!topic) {
+        TextHelpTitle->setText(helpFileErrorText);
         return;
     }
     shownTopic_ = id;
-    if (!topic) {  // not even the general topic: the pane says so and shows nothing more
-        TextHelpTitle->setText("No help topics found for this item.");
-        TextHelpDescription->clear();
-    } else {
-        TextHelpTitle->setText(QString::fromStdString(topic->title));
-        TextHelpDescription->setText(QString::fromStdString(helpTopicDisplayText(topic->text)).replace("\r\n", "\n"));
-    }
-    const QString picture = imagesFolder_ + "/" + id + ".gif";
+    TextHelpTitle->setText(QString::fromStdString(topic->found ? topic->title : std::string(noHelpTopicText)));
+    TextHelpDescription->setText(topic->found ? QString::fromStdString(topic->text).replace("\r\n", "\n") : QString());
+    QString picture;
+    for (const char* ext : {".gif", ".png"})
+        if (QFileInfo::exists(imagesFolder_ + "/" + id + ext)) {
+            picture = imagesFolder_ + "/" + id + ext;
+            break;
+        }
     QPixmap pixmap;
-    if (QFileInfo::exists(picture) && pixmap.load(picture)) {
+    if (!picture.isEmpty() && pixmap.load(picture)) {
         helpImage->setPixmap(pixmap);
         helpImage->setFrameShape(id == "help" ? QFrame::NoFrame : QFrame::Box);
         helpImage->show();

@@ -143,15 +143,44 @@ final class RequestTest extends LibTestCase {
 		$this->assertStringContainsString('alert-danger', WindowMessages::getHtml());
 	}
 
-	public function testPathInNameNeverLeavesUploadFolder() {
-		foreach(['../../evil.txt', '..\\..\\evil.txt', '/etc/evil.txt'] as $i => $name) {
+	public function testPathInNameIsRefusedAndKeptNamesNeverOverwrite() {
+		foreach(['../../evil.txt', '..\\..\\evil.txt', '/etc/evil.txt', 'sub/evil.txt'] as $name) {
 			$this->sendFile($name, 'hello');
-			list($value) = $this->upload(['noRename' => true]);
-			$this->assertSame($i ? "evil_$i.txt" : 'evil.txt', $value, $name);
+			list($value, $calls) = $this->upload(['noRename' => true]);
+			$this->assertSame('kept.jpg', $value, $name);
+			$this->assertStringContainsString('no acceptable name', Request::uploadError('photo'), $name);
 		}
 		$this->assertFileDoesNotExist($this->dir . '/evil.txt');
 		$this->assertFileDoesNotExist($this->dir . '/work/evil.txt');
+		$this->assertSame(['.', '..'], scandir('images'));
+
+		foreach([0, 1, 2] as $i) {
+			$this->sendFile('evil.txt', 'hello');
+			list($value) = $this->upload(['noRename' => true]);
+			$this->assertSame($i ? "evil_$i.txt" : 'evil.txt', $value);
+		}
 		$this->assertSame(['.', '..', 'evil.txt', 'evil_1.txt', 'evil_2.txt'], scandir('images'), 'kept names never overwrite');
+	}
+
+	public function testRefusedValuesAreReportedByField() {
+		Request::clearInputErrors();
+		$_REQUEST = ['dYear' => '2024', 'dMonth' => '02', 'dDay' => '30', 'eYear' => '', 'eMonth' => '', 'eDay' => '',
+			'pYear' => '2024', 'pMonth' => '', 'pDay' => '1', 'okYear' => '2024', 'okMonth' => '2', 'okDay' => '29',
+			't' => 'yesterday-ish', 'tok' => '2024-02-29 10:00:00'];
+		$this->assertSame('', Request::dateComponents('d'));
+		$this->assertSame('', Request::dateComponents('e'), 'an emptied date is no error');
+		$this->assertSame('', Request::dateComponents('p'));
+		$this->assertSame('2024-02-29', Request::dateComponents('ok'));
+		$this->assertSame('', Request::datetime('t'));
+		$this->assertSame('2024-02-29 10:00:00', Request::datetime('tok'));
+		$errors = Request::inputErrors();
+		$this->assertSame(['d', 'p', 't'], array_keys($errors));
+		$this->assertStringContainsString('2024-02-30', $errors['d']);
+		Request::clearInputErrors();
+		$this->assertSame([], Request::inputErrors());
+
+		$errors = Request::inputErrors(['title' => ['a', 'b'], 'ok' => 'x']);
+		$this->assertSame(['title'], array_keys($errors), 'a value sent as a list is refused');
 	}
 
 	public function testPhpUploadLimitAndMissingFile() {

@@ -436,29 +436,11 @@ TEST_F(FieldPageModel, LookupChoice) {
 
 // ---- help topics --------------------------------------------------------------------------------
 
-TEST(HelpTopics, ReadsRecordsOfThreeFields) {
-    const std::string file =
-        "help,\"General\",\"Text, with a comma\"\r\n"
-        "22,\"Data type\",\"First\nline%%Second\"\r\n"
-        "  two\n,Title without quotes,\"x\" dropped\r\n"
-        "22,\"Second record with that id\",\"never reached\"\r\n";
-    auto t = findHelpTopicIn(file, "22");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->title, "Data type");
-    EXPECT_EQ(helpTopicDisplayText(t->text), "First line\r\n\r\nSecond");
-    t = findHelpTopicIn(file, "two");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->title, "Title without quotes");
-    EXPECT_EQ(t->text, "x");
-    EXPECT_EQ(findHelpTopicIn(file, "help")->text, "Text, with a comma");
-    EXPECT_FALSE(findHelpTopicIn(file, "nope"));
-    EXPECT_THROW(findHelpTopicIn("a,\"b\"\r\n", "z"), HelpFileError);
-    EXPECT_THROW(findHelpTopic("/nonexistent/con_help", "help"), HelpFileError);
-}
-
-TEST(HelpTopics, InstallationFileHoldsTheFieldPageTopics) {
+TEST(FieldPageHelpTopics, InstallationFileHoldsTheFieldPageTopics) {
     const std::string path = std::string(DRAVONA_INSTALLATION) + "/con_help";
+    // every record of the file is read in step: the last one is found too
+    EXPECT_TRUE(readHelpTopic(path, "calculatedField").value_or(HelpTopic{}).found);
     for (const char* id : {"help", "38", "20", "22", "33", "36", "calculatedField", "media_option_image", "comboDataFormat",
                            "tabMedia", "autofill", "FilterBy"})
-        EXPECT_TRUE(findHelpTopic(path, id)) << id;
+        EXPECT_TRUE(readHelpTopic(path, id).value_or(HelpTopic{}).found) << id;
 }

@@ -5,6 +5,10 @@
 	@include_once(__DIR__ . '/hooks/{{TABLE}}.php');
 	include_once(__DIR__ . '/{{TABLE}}_dml.php');
 
+	// a background request of the application itself (the copy of a child record) acts for the
+	// member that its bearer token names
+	if(jwt_header()) jwt_check_login();
+
 	// mm: can the current member access this page?
 	$perm = getTablePermissions('{{TABLE}}');
 	if(!$perm['access']) {

@@ -87,8 +87,9 @@ export function tableNames(dbName) {
 // A generated application of the fixture project, set up on a new database and served:
 // { dir, dbName, http (signed in as the administrator), server, close }. Options: `projectFile`, a
 // project file to generate instead of the fixture; `prepare(dir)`, run on the generated folder
-// before it is served.
-export async function installedApp(fixtureName, { projectFile = path.join(fixtures, `${fixtureName}.vnx`), prepare } = {}) {
+// before it is served; `serverEnv`, added to the server's environment (e.g. PHP_CLI_SERVER_WORKERS
+// for pages that make requests to the application itself).
+export async function installedApp(fixtureName, { projectFile = path.join(fixtures, `${fixtureName}.vnx`), prepare, serverEnv = {} } = {}) {
   const work = tempFolder('dravona-server-library-');
   const dir = path.join(work.dir, 'app');
   const project = path.join(work.dir, path.basename(projectFile));
@@ -104,7 +105,7 @@ export async function installedApp(fixtureName, { projectFile = path.join(fixtur
     await generateProject(project, dir);
     disableSetupCaptcha(dir);
     if (prepare) prepare(dir);
-    server = await startPhpServer(dir);
+    server = await startPhpServer(dir, { env: serverEnv });
     const http = new HttpClient(server.url);
     dbName = newDatabaseName();
     await completeSetup(http, dbName);

@@ -96,9 +96,17 @@
 		$mimeType = getMimeType($file);
 		header("Content-Type: $mimeType");
 		header('X-Content-Type-Options: nosniff');
-		header('Content-Disposition: inline; filename="' . $name . '"');
+		// pages and pictures that can carry script are downloaded, never shown by the browser as part of this site
+		$disposition = servedAsDownload($file, $mimeType) ? 'attachment' : 'inline';
+		header("Content-Disposition: {$disposition}; filename=\"" . $name . '"');
 		readfile($file);
 		exit;
+	}
+
+	function servedAsDownload($file, $mimeType) {
+		$ext = strtolower(pathinfo($file, PATHINFO_EXTENSION));
+		if(in_array($ext, ['html', 'htm', 'xhtml', 'shtml', 'svg', 'svgz', 'xml', 'xsl', 'xslt', 'xht', 'mht', 'mhtml'], true)) return true;
+		return (bool) preg_match('/(html|xml|svg)/i', (string) $mimeType);
 	}
 
 	function uploadedFilePath($folder, $link) {

@@ -44,6 +44,9 @@ class Request {
 	/** Messages of the uploads refused in this request, by field name. */
 	private static $uploadErrors = [];
 
+	/** Messages of other values refused in this request (dates that do not exist...), by field name. */
+	private static $inputErrors = [];
+
 	/**
 	 * @param string $name request key
 	 * @param string|callable|null $filter name of a function applied to the value first
@@ -104,16 +107,27 @@ class Request {
 		return ($value === '' || $value === '0' || strtolower($value) === 'off') ? 0 : 1;
 	}
 
-	/** The date of the fields <name>Day, <name>Month and <name>Year as 'Y-m-d', else $default. */
+	/**
+	 * The date of the fields <name>Day, <name>Month and <name>Year as 'Y-m-d', else $default. Parts
+	 * that were sent but make no date (2024-02-30, a missing part, text) are refused: the refusal is
+	 * kept for inputErrors() and $default is returned.
+	 */
 	public static function dateComponents($name, $default = '') {
 		$parts = [];
+		$sent = [];
 		foreach(['Year', 'Month', 'Day'] as $p) {
 			$v = self::val($name . $p, '');
-			if(is_array($v) || !preg_match('/^\d{1,4}$/', trim($v))) return $default;
-			$parts[] = (int) $v;
+			$v = is_array($v) ? '?' : trim((string) $v);
+			$sent[] = $v;
+			$parts[] = preg_match('/^\d{1,4}$/', $v) ? (int) $v : null;
 		}
+		if(implode('', $sent) === '') return $default;
+
 		list($y, $m, $d) = $parts;
-		if($y < 1 || !checkdate($m, $d, $y)) return $default;
+		if($y === null || $m === null || $d === null || $y < 1 || !checkdate($m, $d, $y)) {
+			self::$inputErrors[$name] = self::label($name) . ': "' . implode('-', $sent) . '" is not a valid date.';
+			return $default;
+		}
 		return sprintf('%04d-%02d-%02d', $y, $m, $d);
 	}
 
@@ -135,7 +149,31 @@ class Request {
 			if($d && (!$errors || (!$errors['warning_count'] && !$errors['error_count'])))
 				return $d->format('Y-m-d H:i:s');
 		}
+		self::$inputErrors[$name] = self::label($name) . ': "' . $value . '" is not a valid date and time.';
 		return $default;
+	}
+
+	/**
+	 * The messages of the values and uploads refused so far in this request, by field name (plain
+	 * text; escape them where they are shown), and of the values of $data (field => value to store)
+	 * that are lists. Empty when nothing was refused.
+	 */
+	public static function inputErrors($data = []) {
+		$errors = array_merge(self::$inputErrors, self::$uploadErrors);
+		// a field of the form holds one value: one sent as a list (name[]=...) is refused
+		foreach((array) $data as $name => $value)
+			if(is_array($value) && !isset($errors[$name])) $errors[$name] = self::label($name) . ': one value was expected, not a list.';
+		return $errors;
+	}
+
+	/** Forgets the refusals so far (a request that handles several records). */
+	public static function clearInputErrors() {
+		self::$inputErrors = [];
+		self::$uploadErrors = [];
+	}
+
+	private static function label($name) {
+		return '"' . preg_replace('/[\x00-\x1f\x7f]/', '', (string) $name) . '"';
 	}
 
 	/** The choices of a multiple-choice list joined with ", ", else $default. */
@@ -220,9 +258,11 @@ class Request {
 			return false;
 		}
 
-		// only the last path component of the sent name counts
+		// a browser sends the file's own name: a name with folders in it is refused, not shortened
 		$base = basename(str_replace('\\', '/', $original));
-		if($base === '' || strpos($base, "\0") !== false || $base[0] === '.') {
+		// PHP keeps the name as sent under full_path
+		$sent = isset($file['full_path']) && is_string($file['full_path']) ? $file['full_path'] : $original;
+		if($base === '' || $base !== $original || $sent !== $original || strpos($base, "\0") !== false || $base[0] === '.') {
 			$error = "$label has no acceptable name.";
 			return false;
 		}
@@ -269,6 +309,7 @@ class Request {
 			return false;
 		}
 		@chmod($target, 0644);
+		if(class_exists('UploadedFile')) UploadedFile::track($target);
 
 		return ['name' => $name, 'path' => $dir . $name];
 	}

@@ -1,0 +1,57 @@
+#include "desktop/Ask.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include <cstdlib>
+
+namespace dravona {
+
+namespace {
+QuestionAnswerer answerer_;
+FileChooser chooser_;
+const char* const projectFilter = "Dravona XML Project (*.vnx)";
+}  // namespace
+
+void setQuestionAnswerer(QuestionAnswerer answerer) { answerer_ = std::move(answerer); }
+void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    if (answerer_) return answerer_(text);
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setObjectName("askBox");
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void tell(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    ask(owner, icon, title, text, QMessageBox::Ok);
+}
+
+std::string chooseProjectToOpen(QWidget* owner) {
+    if (chooser_) return chooser_(false).toStdString();
+    return QFileDialog::getOpenFileName(owner, "Open Dravona Project", {}, projectFilter).toStdString();
+}
+
+std::string chooseProjectToSave(QWidget* owner, const std::string& current) {
+    if (chooser_) return chooser_(true).toStdString();
+    QString path = QFileDialog::getSaveFileName(owner, "Save Dravona Project", QString::fromStdString(current),
+                                                projectFilter);
+    if (!path.isEmpty() && !path.endsWith(".vnx", Qt::CaseInsensitive)) path += ".vnx";
+    return path.toStdString();
+}
+
+std::string makerSite() {
+    const char* site = std::getenv("DRAVONA_SITE_URL");
+    return site && *site ? site : "https://dravona.org/";
+}
+
+std::string makerPage(const std::string& path) { return makerSite() + path; }
+
+void openWebPage(const std::string& url) {
+    if (std::getenv("DRAVONA_NO_BROWSER")) return;
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+}  // namespace dravona

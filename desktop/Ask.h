@@ -1,0 +1,33 @@
+#pragma once
+// The main window's questions and file choices, in one place so that window tests can answer them
+// without a person: an answerer set here replaces the modal box or file dialog.
+#include <QMessageBox>
+#include <functional>
+#include <string>
+
+namespace dravona {
+
+using QuestionAnswerer = std::function<QMessageBox::StandardButton(const QString& text)>;
+using FileChooser = std::function<QString(bool save)>;
+// Empty restores the real boxes and dialogs.
+void setQuestionAnswerer(QuestionAnswerer answerer);
+void setFileChooser(FileChooser chooser);
+
+// A modal message box with the buttons given; returns the button chosen.
+QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// Shows a message with an OK button.
+void tell(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text);
+
+// The project file dialogs: a path, or "" when cancelled.
+std::string chooseProjectToOpen(QWidget* owner);
+std::string chooseProjectToSave(QWidget* owner, const std::string& current);
+
+// Pages of the maker's web site (DRAVONA_SITE_URL may name another site, ending with "/").
+std::string makerSite();
+std::string makerPage(const std::string& path);
+// Opens an address in the default browser; a failure is not reported.
+void openWebPage(const std::string& url);
+
+}  // namespace dravona

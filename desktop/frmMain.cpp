@@ -1,0 +1,422 @@
+#include "desktop/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "desktop/Ask.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/DesktopHelpers.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmStart.h"
+#include "generation/RunState.h"
+#include "generators/client/ThemeList.h"
+#include "model/MyDB.h"
+#include "project/AppPreview.h"
+#include "project/FieldTemplates.h"
+#include "project/OpenProject.h"
+#include "project/OutputFolders.h"
+#include "project/Paths.h"
+#include "project/Settings.h"
+#include "project/UploadKey.h"
+#include "project/WindowPlacement.h"
+
+namespace dravona {
+
+frmMain::frmMain() {
+    setObjectName("frmMain");
+    setWindowTitle("Dravona");
+    setAcceptDrops(true);
+
+    editor_ = new ProjectEditor(this);
+    setCentralWidget(editor_);
+    editor_->installEventFilter(this);
+    connect(editor_, &ProjectEditor::projectModified, this, [this] {
+        projectSaved = false;
+        updateProject();
+    });
+    connect(editor_, &ProjectEditor::selectionChanged, this, [this] { updateProject(); });
+
+    toolbar_ = addToolBar("Toolbar");
+    toolbar_->setObjectName("Toolbar1");
+    toolbar_->setMovable(false);
+    toolbar_->setCursor(Qt::PointingHandCursor);
+
+    buildMenus();
+    buildStatusBar();
+
+    updatesTimer_.setInterval(100);
+    connect(&updatesTimer_, &QTimer::timeout, this, [this] { updatesTimerTick(); });
+    // The Save button follows the saved state of the project, the local preview the output folder.
+    auto* saveTimer = new QTimer(this);
+    saveTimer->setObjectName("timerEnablePaste");
+    saveTimer->setInterval(500);
+    connect(saveTimer, &QTimer::timeout, this, [this] { updateCommandStates(); });
+    saveTimer->start();
+
+    ProjectWindowHooks hooks;
+    hooks.closeEditor = [this] { return closeProject(); };
+    hooks.setBusy = [this](bool busy) {
+        setEnabled(!busy);
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (!pleaseWait_) {
+                pleaseWait_ = new QLabel("Reading project file, please wait ....", this,
+                                         Qt::Dialog | Qt::FramelessWindowHint);
+                pleaseWait_->setObjectName("frmPleaseWait");
+                QFont f = pleaseWait_->font();
+                f.setBold(true);
+                pleaseWait_->setFont(f);
+                pleaseWait_->setMargin(layoutMargin / 2);
+            }
+            if (isVisible()) {
+                pleaseWait_->adjustSize();
+                pleaseWait_->move(geometry().center() - pleaseWait_->rect().center());
+                pleaseWait_->show();
+            }
+        } else {
+            QApplication::restoreOverrideCursor();
+            if (pleaseWait_) pleaseWait_->hide();
+        }
+    };
+    hooks.showProject = [this] {
+        editor_->showProject();
+        updateProject();
+    };
+    hooks.setFileName = [this](const std::string& name, const std::string&) { setFileName(name); };
+    hooks.populateRecentFilesList = [this] { populateRecentFilesList(); };
+    hooks.updateAppPreviewCommands = [this] { updateCommandStates(); };
+    setProjectWindowHooks(std::move(hooks));
+    resize(800, 600);
+}
+
+frmMain::~frmMain() {
+    setProjectWindowHooks({});
+    // A request still under way finishes on its own; its answer is no longer read.
+    updatesTimer_.stop();
+}
+
+bool frmMain::startUp() {
+    translateUI(this);
+    // The toolbar's pictures are part of the installation: without them it is not complete.
+    const std::string skinFolder = installationFolder() + "/skins/set1";
+    bool skinHasFile = false;
+    for (const QFileInfo& f : QDir(QString::fromStdString(skinFolder)).entryInfoList(QDir::Files))
+        if (f.isFile()) skinHasFile = true;
+    if (!skinHasFile) {
+        QApplication::beep();
+        tell(this, QMessageBox::Critical, "Critical Error!",
+             QString::fromStdString("The folder '" + skinFolder + "/' was not found!\n\nPlease reinstall Dravona"));
+        return false;
+    }
+    populateToolbarImageLists();
+    populateToolbarIcons();
+    populateRecentFilesList();
+    loadFieldTemplates();
+    loadThemeList();
+    initCharEncodings();
+    updateProject();
+    restorePlacement();
+    ensureSecretUploadKey();
+
+    const bool projectGiven = commandLineArgs.has("generate") || commandLineArgs.has("open");
+    if (RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
+    checkForUpdates(false);
+    carryOutCommandLine();
+    return true;
+}
+
+void frmMain::carryOutCommandLine() {
+    unattendedGeneration = false;
+    uploadAfterGenerate = false;
+    // Runs without windows (--generate, --open with --upload) never reach the desktop; here only an
+    // --open (or a lone file) is left. It is used once: a later Open asks for its file.
+    if (commandLineArgs.has("open")) miFileOpenXML_Click();
+    commandLineArgs.erase("open");
+    commandLineArgs.erase("generate");
+}
+
+void frmMain::showStartDialog() {
+    frmStart dialog(this);
+    dialog.exec();
+    switch (dialog.chosen()) {
+    case frmStart::NewProject: miFileNew_Click(); break;
+    case frmStart::OpenProject: miFileOpenXML_Click(); break;
+    case frmStart::LastProject: miRecentFile_Click(dialog.lastProjectIndex()); break;
+    case frmStart::Nothing: break;
+    }
+}
+
+// ---- menus and status bar ----------------------------------------------------------------------
+
+QAction* frmMain::addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+}
+
+void frmMain::invokeEditor(const char* slot) {
+    if (!editor_) return;
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (editor_->metaObject()->indexOfMethod(signature.constData()) < 0) {
+        statusText_->setText(QString("This command is not available yet."));
+        return;
+    }
+    QMetaObject::invokeMethod(editor_, slot);
+}
+
+void frmMain::buildMenus() {
+    QMenu* mFile = menuBar()->addMenu("&File");
+    mFile->setObjectName("mFile");
+    connect(addCommand(mFile, "miFileNew", "New", QKeySequence("Ctrl+N")), &QAction::triggered, this,
+            [this] { miFileNew_Click(); });
+    connect(addCommand(mFile, "miFileOpenXML", "Open", QKeySequence("Ctrl+O")), &QAction::triggered, this,
+            [this] { miFileOpenXML_Click(); });
+    QMenu* mImport = mFile->addMenu("Import");
+    mImport->setObjectName("mImport");
+    connect(addCommand(mImport, "miFileImport", "MySQL database"), &QAction::triggered, this,
+            [] { openWebPage(makerPage("dravona/help/import-mysql-database")); });
+    connect(addCommand(mImport, "miFileImportCSV", "Table from CSV file"), &QAction::triggered, this,
+            [this] { invokeEditor("importTableFromCsv"); });
+    connect(addCommand(mFile, "miFileSamples", "Download example projects"), &QAction::triggered, this,
+            [] { openWebPage(makerPage("dravona/examples")); });
+    mFile->addSeparator()->setObjectName("miFileSep0");
+    connect(addCommand(mFile, "miFileSaveXML", "Save", QKeySequence("Ctrl+S")), &QAction::triggered, this,
+            [this] { miFileSaveXML_Click(); });
+    connect(addCommand(mFile, "miFileSaveXMLAs", "Save As"), &QAction::triggered, this,
+            [this] { miFileSaveXMLAs_Click(); });
+    mFile->addSeparator()->setObjectName("miFileSep1");
+    for (int n = 0; n < 16; ++n) {
+        QAction* a = mFile->addAction(QString());
+        a->setObjectName("miRecentFile");
+        a->setProperty("Index", n);
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, n] { miRecentFile_Click(n); });
+        miRecentFile_.push_back(a);
+    }
+    mFile->addSeparator()->setObjectName("miFileSep2");
+    connect(addCommand(mFile, "miFileExit", "Quit", QKeySequence("Ctrl+Q")), &QAction::triggered, this,
+            [this] { miFileExit_Click(); });
+
+    mTables_ = menuBar()->addMenu("&Tables");
+    mTables_->setObjectName("mTables");
+    connect(addCommand(mTables_, "miTablesNew", "New table", QKeySequence("Ctrl+T")), &QAction::triggered, this,
+            [this] { invokeEditor("newTable"); });
+    connect(addCommand(mTables_, "miTablesNewFromCSV", "New table from CSV file"), &QAction::triggered, this,
+            [this] { invokeEditor("importTableFromCsv"); });
+    connect(addCommand(mTables_, "miTablesDelete", "Delete table"), &QAction::triggered, this,
+            [this] { invokeEditor("deleteSelected"); });
+    QAction* copy = addCommand(mTables_, "mTablesCopy", "Copy");
+    copy->setVisible(false);
+    connect(copy, &QAction::triggered, this, [this] { invokeEditor("copySelected"); });
+    QAction* paste = addCommand(mTables_, "mTablesPaste", "Paste");
+    paste->setVisible(false);
+    connect(paste, &QAction::triggered, this, [this] { invokeEditor("pasteClipboard"); });
+    connect(addCommand(mTables_, "miTableCopyAsMarkdown", "Copy schema as markdown"), &QAction::triggered, this,
+            [this] { invokeEditor("copyTableAsMarkdown"); });
+    QMenu* fields = mTables_->addMenu("Fields");
+    fields->setObjectName("mTablesFields");
+    connect(addCommand(fields, "miFieldsNew", "New field", QKeySequence("Ctrl+F")), &QAction::triggered, this,
+            [this] { invokeEditor("newField"); });
+    connect(addCommand(fields, "miFieldsDelete", "Delete field"), &QAction::triggered, this,
+            [this] { invokeEditor("deleteSelected"); });
+    QAction* sep = fields->addSeparator();
+    sep->setObjectName("miFieldsSep1");
+    sep->setVisible(false);
+    // The moves are reached from the toolbar; their menu entries stay hidden, shortcuts included.
+    const struct { const char* name; const char* caption; const char* key; const char* slot; } moves[] = {
+        {"miFieldsMoveUp", "Move up", "Ctrl+U", "moveUp"},
+        {"miFieldsMoveDown", "Move down", "Ctrl+D", "moveDown"},
+        {"miFieldsMoveToTop", "Move to top", "", "moveToTop"},
+        {"miFieldsMoveToBottom", "Move to bottom", "", "moveToBottom"},
+    };
+    for (const auto& m : moves) {
+        QAction* a = addCommand(fields, m.name, m.caption, QKeySequence(m.key));
+        a->setVisible(false);
+        const char* slot = m.slot;
+        connect(a, &QAction::triggered, this, [this, slot] { invokeEditor(slot); });
+    }
+
+    mProject_ = menuBar()->addMenu("&Project");
+    mProject_->setObjectName("mProject");
+    connect(addCommand(mProject_, "miProjectGenerate", "Generate app", QKeySequence("F5")), &QAction::triggered, this,
+            [this] { miProjectGenerate_Click(); });
+    connect(addCommand(mProject_, "miPreviewApp", "Run app locally", QKeySequence("Shift+F5")), &QAction::triggered,
+            this, [] {
+                if (db) openAppPreview(db->OutputFolder);
+            });
+    connect(addCommand(mProject_, "miProjectProperties", "Properties", QKeySequence("F3")), &QAction::triggered, this,
+            [this] { miProjectProperties_Click(); });
+    connect(addCommand(mProject_, "miProjectStyles", "Themes", QKeySequence("Shift+F3")), &QAction::triggered, this,
+            [this] { miProjectStyles_Click(); });
+    connect(addCommand(mProject_, "miProjectCopyAsMarkdown", "Copy schema as markdown"), &QAction::triggered, this,
+            [this] { invokeEditor("copyProjectAsMarkdown"); });
+
+    QMenu* mAddons = menuBar()->addMenu("&Add-ons");
+    mAddons->setObjectName("mAddons");
+    connect(addCommand(mAddons, "miAddonsList", "Dravona add-ons"), &QAction::triggered, this,
+            [] { openWebPage(makerPage("dravona/add-ons")); });
+
+    QMenu* mHelp = menuBar()->addMenu("&Help");
+    mHelp->setObjectName("mHelp");
+    connect(addCommand(mHelp, "miHelpContents", "Online documentation", QKeySequence("Shift+F1")),
+            &QAction::triggered, this, [this] { miHelpContents_Click(); });
+    const struct { const char* name; const char* caption; const char* page; } links[] = {
+        {"miGettingStarted", "Getting started videos", "dravona/help/getting-started/"},
+        {"miWebLinksForum", "Community forums", "forum/"},
+        {"miWebLinksSupport", "Support and feedback", "dravona/support-request"},
+    };
+    for (const auto& l : links) {
+        const std::string page = l.page;
+        connect(addCommand(mHelp, l.name, l.caption), &QAction::triggered, this, [page] { openWebPage(makerPage(page)); });
+    }
+    mHelp->addSeparator()->setObjectName("miHelpSep1");
+    connect(addCommand(mHelp, "miWebLinksDravona", "Dravona homepage"), &QAction::triggered, this,
+            [] { openWebPage(makerPage("dravona/")); });
+    connect(addCommand(mHelp, "miHelpUpdate", "Check for updates"), &QAction::triggered, this,
+            [this] { miHelpUpdate_Click(); });
+    connect(addCommand(mHelp, "miHelpChangelog", "Dravona changelog"), &QAction::triggered, this,
+            [] { openWebPage(makerPage("dravona/changelog")); });
+    connect(addCommand(mHelp, "miHelpAbout", "About Dravona"), &QAction::triggered, this,
+            [this] { miHelpAbout_Click(); });
+
+    for (QAction* a : mTables_->actions()) projectActions_.push_back(a);
+    for (QAction* a : mProject_->actions()) projectActions_.push_back(a);
+}
+
+void frmMain::buildStatusBar() {
+    statusBar()->setObjectName("StatusBar1");
+    statusText_ = new QLabel(this);
+    statusText_->setObjectName("statusText");
+    statusBar()->addWidget(statusText_, 1);
+    auto* autoSave = new QLabel(this);
+    autoSave->setObjectName("statusAutoSave");
+    autoSave->setToolTip("To configure Auto save, open Dravona Preferences.");
+    statusBar()->addPermanentWidget(autoSave);
+    auto* clipboard = new QLabel(this);
+    clipboard->setObjectName("statusClipboard");
+    statusBar()->addPermanentWidget(clipboard);
+}
+
+void frmMain::updateProject() {
+    const bool open = db && !db->DBName.empty();
+    mTables_->setEnabled(open);
+    mProject_->setEnabled(open);
+    for (QAction* a : projectActions_) a->setEnabled(open);
+    for (const char* key : {"SaveProject", "ProjectProperties", "ProjectStyles", "TableNew", "FieldNew", "TableDelete",
+                            "Copy", "Paste", "ToggleHighlight", "MoveDown", "MoveUp", "Generate"})
+        if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(open && (std::string(key) != "SaveProject" || !projectSaved));
+    updateCommandStates();
+    QString title = "Dravona";
+    if (open) title += " - " + QString::fromStdString(fileName_.empty() ? db->DBName : fileName_);
+    setWindowTitle(title);
+}
+
+void frmMain::updateCommandStates() {
+    const bool open = db && !db->DBName.empty();
+    if (QAction* save = toolbar_->findChild<QAction*>("SaveProject")) {
+        save->setEnabled(open && !projectSaved);
+        save->setToolTip(projectSaved ? "Nothing to save!" : "Save Project");
+    }
+    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(db->OutputFolder));
+    if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && db->Tables.Count() > 0);
+}
+
+void frmMain::setFileName(const std::string& fileName) {
+    fileName_ = fileName;
+    updateProject();
+}
+
+// ---- window placement, drops, close --------------------------------------------------------------
+
+void frmMain::restorePlacement() {
+    std::vector<ScreenRect> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    auto add = [&screens](QScreen* s) {
+        const QRect g = s->availableGeometry();
+        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    };
+    if (primary) add(primary);
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != primary) add(s);
+    const WindowPlacement p = storedWindowPlacement(screens);
+    move(p.left, p.top);
+    resize(p.width, p.height);
+    placementReady_ = true;
+    if (p.maximized) showMaximized();
+    else show();
+}
+
+void frmMain::rememberPlacement() {
+    if (!placementReady_ || !isVisible()) return;
+    saveWindowPlacement(isMinimized(), isMaximized(), x(), y(), width(), height());
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    rememberPlacement();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    rememberPlacement();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) rememberPlacement();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmStart") w->close();
+    openProjectFile(urls.first().toLocalFile().toStdString());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::MouseButtonDblClick && !(db && !db->DBName.empty())) {
+        miFileOpenXML_Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (quitting_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    miFileExit_Click();
+}
+
+bool frmMain::miFileExit_Click() {
+    if (quitting_) return true;
+    if (!closeProject()) return false;
+    quitting_ = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->close();
+    db.reset();
+    close();
+    QApplication::quit();
+    return true;
+}
+
+}  // namespace dravona

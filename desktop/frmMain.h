@@ -1,0 +1,127 @@
+#pragma once
+// The main window: the frame around the project editor, with its menus, toolbar and status bar,
+// the project file commands, the start-up sequence and the one way to quit.
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/UpdateCheck.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace dravona {
+
+class DesktopGenerationUi;
+class ProjectEditor;
+class frmTheme;
+class frmHelp;
+struct RunResult;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // The start-up sequence after the window was made: the skin folder, toolbar, recent list, window
+    // placement, upload key, start dialog, update check and the command line's --open. False when
+    // the program cannot run (the reason has been shown).
+    bool startUp();
+
+    // File and project commands.
+    void miFileNew_Click();
+    void miFileOpenXML_Click();
+    bool miFileSaveXML_Click();
+    bool miFileSaveXMLAs_Click();
+    void miRecentFile_Click(int index);
+    void miProjectProperties_Click();
+    void miProjectStyles_Click();
+    RunResult miProjectGenerate_Click();
+    // Quit: closes the project (asking about unsaved changes) and the windows; false when the user
+    // cancelled and the program stays open.
+    bool miFileExit_Click();
+    void miHelpAbout_Click();
+    void miHelpContents_Click();
+    void miHelpUpdate_Click();
+    // Shows the Preferences dialog modally on the given tab (0 General, 4 App uploader).
+    void showPreferences(int tab);
+
+    bool openProjectFile(const std::string& fileName);
+    // Closes the open project: asks about saving unsaved changes. False when the user cancelled.
+    bool closeProject();
+
+    void populateRecentFilesList();
+    void populateToolbarImageLists();
+    void populateToolbarIcons();
+    // Runs the toolbar entry of the key, as a click with Ctrl held when `ctrl` is set.
+    void toolbarButtonClick(const QString& key, bool ctrl);
+
+    // The update check: asks in the background and reports on the user-interface thread.
+    void checkForUpdates(bool manual);
+    bool updateCheckWaiting() const { return updatesTimer_.isActive(); }
+
+    // Enables the commands that need an open project and titles the window.
+    void updateProject();
+
+    ProjectEditor* editor() const { return editor_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    const std::string& fileName() const { return fileName_; }
+    int toolbarIconEdge() const { return iconEdge_; }
+    // The status bar's first panel.
+    QLabel* statusPanel() const { return statusText_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
+    void invokeEditor(const char* slot);
+    void restorePlacement();
+    void rememberPlacement();
+    void updatesTimerTick();
+    void setFileName(const std::string& fileName);
+    // Every half second: Save, the local preview and the schema copy follow the project.
+    void updateCommandStates();
+    void showStartDialog();
+    void carryOutCommandLine();
+
+    std::string fileName_;
+    ProjectEditor* editor_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QLabel* pleaseWait_ = nullptr;
+    QMenu* mTables_ = nullptr;
+    QMenu* mProject_ = nullptr;
+    std::vector<QAction*> miRecentFile_;
+    std::vector<QAction*> projectActions_;
+    std::map<QString, QIcon> icons_;
+    int iconEdge_ = 32;
+    bool toolbarCtrlClick_ = false;
+    bool quitting_ = false;
+    bool placementReady_ = false;
+    std::unique_ptr<DesktopGenerationUi> ui_;
+    QPointer<frmTheme> theme_;
+    QPointer<frmHelp> help_;
+
+    QTimer updatesTimer_;
+    bool updatesManual_ = false;
+    QString updatesStatus_;
+};
+
+}  // namespace dravona

@@ -1,0 +1,173 @@
+// The main window's project file commands, the recent list and the secondary windows it opens.
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QToolBar>
+
+#include "desktop/Ask.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmAbout.h"
+#include "desktop/frmMain.h"
+#include "desktop/frmPreferences.h"
+#include "desktop/frmTheme.h"
+#include "generation/RunState.h"
+#include "generators/GeneratorTable.h"
+#include "model/MyDB.h"
+#include "project/OpenProject.h"
+#include "project/ProjectFile.h"
+#include "project/RecentFiles.h"
+#include "project/Settings.h"
+
+namespace dravona {
+
+namespace {
+bool projectOpen() { return db && !db->DBName.empty(); }
+}  // namespace
+
+bool frmMain::openProjectFile(const std::string& name) {
+    // The recent list and the window title hold the whole path, also of a file named on the
+    // command line relative to the working folder.
+    std::error_code ec;
+    std::string fileName = std::filesystem::absolute(name, ec).lexically_normal().string();
+    if (ec) fileName = name;
+    if (!openProject(fileName)) return false;
+    fileName_ = fileName;
+    updateProject();
+    return true;
+}
+
+bool frmMain::closeProject() {
+    if (!projectOpen()) return true;
+    if (!editor_->commitOpenPage()) return false;
+    if (db->SchemaAltered && !unattendedGeneration) {
+        const auto answer = ask(
+            this, QMessageBox::Critical, "Table/field changes not applied to your application",
+            "You've made changes to the database structure for one or more fields/tables. If you close the project "
+            "before generating the application, those changes will NOT be applied automatically (but you can apply "
+            "them manually from Admin area > Utilities menu > Rebuild fields).\n\nWould you like to generate your "
+            "application to apply those changes now?",
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) return false;
+        if (answer == QMessageBox::Yes) {
+            // The project stays open with the generation's log to read.
+            miProjectGenerate_Click();
+            return false;
+        }
+    }
+    if (!projectSaved) {
+        const auto answer = ask(this, QMessageBox::Question, "Dravona",
+                                "Do want to save changes to the current project before exit?",
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) return false;
+        // A save that fails or is cancelled keeps the project open, so nothing is lost.
+        if (answer == QMessageBox::Yes && !miFileSaveXML_Click()) return false;
+    }
+    db.reset();
+    fileName_.clear();
+    updateProject();
+    return true;
+}
+
+void frmMain::miFileNew_Click() {
+    if (projectOpen() && !projectSaved) {
+        const auto answer = ask(this, QMessageBox::Warning, "Dravona",
+                                "Are you sure you want to create a new project?\r\nAny unsaved data will be lost!",
+                                QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok) return;
+    }
+    newProject();
+    fileName_.clear();
+    editor_->showProject();
+    projectSaved = false;
+    updateProject();
+}
+
+void frmMain::miFileOpenXML_Click() {
+    std::string path;
+    if (commandLineArgs.has("generate")) path = commandLineArgs.value("generate");
+    else if (commandLineArgs.has("open")) path = commandLineArgs.value("open");
+    if (path.empty()) path = chooseProjectToOpen(this);
+    if (!path.empty()) openProjectFile(path);
+}
+
+bool frmMain::miFileSaveXML_Click() {
+    if (!projectOpen()) return false;
+    if (fileName_.empty()) return miFileSaveXMLAs_Click();
+    if (!editor_->commitOpenPage()) return false;
+    if (!writeXML(fileName_, *db)) return false;
+    projectSaved = true;
+    updateProject();
+    return true;
+}
+
+bool frmMain::miFileSaveXMLAs_Click() {
+    if (!projectOpen()) return false;
+    if (!editor_->commitOpenPage()) return false;
+    const std::string path = chooseProjectToSave(this, fileName_);
+    if (path.empty()) return false;
+    if (!writeXML(path, *db)) return false;
+    projectSaved = true;
+    fileName_ = path;
+    // The project now lives under this name: it heads the recent list as an opened one would.
+    addRecentFile(path);
+    updateProject();
+    return true;
+}
+
+void frmMain::miRecentFile_Click(int index) { openRecentFile(index); }
+
+void frmMain::populateRecentFilesList() {
+    for (int n = 0; n < recentFilesCount && n < static_cast<int>(miRecentFile_.size()); ++n) {
+        QAction* item = miRecentFile_[static_cast<std::size_t>(n)];
+        const std::string path = RegisteryGetSetting("recentFile" + std::to_string(n), "");
+        item->setVisible(!path.empty());
+        if (!path.empty()) item->setText(QString::fromStdString(recentMenuCaption(n, path)));
+    }
+}
+
+void frmMain::miProjectProperties_Click() {
+    if (!projectOpen()) return;
+    if (!editor_->commitOpenPage()) return;
+    invokeEditor("selectProjectNode");
+}
+
+void frmMain::miProjectStyles_Click() {
+    if (!projectOpen()) return;
+    if (theme_) {
+        theme_->raise();
+        theme_->activateWindow();
+        return;
+    }
+    theme_ = new frmTheme(this);
+    theme_->setAttribute(Qt::WA_DeleteOnClose);
+    theme_->show();
+}
+
+RunResult frmMain::miProjectGenerate_Click() {
+    static bool running = false;  // a second Generate inside a running one is ignored
+    if (running || !projectOpen()) return {};
+    if (!editor_->commitOpenPage()) return {};
+    running = true;
+    ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
+    RunResult r = generateProject(*db, *ui_);
+    running = false;
+    return r;
+}
+
+void frmMain::miHelpAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::miHelpContents_Click() { openWebPage(makerPage("dravona/help/")); }
+
+void frmMain::miHelpUpdate_Click() { checkForUpdates(true); }
+
+void frmMain::showPreferences(int tab) {
+    frmPreferences dialog(tab, this);
+    dialog.exec();
+}
+
+}  // namespace dravona

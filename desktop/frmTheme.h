@@ -1,0 +1,42 @@
+#pragma once
+// The theme dialog: chooses the generated application's style sheet, its 3D effects and compact
+// mode, with preview pictures and a live preview in the browser.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace dravona {
+
+class frmTheme : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTheme(QWidget* owner = nullptr);
+    // Writes the choice into the open project and closes.
+    void cmdSetAsAppTheme_Click();
+    // The address of the live preview of the selected theme.
+    std::string livePreviewUrl() const;
+    void selectTheme(int index);
+
+private:
+    void showThemePreview(bool detailView);
+    void updateApplyButton();
+    std::string selectedFile() const;
+
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* themes_ = nullptr;
+    QCheckBox* threeD_ = nullptr;
+    QCheckBox* compact_ = nullptr;
+    QPushButton* toggle_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QLabel* preview_ = nullptr;
+};
+
+// The instructions of the "More themes" tab for the installation folder.
+QString moreThemesText(const QString& installationFolder);
+
+}  // namespace dravona

@@ -1,0 +1,66 @@
+<?php
+	define('PREPEND_PATH', '');
+	include(__DIR__ . '/lib.php');
+
+	// the pending two-factor request
+	$rid = Request::val('rid');
+	if(!$rid || !is_string($rid)) redirect('index.php');
+	if(!TFA::checkRequest($rid)) redirect('index.php?loginFailed=1&reason=expired');
+
+	$errorMessage = '';
+	if(isset($_POST['otp'])) {
+		switch(TFA::verify($rid, $_POST['otp'])) {
+			case 'success':
+				redirect('index.php');
+				break;
+			case 'expired':
+				redirect('index.php?loginFailed=1&reason=expired');
+				break;
+			case 'invalid':
+				$errorMessage = $Translation['2fa_error_invalid_code'];
+				break;
+		}
+	}
+
+	$x = new stdClass();
+	$x->TableTitle = $Translation['2fa_page_title'];
+	include(__DIR__ . '/header.php');
+?>
+
+<div class="page-header"><h1><?php echo $x->TableTitle; ?></h1></div>
+
+<div class="text-center" style="margin: 2em 0;">
+	<i class="glyphicon glyphicon-lock text-success" style="font-size: 5em; vertical-align: middle;"></i>
+	<i class="glyphicon glyphicon-chevron-right rtl-mirror hspacer-sm text-success" style="font-size: 3em; vertical-align: middle;"></i>
+	<i class="glyphicon glyphicon-envelope text-success" style="font-size: 6em; vertical-align: middle;"></i>
+</div>
+
+<div class="row">
+	<div class="col-md-6 col-md-offset-3">
+		<div class="panel panel-default panel-2fa">
+			<div class="panel-heading">
+				<h2 class="panel-title font-bold" style="font-size: 1.25em;"><?php echo $Translation['2fa_instruction']; ?></h2>
+			</div>
+			<div class="panel-body">
+				<p class="text-muted"><?php echo $Translation['2fa_instruction_sub']; ?></p>
+
+				<?php if($errorMessage) { ?>
+					<div class="alert alert-danger"><?php echo $errorMessage; ?></div>
+				<?php } ?>
+
+				<form method="post" action="?rid=<?php echo html_attr(urlencode($rid)); ?>">
+					<div class="form-group">
+						<label for="otp"><?php echo $Translation['2fa_label_code']; ?></label>
+						<input type="text" name="otp" id="otp" class="form-control" placeholder="<?php echo html_attr(TFA::placeholderOTP()); ?>" required autocomplete="off" autofocus>
+					</div>
+					<button type="submit" class="btn btn-success btn-block btn-lg"><?php echo $Translation['2fa_btn_verify']; ?></button>
+					<div style="margin-top: 10px; text-align: center;">
+						<a href="<?php echo PREPEND_PATH; ?>index.php?signOut=1"><?php echo $Translation['2fa_btn_cancel']; ?></a>
+					</div>
+				</form>
+			</div>
+		</div>
+	</div>
+</div>
+
+<?php include(__DIR__ . '/footer.php');

@@ -1,0 +1,407 @@
+<?php
+	if(!isset($Translation)) { @header('Location: index.php'); exit; }
+
+	include_once(__DIR__ . '/header.php');
+	@include(__DIR__ . '/hooks/links-home.php');
+
+	if(is_file(__DIR__ . '/hooks/home-custom.php')) {
+		include(__DIR__ . '/hooks/home-custom.php');
+		include_once(__DIR__ . '/footer.php');
+		exit;
+	}
+
+	/*
+		Classes of the home page tiles: 'first' for the first table, 'other' for every other table and
+		for the custom links. Other choices are in the Bootstrap documentation on grid columns
+		(https://getbootstrap.com/docs/3.4/css/#grid), panels
+		(https://getbootstrap.com/docs/3.4/components/#panels) and buttons
+		(https://getbootstrap.com/docs/3.4/css/#buttons).
+	*/
+	$tablesPerRow = intval(HOMEPAGE_TABLES_PER_ROW);
+	if($tablesPerRow > 3) {
+		$firstColumn = (HOMEPAGE_FIRST_TABLE_DOUBLE_WIDTH ? 'col-sm-12 col-md-8 col-lg-6' : 'col-sm-6 col-md-4 col-lg-3');
+		$otherColumn = 'col-sm-6 col-md-4 col-lg-3';
+	} elseif($tablesPerRow == 3) {
+		$firstColumn = (HOMEPAGE_FIRST_TABLE_DOUBLE_WIDTH ? 'col-md-12 col-lg-8' : 'col-md-6 col-lg-4');
+		$otherColumn = 'col-md-6 col-lg-4';
+	} elseif($tablesPerRow == 2) {
+		$firstColumn = (HOMEPAGE_FIRST_TABLE_DOUBLE_WIDTH ? 'col-lg-12' : 'col-lg-6');
+		$otherColumn = 'col-lg-6';
+	} else {
+		$firstColumn = 'col-lg-12';
+		$otherColumn = 'col-lg-12';
+	}
+	$block_classes = [
+		'first' => ['grid_column' => $firstColumn, 'panel' => 'panel-warning', 'link' => 'btn-warning'],
+		'other' => ['grid_column' => $otherColumn, 'panel' => 'panel-info', 'link' => 'btn-info'],
+	];
+
+	// the tables whose table view has a quick search: only they can be searched from here
+	$quickSearchTables = [{{QUICK_SEARCH_TABLES}}];
+?>
+
+<style>
+	.panel-body-description {
+		margin-top: 10px;
+		height: <?php echo intval(HOMEPAGE_PANEL_HEIGHT); ?>px;
+		overflow: auto;
+	}
+	.panel-body .btn img {
+		margin: 0 10px;
+		max-height: 32px;
+	}
+	.table-quick-search iframe {
+		width: 100%;
+		border: none;
+	}
+	.table-quick-search .matches-count, .table-quick-search .openup-in-new-tab {
+		font-size: .55em;
+		vertical-align: middle;
+	}
+	.table-quick-search + .table-quick-search {
+		border-top: solid 1px #999;
+		margin-top: 2em;
+		padding-top: 2em;
+	}
+</style>
+
+<!-- search box -->
+<div id="homepage-search-box-container" class="input-group input-group-lg vspacer-lg hidden">
+	<input type="text" class="form-control" id="homepage-search-box" placeholder="<?php echo html_attr($Translation['quick search']); ?>">
+	<span class="input-group-btn">
+		<button class="btn btn-default" type="button" title="<?php echo html_attr($Translation['quick search']); ?>"><i class="glyphicon glyphicon-search"></i></button>
+		<button class="btn btn-default" type="button" id="clear-homepage-search-box" title="<?php echo html_attr($Translation['clear search']); ?>"><i class="glyphicon glyphicon-remove"></i></button>
+	</span>
+</div>
+
+<?php
+	$mi = getMemberInfo();
+	$adminConfig = config('adminConfig');
+	$guestUsername = strtolower(trim((string) ($adminConfig['anonymousMember'] ?? '')));
+	$arrTables = get_tables_info();
+	$userTables = [];
+
+	if(is_array($arrTables) && count($arrTables)) {
+		foreach($arrTables as $tn => $tc) {
+			if(!in_array($tn, $quickSearchTables, true)) continue;
+			$userTables[$tn] = ['caption' => $tc['Caption'], 'icon' => $tc['tableIcon']];
+		}
+
+		$tablesFilterFirst = tablesToFilterBeforeTV();
+		$tablesHidden = tablesHiddenInHomepage();
+		$tablesAddNew = tablesWithAddNewInHomepage();
+		$listed = function($tn, $list) {
+			$pos = array_search($tn, $list);
+			return $pos !== false && $pos !== null;
+		};
+
+		// table => group, in the order in which the tiles are drawn
+		$tableGroups = get_table_groups();
+		$multipleGroups = (is_array($tableGroups) && count($tableGroups) > 1);
+		$groupOf = [];
+		if(is_array($tableGroups))
+			foreach($tableGroups as $tg => $tgTables)
+				foreach($tgTables as $tn) if(isset($arrTables[$tn])) $groupOf[$tn] = $tg;
+		$lastIndex = count($groupOf) - 1;
+
+		echo '<div class="homepage-links">';
+
+		$i = 0;
+		$currentGroup = '';
+		foreach($groupOf as $tn => $tg) {
+			$tc = $arrTables[$tn];
+			$filterFirst = $listed($tn, $tablesFilterFirst);
+			$hidden = $listed($tn, $tablesHidden);
+			$addNew = $listed($tn, $tablesAddNew);
+
+			// record count badge
+			$countBadge = '';
+			if($tc['homepageShowCount'] && !$hidden) {
+				$from = get_sql_from($tn, false, true);
+				$count = ($from === false ? 0 : sqlValue("select count(1) from {$from}"));
+				$countBadge = '<span class="badge hspacer-lg text-bold">' . number_format(intval($count)) . '</span>';
+			}
+
+			$perm = getTablePermissions($tn);
+			$canInsert = !empty($perm['insert']);
+
+			if(!$multipleGroups && !$i) echo '<div class="row table_links">';
+
+			if($multipleGroups && $tg !== $currentGroup) {
+				if($currentGroup !== '') {
+					echo '</div>'; // row table_links
+					echo '<div class="row custom_links">' . get_home_links($homeLinks, $block_classes['other'], $currentGroup) . '</div>';
+					echo '</div>'; // group body
+				}
+				$currentGroup = $tg;
+				$groupId = 'group-' . md5($tg);
+				?><a class="btn btn-primary btn-block btn-lg collapser collapsed vspacer-lg" data-toggle="collapse" href="#<?php echo $groupId; ?>"><?php echo $tg; ?> <i class="glyphicon glyphicon-chevron-right"></i></a><?php
+				echo '<div class="collapse" id="' . $groupId . '">';
+				echo '<div class="row table_links">';
+			}
+
+			if(!$hidden) {
+				$set = ($i ? 'other' : 'first');
+				$classes = $block_classes[$set];
+				$href = "{$tn}_view.php" . ($filterFirst ? '?Filter_x=1' : '');
+				$title = preg_replace('/&amp;(#[0-9]+|[a-z]+);/i', '&$1;', html_attr(strip_tags($tc['Description'])));
+				$icon = ($tc['tableIcon'] ? '<img src="' . html_attr($tc['tableIcon']) . '">' : '');
+				$content = $icon . '<strong class="table-caption">' . $tc['Caption'] . '</strong>' . $countBadge;
+				?>
+				<div id="<?php echo html_attr($tn); ?>-tile" class="<?php echo $classes['grid_column']; ?>">
+					<div class="panel <?php echo $classes['panel']; ?>">
+						<div class="panel-body">
+							<?php if($canInsert && $addNew) { ?>
+								<div class="btn-group" style="width: 100%;">
+									<a style="width: calc(100% - 3.5em);" class="btn btn-lg <?php echo $classes['link']; ?>" title="<?php echo $title; ?>" href="<?php echo html_attr($href); ?>"><?php echo $content; ?></a>
+									<a id="<?php echo html_attr($tn); ?>_add_new" style="width: 3.5em; padding-right: 0.1rem; padding-left: 0.1rem;" class="btn btn-add-new btn-lg <?php echo $classes['link']; ?>" title="<?php echo html_attr($Translation['Add New']); ?>" href="<?php echo html_attr($tn); ?>_view.php?addNew_x=1"><i style="vertical-align: bottom;" class="glyphicon glyphicon-plus"></i></a>
+								</div>
+							<?php } else { ?>
+								<a class="btn btn-block btn-lg <?php echo $classes['link']; ?>" title="<?php echo $title; ?>" href="<?php echo html_attr($href); ?>"><?php echo $content; ?></a>
+							<?php } ?>
+							<div class="panel-body-description"><?php echo $tc['Description']; ?></div>
+						</div>
+					</div>
+				</div>
+				<?php
+			}
+
+			if($i == $lastIndex) {
+				echo '</div>'; // row table_links
+				if(!$multipleGroups) {
+					echo '<div class="row custom_links" id="custom_links">' . get_home_links($homeLinks, $block_classes['other'], '*') . '</div>';
+				} else {
+					echo '<div class="row custom_links" id="custom_links">'
+						. get_home_links($homeLinks, $block_classes['other'], $tg)
+						. get_home_links($homeLinks, $block_classes['other'])
+						. '</div>';
+					echo '</div>'; // group body
+				}
+			}
+
+			$i++;
+		}
+
+		echo '</div>'; // homepage-links
+	} elseif(!empty($mi['username']) && strtolower($mi['username']) != $guestUsername) {
+		// a signed-in member who may open no table
+		echo error_message($Translation['no table access'], application_url('index.php?signIn=1'), false);
+		exit;
+	} else {
+		// nobody signed in, or the guest: on to the sign-in form
+		echo '<script>window.location = "index.php?signIn=1";</script>';
+		exit;
+	}
+?>
+
+<?php if(HOMEPAGE_QUICK_SEARCH_TABLES) { ?>
+	<div id="homepage-no-matches-found" class="well text-center hidden">
+		<?php echo $Translation['homepage no matches found try quick search']; ?>
+		<button class="btn btn-default hspacer-sm" type="button" onclick="$j('#homepage-search-box-container .btn:first-child').click();"><i class="glyphicon glyphicon-search"></i> <?php echo $Translation['quick search']; ?></button>
+	</div>
+	<div id="quick-search-no-matches-found" class="well text-center hidden">
+		<?php echo $Translation['no matches found in any table']; ?>
+	</div>
+	<?php foreach($userTables as $tn => $ut) { ?>
+		<div class="table-quick-search hidden" data-table-name="<?php echo html_attr($tn); ?>" id="<?php echo html_attr($tn); ?>-quick-search">
+			<h3>
+				<img src="<?php echo html_attr($ut['icon']); ?>" alt="<?php echo html_attr($ut['caption']); ?>" style="max-height: 32px; vertical-align: middle;">
+				<?php echo html_attr($ut['caption']); ?>
+				<span class="label label-default matches-count">0</span>
+				<a href="#" target="_blank" class="openup-in-new-tab"><i class="glyphicon glyphicon-new-window"></i></a>
+			</h3>
+			<iframe src=""></iframe>
+		</div>
+	<?php } ?>
+<?php } ?>
+
+<script>
+	$j(function() {
+<?php if(HOMEPAGE_QUICK_SEARCH_TABLES) { ?>
+		const userTables = <?php echo json_encode((object) $userTables, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_PARTIAL_OUTPUT_ON_ERROR); ?>;
+		const quickSearchBtn = $j('#homepage-search-box-container .btn:first-child');
+		let quickSearchLoads = 0, quickSearchTotal = 0;
+
+		const quickSearchBusy = function(busy) {
+			quickSearchBtn.toggleClass('btn-default', !busy).toggleClass('btn-warning', busy);
+			quickSearchBtn.children('.glyphicon').toggleClass('glyphicon-search', !busy).toggleClass('glyphicon-refresh spin', busy);
+		};
+
+		const showNoMatchesInAnyTable = function() {
+			$j('#quick-search-no-matches-found').toggleClass('hidden', $j('.table-quick-search:not(.hidden)').length > 0);
+		};
+
+		quickSearchBtn.on('click', function() {
+			$j('#homepage-no-matches-found, #quick-search-no-matches-found').addClass('hidden');
+
+			const search = $j('#homepage-search-box').val().trim();
+			if(!search.length) return;
+
+			const encoded = encodeURIComponent(search);
+			const tables = Object.keys(userTables);
+			quickSearchLoads = 0;
+			quickSearchTotal = tables.length;
+
+			// no table has a quick search: nothing to look in
+			if(!quickSearchTotal) {
+				$j('.table-quick-search').addClass('hidden');
+				showNoMatchesInAnyTable();
+				return;
+			}
+
+			quickSearchBusy(true);
+
+			tables.forEach(function(tn) {
+				const block = $j(document.getElementById(tn + '-quick-search'));
+				const frame = block.find('iframe');
+
+				frame.off('load').on('load', function() {
+					quickSearchLoads++;
+
+					const doc = this.contentDocument || (this.contentWindow ? this.contentWindow.document : null);
+					const rows = doc ? $j(doc).find('.table_view tbody tr:not(.sum)') : $j();
+
+					if(rows.length) {
+						block.removeClass('hidden');
+						block.find('.openup-in-new-tab').attr('href', tn + '_view.php?SearchString=' + encoded);
+
+						const recordCount = $j(doc).find('.record-count');
+						block.find('.matches-count').text(recordCount.length ? recordCount.first().text().trim() : rows.length);
+
+						frame.height($j(doc.body).outerHeight() + 20);
+
+						$j(doc).find('.table_view tbody a').each(function() {
+							const a = $j(this);
+							let href = this.href;
+							a.removeAttr('onclick').attr('target', '_blank');
+							if(a.hasClass('modal-link'))
+								href = href.replace(/([?&])Embedded=1(&|$)/, '$1$2');
+							else
+								href += (href.indexOf('?') >= 0 ? '&' : '?') + 'SearchString=' + encoded;
+							a.attr('href', href);
+						}).removeClass('modal-link');
+					} else {
+						block.addClass('hidden');
+					}
+
+					if(quickSearchLoads === quickSearchTotal) {
+						quickSearchBusy(false);
+						showNoMatchesInAnyTable();
+					}
+				});
+
+				frame.attr('src', tn + '_view.php?SearchString=' + encoded + '&Embedded=1');
+			});
+		});
+<?php } ?>
+
+		// description boxes: natural height when no table has a description
+		const descriptions = $j('[id$="-tile"] .panel-body-description');
+		if(!descriptions.filter(function() { return $j(this).html().trim().length > 0; }).length)
+			descriptions.css({ height: 'auto' });
+
+		// one height for all tile buttons
+		Dravona.repeatUntil({
+			condition: function() {
+				const heights = $j('.panel-body .btn').map(function() { return $j(this).height(); }).get().filter(function(h) { return h >= 0; });
+				return !heights.length || Math.min.apply(null, heights) >= 32;
+			},
+			action: function() {
+				$j('.panel-body .btn').height(32);
+			},
+			frequency: 100
+		});
+
+		// add-new buttons open the new record's form in a window
+		$j('.btn-add-new').on('click', function() {
+			const tn = this.id.replace(/_add_new$/, '');
+			modal_window({
+				url: tn + '_view.php?addNew_x=1&Embedded=1',
+				size: 'full',
+				title: $j(this).prev().children('.table-caption').text() + ': ' + <?php echo json_encode(html_attr($Translation['Add New']), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>
+			});
+			return false;
+		});
+
+		// group header arrows follow their group
+		$j('.collapser').on('click', function() {
+			$j(this).children('.glyphicon').toggleClass('glyphicon-chevron-right glyphicon-chevron-down');
+		});
+
+		// headers of groups with no tile at all go
+		$j('.collapser').each(function() {
+			const target = $j($j(this).attr('href'));
+			if(!target.find('.row > div').length) $j(this).hide();
+		});
+
+		// the first group opens
+		$j('.collapser:visible').first().click();
+
+		// the search box comes when there is something to search in
+		if(($j('.collapser:visible').length > 1 || $j('.panel-body .btn:not(.btn-add-new)').length > 3) && !Dravona.disableHomePageSearch)
+			enableSearch();
+
+		function enableSearch() {
+			const box = $j('#homepage-search-box');
+			$j('#homepage-search-box-container').removeClass('hidden');
+
+			// tile search, as the member types
+			box.on('keyup', function() {
+				$j('#homepage-no-matches-found, #quick-search-no-matches-found').addClass('hidden');
+
+				const search = box.val().toLowerCase().trim();
+				if(!search.length) {
+					$j('.hidden-by-search').removeClass('hidden-by-search hidden');
+					$j('.table-quick-search').addClass('hidden');
+					return;
+				}
+
+				const hide = function(elm, hidden) { elm.toggleClass('hidden-by-search hidden', hidden); };
+
+				$j('.homepage-links .panel').each(function() {
+					const panel = $j(this);
+					const text = (Dravona.homePageSearchDescriptions ? panel.text() : panel.find('.btn:not(.btn-add-new)').text()).trim().toLowerCase();
+					hide(panel.parent(), text.indexOf(search) < 0);
+				});
+
+				$j('.collapser').each(function() {
+					const header = $j(this);
+					const target = $j(header.attr('href'));
+					const matches = header.text().toLowerCase().indexOf(search) >= 0;
+					const show = matches || target.find('.panel').parent().not('.hidden-by-search').length > 0;
+
+					hide(header, !show);
+					if(show && header.hasClass('collapsed')) header.click();
+					if(matches) target.find('.panel').parent().removeClass('hidden-by-search hidden');
+				});
+
+<?php if(HOMEPAGE_QUICK_SEARCH_TABLES) { ?>
+				$j('#homepage-no-matches-found').toggleClass('hidden', $j('.homepage-links .panel').parent().not('.hidden-by-search').length > 0);
+<?php } ?>
+			});
+
+			if(!screen_size('xs')) box.focus();
+
+			// "/" elsewhere on the page goes to the search box
+			$j(document).on('keyup', function(e) {
+				if(e.keyCode != 191 || box.is(':focus')) return;
+				box.focus();
+				e.preventDefault();
+			});
+
+			$j('#clear-homepage-search-box').on('click', clearSearch);
+
+			// Esc in the box clears it
+			$j(document).on('keyup', function(e) {
+				if(e.keyCode == 27 && box.is(':focus')) clearSearch();
+			});
+
+			function clearSearch() {
+				box.val('').trigger('keyup').focus();
+				$j('.table-quick-search').addClass('hidden');
+			}
+		}
+	});
+</script>
+
+<?php include_once(__DIR__ . '/footer.php');

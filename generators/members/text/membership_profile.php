@@ -1,0 +1,497 @@
+<?php
+	include_once(__DIR__ . '/lib.php');
+
+	if(MULTI_TENANTS) redirect(call_user_func_array(['SaaS', 'profileUrl'], []), true);
+
+	$adminConfig = config('adminConfig');
+
+	// members only
+	if(Authentication::isGuest()) {
+		@header('HTTP/1.0 403 Forbidden');
+		@header('Location: index.php?signIn=1');
+		exit;
+	}
+
+	$mi = getMemberInfo();
+	$isAdmin = (strtolower((string) $mi['username']) === strtolower(trim((string) ($adminConfig['adminUsername'] ?? ''))));
+	$jsonFlags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_PARTIAL_OUTPUT_ON_ERROR;
+
+	/* Ends an action request with a status line and "Error: " and the text of $key (an HTML fragment may follow). */
+	function profile_refuse($status, $key, $after = '') {
+		global $Translation;
+		@header($status);
+		echo "{$Translation['error:']} {$Translation[$key]}{$after}";
+		exit;
+	}
+
+	function profile_member_activity($mi, $activity) {
+		if(!function_exists('member_activity')) return;
+		$args = [];
+		member_activity($mi, $activity, $args);
+	}
+
+	// action: save the profile
+	if(Request::val('action') == 'saveProfile') {
+		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
+
+		$email = isEmail(Request::val('email'));
+		$custom = [];
+		for($i = 1; $i <= 4; $i++) {
+			$value = Request::val("custom{$i}");
+			$custom[$i] = makeSafe(is_string($value) ? $value : '');
+		}
+
+		if($email === false)
+			profile_refuse('HTTP/1.0 400 Bad Request', 'email invalid', '<script>$j(\'#email\').focus();</script>');
+
+		$email = makeSafe($email);
+		$updateDT = makeSafe(date($adminConfig['PHPDateTimeFormat']));
+		$ip = makeSafe($mi['IP']);
+		$username = makeSafe($mi['username']);
+
+		$eo = [];
+		sql("UPDATE `membership_users` set email='{$email}', custom1='{$custom[1]}', custom2='{$custom[2]}', custom3='{$custom[3]}', custom4='{$custom[4]}', comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
+
+		profile_member_activity($mi, 'profile');
+		exit;
+	}
+
+	// action: change the password (the administrator's is changed in the admin area)
+	if(Request::val('action') == 'changePassword' && !$isAdmin) {
+		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
+
+		$oldPassword = Request::val('oldPassword');
+		$newPassword = Request::val('newPassword');
+		if(!is_string($oldPassword)) $oldPassword = '';
+		if(!is_string($newPassword)) $newPassword = '';
+		$username = makeSafe($mi['username']);
+
+		$hash = sqlValue("SELECT `passMD5` FROM `membership_users` WHERE memberID='{$username}'");
+		if(!$hash || !password_match($oldPassword, $hash))
+			profile_refuse('HTTP/1.0 400 Bad Request', 'Wrong password', '<script>$j(function() { $j(\'#old-password\').focus(); })</script>');
+
+		if(strlen($newPassword) < 4)
+			profile_refuse('HTTP/1.0 400 Bad Request', 'password invalid', '<script>$j(function() { $j(\'#new-password\').focus(); })</script>');
+
+		$updateDT = makeSafe(date($adminConfig['PHPDateTimeFormat']));
+		$ip = makeSafe($mi['IP']);
+		$newHash = makeSafe(password_hash($newPassword, PASSWORD_DEFAULT));
+
+		$eo = [];
+		sql("UPDATE `membership_users` set `passMD5`='{$newHash}', `comments`=CONCAT_WS('\\n', comments, 'member changed his password on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
+
+		profile_member_activity($mi, 'password');
+		exit;
+	}
+
+	// preferences
+	$themes = getThemesList();
+
+	// action: theme, text size and menu
+	if(Request::val('action') == 'updateTheme') {
+		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
+
+		$theme = Request::val('theme');
+		if(!is_string($theme) || !in_array($theme, $themes, true))
+			profile_refuse('HTTP/1.0 400 Bad Request', 'invalid theme');
+
+		$compact = (Request::val('themeCompact') === '1');
+		$navMenu = (Request::val('navMenu') === 'horizontal' ? 'horizontal' : 'vertical');
+
+		foreach(['theme' => $theme, 'themeCompact' => $compact, 'navMenu' => $navMenu] as $key => $value)
+			if(!setUserData($key, $value))
+				profile_refuse('HTTP/1.0 500 Internal Server Error', "Couldn't save changes to the record");
+		exit;
+	}
+
+	// action: language
+	if(Request::val('action') == 'updateLanguage') {
+		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
+
+		$language = Request::val('language');
+		if(!is_string($language) || !array_key_exists($language, getLanguagesList())) $language = DEFAULT_LANGUAGE;
+
+		if(strlen($language) == 2 && !setUserData('language', $language))
+			profile_refuse('HTTP/1.0 500 Internal Server Error', "Couldn't save changes to the record");
+		exit;
+	}
+
+	// what the preferences tab shows
+	$theme = getUserTheme();
+	$themeCompact = getUserData('themeCompact');
+	if($themeCompact === null) {
+		$themeCompact = THEME_COMPACT;
+		setUserData('themeCompact', $themeCompact);
+	}
+	$navMenu = getUserData('navMenu');
+	if($navMenu === null) {
+		$navMenu = DEFAULT_NAV_MENU;
+		setUserData('navMenu', $navMenu);
+	}
+	$languages = getLanguagesList();
+	$currentLanguage = userLanguage();
+	if(!isset($languages[$currentLanguage])) {
+		$languages[$currentLanguage] = $Translation['language'];
+		asort($languages, SORT_NATURAL | SORT_FLAG_CASE);
+	}
+
+	// permissions on every table the member may open
+	$permissions = [];
+	$userTables = getTableList();
+	if(is_array($userTables))
+		foreach($userTables as $tn => $tc) $permissions[$tn] = getTablePermissions($tn);
+
+	$self = basename(__FILE__);
+
+	include_once(__DIR__ . '/header.php');
+?>
+
+<div class="page-header">
+	<h1><?php echo sprintf($Translation['Hello user'], html_attr($mi['username'])); ?></h1>
+</div>
+
+<div id="notify" class="alert alert-success" style="display: none;"></div>
+<div id="loader" class="alert alert-warning" style="display: none;"><i class="glyphicon glyphicon-refresh"></i> <?php echo $Translation['Loading ...']; ?></div>
+
+<?php echo csrf_token(); ?>
+
+<ul class="nav nav-tabs" role="tablist">
+	<li class="active"><a href="#tab-profile" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-info-sign"></i> <?php echo $Translation['Your info']; ?></a></li>
+	<li><a href="#tab-permissions" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-lock"></i> <?php echo $Translation['Your access permissions']; ?></a></li>
+	<li><a href="#tab-password" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-asterisk"></i><i class="glyphicon glyphicon-asterisk"></i> <?php echo $Translation['Change your password']; ?></a></li>
+	<li><a href="#tab-preferences" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-adjust"></i> <?php echo $Translation['application preferences']; ?></a></li>
+</ul>
+
+<div class="tab-content">
+
+	<div class="tab-pane active" id="tab-profile">
+		<div class="panel panel-info tspacer-lg">
+			<div class="panel-body">
+				<div class="form-group">
+					<label><?php echo $Translation['Your IP address']; ?></label>
+					<div class="form-control-static"><?php echo html_attr($mi['IP']); ?></div>
+				</div>
+			</div>
+		</div>
+
+		<div class="panel panel-info">
+			<div class="panel-body">
+				<div class="form-group">
+					<label><?php echo $Translation['group']; ?></label>
+					<div class="form-control-static"><?php echo html_attr($mi['group']); ?></div>
+				</div>
+			</div>
+		</div>
+
+		<div class="panel panel-info">
+			<div class="panel-body">
+				<fieldset id="profile">
+					<div class="form-group">
+						<label for="email"><?php echo $Translation['email']; ?></label>
+						<input type="email" id="email" name="email" value="<?php echo html_attr($mi['email']); ?>" class="form-control">
+					</div>
+
+					<?php for($i = 1; $i <= 4; $i++) { ?>
+						<div class="form-group">
+							<label for="custom<?php echo $i; ?>"><?php echo html_attr($adminConfig["custom{$i}"]); ?></label>
+							<input type="text" id="custom<?php echo $i; ?>" name="custom<?php echo $i; ?>" value="<?php echo html_attr($mi['custom'][$i - 1]); ?>" class="form-control">
+						</div>
+					<?php } ?>
+
+					<div class="row">
+						<div class="col-md-4 col-md-offset-4">
+							<button id="update-profile" class="btn btn-success btn-block btn-lg" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Update profile']; ?></button>
+						</div>
+					</div>
+				</fieldset>
+			</div>
+		</div>
+	</div>
+
+	<div class="tab-pane" id="tab-permissions">
+		<div class="well vspacer-lg">
+			<p class="text-bold"><?php echo $Translation['Legend']; ?></p>
+			<div class="row">
+				<div class="col-xs-6 col-md-3"><img src="admin/images/stop_icon.gif"> <?php echo $Translation['Not allowed']; ?></div>
+				<div class="col-xs-6 col-md-3"><img src="admin/images/member_icon.gif"> <?php echo $Translation['Only your own records']; ?></div>
+				<div class="col-xs-6 col-md-3"><img src="admin/images/members_icon.gif"> <?php echo $Translation['All records owned by your group']; ?></div>
+				<div class="col-xs-6 col-md-3"><img src="admin/images/approve_icon.gif"> <?php echo $Translation['All records']; ?></div>
+			</div>
+		</div>
+
+		<div class="table-responsive">
+			<table id="permissions" class="table table-striped table-hover table-bordered">
+				<thead>
+					<tr>
+						<th><?php echo $Translation['Table']; ?></th>
+						<th class="text-center"><?php echo $Translation['View']; ?></th>
+						<th class="text-center"><?php echo $Translation['Add New']; ?></th>
+						<th class="text-center"><?php echo $Translation['Edit']; ?></th>
+						<th class="text-center"><?php echo $Translation['Delete']; ?></th>
+					</tr>
+				</thead>
+				<tbody>
+					<?php foreach($permissions as $tn => $perm) { ?>
+						<tr>
+							<td><img src="<?php echo html_attr($userTables[$tn][2]); ?>"> <a href="<?php echo html_attr($tn); ?>_view.php"><?php echo $userTables[$tn][0]; ?></a></td>
+							<td class="text-center"><img src="admin/images/<?php echo permIcon($perm['view'] ?? 0); ?>"></td>
+							<td class="text-center"><img src="admin/images/<?php echo (!empty($perm['insert']) ? 'approve_icon.gif' : 'stop_icon.gif'); ?>"></td>
+							<td class="text-center"><img src="admin/images/<?php echo permIcon($perm['edit'] ?? 0); ?>"></td>
+							<td class="text-center"><img src="admin/images/<?php echo permIcon($perm['delete'] ?? 0); ?>"></td>
+						</tr>
+					<?php } ?>
+				</tbody>
+			</table>
+		</div>
+	</div>
+
+	<div class="tab-pane" id="tab-password">
+		<?php if($isAdmin) { ?>
+			<div class="well text-center tspacer-lg">
+				<a href="admin/pageSettings.php"><?php echo $Translation['admin settings']; ?></a>
+				<i class="glyphicon glyphicon-chevron-right rtl-mirror"></i>
+				<?php echo $Translation['Preconfigured users and groups']; ?>
+				<i class="glyphicon glyphicon-chevron-right rtl-mirror"></i>
+				<?php echo $Translation['admin password']; ?>
+			</div>
+		<?php } else { ?>
+			<fieldset id="change-password" class="tspacer-lg">
+				<div id="password-change-form">
+					<div class="form-group">
+						<label for="old-password"><?php echo $Translation['Old password']; ?></label>
+						<input type="password" id="old-password" autocomplete="off" class="form-control">
+					</div>
+					<div class="form-group">
+						<label for="new-password"><?php echo $Translation['new password']; ?></label>
+						<input type="password" id="new-password" autocomplete="new-password" class="form-control">
+						<p id="password-strength" class="help-block"></p>
+					</div>
+					<div class="form-group">
+						<label for="confirm-password"><?php echo $Translation['confirm password']; ?></label>
+						<input type="password" id="confirm-password" autocomplete="new-password" class="form-control">
+						<p id="confirm-status" class="help-block"></p>
+					</div>
+					<div class="row">
+						<div class="col-md-4 col-md-offset-4">
+							<button id="update-password" class="btn btn-success btn-block btn-lg" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Update password']; ?></button>
+						</div>
+					</div>
+				</div>
+			</fieldset>
+		<?php } ?>
+	</div>
+
+	<div class="tab-pane" id="tab-preferences">
+		<div id="language-selector" class="well tspacer-lg">
+			<div class="form-group">
+				<svg xmlns="http://www.w3.org/2000/svg" style="width: 2em;" viewBox="0 0 576 512"><path d="M0 128C0 92.7 28.7 64 64 64H256h48 16H512c35.3 0 64 28.7 64 64V384c0 35.3-28.7 64-64 64H320 304 256 64c-35.3 0-64-28.7-64-64V128zm320 0V384H512V128H320zM178.3 175.9c-3.2-7.2-10.4-11.9-18.3-11.9s-15.1 4.7-18.3 11.9l-64 144c-4.5 10.1 .1 21.9 10.2 26.4s21.9-.1 26.4-10.2l8.9-20.1h73.6l8.9 20.1c4.5 10.1 16.3 14.6 26.4 10.2s14.6-16.3 10.2-26.4l-64-144zM160 233.2L179 276H141l19-42.8zM448 164c11 0 20 9 20 20v4h44 16c11 0 20 9 20 20s-9 20-20 20h-2l-1.6 4.5c-8.9 24.4-22.4 46.6-39.6 65.4c.9 .6 1.8 1.1 2.7 1.6l18.9 11.3c9.5 5.7 12.5 18 6.9 27.4s-18 12.5-27.4 6.9l-18.9-11.3c-4.5-2.7-8.8-5.5-13.1-8.5c-10.6 7.5-21.9 14-34 19.4l-3.6 1.6c-10.1 4.5-21.9-.1-26.4-10.2s.1-21.9 10.2-26.4l3.6-1.6c6.4-2.9 12.6-6.1 18.5-9.8l-12.2-12.2c-7.8-7.8-7.8-20.5 0-28.3s20.5-7.8 28.3 0l14.6 14.6 .5 .5c12.4-13.1 22.5-28.3 29.8-45H448 376c-11 0-20-9-20-20s9-20 20-20h52v-4c0-11 9-20 20-20z"/></svg>
+				<label for="language" class="text-bold"><?php echo $Translation['preferred language']; ?></label>
+				<select id="language" name="language">
+					<?php foreach($languages as $code => $name) { ?>
+						<option value="<?php echo html_attr($code); ?>"<?php echo ($code == $currentLanguage ? ' selected' : ''); ?>><?php echo htmlspecialchars($name); ?></option>
+					<?php } ?>
+				</select>
+			</div>
+		</div>
+
+		<?php if(!NO_THEME_SELECTION) { ?>
+			<fieldset id="theme-selector">
+				<div class="bspacer-lg">
+					<div id="theme-compact" class="btn-group btn-group-lg tspacer-lg rspacer-lg" style="width: 90%; max-width: 50em;">
+						<button type="button" class="btn btn-default<?php echo ($themeCompact ? '' : ' active'); ?>" style="width: 50%;" data-value="0"><i class="glyphicon glyphicon-plus"></i> <?php echo $Translation['large text']; ?> <i class="glyphicon glyphicon-text-size"></i></button>
+						<button type="button" class="btn btn-default<?php echo ($themeCompact ? ' active' : ''); ?>" style="width: 50%;" data-value="1"><i class="glyphicon glyphicon-minus"></i> <?php echo $Translation['small text']; ?> <i class="glyphicon glyphicon-text-size"></i></button>
+					</div>
+					<div id="nav-menu" class="btn-group btn-group-lg tspacer-lg rspacer-lg" style="width: 90%; max-width: 50em;">
+						<button type="button" class="btn btn-default<?php echo ($navMenu == 'horizontal' ? ' active' : ''); ?>" style="width: 50%;" data-value="horizontal"><i class="glyphicon glyphicon-align-justify"></i> <?php echo $Translation['horizontal menu']; ?></button>
+						<button type="button" class="btn btn-default<?php echo ($navMenu == 'vertical' ? ' active' : ''); ?>" style="width: 50%;" data-value="vertical"><i class="glyphicon glyphicon-th-list"></i> <?php echo $Translation['vertical menu']; ?></button>
+					</div>
+					<button id="default-theme" type="button" class="btn btn-warning btn-lg hspacer-lg tspacer-lg"><i class="glyphicon glyphicon-refresh"></i> <?php echo $Translation['default theme']; ?></button>
+				</div>
+
+				<div class="block-flex flex-wrap" style="column-gap: 1em;">
+					<?php foreach($themes as $themeName) { $t = html_attr($themeName); ?>
+						<label class="text-center highlight-checked">
+							<input type="radio" name="theme" value="<?php echo $t; ?>"<?php echo ($themeName == $theme ? ' checked' : ''); ?>>
+							<img class="hidden-xs" src="resources/initializr/css/<?php echo $t; ?>-desktop.png" alt="<?php echo $t; ?>" title="<?php echo $t; ?>" style="height: 9em;">
+							<img class="visible-xs" src="resources/initializr/css/<?php echo $t; ?>-mobile.png" alt="<?php echo $t; ?>" title="<?php echo $t; ?>" style="height: 9em;">
+							<div><?php echo html_attr(ucfirst($themeName)); ?></div>
+						</label>
+					<?php } ?>
+				</div>
+			</fieldset>
+
+			<script>
+				$j(function() {
+					const defaultTheme = <?php echo json_encode(DEFAULT_THEME, $jsonFlags); ?>;
+					const defaultCompact = <?php echo json_encode(THEME_COMPACT ? '1' : '0'); ?>;
+					const defaultNavMenu = <?php echo json_encode(DEFAULT_NAV_MENU, $jsonFlags); ?>;
+
+					const updateTheme = function() {
+						$j('#theme-compact .btn, #nav-menu .btn, input[name="theme"]').prop('disabled', true);
+						showPreferenceLoading();
+
+						post2(
+							<?php echo json_encode($self, $jsonFlags); ?>,
+							{
+								action: 'updateTheme',
+								theme: $j('input[name="theme"]:checked').val(),
+								themeCompact: $j('#theme-compact .btn.active').data('value'),
+								navMenu: $j('#nav-menu .btn.active').data('value'),
+								csrf_token: $j('#csrf_token').val()
+							},
+							'notify', 'theme-selector', 'ignore',
+							<?php echo json_encode($self . '?notify=' . urlencode($Translation['your theme was updated successfully']), $jsonFlags); ?>
+						);
+					};
+
+					$j('#theme-compact .btn, #nav-menu .btn').on('click', function() {
+						$j(this).siblings().removeClass('active');
+						$j(this).addClass('active');
+						updateTheme();
+					});
+
+					$j('#default-theme').on('click', function() {
+						$j('input[name="theme"]').prop('checked', false);
+						$j('input[name="theme"]').filter(function() { return this.value === defaultTheme; }).prop('checked', true);
+						$j('#theme-compact .btn').removeClass('active').filter(function() { return String($j(this).data('value')) === defaultCompact; }).addClass('active');
+						$j('#nav-menu .btn').removeClass('active').filter(function() { return String($j(this).data('value')) === defaultNavMenu; }).addClass('active');
+						updateTheme();
+					});
+
+					$j('input[name="theme"]').on('change', function() {
+						$j('input[name="theme"]').prop('disabled', true);
+						updateTheme();
+					});
+				});
+			</script>
+		<?php } ?>
+	</div>
+
+</div>
+
+<script>
+	$j(function() {
+		const notifyOnLoad = <?php echo json_encode(strip_tags((string) Request::val('notify')), $jsonFlags); ?>;
+		if(notifyOnLoad.length) notify(notifyOnLoad);
+
+		$j('#update-profile').on('click', function() {
+			post2(
+				<?php echo json_encode($self, $jsonFlags); ?>,
+				{
+					action: 'saveProfile',
+					email: $j('#email').val(),
+					custom1: $j('#custom1').val(),
+					custom2: $j('#custom2').val(),
+					custom3: $j('#custom3').val(),
+					custom4: $j('#custom4').val(),
+					csrf_token: $j('#csrf_token').val()
+				},
+				'notify', 'profile', 'loader',
+				<?php echo json_encode($self . '?notify=' . urlencode($Translation['Your profile was updated successfully']), $jsonFlags); ?>
+			);
+		});
+
+		// language
+		$j('#language').select2({ width: '100%' }).on('change', function() {
+			$j('#language').prop('disabled', true);
+			showPreferenceLoading();
+
+			post2(
+				<?php echo json_encode($self, $jsonFlags); ?>,
+				{
+					action: 'updateLanguage',
+					language: $j('#language').val(),
+					csrf_token: $j('#csrf_token').val()
+				},
+				'notify', 'language-selector', 'ignore',
+				<?php echo json_encode($self . '?notify=' . urlencode($Translation['your language was updated successfully']), $jsonFlags); ?>
+			);
+		});
+
+		// a refused or failed preference change: its controls come back (the reply shows in #notify)
+		$j(document).ajaxError(function() {
+			$j('#language').prop('disabled', false);
+			$j('#theme-compact .btn, #nav-menu .btn, input[name="theme"]').prop('disabled', false);
+		});
+
+<?php if(!$isAdmin) { ?>
+		$j('#update-password').on('click', function() {
+			if($j('#new-password').val() != $j('#confirm-password').val()) {
+				$j('#notify').addClass('alert-danger');
+				notify(<?php echo json_encode("{$Translation['error:']} {$Translation['password no match']}", $jsonFlags); ?>);
+				$j('#confirm-password').focus();
+				return;
+			}
+
+			post2(
+				<?php echo json_encode($self, $jsonFlags); ?>,
+				{
+					action: 'changePassword',
+					oldPassword: $j('#old-password').val(),
+					newPassword: $j('#new-password').val(),
+					csrf_token: $j('#csrf_token').val()
+				},
+				'notify', 'change-password', 'loader',
+				<?php echo json_encode($self . '?notify=' . urlencode($Translation['Your password was changed successfully']), $jsonFlags); ?>
+			);
+		});
+
+		$j('#new-password').on('keyup', function() {
+			const strength = $j('#password-strength');
+			switch(passwordStrength($j('#new-password').val(), <?php echo json_encode($mi['username'], $jsonFlags); ?>)) {
+				case 'strong':
+					strength.text(<?php echo json_encode($Translation['Password strength: strong'], $jsonFlags); ?>).css('color', 'Green');
+					break;
+				case 'good':
+					strength.text(<?php echo json_encode($Translation['Password strength: good'], $jsonFlags); ?>).css('color', 'Gold');
+					break;
+				default:
+					strength.text(<?php echo json_encode($Translation['Password strength: weak'], $jsonFlags); ?>).css('color', 'Red');
+			}
+		});
+
+		$j('#confirm-password').on('keyup', function() {
+			const confirm = $j('#confirm-password').val();
+			$j('#confirm-status').html(confirm != $j('#new-password').val() || !confirm.length
+				? '<i class="glyphicon glyphicon-remove text-danger"></i>'
+				: '<i class="glyphicon glyphicon-ok text-success"></i>');
+		});
+<?php } ?>
+	});
+
+	function showPreferenceLoading() {
+		$j('#notify').html(Dravona.Translate._map['Loading ...']).removeClass('alert-danger alert-success').addClass('alert-warning').show();
+	}
+
+	function notify(msg) {
+		$j('#notify').html(msg).fadeIn();
+		setTimeout(function() { $j('#notify').fadeOut(); }, 15000);
+	}
+
+	// the tab shown last comes back
+	$j(function() {
+		$j('a[data-toggle="tab"]').on('shown.bs.tab', function() {
+			Dravona.localStorage.setItem('membershipProfileLastTab', $j(this).attr('href'));
+		});
+
+		const lastTab = Dravona.localStorage.getItem('membershipProfileLastTab');
+		if(!lastTab) return;
+
+		const link = $j('a[data-toggle="tab"]').filter(function() { return $j(this).attr('href') === lastTab; });
+		if(link.length) link.first().tab('show');
+		else Dravona.localStorage.removeItem('membershipProfileLastTab');
+	});
+</script>
+
+<?php
+	include_once(__DIR__ . '/footer.php');
+
+	/* The icon of a permission level: 1 own records, 2 the group's, 3 all, anything else none. */
+	function permIcon($perm) {
+		switch($perm) {
+			case 1: return 'member_icon.gif';
+			case 2: return 'members_icon.gif';
+			case 3: return 'approve_icon.gif';
+			default: return 'stop_icon.gif';
+		}
+	}

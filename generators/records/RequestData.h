@@ -1,0 +1,37 @@
+#pragma once
+// The request data block shared by a table's insert and update functions: the PHP that reads the
+// submitted detail-view form into `$data` (column name => value to store), field by field.
+#include <string>
+
+namespace dravona {
+
+class MyField;
+class MyDB;
+class MyTable;
+
+// The block in insert mode (`update` false) or update mode, with one tab of indentation. It ends the
+// function with false and the reason in `$error_message` when a value or file was refused. In insert
+// mode it expects `$copy_source_id` (the key of the record being copied, or ''), in update mode
+// `$selected_id`, `$Translation` and `$files_to_release` in its scope.
+std::string GetRequestData(const MyDB& project, MyTable& table, bool update);
+
+namespace records {
+
+// The name as it stands in generated PHP and SQL: table and field names are identifiers (the
+// project check refuses any other), and a name that is none throws std::invalid_argument here
+// rather than reach generated code.
+const std::string& ident(const std::string& name);
+
+// True when the field's default holds an automatic-value code beginning with `opening`
+// (e.g. "<%%creat" or "<%%edit") and closed by "%%>".
+bool defaultHasCode(const MyField& field, const std::string& opening);
+
+// "true" or "false".
+std::string phpBool(bool value);
+
+// Whether an upload field keeps thumbnails beside its files.
+bool hasThumbnails(const MyField& field);
+
+}  // namespace records
+
+}  // namespace dravona

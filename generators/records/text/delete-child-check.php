@@ -1,0 +1,21 @@
+<?php
+	// child table: {{CHILD}}
+	$res = sql("SELECT `{{PARENT_KEY}}` FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	$parent_key = db_fetch_row($res)[0] ?? '';
+	$rires = sql("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe($parent_key) . "'", $eo);
+	$rirow = db_fetch_row($rires);
+	$childrenATag = '<a class="alert-link" href="{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key) . '">%s</a>';
+	if($rirow[0] && !$AllowDeleteOfParents && !$skipChecks) {
+		$RetMsg = $Translation["couldn't delete"];
+		$RetMsg = str_replace('<RelatedRecords>', sprintf($childrenATag, $rirow[0]), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], sprintf($childrenATag, '{{CHILD}}'), $RetMsg);
+		return $RetMsg;
+	} elseif($rirow[0] && $AllowDeleteOfParents && !$skipChecks) {
+		$RetMsg = $Translation['confirm delete'];
+		$RetMsg = str_replace('<RelatedRecords>', sprintf($childrenATag, $rirow[0]), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], sprintf($childrenATag, '{{CHILD}}'), $RetMsg);
+		$RetMsg = str_replace('<Delete>', '<input type="button" class="btn btn-danger" value="' . html_attr($Translation['yes']) . '" onClick="window.location = `{{TABLE}}_view.php?SelectedID=' . urlencode($record_id) . '&delete_x=1&confirmed=1&csrf_token=' . urlencode(csrf_token(false, true)) . (Request::val('Embedded') ? '&Embedded=1' : '') . '`;">', $RetMsg);
+		$RetMsg = str_replace('<Cancel>', '<input type="button" class="btn btn-success" value="' . html_attr($Translation[ 'no']) . '" onClick="window.location = `{{TABLE}}_view.php?SelectedID=' . urlencode($record_id) . (Request::val('Embedded') ? '&Embedded=1' : '') . '`;">', $RetMsg);
+		return $RetMsg;
+	}
+

@@ -1,0 +1,70 @@
+<?php
+function {{TABLE}}_update(&$selected_id, &$error_message = '') {
+	global $Translation;
+
+	// mm: can member edit record?
+	if(!check_record_permission('{{TABLE}}', $selected_id, 'edit')) return false;
+
+	// {{HIDDEN_LOOKUPS}}
+	// old files of replaced or cleared uploads: removed once the record no longer names them
+	$files_to_release = [];
+
+	// {{REQUEST_DATA}}
+	// get existing values
+	$old_data = getRecord('{{TABLE}}', $selected_id);
+	if(is_array($old_data)) {
+		$old_data = array_map('makeSafe', $old_data);
+		$old_data['selectedID'] = makeSafe($selected_id);
+	}
+
+	$data['selectedID'] = makeSafe($selected_id);
+
+	// hook: {{TABLE}}_before_update
+	if(function_exists('{{TABLE}}_before_update')) {
+		$args = ['old_data' => $old_data];
+		if(!{{TABLE}}_before_update($data, getMemberInfo(), $args)) {
+			UploadedFile::discardWritten();
+			if(isset($args['error_message'])) $error_message = $args['error_message'];
+			return false;
+		}
+	}
+
+	$set = $data; unset($set['selectedID']);
+	foreach ($set as $field => $value) {
+		$set[$field] = ($value !== '' && $value !== NULL) ? $value : NULL;
+	}
+
+	if(!update(
+		'{{TABLE}}',
+		backtick_keys_once($set),
+		['`{{PK}}`' => $selected_id],
+		$error_message
+	)) {
+		UploadedFile::discardWritten();
+		echo html_attr($error_message);
+		echo '<a href="{{TABLE}}_view.php?SelectedID=' . urlencode($selected_id) . "\">{$Translation['< back']}</a>";
+		exit;
+	}
+	UploadedFile::keepWritten();
+
+	// the files that the record no longer names
+	foreach($files_to_release as $file)
+		UploadedFile::release('{{TABLE}}', $file['field'], $file['name'], $file['dir'], $file['thumbnails']);
+
+	// {{NEW_ID}}
+
+	update_calc_fields('{{TABLE}}', $data['selectedID'], calculated_fields()['{{TABLE}}'] ?? []);
+
+	// hook: {{TABLE}}_after_update
+	if(function_exists('{{TABLE}}_after_update')) {
+		if($row = getRecord('{{TABLE}}', $data['selectedID'])) $data = array_map('makeSafe', $row);
+
+		$data['selectedID'] = $data['{{PK}}'];
+		$args = ['old_data' => $old_data];
+		if(!{{TABLE}}_after_update($data, getMemberInfo(), $args)) return;
+	}
+
+	// {{OWNER}}
+	// {{PK_MOVE}}
+}
+

@@ -1,0 +1,146 @@
+<?php
+/**
+ * Files of upload fields once they are stored: copies for records saved as copies, removal when
+ * no record names a file any more, and the clean-up of files written by a request that did not
+ * store its record.
+ *
+ * A stored value is only ever used as a file name: it is reduced to its base name and the path it
+ * resolves to must lie inside the upload folder, so a value cannot reach any other file.
+ */
+class UploadedFile {
+	/** Thumbnail identifiers of image fields. */
+	const THUMBNAILS = ['_tv', '_dv'];
+
+	/** Files written during this request (full paths), for discardWritten(). */
+	private static $written = [];
+
+	/**
+	 * A copy of the stored file $name of the upload folder $dir under a new name, with its
+	 * thumbnails when $thumbnails is set. Returns the new name, or '' when there is no such file.
+	 */
+	public static function copy($name, $dir = '', $thumbnails = false) {
+		$source = self::path($name, $dir);
+		if($source === false || !is_file($source)) return '';
+
+		$folder = dirname($source);
+		$base = basename($source);
+		$dot = strrpos($base, '.');
+		$ext = $dot === false ? '' : substr($base, $dot);
+		$stem = $dot === false ? $base : substr($base, 0, $dot);
+		// the copy's name: the original's first part, without an earlier random suffix, and a new one
+		$stem = preg_replace('/_[0-9a-f]{16}$/', '', $stem);
+		$stem = trim(substr(preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem), 0, 40), '_-');
+
+		do {
+			$newName = ($stem === '' ? '' : $stem . '_') . bin2hex(random_bytes(8)) . $ext;
+		} while(file_exists($folder . DIRECTORY_SEPARATOR . $newName));
+
+		$target = $folder . DIRECTORY_SEPARATOR . $newName;
+		if(!@copy($source, $target)) return '';
+		@chmod($target, 0644);
+		self::$written[] = $target;
+
+		if($thumbnails) {
+			foreach(self::THUMBNAILS as $id) {
+				$thumb = self::thumbnailName($base, $id);
+				if($thumb === false || !is_file($folder . DIRECTORY_SEPARATOR . $thumb)) continue;
+				$thumbCopy = $folder . DIRECTORY_SEPARATOR . self::thumbnailName($newName, $id);
+				if(@copy($folder . DIRECTORY_SEPARATOR . $thumb, $thumbCopy)) self::$written[] = $thumbCopy;
+			}
+		}
+
+		return $newName;
+	}
+
+	/**
+	 * Removes the file $name of the upload folder $dir (and its thumbnails with $thumbnails) unless
+	 * a record of $table still names it in $field. Returns true when the file was removed.
+	 */
+	public static function release($table, $field, $name, $dir = '', $thumbnails = false) {
+		$file = self::path($name, $dir);
+		if($file === false) return false;
+
+		if(function_exists('sqlValue') && function_exists('makeSafe')) {
+			$base = basename($file);
+			$sqlTable = '`' . str_replace('`', '``', (string) $table) . '`';
+			$sqlField = '`' . str_replace('`', '``', (string) $field) . '`';
+			$users = sqlValue("SELECT COUNT(1) FROM {$sqlTable} WHERE {$sqlField}='" . makeSafe($base) . "'");
+			// unknown (a failed query) or still in use: the file stays
+			if($users === false || (int) $users > 0) return false;
+		}
+
+		return self::remove($name, $dir, $thumbnails);
+	}
+
+	/** Removes the file $name of the upload folder $dir, and its thumbnails with $thumbnails. */
+	public static function remove($name, $dir = '', $thumbnails = false) {
+		$file = self::path($name, $dir);
+		if($file === false) return false;
+
+		$removed = is_file($file) && @unlink($file);
+		if($thumbnails) {
+			foreach(self::THUMBNAILS as $id) {
+				$thumb = self::thumbnailName(basename($file), $id);
+				if($thumb !== false) {
+					$thumbPath = self::path($thumb, $dir);
+					if($thumbPath !== false && is_file($thumbPath)) @unlink($thumbPath);
+				}
+			}
+		}
+		return $removed;
+	}
+
+	/** Notes a file written by this request (an upload just stored). */
+	public static function track($path) {
+		self::$written[] = (string) $path;
+	}
+
+	/**
+	 * Removes every file written by this request, with the thumbnails made of them: the record that
+	 * would have named them was not stored.
+	 */
+	public static function discardWritten() {
+		foreach(self::$written as $path) {
+			if(is_file($path)) @unlink($path);
+			foreach(self::THUMBNAILS as $id) {
+				$thumb = self::thumbnailName(basename($path), $id);
+				if($thumb !== false && is_file(dirname($path) . DIRECTORY_SEPARATOR . $thumb))
+					@unlink(dirname($path) . DIRECTORY_SEPARATOR . $thumb);
+			}
+		}
+		self::$written = [];
+	}
+
+	/** Forgets the files written so far: their record is stored. */
+	public static function keepWritten() {
+		self::$written = [];
+	}
+
+	/**
+	 * The full path of the stored file $name in the upload folder $dir, or false when the name is
+	 * empty or unusable, or the path would leave the folder. The file need not exist.
+	 */
+	public static function path($name, $dir = '') {
+		$name = (string) $name;
+		if($name === '' || strpos($name, "\0") !== false) return false;
+		$name = basename(str_replace('\\', '/', $name));
+		if($name === '' || $name === '.' || $name === '..') return false;
+
+		$folder = function_exists('getUploadDir') ? getUploadDir($dir) : rtrim((string) $dir, '\\/') . DIRECTORY_SEPARATOR;
+		$realFolder = realpath($folder);
+		if($realFolder === false || !is_dir($realFolder)) return false;
+
+		$path = $realFolder . DIRECTORY_SEPARATOR . $name;
+		// a link inside the folder may point elsewhere: resolve it when it exists
+		$resolved = file_exists($path) ? realpath($path) : $path;
+		if($resolved === false || dirname($resolved) !== $realFolder) return false;
+
+		return $resolved;
+	}
+
+	/** The thumbnail name of a picture name ("a.jpg" -> "a_tv.jpg"), false for other files. */
+	public static function thumbnailName($name, $identifier) {
+		if(!preg_match('/^(.*)\.(jpg|jpeg|gif|png|webp)$/i', (string) $name, $m)) return false;
+		return $m[1] . $identifier . '.' . $m[2];
+	}
+}

@@ -1,0 +1,375 @@
+// The detail-view form of a table page: what members with different rights get (buttons, static
+// text, the access-denied page), values and dates, filter presets, the print preview, and in
+// Chromium the lookup scripts (dependent drop-downs, radio lookups, auto-fill), the pickers, the
+// read-only scripts and the owner's option files. The example project serves the rights and the
+// print preview; the fixture tests/fixtures/form/places.vnx the lookup chains and the field kinds.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { exampleProject, signIn } from './support/datalist-app.mjs';
+import { installedApp, standInSavedFiltersEndpoint } from './support/server-library.mjs';
+
+const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+const fixtureDir = path.join(source, 'tests/fixtures/form');
+
+// The lookup endpoint comes with its own generator; until the run writes it, the fixture's stand-in
+// answers the form's lookup requests.
+function standInLookupEndpoint(dir) {
+  const file = path.join(dir, 'ajax_combo.php');
+  if (!fs.existsSync(file)) fs.copyFileSync(path.join(fixtureDir, 'ajax_combo.php'), file);
+}
+
+function prepare(dir) {
+  standInSavedFiltersEndpoint(dir);
+  standInLookupEndpoint(dir);
+}
+
+// Members with their own rights on one table: [insert, view, edit, delete].
+function addMembers(dbName, table, members) {
+  const rows = (s) => sql(s, dbName);
+  rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`) VALUES ('Staff', '', 0, 0)");
+  const [[staff]] = rows("SELECT `groupID` FROM `membership_groups` WHERE `name` = 'Staff'");
+  for (const [name, [ins, view, edit, del]] of Object.entries(members)) {
+    rows(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${staff}, 0, 1)`);
+    rows(`INSERT INTO \`membership_userpermissions\` (\`memberID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES ('${name}', '${table}', ${ins}, ${view}, ${edit}, ${del})`);
+  }
+}
+
+const hasButton = (html, id) => new RegExp(`<button[^>]*\\bid="${id}"`).test(html);
+
+// ---- the example project -------------------------------------------------------------------------
+
+let example;
+const exampleMembers = {};
+before(async () => {
+  if (skip) return;
+  example = await installedApp('orders', { projectFile: exampleProject, prepare });
+  await example.http.get('/lang.js.php'); // membership tables
+  const rows = (s) => sql(s, example.dbName);
+  rows("INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France')");
+  rows("INSERT INTO orders (id, customer, order_date, shipped_date, ship_address) VALUES (1, 1, '2026-01-02', '2026-03-04 05:06:07', 'Main <b>Street</b> 1')");
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('orders', '1', 'admin', 2, 0, 0)");
+  addMembers(example.dbName, 'orders', { editor: [1, 3, 3, 3], viewer: [0, 3, 0, 0], outsider: [1, 0, 0, 0] });
+  for (const name of ['editor', 'viewer', 'outsider'])
+    exampleMembers[name] = await signIn(example.server.url, name, `pw-${name}`, '/orders_view.php');
+});
+after(async () => { await example?.close(); });
+
+test('every generated record script passes php -l', { skip }, async () => {
+  const scripts = filesWithExtension(example.dir, '_dml.php');
+  assert.ok(scripts.length >= 8, scripts.join(', '));
+  assert.deepEqual(await phpLintAll(scripts), []);
+});
+
+test('a member who may edit gets Save Changes and Delete; one who may only view gets static text; one who may not view is refused', { skip }, async () => {
+  const open = (who, query = 'SelectedID=1') => exampleMembers[who].get(`/orders_view.php?${query}`);
+
+  const edit = await open('editor');
+  assert.equal(edit.status, 200);
+  assert.ok(hasButton(edit.text, 'update') && hasButton(edit.text, 'delete'), 'Save Changes and Delete');
+  assert.match(edit.text, /Save Changes/);
+  assert.ok(hasButton(edit.text, 'insert'), 'Save As Copy for a member who may insert');
+  assert.match(edit.text, /<span id="customer-container"><\/span><input type="hidden" name="customer" id="customer" value="1">/);
+
+  const view = await open('viewer');
+  assert.equal(view.status, 200);
+  for (const id of ['update', 'delete', 'insert']) assert.ok(!hasButton(view.text, id), `no ${id} button for a viewer`);
+  assert.ok(hasButton(view.text, 'deselect'), 'the Back button stays');
+  // the read-only form: the lookup as its read-only container, the date as text, the script that
+  // turns the inputs into static text
+  assert.match(view.text, /<span id="customer-container"><\/span>/);
+  assert.match(view.text, /function customer_reload\(\) \{\s*\$j\.ajax\(/, 'the lookup is filled as text, not set up as a drop-down');
+  assert.match(view.text, /<div class="form-control-static">2026-01-02<\/div>/);
+  assert.match(view.text, /var dvStatic = function/);
+  assert.match(view.text, /\$j\('\.select2-container'\)\.hide\(\);/);
+
+  const refused = await open('outsider');
+  assert.doesNotMatch(refused.text, /id="orders_dv_form"/);
+  assert.match(refused.text, /You don't have permission to access this table/);
+});
+
+test('the form leaves no placeholder behind, for a record and for a new one', { skip }, async () => {
+  for (const who of ['editor', 'viewer']) {
+    const r = await exampleMembers[who].get('/orders_view.php?SelectedID=1');
+    assert.doesNotMatch(r.text, /<%%|%%>/, who);
+    assert.match(r.text, /name="ship_address" id="ship_address" value="Main &lt;b&gt;Street&lt;\/b&gt; 1"/, who);
+  }
+  const fresh = await exampleMembers.editor.get('/orders_view.php?addNew_x=1');
+  assert.ok(hasButton(fresh.text, 'insert'), 'Save New');
+  assert.match(fresh.text, /Save New/);
+  assert.ok(!hasButton(fresh.text, 'update') && !hasButton(fresh.text, 'delete'));
+  assert.doesNotMatch(fresh.text, /<%%|%%>/);
+  assert.match(fresh.text, /name="freight" id="freight" value="0\.00"/);
+});
+
+test('a new record opened with a filter on a lookup starts with that parent', { skip }, async () => {
+  const r = await exampleMembers.editor.get('/orders_view.php?addNew_x=1&filterer_customer=2');
+  assert.match(r.text, /<input type="hidden" name="customer" id="customer" value="2">/);
+  assert.match(r.text, /Dravona\.current_customer = \{ text: "", value: "2"\}/);
+  // a value meant to break out of the script stays a string
+  const hostile = await exampleMembers.editor.get(`/orders_view.php?addNew_x=1&filterer_customer=${encodeURIComponent('"};</script><script>alert(1)//')}`);
+  assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
+  assert.match(hostile.text, /value: "\\u0022};\\u003C\\\/script\\u003E/);
+  // a filterer given as a list counts as none
+  const list = await exampleMembers.editor.get('/orders_view.php?addNew_x=1&filterer_customer[]=2');
+  assert.equal(list.status, 200);
+  assert.match(list.text, /<input type="hidden" name="customer" id="customer" value="">/);
+});
+
+test('the print preview uses the printable template, without buttons or page script', { skip }, async () => {
+  const r = await exampleMembers.viewer.get('/orders_view.php?SelectedID=1&dvprint_x=1');
+  assert.equal(r.status, 200);
+  assert.match(r.text, /onclick="window\.print\(\);"/);
+  assert.ok(!hasButton(r.text, 'update') && !hasButton(r.text, 'deselect'));
+  assert.doesNotMatch(r.text, /_link'\)\.removeClass\('hidden'\)/);
+  assert.match(r.text, /2026-01-02/);
+  assert.doesNotMatch(r.text, /<%%|%%>/);
+  // the lookup functions and ids carry the form's random number
+  const m = /Dravona\.current_customer(\d{7}) = /.exec(r.text);
+  assert.ok(m, 'the lookup state of a printed form carries its number');
+  assert.match(r.text, new RegExp(`customer_reload${m[1]}\\(`));
+});
+
+// ---- the fixture project -------------------------------------------------------------------------
+
+let places;
+let browser;
+let viewer;
+const xssImage = '<img src=x onerror="window.__xss=(window.__xss||0)+1">';
+
+before(async () => {
+  if (skip) return;
+  places = await installedApp('places', { projectFile: path.join(fixtureDir, 'places.vnx'), prepare });
+  await places.http.get('/lang.js.php');
+  const rows = (s) => sql(s, places.dbName);
+  rows("INSERT INTO countries (id, name, code) VALUES (1, 'Germany', 'DE'), (2, 'France', 'FR')");
+  rows("INSERT INTO regions (id, name, country) VALUES (1, 'Bavaria', 1), (2, 'Saxony', 1), (3, 'Normandy', 2)");
+  rows("INSERT INTO cities (id, name, region) VALUES (1, 'Munich', 1), (2, 'Nuremberg', 1), (3, 'Dresden', 2), (4, 'Rouen', 3)");
+  rows("INSERT INTO kinds (id, name, note) VALUES (1, 'Museum', 'Old things'), (2, 'Park', 'Trees')");
+  const q = (v) => `'${v.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+  rows('INSERT INTO places (id, name, country, region, city, kind, size, founded, opens, visited, site, mail, notes, remark, shown_note, `open`) VALUES '
+    + `(1, 'Alpha', 1, 1, 1, 1, 'Large', '2001-02-03', '08:30:00', '2020-05-06 07:08:00', 'javascript:window.__xss=1', 'a@example.com', ${q(xssImage)}, ${q(`${xssImage}\nsecond line`)}, ${q(xssImage)}, 1), `
+    + `(2, 'Beta', 2, 3, 4, 2, 'Small', NULL, NULL, NULL, 'https://example.com/', '', ${q('&lt;img src=x onerror=window.__xss=1&gt;')}, '', '', 0)`);
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '1', 'admin', 2, 0, 0), ('places', '2', 'admin', 2, 0, 0)");
+  for (const t of ['countries', 'regions', 'cities', 'kinds'])
+    rows(`INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES ('reader', '${t}', 0, 3, 0, 0)`);
+  addMembers(places.dbName, 'places', { reader: [0, 3, 0, 0] });
+  viewer = await signIn(places.server.url, 'reader', 'pw-reader', '/places_view.php');
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await places?.close();
+});
+
+// A page of the fixture application in a fresh browser tab signed in as `client`; collects the
+// page's errors, dialogs and lookup requests.
+async function openPage(client, pathAndQuery) {
+  const context = browser.context;
+  await context.clearCookies();
+  await shareCookies(client, context);
+  const page = await context.newPage();
+  const seen = { errors: [], dialogs: [], requests: [] };
+  page.on('pageerror', (e) => seen.errors.push(e.message));
+  page.on('dialog', async (d) => { seen.dialogs.push(d.message()); await d.dismiss(); });
+  page.on('request', (r) => { if (/ajax_combo\.php|_autofill\.php/.test(r.url())) seen.requests.push(new URL(r.url())); });
+  await page.goto(`${places.server.url}${pathAndQuery}`);
+  await page.waitForFunction(() => typeof window.$j === 'function' && window.$j.active === 0);
+  return { page, seen, close: () => page.close() };
+}
+
+// Opens a lookup drop-down and returns the captions it offers.
+async function searchResults(page, field) {
+  await page.evaluate((f) => { $j('.select2-drop-active').length && $j('.select2-container-active').prev().select2('close'); $j(`#${f}-container`).select2('open'); }, field);
+  await page.waitForFunction(() => $j('.select2-drop-active .select2-result-label').length > 0 && $j.active === 0);
+  const labels = await page.evaluate(() => $j('.select2-drop-active .select2-result-label').map((i, e) => $j(e).text()).get());
+  await page.evaluate((f) => $j(`#${f}-container`).select2('close'), field);
+  return labels;
+}
+
+const lastRequest = (seen, field) => [...seen.requests].reverse().find((u) => u.searchParams.get('f') === field || u.searchParams.get('mfk') === field);
+
+test('dates and times show in the application\'s format (day-month-year here)', { skip }, async () => {
+  const edit = await places.http.get('/places_view.php?SelectedID=1');
+  assert.match(edit.text, /name="visited" id="visited" value="06-05-2020 07:08:00"/);
+  assert.match(edit.text, /<select name="foundedDay" id="founded-dd"[^>]*>[\s\S]*?<option value="3" selected>/);
+  assert.ok(edit.text.indexOf('id="founded-dd"') < edit.text.indexOf('id="founded-mm"'), 'day before month');
+  const view = await viewer.get('/places_view.php?SelectedID=1');
+  assert.match(view.text, /<div class="form-control-static">03-02-2001<\/div>/);
+  const print = await viewer.get('/places_view.php?SelectedID=1&dvprint_x=1');
+  assert.match(print.text, /03-02-2001/);
+  assert.match(print.text, /06-05-2020 07:08:00/);
+  assert.doesNotMatch(print.text, /<%%|%%>/);
+});
+
+test('in Chromium dependent drop-downs reload with their parent\'s filter: country, region, city', { skip }, async () => {
+  const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => $j('#s2id_city-container').length > 0 && $j('#city-container').select2('data')?.text === 'Munich');
+    assert.equal(await page.evaluate(() => $j('#region-container').select2('data').text), 'Bavaria');
+
+    // France: the region drop-down is set up again with the country as its filter, and its search
+    // offers only the regions of France
+    await page.evaluate(() => $j('#country-container').select2('data', { id: '2', text: 'France' }, true));
+    assert.equal(await page.evaluate(() => Dravona.current_country.value), '2');
+    assert.deepEqual(await searchResults(page, 'region'), ['<None>', 'Normandy']);
+    assert.equal(lastRequest(seen, 'region').searchParams.get('filterer_country'), '2');
+
+    // Normandy: the city drop-down follows with the region
+    await page.evaluate(() => $j('#region-container').select2('data', { id: '3', text: 'Normandy' }, true));
+    assert.equal(await page.evaluate(() => $j('[name=region]').val()), '3');
+    assert.deepEqual(await searchResults(page, 'city'), ['<None>', 'Rouen']);
+    assert.equal(lastRequest(seen, 'city').searchParams.get('filterer_region'), '3');
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('in Chromium a radio lookup loads its list, follows a choice and fills its auto-fill field; a drop-down fills its own', { skip }, async () => {
+  const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => $j('input[name=kind]').length === 2 && $j('#kind_note').text().includes('Old things'));
+    assert.equal(await page.evaluate(() => $j('input[name=kind]:checked').val()), '1');
+    assert.equal(await page.evaluate(() => Dravona.current_kind.value), '1');
+    await page.waitForFunction(() => $j('#country_code').text().includes('DE'));
+
+    await page.click('input[name=kind][value="2"]');
+    await page.waitForFunction(() => $j('#kind_note').text().includes('Trees'));
+    assert.equal(await page.evaluate(() => Dravona.current_kind.value), '2');
+    assert.equal(lastRequest(seen, 'kind').searchParams.get('id'), '2');
+
+    // a drop-down choice asks the auto-fill endpoint for the new parent
+    await page.evaluate(() => $j('#country-container').select2('data', { id: '2', text: 'France' }, true));
+    await page.waitForFunction(() => $j('#country_code').text().includes('FR'));
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('in Chromium the print preview fills its lookups and auto-fill fields under the form\'s own ids', { skip }, async () => {
+  const { page, seen, close } = await openPage(viewer, '/places_view.php?SelectedID=1&dvprint_x=1');
+  try {
+    const rnd = await page.evaluate(() => Object.keys(Dravona).find((k) => /^current_kind\d{7}$/.test(k))?.slice('current_kind'.length));
+    assert.match(rnd ?? '', /^\d{7}$/);
+    await page.waitForFunction((r) => $j(`#kind_note${r}`).text().includes('Old things') && $j(`#country_code${r}`).text().includes('DE'), rnd);
+    assert.equal(lastRequest(seen, 'kind').searchParams.get('rnd1'), rnd);
+    await page.waitForFunction((r) => $j(`#country-container-readonly${r}`).text() === 'Germany', rnd);
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('in Chromium the time and date-time pickers attach without marking the form changed', { skip }, async () => {
+  const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => $j('#opens').hasClass('always_shown') && $j('#visited').hasClass('always_shown'));
+    assert.equal(await page.evaluate(() => typeof $j('#opens').data('timepicker')), 'object');
+    assert.equal(await page.evaluate(() => typeof $j('#visited').parents('.input-group').data('DateTimePicker')), 'object');
+    assert.equal(await page.evaluate(() => $j('form').eq(0).data('already_changed')), false);
+    assert.equal(await page.evaluate(() => $j('#deselect').hasClass('btn-warning')), false, 'the Back button is not turned into Cancel');
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('in Chromium a member who may only view gets static text; stored markup and script links run nothing', { skip }, async () => {
+  for (const id of [1, 2]) {
+    const { page, seen, close } = await openPage(viewer, `/places_view.php?SelectedID=${id}`);
+    try {
+      await page.waitForFunction(() => $j('div.form-control-static#name').length > 0);
+      await page.waitForFunction(() => $j.active === 0 && $j('#country-container .match-text').length > 0);
+      await page.waitForTimeout(200);
+      assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
+      assert.deepEqual(seen.dialogs, []);
+      assert.deepEqual(seen.errors, []);
+      assert.equal(await page.evaluate(() => $j('#insert, #update, #delete').length), 0);
+      // no element of the form came from a stored value
+      assert.equal(await page.evaluate(() => $j('#places_dv_form [onerror], #places_dv_form a[href^="javascript"]:not(.select2-choice)').length), 0);
+      // an input's value becomes text, not markup
+      assert.equal(await page.evaluate(() => $j('div.form-control-static#notes img').length), 0);
+      const notes = await page.evaluate(() => $j('div.form-control-static#notes').text());
+      if (id === 1) {
+        assert.match(notes, /^<img src="x"/);
+        // a javascript: address gets no link; the text is shown
+        assert.equal(await page.evaluate(() => $j('div.form-control-static#site').text()), 'javascript:window.__xss=1');
+        assert.equal(await page.evaluate(() => $j('div.form-control-static#site a').length), 0);
+        assert.equal(await page.evaluate(() => $j('div.form-control-static#mail a').attr('href')), 'mailto:a@example.com');
+        // line breaks of a text area survive as line breaks
+        assert.equal(await page.evaluate(() => $j('div.form-control-static#remark br').length), 1);
+        assert.equal(await page.evaluate(() => $j('div.form-control-static#size').text()), 'Large');
+        // the read-only date: the control gives way to the date as text
+        assert.equal(await page.evaluate(() => $j('#founded-dd, #founded-mm').length), 0);
+        assert.match(await page.evaluate(() => $j('.places-founded').text()), /03-02-2001/);
+      } else {
+        assert.equal(notes, '<img src=x onerror=window.__xss=1>');
+        assert.equal(await page.evaluate(() => $j('div.form-control-static#site a').attr('href')), 'https://example.com/');
+      }
+    } finally {
+      await close();
+    }
+  }
+});
+
+test('in Chromium the read-only date script disables the date control\'s day, month and year', { skip }, async () => {
+  const { page, close } = await openPage(viewer, '/places_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => $j('div.form-control-static#name').length > 0);
+    // in the read-only form the date shows as text; the statement that disables the control, run
+    // again on a date control put into the page, finds its three selectors
+    const statement = await page.evaluate(() => [...document.scripts].map((s) => s.text).join('\n').match(/\$j\('#founded-dd, #founded-mm, #founded'\)[^;]*;/)?.[0]);
+    assert.ok(statement, 'the read-only script addresses the date control by its ids');
+    const disabled = await page.evaluate((s) => {
+      $j('body').append('<div id="probe"><select id="founded-dd"></select><select id="founded-mm"></select><select id="founded"></select></div>');
+      new Function(s)();
+      return $j('#probe select').map((i, e) => e.disabled).get();
+    }, statement);
+    assert.deepEqual(disabled, [true, true, true]);
+  } finally {
+    await close();
+  }
+});
+
+test('in Chromium hooks/<table>.<field>.csv replaces the field\'s options, written as they stand', { skip }, async () => {
+  const csv = path.join(places.dir, 'hooks/places.size.csv');
+  fs.writeFileSync(csv, "Tiny||O'Brien's \"big\" one||Back\\slash\n");
+  try {
+    const { page, close } = await openPage(places.http, '/places_view.php?addNew_x=1');
+    try {
+      const options = await page.evaluate(() => $j('select#size option').map((i, e) => e.value).get().filter((v) => v !== ''));
+      assert.deepEqual(options, ['Tiny', "O'Brien's \"big\" one", 'Back\\slash']);
+    } finally {
+      await close();
+    }
+  } finally {
+    fs.rmSync(csv);
+  }
+  // without the file, the project's list
+  const r = await places.http.get('/places_view.php?addNew_x=1');
+  assert.match(r.text, /<option value="Medium" selected>Medium<\/option>/);
+});
+
+test('a new record opened with a filter on a hidden lookup fills that lookup\'s hidden input', { skip }, async () => {
+  // zone is the 19th field of places, hidden in the detail view
+  const q = 'addNew_x=1&filterer_zone=3&FilterAnd[1]=and&FilterField[1]=19&FilterOperator[1]=%3C%3D%3E&FilterValue[1]=3';
+  const r = await places.http.get(`/places_view.php?${q}`);
+  assert.match(r.text, /<input type="hidden" name="zone" value="3">/);
+  const plain = await places.http.get('/places_view.php?addNew_x=1&filterer_zone=3');
+  assert.match(plain.text, /<input type="hidden" name="zone" value="">/);
+  // the filter value reaches the page escaped
+  const hostile = await places.http.get(`/places_view.php?addNew_x=1&filterer_zone=${encodeURIComponent('"><script>alert(1)</script>')}&FilterField[1]=19&FilterOperator[1]=%3C%3D%3E`);
+  assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
+});
+
+test('the form functions raised no PHP warning or notice on any of the requests above', { skip }, () => {
+  for (const [name, app] of [['example', example], ['fixture', places]]) {
+    const problems = app.server.output().split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal)/.test(l) && /_dml\.php/.test(l));
+    assert.deepEqual(problems, [], name);
+  }
+});

@@ -1,0 +1,756 @@
+// The pages through which people enter the application and look after their membership, for real:
+// PHP's built-in server, the test's MariaDB server, a local SMTP sink for the application's mail and
+// headless Chromium. One generated application (tests/fixtures/app/members-app.vnx: two table
+// groups, record counts, an add-new button, a table without quick search and one hidden on the
+// home page) serves every test; the tests make the groups, members and records they need in SQL.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
+import { admin, installedApp, pages, standInSavedFiltersEndpoint, startSmtpSink } from './support/server-library.mjs';
+
+const GENERATED_PAGES = [
+  'index.php', 'login.php', 'home.php', '2fa.php', 'checkMemberID.php', 'membership_signup.php',
+  'membership_thankyou.php', 'membership_passwordReset.php', 'membership_profile.php',
+];
+const APP_TITLE = 'Members App';
+const XHR = { 'x-requested-with': 'XMLHttpRequest' };
+
+let app;
+let sink;
+let q; // SQL on the application's database: rows as arrays of texts
+
+// The signed-in members and their tables. Every password is stored as an old MD5 digest, which the
+// sign-in accepts and replaces.
+const members = {
+  sam: { group: 'Sales staff', password: 'sam-pass-1', email: 'sam@example.com' },
+  nina: { group: 'Readers', password: 'nina-pass-1', email: 'nina@example.com' },
+  tess: { group: 'Secure', password: 'tess-pass-1', email: 'tess@example.com' },
+  pat: { group: 'Readers', password: 'pat-pass-1', email: 'pat@example.com' },
+  remy: { group: 'Readers', password: 'remy-pass-1', email: "re'my@example.com" },
+};
+
+function seed() {
+  const groups = [
+    // name, allowSignup, needsApproval, allow_2fa
+    ['Sales staff', 0, 0, 0], ['Readers', 0, 0, 0], ['Secure', 0, 0, 1], ['Open', 1, 0, 0], ['Vetted', 1, 1, 0],
+  ];
+  for (const [name, signup, approval, tfa] of groups)
+    q(`INSERT INTO membership_groups (name, allowSignup, needsApproval, allow_2fa) VALUES ('${name}', ${signup}, ${approval}, ${tfa})`);
+  const gid = (name) => q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
+
+  // group, table, insert, view, edit, delete
+  const permissions = [
+    ['Sales staff', 'customers', 0, 3, 0, 0], ['Sales staff', 'orders', 1, 1, 1, 1], ['Sales staff', 'products', 0, 3, 0, 0],
+    ['Readers', 'customers', 0, 3, 0, 0], ['Secure', 'customers', 0, 3, 0, 0],
+  ];
+  for (const [g, t, i, v, e, d] of permissions)
+    q(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${gid(g)}, '${t}', ${i}, ${v}, ${e}, ${d})`);
+
+  for (const [name, m] of Object.entries(members))
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1)
+       VALUES ('${name}', MD5('${m.password}'), '${m.email.replace(/'/g, "''")}', CURDATE(), ${gid(m.group)}, 0, 1, 'custom of ${name}')`);
+
+  q(`INSERT INTO customers (name) VALUES ('Alice Walker'), ('Bob Stone'), ('Carla Widget')`);
+  q(`INSERT INTO orders (name) VALUES ('first order'), ('second order'), ('third order'), ('fourth order'), ('fifth order')`);
+  q(`INSERT INTO products (name) VALUES ('Widget'), ('Gadget'), ('Gizmo'), ('Doohickey')`);
+  q(`INSERT INTO suppliers (name) VALUES ('Widget works')`);
+  // sam owns two of the orders
+  for (const id of [2, 4])
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
+       VALUES ('orders', '${id}', 'sam', UNIX_TIMESTAMP(), UNIX_TIMESTAMP(), ${gid('Sales staff')})`);
+}
+
+// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php.
+async function saveSettings(settings) {
+  const r = await app.http.post('/member-settings.php', settings);
+  assert.equal(r.status, 200, r.text);
+  assert.equal(JSON.parse(r.text).saved, true, r.text);
+}
+
+before(async () => {
+  sink = await startSmtpSink();
+  app = await installedApp('members-app', {
+    prepare: (dir) => {
+      standInSavedFiltersEndpoint(dir);
+      fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php'));
+    },
+  });
+  q = (statement) => sql(statement, app.dbName);
+  // the administrator's first page runs the membership upkeep (groups, guest, permissions)
+  const first = await app.http.get('/index.php');
+  assert.equal(first.status, 200, first.text.slice(0, 2000));
+  await saveSettings({
+    mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_encryption: '',
+    smtp_user: '', smtp_pass: '', senderEmail: 'owner@example.com', senderName: 'The Owner',
+    notifyAdminNewMembers: '2', custom1: 'Full Name', custom2: 'Address', custom3: '', custom4: '',
+  });
+  seed();
+});
+
+after(async () => {
+  await app?.close();
+  await sink?.close();
+});
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+function newClient() { return new HttpClient(app.server.url); }
+
+async function signIn(client, username, password, extra = {}) {
+  return client.post('/index.php', { username, password, signIn: 'signIn', ...extra });
+}
+
+// Signs a fresh client in and checks that the sign-in went through.
+async function signedIn(username, password = members[username].password) {
+  const client = newClient();
+  const r = await signIn(client, username, password);
+  assert.equal(r.status, 302, `${username} signs in: ${r.text.slice(0, 500)}`);
+  assert.doesNotMatch(r.location, /loginFailed/);
+  return client;
+}
+
+// The path and query of a redirect's absolute address.
+function target(location) {
+  const u = new URL(location);
+  assert.equal(u.host, new URL(app.server.url).host, `redirect stays on the application: ${location}`);
+  return u.pathname + u.search;
+}
+
+function csrfOf(text) {
+  const m = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec(text);
+  assert.ok(m, 'the page carries the token');
+  return m[1];
+}
+
+// The text of a mail as sent, with a quoted-printable body decoded.
+function mailText(message) {
+  if (!/Content-Transfer-Encoding: quoted-printable/i.test(message.data)) return message.data;
+  return message.data.replace(/=\r\n/g, '').replace(/=([0-9A-F]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16)));
+}
+
+// The HTML part of a mail (the plain-text part is the mailer's rendering of it).
+function htmlPartOf(message) {
+  const text = mailText(message);
+  const m = /Content-Type: text\/html[^\r]*\r\n(?:[^\r]+\r\n)*\r\n([\s\S]*?)\r\n--/.exec(text);
+  assert.ok(m, text);
+  return m[1];
+}
+
+function mailsTo(address) {
+  return sink.messages.filter((m) => m.to.includes(`<${address}>`));
+}
+
+function subjectOf(message) {
+  return /^Subject: (.*)\r$/m.exec(message.data)?.[1];
+}
+
+// A GET with a Host header of the test's choosing (fetch does not let a caller set it).
+function postWithHost(pathAndQuery, host, form) {
+  const body = new URLSearchParams(form).toString();
+  return new Promise((resolve, reject) => {
+    const req = http.request(`${app.server.url}${pathAndQuery}`, {
+      method: 'POST',
+      headers: { host, 'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(body) },
+    }, (res) => {
+      let text = '';
+      res.setEncoding('utf8');
+      res.on('data', (d) => { text += d; });
+      res.on('end', () => resolve({ status: res.statusCode, text }));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
+// The tiles of a home page: { table: badge text or null }, in page order.
+function tilesOf(html) {
+  const tiles = {};
+  for (const m of html.matchAll(/<div id="([a-z_]+)-tile"[\s\S]*?<div class="panel-body-description">/g)) {
+    const badge = /<span class="badge[^"]*">([^<]*)<\/span>/.exec(m[0]);
+    tiles[m[1]] = badge ? badge[1] : null;
+  }
+  return tiles;
+}
+
+function groupHeadersOf(html) {
+  return [...html.matchAll(/class="btn btn-primary btn-block btn-lg collapser collapsed vspacer-lg" data-toggle="collapse" href="#group-[0-9a-f]{32}">([^<]*?) <i/g)].map((m) => m[1]);
+}
+
+// Makes every change of the member's data column fail (a trigger that raises an error), until the
+// trigger is dropped.
+function refuseDataUpdates(trigger, memberID) {
+  q(`CREATE TRIGGER ${trigger} BEFORE UPDATE ON membership_users FOR EACH ROW
+     SET NEW.isBanned = IF(NEW.memberID='${memberID}' AND NOT (NEW.data <=> OLD.data), (SELECT 1 UNION SELECT 2), NEW.isBanned)`);
+}
+
+// ---- the generated files -----------------------------------------------------------------------
+
+test('every generated page passes php -l, and the root address leads to the home page', async () => {
+  const failures = await phpLintAll(GENERATED_PAGES.map((f) => path.join(app.dir, f)));
+  assert.deepEqual(failures, []);
+
+  // the built-in server answers the folder with index.php (or index.html, which refreshes to it)
+  const root = await app.http.get('/');
+  assert.equal(root.status, 200);
+  if (!/class="homepage-links"/.test(root.text)) assert.match(root.text, /url=index\.php/);
+  const home = await app.http.get('/index.php');
+  assert.equal(home.status, 200);
+  assert.match(home.text, /class="homepage-links"/);
+  assert.match(home.text, new RegExp(`<title>${APP_TITLE} \\| Homepage</title>`));
+});
+
+// ---- sign-in, home page, sign-out ---------------------------------------------------------------
+
+test('a wrong password is refused with 403; the right one reaches the home page; signing out ends the session', async () => {
+  const client = newClient();
+  const form = await client.get('/index.php?signIn=1');
+  assert.equal(form.status, 200);
+  assert.match(form.text, /<form method="post" action="index\.php">/);
+  assert.match(form.text, /href=membership_passwordReset\.php/);
+  // two groups accept sign-ups: the form offers it
+  assert.match(form.text, /href="membership_signup\.php"/);
+
+  const wrong = await signIn(client, 'sam', 'not the password');
+  assert.equal(wrong.status, 302);
+  assert.match(target(wrong.location), /^\/index\.php\?loginFailed=1/);
+  const failed = await client.get(target(wrong.location));
+  assert.equal(failed.status, 403);
+  assert.match(failed.text, /<div class="alert alert-danger">Your previous login attempt failed\. Try again\.<\/div>/);
+  assert.match(failed.text, /id="username"/);
+
+  const right = await signIn(client, 'sam', members.sam.password);
+  assert.equal(right.status, 302);
+  assert.match(target(right.location), /^\/index\.php(\?|$)/);
+  const home = await client.get('/index.php');
+  assert.equal(home.status, 200);
+  assert.match(home.text, /<strong class="username">sam<\/strong>/);
+
+  // a signed-in member asking for the form gets the home page
+  for (const p of ['/index.php?signIn=1', '/index.php?loginFailed=1&reason=expired']) {
+    const r = await client.get(p);
+    assert.equal(r.status, 200, p);
+    assert.match(r.text, /class="homepage-links"/, p);
+  }
+
+  // a false value is no sign-out
+  assert.match((await client.get('/index.php?signOut=0')).text, /<strong class="username">sam<\/strong>/);
+  const out = await client.get('/index.php?signOut=1&signIn=1');
+  assert.equal(out.status, 302);
+  assert.match(target(out.location), /^\/index\.php\?signIn=1/);
+  const profile = await client.get('/membership_profile.php');
+  assert.equal(profile.status, 302, 'the profile is for members only');
+  assert.match(profile.location, /index\.php\?signIn=1$/);
+  const guestHome = await client.get('/index.php');
+  assert.match(guestHome.text, /window\.location = "index\.php\?signIn=1"/, 'the guest, who may open no table, goes to the form');
+  assert.doesNotMatch(guestHome.text, /<strong class="username">/);
+
+  // the two included pages are not pages of their own
+  const direct = [['/login.php', 'index.php?signIn=1'], ['/home.php', 'index.php']];
+  for (const [p, location] of direct) {
+    const r = await newClient().get(p);
+    assert.equal(r.status, 302, p);
+    assert.equal(r.location, location, p);
+    assert.equal(r.text, '', p);
+  }
+});
+
+test('a signed-in member who may open no table is told so', async () => {
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Nothing', 0, 0)`);
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     SELECT 'nobody', MD5('nobody-pass-1'), 'nobody@example.org', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Nothing'`);
+  const nobody = await signedIn('nobody', 'nobody-pass-1');
+  const home = await nobody.get('/index.php');
+  assert.equal(home.status, 200);
+  assert.match(home.text, /<div class="panel panel-danger">[\s\S]*You don't have permission to access any table/);
+  assert.match(home.text, new RegExp(`<a href="${app.server.url}/index\\.php\\?signIn=1"`));
+  assert.doesNotMatch(home.text, /class="homepage-links"/);
+});
+
+test('the home page shows, by group, the tiles of the tables the member may see, counting what the member may view', async () => {
+  const sam = await signedIn('sam');
+  const home = (await sam.get('/index.php')).text;
+  // customers: all 3 visible; orders: sam's own 2 of 5; products: all 4; suppliers: no permission
+  assert.deepEqual(tilesOf(home), { customers: '3', orders: '2', products: '4' });
+  assert.deepEqual(groupHeadersOf(home), ['Sales', 'Catalog']);
+  const catalogAt = home.indexOf('>Catalog <i');
+  assert.ok(home.indexOf('id="orders-tile"') < catalogAt && home.indexOf('id="products-tile"') > catalogAt,
+    'the tiles stand under their group');
+  // sam may add orders, and orders offer it on the home page
+  assert.match(home, /id="orders_add_new"[^>]*href="orders_view\.php\?addNew_x=1"/);
+  assert.doesNotMatch(home, /id="customers_add_new"/);
+  // the first tile is extra wide and has the warning colours
+  assert.match(home, /id="customers-tile" class="col-sm-12 col-md-8 col-lg-6">\s*<div class="panel panel-warning">/);
+  // the description is HTML in its box, and plain text (its reference written once) in the tooltip
+  assert.match(home, /title="People who order &#169; things\."/);
+  assert.match(home, /<div class="panel-body-description">People who <b>order<\/b> &#169; things\.<\/div>/);
+
+  // a member of a group that reaches one table of one group: one row of tiles, no headers
+  const nina = await signedIn('nina');
+  const ninaHome = (await nina.get('/index.php')).text;
+  assert.deepEqual(tilesOf(ninaHome), { customers: '3' });
+  assert.deepEqual(groupHeadersOf(ninaHome), []);
+});
+
+test("the owner's custom links stand after the tiles of their group; an owner's home page replaces the content", async (t) => {
+  const hooks = path.join(app.dir, 'hooks');
+  const linksFile = path.join(hooks, 'links-home.php');
+  const stub = fs.readFileSync(linksFile, 'utf8');
+  t.after(() => {
+    fs.writeFileSync(linksFile, stub);
+    fs.rmSync(path.join(hooks, 'home-custom.php'), { force: true });
+  });
+  fs.writeFileSync(linksFile, `<?php
+    $homeLinks[] = ['url' => 'catalog-link.php', 'title' => 'Catalog link', 'description' => 'In <i>the</i> catalog', 'groups' => ['*'], 'table_group' => 'Catalog'];
+    $homeLinks[] = ['url' => 'everyone-link.php', 'title' => 'Everyone link', 'groups' => ['*']];
+    $homeLinks[] = ['url' => 'readers-link.php', 'title' => 'Readers link', 'groups' => ['Readers']];
+    $homeLinks[] = ['url' => 'untitled-link.php', 'groups' => ['*']];
+  `);
+  const linksOf = (html) => [...html.matchAll(/href="([a-z-]+-link\.php)"/g)].map((m) => m[1]);
+
+  // two groups: a group's links close its body; links without a group come last, in the last body
+  const sam = (await (await signedIn('sam')).get('/index.php')).text;
+  assert.deepEqual(linksOf(sam), ['catalog-link.php', 'everyone-link.php']);
+  const catalogBody = sam.slice(sam.indexOf('>Catalog <i'));
+  assert.ok(catalogBody.indexOf('id="products-tile"') < catalogBody.indexOf('catalog-link.php'));
+  assert.match(sam, /<div class="row custom_links" id="custom_links">[\s\S]*catalog-link\.php[\s\S]*everyone-link\.php/);
+  assert.match(sam, /title="In the catalog"/);
+
+  // one group: every link the member may see, whatever its group
+  const nina = (await (await signedIn('nina')).get('/index.php')).text;
+  assert.deepEqual(linksOf(nina), ['catalog-link.php', 'everyone-link.php', 'readers-link.php']);
+
+  fs.writeFileSync(path.join(hooks, 'home-custom.php'), '<div id="owner-home">The owner\'s own home page</div>\n');
+  const custom = (await app.http.get('/index.php')).text;
+  assert.match(custom, /<div id="owner-home">/);
+  assert.doesNotMatch(custom, /homepage-links|homepage-search-box/);
+  assert.match(custom, /<\/html>\s*$/, 'the footer closes the page');
+});
+
+test('the home page quick search goes only to tables whose quick search is on', async () => {
+  const adminHome = (await app.http.get('/index.php')).text;
+  const blocks = [...adminHome.matchAll(/<div class="table-quick-search hidden" data-table-name="([a-z_]+)"/g)].map((m) => m[1]);
+  // products has no quick search; suppliers, hidden on the home page, is searched all the same
+  assert.deepEqual(blocks, ['customers', 'orders', 'suppliers']);
+  const json = /const userTables = (\{.*\});/.exec(adminHome);
+  assert.deepEqual(Object.keys(JSON.parse(json[1])), ['customers', 'orders', 'suppliers']);
+});
+
+// ---- two-factor sign-in -------------------------------------------------------------------------
+
+test('a member of a two-factor group signs in with the mailed code; a wrong code shows the error', async () => {
+  const client = newClient();
+  const before = mailsTo(members.tess.email).length;
+  const r = await signIn(client, 'tess', members.tess.password);
+  assert.equal(r.status, 302);
+  const step = target(r.location);
+  assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/);
+  const mails = mailsTo(members.tess.email);
+  assert.equal(mails.length, before + 1, 'the code is mailed');
+  const code = /(\d{6})<\/b>/.exec(mailText(mails.at(-1)))[1];
+  // not signed in yet
+  assert.doesNotMatch((await client.get('/index.php')).text, /<strong class="username">tess/);
+
+  const page = await client.get(step);
+  assert.equal(page.status, 200);
+  assert.match(page.text, /<h1>Two-factor authentication<\/h1>/);
+  const action = /<form method="post" action="([^"]+)"/.exec(page.text)[1];
+  assert.match(action, /^\?rid=[0-9a-f]{32}$/);
+
+  // a code in the query string checks nothing; a wrong posted code shows the error
+  const viaGet = await client.get(`/2fa.php${action}&otp=${code}`);
+  assert.doesNotMatch(viaGet.text, /alert-danger/);
+  const wrongCode = code === '000000' ? '111111' : '000000';
+  const wrong = await client.post(`/2fa.php${action}`, { otp: wrongCode });
+  assert.equal(wrong.status, 200);
+  assert.match(wrong.text, /<div class="alert alert-danger">Invalid verification code\. Please try again\.<\/div>/);
+
+  const right = await client.post(`/2fa.php${action}`, { otp: code });
+  assert.equal(right.status, 302);
+  assert.match(target(right.location), /^\/index\.php(\?|$)/);
+  assert.match((await client.get('/index.php')).text, /<strong class="username">tess<\/strong>/);
+
+  // the request is answered: the same address now counts as expired
+  const again = await client.get(step);
+  assert.equal(again.status, 302);
+  assert.match(target(again.location), /^\/index\.php\?loginFailed=1&reason=expired/);
+  const noRid = await newClient().get('/2fa.php');
+  assert.match(target(noRid.location), /^\/index\.php(\?|$)/);
+});
+
+// ---- sign-up and the user-name check ------------------------------------------------------------
+
+test('checkMemberID.php answers an AJAX request with one word', async () => {
+  const cases = [
+    ['freshname', 'username-available'], ['  Fresh.Name  ', 'username-available'], ['sam', 'username-unavailable'],
+    ['SAM', 'username-unavailable'], ['abc', 'username-unavailable'], ['_abcd', 'username-unavailable'],
+    ['ab..cd', 'username-unavailable'], ['ab__cd', 'username-available'], ["o'neil", 'username-unavailable'],
+  ];
+  const guest = newClient();
+  for (const [name, answer] of cases) {
+    const r = await guest.get(`/checkMemberID.php?memberID=${encodeURIComponent(name)}`, XHR);
+    assert.equal(r.status, 200);
+    assert.equal(r.text, answer, name);
+  }
+  // the member editor sends the edited member's present name, which is then free
+  const own = await guest.get('/checkMemberID.php?memberID=nina&currentUser=nina', XHR);
+  assert.equal(own.text, 'username-available');
+  // opened as a page: an alert that carries the marker; the name as sent, escaped
+  const page = await guest.get(`/checkMemberID.php?memberID=${encodeURIComponent('<i>x')}`);
+  assert.match(page.text, /data-result="username-unavailable"/);
+  assert.match(page.text, /<b>&lt;i&gt;x<\/b>/);
+});
+
+test('sign-up stores the member, with or without approval, and mails the administrator with escaped values', async () => {
+  const gid = (name) => q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
+  const form = await newClient().get('/membership_signup.php');
+  assert.equal(form.status, 200);
+  assert.match(form.text, /<select class="form-control" name="groupID" id="groupID">/);
+  assert.doesNotMatch(form.text, /<option value=""/, 'no empty choice');
+  assert.match(form.text, /Vetted \*<\/option>/);
+  assert.match(form.text, /id="custom1" name="custom1"/);
+  assert.doesNotMatch(form.text, /id="custom3"/, 'a field without a caption is not offered');
+
+  const hostile = `<b>Bold</b> "quoted" O'Neil & co`;
+  const cases = [
+    { name: 'Open.Member', group: 'Open', approved: '1', redirect: '/membership_thankyou.php?redir=1', subject: `[${APP_TITLE}] New member signup` },
+    { name: 'vetted member', group: 'Vetted', approved: '0', redirect: '/membership_thankyou.php', subject: `[${APP_TITLE}] New member awaiting approval` },
+  ];
+  for (const c of cases) {
+    const before = mailsTo('owner@example.com').length;
+    const r = await newClient().post('/membership_signup.php', {
+      newUsername: `  ${c.name}  `, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: "new'one@example.com",
+      groupID: gid(c.group), custom1: hostile, custom2: 'Main Street 1', signUp: 'signUp',
+    });
+    assert.equal(r.status, 302, r.text.slice(0, 1000));
+    assert.equal(target(r.location).replace(/[?&]window_id=[^&]*/, ''), c.redirect);
+    const id = c.name.toLowerCase();
+    const [row] = q(`SELECT memberID, email, isApproved, groupID, custom1, comments FROM membership_users WHERE memberID='${id}'`);
+    assert.deepEqual(row, [id, "new'one@example.com", c.approved, gid(c.group), hostile, 'member signed up through the registration form.']);
+
+    const mails = mailsTo('owner@example.com');
+    assert.equal(mails.length, before + 1, c.name);
+    const mail = htmlPartOf(mails.at(-1));
+    assert.equal(subjectOf(mails.at(-1)), c.subject);
+    assert.match(mail, new RegExp(`Member name: ${id}`));
+    assert.match(mail, /Full Name: &lt;b&gt;Bold&lt;\/b&gt; &quot;quoted&quot; O&#039;Neil &amp; co/);
+    assert.doesNotMatch(mail, /<b>Bold/);
+    assert.doesNotMatch(mail, /\\'/, 'no SQL escaping in the mail');
+    assert.match(mail, /Member email: new&#039;one@example\.com/);
+    assert.doesNotMatch(mail, /Address:[^\n]*\n[^\n]*:/, 'custom fields without a caption are left out');
+  }
+
+  // refusals store nothing and mail nothing
+  const refusals = [
+    [{ newUsername: 'abc' }, 'already exists or is invalid'],
+    [{ password: 'abc', confirmPassword: 'abc' }, 'You must provide a password of 4 characters or more'],
+    [{ confirmPassword: 'other-pass' }, 'Password doesn'],
+    [{ email: 'not an address' }, 'Invalid email address'],
+    [{ groupID: gid('Readers') }, 'Invalid group'],
+  ];
+  const mailsBefore = sink.messages.length;
+  for (const [change, text] of refusals) {
+    const r = await newClient().post('/membership_signup.php', {
+      newUsername: 'refused member', password: 'new-pass-1', confirmPassword: 'new-pass-1', email: 'refused@example.com',
+      groupID: gid('Open'), signUp: 'signUp', ...change,
+    });
+    assert.equal(r.status, 200);
+    assert.match(r.text, /panel panel-danger/, JSON.stringify(change));
+    assert.ok(r.text.includes(text), `${JSON.stringify(change)}: ${text}`);
+  }
+  assert.deepEqual(q("SELECT COUNT(1) FROM membership_users WHERE memberID='refused member'"), [['0']]);
+  assert.equal(sink.messages.length, mailsBefore);
+
+  // the thank-you page moves on to the sign-in form only when asked to
+  const thanks = await newClient().get('/membership_thankyou.php?redir=1');
+  assert.match(thanks.text, /CONTENT="5;url=index\.php\?signIn=1"/);
+  assert.match(thanks.text, /src="handshake\.svg"/);
+  assert.doesNotMatch((await newClient().get('/membership_thankyou.php')).text, /HTTP-EQUIV="Refresh"/);
+
+  // the new member without approval signs in at once; the one awaiting approval cannot
+  await signedIn('open.member', 'new-pass-1');
+  const waiting = await signIn(newClient(), 'vetted member', 'new-pass-1');
+  assert.match(target(waiting.location), /loginFailed=1/);
+});
+
+// ---- password reset -----------------------------------------------------------------------------
+
+test('the password reset mails a link, built from the configured address, that works once', async () => {
+  const readyText = /An email with password reset instructions has been sent/;
+  const alertOf = (text) => /<div class="alert alert-info">[\s\S]*?<\/div>/.exec(text)?.[0];
+
+  // the request carries a forged Host header: the link still names the application's own address
+  const before = mailsTo(members.pat.email).length;
+  const asked = await postWithHost('/membership_passwordReset.php', 'attacker.example', { username: 'PAT', reset: 'OK' });
+  assert.equal(asked.status, 200);
+  assert.match(asked.text, readyText);
+  const mails = mailsTo(members.pat.email);
+  assert.equal(mails.length, before + 1);
+  const link = /(http[^\s"<]*membership_passwordReset\.php\?key=([0-9a-f]+))/.exec(mailText(mails.at(-1)));
+  assert.ok(link, mailText(mails.at(-1)));
+  assert.equal(new URL(link[1]).host, new URL(app.server.url).host);
+  const key = link[2];
+  assert.ok(key.length * 4 >= 128 + 64, `the key holds a selector and at least 128 secret bits: ${key}`);
+  const [[stored, expiry]] = q("SELECT pass_reset_key, pass_reset_expiry FROM membership_users WHERE memberID='pat'");
+  assert.ok(!stored.includes(key.slice(24)), 'only a digest of the secret is stored');
+  assert.ok(Math.abs(Number(expiry) - (Date.now() / 1000 + 86400)) < 120);
+
+  // a key with a wrong secret, or a made-up one, opens nothing
+  const client = newClient();
+  const flipped = key.slice(0, -1) + (key.endsWith('0') ? '1' : '0');
+  for (const k of [flipped, 'a'.repeat(88), "x' OR '1'='1"]) {
+    const r = await client.get(`/membership_passwordReset.php?key=${encodeURIComponent(k)}`);
+    assert.match(r.text, /Invalid username or password\. <a href=membership_passwordReset\.php>/, k);
+    assert.doesNotMatch(r.text, /name="newPassword"/, k);
+  }
+
+  const form = await client.get(`/membership_passwordReset.php?key=${key}`);
+  assert.match(form.text, /<p class="lead">pat<\/p>/);
+  assert.match(form.text, new RegExp(`name="key" value="${key}"`));
+  const mismatch = await client.post('/membership_passwordReset.php', { key, newPassword: 'reset-pass-1', confirmPassword: 'other', changePassword: 'changePassword' });
+  assert.match(mismatch.text, /Password doesn't match|password no match|doesn/i);
+  const done = await client.post('/membership_passwordReset.php', { key, newPassword: 'reset-pass-1', confirmPassword: 'reset-pass-1', changePassword: 'changePassword' });
+  assert.match(done.text, /Your password was changed successfully/);
+  assert.deepEqual(q("SELECT pass_reset_key IS NULL, pass_reset_expiry IS NULL FROM membership_users WHERE memberID='pat'"), [['1', '1']]);
+  await signedIn('pat', 'reset-pass-1');
+  members.pat.password = 'reset-pass-1';
+
+  // used once: the link and its form no longer work
+  assert.match((await client.get(`/membership_passwordReset.php?key=${key}`)).text, /Invalid username or password/);
+  const reused = await client.post('/membership_passwordReset.php', { key, newPassword: 'evil-pass-1', confirmPassword: 'evil-pass-1', changePassword: 'changePassword' });
+  assert.match(reused.text, /Invalid username or password/);
+  await signedIn('pat', 'reset-pass-1');
+
+  // an address finds the member too (one with an apostrophe included)
+  const byEmail = await newClient().post('/membership_passwordReset.php', { email: members.remy.email, reset: 'OK' });
+  assert.match(byEmail.text, readyText);
+  assert.equal(mailsTo(members.remy.email).length, 1);
+
+  // the administrator and unknown accounts get the same answer, and no mail, no key
+  const mailsBefore = sink.messages.length;
+  const answers = [];
+  for (const form of [{ username: admin.username }, { email: admin.email }, { username: 'nobody here' }, { email: 'nobody@example.com' }]) {
+    const r = await newClient().post('/membership_passwordReset.php', { ...form, reset: 'OK' });
+    assert.equal(r.status, 200);
+    answers.push(alertOf(r.text));
+  }
+  answers.push(alertOf(byEmail.text));
+  assert.equal(new Set(answers).size, 1, 'one answer for every case');
+  assert.equal(sink.messages.length, mailsBefore);
+  assert.deepEqual(q(`SELECT pass_reset_key IS NULL FROM membership_users WHERE memberID='${admin.username}'`), [['1']]);
+
+  // neither a name nor a usable address: back to the form, whose fields are marked
+  const empty = await newClient().post('/membership_passwordReset.php', { email: 'not an address', reset: 'OK' });
+  assert.equal(empty.status, 302);
+  assert.match(target(empty.location), /^\/membership_passwordReset\.php\?emptyData=1/);
+});
+
+test('a reset key expires: the link page refuses it at once, the change step 15 minutes later', async () => {
+  await newClient().post('/membership_passwordReset.php', { username: 'nina', reset: 'OK' });
+  const key = /key=([0-9a-f]+)/.exec(mailText(mailsTo(members.nina.email).at(-1)))[1];
+  const client = newClient();
+  const cases = [
+    // seconds since the key expired, link page works, change step works
+    [-60, true], [300, false], [1000, false],
+  ];
+  for (const [ago, linkWorks] of cases) {
+    q(`UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-(${ago}) WHERE memberID='nina'`);
+    const page = await client.get(`/membership_passwordReset.php?key=${key}`);
+    assert.equal(/name="newPassword"/.test(page.text), linkWorks, `link page ${ago}s after expiry`);
+  }
+  q("UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-1000 WHERE memberID='nina'");
+  const late = await client.post('/membership_passwordReset.php', { key, newPassword: 'late-pass-1', confirmPassword: 'late-pass-1', changePassword: 'changePassword' });
+  assert.match(late.text, /Invalid username or password/);
+  q("UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-300 WHERE memberID='nina'");
+  const tolerated = await client.post('/membership_passwordReset.php', { key, newPassword: 'late-pass-1', confirmPassword: 'late-pass-1', changePassword: 'changePassword' });
+  assert.match(tolerated.text, /Your password was changed successfully/);
+  members.nina.password = 'late-pass-1';
+});
+
+// ---- member profile -----------------------------------------------------------------------------
+
+test('the profile saves with its token, refuses a bad address and changes the password', async () => {
+  const sam = await signedIn('sam');
+  const page = await sam.get('/membership_profile.php');
+  assert.equal(page.status, 200);
+  const csrf = csrfOf(page.text);
+  assert.match(page.text, /<h1>Hello sam!<\/h1>/);
+  // permissions: view of orders is the member's own records
+  assert.match(page.text, /orders_view\.php">Orders<\/a><\/td>\s*<td class="text-center"><img src="admin\/images\/member_icon\.gif">/);
+
+  const profile = { action: 'saveProfile', email: "s'am@example.com", custom1: 'It\'s "me"', custom2: '', custom3: 'c3', custom4: 'c4' };
+  const noToken = await sam.post('/membership_profile.php', profile);
+  assert.equal(noToken.status, 403);
+  assert.equal(noToken.text, 'Error: Oops! Something went wrong with this page. Please go back and retry.');
+  const badEmail = await sam.post('/membership_profile.php', { ...profile, email: 'sam@example.c', csrf_token: csrf });
+  assert.equal(badEmail.status, 400);
+  assert.match(badEmail.text, /^Error: Invalid email address/);
+  const saved = await sam.post('/membership_profile.php', { ...profile, csrf_token: csrf });
+  assert.equal(saved.status, 200);
+  assert.equal(saved.text, '');
+  const [[email, c1, c2, c3, comments]] = q("SELECT email, custom1, custom2, custom3, comments FROM membership_users WHERE memberID='sam'");
+  assert.deepEqual([email, c1, c2, c3], ["s'am@example.com", 'It\'s "me"', '', 'c3']);
+  assert.match(comments.split('\n').at(-1), /^member updated his profile on .+ from IP address 127\.0\.0\.1$/);
+
+  const change = (oldPassword, newPassword) => sam.post('/membership_profile.php', { action: 'changePassword', oldPassword, newPassword, csrf_token: csrf });
+  const cases = [
+    ['wrong old', 'new-sam-pass', 400, /^Error: Wrong password/],
+    [members.sam.password, 'abc', 400, /^Error: You must provide a password of 4 characters or more/],
+  ];
+  for (const [oldPassword, newPassword, status, text] of cases) {
+    const r = await change(oldPassword, newPassword);
+    assert.equal(r.status, status, `${oldPassword} -> ${newPassword}`);
+    assert.match(r.text, text);
+  }
+  assert.equal((await sam.post('/membership_profile.php', { action: 'changePassword', oldPassword: members.sam.password, newPassword: 'new-sam-pass' })).status, 403);
+  const changed = await change(members.sam.password, 'new-sam-pass');
+  assert.equal(changed.status, 200);
+  assert.equal(changed.text, '');
+  members.sam.password = 'new-sam-pass';
+  await signedIn('sam');
+  const refused = await signIn(newClient(), 'sam', 'sam-pass-1');
+  assert.match(target(refused.location), /loginFailed=1/);
+
+  // the administrator's password is changed in the admin area, not here
+  const adminPage = await app.http.get('/membership_profile.php');
+  const adminChange = await app.http.post('/membership_profile.php', { action: 'changePassword', oldPassword: admin.password, newPassword: 'other-pass', csrf_token: csrfOf(adminPage.text) });
+  assert.equal(adminChange.status, 200);
+  assert.match(adminChange.text, /admin\/pageSettings\.php/);
+  await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
+});
+
+test('the profile stores theme and language, refuses what is not offered, and says when a store fails', async () => {
+  const nina = await signedIn('nina');
+  const csrf = csrfOf((await nina.get('/membership_profile.php')).text);
+  const data = () => JSON.parse(q("SELECT data FROM membership_users WHERE memberID='nina'")[0][0]);
+  // the first view stored the defaults of text size and menu
+  assert.deepEqual([data().themeCompact, data().navMenu], [false, 'vertical']);
+
+  const theme = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: 'cerulean', themeCompact: '1', navMenu: 'horizontal', csrf_token: csrf });
+  assert.equal(theme.status, 200);
+  assert.equal(theme.text, '');
+  assert.deepEqual([data().theme, data().themeCompact, data().navMenu], ['cerulean', true, 'horizontal']);
+  const after = (await nina.get('/index.php')).text;
+  assert.match(after, /resources\/initializr\/css\/cerulean\.css/);
+  assert.match(after, /class="users-area container theme-cerulean theme-compact/);
+
+  for (const t of ['no-such-theme', '', '../paper']) {
+    const r = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: t, themeCompact: '0', navMenu: 'vertical', csrf_token: csrf });
+    assert.equal(r.status, 400, t);
+    assert.equal(r.text, 'Error: Invalid theme');
+  }
+  assert.equal(data().theme, 'cerulean');
+  const notTheme = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: 'paper', themeCompact: 'yes', navMenu: 'Horizontal', csrf_token: csrf });
+  assert.equal(notTheme.status, 200);
+  assert.deepEqual([data().theme, data().themeCompact, data().navMenu], ['paper', false, 'vertical']);
+
+  const noToken = await nina.post('/membership_profile.php', { action: 'updateLanguage', language: 'en' });
+  assert.equal(noToken.status, 403);
+  const lang = await nina.post('/membership_profile.php', { action: 'updateLanguage', language: 'zz', csrf_token: csrf });
+  assert.equal(lang.status, 200);
+  assert.equal(data().language, 'en', 'a language that is not offered becomes the default');
+
+  // a store that fails says so
+  q(`UPDATE membership_users SET data=JSON_SET(data, '$.language', 'xx') WHERE memberID='nina'`);
+  refuseDataUpdates('refuse_nina_data', 'nina');
+  try {
+    const failed = await nina.post('/membership_profile.php', { action: 'updateTheme', theme: 'cerulean', themeCompact: '0', navMenu: 'vertical', csrf_token: csrf });
+    assert.equal(failed.status, 500);
+    assert.match(failed.text, /^Error: Couldn't save changes/);
+    const failedLang = await nina.post('/membership_profile.php', { action: 'updateLanguage', language: 'en', csrf_token: csrf });
+    assert.equal(failedLang.status, 500);
+    assert.match(failedLang.text, /^Error: Couldn't save changes/);
+    assert.equal(data().language, 'xx');
+  } finally {
+    q('DROP TRIGGER refuse_nina_data');
+  }
+});
+
+// ---- in the browser -----------------------------------------------------------------------------
+
+describe('in Chromium', () => {
+  let browser;
+  before(async () => { browser = await launchBrowser(); });
+  after(async () => { await browser?.close(); });
+
+  async function pageAs(username, t) {
+    const client = await signedIn(username);
+    await browser.context.clearCookies();
+    await shareCookies(client, browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    t.after(() => page.close());
+    return { page, errors };
+  }
+
+  test('the home page filters its tiles while typing and searches table contents', async (t) => {
+    const { page, errors } = await pageAs('sam', t);
+    await page.goto(`${app.server.url}/index.php`);
+    const box = page.locator('#homepage-search-box');
+    await box.waitFor({ state: 'visible' });
+    // the first group is open, the box has the focus
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'homepage-search-box');
+
+    await box.pressSequentially('prod');
+    await page.waitForFunction(() => !document.querySelector('#products-tile').classList.contains('hidden')
+      && document.querySelector('#customers-tile').classList.contains('hidden-by-search'));
+    assert.equal(await page.locator('#orders-tile.hidden').count(), 1);
+    // the group that holds the match opened
+    await page.waitForFunction(() => document.querySelector('#products-tile').closest('.collapse').classList.contains('in'));
+
+    // a text no tile holds: the first well offers the quick search
+    await box.fill('');
+    await box.pressSequentially('widget');
+    await page.waitForSelector('#homepage-no-matches-found:not(.hidden)');
+
+    await page.locator('#homepage-search-box-container .btn').first().click();
+    // customers match (Carla Widget); products have no quick search, so no block at all
+    await page.waitForSelector('#customers-quick-search:not(.hidden)');
+    await page.waitForFunction(() => document.querySelector('#homepage-search-box-container .glyphicon-search'));
+    assert.equal(await page.locator('#products-quick-search').count(), 0);
+    assert.equal((await page.locator('#customers-quick-search .matches-count').textContent()).trim(), '1');
+    assert.equal(await page.locator('#orders-quick-search.hidden').count(), 1);
+    assert.equal(await page.locator('#quick-search-no-matches-found.hidden').count(), 1);
+    assert.match(await page.locator('#customers-quick-search .openup-in-new-tab').getAttribute('href'), /^customers_view\.php\?SearchString=widget$/);
+
+    // Esc clears: every tile is back, the result blocks go
+    await box.focus();
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.hidden-by-search') && document.querySelector('#customers-quick-search').classList.contains('hidden'));
+    assert.deepEqual(errors, []);
+  });
+
+  test('the profile brings back its last tab, and shows a failed store in its notice', async (t) => {
+    const { page, errors } = await pageAs('nina', t);
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.locator('a[href="#tab-password"]').click();
+    await page.waitForSelector('#tab-password.active');
+    await page.reload();
+    await page.waitForSelector('#tab-password.active');
+    assert.equal(await page.locator('#tab-profile.active').count(), 0);
+
+    // a notice given in the address shows as text, whatever it holds
+    const notice = `it's "fine" \\ </script><b>bold</b>`;
+    await page.goto(`${app.server.url}/membership_profile.php?notify=${encodeURIComponent(notice)}`);
+    await page.waitForSelector('#notify:visible');
+    assert.equal(await page.locator('#notify').textContent(), `it's "fine" \\ bold`);
+
+    refuseDataUpdates('refuse_nina_browser', 'nina');
+    try {
+      await page.locator('a[href="#tab-preferences"]').click();
+      // nina's menu is vertical: the other choice changes her data
+      await page.locator('#nav-menu .btn[data-value="horizontal"]').click();
+      await page.waitForFunction(() => /Couldn't save changes/.test(document.querySelector('#notify').textContent));
+      assert.equal(await page.locator('#notify.alert-danger').count(), 1);
+      // the switches are usable again
+      await page.waitForFunction(() => !document.querySelector('#nav-menu .btn').disabled);
+    } finally {
+      q('DROP TRIGGER refuse_nina_browser');
+    }
+    assert.deepEqual(errors, []);
+  });
+});

@@ -1,0 +1,377 @@
+// The record scripts of the generated example application over HTTP, as a signed-in member posts the
+// detail-view form (multipart, with the form's token): insert, update, delete, save as copy with the
+// copy of child records (directly and through background requests), automatic values, uploads and
+// their thumbnails, the hooks, and refused input that changes nothing.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { phpLintAll, tempFolder } from './support/app.mjs';
+import { exampleProject, signIn } from './support/datalist-app.mjs';
+import { generateProject, installedApp } from './support/server-library.mjs';
+
+const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+
+let app;
+const members = {};
+
+// A small picture that GD can read, so thumbnails can be made of it.
+const png = (w = 40, h = 30) => execFileSync('php', ['-r', `$i = imagecreatetruecolor(${w}, ${h}); imagefill($i, 0, 0, imagecolorallocate($i, 200, 50, 50)); imagepng($i);`]);
+
+const hooks = `<?php
+function projects_hook_log($name, $values) {
+	file_put_contents(__DIR__ . '/../hook-log.txt', json_encode([$name, $values]) . "\\n", FILE_APPEND);
+}
+function projects_before_insert(&$data, $memberInfo, &$args) {
+	projects_hook_log('before_insert', ['code' => $data['code'], 'title' => $data['title'], 'member' => $memberInfo['username']]);
+	return true;
+}
+function projects_after_insert($data, $memberInfo, &$args) {
+	projects_hook_log('after_insert', ['selectedID' => $data['selectedID'], 'created_by' => $data['created_by']]);
+	return true;
+}
+function projects_before_update(&$data, $memberInfo, &$args) {
+	projects_hook_log('before_update', ['selectedID' => $data['selectedID'], 'title' => $data['title'], 'old_title' => $args['old_data']['title']]);
+	if($data['title'] === 'refuse me') {
+		$args['error_message'] = 'refused by the hook';
+		return false;
+	}
+	return true;
+}
+function projects_after_update($data, $memberInfo, &$args) {
+	projects_hook_log('after_update', ['selectedID' => $data['selectedID'], 'title' => $data['title'], 'edited_by' => $data['edited_by'], 'old_title' => $args['old_data']['title']]);
+	return true;
+}
+function projects_before_delete($selectedID, &$skipChecks, $memberInfo, &$args) {
+	projects_hook_log('before_delete', ['selectedID' => $selectedID]);
+	return true;
+}
+function projects_after_delete($selectedID, $memberInfo, &$args) {
+	projects_hook_log('after_delete', ['selectedID' => $selectedID, 'row_left' => sqlValue("SELECT COUNT(1) FROM projects WHERE code='" . makeSafe($selectedID) . "'")]);
+}
+`;
+
+function takeHookLog() {
+  const file = path.join(app.dir, 'hook-log.txt');
+  if (!fs.existsSync(file)) return [];
+  const lines = fs.readFileSync(file, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  fs.rmSync(file);
+  return lines;
+}
+
+const rows = (statement) => app.rows(statement);
+const row = (statement) => rows(statement)[0];
+const images = () => fs.readdirSync(path.join(app.dir, 'images')).sort();
+const image = (name) => path.join(app.dir, 'images', name);
+const thumbs = (name) => [name.replace(/\.(\w+)$/, '_tv.$1'), name.replace(/\.(\w+)$/, '_dv.$1')];
+
+// The form's token of the member's session.
+async function token(client) {
+  const r = await client.get('/projects_view.php');
+  const m = /name="csrf_token" value="([^"]+)"/.exec(r.text);
+  if (!m) throw new Error(`no token on the page (${r.status}): ${r.text.slice(0, 500)}`);
+  return m[1];
+}
+
+// A multipart post of `fields` and `files` ({ field: [name, bytes] }) to a table page.
+async function postForm(client, page, fields, files = {}) {
+  const form = new FormData();
+  form.append('csrf_token', await token(client));
+  for (const [k, v] of Object.entries(fields)) form.append(k, v);
+  for (const [k, [name, bytes]] of Object.entries(files)) form.append(k, new Blob([bytes]), name);
+  const response = await fetch(client.baseUrl + page, { method: 'POST', body: form, headers: { cookie: client.cookieHeader() }, redirect: 'manual' });
+  client.keepCookies(response);
+  return { status: response.status, location: response.headers.get('location') ?? '', text: await response.text() };
+}
+
+const insert = (client, fields, files, page = '/projects_view.php') => postForm(client, page, { insert_x: '1', ...fields }, files);
+const update = (client, id, fields, files, page = '/projects_view.php') => postForm(client, page, { update_x: '1', SelectedID: id, ...fields }, files);
+const query = (location) => new URLSearchParams(location.slice(location.indexOf('?') + 1));
+
+const project = (code) => {
+  const r = rows(`SELECT code, title, brief, cover, active, budget, start_date, created_by, created_on, created_from, edited_by FROM projects WHERE code='${code}'`)[0];
+  return r && Object.fromEntries(['code', 'title', 'brief', 'cover', 'active', 'budget', 'start_date', 'created_by', 'created_on', 'created_from', 'edited_by'].map((k, i) => [k, r[i] === 'NULL' ? null : r[i]]));
+};
+const owner = (table, id) => row(`SELECT memberID FROM membership_userrecords WHERE tableName='${table}' AND pkValue='${id}'`)?.[0];
+const tasksOf = (code) => rows(`SELECT name, due, done, IFNULL(sketch, '') FROM tasks WHERE project='${code}' ORDER BY name`);
+
+before(async () => {
+  if (skip) return;
+  app = await installedApp('orders', {
+    projectFile: exampleProject,
+    // background copies of child records are requests to the application itself
+    serverEnv: { PHP_CLI_SERVER_WORKERS: '4' },
+    prepare: (dir) => fs.writeFileSync(path.join(dir, 'hooks/projects.php'), hooks),
+  });
+  app.rows = (statement) => execSql(statement);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
+
+  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Staff', '', 0, 0)");
+  const staff = row("SELECT groupID FROM membership_groups WHERE name='Staff'")[0];
+  const levels = { mia: 3, ned: 1 };
+  for (const [name, level] of Object.entries(levels)) {
+    rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${staff}, 0, 1)`);
+    for (const table of ['projects', 'tasks', 'customers', 'orders'])
+      rows(`INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES ('${name}', '${table}', 1, ${level}, ${level}, ${level})`);
+  }
+  for (const name of Object.keys(levels)) members[name] = await signIn(app.server.url, name, `pw-${name}`, '/projects_view.php');
+  takeHookLog();
+});
+after(async () => { await app?.close(); });
+
+function execSql(statement) {
+  const out = execFileSync('mariadb', ['--no-defaults', '-h', process.env.DRAVONA_TEST_DB_HOST ?? '127.0.0.1', '-P', process.env.DRAVONA_TEST_DB_PORT ?? '3306',
+    '-u', process.env.DRAVONA_TEST_DB_USER ?? 'root', '--batch', '--skip-column-names', '-e', statement, app.dbName],
+  { env: { ...process.env, MYSQL_PWD: process.env.DRAVONA_TEST_DB_PASS ?? '' }, encoding: 'utf8' });
+  return out.split('\n').filter((l) => l.length).map((l) => l.split('\t'));
+}
+
+test('every record script passes php -l', { skip }, async () => {
+  const scripts = fs.readdirSync(app.dir).filter((f) => f.endsWith('_dml.php')).map((f) => path.join(app.dir, f));
+  assert.equal(scripts.length, 10);
+  assert.deepEqual(await phpLintAll(scripts), []);
+});
+
+test('an insert stores the fields, automatic values, owner, files and thumbnails, with the insert hooks in order', { skip }, async () => {
+  const r = await insert(members.mia, { code: 'P1', title: 'Alpha', budget: '12.50', start_dateYear: '2024', start_dateMonth: '3', start_dateDay: '9' },
+    { brief: ['notes.txt', 'hello'], cover: ['pic.png', png()] });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  assert.equal(query(r.location).get('SelectedID'), 'P1');
+  assert.ok(query(r.location).has('record-added-ok'), r.location);
+
+  const p = project('P1');
+  assert.equal(p.title, 'Alpha');
+  assert.equal(p.budget, '12.50');
+  assert.equal(p.start_date, '2024-03-09');
+  assert.equal(p.active, '0', 'an unticked check box stores its empty value');
+  assert.equal(p.created_by, 'mia');
+  assert.match(p.created_on, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+  assert.equal(p.created_from, '127.0.0.1');
+  assert.equal(p.edited_by, null, 'editing codes are not filled on insert');
+  assert.equal(owner('projects', 'P1'), 'mia');
+
+  assert.match(p.brief, /^notes_[0-9a-f]{16}\.txt$/);
+  assert.equal(fs.readFileSync(image(p.brief), 'utf8'), 'hello');
+  assert.match(p.cover, /^pic_[0-9a-f]{16}\.png$/);
+  for (const f of [p.cover, ...thumbs(p.cover)]) assert.ok(fs.existsSync(image(f)), f);
+
+  assert.deepEqual(takeHookLog(), [
+    ['before_insert', { code: 'P1', title: 'Alpha', member: 'mia' }],
+    ['after_insert', { selectedID: 'P1', created_by: 'mia' }],
+  ]);
+});
+
+test('an update with an empty required field shows the error page and changes nothing', { skip }, async () => {
+  const before = project('P1');
+  const files = images();
+  const r = await update(members.mia, 'P1', { code: 'P1', title: '' }, { cover: ['other.png', png()] });
+  assert.equal(r.status, 200);
+  assert.match(r.text, /alert-danger/);
+  assert.match(r.text, /'Title': You cannot leave this field empty\./);
+  assert.deepEqual(project('P1'), before);
+  assert.deepEqual(images(), files, 'the file sent with the refused update is not kept');
+  assert.deepEqual(takeHookLog(), []);
+});
+
+test('an update stores the changes, replaces a new file\'s old one and runs the update hooks with old and new values', { skip }, async () => {
+  const old = project('P1');
+  const r = await update(members.mia, 'P1', { code: 'P1', title: 'Alpha 2', active: '1', start_dateYear: '2024', start_dateMonth: '3', start_dateDay: '9' },
+    { cover: ['new.png', png(60, 60)] });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  assert.ok(query(r.location).has('record-updated-ok'), r.location);
+
+  const p = project('P1');
+  assert.equal(p.title, 'Alpha 2');
+  assert.equal(p.active, '1');
+  assert.equal(p.edited_by, 'mia');
+  assert.equal(p.created_by, 'mia', 'creation values stay');
+  assert.equal(p.brief, old.brief, 'a field without a new file keeps its file');
+  assert.match(p.cover, /^new_[0-9a-f]{16}\.png$/);
+  for (const f of [p.cover, ...thumbs(p.cover)]) assert.ok(fs.existsSync(image(f)), f);
+  for (const f of [old.cover, ...thumbs(old.cover)]) assert.ok(!fs.existsSync(image(f)), `${f} is removed`);
+
+  assert.deepEqual(takeHookLog(), [
+    ['before_update', { selectedID: 'P1', title: 'Alpha 2', old_title: 'Alpha' }],
+    ['after_update', { selectedID: 'P1', title: 'Alpha 2', edited_by: 'mia', old_title: 'Alpha' }],
+  ]);
+
+  // a refusing hook changes nothing and gives its reason
+  const refused = await update(members.mia, 'P1', { code: 'P1', title: 'refuse me' }, { cover: ['x.png', png()] });
+  assert.ok(query(refused.location).has('record-updated-error'));
+  assert.equal(query(refused.location).get('error_message'), 'refused by the hook');
+  assert.deepEqual(project('P1'), p);
+  assert.ok(fs.existsSync(image(p.cover)));
+  takeHookLog();
+});
+
+test('bad input changes nothing and says why', { skip }, async () => {
+  const count = () => row('SELECT COUNT(*) FROM projects')[0];
+  const cases = [
+    ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /too long/i],
+    ['a wrong type', { title: 'T', budget: 'abc' }, {}, /incorrect decimal value/i],
+    ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /"budget": one value was expected, not a list/],
+    ['a date that does not exist', { title: 'T', start_dateYear: '2024', start_dateMonth: '02', start_dateDay: '30' }, {}, /2024-02-30" is not a valid date/],
+    ['a missing field', {}, {}, /Title: You cannot leave this field empty/],
+    ['a file of a refused type', { title: 'T' }, { cover: ['shell.php', '<?php echo 1;'] }, /not of an allowed type/],
+    ['a picture that is no picture', { title: 'T' }, { cover: ['fake.png', 'not a picture'] }, /does not hold what its name says/],
+    ['a file over its size', { title: 'T' }, { brief: ['big.txt', 'x'.repeat(3000)] }, /too large/],
+    ['a file name with ../', { title: 'T' }, { brief: ['../evil.txt', 'hello'] }, /no acceptable name/],
+  ];
+  const n = count();
+  const files = images();
+  for (const [what, fields, sent, reason] of cases) {
+    // a good file sent beside the bad input is not kept either
+    const r = await insert(members.mia, { code: 'BAD', ...fields }, { ...('cover' in sent ? {} : { cover: ['ok.png', png()] }), ...sent });
+    assert.equal(r.status, 302, what);
+    const q = query(r.location);
+    assert.ok(q.has('record-added-error'), `${what}: ${r.location}`);
+    assert.match(q.get('error_message'), reason, what);
+    assert.equal(count(), n, what);
+    assert.deepEqual(images(), files, what);
+  }
+  assert.ok(!fs.existsSync(path.join(app.dir, 'evil.txt')));
+
+  // on update, too
+  const p = project('P1');
+  const bad = await update(members.mia, 'P1', { code: 'P1', title: 'T', start_dateYear: '2024', start_dateMonth: '2', start_dateDay: '30' });
+  assert.ok(query(bad.location).has('record-updated-error'));
+  assert.match(query(bad.location).get('error_message'), /not a valid date/);
+  const long = await update(members.mia, 'P1', { code: 'P1', title: 'y'.repeat(41) }, { brief: ['b.txt', 'bb'] });
+  assert.match(long.text, /too long/i);
+  assert.deepEqual(project('P1'), p);
+  assert.deepEqual(images(), files);
+  takeHookLog();
+});
+
+test('link.php sends an uploaded page or picture that can carry script as a download', { skip }, async () => {
+  let r = await members.mia.get('/link.php?t=projects&f=brief&i=P1');
+  assert.equal(r.status, 200);
+  assert.equal(r.text, 'hello');
+  assert.match(r.headers.get('content-disposition'), /^inline;/);
+
+  for (const [name, content] of [['page.html', '<h1>hi</h1><script>alert(1)</script>'], ['pic.svg', '<svg xmlns="http://www.w3.org/2000/svg"></svg>'], ['data.xml', '<a>1</a>']]) {
+    const old = project('P1').brief;
+    const u = await update(members.mia, 'P1', { code: 'P1', title: 'Alpha 2', active: '1' }, { brief: [name, content] });
+    assert.ok(query(u.location).has('record-updated-ok'), u.location);
+    assert.ok(!fs.existsSync(image(old)), 'the replaced file is gone');
+    r = await members.mia.get('/link.php?t=projects&f=brief&i=P1');
+    assert.equal(r.text, content);
+    assert.match(r.headers.get('content-disposition'), /^attachment;/, name);
+    assert.equal(r.headers.get('x-content-type-options'), 'nosniff');
+  }
+  takeHookLog();
+});
+
+test('save as copy copies the children in background requests; every copy gets its own files', { skip }, async () => {
+  for (const [name, due] of [['Draw', '2024-08-25'], ['Paint', '']]) {
+    const r = await insert(members.mia, { project: 'P1', name, ...(due ? { dueYear: '2024', dueMonth: '08', dueDay: '25' } : {}), done: '1' },
+      { sketch: [`${name}.png`, png()] }, '/tasks_view.php');
+    assert.ok(query(r.location).has('record-added-ok'), r.location);
+  }
+  const source = project('P1');
+  const r = await insert(members.mia, { SelectedID: 'P1', code: 'P1c', title: 'Copy' });
+  assert.equal(query(r.location).get('SelectedID'), 'P1c', r.location);
+
+  const copy = project('P1c');
+  for (const field of ['brief', 'cover']) {
+    assert.notEqual(copy[field], source[field], field);
+    assert.equal(fs.readFileSync(image(copy[field])).compare(fs.readFileSync(image(source[field]))), 0, field);
+  }
+  for (const f of thumbs(copy.cover)) assert.ok(fs.existsSync(image(f)), f);
+  assert.equal(owner('projects', 'P1c'), 'mia');
+
+  const sourceTasks = tasksOf('P1');
+  const copied = tasksOf('P1c');
+  assert.deepEqual(copied.map((t) => t.slice(0, 3)), sourceTasks.map((t) => t.slice(0, 3)));
+  for (let i = 0; i < copied.length; i++) {
+    assert.notEqual(copied[i][3], sourceTasks[i][3], 'the copied child has its own file');
+    assert.ok(fs.existsSync(image(copied[i][3])));
+  }
+  takeHookLog();
+});
+
+test('save as copy copies the children directly when the project does not use background requests', { skip }, async () => {
+  const work = tempFolder('dravona-records-');
+  const saved = fs.readFileSync(path.join(app.dir, 'projects_dml.php'));
+  try {
+    const project2 = path.join(work.dir, 'orders.vnx');
+    fs.writeFileSync(project2, fs.readFileSync(exampleProject, 'utf8').replace('<copyChildrenViaCurl>True</copyChildrenViaCurl>', '<copyChildrenViaCurl>False</copyChildrenViaCurl>'));
+    await generateProject(project2, path.join(work.dir, 'app'));
+    const direct = fs.readFileSync(path.join(work.dir, 'app/projects_dml.php'), 'utf8');
+    assert.doesNotMatch(direct, /curl_insert_handler/);
+    fs.writeFileSync(path.join(app.dir, 'projects_dml.php'), direct);
+
+    const r = await insert(members.mia, { SelectedID: 'P1', code: 'P1d', title: 'Direct copy' });
+    assert.equal(query(r.location).get('SelectedID'), 'P1d', r.location);
+    const sourceTasks = tasksOf('P1');
+    const copied = tasksOf('P1d');
+    assert.deepEqual(copied.map((t) => t.slice(0, 3)), sourceTasks.map((t) => t.slice(0, 3)));
+    for (let i = 0; i < copied.length; i++) {
+      assert.notEqual(copied[i][3], sourceTasks[i][3]);
+      assert.ok(fs.existsSync(image(copied[i][3])));
+      for (const f of thumbs(copied[i][3])) assert.ok(fs.existsSync(image(f)), f);
+    }
+    const copiedIds = rows("SELECT id FROM tasks WHERE project='P1d'").map((t) => `'${t[0]}'`).join(',');
+    assert.equal(row(`SELECT COUNT(*) FROM membership_userrecords WHERE tableName='tasks' AND memberID='mia' AND pkValue IN (${copiedIds})`)[0], '2');
+  } finally {
+    fs.writeFileSync(path.join(app.dir, 'projects_dml.php'), saved);
+    work.remove();
+  }
+  takeHookLog();
+});
+
+test('save as copy of a record the member may not view copies nothing of it', { skip }, async () => {
+  const r = await insert(members.ned, { SelectedID: 'P1', code: 'N1', title: 'Not a copy' });
+  assert.equal(query(r.location).get('SelectedID'), 'N1', r.location);
+  const p = project('N1');
+  assert.equal(p.brief, null);
+  assert.equal(p.cover, null);
+  assert.deepEqual(tasksOf('N1'), []);
+  assert.equal(owner('projects', 'N1'), 'ned');
+  takeHookLog();
+});
+
+test('record keys compare as text in the permission check and the record read; an edited key moves the ownership', { skip }, async () => {
+  rows("INSERT INTO projects (code, title) VALUES ('12', 'twelve'), ('012', 'oh-twelve')");
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('projects', '12', 'mia', 1, 0, 0), ('projects', '012', 'ned', 1, 0, 0)");
+  const refused = await update(members.ned, '12', { code: '12', title: 'taken' });
+  assert.ok(query(refused.location).has('record-updated-error'), refused.location);
+  const own = await update(members.ned, '012', { code: '012', title: 'mine' });
+  assert.ok(query(own.location).has('record-updated-ok'), own.location);
+  assert.equal(project('012').title, 'mine');
+  assert.equal(project('12').title, 'twelve');
+
+  const moved = await update(members.mia, '12', { code: '12.0', title: 'twelve' });
+  assert.equal(query(moved.location).get('SelectedID'), '12.0');
+  assert.equal(owner('projects', '12.0'), 'mia');
+  assert.equal(owner('projects', '12'), undefined);
+  assert.equal(owner('projects', '012'), 'ned');
+  takeHookLog();
+});
+
+test('deleting a parent with children is refused, or confirmed where the table allows it; files go after the row', { skip }, async () => {
+  rows("INSERT INTO customers (id, company) VALUES (1, 'ACME')");
+  rows("INSERT INTO orders (id, customer, order_date) VALUES (1, 1, '2024-01-01')");
+  let r = await postForm(members.mia, '/customers_view.php', { delete_x: '1', SelectedID: '1' });
+  assert.match(r.text, /Could not delete the record due to the presence of <a class="alert-link" href="orders_view.php\?filterer_customer=1">1<\/a> related record\(s\) in table <a class="alert-link" href="orders_view.php\?filterer_customer=1">orders<\/a>/);
+  assert.equal(row('SELECT COUNT(*) FROM customers')[0], '1');
+
+  const p = project('P1');
+  const copyFiles = [project('P1c').brief, project('P1c').cover];
+  r = await postForm(members.mia, '/projects_view.php', { delete_x: '1', SelectedID: 'P1' });
+  assert.match(r.text, /This record has <a[^>]*>2<\/a> related record\(s\) in table <a[^>]*>tasks<\/a>\. Do you still want to delete it\?/);
+  assert.ok(project('P1'), 'nothing deleted before the confirmation');
+  const yes = /onClick="window\.location = `(projects_view\.php\?SelectedID=P1&delete_x=1&confirmed=1&csrf_token=[0-9a-f]+)`;"/.exec(r.text);
+  assert.ok(yes, 'the confirmation carries the token');
+  assert.deepEqual(takeHookLog().map((h) => h[0]), ['before_delete']);
+
+  r = await members.mia.get(`/${yes[1]}`);
+  assert.equal(r.status, 200);
+  assert.equal(project('P1'), undefined);
+  assert.equal(owner('projects', 'P1'), undefined);
+  for (const f of [p.brief, p.cover, ...thumbs(p.cover)]) assert.ok(!fs.existsSync(image(f)), `${f} removed`);
+  for (const f of copyFiles) assert.ok(fs.existsSync(image(f)), `the copy's ${f} stays`);
+  assert.deepEqual(takeHookLog(), [['before_delete', { selectedID: 'P1' }], ['after_delete', { selectedID: 'P1', row_left: '0' }]]);
+});

@@ -1,0 +1,563 @@
+// The main window and its secondary windows, offscreen: start-up and placement, the start dialog,
+// project file commands with the recent list, toolbar, menus, preferences, theme, help, the update
+// check and quitting.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "desktop/Ask.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmAbout.h"
+#include "desktop/frmHelp.h"
+#include "desktop/frmMain.h"
+#include "desktop/frmPreferences.h"
+#include "desktop/frmStart.h"
+#include "desktop/frmTheme.h"
+#include "generation/RunState.h"
+#include "generators/client/ThemeList.h"
+#include "model/MyDB.h"
+#include "project/HelpTopics.h"
+#include "project/OpenProject.h"
+#include "project/Paths.h"
+#include "project/Settings.h"
+#include "project/UploadKey.h"
+#include "tests/desktop/TestApplication.h"
+#include "tests/unit/support/PhpServer.h"
+
+namespace dravona {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixture = std::string(DRAVONA_FIXTURES) + "/generation/one-table.vnx";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        dir = fs::temp_directory_path() / ("dravona-mainwin-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setSettingsFilePath((dir / "dravona-config.xml").string());
+        setInstallationFolder(DRAVONA_INSTALLATION);
+        // No start dialog and no update check unless a test asks for them.
+        saveSetting("No Startup", "1");
+        saveSetting("CheckForUpdates", "0");
+        saveSetting("LastCheckForUpdates", "0101");
+        ::setenv("DRAVONA_NO_BROWSER", "1", 1);
+        commandLineArgs.clear();
+        db.reset();
+        projectSaved = true;
+        setQuestionAnswerer([this](const QString& text) {
+            questions.push_back(text.toStdString());
+            return answer;
+        });
+        setFileChooser([this](bool save) {
+            ++fileDialogs;
+            return QString::fromStdString(save ? saveAs : toOpen);
+        });
+    }
+    void TearDown() override {
+        setQuestionAnswerer({});
+        setFileChooser({});
+        db.reset();
+        commandLineArgs.clear();
+        setSettingsFilePath("");
+        setInstallationFolder("");
+        fs::remove_all(dir);
+    }
+    std::string copyOfFixture(const std::string& name) {
+        const std::string path = (dir / name).string();
+        fs::copy_file(fixture, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+    // A started main window with a copy of the fixture opened through File > Open.
+    void startWithProject(frmMain& main, const std::string& name) {
+        ASSERT_TRUE(main.startUp());
+        toOpen = copyOfFixture(name);
+        main.miFileOpenXML_Click();
+        ASSERT_TRUE(db);
+    }
+    static QStringList toolbarKeys(QToolBar* bar) {
+        QStringList keys;
+        for (QAction* a : bar->actions()) keys << a->objectName();
+        return keys;
+    }
+
+    fs::path dir;
+    std::vector<std::string> questions;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    int fileDialogs = 0;
+    std::string toOpen, saveAs;
+};
+
+TEST_F(MainWindowTest, StartUpPlacesTheWindowByTheStoredPlacement) {
+    saveSetting("window.state", "0");
+    saveSetting("window.left", "10");
+    saveSetting("window.top", "20");
+    saveSetting("window.width", "400");
+    saveSetting("window.height", "300");
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    EXPECT_FALSE(main.isMaximized());
+    EXPECT_EQ(main.pos(), QPoint(10, 20));
+    EXPECT_EQ(main.size(), QSize(400, 300));
+}
+
+TEST_F(MainWindowTest, StartUpRefusesAPlacementOffEveryScreen) {
+    saveSetting("window.state", "0");
+    saveSetting("window.left", "100000");
+    saveSetting("window.top", "20");
+    saveSetting("window.width", "400");
+    saveSetting("window.height", "300");
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(main.pos(), screen.topLeft());
+    EXPECT_EQ(main.size(), QSize(screen.width(), screen.height() - 40));
+    // Without a project the Tables and Project menus are disabled.
+    EXPECT_FALSE(main.findChild<QMenu*>("mTables")->isEnabled());
+    EXPECT_FALSE(main.findChild<QMenu*>("mProject")->isEnabled());
+    EXPECT_TRUE(main.findChild<QMenu*>("mFile")->isEnabled());
+}
+
+TEST_F(MainWindowTest, StartUpMakesAnUploadKeyOnlyWhenThereIsNone) {
+    {
+        frmMain main;
+        ASSERT_TRUE(main.startUp());
+    }
+    const std::string key = setting("secretUploadKey", retrieveValueOnly);
+    EXPECT_TRUE(isWellFormedUploadKey(key));
+    frmMain again;
+    ASSERT_TRUE(again.startUp());
+    EXPECT_EQ(setting("secretUploadKey", retrieveValueOnly), key);
+    // Kept only in the per-user settings file, readable by its owner alone.
+    struct stat st{};
+    ASSERT_EQ(::stat(settingsFilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(maskSecrets("key " + key), "key ********");
+}
+
+TEST_F(MainWindowTest, StartDialogOffersSixActionsAndTheLastExistingProject) {
+    const std::string project = copyOfFixture("last.vnx");
+    saveSetting("recentFile0", (dir / "gone.vnx").string());
+    saveSetting("recentFile1", project);
+    frmStart dialog;
+    QStringList keys = toolbarKeys(dialog.findChild<QToolBar*>("toolbarStartupActions"));
+    EXPECT_EQ(keys, QStringList({"online-help", "new-vnx", "last-vnx", "open-vnx", "import-mysql", "sample-vnxs"}));
+    auto* strip = dialog.findChild<QPushButton*>("CommandLastVNX");
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->text(), "Last project: " + QString::fromStdString(project.size() > 50
+        ? project.substr(0, 10) + "..." + project.substr(project.size() - 37) : project));
+    EXPECT_EQ(dialog.lastProjectIndex(), 1);
+    // Clearing the box and using the strip stores nothing; the last project is chosen.
+    dialog.findChild<QCheckBox*>("chkShow")->setChecked(false);
+    saveSetting("No Startup", "0");
+    strip->click();
+    EXPECT_EQ(dialog.chosen(), frmStart::LastProject);
+    EXPECT_EQ(setting("No Startup", retrieveValueOnly), "0");
+}
+
+TEST_F(MainWindowTest, StartDialogWithoutRecentProjectsAndItsCancel) {
+    frmStart dialog;
+    QAction* last = dialog.findChild<QToolBar*>("toolbarStartupActions")->findChild<QAction*>("last-vnx");
+    EXPECT_FALSE(last->isEnabled());
+    EXPECT_EQ(last->toolTip(), "No past projects found");
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("CommandLastVNX")->isHidden());
+    saveSetting("No Startup", "0");
+    dialog.findChild<QCheckBox*>("chkShow")->setChecked(false);
+    dialog.findChild<QPushButton*>("cmdCancel")->click();
+    EXPECT_EQ(dialog.chosen(), frmStart::Nothing);
+    EXPECT_EQ(setting("No Startup", retrieveValueOnly), "1");
+}
+
+TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    // Fifteen older entries and one that will fall off.
+    for (int n = 0; n < 16; ++n) saveSetting("recentFile" + std::to_string(n), (dir / ("old" + std::to_string(n) + ".vnx")).string());
+    toOpen = copyOfFixture("shop.vnx");
+    main.miFileOpenXML_Click();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(main.fileName(), toOpen);
+    EXPECT_TRUE(projectSaved);
+    EXPECT_EQ(setting("recentFile0", retrieveValueOnly), toOpen);
+    EXPECT_EQ(setting("recentFile15", retrieveValueOnly), (dir / "old14.vnx").string());
+    // The Save button follows the saved state.
+    QAction* saveButton = main.toolbar()->findChild<QAction*>("SaveProject");
+    EXPECT_FALSE(saveButton->isEnabled());
+    EXPECT_EQ(saveButton->toolTip(), "Nothing to save!");
+    projectSaved = false;
+    main.updateProject();
+    EXPECT_TRUE(saveButton->isEnabled());
+    projectSaved = true;
+    std::vector<QAction*> items;
+    for (QAction* a : main.findChildren<QAction*>("miRecentFile")) items.push_back(a);
+    ASSERT_EQ(items.size(), 16u);
+    QAction* first = nullptr;
+    for (QAction* a : items)
+        if (a->property("Index").toInt() == 0) first = a;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->text().startsWith("&1 "));
+    EXPECT_LE(first->text().size(), 3 + 40);
+
+    // Save As writes the file, takes its name and heads the list.
+    saveAs = (dir / "copy.vnx").string();
+    projectSaved = false;
+    EXPECT_TRUE(main.miFileSaveXMLAs_Click());
+    EXPECT_TRUE(fs::exists(saveAs));
+    EXPECT_EQ(main.fileName(), saveAs);
+    EXPECT_TRUE(projectSaved);
+    EXPECT_EQ(setting("recentFile0", retrieveValueOnly), saveAs);
+    EXPECT_EQ(setting("recentFile1", retrieveValueOnly), toOpen);
+
+    // Save writes to the same file.
+    db->DBName = "renamed";
+    projectSaved = false;
+    EXPECT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_NE(readAll(saveAs).find("renamed"), std::string::npos);
+    EXPECT_TRUE(projectSaved);
+
+    // New on an unsaved project asks; Cancel keeps everything.
+    projectSaved = false;
+    answer = QMessageBox::Cancel;
+    main.miFileNew_Click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("Are you sure you want to create a new project?"), std::string::npos);
+    EXPECT_EQ(db->DBName, "renamed");
+    EXPECT_EQ(main.fileName(), saveAs);
+    answer = QMessageBox::Ok;
+    main.miFileNew_Click();
+    EXPECT_EQ(db->DBName, "new_app");
+    EXPECT_TRUE(main.fileName().empty());
+    EXPECT_FALSE(projectSaved);
+    EXPECT_EQ(setting("recentFile0", retrieveValueOnly), saveAs);
+    EXPECT_TRUE(main.findChild<QMenu*>("mTables")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) {
+    const std::string project = copyOfFixture("cli.vnx");
+    commandLineArgs.set("open", project);
+    commandLineArgs.set("log", (dir / "gen.log").string());
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    ASSERT_TRUE(db);
+    EXPECT_EQ(main.fileName(), project);
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_FALSE(commandLineArgs.has("open"));
+    EXPECT_TRUE(commandLineArgs.has("log"));  // still applies to later runs
+    toOpen = "";
+    main.miFileOpenXML_Click();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(main.fileName(), project);
+
+    projectSaved = false;
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(main.miFileExit_Click());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Do want to save changes to the current project before exit?");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->DBName, "oneTable");
+    EXPECT_TRUE(main.isVisible());
+
+    answer = QMessageBox::No;
+    EXPECT_TRUE(main.miFileExit_Click());
+    EXPECT_FALSE(db);
+    EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(MainWindowTest, QuitWithASavedProjectAsksNothing) {
+    frmMain main;
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "saved.vnx"));
+    EXPECT_TRUE(main.miFileExit_Click());
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    auto drop = [&main](QMimeData* data) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &event);
+        delete data;
+    };
+    auto* text = new QMimeData;
+    text->setText("not a file");
+    drop(text);
+    EXPECT_FALSE(db);
+    const std::string first = copyOfFixture("first.vnx"), second = copyOfFixture("second.vnx");
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second)),
+                    QUrl::fromLocalFile(QString::fromStdString(second))});
+    drop(files);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(main.fileName(), first);
+    EXPECT_EQ(setting("recentFile0", retrieveValueOnly), first);
+    EXPECT_EQ(setting("recentFile1", retrieveValueOnly), "");
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    toOpen = copyOfFixture("clicked.vnx");
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(main.editor(), &click);
+    EXPECT_EQ(fileDialogs, 1);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(main.fileName(), toOpen);
+}
+
+TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
+    frmMain main;
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "altered.vnx"));
+    db->SchemaAltered = true;
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(main.miFileExit_Click());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("You've made changes to the database structure"), std::string::npos);
+    EXPECT_TRUE(db);
+    answer = QMessageBox::No;  // not now; the project is saved, so nothing more is asked
+    EXPECT_TRUE(main.miFileExit_Click());
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(db);
+}
+
+TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
+    saveSetting("toolbarIconsSize", "48");
+    {
+        frmMain main;
+        ASSERT_TRUE(main.startUp());
+        const QStringList keys = toolbarKeys(main.toolbar());
+        EXPECT_EQ(keys, QStringList({"NewProject", "OpenProject", "SaveProject", "Sep1", "ProjectProperties",
+                                     "ProjectStyles", "sep2", "TableNew", "FieldNew", "TableDelete", "sep3", "Copy",
+                                     "Paste", "sep4", "ToggleHighlight", "MoveDown", "MoveUp", "sep5", "Generate",
+                                     "sep6", "Preferences", "ToggleIconSize", "sep7", "Help", "About", "YouTube",
+                                     "sep8", "Exit"}));
+        EXPECT_TRUE(main.toolbar()->actions().at(13)->isSeparator());
+        EXPECT_EQ(main.toolbar()->iconSize(), QSize(48, 48));
+        for (QAction* a : main.toolbar()->actions())
+            if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        main.toolbarButtonClick("ToggleIconSize", false);
+        EXPECT_EQ(setting("toolbarIconsSize", retrieveValueOnly), "64");
+        EXPECT_EQ(main.toolbar()->iconSize(), QSize(64, 64));
+        EXPECT_EQ(toolbarKeys(main.toolbar()), keys);
+    }
+    frmMain restarted;
+    ASSERT_TRUE(restarted.startUp());
+    EXPECT_EQ(restarted.toolbar()->iconSize(), QSize(64, 64));
+    restarted.toolbarButtonClick("ToggleIconSize", true);  // Ctrl makes no difference here
+    EXPECT_EQ(restarted.toolbar()->iconSize(), QSize(32, 32));
+}
+
+TEST_F(MainWindowTest, MenuShortcutsAndHiddenMoves) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    struct Case { const char* name; const char* keys; } cases[] = {
+        {"miFileNew", "Ctrl+N"},          {"miFileOpenXML", "Ctrl+O"},  {"miFileSaveXML", "Ctrl+S"},
+        {"miFileExit", "Ctrl+Q"},         {"miTablesNew", "Ctrl+T"},    {"miFieldsNew", "Ctrl+F"},
+        {"miProjectGenerate", "F5"},      {"miPreviewApp", "Shift+F5"}, {"miProjectProperties", "F3"},
+        {"miProjectStyles", "Shift+F3"},  {"miHelpContents", "Shift+F1"}, {"miFieldsMoveUp", "Ctrl+U"},
+        {"miFieldsMoveDown", "Ctrl+D"},
+    };
+    for (const auto& c : cases) {
+        QAction* a = main.findChild<QAction*>(c.name);
+        ASSERT_TRUE(a) << c.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(c.keys)) << c.name;
+    }
+    for (const char* hidden : {"miFieldsMoveUp", "miFieldsMoveDown", "miFieldsMoveToTop", "miFieldsMoveToBottom",
+                               "mTablesCopy", "mTablesPaste"})
+        EXPECT_FALSE(main.findChild<QAction*>(hidden)->isVisible()) << hidden;
+    QStringList menus;
+    for (QAction* a : main.menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&File", "&Tables", "&Project", "&Add-ons", "&Help"}));
+}
+
+TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked) {
+    frmMain main;
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    db->OutputFolder = out.string();
+    db->FilesToOverwrite = "|";
+
+    // The theme dialog's Apply changes the project's theme.
+    ASSERT_FALSE(themeFiles.empty());
+    int cerulean = -1;
+    for (std::size_t i = 0; i < themeFiles.size(); ++i)
+        if (themeFiles[i] == "cerulean.css") cerulean = static_cast<int>(i);
+    ASSERT_GE(cerulean, 0);
+    projectSaved = true;
+    frmTheme theme(&main);
+    auto* apply = theme.findChild<QPushButton*>("cmdSetAsAppTheme");
+    EXPECT_FALSE(apply->isEnabled());
+    theme.selectTheme(cerulean);
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_FALSE(theme.findChild<QCheckBox*>("chkAdd3DEffects")->isEnabled());
+    EXPECT_NE(theme.livePreviewUrl().find("categories_view.php?theme=cerulean"), std::string::npos);
+    apply->click();
+    EXPECT_EQ(db->themeFile, "cerulean.css");
+    EXPECT_FALSE(db->theme3D);
+    EXPECT_FALSE(projectSaved);
+
+    // A dialog that opened during the quick run would never close offscreen: fail instead.
+    bool dialogShown = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    guard.start(50);
+    main.toolbarButtonClick("Generate", true);
+    guard.stop();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(unattendedGeneration);
+    std::string listing;
+    for (const auto& e : fs::directory_iterator(out)) listing += e.path().filename().string() + " ";
+    for (const auto& q : questions) listing += "| " + q;
+    ASSERT_TRUE(fs::exists(out / "definitions.php")) << listing << " tag " << generationTag;
+    // The generated application links the chosen style sheet: its pages take the default theme
+    // from the definitions and link resources/initializr/css/<theme>.css.
+    EXPECT_NE(readAll((out / "definitions.php").string()).find("@define('DEFAULT_THEME', 'cerulean');"), std::string::npos);
+    EXPECT_NE(readAll((out / "incCommon.php").string()).find("resources/initializr/css/{$theme}.css"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    const int edgeBefore = main.toolbarIconEdge();
+    frmPreferences prefs(0, &main);
+    EXPECT_EQ(prefs.findChild<QTabWidget*>("tbsOptions")->currentIndex(), 0);
+    EXPECT_TRUE(prefs.findChild<QCheckBox*>("ChkCheckForUpdates")->isChecked() == false);  // stored "0" above
+    EXPECT_FALSE(prefs.findChild<QCheckBox*>("chkShowStartup")->isChecked());            // No Startup "1"
+    EXPECT_EQ(prefs.findChild<QComboBox*>("comboDefaultFieldDataType")->currentText(), "VarChar");
+    EXPECT_EQ(prefs.findChild<QComboBox*>("comboDefaultFieldDataType")->count(), 23);
+    EXPECT_EQ(prefs.findChild<QComboBox*>("comboDefaultEncoding")->count(), 29);
+    EXPECT_EQ(prefs.findChild<QLineEdit*>("txtDefaultFieldLength")->text(), "40");
+    EXPECT_EQ(prefs.findChild<QLineEdit*>("txtMaxPages")->text(), "150");
+    EXPECT_TRUE(prefs.findChild<QCheckBox*>("chkSeparateDV")->isChecked());
+
+    // The upload key is masked until asked for.
+    auto* key = prefs.findChild<QLineEdit*>("txtSecretUploadKey");
+    auto* eye = prefs.findChild<QPushButton*>("cmdToggleSecretUploadKeyVisibility");
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(eye->toolTip().startsWith("View"));
+    EXPECT_EQ(key->text().toStdString(), setting("secretUploadKey", retrieveValueOnly));
+    eye->click();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(eye->toolTip().startsWith("Hide"));
+    eye->click();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    // A new key only when the user agrees; it is stored at once and known as a secret.
+    const std::string oldKey = key->text().toStdString();
+    answer = QMessageBox::No;
+    prefs.findChild<QPushButton*>("cmdNewSecretUploadKey")->click();
+    EXPECT_EQ(key->text().toStdString(), oldKey);
+    answer = QMessageBox::Yes;
+    prefs.findChild<QPushButton*>("cmdNewSecretUploadKey")->click();
+    const std::string newKey = key->text().toStdString();
+    EXPECT_NE(newKey, oldKey);
+    EXPECT_TRUE(isWellFormedUploadKey(newKey));
+    EXPECT_EQ(setting("secretUploadKey", retrieveValueOnly), newKey);
+    EXPECT_EQ(maskSecrets(newKey), "********");
+    EXPECT_EQ(readAll(settingsFilePath()).find(oldKey), std::string::npos);
+
+    prefs.findChild<QLineEdit*>("txtMaxPages")->setText("5");
+    prefs.findChild<QLineEdit*>("txtDefaultFieldLength")->setText("abc");
+    prefs.findChild<QCheckBox*>("chkShowStartup")->setChecked(true);
+    prefs.findChild<QRadioButton*>(edgeBefore == 64 ? "OptionToolbarIcons0" : "OptionToolbarIcons1")->setChecked(true);
+    prefs.cmdOK_Click();
+    EXPECT_EQ(prefs.findChild<QLineEdit*>("txtMaxPages")->text(), "10");
+    EXPECT_EQ(setting("MaxPagesInPageNavDropDown", retrieveValueOnly), "10");
+    EXPECT_EQ(setting("DefaultFieldLength", retrieveValueOnly), "0");
+    EXPECT_EQ(setting("No Startup", retrieveValueOnly), "0");
+    EXPECT_EQ(setting("DefaultFieldDataType", retrieveValueOnly), "14");
+    EXPECT_EQ(setting("DefaultEncoding", retrieveValueOnly), "2");
+    // A changed icon size rebuilds the toolbar at once.
+    EXPECT_NE(main.toolbarIconEdge(), edgeBefore);
+    EXPECT_EQ(main.toolbar()->actions().size(), 28);
+}
+
+TEST_F(MainWindowTest, PreferencesOpenOnTheUploaderTab) {
+    frmPreferences prefs(4, nullptr);
+    EXPECT_EQ(prefs.findChild<QTabWidget*>("tbsOptions")->currentIndex(), 4);
+}
+
+TEST_F(MainWindowTest, HelpWindowAndAboutBox) {
+    frmHelp help;
+    help.Display("noRename");
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.findChild<QLabel*>("Label1")->text(), " Keep uploaded file names");
+    EXPECT_TRUE(help.findChild<QPlainTextEdit*>("Text1")->toPlainText().contains("\n\n"));
+    help.Display("no-such-topic");
+    EXPECT_EQ(help.findChild<QLabel*>("Label1")->text(), " ");
+    EXPECT_EQ(help.findChild<QPlainTextEdit*>("Text1")->toPlainText(), noHelpTopicText);
+
+    frmAbout about;
+    EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->text().startsWith("version "));
+    EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->text().contains(" revision "));
+}
+
+TEST_F(MainWindowTest, UpdateCheckAgainstALocalServer) {
+    dravona::testing::PhpServer server({}, {std::string(DRAVONA_FIXTURES) + "/mainwindow/version-router.php"}, 2);
+    ASSERT_TRUE(server.running());
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    main.statusPanel()->setText("before");
+    struct Case { const char* site; const char* expected; } cases[] = {
+        {"/newer/", "Dravona 0.10.0 has been released. Would you like to upgrade now?"},
+        {"/equal/", "Your Dravona version is up-to-date."},
+        {"/older/", "Your Dravona version is up-to-date."},
+        {"/empty/", "Couldn't check for updates. Please check your internet connection."},
+    };
+    for (const auto& c : cases) {
+        ::setenv("DRAVONA_SITE_URL", server.url(c.site).c_str(), 1);
+        questions.clear();
+        main.checkForUpdates(true);
+        EXPECT_EQ(main.statusPanel()->text(), "Checking for updates ...");
+        for (int i = 0; i < 200 && main.updateCheckWaiting(); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_FALSE(main.updateCheckWaiting()) << c.site;
+        EXPECT_EQ(main.statusPanel()->text(), "before") << c.site;
+        ASSERT_EQ(questions.size(), 1u) << c.site;
+        EXPECT_EQ(questions[0], c.expected) << c.site;
+    }
+    ::unsetenv("DRAVONA_SITE_URL");
+}
+
+}  // namespace
+}  // namespace dravona

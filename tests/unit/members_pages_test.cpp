@@ -1,0 +1,120 @@
+// The writers of the entry, sign-in, home and membership pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "frame_support.h"
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
+#include "generators/members/MemberPages.h"
+#include "project_test_support.h"
+#include "support/ModelBuilders.h"
+
+using namespace dravona;
+using dravona::testing::crLf;
+using dravona::testing::readFile;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+class MemberPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::freshProject();
+        genFiles.clear();
+        generationLog().clear();
+    }
+    void TearDown() override {
+        ctx_.reset();
+        generationLog().clear();
+    }
+    RunContext& ctx() {
+        ctx_.reset();
+        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
+        ctx_->overwriteMode = 1;
+        return *ctx_;
+    }
+    std::vector<std::string> logTexts() const {
+        std::vector<std::string> texts;
+        for (const LogEntry& e : generationLog().entries()) texts.push_back(e.text);
+        return texts;
+    }
+    std::string lint(const std::string& name, const std::string& text) {
+        writeFile(tmp / name, crLf(text));
+        auto r = runCommand("php -l " + shellQuote(tmp / name));
+        return r.status == 0 ? "" : r.output;
+    }
+    std::optional<RunContext> ctx_;
+    TempDir out, tmp;
+};
+
+}  // namespace
+
+TEST_F(MemberPages, EveryPagePassesLint) {
+    const std::pair<std::string, std::string> pages[] = {
+        {"index.php", indexPhpText()},
+        {"login.php", loginPhpText()},
+        {"home-none.php", homePhpText({})},
+        {"home-quoted.php", homePhpText({"plain", "it's\\odd"})},
+        {"2fa.php", twoFactorPhpText()},
+        {"checkMemberID.php", checkMemberIdPhpText()},
+        {"membership_signup.php", signupPhpText()},
+        {"membership_thankyou.php", thankyouPhpText()},
+        {"membership_passwordReset.php", passwordResetPhpText()},
+        {"membership_profile.php", profilePhpText()},
+    };
+    for (const auto& [name, text] : pages) EXPECT_EQ(lint(name, text), "") << name;
+}
+
+// The home page searches only tables whose quick search is on; their names reach the page as PHP
+// string literals, whatever they hold.
+TEST_F(MemberPages, HomeListsTheTablesWithQuickSearch) {
+    test::addTable("first")->QuickSearch = 1;
+    test::addTable("second")->QuickSearch = 0;
+    test::addTable("third")->QuickSearch = 3;
+    EXPECT_EQ(quickSearchTables(*db), (std::vector<std::string>{"first", "third"}));
+
+    EXPECT_NE(homePhpText({"a", "it's\\odd"}).find("$quickSearchTables = ['a', 'it\\'s\\\\odd'];"), std::string::npos);
+    EXPECT_NE(homePhpText({}).find("$quickSearchTables = [];"), std::string::npos);
+
+    DoIndexPhp(ctx());
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"Generating index.php ... Done.", "Generating login.php ... Done.",
+                                                     "Generating home.php ... Done."}));
+    EXPECT_NE(readFile(out / "home.php").find("$quickSearchTables = ['first', 'third'];"), std::string::npos);
+}
+
+// With the membership system hidden, sign-up and thank-you are not written (an older copy stays as
+// it was) and count as skipped; the user-name check is written all the same.
+TEST_F(MemberPages, HiddenLoginSkipsSignUpAndThankYouOnly) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        generationLog().clear();
+        for (const char* f : {"membership_signup.php", "membership_thankyou.php", "checkMemberID.php"})
+            fs::remove(out / f);
+        if (hidden) writeFile(out / "membership_thankyou.php", "an older copy");
+        db->HideLogin = hidden;
+
+        RunContext& c = ctx();
+        DoCheckMemberID(c);
+        DoMembershipSignup(c);
+        DoMembershipThankyou(c);
+
+        const std::string outcome = hidden ? " Skipped." : " Done.";
+        EXPECT_EQ(logTexts(), (std::vector<std::string>{"Generating checkMemberID.php ... Done.",
+                                                         "Generating membership_signup.php ..." + outcome,
+                                                         "Generating membership_thankyou.php ..." + outcome}));
+        EXPECT_EQ(generationLog().counts().skipped, hidden ? 2 : 0);
+        EXPECT_TRUE(fs::exists(out / "checkMemberID.php"));
+        EXPECT_EQ(fs::exists(out / "membership_signup.php"), !hidden);
+        if (hidden) {
+            EXPECT_EQ(readFile(out / "membership_thankyou.php"), "an older copy");
+            EXPECT_EQ(generationLog().entries().back().colour, skippedColour);
+        }
+    }
+}

@@ -1,0 +1,227 @@
+// Record scripts: what the insert, child-copy, delete and update writers decide from the project,
+// hostile project values, and a table whose script cannot be built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
+#include "generators/records/DoDML.h"
+#include "generators/records/RecordFunctions.h"
+#include "generators/records/RequestData.h"
+#include "project_test_support.h"
+#include "tests/unit/support/ModelBuilders.h"
+#include "tests/unit/support/Shell.h"
+
+using namespace dravona;
+using namespace dravona::test;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RecordRun {
+    TempDir out;
+    GenFileList files;
+    GenerationLog log;
+    RunContext ctx{*db, out.path, files, log};
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string lint(const std::string& php) {
+    TempDir dir;
+    writeFile(dir / "x.php", php);
+    const auto r = runCommand("php -l " + shellQuote(dir / "x.php"));
+    return r.status == 0 ? "" : r.output;
+}
+
+std::string fourFunctions(RunContext& ctx, MyTable& t) {
+    return DoDMLInsert(ctx, t) + DoDMLCopyChildren(ctx, t) + DoDMLDelete(ctx, t) + DoDMLUpdate(ctx, t);
+}
+
+}  // namespace
+
+TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
+    freshProject();
+    MyTable* t = addTable("notes");
+    addKey(t, "id");
+    MyField* title = addField(t, "title", dtVarChar, 40, "It's \"<b>\\</b>\"");
+    title->pNotNull = true;
+    title->pDefault = "it's \\ x' . system('id') . '";
+    MyField* file = addField(t, "file", dtVarChar, 80);
+    file->pAllowImageUpload = file->pDeleteFiles = file->pTableImage = true;
+    file->pUploadDirectory = "up'loads\\";
+    file->pUploadFileTypes = "jpg'|png";
+    file->pMaxUploadSize = 1000;
+    RecordRun run;
+    const std::string text = fourFunctions(run.ctx, *t);
+    EXPECT_EQ(lint("<?php\n" + text), "");
+    EXPECT_TRUE(has(text, "Request::val('title', 'it\\'s \\\\ x\\' . system(\\'id\\') . \\'')")) << text;
+    EXPECT_TRUE(has(text, "'dir' => 'up\\'loads\\\\',"));
+    EXPECT_TRUE(has(text, "'types' => 'jpg\\'|png',"));
+    // the caption reaches the error page as HTML text
+    EXPECT_TRUE(has(text, "'It\\'s \"&lt;b&gt;\\\\&lt;/b&gt;\"'"));
+}
+
+TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
+    freshProject();
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    struct Case { const char* name; int type; const char* def; bool readOnly; const char* insert; const char* update; };
+    const Case cases[] = {
+        {"stamp", dtInt, "<%%creationTimestamp%%>", true, "parseCode('<%%creationTimestamp%%>', true),", nullptr},
+        {"made", dtDateTime, "<%%creationTimestamp%%>", true, "parseCode('<%%creationTimestamp%%>', true, true),", nullptr},
+        {"who", dtVarChar, "<%%creatorUsername%%>", true, "parseCode('<%%creatorUsername%%>', true),", nullptr},
+        {"editor", dtVarChar, "<%%editorUsername%%>", true, nullptr, "parseCode('<%%editorUsername%%>', false),"},
+        {"edited", dtDate, "<%%editingDate%%>", true, nullptr, "parseCode('<%%editingDate%%>', false, true),"},
+        {"due", dtDate, "2", true, "parseMySQLDate('', '2'),", nullptr},
+        {"plain", dtVarChar, "x", true, nullptr, nullptr},
+        {"when", dtDate, "", false, "Request::dateComponents('when', ''),", "Request::dateComponents('when', ''),"},
+        {"flag", dtTinyInt, "1", false, "Request::checkBox('flag', '1'),", "Request::checkBox('flag', ''),"},
+    };
+    for (const Case& c : cases) {
+        MyField* f = addField(t, c.name, c.type, 40);
+        f->pDefault = c.def;
+        f->pReadOnly = c.readOnly;
+        f->pCheckBox = std::string(c.name) == "flag";
+    }
+    const std::string insert = GetRequestData(*db, *t, false), update = GetRequestData(*db, *t, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string("'") + c.name + "' => ";
+        EXPECT_EQ(has(insert, key), c.insert != nullptr) << insert;
+        EXPECT_EQ(has(update, key), c.update != nullptr) << update;
+        if (c.insert) EXPECT_TRUE(has(insert, key + c.insert)) << insert;
+        if (c.update) EXPECT_TRUE(has(update, key + c.update)) << update;
+    }
+}
+
+TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
+    freshProject();
+    MyTable* parent = addTable("parents");
+    addKey(parent, "id");
+    addField(parent, "name", dtVarChar, 40);
+    MyTable* t = addTable("kids");
+    addKey(t, "id");
+    MyField* hiddenLookup = addLookup(t, "parent", "parents", "id", "name");
+    hiddenLookup->pHideInDetailView = true;
+    addLookup(t, "parent_name", "parents", "id", "name", "", "", true);
+    MyField* pic = addField(t, "pic", dtVarChar, 80);
+    pic->pAllowImageUpload = pic->pDetailImage = true;
+    pic->pNotNull = true;
+    RecordRun run;
+    const std::string insert = DoDMLInsert(run.ctx, *t), update = DoDMLUpdate(run.ctx, *t);
+    // a hidden lookup comes from a filterer on insert and keeps its stored value on update
+    EXPECT_TRUE(has(insert, "$_REQUEST['parent'] = Request::val('filterer_parent');"));
+    EXPECT_TRUE(has(insert, "$data['parent'] = Request::val('filterer_parent');"));
+    EXPECT_FALSE(has(insert, "'parent' => "));
+    EXPECT_TRUE(has(update, "$_REQUEST['parent'] = sqlValue(\"SELECT `parent` FROM `kids` WHERE `id`='\" . makeSafe($selected_id) . \"'\");"));
+    // the auto-fill field follows its main lookup
+    EXPECT_TRUE(has(insert, "'parent_name' => Request::lookup('parent'),"));
+    // a required upload field cannot be cleared on update; its old file goes only after the update
+    EXPECT_TRUE(has(update, "'removeOnRequest' => false,"));
+    EXPECT_FALSE(has(update, "unlink"));
+    EXPECT_TRUE(has(update, "if($data['pic'] === '') {"));
+    EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true)"));
+    EXPECT_EQ(lint("<?php\n" + insert + update), "");
+}
+
+TEST(RecordScripts, TablesWithNothingToWriteOnlyCheckPermission) {
+    freshProject();
+    MyTable* t = addTable("log");
+    addKey(t, "id");
+    MyField* f = addField(t, "note", dtVarChar, 40);
+    f->pReadOnly = true;
+    RecordRun run;
+    const std::string insert = DoDMLInsert(run.ctx, *t), update = DoDMLUpdate(run.ctx, *t);
+    EXPECT_TRUE(has(insert, "// nothing to insert as all fields are read-only"));
+    EXPECT_FALSE(has(insert, "tableInsert"));
+    EXPECT_TRUE(has(update, "if(!check_record_permission('log', $selected_id, 'edit')) return false;"));
+    EXPECT_FALSE(has(update, "if(!update("));
+}
+
+TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
+    for (bool viaCurl : {false, true}) {
+        SCOPED_TRACE(viaCurl);
+        freshProject();
+        db->copyChildrenViaCurl = viaCurl;
+        MyTable* parent = addTable("orders");
+        addKey(parent, "id");
+        MyTable* items = addTable("items");
+        addKey(items, "id");
+        addLookup(items, "order_id", "orders", "id", "id");
+        addLookup(items, "other_order", "orders", "id", "id");
+        addField(items, "shipped", dtDate);
+        MyTable* unique = addTable("notes");
+        addKey(unique, "id");
+        addLookup(unique, "order_id", "orders", "id", "id");
+        addField(unique, "code", dtVarChar, 10)->pUnique = true;
+        MyTable* keyed = addTable("parts");
+        addField(keyed, "code", dtVarChar, 10)->pPrimaryKey = true;
+        addLookup(keyed, "order_id", "orders", "id", "id");
+        auto pcs = parent->getParentChildrenSettings();
+        for (auto& row : pcs) row[5] = "1";
+        parent->setParentChildrenSettings(pcs);
+        RecordRun run;
+        const std::string text = DoDMLCopyChildren(run.ctx, *parent);
+        EXPECT_TRUE(has(text, "// copy items"));
+        EXPECT_FALSE(has(text, "// copy notes")) << "a unique field would be duplicated";
+        EXPECT_FALSE(has(text, "// copy parts")) << "the copy would need a key of its own";
+        EXPECT_TRUE(has(text, "WHERE `order_id`='{$safe_sid}'"));
+        EXPECT_TRUE(has(text, "'order_id' => $destination_id,"));
+        EXPECT_TRUE(has(text, "'other_order' => $row['other_order'],"));
+        EXPECT_TRUE(has(text, "if(!check_record_permission('items', $row['id'], 'view')) continue;"));
+        EXPECT_EQ(has(text, "'shippedDay' => ($row['shipped'] ? substr($row['shipped'], 8, 2) : ''),"), viaCurl);
+        EXPECT_EQ(has(text, "'SelectedID' => $row['id'],"), viaCurl);
+        EXPECT_EQ(has(text, "curl_batch($requests);"), viaCurl);
+        EXPECT_EQ(has(text, "tableInsert('items', $data, $recordOwner, $errorMessage)"), !viaCurl);
+        EXPECT_EQ(lint("<?php\n" + text), "");
+    }
+}
+
+TEST(RecordScripts, DeleteChecksEveryChildLookupWithAFixedVariableAndRemovesFilesLast) {
+    freshProject();
+    MyTable* t = addTable("people");
+    MyField* key = addKey(t, "id");
+    addField(t, "selected_id", dtInt, 11);  // a parent key field named like a variable of the function
+    addLookup(t, "boss", "people", "selected_id", "id");
+    addLookup(t, "boss_name", "people", "selected_id", "id", "", "", true);
+    MyField* photo = addField(t, "photo", dtVarChar, 80);
+    photo->pAllowImageUpload = photo->pDeleteFiles = photo->pTableImage = true;
+    (void)key;
+    RecordRun run;
+    const std::string text = DoDMLDelete(run.ctx, *t);
+    EXPECT_TRUE(has(text, "// child table: people"));
+    EXPECT_TRUE(has(text, "WHERE `boss`='\" . makeSafe($parent_key) . \"'"));
+    EXPECT_FALSE(has(text, "`boss_name`")) << "an auto-fill lookup is no child lookup";
+    EXPECT_FALSE(has(text, "$selected_id = db_fetch_row"));
+    const auto row = text.find("sql(\"DELETE FROM `people`"), file = text.find("UploadedFile::release('people', 'photo'");
+    ASSERT_NE(file, std::string::npos);
+    EXPECT_LT(row, file);
+    EXPECT_FALSE(has(text, "unlink"));
+    EXPECT_EQ(lint("<?php\n" + text), "");
+}
+
+TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWritten) {
+    freshProject();
+    for (const char* name : {"a", "b", "c"}) {
+        MyTable* t = addTable(name);
+        addKey(t, "id");
+        addField(t, "title", dtVarChar, 40);
+    }
+    db->Tables.Item(2)->Fields.Item(2)->name = "ti tle";  // no name a script can carry
+    RecordRun run;
+    for (const GenFileName& n : generatedFileNames(*db)) run.files.add(GenFile{n.fname, true});
+    run.ctx.overwriteMode = 1;
+    DoDML(run.ctx);
+    EXPECT_TRUE(fs::exists(run.out / "a_dml.php"));
+    EXPECT_FALSE(fs::exists(run.out / "b_dml.php"));
+    EXPECT_TRUE(fs::exists(run.out / "c_dml.php"));
+    EXPECT_EQ(run.log.counts().failed, 1);
+}
