@@ -16,6 +16,7 @@
 #include "desktop/Ask.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/DeveloperWindows.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmStart.h"
 #include "generation/RunState.h"
@@ -45,6 +46,14 @@ frmMain::frmMain() {
         updateProject();
     });
     connect(editor_, &ProjectEditor::selectionChanged, this, [this] { updateProject(); });
+    // A generation asked for while closing leaves the project open with the log to read.
+    connect(editor_, &ProjectEditor::generateRequested, this, [this] { miProjectGenerate_Click(); });
+    connect(editor_, &ProjectEditor::saveRequested, this, [this] { miFileSaveXML_Click(); });
+    connect(editor_, &ProjectEditor::previewRequested, this, [] {
+        if (db) openAppPreview(db->OutputFolder);
+    });
+    connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
+    connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
 
     toolbar_ = addToolBar("Toolbar");
     toolbar_->setObjectName("Toolbar1");
@@ -187,7 +196,7 @@ void frmMain::buildMenus() {
     connect(addCommand(mImport, "miFileImport", "MySQL database"), &QAction::triggered, this,
             [] { openWebPage(makerPage("dravona/help/import-mysql-database")); });
     connect(addCommand(mImport, "miFileImportCSV", "Table from CSV file"), &QAction::triggered, this,
-            [this] { invokeEditor("importTableFromCsv"); });
+            [this] { invokeEditor("miImportCSV"); });
     connect(addCommand(mFile, "miFileSamples", "Download example projects"), &QAction::triggered, this,
             [] { openWebPage(makerPage("dravona/examples")); });
     mFile->addSeparator()->setObjectName("miFileSep0");
@@ -211,25 +220,25 @@ void frmMain::buildMenus() {
     mTables_ = menuBar()->addMenu("&Tables");
     mTables_->setObjectName("mTables");
     connect(addCommand(mTables_, "miTablesNew", "New table", QKeySequence("Ctrl+T")), &QAction::triggered, this,
-            [this] { invokeEditor("newTable"); });
+            [this] { invokeEditor("miTablesNew"); });
     connect(addCommand(mTables_, "miTablesNewFromCSV", "New table from CSV file"), &QAction::triggered, this,
-            [this] { invokeEditor("importTableFromCsv"); });
+            [this] { invokeEditor("miImportCSV"); });
     connect(addCommand(mTables_, "miTablesDelete", "Delete table"), &QAction::triggered, this,
-            [this] { invokeEditor("deleteSelected"); });
+            [this] { invokeEditor("miDelete"); });
     QAction* copy = addCommand(mTables_, "mTablesCopy", "Copy");
     copy->setVisible(false);
-    connect(copy, &QAction::triggered, this, [this] { invokeEditor("copySelected"); });
+    connect(copy, &QAction::triggered, this, [this] { invokeEditor("miCopy"); });
     QAction* paste = addCommand(mTables_, "mTablesPaste", "Paste");
     paste->setVisible(false);
-    connect(paste, &QAction::triggered, this, [this] { invokeEditor("pasteClipboard"); });
+    connect(paste, &QAction::triggered, this, [this] { invokeEditor("miPaste"); });
     connect(addCommand(mTables_, "miTableCopyAsMarkdown", "Copy schema as markdown"), &QAction::triggered, this,
-            [this] { invokeEditor("copyTableAsMarkdown"); });
+            [this] { invokeEditor("miTableCopyAsMarkdown"); });
     QMenu* fields = mTables_->addMenu("Fields");
     fields->setObjectName("mTablesFields");
     connect(addCommand(fields, "miFieldsNew", "New field", QKeySequence("Ctrl+F")), &QAction::triggered, this,
-            [this] { invokeEditor("newField"); });
+            [this] { invokeEditor("miFieldsNew"); });
     connect(addCommand(fields, "miFieldsDelete", "Delete field"), &QAction::triggered, this,
-            [this] { invokeEditor("deleteSelected"); });
+            [this] { invokeEditor("miDelete"); });
     QAction* sep = fields->addSeparator();
     sep->setObjectName("miFieldsSep1");
     sep->setVisible(false);
@@ -260,7 +269,7 @@ void frmMain::buildMenus() {
     connect(addCommand(mProject_, "miProjectStyles", "Themes", QKeySequence("Shift+F3")), &QAction::triggered, this,
             [this] { miProjectStyles_Click(); });
     connect(addCommand(mProject_, "miProjectCopyAsMarkdown", "Copy schema as markdown"), &QAction::triggered, this,
-            [this] { invokeEditor("copyProjectAsMarkdown"); });
+            [this] { invokeEditor("miProjectCopyAsMarkdown"); });
 
     QMenu* mAddons = menuBar()->addMenu("&Add-ons");
     mAddons->setObjectName("mAddons");
@@ -289,6 +298,28 @@ void frmMain::buildMenus() {
             [] { openWebPage(makerPage("dravona/changelog")); });
     connect(addCommand(mHelp, "miHelpAbout", "About Dravona"), &QAction::triggered, this,
             [this] { miHelpAbout_Click(); });
+    // Windows for the program's own developers.
+    QMenu* mDeveloper = mHelp->addMenu("Developer");
+    mDeveloper->setObjectName("mDeveloper");
+    connect(addCommand(mDeveloper, "miUnitTesting", "Self-test ..."), &QAction::triggered, this, [this] {
+        SelfTestWindow window(this);
+        window.exec();
+        editor_->showProject();  // the first check opens the sample project
+        updateProject();
+    });
+    connect(addCommand(mDeveloper, "miTestLab", "Test lab"), &QAction::triggered, this, [] {
+        auto* window = new TestLabWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
+    connect(addCommand(mDeveloper, "miProjectInspector", "Project inspector ..."), &QAction::triggered, this, [this] {
+        ProjectInspectorWindow window(fileName_, this);
+        window.exec();
+    });
+    connect(addCommand(mDeveloper, "miMassFieldEditor", "Mass field editor ..."), &QAction::triggered, this, [this] {
+        MassFieldEditorWindow window(this);
+        window.exec();
+    });
 
     for (QAction* a : mTables_->actions()) projectActions_.push_back(a);
     for (QAction* a : mProject_->actions()) projectActions_.push_back(a);

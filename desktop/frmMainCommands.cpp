@@ -40,30 +40,8 @@ bool frmMain::openProjectFile(const std::string& name) {
 
 bool frmMain::closeProject() {
     if (!projectOpen()) return true;
-    if (!editor_->commitOpenPage()) return false;
-    if (db->SchemaAltered && !unattendedGeneration) {
-        const auto answer = ask(
-            this, QMessageBox::Critical, "Table/field changes not applied to your application",
-            "You've made changes to the database structure for one or more fields/tables. If you close the project "
-            "before generating the application, those changes will NOT be applied automatically (but you can apply "
-            "them manually from Admin area > Utilities menu > Rebuild fields).\n\nWould you like to generate your "
-            "application to apply those changes now?",
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel) return false;
-        if (answer == QMessageBox::Yes) {
-            // The project stays open with the generation's log to read.
-            miProjectGenerate_Click();
-            return false;
-        }
-    }
-    if (!projectSaved) {
-        const auto answer = ask(this, QMessageBox::Question, "Dravona",
-                                "Do want to save changes to the current project before exit?",
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel) return false;
-        // A save that fails or is cancelled keeps the project open, so nothing is lost.
-        if (answer == QMessageBox::Yes && !miFileSaveXML_Click()) return false;
-    }
+    // The editor asks to generate and to save first; its requests come back to this window.
+    if (!editor_->queryClose()) return false;
     db.reset();
     fileName_.clear();
     updateProject();

@@ -137,14 +137,14 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
     else if (key == "SaveProject") miFileSaveXML_Click();
     else if (key == "ProjectProperties") miProjectProperties_Click();
     else if (key == "ProjectStyles") miProjectStyles_Click();
-    else if (key == "TableNew") invokeEditor("newTable");
-    else if (key == "FieldNew") invokeEditor("newField");
-    else if (key == "TableDelete") invokeEditor("deleteSelected");
-    else if (key == "Copy") invokeEditor("copySelected");
-    else if (key == "Paste") invokeEditor("pasteClipboard");
+    else if (key == "TableNew") invokeEditor("miTablesNew");
+    else if (key == "FieldNew") invokeEditor("miFieldsNew");
+    else if (key == "TableDelete") invokeEditor("miDelete");
+    else if (key == "Copy") invokeEditor("miCopy");
+    else if (key == "Paste") invokeEditor("miPaste");
     else if (key == "ToggleHighlight") invokeEditor("toggleHighlight");
-    else if (key == "MoveDown") invokeEditor(ctrl ? "moveToBottom" : "moveDown");
-    else if (key == "MoveUp") invokeEditor(ctrl ? "moveToTop" : "moveUp");
+    else if (key == "MoveDown") invokeEditor(ctrl ? "miMoveToBottom" : "miMoveDown");
+    else if (key == "MoveUp") invokeEditor(ctrl ? "miMoveToTop" : "miMoveUp");
     else if (key == "Generate") {
         // Ctrl+click: a quick run that takes the project's own folder and overwrite list without
         // their dialogs; the flag lasts for this one run only.

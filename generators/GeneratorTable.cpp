@@ -3,6 +3,7 @@
 
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
+#include "generators/endpoints/Endpoints.h"
 #include "generators/members/MemberPages.h"
 #include "generators/pages/DoDefaultLang.h"
 #include "generators/pages/DoLanguage.h"
@@ -45,7 +46,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoAjaxCache", [](RunContext& ctx) { DoAjaxCache(ctx); }},
         {"DoLib", [](RunContext& ctx) { DoLib(ctx); }},
         {"DoDB", [](RunContext& ctx) { DoDB(ctx); }},
-        {"DoAjaxCombo", nullptr},
+        {"DoAjaxCombo", [](RunContext& ctx) { DoAjaxCombo(ctx); }},
         {"DoDynamicCSS", [](RunContext& ctx) { DoDynamicCSS(ctx); }},
         {"doUpdateDB", [](RunContext& ctx) { doUpdateDB(ctx); }},
         {"DoOnePageSetup", [](RunContext& ctx) { DoOnePageSetup(ctx); }},
@@ -66,12 +67,12 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoCommonJS", [](RunContext& ctx) { DoCommonJS(ctx); }},
         {"DoThumbnail", [](RunContext& ctx) { DoThumbnail(ctx); }},
         {"DoLink", [](RunContext& ctx) { DoLink(ctx); }},
-        {"DoAjaxCheckUnique", nullptr},
-        {"DoAjaxCheckLogin", nullptr},
-        {"DoAjaxAdminTools", nullptr},
-        {"DoAjaxUpdateCalculatedFields", nullptr},
-        {"DoCliUpdateCalculatedFields", nullptr},
-        {"DoImportCSV", nullptr},
+        {"DoAjaxCheckUnique", [](RunContext& ctx) { DoAjaxCheckUnique(ctx); }},
+        {"DoAjaxCheckLogin", [](RunContext& ctx) { DoAjaxCheckLogin(ctx); }},
+        {"DoAjaxAdminTools", [](RunContext& ctx) { DoAjaxAdminTools(ctx); }},
+        {"DoAjaxUpdateCalculatedFields", [](RunContext& ctx) { DoAjaxUpdateCalculatedFields(ctx); }},
+        {"DoCliUpdateCalculatedFields", [](RunContext& ctx) { DoCliUpdateCalculatedFields(ctx); }},
+        {"DoImportCSV", [](RunContext& ctx) { DoImportCSV(ctx); }},
         {"DoDefinitions", [](RunContext& ctx) { DoDefinitions(ctx); }},
         {"DoFileUploader", nullptr},
         {"DoManifestJson", [](RunContext& ctx) { DoManifestJson(ctx); }},

@@ -27,6 +27,14 @@ public:
         if (index < 1 || index > Count()) throw std::out_of_range("Subscript out of range");
         items_.erase(items_.begin() + (index - 1));
     }
+    // Removes the item at a 1-based position and hands it over (its address stays the same);
+    // throws std::out_of_range when missing.
+    std::unique_ptr<T> Take(long index) {
+        if (index < 1 || index > Count()) throw std::out_of_range("Subscript out of range");
+        std::unique_ptr<T> item = std::move(items_[static_cast<std::size_t>(index - 1)].second);
+        items_.erase(items_.begin() + (index - 1));
+        return item;
+    }
     void Remove(const std::string& key) {
         for (auto it = items_.begin(); it != items_.end(); ++it)
             if (!key.empty() && it->first == key) {

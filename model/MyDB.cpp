@@ -112,7 +112,9 @@ void MyDB::SchemaWasAltered() {
     if (LastGenDate.size() < 2) return;
     bool altered = false;
     for (const MyTable& t : Tables)
-        if (!t.AlterSQL.empty()) altered = true;
+        // Queued statements, a pending rename of the table or a changed primary key.
+        if (!t.AlterSQL.empty() || (!t.OriginalName.empty() && t.OriginalName != t.name) || t.pkChanged)
+            altered = true;
     SchemaAltered = altered;
 }
 

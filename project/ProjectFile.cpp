@@ -244,6 +244,7 @@ bool readXMLText(const std::string& bytes, MyDB& project) {
             MyTable* added = project.Tables.AddTable(std::move(table));
             if (upgrade) upgradeOldTableFields(*added);
         }
+        project.SchemaWasAltered();
         return true;
     } catch (const XmlConversionError& e) {
         showReadError(e.number, e.what());
@@ -311,7 +312,7 @@ std::string projectToXmlText(MyDB& p) {
     appendXmlElement("filesToOverwrite", p.FilesToOverwrite, root);
     appendXmlElement("outputFolder", p.OutputFolder, root);
     appendXmlElement("defaultLanguage", p.defaultLanguage, root);
-    for (MyTable& t : p.Tables) tableToXml(t, root);
+    for (MyTable& t : p.Tables) tableToXml(t, root, true);
 
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);

@@ -90,6 +90,10 @@ const std::unordered_map<std::string, Setter>& tableReaders() {
         {"technicalDocumentation", text(&MyTable::technicalDocumentation)},
         {"autofocusField", text(&MyTable::autofocusField)},
         {"recordOwner", text(&MyTable::recordOwner)},
+        // Schema changes not yet generated (after the name, which sets OriginalName first).
+        {"alterSQL", text(&MyTable::AlterSQL)},
+        {"originalName", text(&MyTable::OriginalName)},
+        {"pkChanged", boolean(&MyTable::pkChanged)},
     };
     return readers;
 }
@@ -126,7 +130,7 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
 
 }  // namespace
 
-pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent) {
+pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent, bool withPendingChanges) {
     pugi::xml_node e = parent.append_child("table");
     if (t.plugins && t.plugins->document_element()) e.append_copy(t.plugins->document_element());
     appendXmlElement("name", t.name, e);
@@ -172,6 +176,11 @@ pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent) {
     appendXmlElement("technicalDocumentation", t.technicalDocumentation, e, true);
     appendXmlElement("autofocusField", t.autofocusField, e);
     appendXmlElement("recordOwner", t.recordOwner, e);
+    if (withPendingChanges) {
+        if (!t.AlterSQL.empty()) appendXmlElement("alterSQL", t.AlterSQL, e, true);
+        if (!t.OriginalName.empty() && t.OriginalName != t.name) appendXmlElement("originalName", t.OriginalName, e);
+        if (t.pkChanged) appendXmlElement("pkChanged", t.pkChanged, e);
+    }
     for (MyField& f : t.Fields) fieldToXml(f, e);
     return e;
 }

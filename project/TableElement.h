@@ -11,8 +11,10 @@ namespace dravona {
 
 // Appends the table's element, with one `field` element per field, to `parent` and returns it.
 // Asks the table for its parent-children settings, which brings them into step with the open
-// project (see MyTable::getParentChildrenSettings).
-pugi::xml_node tableToXml(MyTable& table, pugi::xml_node parent);
+// project (see MyTable::getParentChildrenSettings). `withPendingChanges` (the project file) also
+// writes the schema changes not yet generated: the queued statements, the name the table has in
+// the installed database and a changed primary key; the clipboard carries none of them.
+pugi::xml_node tableToXml(MyTable& table, pugi::xml_node parent, bool withPendingChanges = false);
 // The XML text of the table's element, without an XML declaration (the clipboard form).
 std::string tableToXmlText(MyTable& table);
 

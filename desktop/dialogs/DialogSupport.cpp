@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "desktop/Ask.h"
 #include "desktop/DesktopHelpers.h"
 #include "desktop/dialogs/FileUploadOptionsDialog.h"
 #include "desktop/dialogs/ImageOptionsDialog.h"
@@ -23,10 +24,6 @@
 namespace dravona {
 
 namespace {
-std::function<bool(const Message&)>& questionHandler() {
-    static std::function<bool(const Message&)> handler;
-    return handler;
-}
 std::function<void(const std::string&)>& helpViewer() {
     static std::function<void(const std::string&)> viewer;
     return viewer;
@@ -108,21 +105,13 @@ QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* layout, ButtonText ok, But
     return okButton;
 }
 
-void setQuestionHandler(std::function<bool(const Message&)> handler) { questionHandler() = std::move(handler); }
-
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& title, MessageIcon icon, bool withIcon) {
-    const Message m{title, text, icon};
-    if (questionHandler()) return questionHandler()(m);
-    QMessageBox box(owner);
-    box.setWindowTitle(QString::fromStdString(title.empty() ? programTitle : title));
-    box.setText(QString::fromStdString(text));
-    if (withIcon) {
-        box.setIcon(icon == MessageIcon::Critical      ? QMessageBox::Critical
-                    : icon == MessageIcon::Exclamation ? QMessageBox::Warning
-                                                       : QMessageBox::Question);
-    }
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const QMessageBox::Icon shown = !withIcon                             ? QMessageBox::NoIcon
+                                    : icon == MessageIcon::Critical      ? QMessageBox::Critical
+                                    : icon == MessageIcon::Exclamation   ? QMessageBox::Warning
+                                                                         : QMessageBox::Question;
+    return ask(owner, shown, QString::fromStdString(title.empty() ? programTitle : title), QString::fromStdString(text),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void setHelpViewer(std::function<void(const std::string&)> viewer) { helpViewer() = std::move(viewer); }
@@ -137,7 +126,7 @@ void showHelpInPane(const std::string& topic) {
 void openWebAddress(const std::string& address) {
     const QUrl url(QString::fromStdString(address));
     if (url.scheme() != "http" && url.scheme() != "https") return;
-    QDesktopServices::openUrl(url);
+    openWebPage(address);
 }
 
 FieldOptionsDialog::FieldOptionsDialog(MyField& field, const QString& designCaption, QWidget* parent)

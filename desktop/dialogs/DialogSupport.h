@@ -48,10 +48,9 @@ struct ButtonText {
 QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* layout, ButtonText ok, ButtonText cancel, bool okIsDefault,
                          std::function<void()> onOk);
 
-// A question with Yes and No; answers true for Yes. Tests answer through setQuestionHandler.
+// A question with Yes and No; answers true for Yes. Tests answer through setQuestionAnswerer.
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& title = {},
               MessageIcon icon = MessageIcon::Information, bool withIcon = true);
-void setQuestionHandler(std::function<bool(const Message&)> handler);
 
 // Shows a help topic in the help window (the main window installs the viewer).
 void setHelpViewer(std::function<void(const std::string& topic)> viewer);

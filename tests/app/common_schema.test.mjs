@@ -1,7 +1,7 @@
 // The schema script of a generated application, end to end on MariaDB after the set-up wizard:
 // the tables come from updateDB.php; after a table is renamed and a field added in the project (as
-// the editor queues them: OriginalName and AlterSQL, kept in memory only, so a small driver makes
-// them and generates again in its own process) one request renames the table, adds the column,
+// the editor queues them: OriginalName and AlterSQL, made by a small driver that runs the editor's
+// commands and generates again in its own process) one request renames the table, adds the column,
 // keeps every row and writes its guard file; a third generation's updateDB.php has nothing left to
 // run. The request is lang.js.php, a generated page that boots through lib.php.
 //
@@ -78,8 +78,9 @@ test('updateDB.php creates, renames and adds across generations', async (t) => {
   assert.ok(!tables.includes('clients'), `tables: ${tables}`);
   assert.deepEqual(sql('SELECT `id`, `name` FROM `customers` ORDER BY `id`', app.dbName),
     [['1', 'Ann'], ['2', 'Ben'], ['3', "O'Brien"]]);
+  // The new field named email takes the Email template (VARCHAR of 80).
   assert.deepEqual(sql("SHOW COLUMNS FROM `customers` LIKE 'email'", app.dbName).map((r) => [r[0], r[1]]),
-    [['email', 'varchar(40)']]);
+    [['email', 'varchar(80)']]);
   assert.ok(!sql("SHOW COLUMNS FROM `customers` LIKE 'field%'", app.dbName).length, 'the provisional column was renamed');
   assert.deepEqual(sql('SELECT `client` FROM `orders`', app.dbName), [['2']]);
   assert.deepEqual(permissionsOf('customers'), clientPermissions, 'permissions follow the rename');

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "desktop/Ask.h"
 #include "desktop/dialogs/CustomLookupQueryDialog.h"
 #include "desktop/dialogs/DeveloperWindows.h"
 #include "desktop/dialogs/DialogSupport.h"
@@ -95,7 +96,7 @@ protected:
         projectSaved = true;
     }
     void TearDown() override {
-        setQuestionHandler({});
+        setQuestionAnswerer({});
         setInstallationFolder("");
     }
     static std::string sourceInstallation() { return (fs::path(DRAVONA_FIXTURES) / "../../installation").lexically_normal().string(); }
@@ -370,7 +371,7 @@ TEST_F(DialogsTest, QueryHelperDefaultQueryJoinsAndFunctions) {
     EXPECT_EQ(box->textCursor().selectedText(), join);
 
     box->setPlainText("");
-    setQuestionHandler([](const Message&) { return false; });
+    setQuestionAnswerer([](const QString&) { return QMessageBox::No; });
     d.cmdInsertJoinedTable_Click();
     EXPECT_EQ(box->toPlainText(), "");
     box->setPlainText("SELECT 1");
@@ -469,7 +470,7 @@ TEST_F(DialogsTest, TableGroupsRenumberAndRefuseDuplicates) {
     d.moveSelectedGroup("up");  // the first group stays
     EXPECT_EQ(db->get_table_groups(true)[0], "None");
     d.groupsList()->setCurrentRow(0);
-    setQuestionHandler([](const Message&) { return true; });
+    setQuestionAnswerer([](const QString&) { return QMessageBox::Yes; });
     d.deleteSelectedGroup();  // its tables go to the group that was second
     EXPECT_EQ(db->get_table_groups(true), (std::vector<std::string>{"Archive", "Sales & more"}));
     EXPECT_EQ(table("customers").groupID, 0);

@@ -342,6 +342,7 @@ TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
     frmMain main;
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "altered.vnx"));
     db->SchemaAltered = true;
+    db->LastGenDate = "2026-12-01 10:00";  // generated before: the installed app lacks the changes
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(main.miFileExit_Click());
     ASSERT_EQ(questions.size(), 1u);

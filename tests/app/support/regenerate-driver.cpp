@@ -1,14 +1,21 @@
 // Test-only driver of the application tests: opens a project file, makes the edits that the
-// editor would make between two generations, generates the project again in this process and
-// saves the edited project. The pending schema changes (AlterSQL, OriginalName) live only in
-// memory, so they cannot travel through the project file to the dravona program.
+// editor would make between two generations (through the editor's own commands), generates the
+// project again in this process and saves the edited project.
 //
 //   regenerate-driver PROJECT.vnx OUTPUT SAVE-AS.vnx [EDIT...]
-//     --rename-table OLD NEW   the rename typed on a table's node of the tree
-//     --new-field TABLE NAME   New field on the table, then the new node renamed to NAME
+//     --rename-table OLD NEW          the rename typed on a table's node of the tree
+//     --new-field TABLE NAME          New field on the table, then the new node renamed to NAME
+//     --rename-field TABLE OLD NEW    the rename typed on a field's node
+//     --delete-field TABLE FIELD      Delete on a field's node, removing its column too
+//     --paste-field TABLE FIELD TO    Copy of the field, Paste with the table TO selected
+//     --move-field TABLE FIELD up|down|top|bottom
+//     --set-unique TABLE FIELD        the field page's Unique box switched on
+//     --set-length TABLE FIELD N      the field page's length changed
 //
 // Exit status: 0 when the run completed without failed files; 1 on a refused edit or a failed run.
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +27,9 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
+#include "project/Clipboard.h"
+#include "project/EditorCommands.h"
+#include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
@@ -46,60 +56,72 @@ bool fail(const std::string& message) {
     return false;
 }
 
-// A table's node renamed in the tree: references follow, OriginalName keeps the name that the
-// database still has, and no statement is recorded (the rename reaches the database through
-// OriginalName).
-bool renameTable(const std::string& oldName, const std::string& newName) {
-    MyTable* table = db->tableByName(oldName, false);
-    if (!table) return fail("no table " + oldName);
-    if (MyTable* other = db->tableByName(newName, false); other && other != table)
-        return fail("Table names must be unique");
-    if (table->Caption.rfind("Table ", 0) == 0 || table->Caption == toProperCaption(oldName)) {
-        table->Caption = toProperCaption(newName);
-        std::string label = table->Caption;
-        if (!label.empty() && label.back() == 's') label.pop_back();
-        table->DetailViewLabel = label + " details";
-    }
-    for (MyTable& t : db->Tables) {
-        for (MyField& f : t.Fields)
-            if (f.ParentTable == oldName) f.ParentTable = newName;
-        ParentChildrenSettings pcs = t.getParentChildrenSettings();
-        for (auto& row : pcs)
-            if (!row.empty() && row[0] && *row[0] == oldName) row[0] = newName;
-        t.setParentChildrenSettings(pcs, true);
-    }
-    if (table->OriginalName.empty() && db->LastGenDate.size() >= 2) table->OriginalName = oldName;
-    table->name = newName;
-    return true;
+MyTable* table(const std::string& name) {
+    MyTable* t = db->tableByName(name, false);
+    if (!t) fail("no table " + name);
+    return t;
 }
 
-// New field on a table (named "field" + n, the default type and length of the settings, its
-// ADD statement pending), then its node renamed: the field-page commit records the rename as a
-// CHANGE of the column.
-bool newField(const std::string& tableName, const std::string& name) {
-    MyTable* table = db->tableByName(tableName);
-    if (!table) return fail("no table " + tableName);
-    int n = 1;
-    while (table->fieldNameExists("field" + std::to_string(n))) ++n;
-    const std::string provisional = "field" + std::to_string(n);
-    const int index = table->nextFieldIndex();
-    const int dataType = std::atoi(RegisteryGetSetting("DefaultFieldDataType", "14").c_str()) + 1;
-    const int length = std::atoi(RegisteryGetSetting("DefaultFieldLength", "40").c_str());
-    MyField* field = table->Fields.Add("", "", "", "", "Field " + std::to_string(n), provisional, false, false,
-                                       dataType, length, 0, "", false, false, false, false, false);
-    if (!field) return fail("the field could not be added");
-    field->Owner = table;
-    table->AlterSQL += "ALTER TABLE %%TABLENAME%% ADD `" + provisional + "` " + getFieldSQLDefinition(*field, false) + ";;";
-    db->SchemaWasAltered();
-    field->Index = index;
+MyField* field(MyTable* t, const std::string& name) {
+    MyField* f = t ? t->fieldByName(name, false) : nullptr;
+    if (t && !f) fail("no field " + t->name + "." + name);
+    return f;
+}
 
-    if (table->fieldNameExists(name, false)) return fail("Field names must be unique");
-    field->name = name;
-    if (field->Caption.rfind("Field ", 0) == 0) field->Caption = toProperCaption(name);
-    table->AlterSQL += "ALTER TABLE `%%TABLENAME%%` CHANGE `" + provisional + "` `" + name + "` " +
-                       getFieldSQLDefinition(*field, false) + ";;";
-    db->SchemaWasAltered();
-    return true;
+bool accepted(const RenameOutcome& r) { return r.accepted || fail(r.message); }
+
+// One edit and its arguments; false when it was refused.
+bool edit(const std::string& what, const std::vector<std::string>& a) {
+    if (what == "--rename-table") {
+        MyTable* t = table(a[0]);
+        return t && accepted(renameTable(*db, *t, a[1]));
+    }
+    if (what == "--new-field") {
+        MyTable* t = table(a[0]);
+        return t && accepted(renameField(*db, *t, *newField(*db, *t), a[1]));
+    }
+    if (what == "--rename-field") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        return f && accepted(renameField(*db, *t, *f, a[2]));
+    }
+    if (what == "--delete-field") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        if (f) deleteField(*db, *t, *f, true);
+        return f;
+    }
+    if (what == "--paste-field") {
+        MyField* f = field(table(a[0]), a[1]);
+        MyTable* to = table(a[2]);
+        if (!f || !to) return false;
+        std::unique_ptr<MyField> copied = fieldFromClipboardText(fieldClipboardText(*f));
+        return copied && pasteField(*db, *to, *copied);
+    }
+    if (what == "--move-field") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        const MoveKind kind = a[2] == "up" ? MoveKind::Up : a[2] == "down" ? MoveKind::Down
+                              : a[2] == "top" ? MoveKind::ToTop : MoveKind::ToBottom;
+        return f && (moveField(*t, *f, kind) || fail("the field cannot move " + a[2]));
+    }
+    if (what == "--set-unique") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        if (!f) return false;
+        f->pUnique = true;
+        queueStatement(*db, *t, alterAddUnique(f->name));
+        return true;
+    }
+    if (what == "--set-length") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        if (!f) return false;
+        f->pLength = std::atoi(a[2].c_str());
+        queueStatement(*db, *t, alterChangeColumn(*f, f->name));
+        return true;
+    }
+    return fail("unknown edit " + what);
 }
 
 }  // namespace
@@ -107,14 +129,14 @@ bool newField(const std::string& tableName, const std::string& name) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 3) {
-        std::cerr << "usage: regenerate-driver PROJECT.vnx OUTPUT SAVE-AS.vnx [--rename-table OLD NEW] "
-                     "[--new-field TABLE NAME]\n";
+        std::cerr << "usage: regenerate-driver PROJECT.vnx OUTPUT SAVE-AS.vnx [EDIT...]\n";
         return 2;
     }
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
     loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+    loadFieldTemplates();
 
     unattendedGeneration = true;
     uploadAfterGenerate = false;
@@ -122,13 +144,16 @@ int main(int argc, char** argv) {
     // The project was generated before (into OUTPUT): the session goes on from there.
     if (db->LastGenDate.size() < 2) db->LastGenDate = lastGenDateText(0);
 
-    for (std::size_t i = 3; i < args.size(); i += 3) {
-        if (i + 2 >= args.size()) return fail("incomplete edit " + args[i]), 2;
-        bool ok = false;
-        if (args[i] == "--rename-table") ok = renameTable(args[i + 1], args[i + 2]);
-        else if (args[i] == "--new-field") ok = newField(args[i + 1], args[i + 2]);
-        else return fail("unknown edit " + args[i]), 2;
-        if (!ok) return 1;
+    static const std::map<std::string, std::size_t> arity = {
+        {"--rename-table", 2}, {"--new-field", 2}, {"--rename-field", 3}, {"--delete-field", 2},
+        {"--paste-field", 3},  {"--move-field", 3}, {"--set-unique", 2},   {"--set-length", 3}};
+    for (std::size_t i = 3; i < args.size();) {
+        auto known = arity.find(args[i]);
+        if (known == arity.end()) return fail("unknown edit " + args[i]), 2;
+        if (i + known->second >= args.size()) return fail("incomplete edit " + args[i]), 2;
+        const std::vector<std::string> a(args.begin() + i + 1, args.begin() + i + 1 + known->second);
+        if (!edit(args[i], a)) return 1;
+        i += 1 + known->second;
     }
 
     db->OutputFolder = args[1];

@@ -40,17 +40,22 @@ export async function generateProject(project, out) {
 // The regeneration driver (tests/app/support/regenerate-driver.cpp), or '' when it is not built.
 export const regenerateDriver = process.env.DRAVONA_REGENERATE ?? '';
 
-// Opens the project, makes the edits as the editor would, generates it again into `out` (every
-// file replaced) and saves the edited project as `saveAs`. Edits:
+// Opens the project, makes the edits as the editor would (through its commands), generates it
+// again into `out` (every file replaced) and saves the edited project as `saveAs`. Edits, one key
+// each, named like the driver's options (tests/app/support/regenerate-driver.cpp):
 //   { renameTable: [old, new] }   a table's node renamed in the tree
 //   { newField: [table, name] }   New field on the table, its node then renamed
+//   { renameField: [table, old, new] }, { deleteField: [table, field] } (its column dropped too),
+//   { pasteField: [table, field, toTable] }, { moveField: [table, field, 'up'|'down'|'top'|'bottom'] },
+//   { setUnique: [table, field] }, { setLength: [table, field, n] }
 export async function regenerateWithEdits(project, out, saveAs, edits) {
   if (!regenerateDriver) throw new Error('DRAVONA_REGENERATE is not set');
   const args = [project, out, saveAs];
   for (const e of edits) {
-    if (e.renameTable) args.push('--rename-table', ...e.renameTable);
-    else if (e.newField) args.push('--new-field', ...e.newField);
-    else throw new Error(`unknown edit ${JSON.stringify(e)}`);
+    const entries = Object.entries(e);
+    if (entries.length !== 1) throw new Error(`unknown edit ${JSON.stringify(e)}`);
+    const [name, values] = entries[0];
+    args.push(`--${name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`, ...values.map(String));
   }
   return runGenerator(regenerateDriver, args);
 }

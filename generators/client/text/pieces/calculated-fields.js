@@ -37,7 +37,8 @@ Dravona.calculatedFields = {
 			url: 'ajax-update-calculated-fields.php',
 			type: 'POST',
 			dataType: 'json',
-			data: { table: table, id: id },
+			// the endpoint writes to the database: it takes the page's token against cross-site requests
+			data: { table: table, id: id, csrf_token: $j('input[name="csrf_token"]').first().val() },
 			success: function(resp) {
 				if(!resp || resp.data === undefined || resp.data === null || resp.error === undefined || resp.error === null) return;
 

@@ -1,0 +1,887 @@
+<?php
+/**
+ * The CSV import pages of the application: choose a table and upload a file (separator, quote
+ * character, header line, encoding), preview its first rows and map its columns to the table's
+ * fields, choose whether rows whose key exists already are skipped or update those records, import
+ * in batches with a progress bar, and read the final report of rows imported, updated, skipped and
+ * failed, each failure with its line and reason.
+ *
+ * The file is read as a stream, a batch of rows per request, so files of any length import without
+ * holding them in memory or running into the time limit of one request. Each row goes through the
+ * table's filter function (false skips it) and its transform function (which turns the application's
+ * display forms back into stored values) before it is checked against the column's type and stored.
+ *
+ * Only members who may import, and who may insert into the target table (and, to update records,
+ * edit them), get anywhere; every post carries the page's token against cross-site requests.
+ */
+class CSVImportUI {
+	const BATCH_ROWS = 1000;
+	const PREVIEW_ROWS = 10;
+	const KEPT_FAILURES = 2000;
+	const SEPARATORS = [',' => 'Comma (,)', ';' => 'Semicolon (;)', "\t" => 'Tab', '|' => 'Vertical bar (|)'];
+	const QUOTES = ['"' => 'Double quote (")', "'" => "Single quote (')"];
+	const ENCODINGS = ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'];
+
+	private $transformFunctions;
+	private $filterFunctions;
+
+	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true) {
+		$this->transformFunctions = is_array($transformFunctions) ? $transformFunctions : [];
+		$this->filterFunctions = is_array($filterFunctions) ? $filterFunctions : [];
+		if($run) $this->run();
+	}
+
+	/* ---------------------------------------------------------------------------------------------
+	 * Values: reading CSV records and cleaning values. Pure functions, used by the import and by the
+	 * generated transform functions.
+	 * --------------------------------------------------------------------------------------------- */
+
+	/** A number as shown (currency signs, thousands separators, percent) as stored; the sign stays. */
+	public static function number($value) {
+		$value = trim((string) $value);
+		if($value === '') return '';
+		$digits = preg_replace('/[^\d\.]/', '', $value);
+		if($digits === '') return '';
+		// a minus before the first digit, also after a currency sign ("-$5", "$-5", "EUR -5")
+		$negative = preg_match('/^[^\d\.]*-/', $value);
+		return ($negative ? '-' : '') . $digits;
+	}
+
+	/** A date and/or time that PHP reads, in $format; '' for an empty value, false when unreadable. */
+	public static function dateTime($value, $format = 'Y-m-d H:i:s') {
+		$value = trim((string) $value);
+		if($value === '') return '';
+		$ts = strtotime($value);
+		return $ts === false ? false : date($format, $ts);
+	}
+
+	/** $converted, or false when it came out empty from a value that was not. */
+	public static function readable($converted, $original) {
+		if(($converted === '' || $converted === false || $converted === null) && trim((string) $original) !== '') return false;
+		return $converted;
+	}
+
+	/**
+	 * The next record of an open CSV file: ['values' => [...], 'lines' => lines it took], or null at
+	 * the end. Values come in UTF-8 from $encoding.
+	 */
+	public static function readRecord($fh, $separator, $quote, $encoding = 'UTF-8') {
+		$values = fgetcsv($fh, 0, $separator, $quote, '');
+		if($values === false || $values === null) return null;
+		$lines = 1;
+		foreach($values as $i => $v) {
+			$v = (string) $v;
+			$lines += substr_count($v, "\n");
+			$values[$i] = self::toUtf8($v, $encoding);
+		}
+		if(count($values) == 1 && $values[0] === '') $values = [];
+		return ['values' => $values, 'lines' => $lines];
+	}
+
+	/** A text of $encoding in UTF-8 (invalid bytes replaced). */
+	public static function toUtf8($text, $encoding) {
+		$encoding = strtoupper((string) $encoding);
+		if($encoding === '' || $encoding === 'UTF-8') {
+			return mb_check_encoding($text, 'UTF-8') ? $text : mb_convert_encoding($text, 'UTF-8', 'UTF-8');
+		}
+		return mb_convert_encoding($text, 'UTF-8', $encoding);
+	}
+
+	/**
+	 * Opens the file for reading CSV records of $encoding; UTF-16 files are converted to UTF-8 on the
+	 * way in, and a byte-order mark is passed over. Returns [handle, encoding the records are in].
+	 */
+	public static function openCsv($path, $encoding) {
+		$encoding = strtoupper((string) $encoding);
+		$filtered = ($encoding === 'UTF-16LE' || $encoding === 'UTF-16BE');
+		$open = function() use ($path, $encoding, $filtered) {
+			$fh = @fopen($path, 'rb');
+			if($fh && $filtered) stream_filter_append($fh, "convert.iconv.{$encoding}/UTF-8", STREAM_FILTER_READ);
+			return $fh;
+		};
+		$fh = $open();
+		if(!$fh) return [false, $encoding];
+		// a byte-order mark is passed over; without one, reading starts again at the beginning
+		if(fread($fh, 3) !== "\xEF\xBB\xBF") {
+			fclose($fh);
+			$fh = $open();
+		}
+		return [$fh, $filtered ? 'UTF-8' : $encoding];
+	}
+
+	/**
+	 * Checks a value of the row against its column and gives what is stored: the text, null (SQL
+	 * NULL), or ['default' => true] to leave the column to its default. Sets $error and answers
+	 * false when the value does not fit.
+	 */
+	public static function storedValue($value, $original, $column, &$error) {
+		$error = '';
+		$name = $column['name'];
+		if($value === false) {
+			if(trim((string) $original) === '') $value = '';
+			else {
+				$error = "{$name}: \"{$original}\" could not be read";
+				return false;
+			}
+		}
+		if($value === null) $value = '';
+		if(is_bool($value)) $value = $value ? '1' : '0';
+		if(!is_scalar($value)) {
+			$error = "{$name}: the value is not a text";
+			return false;
+		}
+		$value = (string) $value;
+		$type = strtolower($column['type']);
+
+		if(trim($value) === '') {
+			if($column['null']) return null;
+			if($column['auto'] || $column['hasDefault']) return ['default' => true];
+			if(preg_match('/char|text|blob|enum|set/', $type)) return '';
+			$error = "{$name}: a value is required";
+			return false;
+		}
+
+		if(preg_match('/^(tinyint|smallint|mediumint|int|integer|bigint|year|bit)\b/', $type)) {
+			$v = trim($value);
+			if(!preg_match('/^[-+]?\d+$/', $v)) {
+				$error = "{$name}: \"{$original}\" is not a whole number";
+				return false;
+			}
+			if(strpos($type, 'unsigned') !== false && $v[0] === '-') {
+				$error = "{$name}: \"{$original}\" may not be negative";
+				return false;
+			}
+			return $v;
+		}
+
+		if(preg_match('/^(decimal|numeric|float|double|real|dec|fixed)\b/', $type)) {
+			$v = trim($value);
+			if(!preg_match('/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/', $v)) {
+				$error = "{$name}: \"{$original}\" is not a number";
+				return false;
+			}
+			return $v;
+		}
+
+		if(preg_match('/^(date|datetime|timestamp)\b/', $type)) {
+			$v = trim($value);
+			if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', $v, $m) || !checkdate((int) $m[2], (int) $m[3], (int) $m[1])) {
+				$error = "{$name}: \"{$original}\" is not a date";
+				return false;
+			}
+			if(strpos($type, 'date') === 0 && strpos($type, 'datetime') !== 0) return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]);
+			return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]) . (isset($m[4]) ? sprintf(' %02d:%02d:%02d', $m[4], $m[5], $m[6] ?? 0) : ' 00:00:00');
+		}
+
+		if(preg_match('/^time\b/', $type)) {
+			$v = trim($value);
+			if(!preg_match('/^-?\d{1,3}:\d{2}(:\d{2})?$/', $v)) {
+				$error = "{$name}: \"{$original}\" is not a time";
+				return false;
+			}
+			return $v;
+		}
+
+		if(preg_match('/^(var)?char\((\d+)\)/', $type, $m) && mb_strlen($value, 'UTF-8') > (int) $m[2]) {
+			$error = "{$name}: the value is longer than {$m[2]} characters";
+			return false;
+		}
+
+		return $value;
+	}
+
+	/** The columns of a table from the database: name => [name, type, null, auto, hasDefault, key]. */
+	public static function columnsOf($table) {
+		$columns = [];
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql('SHOW COLUMNS FROM ' . self::quoteName($table), $eo);
+		while($res && ($row = db_fetch_assoc($res))) {
+			$columns[$row['Field']] = [
+				'name' => $row['Field'],
+				'type' => $row['Type'],
+				'null' => strtoupper($row['Null']) === 'YES',
+				'auto' => stripos($row['Extra'], 'auto_increment') !== false,
+				'hasDefault' => $row['Default'] !== null,
+				'key' => $row['Key'],
+			];
+		}
+		return $columns;
+	}
+
+	public static function quoteName($name) {
+		return '`' . str_replace('`', '``', (string) $name) . '`';
+	}
+
+	/** Suggested field for each CSV column: a field whose name or caption equals the heading. */
+	public static function guessMapping($headings, $fields) {
+		$norm = function($s) { return strtolower(preg_replace('/[^a-z0-9]+/i', '', (string) $s)); };
+		$mapping = [];
+		$used = [];
+		foreach($headings as $i => $heading) {
+			$mapping[$i] = '';
+			foreach($fields as $name => $caption) {
+				if(isset($used[$name])) continue;
+				if($norm($heading) !== '' && ($norm($heading) === $norm($name) || $norm($heading) === $norm($caption))) {
+					$mapping[$i] = $name;
+					$used[$name] = true;
+					break;
+				}
+			}
+		}
+		return $mapping;
+	}
+
+	/* ---------------------------------------------------------------------------------------------
+	 * Pages
+	 * --------------------------------------------------------------------------------------------- */
+
+	private function run() {
+		$action = Request::oneOf('action', ['', 'upload', 'map', 'start', 'progress', 'batch', 'report'], '');
+		$isPost = ($_SERVER['REQUEST_METHOD'] ?? 'GET') === 'POST';
+
+		if(!$this->memberMayImport()) {
+			if($action === 'batch') $this->json(['error' => 'You are not allowed to import data.'], 403);
+			$this->page('Import CSV data', '<div class="alert alert-danger">You are not allowed to import data. Please contact the administrator.</div>', 403);
+			return;
+		}
+
+		if($isPost && !csrf_token(true)) {
+			if($action === 'batch') $this->json(['error' => 'The page has expired. Please go back and retry.'], 403);
+			$this->page('Import CSV data', '<div class="alert alert-danger">The page has expired or the form is not valid. Please go back and retry.</div>', 403);
+			return;
+		}
+
+		switch($action) {
+			case 'upload': if($isPost) { $this->upload(); return; } break;
+			case 'map': $this->mapPage(); return;
+			case 'start': if($isPost) { $this->start(); return; } break;
+			case 'progress': $this->progressPage(); return;
+			case 'batch': if($isPost) { $this->batch(); return; } $this->json(['error' => 'Not allowed'], 405);
+			case 'report': $this->reportPage(); return;
+		}
+		$this->uploadPage();
+	}
+
+	private function memberMayImport() {
+		$mi = getMemberInfo();
+		if(empty($mi['username'])) return false;
+		$guest = config('adminConfig')['anonymousMember'] ?? 'guest';
+		if($mi['username'] == $guest) return false;
+		return userCanImport() ? true : false;
+	}
+
+	/** Tables the member may insert into: name => caption. */
+	private function tables() {
+		$tables = [];
+		foreach(getTableList() as $name => $info) {
+			$perm = getTablePermissions($name);
+			if(empty($perm['insert'])) continue;
+			$tables[$name] = is_array($info) ? (string) ($info[0] ?? $name) : (string) $info;
+		}
+		return $tables;
+	}
+
+	private function uploadPage($error = '') {
+		$tables = $this->tables();
+		$h = function($s) { return html_attr($s); };
+		ob_start();
+		if($error !== '') echo '<div class="alert alert-danger csv-import-error">' . $h($error) . '</div>';
+		if(!count($tables)) {
+			echo '<div class="alert alert-warning">There is no table that you may add records to.</div>';
+		} else { ?>
+			<form method="post" enctype="multipart/form-data" action="import-csv.php" id="csv-import-upload" class="form-horizontal">
+				<?php echo csrf_token(); ?>
+				<input type="hidden" name="action" value="upload">
+				<div class="form-group">
+					<label class="col-sm-3 control-label" for="csv-table">Table</label>
+					<div class="col-sm-6"><select class="form-control" name="table" id="csv-table">
+						<?php foreach($tables as $name => $caption) echo '<option value="' . $h($name) . '">' . $h($caption) . '</option>'; ?>
+					</select></div>
+				</div>
+				<div class="form-group">
+					<label class="col-sm-3 control-label" for="csv-file">CSV file</label>
+					<div class="col-sm-6"><input type="file" name="csv_file" id="csv-file" accept=".csv,.txt,text/csv" required></div>
+				</div>
+				<div class="form-group">
+					<label class="col-sm-3 control-label" for="csv-separator">Field separator</label>
+					<div class="col-sm-3"><select class="form-control" name="separator" id="csv-separator">
+						<?php foreach(self::SEPARATORS as $v => $label) echo '<option value="' . $h($v === "\t" ? 'tab' : $v) . '">' . $h($label) . '</option>'; ?>
+					</select></div>
+				</div>
+				<div class="form-group">
+					<label class="col-sm-3 control-label" for="csv-quote">Quote character</label>
+					<div class="col-sm-3"><select class="form-control" name="quote" id="csv-quote">
+						<?php foreach(self::QUOTES as $v => $label) echo '<option value="' . $h($v) . '">' . $h($label) . '</option>'; ?>
+					</select></div>
+				</div>
+				<div class="form-group">
+					<label class="col-sm-3 control-label" for="csv-encoding">Encoding</label>
+					<div class="col-sm-3"><select class="form-control" name="encoding" id="csv-encoding">
+						<?php foreach(self::ENCODINGS as $v) echo '<option value="' . $h($v) . '">' . $h($v) . '</option>'; ?>
+					</select></div>
+				</div>
+				<div class="form-group">
+					<div class="col-sm-offset-3 col-sm-6"><div class="checkbox"><label>
+						<input type="checkbox" name="header" id="csv-header" value="1" checked> The first line holds the column names
+					</label></div></div>
+				</div>
+				<div class="form-group">
+					<div class="col-sm-offset-3 col-sm-6"><button type="submit" class="btn btn-primary" id="csv-upload">Preview &gt;</button></div>
+				</div>
+			</form>
+		<?php }
+		$this->page('Import CSV data', ob_get_clean(), $error === '' ? 200 : 400);
+	}
+
+	private function upload() {
+		$table = (string) Request::val('table');
+		if(!array_key_exists($table, $this->tables())) {
+			$this->uploadPage('Choose a table that you may add records to.');
+			return;
+		}
+
+		$file = $_FILES['csv_file'] ?? null;
+		if(!is_array($file) || is_array($file['error'] ?? null) || ($file['error'] ?? UPLOAD_ERR_NO_FILE) !== UPLOAD_ERR_OK || !is_uploaded_file($file['tmp_name'])) {
+			$this->uploadPage('The CSV file could not be uploaded. Please try again.');
+			return;
+		}
+
+		$separator = Request::val('separator');
+		$separator = $separator === 'tab' ? "\t" : $separator;
+		if(!is_string($separator) || !array_key_exists($separator, self::SEPARATORS)) $separator = ',';
+		$quote = Request::oneOf('quote', array_keys(self::QUOTES), '"');
+		$encoding = Request::oneOf('encoding', self::ENCODINGS, 'UTF-8');
+
+		$folder = self::jobFolder();
+		if($folder === false) {
+			$this->uploadPage('The folder for import files could not be created.');
+			return;
+		}
+		self::removeOldJobs($folder);
+		$id = bin2hex(random_bytes(16));
+		if(!move_uploaded_file($file['tmp_name'], "{$folder}/{$id}.csv")) {
+			$this->uploadPage('The CSV file could not be stored.');
+			return;
+		}
+
+		$job = [
+			'id' => $id,
+			'member' => getLoggedMemberID(),
+			'table' => $table,
+			'fileName' => basename((string) ($file['name'] ?? 'file.csv')),
+			'separator' => $separator,
+			'quote' => $quote,
+			'encoding' => $encoding,
+			'header' => (bool) Request::val('header'),
+			'state' => 'new',
+		];
+		$this->saveJob($job);
+		$this->redirect("import-csv.php?action=map&job={$id}");
+	}
+
+	private function mapPage() {
+		$job = $this->loadJob();
+		if(!$job) return;
+		$columns = self::columnsOf($job['table']);
+		$fields = $this->fieldCaptions($job['table'], $columns);
+
+		list($fh, $encoding) = self::openCsv(self::jobFolder() . "/{$job['id']}.csv", $job['encoding']);
+		$rows = [];
+		$headings = [];
+		while($fh && count($rows) < self::PREVIEW_ROWS + ($job['header'] ? 1 : 0)) {
+			$record = self::readRecord($fh, $job['separator'], $job['quote'], $encoding);
+			if($record === null) break;
+			if(!count($record['values'])) continue;
+			$rows[] = $record['values'];
+		}
+		if($fh) fclose($fh);
+		if(!count($rows)) {
+			$this->page('Import CSV data', '<div class="alert alert-danger">The CSV file holds no data.</div><a href="import-csv.php" class="btn btn-default">&lt; Back</a>', 400);
+			return;
+		}
+		if($job['header']) $headings = array_shift($rows);
+		$width = max(array_map('count', array_merge([$headings], $rows)));
+		for($i = count($headings); $i < $width; $i++) $headings[$i] = 'Column ' . ($i + 1);
+		$mapping = self::guessMapping($headings, $fields);
+
+		$keys = $this->keyFields($columns);
+		$perm = getTablePermissions($job['table']);
+		$h = function($s) { return html_attr($s); };
+
+		ob_start(); ?>
+		<p>Table <b><?php echo $h($this->tables()[$job['table']] ?? $job['table']); ?></b>, file <b><?php echo $h($job['fileName']); ?></b>. The first rows of the file:</p>
+		<form method="post" action="import-csv.php" id="csv-import-map">
+			<?php echo csrf_token(); ?>
+			<input type="hidden" name="action" value="start">
+			<input type="hidden" name="job" value="<?php echo $h($job['id']); ?>">
+			<div class="table-responsive"><table class="table table-bordered table-condensed table-striped" id="csv-preview">
+				<thead>
+					<tr><?php foreach($headings as $i => $heading) echo '<th>' . $h($heading) . '</th>'; ?></tr>
+					<tr><?php foreach($headings as $i => $heading) { ?>
+						<td><select class="form-control input-sm csv-map" name="map[<?php echo $i; ?>]" data-column="<?php echo $i; ?>">
+							<option value="">(do not import)</option>
+							<?php foreach($fields as $name => $caption) echo '<option value="' . $h($name) . '"' . ($mapping[$i] === $name ? ' selected' : '') . '>' . $h($caption) . '</option>'; ?>
+						</select></td>
+					<?php } ?></tr>
+				</thead>
+				<tbody><?php foreach($rows as $row) {
+					echo '<tr>';
+					for($i = 0; $i < $width; $i++) echo '<td>' . $h($row[$i] ?? '') . '</td>';
+					echo '</tr>';
+				} ?></tbody>
+			</table></div>
+
+			<?php if(count($keys)) { ?>
+			<div class="form-group">
+				<label for="csv-key">Records are the same when they have the same</label>
+				<select class="form-control" name="key" id="csv-key" style="max-width: 20em;">
+					<?php foreach($keys as $k) echo '<option value="' . $h($k) . '">' . $h($fields[$k] ?? $k) . '</option>'; ?>
+				</select>
+			</div>
+			<div class="radio"><label><input type="radio" name="mode" value="insert" id="csv-mode-insert" checked> Skip rows whose record exists already (add new records only)</label></div>
+			<div class="radio"><label><input type="radio" name="mode" value="update" id="csv-mode-update"<?php echo empty($perm['edit']) ? ' disabled' : ''; ?>> Update the existing records from those rows</label></div>
+			<?php } else { ?>
+				<input type="hidden" name="mode" value="insert">
+			<?php } ?>
+			<p>
+				<a href="import-csv.php" class="btn btn-default">&lt; Start again</a>
+				<button type="submit" class="btn btn-primary" id="csv-start">Import &gt;</button>
+			</p>
+		</form>
+		<?php
+		$this->page('Import CSV data: map the columns', ob_get_clean());
+	}
+
+	private function start() {
+		$job = $this->loadJob();
+		if(!$job) return;
+		$columns = self::columnsOf($job['table']);
+		$fields = $this->fieldCaptions($job['table'], $columns);
+
+		$map = Request::array('map');
+		$mapping = [];
+		foreach($map as $i => $field) {
+			if(!is_string($field) || $field === '' || !isset($fields[$field]) || in_array($field, $mapping, true)) continue;
+			$mapping[(int) $i] = $field;
+		}
+		if(!count($mapping)) {
+			$this->page('Import CSV data', '<div class="alert alert-danger">Choose the field of at least one column.</div><a href="import-csv.php?action=map&amp;job=' . html_attr($job['id']) . '" class="btn btn-default">&lt; Back</a>', 400);
+			return;
+		}
+
+		$mode = Request::oneOf('mode', ['insert', 'update'], 'insert');
+		$keys = $this->keyFields($columns);
+		$key = Request::oneOf('key', count($keys) ? $keys : [''], count($keys) ? $keys[0] : '');
+		if($mode === 'update') {
+			$perm = getTablePermissions($job['table']);
+			if(empty($perm['edit'])) {
+				$this->page('Import CSV data', '<div class="alert alert-danger">You may not edit records of this table, so existing records cannot be updated.</div>', 403);
+				return;
+			}
+		}
+
+		$job['mapping'] = $mapping;
+		$job['mode'] = $mode;
+		$job['key'] = in_array($key, array_values($mapping), true) ? $key : '';
+		$job['offset'] = 0;
+		$job['line'] = 1;
+		$job['size'] = (int) @filesize(self::jobFolder() . "/{$job['id']}.csv");
+		$job['counts'] = ['rows' => 0, 'imported' => 0, 'updated' => 0, 'skipped' => 0, 'failed' => 0];
+		$job['failures'] = [];
+		$job['skips'] = [];
+		$job['state'] = 'running';
+		$this->saveJob($job);
+		$this->redirect("import-csv.php?action=progress&job={$job['id']}");
+	}
+
+	private function progressPage() {
+		$job = $this->loadJob();
+		if(!$job) return;
+		$h = function($s) { return html_attr($s); };
+		ob_start(); ?>
+		<p>Importing <b><?php echo $h($job['fileName']); ?></b> into <b><?php echo $h($this->tables()[$job['table']] ?? $job['table']); ?></b> ...</p>
+		<div class="progress"><div class="progress-bar progress-bar-striped active" id="csv-progress" role="progressbar" style="width: 0%;" aria-valuemin="0" aria-valuemax="100" aria-valuenow="0">0%</div></div>
+		<p id="csv-progress-counts" class="text-muted"></p>
+		<div class="alert alert-danger hidden" id="csv-progress-error"></div>
+		<script>
+			(function() {
+				var job = <?php echo json_encode($job['id']); ?>;
+				var token = <?php echo json_encode(csrf_token(false, true)); ?>;
+				var bar = document.getElementById('csv-progress'), counts = document.getElementById('csv-progress-counts');
+				var fail = function(message) {
+					var box = document.getElementById('csv-progress-error');
+					box.textContent = message;
+					box.className = 'alert alert-danger';
+				};
+				var next = function() {
+					var body = new URLSearchParams({ action: 'batch', job: job, csrf_token: token });
+					fetch('import-csv.php', { method: 'POST', body: body, credentials: 'same-origin' })
+						.then(function(r) { return r.json(); })
+						.then(function(r) {
+							if(r.error) { fail(r.error); return; }
+							bar.style.width = r.percent + '%';
+							bar.textContent = r.percent + '%';
+							bar.setAttribute('aria-valuenow', r.percent);
+							counts.textContent = r.counts.rows + ' rows read: ' + r.counts.imported + ' imported, ' + r.counts.updated + ' updated, ' +
+								r.counts.skipped + ' skipped, ' + r.counts.failed + ' failed';
+							if(r.done) { location.href = 'import-csv.php?action=report&job=' + encodeURIComponent(job); return; }
+							next();
+						})
+						.catch(function(e) { fail('The import stopped: ' + e); });
+				};
+				next();
+			})();
+		</script>
+		<?php
+		$this->page('Import CSV data: importing', ob_get_clean());
+	}
+
+	private function reportPage() {
+		$job = $this->loadJob();
+		if(!$job) return;
+		$h = function($s) { return html_attr($s); };
+		$c = $job['counts'] ?? ['rows' => 0, 'imported' => 0, 'updated' => 0, 'skipped' => 0, 'failed' => 0];
+		ob_start();
+		if(($job['state'] ?? '') !== 'done') echo '<div class="alert alert-warning">This import has not finished.</div>'; ?>
+		<table class="table table-condensed" id="csv-report" style="max-width: 30em;">
+			<tr><th>Rows read</th><td class="csv-rows"><?php echo (int) $c['rows']; ?></td></tr>
+			<tr><th>Imported</th><td class="csv-imported"><?php echo (int) $c['imported']; ?></td></tr>
+			<tr><th>Updated</th><td class="csv-updated"><?php echo (int) $c['updated']; ?></td></tr>
+			<tr><th>Skipped</th><td class="csv-skipped"><?php echo (int) $c['skipped']; ?></td></tr>
+			<tr><th>Failed</th><td class="csv-failed"><?php echo (int) $c['failed']; ?></td></tr>
+		</table>
+		<?php foreach(['failures' => 'Rows that failed', 'skips' => 'Rows skipped'] as $list => $title) {
+			if(empty($job[$list])) continue; ?>
+			<h4><?php echo $h($title); ?></h4>
+			<table class="table table-bordered table-condensed" id="csv-<?php echo $list; ?>">
+				<thead><tr><th>Line</th><th>Reason</th></tr></thead>
+				<tbody><?php foreach($job[$list] as $f) echo '<tr><td class="csv-line">' . (int) $f[0] . '</td><td class="csv-reason">' . $h($f[1]) . '</td></tr>'; ?></tbody>
+			</table>
+			<?php if(count($job[$list]) >= self::KEPT_FAILURES) echo '<p class="text-muted">Only the first ' . self::KEPT_FAILURES . ' are listed.</p>';
+		} ?>
+		<p><a href="import-csv.php" class="btn btn-default">Import another file</a>
+		<a href="<?php echo $h($job['table']); ?>_view.php" class="btn btn-primary">Open the table</a></p>
+		<?php
+		$this->page('Import CSV data: report', ob_get_clean());
+	}
+
+	/* ---------------------------------------------------------------------------------------------
+	 * Importing one batch
+	 * --------------------------------------------------------------------------------------------- */
+
+	private function batch() {
+		$job = $this->loadJob(true);
+		if(!$job) return;
+		if(($job['state'] ?? '') === 'done') $this->json($this->progress($job, true));
+		if(($job['state'] ?? '') !== 'running') $this->json(['error' => 'Invalid import job'], 400);
+
+		$table = $job['table'];
+		$perm = getTablePermissions($table);
+		if(empty($perm['insert']) || ($job['mode'] === 'update' && empty($perm['edit'])))
+			$this->json(['error' => 'You may no longer import into this table.'], 403);
+
+		// one batch of a job at a time: a second request while one runs would import rows twice
+		$lock = @fopen(self::jobFolder() . "/{$job['id']}.lock", 'c');
+		if(!$lock || !flock($lock, LOCK_EX | LOCK_NB))
+			$this->json(['error' => 'This import job is being processed by another process. Please wait until it finishes.'], 409);
+		// the state as it is now that the lock is held
+		$job = $this->loadJob(true);
+		if(($job['state'] ?? '') === 'done') $this->json($this->progress($job, true));
+
+		@set_time_limit(120);
+		$path = self::jobFolder() . "/{$job['id']}.csv";
+		list($fh, $encoding) = self::openCsv($path, $job['encoding']);
+		if(!$fh) $this->json(['error' => 'The CSV file could not be read.'], 500);
+
+		$rows = [];
+		$line = (int) $job['line'];
+		if($job['offset'] > 0) {
+			fseek($fh, $job['offset']);
+			// a converted stream cannot seek: read up to the offset instead
+			if(ftell($fh) != $job['offset']) {
+				rewind($fh);
+				while(ftell($fh) < $job['offset'] && !feof($fh)) fread($fh, min(65536, $job['offset'] - ftell($fh)));
+			}
+		} elseif($job['header']) {
+			// the heading line
+			do { $record = self::readRecord($fh, $job['separator'], $job['quote'], $encoding); if($record) $line += $record['lines']; }
+			while($record !== null && !count($record['values']));
+		}
+
+		while(count($rows) < self::BATCH_ROWS) {
+			$record = self::readRecord($fh, $job['separator'], $job['quote'], $encoding);
+			if($record === null) break;
+			$start = $line;
+			$line += $record['lines'];
+			if(!count($record['values'])) continue;
+			$rows[] = [$start, $record['values']];
+		}
+		$job['offset'] = ftell($fh);
+		$finished = feof($fh) || count($rows) < self::BATCH_ROWS;
+		fclose($fh);
+		$job['line'] = $line;
+
+		$this->importRows($job, $rows);
+
+		if($finished) {
+			$job['state'] = 'done';
+			@unlink($path);
+		}
+		$this->saveJob($job);
+		flock($lock, LOCK_UN);
+		fclose($lock);
+		$this->json($this->progress($job, $finished));
+	}
+
+	private function progress($job, $done) {
+		$percent = $done ? 100 : ($job['size'] > 0 ? min(99, (int) floor($job['offset'] * 100 / $job['size'])) : 0);
+		return ['done' => $done, 'percent' => $percent, 'counts' => $job['counts']];
+	}
+
+	/** Imports rows ([line, values]) into the job's table and counts them in the job. */
+	private function importRows(&$job, $rows) {
+		$table = $job['table'];
+		$columns = self::columnsOf($table);
+		$pk = getPKFieldName($table);
+		$key = $job['key'];
+		$transform = $this->transformFunctions[$table] ?? null;
+		$filter = $this->filterFunctions[$table] ?? null;
+		$options = ['table' => $table, 'mode' => $job['mode']];
+		$calc = function_exists('calculated_fields') ? (calculated_fields()[$table] ?? []) : [];
+		$editAll = (getTablePermissions($table)['edit'] ?? 0) == 3;
+
+		$prepared = [];
+		foreach($rows as list($line, $values)) {
+			$job['counts']['rows']++;
+			$data = [];
+			foreach($job['mapping'] as $i => $field) $data[$field] = isset($values[$i]) ? trim($values[$i]) : '';
+			$original = $data;
+
+			if(is_callable($filter) && !call_user_func_array($filter, [$data, $options])) {
+				$this->note($job, 'skips', $line, 'Left out by the filter of the table');
+				$job['counts']['skipped']++;
+				continue;
+			}
+			if(is_callable($transform)) $data = call_user_func_array($transform, [$data, $options]);
+			if(!is_array($data)) {
+				$this->fail($job, $line, 'The row could not be converted');
+				continue;
+			}
+
+			$stored = [];
+			$error = '';
+			foreach($data as $field => $value) {
+				if(!isset($columns[$field]) || !in_array($field, $job['mapping'], true)) continue;
+				$v = self::storedValue($value, $original[$field] ?? '', $columns[$field], $error);
+				if($v === false) break;
+				$stored[$field] = $v;
+			}
+			if($error !== '') {
+				$this->fail($job, $line, $error);
+				continue;
+			}
+			$prepared[] = [$line, $stored];
+		}
+
+		// records that exist already, by key value
+		$existing = [];
+		if($key !== '' && $pk) {
+			$values = [];
+			foreach($prepared as list(, $stored))
+				if(isset($stored[$key]) && is_string($stored[$key])) $values["'" . makeSafe($stored[$key], false) . "'"] = true;
+			if(count($values)) {
+				$eo = ['silentErrors' => true];
+				$res = sql('SELECT ' . self::quoteName($key) . ', ' . self::quoteName($pk) . ' FROM ' . self::quoteName($table) .
+					' WHERE ' . self::quoteName($key) . ' IN (' . implode(',', array_keys($values)) . ')', $eo);
+				while($res && ($row = db_fetch_row($res))) $existing[strtolower((string) $row[0])] = (string) $row[1];
+			}
+		}
+
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		sql('START TRANSACTION', $eo);
+		$owned = [];
+		$now = time();
+		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
+		$group = intval(getLoggedGroupID());
+		foreach($prepared as list($line, $stored)) {
+			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
+
+			if($keyValue !== null && isset($existing[$keyValue])) {
+				if($job['mode'] !== 'update') {
+					$this->note($job, 'skips', $line, "A record with {$key} \"{$stored[$key]}\" exists already");
+					$job['counts']['skipped']++;
+					continue;
+				}
+				$id = $existing[$keyValue];
+				if(!$editAll && !check_record_permission($table, $id, 'edit')) {
+					$this->fail($job, $line, "You may not edit the record with {$key} \"{$stored[$key]}\"");
+					continue;
+				}
+				$sets = [];
+				foreach($stored as $field => $v) {
+					if(is_array($v)) continue;
+					$sets[] = self::quoteName($field) . '=' . ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
+				}
+				$error = '';
+				if(count($sets) && !$this->query('UPDATE ' . self::quoteName($table) . ' SET ' . implode(', ', $sets) .
+						' WHERE ' . self::quoteName($pk) . "='" . makeSafe($id, false) . "'", $error)) {
+					$this->fail($job, $line, $error);
+					continue;
+				}
+				$newId = $pk && isset($stored[$pk]) && is_string($stored[$pk]) ? $stored[$pk] : $id;
+				sql("UPDATE `membership_userrecords` SET `dateUpdated`={$now} WHERE `tableName`='" . makeSafe($table, false) .
+					"' AND `pkValue`='" . makeSafe($newId, false) . "'", $eo);
+				if(count($calc)) update_calc_fields($table, $newId, $calc);
+				$job['counts']['updated']++;
+				continue;
+			}
+
+			$names = [];
+			$vals = [];
+			foreach($stored as $field => $v) {
+				$names[] = self::quoteName($field);
+				$vals[] = is_array($v) ? 'DEFAULT' : ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
+			}
+			$error = '';
+			$statement = 'INSERT INTO ' . self::quoteName($table) . ' (' . implode(', ', $names) . ') VALUES (' . implode(', ', $vals) . ')';
+			if(!count($names)) $statement = 'INSERT INTO ' . self::quoteName($table) . ' () VALUES ()';
+			if(!$this->query($statement, $error)) {
+				if(stripos($error, 'Duplicate entry') === 0 && $job['mode'] !== 'update') {
+					$this->note($job, 'skips', $line, $error);
+					$job['counts']['skipped']++;
+				} else {
+					$this->fail($job, $line, $error);
+				}
+				continue;
+			}
+			$id = ($pk && isset($stored[$pk]) && is_string($stored[$pk])) ? $stored[$pk] : (string) db_insert_id(db_link());
+			if($keyValue !== null) $existing[$keyValue] = $id;
+			$owned[] = "('" . makeSafe($table, false) . "', '" . makeSafe($id, false) . "', '{$member}', {$now}, {$now}, {$group})";
+			if(count($calc)) update_calc_fields($table, $id, $calc);
+			$job['counts']['imported']++;
+		}
+
+		if(count($owned))
+			sql('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .
+				implode(', ', $owned), $eo);
+		sql('COMMIT', $eo);
+	}
+
+	/** Runs a statement; false with the database's own error text in $error when it fails. */
+	private function query($statement, &$error) {
+		$error = '';
+		try {
+			$ok = db_query($statement, db_link());
+		} catch(Throwable $e) {
+			$error = $e->getMessage();
+			return false;
+		}
+		if($ok) return true;
+		$error = (string) db_error(db_link());
+		if($error === '') $error = 'The record could not be stored';
+		return false;
+	}
+
+	private function fail(&$job, $line, $reason) {
+		$job['counts']['failed']++;
+		$this->note($job, 'failures', $line, $reason);
+	}
+
+	private function note(&$job, $list, $line, $reason) {
+		if(count($job[$list]) < self::KEPT_FAILURES) $job[$list][] = [$line, $reason];
+	}
+
+	/* ---------------------------------------------------------------------------------------------
+	 * Jobs: the uploaded file and the job's state, kept outside the web folder, one per member
+	 * --------------------------------------------------------------------------------------------- */
+
+	public static function jobFolder() {
+		$folder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-csv-import-' . md5(function_exists('appDir') ? appDir() : __DIR__);
+		if(!is_dir($folder) && !@mkdir($folder, 0700, true) && !is_dir($folder)) return false;
+		return $folder;
+	}
+
+	/** Files of jobs left for more than two days (an upload never imported, a finished job's state). */
+	private static function removeOldJobs($folder) {
+		$before = time() - 2 * 86400;
+		foreach(glob("{$folder}/*.{csv,json,lock}", GLOB_BRACE) ?: [] as $file)
+			if(@filemtime($file) < $before) @unlink($file);
+	}
+
+	private function saveJob($job) {
+		$file = self::jobFolder() . "/{$job['id']}.json";
+		$temp = $file . '.' . bin2hex(random_bytes(4));
+		file_put_contents($temp, json_encode($job, JSON_INVALID_UTF8_SUBSTITUTE));
+		rename($temp, $file);
+	}
+
+	/** The job named by the request, when it is the signed-in member's; else answers an error. */
+	private function loadJob($asJson = false) {
+		$id = (string) Request::val('job');
+		$job = null;
+		if(preg_match('/^[0-9a-f]{32}$/', $id)) {
+			$text = @file_get_contents(self::jobFolder() . "/{$id}.json");
+			$job = $text === false ? null : json_decode($text, true);
+		}
+		if(!is_array($job) || ($job['member'] ?? null) !== getLoggedMemberID() || !array_key_exists($job['table'] ?? '', $this->tables())) {
+			if($asJson) $this->json(['error' => 'Invalid import job'], 404);
+			$this->page('Import CSV data', '<div class="alert alert-danger">Invalid import job</div><a href="import-csv.php" class="btn btn-default">&lt; Start again</a>', 404);
+			return false;
+		}
+		if(isset($job['mapping'])) {
+			$mapping = [];
+			foreach($job['mapping'] as $i => $f) $mapping[(int) $i] = $f;
+			$job['mapping'] = $mapping;
+		}
+		return $job;
+	}
+
+	/** Field name => caption of the table's fields that exist as columns. */
+	private function fieldCaptions($table, $columns) {
+		$captions = [];
+		$fields = function_exists('get_table_fields') ? get_table_fields($table) : [];
+		foreach($columns as $name => $column) {
+			$caption = is_array($fields[$name] ?? null) ? ($fields[$name]['info']['caption'] ?? $name) : $name;
+			$captions[$name] = strip_tags((string) $caption) ?: $name;
+		}
+		return $captions;
+	}
+
+	/** Columns that identify a record: the primary key and unique columns. */
+	private function keyFields($columns) {
+		$keys = [];
+		foreach($columns as $name => $c) if($c['key'] === 'PRI') $keys[] = $name;
+		foreach($columns as $name => $c) if($c['key'] === 'UNI') $keys[] = $name;
+		return $keys;
+	}
+
+	/* ---------------------------------------------------------------------------------------------
+	 * Output
+	 * --------------------------------------------------------------------------------------------- */
+
+	private function page($title, $body, $status = 200) {
+		global $Translation;
+		http_response_code($status);
+		$headerFile = function_exists('appDir') ? appDir('header.php') : '';
+		$footerFile = function_exists('appDir') ? appDir('footer.php') : '';
+		if($headerFile && is_file($headerFile)) include($headerFile);
+		else echo '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' . html_attr($title) . '</title></head><body>';
+		echo '<div class="page-header"><h1>' . html_attr($title) . '</h1></div>';
+		echo '<div id="csv-import">' . $body . '</div>';
+		if($footerFile && is_file($footerFile)) include($footerFile);
+		else echo '</body></html>';
+	}
+
+	private function json($data, $status = 200) {
+		while(ob_get_level()) ob_end_clean();
+		http_response_code($status);
+		header('Content-type: application/json');
+		echo json_encode($data, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+		exit;
+	}
+
+	private function redirect($url) {
+		header('Location: ' . $url);
+		exit;
+	}
+}

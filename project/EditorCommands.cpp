@@ -1,0 +1,925 @@
+#include "project/EditorCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "base/TextEscaping.h"
+#include "model/Generals.h"
+#include "model/ModelSettings.h"
+#include "model/ModelText.h"
+#include "project/FieldTemplates.h"
+#include "project/Paths.h"
+
+namespace dravona {
+
+using namespace modeltext;
+
+namespace {
+
+std::string replaceEvery(std::string s, const std::string& from, const std::string& to) {
+    if (from.empty()) return s;
+    std::size_t at = 0;
+    while ((at = s.find(from, at)) != std::string::npos) {
+        s.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return s;
+}
+
+bool isValidUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + extra >= text.size())) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += 1 + extra;
+    }
+    return true;
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) { return toLower(a) == toLower(b); }
+
+bool fieldNameTaken(const MyTable& table, const std::string& name, const MyField* except) {
+    for (const MyField& f : table.Fields)
+        if (&f != except && sameNameIgnoringCase(f.name, name)) return true;
+    return false;
+}
+
+bool tableNameTaken(const MyDB& project, const std::string& name, const MyTable* except) {
+    for (const MyTable& t : project.Tables)
+        if (&t != except && sameNameIgnoringCase(t.name, name)) return true;
+    return false;
+}
+
+// `wanted`, else wanted_1, wanted_2 ... while taken; names that fail the rules fall back to
+// `fallback` followed by the first free number.
+std::string uniqueName(const std::string& wanted, const std::string& fallback,
+                       const std::function<bool(const std::string&)>& taken) {
+    if (isValidName(wanted) && !taken(wanted)) return wanted;
+    if (isValidName(wanted)) {
+        for (int n = 1; n < 100000; ++n) {
+            std::string candidate = wanted + "_" + std::to_string(n);
+            if (!isValidName(candidate)) break;  // too long once numbered
+            if (!taken(candidate)) return candidate;
+        }
+    }
+    for (int n = 1;; ++n) {
+        std::string candidate = fallback + std::to_string(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+int settingNumber(const std::string& name, const std::string& def) {
+    auto n = parseNumber(modelSetting(name, def));
+    if (!n) n = parseNumber(def);
+    return static_cast<int>(*n);
+}
+
+void renumberFields(MyTable& table) {
+    int i = 0;
+    for (MyField& f : table.Fields) f.Index = i++;
+}
+
+void renumberTables(MyDB& project) {
+    int i = 1;
+    for (MyTable& t : project.Tables) t.TableIndex = i++;
+}
+
+int positionOf(const MyTable& table, const MyField& field) {
+    int p = 0;
+    for (const MyField& f : table.Fields) {
+        ++p;
+        if (&f == &field) return p;
+    }
+    return 0;
+}
+
+int positionOf(const MyDB& project, const MyTable& table) {
+    int p = 0;
+    for (const MyTable& t : project.Tables) {
+        ++p;
+        if (&t == &table) return p;
+    }
+    return 0;
+}
+
+// Whole-word occurrence of `word` in `text`, letter case ignored.
+bool mentionsWord(const std::string& text, const std::string& word) {
+    if (word.empty()) return false;
+    const std::string t = toLower(text), w = toLower(word);
+    auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    for (std::size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+        bool before = at == 0 || !isWordChar(t[at - 1]);
+        bool after = at + w.size() >= t.size() || !isWordChar(t[at + w.size()]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> sqlTextsMentioning(const MyDB& project, const std::string& oldName) {
+    std::vector<std::string> found;
+    for (const MyTable& t : project.Tables)
+        for (const MyField& f : t.Fields)
+            if (mentionsWord(f.calculatedFieldSQL, oldName) || mentionsWord(f.customDVSQL, oldName))
+                found.push_back(t.name + "." + f.name);
+    return found;
+}
+
+}  // namespace
+
+// ---- statements ----
+
+std::string alterAddColumn(MyField& field) {
+    return "ALTER TABLE `%%TABLENAME%%` ADD `" + field.name + "` " + getFieldSQLDefinition(field, false) + ";;";
+}
+
+std::string alterChangeColumn(MyField& field, const std::string& oldName) {
+    return "ALTER TABLE `%%TABLENAME%%` CHANGE `" + oldName + "` `" + field.name + "` " +
+           getFieldSQLDefinition(field, false) + ";;";
+}
+
+std::string alterDropColumn(const std::string& name) { return "ALTER TABLE `%%TABLENAME%%` DROP `" + name + "`;;"; }
+
+std::string alterAddUnique(const std::string& name) {
+    return "ALTER TABLE `%%TABLENAME%%` ADD UNIQUE `" + name + "_unique` (`" + name + "`);;";
+}
+
+std::string alterDropUnique(const std::string& name) {
+    return "ALTER TABLE `%%TABLENAME%%` DROP INDEX `" + name + "_unique`;;";
+}
+
+std::string alterAddIndex(const std::string& name) {
+    return "ALTER TABLE `%%TABLENAME%%` ADD INDEX `" + name + "` (`" + name + "`);;";
+}
+
+void queueStatement(MyDB& project, MyTable& table, const std::string& statement) {
+    table.AlterSQL += statement;
+    project.SchemaWasAltered();
+}
+
+bool setLookupParent(MyDB& project, MyTable& table, MyField& field, const MyTable& parent) {
+    const MyField* key = parent.getPK();
+    if (!key) return false;
+    const std::string before = getFieldSQLDefinition(field, false);
+    field.ParentTable = parent.name;
+    field.ParentIDField = key->name;
+    field.pDataType = key->pDataType;
+    field.pLength = key->pLength;
+    field.pPrecision = key->pPrecision;
+    field.pUnsigned = key->pUnsigned;
+    if (getFieldSQLDefinition(field, false) != before) queueStatement(project, table, alterChangeColumn(field, field.name));
+    return true;
+}
+
+// ---- names ----
+
+std::string captionFromName(const std::string& name) {
+    std::string s = name;
+    if (s.size() >= 2 && s[s.size() - 2] == '_' && std::isdigit(static_cast<unsigned char>(s.back())))
+        s.erase(s.size() - 2);
+    if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    for (char& c : s)
+        if (c == '_') c = ' ';
+    return s;
+}
+
+std::string uniqueFieldName(const MyTable& table, const std::string& wanted, const MyField* except) {
+    return uniqueName(wanted, "field", [&](const std::string& n) { return fieldNameTaken(table, n, except); });
+}
+
+std::string uniqueTableName(const MyDB& project, const std::string& wanted, const MyTable* except) {
+    return uniqueName(wanted, "table", [&](const std::string& n) { return tableNameTaken(project, n, except); });
+}
+
+// ---- new and delete ----
+
+MyTable* newTable(MyDB& project) {
+    long n = project.Tables.Count() + 1;
+    while (tableNameTaken(project, "table" + std::to_string(n), nullptr)) ++n;
+    MyTable* t = project.Tables.Add("Table " + std::to_string(n), "table" + std::to_string(n));
+    renumberTables(project);
+    return t;
+}
+
+MyField* newField(MyDB& project, MyTable& table) {
+    int n = 1;
+    while (fieldNameTaken(table, "field" + std::to_string(n), nullptr)) ++n;
+    const int index = table.nextFieldIndex();
+    const int dataType = settingNumber("DefaultFieldDataType", "14") + 1;
+    const int length = settingNumber("DefaultFieldLength", "40");
+    MyField* f = table.Fields.Add("", "", "", "", "Field " + std::to_string(n), "field" + std::to_string(n), false,
+                                  false, dataType, length, 0, "", false, false, false, false, false);
+    f->Owner = &table;
+    queueStatement(project, table, alterAddColumn(*f));
+    f->Index = index;
+    return f;
+}
+
+std::vector<std::string> lookupsInto(const MyDB& project, const MyTable& table) {
+    std::vector<std::string> found;
+    for (const MyTable& t : project.Tables) {
+        if (&t == &table) continue;
+        for (const MyField& f : t.Fields)
+            if (f.ParentTable == table.name) found.push_back(t.name + "." + f.name);
+    }
+    return found;
+}
+
+std::string deleteTableRefusal(const std::vector<std::string>& lookups) {
+    std::string text = "Can't delete this table because the following children lookup fields are linked to it:\r\n";
+    for (const std::string& l : lookups) text += "\r\n" + l;
+    text += "\r\n\r\nYou must unlink those lookup fields first before deleting the table.";
+    return text;
+}
+
+void deleteTable(MyDB& project, MyTable& table) {
+    const int p = positionOf(project, table);
+    if (p == 0) return;
+    project.Tables.Remove(p);
+    renumberTables(project);
+    project.SchemaWasAltered();
+}
+
+void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn) {
+    const int p = positionOf(table, field);
+    if (p == 0) return;
+    const std::string name = field.name;
+    const bool wasKey = field.pPrimaryKey;
+    for (MyTable& t : project.Tables)
+        for (MyField& f : t.Fields) {
+            if (&f == &field || f.ParentTable != table.name) continue;
+            if (wasKey) {
+                f.ParentTable.clear();
+                f.ParentCaptionField.clear();
+                f.ParentCaptionField2.clear();
+                f.ParentIDField.clear();
+            } else {
+                MyField* pk = table.getPK();
+                const std::string pkName = pk ? pk->name : std::string();
+                if (f.ParentCaptionField == name) f.ParentCaptionField = pkName;
+                if (f.ParentCaptionField2 == name) f.ParentCaptionField2 = pkName;
+            }
+        }
+    // Settings of the table that name the field would name nothing.
+    if (table.autofocusField == name) table.autofocusField = "-1";
+    if (table.recordOwner == name) table.recordOwner.clear();
+    for (MyField& f : table.Fields)
+        if (&f != &field && f.pLinkDisplayField == name) f.pLinkDisplayField.clear();
+    field.Owner = nullptr;
+    if (dropColumn) table.AlterSQL += alterDropColumn(name);
+    table.Fields.Remove(p);
+    renumberFields(table);
+    table.cleanUpFilterBy();
+    if (table.defaultSortField == p) {
+        table.defaultSortField = 0;
+        table.defaultSortDirection = "asc";
+    } else if (table.defaultSortField > p) {
+        --table.defaultSortField;
+    }
+    project.SchemaWasAltered();
+}
+
+// ---- moving ----
+
+bool canMoveTable(const MyDB& project, const MyTable& table, MoveKind kind) {
+    const int p = positionOf(project, table);
+    if (p == 0) return false;
+    return (kind == MoveKind::Up || kind == MoveKind::ToTop) ? p > 1 : p < project.Tables.Count();
+}
+
+bool canMoveField(const MyTable& table, const MyField& field, MoveKind kind) {
+    const int p = positionOf(table, field);
+    if (p == 0) return false;
+    return (kind == MoveKind::Up || kind == MoveKind::ToTop) ? p > 1 : p < table.Fields.Count();
+}
+
+bool moveTable(MyDB& project, MyTable& table, MoveKind kind) {
+    if (!canMoveTable(project, table, kind)) return false;
+    renumberTables(project);
+    const int k = table.TableIndex;
+    const int n = static_cast<int>(project.Tables.Count());
+    for (MyTable& t : project.Tables) {
+        if (&t == &table) continue;
+        switch (kind) {
+            case MoveKind::Up: if (t.TableIndex == k - 1) t.TableIndex = k; break;
+            case MoveKind::Down: if (t.TableIndex == k + 1) t.TableIndex = k; break;
+            case MoveKind::ToTop: if (t.TableIndex < k) ++t.TableIndex; break;
+            case MoveKind::ToBottom: if (t.TableIndex > k) --t.TableIndex; break;
+        }
+    }
+    table.TableIndex = kind == MoveKind::Up ? k - 1 : kind == MoveKind::Down ? k + 1 : kind == MoveKind::ToTop ? 1 : n;
+    project.Tables.SimpleSort("TableIndex");
+    return true;
+}
+
+bool moveField(MyTable& table, MyField& field, MoveKind kind) {
+    if (!canMoveField(table, field, kind)) return false;
+    // The default sort field is held by position: it goes on designating the same field.
+    MyField* sortField = table.fieldByOrder(table.defaultSortField);
+    const int p = positionOf(table, field);
+    const int c = static_cast<int>(table.Fields.Count());
+    std::unique_ptr<MyField> moved = table.Fields.Take(p);
+    int before = 0;
+    switch (kind) {
+        case MoveKind::Up: before = p - 1; break;
+        case MoveKind::Down: before = c > p + 1 ? p + 1 : 0; break;
+        case MoveKind::ToTop: before = 1; break;
+        case MoveKind::ToBottom: before = 0; break;
+    }
+    table.Fields.AddField(std::move(moved), before);
+    renumberFields(table);
+    if (sortField) table.defaultSortField = positionOf(table, *sortField);
+    return true;
+}
+
+// ---- copying ----
+
+void copyFieldProperties(MyDB& project, const MyField& s, MyField& t, bool full, bool lookup, bool queue) {
+    if (full) t.Caption = s.Caption;
+    t.Description = s.Description;
+    t.ColumnWidth = s.ColumnWidth;
+    t.forcedWidth = s.forcedWidth;
+    t.CSValueList = s.CSValueList;
+    t.CSValueListType = s.CSValueListType;
+    if (full && !sameNameIgnoringCase(s.name, t.name)) t.name = s.name;
+    t.pAllowImageUpload = s.pAllowImageUpload;
+    if ((full || lookup) && !s.ParentTable.empty() && project.tableByName(s.ParentTable, true)) {
+        t.ParentCaptionField = s.ParentCaptionField;
+        t.ParentCaptionField2 = s.ParentCaptionField2;
+        t.ParentCaptionSeparator = s.ParentCaptionSeparator;
+        t.ParentIDField = s.ParentIDField;
+        t.ParentTable = s.ParentTable;
+        t.AutoFill = s.AutoFill;
+        t.lookupRadio = s.lookupRadio;
+        t.inheritPermissions = s.inheritPermissions;
+        t.parentDVLink = s.parentDVLink;
+    }
+    t.pAutoIncrement = s.pAutoIncrement;
+    t.pBinary = s.pBinary;
+    t.pDataType = s.pDataType;
+    t.pDefault = s.pDefault;
+    t.pDetailImage = s.pDetailImage;
+    t.pDetailLink = s.pDetailLink;
+    t.pHidden = s.pHidden;
+    t.pHideInDetailView = s.pHideInDetailView;
+    t.pLength = s.pLength;
+    t.pMaxUploadSize = s.pMaxUploadSize;
+    t.pNotFiltered = s.pNotFiltered;
+    t.pNotNull = s.pNotNull;
+    t.pNumChars = s.pNumChars;
+    t.pPrecision = s.pPrecision;
+    if (full) t.pPrimaryKey = s.pPrimaryKey;
+    t.pReadOnly = s.pReadOnly;
+    t.pTableImage = s.pTableImage;
+    t.pTableLink = s.pTableLink;
+    t.pDeleteFiles = s.pDeleteFiles;
+    t.pNoFileRename = s.pNoFileRename;
+    t.pUnique = s.pUnique;
+    t.pUnsigned = s.pUnsigned;
+    t.ShowColumnSum = s.ShowColumnSum;
+    t.pZeroFill = s.pZeroFill;
+    t.pUploadFileTypes = s.pUploadFileTypes;
+    t.pTextarea = s.pTextarea;
+    t.pHTMLarea = s.pHTMLarea;
+    t.pLinkBehavior = s.pLinkBehavior;
+    t.pLinkDisplay = s.pLinkDisplay;
+    t.pCheckBox = s.pCheckBox;
+    t.dataFormat = s.dataFormat;
+    t.pLinkDisplayField = full ? std::string() : s.pLinkDisplayField;
+    t.thumbTVFullsize = s.thumbTVFullsize;
+    t.thumbTVZoom = s.thumbTVZoom;
+    t.thumbTVHeight = s.thumbTVHeight;
+    t.thumbTVWidth = s.thumbTVWidth;
+    t.thumbDVFullsize = s.thumbDVFullsize;
+    t.thumbDVZoom = s.thumbDVZoom;
+    t.thumbDVHeight = s.thumbDVHeight;
+    t.thumbDVWidth = s.thumbDVWidth;
+    t.customDVSQL = s.customDVSQL;
+    t.alignmentTV = s.alignmentTV;
+    t.embed = s.embed;
+    t.embedDVHeight = s.embedDVHeight;
+    t.embedDVWidth = s.embedDVWidth;
+    t.embedTVHeight = s.embedTVHeight;
+    t.embedTVWidth = s.embedTVWidth;
+    t.minValue = s.minValue;
+    t.maxValue = s.maxValue;
+    if (s.canBeCalulatedField()) t.calculatedField = s.calculatedField;
+    t.calculatedFieldSQL = s.calculatedFieldSQL;
+    t.technicalDocumentation = s.technicalDocumentation;
+    if (queue && t.Owner) queueStatement(project, *t.Owner, alterChangeColumn(t, t.name));
+}
+
+void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
+    t.name = s.name;
+    t.AllowCSV = s.AllowCSV;
+    t.AllowDeleteOfParents = s.AllowDeleteOfParents;
+    t.AllowDVPrint = s.AllowDVPrint;
+    t.AllowFilters = s.AllowFilters;
+    t.AllowPrint = s.AllowPrint;
+    t.AllowMassDelete = s.AllowMassDelete;
+    t.homepageShowCount = s.homepageShowCount;
+    t.AllowSavingFilters = s.AllowSavingFilters;
+    t.AllowSelection = s.AllowSelection;
+    t.AllowSorting = s.AllowSorting;
+    t.Caption = s.Caption;
+    t.CaptionTemp = s.CaptionTemp;
+    t.defaultSortDirection = s.defaultSortDirection;
+    t.defaultSortField = s.defaultSortField;
+    t.Description = s.Description;
+    t.DescriptionTemp = s.DescriptionTemp;
+    t.DetailViewLabel = s.DetailViewLabel;
+    t.DetailViewLabelTemp = s.DetailViewLabelTemp;
+    t.FilterCount = s.FilterCount;
+    t.FilterFirst = s.FilterFirst;
+    t.HideSaveNewWhenEditing = s.HideSaveNewWhenEditing;
+    t.enableDVABFloating = s.enableDVABFloating;
+    t.HideTableView = s.HideTableView;
+    t.OriginalName.clear();
+    t.pkChanged = false;
+    t.QuickSearch = s.QuickSearch;
+    t.RecordsPerPage = s.RecordsPerPage;
+    t.separateDV = s.separateDV;
+    t.HideLinkHomepage = s.HideLinkHomepage;
+    t.HideLinkNavMenu = s.HideLinkNavMenu;
+    t.RedirectAfterInsert = s.RedirectAfterInsert;
+    t.tableIcon = s.tableIcon;
+    t.groupID = s.groupID;
+    t.allowHomepageAddNew = s.allowHomepageAddNew;
+    t.TVTemplateID = s.TVTemplateID;
+    t.TVTemplateHasTitle = s.TVTemplateHasTitle;
+    t.TVTemplateHideCaptions = s.TVTemplateHideCaptions;
+    t.TVTemplateImageWidth = s.TVTemplateImageWidth;
+    t.TVClasses = s.TVClasses;
+    t.DVClasses = s.DVClasses;
+    t.technicalDocumentation = s.technicalDocumentation;
+    t.autofocusField = s.autofocusField;
+    t.recordOwner = s.recordOwner;
+    if (!withFields || t.Fields.Count() > 0) return;
+    for (const MyField& sf : s.Fields) {
+        const int index = t.nextFieldIndex();
+        MyField* nf = t.Fields.Add(sf.CSValueList, sf.ParentCaptionField, sf.ParentIDField, sf.ParentTable, sf.Caption,
+                                   sf.name, sf.pPrimaryKey, sf.pUnique, sf.pDataType, sf.pLength, sf.pPrecision,
+                                   sf.pDefault, sf.pBinary, sf.pNotNull, sf.pAutoIncrement, sf.pUnsigned, sf.pZeroFill);
+        copyFieldProperties(project, sf, *nf, true, true);
+        // Lookups of the copied table into itself stay lookups even before it is in a project.
+        if (sf.ParentTable == s.name && nf->ParentTable.empty()) {
+            nf->ParentTable = sf.ParentTable;
+            nf->ParentIDField = sf.ParentIDField;
+            nf->ParentCaptionField = sf.ParentCaptionField;
+            nf->ParentCaptionField2 = sf.ParentCaptionField2;
+            nf->ParentCaptionSeparator = sf.ParentCaptionSeparator;
+            nf->AutoFill = sf.AutoFill;
+            nf->lookupRadio = sf.lookupRadio;
+            nf->inheritPermissions = sf.inheritPermissions;
+            nf->parentDVLink = sf.parentDVLink;
+        }
+        nf->Owner = &t;
+        nf->Index = index;
+    }
+}
+
+MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied) {
+    const std::string name = uniqueFieldName(target, copied.name);
+    const int index = target.nextFieldIndex();
+    MyField* f = target.Fields.Add("", "", "", "", name, name, false, false,
+                                   settingNumber("DefaultFieldDataType", "14") + 1,
+                                   settingNumber("DefaultFieldLength", "40"), 0, "", false, false, false, false, false);
+    copyFieldProperties(project, copied, *f, true, true);
+    f->name = name;
+    f->Owner = &target;
+    f->Index = index;
+    std::string statements = alterAddColumn(*f);
+    if (f->pUnique) statements += alterAddUnique(name);
+    if (!f->ParentTable.empty()) statements += alterAddIndex(name);
+    queueStatement(project, target, statements);
+    return f;
+}
+
+MyTable* pasteTable(MyDB& project, const MyTable& copied) {
+    static std::mt19937 random{std::random_device{}()};
+    const std::string provisional = "some_random_tname" + std::to_string(random() % 10000);
+    MyTable* t = project.Tables.Add(copied.Caption, provisional);
+    copyTable(project, copied, *t, true);
+    t->name = provisional;
+    const std::string name = uniqueTableName(project, copied.name, t);
+    t->name = name;
+    t->RedirectAfterInsert = replaceEvery(copied.RedirectAfterInsert, copied.name + "_view.php", name + "_view.php");
+    for (MyField& f : t->Fields)
+        if (f.ParentTable == copied.name) f.ParentTable = name;
+    renumberTables(project);
+    return t;
+}
+
+// ---- CSV import ----
+
+std::optional<std::string> csvHeaderLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
+        first = false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        // A header in a single-byte code page is read as Latin-1, so the project stays UTF-8.
+        if (!isValidUtf8(line)) {
+            std::string utf8;
+            for (unsigned char c : line) {
+                if (c < 0x80) utf8 += static_cast<char>(c);
+                else utf8 += static_cast<char>(0xC0 | (c >> 6)), utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+            line = utf8;
+        }
+        return line;
+    }
+    return std::nullopt;
+}
+
+std::string csvTableName(const MyDB& project, const std::string& baseName) {
+    const bool usable = isValidName(baseName);
+    const std::string base = usable ? baseName : "table";
+    std::string candidate = usable ? baseName : "table1";
+    int counter = 0;
+    while (tableNameTaken(project, candidate, nullptr) || !isValidName(candidate))
+        candidate = base + std::to_string(++counter);
+    return candidate;
+}
+
+namespace {
+std::string headingCaption(std::string heading) {
+    if (!heading.empty()) heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+    for (char& ch : heading)
+        if (ch == '_') ch = ' ';
+    return heading;
+}
+}  // namespace
+
+std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (pieces.size() < 499) {
+        std::size_t comma = headerLine.find(',', start);
+        if (comma == std::string::npos) break;
+        pieces.push_back(headerLine.substr(start, comma - start));
+        start = comma + 1;
+    }
+    pieces.push_back(headerLine.substr(start));
+
+    std::vector<CsvColumn> columns;
+    int counter = 0;
+    auto taken = [&](const std::string& n) {
+        for (const CsvColumn& c : columns)
+            if (sameNameIgnoringCase(c.name, n)) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string c = std::to_string(i + 1);
+        std::string heading;
+        for (char ch : pieces[i])
+            if (ch != '"' && ch != '\'') heading += ch;
+        if (heading.empty()) heading = "field" + c;
+        const std::string letters = alphanumericOnly(heading);
+        std::string name = isValidName(letters) ? letters : "field" + c;
+        if (taken(name)) {
+            // A numbered name keeps to the naming rules: the heading's letters and digits (or
+            // "field") followed by the next number that gives a free, acceptable name.
+            const std::string base = isValidName(letters) ? letters : std::string("field");
+            do name = base + std::to_string(++counter);
+            while (taken(name) || !isValidName(name));
+        }
+        columns.push_back({name, headingCaption(heading)});
+    }
+    return columns;
+}
+
+MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine) {
+    const std::string name = csvTableName(project, baseName);
+    MyTable* t = project.Tables.Add(name, name);
+    t->Caption = headingCaption(name);
+    int index = 0;
+    for (const CsvColumn& c : csvHeaderColumns(headerLine)) {
+        MyField* f = t->Fields.Add("", "", "", "", c.caption, c.name, false, false, dtVarChar, 255, 0, "", false,
+                                   false, false, false, false);
+        f->Owner = t;
+        f->Index = index++;
+    }
+    renumberTables(project);
+    return t;
+}
+
+// ---- renaming ----
+
+namespace {
+// A table without an icon takes the installation's icon named like it (or like its singular).
+void suggestTableIcon(MyTable& table) {
+    if (!table.tableIcon.empty() || modelSetting("suggestTableIcon", "1") != "1") return;
+    const std::filesystem::path folder = std::filesystem::path(installationFolder()) / "files/resources/table_icons";
+    const std::string lower = toLower(table.name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(folder / (lower + ".png"), ec)) table.tableIcon = lower + ".png";
+    else if (endsWith(lower, "s") &&
+             std::filesystem::is_regular_file(folder / (lower.substr(0, lower.size() - 1) + ".png"), ec))
+        table.tableIcon = lower.substr(0, lower.size() - 1) + ".png";
+}
+}  // namespace
+
+std::string sqlMentionsMessage(const std::string& oldName, const std::vector<std::string>& mentions) {
+    if (mentions.empty()) return {};
+    std::string text = "These SQL queries still mention '" + oldName + "'. Please check them:\r\n";
+    for (const std::string& m : mentions) text += "\r\n" + m;
+    return text;
+}
+
+RenameOutcome renameDatabase(MyDB& project, const std::string& newName) {
+    RenameOutcome r;
+    if (!isValidName(newName, true)) {
+        r.message = nameErrorText.size() >= 2 ? nameErrorText : std::string();
+        r.title = "Error in object name";
+        return r;
+    }
+    project.DBName = newName;
+    r.accepted = true;
+    return r;
+}
+
+RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName) {
+    RenameOutcome r;
+    if (newName == table.name) return r;
+    if (!isValidName(newName)) {
+        r.message = nameErrorText.size() >= 2 ? nameErrorText : std::string();
+        r.title = "Error in object name";
+        return r;
+    }
+    if (tableNameTaken(project, newName, &table)) {
+        r.message = "Table names must be unique";
+        return r;
+    }
+    const std::string oldName = table.name;
+    if (startsWith(table.Caption, "Table ") || table.Caption == captionFromName(oldName)) {
+        table.Caption = captionFromName(newName);
+        std::string label = table.Caption;
+        if (!label.empty() && label.back() == 's') label.pop_back();
+        table.DetailViewLabel = label + " details";
+    }
+    for (MyTable& t : project.Tables) {
+        for (MyField& f : t.Fields)
+            if (f.ParentTable == oldName) f.ParentTable = newName;
+        ParentChildrenSettings pcs = t.getParentChildrenSettings();
+        bool changed = false;
+        for (auto& row : pcs)
+            if (!row.empty() && row[0] && *row[0] == oldName) row[0] = newName, changed = true;
+        if (changed) t.setParentChildrenSettings(pcs, true);
+    }
+    if (table.OriginalName.empty() && project.LastGenDate.size() >= 2) table.OriginalName = oldName;
+    table.name = newName;
+    table.RedirectAfterInsert = replaceEvery(table.RedirectAfterInsert, oldName + "_view.php", newName + "_view.php");
+    suggestTableIcon(table);
+    r.sqlMentions = sqlTextsMentioning(project, oldName);
+    project.SchemaWasAltered();
+    r.accepted = true;
+    return r;
+}
+
+int fieldTemplateFor(const MyTable& table, const std::string& newName) {
+    const std::string n = toLower(newName);
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* x : names)
+            if (n == x) return true;
+        return false;
+    };
+    auto ends = [&](std::initializer_list<const char*> suffixes) {
+        for (const char* x : suffixes)
+            if (endsWith(n, x)) return true;
+        return false;
+    };
+    if (n == "id") {
+        for (const MyField& f : table.Fields)
+            if (f.pPrimaryKey || f.pAutoIncrement) return -1;
+        return ftId;
+    }
+    if (n == "email") return ftEmail;
+    if (is({"photo", "image"}) || ends({"_image", "_photo"})) return ftPhoto;
+    if (is({"comments", "description", "details", "notes", "memo"})) return ftComments;
+    if (n == "date" || ends({"_date"})) return ftDate;
+    if (n == "time" || ends({"_time"})) return ftTime;
+    if (is({"price", "cost", "fee", "fees"}) || ends({"_price", "_cost", "_fee", "_fees"})) return ftPrice;
+    return -1;
+}
+
+RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const std::string& newName) {
+    RenameOutcome r;
+    if (newName == field.name) return r;
+    if (!isValidName(newName)) {
+        r.message = nameErrorText.size() >= 2 ? nameErrorText : std::string();
+        r.title = "Error in object name";
+        return r;
+    }
+    if (fieldNameTaken(table, newName, &field)) {
+        r.message = "Field names must be unique";
+        return r;
+    }
+    const std::string oldName = field.name;
+    field.name = newName;
+
+    // Every reference by name follows the field.
+    for (MyTable& t : project.Tables)
+        for (MyField& f : t.Fields) {
+            if (f.ParentTable != table.name) continue;
+            if (f.ParentCaptionField == oldName) f.ParentCaptionField = newName;
+            if (f.ParentCaptionField2 == oldName) f.ParentCaptionField2 = newName;
+            if (f.ParentIDField == oldName) f.ParentIDField = newName;
+        }
+    if (table.autofocusField == oldName) table.autofocusField = newName;
+    if (table.recordOwner == oldName) table.recordOwner = newName;
+    for (MyField& f : table.Fields) {
+        if (f.pLinkDisplayField == oldName) f.pLinkDisplayField = newName;
+        if (!f.FilterBy.empty()) {
+            std::vector<std::string> items = split(f.FilterBy, ',');
+            for (std::string& item : items)
+                if (item == oldName) item = newName;
+            f.FilterBy = join(items, ",");
+        }
+    }
+
+    if (startsWith(field.Caption, "Field ") || field.Caption == captionFromName(oldName))
+        field.Caption = captionFromName(newName);
+
+    const int templateIndex = fieldTemplateFor(table, newName);
+    if (templateIndex >= 0) {
+        const std::string caption = field.Caption;
+        // No statement of its own: the one CHANGE below carries the final definition.
+        copyFieldProperties(project, fieldTemplateList(templateIndex), field, true, true, false);
+        field.name = newName;
+        if (templateIndex != ftId) field.Caption = caption;
+    }
+    queueStatement(project, table, alterChangeColumn(field, oldName));
+    r.sqlMentions = sqlTextsMentioning(project, oldName);
+    r.accepted = true;
+    return r;
+}
+
+// ---- documentation ----
+
+std::string tableToMarkdown(MyTable& table) {
+    const std::string nl = "\r\n";
+    std::string md = "## " + table.name + nl + nl;
+    md += "| Column Name | Definition | Caption | Description | Additional info" + nl;
+    md += "|--|--|--|--|--|" + nl;
+    for (MyField& f : table.Fields) {
+        std::string definition = getFieldSQLDefinition(f, false);
+        std::string info;
+        if (!f.ParentTable.empty()) {
+            if (MyField* main = mainLookupFieldOf(f)) info = "FK, duplicate of " + main->name;
+            else info = "FK to " + f.ParentTable;
+        }
+        md += "| " + f.name + " | " + definition + " | " + replaceEvery(f.Caption, "|", " ") + " | " +
+              replaceEvery(f.Description, "|", " ") + " | " + info + " |" + nl;
+    }
+    return md + nl + nl;
+}
+
+// ---- database page ----
+
+DateSettings dateSettings(int dateFormat, int dateSeparator, int timeFormat) {
+    DateSettings d;
+    static const char separators[] = {'-', ' ', '.', '/', ','};
+    d.separator = dateSeparator >= 1 && dateSeparator <= 5 ? separators[dateSeparator - 1] : '/';
+    const std::string s(1, d.separator);
+    std::string date = dateFormat == 1 ? "2022" + s + "12" + s + "31"
+                       : dateFormat == 2 ? "31" + s + "12" + s + "2022"
+                                         : "12" + s + "31" + s + "2022";
+    const std::string time = timeFormat == 24 ? " 22:15" : " 10:15 PM";
+    d.preview = date + time;
+    auto patterns = [](std::string t) {
+        t = replaceEvery(t, "2022", "%Y");
+        t = replaceEvery(t, "31", "%d");
+        return replaceEvery(t, "12", "%m");
+    };
+    d.sqlDate = patterns(replaceEvery(replaceEvery(d.preview, " 22:15", ""), " 10:15 PM", ""));
+    d.sqlDateTime = patterns(replaceEvery(replaceEvery(d.preview, " 22:15", " %H:%i"), " 10:15 PM", " %h:%i %p"));
+    return d;
+}
+
+std::optional<int> panelHeightFromText(const std::string& text) {
+    auto n = parseNumber(text);
+    if (!n || std::isnan(*n)) return std::nullopt;
+    const double rounded = std::nearbyint(*n);  // halves to even in the default rounding mode
+    if (rounded < -32768 || rounded > 32767) return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+int encodingPosition(const std::string& charEncoding, bool mb4) {
+    const auto& rows = charEncodings();
+    if (sameNameIgnoringCase(charEncoding, "UTF-8") && mb4) return charEncodingCount - 1;
+    for (int i = 1; i < charEncodingCount; ++i)
+        if (sameNameIgnoringCase(rows[i].htmlCharset, charEncoding)) return i;
+    return -1;
+}
+
+void applyEncodingPosition(MyDB& project, int p) {
+    if (p < 0 || p >= charEncodingCount) return;
+    const std::string charset = charEncodings()[p].htmlCharset;
+    if (charset != project.CharEncoding) {
+        project.CharEncoding = charset;
+        project.CharEncodingAltered = true;
+    }
+    if (project.CharEncoding == "UTF-8" && p > 20 && !project.CharEncodingMySQLMB4) {
+        project.CharEncodingMySQLMB4 = true;
+        project.CharEncodingAltered = true;
+    } else if (project.CharEncoding == "UTF-8" && p < 20 && project.CharEncodingMySQLMB4) {
+        project.CharEncodingMySQLMB4 = false;
+        project.CharEncodingAltered = true;
+    } else if (project.CharEncoding != "UTF-8" && project.CharEncodingMySQLMB4) {
+        project.CharEncodingMySQLMB4 = false;
+        project.CharEncodingAltered = true;
+    }
+}
+
+// ---- table page ----
+
+std::optional<int> recordsPerPageFromText(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    std::string digits;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' && !digits.empty() && digits.find('.') == std::string::npos) continue;  // "1 000"
+        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && digits.find('.') == std::string::npos)) digits += c;
+        else break;
+    }
+    const double v = digits.empty() || digits == "." ? 0 : std::strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
+    if (v < 1) return 10;
+    if (std::floor(v) > 32767) return std::nullopt;
+    return static_cast<int>(std::floor(v));
+}
+
+std::string redirectForTable(const std::string& tableName, const std::string& text) {
+    // "*_view.php?SelectedID=#ID#" with any one character in place of "?", or "*_view.php".
+    const std::string view = "_view.php", tail = "SelectedID=#ID#";
+    if (text.size() >= view.size() + 1 + tail.size() && endsWith(text, tail) &&
+        text.compare(text.size() - tail.size() - 1 - view.size(), view.size(), view) == 0)
+        return tableName + "_view.php?SelectedID=#ID#";
+    if (endsWith(text, view)) return tableName + view;
+    return text;
+}
+
+std::optional<std::string> redirectForSeparateDV(const std::string& tableName, const std::string& redirect,
+                                                 bool separate) {
+    const std::string view = tableName + "_view.php";
+    const std::string tail = "SelectedID=#ID#";
+    if (separate && redirect.size() >= view.size() + 1 + tail.size() && endsWith(redirect, tail) &&
+        redirect.compare(redirect.size() - tail.size() - 1 - view.size(), view.size(), view) == 0)
+        return replaceEvery(redirect, "?SelectedID=#ID#", "");
+    if (!separate && endsWith(redirect, view)) return redirect + "?SelectedID=#ID#";
+    return std::nullopt;
+}
+
+std::string tableIconFile(const std::string& icon) {
+    if (icon.empty() || icon == "." || icon == ".." || icon.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return {};
+    return installationFolder() + "/files/resources/table_icons/" + icon;
+}
+
+// ---- tree ----
+
+FieldNodeLook fieldNodeLook(const MyField& f) {
+    FieldNodeLook look;
+    if (f.pHidden) look.colour = NodeColour::Grey;
+    else if (f.is_required(false)) look.colour = NodeColour::Red;
+    else if (f.pLinkBehavior <= 1) look.colour = NodeColour::Normal;
+    else look.colour = NodeColour::Blue;
+
+    if (f.pPrimaryKey) look.image = 4;
+    else if (!f.ParentTable.empty()) look.image = 5;
+    else if (f.is_image()) look.image = 6;
+    else if (f.pAllowImageUpload) look.image = 10;
+    else if (f.embed == "youtube" && f.pDataType >= 14) look.image = 7;
+    else if (startsWith(f.embed, "googlemap") && f.pDataType >= 14) look.image = 8;
+    else if (f.pCheckBox) look.image = 9;
+    else if (f.calculatedField && !f.calculatedFieldSQL.empty()) look.image = 11;
+    else if (f.pTextarea || f.pHTMLarea) look.image = 12;
+    else look.image = 3;
+    return look;
+}
+
+// ---- closing ----
+
+CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfter) {
+    CloseQuestions q;
+    if (project.DBName.empty()) return q;
+    q.askGenerate = project.LastGenDate.size() > 1 && project.SchemaAltered && !unattended;
+    q.askSave = !saved && !unattended && !uploadAfter;
+    return q;
+}
+
+}  // namespace dravona

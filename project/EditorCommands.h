@@ -1,0 +1,157 @@
+#pragma once
+// The project editor's structure commands without any window: new, delete, move, copy, paste and
+// CSV import of tables and fields, naming and renaming, the schema statements they queue for an
+// installed application, the Markdown description of a table, the date settings of the database
+// page, the rules of the table page's commit and the questions asked when a project is closed.
+// The desktop calls these and only shows what they answer.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/MyDB.h"
+
+namespace dravona {
+
+// ---- pending schema statements (each ends in ";;", the table written "%%TABLENAME%%") ----
+std::string alterAddColumn(MyField& field);
+std::string alterChangeColumn(MyField& field, const std::string& oldName);
+std::string alterDropColumn(const std::string& name);
+std::string alterAddUnique(const std::string& name);
+std::string alterDropUnique(const std::string& name);
+std::string alterAddIndex(const std::string& name);
+// Appends to the table's AlterSQL and brings the project's "schema altered" flag up to date.
+void queueStatement(MyDB& project, MyTable& table, const std::string& statement);
+
+// A lookup to `parent`: its key field name and its column type taken from the parent's primary
+// key, and, when that changed the column, the CHANGE that makes the installed column match.
+// False (nothing changed) when the parent has no primary key: it cannot be looked up.
+bool setLookupParent(MyDB& project, MyTable& table, MyField& field, const MyTable& parent);
+
+// ---- names ----
+// The default caption of a name: a final "_<digit>" dropped, first letter upper-cased, "_" as blanks.
+std::string captionFromName(const std::string& name);
+// `wanted` when it passes the naming rules and no other field of the table has it (letter case
+// ignored); else `wanted` + "_1", "_2" ... as long as that passes the rules; else "field<n>" with
+// the first free n.
+std::string uniqueFieldName(const MyTable& table, const std::string& wanted, const MyField* except = nullptr);
+// The same for tables of the project ("table<n>" as the fallback).
+std::string uniqueTableName(const MyDB& project, const std::string& wanted, const MyTable* except = nullptr);
+
+// ---- new and delete ----
+// A table "table<n>" (n from the number of tables plus one, the first free one) with caption
+// "Table <n>", appended to the project.
+MyTable* newTable(MyDB& project);
+// A field "field<n>" (first free n from 1) with caption "Field <n>", the default type and length of
+// the settings, owned by the table; queues its ADD statement.
+MyField* newField(MyDB& project, MyTable& table);
+// "table.field" of every field of another table that looks up `table`; a table with any is not
+// deleted.
+std::vector<std::string> lookupsInto(const MyDB& project, const MyTable& table);
+// The message shown when lookups keep a table from being deleted.
+std::string deleteTableRefusal(const std::vector<std::string>& lookups);
+void deleteTable(MyDB& project, MyTable& table);
+// Removes the field, repairs lookups into its table, keeps the default sort field on its field,
+// renumbers Index; `dropColumn` queues the DROP statement.
+void deleteField(MyDB& project, MyTable& table, MyField& field, bool dropColumn);
+
+// ---- moving ----
+enum class MoveKind { Up, Down, ToTop, ToBottom };
+bool canMoveTable(const MyDB& project, const MyTable& table, MoveKind kind);
+bool canMoveField(const MyTable& table, const MyField& field, MoveKind kind);
+// Reorder and renumber; false (nothing changed) when the item is already at that end. Moving a
+// field carries the table's default sort field along with the field it designates.
+bool moveTable(MyDB& project, MyTable& table, MoveKind kind);
+bool moveField(MyTable& table, MyField& field, MoveKind kind);
+
+// ---- copying ----
+// `full`: caption, name (unless it differs only in case) and primary key too, and the link
+// display field emptied. `lookup`: the lookup settings even without a full copy (only when the
+// source's parent table is in the project). `queue`: a target with an owner gets a CHANGE of its
+// column (the renaming command builds its own statement once the name is final).
+void copyFieldProperties(MyDB& project, const MyField& source, MyField& target, bool full, bool lookup,
+                         bool queue = true);
+void copyTable(MyDB& project, const MyTable& source, MyTable& target, bool withFields);
+// Pastes a copied field into the table under a unique name; queues ADD (and UNIQUE, INDEX).
+MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied);
+// Pastes a copied table with its fields under a unique name; its self-references follow the name.
+MyTable* pasteTable(MyDB& project, const MyTable& copied);
+
+// ---- table import from a CSV header ----
+struct CsvColumn {
+    std::string name;
+    std::string caption;
+};
+// The first non-empty line of the file, read as bytes; nullopt when the file cannot be read or
+// holds no such line.
+std::optional<std::string> csvHeaderLine(const std::string& path);
+// The table name for a file's base name: the base name when it passes the rules, else "table1";
+// numbered while the project has it (letter case ignored).
+std::string csvTableName(const MyDB& project, const std::string& baseName);
+// Valid, distinct field names (letter case ignored) and captions of the header's columns.
+std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine);
+// Adds the table with one VARCHAR(255) field per column; queues nothing (the table is new).
+MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine);
+
+// ---- renaming ----
+struct RenameOutcome {
+    bool accepted = false;              // false: the old name stays
+    std::string message;                // shown to the user when not empty
+    std::string title;                  // title of that message
+    std::vector<std::string> sqlMentions;  // SQL texts that still name the old name
+};
+RenameOutcome renameDatabase(MyDB& project, const std::string& newName);
+RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName);
+RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const std::string& newName);
+// The template a new field name brings (index of the field templates), or -1.
+int fieldTemplateFor(const MyTable& table, const std::string& newName);
+// The message listing SQL texts that still mention an old name ("" when there are none).
+std::string sqlMentionsMessage(const std::string& oldName, const std::vector<std::string>& mentions);
+
+// ---- documentation ----
+std::string tableToMarkdown(MyTable& table);
+
+// ---- database page ----
+struct DateSettings {
+    std::string preview;        // "12/31/2022 10:15 PM"
+    std::string sqlDate;        // "%m/%d/%Y"
+    std::string sqlDateTime;    // "%m/%d/%Y %h:%i %p"
+    char separator = '/';
+};
+DateSettings dateSettings(int dateFormat, int dateSeparator, int timeFormat);
+// The panel height of a text that is wholly a number within 16 bits (halves to even); nullopt else.
+std::optional<int> panelHeightFromText(const std::string& text);
+// The list position of an encoding (1..28), letter case ignored; 28 for UTF-8 with the 4-byte flag;
+// -1 for a code the table does not hold.
+int encodingPosition(const std::string& charEncoding, bool mb4);
+// Applies the chosen list position to the project's encoding members.
+void applyEncodingPosition(MyDB& project, int position);
+
+// ---- table page ----
+// Leading number of the text (blanks skipped); 10 below 1; nullopt above 32767.
+std::optional<int> recordsPerPageFromText(const std::string& text);
+// A redirect to some table's view page points at this table's own view page.
+std::string redirectForTable(const std::string& tableName, const std::string& text);
+// The redirect after the "separate detail view" box changed; nullopt when it stays.
+std::optional<std::string> redirectForSeparateDV(const std::string& tableName, const std::string& redirect,
+                                                 bool separate);
+
+// The file of a table icon in the installation's icon folder; "" unless the name is a bare file
+// name (a name with a folder in it could reach any file).
+std::string tableIconFile(const std::string& tableIcon);
+
+// ---- tree ----
+enum class NodeColour { Grey, Red, Normal, Blue };
+struct FieldNodeLook {
+    int image = 3;
+    NodeColour colour = NodeColour::Normal;
+};
+FieldNodeLook fieldNodeLook(const MyField& field);
+
+// ---- closing ----
+struct CloseQuestions {
+    bool askGenerate = false;
+    bool askSave = false;
+};
+CloseQuestions closeQuestions(const MyDB& project, bool saved, bool unattended, bool uploadAfterGenerate);
+
+}  // namespace dravona

@@ -1,0 +1,271 @@
+// The CSV import of the generated application: in Chromium, a member uploads a file whose values are
+// in the application's display forms (its date format, lookup captions, formatted and negative
+// numbers), maps its columns and imports it, first adding new records only, then updating those
+// that exist; over HTTP, who may import, the form token, and a file of several batches.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { send, signIn } from './support/datalist-app.mjs';
+import { installedApp, standInSavedFiltersEndpoint } from './support/server-library.mjs';
+
+const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+const fixture = path.join(source, 'tests/fixtures/endpoints');
+
+let app;
+let browser;
+const members = {};
+const rows = (statement) => sql(statement, app.dbName);
+
+before(async () => {
+  if (skip) return;
+  app = await installedApp('endpoints', { projectFile: path.join(fixture, 'endpoints.vnx'), prepare: standInSavedFiltersEndpoint });
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`, `allowCSVImport`) VALUES ('Importers', '', 0, 0, 1), ('Viewers', '', 0, 0, 0)");
+  const group = Object.fromEntries(rows('SELECT `name`, `groupID` FROM `membership_groups`'));
+  const users = [['alice', 'Importers'], ['bob', 'Viewers'], ['erin', 'Importers']];
+  for (const [name, g] of users)
+    rows(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${group[g]}, 0, 1)`);
+  for (const [g, table, ins, view, edit] of [['Importers', 'orders', 1, 3, 3], ['Importers', 'plain', 1, 3, 0], ['Viewers', 'orders', 1, 3, 3],
+    ['Importers', 'customers', 0, 3, 0]])
+    rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${group[g]}, '${table}', ${ins}, ${view}, ${edit}, 0)`);
+  // erin may import but not insert into orders: her own row overrides the group's
+  rows("INSERT INTO `membership_userpermissions` (`memberID`, `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete`) VALUES ('erin', 'orders', 0, 3, 0, 0)");
+
+  const customers = Array.from({ length: 10 }, (_, i) => `Customer ${String(i + 1).padStart(2, '0')}`).concat(['Acme Corp', 'Corner Shop', 'Coast Traders']);
+  rows(`INSERT INTO \`customers\` (\`id\`, \`name\`) VALUES ${customers.map((n, i) => `(${i + 1}, '${n}')`).join(', ')}`);
+  rows("INSERT INTO `contacts` (`id`, `customer`, `name`) VALUES (1, 11, 'Ann'), (2, 12, 'Ben'), (3, 13, 'Cid')");
+  rows("INSERT INTO `categories` (`id`, `title`) VALUES (1, 'Hardware'), (2, 'Software')");
+  rows("INSERT INTO `orders` (`id`, `code`, `customer`, `amount`) VALUES (1, 'A-1', 1, 10)");
+
+  for (const [name] of users) members[name] = await signIn(app.server.url, name, `pw-${name}`, '/ajax_check_login.php');
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await app?.close();
+});
+
+const orderRows = () => rows("SELECT `code`, `customer`, IFNULL(`contact`, 'NULL'), `category`, IFNULL(`order_date`, 'NULL'), `amount`, REPLACE(REPLACE(`note`, '\\r', '[CR]'), '\\n', '[LF]') FROM `orders` ORDER BY `code`");
+
+// Imports the fixture file as alice in Chromium; returns the report: counts and failures by line.
+async function importInBrowser(mode) {
+  const page = await browser.context.newPage();
+  try {
+    await shareCookies(members.alice, browser.context);
+    await page.goto(`${app.server.url}/import-csv.php`, { waitUntil: 'domcontentloaded' });
+    await page.selectOption('#csv-table', 'orders');
+    await page.setInputFiles('#csv-file', path.join(fixture, 'orders.csv'));
+    await Promise.all([page.waitForURL(/action=map/, { waitUntil: 'domcontentloaded' }), page.click('#csv-upload')]);
+
+    // the preview shows the file's first rows, its columns mapped to the fields of the same caption
+    assert.equal(await page.locator('#csv-preview tbody tr').count(), 7);
+    assert.deepEqual(await page.locator('select.csv-map').evaluateAll((s) => s.map((e) => e.value)),
+      ['code', 'customer', 'contact', 'category', 'order_date', 'amount', 'note']);
+    await page.selectOption('#csv-key', 'code');
+    await page.check(mode === 'update' ? '#csv-mode-update' : '#csv-mode-insert');
+    await Promise.all([page.waitForURL(/action=report/, { waitUntil: 'domcontentloaded', timeout: 30000 }), page.click('#csv-start')]);
+
+    const count = async (name) => Number(await page.textContent(`#csv-report .csv-${name}`));
+    const report = {};
+    for (const name of ['rows', 'imported', 'updated', 'skipped', 'failed']) report[name] = await count(name);
+    const listed = async (id) => page.locator(`#${id} tbody tr`).evaluateAll((trs) =>
+      trs.map((tr) => [Number(tr.querySelector('.csv-line').textContent), tr.querySelector('.csv-reason').textContent]));
+    report.failures = (await page.locator('#csv-failures').count()) ? await listed('csv-failures') : [];
+    report.skips = (await page.locator('#csv-skips').count()) ? await listed('csv-skips') : [];
+    return report;
+  } finally {
+    await page.close();
+  }
+}
+
+test('a CSV file in the application\'s display forms lands as the database holds it; an existing key is skipped', { skip }, async () => {
+  const report = await importInBrowser('insert');
+  assert.deepEqual({ ...report, failures: report.failures.map(([line]) => line), skips: report.skips.map(([line]) => line) },
+    { rows: 7, imported: 3, updated: 0, skipped: 1, failed: 3, failures: [5, 6, 9], skips: [4] });
+  const reasons = Object.fromEntries(report.failures);
+  assert.match(reasons[5], /Order date.*31\/02\/2024|order_date.*31\/02\/2024/);
+  assert.match(reasons[6], /Nobody Inc/);
+  assert.match(reasons[9], /tomorrow-ish/);
+
+  assert.deepEqual(orderRows(), [
+    ['A-1', '1', 'NULL', 'NULL', 'NULL', '10.00', 'NULL'],
+    ['C-1', '11', '1', '1', '2024-03-25', '-1234.50', 'first'],
+    ['C-2', '12', 'NULL', '2', '2024-12-01', '2000.00', 'quoted, with comma'],
+    ['C-5', '7', '2', '1', 'NULL', '0.50', 'two[CR][LF]lines'],
+  ]);
+  assert.deepEqual(rows("SELECT COUNT(1) FROM `orders` WHERE `order_date` = '1970-01-01' OR `order_date` = '0000-00-00'"), [['0']]);
+  // the imported records belong to the member who imported them
+  assert.deepEqual(rows("SELECT o.`code`, u.`memberID` FROM `orders` o JOIN `membership_userrecords` u ON u.`tableName` = 'orders' AND u.`pkValue` = o.`id` ORDER BY o.`code`"),
+    [['C-1', 'alice'], ['C-2', 'alice'], ['C-5', 'alice']]);
+});
+
+test('update-on-key updates the records whose key the file holds and adds none', { skip }, async () => {
+  const before = Number(rows('SELECT COUNT(1) FROM `orders`')[0][0]);
+  const report = await importInBrowser('update');
+  assert.deepEqual([report.imported, report.updated, report.skipped, report.failed], [0, 4, 0, 3]);
+  assert.equal(Number(rows('SELECT COUNT(1) FROM `orders`')[0][0]), before);
+  assert.deepEqual(rows("SELECT `customer`, `contact`, `category`, `order_date`, `amount` FROM `orders` WHERE `code` = 'A-1'"),
+    [['13', '3', '2', '2025-01-02', '5.00']]);
+});
+
+// ---- over HTTP -------------------------------------------------------------------------------------
+async function formToken(client) {
+  const r = await send(client, 'GET', '/import-csv.php');
+  assert.equal(r.status, 200, r.text.slice(0, 500));
+  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(r.text);
+  assert.ok(m, 'the form carries its token');
+  return m[1];
+}
+
+async function upload(client, { table, csv, token, fields = {} }) {
+  const form = new FormData();
+  for (const [k, v] of Object.entries({ action: 'upload', table, separator: ',', quote: '"', encoding: 'UTF-8', header: '1', ...fields }))
+    form.append(k, v);
+  if (token) form.append('csrf_token', token);
+  form.append('csv_file', new Blob([csv], { type: 'text/csv' }), 'data.csv');
+  const response = await fetch(`${client.baseUrl}/import-csv.php`, { method: 'POST', body: form, redirect: 'manual', headers: { cookie: client.cookieHeader() } });
+  return { status: response.status, location: response.headers.get('location'), text: await response.text() };
+}
+
+test('a member without the right to import, or to add records to the table, is refused', { skip }, async () => {
+  for (const client of [members.bob, new HttpClient(app.server.url)]) {
+    const r = await send(client, 'GET', '/import-csv.php');
+    assert.equal(r.status, 403);
+    assert.match(r.text, /not allowed to import/);
+    assert.doesNotMatch(r.text, /csv-import-upload/);
+    const batch = await send(client, 'POST', '/import-csv.php', [['action', 'batch'], ['job', 'a'.repeat(32)]]);
+    assert.equal(batch.status, 403);
+  }
+  assert.equal(Number(rows("SELECT COUNT(1) FROM `orders` WHERE `code` LIKE 'E-%'")[0][0]), 0);
+
+  // erin may import, but not into orders: the table is not offered, and a post naming it is refused
+  const token = await formToken(members.erin);
+  const page = await send(members.erin, 'GET', '/import-csv.php');
+  assert.doesNotMatch(page.text, /<option value="orders">/);
+  assert.match(page.text, /<option value="plain">/);
+  const r = await upload(members.erin, { table: 'orders', csv: 'Code\nE-1\n', token });
+  assert.equal(r.status, 400);
+  assert.equal(r.location, null);
+});
+
+test('every post needs the page\'s token', { skip }, async () => {
+  const r = await upload(members.alice, { table: 'plain', csv: 'Label\nx\n' });
+  assert.equal(r.status, 403);
+  const wrong = await upload(members.alice, { table: 'plain', csv: 'Label\nx\n', token: '0'.repeat(32) });
+  assert.equal(wrong.status, 403);
+});
+
+// Uploads `csv`, starts the import with `mapping` (column => field) and the other start fields, and
+// posts batches until it is done: { job, token, batches, answer (the last batch's) }.
+async function importOverHttp(client, table, csv, mapping, startFields = [['mode', 'insert']]) {
+  const token = await formToken(client);
+  const r = await upload(client, { table, csv, token });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
+
+  const map = Object.entries(mapping).map(([column, field]) => [`map[${column}]`, field]);
+  const start = await send(client, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ...map, ...startFields, ['csrf_token', token]]);
+  assert.equal(start.status, 302, start.text.slice(0, 500));
+
+  let answer;
+  let batches = 0;
+  do {
+    const b = await send(client, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
+    assert.equal(b.status, 200, b.text.slice(0, 500));
+    answer = JSON.parse(b.text);
+    batches++;
+    assert.ok(batches < 10, 'the import ends');
+  } while (!answer.done);
+  return { job, token, batches, answer };
+}
+
+test('a file of several batches imports completely, with lines counted across batches', { skip }, async () => {
+  const count = 2600;
+  const lines = ['Label'];
+  for (let i = 1; i <= count; i++) lines.push(i === 2500 ? '"' + 'x'.repeat(60) + '"' : `label ${i}`);
+  const { job, batches, answer } = await importOverHttp(members.alice, 'plain', lines.join('\n') + '\n', { 0: 'label' });
+  assert.ok(batches >= 3, `${batches} batches`);
+  assert.equal(answer.percent, 100);
+  assert.deepEqual(answer.counts, { rows: count, imported: count - 1, updated: 0, skipped: 0, failed: 1 });
+  assert.equal(Number(rows('SELECT COUNT(1) FROM `plain`')[0][0]), count - 1);
+  assert.deepEqual(rows("SELECT `label` FROM `plain` WHERE `id` IN (1, 2599) ORDER BY `id`"), [['label 1'], ['label 2600']]);
+
+  const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  // the long value of line 2501 (2500th row after the heading) does not fit its column
+  assert.match(report.text, /<td class="csv-line">2501<\/td><td class="csv-reason">label: the value is longer than 40 characters<\/td>/);
+
+  // another member cannot drive or read the job
+  const other = await send(members.erin, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  assert.equal(other.status, 404);
+  const drive = await send(members.erin, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', await formToken(members.erin)]]);
+  assert.equal(drive.status, 404);
+});
+
+test('a row that the database refuses is reported with its line; a duplicate of a unique field is skipped', { skip }, async () => {
+  // no key chosen among the columns: the database's unique index on the code decides
+  const csv = 'code;customer\nD-1;1\nA-1;2\nD-2;99999999999\n';
+  const token = await formToken(members.alice);
+  const r = await upload(members.alice, { table: 'orders', csv, token, fields: { separator: ';' } });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
+  await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'code'], ['map[1]', 'customer'], ['mode', 'insert'], ['key', 'id'], ['csrf_token', token]]);
+  const b = JSON.parse((await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]])).text);
+  assert.deepEqual(b.counts, { rows: 3, imported: 1, updated: 0, skipped: 1, failed: 1 });
+  const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  assert.match(report.text, /<td class="csv-line">3<\/td><td class="csv-reason">Duplicate entry/);
+  assert.match(report.text, /<td class="csv-line">4<\/td><td class="csv-reason">[^<]*(range|customer)/i);
+  assert.deepEqual(rows("SELECT `code` FROM `orders` WHERE `code` LIKE 'D-%'"), [['D-1']]);
+});
+
+test('a second batch request while one runs is turned away', { skip }, async () => {
+  const token = await formToken(members.alice);
+  const r = await upload(members.alice, { table: 'plain', csv: 'Label\nlocked one\n', token });
+  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
+  await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'label'], ['mode', 'insert'], ['csrf_token', token]]);
+
+  // another request holds the job's lock, as a batch in progress does
+  const temp = execFileSync('php', ['-r', 'echo sys_get_temp_dir();'], { encoding: 'utf8' });
+  const folder = path.join(temp, `dravona-csv-import-${crypto.createHash('md5').update(fs.realpathSync(app.dir)).digest('hex')}`);
+  const lockFile = path.join(folder, `${job}.lock`);
+  assert.ok(fs.existsSync(path.join(folder, `${job}.json`)), 'the job lies in the import folder');
+  const holder = spawn('php', ['-r', '$f = fopen($argv[1], "c"); flock($f, LOCK_EX); echo "locked\n"; fgets(STDIN);', lockFile]);
+  await new Promise((resolve) => holder.stdout.once('data', resolve));
+  try {
+    const busy = await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
+    assert.equal(busy.status, 409);
+    assert.match(JSON.parse(busy.text).error, /another process/);
+    assert.deepEqual(rows("SELECT COUNT(1) FROM `plain` WHERE `label` = 'locked one'"), [['0']]);
+  } finally {
+    holder.stdin.end();
+    await new Promise((resolve) => holder.once('exit', resolve));
+  }
+  const done = JSON.parse((await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]])).text);
+  assert.equal(done.done, true);
+  assert.deepEqual(rows("SELECT COUNT(1) FROM `plain` WHERE `label` = 'locked one'"), [['1']]);
+});
+
+test('the owner\'s hook file wraps a table\'s transform and filters rows, as the script documents', { skip }, async () => {
+  const hook = path.join(app.dir, 'hooks/import-csv.php');
+  fs.writeFileSync(hook, `<?php
+    $GLOBALS['originalTransformationFunction'] = $transformFunctions['orders'];
+    $transformFunctions['orders'] = function($data, $options = []) {
+      $data = call_user_func_array($GLOBALS['originalTransformationFunction'], [$data, $options]);
+      if(isset($data['note'])) $data['note'] = strtoupper($data['note']);
+      return $data;
+    };
+    $filterFunctions['orders'] = function($data, $options = []) { return ($data['note'] ?? '') != 'draft'; };
+  `);
+  try {
+    const { answer } = await importOverHttp(members.alice, 'orders', 'code,customer,note\nH-1,Acme Corp,hello\nH-2,Acme Corp,draft\n',
+      { 0: 'code', 1: 'customer', 2: 'note' });
+    assert.deepEqual(answer.counts, { rows: 2, imported: 1, updated: 0, skipped: 1, failed: 0 });
+    assert.deepEqual(rows("SELECT `code`, `customer`, `note` FROM `orders` WHERE `code` LIKE 'H-%'"), [['H-1', '11', 'HELLO']]);
+  } finally {
+    fs.rmSync(hook);
+  }
+});

@@ -1,0 +1,63 @@
+// The editor's structure commands end to end on MariaDB: an installed application holds a record;
+// the project is then edited with the editor's commands (a new field, Unique switched on, a length
+// changed, a field deleted with its column, a field pasted into another table, fields moved, a field
+// and the table renamed), generated again, and one request to the application runs updateDB.php:
+// SHOW CREATE TABLE shows every change and the record is kept under its new names. The edited
+// project, saved with its changes applied, has nothing left pending.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { sql } from './support/app.mjs';
+import { installedApp, regenerateWithEdits, runPage, tableNames } from './support/server-library.mjs';
+
+const createTable = (app, table) => sql(`SHOW CREATE TABLE \`${table}\``, app.dbName)[0][1].replace(/\\n/g, '\n');
+
+test('every structure edit reaches the installed database and the record is kept', async (t) => {
+  const app = await installedApp('editor-app');
+  t.after(() => app.close());
+
+  const inserted = await runPage(app, 'insert-record.php', '', {
+    form: { table: 'clients', values: JSON.stringify({ name: "O'Brien", phone: '555-0100', notes: 'gone soon' }) },
+  });
+  assert.equal(inserted.json.ok, true, inserted.text);
+  const id = String(inserted.json.id);
+  assert.deepEqual(sql('SELECT `name`, `phone`, `notes` FROM `clients`', app.dbName), [["O'Brien", '555-0100', 'gone soon']]);
+
+  const saved = path.join(app.work, 'edited.vnx');
+  await regenerateWithEdits(app.project, app.dir, saved, [
+    { newField: ['clients', 'email'] },
+    { setUnique: ['clients', 'email'] },
+    { setLength: ['clients', 'name', 80] },
+    { deleteField: ['clients', 'notes'] },
+    { pasteField: ['clients', 'phone', 'orders'] },
+    { moveField: ['clients', 'email', 'top'] },
+    { moveField: ['orders', 'phone', 'up'] },
+    { renameField: ['clients', 'phone', 'telephone'] },
+    { renameTable: ['clients', 'customers'] },
+  ]);
+
+  // Any page boots through lib.php, which runs the new updateDB.php once.
+  const r = await app.http.get('/lang.js.php');
+  assert.equal(r.status, 200, r.text.slice(0, 500));
+
+  const tables = tableNames(app.dbName);
+  assert.ok(tables.includes('customers') && !tables.includes('clients'), `tables: ${tables}`);
+  const customers = createTable(app, 'customers');
+  assert.match(customers, /`email` varchar\(80\) DEFAULT NULL/, customers);
+  assert.match(customers, /UNIQUE KEY `email_unique` \(`email`\)/, customers);
+  assert.match(customers, /`name` varchar\(80\) DEFAULT NULL/, customers);
+  assert.match(customers, /`telephone` varchar\(20\) DEFAULT NULL/, customers);
+  assert.doesNotMatch(customers, /`notes`|`phone`|`field1`/, customers);
+  const orders = createTable(app, 'orders');
+  assert.match(orders, /`phone` varchar\(20\) DEFAULT NULL/, orders);
+
+  assert.deepEqual(sql('SELECT `id`, `name`, `telephone`, `email` FROM `customers`', app.dbName),
+    [[id, "O'Brien", '555-0100', 'NULL']]);
+
+  // The project as the editor saved it after the generation has nothing left pending.
+  const project = fs.readFileSync(saved, 'utf8');
+  assert.doesNotMatch(project, /<alterSQL>|<originalName>/);
+  assert.match(project, /<name>telephone<\/name>/);
+});

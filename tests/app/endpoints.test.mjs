@@ -1,0 +1,317 @@
+// The application's small endpoints over HTTP, on a fixture with every kind of lookup (one filtered
+// by another, one with its own query, a radio-button lookup, one that follows the member's view right
+// on its parent) and calculated fields: lookup options and captions, the uniqueness and login checks,
+// the administrator's record tools and the calculated-field updaters, web and command line.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, phpLintAll, source, sql } from './support/app.mjs';
+import { send, signIn } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
+
+const execFileAsync = promisify(execFile);
+const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+const fixture = path.join(source, 'tests/fixtures/endpoints');
+const endpoints = ['ajax_combo.php', 'ajax_check_unique.php', 'ajax_check_login.php', 'ajax_admin_tools.php',
+  'ajax-update-calculated-fields.php', 'cli-update-calculated-fields.php', 'import-csv.php'];
+
+let app;
+const members = {};
+const rows = (statement) => sql(statement, app.dbName);
+const pad = (n) => String(n).padStart(2, '0');
+
+function seed() {
+  rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`) VALUES ('Members', '', 0, 0), ('Readers', '', 0, 0)");
+  const group = Object.fromEntries(rows('SELECT `name`, `groupID` FROM `membership_groups`'));
+  for (const [name, g] of [['alice', 'Members'], ['bob', 'Readers']])
+    rows(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${group[g]}, 0, 1)`);
+  // Members: everything on orders; only their own customers; all contacts, categories, countries
+  const perms = { orders: [1, 3, 3, 3], customers: [0, 1, 0, 0], contacts: [1, 3, 3, 0], categories: [0, 3, 0, 0], countries: [0, 3, 0, 0], plain: [1, 3, 3, 0] };
+  for (const [table, [ins, view, edit, del]] of Object.entries(perms))
+    rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${group.Members}, '${table}', ${ins}, ${view}, ${edit}, ${del})`);
+  // Readers may only view plain records
+  rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${group.Readers}, 'plain', 0, 3, 0, 0)`);
+
+  rows("INSERT INTO `countries` (`id`, `name`) VALUES (1, 'Norway'), (2, 'Chile')");
+  const names = Array.from({ length: 57 }, (_, i) => `Customer ${pad(i + 1)}`).concat(['Acme Corp', 'Corner Shop', 'Coast Traders']);
+  rows(`INSERT INTO \`customers\` (\`id\`, \`name\`, \`country\`) VALUES ${names.map((n, i) => `(${i + 1}, '${n}', ${(i % 2) + 1})`).join(', ')}`);
+  rows("INSERT INTO `contacts` (`id`, `customer`, `name`) VALUES (1, 1, 'Ann'), (2, 2, 'Ben'), (3, 1, 'Cid'), (4, 10, 'Dora')");
+  rows("INSERT INTO `categories` (`id`, `title`) VALUES (1, 'Hardware'), (2, 'Software')");
+  rows("INSERT INTO `orders` (`id`, `code`, `customer`, `contact`, `category`) VALUES (1, 'A-1', 1, 1, 2), (2, 'A-2', 1, 3, 1), (3, 'B-1', 2, 2, 1)");
+  // alice owns customers 1 to 3 and order 1
+  const owned = [['customers', 1], ['customers', 2], ['customers', 3], ['orders', 1]];
+  rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`groupID\`, \`dateAdded\`, \`dateUpdated\`) VALUES ${owned.map(([t, id]) => `('${t}', '${id}', 'alice', ${group.Members}, 1700000000, 1700000100)`).join(', ')}`);
+}
+
+before(async () => {
+  if (skip) return;
+  app = await installedApp('endpoints', {
+    projectFile: path.join(fixture, 'endpoints.vnx'),
+    prepare: (dir) => fs.copyFileSync(path.join(fixture, 'sign-out.php'), path.join(dir, 'sign-out.php')),
+  });
+  assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
+  seed();
+  members.admin = app.http;
+  for (const name of ['alice', 'bob']) members[name] = await signIn(app.server.url, name, `pw-${name}`, '/ajax_check_login.php');
+  members.guest = new HttpClient(app.server.url);
+});
+after(async () => { await app?.close(); });
+
+async function json(client, pathname, pairs = []) {
+  const r = await send(client, 'GET', pathname, pairs);
+  assert.equal(r.status, 200, r.text);
+  try {
+    return JSON.parse(r.text);
+  } catch {
+    assert.fail(`${pathname} ${JSON.stringify(pairs)} answered no JSON:\n${r.text.slice(0, 2000)}`);
+  }
+}
+const combo = (client, pairs) => json(client, '/ajax_combo.php', pairs);
+const empty = '{empty_value}';
+const realResults = (r) => r.results.filter((o) => o.id !== empty && o.id !== '');
+
+test('every endpoint passes php -l', { skip }, async () => {
+  assert.deepEqual(await phpLintAll(endpoints.map((f) => path.join(app.dir, f))), []);
+});
+
+// ---- lookup options ------------------------------------------------------------------------------
+test('a lookup list is paged at 50 options with the empty choice first and `more`', { skip }, async () => {
+  const page1 = await combo(members.alice, [['t', 'orders'], ['f', 'customer']]);
+  assert.deepEqual(page1.results[0], { id: empty, text: '<None>' });
+  assert.equal(realResults(page1).length, 50);
+  assert.equal(page1.more, true);
+  assert.equal(typeof page1.elapsed, 'number');
+
+  const page2 = await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', '2']]);
+  assert.equal(page2.results.length, 10, 'the last 10 of 60, without the empty choice');
+  assert.equal(page2.more, false);
+  const all = [...realResults(page1), ...page2.results].map((o) => o.text);
+  assert.equal(new Set(all).size, 60);
+  assert.deepEqual(all, [...all].sort(), 'ordered by caption');
+
+  for (const p of ['0', '-3', 'x'])
+    assert.deepEqual(await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', p]]).then((r) => r.results.length), 51, `p=${p}`);
+});
+
+test('a search lists captions that start with the term before those that only contain it, each once', { skip }, async () => {
+  const r = await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['s', 'co']]);
+  assert.deepEqual(realResults(r).map((o) => o.text), ['Coast Traders', 'Corner Shop', 'Acme Corp']);
+});
+
+test('a filterer narrows the options of the lookup it filters', { skip }, async () => {
+  const filtered = await combo(members.alice, [['t', 'orders'], ['f', 'contact'], ['filterer_customer', '1']]);
+  assert.deepEqual(realResults(filtered).map((o) => o.text), ['Ann', 'Cid']);
+  for (const value of ['', '0']) {
+    const all = await combo(members.alice, [['t', 'orders'], ['f', 'contact'], ['filterer_customer', value]]);
+    assert.equal(realResults(all).length, 4, `filterer value "${value}" adds no condition`);
+  }
+  // a value that tries to leave its quotes is only a value
+  const hostile = await combo(members.alice, [['t', 'orders'], ['f', 'contact'], ['filterer_customer', "0' OR '1'='1"]]);
+  assert.deepEqual(realResults(hostile), []);
+});
+
+test('`id` answers its one caption and `text` its key', { skip }, async () => {
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['id', '58']])).results, [{ id: '58', text: 'Acme Corp' }]);
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['text', 'Corner Shop']])).results, [{ id: '59', text: 'Corner Shop' }]);
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['text', 'Nobody']])).results, [{ id: '', text: 'No matches found!' }]);
+});
+
+test('a lookup with its own query keeps its condition and ordering under the added ones', { skip }, async () => {
+  const r = await combo(members.alice, [['t', 'orders'], ['f', 'big_customer'], ['s', 'acme']]);
+  assert.deepEqual(realResults(r).map((o) => o.text), ['ACME CORP']);
+  // its own condition leaves customer 1 out
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'big_customer'], ['id', '1']])).results, [{ id: '', text: 'No matches found!' }]);
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'big_customer'], ['id', '2']])).results, [{ id: '2', text: 'CUSTOMER 02' }]);
+});
+
+test('a radio-button lookup answers its option list or its chosen caption as HTML', { skip }, async () => {
+  const list = await send(members.alice, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'category'], ['id', '2'], ['o', '1']]);
+  assert.match(list.text, /^<span id="category-combo-list">/);
+  assert.match(list.text, /<input type="radio" name="category" id="category_1" value="2" checked> Software/);
+  assert.match(list.text, /value="1"> Hardware/);
+
+  const chosen = await send(members.alice, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'category'], ['id', '2'], ['o', '0']]);
+  assert.equal(chosen.text, '<span class="match-text" id="category-match-text">Software</span><input type="hidden" id="category" value="2" />');
+
+  const asJson = await combo(members.alice, [['t', 'orders'], ['f', 'category'], ['json', '1']]);
+  assert.deepEqual(realResults(asJson).map((o) => o.text), ['Hardware', 'Software']);
+});
+
+test('a lookup that inherits permissions lists, and names, only the parents the member may view', { skip }, async () => {
+  const r = await combo(members.alice, [['t', 'orders'], ['f', 'account']]);
+  assert.deepEqual(realResults(r).map((o) => o.id), ['1', '2', '3']);
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'account'], ['id', '2']])).results, [{ id: '2', text: 'Customer 02' }]);
+  // a key of another member's record gives no caption
+  assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'account'], ['id', '10']])).results, [{ id: '', text: 'No matches found!' }]);
+  // the administrator sees them all
+  assert.equal(realResults(await combo(members.admin, [['t', 'orders'], ['f', 'account']])).length, 50);
+});
+
+test('without access to the table nobody gets options or captions, also not by `id`', { skip }, async () => {
+  for (const [who, client] of [['guest', members.guest], ['bob', members.bob]]) {
+    for (const pairs of [[], [['id', '58']], [['text', 'Acme Corp']]]) {
+      const r = await combo(client, [['t', 'orders'], ['f', 'customer'], ...pairs]);
+      assert.equal(r.results, undefined, `${who} ${JSON.stringify(pairs)}`);
+      assert.match(r.error, /permission/);
+    }
+  }
+  assert.deepEqual(await combo(members.alice, [['t', 'orders'], ['f', 'nope']]), { error: 'Invalid table or field.' });
+  assert.deepEqual(await combo(members.alice, [['t', 'plain'], ['f', 'label']]), { error: 'Invalid table or field.' });
+});
+
+// ---- uniqueness and login ------------------------------------------------------------------------
+test('the uniqueness check: a duplicate is an error, the record\'s own value is ok', { skip }, async () => {
+  const check = async (client, pairs) => {
+    const r = await send(client, 'GET', '/ajax_check_unique.php', pairs);
+    assert.equal(r.status, 200);
+    assert.match(r.headers.get('content-type'), /application\/json/);
+    return JSON.parse(r.text).result;
+  };
+  const base = [['t', 'orders'], ['f', 'code']];
+  assert.equal(await check(members.alice, [...base, ['value', 'A-1']]), 'error');
+  assert.equal(await check(members.alice, [...base, ['value', 'A-1'], ['id', '1']]), 'ok');
+  assert.equal(await check(members.alice, [...base, ['value', 'A-1'], ['id', '2']]), 'error');
+  assert.equal(await check(members.alice, [...base, ['value', 'Z-9']]), 'ok');
+  assert.equal(await check(members.alice, [...base, ['value', "A-1' OR '1'='1"]]), 'ok', 'the value is compared as a value');
+
+  const logged = () => Number(rows('SELECT COUNT(1) FROM `dravona_query_log`')[0]?.[0] ?? 0);
+  let before = 0;
+  try { before = logged(); } catch { before = -1; }
+  const refused = [
+    [['t', 'orders'], ['f', 'code`'], ['value', 'x']],
+    [['t', 'orders'], ['f', 'code` = 1 OR `code'], ['value', 'x']],
+    [['t', 'orders'], ['f', 'no_such_field'], ['value', 'x']],
+    [['t', 'orders`'], ['f', 'code'], ['value', 'x']],
+    [['t', 'membership_users'], ['f', 'memberID'], ['value', 'nobody']],
+  ];
+  for (const pairs of refused) assert.equal(await check(members.alice, pairs), 'error', JSON.stringify(pairs));
+  if (before >= 0) assert.equal(logged(), before, 'no query failed on the way');
+  // no right on the table: every value is an error
+  assert.equal(await check(members.bob, [...base, ['value', 'Z-9']]), 'error');
+  assert.equal(await check(members.guest, [...base, ['value', 'Z-9']]), 'error');
+});
+
+test('the login check names the signed-in member and answers nothing after signing out', { skip }, async () => {
+  const carol = await signIn(app.server.url, 'alice', 'pw-alice', '/ajax_check_login.php');
+  assert.equal((await send(carol, 'GET', '/ajax_check_login.php')).text, 'alice');
+  assert.equal((await send(carol, 'GET', '/sign-out.php')).text, 'signed out');
+  const after = await send(carol, 'GET', '/ajax_check_login.php');
+  assert.equal(after.status, 200);
+  assert.equal(after.text, '');
+  assert.equal((await send(members.guest, 'GET', '/ajax_check_login.php')).text, '');
+});
+
+// ---- admin tools ---------------------------------------------------------------------------------
+test('admin tools: the administrator gets the menu and the owner; a member gets nothing', { skip }, async () => {
+  const menu = await send(members.admin, 'GET', '/ajax_admin_tools.php', [['table', 'orders'], ['id', '1']]);
+  assert.match(menu.text, /id="admin-tools-menu-button" class="dropdown pull-right flip invisible"/);
+  assert.match(menu.text, /Show all records of this user from &quot;orders&quot; table/);
+
+  const info = await json(members.admin, '/ajax_admin_tools.php', [['table', 'orders'], ['id', '1'], ['action', 'get_record_info']]);
+  assert.equal(info.memberID, 'alice');
+  assert.equal(info.group, 'Members');
+  assert.ok(info.dateAdded.length > 0);
+  assert.deepEqual(await json(members.admin, '/ajax_admin_tools.php', [['table', 'orders'], ['id', '3'], ['action', 'get_record_info']]), {});
+
+  const js = await send(members.admin, 'GET', '/ajax_admin_tools.php', [['table', 'orders'], ['id', '1'], ['action', 'get_admin_tools_js']]);
+  assert.match(js.headers.get('content-type'), /application\/javascript/);
+  assert.match(js.text, /"memberID":"alice"/);
+
+  // a protected operation is no action: the menu
+  assert.match((await send(members.admin, 'GET', '/ajax_admin_tools.php', [['action', 'get_table']])).text, /admin-tools-menu/);
+
+  for (const client of [members.alice, members.guest]) {
+    for (const action of ['', 'get_record_info', 'get_admin_tools_js']) {
+      const r = await send(client, 'GET', '/ajax_admin_tools.php', [['table', 'orders'], ['id', '1'], ['action', action]]);
+      assert.equal(r.status, 200);
+      assert.equal(r.text, '', `action "${action}"`);
+    }
+  }
+});
+
+// ---- calculated fields ---------------------------------------------------------------------------
+async function pageToken(client) {
+  const r = await send(client, 'GET', '/import-csv.php');
+  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(r.text);
+  if (m) return m[1];
+  const v = await send(client, 'GET', '/contacts_view.php');
+  const n = /name="csrf_token" value="([0-9a-f]+)"/.exec(v.text);
+  assert.ok(n, 'a page carries the token');
+  return n[1];
+}
+
+test('the calculated-field endpoint stores and answers the values, and parents only when viewable', { skip }, async () => {
+  rows('UPDATE `contacts` SET `name_length` = NULL');
+  rows('UPDATE `customers` SET `order_count` = 99');
+  const token = await pageToken(members.alice);
+  const post = (pairs) => send(members.alice, 'POST', '/ajax-update-calculated-fields.php', pairs).then((r) => JSON.parse(r.text));
+
+  // contact 1 (customer 1, alice's) and contact 4 (customer 10, not hers)
+  const r = await post([['table', 'contacts'], ['id[]', '1'], ['id[]', '4'], ['csrf_token', token]]);
+  assert.equal(r.error, '');
+  const entries = r.data.flat();
+  assert.deepEqual(entries.filter((e) => e.table === 'contacts').map((e) => [e.id, e.field, String(e.value)]),
+    [['1', 'name_length', '3'], ['4', 'name_length', '4']]);
+  assert.deepEqual(entries.filter((e) => e.table === 'customers').map((e) => [e.id, String(e.value)]), [['1', '2']],
+    'customer 1 is hers; customer 10 is recomputed but not answered');
+  assert.deepEqual(rows('SELECT `id`, `name_length` FROM `contacts` WHERE `id` IN (1, 4) ORDER BY `id`'), [['1', '3'], ['4', '4']]);
+  assert.deepEqual(rows('SELECT `order_count` FROM `customers` WHERE `id` = 10'), [['0']]);
+
+  const noToken = await post([['table', 'contacts'], ['id', '1']]);
+  assert.deepEqual(noToken, { data: [], error: 'Access denied or invalid parameters' });
+  const badToken = await post([['table', 'contacts'], ['id', '1'], ['csrf_token', 'f'.repeat(32)]]);
+  assert.equal(badToken.error, 'Access denied or invalid parameters');
+  assert.deepEqual(await post([['table', 'categories'], ['id', '1'], ['csrf_token', token]]), { data: { table: 'categories' }, error: 'No fields to calculate in this table' });
+  assert.deepEqual(await post([['table', 'customers'], ['id[]', '40'], ['csrf_token', token]]), { data: [], error: 'Access denied or invalid parameters' });
+  assert.deepEqual(await post([['table', 'nope'], ['id', '1'], ['csrf_token', token]]), { data: [], error: 'Access denied or invalid parameters' });
+});
+
+async function cli(...args) {
+  try {
+    const { stdout } = await execFileAsync('php', ['cli-update-calculated-fields.php', ...args], { cwd: app.dir });
+    return stdout;
+  } catch (e) {
+    assert.fail(`the script failed: ${e.message}\n${e.stdout}\n${e.stderr}`);
+  }
+}
+
+test('the command-line updater: -s and -l per table, in key order, and its help', { skip }, async () => {
+  const reset = () => rows('UPDATE `customers` SET `order_count` = 99');
+  const updated = () => rows('SELECT `id` FROM `customers` WHERE `order_count` <> 99 ORDER BY `id`').map((r) => Number(r[0]));
+
+  reset();
+  assert.equal(await cli('-t', 'customers', '-s', '0', '-l', '1'), 'Processing `customers` table ... 1 updated.\n');
+  assert.deepEqual(updated(), [1]);
+  assert.deepEqual(rows('SELECT `order_count` FROM `customers` WHERE `id` = 1'), [['2']]);
+
+  reset();
+  await cli('-t', 'customers', '-s', '2', '-l', '3');
+  assert.deepEqual(updated(), [3, 4, 5]);
+
+  // a value per position of -t; a table without one gets the defaults (all records from the start)
+  reset();
+  rows('UPDATE `contacts` SET `name_length` = NULL');
+  const out = await cli('-t', 'customers,contacts,nope,categories', '-s', '58,0', '-l', '1,');
+  assert.equal(out, 'Processing `customers` table ... 1 updated.\n' +
+    'Processing `contacts` table ... 4 updated.\n`nope` table not found.\n`categories` table has no calculated fields.\n');
+  assert.deepEqual(updated(), [59]);
+
+  reset();
+  assert.equal(await cli('-x', 'customers'), '`countries` table has no calculated fields.\n`customers` table excluded.\n' +
+    'Processing `contacts` table ... 4 updated.\n`categories` table has no calculated fields.\n' +
+    '`orders` table has no calculated fields.\n`plain` table has no calculated fields.\n');
+  assert.deepEqual(updated(), []);
+
+  const help = await cli('-t', 'customers', '-h');
+  assert.match(help, /^Updates calculated fields\.\n\nSupported arguments:\n/);
+  assert.match(help, /php cli-update-calculated-fields\.php -s 2000 -l 1000\n {2}Updates 1000 records starting from rec# 2000 in all tables\.\n/);
+  assert.ok(help.endsWith('  Updates all records of all tables as user bob.\n'));
+  assert.deepEqual(updated(), [], '-h changes nothing');
+
+  const web = await send(members.admin, 'GET', '/cli-update-calculated-fields.php', [['t', 'customers']]);
+  assert.equal(web.text, 'this script can run only in CLI mode');
+});

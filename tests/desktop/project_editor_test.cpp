@@ -1,0 +1,479 @@
+// The project editor on an offscreen screen, on a fixture of three tables with fields of every kind:
+// node clicks and their pages, the look of field nodes, fills that leave the model alone, commits
+// that write only what changed into the table on show, the structure commands and the close.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/InformationWindows.h"
+#include "desktop/editor/FieldPage.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "model/MyDB.h"
+#include "project/ErrorReport.h"
+#include "project/Paths.h"
+#include "project/ProjectFile.h"
+#include "project/Settings.h"
+#include "tests/desktop/TestApplication.h"
+
+using namespace dravona;
+
+namespace {
+
+const std::string fixture = std::string(DRAVONA_FIXTURES) + "/editor/editor.vnx";
+
+struct Capture : ErrorSink {
+    Capture() { setErrorSink(this); }
+    ~Capture() override { setErrorSink(nullptr); }
+    void show(const Message& m) override { messages.push_back(m); }
+    std::vector<Message> messages;
+};
+
+class ProjectEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        dir = std::filesystem::temp_directory_path() / ("dravona-editor-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        setSettingsFilePath((dir / "dravona-config.xml").string());
+        setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/../../installation");
+        db = std::make_unique<MyDB>();
+        db->reset();
+        ASSERT_TRUE(readXML(fixture, *db));
+        projectSaved = true;
+        editor = std::make_unique<ProjectEditor>();
+        editor->ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons, QMessageBox::Icon) {
+            asked.push_back((title + "|" + text).toStdString());
+            QMessageBox::StandardButton a = answers.empty() ? QMessageBox::No : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            return a;
+        };
+        editor->openUrl = [this](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
+        editor->resize(1200, 800);
+        editor->show();
+        editor->showProject();
+    }
+    void TearDown() override {
+        editor.reset();
+        std::filesystem::remove_all(dir);
+        setSettingsFilePath("");
+        setInstallationFolder("");
+    }
+
+    QTreeWidgetItem* node(const std::string& table, const std::string& field = "") {
+        QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i) {
+            QTreeWidgetItem* t = root->child(i);
+            if (t->text(0).toStdString() != table) continue;
+            if (field.empty()) return t;
+            for (int j = 0; j < t->childCount(); ++j)
+                if (t->child(j)->text(0).toStdString() == field) return t->child(j);
+        }
+        return nullptr;
+    }
+    // A click on a node, as the user makes it.
+    void click(QTreeWidgetItem* item) { editor->tree()->setCurrentItem(item); }
+    template <class T>
+    T* control(const char* name) {
+        T* c = editor->findChild<T*>(name);
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    QWidget* shownPage() { return editor->findChild<QStackedWidget*>("pages")->currentWidget(); }
+    QString count() { return control<QLabel>("Label2")->text(); }
+    // A list chosen by the user.
+    void choose(const char* name, int index) {
+        auto* c = control<QComboBox>(name);
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    void type(const char* name, const QString& text) {
+        auto* l = control<QLineEdit>(name);
+        l->setText(text);
+        emit l->editingFinished();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<ProjectEditor> editor;
+    std::vector<std::string> asked;
+    std::vector<QMessageBox::StandardButton> answers;
+    std::vector<std::string> opened;
+};
+
+}  // namespace
+
+TEST_F(ProjectEditorTest, NodeClicksShowTheirPageAndCounts) {
+    EXPECT_EQ(shownPage()->objectName(), "picDB");
+    EXPECT_EQ(count(), "3 tables in database.");
+    EXPECT_EQ(editor->selectedNodeLevel(), 1);
+    EXPECT_FALSE(editor->canMoveUp());
+    EXPECT_FALSE(editor->canMoveDown());
+
+    click(node("customers"));
+    EXPECT_EQ(shownPage()->objectName(), "picTable");
+    EXPECT_EQ(count(), "3 tables in database. 10 fields in selected table.");
+    EXPECT_EQ(control<QLabel>("PicTable_lblName")->text(), "Table: customers");
+    EXPECT_EQ(control<QLineEdit>("PicTable_txtRecordsPerPage")->text(), "25");
+    EXPECT_FALSE(editor->canMoveUp());
+    EXPECT_TRUE(editor->canMoveDown());
+    EXPECT_TRUE(control<QPushButton>("PicTable_cmdParentChildrenSettings")->isEnabled()) << "orders looks it up";
+
+    click(node("orders", "total"));
+    EXPECT_EQ(shownPage(), editor->findChild<FieldPage*>());
+    EXPECT_EQ(count(), "3 tables in database. 3 fields in selected table.");
+    EXPECT_EQ(editor->currentField(), db->tableByName("orders")->fieldByName("total"));
+    EXPECT_TRUE(editor->canMoveUp());
+    EXPECT_FALSE(editor->canMoveDown());
+
+    click(node("products"));
+    EXPECT_FALSE(control<QPushButton>("PicTable_cmdParentChildrenSettings")->isEnabled());
+    EXPECT_FALSE(editor->canMoveDown());
+    EXPECT_TRUE(editor->tree()->isEnabled());
+}
+
+TEST_F(ProjectEditorTest, FieldNodesTakeTheirPictureAndColour) {
+    struct Case { const char* table; const char* field; int image; NodeColour colour; };
+    const Case cases[] = {
+        {"customers", "id", 4, NodeColour::Normal},    {"customers", "name", 3, NodeColour::Red},
+        {"customers", "photo", 6, NodeColour::Normal}, {"customers", "contract", 10, NodeColour::Normal},
+        {"customers", "video", 7, NodeColour::Normal}, {"customers", "map", 8, NodeColour::Normal},
+        {"customers", "active", 9, NodeColour::Normal}, {"customers", "notes", 12, NodeColour::Normal},
+        {"customers", "secret", 3, NodeColour::Grey},  {"customers", "site", 3, NodeColour::Blue},
+        {"orders", "customer", 5, NodeColour::Normal}, {"orders", "total", 11, NodeColour::Normal},
+    };
+    for (const Case& c : cases) {
+        QTreeWidgetItem* n = node(c.table, c.field);
+        ASSERT_TRUE(n) << c.field;
+        EXPECT_EQ(n->data(0, ProjectEditor::ImageRole).toInt(), c.image) << c.field;
+        EXPECT_EQ(n->data(0, Qt::UserRole + 10).toInt(), static_cast<int>(c.colour)) << c.field;
+        EXPECT_FALSE(n->icon(0).isNull()) << c.field;
+    }
+    EXPECT_EQ(node("customers", "name")->foreground(0).color(), QColor(230, 0, 0));
+    EXPECT_EQ(node("customers", "site")->foreground(0).color(), QColor(0, 0, 255));
+    EXPECT_EQ(editor->tree()->topLevelItem(0)->data(0, ProjectEditor::ImageRole).toInt(), 1);
+    EXPECT_EQ(node("orders")->data(0, ProjectEditor::ImageRole).toInt(), 2);
+}
+
+TEST_F(ProjectEditorTest, FillingPagesLeavesTheModelAndItsSavedFlagAlone) {
+    const std::string before = projectToXmlText(*db);
+    for (QTreeWidgetItemIterator it(editor->tree()); *it; ++it) click(*it);
+    click(editor->tree()->topLevelItem(0));
+    EXPECT_TRUE(projectSaved);
+    EXPECT_EQ(projectToXmlText(*db), before);
+    // Stored values that no list holds exactly are shown by their meaning.
+    EXPECT_EQ(control<QComboBox>("PicDB_comboCharEncoding")->currentIndex(), 2);
+    EXPECT_EQ(control<QComboBox>("PicDB_comboDefaultNavMenu")->currentIndex(), 1);
+    click(node("customers"));
+    EXPECT_TRUE(control<QCheckBox>("PicTable_chkSortDesc")->isChecked());
+    EXPECT_EQ(control<QComboBox>("PicTable_comboDefaultSortField")->currentIndex(), 2);
+    EXPECT_EQ(control<QComboBox>("PicTable_comboDefaultSortField")->currentText(), "name [Name]");
+    EXPECT_TRUE(projectSaved);
+}
+
+TEST_F(ProjectEditorTest, DateSettingsGiveTheirPatterns) {
+    EXPECT_EQ(control<QLineEdit>("PicDB_txtDatePreview")->text(), "2022-12-31 22:15");
+    EXPECT_EQ(editor->dateSettingsShown().sqlDate, "%Y-%m-%d");
+    EXPECT_EQ(editor->dateSettingsShown().sqlDateTime, "%Y-%m-%d %H:%i");
+    choose("PicDB_comboDateFormat", 1);
+    choose("PicDB_comboDateSeparator", 2);
+    control<QCheckBox>("PicDB_chkTimeFormat24")->click();
+    EXPECT_EQ(db->DateFormat, 2);
+    EXPECT_EQ(db->DateSeparator, 3);
+    EXPECT_EQ(db->TimeFormat, 12);
+    EXPECT_EQ(control<QLineEdit>("PicDB_txtDatePreview")->text(), "31.12.2022 10:15 PM");
+    EXPECT_EQ(editor->dateSettingsShown().sqlDate, "%d.%m.%Y");
+    EXPECT_EQ(editor->dateSettingsShown().sqlDateTime, "%d.%m.%Y %h:%i %p");
+    EXPECT_FALSE(projectSaved);
+}
+
+TEST_F(ProjectEditorTest, CommitsWriteOnlyWhatChangedIntoTheTableOnShow) {
+    click(editor->tree()->topLevelItem(0));
+    control<QCheckBox>("PicDB_chkAllowPWA")->click();
+    EXPECT_EQ(db->allowPWA, control<QCheckBox>("PicDB_chkAllowPWA")->isChecked());
+    EXPECT_EQ(db->CharEncoding, "utf-8") << "an unrelated click keeps a stored value the list shows differently";
+    EXPECT_EQ(db->defaultNavMenu, "Horizontal");
+    choose("PicDB_comboCharEncoding", 28);
+    EXPECT_EQ(db->CharEncoding, "UTF-8");
+    EXPECT_TRUE(db->CharEncodingMySQLMB4);
+    EXPECT_TRUE(db->CharEncodingAltered);
+    type("PicDB_txtHomepagePanelHeight", "abc");
+    EXPECT_EQ(db->HomepagePanelHeight, 120);
+    type("PicDB_txtHomepagePanelHeight", "13.5");
+    EXPECT_EQ(db->HomepagePanelHeight, 14);
+
+    click(node("customers"));
+    // The tree's selection moves without a page change (a node whose text names another table):
+    // the page still goes into the table it shows.
+    {
+        QSignalBlocker block(editor->tree());
+        editor->tree()->setCurrentItem(node("orders"));
+    }
+    type("PicTable_txtCaption", "Clients");
+    EXPECT_EQ(db->tableByName("customers")->Caption, "Clients");
+    EXPECT_EQ(db->tableByName("orders")->Caption, "Orders");
+    EXPECT_EQ(db->tableByName("customers")->defaultSortDirection, "DESC");
+    type("PicTable_txtRecordsPerPage", "40000");
+    EXPECT_EQ(db->tableByName("customers")->RecordsPerPage, 25);
+    type("PicTable_txtRedirectAfterInsert", "orders_view.php");
+    EXPECT_EQ(db->tableByName("customers")->RedirectAfterInsert, "customers_view.php");
+    choose("PicTable_comboDefaultSortField", 0);
+    EXPECT_FALSE(control<QCheckBox>("PicTable_chkSortDesc")->isEnabled());
+    EXPECT_EQ(db->tableByName("customers")->defaultSortField, 0);
+}
+
+TEST_F(ProjectEditorTest, StructureCommandsReachTheModelAndTheTree) {
+    db->LastGenDate = "2024-01-01 1:00:00";
+    click(node("orders"));
+    editor->miFieldsNew();
+    MyTable* orders = db->tableByName("orders");
+    ASSERT_TRUE(orders->fieldByName("field1"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("orders", "field1"));
+    EXPECT_NE(orders->AlterSQL.find("ADD `field1`"), std::string::npos);
+    EXPECT_TRUE(editor->renameSelected("email"));
+    EXPECT_EQ(node("orders", "email"), editor->tree()->currentItem());
+    EXPECT_TRUE(db->SchemaAltered);
+
+    editor->miMoveUp();
+    EXPECT_EQ(orders->fieldByOrder(3)->name, "email");
+    EXPECT_EQ(node("orders")->child(2)->text(0), "email");
+    EXPECT_EQ(editor->currentField(), orders->fieldByName("email"));
+
+    editor->miCopy();
+    click(editor->tree()->topLevelItem(0));
+    EXPECT_FALSE(editor->canPaste()) << "a field needs a table to go to";
+    click(node("products"));
+    EXPECT_TRUE(editor->canPaste());
+    editor->miPaste();
+    ASSERT_TRUE(db->tableByName("products")->fieldByName("email"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("products", "email"));
+
+    click(node("orders", "email"));
+    answers = {QMessageBox::Yes, QMessageBox::Yes};
+    editor->miDelete();
+    EXPECT_FALSE(orders->fieldByName("email"));
+    const std::string drop = "ALTER TABLE `%%TABLENAME%%` DROP `email`;;";
+    ASSERT_GE(orders->AlterSQL.size(), drop.size());
+    EXPECT_EQ(orders->AlterSQL.substr(orders->AlterSQL.size() - drop.size()), drop);
+    EXPECT_EQ(editor->tree()->currentItem(), node("orders"));
+
+    click(node("customers"));
+    asked.clear();
+    editor->miDelete();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("orders.customer"), std::string::npos);
+    EXPECT_TRUE(db->tableByName("customers"));
+
+    editor->miTablesNew();
+    EXPECT_TRUE(db->tableByName("table4"));
+    EXPECT_TRUE(editor->renameSelected("invoices"));
+    EXPECT_EQ(db->tableByName("invoices")->Caption, "Invoices");
+    Capture capture;
+    EXPECT_FALSE(editor->renameSelected("Orders"));
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_EQ(capture.messages[0].text, "Table names must be unique");
+    EXPECT_EQ(editor->tree()->currentItem()->text(0), "invoices");
+
+    editor->miMoveToTop();
+    EXPECT_EQ(db->Tables.Item(1)->name, "invoices");
+    EXPECT_EQ(editor->tree()->topLevelItem(0)->child(0)->text(0), "invoices");
+    EXPECT_FALSE(projectSaved);
+}
+
+TEST_F(ProjectEditorTest, CsvImportGivesValidDistinctNames) {
+    const auto csv = dir / "people.csv";
+    std::ofstream(csv) << "ID,id,\"first name\",,e-mail,e-mail\r\n1,2,3,4,5,6\r\n";
+    ASSERT_TRUE(editor->importCSVFile(QString::fromStdString(csv.string())));
+    MyTable* t = db->tableByName("people");
+    ASSERT_TRUE(t);
+    std::vector<std::string> names;
+    for (const MyField& f : t->Fields) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ID", "id1", "firstname", "field4", "email", "email2"}));
+    EXPECT_EQ(editor->tree()->currentItem(), node("people"));
+    EXPECT_EQ(node("people")->childCount(), 6);
+}
+
+TEST_F(ProjectEditorTest, DocumentationPreviewRunsNoScript) {
+    auto* preview = control<QTextBrowser>("webTechnicalDocumentationApp");
+    EXPECT_EQ(preview->toPlainText().trimmed(), "Bold notes");
+    EXPECT_EQ(preview->document()->toPlainText().indexOf("document.title"), -1);
+    editor->editDocumentation = [](const std::string& text, const std::string& subject) {
+        EXPECT_EQ(subject, "the application");
+        return text + "<i>more</i>";
+    };
+    editor->miTechDoc();
+    EXPECT_NE(db->technicalDocumentationApp.find("<i>more</i>"), std::string::npos);
+    EXPECT_FALSE(projectSaved);
+    EXPECT_NE(preview->toPlainText().indexOf("more"), -1);
+}
+
+TEST_F(ProjectEditorTest, OnlyWebAddressesAndRealFoldersAreOpened) {
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "", "example.com"}) {
+        db->appUrl = bad;
+        editor->miOpenInBrowser();
+    }
+    db->appUrl = " https://example.com/app ";
+    editor->miOpenInBrowser();
+    db->OutputFolder = (dir / "missing").string();
+    editor->miViewFiles();
+    db->OutputFolder = dir.string();
+    editor->miViewFiles();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "https://example.com/app");
+    EXPECT_EQ(opened[1].rfind("file://", 0), 0u);
+}
+
+TEST_F(ProjectEditorTest, ClosingWithPendingChangesAsksAndCancelKeepsEverything) {
+    db->LastGenDate = "2024-01-01 1:00:00";
+    click(node("orders"));
+    editor->miFieldsNew();
+    ASSERT_TRUE(db->SchemaAltered);
+    const std::string before = projectToXmlText(*db);
+    answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(editor->queryClose());
+    EXPECT_TRUE(editor->unloadCanceled);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("Table/field changes not applied to your application|", 0), 0u);
+    EXPECT_EQ(projectToXmlText(*db), before);
+    EXPECT_EQ(db->DBName, "editor_app");
+
+    asked.clear();
+    answers = {QMessageBox::No, QMessageBox::Cancel};
+    EXPECT_FALSE(editor->queryClose());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].find("Do want to save changes to the current project before exit?"), std::string::npos);
+    EXPECT_EQ(db->DBName, "editor_app");
+
+    bool saveAsked = false;
+    QObject::connect(editor.get(), &ProjectEditor::saveRequested, [&] { saveAsked = true; projectSaved = true; });
+    answers = {QMessageBox::No, QMessageBox::Yes};
+    EXPECT_TRUE(editor->queryClose());
+    EXPECT_TRUE(saveAsked);
+    EXPECT_EQ(db->DBName, "");
+    EXPECT_EQ(editor->tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(ProjectEditorTest, ANodeWhoseObjectIsGoneLeavesTheEditorUsable) {
+    click(node("customers"));
+    auto* stray = new QTreeWidgetItem(editor->tree()->topLevelItem(0), QStringList("ghost"));
+    stray->setData(0, ProjectEditor::LevelRole, 2);
+    click(stray);
+    EXPECT_TRUE(editor->tree()->isEnabled());
+    EXPECT_EQ(shownPage()->objectName(), "picTable");
+    type("PicTable_txtCaption", "Still here");
+    EXPECT_EQ(db->tableByName("customers")->Caption, "Still here");
+}
+
+TEST_F(ProjectEditorTest, SearchFindsTheNextNameAndWrapsAround) {
+    EXPECT_TRUE(editor->searchTree("ID"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("customers", "id"));
+    EXPECT_TRUE(editor->searchTree("ID"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("customers", "video"));
+    EXPECT_TRUE(editor->searchTree("ID"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("orders", "id"));
+    EXPECT_TRUE(editor->searchTree("ID"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("customers", "id"));
+    EXPECT_TRUE(editor->searchTree("c?de"));
+    EXPECT_EQ(editor->tree()->currentItem(), node("products", "code"));
+    EXPECT_FALSE(editor->searchTree("editor_app"));
+    Capture capture;
+    EXPECT_FALSE(editor->searchTree("[ab"));
+    EXPECT_EQ(capture.messages.size(), 1u);
+    click(node("customers", "site"));
+    editor->miPageDown();
+    EXPECT_EQ(editor->tree()->currentItem(), node("orders", "id"));
+    editor->miPageUp();
+    EXPECT_EQ(editor->tree()->currentItem(), node("customers", "site"));
+}
+
+TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
+    editor->activateWindow();
+    click(node("customers"));
+    auto* caption = control<QLineEdit>("PicTable_txtCaption");
+    caption->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caption);
+    editor->miPageDown();
+    EXPECT_EQ(editor->tree()->currentItem(), node("orders"));
+    EXPECT_EQ(caption->text(), "Orders");
+    EXPECT_EQ(QApplication::focusWidget(), caption);
+    editor->miPageUp();
+    editor->miPageUp();
+    EXPECT_EQ(editor->tree()->currentItem(), node("customers")) << "nothing above the first table";
+    EXPECT_TRUE(projectSaved);
+}
+
+TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
+    saveSetting("TreeviewWidthPixels", "300");
+    ProjectEditor other;
+    other.resize(1200, 800);
+    other.show();
+    QApplication::processEvents();
+    EXPECT_EQ(other.findChild<QSplitter*>("ResizerBar")->sizes().value(0), 300);
+}
+
+TEST_F(ProjectEditorTest, FoldingATableOverItsSelectedFieldShowsTheTable) {
+    click(node("customers", "name"));
+    click(node("orders", "id"));
+    node("customers")->setExpanded(false);
+    EXPECT_EQ(editor->currentField(), db->tableByName("orders")->fieldByName("id")) << "another table's field stays";
+    click(node("customers", "name"));
+    node("customers")->setExpanded(false);
+    EXPECT_EQ(shownPage()->objectName(), "picTable");
+    EXPECT_EQ(editor->currentTable(), db->tableByName("customers"));
+    EXPECT_EQ(editor->currentField(), nullptr);
+}
+
+TEST_F(ProjectEditorTest, StatisticsWindowsShowTheTableOnShow) {
+    click(node("orders"));
+    editor->showTableStatistics();
+    editor->showTableStatistics();
+    QApplication::processEvents();
+    int open = 0;
+    InformationListWindow* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmTableStats" && w->isVisible()) ++open, shown = qobject_cast<InformationListWindow*>(w);
+    EXPECT_EQ(open, 1) << "a second window replaces the first";
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->windowTitle().indexOf("orders"), -1);
+    shown->close();
+}
+
+TEST_F(ProjectEditorTest, PageRulesFollowTheUsersClicks) {
+    // The detail view in a page of its own drops the record ID from the redirect, and back.
+    click(node("orders"));
+    type("PicTable_txtRedirectAfterInsert", "orders_view.php?SelectedID=#ID#");
+    auto* separate = control<QCheckBox>("PicTable_chkSeparateDV");
+    if (separate->isChecked()) separate->click();
+    separate->click();
+    EXPECT_TRUE(db->tableByName("orders")->separateDV);
+    EXPECT_EQ(db->tableByName("orders")->RedirectAfterInsert, "orders_view.php");
+    separate->click();
+    EXPECT_EQ(db->tableByName("orders")->RedirectAfterInsert, "orders_view.php?SelectedID=#ID#");
+
+    // Hiding the login shows its note once per check, never on a fill.
+    click(editor->tree()->topLevelItem(0));
+    asked.clear();
+    auto* hide = control<QCheckBox>("PicDB_chkHideLogin");
+    hide->click();
+    hide->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("Important Note!|", 0), 0u);
+    EXPECT_FALSE(db->HideLogin);
+    db->HideLogin = true;
+    click(node("orders"));
+    click(editor->tree()->topLevelItem(0));
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_EQ(asked.size(), 1u);
+}

@@ -1,0 +1,129 @@
+<?php
+/* Reading CSV records and cleaning their values for the import. */
+final class CSVImportUITest extends PHPUnit\Framework\TestCase {
+	private static function csv($bytes) {
+		$path = tempnam(sys_get_temp_dir(), 'csvtest');
+		file_put_contents($path, $bytes);
+		return $path;
+	}
+
+	private static function records($bytes, $separator = ',', $quote = '"', $encoding = 'UTF-8') {
+		$path = self::csv($bytes);
+		list($fh, $enc) = CSVImportUI::openCsv($path, $encoding);
+		$out = [];
+		while(($r = CSVImportUI::readRecord($fh, $separator, $quote, $enc)) !== null) $out[] = $r;
+		fclose($fh);
+		unlink($path);
+		return $out;
+	}
+
+	public function testNumbersKeepTheirSignAndDecimalPoint() {
+		$cases = [
+			'$1,234.50' => '1234.50',
+			'-$1,234.50' => '-1234.50',
+			'$-1,234.50' => '-1234.50',
+			'EUR -5' => '-5',
+			'-0.75' => '-0.75',
+			'12.50%' => '12.50',
+			'  ' => '',
+			'abc' => '',
+			'1-2' => '12',
+		];
+		foreach($cases as $in => $out) $this->assertSame($out, CSVImportUI::number($in), $in);
+	}
+
+	public function testUnreadableDatesAreFalseNeverTheStartOfTime() {
+		$this->assertFalse(CSVImportUI::dateTime('not a date'));
+		$this->assertFalse(CSVImportUI::dateTime('31/31/2024 25:99', 'H:i:s'));
+		$this->assertSame('', CSVImportUI::dateTime('  '));
+		$this->assertSame('2026-12-31 23:59:00', CSVImportUI::dateTime('Dec 31, 2026 11:59 PM'));
+		$this->assertSame('23:59:00', CSVImportUI::dateTime('11:59 PM', 'H:i:s'));
+
+		$this->assertFalse(CSVImportUI::readable('', '31/02/2024'));
+		$this->assertSame('', CSVImportUI::readable('', ''));
+		$this->assertSame('2024-02-01', CSVImportUI::readable('2024-02-01', '01/02/2024'));
+	}
+
+	public function testRecordsWithQuotesSeparatorsAndLineBreaksInside() {
+		$r = self::records("a,b,c\n\"x, y\",\"say \"\"hi\"\"\",\"two\nlines\"\nlast,,\n");
+		$this->assertSame([['a', 'b', 'c'], ['x, y', 'say "hi"', "two\nlines"], ['last', '', '']], array_column($r, 'values'));
+		// the record with a line break inside took two lines of the file
+		$this->assertSame([1, 2, 1], array_column($r, 'lines'));
+	}
+
+	public function testByteOrderMarkAndOtherSeparatorsAndQuotes() {
+		$r = self::records("\xEF\xBB\xBFname;note\n'a;b';c\n", ';', "'");
+		$this->assertSame([['name', 'note'], ['a;b', 'c']], array_column($r, 'values'));
+		$r = self::records("x\ty\n1\t2\n", "\t");
+		$this->assertSame([['x', 'y'], ['1', '2']], array_column($r, 'values'));
+	}
+
+	public function testEncodingsComeInAsUtf8() {
+		$r = self::records("caf\xE9,na\xEFve\n", ',', '"', 'ISO-8859-1');
+		$this->assertSame([['café', 'naïve']], array_column($r, 'values'));
+		$r = self::records(mb_convert_encoding("\u{FEFF}Zoë,1\nÅsa,2\n", 'UTF-16LE', 'UTF-8'), ',', '"', 'UTF-16LE');
+		$this->assertSame([['Zoë', '1'], ['Åsa', '2']], array_column($r, 'values'));
+		// bytes that are not UTF-8 in a file said to be UTF-8 do not pass through as they are
+		$r = self::records("ok,bad\xFF\n");
+		$this->assertTrue(mb_check_encoding($r[0]['values'][1], 'UTF-8'));
+	}
+
+	public function testBlankLinesHaveNoValues() {
+		$r = self::records("a\n\nb\n");
+		$this->assertSame([['a'], [], ['b']], array_column($r, 'values'));
+	}
+
+	private static function column($type, $null = true, $auto = false, $hasDefault = false) {
+		return ['name' => 'f', 'type' => $type, 'null' => $null, 'auto' => $auto, 'hasDefault' => $hasDefault, 'key' => ''];
+	}
+
+	public function testValuesAreCheckedAgainstTheirColumns() {
+		$cases = [
+			// value, column, stored (false: refused)
+			['-12', self::column('int(11)'), '-12'],
+			['-12', self::column('int(10) unsigned'), false],
+			['12abc', self::column('int(11)'), false],
+			['-1234.50', self::column('decimal(10,2)'), '-1234.50'],
+			['1,234.50', self::column('decimal(10,2)'), false],
+			['', self::column('decimal(10,2)'), null],
+			['', self::column('int(11)', false), false],
+			['', self::column('int(11)', false, true), ['default' => true]],
+			['', self::column('varchar(20)', false), ''],
+			['2024-02-29', self::column('date'), '2024-02-29'],
+			['2023-02-29', self::column('date'), false],
+			['2024-03-05 7:05', self::column('date'), '2024-03-05'],
+			['2024-03-05 7:05', self::column('datetime'), '2024-03-05 07:05:00'],
+			['1970-01-01x', self::column('datetime'), false],
+			['23:59', self::column('time'), '23:59'],
+			['noon', self::column('time'), false],
+			['<b>x</b>', self::column('varchar(20)'), '<b>x</b>'],
+			['ééé', self::column('varchar(3)'), 'ééé'],
+			['abcd', self::column('varchar(3)'), false],
+		];
+		foreach($cases as list($value, $column, $stored)) {
+			$got = CSVImportUI::storedValue($value, $value, $column, $error);
+			$this->assertSame($stored, $got, "$value as {$column['type']}");
+			$this->assertSame($stored === false, $error !== '', "$value as {$column['type']}: $error");
+		}
+	}
+
+	public function testAConversionThatFailedIsReportedWithTheOriginalValue() {
+		$got = CSVImportUI::storedValue(false, '31/13/2024', self::column('date'), $error);
+		$this->assertFalse($got);
+		$this->assertStringContainsString('31/13/2024', $error);
+		// an empty cell that a conversion turned into false stays empty
+		$this->assertNull(CSVImportUI::storedValue(false, '', self::column('date'), $error));
+	}
+
+	public function testColumnsAreMatchedByNameOrCaption() {
+		$fields = ['id' => 'ID', 'order_date' => 'Order date', 'customer' => 'Customer'];
+		$this->assertSame(['customer', 'order_date', '', 'id'],
+			CSVImportUI::guessMapping(['Customer', 'Order Date', 'Remarks', 'ID'], $fields));
+		// a field is taken once
+		$this->assertSame(['customer', ''], CSVImportUI::guessMapping(['customer', 'Customer'], $fields));
+	}
+
+	public function testNamesAreQuotedAsIdentifiers() {
+		$this->assertSame('`a``b`', CSVImportUI::quoteName('a`b'));
+	}
+}

@@ -1,0 +1,525 @@
+// The project editor's structure commands, without windows: names and clashes, the statements they
+// queue for an installed application, moves, copies, pastes, CSV import, renames and the texts of
+// the database and table pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "project/Clipboard.h"
+#include "project/EditorCommands.h"
+#include "project/FieldTemplates.h"
+#include "project/Paths.h"
+#include "project/ProjectFile.h"
+#include "tests/unit/support/ModelBuilders.h"
+
+using namespace dravona;
+using namespace dravona::test;
+
+namespace {
+
+std::vector<std::string> statements(const MyTable& t) {
+    std::vector<std::string> out;
+    std::size_t start = 0, at;
+    while ((at = t.AlterSQL.find(";;", start)) != std::string::npos) {
+        out.push_back(t.AlterSQL.substr(start, at - start));
+        start = at + 2;
+    }
+    return out;
+}
+
+std::vector<std::string> fieldNames(const MyTable& t) {
+    std::vector<std::string> names;
+    for (const MyField& f : t.Fields) names.push_back(f.name);
+    return names;
+}
+
+std::vector<int> fieldIndexes(const MyTable& t) {
+    std::vector<int> indexes;
+    for (const MyField& f : t.Fields) indexes.push_back(f.Index);
+    return indexes;
+}
+
+std::vector<std::string> tableNames() {
+    std::vector<std::string> names;
+    for (const MyTable& t : db->Tables) names.push_back(t.name);
+    return names;
+}
+
+// A generated project: customers (id, name), orders (id, customer -> customers).
+void shopProject() {
+    freshProject();
+    db->LastGenDate = "2024-01-01 1:00:00";
+    MyTable* c = addTable("customers", "Customers");
+    addKey(c, "id");
+    addField(c, "name", dtVarChar, 40, "Name");
+    MyTable* o = addTable("orders", "Orders");
+    addKey(o, "id");
+    addLookup(o, "customer", "customers", "id", "name");
+    for (MyTable& t : db->Tables) {
+        int i = 0;
+        for (MyField& f : t.Fields) f.Index = i++;
+    }
+}
+
+}  // namespace
+
+TEST(EditorCommands, NewFieldTakesTheFirstFreeNumberAndQueuesAQuotedAdd) {
+    shopProject();
+    MyTable* t = db->tableByName("customers");
+    addField(t, "field1", dtInt);
+    addField(t, "FIELD2", dtInt);  // a name in other letters blocks the number too
+    addField(t, "field4", dtInt);
+    MyField* f = newField(*db, *t);
+    EXPECT_EQ(f->name, "field3");
+    EXPECT_EQ(f->Caption, "Field 3");
+    EXPECT_EQ(f->pDataType, dtVarChar);
+    EXPECT_EQ(f->pLength, 40);
+    EXPECT_EQ(f->Owner, t);
+    EXPECT_EQ(statements(*t), std::vector<std::string>{"ALTER TABLE `%%TABLENAME%%` ADD `field3` VARCHAR(40) NULL "});
+    EXPECT_TRUE(db->SchemaAltered);
+}
+
+TEST(EditorCommands, NewTableNumbersFromTheTableCount) {
+    freshProject();
+    addTable("table1");
+    addTable("other");
+    EXPECT_EQ(newTable(*db)->name, "table3");
+    freshProject();
+    addTable("table3");
+    addTable("Table4");
+    MyTable* t = newTable(*db);
+    EXPECT_EQ(t->name, "table5");
+    EXPECT_EQ(t->Caption, "Table 5");
+    EXPECT_EQ(t->TableIndex, 3);
+}
+
+TEST(EditorCommands, DeletingATableThatOthersLookUpIsRefusedWithTheirNames) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    MyTable* p = addTable("payments");
+    addLookup(p, "payer", "customers", "id", "name");
+    addLookup(c, "referrer", "customers", "id", "name");  // its own lookup does not count
+    EXPECT_EQ(lookupsInto(*db, *c), (std::vector<std::string>{"orders.customer", "payments.payer"}));
+    EXPECT_EQ(deleteTableRefusal(lookupsInto(*db, *c)),
+              "Can't delete this table because the following children lookup fields are linked to it:\r\n"
+              "\r\norders.customer\r\npayments.payer\r\n\r\n"
+              "You must unlink those lookup fields first before deleting the table.");
+    deleteTable(*db, *db->tableByName("orders"));
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"customers", "payments"}));
+    EXPECT_EQ(db->tableByName("payments")->TableIndex, 2);
+}
+
+TEST(EditorCommands, DeletingAFieldRepairsLookupsSortAndIndexesAndMayDropTheColumn) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    addField(c, "city", dtVarChar, 40);
+    MyField* customer = db->tableByName("orders")->fieldByName("customer");
+    customer->ParentCaptionField2 = "city";
+    c->defaultSortField = 3;  // city
+    c->autofocusField = "name";
+    c->fieldByName("city")->pLinkDisplayField = "name";
+    deleteField(*db, *c, *c->fieldByName("name"), true);
+    EXPECT_EQ(c->autofocusField, "-1");
+    EXPECT_EQ(c->fieldByName("city")->pLinkDisplayField, "");
+    EXPECT_EQ(customer->ParentCaptionField, "id");  // the key shows instead
+    EXPECT_EQ(customer->ParentCaptionField2, "city");
+    EXPECT_EQ(c->defaultSortField, 2);
+    EXPECT_EQ(fieldIndexes(*c), (std::vector<int>{0, 1}));
+    EXPECT_EQ(statements(*c), std::vector<std::string>{"ALTER TABLE `%%TABLENAME%%` DROP `name`"});
+
+    deleteField(*db, *c, *c->fieldByName("city"), false);
+    EXPECT_EQ(c->defaultSortField, 0);
+    EXPECT_EQ(c->defaultSortDirection, "asc");
+    deleteField(*db, *c, *c->fieldByName("id"), false);
+    EXPECT_EQ(customer->ParentTable, "");
+    EXPECT_EQ(customer->ParentIDField, "");
+}
+
+TEST(EditorCommands, MovesKeepIndexesAndCarryTheDefaultSortField) {
+    freshProject();
+    MyTable* t = addTable("t");
+    for (const char* n : {"a", "b", "c", "d", "e"}) addField(t, n, dtInt);
+    t->defaultSortField = 2;  // b
+    struct Case { const char* field; MoveKind kind; std::vector<std::string> order; };
+    const Case cases[] = {
+        {"b", MoveKind::Down, {"a", "c", "b", "d", "e"}},
+        {"d", MoveKind::Down, {"a", "c", "b", "e", "d"}},
+        {"b", MoveKind::ToTop, {"b", "a", "c", "e", "d"}},
+        {"a", MoveKind::ToBottom, {"b", "c", "e", "d", "a"}},
+        {"e", MoveKind::Up, {"b", "e", "c", "d", "a"}},
+    };
+    for (const Case& c : cases) {
+        MyField* f = t->fieldByName(c.field);
+        EXPECT_TRUE(moveField(*t, *f, c.kind)) << c.field;
+        EXPECT_EQ(fieldNames(*t), c.order) << c.field;
+        EXPECT_EQ(fieldIndexes(*t), (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(t->fieldByOrder(t->defaultSortField)->name, "b") << c.field;
+        EXPECT_EQ(t->fieldByOrder(f->Index + 1), f) << "the field object moved, not a copy";
+    }
+    EXPECT_FALSE(moveField(*t, *t->fieldByName("b"), MoveKind::Up));
+    EXPECT_FALSE(moveField(*t, *t->fieldByName("a"), MoveKind::ToBottom));
+
+    freshProject();
+    for (const char* n : {"t1", "t2", "t3", "t4", "t5"}) addTable(n);
+    EXPECT_TRUE(moveTable(*db, *db->tableByName("t3"), MoveKind::ToTop));
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"t3", "t1", "t2", "t4", "t5"}));
+    EXPECT_TRUE(moveTable(*db, *db->tableByName("t1"), MoveKind::ToBottom));
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"t3", "t2", "t4", "t5", "t1"}));
+    EXPECT_TRUE(moveTable(*db, *db->tableByName("t4"), MoveKind::Up));
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"t3", "t4", "t2", "t5", "t1"}));
+    int i = 1;
+    for (const MyTable& t2 : db->Tables) EXPECT_EQ(t2.TableIndex, i++);
+    EXPECT_FALSE(moveTable(*db, *db->tableByName("t3"), MoveKind::Up));
+}
+
+TEST(EditorCommands, CopyFieldPropertiesKeepsTheTargetsCaseAndQueuesOneChange) {
+    shopProject();
+    loadFieldTemplates();
+    MyTable* c = db->tableByName("customers");
+    MyField* target = addField(c, "Email", dtInt);
+    target->pLinkDisplayField = "name";
+    copyFieldProperties(*db, fieldTemplateList(ftEmail), *target, true, true);
+    EXPECT_EQ(target->name, "Email");
+    EXPECT_EQ(target->pLinkDisplayField, "");
+    EXPECT_EQ(target->pDataType, fieldTemplateList(ftEmail).pDataType);
+    ASSERT_EQ(statements(*c).size(), 1u);
+    EXPECT_EQ(statements(*c)[0].rfind("ALTER TABLE `%%TABLENAME%%` CHANGE `Email` `Email` ", 0), 0u);
+
+    MyField orphan;  // no owner: no statement
+    MyField source;
+    source.name = "x";
+    source.ParentTable = "nowhere";
+    copyFieldProperties(*db, source, orphan, true, true);
+    EXPECT_EQ(orphan.ParentTable, "");
+    EXPECT_EQ(statements(*c).size(), 1u);
+}
+
+TEST(EditorCommands, PastedFieldsTakeFreeNamesWithoutRegardToCase) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    MyField copied;
+    copied.name = "ID";
+    copied.pDataType = dtInt;
+    copied.pLength = 10;
+    EXPECT_EQ(pasteField(*db, *c, copied)->name, "ID_1");
+    EXPECT_EQ(pasteField(*db, *c, copied)->name, "ID_2");
+    copied.name = "bad name";  // names from the clipboard go through the naming rules
+    EXPECT_EQ(pasteField(*db, *c, copied)->name, "field1");
+    EXPECT_EQ(fieldIndexes(*c), (std::vector<int>{0, 1, 2, 3, 4}));
+
+    MyTable* o = db->tableByName("orders");
+    o->AlterSQL.clear();
+    MyField lookup = *o->fieldByName("customer");
+    lookup.Owner = nullptr;
+    lookup.pUnique = true;
+    MyField* pasted = pasteField(*db, *o, lookup);
+    EXPECT_EQ(pasted->name, "customer_1");
+    EXPECT_EQ(pasted->ParentTable, "customers");
+    const auto s = statements(*o);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0], "ALTER TABLE `%%TABLENAME%%` ADD `customer_1` INT(10) UNSIGNED NULL ");
+    EXPECT_EQ(s[1], "ALTER TABLE `%%TABLENAME%%` ADD UNIQUE `customer_1_unique` (`customer_1`)");
+    EXPECT_EQ(s[2], "ALTER TABLE `%%TABLENAME%%` ADD INDEX `customer_1` (`customer_1`)");
+}
+
+TEST(EditorCommands, PastedTablesFollowTheirNewName) {
+    shopProject();
+    db->tableByName("orders")->name = "Orders";
+    std::unique_ptr<MyTable> copied = tableFromClipboardText(tableClipboardText(*db->tableByName("Orders")));
+    ASSERT_TRUE(copied);
+    copied->name = "orders";
+    copied->RedirectAfterInsert = "orders_view.php?x=1";
+    addLookup(copied.get(), "parent", "orders", "id", "id");
+    MyTable* t = pasteTable(*db, *copied);
+    EXPECT_EQ(t->name, "orders_1");
+    EXPECT_EQ(t->RedirectAfterInsert, "orders_1_view.php?x=1");
+    EXPECT_EQ(t->fieldByName("parent")->ParentTable, "orders_1");
+    EXPECT_EQ(t->fieldByName("customer")->ParentTable, "customers");
+    EXPECT_EQ(t->AlterSQL, "");
+    EXPECT_EQ(t->OriginalName, "");
+    EXPECT_EQ(fieldNames(*t), (std::vector<std::string>{"id", "customer", "parent"}));
+    EXPECT_EQ(t->TableIndex, 3);
+}
+
+TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
+    const auto columns = csvHeaderColumns("ID,id,\"first name\",,e-mail,e-mail");
+    std::vector<std::string> names, captions;
+    for (const CsvColumn& c : columns) names.push_back(c.name), captions.push_back(c.caption);
+    EXPECT_EQ(names, (std::vector<std::string>{"ID", "id1", "firstname", "field4", "email", "email2"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"ID", "Id", "First name", "Field4", "E-mail", "E-mail"}));
+    for (const std::string& n : names) EXPECT_TRUE(isValidName(n)) << n;
+
+    const auto digits = csvHeaderColumns("1st,2nd,field1");
+    EXPECT_EQ(digits[0].name, "field1");
+    EXPECT_EQ(digits[1].name, "field2");
+    EXPECT_EQ(digits[2].name, "field11") << "a clash with a fallback name is numbered too";
+    EXPECT_EQ(csvHeaderColumns(std::string(600, ',')).size(), 500u);
+
+    freshProject();
+    addTable("Customers");
+    EXPECT_EQ(csvTableName(*db, "customers"), "customers1");
+    EXPECT_EQ(csvTableName(*db, "2024 sales"), "table1");
+    EXPECT_EQ(csvTableName(*db, "membership_users"), "table1");
+    MyTable* t = importCSVHeader(*db, "order_lines", "a,b");
+    EXPECT_EQ(t->Caption, "Order lines");
+    EXPECT_EQ(t->Fields.Count(), 2);
+    EXPECT_EQ(t->fieldByName("b")->pDataType, dtVarChar);
+    EXPECT_EQ(t->fieldByName("b")->pLength, 255);
+    EXPECT_EQ(t->AlterSQL, "");
+
+    const auto dir = std::filesystem::temp_directory_path() / ("dravona-csv-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "h.csv") << "\r\n\n" << "a,b\r\n1,2\r\n";
+    EXPECT_EQ(csvHeaderLine((dir / "h.csv").string()), "a,b");
+    std::ofstream(dir / "bom.csv") << "\xEF\xBB\xBFid,Pr\xC3\xA9nom\n";
+    EXPECT_EQ(csvHeaderLine((dir / "bom.csv").string()), "id,Pr\xC3\xA9nom");
+    std::ofstream(dir / "latin1.csv") << "id,Pr\xE9nom\n";
+    EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string()), "id,Pr\xC3\xA9nom");
+    std::ofstream(dir / "e.csv") << "\n\n";
+    EXPECT_EQ(csvHeaderLine((dir / "e.csv").string()), std::nullopt);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
+    shopProject();
+    loadFieldTemplates();
+    MyTable* c = db->tableByName("customers");
+    MyTable* o = db->tableByName("orders");
+    MyField* name = c->fieldByName("name");
+    c->autofocusField = "name";
+    MyField* link = addField(c, "site", dtVarChar, 100);
+    link->pLinkDisplayField = "name";
+    MyField* total = addField(o, "label", dtVarChar, 100);
+    total->calculatedFieldSQL = "SELECT `name` FROM customers";
+    o->fieldByName("customer")->ParentCaptionField2 = "name";
+
+    RenameOutcome r = renameField(*db, *c, *name, "full_name");
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(name->Caption, "Full name");  // the caption was the old name's default
+    EXPECT_EQ(o->fieldByName("customer")->ParentCaptionField, "full_name");
+    EXPECT_EQ(o->fieldByName("customer")->ParentCaptionField2, "full_name");
+    EXPECT_EQ(c->autofocusField, "full_name");
+    EXPECT_EQ(link->pLinkDisplayField, "full_name");
+    EXPECT_EQ(r.sqlMentions, std::vector<std::string>{"orders.label"});
+    EXPECT_EQ(statements(*c),
+              std::vector<std::string>{"ALTER TABLE `%%TABLENAME%%` CHANGE `name` `full_name` VARCHAR(40) NULL "});
+
+    // A new field renamed to a template's name: one CHANGE, with the template's definition.
+    c->AlterSQL.clear();
+    MyField* f = newField(*db, *c);
+    r = renameField(*db, *c, *f, "email");
+    ASSERT_TRUE(r.accepted);
+    const auto s = statements(*c);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].find("ADD `field1`") != std::string::npos, true);
+    MyField& emailTemplate = const_cast<MyField&>(fieldTemplateList(ftEmail));
+    EXPECT_EQ(s[1], "ALTER TABLE `%%TABLENAME%%` CHANGE `field1` `email` " + getFieldSQLDefinition(emailTemplate, false));
+    EXPECT_EQ(f->name, "email");
+
+    MyField* other = addField(c, "x", dtInt);
+    r = renameField(*db, *c, *other, "EMAIL");
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.message, "Field names must be unique");
+    r = renameField(*db, *c, *other, "9x");
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.title, "Error in object name");
+    EXPECT_EQ(other->name, "x");
+}
+
+TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    c->RedirectAfterInsert = "customers_view.php?SelectedID=#ID#";
+    RenameOutcome r = renameTable(*db, *c, "clients");
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(c->OriginalName, "customers");
+    EXPECT_EQ(c->Caption, "Clients") << "the old name's default caption follows the name";
+    EXPECT_EQ(c->DetailViewLabel, "Client details");
+    c->Caption = "Our people";
+    EXPECT_EQ(c->RedirectAfterInsert, "clients_view.php?SelectedID=#ID#");
+    EXPECT_EQ(db->tableByName("orders")->fieldByName("customer")->ParentTable, "clients");
+    EXPECT_TRUE(db->SchemaAltered);
+    EXPECT_TRUE(renameTable(*db, *c, "people").accepted);
+    EXPECT_EQ(c->OriginalName, "customers");
+    EXPECT_EQ(c->Caption, "Our people") << "a caption the user wrote stays";
+    EXPECT_EQ(renameTable(*db, *c, "ORDERS").message, "Table names must be unique");
+    EXPECT_TRUE(renameTable(*db, *c, "People").accepted);
+    MyTable* t = newTable(*db);
+    EXPECT_TRUE(renameTable(*db, *t, "invoices").accepted);
+    EXPECT_EQ(t->Caption, "Invoices");
+    EXPECT_EQ(t->DetailViewLabel, "Invoice details");
+    EXPECT_FALSE(renameTable(*db, *t, "membership_users").accepted);
+    EXPECT_EQ(captionFromName("order_items_2"), "Order items");
+    EXPECT_EQ(captionFromName("ab_12"), "Ab 12");
+    EXPECT_EQ(captionFromName("_1"), "");
+}
+
+TEST(EditorCommands, TableToMarkdown) {
+    shopProject();
+    MyTable* o = db->tableByName("orders");
+    o->fieldByName("id")->Caption = "ID";
+    o->fieldByName("customer")->Caption = "Price | Net";
+    EXPECT_EQ(tableToMarkdown(*o),
+              "## orders\r\n\r\n"
+              "| Column Name | Definition | Caption | Description | Additional info\r\n"
+              "|--|--|--|--|--|\r\n"
+              "| id | INT(11) UNSIGNED NOT NULL AUTO_INCREMENT  | ID |  |  |\r\n"
+              "| customer | INT(10) UNSIGNED NULL  | Price   Net |  | FK to customers |\r\n"
+              "\r\n\r\n");
+    MyTable* e = addTable("empty");
+    EXPECT_EQ(tableToMarkdown(*e),
+              "## empty\r\n\r\n| Column Name | Definition | Caption | Description | Additional info\r\n|--|--|--|--|--|\r\n\r\n\r\n");
+}
+
+TEST(EditorCommands, DateSettingsOfTheDatabasePage) {
+    struct Case { int order, sep, time; const char *preview, *date, *dateTime; };
+    const Case cases[] = {
+        {3, 4, 12, "12/31/2022 10:15 PM", "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+        {1, 1, 24, "2022-12-31 22:15", "%Y-%m-%d", "%Y-%m-%d %H:%i"},
+        {2, 3, 12, "31.12.2022 10:15 PM", "%d.%m.%Y", "%d.%m.%Y %h:%i %p"},
+        {3, 2, 24, "12 31 2022 22:15", "%m %d %Y", "%m %d %Y %H:%i"},
+        {0, 6, 12, "12/31/2022 10:15 PM", "%m/%d/%Y", "%m/%d/%Y %h:%i %p"},
+    };
+    for (const Case& c : cases) {
+        const DateSettings d = dateSettings(c.order, c.sep, c.time);
+        EXPECT_EQ(d.preview, c.preview);
+        EXPECT_EQ(d.sqlDate, c.date);
+        EXPECT_EQ(d.sqlDateTime, c.dateTime);
+    }
+    EXPECT_EQ(panelHeightFromText("250"), 250);
+    EXPECT_EQ(panelHeightFromText("12.5"), 12);
+    EXPECT_EQ(panelHeightFromText("13.5"), 14);
+    EXPECT_EQ(panelHeightFromText("-5"), -5);
+    for (const char* bad : {"abc", "120px", "", "40000"}) EXPECT_EQ(panelHeightFromText(bad), std::nullopt) << bad;
+    EXPECT_EQ(encodingPosition("utf-8", false), 2) << "stored in lower case";
+    EXPECT_EQ(encodingPosition("UTF-8", true), 28);
+    EXPECT_EQ(encodingPosition("nothing", false), -1);
+    MyDB p;
+    p.CharEncoding = "UTF-8";
+    applyEncodingPosition(p, 28);
+    EXPECT_TRUE(p.CharEncodingMySQLMB4);
+    EXPECT_TRUE(p.CharEncodingAltered);
+    applyEncodingPosition(p, 2);
+    EXPECT_FALSE(p.CharEncodingMySQLMB4);
+}
+
+TEST(EditorCommands, TablePageRules) {
+    struct Case { const char* text; std::optional<int> n; };
+    const Case cases[] = {{"25", 25}, {"12.9", 12}, {"1 000", 1000}, {"30 rows", 30}, {"0", 10},
+                          {"-5", 10}, {"abc", 10}, {"", 10}, {"40000", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(recordsPerPageFromText(c.text), c.n) << c.text;
+    EXPECT_EQ(redirectForTable("customers", "orders_view.php?SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
+    EXPECT_EQ(redirectForTable("customers", "orders_view.php"), "customers_view.php");
+    EXPECT_EQ(redirectForTable("customers", "_view.php"), "customers_view.php");
+    EXPECT_EQ(redirectForTable("customers", "a_view.php_view.php#SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
+    for (const char* kept : {"orders_view.php?SelectedID=#ID#&tab=2", "orders_VIEW.php", "index.php", ""})
+        EXPECT_EQ(redirectForTable("customers", kept), kept);
+    EXPECT_EQ(redirectForSeparateDV("orders", "orders_view.php?SelectedID=#ID#", true), "orders_view.php");
+    EXPECT_EQ(redirectForSeparateDV("orders", "orders_view.php", false), "orders_view.php?SelectedID=#ID#");
+    EXPECT_EQ(redirectForSeparateDV("orders", "home.php", false), std::nullopt);
+}
+
+TEST(EditorCommands, FieldNodeLook) {
+    MyField f;
+    f.pDataType = dtVarChar;
+    EXPECT_EQ(fieldNodeLook(f).image, 3);
+    EXPECT_EQ(fieldNodeLook(f).colour, NodeColour::Normal);
+    f.pNotNull = true;
+    EXPECT_EQ(fieldNodeLook(f).colour, NodeColour::Red);
+    f.pLinkBehavior = 2;
+    EXPECT_EQ(fieldNodeLook(f).colour, NodeColour::Red);
+    f.pNotNull = false;
+    EXPECT_EQ(fieldNodeLook(f).colour, NodeColour::Blue);
+    f.pHidden = true;
+    f.pPrimaryKey = true;
+    EXPECT_EQ(fieldNodeLook(f).colour, NodeColour::Grey);
+    EXPECT_EQ(fieldNodeLook(f).image, 4);
+    MyField g;
+    g.pDataType = dtVarChar;
+    g.ParentTable = "t";
+    g.pCheckBox = true;
+    EXPECT_EQ(fieldNodeLook(g).image, 5);
+    MyField y;
+    y.embed = "youtube";
+    y.pDataType = 13;
+    EXPECT_EQ(fieldNodeLook(y).image, 3);
+    y.pDataType = 14;
+    EXPECT_EQ(fieldNodeLook(y).image, 7);
+    y.embed = "GoogleMap";
+    EXPECT_EQ(fieldNodeLook(y).image, 3);
+    y.embed = "googlemap-x";
+    EXPECT_EQ(fieldNodeLook(y).image, 8);
+    MyField c;
+    c.calculatedField = true;
+    EXPECT_EQ(fieldNodeLook(c).image, 3);
+    c.calculatedFieldSQL = "SELECT 1";
+    EXPECT_EQ(fieldNodeLook(c).image, 11);
+}
+
+TEST(EditorCommands, CloseQuestions) {
+    MyDB p;
+    p.DBName = "x";
+    p.LastGenDate = "2024-01-01 1:00:00";
+    p.SchemaAltered = true;
+    CloseQuestions q = closeQuestions(p, false, false, false);
+    EXPECT_TRUE(q.askGenerate);
+    EXPECT_TRUE(q.askSave);
+    q = closeQuestions(p, false, true, false);
+    EXPECT_FALSE(q.askGenerate);
+    EXPECT_FALSE(q.askSave);
+    q = closeQuestions(p, false, false, true);
+    EXPECT_TRUE(q.askGenerate);
+    EXPECT_FALSE(q.askSave);
+    p.LastGenDate = "0";
+    EXPECT_FALSE(closeQuestions(p, true, false, false).askGenerate);
+    p.DBName.clear();
+    EXPECT_FALSE(closeQuestions(p, false, false, false).askSave);
+}
+
+TEST(EditorCommands, PendingChangesTravelInTheProjectFileButNotOnTheClipboard) {
+    shopProject();
+    MyTable* c = db->tableByName("customers");
+    ASSERT_TRUE(renameTable(*db, *c, "clients").accepted);
+    newField(*db, *c);
+    const std::string alter = c->AlterSQL;
+    const std::string text = projectToXmlText(*db);
+    MyDB read;
+    read.reset();
+    ASSERT_TRUE(readXMLText(text, read));
+    MyTable* again = read.tableByName("clients");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->AlterSQL, alter);
+    EXPECT_EQ(again->OriginalName, "customers");
+    EXPECT_TRUE(read.SchemaAltered);
+    EXPECT_EQ(read.tableByName("orders")->OriginalName, "orders");
+    EXPECT_EQ(tableClipboardText(*c).find("alterSQL"), std::string::npos);
+}
+
+TEST(EditorCommands, ALookupTakesItsParentsKeyTypeAndQueuesTheChange) {
+    shopProject();
+    MyTable* o = db->tableByName("orders");
+    o->AlterSQL.clear();
+    MyField* f = addField(o, "buyer", dtVarChar, 40);
+    ASSERT_TRUE(setLookupParent(*db, *o, *f, *db->tableByName("customers")));
+    EXPECT_EQ(f->ParentIDField, "id");
+    EXPECT_EQ(f->pDataType, dtInt);
+    EXPECT_TRUE(f->pUnsigned);
+    EXPECT_EQ(statements(*o), std::vector<std::string>{"ALTER TABLE `%%TABLENAME%%` CHANGE `buyer` `buyer` INT(11) UNSIGNED NULL "});
+    ASSERT_TRUE(setLookupParent(*db, *o, *f, *db->tableByName("customers")));
+    EXPECT_EQ(statements(*o).size(), 1u) << "nothing changed the second time";
+
+    MyTable* keyless = addTable("notes");
+    addField(keyless, "text", dtVarChar, 40);
+    MyField* g = addField(o, "note", dtVarChar, 40);
+    EXPECT_FALSE(setLookupParent(*db, *o, *g, *keyless));
+    EXPECT_EQ(g->ParentTable, "");
+    EXPECT_EQ(g->pDataType, dtVarChar);
+}
+
+TEST(EditorCommands, TableIconsAreBareFileNamesOfTheIconFolder) {
+    EXPECT_EQ(tableIconFile("orders.png"), installationFolder() + "/files/resources/table_icons/orders.png");
+    for (const char* bad : {"", ".", "..", "../../secret.png", "/etc/passwd", "a\\b.png"})
+        EXPECT_EQ(tableIconFile(bad), "") << bad;
+}
+

@@ -1,0 +1,137 @@
+// What the lookup endpoint and the CSV import script take from the project: the filterer pairs of a
+// lookup, the conversion of each field kind in the import's transform functions, and the project's
+// SQL texts as PHP literals that PHP reads back as written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "generators/endpoints/Endpoints.h"
+#include "project_test_support.h"
+#include "support/ModelBuilders.h"
+#include "support/Shell.h"
+
+using namespace dravona;
+using namespace dravona::test;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+
+namespace {
+
+class EndpointGenerators : public ::testing::Test {
+protected:
+    void SetUp() override {
+        freshProject();
+        customers = addTable("customers");
+        addKey(customers, "id");
+        addField(customers, "name", dtVarChar, 40);
+        contacts = addTable("contacts");
+        addKey(contacts, "id");
+        addLookup(contacts, "customer", "customers", "id", "name");
+        addField(contacts, "name", dtVarChar, 40);
+        orders = addTable("orders");
+        addKey(orders, "id");
+        customer = addLookup(orders, "customer", "customers", "id", "name");
+        contact = addLookup(orders, "contact", "contacts", "id", "name");
+        note = addField(orders, "note", dtVarChar, 40);
+    }
+
+    MyTable* customers = nullptr;
+    MyTable* contacts = nullptr;
+    MyTable* orders = nullptr;
+    MyField* customer = nullptr;
+    MyField* contact = nullptr;
+    MyField* note = nullptr;
+};
+
+TEST_F(EndpointGenerators, FilterersPairEachUsableFiltererWithTheParentsColumnToTheSameTable) {
+    struct Case {
+        std::string filterBy;
+        std::string pairs;
+    };
+    const Case cases[] = {
+        {"customer", "'customer' => 'customer'"},
+        {"", ""},
+        {"note", ""},                          // not a lookup
+        {"nobody", ""},                        // no such field
+        {"Customer", ""},                      // names are exact
+        {"nobody,customer,note", "'customer' => 'customer'"},
+        {"contact", ""},                       // contacts has no column looking up contacts
+    };
+    for (const Case& c : cases) {
+        contact->FilterBy = c.filterBy;
+        EXPECT_EQ(filterersText(*orders, *contact), c.pairs) << c.filterBy;
+    }
+}
+
+TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning) {
+    MyField* day = addField(orders, "day", dtDate);
+    MyField* lookupDate = addLookup(orders, "due", "customers", "id", "name");
+    lookupDate->pDataType = dtDate;
+    MyField* formattedLookup = addLookup(orders, "payer", "customers", "id", "name");
+    formattedLookup->dataFormat = 1;
+    MyField* price = addField(orders, "price", dtDecimal, 10);
+    const auto withFormat = [&](int format) {
+        price->dataFormat = format;
+        return importConversion(*orders, *price);
+    };
+    const std::string set = "\t\t\tif(isset($data['price'])) $data['price'] = ";
+
+    EXPECT_EQ(importConversion(*orders, *day), "\t\t\tif(isset($data['day'])) $data['day'] = guessMySQLDateTime($data['day']);\n");
+    EXPECT_EQ(importConversion(*orders, *lookupDate), "\t\t\tif(isset($data['due'])) $data['due'] = guessMySQLDateTime($data['due']);\n");
+    EXPECT_EQ(importConversion(*orders, *formattedLookup),
+              "\t\t\tif(isset($data['payer'])) $data['payer'] = pkGivenLookupText($data['payer'], 'orders', 'payer');\n");
+    EXPECT_EQ(importConversion(*orders, *note), "");
+
+    for (int format : {1, 2, 3, 8, 9, 10}) EXPECT_EQ(withFormat(format), set + "CSVImportUI::number($data['price']);\n") << format;
+    for (int format : {11, 12}) EXPECT_EQ(withFormat(format), set + "str_replace('-', '', $data['price']);\n") << format;
+    EXPECT_EQ(withFormat(4), set + "CSVImportUI::readable(mysql_datetime($data['price'], 'm/d/Y', 'h:i:s a'), $data['price']);\n");
+    EXPECT_EQ(withFormat(5), set + "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price']);\n");
+    EXPECT_EQ(withFormat(6), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
+    EXPECT_EQ(withFormat(13), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
+    EXPECT_EQ(withFormat(7), set + "CSVImportUI::dateTime($data['price'], 'H:i:s');\n");
+    EXPECT_EQ(withFormat(15), set + "str_replace(',', '.', str_replace('.', '', $data['price']));\n");
+    for (int format : {0, 14, 16, 23}) EXPECT_EQ(withFormat(format), "") << format;
+}
+
+TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass) {
+    addLookup(orders, "customer_name", "customers", "id", "name", "", "", true);
+    MyField* stamp = addLookup(orders, "customer_since", "customers", "id", "name", "", "", true);
+    stamp->pDataType = dtDateTime;
+    const std::string text = importCsvText(*db);
+    const auto at = [&](const std::string& s) { return text.find(s); };
+    const std::string follow = "if(isset($data['customer_name'])) $data['customer_name'] = thisOr(($data['customer'] ?? ''), "
+                               "pkGivenLookupText($data['customer_name'], 'orders', 'customer_name'));";
+    ASSERT_NE(at(follow), std::string::npos) << text;
+    EXPECT_GT(at(follow), at("$data['customer'] = pkGivenLookupText($data['customer'], 'orders', 'customer');"));
+    EXPECT_NE(at("$data['customer_since'] = guessMySQLDateTime("), std::string::npos);
+    EXPECT_EQ(at("$data['customer_since'] = thisOr("), std::string::npos);
+    // one transform and one filter per table
+    for (const char* table : {"customers", "contacts", "orders"})
+        EXPECT_NE(at(std::string("\t\t'") + table + "' => function($data, $options = []) {\n\t\t\treturn true;"), std::string::npos) << table;
+}
+
+TEST_F(EndpointGenerators, TheProjectsSqlReachesPhpAsWritten) {
+    const std::string custom = "SELECT `customers`.`id`, CONCAT(`customers`.`name`, ' \\\\ ', \"it's\") FROM `customers` ORDER BY 2";
+    customer->useDefaultDVSQL = false;
+    customer->customDVSQL = custom;
+    contact->useDefaultDVSQL = true;
+    contact->inheritPermissions = true;
+    contact->lookupRadio = true;
+
+    TempDir dir;
+    const std::string file = dir.path + "/lookups.php";
+    writeFile(file, "<?php\n$lookups = [\n" + lookupsArrayText(*db) + "];\necho json_encode($lookups);\n");
+    const auto r = runCommand("php " + shellQuote(file));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"custom_query\":\"SELECT `customers`.`id`, CONCAT(`customers`.`name`, ' \\\\\\\\ ', \\\"it's\\\") FROM `customers` ORDER BY 2\""),
+              std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"contact\":{\"parent_table\":\"contacts\",\"parent_pk_field\":\"id\",\"parent_caption\":\"`contacts`.`name`\","
+                            "\"parent_from\":\"`contacts` LEFT JOIN `customers` as customers1 ON `customers1`.`id`=`contacts`.`customer` \","
+                            "\"filterers\":[],\"custom_query\":\"\",\"inherit_permissions\":true,\"list_type\":2,\"not_null\":false}"),
+              std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"customers\":[]"), std::string::npos) << "a table without lookups has its empty entry";
+}
+
+}  // namespace
