@@ -24,12 +24,14 @@ test('the lookup drop-down endpoint answers the rows of the parent table', { ski
   const r = await app.http.get('/ajax_combo.php?t=customers&f=region&p=1&json=1');
   assert.equal(r.status, 200, r.text);
   const answer = JSON.parse(r.text);
-  const rows = answer.results.filter((o) => o.id !== '' && o.id !== null);
+  // the parent's rows, after the drop-down's empty choice
+  assert.equal(answer.results[0].id, '{empty_value}');
+  const rows = answer.results.slice(1);
   assert.deepEqual(rows.map((o) => [String(o.id), o.text]).sort(),
     [['1', 'North'], ['2', 'South'], ['3', 'O\'Neill "isles"']]);
   // a search narrows the rows; one key answers its caption
   const search = JSON.parse((await app.http.get('/ajax_combo.php?t=customers&f=region&p=1&json=1&s=So')).text);
-  assert.equal(search.results.filter((o) => o.id !== '')[0].text, 'South');
+  assert.deepEqual(search.results.filter((o) => o.id !== '{empty_value}').map((o) => o.text), ['South']);
   const one = JSON.parse((await app.http.get('/ajax_combo.php?t=customers&f=region&id=2&json=1')).text);
   assert.equal(one.results[0].text, 'South');
 });
