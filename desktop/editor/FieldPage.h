@@ -2,7 +2,27 @@
 // The field page of the project editor: every property of one field, the editing rules between its
 // controls, and the commit that writes the changed properties into the field and queues the schema
 // statements that bring an installed application's column up to date.
+//
+// Filling shows the field and applies the page's rules to the controls; it never commits. Each
+// user action runs its rule and then commits the page. Every control carries its help topic in the
+// dynamic property "helpTopic" (read by HelpPane).
+#include <QStringList>
 #include <QWidget>
+#include <functional>
+
+#include "project/FieldPageModel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
 
 namespace dravona {
 
@@ -20,9 +40,142 @@ public:
     // AlterSQL. Returns false when the page refuses its input (the user has been told why).
     bool commit();
 
+    // The page's messages and questions; tests and unattended hosts replace them. By default they
+    // are modal message boxes.
+    std::function<void(const QString& title, const QString& text)> showMessage;
+    std::function<bool(const QString& title, const QString& text)> askYesNo;
+    // Opens a property dialog of the field by its name ("frmLinkOptions", "frmImageOptions",
+    // "frmUploadOptions", "frmMapOptions", "frmYoutubeOptions", "frmCustomSQL",
+    // "frmCalculatedFieldQueryHelper", "frmFieldStats"). By default it opens the program's dialogs;
+    // when one closes after changing the field, the page is filled again.
+    std::function<void(const QString& name)> openDialog;
+
+    // The descriptions of the installation's data formats, in file order (read from add-ons/
+    // dataFormats.cfg when the page is made).
+    void setDataFormatNames(const QStringList& names);
+
+    MyField* field() const { return field_; }
+    MyTable* table() const { return table_; }
+    // The state the controls hold now, as the commit reads it.
+    FieldPageState pageState() const;
+
 signals:
     // The field's name, caption or kind changed: its tree node is to be refreshed.
     void fieldNodeChanged();
+    // The data type on show changed: the help pane refreshes its guidelines.
+    void dataTypeChosen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void showState(const FieldPageState& s);
+    // Rules. `byUser` is false while the page is filled: values change, nothing commits.
+    void applyDataTypeRules(int code);
+    void applyAutoFillRule();
+    void applyInheritRule();
+    void applyCalculatedRule();
+    void applyForcedWidthRule();
+    void updateFilterByBoxes(const std::vector<std::pair<std::string, bool>>& boxes);
+    void showParentCaptionLists(const std::vector<std::string>& names);
+    // Handlers of user actions.
+    void onDataTypeChosen(int index);
+    void onParentTableChosen(int index);
+    void onDisplayOption(QCheckBox* clicked);
+    void onReadOnly();
+    void onAutoFill();
+    void onListType();
+    void onMediaOption(int option);
+    void onConfigure();
+    void onReset();
+    void onCalculated();
+    void onDefaultLeft();
+    void onAutomaticValue(int row);
+    void onQuickList(int index);
+    void message(const QString& title, const QString& text);
+    void showLookupTypeNote();
+    void openProgramDialog(const QString& name);
+    void requestDialog(const QString& name);
+
+    MyTable* table_ = nullptr;
+    MyField* field_ = nullptr;
+    bool filling_ = false;
+    FieldPageState shown_;  // the page as last filled or committed
+    QStringList dataFormatNames_;
+    QStringList quickListNames_;
+    QStringList quickListValues_;
+
+public:
+    // Controls, named as their objectName.
+    QLabel* PicField_Name = nullptr;
+    QLineEdit* PicField_txtCaption = nullptr;
+    QPlainTextEdit* PicField_txtDescription = nullptr;
+    QComboBox* PicField_comDataType = nullptr;
+    QLabel* imgLookupDataTypeNote = nullptr;
+    QLineEdit* PicField_txtLength = nullptr;
+    QLineEdit* PicField_txtPrecision = nullptr;
+    QLineEdit* PicField_txtNumChars = nullptr;
+    QLineEdit* PicField_txtMinValue = nullptr;
+    QLineEdit* PicField_txtMaxValue = nullptr;
+    QLineEdit* PicField_txtDefault = nullptr;
+    QPushButton* PicField_cmdAutomaticValue = nullptr;
+    QListWidget* PicField_lstAutomatic = nullptr;
+    QCheckBox* PicField_chkReadOnly = nullptr;
+    QCheckBox* PicField_chkHTMLarea = nullptr;
+    QCheckBox* PicField_chkTextarea = nullptr;
+    QCheckBox* PicField_chkCheckBox = nullptr;
+    QCheckBox* PicField_chkPrimaryKey = nullptr;
+    QCheckBox* PicField_chkAutoIncrement = nullptr;
+    QCheckBox* PicField_chkUnsigned = nullptr;
+    QCheckBox* PicField_chkHidden = nullptr;
+    QCheckBox* PicField_chkForcedWidth = nullptr;
+    QLineEdit* PicField_txtColumnWidth = nullptr;
+    QCheckBox* PicField_chkZeroFill = nullptr;
+    QCheckBox* PicField_chkUnique = nullptr;
+    QCheckBox* PicField_chkNotFiltered = nullptr;
+    QCheckBox* PicField_chkHiddenInDetail = nullptr;
+    QCheckBox* PicField_chkNotNull = nullptr;
+    QCheckBox* PicField_chkShowColumnSum = nullptr;
+    QCheckBox* PicField_chkBinary = nullptr;
+    QComboBox* PicField_comAlignment = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    // media
+    QGroupBox* mediaGroup = nullptr;
+    QRadioButton* media_option[5] = {};
+    QButtonGroup* mediaButtons = nullptr;
+    QPushButton* media_cmd_configure = nullptr;
+    QPushButton* media_cmd_reset = nullptr;
+    QPlainTextEdit* lblMediaInfo = nullptr;
+    // lookup
+    QComboBox* PicField_comParentTable = nullptr;
+    QComboBox* PicField_comParentCaptionField = nullptr;
+    QComboBox* PicField_comParentCaptionField2 = nullptr;
+    QLineEdit* PicField_txtParentCaptionSeparator = nullptr;
+    QPushButton* PicField_cmdCustomSQL = nullptr;
+    QPushButton* lblCustomDVQuery = nullptr;
+    QCheckBox* PicField_chkLookupRadio = nullptr;
+    QCheckBox* PicField_chkInheritPermissions = nullptr;
+    QCheckBox* PicField_chkAutoFill = nullptr;
+    QLabel* lblParentDVLink = nullptr;
+    QComboBox* comboParentDVLink = nullptr;
+    QLabel* PicField_lblFilterLookupBy = nullptr;
+    QCheckBox* PicField_chkFilterBy[5] = {};
+    // options list
+    QPlainTextEdit* PicField_txtCSValueList = nullptr;
+    QGroupBox* listTypeGroup = nullptr;
+    QRadioButton* picField_optCSValueListType[4] = {};  // positions 0, 2 and 3
+    QButtonGroup* listTypeButtons = nullptr;
+    QComboBox* PicField_comQuickList = nullptr;
+    QLabel* listExplanation = nullptr;
+    // data format
+    QComboBox* comboDataFormat = nullptr;
+    // calculated field
+    QCheckBox* chkCalculatedField = nullptr;
+    QPlainTextEdit* txtCalculatedFieldSQL = nullptr;
+    QGroupBox* frameCalculatedFieldSQLVariables = nullptr;
+    QPushButton* linkInsertCalculatedFieldVar[6] = {};
+    QPushButton* cmdCalculatedFieldShowQueryHelper = nullptr;
 };
 
 }  // namespace dravona

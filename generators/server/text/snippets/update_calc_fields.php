@@ -6,18 +6,18 @@
 		$safe_id = makeSafe($id);
 		$eo = ['silentErrors' => true];
 		$caluclations_made = [];
-		$replace = [
-			'%ID%' => $safe_id,
-			'%USERNAME%' => makeSafe($mi['username'] ?? ''),
-			'%GROUPID%' => makeSafe($mi['groupID'] ?? ''),
-			'%GROUP%' => makeSafe($mi['group'] ?? ''),
-			'%TABLENAME%' => makeSafe($table),
-			'%PKFIELD%' => makeSafe($pk),
+		$values = [
+			'ID' => $id,
+			'USERNAME' => $mi['username'] ?? '',
+			'GROUPID' => $mi['groupID'] ?? '',
+			'GROUP' => $mi['group'] ?? '',
+			'TABLENAME' => $table,
+			'PKFIELD' => $pk,
 		];
 
 		foreach($formulas as $field => $query) {
 			if(preg_match('/&#\d{2,5};/', $query)) $query = entitiesToUTF8($query);
-			$query = str_replace(array_keys($replace), array_values($replace), $query);
+			$query = calc_field_query($query, $values);
 			$calc_value = sqlValue($query);
 			if($calc_value === false) continue;
 
@@ -35,4 +35,46 @@
 		}
 
 		return $caluclations_made;
+	}
+
+	#########################################################
+	/**
+	 * Puts the values of the variables (%ID%, %USERNAME%, ...) into a calculated field's query. A
+	 * value never becomes SQL of its own: inside a quoted string of the query it is escaped for that
+	 * string, inside backticks it is escaped as a name, and anywhere else it is written as a quoted
+	 * string (the table and key names as backticked names).
+	 */
+	function calc_field_query($query, $values, $escape = 'makeSafe') {
+		$names = ['TABLENAME' => true, 'PKFIELD' => true];
+		$out = '';
+		$quote = ''; // the quote character of the string or name the scan is in
+		$len = strlen($query);
+		for($i = 0; $i < $len; $i++) {
+			$c = $query[$i];
+			if($quote !== '') {
+				if($c === '\\' && $quote !== '`' && $i + 1 < $len) { $out .= $c . $query[++$i]; continue; }
+				if($c === $quote) {
+					if($i + 1 < $len && $query[$i + 1] === $quote) { $out .= $c . $c; $i++; continue; }
+					$quote = '';
+					$out .= $c;
+					continue;
+				}
+			} elseif($c === "'" || $c === '"' || $c === '`') {
+				$quote = $c;
+				$out .= $c;
+				continue;
+			}
+
+			if($c === '%' && preg_match('/\\G%([A-Z]+)%/', $query, $m, 0, $i) && array_key_exists($m[1], $values)) {
+				$value = (string) $values[$m[1]];
+				$i += strlen($m[0]) - 1;
+				if($quote === '`') $out .= str_replace('`', '``', $value);
+				elseif($quote !== '') $out .= $escape($value);
+				elseif(isset($names[$m[1]])) $out .= '`' . str_replace('`', '``', $value) . '`';
+				else $out .= "'" . $escape($value) . "'";
+				continue;
+			}
+			$out .= $c;
+		}
+		return $out;
 	}

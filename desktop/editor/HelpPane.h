@@ -1,0 +1,58 @@
+#pragma once
+// The help pane beside the editor's pages: it shows the help topic of the control that has the
+// keyboard focus (the control's dynamic property "helpTopic", or the nearest parent's), with its
+// picture when the installation has one, and for the field page's data-type list the guidelines of
+// the chosen type. F1 in the watched window opens or closes it; the state is kept in the setting
+// HelpSectionOpen.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace dravona {
+
+class FieldPage;
+
+class HelpPane : public QWidget {
+    Q_OBJECT
+public:
+    // Follows the focus inside `window` (the editor window) and takes F1 there.
+    explicit HelpPane(QWidget* window, QWidget* parent = nullptr);
+
+    // The field page whose data-type list has guidelines.
+    void setFieldPage(FieldPage* page);
+    // The help-topics file (the installation's con_help by default) and the pictures' folder.
+    void setHelpFile(const QString& path, const QString& imagesFolder);
+
+    // Shows a topic: the general topic "help" stands in for an id the file does not hold.
+    void loadHelp(const QString& id);
+    QString shownTopic() const { return shownTopic_; }
+    bool isOpen() const;
+    void toggleHelp();
+
+    QLabel* TextHelpTitle = nullptr;
+    QLabel* TextHelpDescription = nullptr;
+    QLabel* helpImage = nullptr;
+    QLabel* TextFieldGuidelinesTitle = nullptr;
+    QLabel* TextFieldGuidelines = nullptr;
+    QToolButton* cmdHelpToggler = nullptr;
+
+private:
+    void followFocus(QWidget* now);
+    void setOpen(bool open);
+
+    QWidget* window_;
+    QWidget* body_ = nullptr;
+    QPointer<FieldPage> fieldPage_;
+    QPointer<QWidget> kept_;
+    QString helpFile_;
+    QString imagesFolder_;
+    QString shownTopic_;
+};
+
+// The help topic of a control: its own "helpTopic", else the nearest parent's; "" when none.
+QString helpTopicOf(const QWidget* control);
+
+}  // namespace dravona

@@ -1,0 +1,472 @@
+#include "project/FieldPageModel.h"
+
+#include <cmath>
+#include <optional>
+
+#include "base/TextEscaping.h"
+#include "model/Generals.h"
+#include "model/ModelText.h"
+#include "project/FieldElement.h"
+
+namespace dravona {
+
+using namespace modeltext;
+
+namespace {
+
+const std::string CRLF = "\r\n";
+const std::string kUploadPrefix = "Maximum file size allowed: ";
+
+std::string num(long long v) { return std::to_string(v); }
+
+std::string blankForZero(int v) { return v == 0 ? std::string() : std::to_string(v); }
+
+const MyTable* findTable(const std::string& name) {
+    if (!db) return nullptr;
+    for (const MyTable& t : db->Tables)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+// The lines of a thumbnail setting of one view ("table" or "detail").
+std::string thumbnailLine(const std::string& tab, bool fullsize, int w, int h, bool zoom, const std::string& view) {
+    if (fullsize) return tab + "Will be displayed as full-size image in the " + view + " view" + CRLF;
+    if (w > 0 && h > 0)
+        return tab + "Will be displayed as a " + (zoom ? "zoomable " : "") + "thumbnail image in the " + view +
+               " view, " + "with maximum dimensions of " + num(w) + "x" + num(h) + " pixels" + CRLF;
+    return "";
+}
+
+std::optional<int> roundedInt16(double v) {
+    const double r = std::nearbyint(v);  // to nearest, halves to even
+    if (r < -32768 || r > 32767) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+double boxNumber(const std::string& text) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+    std::size_t i = 0;
+    std::string n;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) n += t[i++];
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') { n += c; digits = true; }
+        else if (c == '.' && !point) { n += c; point = true; }
+        else break;
+    }
+    if (!digits) return 0;
+    return std::strtod(n.c_str(), nullptr);
+}
+
+std::string descriptionWithUploadText(const MyField& f) {
+    if (!f.pUploadFileTypes.empty() && f.pMaxUploadSize > 0 && f.pAllowImageUpload) {
+        if (f.Description.empty() || startsWith(f.Description, kUploadPrefix))
+            return kUploadPrefix + num(f.pMaxUploadSize / 1024) + " KB.<br>Allowed file types: " +
+                   replaceAll(f.pUploadFileTypes, "|", ", ");
+        return f.Description;
+    }
+    return startsWith(f.Description, kUploadPrefix) ? std::string() : f.Description;
+}
+
+std::string mediaSummaryText(const MyField& f) {
+    std::string s = " ";
+    const bool image = f.is_image();
+    if (f.pAllowImageUpload) {
+        s += "Users can upload the following file types: " + f.pUploadFileTypes + CRLF;
+        s += "\tMax file size allowed: " + num(f.pMaxUploadSize / 1024) + " KB" + CRLF;
+        s += thumbnailLine("\t", f.thumbTVFullsize, f.thumbTVWidth, f.thumbTVHeight, f.thumbTVZoom, "table");
+        s += thumbnailLine("\t", f.thumbDVFullsize, f.thumbDVWidth, f.thumbDVHeight, f.thumbDVZoom, "detail");
+        s += std::string("\tUploaded files will be ") + (f.pDeleteFiles ? "deleted from" : "retained on") +
+             " the server if the record is deleted" + CRLF;
+        s += f.pNoFileRename ? "\tFiles will keep their original names as uploaded" + CRLF
+                             : "\tUploaded files will be automatically renamed when stored on the server" + CRLF;
+    } else if (image) {
+        s += thumbnailLine("", f.thumbTVFullsize, f.thumbTVWidth, f.thumbTVHeight, f.thumbTVZoom, "table");
+        s += thumbnailLine("", f.thumbDVFullsize, f.thumbDVWidth, f.thumbDVHeight, f.thumbDVZoom, "detail");
+    }
+    const std::string tvEmbed = "\tIn the table view, will be displayed as a thumbnail, with maximum dimensions of " +
+                                num(f.embedTVWidth) + "x" + num(f.embedTVHeight) + " pixels" + CRLF;
+    if (f.embed == "youtube" && f.pDataType >= 14) {
+        s += "In the detail view, will be displayed as a video, with a height of " + num(f.embedDVHeight) +
+             " pixels, if possible" + CRLF;
+        s += tvEmbed;
+    }
+    if (startsWith(f.embed, "googlemap") && f.pDataType >= 14) {
+        s += "In the detail view, will be displayed as a Google map, with a width of 100% and a height of " +
+             num(f.embedDVHeight) + " pixels." + CRLF;
+        s += tvEmbed;
+        if (f.embed == "googlemap_auto_pinpoint_on_insert")
+            s += "Map source: user location at the time of saving a new record" + CRLF;
+        else if (f.embed == "googlemap_auto_pinpoint_on_insert_update")
+            s += "Map source: user location at the time of saving a new or existing record" + CRLF;
+        else if (f.embed == "googlemap_manual_pinpoint")
+            s += "Map source: user location if the user clicks \"Capture my location\"" + CRLF;
+        else
+            s += "Map source: user-provided URL" + CRLF;
+    }
+    if (!(image && f.thumbTVZoom)) {
+        s += "When clicked in table view: ";
+        auto display = [&](const std::string& zeroText) {
+            switch (f.pLinkDisplay) {
+                case 0: return zeroText;
+                case 1: return std::string("icon");
+                case 2: return "contents of the '" + f.pLinkDisplayField + "' field";
+                default: return std::string();
+            }
+        };
+        switch (f.pLinkBehavior) {
+            case 0: s += "opens detail view" + CRLF; break;
+            case 1: s += "nothing happens" + CRLF; break;
+            case 2:
+                s += (f.pAllowImageUpload ? "opens a download link" : "opens a web link") + CRLF;
+                s += "\tThe link is displayed as " + display("textual URL") + CRLF;
+                break;
+            case 3:
+                s += "opens an email link" + CRLF;
+                s += CRLF + "The link is displayed as " + display("textual email address") + CRLF;
+                break;
+            default: break;
+        }
+    }
+    return s;
+}
+
+bool autoFillOffered(const MyTable& table, const MyField& field) {
+    if (field.ParentTable.empty()) return false;
+    for (const MyField& g : table.Fields)
+        if (g.name != field.name && g.ParentTable == field.ParentTable && !g.AutoFill) return true;
+    return false;
+}
+
+std::vector<std::string> filterByCandidates(const MyTable& table, const MyField& field) {
+    std::vector<std::string> out;
+    if (field.ParentTable.empty() || field.AutoFill || field.ParentTable == table.name) return out;
+    const MyTable* parent = findTable(field.ParentTable);
+    if (!parent) return out;
+    for (const MyField& g : table.Fields) {
+        if (g.name == field.name || g.ParentTable.empty() || g.AutoFill || g.ParentTable == table.name) continue;
+        bool candidate = false;
+        for (const MyField& pf : parent->Fields)
+            if (pf.ParentTable == g.ParentTable) candidate = true;
+        if (!candidate) continue;
+        out.push_back(g.name);
+        if (out.size() == 5) break;
+    }
+    return out;
+}
+
+std::vector<std::string> parentCaptionCandidates(const MyTable& table, const MyField& field, const MyTable& parent) {
+    std::vector<std::string> out;
+    for (const MyField& pf : parent.Fields)
+        if (!(&parent == &table && pf.name == field.name)) out.push_back(pf.name);
+    return out;
+}
+
+std::string optionsListExplanation(const MyTable& table, const MyField& field) {
+    std::string s = "An options list displays a drop down menu containing items from the 'List values' box. Users "
+                    "can select an item from that drop down menu to be stored as the field value.";
+    if (!(!field.ParentIDField.empty() && !field.ParentTable.empty()) && !field.CSValueList.empty())
+        s += CRLF + CRLF + "After generating your application, you can change the options of this list by editing the "
+             "generated 'hooks/" + table.name + "." + field.name + ".csv' file.";
+    return s;
+}
+
+FieldPageState fieldPageState(const MyTable& table, const MyField& field, int dataFormatCount) {
+    FieldPageState p;
+    MyField f = field;  // showing may imply changes; they are worked out on a copy
+
+    p.caption = f.Caption;
+    p.dataTypeIndex = (f.pDataType >= 1 && f.pDataType <= 23) ? f.pDataType - 1 : -1;
+    if (f.alignmentTV == "left") p.alignmentIndex = 0;
+    else if (f.alignmentTV == "right") p.alignmentIndex = 1;
+    else if (f.alignmentTV == "center") p.alignmentIndex = 2;
+    else p.alignmentIndex = f.applyDefaultAlignment();
+    p.csValueList = f.CSValueList;
+    p.defaultValue = f.pDefault;
+    p.length = blankForZero(f.pLength);
+    p.precision = blankForZero(f.pPrecision);
+    p.columnWidth = f.ColumnWidth == 0 ? "150" : std::to_string(f.ColumnWidth);
+    p.forcedWidth = f.forcedWidth;
+    p.numChars = f.ParentTable.empty() ? blankForZero(f.pNumChars) : std::string();
+    p.numCharsEnabled = f.ParentTable.empty();
+    p.minValue = f.minValueCaption();
+    p.maxValue = f.maxValueCaption();
+
+    if (!f.ParentTable.empty())
+        p.customQueryMarker = !f.useDefaultDVSQL && f.customDVSQL != f.getDVSQL(true, false);
+    if (db)
+        for (const MyTable& t : db->Tables) {
+            p.parentTables.push_back(t.name);
+            if (p.parentTableIndex < 0 && t.name == f.ParentTable) p.parentTableIndex = static_cast<int>(p.parentTables.size());
+        }
+    if (const MyTable* parent = f.ParentTable.empty() ? nullptr : findTable(f.ParentTable)) {
+        p.separator = f.ParentCaptionSeparator;
+        p.captionFields = parentCaptionCandidates(table, f, *parent);
+        // the lookup shows, and the next commit stores, the column definition of the parent's key
+        if (const MyField* pk = parent->getPK()) {
+            p.dataTypeIndex = (pk->pDataType >= 1 && pk->pDataType <= 23) ? pk->pDataType - 1 : -1;
+            f.pDataType = pk->pDataType;
+            f.pLength = pk->pLength;
+            f.pPrecision = pk->pPrecision;
+            f.pUnsigned = pk->pUnsigned;
+            f.pZeroFill = pk->pZeroFill;
+            p.length = blankForZero(pk->pLength);
+            p.precision = blankForZero(pk->pPrecision);
+        }
+        if (!f.ParentIDField.empty() || !f.ParentCaptionField.empty() || !f.ParentCaptionField2.empty()) {
+            for (std::size_t i = 0; i < p.captionFields.size(); ++i) {
+                if (!f.ParentCaptionField.empty() && p.captionFields[i] == f.ParentCaptionField && p.captionFieldIndex < 0)
+                    p.captionFieldIndex = static_cast<int>(i) + 1;
+                if (!f.ParentCaptionField2.empty() && p.captionFields[i] == f.ParentCaptionField2 && p.captionField2Index < 0)
+                    p.captionField2Index = static_cast<int>(i) + 1;
+            }
+        }
+        p.lookupTypeNote = true;
+    }
+    p.parentDVLink = (f.parentDVLink >= 0 && f.parentDVLink <= 3) ? f.parentDVLink : -1;
+
+    p.lookupRadio = f.lookupRadio;
+    p.inheritPermissions = f.inheritPermissions;
+    p.autoIncrement = f.pAutoIncrement;
+    p.binary = f.pBinary;
+    p.primaryKey = f.pPrimaryKey;
+    p.unique = f.pUnique;
+    p.unsignedFlag = f.pUnsigned;
+    p.zeroFill = f.pZeroFill;
+    p.showColumnSum = f.ShowColumnSum;
+    p.notNull = f.is_required(false);
+    p.hidden = f.pHidden;
+    p.notFiltered = f.pNotFiltered;
+    p.checkBox = f.pCheckBox;
+    p.autoFillShown = autoFillOffered(table, f);
+    if (!p.autoFillShown) f.AutoFill = false;
+    p.autoFill = f.AutoFill;
+    p.readOnly = f.pReadOnly;
+    p.hiddenInDetail = f.pHideInDetailView;
+    p.textArea = f.pTextarea;
+    p.htmlArea = f.pHTMLarea;
+    if (p.parentTableIndex > 0)
+        for (const std::string& name : filterByCandidates(table, f))
+            p.filterBy.emplace_back(name, [&] {
+                for (const std::string& item : split(f.FilterBy, ','))
+                    if (item == name) return true;
+                return false;
+            }());
+
+    p.listExplanation = optionsListExplanation(table, f);
+    const bool calculated = f.calculatedField && f.canBeCalulatedField();
+    if (!f.ParentIDField.empty() && !f.ParentTable.empty()) p.tab = tabLookup;
+    else if (!f.CSValueList.empty()) p.tab = tabOptionsList;
+    else if (f.dataFormat >= 1) p.tab = tabDataFormat;
+    else if (calculated) p.tab = tabCalculated;
+    else p.tab = tabMedia;
+    p.dataFormat = (f.dataFormat >= 0 && f.dataFormat < dataFormatCount + 1) ? f.dataFormat : 0;
+
+    f.Description = descriptionWithUploadText(f);
+    p.description = replaceAll(f.Description, "<br>", CRLF);
+
+    if (f.is_image()) p.mediaOption = mediaImage;
+    else if (f.pAllowImageUpload) p.mediaOption = mediaUpload;
+    else if (startsWith(f.embed, "googlemap")) p.mediaOption = mediaMap;
+    else if (f.embed == "youtube") p.mediaOption = mediaVideo;
+    else p.mediaOption = mediaLink;
+    p.listType = (f.CSValueListType == 2 || f.CSValueListType == 3) ? f.CSValueListType : 0;
+    p.resetEnabled = !f.linkBehaviorIsReset();
+    p.mediaSummary = replaceAll(mediaSummaryText(f), CRLF, CRLF + " ");
+
+    p.calculated = calculated;
+    p.calculatedSQL = f.calculatedFieldSQL;
+    return p;
+}
+
+FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, const FieldPageState& p) {
+    FieldCommitResult result;
+
+    // Numbers first: a number out of range refuses the whole page, so nothing is half-written.
+    struct Box { const char* label; const std::string& text; double cap; };
+    const Box boxes[] = {{"Length", p.length, 255}, {"Precision", p.precision, 0},
+                         {"Column width (pixels)", p.columnWidth, 0}, {"Max characters in table view", p.numChars, 0}};
+    int numbers[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        double v = boxNumber(boxes[i].text);
+        if (boxes[i].cap > 0 && v > boxes[i].cap) v = boxes[i].cap;
+        const auto n = roundedInt16(v);
+        if (!n) {
+            result.kind = FieldCommitResult::NumberRefused;
+            result.title = "Number out of range";
+            result.message = std::string("The number in the box \"") + boxes[i].label +
+                             "\" must lie between -32768 and 32767.";
+            return result;
+        }
+        numbers[i] = *n;
+    }
+
+    if (p.caption != f.Caption)
+        for (const MyField& other : table.Fields)
+            if (other.name != f.name && other.Caption == p.caption) {
+                result.kind = FieldCommitResult::CaptionRefused;
+                result.title = "Error in field caption";
+                result.message = "The caption you specified for this field is not unique. Please make sure you specify "
+                                 "a unique field caption";
+                return result;
+            }
+
+    const std::string before = fieldToXmlText(f);
+    const std::string alterBefore = table.AlterSQL;
+    const bool pkChangedBefore = table.pkChanged;
+    const std::string parentBefore = f.ParentTable;
+
+    auto change = [&](bool leadingBlank) {
+        return std::string(leadingBlank ? " " : "") + "ALTER TABLE `%%TABLENAME%%` CHANGE `" + f.name + "` `" + f.name +
+               "` " + getFieldSQLDefinition(f, false) + ";;";
+    };
+    const std::string addIndex = "ALTER TABLE `%%TABLENAME%%` ADD INDEX (`" + f.name + "`);;";
+
+    f.Caption = (p.caption.empty() || p.caption == " ") ? f.name : p.caption;
+    f.Description = replaceAll(p.description, CRLF, "<br>");
+
+    bool columnChanged = false;
+    if (p.primaryKey != f.pPrimaryKey) {
+        if (f.pPrimaryKey) {
+            f.pPrimaryKey = false;
+            table.AlterSQL += addIndex;
+            table.AlterSQL += "ALTER TABLE `%%TABLENAME%%` DROP PRIMARY KEY;;";
+        } else {
+            const bool notNull = f.pNotNull;
+            f.pNotNull = true;
+            f.pPrimaryKey = true;
+            table.AlterSQL += change(false);
+            f.pNotNull = notNull;
+        }
+        project.SchemaWasAltered();
+        table.pkChanged = true;
+    }
+    if (p.autoIncrement != f.pAutoIncrement) {
+        if (f.pPrimaryKey || f.pAutoIncrement) {
+            f.pAutoIncrement = !f.pAutoIncrement;
+        } else {
+            f.pAutoIncrement = true;
+            table.AlterSQL += addIndex;
+        }
+        columnChanged = true;
+    }
+    if (p.binary != f.pBinary) { f.pBinary = p.binary; columnChanged = true; }
+    if (p.unique != f.pUnique) {
+        if (f.pUnique) {
+            f.pUnique = false;
+            table.AlterSQL += "ALTER TABLE `%%TABLENAME%%` DROP INDEX `" + f.name + "_unique`;;";
+        } else {
+            f.pUnique = true;
+            table.AlterSQL += "ALTER TABLE `%%TABLENAME%%` ADD UNIQUE `" + f.name + "_unique` (`" + f.name + "`);;";
+        }
+        project.SchemaWasAltered();
+    }
+    if (p.unsignedFlag != f.pUnsigned) { f.pUnsigned = p.unsignedFlag; columnChanged = true; }
+    if (p.zeroFill != f.pZeroFill) { f.pZeroFill = p.zeroFill; columnChanged = true; }
+    // Required shows unchecked for a read-only, auto-increment or hidden field whatever it holds;
+    // only a change of the box itself changes the stored flag
+    if (p.notNull != f.is_required(false) && p.notNull != f.pNotNull) { f.pNotNull = p.notNull; columnChanged = true; }
+    const int code = p.dataTypeIndex + 1;
+    if (code != f.pDataType) { f.pDataType = code; columnChanged = true; }
+    if (p.alignmentIndex >= 0 && p.alignmentIndex <= 2) {
+        static const char* const names[] = {"left", "right", "center"};
+        if (f.alignmentTV != names[p.alignmentIndex]) f.alignmentTV = names[p.alignmentIndex];
+    }
+    if (p.defaultValue != f.pDefault) { f.pDefault = p.defaultValue; columnChanged = true; }
+    {
+        double v = boxNumber(p.length);
+        if (v != f.pLength) { f.pLength = numbers[0]; columnChanged = true; }
+        v = boxNumber(p.precision);
+        if (v != f.pPrecision) { f.pPrecision = numbers[1]; columnChanged = true; }
+    }
+    if (columnChanged) {
+        table.AlterSQL += change(true);
+        project.SchemaWasAltered();
+    }
+
+    f.CSValueList = p.csValueList;
+    f.CSValueListType = (p.listType == 2 || p.listType == 3) ? p.listType : 0;
+    f.ShowColumnSum = p.showColumnSum;
+    f.forcedWidth = p.forcedWidth;
+    f.ColumnWidth = numbers[2];
+    f.pHidden = p.hidden;
+    f.pNotFiltered = p.notFiltered;
+    f.pDetailImage = f.pTableImage = p.mediaOption == mediaImage;
+    f.pDetailLink = f.pTableLink = f.pAllowImageUpload && !f.pDetailImage && !f.pTableImage;
+    f.AutoFill = p.autoFill && p.autoFillShown;
+    f.pReadOnly = p.readOnly && !f.AutoFill;
+    f.pHideInDetailView = p.hiddenInDetail;
+    f.pNumChars = numbers[3];
+    f.pTextarea = p.textArea;
+    f.pHTMLarea = p.htmlArea;
+    f.pCheckBox = p.checkBox;
+    f.dataFormat = p.dataFormat;
+
+    if (p.parentTableIndex < 1 || p.parentTableIndex > static_cast<int>(p.parentTables.size())) {
+        f.ParentTable.clear();
+        f.ParentIDField.clear();
+        f.ParentCaptionField.clear();
+        f.ParentCaptionField2.clear();
+        f.ParentCaptionSeparator.clear();
+        f.FilterBy.clear();
+        f.lookupRadio = false;
+        f.inheritPermissions = false;
+        f.AutoFill = false;
+    } else {
+        f.ParentTable = p.parentTables[static_cast<std::size_t>(p.parentTableIndex - 1)];
+        const MyTable* parent = project.tableByName(f.ParentTable, true);
+        const MyField* pk = parent ? parent->getPK() : nullptr;
+        f.ParentIDField = pk ? pk->name : std::string();
+        f.lookupRadio = p.lookupRadio;
+        f.inheritPermissions = p.inheritPermissions;
+        f.parentDVLink = p.parentDVLink < 0 ? 1 : p.parentDVLink;
+        // A lookup stores its parent's key; when the column definition changes that way, the
+        // installed column must follow, so the change is queued like any other.
+        if (pk) {
+            const std::string definition = getFieldSQLDefinition(f, false);
+            f.pDataType = pk->pDataType;
+            f.pLength = pk->pLength;
+            f.pPrecision = pk->pPrecision;
+            f.pUnsigned = pk->pUnsigned;
+            f.pZeroFill = pk->pZeroFill;
+            if (getFieldSQLDefinition(f, false) != definition) {
+                table.AlterSQL += change(true);
+                project.SchemaWasAltered();
+            }
+        }
+        auto captionAt = [&](int index) {
+            return index >= 1 && index <= static_cast<int>(p.captionFields.size())
+                       ? p.captionFields[static_cast<std::size_t>(index - 1)] : std::string();
+        };
+        f.ParentCaptionField = captionAt(p.captionFieldIndex);
+        f.ParentCaptionField2 = captionAt(p.captionField2Index);
+        f.ParentCaptionSeparator = p.separator;
+        if (!p.filterBy.empty()) {
+            std::string joined;
+            for (const auto& [caption, checked] : p.filterBy)
+                if (checked) joined += "," + caption;
+            f.FilterBy = trimChar(joined, ",");
+        }
+        result.lookupChosen = f.ParentTable != parentBefore;
+    }
+
+    f.calculatedField = p.calculated && f.canBeCalulatedField();
+    f.calculatedFieldSQL = p.calculatedSQL;
+    f.setMinValue(p.minValue);
+    f.setMaxValue(p.maxValue);
+
+    if (fieldToXmlText(f) == before && table.AlterSQL == alterBefore && table.pkChanged == pkChangedBefore) {
+        result.kind = FieldCommitResult::Unchanged;
+        return result;
+    }
+    projectSaved = false;
+    result.kind = FieldCommitResult::Committed;
+    return result;
+}
+
+}  // namespace dravona

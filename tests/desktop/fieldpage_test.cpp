@@ -1,0 +1,546 @@
+// The field page of the project editor, offscreen: filling it for every field of a fixture project
+// leaves the model alone; the rules of each data-type family; the media and upload texts; the
+// calculated-field refusal; the lookup choice; and the help pane following the focus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+
+#include <filesystem>
+#include <map>
+
+#include "desktop/editor/FieldPage.h"
+#include "desktop/editor/HelpPane.h"
+#include "model/DataTypes.h"
+#include "model/Generals.h"
+#include "model/MyDB.h"
+#include "project/FieldElement.h"
+#include "project/OpenProject.h"
+#include "project/Settings.h"
+#include "tests/desktop/TestApplication.h"
+
+using namespace dravona;
+
+namespace {
+
+const std::string kFixture = std::string(DRAVONA_FIXTURES) + "/fieldpage/fieldpage.vnx";
+
+struct Message {
+    QString title, text;
+};
+
+class FieldPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        configDir = std::filesystem::temp_directory_path() / ("dravona-fieldpage-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(configDir);
+        setSettingsFilePath((configDir / "dravona-config.xml").string());
+        ASSERT_TRUE(openProject(kFixture));
+        db->LastGenDate = "2026-01-01 10:00:00";
+        db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
+        projectSaved = true;
+        page = std::make_unique<FieldPage>();
+        page->setDataFormatNames({"Dollars", "Number", "Whole number", "Date"});
+        page->showMessage = [this](const QString& title, const QString& text) { messages.push_back({title, text}); };
+        page->askYesNo = [](const QString&, const QString&) { return true; };
+        page->openDialog = [this](const QString& name) { dialogs << name; };
+    }
+    void TearDown() override {
+        page.reset();
+        setSettingsFilePath("");
+        newProject();
+        std::filesystem::remove_all(configDir);
+    }
+    MyTable& customers() { return *db->tableByName("customers", true); }
+    MyField& field(const std::string& name) { return *customers().fieldByName(name, true); }
+    void show(const std::string& name) { page->fill(customers(), field(name)); }
+    void chooseType(int code) {
+        page->PicField_comDataType->setCurrentIndex(code - 1);
+        emit page->PicField_comDataType->activated(code - 1);
+    }
+    void click(QCheckBox* box) {
+        box->setChecked(!box->isChecked());
+        emit box->clicked(box->isChecked());
+    }
+    std::map<std::string, std::string> snapshot() {
+        std::map<std::string, std::string> all;
+        for (MyTable& t : db->Tables) {
+            all[t.name] = t.AlterSQL + "|" + t.lstChildrenLinks + "|" + (t.pkChanged ? "pk" : "");
+            for (MyField& f : t.Fields) all[t.name + "." + f.name] = fieldToXmlText(f);
+        }
+        return all;
+    }
+
+    std::filesystem::path configDir;
+    std::unique_ptr<FieldPage> page;
+    std::vector<Message> messages;
+    QStringList dialogs;
+};
+
+}  // namespace
+
+TEST_F(FieldPageTest, FillingEveryFixtureFieldLeavesTheModelAlone) {
+    const auto before = snapshot();
+    for (MyTable& t : db->Tables)
+        for (MyField& f : t.Fields) {
+            page->fill(t, f);
+            EXPECT_EQ(page->PicField_Name->text().toStdString(), "Field: " + t.name + "." + f.name);
+            // a commit right after a fill has nothing to write
+            EXPECT_TRUE(page->commit());
+        }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(projectSaved);
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(dialogs.isEmpty());  // no media dialog opens while filling
+}
+
+TEST_F(FieldPageTest, ShownValues) {
+    show("name");
+    EXPECT_EQ(page->PicField_txtCaption->text(), "Name");
+    EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "Full name\nas on the card");
+    EXPECT_EQ(page->PicField_comDataType->currentText(), "VarChar");
+    EXPECT_EQ(page->PicField_txtLength->text(), "40");
+    EXPECT_TRUE(page->PicField_chkNotNull->isChecked());
+    EXPECT_TRUE(page->PicField_chkUnique->isChecked());
+    EXPECT_EQ(page->PicField_txtColumnWidth->text(), "150");
+    EXPECT_FALSE(page->PicField_txtColumnWidth->isEnabled());
+    EXPECT_EQ(page->SSTab1->currentIndex(), 0);
+
+    show("country");
+    EXPECT_EQ(page->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(page->PicField_comParentTable->currentText(), "countries");
+    EXPECT_EQ(page->PicField_comParentCaptionField->currentText(), "name");
+    EXPECT_EQ(page->PicField_comParentCaptionField2->currentIndex(), -1);
+    EXPECT_FALSE(page->imgLookupDataTypeNote->isHidden());
+    EXPECT_FALSE(page->PicField_txtNumChars->isEnabled());
+    EXPECT_FALSE(page->PicField_chkFilterBy[0]->isHidden());
+    EXPECT_EQ(page->PicField_chkFilterBy[0]->text(), "region");
+    EXPECT_TRUE(page->PicField_chkFilterBy[0]->isChecked());
+    EXPECT_TRUE(page->PicField_chkFilterBy[1]->isHidden());
+    // its only companion to the same parent is auto-fill itself: no Auto-fill box
+    EXPECT_TRUE(page->PicField_chkAutoFill->isHidden());
+    EXPECT_TRUE(page->PicField_chkLookupRadio->isChecked());
+    // the note beside the type explains where the type comes from
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page->imgLookupDataTypeNote, &release);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Why is the data type of this field set to Integer?");
+    EXPECT_TRUE(messages[0].text.contains("The parent table of this field is 'countries'. The primary key field of which is 'id' .."));
+    messages.clear();
+
+    // an auto-fill lookup: the other switches off and disabled, the link list and Advanced hidden
+    show("country_name");
+    EXPECT_FALSE(page->PicField_chkAutoFill->isHidden());
+    EXPECT_TRUE(page->PicField_chkAutoFill->isChecked());
+    EXPECT_FALSE(page->PicField_chkLookupRadio->isEnabled());
+    EXPECT_FALSE(page->PicField_chkInheritPermissions->isEnabled());
+    EXPECT_TRUE(page->PicField_cmdCustomSQL->isHidden());
+    EXPECT_TRUE(page->comboParentDVLink->isHidden());
+    EXPECT_TRUE(page->PicField_chkFilterBy[0]->isHidden());
+    click(page->PicField_chkAutoFill);
+    EXPECT_TRUE(page->PicField_chkLookupRadio->isEnabled());
+    EXPECT_FALSE(page->PicField_chkLookupRadio->isChecked());
+    EXPECT_FALSE(page->comboParentDVLink->isHidden());
+    EXPECT_FALSE(field("country_name").AutoFill);
+
+    show("credit");
+    EXPECT_EQ(page->SSTab1->currentIndex(), 3);
+    EXPECT_EQ(page->comboDataFormat->currentText(), "Dollars");
+    show("order_count");
+    EXPECT_EQ(page->SSTab1->currentIndex(), 4);
+    EXPECT_TRUE(page->chkCalculatedField->isChecked());
+    EXPECT_TRUE(page->txtCalculatedFieldSQL->isEnabled());
+    EXPECT_TRUE(page->frameCalculatedFieldSQLVariables->isEnabled());
+    EXPECT_TRUE(page->cmdCalculatedFieldShowQueryHelper->isEnabled());
+}
+
+TEST_F(FieldPageTest, DataTypeFamilies) {
+    struct Case {
+        int code;
+        QString length, precision;
+        bool lengthOn, precisionOn, binaryOn, unsignedOn, autoIncOn, mediaOn;
+        int alignment;  // for a field without a parent table
+    };
+    const Case cases[] = {
+        {4, "", "", true, false, false, true, true, false, 1},
+        {8, "10", "2", true, true, false, true, false, false, 1},
+        {12, "", "", true, false, false, false, false, false, 0},
+        {15, "40", "", true, false, false, false, false, true, 0},
+        {18, "", "", false, false, true, false, false, true, 0},
+        {19, "", "", false, false, false, false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        show("birth");  // a DATE field: every type here is a change
+        chooseType(c.code);
+        EXPECT_EQ(page->PicField_txtLength->text(), c.length) << c.code;
+        EXPECT_EQ(page->PicField_txtPrecision->text(), c.precision) << c.code;
+        EXPECT_EQ(page->PicField_txtLength->isEnabled(), c.lengthOn) << c.code;
+        EXPECT_EQ(page->PicField_txtPrecision->isEnabled(), c.precisionOn) << c.code;
+        EXPECT_EQ(page->PicField_chkBinary->isEnabled(), c.binaryOn) << c.code;
+        EXPECT_EQ(page->PicField_chkUnsigned->isEnabled(), c.unsignedOn) << c.code;
+        EXPECT_EQ(page->PicField_chkZeroFill->isEnabled(), c.unsignedOn) << c.code;
+        EXPECT_EQ(page->PicField_chkShowColumnSum->isEnabled(), c.unsignedOn) << c.code;
+        EXPECT_EQ(page->PicField_chkAutoIncrement->isEnabled(), c.autoIncOn) << c.code;
+        EXPECT_EQ(page->media_option[mediaImage]->isEnabled(), c.mediaOn) << c.code;
+        EXPECT_EQ(page->PicField_comAlignment->currentIndex(), c.alignment) << c.code;
+        EXPECT_EQ(page->PicField_chkTextarea->isChecked(), c.code >= 16) << c.code;
+        // the choice is committed at once, with its column statement
+        EXPECT_EQ(field("birth").pDataType, c.code);
+        EXPECT_EQ(field("birth").alignmentTV, c.alignment == 1 ? "right" : "left");
+        EXPECT_NE(customers().AlterSQL.find("CHANGE `birth` `birth` " + sqlTypeName(c.code)), std::string::npos) << c.code;
+        EXPECT_FALSE(projectSaved);
+    }
+}
+
+TEST_F(FieldPageTest, DataTypeSideEffects) {
+    // a multiple-choice list gives way on a VARCHAR, stays on TEXT; TEXT checks Text area only
+    show("notes");
+    page->picField_optCSValueListType[3]->setChecked(true);
+    emit page->listTypeButtons->idClicked(3);
+    click(page->PicField_chkHTMLarea);
+    EXPECT_FALSE(page->PicField_chkTextarea->isChecked());
+    chooseType(21);
+    EXPECT_TRUE(page->picField_optCSValueListType[3]->isChecked());
+    EXPECT_TRUE(page->PicField_chkTextarea->isChecked());
+    EXPECT_FALSE(page->PicField_chkHTMLarea->isChecked());
+    chooseType(15);
+    EXPECT_TRUE(page->picField_optCSValueListType[0]->isChecked());
+    EXPECT_EQ(field("notes").CSValueListType, 0);
+    // the multiple-choice type refused on a VARCHAR
+    messages.clear();
+    page->picField_optCSValueListType[3]->setChecked(true);
+    emit page->listTypeButtons->idClicked(3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Multiple-selection list box can only work with Text or Blob data types."));
+    EXPECT_TRUE(page->picField_optCSValueListType[0]->isChecked());
+
+    // a video field turned INT selects Link, which asks for the link options
+    show("video");
+    EXPECT_TRUE(page->media_option[mediaVideo]->isChecked());
+    chooseType(4);
+    EXPECT_TRUE(page->media_option[mediaLink]->isChecked());
+    EXPECT_EQ(dialogs, QStringList{"frmLinkOptions"});
+
+    // a lookup keeps the left alignment whatever the type
+    show("region");
+    page->PicField_comAlignment->setCurrentIndex(2);
+    emit page->PicField_comAlignment->activated(2);
+    chooseType(5);
+    EXPECT_EQ(page->PicField_comAlignment->currentIndex(), 0);
+    EXPECT_EQ(field("region").alignmentTV, "left");
+    // and its parent key's type, which the list shows again
+    EXPECT_EQ(field("region").pDataType, 3);
+    EXPECT_EQ(page->PicField_comDataType->currentIndex(), 2);
+}
+
+TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
+    show("photo");
+    EXPECT_TRUE(page->media_option[mediaUpload]->isChecked());
+    EXPECT_TRUE(page->media_cmd_reset->isEnabled());
+    EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "Maximum file size allowed: 2048 KB.\nAllowed file types: jpg, png");
+    EXPECT_EQ(page->lblMediaInfo->toPlainText(),
+              " Users can upload the following file types: jpg|png\n \tMax file size allowed: 2048 KB\n"
+              " \tUploaded files will be deleted from the server if the record is deleted\n"
+              " \tUploaded files will be automatically renamed when stored on the server\n"
+              " When clicked in table view: opens a download link\n \tThe link is displayed as icon\n ");
+    EXPECT_EQ(field("photo").Description, "");  // shown, not yet stored
+    // Configure opens the dialog of the chosen option; Reset brings back a plain link
+    emit page->media_cmd_configure->clicked();
+    EXPECT_EQ(dialogs, QStringList{"frmUploadOptions"});
+    emit page->media_cmd_reset->clicked();
+    EXPECT_FALSE(field("photo").pAllowImageUpload);
+    EXPECT_EQ(field("photo").pUploadFileTypes, "jpg|jpeg|gif|png|webp");
+    EXPECT_FALSE(projectSaved);
+    EXPECT_TRUE(page->media_option[mediaLink]->isChecked());
+    EXPECT_FALSE(page->media_cmd_reset->isEnabled());
+    EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "");
+    EXPECT_EQ(page->lblMediaInfo->toPlainText(), " When clicked in table view: opens detail view\n ");
+
+    show("email");
+    EXPECT_EQ(page->lblMediaInfo->toPlainText(),
+              " When clicked in table view: opens an email link\n \n The link is displayed as textual email address\n ");
+}
+
+TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* fieldPage = new FieldPage(&window);
+    layout->addWidget(fieldPage);
+    fieldPage->fill(customers(), field("photo"));
+    int refreshed = 0;
+    QObject::connect(fieldPage, &FieldPage::fieldNodeChanged, [&] { ++refreshed; });
+    emit fieldPage->media_cmd_configure->clicked();
+    auto* dialog = window.findChild<QDialog*>("frmUploadOptions");
+    ASSERT_NE(dialog, nullptr);
+    // the dialog changes the field behind the page; closing it shows the field anew
+    field("photo").pMaxUploadSize = 4096;
+    dialog->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(fieldPage->lblMediaInfo->toPlainText().contains("Max file size allowed: 4 KB"));
+}
+
+TEST_F(FieldPageTest, OptionsListAndImageKeepBoth) {
+    show("status");
+    EXPECT_TRUE(page->media_option[mediaImage]->isChecked());
+    EXPECT_TRUE(page->picField_optCSValueListType[2]->isChecked());
+    EXPECT_EQ(page->SSTab1->currentIndex(), 2);
+    click(page->PicField_chkHidden);
+    EXPECT_TRUE(field("status").pHidden);
+    EXPECT_EQ(field("status").CSValueListType, 2);
+    EXPECT_TRUE(field("status").pTableImage);
+}
+
+TEST_F(FieldPageTest, CalculatedFieldRefusedWithItsReason) {
+    show("name");
+    click(page->chkCalculatedField);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Error");
+    EXPECT_EQ(messages[0].text, "Required fields can't be calculculated fields");
+    EXPECT_FALSE(page->chkCalculatedField->isChecked());
+    EXPECT_FALSE(page->txtCalculatedFieldSQL->isEnabled());
+    EXPECT_FALSE(field("name").calculatedField);
+
+    show("birth");
+    messages.clear();
+    click(page->chkCalculatedField);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Calculculated fields must be set as read only");
+
+    // a read-only field may be calculated; a variable replaces the selection or goes to the caret
+    click(page->PicField_chkReadOnly);
+    messages.clear();
+    click(page->chkCalculatedField);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(field("birth").calculatedField);
+    page->txtCalculatedFieldSQL->setPlainText("SELECT ");
+    page->txtCalculatedFieldSQL->moveCursor(QTextCursor::End);
+    emit page->linkInsertCalculatedFieldVar[4]->clicked();
+    EXPECT_EQ(page->txtCalculatedFieldSQL->toPlainText(), "SELECT %TABLENAME%");
+    page->txtCalculatedFieldSQL->selectAll();
+    emit page->linkInsertCalculatedFieldVar[1]->clicked();
+    EXPECT_EQ(page->txtCalculatedFieldSQL->toPlainText(), "%USERNAME%");
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(field("birth").calculatedFieldSQL, "%USERNAME%");
+}
+
+TEST_F(FieldPageTest, ChoosingALookupParent) {
+    show("email");
+    const int regions = page->PicField_comParentTable->findText("regions");
+    page->PicField_comParentTable->setCurrentIndex(regions);
+    emit page->PicField_comParentTable->activated(regions);
+    // the page shows the parent key's column and the parent's fields
+    EXPECT_EQ(page->PicField_comDataType->currentText(), "Medium Integer");
+    EXPECT_EQ(page->PicField_txtLength->text(), "8");
+    EXPECT_TRUE(page->PicField_chkUnsigned->isChecked());
+    EXPECT_EQ(page->PicField_comParentCaptionField->count(), 3);
+    EXPECT_FALSE(page->PicField_txtNumChars->isEnabled());
+    // and the field stores it, with the statement that changes the installed column
+    EXPECT_EQ(field("email").ParentTable, "regions");
+    EXPECT_EQ(field("email").ParentIDField, "id");
+    EXPECT_EQ(field("email").pDataType, 3);
+    EXPECT_EQ(field("email").pLength, 8);
+    EXPECT_TRUE(field("email").pUnsigned);
+    EXPECT_NE(customers().AlterSQL.find("ALTER TABLE `%%TABLENAME%%` CHANGE `email` `email` MEDIUMINT(8) UNSIGNED NULL ;;"),
+              std::string::npos)
+        << customers().AlterSQL;
+    EXPECT_TRUE(db->SchemaAltered);
+    EXPECT_FALSE(projectSaved);
+    EXPECT_TRUE(db->tableByName("regions", true)->hasLinkToChildTable("customers"));
+    // a caption field chosen later is committed on its own
+    page->PicField_comParentCaptionField->setCurrentIndex(2);
+    emit page->PicField_comParentCaptionField->activated(2);
+    EXPECT_EQ(field("email").ParentCaptionField, "name");
+
+    // a parent without a key is taken after a warning
+    const int notags = page->PicField_comParentTable->findText("notags");
+    page->PicField_comParentTable->setCurrentIndex(notags);
+    emit page->PicField_comParentTable->activated(notags);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Lookup field 'customers.email' miconfigured!");
+    EXPECT_EQ(field("email").ParentTable, "notags");
+    EXPECT_EQ(field("email").pDataType, 3);
+
+    // the empty entry clears the lookup
+    page->PicField_comParentTable->setCurrentIndex(0);
+    emit page->PicField_comParentTable->activated(0);
+    EXPECT_EQ(field("email").ParentTable, "");
+    EXPECT_TRUE(page->PicField_txtNumChars->isEnabled());
+    // Advanced without a parent chosen asks for one
+    page->PicField_comParentTable->setCurrentIndex(-1);
+    messages.clear();
+    emit page->PicField_cmdCustomSQL->clicked();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Please specify the parent table first.");
+}
+
+TEST_F(FieldPageTest, CaptionRefusedAndDefaultChecked) {
+    show("name");
+    page->PicField_txtCaption->setText("Notes");
+    EXPECT_FALSE(page->commit());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Error in field caption");
+    EXPECT_EQ(page->PicField_txtCaption->text(), "Name");
+    EXPECT_EQ(field("name").Caption, "Name");
+    EXPECT_TRUE(projectSaved);
+
+    // a default longer than the field warns and is kept
+    show("email");
+    field("email").pLength = 10;
+    page->PicField_txtDefault->setText("abcdefghijk");
+    messages.clear();
+    page->PicField_txtDefault->setFocus();
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(page->PicField_txtDefault, &leave);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Warning: customers.email");
+    EXPECT_EQ(messages[0].text, "The length of the default value of the field customers.email exceeds the length of the field.\r\n\r\n"
+                                "So, you need to increase the length of the field from 10 to 11.");
+    EXPECT_EQ(field("email").pDefault, "abcdefghijk");
+}
+
+TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
+    // at most one of Text area, Rich (HTML) area and Check box; a rich area on a short type warns
+    show("email");
+    click(page->PicField_chkTextarea);
+    click(page->PicField_chkHTMLarea);
+    EXPECT_FALSE(page->PicField_chkTextarea->isChecked());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Warning!");
+    EXPECT_EQ(messages[0].text, "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
+    EXPECT_TRUE(field("email").pHTMLarea);
+    click(page->PicField_chkCheckBox);
+    EXPECT_FALSE(page->PicField_chkHTMLarea->isChecked());
+    EXPECT_TRUE(field("email").pCheckBox);
+    EXPECT_FALSE(field("email").pHTMLarea);
+
+    // the width box follows its check box
+    click(page->PicField_chkForcedWidth);
+    EXPECT_TRUE(page->PicField_txtColumnWidth->isEnabled());
+    EXPECT_TRUE(field("email").forcedWidth);
+    EXPECT_EQ(field("email").ColumnWidth, 150);
+
+    // a default of non-latin characters needs more room than it has characters
+    field("email").pLength = 10;
+    page->PicField_txtDefault->setText(QString::fromUtf8("abcdefghi€"));
+    messages.clear();
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(page->PicField_txtDefault, &leave);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "The default value of the field customers.email contains non-latin characters,\r\n"
+                                "which require more storage space than the actual number of characters typed.\r\n\r\n"
+                                " So, you need to increase the length of the field from 10 to 16.");
+
+    // taking an automatic value makes the field read-only without a warning; leaving read-only warns
+    show("birth");
+    messages.clear();
+    emit page->PicField_cmdAutomaticValue->clicked();
+    EXPECT_FALSE(page->PicField_lstAutomatic->isHidden());
+    emit page->PicField_cmdAutomaticValue->clicked();  // pressed twice: hidden again
+    EXPECT_TRUE(page->PicField_lstAutomatic->isHidden());
+    emit page->PicField_cmdAutomaticValue->clicked();
+    emit page->PicField_lstAutomatic->itemClicked(page->PicField_lstAutomatic->item(4));
+    EXPECT_TRUE(page->PicField_lstAutomatic->isHidden());
+    EXPECT_EQ(page->PicField_txtDefault->text(), "<%%creationDate%%>");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(field("birth").pReadOnly);
+    EXPECT_EQ(field("birth").pDefault, "<%%creationDate%%>");
+    click(page->PicField_chkReadOnly);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "When you are using automatic values, it's highly recommended to set the field as read-only.");
+    EXPECT_FALSE(field("birth").pReadOnly);
+
+    // Inherit access permissions hides Advanced
+    show("region");
+    EXPECT_FALSE(page->PicField_cmdCustomSQL->isHidden());
+    click(page->PicField_chkInheritPermissions);
+    EXPECT_TRUE(page->PicField_cmdCustomSQL->isHidden());
+    EXPECT_TRUE(field("region").inheritPermissions);
+    emit page->PicField_cmdCustomSQL->clicked();
+    EXPECT_EQ(dialogs, QStringList{"frmCustomSQL"});
+}
+
+TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* fieldPage = new FieldPage(&window);
+    fieldPage->showMessage = [](const QString&, const QString&) {};
+    auto* untagged = new QLineEdit(&window);
+    row->addWidget(untagged);
+    row->addWidget(fieldPage);
+    auto* help = new HelpPane(&window, &window);
+    help->setHelpFile(QString(DRAVONA_FIXTURES) + "/../../installation/con_help", QString(DRAVONA_FIXTURES) + "/fieldpage");
+    help->setFieldPage(fieldPage);
+    row->addWidget(help);
+    fieldPage->fill(customers(), field("name"));
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+
+    fieldPage->PicField_comDataType->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(help->shownTopic(), "22");
+    EXPECT_EQ(help->TextHelpTitle->text(), "Data type");
+    EXPECT_EQ(help->TextFieldGuidelinesTitle->text(), "Guidelines for the VarChar data type");
+    EXPECT_EQ(help->TextFieldGuidelines->text().toStdString() + "\n",
+              QString::fromStdString(dataTypeHints(15)).replace("\r\n", "\n").toStdString() + "\n");
+    EXPECT_FALSE(help->TextFieldGuidelines->isHidden());
+    // a new type brings its own guidelines; a blob type has none
+    fieldPage->PicField_comDataType->setCurrentIndex(19);
+    emit fieldPage->PicField_comDataType->activated(19);
+    EXPECT_EQ(help->TextFieldGuidelinesTitle->text(), "Guidelines for the Medium BLOB data type");
+    EXPECT_TRUE(help->TextFieldGuidelines->isHidden());
+
+    EXPECT_TRUE(help->helpImage->isHidden());
+    fieldPage->PicField_txtCaption->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(help->shownTopic(), "20");
+    EXPECT_EQ(help->TextHelpTitle->text(), "Field caption");
+    EXPECT_FALSE(help->helpImage->isHidden());  // the topic's picture
+    EXPECT_EQ(help->helpImage->pixmap().size(), QSize(2, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(fieldPage->PicField_txtCaption->selectedText(), "Name");  // a text box selects its text on entry
+    EXPECT_TRUE(help->TextFieldGuidelinesTitle->isHidden());
+
+    fieldPage->SSTab1->setCurrentIndex(4);
+    fieldPage->chkCalculatedField->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(help->shownTopic(), "calculatedField");
+    EXPECT_TRUE(help->TextHelpDescription->text().contains("\n\nThe variables %ID%"));
+
+    // a control without a topic of its own gets the general topic
+    untagged->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(help->shownTopic(), "help");
+    help->loadHelp("no-such-topic");
+    EXPECT_EQ(help->shownTopic(), "help");
+
+    // F1 closes and opens the pane and keeps the setting
+    EXPECT_TRUE(help->isOpen());
+    help->toggleHelp();
+    EXPECT_FALSE(help->isOpen());
+    EXPECT_EQ(RegisteryGetSetting("HelpSectionOpen", ""), "False");
+    help->toggleHelp();
+    EXPECT_EQ(RegisteryGetSetting("HelpSectionOpen", ""), "True");
+
+    // an unreadable file says so in the title
+    help->setHelpFile("/nonexistent/con_help", "/nonexistent");
+    help->loadHelp("20");
+    EXPECT_EQ(help->TextHelpTitle->text(), "Error opening the help file 'con_help'. Please reinstall the file.");
+}

@@ -1,0 +1,446 @@
+// The field page without its window: the data-type catalogue, what the page shows for a field, and
+// the commit with the schema statements it queues.
+#include <gtest/gtest.h>
+
+#include "model/DataTypes.h"
+#include "model/Generals.h"
+#include "project/FieldElement.h"
+#include "project/FieldPageModel.h"
+#include "project/HelpTopics.h"
+#include "project/OpenProject.h"
+#include "project/Settings.h"
+#include "project_test_support.h"
+
+using namespace dravona;
+using namespace dravona::testing;
+
+namespace {
+
+const std::string kFixture = std::string(DRAVONA_FIXTURES) + "/fieldpage/fieldpage.vnx";
+
+class FieldPageModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setSettingsFilePath(dir / "dravona-config.xml");
+        ASSERT_TRUE(openProject(kFixture));
+        db->LastGenDate = "2026-01-01 10:00:00";  // generated once: schema changes count
+        db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
+        projectSaved = true;
+    }
+    void TearDown() override {
+        setSettingsFilePath("");
+        newProject();
+    }
+    MyTable& customers() { return *db->tableByName("customers", true); }
+    MyField& field(const std::string& name) { return *customers().fieldByName(name, true); }
+    // The page as the field is shown, then changed by `edit`, then committed.
+    FieldCommitResult commitWith(const std::string& name, const std::function<void(FieldPageState&)>& edit) {
+        FieldPageState p = fieldPageState(customers(), field(name), 6);
+        edit(p);
+        return commitFieldPage(*db, customers(), field(name), p);
+    }
+    TempDir dir;
+    CapturingSink sink;
+};
+
+const std::string T = "ALTER TABLE `%%TABLENAME%%` ";
+
+}  // namespace
+
+// ---- data-type catalogue ------------------------------------------------------------------------
+
+TEST(DataTypeCatalogue, KeywordsAndGuidanceTexts) {
+    EXPECT_EQ(sqlTypeName(11), "TIMESTAMP");
+    EXPECT_EQ(dataTypeEditorName(11), "Time Stamp");
+    const std::string noLength = "\u2022 Length and precision properties have\r\n   no effect for this data type.\r\n";
+    EXPECT_EQ(dataTypeHints(13), noLength);
+    // the time stamp text is the datetime text and one paragraph more
+    const std::string dt = dataTypeHints(10), ts = dataTypeHints(11);
+    ASSERT_EQ(ts.compare(0, dt.size(), dt), 0);
+    EXPECT_EQ(ts.substr(dt.size()), "\r\n\u2022 Time stamp differs from datetime in\r\n   that you can use dates only between\r\n"
+                                    "   1970-01-01 and 2038-01-19.\r\n   To allow dates outside this period,\r\n"
+                                    "   use the datetime data type instead.\r\n");
+    EXPECT_EQ(dt.compare(0, noLength.size(), noLength), 0);
+    EXPECT_NE(dt.find("   \u2022 +0s means current time.\r\n"), std::string::npos);
+    // the decimal text ends with the whole integer text
+    const std::string integer = dataTypeHints(4), decimal = dataTypeHints(8);
+    EXPECT_EQ(decimal.substr(decimal.size() - integer.size()), integer);
+    EXPECT_EQ(decimal.substr(0, 37), "\u2022 You should specify a length and\r\n");
+    EXPECT_NE(dataTypeHints(12).find("   \"Localization settings\" \u00bb \"Date format\" \u00bb\r\n"), std::string::npos);
+    EXPECT_EQ(dataTypeHints(14), dataTypeHints(15));
+    EXPECT_EQ(dataTypeHints(17), "\u2022 Check the Binary property if you want values\r\n   to be treated as binary rather than text data.\r\n");
+    for (int code : {0, 16, 19, 20, 22, 24, 30, -1, 31}) EXPECT_EQ(dataTypeHints(code), "") << code;
+    for (int code : {0, 24, 30}) EXPECT_EQ(sqlTypeName(code), "") << code;
+}
+
+TEST(DataTypeCatalogue, FamilyRules) {
+    using Tri = DataTypeRules::Tri;
+    struct Case { int code; bool len; const char* lenText; bool prec; const char* precText; bool binary; bool numeric;
+                  bool autoInc; bool media; bool link; bool multiGivesWay; Tri textArea; };
+    const Case cases[] = {
+        {0, true, "", false, "", false, true, true, false, true, true, Tri::Off},
+        {4, true, "", false, "", false, true, true, false, true, true, Tri::Off},
+        {8, true, "10", true, "2", false, true, false, false, true, true, Tri::Off},
+        {9, true, "", false, "", false, false, false, false, true, true, Tri::Off},
+        {13, true, "", false, "", false, false, false, false, true, true, Tri::Off},
+        {15, true, "40", false, "", false, false, false, true, false, true, Tri::Unchanged},
+        {16, false, "", false, "", false, false, false, true, false, false, Tri::On},
+        {18, false, "", false, "", true, false, false, true, false, false, Tri::On},
+        {19, false, "", false, "", false, false, false, true, false, false, Tri::On},
+        {23, false, "", false, "", true, false, false, true, false, false, Tri::On},
+    };
+    for (const Case& c : cases) {
+        const DataTypeRules r = dataTypeRules(c.code);
+        EXPECT_EQ(r.lengthEnabled, c.len) << c.code;
+        EXPECT_EQ(r.lengthText, c.lenText) << c.code;
+        EXPECT_EQ(r.precisionEnabled, c.prec) << c.code;
+        EXPECT_EQ(r.precisionText, c.precText) << c.code;
+        EXPECT_EQ(r.binaryEnabled, c.binary) << c.code;
+        EXPECT_EQ(r.numericOptionsEnabled, c.numeric) << c.code;
+        EXPECT_EQ(r.autoIncrementEnabled, c.autoInc) << c.code;
+        EXPECT_EQ(r.mediaEnabled, c.media) << c.code;
+        EXPECT_EQ(r.linkSelected, c.link) << c.code;
+        EXPECT_EQ(r.multipleChoiceGivesWay, c.multiGivesWay) << c.code;
+        EXPECT_EQ(r.textArea, c.textArea) << c.code;
+    }
+}
+
+TEST(FieldPageNumbers, BoxNumber) {
+    const std::pair<const char*, double> cases[] = {{"40", 40}, {" 4 0 ", 40}, {"40.4", 40.4}, {"12abc", 12}, {"abc", 0},
+                                                    {"", 0}, {"-3.5x", -3.5}, {".5", 0.5}, {"1.2.3", 1.2}};
+    for (const auto& [text, v] : cases) EXPECT_DOUBLE_EQ(boxNumber(text), v) << text;
+}
+
+// ---- what the page shows ------------------------------------------------------------------------
+
+TEST_F(FieldPageModel, ShowingEveryFieldChangesNothing) {
+    for (MyTable& t : db->Tables)
+        for (MyField& f : t.Fields) {
+            const std::string before = fieldToXmlText(f);
+            const std::string links = t.lstChildrenLinks;
+            fieldPageState(t, f, 6);
+            EXPECT_EQ(fieldToXmlText(f), before) << t.name << "." << f.name;
+            EXPECT_EQ(t.lstChildrenLinks, links);
+        }
+    EXPECT_TRUE(projectSaved);
+    for (MyTable& t : db->Tables) EXPECT_EQ(t.AlterSQL, "");
+}
+
+TEST_F(FieldPageModel, ShownValues) {
+    FieldPageState p = fieldPageState(customers(), field("name"), 6);
+    EXPECT_EQ(p.description, "Full name\r\nas on the card");
+    EXPECT_EQ(p.dataTypeIndex, 14);
+    EXPECT_EQ(p.length, "40");
+    EXPECT_EQ(p.precision, "");
+    EXPECT_EQ(p.columnWidth, "150");
+    EXPECT_TRUE(p.notNull);
+    EXPECT_EQ(p.tab, tabMedia);
+
+    // a read-only field shows Required unchecked; an empty alignment shows its kind's default
+    field("created").pNotNull = true;
+    p = fieldPageState(customers(), field("created"), 6);
+    EXPECT_FALSE(p.notNull);
+    EXPECT_EQ(p.alignmentIndex, 0);
+    p = fieldPageState(customers(), field("credit"), 6);
+    EXPECT_EQ(p.alignmentIndex, 1);
+    EXPECT_EQ(field("credit").alignmentTV, "");  // shown, not stored
+    EXPECT_EQ(p.tab, tabDataFormat);
+    EXPECT_EQ(p.dataFormat, 1);
+    EXPECT_EQ(fieldPageState(customers(), field("credit"), 0).dataFormat, 0);  // beyond the list: no format
+
+    // lookups: the parent's key type, the caption list, the filter boxes; numchars disabled
+    field("country").pNumChars = 12;
+    p = fieldPageState(customers(), field("country"), 6);
+    EXPECT_EQ(p.tab, tabLookup);
+    EXPECT_EQ(p.parentTables, (std::vector<std::string>{"regions", "countries", "notags", "customers"}));
+    EXPECT_EQ(p.parentTableIndex, 2);
+    EXPECT_EQ(p.captionFields, (std::vector<std::string>{"id", "name", "region"}));
+    EXPECT_EQ(p.captionFieldIndex, 2);
+    EXPECT_EQ(p.captionField2Index, -1);
+    EXPECT_EQ(p.numChars, "");
+    EXPECT_FALSE(p.numCharsEnabled);
+    EXPECT_TRUE(p.lookupTypeNote);
+    EXPECT_EQ(p.filterBy, (std::vector<std::pair<std::string, bool>>{{"region", true}}));
+    EXPECT_FALSE(p.autoFillShown);  // its only companion, country_name, is auto-fill itself
+    EXPECT_FALSE(p.autoFill);
+
+    p = fieldPageState(customers(), field("country_name"), 6);
+    EXPECT_TRUE(p.autoFillShown);
+    EXPECT_TRUE(p.autoFill);
+    EXPECT_TRUE(p.filterBy.empty());  // an auto-fill lookup is not filtered
+    // without a companion the box is not offered and auto-fill shows off
+    field("country").ParentTable = "regions";
+    p = fieldPageState(customers(), field("country_name"), 6);
+    EXPECT_FALSE(p.autoFillShown);
+    EXPECT_FALSE(p.autoFill);
+    EXPECT_TRUE(field("country_name").AutoFill);
+    field("country").ParentTable = "countries";
+
+    // a lookup to its own table offers every other field as caption
+    field("region").ParentTable = "customers";
+    p = fieldPageState(customers(), field("region"), 6);
+    EXPECT_EQ(p.parentTableIndex, 4);
+    EXPECT_EQ(std::count(p.captionFields.begin(), p.captionFields.end(), "region"), 0);
+    EXPECT_EQ(p.captionFields.size(), customers().Fields.Count() - 1);
+    // a parent that does not exist chooses nothing
+    field("region").ParentTable = "gone";
+    p = fieldPageState(customers(), field("region"), 6);
+    EXPECT_EQ(p.parentTableIndex, -1);
+    EXPECT_TRUE(p.captionFields.empty());
+    EXPECT_FALSE(p.lookupTypeNote);
+    EXPECT_EQ(p.tab, tabLookup);
+}
+
+TEST_F(FieldPageModel, OptionsListAndImageKeepBoth) {
+    const FieldPageState p = fieldPageState(customers(), field("status"), 6);
+    EXPECT_EQ(p.mediaOption, mediaImage);
+    EXPECT_EQ(p.listType, 2);
+    EXPECT_EQ(p.tab, tabOptionsList);
+    EXPECT_NE(p.listExplanation.find("editing the generated 'hooks/customers.status.csv' file."), std::string::npos);
+    ASSERT_EQ(commitFieldPage(*db, customers(), field("status"), p).kind, FieldCommitResult::Committed);  // the description
+    EXPECT_EQ(field("status").CSValueListType, 2);
+    EXPECT_TRUE(field("status").pTableImage);
+    EXPECT_TRUE(field("status").pDetailImage);
+}
+
+TEST_F(FieldPageModel, UploadDescription) {
+    MyField& photo = field("photo");
+    EXPECT_EQ(descriptionWithUploadText(photo), "Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png");
+    EXPECT_EQ(fieldPageState(customers(), photo, 6).description,
+              "Maximum file size allowed: 2048 KB.\r\nAllowed file types: jpg, png");
+    photo.Description = "Maximum file size allowed: 1 KB.<br>Allowed file types: gif";
+    photo.pMaxUploadSize = 1536;
+    EXPECT_EQ(descriptionWithUploadText(photo), "Maximum file size allowed: 1 KB.<br>Allowed file types: jpg, png");
+    photo.Description = "My own words";
+    EXPECT_EQ(descriptionWithUploadText(photo), "My own words");
+    photo.Description = "Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png";
+    photo.pAllowImageUpload = false;
+    EXPECT_EQ(descriptionWithUploadText(photo), "");
+    photo.Description = "My own words";
+    EXPECT_EQ(descriptionWithUploadText(photo), "My own words");
+}
+
+TEST_F(FieldPageModel, MediaSummaries) {
+    const std::string N = "\r\n";
+    struct Case { const char* field; std::function<void(MyField&)> setup; std::string summary; };
+    const Case cases[] = {
+        {"photo", nullptr,
+         " Users can upload the following file types: jpg|png" + N + "\tMax file size allowed: 2048 KB" + N +
+             "\tUploaded files will be deleted from the server if the record is deleted" + N +
+             "\tUploaded files will be automatically renamed when stored on the server" + N +
+             "When clicked in table view: opens a download link" + N + "\tThe link is displayed as icon" + N},
+        {"photo",
+         [](MyField& f) {
+             f.thumbTVWidth = 50; f.thumbTVHeight = 30; f.thumbDVFullsize = true; f.pNoFileRename = true;
+             f.pDeleteFiles = false; f.pLinkBehavior = 0;
+         },
+         " Users can upload the following file types: jpg|png" + N + "\tMax file size allowed: 2048 KB" + N +
+             "\tWill be displayed as a thumbnail image in the table view, with maximum dimensions of 50x30 pixels" + N +
+             "\tWill be displayed as full-size image in the detail view" + N +
+             "\tUploaded files will be retained on the server if the record is deleted" + N +
+             "\tFiles will keep their original names as uploaded" + N + "When clicked in table view: opens detail view" + N},
+        // a zoomable table-view thumbnail has no click line
+        {"status", [](MyField& f) { f.pAllowImageUpload = false; f.thumbTVZoom = true; },
+         " Will be displayed as a zoomable thumbnail image in the table view, with maximum dimensions of 60x40 pixels" + N},
+        {"email", nullptr,
+         " When clicked in table view: opens an email link" + N + N + "The link is displayed as textual email address" + N},
+        {"email", [](MyField& f) { f.pLinkBehavior = 2; f.pLinkDisplay = 2; f.pLinkDisplayField = "name"; },
+         " When clicked in table view: opens a web link" + N + "\tThe link is displayed as contents of the 'name' field" + N},
+        {"email", [](MyField& f) { f.pLinkBehavior = 1; }, " When clicked in table view: nothing happens" + N},
+        {"email", [](MyField& f) { f.pLinkBehavior = 7; }, " When clicked in table view: "},
+        {"video", nullptr,
+         " In the detail view, will be displayed as a video, with a height of 360 pixels, if possible" + N +
+             "\tIn the table view, will be displayed as a thumbnail, with maximum dimensions of 160x90 pixels" + N +
+             "When clicked in table view: opens detail view" + N},
+        {"map", nullptr,
+         " In the detail view, will be displayed as a Google map, with a width of 100% and a height of 300 pixels." + N +
+             "\tIn the table view, will be displayed as a thumbnail, with maximum dimensions of 120x80 pixels" + N +
+             "Map source: user location if the user clicks \"Capture my location\"" + N +
+             "When clicked in table view: opens detail view" + N},
+        {"map", [](MyField& f) { f.embed = "googlemap_other"; f.pDataType = 4; },
+         " When clicked in table view: opens detail view" + N},
+    };
+    for (const Case& c : cases) {
+        MyField f = field(c.field);
+        if (c.setup) c.setup(f);
+        EXPECT_EQ(mediaSummaryText(f), c.summary) << c.field;
+    }
+    // the summary box indents every line by one blank
+    EXPECT_EQ(fieldPageState(customers(), field("email"), 6).mediaSummary,
+              " When clicked in table view: opens an email link" + N + " " + N + " The link is displayed as textual email address" +
+                  N + " ");
+    // map sources
+    const std::pair<const char*, const char*> sources[] = {
+        {"googlemap_auto_pinpoint_on_insert", "Map source: user location at the time of saving a new record"},
+        {"googlemap_auto_pinpoint_on_insert_update", "Map source: user location at the time of saving a new or existing record"},
+        {"googlemap", "Map source: user-provided URL"}};
+    for (const auto& [embed, line] : sources) {
+        MyField f = field("map");
+        f.embed = embed;
+        EXPECT_NE(mediaSummaryText(f).find(std::string(line) + N), std::string::npos) << embed;
+    }
+}
+
+// ---- the commit ---------------------------------------------------------------------------------
+
+TEST_F(FieldPageModel, UnchangedPageWritesNothing) {
+    // a field that shows just as it is stored (a width of 0 shows as 150, which a commit stores)
+    field("name").ColumnWidth = 150;
+    EXPECT_EQ(commitWith("name", [](FieldPageState&) {}).kind, FieldCommitResult::Unchanged);
+    EXPECT_TRUE(projectSaved);
+    EXPECT_EQ(customers().AlterSQL, "");
+}
+
+TEST_F(FieldPageModel, Captions) {
+    // another field's caption is refused and nothing is written
+    auto r = commitWith("name", [](FieldPageState& p) { p.caption = "Notes"; p.hidden = true; });
+    EXPECT_EQ(r.kind, FieldCommitResult::CaptionRefused);
+    EXPECT_EQ(r.message, "The caption you specified for this field is not unique. Please make sure you specify a unique field caption");
+    EXPECT_EQ(field("name").Caption, "Name");
+    EXPECT_FALSE(field("name").pHidden);
+    EXPECT_TRUE(projectSaved);
+    // letter case makes it another caption
+    EXPECT_EQ(commitWith("name", [](FieldPageState& p) { p.caption = "notes"; }).kind, FieldCommitResult::Committed);
+    EXPECT_EQ(field("name").Caption, "notes");
+    EXPECT_FALSE(projectSaved);
+    // an unchanged caption passes even when another field has it
+    field("notes").Caption = "notes";
+    EXPECT_EQ(commitWith("name", [](FieldPageState& p) { p.hidden = true; }).kind, FieldCommitResult::Committed);
+    EXPECT_TRUE(field("name").pHidden);
+    for (const auto& [typed, stored] : std::vector<std::pair<std::string, std::string>>{{"", "name"}, {" ", "name"}, {"  ", "  "}}) {
+        commitWith("name", [&](FieldPageState& p) { p.caption = typed; });
+        EXPECT_EQ(field("name").Caption, stored) << "'" << typed << "'";
+    }
+    commitWith("name", [](FieldPageState& p) { p.description = "one\r\ntwo"; });
+    EXPECT_EQ(field("name").Description, "one<br>two");
+}
+
+TEST_F(FieldPageModel, ColumnStatements) {
+    struct Case {
+        const char* field;
+        std::function<void(FieldPageState&)> edit;
+        std::string statements;
+        bool pkChanged;
+    };
+    const Case cases[] = {
+        {"birth", [](FieldPageState& p) { p.unique = true; }, T + "ADD UNIQUE `birth_unique` (`birth`);;", false},
+        {"name", [](FieldPageState& p) { p.unique = false; }, T + "DROP INDEX `name_unique`;;", false},
+        {"birth", [](FieldPageState& p) { p.primaryKey = true; },
+         T + "CHANGE `birth` `birth` DATE NOT NULL ;;", true},
+        {"id", [](FieldPageState& p) { p.primaryKey = false; },
+         T + "ADD INDEX (`id`);;" + T + "DROP PRIMARY KEY;;", true},
+        {"order_count", [](FieldPageState& p) { p.autoIncrement = true; },
+         T + "ADD INDEX (`order_count`);; " + T + "CHANGE `order_count` `order_count` INT(10) NULL AUTO_INCREMENT ;;", false},
+        {"id", [](FieldPageState& p) { p.autoIncrement = false; },
+         " " + T + "CHANGE `id` `id` INT(10) UNSIGNED NOT NULL ;;", false},
+        {"email", [](FieldPageState& p) { p.length = "300"; }, " " + T + "CHANGE `email` `email` VARCHAR(255) NULL ;;", false},
+        {"email", [](FieldPageState& p) { p.length = "80.4"; }, " " + T + "CHANGE `email` `email` VARCHAR(80) NULL ;;", false},
+        {"credit", [](FieldPageState& p) { p.precision = "ab"; }, " " + T + "CHANGE `credit` `credit` DECIMAL(10,0) NULL ;;", false},
+        {"email", [](FieldPageState& p) { p.dataTypeIndex = 13; p.notNull = true; p.defaultValue = "x"; },
+         " " + T + "CHANGE `email` `email` CHAR(80) NOT NULL DEFAULT 'x' ;;", false},
+        {"email", [](FieldPageState& p) { p.hidden = true; p.alignmentIndex = 2; p.csValueList = "a;;b"; }, "", false},
+        // Required shows unchecked on an auto-increment key; that alone changes neither flag nor column
+        {"id", [](FieldPageState& p) { p.caption = "Key"; }, "", false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        commitWith(c.field, c.edit);
+        EXPECT_EQ(customers().AlterSQL, c.statements) << c.field;
+        EXPECT_EQ(customers().pkChanged, c.pkChanged) << c.field;
+        EXPECT_EQ(db->SchemaAltered, !c.statements.empty()) << c.field;
+        EXPECT_FALSE(projectSaved);
+    }
+    EXPECT_TRUE(field("id").pNotNull);
+    // switching the primary key on leaves the field's own Required flag as it was
+    SetUp();
+    commitWith("birth", [](FieldPageState& p) { p.primaryKey = true; });
+    EXPECT_TRUE(field("birth").pPrimaryKey);
+    EXPECT_FALSE(field("birth").pNotNull);
+    // on and off again: both statements stay, in order
+    commitWith("birth", [](FieldPageState& p) { p.primaryKey = false; });
+    EXPECT_EQ(customers().AlterSQL, T + "CHANGE `birth` `birth` DATE NOT NULL ;;" + T + "ADD INDEX (`birth`);;" + T + "DROP PRIMARY KEY;;");
+}
+
+TEST_F(FieldPageModel, NumbersOutOfRangeRefuseThePage) {
+    auto r = commitWith("email", [](FieldPageState& p) { p.hidden = true; p.columnWidth = "40000"; });
+    EXPECT_EQ(r.kind, FieldCommitResult::NumberRefused);
+    EXPECT_NE(r.message.find("Column width (pixels)"), std::string::npos);
+    EXPECT_FALSE(field("email").pHidden);
+    EXPECT_TRUE(projectSaved);
+    // a length above 255 is capped before it is checked
+    EXPECT_EQ(commitWith("email", [](FieldPageState& p) { p.length = "99999"; }).kind, FieldCommitResult::Committed);
+    EXPECT_EQ(field("email").pLength, 255);
+}
+
+TEST_F(FieldPageModel, SwitchesAndDerivedMembers) {
+    commitWith("country_name", [](FieldPageState& p) { p.readOnly = true; p.autoFill = true; });
+    EXPECT_TRUE(field("country_name").AutoFill);
+    EXPECT_FALSE(field("country_name").pReadOnly);
+    // a calculated field must be one; the query is kept all the same
+    commitWith("name", [](FieldPageState& p) { p.calculated = true; p.calculatedSQL = "SELECT 1"; });
+    EXPECT_FALSE(field("name").calculatedField);
+    EXPECT_EQ(field("name").calculatedFieldSQL, "SELECT 1");
+    // image option: both image flags; an upload that is no image links to its file
+    commitWith("photo", [](FieldPageState& p) { p.mediaOption = mediaImage; });
+    EXPECT_TRUE(field("photo").pTableImage);
+    EXPECT_FALSE(field("photo").pTableLink);
+    commitWith("photo", [](FieldPageState& p) { p.mediaOption = mediaUpload; });
+    EXPECT_FALSE(field("photo").pDetailImage);
+    EXPECT_TRUE(field("photo").pDetailLink);
+    commitWith("email", [](FieldPageState& p) { p.listType = 3; p.dataFormat = 3; p.forcedWidth = true; p.columnWidth = "99.5"; });
+    EXPECT_EQ(field("email").CSValueListType, 3);
+    EXPECT_EQ(field("email").dataFormat, 3);
+    EXPECT_EQ(field("email").ColumnWidth, 100);
+}
+
+TEST_F(FieldPageModel, LookupChoice) {
+    // choosing a parent copies its key's column and queues the change of the installed column
+    auto r = commitWith("email", [](FieldPageState& p) {
+        p.parentTableIndex = 1;
+        p.captionFields = {"id", "name"};
+        p.captionFieldIndex = 2;
+        p.parentDVLink = -1;
+    });
+    EXPECT_TRUE(r.lookupChosen);
+    MyField& f = field("email");
+    EXPECT_EQ(f.ParentTable, "regions");
+    EXPECT_EQ(f.ParentIDField, "id");
+    EXPECT_EQ(f.ParentCaptionField, "name");
+    EXPECT_EQ(f.pDataType, 3);
+    EXPECT_EQ(f.pLength, 8);
+    EXPECT_TRUE(f.pUnsigned);
+    EXPECT_EQ(f.parentDVLink, 1);
+    EXPECT_EQ(customers().AlterSQL, " " + T + "CHANGE `email` `email` MEDIUMINT(8) UNSIGNED NULL ;;");
+    EXPECT_TRUE(db->SchemaAltered);
+    // the same parent again queues nothing more
+    customers().AlterSQL.clear();
+    r = commitWith("email", [](FieldPageState& p) { p.lookupRadio = true; });
+    EXPECT_FALSE(r.lookupChosen);
+    EXPECT_EQ(customers().AlterSQL, "");
+    // a parent without a key: the field keeps its own column
+    r = commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 3; });
+    EXPECT_EQ(f.ParentTable, "notags");
+    EXPECT_EQ(f.ParentIDField, "");
+    EXPECT_EQ(f.pDataType, 3);
+    // the empty entry clears the lookup and auto-fill
+    commitWith("country_name", [](FieldPageState& p) { p.parentTableIndex = 0; });
+    MyField& cn = field("country_name");
+    EXPECT_EQ(cn.ParentTable, "");
+    EXPECT_EQ(cn.ParentIDField, "");
+    EXPECT_EQ(cn.ParentCaptionField, "");
+    EXPECT_FALSE(cn.AutoFill);
+    // filter boxes: the checked ones make FilterBy
+    commitWith("country", [](FieldPageState& p) { p.filterBy = {{"region", false}}; });
+    EXPECT_EQ(field("country").FilterBy, "");
+}
+
+// ---- help topics --------------------------------------------------------------------------------
+
+TEST(FieldPageHelpTopics, InstallationFileHoldsTheFieldPageTopics) {
+    const std::string path = std::string(DRAVONA_INSTALLATION) + "/con_help";
+    // every record of the file is read in step: the last one is found too
+    EXPECT_TRUE(readHelpTopic(path, "calculatedField").value_or(HelpTopic{}).found);
+    for (const char* id : {"help", "38", "20", "22", "33", "36", "calculatedField", "media_option_image", "comboDataFormat",
+                           "tabMedia", "autofill", "FilterBy"})
+        EXPECT_TRUE(readHelpTopic(path, id).value_or(HelpTopic{}).found) << id;
+}
