@@ -48,6 +48,7 @@
 #include "desktop/dialogs/TechnicalDocumentationDialog.h"
 #include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
+#include "desktop/editor/HelpPane.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
 #include "model/TVTemplates.h"
@@ -175,6 +176,10 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     pages_->addWidget(fieldPage_);
     buildDatabasePage(dbPage_);
     buildTablePage(tablePage_);
+    // The help of the control that has the focus, beside the pages.
+    helpPane_ = new HelpPane(this, splitter_);
+    helpPane_->setObjectName("helpPane");
+    helpPane_->setFieldPage(fieldPage_);
     splitter_->setStretchFactor(1, 1);
 
     // The tree's width is kept in the program settings.

@@ -28,6 +28,7 @@ class QTreeWidgetItem;
 namespace dravona {
 
 class FieldPage;
+class HelpPane;
 
 class ProjectEditor : public QWidget {
     Q_OBJECT
@@ -185,6 +186,7 @@ private:
     QWidget* dbPage_ = nullptr;
     QWidget* tablePage_ = nullptr;
     FieldPage* fieldPage_ = nullptr;
+    HelpPane* helpPane_ = nullptr;
     std::vector<Binding> dbBindings_;
     std::vector<Binding> tableBindings_;
     MyTable* shownTable_ = nullptr;  // the table whose page is on show
