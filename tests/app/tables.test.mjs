@@ -212,9 +212,6 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
 });
 
 test('a table page configures the data list from the project and adds the column sums', { skip }, async () => {
-  // the record scripts are not generated yet: a stand-in without record functions takes their place
-  for (const table of ['products', 'suppliers'])
-    fs.copyFileSync(path.join(source, 'tests/fixtures/tables/standin_dml.php'), path.join(app.dir, `${table}_dml.php`));
   sql("INSERT IGNORE INTO categories (id, name) VALUES (1, 'Tea')", app.dbName);
   sql("INSERT IGNORE INTO suppliers (id, company) VALUES (1, 'Alpha'), (2, 'Beta')", app.dbName);
   sql("INSERT INTO products (id, name, category, unit_price) VALUES (1, 'Green', 1, 2.5), (2, 'Black', 1, 1000)", app.dbName);
