@@ -77,32 +77,36 @@ test('the endpoint answers only members of the table, and parent values only to 
 });
 
 test('in Chromium the lookup cache answers the record\'s own lookup and auto-fill requests; another parent goes to the server', { skip }, async () => {
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-cache-page.php'), path.join(app.dir, 'record-cache-page.php'));
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
     const page = await browser.context.newPage();
     const requests = [];
-    page.on('request', (req) => requests.push(new URL(req.url()).pathname));
+    page.on('request', (req) => requests.push(new URL(req.url())));
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${app.server.url}/record-cache-page.php?SelectedID=1`);
+    // the order's detail view: its lookups and auto-fill fields are filled as the page opens
+    await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
     await page.waitForFunction(() => window.Dravona && Dravona.cache && Dravona.cache.orders);
+    await page.waitForFunction(() => $j.active === 0 && $j('#customer_city').text() !== '' && $j('#customer_country').text() !== '', null, { timeout: 5000 });
+    assert.equal(await page.locator('#customer_city').innerHTML(), 'Berlin');
+    assert.equal(await page.locator('#customer_country').innerHTML(), 'Germany');
+    await page.waitForFunction(() => $j('#customer-container').select2('data')?.text === 'ACME', null, { timeout: 5000 });
 
     const combo = await page.evaluate(() => new Promise((resolve) => {
       $j.ajax({ url: 'ajax_combo.php', data: { t: 'orders', f: 'customer', id: '1' }, dataType: 'json', success: resolve, error: () => resolve('error') });
     }));
     assert.deepEqual(combo, { results: [{ id: '1', value: '1', text: 'ACME' }], more: false, elapsed: 0.01 });
-
-    await page.evaluate(() => { $j.get('orders_autofill.php', { rnd1: '', mfk: 'customer', id: '1' }); });
-    await page.waitForFunction(() => $j('#customer_city').html() !== '', null, { timeout: 5000 });
-    assert.equal(await page.locator('#customer_city').innerHTML(), 'Berlin');
-    assert.equal(await page.locator('#customer_country').innerHTML(), 'Germany');
-    assert.deepEqual(requests.filter((p) => /ajax_combo|_autofill/.test(p)), [], 'the cache answered');
+    // the drop-down lookups' values and the auto-fill fields come from the cache; only the radio
+    // lookup (ship_via) asks for its list of options, which the cache does not hold
+    const asked = () => requests.filter((u) => /ajax_combo|_autofill/.test(u.pathname))
+      .map((u) => `${u.pathname.slice(1)} ${u.searchParams.get('f') ?? u.searchParams.get('mfk')}${u.searchParams.get('o') ? ' list' : ''}`);
+    assert.deepEqual(asked(), ['ajax_combo.php ship_via list'], 'the cache answered');
 
     // the user picks another customer: the endpoint answers and its script fills the fields
-    await page.evaluate(() => new Promise((resolve) => { $j.get('orders_autofill.php', { rnd1: '', mfk: 'customer', id: '2' }).always(resolve); }));
-    assert.deepEqual(requests.filter((p) => /_autofill/.test(p)), ['/orders_autofill.php']);
+    await page.evaluate(() => $j('#customer-container').select2('data', { id: '2', text: 'Bistro' }, true));
+    await page.waitForFunction(() => $j('#customer_city').text().includes('Paris'), null, { timeout: 5000 });
+    assert.deepEqual(asked().filter((r) => r.includes('_autofill')), ['orders_autofill.php customer']);
     assert.equal(await page.locator('#customer_city').innerHTML(), 'Paris&nbsp;');
     assert.equal(await page.locator('#customer_country').innerHTML(), 'France&nbsp;');
     assert.deepEqual(errors, []);
