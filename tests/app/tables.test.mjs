@@ -177,12 +177,15 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
 
 test('in Chromium an order\'s detail view shows a block for every field, and its print preview of two orders keeps their elements apart', { skip }, async () => {
   sql("INSERT INTO orders (id, customer, order_date, freight) VALUES (2, 2, '2026-02-03', 12.5)", app.dbName);
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-form-page.php'), path.join(app.dir, 'record-form-page.php'));
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
     const page = await browser.context.newPage();
-    await page.goto(`${app.server.url}/record-form-page.php?t=orders&SelectedID=1`);
+    const requests = [];
+    page.on('request', (req) => requests.push(new URL(req.url()).pathname));
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
     await page.waitForLoadState('load');
     const groups = await page.evaluate(() => [...document.querySelectorAll('#orders_dv_form .form-group')].map((g) => g.className));
     assert.deepEqual(groups, ['id', 'customer', 'customer_city', 'customer_country', 'employee', 'approved_by', 'order_date',
@@ -194,22 +197,27 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     assert.equal(await page.locator('.orders-order_date label .text-danger').count(), 1, 'a required field is marked');
     assert.equal(await page.locator('#freight').getAttribute('onchange'), "Dravona.Validation.decimal('freight', 10, 2)");
 
-    await page.goto(`${app.server.url}/record-form-page.php?t=orders&dvprint=1&SelectedID=1,2`);
+    // the printable detail views of the two ticked orders, as the table view's print action asks for them
+    requests.length = 0;
+    await page.goto(`${app.server.url}/orders_view.php?PrintDV=1&record_selector[]=1&record_selector[]=2`);
     await page.waitForLoadState('load');
-    const suffixes = await page.locator('.record-suffix').evaluateAll((s) => s.map((e) => e.dataset.rnd1));
+    const suffixes = await page.evaluate(() => [...document.querySelectorAll('[id^="customer_city"]')].map((e) => e.id.slice('customer_city'.length)));
     assert.equal(suffixes.length, 2);
     assert.notEqual(suffixes[0], suffixes[1]);
-    for (const rnd of suffixes) {
-      assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
-      assert.equal(await page.locator(`#customer${rnd}`).count(), 1);
-    }
-    // each record's cache fills its own auto-fill elements
+    // each record's lookup carries its own value and caption under its own number
     for (const [i, rnd] of suffixes.entries()) {
-      await page.evaluate(([r, id]) => { $j.get('orders_autofill.php', { rnd1: r, mfk: 'customer', id }); }, [rnd, String(i + 1)]);
+      assert.match(rnd, /^\d{7}$/);
+      assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
+      assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).count(), 1);
+      assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).inputValue(), String(i + 1));
+      assert.equal(await page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i]);
     }
+    // each record's cache fills its own auto-fill elements, without asking the server
     await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes, { timeout: 5000 });
     assert.equal(await page.locator(`#customer_city${suffixes[0]}`).innerText(), 'Berlin');
     assert.equal(await page.locator(`#customer_city${suffixes[1]}`).innerText(), 'Paris');
+    assert.deepEqual(requests.filter((p) => /_autofill/.test(p)), []);
+    assert.deepEqual(errors, []);
   } finally {
     await browser.close();
   }
