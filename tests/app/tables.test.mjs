@@ -1,13 +1,12 @@
-// Table pages' companions in the generated example application: the auto-fill endpoint over HTTP
-// (what it answers, to whom, and how it escapes) and, in Chromium, the lookup cache that answers a
-// record's first lookup and auto-fill requests without asking the server.
+// The generated example application's table pages: the auto-fill endpoint over HTTP (what it
+// answers, to whom, and how it escapes), the table view's column sums and filterers, and in Chromium
+// each layout's rows in the table view, an order's detail view and its two-record print preview, and
+// the lookup cache that answers a record's own lookup and auto-fill requests without asking the server.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, sql } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -120,7 +119,6 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
   sql("INSERT INTO shippers (id, company, phone) VALUES (1, 'Speedy', '555-1'), (2, 'Slowpoke', '555-2')", app.dbName);
   sql("INSERT INTO employees (id, last_name, first_name, title, photo) VALUES (1, 'Doe', 'Jane', 'Boss', 'jane.jpg')", app.dbName);
   sql("INSERT INTO categories (id, name, description, picture) VALUES (1, 'Tea', 'Leaves', 'tea.png')", app.dbName);
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/template-rows-page.php'), path.join(app.dir, 'template-rows-page.php'));
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
@@ -128,19 +126,20 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     const open = async (table, selected = '') => {
-      await page.goto(`${app.server.url}/template-rows-page.php?t=${table}&SelectedID=${selected}`);
+      await page.goto(`${app.server.url}/${table}_view.php${selected ? `?SelectedID=${selected}` : ''}`);
       await page.waitForLoadState('load');
     };
     // the shape of every row: the class lists of the cells and of the record cell's children
-    const shape = () => page.evaluate(() => [...document.querySelectorAll('tbody tr')].map((tr) => ({
+    const shape = () => page.evaluate(() => [...document.querySelectorAll('table[data-tablename] tbody tr[data-id]')].map((tr) => ({
       cells: [...tr.children].filter((c) => c.tagName == 'TD').map((td) => td.className),
       parts: [...(tr.querySelector('td.row')?.children ?? [])].map((c) => c.className),
     })));
 
     await open('customers');
     assert.deepEqual((await shape())[0].cells,
-      ['', 'customers-company rtl-left', 'customers-contact rtl-left', 'customers-email rtl-left', 'customers-phone rtl-left', 'customers-city rtl-left', 'customers-country rtl-left']);
+      ['text-center', 'customers-company rtl-left', 'customers-contact rtl-left', 'customers-email rtl-left', 'customers-phone rtl-left', 'customers-city rtl-left', 'customers-country rtl-left']);
     assert.equal(await page.locator('#customers-company-1 a.record-link').innerText(), 'ACME');
+    assert.equal(await page.locator('tr[data-id="1"] > td.text-center input.record_selector').count(), 1, 'the data list\'s own selector cell');
 
     await open('suppliers');
     assert.deepEqual((await shape()).map((r) => r.parts), [
