@@ -1,13 +1,12 @@
-// Table pages' companions in the generated example application: the auto-fill endpoint over HTTP
-// (what it answers, to whom, and how it escapes) and, in Chromium, the lookup cache that answers a
-// record's first lookup and auto-fill requests without asking the server.
+// The generated example application's table pages: the auto-fill endpoint over HTTP (what it
+// answers, to whom, and how it escapes), the table view's column sums and filterers, and in Chromium
+// each layout's rows in the table view, an order's detail view and its two-record print preview, and
+// the lookup cache that answers a record's own lookup and auto-fill requests without asking the server.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, sql } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -77,32 +76,36 @@ test('the endpoint answers only members of the table, and parent values only to 
 });
 
 test('in Chromium the lookup cache answers the record\'s own lookup and auto-fill requests; another parent goes to the server', { skip }, async () => {
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-cache-page.php'), path.join(app.dir, 'record-cache-page.php'));
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
     const page = await browser.context.newPage();
     const requests = [];
-    page.on('request', (req) => requests.push(new URL(req.url()).pathname));
+    page.on('request', (req) => requests.push(new URL(req.url())));
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${app.server.url}/record-cache-page.php?SelectedID=1`);
+    // the order's detail view: its lookups and auto-fill fields are filled as the page opens
+    await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
     await page.waitForFunction(() => window.Dravona && Dravona.cache && Dravona.cache.orders);
+    await page.waitForFunction(() => $j.active === 0 && $j('#customer_city').text() !== '' && $j('#customer_country').text() !== '', null, { timeout: 5000 });
+    assert.equal(await page.locator('#customer_city').innerHTML(), 'Berlin');
+    assert.equal(await page.locator('#customer_country').innerHTML(), 'Germany');
+    await page.waitForFunction(() => $j('#customer-container').select2('data')?.text === 'ACME', null, { timeout: 5000 });
 
     const combo = await page.evaluate(() => new Promise((resolve) => {
       $j.ajax({ url: 'ajax_combo.php', data: { t: 'orders', f: 'customer', id: '1' }, dataType: 'json', success: resolve, error: () => resolve('error') });
     }));
     assert.deepEqual(combo, { results: [{ id: '1', value: '1', text: 'ACME' }], more: false, elapsed: 0.01 });
-
-    await page.evaluate(() => { $j.get('orders_autofill.php', { rnd1: '', mfk: 'customer', id: '1' }); });
-    await page.waitForFunction(() => $j('#customer_city').html() !== '', null, { timeout: 5000 });
-    assert.equal(await page.locator('#customer_city').innerHTML(), 'Berlin');
-    assert.equal(await page.locator('#customer_country').innerHTML(), 'Germany');
-    assert.deepEqual(requests.filter((p) => /ajax_combo|_autofill/.test(p)), [], 'the cache answered');
+    // the drop-down lookups' values and the auto-fill fields come from the cache; only the radio
+    // lookup (ship_via) asks for its list of options, which the cache does not hold
+    const asked = () => requests.filter((u) => /ajax_combo|_autofill/.test(u.pathname))
+      .map((u) => `${u.pathname.slice(1)} ${u.searchParams.get('f') ?? u.searchParams.get('mfk')}${u.searchParams.get('o') ? ' list' : ''}`);
+    assert.deepEqual(asked(), ['ajax_combo.php ship_via list'], 'the cache answered');
 
     // the user picks another customer: the endpoint answers and its script fills the fields
-    await page.evaluate(() => new Promise((resolve) => { $j.get('orders_autofill.php', { rnd1: '', mfk: 'customer', id: '2' }).always(resolve); }));
-    assert.deepEqual(requests.filter((p) => /_autofill/.test(p)), ['/orders_autofill.php']);
+    await page.evaluate(() => $j('#customer-container').select2('data', { id: '2', text: 'Bistro' }, true));
+    await page.waitForFunction(() => $j('#customer_city').text().includes('Paris'), null, { timeout: 5000 });
+    assert.deepEqual(asked().filter((r) => r.includes('_autofill')), ['orders_autofill.php customer']);
     assert.equal(await page.locator('#customer_city').innerHTML(), 'Paris&nbsp;');
     assert.equal(await page.locator('#customer_country').innerHTML(), 'France&nbsp;');
     assert.deepEqual(errors, []);
@@ -116,7 +119,6 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
   sql("INSERT INTO shippers (id, company, phone) VALUES (1, 'Speedy', '555-1'), (2, 'Slowpoke', '555-2')", app.dbName);
   sql("INSERT INTO employees (id, last_name, first_name, title, photo) VALUES (1, 'Doe', 'Jane', 'Boss', 'jane.jpg')", app.dbName);
   sql("INSERT INTO categories (id, name, description, picture) VALUES (1, 'Tea', 'Leaves', 'tea.png')", app.dbName);
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/template-rows-page.php'), path.join(app.dir, 'template-rows-page.php'));
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
@@ -124,19 +126,20 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     const open = async (table, selected = '') => {
-      await page.goto(`${app.server.url}/template-rows-page.php?t=${table}&SelectedID=${selected}`);
+      await page.goto(`${app.server.url}/${table}_view.php${selected ? `?SelectedID=${selected}` : ''}`);
       await page.waitForLoadState('load');
     };
     // the shape of every row: the class lists of the cells and of the record cell's children
-    const shape = () => page.evaluate(() => [...document.querySelectorAll('tbody tr')].map((tr) => ({
+    const shape = () => page.evaluate(() => [...document.querySelectorAll('table[data-tablename] tbody tr[data-id]')].map((tr) => ({
       cells: [...tr.children].filter((c) => c.tagName == 'TD').map((td) => td.className),
       parts: [...(tr.querySelector('td.row')?.children ?? [])].map((c) => c.className),
     })));
 
     await open('customers');
     assert.deepEqual((await shape())[0].cells,
-      ['', 'customers-company rtl-left', 'customers-contact rtl-left', 'customers-email rtl-left', 'customers-phone rtl-left', 'customers-city rtl-left', 'customers-country rtl-left']);
+      ['text-center', 'customers-company rtl-left', 'customers-contact rtl-left', 'customers-email rtl-left', 'customers-phone rtl-left', 'customers-city rtl-left', 'customers-country rtl-left']);
     assert.equal(await page.locator('#customers-company-1 a.record-link').innerText(), 'ACME');
+    assert.equal(await page.locator('tr[data-id="1"] > td.text-center input.record_selector').count(), 1, 'the data list\'s own selector cell');
 
     await open('suppliers');
     assert.deepEqual((await shape()).map((r) => r.parts), [
@@ -173,12 +176,15 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
 
 test('in Chromium an order\'s detail view shows a block for every field, and its print preview of two orders keeps their elements apart', { skip }, async () => {
   sql("INSERT INTO orders (id, customer, order_date, freight) VALUES (2, 2, '2026-02-03', 12.5)", app.dbName);
-  fs.copyFileSync(path.join(source, 'tests/fixtures/tables/record-form-page.php'), path.join(app.dir, 'record-form-page.php'));
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
     const page = await browser.context.newPage();
-    await page.goto(`${app.server.url}/record-form-page.php?t=orders&SelectedID=1`);
+    const requests = [];
+    page.on('request', (req) => requests.push(new URL(req.url()).pathname));
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
     await page.waitForLoadState('load');
     const groups = await page.evaluate(() => [...document.querySelectorAll('#orders_dv_form .form-group')].map((g) => g.className));
     assert.deepEqual(groups, ['id', 'customer', 'customer_city', 'customer_country', 'employee', 'approved_by', 'order_date',
@@ -190,31 +196,33 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     assert.equal(await page.locator('.orders-order_date label .text-danger').count(), 1, 'a required field is marked');
     assert.equal(await page.locator('#freight').getAttribute('onchange'), "Dravona.Validation.decimal('freight', 10, 2)");
 
-    await page.goto(`${app.server.url}/record-form-page.php?t=orders&dvprint=1&SelectedID=1,2`);
+    // the printable detail views of the two ticked orders, as the table view's print action asks for them
+    requests.length = 0;
+    await page.goto(`${app.server.url}/orders_view.php?PrintDV=1&record_selector[]=1&record_selector[]=2`);
     await page.waitForLoadState('load');
-    const suffixes = await page.locator('.record-suffix').evaluateAll((s) => s.map((e) => e.dataset.rnd1));
+    const suffixes = await page.evaluate(() => [...document.querySelectorAll('[id^="customer_city"]')].map((e) => e.id.slice('customer_city'.length)));
     assert.equal(suffixes.length, 2);
     assert.notEqual(suffixes[0], suffixes[1]);
-    for (const rnd of suffixes) {
-      assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
-      assert.equal(await page.locator(`#customer${rnd}`).count(), 1);
-    }
-    // each record's cache fills its own auto-fill elements
+    // each record's lookup carries its own value and caption under its own number
     for (const [i, rnd] of suffixes.entries()) {
-      await page.evaluate(([r, id]) => { $j.get('orders_autofill.php', { rnd1: r, mfk: 'customer', id }); }, [rnd, String(i + 1)]);
+      assert.match(rnd, /^\d{7}$/);
+      assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
+      assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).count(), 1);
+      assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).inputValue(), String(i + 1));
+      assert.equal(await page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i]);
     }
+    // each record's cache fills its own auto-fill elements, without asking the server
     await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes, { timeout: 5000 });
     assert.equal(await page.locator(`#customer_city${suffixes[0]}`).innerText(), 'Berlin');
     assert.equal(await page.locator(`#customer_city${suffixes[1]}`).innerText(), 'Paris');
+    assert.deepEqual(requests.filter((p) => /_autofill/.test(p)), []);
+    assert.deepEqual(errors, []);
   } finally {
     await browser.close();
   }
 });
 
 test('a table page configures the data list from the project and adds the column sums', { skip }, async () => {
-  // the record scripts are not generated yet: a stand-in without record functions takes their place
-  for (const table of ['products', 'suppliers'])
-    fs.copyFileSync(path.join(source, 'tests/fixtures/tables/standin_dml.php'), path.join(app.dir, `${table}_dml.php`));
   sql("INSERT IGNORE INTO categories (id, name) VALUES (1, 'Tea')", app.dbName);
   sql("INSERT IGNORE INTO suppliers (id, company) VALUES (1, 'Alpha'), (2, 'Beta')", app.dbName);
   sql("INSERT INTO products (id, name, category, unit_price) VALUES (1, 'Green', 1, 2.5), (2, 'Black', 1, 1000)", app.dbName);
