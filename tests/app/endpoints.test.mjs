@@ -81,7 +81,7 @@ test('every endpoint passes php -l', { skip }, async () => {
 // ---- lookup options ------------------------------------------------------------------------------
 test('a lookup list is paged at 50 options with the empty choice first and `more`', { skip }, async () => {
   const page1 = await combo(members.alice, [['t', 'orders'], ['f', 'customer']]);
-  assert.deepEqual(page1.results[0], { id: empty, text: '<None>' });
+  assert.deepEqual(page1.results[0], { id: empty, text: '&lt;None&gt;' }, 'markup for the drop-downs, which show it as "<None>"');
   assert.equal(realResults(page1).length, 50);
   assert.equal(page1.more, true);
   assert.equal(typeof page1.elapsed, 'number');

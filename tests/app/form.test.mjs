@@ -15,17 +15,6 @@ import { installedApp } from './support/server-library.mjs';
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 const fixtureDir = path.join(source, 'tests/fixtures/form');
 
-// The lookup endpoint comes with its own generator; until the run writes it, the fixture's stand-in
-// answers the form's lookup requests.
-function standInLookupEndpoint(dir) {
-  const file = path.join(dir, 'ajax_combo.php');
-  if (!fs.existsSync(file)) fs.copyFileSync(path.join(fixtureDir, 'ajax_combo.php'), file);
-}
-
-function prepare(dir) {
-  standInLookupEndpoint(dir);
-}
-
 // Members with their own rights on one table: [insert, view, edit, delete].
 function addMembers(dbName, table, members) {
   const rows = (s) => sql(s, dbName);
@@ -45,7 +34,7 @@ let example;
 const exampleMembers = {};
 before(async () => {
   if (skip) return;
-  example = await installedApp('orders', { projectFile: exampleProject, prepare });
+  example = await installedApp('orders', { projectFile: exampleProject });
   await example.http.get('/lang.js.php'); // membership tables
   const rows = (s) => sql(s, example.dbName);
   rows("INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France')");
@@ -141,7 +130,7 @@ const xssImage = '<img src=x onerror="window.__xss=(window.__xss||0)+1">';
 
 before(async () => {
   if (skip) return;
-  places = await installedApp('places', { projectFile: path.join(fixtureDir, 'places.vnx'), prepare });
+  places = await installedApp('places', { projectFile: path.join(fixtureDir, 'places.vnx') });
   await places.http.get('/lang.js.php');
   const rows = (s) => sql(s, places.dbName);
   rows("INSERT INTO countries (id, name, code) VALUES (1, 'Germany', 'DE'), (2, 'France', 'FR')");

@@ -181,8 +181,10 @@
 		$seen = [];
 		while($res && ($row = db_fetch_row($res))) {
 			$rows_read++;
+			// every option text is shown as markup by the drop-downs, so the empty choice's
+			// angle brackets go out as entities: a bare "<None>" would be read as a tag
 			if($rows_read == 1 && $page == 1 && $id === '' && !$lookup['not_null'])
-				$prepared_data[] = ['id' => empty_lookup_value, 'text' => to_utf8('<' . $Translation['none'] . '>')];
+				$prepared_data[] = ['id' => empty_lookup_value, 'text' => to_utf8(html_attr('<' . $Translation['none'] . '>'))];
 
 			if($unique_texts) {
 				if(isset($seen[(string) $row[1]])) continue;
