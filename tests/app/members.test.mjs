@@ -698,8 +698,9 @@ describe('in Chromium', () => {
     await page.waitForFunction(() => !document.querySelector('#products-tile').classList.contains('hidden')
       && document.querySelector('#customers-tile').classList.contains('hidden-by-search'));
     assert.equal(await page.locator('#orders-tile.hidden').count(), 1);
-    // the group that holds the match opened
-    await page.waitForFunction(() => document.querySelector('#products-tile').closest('.collapse').classList.contains('in'));
+    // the group that holds the match opened: while it slides open its body carries `collapsing`
+    // instead of `collapse`, and once open `collapse in`
+    await page.waitForFunction(() => document.querySelector('#products-tile').closest('.collapse.in') !== null);
 
     // a text no tile holds: the first well offers the quick search
     await box.fill('');
