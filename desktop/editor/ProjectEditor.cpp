@@ -62,6 +62,13 @@ namespace dravona {
 
 namespace {
 
+// The name at the top of a page: bold, six points above the page's font, left-aligned.
+QLabel* pageHeading(QWidget* page, const char* name) {
+    QLabel* label = headingLabel(QString(), page->font().pointSize() + 6, name, page);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
 std::string lowerCase(const std::string& t) { return s(q(t).toLower()); }
@@ -286,12 +293,7 @@ bool ProjectEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void ProjectEditor::buildDatabasePage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
-    dbName_ = new QLabel(page);
-    dbName_->setObjectName("PicDB_lblName");
-    QFont big = dbName_->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    dbName_->setFont(big);
+    dbName_ = pageHeading(page, "PicDB_lblName");
     layout->addWidget(dbName_);
 
     auto* toolbar = new QHBoxLayout;
@@ -510,12 +512,7 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     tableIcon_->setScaledContents(true);
     tableIcon_->setToolTip("Click here to change the icon of this table.");
     tableIcon_->installEventFilter(this);
-    tableName_ = new QLabel(page);
-    tableName_->setObjectName("PicTable_lblName");
-    QFont big = tableName_->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    tableName_->setFont(big);
+    tableName_ = pageHeading(page, "PicTable_lblName");
     tableName_->installEventFilter(this);
     heading->addWidget(tableIcon_);
     heading->addWidget(tableName_, 1);
