@@ -1304,36 +1304,24 @@ bool ProjectEditor::searchTree(const QString& text) {
     return false;
 }
 
-void ProjectEditor::miPageUp() {
-    QTreeWidgetItem* node = tree_->currentItem();
-    if (!node || !node->parent() || labelEditing()) return;
-    QWidget* focus = QApplication::focusWidget();
-    QTreeWidgetItem* target = nullptr;
-    QTreeWidgetItem* parent = node->parent();
-    const int i = parent->indexOfChild(node);
-    if (i > 0) target = parent->child(i - 1);
-    else if (parent->parent()) {
-        QTreeWidgetItem* root = parent->parent();
-        const int t = root->indexOfChild(parent);
-        if (t > 0 && root->child(t - 1)->childCount() > 0)
-            target = root->child(t - 1)->child(root->child(t - 1)->childCount() - 1);
-    }
-    if (target && commitOpenPage()) nodeClick(target);
-    if (focus && focus != tree_ && focus->isVisible() && isAncestorOf(focus)) focus->setFocus();
-}
+void ProjectEditor::miPageUp() { pageStep(-1); }
 
-void ProjectEditor::miPageDown() {
+void ProjectEditor::miPageDown() { pageStep(1); }
+
+void ProjectEditor::pageStep(int direction) {
     QTreeWidgetItem* node = tree_->currentItem();
     if (!node || !node->parent() || labelEditing()) return;
     QWidget* focus = QApplication::focusWidget();
     QTreeWidgetItem* target = nullptr;
     QTreeWidgetItem* parent = node->parent();
-    const int i = parent->indexOfChild(node);
-    if (i + 1 < parent->childCount()) target = parent->child(i + 1);
-    else if (parent->parent()) {
-        QTreeWidgetItem* root = parent->parent();
-        const int t = root->indexOfChild(parent);
-        if (t + 1 < root->childCount() && root->child(t + 1)->childCount() > 0) target = root->child(t + 1)->child(0);
+    const int i = parent->indexOfChild(node) + direction;
+    if (i >= 0 && i < parent->childCount()) {
+        target = parent->child(i);
+    } else if (QTreeWidgetItem* root = parent->parent()) {
+        // Past the first or last field: the last field of the table before, or the first of the next.
+        const int t = root->indexOfChild(parent) + direction;
+        QTreeWidgetItem* table = (t >= 0 && t < root->childCount()) ? root->child(t) : nullptr;
+        if (table && table->childCount() > 0) target = table->child(direction < 0 ? table->childCount() - 1 : 0);
     }
     if (target && commitOpenPage()) nodeClick(target);
     if (focus && focus != tree_ && focus->isVisible() && isAncestorOf(focus)) focus->setFocus();

@@ -154,6 +154,8 @@ private:
         QVariant filled;
     };
 
+    // Page Up (-1) and Page Down (1): the field before or after, across the tables' ends.
+    void pageStep(int direction);
     // A node's name is being edited in the tree.
     bool labelEditing() const;
     void buildDatabasePage(QWidget* page);
