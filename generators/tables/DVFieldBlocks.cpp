@@ -209,7 +209,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
         return s;
     };
     auto linkGroup = [&](bool web) {
-        const std::string onclick = web ? "onclick=\"if(this.title) window.open(this.title, '_blank')\"><i class=\"glyphicon glyphicon-new-window\"></i></button>"
+        const std::string onclick = web ? "onclick=\"var u; try { u = new window.URL(this.title, location.href); } catch (e) {} if (this.title && u && /^https?:$/.test(u.protocol)) window.open(u.href, '_blank')\"><i class=\"glyphicon glyphicon-new-window\"></i></button>"
                                         : "onclick=\"if(this.title) window.open(`mailto:${this.title}`, '_blank')\"><i class=\"glyphicon glyphicon-envelope\"></i></button>";
         return joinLines({"<div class=\"input-group\">",
                           "\t<input " + field.maxLengthAttr() + "type=\"" + (web ? "text" : "email") +

@@ -305,6 +305,26 @@ test('in Chromium a member who may only view gets static text; stored markup and
   }
 });
 
+test('in Chromium the web-link button of an editable form opens only http and https addresses', { skip }, async () => {
+  for (const [id, opens] of [[1, null], [2, 'https://example.com/']]) {
+    const { page, seen, close } = await openPage(places.http, `/places_view.php?SelectedID=${id}`);
+    try {
+      await page.context().route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: 'elsewhere' }));
+      const popups = [];
+      page.on('popup', (p) => popups.push(p));
+      await page.click('#site-link');
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
+      assert.deepEqual(popups.map((p) => p.url()), opens ? [opens] : []);
+      for (const p of popups) await p.close();
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await page.context().unrouteAll({ behavior: 'ignoreErrors' });
+      await close();
+    }
+  }
+});
+
 test('in Chromium the read-only date script disables the date control\'s day, month and year', { skip }, async () => {
   const { page, close } = await openPage(viewer, '/places_view.php?SelectedID=1');
   try {

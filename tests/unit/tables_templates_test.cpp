@@ -298,7 +298,7 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
          dvBlock("site", "Site", label(" for=\"site\"", "Site"), "col-lg-9",
                  "\t\t\t\t\t\t<div class=\"input-group\">\n\t\t\t\t\t\t\t<input maxlength=\"100\" type=\"text\" class=\"form-control\" name=\"site\" id=\"site\" value=\"<%%VALUE(site)%%>\">\n"
                  "\t\t\t\t\t\t\t<span class=\"input-group-btn\">\n\t\t\t\t\t\t\t\t<button id=\"site-link\" class=\"btn btn-default\" type=\"button\" title=\"<%%VALUE(site)%%>\" "
-                 "onclick=\"if(this.title) window.open(this.title, '_blank')\"><i class=\"glyphicon glyphicon-new-window\"></i></button>\n"
+                 "onclick=\"var u; try { u = new window.URL(this.title, location.href); } catch (e) {} if (this.title && u && /^https?:$/.test(u.protocol)) window.open(u.href, '_blank')\"><i class=\"glyphicon glyphicon-new-window\"></i></button>\n"
                  "\t\t\t\t\t\t\t</span>\n\t\t\t\t\t\t</div>\n")},
         {"e-mail",
          [](MyTable* t) { MyField* f = addField(t, "mail", dtVarChar, 80, "Mail"); f->pLinkBehavior = 3; return f; },
