@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import vm from 'node:vm';
 
 import { launchBrowser, shareCookies, sql } from './support/app.mjs';
@@ -32,8 +33,11 @@ before(async () => {
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
   commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
 
-  rows("INSERT INTO projects (code, title) VALUES ('P1', 'Alpha'), ('P2', 'Beta'), ('P3', 'Gamma')");
-  rows("INSERT INTO steps (id, project, name, ref, location) VALUES (1, 'P1', 'Plan', 'R-1', 'x'), (2, 'P1', 'Draw', NULL, 'x'), (3, 'P2', 'Ship', NULL, 'x')");
+  // a key with a blank and a dot shows that the pages find the cells of any key
+  rows("INSERT INTO projects (code, title) VALUES ('P1', 'Alpha'), ('P2', 'Beta'), ('P3', 'Gamma'), ('a b.c', 'Odd')");
+  rows("INSERT INTO steps (id, project, name, ref, location) VALUES (1, 'P1', 'Plan', 'R-1', 'x'), (2, 'P1', 'Draw', NULL, 'x'), (3, 'P2', 'Ship', NULL, 'x'), (4, 'a b.c', 'Odd one', NULL, 'x')");
+  rows("INSERT INTO tasks (id, project, name) VALUES (1, 'P2', 'Book')");
+  rows("INSERT INTO shippers (id, company) VALUES (1, 'Fast'), (2, 'Slow')");
   browser = await launchBrowser();
   await shareCookies(app.http, browser.context);
 });
@@ -59,6 +63,8 @@ async function openPage(address, { clock = false } = {}) {
   page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) page.posts.push(new URL(r.url()).pathname); });
   if (clock) await page.clock.install();
   await page.goto(app.server.url + address);
+  // a detail view is shown only once its start-up script has arranged it
+  if (/[?&](addNew_x|SelectedID)=/.test(address)) await page.waitForSelector('.detail_view .form-group:visible');
   return page;
 }
 
@@ -179,6 +185,8 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   assert.equal(await page.evaluate(() => $j('.modal:visible .modal-title').text()), 'Error: Step');
   await page.click('.modal:visible .modal-footer .btn');
   await page.waitForSelector('.modal', { state: 'hidden' });
+  // closing the message points out the field
+  await page.waitForFunction(() => document.activeElement.id === 'name' && $j('.steps-name').hasClass('has-error'));
 
   // 11: the inline range error, once, and nothing sent
   await page.fill('#name', 'Survey');
@@ -322,9 +330,40 @@ test('time field: Down from between steps goes to the step below, and each step 
   assert.equal(await press(3, '10:07:30'), '10:10:00');
   assert.equal(await press(3, '23:58:00'), '00:00:00');
   assert.equal(await press(1), '');
+  assert.equal(await press(3), '', 'no step from an empty time');
+  assert.match(await press(2), /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d$/);
   assert.equal(await page.textContent('#deselect'), ' Cancel', 'the steps count as changes');
+  const shape = await page.evaluate(() => ({
+    icons: $j('#start_time + .input-group-btn > button.btn.btn-default[type=button] > i').map(function () { return this.className; }).get(),
+    groups: $j('.steps-start_time .input-group-btn').length,
+  }));
+  assert.deepEqual(shape, {
+    groups: 1,
+    icons: ['glyphicon glyphicon-remove', 'glyphicon glyphicon-time', 'glyphicon glyphicon-chevron-up', 'glyphicon glyphicon-chevron-down'],
+  });
   assert.deepEqual(page.errors, []);
   await page.close();
+
+  // the owner's settings, in hooks/header-extras.php: another step, or no buttons at all
+  const extras = path.join(app.dir, 'hooks/header-extras.php');
+  try {
+    fs.writeFileSync(extras, '<script>Dravona.config.timeFieldMinutesStep = 15;</script>');
+    const fifteen = await openPage('/steps_view.php?SelectedID=1');
+    await fifteen.waitForSelector('#start_time + .input-group-btn');
+    await fifteen.evaluate(() => $j('#start_time').val('10:07:30'));
+    await fifteen.click('#start_time + .input-group-btn > button:nth-child(3)');
+    assert.equal(await fifteen.inputValue('#start_time'), '10:15:00');
+    await fifteen.close();
+
+    fs.writeFileSync(extras, '<script>Dravona.config.disableTimeFieldQuickActions = true;</script>');
+    const off = await openPage('/steps_view.php?SelectedID=1');
+    await off.waitForFunction(() => $j('#start_time').data('timepicker') !== undefined);
+    await off.waitForTimeout(600);
+    assert.equal(await off.evaluate(() => $j('.steps-start_time .input-group-btn').length), 0);
+    await off.close();
+  } finally {
+    fs.rmSync(extras, { force: true });
+  }
 });
 
 // ---- child counts and calculated fields -------------------------------------------------------------
@@ -346,7 +385,7 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   // waits until the page shows what the database holds; then compares them, to show any difference
   const same = async (what) => {
     const expected = () => Object.fromEntries(Object.entries(storedCalculations()).map(([c, [n, l]]) => [c, [n, l, 0]]));
-    await until(async () => JSON.stringify([await shown(), await calculated()]) === JSON.stringify([dbCounts(), expected()]), what).catch(() => {});
+    await until(async () => isDeepStrictEqual([await shown(), await calculated()], [dbCounts(), expected()]), what).catch(() => {});
     assert.deepEqual([await shown(), await calculated()], [dbCounts(), expected()], what);
   };
 
@@ -354,8 +393,8 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   page.on('request', (r) => { if (new URL(r.url()).pathname === '/parent-children.php') countRequests++; });
 
   await same('on opening');
-  assert.deepEqual(dbCounts(), { P1: '3', P2: '1', P3: '0' });
-  assert.deepEqual(storedCalculations(), { P1: ['3', 'Survey'], P2: ['1', 'Ship soon'], P3: ['0', ''] });
+  assert.deepEqual(dbCounts(), { P1: '3', P2: '1', P3: '0', 'a b.c': '1' });
+  assert.deepEqual(storedCalculations(), { P1: ['3', 'Survey'], P2: ['1', 'Ship soon'], P3: ['0', ''], 'a b.c': ['1', 'Odd one'] });
 
   // a step added elsewhere, named with markup: the next cycle shows the new count, and the
   // parent's calculated fields, recalculated on the server, show the name as text
@@ -396,6 +435,156 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   await page.close();
 });
 
+// ---- checks and helpers of the detail view ------------------------------------------------------------
+
+test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', { skip }, async () => {
+  const page = await openPage('/steps_view.php?addNew_x=1');
+  const run = (check, cases) => page.evaluate(([check, cases]) => cases.map(([value, ...args]) => {
+    $j('#effort').val(value);
+    return Dravona.Validation[check]('effort', ...args);
+  }), [check, cases]);
+  const integer = [['', true], ['  ', true], ['10', true], ['11', false], ['1', true], ['0', false], ['3.9', true], ['x3', false], ['-2', false]];
+  assert.deepEqual(await run('integer', integer.map(([v]) => [v, 1, 10])), integer.map((c) => c[1]));
+  const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true]];
+  assert.deepEqual(await run('float', float.map(([v]) => [v, 0.5, 1000])), float.map((c) => c[1]));
+  const decimal = [['123.456', true], ['-999', true], ['1234', false], ['0001', true], ['', true], ['.5', true],
+    ['+999.9', true], ['abc', false], ['12345678901234567890', false], ['999e99', true]];
+  assert.deepEqual(await run('decimal', decimal.map(([v]) => [v, 5, 2])), decimal.map((c) => c[1]));
+
+  // typing into the field runs its own check: one message however often it fails; a passing value clears it
+  const marks = async (value) => {
+    await page.fill('#effort', value);
+    await page.press('#effort', 'Tab');
+    return page.evaluate(() => [$j('.steps-effort .help-block.error').length, $j('.steps-effort').hasClass('has-error')]);
+  };
+  assert.deepEqual(await marks('11'), [1, true]);
+  assert.deepEqual(await marks('12'), [1, true]);
+  assert.deepEqual(await marks('4'), [0, false]);
+
+  // the geolocation input counts as filled while the position is still to come on a new record
+  const empty = await page.evaluate(() => {
+    const e = Dravona.Validation._empty;
+    const r = { done: e.checkbox('done'), geoInsert: e.text('location', true), geoUpdate: e.text('location', false) };
+    $j('#done').prop('checked', true);
+    r.after = e.checkbox('done');
+    return r;
+  });
+  assert.deepEqual(empty, { done: true, geoInsert: true, geoUpdate: false, after: false });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+
+  // a radio lookup: empty until one of its choices is picked
+  const orders = await openPage('/orders_view.php?addNew_x=1');
+  await orders.waitForSelector('input[type=radio][name=ship_via]');
+  assert.equal(await orders.evaluate(() => Dravona.Validation._empty.radio('ship_via')), true);
+  await orders.check('input[type=radio][name=ship_via][value="2"]');
+  assert.equal(await orders.evaluate(() => Dravona.Validation._empty.radio('ship_via')), false);
+  assert.deepEqual(orders.errors, []);
+  await orders.close();
+});
+
+test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', { skip }, async () => {
+  const page = await openPage('/steps_view.php?SelectedID=1');
+
+  // the first focus: the control of the field (the year of a year-month-day date), nothing for no field
+  const focused = await page.evaluate(() => [['steps', 'due'], ['steps', 'name'], ['steps', ''], ['steps', 'nothing']].map(([t, f]) => {
+    document.activeElement.blur();
+    Dravona.focusFormElement(t, f);
+    return document.activeElement.id || document.activeElement.tagName;
+  }));
+  assert.deepEqual(focused, ['due', 'name', 'BODY', 'BODY']);
+
+  // clearing a set date empties its three drop-downs and marks the form changed once
+  await page.selectOption('#due', '2024');
+  await page.selectOption('#due-mm', '4');
+  await page.selectOption('#due-dd', '3');
+  await page.evaluate(() => { window.formChanges = 0; $j('form').on('change', () => formChanges++); });
+  await page.click('.fd-date-clearer[data-for=due]');
+  await page.click('.fd-date-clearer[data-for=due]');
+  assert.deepEqual(await page.evaluate(() => [$j('#due').val(), $j('#due-mm').val(), $j('#due-dd').val(), formChanges]), ['', '', '', 1]);
+  // a click on anything but the save buttons switched the browser's own checks off
+  assert.equal(await page.getAttribute('form[name=myform]', 'novalidate'), 'novalidate');
+
+  // lookup text: the parent's caption from the server; wrong options say what is wrong
+  const lookups = await page.evaluate(async () => {
+    const call = (o) => Dravona.lookupText(o);
+    const codes = [call(), call({ id: 0, table: 't', field: 'f', callback() {} }), call({ id: '5', field: 'f', callback() {} }),
+      call({ id: '5', table: 't', callback() {} }), call({ id: '5', table: 't', field: 'f' }), call({ id: '5', table: 't', field: 'f', callback: 'x' })];
+    const answers = await Promise.all(['P2', 'none'].map((id) => new Promise((resolve) => call({ id, table: 'steps', field: 'project', callback: resolve }))));
+    return { codes, answers };
+  });
+  assert.deepEqual(lookups.codes, ['options?', 'options.id?', 'options.table?', 'options.field?', 'options.callback?', 'options.callback!']);
+  assert.deepEqual(lookups.answers[0], { id: 'P2', text: 'Beta' });
+  assert.equal(lookups.answers[1].id, '');
+
+  // uniqueness of the displayed record: its own value is no duplicate, but a copy of it would be
+  const unique = await page.evaluate(() => [Dravona.checkUnique('steps', 'ref', true, false), Dravona.checkUnique('steps', 'ref', false, false)]);
+  assert.deepEqual(unique, [true, false]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a location captured on demand: granted fills the field, refused shows the error', { skip }, async () => {
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  await browser.context.setGeolocation(here);
+  let page = await openPage('/shippers_view.php?addNew_x=1');
+  await page.click('.capture-geolocation');
+  await page.waitForFunction(() => $j('#depot').val() !== '');
+  assert.equal(await page.inputValue('#depot'), hereLink);
+  assert.equal(await page.evaluate(() => $j('.geolocation-error').hasClass('hidden')), true);
+  assert.match(await page.getAttribute('.shippers-depot .googlemap-container iframe', 'src'), /&q=51\.5,-0\.125&/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+
+  await browser.context.clearPermissions();
+  page = await openPage('/shippers_view.php?addNew_x=1');
+  await page.click('.capture-geolocation');
+  await page.waitForFunction(() => !$j('.geolocation-error').hasClass('hidden'));
+  assert.deepEqual(await page.evaluate(() => [$j('#depot').val(), $j('.shippers-depot').hasClass('has-error'), $j('.capture-geolocation').prop('disabled')]), ['', true, false]);
+  await page.close();
+});
+
+test('calculated fields of a detail view: the record\'s own values, a child table without calculations left alone, a retry after a failure', { skip }, async () => {
+  rows("UPDATE projects SET step_count = 99, latest_step = 'stale' WHERE code = 'P2'");
+  const asked = [];
+  let fail = true;
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('request', (r) => {
+    if (new URL(r.url()).pathname !== '/ajax-update-calculated-fields.php') return;
+    const form = new URLSearchParams(r.postData());
+    asked.push(`${form.get('table')}:${form.getAll('id[]').join(',')}`);
+  });
+  await page.clock.install();
+  // The real application answers these requests; to see the retry after a failure, the first
+  // answers are replaced by an error.
+  await page.route('**/ajax-update-calculated-fields.php', (route) => (fail ? route.fulfill({ status: 503, body: 'busy' }) : route.continue()));
+  await page.goto(`${app.server.url}/projects_view.php?SelectedID=P2`);
+  await until(() => asked.includes('projects:P2') && asked.some((a) => a.startsWith('steps:')) && asked.some((a) => a.startsWith('tasks:')), 'the first requests');
+  assert.equal(await page.textContent('#step_count'), '99');
+
+  fail = false;
+  const before = asked.length;
+  await page.clock.runFor(20000);
+  await until(async () => (await page.textContent('#step_count')) === one("SELECT COUNT(*) FROM steps WHERE project = 'P2'"), 'the retried values');
+  assert.equal(await page.textContent('#latest_step'), one("SELECT name FROM steps WHERE project = 'P2' ORDER BY id DESC LIMIT 1"));
+  assert.deepEqual(rows("SELECT step_count, latest_step FROM projects WHERE code = 'P2'")[0], [await page.textContent('#step_count'), await page.textContent('#latest_step')]);
+  await until(async () => page.evaluate(() => Dravona.calculatedFields._tablesWithoutCalculations.includes('tasks')), 'the answer for tasks');
+  assert.ok(asked.length > before);
+
+  // later refreshes leave out the table without calculations
+  await page.waitForTimeout(300);
+  const later = asked.length;
+  await page.evaluate(() => Dravona.calculatedFields.init());
+  await until(() => asked.length > later, 'the refresh');
+  await page.waitForTimeout(300);
+  assert.deepEqual(asked.slice(later).filter((a) => a.startsWith('tasks:')), []);
+  assert.ok(asked.slice(later).includes('projects:P2'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 // ---- saved filters --------------------------------------------------------------------------------
 
 const savedFilters = () => rows("SELECT title, link FROM dravona_saved_filters WHERE username = 'admin' ORDER BY title");
@@ -431,8 +620,19 @@ test('saving a filter shows the banner and the menu entry; deleting it removes b
     [`${stored.trim()}  Show All Delete saved filter`]);
   assert.equal(await page.evaluate(() => $j('.applied-saved-filter').next().hasClass('page-header')), true);
   assert.deepEqual(await menuEntries(page), [[stored.trim(), `${link}&filterLinkTitle=${encodeURIComponent(stored.trim())}`]]);
-  // the filter is applied: only steps with an "a" in their name
-  assert.deepEqual(await page.evaluate(() => $j('.table_view tbody tr[data-id]').map(function () { return $j(this).attr('data-id'); }).get()).then((ids) => ids.length > 0), true);
+  await page.click('.filter-links .select2-choice');
+  assert.match(await page.evaluate(() => $j('.select2-result-label img').attr('src')), /\/contact-new\.png$/);
+  await page.keyboard.press('Escape');
+  // the filter is applied: only the steps with an "a" in their name
+  const shownIds = () => page.evaluate(() => $j('.table_view tbody tr[data-id]').map(function () { return $j(this).attr('data-id'); }).get().sort());
+  const filtered = rows("SELECT id FROM steps WHERE name LIKE '%a%'").map((r) => r[0]).sort();
+  assert.ok(filtered.length > 0 && filtered.length < stepCount());
+  assert.deepEqual(await shownIds(), filtered);
+
+  // the banner's reset shows every step again, without the banner
+  await Promise.all([page.waitForNavigation(), page.click('.applied-saved-filter .btn:not(.pull-right)')]);
+  assert.equal((await shownIds()).length, stepCount());
+  assert.equal(await page.evaluate(() => $j('.applied-saved-filter').length), 0);
 
   // the banner names the title of the address; deleting by it asks first
   const dialogs = [];
@@ -461,8 +661,10 @@ test('a saved filter\'s link is followed only when it is an address of the appli
     const r = await app.http.post('/ajax-saved-filters.php', { csrf_token: token, title, link });
     assert.equal(r.status, 200, r.text);
   }
-  const page = await openPage('/steps_view.php');
+  // a title of nothing but markup and blanks shows no banner
+  const page = await openPage('/steps_view.php?filterLinkTitle=%3Cb%3E%3C%2Fb%3E%20');
   await page.waitForSelector('.filter-links:not(.hidden)');
+  assert.equal(await page.evaluate(() => $j('.applied-saved-filter').length), 0);
   const entries = Object.fromEntries(await menuEntries(page));
   assert.deepEqual(entries, {
     script: null, away: null, data: null,
