@@ -253,6 +253,14 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.close();
 });
 
+test('the table view shows the map picture of a stored position, and a blank picture for a location that is no map link', { skip }, async () => {
+  const page = (await app.http.get('/steps_view.php')).text;
+  const picture = (id) => new RegExp(`<td id="steps-location-${id}"[^>]*>(?:<a [^>]*>)?<img src="([^"]*)"`).exec(page)?.[1];
+  const saved = one("SELECT id FROM steps WHERE ref = 'R-9'");
+  assert.equal(picture(saved), 'https://maps.googleapis.com/maps/api/staticmap?key=&amp;zoom=15&amp;maptype=roadmap&amp;size=480x360&amp;center=51.5%2C-0.125&amp;markers=51.5%2C-0.125');
+  assert.equal(picture(1), 'blank.gif');
+});
+
 test('a new step with the position refused shows the dialog and stores nothing', { skip }, async () => {
   await browser.context.clearPermissions();
   const before = stepCount();
