@@ -180,6 +180,7 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   // the rest on a new step of project P1 (opened from the project, as its panel does)
   page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P1');
   assert.equal(await page.inputValue('#project'), 'P1');
+  const storedPicture = await page.getAttribute('#sketch-image', 'src');
   await page.click('#insert');
   await page.waitForSelector('.modal .modal-footer .btn', { state: 'visible' });
   assert.equal(await page.evaluate(() => $j('.modal:visible .modal-title').text()), 'Error: Step');
@@ -235,8 +236,18 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   assert.deepEqual(page.posts, []);
   assert.equal(stepCount(), before);
 
+  // a wrong type names the allowed types; clearing the choice restores the stored picture
+  await page.setInputFiles('#sketch', { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('notes') });
+  assert.equal(await page.evaluate(() => $j('.steps-sketch .file-type-error:visible').text()),
+    'Error: This file type is not allowed. Only jpg, jpeg, png, gif files can be uploaded');
+  await page.click('.steps-sketch .clear-upload');
+  await page.waitForFunction((src) => $j('#sketch-image').attr('src') === src, storedPicture);
+  assert.deepEqual(await page.evaluate(() => [$j('.steps-sketch .file-type-error').is(':visible'), $j('.steps-sketch').hasClass('has-error'), $j('#sketch').val()]),
+    [false, false, '']);
+
   // a valid save: stored with the browser's position, then the success note
   await page.setInputFiles('#sketch', { name: 'small.png', mimeType: 'image/png', buffer: png() });
+  await page.waitForFunction(() => $j('#sketch-image').attr('src').startsWith('data:image/png'));
   await page.waitForFunction(() => !$j('.steps-sketch .file-size-error').is(':visible'));
   await page.fill('#start_time', '09:30:00 AM');
   let asked = false;
@@ -528,6 +539,20 @@ test('detail view helpers: first focus, date clearing, browser checks off, looku
   // uniqueness of the displayed record: its own value is no duplicate, but a copy of it would be
   const unique = await page.evaluate(() => [Dravona.checkUnique('steps', 'ref', true, false), Dravona.checkUnique('steps', 'ref', false, false)]);
   assert.deepEqual(unique, [true, false]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a detail view reached from the table view: the title link goes back as Back does', { skip }, async () => {
+  const page = await openPage('/steps_view.php');
+  // a record link posts the table page's form with the record's key
+  await Promise.all([page.waitForNavigation(), page.click('.table_view a.record-link[data-id="1"]')]);
+  await page.waitForSelector('.detail_view .form-group:visible');
+  assert.equal(new URL(page.url()).searchParams.has('SelectedID'), false);
+  assert.equal(await page.inputValue('#name'), 'Plan');
+  await Promise.all([page.waitForNavigation(), page.evaluate(() => $j('a.title-link').first().trigger('click'))]);
+  assert.equal(await page.evaluate(() => $j('#deselect').length), 0, 'back in the table view');
+  assert.ok(await page.isVisible('.table_view a.record-link[data-id="1"]'));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
