@@ -454,6 +454,29 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   await page.close();
 });
 
+test('a step added in the panel of its project\'s detail view updates the project\'s calculated fields there', { skip }, async () => {
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  await browser.context.setGeolocation(here);
+  const before = one("SELECT COUNT(*) FROM steps WHERE project = 'P3'");
+  const page = await openPage('/projects_view.php?SelectedID=P3');
+  await page.waitForFunction((n) => $j('#step_count').text() === n, before);
+  await page.click('#tab_steps-project');
+  await page.click('#panel_steps-project a.btn-success');
+  const frame = await (await page.waitForSelector('.modal iframe')).contentFrame();
+  await frame.waitForSelector('.detail_view .form-group:visible');
+  await frame.fill('#name', 'Inspect');
+  await Promise.all([frame.waitForNavigation(), frame.click('#insert')]);
+  assert.equal(one("SELECT COUNT(*) FROM steps WHERE project = 'P3'"), String(Number(before) + 1));
+  assert.equal(one("SELECT location FROM steps WHERE name = 'Inspect'"), hereLink);
+
+  await page.evaluate(() => $j('.modal').dravonaModal('hide'));
+  await page.waitForFunction((n) => $j('#step_count').text() === n, String(Number(before) + 1));
+  assert.equal(await page.textContent('#latest_step'), 'Inspect');
+  assert.deepEqual(rows("SELECT step_count, latest_step FROM projects WHERE code = 'P3'"), [[String(Number(before) + 1), 'Inspect']]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 // ---- checks and helpers of the detail view ------------------------------------------------------------
 
 test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', { skip }, async () => {
