@@ -249,7 +249,7 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.setInputFiles('#sketch', { name: 'small.png', mimeType: 'image/png', buffer: png() });
   await page.waitForFunction(() => $j('#sketch-image').attr('src').startsWith('data:image/png'));
   await page.waitForFunction(() => !$j('.steps-sketch .file-size-error').is(':visible'));
-  await page.fill('#start_time', '09:30:00 AM');
+  await page.fill('#start_time', '09:30:00');
   let asked = false;
   page.on('dialog', (d) => { asked = true; d.accept(); });
   await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
