@@ -527,6 +527,8 @@ test('field checks on the form\'s own inputs: integer and number ranges, whole-n
 
 test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', { skip }, async () => {
   const page = await openPage('/steps_view.php?SelectedID=1');
+  const combos = [];
+  page.on('request', (r) => { const url = new URL(r.url()); if (url.pathname === '/ajax_combo.php' && url.searchParams.get('t') === 'steps' && url.searchParams.get('id') !== 'P1') combos.push(url.search); });
 
   // the first focus: the control of the field (the year of a year-month-day date), nothing for no field
   const focused = await page.evaluate(() => [['steps', 'due'], ['steps', 'name'], ['steps', ''], ['steps', 'nothing']].map(([t, f]) => {
@@ -552,12 +554,23 @@ test('detail view helpers: first focus, date clearing, browser checks off, looku
     const call = (o) => Dravona.lookupText(o);
     const codes = [call(), call({ id: 0, table: 't', field: 'f', callback() {} }), call({ id: '5', field: 'f', callback() {} }),
       call({ id: '5', table: 't', callback() {} }), call({ id: '5', table: 't', field: 'f' }), call({ id: '5', table: 't', field: 'f', callback: 'x' })];
-    const answers = await Promise.all(['P2', 'none'].map((id) => new Promise((resolve) => call({ id, table: 'steps', field: 'project', callback: resolve }))));
-    return { codes, answers };
+    // the options given are completed with the default of caching
+    const options = { id: 'P2', table: 'steps', field: 'project', callback() {} };
+    const sent = call(options);
+    const answers = await Promise.all([{ id: 'P2' }, { id: 'none', cache: false }]
+      .map((o) => new Promise((resolve) => call({ table: 'steps', field: 'project', ...o, callback: resolve }))));
+    return { codes, answers, sent, cacheSet: options.cache };
   });
   assert.deepEqual(lookups.codes, ['options?', 'options.id?', 'options.table?', 'options.field?', 'options.callback?', 'options.callback!']);
   assert.deepEqual(lookups.answers[0], { id: 'P2', text: 'Beta' });
   assert.equal(lookups.answers[1].id, '');
+  assert.deepEqual([lookups.sent, lookups.cacheSet], [true, true]);
+  // a lookup asked not to be cached goes to the server with an address of its own
+  await until(() => combos.some((q) => q.includes('id=none')), 'the lookup requests');
+  const cachedRequests = combos.filter((q) => q.includes('id=P2'));
+  assert.ok(cachedRequests.length > 0);
+  assert.deepEqual(new Set(cachedRequests), new Set(['?id=P2&t=steps&f=project']));
+  assert.match(combos.find((q) => q.includes('id=none')), /^\?id=none&t=steps&f=project&_=\d+$/);
 
   // uniqueness of the displayed record: its own value is no duplicate, but a copy of it would be
   const unique = await page.evaluate(() => [Dravona.checkUnique('steps', 'ref', true, false), Dravona.checkUnique('steps', 'ref', false, false)]);
