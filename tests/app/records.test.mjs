@@ -130,7 +130,7 @@ function execSql(statement) {
 
 test('every record script passes php -l', { skip }, async () => {
   const scripts = fs.readdirSync(app.dir).filter((f) => f.endsWith('_dml.php')).map((f) => path.join(app.dir, f));
-  assert.equal(scripts.length, 10);
+  assert.equal(scripts.length, 11);
   assert.deepEqual(await phpLintAll(scripts), []);
 });
 

@@ -16,7 +16,7 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     setSettingsFilePath(dir / "dravona-config.xml");
     ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     EXPECT_TRUE(sink.messages.empty());
-    ASSERT_EQ(db->Tables.Count(), 10);
+    ASSERT_EQ(db->Tables.Count(), 11);
 
     // Consistent options: the normalisation of the generation run finds nothing to change.
     auto before = dumpProject(*db);

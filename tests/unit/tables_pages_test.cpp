@@ -61,7 +61,7 @@ TEST(TablePages, TheExampleProjectGivesEveryTableItsFilesAndTheyLint) {
         for (const char* kind : {"TV", "TVS", "DV", "DVP"})
             EXPECT_TRUE(fs::exists(app + "/templates/" + t + "_template" + kind + ".html")) << kind;
     }
-    EXPECT_EQ(tables, 10);
+    EXPECT_EQ(tables, 11);
     // one table per layout
     EXPECT_NE(readFile(app + "/templates/suppliers_templateTV.html").find("<dl class=\"dl-horizontal no-caption\">"), std::string::npos);
     EXPECT_NE(readFile(app + "/templates/shippers_templateTV.html").find("<div class=\"col-md-6\">"), std::string::npos);

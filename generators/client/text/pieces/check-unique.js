@@ -17,6 +17,10 @@ Dravona.checkUnique = function(tableName, fieldName, excludeSelectedID, async) {
 	var selectedID = Dravona.selectedID();
 	if(excludeSelectedID && selectedID.length) data.id = selectedID;
 
+	// the checks of each field, counted: a failure disables saving only while no later check of the field followed
+	if(!Dravona._uniqueChecks) Dravona._uniqueChecks = {};
+	var check = Dravona._uniqueChecks[fieldName] = (Dravona._uniqueChecks[fieldName] || 0) + 1;
+
 	var note = $j(document.getElementById(fieldName + '-uniqueness-note'));
 	var formGroups = field.parents('.form-group');
 	var unique = true;
@@ -44,7 +48,9 @@ Dravona.checkUnique = function(tableName, fieldName, excludeSelectedID, async) {
 			formGroups.addClass('has-error');
 			field.focus();
 			// after the request guard of the start-up block has enabled them again
-			setTimeout(function() { $j('#update, #insert').prop('disabled', true); }, 500);
+			setTimeout(function() {
+				if(Dravona._uniqueChecks[fieldName] === check) $j('#update, #insert').prop('disabled', true);
+			}, 500);
 		}
 	});
 

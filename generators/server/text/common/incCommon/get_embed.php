@@ -3,6 +3,11 @@
 		global $Translation;
 		if(!$url) return '';
 
+		// a thumbnail goes into an image's address: a failure gives no address, not a message
+		$failed = function($message) use ($retrieve) {
+			return strpos($retrieve, 'thumbnail') === 0 ? '' : '<div class="text-danger">' . $message . '</div>';
+		};
+
 		$providers = [
 			'youtube' => ['oembed' => 'https://www.youtube.com/oembed', 'regex' => '/^http.*(youtu\.be|youtube\.com)\/.*/i'],
 			'vimeo' => ['oembed' => 'https://vimeo.com/api/oembed.json', 'regex' => '/^http.*vimeo\.com\/.*/i'],
@@ -24,11 +29,11 @@
 			}
 
 			if(!isset($providers[$provider]))
-				return '<div class="text-danger">' . $Translation['invalid provider'] . '</div>';
+				return $failed($Translation['invalid provider']);
 		}
 
 		if(!preg_match($providers[$provider]['regex'], $url))
-			return '<div class="text-danger">' . $Translation['invalid url'] . '</div>';
+			return $failed($Translation['invalid url']);
 
 		if($providers[$provider]['oembed']) {
 			$oembed = $providers[$provider]['oembed'] . '?url=' . urlencode($url) . "&maxwidth={$max_width}&maxheight={$max_height}&format=json";
@@ -64,5 +69,5 @@
 		if($provider == 'googlemap') return get_embed_googlemap($url, $max_width, $max_height, $retrieve);
 		if($provider == 'videofileurl') return get_embed_videofileurl($url, $max_width, $max_height, $retrieve);
 
-		return '<div class="text-danger">' . $Translation['invalid provider'] . '</div>';
+		return $failed($Translation['invalid provider']);
 	}

@@ -5,7 +5,8 @@
 		$coords_regex = '/-?\d+(\.\d+)?[,+]-?\d+(\.\d+)?(,\d{1,2}z)?/';
 
 		if(!preg_match($coords_regex, ($url_parts['path'] ?? '') . '?' . ($url_parts['query'] ?? ''), $m))
-			return '<div class="text-danger">' . $Translation['cant retrieve coordinates from url'] . '</div>';
+			// a thumbnail goes into an image's address: no address rather than a message
+			return strpos($retrieve, 'thumbnail') === 0 ? '' : '<div class="text-danger">' . $Translation['cant retrieve coordinates from url'] . '</div>';
 
 		list($lat, $long, $zoom) = preg_split('/[,+]/', str_replace('z', '', $m[0]) . ',');
 		$zoom = intval($zoom);
