@@ -242,3 +242,152 @@ test('a framed page closes its parent modal with its Back button, and after a ch
     });
   }
 });
+
+// The table view of orders as it stands: the selector, the records shown, the page menu.
+const ordersTable = (page) => page.evaluate(() => ({
+  view: $j('#current_view').val(),
+  options: $j('#records-per-page-selector option').map(function () { return this.value; }).get().join(),
+  chosen: $j('#records-per-page-selector').val(), label: $j('.record-count-info label').first().text().trim(),
+  inEffect: $j('[name=RecordsPerPage]').val(), rows: $j('table tbody tr[data-id]').length,
+  count: $j('.record-count-info').first().contents().filter(function () { return this.nodeType === 3 || !$j(this).is('div'); }).text().replace(/\s+/g, ' ').trim(),
+  menu: $j('#orders_pagesMenu option').map(function () { return this.text; }).get().join(),
+}));
+
+// The fields of a posted form, url-encoded or multipart.
+function formFields(request) {
+  const body = request.postData() ?? '';
+  if (!/^multipart\//.test(request.headers()['content-type'] ?? '')) return Object.fromEntries(new URLSearchParams(body));
+  return Object.fromEntries([...body.matchAll(/Content-Disposition: form-data; name="([^"]*)"\r\n\r\n([^\r]*)\r\n/g)].map((m) => [m[1], m[2]]));
+}
+
+// The documents that the page loads from now on: "GET /orders_view.php" or "POST ... RecordsPerPage=n";
+// the fields of each in `forms`.
+function documentRequests(page) {
+  const seen = [], forms = [];
+  page.on('request', (r) => {
+    if (r.resourceType() !== 'document' || r.frame() !== page.mainFrame()) return;
+    const form = formFields(r);
+    seen.push(`${r.method()} ${new URL(r.url()).pathname}${r.method() === 'POST' ? ` RecordsPerPage=${form.RecordsPerPage}` : ''}`);
+    forms.push(form);
+  });
+  return { seen, forms, clear: () => { seen.length = 0; forms.length = 0; } };
+}
+
+test('records per page: the choice is kept, applied when the table opens, and carried by the links to the table', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    const { seen: requests, forms, clear } = documentRequests(page);
+    await open(page, 'orders_view.php?record-deleted-ok=1&foo=2');
+    assert.deepEqual(await ordersTable(page), {
+      view: 'TV', options: '5,10,20,30,40,50,100,200', chosen: '10', label: 'Records per page', inEffect: '10', rows: 10,
+      count: 'Records 1 to 10 of 29', menu: '1,2,3',
+    });
+    assert.equal(await page.evaluate(() => Dravona.storedRecordsPerPage()), null);
+
+    // a change stores the choice and shows the first page again, keeping the status parameters of the address
+    await Promise.all([page.waitForNavigation(), page.selectOption('#records-per-page-selector', '5')]);
+    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    assert.deepEqual(await ordersTable(page), {
+      view: 'TV', options: '5,10,20,30,40,50,100,200', chosen: '5', label: 'Records per page', inEffect: '5', rows: 5,
+      count: 'Records 1 to 5 of 29', menu: '1,2,3,4,5,6',
+    });
+    assert.deepEqual(requests, ['GET /orders_view.php', 'POST /orders_view.php RecordsPerPage=5']);
+    assert.equal(forms[1]['record-deleted-ok'], '1');
+    assert.equal(forms[1].FirstRecord, '1');
+    assert.equal(forms[1].foo, undefined, 'only the status parameters travel');
+    assert.equal(await page.evaluate(() => Dravona.storedRecordsPerPage()), '5');
+
+    // the page menu opens the chosen page
+    await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', { label: '3' })]);
+    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    assert.equal((await ordersTable(page)).count, 'Records 11 to 15 of 29');
+
+    // links to the orders table, on another table's page, carry the choice; the server applies it at once
+    await open(page, 'customers_view.php');
+    const links = await page.evaluate(() => $j('a[href*="_view.php"]').map(function () { return this.getAttribute('href'); }).get());
+    const toOrders = links.filter((l) => /\/orders_view\.php/.test(l));
+    assert.ok(toOrders.length >= 2, links.join(' '));
+    for (const link of toOrders) assert.match(link, new RegExp(`^${app.server.url}/orders_view\\.php\\?(.*&)?RecordsPerPage=5(&|$)`));
+    assert.ok(links.filter((l) => /^(customers|order_details)_view\.php/.test(l)).every((l) => !l.includes('RecordsPerPage')), 'links to other tables stay');
+    clear();
+    await page.goto(toOrders[0]);
+    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    await page.waitForTimeout(300);
+    assert.deepEqual(requests, ['GET /orders_view.php']);
+    assert.equal((await ordersTable(page)).rows, 5);
+
+    // opened without it, the table is shown again with the stored choice
+    clear();
+    await page.goto(`${app.server.url}/orders_view.php`);
+    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled && $j('[name=RecordsPerPage]').val() === '5');
+    assert.deepEqual(requests, ['GET /orders_view.php', 'POST /orders_view.php RecordsPerPage=5']);
+    assert.equal((await ordersTable(page)).count, 'Records 1 to 5 of 29');
+
+    // beside a detail view (customers share their page with it) there is no selector
+    await open(page, 'customers_view.php?SelectedID=1');
+    assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('#records-per-page-selector').length]), ['TVDV', 0]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// The rows of every column fieldset of the detail view (by their field classes), the toolbar's
+// shown links and the stored layout.
+const layoutOf = (page) => page.evaluate(() => ({
+  columns: $j('fieldset.form-horizontal').map(function () { return $j(this).children('div').length; }).get(),
+  order: $j('fieldset.form-horizontal > div').map(function () { return this.className.replace(/^.*\borders-(\w+).*$/, '$1'); }).get().join(),
+  classes: $j('fieldset.form-horizontal').map(function () { return this.className; }).get().join('|'),
+  links: $j('.detail_view-layout a:visible').map(function () { return this.className.replace('switch-to-', '').replace('-column-layout', ''); }).get().join(),
+  stored: Dravona.storedLayout(),
+}));
+
+test('detail-view columns: chosen on the toolbar, kept across a reload, applied by the window width', { skip }, async () => {
+  await inBrowser({ viewport: { width: 1600, height: 900 } }, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    const one = await layoutOf(page);
+    const n = one.columns[0];
+    assert.ok(n >= 7, `${n} rows`);
+    assert.deepEqual(one, { columns: [n], order: one.order, classes: 'form-horizontal', links: 'single,double,triple', stored: null });
+    assert.equal(await page.evaluate(() => [$j('#current_view').val(), $j('.detail_view-layout').hasClass('hidden-print'), $j('.detail_view-layout').next().is('fieldset.form-horizontal')].join()), 'DV,true,true');
+    assert.deepEqual(await page.evaluate(() => $j('.detail_view-layout img').map(function () { return this.naturalWidth > 0; }).get()), [true, true, true], 'the pictures load');
+
+    const third = Math.ceil(n / 3), half = Math.ceil(n / 2);
+    await page.click('.switch-to-triple-column-layout');
+    const triple = await layoutOf(page);
+    assert.deepEqual(triple, {
+      columns: [third, third, n - 2 * third], order: one.order, classes: Array(3).fill('form-horizontal triple-column-layout').join('|'),
+      links: 'single,double,triple', stored: 'triple-column-layout',
+    });
+    // side by side
+    const lefts = await page.evaluate(() => $j('fieldset.form-horizontal').map(function () { return Math.round(this.getBoundingClientRect().left); }).get());
+    assert.ok(lefts[0] < lefts[1] && lefts[1] < lefts[2], lefts.join());
+    await page.click('.switch-to-double-column-layout');
+    assert.deepEqual((await layoutOf(page)).columns, [half, n - half]);
+    assert.equal((await layoutOf(page)).order, one.order);
+
+    // kept across a reload in a window wide enough; a narrower one shows one column and keeps the choice
+    const reloadAt = async (width) => {
+      await page.setViewportSize({ width, height: 900 });
+      await page.reload();
+      await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+      return layoutOf(page);
+    };
+    await page.click('.switch-to-triple-column-layout');
+    assert.deepEqual((await reloadAt(1600)).columns, [third, third, n - 2 * third]);
+    assert.deepEqual(await reloadAt(1549), { columns: [n], order: one.order, classes: 'form-horizontal', links: 'single,double', stored: 'triple-column-layout' });
+    await page.click('.switch-to-double-column-layout');
+    assert.deepEqual((await reloadAt(900)).columns, [half, n - half]);
+    assert.deepEqual(await reloadAt(899), { columns: [n], order: one.order, classes: 'form-horizontal', links: '', stored: 'double-column-layout' });
+    await page.setViewportSize({ width: 1600, height: 900 });
+
+    // the detail view that shares the page with the table view keeps a choice of its own
+    await open(page, 'customers_view.php?SelectedID=1');
+    assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('fieldset.form-horizontal').length]), ['TVDV', 1]);
+    await page.click('.switch-to-triple-column-layout');
+    assert.deepEqual(await page.evaluate(() => [Dravona.localStorage.getItem('customers.TVDV.layout'), Dravona.localStorage.getItem('orders.DV.layout')]),
+      ['triple-column-layout', 'double-column-layout']);
+
+    // no toolbar on a table view without a detail view
+    await open(page, 'orders_view.php');
+    assert.equal(await page.evaluate(() => $j('.detail_view-layout').length), 0);
+    assert.deepEqual(page.errors, []);
+  });
+});
