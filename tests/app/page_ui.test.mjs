@@ -391,3 +391,83 @@ test('detail-view columns: chosen on the toolbar, kept across a reload, applied 
     assert.deepEqual(page.errors, []);
   });
 });
+
+// The open shortcut list: its title, button and rows (the keys of each row, and its description).
+const shortcutList = (page) => page.evaluate(() => {
+  const modal = $j('.modal:visible').last();
+  return {
+    title: modal.find('.modal-title span').text(), titleClass: modal.find('.modal-title span').attr('class'),
+    icon: modal.find('.modal-title img').attr('src'),
+    button: modal.find('.modal-title button').text().trim() + ' ' + modal.find('.modal-title button').attr('class'),
+    rows: modal.find('.shortcut-keys').map(function () {
+      const row = $j(this);
+      return row.children('kbd').map(function () { return this.textContent; }).get().join(' ') + ' : ' + row.find('.hspacer-lg').text();
+    }).get(),
+    markup: modal.find('.shortcut-keys .hspacer-lg *').length,
+  };
+});
+
+test('keyboard shortcuts: off by default with F1 only, the list with its texts, and all keys once enabled', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php');
+    assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /(^|\/)resources\/images\/keyboard-disabled\.png$/);
+    // off: Alt+N (add new) does nothing, F1 opens the list
+    await page.keyboard.press('Alt+n');
+    await page.waitForTimeout(300);
+    assert.equal(new URL(page.url()).search, '');
+    assert.equal(await page.evaluate(() => Dravona.modalOpen()), false);
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.modal .shortcut-keys', { state: 'visible' });
+    const off = await shortcutList(page);
+    assert.deepEqual(off, {
+      title: 'Keyboard shortcuts are disabled', titleClass: 'text-danger', icon: 'resources/images/keyboard-disabled.png',
+      button: 'Enable hspacer-lg btn btn-lg btn-success enable-shortcuts',
+      // the entries whose targets this page holds, described by their texts or by the text of the target
+      rows: [
+        'F1 : Keyboard shortcuts', 'Alt N : Add New', 'Alt F : Quick Search', 'Alt R : Show All', 'Alt C : CSV',
+        'Alt Shift P : Print Preview', 'Alt Shift F : Filter', 'Alt H : Homepage',
+      ],
+      markup: 0,
+    });
+    // the list does not open over another modal
+    await page.evaluate(() => Dravona.showKeyboardShortcuts());
+    assert.equal(await page.evaluate(() => $j('.modal').length), 1);
+
+    // enabled: stored, the launcher's icon changes, and the list opens again with the new state
+    await page.click('.modal .enable-shortcuts');
+    await page.waitForFunction(() => $j('.modal:visible .disable-shortcuts').length === 1);
+    const on = await shortcutList(page);
+    assert.deepEqual([on.title, on.titleClass, on.button, on.icon], [
+      'Keyboard shortcuts are enabled', 'text-success', 'Disable hspacer-lg btn btn-lg btn-default disable-shortcuts', 'resources/images/keyboard.png',
+    ]);
+    assert.deepEqual(on.rows, off.rows);
+    assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /(^|\/)resources\/images\/keyboard\.png$/);
+    assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('shortcutKeysEnabled')), true);
+    await page.click('.modal:visible .modal-header .close');
+    await page.waitForFunction(() => !Dravona.modalOpen());
+
+    // every key acts now, also while the focus is in a text box: Alt+F focuses the quick search, Alt+N adds a new order
+    await page.keyboard.press('Alt+f');
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'SearchString');
+    await page.keyboard.type('ab');
+    assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), 2);
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('Alt+n')]);
+    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('#insert').length, $j('#update').length]), ['DV', 1, 0]);
+
+    // the setting lasts across pages; the launcher in the profile menu opens the list too, and switches it off
+    await open(page, 'orders_view.php');
+    assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /\/keyboard\.png$/);
+    await page.click('nav .profile-menu-icon');
+    await page.click('nav .help-shortcuts-launcher');
+    await page.click('.modal .disable-shortcuts');
+    await page.waitForFunction(() => $j('.modal:visible .enable-shortcuts').length === 1);
+    assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('shortcutKeysEnabled')), false);
+    await page.click('.modal:visible .modal-header .close');
+    await page.waitForFunction(() => !Dravona.modalOpen());
+    await page.keyboard.press('Alt+n');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => $j('#current_view').val()), 'TV');
+    assert.deepEqual(page.errors, []);
+  });
+});
