@@ -471,3 +471,38 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     assert.deepEqual(page.errors, []);
   });
 });
+
+test('texts placed into the shortcut list and the profile menu are shown as text, never read as markup', { skip }, async () => {
+  // an owner's translation that shows markup as text, and an owner's script that adds a profile-menu item
+  const language = path.join(app.dir, 'defaultLang.php'), hook = path.join(app.dir, 'hooks/footer-extras.php');
+  const originals = [language, hook].map((f) => fs.readFileSync(f, 'utf8'));
+  const shown = 'Add <img src=x onerror="window.pwned=1"> order';
+  fs.writeFileSync(language, originals[0].replace("'Add New' => 'Add New',", `'Add New' => 'Add &lt;img src=x onerror="window.pwned=1"&gt; order',`));
+  fs.writeFileSync(hook, `${originals[1]}\n<script>$j(function() {
+    Dravona.addToProfileMenu('--');
+    Dravona.addToProfileMenu({ href: 'reports.php', text: ' <img src=x onerror="window.pwned=2"> Sales <b>report</b> ', icon: 'stats', target: '_blank' });
+  });</script>\n`);
+  try {
+    await inBrowser(desktop, async (page) => {
+      await open(page, 'orders_view.php');
+      assert.equal((await page.textContent('#addNew')).trim(), shown);
+      await page.keyboard.press('F1');
+      await page.waitForSelector('.modal .shortcut-keys', { state: 'visible' });
+      const list = await shortcutList(page);
+      assert.ok(list.rows.includes(`Alt N : ${shown}`.slice(0, 'Alt N : '.length + 30)), list.rows.join('\n'));
+      assert.equal(list.markup, 0);
+
+      const menu = await page.evaluate(() => $j('.profile-menu > li').slice(-2).map(function () { return this.outerHTML; }).get());
+      assert.deepEqual(menu, [
+        '<li class="divider"></li>',
+        '<li><a href="reports.php" target="_blank"><i class="glyphicon glyphicon-stats rspacer-md"></i>&lt;img src=x onerror="window.pwned=2"&gt; Sales &lt;b&gt;report&lt;/b&gt;</a></li>',
+      ]);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.pwned), undefined);
+      assert.deepEqual(page.errors, []);
+    });
+  } finally {
+    fs.writeFileSync(language, originals[0]);
+    fs.writeFileSync(hook, originals[1]);
+  }
+});
