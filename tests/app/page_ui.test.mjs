@@ -506,3 +506,72 @@ test('texts placed into the shortcut list and the profile menu are shown as text
     fs.writeFileSync(hook, originals[1]);
   }
 });
+
+test('scrolling helpers put the element a quarter of the window below the top, and leave the page where nothing is shown', { skip }, async () => {
+  await inBrowser({ viewport: { width: 1000, height: 600 } }, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    const r = await page.evaluate(() => {
+      // the page is made wider than the window, so that a sideways scroll shows
+      document.body.style.minWidth = '2500px';
+      const h = $j(window).height(), max = document.documentElement.scrollHeight - window.innerHeight;
+      const top = (elm) => { let y = 0; for (let e = elm; e; e = e.offsetParent) y += e.offsetTop; return y; };
+      const expected = (elm, shift = 0) => [0, Math.round(Math.min(Math.max(top(elm) + shift - h / 4, 0), max))];
+      const at = (call) => { window.scrollTo(400, 50); call(); return [Math.round(window.scrollX), Math.round(window.scrollY)]; };
+      const freight = document.getElementById('freight'), lookup = $j('#customer');
+      const hidden = $j('[id]').filter(function () { return $j(this).parent().is(':hidden') && this.offsetParent === null; }).first();
+      return {
+        h, max, freightAt: top(freight), lookupHidden: lookup.is(':hidden'), hiddenId: hidden.attr('id'),
+        got: [
+          at(() => Dravona.scrollTo('freight')),
+          at(() => Dravona.scrollToDOMElement(freight, -100)),
+          at(() => Dravona.scrollTo('freight', true)),
+          at(() => Dravona.scrollTo('customer')),
+          at(() => Dravona.scrollTo(hidden.attr('id'))),
+          at(() => Dravona.scrollTo('nothing-of-that-id')),
+          at(() => Dravona.scrollToDOMElement(null)),
+        ],
+        expected: [
+          expected(freight), expected(freight, -100), expected(freight), expected(lookup.parent()[0]),
+          [400, 50], [400, 50], [400, 50],
+        ],
+        rect: (() => { Dravona.scrollTo('freight'); return Math.round(freight.getBoundingClientRect().top); })(),
+      };
+    });
+    assert.ok(r.freightAt - r.h / 4 > 100 && r.freightAt - r.h / 4 < r.max, `the field sits low enough (${r.freightAt} of ${r.max + r.h})`);
+    assert.ok(Math.abs(r.rect - r.h / 4) <= 1, `the field's top at ${r.rect} in a window ${r.h} high`); // offsets are whole pixels
+    assert.equal(r.lookupHidden, true, 'the lookup shows as a drop-down widget');
+    assert.ok(r.hiddenId, 'an element in a part of the page that is not shown');
+    assert.deepEqual(r.got, r.expected);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('the dark-theme test follows the member\'s theme, and rich text shows its background colours again', { skip }, async () => {
+  const setTheme = (theme) => rows(`UPDATE membership_users SET data = JSON_SET(IF(JSON_VALID(data), data, '{}'), '$.theme', '${theme}') WHERE memberID = 'admin'`);
+  try {
+    await inBrowser(desktop, async (page) => {
+      const themeOf = () => page.evaluate(() => [$j('.users-area').attr('class').match(/theme-\w+/)[0], Dravona.darkTheme(), Dravona.lightTheme()]);
+      await open(page, 'employees_view.php');
+      assert.deepEqual(await themeOf(), ['theme-paper', false, true]);
+
+      // the notes of employee 1 hold a background colour, which the server keeps in data attributes
+      await page.waitForFunction(() => $j('.nicedit-bg.nicedit-bg-applied').length > 0, null, { timeout: 5000 });
+      const coloured = await page.evaluate(() => $j('.nicedit-bg').map(function () {
+        return [this.textContent, this.style.backgroundColor, getComputedStyle(this).backgroundColor].join(' | ');
+      }).get());
+      assert.deepEqual(coloured, ['urgent | rgb(255, 0, 0) | rgb(255, 0, 0)']);
+
+      for (const [theme, dark] of [['darkly', true], ['superhero', true], ['cyborg', true], ['slate', true], ['united', false]]) {
+        setTheme(theme);
+        await open(page, 'employees_view.php');
+        assert.deepEqual(await themeOf(), [`theme-${theme}`, dark, !dark], theme);
+      }
+      setTheme('darkly');
+      await open(page, 'employees_view.php');
+      assert.deepEqual(await page.evaluate(() => { Dravona.darkThemes = []; return [Dravona.darkTheme(), Dravona.lightTheme()]; }), [false, true]);
+      assert.deepEqual(page.errors, []);
+    });
+  } finally {
+    setTheme('paper');
+  }
+});
