@@ -56,6 +56,8 @@ before(async () => {
   rows(`INSERT INTO employees (id, last_name, first_name, photo, notes) VALUES
     (1, 'Doe', 'Jane', '${photos[0]}', '<p>Ships <span style="background-color: rgb(255, 0, 0);">urgent</span> orders</p>'),
     (2, 'Roe', 'Rick', '${photos[1]}', ''), (3, 'Poe', 'Pat', '${photos[2]}', '')`);
+  rows(`INSERT INTO categories (id, name, picture) VALUES (1, 'Tea', '${photos[2]}'), (2, 'Coffee', '${photos[0]}')`);
+  rows("INSERT INTO products (id, name, category) VALUES (1, 'Green', 1), (2, 'Black', 2), (3, 'White', 1)");
   const orders = [];
   for (let i = 1; i <= 29; i++) orders.push(`(${i}, ${i <= 25 ? 1 : 2}, ${i % 2 ? 1 : 2}, '2024-01-01', ${i}.5)`);
   rows(`INSERT INTO orders (id, customer, employee, order_date, freight) VALUES ${orders.join(', ')}`);
@@ -574,4 +576,83 @@ test('the dark-theme test follows the member\'s theme, and rich text shows its b
   } finally {
     setTheme('paper');
   }
+});
+
+// The open lightbox: its title, slides (picture names, "*" for the active one) and indicators.
+const lightboxOf = (page) => page.evaluate(() => {
+  const modal = $j('.modal:visible').last(), name = (src) => src.replace(/^.*\/([^/]*)$/, '$1');
+  return {
+    title: modal.find('.modal-title').length ? modal.find('.modal-title').text().trim() : null,
+    single: modal.find('.lightbox-image img').map(function () { return name(this.getAttribute('src')); }).get().join(),
+    slides: modal.find('.carousel-inner .item').map(function () { return name($j(this).find('img').attr('src')) + ($j(this).hasClass('active') ? '*' : ''); }).get().join(),
+    indicators: modal.find('.carousel-indicators li').map(function () { return $j(this).data('slide-to') + ($j(this).hasClass('active') ? '*' : ''); }).get().join(),
+    targets: modal.find('[data-target], .carousel-control').map(function () { return ($j(this).attr('data-target') || $j(this).attr('href')) === '#' + modal.find('.carousel').attr('id'); }).get().every(Boolean),
+    controls: modal.find('.left.carousel-control[data-slide=prev], .right.carousel-control[data-slide=next]').length,
+    loaded: modal.find('img').map(function () { return this.complete && this.naturalWidth > 0; }).get().every(Boolean),
+  };
+});
+
+const closeModals = async (page) => {
+  await page.evaluate(() => $j('.modal:visible').modal('hide'));
+  await page.waitForFunction(() => !$j('.modal:visible').length && !$j('.modal-backdrop').length);
+};
+
+test('lightbox: a photo of the table view opens the carousel of the column at the clicked one, the detail view\'s photo alone', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'employees_view.php');
+    const links = await page.evaluate(() => $j('a[data-lightbox]').map(function () { return $j(this).attr('data-lightbox') + ' ' + this.getAttribute('href'); }).get());
+    assert.deepEqual([...links].sort(), photos.map((p) => `employees-photo images/${p}`));
+    const names = links.map((l) => l.replace(/^.*\//, ''));
+
+    await page.click('a[data-lightbox]:nth-of-type(1) >> nth=1');
+    await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+    await page.waitForFunction(() => $j('.modal:visible img').get().every((i) => i.complete));
+    // the employees' row template shows no column titles: the page heading gives the title
+    assert.equal(await page.evaluate(() => $j('th.employees-photo').length), 0);
+    assert.deepEqual(await lightboxOf(page), {
+      title: 'Employees', single: '', slides: names.map((n, i) => n + (i === 1 ? '*' : '')).join(), indicators: '0,1*,2', targets: true, controls: 2, loaded: true,
+    });
+    assert.equal(new URL(page.url()).pathname, '/employees_view.php', 'the page stays');
+    await page.click('.modal .right.carousel-control');
+    await page.waitForFunction((name) => $j('.modal .carousel-inner .item.active img').attr('src').endsWith(name), names[2]);
+    await closeModals(page);
+
+    // a table view with column titles: the column's title; an address twice opens at its first
+    await open(page, 'products_view.php');
+    const shown = await page.evaluate(() => $j('a[data-lightbox="products-category_picture"]').map(function () { return this.getAttribute('href').replace(/^.*\//, ''); }).get());
+    assert.deepEqual([...shown].sort(), [photos[0], photos[2], photos[2]]);
+    const last = shown.lastIndexOf(photos[2]);
+    assert.ok(last > shown.indexOf(photos[2]));
+    await page.click(`a[data-lightbox="products-category_picture"] >> nth=${last}`);
+    await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+    assert.deepEqual(await lightboxOf(page), {
+      title: 'Category picture', single: '', slides: shown.map((n, i) => n + (i === shown.indexOf(photos[2]) ? '*' : '')).join(),
+      indicators: [0, 1, 2].map((i) => i + (i === shown.indexOf(photos[2]) ? '*' : '')).join(), targets: true, controls: 2, loaded: true,
+    });
+    assert.equal((await lightboxOf(page)).title, await page.evaluate(() => $j('th.products-category_picture').text().trim()));
+    await closeModals(page);
+
+    // the detail view's photo: the picture alone, titled by the field's label
+    await open(page, 'employees_view.php?SelectedID=2');
+    await page.click('a[data-lightbox="employees_dv"]');
+    await page.waitForSelector('.modal.in .lightbox-image', { state: 'visible' });
+    await page.waitForFunction(() => $j('.modal:visible img').get().every((i) => i.complete));
+    assert.deepEqual(await lightboxOf(page), { title: 'Photo', single: photos[1], slides: '', indicators: '', targets: true, controls: 0, loaded: true });
+    await closeModals(page);
+
+    // links added later are served too; more than 20 pictures get no indicators
+    await page.evaluate((photo) => {
+      $j('.page-header').after(Array.from({ length: 21 }, (_, i) => `<a href="images/${photo}?${i}" data-lightbox="later" id="later${i}">${i}</a>`).join(''));
+    }, photos[0]);
+    await page.click('#later20');
+    await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+    const many = await lightboxOf(page);
+    assert.equal(many.indicators, '');
+    assert.equal(many.controls, 2);
+    assert.match(many.slides, new RegExp(`^(${photos[0].replace('.', '\\.')}\\?\\d+,){20}${photos[0].replace('.', '\\.')}\\?20\\*$`));
+    // without a header cell of the group, the text of the page heading's first node is the title
+    assert.equal(many.title, await page.evaluate(() => $j('h1').first().contents().first().text().trim() || null));
+    assert.equal(await page.evaluate(() => $j('.modal').length), 2, 'one modal for each of the two clicks on this page');
+    assert.deepEqual(page.errors, []);
+  });
 });
