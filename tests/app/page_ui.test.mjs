@@ -656,3 +656,119 @@ test('lightbox: a photo of the table view opens the carousel of the column at th
     assert.deepEqual(page.errors, []);
   });
 });
+
+const mobileState = (page) => page.evaluate(() => {
+  const bar = $j('.dv-action-buttons'), rect = bar[0].getBoundingClientRect();
+  const label = (elm) => elm.id || elm.getAttribute('name') || elm.tagName.toLowerCase() + '.' + elm.className.split(' ').pop();
+  return {
+    bar: bar.hasClass('navbar navbar-fixed-bottom') && !bar.hasClass('col-md-4') && !bar.hasClass('col-lg-3'),
+    atBottom: Math.round(rect.bottom) === window.innerHeight && Math.round(rect.width) === window.innerWidth,
+    colour: bar.css('background-color'), navbar: $j('.navbar-fixed-top').css('background-color') ?? null,
+    row: bar.children('.btn-group').children().map(function () { return label(this); }).get().join(' '),
+    dropup: bar.children('.btn-group').hasClass('dropup'),
+    menu: $j('#update-li > #update, #insert-li > #insert').map(function () { return this.textContent.trim(); }).get().join(' | '),
+    textless: $j('.dv-action-buttons .btn-group > button:not(.dropdown-toggle)').map(function () { return $j(this).contents().filter(function () { return this.nodeType === 3 && this.textContent.trim() !== ''; }).length; }).get().join(),
+    toolbars: bar.find('.btn-toolbar').length,
+    subBrand: $j('.navbar-sub-brand').is(':visible') ? [$j('.navbar-sub-brand').text().trim(), $j('.navbar-sub-brand').attr('href'), $j('.navbar-sub-brand img').length].join(' ') : null,
+    separator: $j('.navbar-sub-brand-separator').is(':visible'),
+    title: $j('.page-header a.table-title').length ? $j('.page-header a.table-title').hasClass('hidden') : null,
+    panel: $j('.detail_view > div').first().attr('class'),
+  };
+});
+
+test('at 375 px the action bar sits at the bottom with one drop-up save, and the table title moves into the navigation bar', { skip }, async () => {
+  await inBrowser(iPhone, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=5');
+    await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+    const state = await mobileState(page);
+    assert.deepEqual(state, {
+      bar: true, atBottom: true, colour: state.navbar, navbar: state.navbar,
+      row: state.row, dropup: true,
+      menu: 'Save changes | Save As Copy', textless: state.textless, toolbars: 0,
+      subBrand: state.subBrand, separator: true, title: true, panel: 'xs-panel',
+    });
+    assert.match(state.subBrand, /^Orders orders_view\.php(\?window_id=\w+)? 1$/);
+    assert.match(state.textless, /^0(,0){2,4}$/, 'the buttons of the row show their icons only');
+    // the record navigation, when the session's table view offers it, closes the row
+    assert.match(state.row, /^deselect button\.dropdown-toggle ul\.dropdown-menu delete dvprint( (previousRecordDV|setSelectedIDPreviousPage) (nextRecordDV|setSelectedIDNextPage))?$/);
+    assert.equal(await page.isVisible('.page-header'), false, 'the page header with its title goes');
+
+    await page.click('.dv-action-buttons .dropdown-toggle');
+    const menu = await page.evaluate(() => {
+      const toggle = $j('.dv-action-buttons .dropdown-toggle')[0].getBoundingClientRect(), list = $j('.dv-action-buttons .dropdown-menu');
+      return { open: list.is(':visible'), upwards: list[0].getBoundingClientRect().bottom <= toggle.top + 1 };
+    });
+    assert.deepEqual(menu, { open: true, upwards: true });
+    assert.equal(await page.isVisible('#update'), true);
+    await page.keyboard.press('Escape');
+
+    const icons = [];
+    for (let i = 0; i < 2; i++) {
+      await page.click('.navbar-toggle');
+      icons.push(await page.getAttribute('.navbar-toggle .glyphicon', 'class'));
+    }
+    assert.deepEqual(icons, ['glyphicon glyphicon-remove', 'glyphicon glyphicon-menu-hamburger']);
+
+    // called again: nothing more happens
+    await page.evaluate(() => { Dravona.enhanceMobileUX(); Dravona.fixDVActionButtonsToBottom(); Dravona.promoteTableTitle(); Dravona.noDVPanel(); });
+    await page.waitForTimeout(100);
+    assert.equal(await page.evaluate(() => $j('.dv-action-buttons .btn-group').length + ':' + $j('.dv-action-buttons .dropdown-toggle').length + ':' + $j('.navbar-sub-brand img').length), '1:1:1');
+
+    // the table view: its title moves too, and there is no action bar
+    await open(page, 'orders_view.php');
+    const table = await mobileState(page).catch(() => null);
+    assert.equal(table, null, 'no action bar');
+    assert.deepEqual(await page.evaluate(() => [$j('.navbar-sub-brand').text().trim(), $j('.page-header a.table-title').hasClass('hidden')]), ['Orders', true]);
+
+    // saving from the drop-up
+    await open(page, 'orders_view.php?SelectedID=5');
+    await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+    // typing, then the save menu at once: the changed form's Back button keeps its icon, so the row stays in place
+    await page.fill('#freight', '77.25');
+    await page.click('.dv-action-buttons .dropdown-toggle');
+    await page.waitForSelector('#update', { state: 'visible' });
+    assert.deepEqual(await page.evaluate(() => [$j('#deselect').hasClass('btn-warning'), $j('#deselect > i.glyphicon').length, $j('#deselect').text().trim()]), [true, 1, '']);
+    await Promise.all([page.waitForNavigation(), page.click('#update')]);
+    assert.deepEqual(rows('SELECT freight FROM orders WHERE id = 5'), [['77.25']]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('wider than extra-small the detail view keeps its layout, also after narrowing', { skip }, async () => {
+  await inBrowser({ viewport: { width: 1024, height: 700 } }, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=5');
+    await page.waitForTimeout(150);
+    const layout = () => page.evaluate(() => ({
+      bar: $j('.dv-action-buttons').attr('class'), subBrand: $j('.navbar-sub-brand').attr('class'),
+      title: $j('.page-header .table-title').hasClass('hidden'), panel: $j('.detail_view > div').first().attr('class'), toolbar: $j('.dv-action-buttons .btn-toolbar').length,
+    }));
+    const wide = await layout();
+    assert.deepEqual(wide, {
+      bar: 'col-md-4 col-lg-3 dv-action-buttons', subBrand: 'navbar-brand navbar-sub-brand title-link hidden',
+      title: false, panel: 'panel panel-default', toolbar: 1,
+    });
+    await page.setViewportSize({ width: 375, height: 667 });
+    await page.evaluate(() => Dravona.enhanceMobileUX());
+    await page.waitForTimeout(150);
+    assert.deepEqual(await layout(), wide);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal has opened, at once in an in-page modal', { skip }, async () => {
+  for (const [device, options, deferred] of [['phone-sized desktop', { viewport: { width: 375, height: 667 } }, true], ['iPhone', iPhone, undefined]]) {
+    await inBrowser(options, async (page) => {
+      await open(page, 'customers_view.php?SelectedID=2');
+      const frame = await openNewOrderModal(page);
+      await frame.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+      const r = await frame.evaluate(() => ({
+        deferred: Dravona._enhanceMobileUXModalDeferred, colour: $j('.dv-action-buttons').css('background-color'), body: $j('body').css('background-color'),
+        row: $j('.dv-action-buttons .btn-group').children().map(function () { return this.id || this.tagName.toLowerCase(); }).get().join(' '),
+        panel: $j('.detail_view > .xs-panel').length, navbar: $j('.navbar-fixed-top').length, subBrand: $j('.navbar-sub-brand').length,
+      }));
+      // a new record: no drop-up, the Save New button stands in the row
+      assert.deepEqual(r, { deferred, colour: r.body, body: r.body, row: 'deselect insert', panel: 1, navbar: 0, subBrand: 0 }, device);
+      assert.deepEqual(page.errors, [], device);
+    });
+  }
+});
