@@ -772,3 +772,46 @@ test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal
     });
   }
 });
+
+// The installed app. Chromium's emulation does not cover the display mode, so the page's own view
+// of it is set before its scripts run: the display-mode media query of an installed app, or the
+// flag of an app started from an iOS home screen.
+const displayModes = {
+  'display-mode': () => {
+    const matchMedia = window.matchMedia.bind(window);
+    window.matchMedia = (query) => (/^\(display-mode:\s*standalone\)$/.test(query.trim())
+      ? { matches: true, media: query, addListener() {}, removeListener() {}, addEventListener() {}, removeEventListener() {} }
+      : matchMedia(query));
+  },
+  'iOS home screen': () => Object.defineProperty(Navigator.prototype, 'standalone', { get: () => true }),
+  'browser tab': () => {},
+};
+
+test('the back button of the installed app closes it, or goes back past the page where it cannot', { skip }, async () => {
+  // the application asks to be installed in the standalone display mode
+  const manifest = await app.http.get('/manifest.json.php');
+  assert.equal(JSON.parse(manifest.text).display, 'standalone');
+
+  for (const [mode, emulate] of Object.entries(displayModes)) {
+    const standalone = mode !== 'browser tab';
+    await inBrowser(iPhone, async (page) => {
+      await page.addInitScript(emulate);
+      await page.addInitScript(() => {
+        const close = window.close.bind(window);
+        window.close = () => { sessionStorage.setItem('closed', String(Number(sessionStorage.getItem('closed') || 0) + 1)); close(); };
+      });
+      await open(page, 'index.php');
+      assert.equal(await page.evaluate(() => $j('link[rel=manifest]').attr('href')), 'manifest.json.php');
+      const start = await page.evaluate(() => history.length);
+      await open(page, 'orders_view.php');
+      assert.equal(await page.evaluate(() => history.length), start + (standalone ? 2 : 1), mode);
+
+      // back: the pushed entry is left, the window is asked to close, and, kept open, goes one more step back
+      await page.evaluate(() => history.back());
+      await page.waitForURL(`${app.server.url}/index.php`);
+      await page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled);
+      assert.equal(await page.evaluate(() => sessionStorage.getItem('closed')), standalone ? '1' : null, mode);
+      assert.deepEqual(page.errors, [], mode);
+    });
+  }
+});
