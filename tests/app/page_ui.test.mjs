@@ -815,3 +815,79 @@ test('the back button of the installed app closes it, or goes back past the page
     });
   }
 });
+
+// The state of the modal with id `id` and of the page's main container.
+const modalById = (page, id) => page.evaluate((id) => {
+  const modal = $j('[id="' + id + '"]');
+  return {
+    mode: modal.hasClass('inpage-modal') ? 'inpage' : modal.hasClass('modal') ? 'bootstrap' : 'none',
+    visible: modal.is(':visible'),
+    container: $j('.container').first().is(':visible'),
+  };
+}, id);
+
+test('the modal plugin on the application\'s page: events and callbacks in both modes, footer buttons, forced in-page modals', { skip }, async () => {
+  for (const [device, options, mode] of [['desktop', desktop, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
+    await inBrowser(options, async (page) => {
+      await open(page, 'index.php');
+      const id = await page.evaluate(() => {
+        window.events = [];
+        const modal = $j('body').dravonaModal({
+          message: '<p class="msg">Hello</p>', title: '<b>Title</b>', size: 'full', noAnimation: true,
+          footer: [{ label: 'Keep', causes_closing: 0 }, { label: 'Bad', bs_class: '' }, { bs_class: 'danger' }],
+          show: () => events.push('show'), close: () => events.push('close'),
+        });
+        modal.on('show.bs.modal shown.bs.modal hide.bs.modal hidden.bs.modal', (e) => events.push(e.type + '.' + e.namespace));
+        modal.dravonaModal('show');
+        return modal.attr('id');
+      });
+      await page.waitForFunction((id) => $j('[id="' + id + '"]').is(':visible') && events.includes('show'), id);
+      assert.deepEqual(await modalById(page, id), { mode, visible: true, container: false }, device);
+      const shape = await page.evaluate((id) => {
+        const m = $j('[id="' + id + '"]'), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
+        return {
+          title: m.find(inpage ? '.inpage-modal-title .h4' : '.modal-title').html(),
+          order: m.find(p + 'content').children().map(function () { return this.className.split(' ')[0]; }).get(),
+          buttons: m.find(p + 'footer button').map(function () { return this.className + ':' + this.textContent.trim(); }).get(),
+        };
+      }, id);
+      assert.equal(shape.title, '<b>Title</b>', device);
+      if (mode === 'bootstrap') {
+        assert.deepEqual(shape.order, ['modal-header', 'modal-body', 'modal-footer']);
+        assert.deepEqual(shape.buttons, ['btn btn-default:Keep', 'btn btn-:Bad']);
+      } else {
+        // the buttons stand above the body; every button closes an in-page modal
+        assert.deepEqual(shape.order, ['inpage-modal-header', 'inpage-modal-footer', 'inpage-modal-body']);
+        assert.deepEqual(shape.buttons, ['hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Keep', 'hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Bad']);
+      }
+      await page.click(`[id="${id}"] button:has-text("Keep")`);
+      await page.waitForTimeout(100);
+      assert.equal((await modalById(page, id)).visible, mode === 'bootstrap', `${device}: the Keep button`);
+      if (mode === 'bootstrap') await page.click(`[id="${id}"] .modal-header .close`);
+      await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible') && !$j('.modal-backdrop').length, id);
+      assert.deepEqual(await modalById(page, id), { mode, visible: false, container: true }, device);
+      // the plugin's own handlers run first
+      assert.deepEqual(await page.evaluate(() => events), ['show.bs.modal', 'show', 'shown.bs.modal', 'hide.bs.modal', 'close', 'hidden.bs.modal'], device);
+
+      // forced in-page only at full size; beforeClose answering false keeps it open, for the dismiss control and the 'hide' command
+      const r = await page.evaluate(() => {
+        const small = modal_window({ message: 'x', forceIPM: true, noAnimation: true });
+        const full = modal_window({ message: '<p>in page</p>', title: 'T', forceIPM: true, size: 'full', beforeClose: () => !window.keep && undefined });
+        return { small: $j('#' + small).hasClass('modal'), full, inpage: $j('#' + full).hasClass('inpage-modal') };
+      });
+      assert.deepEqual([r.small, r.inpage], [true, true], device);
+      await page.evaluate(() => $j('.modal').modal('hide'));
+      await page.waitForFunction(() => !$j('.modal:visible').length && !$j('.modal-backdrop').length);
+      await page.evaluate(() => { window.keep = true; });
+      await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
+      await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('hide'), r.full);
+      assert.equal((await modalById(page, r.full)).visible, true, device);
+      await page.evaluate(() => { window.keep = false; });
+      await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
+      assert.deepEqual(await modalById(page, r.full), { mode: 'inpage', visible: false, container: true }, device);
+      await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('show'), r.full);
+      assert.deepEqual(await modalById(page, r.full), { mode: 'inpage', visible: true, container: false }, device);
+      assert.deepEqual(page.errors, [], device);
+    });
+  }
+});
