@@ -891,3 +891,75 @@ test('the modal plugin on the application\'s page: events and callbacks in both 
     });
   }
 });
+
+// Runs `run` with hooks/<file> of the application extended by `markup`, then puts the file back.
+async function withHook(file, markup, run) {
+  const hook = path.join(app.dir, 'hooks', file), original = fs.readFileSync(hook, 'utf8');
+  fs.writeFileSync(hook, `${original}\n${markup}\n`);
+  try { await run(); } finally { fs.writeFileSync(hook, original); }
+}
+
+test('records per page: the owner\'s list of options, also an empty one', { skip }, async () => {
+  for (const [options, expected] of [['[15, 25]', '15,25'], ['[]', '']]) {
+    await withHook('header-extras.php', `<script>Dravona.config.recordsPerPageOptions = ${options};</script>`, () => inBrowser(desktop, async (page) => {
+      await open(page, 'orders_view.php');
+      assert.deepEqual(await page.evaluate(() => [
+        $j('#records-per-page-selector').length, $j('#records-per-page-selector option').map(function () { return this.value; }).get().join(),
+      ]), [1, expected], options);
+      assert.deepEqual(page.errors, []);
+    }));
+  }
+});
+
+// Entries that an owner's script adds to the key map (before the page is ready, when the keys are bound).
+const ownerKeys = `<div class="hidden"><span id="owner-hidden" onclick="hits.push('hidden')">hidden</span></div>
+<a class="owner-go hidden" onclick="hits.push('go1')">Go1</a><a class="owner-go" onclick="hits.push('go2')">Go two</a><a class="owner-go" onclick="hits.push('go3')">Go3</a>
+<button type="button" id="owner-button" onclick="hits.push('button')">Owner's button</button>
+<script>
+  window.hits = [];
+  Object.assign(Dravona.Translate._map, { 'focus owner button': 'Focus the button', listed: 'Listed entry', missing: 'Missing', open: 'Open <b><x></b> menu' });
+  Object.assign(Dravona.shortcutKeyMap, {
+    'Ctrl+F1': { trigger: 'function', handler: () => hits.push('Ctrl+F1'), purpose: null },
+    'F11': { trigger: 'function', handler: () => hits.push('F11'), purpose: null },
+    'Alt+G': { trigger: 'click', css: '.owner-go', purpose: null },
+    'Alt+J': { trigger: 'click', css: '#owner-hidden', purpose: null },
+    'Alt+K': { trigger: 'focus', css: '#owner-button', purpose: 'focus owner button' },
+    'Alt+F2': { trigger: 'focus', css: '#owner-button', purpose: 'focus owner button' },
+    'Ctrl+Shift+ArrowLeft/Alt+F3': { trigger: false, css: '#nothing-here', purpose: 'listed' },
+    'Alt+M': { trigger: 'focus', css: '#nothing-here', purpose: 'missing' },
+    'Alt+T': { trigger: 'click', css: '.owner-go', purpose: 'open' },
+    'Alt+X': { trigger: 'click', css: '#owner-button', purpose: 'untranslated key' },
+  });
+</script>`;
+
+test('keyboard shortcuts of an owner\'s key map: F1 keys only while off, the first visible target, and how the list shows them', { skip }, async () => {
+  await withHook('footer-extras.php', ownerKeys, () => inBrowser(desktop, async (page) => {
+    await open(page, 'index.php');
+    for (const key of ['F11', 'Alt+g', 'Control+F1']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => hits), ['Ctrl+F1'], 'off: only the keys that end in F1');
+
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.modal .shortcut-keys', { state: 'visible' });
+    const rows = (await shortcutList(page)).rows;
+    for (const row of [
+      'Alt K Enter : Focus the button', // a focus key on a button: Enter then presses it
+      'Alt F2 : Focus the button', // not with F2
+      'Ctrl Shift ← Alt F3 : Listed entry', // listed without a target
+      'Alt T : Open Go1 menu',
+      'Alt X : Owner\'s button',
+    ]) assert.ok(rows.includes(row), `${row}\n${rows.join('\n')}`);
+    assert.ok(!rows.some((r) => /Missing|F11|Alt G|Alt J/.test(r)), rows.join('\n'));
+    assert.equal(await page.evaluate(() => $j('.modal .shortcut-keys').filter(function () { return $j(this).text().includes('Listed'); }).text().includes(' Or ')), true);
+    assert.equal(await page.evaluate(() => $j('.modal .shortcut-keys b').text()), 'Go1');
+    await page.click('.modal .enable-shortcuts');
+    await page.waitForFunction(() => $j('.modal:visible .disable-shortcuts').length === 1);
+    await page.click('.modal:visible .modal-header .close');
+    await page.waitForFunction(() => !Dravona.modalOpen());
+
+    await page.evaluate(() => { hits.length = 0; });
+    for (const key of ['F11', 'Alt+g', 'Alt+j', 'Alt+k']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => [...hits, document.activeElement.id]), ['F11', 'go2', 'hidden', 'owner-button'],
+      'the first visible of several targets; a single target even when hidden');
+    assert.deepEqual(page.errors, []);
+  }));
+});
