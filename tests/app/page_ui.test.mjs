@@ -11,7 +11,7 @@ import path from 'node:path';
 import vm from 'node:vm';
 
 import { launchBrowser, shareCookies, source, sql, tempFolder } from './support/app.mjs';
-import { exampleProject } from './support/datalist-app.mjs';
+import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
@@ -64,12 +64,13 @@ before(async () => {
 });
 after(async () => { await app?.close(); work?.remove(); });
 
-// A page of the application in a browser of its own, signed in as the administrator:
+// A page of the application in a browser of its own, signed in as the administrator (or with the
+// session of `client`):
 // run(page, context) with page.errors collecting the script errors; the browser is closed after.
-async function inBrowser(contextOptions, run) {
+async function inBrowser(contextOptions, run, client = app.http) {
   const browser = await launchBrowser(contextOptions);
   try {
-    await shareCookies(app.http, browser.context);
+    await shareCookies(client, browser.context);
     const page = browser.context.pages()[0] ?? await browser.context.newPage();
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(e.message));
@@ -962,4 +963,44 @@ test('keyboard shortcuts of an owner\'s key map: F1 keys only while off, the fir
       'the first visible of several targets; a single target even when hidden');
     assert.deepEqual(page.errors, []);
   }));
+});
+
+test('the form toggle: shown beside the child-table buttons once the form has loaded, captioned by the state of the form', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    // orders' form waits hidden until its lookups have loaded
+    await open(page, 'orders_view.php?SelectedID=1');
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
+    await page.waitForTimeout(300);
+    const toggle = '.dv-form-toggle.hidden-xs';
+    assert.deepEqual(await page.evaluate(() => [$j('.dv-form-toggle.hidden').length, $j('.dv-form-top-border.hidden').length, $j('#order_details_link').is(':visible')]), [0, 0, true]);
+
+    const captions = [];
+    for (let i = 0; i < 2; i++) {
+      await page.click(toggle);
+      await page.waitForFunction((shown) => $j('#orders_dv_form_container').is(':visible') === shown && !$j('#orders_dv_form_container').hasClass('collapsing'), i === 1);
+      captions.push(await page.evaluate(() => [
+        $j('.hidden-xs.dv-form-toggle').attr('title'), $j('#orders_dv_form_container').is(':visible'), $j('.visible-xs.dv-form-toggle span').text(),
+      ].join(' | ')));
+    }
+    assert.deepEqual(captions, [
+      'Show detail view form | false | Hide detail view form',
+      'Hide detail view form | true | Hide detail view form',
+    ]);
+    assert.deepEqual(page.errors, []);
+  });
+
+  // a member who may not open the child table: no child-table button, so no toggle
+  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Desk', '', 0, 0)");
+  const group = rows("SELECT groupID FROM membership_groups WHERE name = 'Desk'")[0][0];
+  rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('dora', MD5('pw-dora'), 'dora@example.com', CURDATE(), ${group}, 0, 1)`);
+  rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES
+    (${group}, 'orders', 1, 3, 3, 0), (${group}, 'customers', 0, 3, 0, 0), (${group}, 'employees', 0, 3, 0, 0), (${group}, 'shippers', 0, 3, 0, 0)`);
+  const dora = await signIn(app.server.url, 'dora', 'pw-dora');
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
+    await page.waitForFunction(() => $j('.dv-form-toggle.hidden').length === 2 && $j('.dv-form-top-border').hasClass('hidden'));
+    assert.equal(await page.evaluate(() => $j('.children-links a.btn:visible').length), 0);
+    assert.deepEqual(page.errors, []);
+  }, dora);
 });
