@@ -1004,3 +1004,86 @@ test('the form toggle: shown beside the child-table buttons once the form has lo
     assert.deepEqual(page.errors, []);
   }, dora);
 });
+
+test('profile-menu items, theme-derived classes, parent links, rich-text colours and the layout toolbar on a detail view', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
+
+    const menu = await page.evaluate(() => {
+      const before = $j('.profile-menu > li').length;
+      const divider = Dravona.addToProfileMenu('--');
+      Dravona.addToProfileMenu({ text: 'Picture', img: 'resources/images/keyboard.png', icon: 'ok' });
+      Dravona.addToProfileMenu({});
+      Dravona.addToProfileMenu('other text');
+      return {
+        divider: divider.is('li.divider') && divider.parent().is('.profile-menu'),
+        items: $j('.profile-menu > li').slice(before + 1).map(function () { return this.outerHTML; }).get(),
+      };
+    });
+    assert.deepEqual(menu, {
+      divider: true,
+      items: [
+        '<li><a href="" target=""><img class="rspacer-sm" src="resources/images/keyboard.png" style="max-height: 1.5em; max-width: 1.5em; margin-left: -0.4em;">Picture</a></li>',
+        '<li><a href="" target=""></a></li>',
+        '<li><a href="" target=""></a></li>',
+      ],
+    });
+
+    // the start-up block's drop-target classes follow the theme's alert colours; a class defined twice, the later wins
+    const classes = await page.evaluate(() => {
+      const probe = $j('<div class="alert alert-info hidden"></div>').appendTo('body');
+      const info = getComputedStyle(probe[0]).borderTopColor;
+      probe.remove();
+      Dravona.createCSSClass('twice', 'alert', [], { color: 'rgb(1, 2, 3)' });
+      Dravona.createCSSClass('twice', 'alert  alert-info ', ['border-top-color'], { color: 'rgb(4, 5, 6)' });
+      const box = $j('<div class="form-control-static dragover twice">drop</div>').appendTo('.main-content');
+      const drop = getComputedStyle(box[0]);
+      return {
+        info, rule: $j('head style').filter(function () { return this.textContent.startsWith('.dragover {'); }).text(),
+        drop: [drop.borderTopColor, drop.borderTopWidth, drop.borderTopStyle].join(' '),
+        twice: $j('head style').filter(function () { return this.textContent.startsWith('.twice {'); }).map(function () { return this.textContent; }).get(),
+        colour: drop.color, probes: $j('body > div.hidden.alert').length,
+      };
+    });
+    assert.equal(classes.rule, `.dragover {border-color: ${classes.info}; border-width: 3px; border-style: dashed; }`);
+    assert.equal(classes.drop, `${classes.info} 3px dashed`);
+    assert.deepEqual(classes.twice, ['.twice {color: rgb(1, 2, 3); }', `.twice {border-top-color: ${classes.info}; color: rgb(4, 5, 6); }`]);
+    assert.equal(classes.colour, 'rgb(4, 5, 6)');
+    assert.equal(classes.probes, 0);
+
+    // a lookup whose parent link is set to hidden keeps its view-parent button hidden, also after it was shown
+    const parents = await page.evaluate(() => {
+      const hiddenRow = $j('label[data-parent_link="view_parent_hidden"]').closest('.form-group');
+      hiddenRow.append('<button type="button" class="view_parent" id="added_view_parent">view</button>');
+      Dravona.hideViewParentLinks();
+      $j('#added_view_parent').show();
+      Dravona.hideViewParentLinks();
+      return [hiddenRow.length, $j('#added_view_parent').css('display'), $j('#customers_view_parent').css('display') !== 'none'];
+    });
+    assert.deepEqual(parents, [1, 'none', true]);
+
+    // rich-text colours: each element once; an incomplete colour is ignored
+    const colours = await page.evaluate(() => {
+      $j('.main-content').append('<span id="red" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0" data-nicedit_b="0">red</span>' +
+        '<span id="broken" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0">broken</span>');
+      Dravona.applyNiceditBgColors();
+      const first = $j('#red')[0].style.backgroundColor;
+      $j('#red').css('background-color', 'rgb(0, 0, 255)');
+      Dravona.applyNiceditBgColors();
+      return [first, ...['red', 'broken'].map((id) => [$j('#' + id).hasClass('nicedit-bg-applied'), getComputedStyle(document.getElementById(id)).backgroundColor])];
+    });
+    assert.deepEqual(colours, ['rgb(255, 0, 0)', [true, 'rgb(0, 0, 255)'], [true, 'rgba(0, 0, 0, 0)']]);
+
+    // the layout toolbar: not for a form of fewer than three rows
+    const toolbar = await page.evaluate(() => {
+      const form = $j('fieldset.form-horizontal').first();
+      $j('.detail_view-layout').remove();
+      form.children('div').slice(2).remove();
+      Dravona.renderDVLayoutToolbar();
+      return [$j('.detail_view-layout').length, form.children('div').length];
+    });
+    assert.deepEqual(toolbar, [0, 2]);
+    assert.deepEqual(page.errors, []);
+  });
+});
