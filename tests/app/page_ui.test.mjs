@@ -167,7 +167,8 @@ async function openNewOrderModal(page) {
   await page.waitForSelector('#panel_orders-customer a.btn-success', { state: 'visible' });
   await page.click('#panel_orders-customer a.btn-success');
   const frame = await (await page.waitForFunction(() => $j('.modal:visible iframe, .inpage-modal:visible iframe')[0])).asElement().contentFrame();
-  await frame.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled && $j('#insert').length);
+  // the form shows once its lookups have loaded
+  await frame.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled && $j('#insert').length && $j('#orders_dv_container').is(':visible'));
   return frame;
 }
 
