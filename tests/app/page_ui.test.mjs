@@ -80,10 +80,16 @@ async function inBrowser(contextOptions, run, client = app.http) {
   }
 }
 
-// Opens `address` of the application and waits until the start-up block of common.js has run.
+// Opens `address` of the application and waits until the start-up block of common.js has run and
+// a detail-view form shows (it waits hidden while its lookups load).
 async function open(page, address) {
   await page.goto(`${app.server.url}/${address}`);
-  await page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled);
+  await ready(page);
+}
+
+function ready(page) {
+  return page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled
+    && $j('[id$="_dv_container"]').filter(function () { return !$j(this).is(':visible'); }).length === 0);
 }
 
 // ---- node: the generated file and its pure helpers ---------------------------------------------
@@ -217,6 +223,8 @@ test('a framed page closes its parent modal with its Back button, and after a ch
       page.on('dialog', (d) => { dialogs.push(d.message()); d[page.answer ? 'accept' : 'dismiss'](); });
       await open(page, 'customers_view.php?SelectedID=2');
       let frame = await openNewOrderModal(page);
+      let navigations = 0;
+      page.on('framenavigated', (f) => { if (f === frame) navigations++; });
       assert.equal(await frame.evaluate(() => Dravona.ImInsideModal()), true, device);
       assert.equal(await page.evaluate(() => Dravona.ImInsideModal()), true, `${device}: an unframed page looks at its own modals`);
 
@@ -227,7 +235,7 @@ test('a framed page closes its parent modal with its Back button, and after a ch
       await page.click(closeControl);
       await page.waitForTimeout(300);
       assert.equal((await modalState(page)).visible, true, `${device}: declined, the modal stays`);
-      assert.equal(await frame.inputValue('#freight'), '12.5');
+      assert.equal(await frame.inputValue('#freight'), '12.5', `${device} ${JSON.stringify(await page.evaluate(() => $j('iframe').map(function () { return [this.src, $j(this).is(':visible'), this.contentWindow.performance.navigation.type, this.contentWindow.location.href]; }).get()))} ${frame.url()} ${navigations}`);
 
       page.answer = true;
       await page.click(closeControl);
@@ -289,7 +297,7 @@ test('records per page: the choice is kept, applied when the table opens, and ca
 
     // a change stores the choice and shows the first page again, keeping the status parameters of the address
     await Promise.all([page.waitForNavigation(), page.selectOption('#records-per-page-selector', '5')]);
-    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    await ready(page);
     assert.deepEqual(await ordersTable(page), {
       view: 'TV', options: '5,10,20,30,40,50,100,200', chosen: '5', label: 'Records per page', inEffect: '5', rows: 5,
       count: 'Records 1 to 5 of 29', menu: '1,2,3,4,5,6',
@@ -302,7 +310,7 @@ test('records per page: the choice is kept, applied when the table opens, and ca
 
     // the page menu opens the chosen page
     await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', { label: '3' })]);
-    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    await ready(page);
     assert.equal((await ordersTable(page)).count, 'Records 11 to 15 of 29');
 
     // links to the orders table, on another table's page, carry the choice; the server applies it at once
@@ -314,7 +322,7 @@ test('records per page: the choice is kept, applied when the table opens, and ca
     assert.ok(links.filter((l) => /^(customers|order_details)_view\.php/.test(l)).every((l) => !l.includes('RecordsPerPage')), 'links to other tables stay');
     clear();
     await page.goto(toOrders[0]);
-    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    await ready(page);
     await page.waitForTimeout(300);
     assert.deepEqual(requests, ['GET /orders_view.php']);
     assert.equal((await ordersTable(page)).rows, 5);
@@ -371,7 +379,7 @@ test('detail-view columns: chosen on the toolbar, kept across a reload, applied 
     const reloadAt = async (width) => {
       await page.setViewportSize({ width, height: 900 });
       await page.reload();
-      await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+      await ready(page);
       return layoutOf(page);
     };
     await page.click('.switch-to-triple-column-layout');
@@ -456,7 +464,7 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     await page.keyboard.type('ab');
     assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), 2);
     await Promise.all([page.waitForNavigation(), page.keyboard.press('Alt+n')]);
-    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled);
+    await ready(page);
     assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('#insert').length, $j('#update').length]), ['DV', 1, 0]);
 
     // the setting lasts across pages; the launcher in the profile menu opens the list too, and switches it off
@@ -811,7 +819,7 @@ test('the back button of the installed app closes it, or goes back past the page
       // back: the pushed entry is left, the window is asked to close, and, kept open, goes one more step back
       await page.evaluate(() => history.back());
       await page.waitForURL(`${app.server.url}/index.php`);
-      await page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled);
+      await ready(page);
       assert.equal(await page.evaluate(() => sessionStorage.getItem('closed')), standalone ? '1' : null, mode);
       assert.deepEqual(page.errors, [], mode);
     });
