@@ -224,7 +224,7 @@ test('a framed page closes its parent modal with its Back button, and after a ch
       await open(page, 'customers_view.php?SelectedID=2');
       let frame = await openNewOrderModal(page);
       let navigations = 0;
-      page.on('framenavigated', (f) => { if (f === frame) navigations++; });
+      page.on('framenavigated', (f) => { if (f === frame) navigations += 1; });
       assert.equal(await frame.evaluate(() => Dravona.ImInsideModal()), true, device);
       assert.equal(await page.evaluate(() => Dravona.ImInsideModal()), true, `${device}: an unframed page looks at its own modals`);
 
@@ -235,7 +235,7 @@ test('a framed page closes its parent modal with its Back button, and after a ch
       await page.click(closeControl);
       await page.waitForTimeout(300);
       assert.equal((await modalState(page)).visible, true, `${device}: declined, the modal stays`);
-      assert.equal(await frame.inputValue('#freight'), '12.5', `${device} ${JSON.stringify(await page.evaluate(() => $j('iframe').map(function () { return [this.src, $j(this).is(':visible'), this.contentWindow.performance.navigation.type, this.contentWindow.location.href]; }).get()))} ${frame.url()} ${navigations}`);
+      assert.equal(await frame.inputValue('#freight'), '12.5', `${device}: the framed form keeps its change (${navigations} loads of the frame since)`);
 
       page.answer = true;
       await page.click(closeControl);
