@@ -312,6 +312,17 @@ test('records per page: the choice is kept, applied when the table opens, and ca
     await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', { label: '3' })]);
     await ready(page);
     assert.equal((await ordersTable(page)).count, 'Records 11 to 15 of 29');
+    // a menu prepared again is built anew and submits once; a gap entry opens the page before the block that follows it
+    clear();
+    assert.equal(await page.evaluate(() => {
+      Dravona.preparePagesMenu(5, 'orders_pagesMenu', 400, 200, 50);
+      Dravona.preparePagesMenu(5, 'orders_pagesMenu', 400, 200, 50);
+      return $j('#orders_pagesMenu option').length + ' ' + $j('#orders_pagesMenu').val();
+    }), '154 200');
+    await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', '174')]);
+    await ready(page);
+    assert.deepEqual(requests, ['POST /orders_view.php RecordsPerPage=5']);
+    assert.deepEqual([forms[0].FirstRecord, forms[0].NoDV], ['871', '1']);
 
     // links to the orders table, on another table's page, carry the choice; the server applies it at once
     await open(page, 'customers_view.php');
@@ -320,6 +331,13 @@ test('records per page: the choice is kept, applied when the table opens, and ca
     assert.ok(toOrders.length >= 2, links.join(' '));
     for (const link of toOrders) assert.match(link, new RegExp(`^${app.server.url}/orders_view\\.php\\?(.*&)?RecordsPerPage=5(&|$)`));
     assert.ok(links.filter((l) => /^(customers|order_details)_view\.php/.test(l)).every((l) => !l.includes('RecordsPerPage')), 'links to other tables stay');
+    // links that scripts add later: the parameter is set again, not added twice; a table whose name ends in "orders" is another table
+    const added = await page.evaluate(() => {
+      $j('.main-content').append('<a id="sub" href="/sub/orders_view.php?RecordsPerPage=9&amp;y=2">x</a><a id="longer" href="customer_orders_view.php">y</a>');
+      Dravona.appendRecordsPerPageToTableLinks();
+      return [$j('#sub').attr('href'), $j('#longer').attr('href')];
+    });
+    assert.deepEqual(added, [`${app.server.url}/sub/orders_view.php?RecordsPerPage=5&y=2`, 'customer_orders_view.php']);
     clear();
     await page.goto(toOrders[0]);
     await ready(page);
