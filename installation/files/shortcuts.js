@@ -24,7 +24,7 @@ Dravona.shortcutKeyMap = {
 
 	// table view
 	'Alt+N': { trigger: 'click', css: '#addNew', purpose: '<x>' },
-	'Alt+F': { trigger: 'focus', css: '#SearchString', purpose: 'Quick Search' },
+	'Alt+F': { trigger: 'focus', css: '#SearchString', purpose: 'quick search' },
 	'Alt+R': { trigger: 'click', css: '#NoFilter', purpose: '<x>' },
 	'Alt+A': { trigger: 'click', css: '#select_all_records', purpose: '<x>' },
 	'Alt+C': { trigger: 'click', css: '#CSV', purpose: '<x>' },

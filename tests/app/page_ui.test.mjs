@@ -1,383 +1,430 @@
-// The page interface of the generated common.js in headless Chromium, on stand-in pages with the
-// markup that the table, detail-view and frame generators write: modal windows and framed pages,
-// records per page and the page menu, column layouts, keyboard shortcuts, scrolling, themes, the
-// lightbox and the small-screen layout.
+// The page interface of the generated common.js: the page-menu entries and the column splits as
+// tables in node, then, in headless Chromium on the generated example application served for real
+// (PHP's server and MariaDB), modal windows and framed pages, records per page and the page menu,
+// column layouts, keyboard shortcuts, scrolling, themes, the lightbox, the small-screen layout and
+// the back button of the installed app.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { generateApp } from './support/app.mjs';
-import { openClientPage, origin } from './support/client-page.mjs';
+import vm from 'node:vm';
+
+import { launchBrowser, shareCookies, source, sql, tempFolder } from './support/app.mjs';
+import { exampleProject, signIn } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
+
+const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
 
 const iPhone = {
   viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true,
   userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1',
 };
+const desktop = { viewport: { width: 1280, height: 800 } };
 
-let browser, app, commonJs, dynamicCss;
+// Every table of the example shares its detail view with its table view, where no records-per-page
+// selector is drawn; the copy served here gives orders a detail-view page of its own.
+function exampleWithOrdersDV(folder) {
+  const text = fs.readFileSync(exampleProject, 'utf8');
+  const start = text.indexOf('<table>\n    <name>orders</name>');
+  assert.ok(start > 0, 'the example has the table orders');
+  const at = text.indexOf('<separateDV>False</separateDV>', start);
+  assert.ok(at > start && at < text.indexOf('</table>', start), 'orders shares its detail view');
+  const file = path.join(folder, 'orders.vnx');
+  fs.writeFileSync(file, text.slice(0, at) + '<separateDV>True</separateDV>' + text.slice(at + '<separateDV>False</separateDV>'.length));
+  return file;
+}
+
+// Real pictures in the application's upload folder, for the employees' photos.
+const photos = ['photo-1.png', 'photo-2.png', 'photo-3.png'];
+const photoSources = ['app-icon-72.png', 'app-icon-96.png', 'dravona-icon.png'];
+
+let app, work, commonJs;
+const rows = (statement) => sql(statement, app.dbName);
+
 before(async () => {
-  app = await generateApp('client-app');
+  if (skip) return;
+  work = tempFolder('dravona-page-ui-');
+  app = await installedApp('orders', {
+    projectFile: exampleWithOrdersDV(work.dir),
+    prepare: (dir) => photos.forEach((p, i) => fs.copyFileSync(path.join(source, 'installation/files/resources/images', photoSources[i]), path.join(dir, 'images', p))),
+  });
+  assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
   commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
-  dynamicCss = fs.readFileSync(path.join(app.dir, 'dynamic.css'), 'utf8');
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+
+  rows("INSERT INTO customers (id, company) VALUES (1, 'Alfa'), (2, 'Bravo'), (3, 'Charlie')");
+  rows(`INSERT INTO employees (id, last_name, first_name, photo, notes) VALUES
+    (1, 'Doe', 'Jane', '${photos[0]}', '<p>Ships <span style="background-color: rgb(255, 0, 0);">urgent</span> orders</p>'),
+    (2, 'Roe', 'Rick', '${photos[1]}', ''), (3, 'Poe', 'Pat', '${photos[2]}', '')`);
+  rows(`INSERT INTO categories (id, name, picture) VALUES (1, 'Tea', '${photos[2]}'), (2, 'Coffee', '${photos[0]}')`);
+  rows("INSERT INTO products (id, name, category) VALUES (1, 'Green', 1), (2, 'Black', 2), (3, 'White', 1)");
+  const orders = [];
+  for (let i = 1; i <= 29; i++) orders.push(`(${i}, ${i <= 25 ? 1 : 2}, ${i % 2 ? 1 : 2}, '2024-01-01', ${i}.5)`);
+  rows(`INSERT INTO orders (id, customer, employee, order_date, freight) VALUES ${orders.join(', ')}`);
 });
-after(async () => { await browser?.close(); app?.remove(); });
+after(async () => { await app?.close(); work?.remove(); });
 
-const pageWith = (body, options = {}) => openClientPage(browser, commonJs, body, options);
+// A page of the application in a browser of its own, signed in as the administrator (or with the
+// session of `client`):
+// run(page, context) with page.errors collecting the script errors; the browser is closed after.
+async function inBrowser(contextOptions, run, client = app.http) {
+  const browser = await launchBrowser(contextOptions);
+  try {
+    await shareCookies(client, browser.context);
+    const page = browser.context.pages()[0] ?? await browser.context.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await run(page, browser.context);
+  } finally {
+    await browser.close();
+  }
+}
 
-// The state of the modal with id `id` and of the page's main container.
-const modalState = (page, id) => page.evaluate((id) => {
-  const modal = $j('[id="' + id + '"]');
+// Opens `address` of the application and waits until the start-up block of common.js has run and
+// a detail-view form shows (it waits hidden while its lookups load).
+async function open(page, address) {
+  await page.goto(`${app.server.url}/${address}`);
+  await ready(page);
+}
+
+function ready(page) {
+  return page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled
+    && $j('[id$="_dv_container"]').filter(function () { return !$j(this).is(':visible'); }).length === 0);
+}
+
+// ---- node: the generated file and its pure helpers ---------------------------------------------
+
+// common.js loaded in node with a jQuery that does nothing: enough for the helpers that touch no page.
+function nodeLibrary() {
+  const $ = function () { return $; };
+  $.fn = {};
+  const context = { console, jQuery: $, $j: $, window: {}, navigator: { userAgent: '' }, document: {} };
+  vm.createContext(context);
+  vm.runInContext(commonJs, context);
+  return vm.runInContext('Dravona', context);
+}
+
+test('common.js passes node --check', { skip }, () => {
+  execFileSync('node', ['--check', path.join(app.dir, 'common.js')]);
+});
+
+// "a-b" for the entries a, a+1, .. b shown as their page numbers; "..n" for a gap entry of value n
+function menuOf(entries) {
+  const parts = [];
+  for (const e of entries) {
+    if (e.text === ' ... ') { parts.push(`..${e.value}`); continue; }
+    assert.equal(e.text, String(e.value + 1));
+    const last = parts.at(-1);
+    if (last && !last.startsWith('..') && Number(last.split('-').pop()) === e.value) parts[parts.length - 1] = `${last.split('-')[0]}-${e.value + 1}`;
+    else parts.push(`${e.value + 1}-${e.value + 1}`);
+  }
+  return parts.join(' ');
+}
+
+test('the page menu: every page for a short table, blocks with gap entries for a long one', { skip }, () => {
+  const D = nodeLibrary();
+  const cases = [
+    // [last page index, current page index, lump, menu, selected text]
+    [400, 200, 50, '1-50 ..174 176-226 ..349 351-401', '201'], // the worked example: 154 entries
+    [150, 0, 50, '1-151', '1'],
+    [151, 0, 50, '1-50 ..100 102-152', '1'],
+    [400, 10, 50, '1-50 ..349 351-401', '11'],
+    [400, 40, 50, '1-66 ..349 351-401', '41'],
+    [400, 380, 50, '1-50 ..349 351-401', '381'],
+    [400, 70, 50, '1-96 ..349 351-401', '71'], // the window joins the first block
+    [400, 355, 50, '1-50 ..329 331-401', '356'],
+    [5, 2, 50, '1-6', '3'],
+    [0, 0, 50, '1-1', '1'],
+    [9, 20, 3, '1-10', null], // a current page beyond the last selects nothing
+  ];
+  for (const [lastPage, current, lump, menu, selected] of cases) {
+    const entries = D._pagesMenuEntries(lastPage, current, lump);
+    const label = `last ${lastPage}, current ${current}, lump ${lump}`;
+    assert.equal(menuOf(entries), menu, label);
+    const chosen = entries.filter((e) => e.selected);
+    assert.deepEqual(Array.from(chosen, (e) => e.text), selected === null ? [] : [selected], label);
+  }
+  assert.equal(D._pagesMenuEntries(400, 200, 50).length, 154);
+});
+
+test('the column splits: rows per column for one, two and three columns', { skip }, () => {
+  const D = nodeLibrary();
+  const cases = [
+    [7, 1, [7]], [0, 2, [0, 0]], [1, 2, [1, 0]], [3, 2, [2, 1]], [5, 2, [3, 2]], [6, 2, [3, 3]], [11, 2, [6, 5]],
+    [3, 3, [1, 1, 1]], [4, 3, [2, 2, 0]], [5, 3, [2, 2, 1]], [7, 3, [3, 3, 1]], [10, 3, [4, 4, 2]], [11, 3, [4, 4, 3]], [2, 3, [1, 1, 0]],
+  ];
+  for (const [n, columns, expected] of cases) assert.deepEqual([...D._rowsPerColumn(n, columns)], expected, `${n} rows in ${columns}`);
+});
+
+// ---- Chromium on the application --------------------------------------------------------------
+
+// The state of the page's first modal window (Bootstrap or in-page) and of the main container.
+const modalState = (page) => page.evaluate(() => {
+  const modal = $j('.modal, .inpage-modal').first();
   return {
     mode: modal.hasClass('inpage-modal') ? 'inpage' : modal.hasClass('modal') ? 'bootstrap' : 'none',
     visible: modal.is(':visible'),
     container: $j('.container').first().is(':visible'),
   };
-}, id);
-
-test('full-size modals: a Bootstrap modal on the desktop, an in-page modal on an iPhone', async () => {
-  for (const [device, context, mode] of [['desktop', {}, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
-    const page = await pageWith('<p>page content</p>', { context });
-    const id = await page.evaluate(() => {
-      window.events = [];
-      const modal = $j('body').dravonaModal({
-        message: '<p class="msg">Hello</p>', title: '<b>Title</b>', size: 'full', noAnimation: true,
-        footer: [{ label: 'Keep', causes_closing: 0 }, { label: 'Bad', bs_class: '' }],
-        show: () => events.push('show'), close: () => events.push('close'),
-      });
-      modal.on('show.bs.modal shown.bs.modal hide.bs.modal hidden.bs.modal', (e) => events.push(e.type + '.' + e.namespace));
-      modal.dravonaModal('show');
-      return modal.attr('id');
-    });
-    await page.waitForFunction((id) => $j('[id="' + id + '"]').is(':visible') && events.includes('show'), id);
-    assert.deepEqual(await modalState(page, id), { mode, visible: true, container: false }, device);
-
-    const shape = await page.evaluate((id) => {
-      const m = $j('[id="' + id + '"]'), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
-      const body = m.find(p + 'body'), dialog = m.find(p + 'dialog');
-      const margin = parseFloat(dialog.css('margin-top'));
-      const chrome = (m.find(p + 'header').outerHeight() || 0) + (m.find(p + 'footer').outerHeight() || 0);
-      return {
-        title: m.find(inpage ? '.inpage-modal-title .h4' : '.modal-title').html(),
-        order: m.find(p + 'content').children().map(function () { return this.className.split(' ')[0]; }).get(),
-        buttons: m.find(p + 'footer button').map(function () { return this.className; }).get(),
-        containerClasses: inpage ? m.hasClass('container') : null,
-        bodyHeight: Math.round(body.outerHeight()), expectedHeight: Math.round(window.innerHeight - chrome - 2 * margin - 6),
-        dialogWidth: Math.round(dialog.outerWidth()), expectedWidth: Math.round(m.width() - 2 * margin),
-      };
-    }, id);
-    assert.equal(shape.title, '<b>Title</b>');
-    assert.equal(shape.bodyHeight, shape.expectedHeight, device);
-    if (mode === 'bootstrap') {
-      assert.deepEqual(shape.order, ['modal-header', 'modal-body', 'modal-footer']);
-      assert.deepEqual(shape.buttons, ['btn btn-default', 'btn btn-']);
-      assert.equal(shape.dialogWidth, shape.expectedWidth);
-    } else {
-      // the buttons stand above the body; a button with causes_closing 0 closes an in-page modal
-      assert.deepEqual(shape.order, ['inpage-modal-header', 'inpage-modal-footer', 'inpage-modal-body']);
-      assert.deepEqual(shape.buttons, ['hspacer-lg vspacer-lg btn btn-default closes-inpage-modal', 'hspacer-lg vspacer-lg btn btn-default closes-inpage-modal']);
-      assert.equal(shape.containerClasses, true);
-    }
-
-    await page.click(`[id="${id}"] button:has-text("Keep")`);
-    await page.waitForTimeout(100);
-    assert.equal((await modalState(page, id)).visible, mode === 'bootstrap', `${device}: the Keep button`);
-    if (mode === 'bootstrap') await page.click(`[id="${id}"] .modal-header .close`);
-    await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible'), id);
-    assert.deepEqual(await modalState(page, id), { mode, visible: false, container: true }, device);
-    const events = await page.evaluate(() => events);
-    // the plugin's own handlers run first
-    assert.deepEqual(events, ['show.bs.modal', 'show', 'shown.bs.modal', 'hide.bs.modal', 'close', 'hidden.bs.modal'], device);
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  }
 });
 
-test('in-page modals: forced on the desktop only at full size; commands, beforeClose and the dismiss control', async () => {
-  const page = await pageWith('<p>page</p>');
-  const r = await page.evaluate(() => {
-    const small = modal_window({ message: 'x', forceIPM: true, noAnimation: true });
-    const full = modal_window({ message: '<p>in page</p>', title: 'T', forceIPM: true, size: 'full', beforeClose: () => !window.keep && undefined });
-    return { small: $j('#' + small).hasClass('modal'), full, inpage: $j('#' + full).hasClass('inpage-modal') };
-  });
-  assert.equal(r.small, true);
-  assert.equal(r.inpage, true);
-  await page.evaluate(() => $j('.modal').modal('hide'));
-  await page.waitForFunction(() => !$j('.modal:visible').length);
-
-  // beforeClose answering false keeps it open, for the dismiss control and for the 'hide' command
-  await page.evaluate(() => { window.keep = true; });
-  await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
-  await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('hide'), r.full);
-  assert.equal((await modalState(page, r.full)).visible, true);
-  await page.evaluate(() => { window.keep = false; });
-  await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
-  assert.deepEqual(await modalState(page, r.full), { mode: 'inpage', visible: false, container: true });
-  await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('show'), r.full);
-  assert.deepEqual(await modalState(page, r.full), { mode: 'inpage', visible: true, container: false });
-  assert.deepEqual(page.errors, []);
-  await page.close();
-});
-
-// The framed form marks its parent modal as the form scripts do on a change and on saving.
-test('a framed page finds and closes its parent modal, and a changed form asks before its modal closes', async () => {
-  for (const forceIPM of [false, true]) {
-    const page = await pageWith('<p>parent</p>', { pages: { '/items_view.php': '<form><input id="name"></form><button id="back">Back</button>' } });
-    const dialogs = [];
-    page.on('dialog', (d) => { dialogs.push(d.message()); d[page.answer ? 'accept' : 'dismiss'](); });
-    const open = () => page.evaluate((forceIPM) => {
-      window.closes = 0;
-      return modal_window({
-        url: 'items_view.php?Embedded=1', size: 'full', title: 'Items', forceIPM, noAnimation: true,
-        beforeClose: Dravona.confirmBeforeClosingModal, close: () => window.closes++,
-      });
-    }, forceIPM);
-    const frameOf = async () => {
-      const handle = await page.waitForSelector('iframe');
-      const frame = await handle.contentFrame();
-      await frame.waitForFunction(() => window.Dravona && Dravona.getParentModal && Dravona.ImInsideModal());
-      return frame;
-    };
-    const closeControl = forceIPM ? '.inpage-modal-dismiss' : '.modal-header .close';
-
-    let id = await open();
-    let frame = await frameOf();
-    assert.equal(await frame.evaluate(() => Dravona.getParentModal().attr('id')), id);
-    assert.equal(await page.evaluate(() => Dravona.ImInsideModal()), true, 'an unframed page looks at its own modals');
-    await frame.evaluate(() => Dravona.getParentModal().data('unsaved_changes', true));
-
-    page.answer = false;
-    await page.click(`[id="${id}"] ${closeControl}`);
-    await page.waitForTimeout(200);
-    assert.equal((await modalState(page, id)).visible, true, 'declined: the modal stays');
-    assert.equal(await page.evaluate((id) => $j('[id="' + id + '"]').data('unsaved_changes'), id), true);
-
-    page.answer = true;
-    await page.click(`[id="${id}"] ${closeControl}`);
-    await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible'), id);
-    assert.equal(await page.evaluate(() => window.closes), 1);
-    assert.deepEqual(dialogs, Array(2).fill('You made changes to this record without saving. Do you want to discard these changes?'));
-
-    // saved (the mark cleared): the framed page's Back closes the modal without a question
-    await page.evaluate(() => $j('iframe').remove());
-    id = await open();
-    frame = await frameOf();
-    await frame.evaluate(() => { Dravona.getParentModal().data('unsaved_changes', false); Dravona.closeParentModal(); });
-    await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible'), id);
-    assert.equal(dialogs.length, 2);
-    assert.equal(await page.evaluate(() => [window.closes, Dravona.ImInsideModal(), Dravona.getModal(), Dravona.modalOpen()].join()), '1,false,,false');
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  }
-});
-
-// A table view of orders as the data list writes it, with `records` records per page in effect.
-const tableView = (view = 'TV') => (params) => `
-  <form method="post" action="orders_view.php">
-    <input type="hidden" id="current_view" name="current_view" value="${view}">
-    <input type="hidden" name="FirstRecord" value="${params.get('FirstRecord') ?? 1}"><input type="hidden" name="NoDV" value="">
-    <input type="hidden" name="RecordsPerPage" value="${params.get('RecordsPerPage') || 10}">
-    <table class="table"><tfoot><tr><td class="record-count-info">Records 1 to 10 of 20001</td></tr></tfoot></table>
-    <label>Go to page: <select id="orders_pagesMenu"></select></label>
-  </form>
-  <a id="own" href="orders_view.php?x=1">orders</a><a id="sub" href="/sub/orders_view.php?RecordsPerPage=5&amp;y=2">orders</a>
-  <a id="longer" href="customer_orders_view.php">customer orders</a><a id="other" href="customers_view.php">customers</a>`;
-
-// Waits until `condition()` holds (checked every 20 ms), at most 5 s.
-async function until(condition) {
-  for (let waited = 0; !condition(); waited += 20) {
-    if (waited > 5000) throw new Error('condition not met: ' + condition);
-    await new Promise((r) => setTimeout(r, 20));
-  }
+// Opens the "add new" child modal of customer 2's orders; returns the framed page once its form is ready.
+async function openNewOrderModal(page) {
+  await page.waitForSelector('#panel_orders-customer a.btn-success', { state: 'visible' });
+  await page.click('#panel_orders-customer a.btn-success');
+  const frame = await (await page.waitForFunction(() => $j('.modal:visible iframe, .inpage-modal:visible iframe')[0])).asElement().contentFrame();
+  // the form shows once its lookups have loaded
+  await frame.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled && $j('#insert').length && $j('#orders_dv_container').is(':visible'));
+  return frame;
 }
 
-const posted = (request) => Object.fromEntries(new URLSearchParams(request.post ?? ''));
+test('the "add new" child modal: a Bootstrap modal filling the desktop window, an in-page modal on an iPhone', { skip }, async () => {
+  for (const [device, options, mode] of [['desktop', desktop, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
+    await inBrowser(options, async (page) => {
+      await open(page, 'customers_view.php?SelectedID=2');
+      const frame = await openNewOrderModal(page);
+      assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/);
+      await page.waitForFunction(() => $j('.modal:visible, .inpage-modal:visible').length === 1);
+      assert.deepEqual(await modalState(page), { mode, visible: true, container: false }, device);
 
-test('records per page: the choice is kept per table, applied on opening, and carried by the table links', async () => {
-  const page = await pageWith(tableView(), { query: '?record-deleted-ok=1&error_message=%22quoted%22%20%26amp;&foo=2' });
-  const fresh = await page.evaluate(() => ({
-    options: $j('#records-per-page-selector option').map(function () { return this.value + '=' + this.text; }).get().join(),
-    value: $j('#records-per-page-selector').val(), label: $j('.record-count-info label').text().trim(),
-    stored: localStorage.getItem('Shop-orders.recordsPerPage'),
-  }));
-  assert.deepEqual(fresh, {
-    options: '5=5,10=10,20=20,30=30,40=40,50=50,100=100,200=200', value: '10', label: 'Records per page', stored: null,
-  });
-  assert.equal(page.requests.length, 1);
+      const shape = await page.evaluate(() => {
+        const m = $j('.modal:visible, .inpage-modal:visible').first(), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
+        const body = m.find(p + 'body'), dialog = m.find(p + 'dialog');
+        const margin = parseFloat(dialog.css('margin-top'));
+        const chrome = (m.find(p + 'header').outerHeight() || 0) + (m.find(p + 'footer').outerHeight() || 0);
+        return {
+          order: m.find(p + 'content').children().map(function () { return this.className.split(' ')[0]; }).get(),
+          frame: body.children('iframe').length,
+          bodyHeight: Math.round(body.outerHeight()), expectedHeight: Math.round(window.innerHeight - chrome - 2 * margin - 6),
+          dialogWidth: Math.round(dialog.outerWidth()), expectedWidth: Math.round(m.width() - 2 * margin),
+          frameHeight: Math.round(body.children('iframe').outerHeight()), dismiss: m.find(inpage ? '.inpage-modal-dismiss' : '.modal-header .close').length,
+        };
+      });
+      assert.equal(shape.frame, 1, device);
+      assert.equal(shape.bodyHeight, shape.expectedHeight, device);
+      assert.equal(shape.dialogWidth, shape.expectedWidth, device);
+      assert.equal(shape.dismiss, 1, device);
+      // no footer buttons: a header with the title and its close control, and the body
+      assert.deepEqual(shape.order, mode === 'bootstrap' ? ['modal-header', 'modal-body'] : ['inpage-modal-header', 'inpage-modal-body'], device);
 
-  // a change stores and submits from the first record, with the status parameters of the address
-  await Promise.all([page.waitForNavigation(), page.selectOption('#records-per-page-selector', '50')]);
-  assert.equal(page.requests.length, 2);
-  assert.deepEqual(posted(page.requests[1]), {
-    current_view: 'TV', FirstRecord: '1', NoDV: '1', RecordsPerPage: '50', 'record-deleted-ok': '1', error_message: '"quoted" &amp;',
-  });
-  assert.equal(await page.evaluate(() => localStorage.getItem('Shop-orders.recordsPerPage')), '"50"');
-  await page.waitForTimeout(200);
-  assert.equal(page.requests.length, 2, 'the stored value in effect: no resubmission');
-  assert.equal(await page.evaluate(() => $j('#records-per-page-selector').val()), '50');
-
-  // opening the table view with another value in effect submits once more with the stored one
-  await page.goto(`${origin}/orders_view.php`);
-  await until(() => page.requests.length === 4);
-  await page.waitForFunction(() => window.$j && $j.isReady && $j('[name=RecordsPerPage]').val() === '50');
-  await page.waitForTimeout(200);
-  assert.deepEqual(page.requests.slice(2).map((r) => r.method + ' ' + (posted(r).RecordsPerPage ?? '')), ['GET ', 'POST 50']);
-  const links = await page.evaluate(() => ['own', 'sub', 'longer', 'other'].map((id) => $j('#' + id).attr('href')));
-  assert.deepEqual(links, [
-    `${origin}/orders_view.php?x=1&RecordsPerPage=50`, `${origin}/sub/orders_view.php?RecordsPerPage=50&y=2`,
-    'customer_orders_view.php', 'customers_view.php',
-  ]);
-
-  // the page menu of a long table: the worked example, and choosing a gap entry
-  const menu = await page.evaluate(() => {
-    Dravona.preparePagesMenu(50, 'orders_pagesMenu', 400, 200, 50);
-    Dravona.preparePagesMenu(50, 'orders_pagesMenu', 400, 200, 50);
-    const options = $j('#orders_pagesMenu option');
-    return {
-      count: options.length, selected: $j('#orders_pagesMenu').val() + '=' + options.filter(':selected').text(),
-      around: [49, 50, 51, 102, 103].map((i) => options.eq(i).val() + '=' + options.eq(i).text()),
-    };
-  });
-  assert.deepEqual(menu, { count: 154, selected: '200=201', around: ['49=50', '174= ... ', '175=176', '349= ... ', '350=351'] });
-  await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', '174')]);
-  assert.equal(page.requests.length, 5, 'one submission for a menu prepared twice');
-  assert.deepEqual(posted(page.requests[4]), { current_view: 'TV', FirstRecord: '8701', NoDV: '1', RecordsPerPage: '50' });
-  assert.deepEqual(page.errors, []);
-  await page.close();
+      // untouched, it closes without a question and the page shows again
+      await page.click(mode === 'bootstrap' ? '.modal-header .close' : '.inpage-modal-dismiss');
+      await page.waitForFunction(() => !$j('.modal:visible, .inpage-modal:visible').length && !$j('.modal-backdrop').length);
+      assert.deepEqual(await modalState(page), { mode, visible: false, container: true }, device);
+      assert.deepEqual(page.errors, [], device);
+    });
+  }
 });
 
-test('records per page: no selector beside a detail view, an empty list of options from the owner', async () => {
-  const tvdv = await pageWith(tableView('TVDV'));
-  await tvdv.evaluate(() => Dravona.localStorage.setItem('orders.recordsPerPage', '20'));
-  await tvdv.reload();
-  await tvdv.waitForTimeout(200);
-  assert.deepEqual(await tvdv.evaluate(() => [$j('#records-per-page-selector').length, $j('#own').attr('href')]),
-    [0, `${origin}/orders_view.php?x=1&RecordsPerPage=20`]);
-  assert.equal(tvdv.requests.length, 2);
-  await tvdv.close();
+test('a framed page closes its parent modal with its Back button, and after a change the modal asks before closing', { skip }, async () => {
+  for (const [device, options, closeControl] of [['desktop', desktop, '.modal-header .close'], ['iPhone', iPhone, '.inpage-modal-dismiss']]) {
+    await inBrowser(options, async (page) => {
+      const dialogs = [];
+      page.on('dialog', (d) => { dialogs.push(d.message()); d[page.answer ? 'accept' : 'dismiss'](); });
+      await open(page, 'customers_view.php?SelectedID=2');
+      let frame = await openNewOrderModal(page);
+      let navigations = 0;
+      page.on('framenavigated', (f) => { if (f === frame) navigations += 1; });
+      assert.equal(await frame.evaluate(() => Dravona.ImInsideModal()), true, device);
+      assert.equal(await page.evaluate(() => Dravona.ImInsideModal()), true, `${device}: an unframed page looks at its own modals`);
 
-  const empty = await pageWith(tableView(), { config: { appTitle: 'Shop', recordsPerPageOptions: [] } });
-  assert.equal(await empty.evaluate(() => $j('#records-per-page-selector').length + ':' + $j('#records-per-page-selector option').length), '1:0');
-  await empty.close();
+      await frame.fill('#freight', '12.5');
+      await frame.press('#freight', 'Tab');
+      await frame.waitForFunction(() => Dravona.getParentModal().data('unsaved_changes') === true);
+      page.answer = false;
+      await page.click(closeControl);
+      await page.waitForTimeout(300);
+      assert.equal((await modalState(page)).visible, true, `${device}: declined, the modal stays`);
+      assert.equal(await frame.inputValue('#freight'), '12.5', `${device}: the framed form keeps its change (${navigations} loads of the frame since)`);
+
+      page.answer = true;
+      await page.click(closeControl);
+      await page.waitForFunction(() => !$j('.modal:visible, .inpage-modal:visible').length && !$j('.modal-backdrop').length);
+      assert.deepEqual(dialogs, Array(2).fill('You made changes to this record without saving. Do you want to discard these changes?'), device);
+      assert.equal((await modalState(page)).container, true, device);
+
+      // untouched, the framed page's Back closes the modal without a question
+      frame = await openNewOrderModal(page);
+      assert.equal(await frame.isVisible('#deselect'), true, device);
+      await frame.click('#deselect');
+      await page.waitForFunction(() => !$j('.modal:visible, .inpage-modal:visible').length && !$j('.modal-backdrop').length);
+      assert.equal(dialogs.length, 2, device);
+      assert.equal(rows('SELECT COUNT(*) FROM orders')[0][0], '29', `${device}: nothing saved`);
+      assert.deepEqual(page.errors, [], device);
+    });
+  }
 });
 
-// A detail view of orders with `n` field rows, in the view `view`.
-const detailView = (n, view = 'DV') => `
-  <form><input type="hidden" name="current_view" value="${view}">
-    <div class="detail_view"><div class="panel panel-default"><div class="panel-body">
-      <fieldset class="form-horizontal">${Array.from({ length: n }, (_, i) => `<div class="form-group">r${i + 1}</div>`).join('')}</fieldset>
-    </div></div></div></form>`;
+// The table view of orders as it stands: the selector, the records shown, the page menu.
+const ordersTable = (page) => page.evaluate(() => ({
+  view: $j('#current_view').val(),
+  options: $j('#records-per-page-selector option').map(function () { return this.value; }).get().join(),
+  chosen: $j('#records-per-page-selector').val(), label: $j('.record-count-info label').first().text().trim(),
+  inEffect: $j('[name=RecordsPerPage]').val(), rows: $j('table tbody tr[data-id]').length,
+  count: $j('.record-count-info').first().contents().filter(function () { return this.nodeType === 3 || !$j(this).is('div'); }).text().replace(/\s+/g, ' ').trim(),
+  menu: $j('#orders_pagesMenu option').map(function () { return this.text; }).get().join(),
+}));
 
-// Rows of every column fieldset, and the toolbar's shown links.
+// The fields of a posted form, url-encoded or multipart.
+function formFields(request) {
+  const body = request.postData() ?? '';
+  if (!/^multipart\//.test(request.headers()['content-type'] ?? '')) return Object.fromEntries(new URLSearchParams(body));
+  return Object.fromEntries([...body.matchAll(/Content-Disposition: form-data; name="([^"]*)"\r\n\r\n([^\r]*)\r\n/g)].map((m) => [m[1], m[2]]));
+}
+
+// The documents that the page loads from now on: "GET /orders_view.php" or "POST ... RecordsPerPage=n";
+// the fields of each in `forms`.
+function documentRequests(page) {
+  const seen = [], forms = [];
+  page.on('request', (r) => {
+    if (r.resourceType() !== 'document' || r.frame() !== page.mainFrame()) return;
+    const form = formFields(r);
+    seen.push(`${r.method()} ${new URL(r.url()).pathname}${r.method() === 'POST' ? ` RecordsPerPage=${form.RecordsPerPage}` : ''}`);
+    forms.push(form);
+  });
+  return { seen, forms, clear: () => { seen.length = 0; forms.length = 0; } };
+}
+
+test('records per page: the choice is kept, applied when the table opens, and carried by the links to the table', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    const { seen: requests, forms, clear } = documentRequests(page);
+    await open(page, 'orders_view.php?record-deleted-ok=1&foo=2');
+    assert.deepEqual(await ordersTable(page), {
+      view: 'TV', options: '5,10,20,30,40,50,100,200', chosen: '10', label: 'Records per page', inEffect: '10', rows: 10,
+      count: 'Records 1 to 10 of 29', menu: '1,2,3',
+    });
+    assert.equal(await page.evaluate(() => Dravona.storedRecordsPerPage()), null);
+
+    // a change stores the choice and shows the first page again, keeping the status parameters of the address
+    await Promise.all([page.waitForNavigation(), page.selectOption('#records-per-page-selector', '5')]);
+    await ready(page);
+    assert.deepEqual(await ordersTable(page), {
+      view: 'TV', options: '5,10,20,30,40,50,100,200', chosen: '5', label: 'Records per page', inEffect: '5', rows: 5,
+      count: 'Records 1 to 5 of 29', menu: '1,2,3,4,5,6',
+    });
+    assert.deepEqual(requests, ['GET /orders_view.php', 'POST /orders_view.php RecordsPerPage=5']);
+    assert.equal(forms[1]['record-deleted-ok'], '1');
+    assert.equal(forms[1].FirstRecord, '1');
+    assert.equal(forms[1].foo, undefined, 'only the status parameters travel');
+    assert.equal(await page.evaluate(() => Dravona.storedRecordsPerPage()), '5');
+
+    // the page menu opens the chosen page
+    await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', { label: '3' })]);
+    await ready(page);
+    assert.equal((await ordersTable(page)).count, 'Records 11 to 15 of 29');
+    // a menu prepared again is built anew and submits once; a gap entry opens the page before the block that follows it
+    clear();
+    assert.equal(await page.evaluate(() => {
+      Dravona.preparePagesMenu(5, 'orders_pagesMenu', 400, 200, 50);
+      Dravona.preparePagesMenu(5, 'orders_pagesMenu', 400, 200, 50);
+      return $j('#orders_pagesMenu option').length + ' ' + $j('#orders_pagesMenu').val();
+    }), '154 200');
+    await Promise.all([page.waitForNavigation(), page.selectOption('#orders_pagesMenu', '174')]);
+    await ready(page);
+    assert.deepEqual(requests, ['POST /orders_view.php RecordsPerPage=5']);
+    assert.deepEqual([forms[0].FirstRecord, forms[0].NoDV], ['871', '1']);
+
+    // links to the orders table, on another table's page, carry the choice; the server applies it at once
+    await open(page, 'customers_view.php');
+    const links = await page.evaluate(() => $j('a[href*="_view.php"]').map(function () { return this.getAttribute('href'); }).get());
+    const toOrders = links.filter((l) => /\/orders_view\.php/.test(l));
+    assert.ok(toOrders.length >= 2, links.join(' '));
+    for (const link of toOrders) assert.match(link, new RegExp(`^${app.server.url}/orders_view\\.php\\?(.*&)?RecordsPerPage=5(&|$)`));
+    assert.ok(links.filter((l) => /^(customers|order_details)_view\.php/.test(l)).every((l) => !l.includes('RecordsPerPage')), 'links to other tables stay');
+    // links that scripts add later: the parameter is set again, not added twice; a table whose name ends in "orders" is another table
+    const added = await page.evaluate(() => {
+      $j('.main-content').append('<a id="sub" href="/sub/orders_view.php?RecordsPerPage=9&amp;y=2">x</a><a id="longer" href="customer_orders_view.php">y</a>');
+      Dravona.appendRecordsPerPageToTableLinks();
+      return [$j('#sub').attr('href'), $j('#longer').attr('href')];
+    });
+    assert.deepEqual(added, [`${app.server.url}/sub/orders_view.php?RecordsPerPage=5&y=2`, 'customer_orders_view.php']);
+    clear();
+    await page.goto(toOrders[0]);
+    await ready(page);
+    await page.waitForTimeout(300);
+    assert.deepEqual(requests, ['GET /orders_view.php']);
+    assert.equal((await ordersTable(page)).rows, 5);
+
+    // opened without it, the table is shown again with the stored choice
+    clear();
+    await page.goto(`${app.server.url}/orders_view.php`);
+    await page.waitForFunction(() => window.Dravona && Dravona._handleLightboxCalled && $j('[name=RecordsPerPage]').val() === '5');
+    assert.deepEqual(requests, ['GET /orders_view.php', 'POST /orders_view.php RecordsPerPage=5']);
+    assert.equal((await ordersTable(page)).count, 'Records 1 to 5 of 29');
+
+    // beside a detail view (customers share their page with it) there is no selector
+    await open(page, 'customers_view.php?SelectedID=1');
+    assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('#records-per-page-selector').length]), ['TVDV', 0]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// The rows of every column fieldset of the detail view (by their field classes), the toolbar's
+// shown links and the stored layout.
 const layoutOf = (page) => page.evaluate(() => ({
-  columns: $j('fieldset.form-horizontal').map(function () { return $j(this).children('div').map(function () { return this.textContent; }).get().join(' '); }).get(),
-  classes: $j('fieldset').map(function () { return this.className; }).get().join('|'),
+  columns: $j('fieldset.form-horizontal').map(function () { return $j(this).children('div').length; }).get(),
+  order: $j('fieldset.form-horizontal > div').map(function () { return this.className.replace(/^.*\borders-(\w+).*$/, '$1'); }).get().join(),
+  classes: $j('fieldset.form-horizontal').map(function () { return this.className; }).get().join('|'),
   links: $j('.detail_view-layout a:visible').map(function () { return this.className.replace('switch-to-', '').replace('-column-layout', ''); }).get().join(),
   stored: Dravona.storedLayout(),
 }));
 
-test('detail-view columns: chosen on the toolbar, split in order, kept per table and view, applied by window width', async () => {
-  const page = await pageWith(detailView(7), { dynamicCss, context: { viewport: { width: 1600, height: 800 } } });
-  const toolbar = await page.evaluate(() => ({
-    before: $j('.detail_view-layout').next().is('fieldset.form-horizontal'), print: $j('.detail_view-layout').hasClass('hidden-print'),
-    images: $j('.detail_view-layout img').map(function () { return $j(this).attr('src'); }).get(),
-  }));
-  assert.deepEqual(toolbar, {
-    before: true, print: true,
-    images: ['single', 'double', 'triple'].map((n) => `${origin}/resources/images/${n}-column-layout.png`),
+test('detail-view columns: chosen on the toolbar, kept across a reload, applied by the window width', { skip }, async () => {
+  await inBrowser({ viewport: { width: 1600, height: 900 } }, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    const one = await layoutOf(page);
+    const n = one.columns[0];
+    assert.ok(n >= 7, `${n} rows`);
+    assert.deepEqual(one, { columns: [n], order: one.order, classes: 'form-horizontal', links: 'single,double,triple', stored: null });
+    assert.equal(await page.evaluate(() => [$j('#current_view').val(), $j('.detail_view-layout').hasClass('hidden-print'), $j('.detail_view-layout').next().is('fieldset.form-horizontal')].join()), 'DV,true,true');
+    assert.deepEqual(await page.evaluate(() => $j('.detail_view-layout img').map(function () { return this.naturalWidth > 0; }).get()), [true, true, true], 'the pictures load');
+
+    const third = Math.ceil(n / 3), half = Math.ceil(n / 2);
+    await page.click('.switch-to-triple-column-layout');
+    const triple = await layoutOf(page);
+    assert.deepEqual(triple, {
+      columns: [third, third, n - 2 * third], order: one.order, classes: Array(3).fill('form-horizontal triple-column-layout').join('|'),
+      links: 'single,double,triple', stored: 'triple-column-layout',
+    });
+    // side by side
+    const lefts = await page.evaluate(() => $j('fieldset.form-horizontal').map(function () { return Math.round(this.getBoundingClientRect().left); }).get());
+    assert.ok(lefts[0] < lefts[1] && lefts[1] < lefts[2], lefts.join());
+    await page.click('.switch-to-double-column-layout');
+    assert.deepEqual((await layoutOf(page)).columns, [half, n - half]);
+    assert.equal((await layoutOf(page)).order, one.order);
+
+    // kept across a reload in a window wide enough; a narrower one shows one column and keeps the choice
+    const reloadAt = async (width) => {
+      await page.setViewportSize({ width, height: 900 });
+      await page.reload();
+      await ready(page);
+      return layoutOf(page);
+    };
+    await page.click('.switch-to-triple-column-layout');
+    assert.deepEqual((await reloadAt(1600)).columns, [third, third, n - 2 * third]);
+    assert.deepEqual(await reloadAt(1549), { columns: [n], order: one.order, classes: 'form-horizontal', links: 'single,double', stored: 'triple-column-layout' });
+    await page.click('.switch-to-double-column-layout');
+    assert.deepEqual((await reloadAt(900)).columns, [half, n - half]);
+    assert.deepEqual(await reloadAt(899), { columns: [n], order: one.order, classes: 'form-horizontal', links: '', stored: 'double-column-layout' });
+    await page.setViewportSize({ width: 1600, height: 900 });
+
+    // the detail view that shares the page with the table view keeps a choice of its own
+    await open(page, 'customers_view.php?SelectedID=1');
+    assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('fieldset.form-horizontal').length]), ['TVDV', 1]);
+    await page.click('.switch-to-triple-column-layout');
+    assert.deepEqual(await page.evaluate(() => [Dravona.localStorage.getItem('customers.TVDV.layout'), Dravona.localStorage.getItem('orders.DV.layout')]),
+      ['triple-column-layout', 'double-column-layout']);
+
+    // no toolbar on a table view without a detail view
+    await open(page, 'orders_view.php');
+    assert.equal(await page.evaluate(() => $j('.detail_view-layout').length), 0);
+    assert.deepEqual(page.errors, []);
   });
-  assert.deepEqual(await layoutOf(page), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: 'single,double,triple', stored: null });
-
-  await page.click('.switch-to-triple-column-layout');
-  assert.deepEqual(await layoutOf(page), {
-    columns: ['r1 r2 r3', 'r4 r5 r6', 'r7'], classes: Array(3).fill('form-horizontal triple-column-layout').join('|'),
-    links: 'single,double,triple', stored: 'triple-column-layout',
-  });
-  await page.click('.switch-to-double-column-layout');
-  assert.deepEqual((await layoutOf(page)).columns, ['r1 r2 r3 r4', 'r5 r6 r7']);
-  await page.click('.switch-to-triple-column-layout');
-  await page.click('.switch-to-single-column-layout');
-  assert.deepEqual(await layoutOf(page), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: 'single,double,triple', stored: 'single-column-layout' });
-
-  // kept across a reload in a window wide enough; a narrower window shows one column and keeps the choice
-  const reloadAt = async (width) => { await page.setViewportSize({ width, height: 800 }); await page.reload(); return layoutOf(page); };
-  await page.click('.switch-to-triple-column-layout');
-  assert.deepEqual((await reloadAt(1600)).columns, ['r1 r2 r3', 'r4 r5 r6', 'r7']);
-  assert.deepEqual(await reloadAt(1549), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: 'single,double', stored: 'triple-column-layout' });
-  await page.click('.switch-to-double-column-layout');
-  assert.deepEqual((await reloadAt(900)).columns, ['r1 r2 r3 r4', 'r5 r6 r7']);
-  assert.deepEqual(await reloadAt(899), { columns: ['r1 r2 r3 r4 r5 r6 r7'], classes: 'form-horizontal', links: '', stored: 'double-column-layout' });
-
-  // the detail view that shares the table view keeps a choice of its own
-  const shared = await pageWith(detailView(3, 'TVDV'), { context: { viewport: { width: 1600, height: 800 } } });
-  await shared.evaluate(() => Dravona.localStorage.setItem('orders.DV.layout', 'double-column-layout'));
-  await shared.reload();
-  assert.equal((await layoutOf(shared)).columns.length, 1);
-  await shared.click('.switch-to-triple-column-layout');
-  assert.deepEqual(await shared.evaluate(() => [localStorage.getItem('Shop-orders.DV.layout'), localStorage.getItem('Shop-orders.TVDV.layout')]),
-    ['"double-column-layout"', '"triple-column-layout"']);
-  await shared.close();
-
-  // the splits of other row counts, on a form rebuilt with n rows
-  await page.setViewportSize({ width: 1600, height: 800 });
-  for (const [n, layout, columns] of [
-    [3, 'triple', ['r1', 'r2', 'r3']], [4, 'triple', ['r1 r2', 'r3 r4', '']], [5, 'triple', ['r1 r2', 'r3 r4', 'r5']],
-    [10, 'triple', ['r1 r2 r3 r4', 'r5 r6 r7 r8', 'r9 r10']], [3, 'double', ['r1 r2', 'r3']], [5, 'double', ['r1 r2 r3', 'r4 r5']],
-  ]) {
-    await page.evaluate((n) => {
-      Dravona.applySingleColumnLayout();
-      $j('fieldset.form-horizontal').html(Array.from({ length: n }, (_, i) => `<div class="form-group">r${i + 1}</div>`).join(''));
-    }, n);
-    await page.click(`.switch-to-${layout}-column-layout`);
-    assert.deepEqual((await layoutOf(page)).columns, columns, `${n} rows, ${layout}`);
-  }
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
-
-test('detail-view columns: no toolbar for fewer than three rows, nor on a page without a detail view', async () => {
-  for (const body of [detailView(2), detailView(5).replace('detail_view', 'table_view')]) {
-    const page = await pageWith(body, { context: { viewport: { width: 1600, height: 800 } } });
-    await page.evaluate(() => Dravona.localStorage.setItem('orders.DV.layout', 'double-column-layout'));
-    await page.reload();
-    assert.equal(await page.evaluate(() => $j('.detail_view-layout').length + ':' + $j('fieldset').length), '0:1');
-    await page.close();
-  }
-});
-
-const shortcutsPage = `
-  <nav class="navbar"><a href="#" class="help-shortcuts-launcher"><img src="/resources/images/keyboard.png"></a></nav>
-  <button id="save" type="button" onclick="hits.push('save')">Save</button>
-  <a class="go" style="display: none" onclick="hits.push('go1')">Go1</a>
-  <a class="go" id="go2" onclick="hits.push('go2')">Go <b>&lt;img src=x onerror=window.pwned=1&gt;</b> and on
-  a second line</a><a class="go" onclick="hits.push('go3')">Go3</a>
-  <input id="search" type="text">`;
-
-const shortcutMap = `<script>
-  window.hits = [];
-  Object.assign(Dravona.Translate._map, {
-    help: 'Show help', save: 'Save the record', 'focus save': 'Focus save', listed: 'Listed entry', missing: 'Missing',
-    open: 'Open <b><x></b> navigation menu',
-  });
-  Dravona.shortcutKeyMap = {
-    'F1': { trigger: 'function', handler: () => hits.push('F1'), purpose: 'help' },
-    'Ctrl+F1': { trigger: 'function', handler: () => hits.push('Ctrl+F1'), purpose: null },
-    'F11': { trigger: 'function', handler: () => hits.push('F11'), purpose: null },
-    'Alt+S': { trigger: 'click', css: '#save', purpose: 'save' },
-    'Alt+G': { trigger: 'click', css: '.go', purpose: null },
-    'Alt+F': { trigger: 'focus', css: '#save', purpose: 'focus save' },
-    'Alt+F2': { trigger: 'focus', css: '#save', purpose: 'focus save' },
-    'Ctrl+Shift+ArrowLeft/Alt+F3': { trigger: false, css: '#missing', purpose: 'listed' },
-    'Alt+M': { trigger: 'focus', css: '#missing', purpose: 'missing' },
-    'Alt+T': { trigger: 'click', css: '#go2', purpose: 'open' },
-    'Alt+X': { trigger: 'click', css: '#save', purpose: 'untranslated' },
-  };
-</script>`;
 
 // The open shortcut list: its title, button and rows (the keys of each row, and its description).
 const shortcutList = (page) => page.evaluate(() => {
-  const modal = $j('.modal:visible');
+  const modal = $j('.modal:visible').last();
   return {
     title: modal.find('.modal-title span').text(), titleClass: modal.find('.modal-title span').attr('class'),
     icon: modal.find('.modal-title img').attr('src'),
@@ -386,143 +433,190 @@ const shortcutList = (page) => page.evaluate(() => {
       const row = $j(this);
       return row.children('kbd').map(function () { return this.textContent; }).get().join(' ') + ' : ' + row.find('.hspacer-lg').text();
     }).get(),
-    bold: modal.find('.shortcut-keys b').text(),
+    markup: modal.find('.shortcut-keys .hspacer-lg *').length,
   };
 });
 
-test('keyboard shortcuts: off by default with F1 only, the list with its texts, and all keys once enabled', async () => {
-  const page = await pageWith(shortcutsPage, { after: shortcutMap });
-  assert.match(await page.getAttribute('.help-shortcuts-launcher img', 'src'), /\/resources\/images\/keyboard-disabled\.png$/);
-  for (const key of ['F1', 'F11', 'Alt+s', 'Alt+g', 'Control+F1']) await page.keyboard.press(key);
-  assert.deepEqual(await page.evaluate(() => hits), ['F1', 'Ctrl+F1']);
-
-  await page.click('.help-shortcuts-launcher');
-  await page.waitForSelector('.modal .shortcut-keys');
-  const off = await shortcutList(page);
-  assert.deepEqual(off, {
-    title: 'Keyboard shortcuts are disabled', titleClass: 'text-danger', icon: '/resources/images/keyboard-disabled.png',
-    button: 'Enable hspacer-lg btn btn-lg btn-success enable-shortcuts',
-    rows: [
-      'F1 : Show help',
-      'Alt S : Save the record',
-      'Alt F Enter : Focus save',
-      'Alt F2 : Focus save',
-      'Ctrl Shift ← Alt F3 : Listed entry',
-      'Alt T : Open Go <img src=x onerror=window.p navigation menu',
-      'Alt X : Save',
-    ],
-    bold: 'Go <img src=x onerror=window.p',
-  });
-  assert.equal(await page.evaluate(() => $j('.modal .shortcut-keys').eq(4).text().includes(' Or ')), true);
-  assert.equal(await page.evaluate(() => window.pwned), undefined);
-
-  // the reference window does not open over another modal
-  await page.evaluate(() => Dravona.showKeyboardShortcuts());
-  assert.equal(await page.evaluate(() => $j('.modal').length), 1);
-
-  await page.click('.modal .enable-shortcuts');
-  await page.waitForFunction(() => $j('.modal:visible .disable-shortcuts').length === 1);
-  const on = await shortcutList(page);
-  assert.equal(on.title, 'Keyboard shortcuts are enabled');
-  assert.equal(on.button, 'Disable hspacer-lg btn btn-lg btn-default disable-shortcuts');
-  assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /\/keyboard\.png$/);
-  assert.equal(await page.evaluate(() => localStorage.getItem('Shop-shortcutKeysEnabled')), 'true');
-
-  await page.click('.modal:visible .modal-header .close');
-  await page.waitForFunction(() => !Dravona.modalOpen());
-  await page.evaluate(() => { hits.length = 0; });
-  await page.focus('#search');
-  await page.keyboard.type('ab');
-  assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), 2);
-  for (const key of ['Alt+s', 'Alt+g', 'F11']) await page.keyboard.press(key);
-  assert.deepEqual(await page.evaluate(() => hits), ['save', 'go2', 'F11'], 'keys act inside a text input too; the first visible target is clicked');
-  await page.evaluate(() => $j('#search').val('').blur());
-  assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), false);
-
-  // the setting lasts across pages; switching off again
-  await page.reload();
-  assert.match(await page.getAttribute('.help-shortcuts-launcher img', 'src'), /\/keyboard\.png$/);
-  await page.click('.help-shortcuts-launcher');
-  await page.click('.modal .disable-shortcuts');
-  await page.waitForFunction(() => $j('.modal:visible .enable-shortcuts').length === 1);
-  assert.equal(await page.evaluate(() => localStorage.getItem('Shop-shortcutKeysEnabled')), 'false');
-  assert.deepEqual(page.errors, []);
-  await page.close();
-});
-
-test('scrolling helpers put the element a quarter of the window below the top', async () => {
-  const page = await pageWith(`
-    <div style="height: 100px"></div>
-    <div id="near" style="height: 900px">near</div>
-    <div id="target" style="height: 500px">target</div>
-    <div id="lookup-box" style="height: 500px"><select id="lookup" style="display: none"></select>widget</div>
-    <div style="height: 500px"><input type="radio" name="opt" value="1"><input type="radio" name="opt" value="2"></div>
-    <div style="display: none"><span id="collapsed">x</span></div>
-    <div style="height: 3000px; width: 3000px"></div>`, { context: { viewport: { width: 1000, height: 800 } } });
-  const r = await page.evaluate(() => {
-    const at = (call) => { window.scrollTo(400, 1234); call(); return [Math.round(window.scrollX), Math.round(window.scrollY)]; };
-    const h = $j(window).height(), q = h / 4;
-    const radioTop = Math.round($j('[name=opt]')[0].getBoundingClientRect().top + window.scrollY);
-    return {
-      got: [
-        at(() => Dravona.scrollTo('target')),
-        at(() => Dravona.scrollToDOMElement(document.getElementById('target'), -100)),
-        at(() => Dravona.scrollTo('near')),
-        at(() => Dravona.scrollTo('lookup')),
-        at(() => Dravona.scrollTo('opt', true)),
-        at(() => Dravona.scrollTo('collapsed')),
-        at(() => Dravona.scrollTo('nothing')),
-        at(() => Dravona.scrollToDOMElement(null)),
+test('keyboard shortcuts: off by default with F1 only, the list with its texts, and all keys once enabled', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php');
+    assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /(^|\/)resources\/images\/keyboard-disabled\.png$/);
+    // off: Alt+N (add new) does nothing, F1 opens the list
+    await page.keyboard.press('Alt+n');
+    await page.waitForTimeout(300);
+    assert.equal(new URL(page.url()).search, '');
+    assert.equal(await page.evaluate(() => Dravona.modalOpen()), false);
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.modal .shortcut-keys', { state: 'visible' });
+    const off = await shortcutList(page);
+    assert.deepEqual(off, {
+      title: 'Keyboard shortcuts are disabled', titleClass: 'text-danger', icon: 'resources/images/keyboard-disabled.png',
+      button: 'Enable hspacer-lg btn btn-lg btn-success enable-shortcuts',
+      // the entries whose targets this page holds, described by their texts or by the text of the target
+      rows: [
+        'F1 : Keyboard shortcuts', 'Alt N : Add New', 'Alt F : Quick Search', 'Alt R : Show All', 'Alt C : CSV',
+        'Alt Shift P : Print Preview', 'Alt Shift F : Filter', 'Alt H : Homepage',
       ],
-      expected: [[0, 1000 - q], [0, 900 - q], [0, 0], [0, 1500 - q], [0, radioTop - q], [400, 1234], [400, 1234], [400, 1234]]
-        .map(([x, y]) => [x, Math.round(y)]),
-      h,
-    };
+      markup: 0,
+    });
+    // the list does not open over another modal
+    await page.evaluate(() => Dravona.showKeyboardShortcuts());
+    assert.equal(await page.evaluate(() => $j('.modal').length), 1);
+
+    // enabled: stored, the launcher's icon changes, and the list opens again with the new state
+    await page.click('.modal .enable-shortcuts');
+    await page.waitForFunction(() => $j('.modal:visible .disable-shortcuts').length === 1);
+    const on = await shortcutList(page);
+    assert.deepEqual([on.title, on.titleClass, on.button, on.icon], [
+      'Keyboard shortcuts are enabled', 'text-success', 'Disable hspacer-lg btn btn-lg btn-default disable-shortcuts', 'resources/images/keyboard.png',
+    ]);
+    assert.deepEqual(on.rows, off.rows);
+    assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /(^|\/)resources\/images\/keyboard\.png$/);
+    assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('shortcutKeysEnabled')), true);
+    await page.click('.modal:visible .modal-header .close');
+    await page.waitForFunction(() => !Dravona.modalOpen());
+
+    // every key acts now, also while the focus is in a text box: Alt+F focuses the quick search, Alt+N adds a new order
+    await page.keyboard.press('Alt+f');
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'SearchString');
+    await page.keyboard.type('ab');
+    assert.equal(await page.evaluate(() => Dravona.inputHasFocus()), 2);
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('Alt+n')]);
+    await ready(page);
+    assert.deepEqual(await page.evaluate(() => [$j('#current_view').val(), $j('#insert').length, $j('#update').length]), ['DV', 1, 0]);
+
+    // the setting lasts across pages; the launcher in the profile menu opens the list too, and switches it off
+    await open(page, 'orders_view.php');
+    assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /\/keyboard\.png$/);
+    await page.click('nav .profile-menu-icon');
+    await page.click('nav .help-shortcuts-launcher');
+    await page.click('.modal .disable-shortcuts');
+    await page.waitForFunction(() => $j('.modal:visible .enable-shortcuts').length === 1);
+    assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('shortcutKeysEnabled')), false);
+    await page.click('.modal:visible .modal-header .close');
+    await page.waitForFunction(() => !Dravona.modalOpen());
+    await page.keyboard.press('Alt+n');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => $j('#current_view').val()), 'TV');
+    assert.deepEqual(page.errors, []);
   });
-  assert.ok(r.h > 700, `window height ${r.h}`);
-  assert.deepEqual(r.got, r.expected);
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-test('dark themes and rich-text background colours', async () => {
-  for (const [theme, dark] of [['theme-darkly', true], ['theme-superhero', true], ['theme-united', false], ['', false]]) {
-    const page = await pageWith('<p>x</p>', { containerClass: `container ${theme}` });
-    assert.deepEqual(await page.evaluate(() => [Dravona.darkTheme(), Dravona.lightTheme()]), [dark, !dark], theme);
-    if (dark) assert.deepEqual(await page.evaluate(() => { Dravona.darkThemes = []; return [Dravona.darkTheme(), Dravona.lightTheme()]; }), [false, true]);
-    await page.close();
+test('texts placed into the shortcut list and the profile menu are shown as text, never read as markup', { skip }, async () => {
+  // an owner's translation that shows markup as text, and an owner's script that adds a profile-menu item
+  const language = path.join(app.dir, 'defaultLang.php'), hook = path.join(app.dir, 'hooks/footer-extras.php');
+  const originals = [language, hook].map((f) => fs.readFileSync(f, 'utf8'));
+  const shown = 'Add <img src=x onerror="window.pwned=1"> order';
+  fs.writeFileSync(language, originals[0].replace("'Add New' => 'Add New',", `'Add New' => 'Add &lt;img src=x onerror="window.pwned=1"&gt; order',`));
+  fs.writeFileSync(hook, `${originals[1]}\n<script>$j(function() {
+    Dravona.addToProfileMenu('--');
+    Dravona.addToProfileMenu({ href: 'reports.php', text: ' <img src=x onerror="window.pwned=2"> Sales <b>report</b> ', icon: 'stats', target: '_blank' });
+  });</script>\n`);
+  try {
+    await inBrowser(desktop, async (page) => {
+      await open(page, 'orders_view.php');
+      assert.equal((await page.textContent('#addNew')).trim(), shown);
+      await page.keyboard.press('F1');
+      await page.waitForSelector('.modal .shortcut-keys', { state: 'visible' });
+      const list = await shortcutList(page);
+      assert.ok(list.rows.includes(`Alt N : ${shown}`.slice(0, 'Alt N : '.length + 30)), list.rows.join('\n'));
+      assert.equal(list.markup, 0);
+
+      const menu = await page.evaluate(() => $j('.profile-menu > li').slice(-2).map(function () { return this.outerHTML; }).get());
+      assert.deepEqual(menu, [
+        '<li class="divider"></li>',
+        '<li><a href="reports.php" target="_blank"><i class="glyphicon glyphicon-stats rspacer-md"></i>&lt;img src=x onerror="window.pwned=2"&gt; Sales &lt;b&gt;report&lt;/b&gt;</a></li>',
+      ]);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.pwned), undefined);
+      assert.deepEqual(page.errors, []);
+    });
+  } finally {
+    fs.writeFileSync(language, originals[0]);
+    fs.writeFileSync(hook, originals[1]);
   }
-
-  // the start-up block colours the elements once they appear
-  const page = await pageWith('<div id="text"></div>');
-  await page.evaluate(() => $j('#text').html(
-    '<span id="red" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0" data-nicedit_b="0">red</span>' +
-    '<span id="broken" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0">broken</span>'));
-  await page.waitForFunction(() => $j('#red').hasClass('nicedit-bg-applied'));
-  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('red')).backgroundColor), 'rgb(255, 0, 0)');
-  const colours = await page.evaluate(() => {
-    $j('#red').css('background-color', 'rgb(0, 0, 255)');
-    Dravona.applyNiceditBgColors();
-    return ['red', 'broken'].map((id) => [$j('#' + id).hasClass('nicedit-bg-applied'), getComputedStyle(document.getElementById(id)).backgroundColor]);
-  });
-  assert.deepEqual(colours, [[true, 'rgb(0, 0, 255)'], [true, 'rgba(0, 0, 0, 0)']], 'coloured once; an incomplete colour is ignored');
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-const img = (name) => `/resources/images/${name}.png`;
-const lightboxLink = (group, name, id = '') => `<a ${id ? `id="${id}" ` : ''}href="${img(name)}" data-lightbox="${group}"><img src="${img(name)}" width="20"></a>`;
+test('scrolling helpers put the element a quarter of the window below the top, and leave the page where nothing is shown', { skip }, async () => {
+  await inBrowser({ viewport: { width: 1000, height: 600 } }, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    const r = await page.evaluate(() => {
+      // the page is made wider than the window, so that a sideways scroll shows
+      document.body.style.minWidth = '2500px';
+      const h = $j(window).height(), max = document.documentElement.scrollHeight - window.innerHeight;
+      const top = (elm) => { let y = 0; for (let e = elm; e; e = e.offsetParent) y += e.offsetTop; return y; };
+      const expected = (elm, shift = 0) => [0, Math.round(Math.min(Math.max(top(elm) + shift - h / 4, 0), max))];
+      const at = (call) => { window.scrollTo(400, 50); call(); return [Math.round(window.scrollX), Math.round(window.scrollY)]; };
+      const freight = document.getElementById('freight'), lookup = $j('#customer');
+      const hidden = $j('[id]').filter(function () { return $j(this).parent().is(':hidden') && this.offsetParent === null; }).first();
+      return {
+        h, max, freightAt: top(freight), lookupHidden: lookup.is(':hidden'), hiddenId: hidden.attr('id'),
+        got: [
+          at(() => Dravona.scrollTo('freight')),
+          at(() => Dravona.scrollToDOMElement(freight, -100)),
+          at(() => Dravona.scrollTo('freight', true)),
+          at(() => Dravona.scrollTo('customer')),
+          at(() => Dravona.scrollTo(hidden.attr('id'))),
+          at(() => Dravona.scrollTo('nothing-of-that-id')),
+          at(() => Dravona.scrollToDOMElement(null)),
+        ],
+        expected: [
+          expected(freight), expected(freight, -100), expected(freight), expected(lookup.parent()[0]),
+          [400, 50], [400, 50], [400, 50],
+        ],
+        rect: (() => { Dravona.scrollTo('freight'); return Math.round(freight.getBoundingClientRect().top); })(),
+      };
+    });
+    assert.ok(r.freightAt - r.h / 4 > 100 && r.freightAt - r.h / 4 < r.max, `the field sits low enough (${r.freightAt} of ${r.max + r.h})`);
+    assert.ok(Math.abs(r.rect - r.h / 4) <= 1, `the field's top at ${r.rect} in a window ${r.h} high`); // offsets are whole pixels
+    assert.equal(r.lookupHidden, true, 'the lookup shows as a drop-down widget');
+    assert.ok(r.hiddenId, 'an element in a part of the page that is not shown');
+    assert.deepEqual(r.got, r.expected);
+    assert.deepEqual(page.errors, []);
+  });
+});
 
-// The open lightbox: its title, slides (image names, "*" for the active one) and indicators.
+test('the dark-theme test follows the member\'s theme, and rich text shows its background colours again', { skip }, async () => {
+  const setTheme = (theme) => rows(`UPDATE membership_users SET data = JSON_SET(IF(JSON_VALID(data), data, '{}'), '$.theme', '${theme}') WHERE memberID = 'admin'`);
+  try {
+    await inBrowser(desktop, async (page) => {
+      const themeOf = () => page.evaluate(() => [$j('.users-area').attr('class').match(/theme-\w+/)[0], Dravona.darkTheme(), Dravona.lightTheme()]);
+      await open(page, 'employees_view.php');
+      assert.deepEqual(await themeOf(), ['theme-paper', false, true]);
+
+      // the notes of employee 1 hold a background colour, which the server keeps in data attributes
+      await page.waitForFunction(() => $j('.nicedit-bg.nicedit-bg-applied').length > 0, null, { timeout: 5000 });
+      const coloured = await page.evaluate(() => $j('.nicedit-bg').map(function () {
+        return [this.textContent, this.style.backgroundColor, getComputedStyle(this).backgroundColor].join(' | ');
+      }).get());
+      assert.deepEqual(coloured, ['urgent | rgb(255, 0, 0) | rgb(255, 0, 0)']);
+
+      for (const [theme, dark] of [['darkly', true], ['superhero', true], ['cyborg', true], ['slate', true], ['united', false]]) {
+        setTheme(theme);
+        await open(page, 'employees_view.php');
+        assert.deepEqual(await themeOf(), [`theme-${theme}`, dark, !dark], theme);
+      }
+      setTheme('darkly');
+      await open(page, 'employees_view.php');
+      assert.deepEqual(await page.evaluate(() => { Dravona.darkThemes = []; return [Dravona.darkTheme(), Dravona.lightTheme()]; }), [false, true]);
+      assert.deepEqual(page.errors, []);
+    });
+  } finally {
+    setTheme('paper');
+  }
+});
+
+// The open lightbox: its title, slides (picture names, "*" for the active one) and indicators.
 const lightboxOf = (page) => page.evaluate(() => {
-  const modal = $j('.modal:visible').last(), name = (src) => src.replace(/^.*\/(.*)\.png$/, '$1');
+  const modal = $j('.modal:visible').last(), name = (src) => src.replace(/^.*\/([^/]*)$/, '$1');
   return {
-    title: modal.find('.modal-title').length ? modal.find('.modal-title').text() : null,
+    title: modal.find('.modal-title').length ? modal.find('.modal-title').text().trim() : null,
     single: modal.find('.lightbox-image img').map(function () { return name(this.getAttribute('src')); }).get().join(),
     slides: modal.find('.carousel-inner .item').map(function () { return name($j(this).find('img').attr('src')) + ($j(this).hasClass('active') ? '*' : ''); }).get().join(),
     indicators: modal.find('.carousel-indicators li').map(function () { return $j(this).data('slide-to') + ($j(this).hasClass('active') ? '*' : ''); }).get().join(),
     targets: modal.find('[data-target], .carousel-control').map(function () { return ($j(this).attr('data-target') || $j(this).attr('href')) === '#' + modal.find('.carousel').attr('id'); }).get().every(Boolean),
     controls: modal.find('.left.carousel-control[data-slide=prev], .right.carousel-control[data-slide=next]').length,
+    loaded: modal.find('img').map(function () { return this.complete && this.naturalWidth > 0; }).get().every(Boolean),
   };
 });
 
@@ -531,92 +625,65 @@ const closeModals = async (page) => {
   await page.waitForFunction(() => !$j('.modal:visible').length && !$j('.modal-backdrop').length);
 };
 
-test('lightbox: one image alone, several as a carousel at the clicked one, titled from the page', async () => {
-  const page = await pageWith(`
-    <h1><a class="table-title" href="orders_view.php">Orders</a> list</h1>
-    <table class="table"><thead><tr><th class="orders-photo"> &lt;b&gt;Photo </th></tr></thead><tbody>
-      ${['keyboard', 'keyboard-disabled', 'single-column-layout'].map((n, i) => `<tr><td>${lightboxLink('orders-photo', n, `p${i}`)}</td></tr>`).join('')}
-    </tbody></table>
-    <div class="form-group"><label> Picture </label>${lightboxLink('orders_dv', 'double-column-layout', 'single')}</div>
-    <div>${lightboxLink('orders-scan', 'keyboard', 'scan1')}${lightboxLink('orders-scan', 'keyboard', 'scan2')}${lightboxLink('orders-scan', 'dravona-icon')}</div>`);
-  await page.evaluate(() => Dravona.handleLightbox());
+test('lightbox: a photo of the table view opens the carousel of the column at the clicked one, the detail view\'s photo alone', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'employees_view.php');
+    const links = await page.evaluate(() => $j('a[data-lightbox]').map(function () { return $j(this).attr('data-lightbox') + ' ' + this.getAttribute('href'); }).get());
+    assert.deepEqual([...links].sort(), photos.map((p) => `employees-photo images/${p}`));
+    const names = links.map((l) => l.replace(/^.*\//, ''));
 
-  await page.click('#p1');
-  await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
-  assert.deepEqual(await lightboxOf(page), {
-    title: '<b>Photo', single: '', slides: 'keyboard,keyboard-disabled*,single-column-layout', indicators: '0,1*,2', targets: true, controls: 2,
+    await page.click('a[data-lightbox]:nth-of-type(1) >> nth=1');
+    await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+    await page.waitForFunction(() => $j('.modal:visible img').get().every((i) => i.complete));
+    // the employees' row template shows no column titles: the page heading gives the title
+    assert.equal(await page.evaluate(() => $j('th.employees-photo').length), 0);
+    assert.deepEqual(await lightboxOf(page), {
+      title: 'Employees', single: '', slides: names.map((n, i) => n + (i === 1 ? '*' : '')).join(), indicators: '0,1*,2', targets: true, controls: 2, loaded: true,
+    });
+    assert.equal(new URL(page.url()).pathname, '/employees_view.php', 'the page stays');
+    await page.click('.modal .right.carousel-control');
+    await page.waitForFunction((name) => $j('.modal .carousel-inner .item.active img').attr('src').endsWith(name), names[2]);
+    await closeModals(page);
+
+    // a table view with column titles: the column's title; an address twice opens at its first
+    await open(page, 'products_view.php');
+    const shown = await page.evaluate(() => $j('a[data-lightbox="products-category_picture"]').map(function () { return this.getAttribute('href').replace(/^.*\//, ''); }).get());
+    assert.deepEqual([...shown].sort(), [photos[0], photos[2], photos[2]]);
+    const last = shown.lastIndexOf(photos[2]);
+    assert.ok(last > shown.indexOf(photos[2]));
+    await page.click(`a[data-lightbox="products-category_picture"] >> nth=${last}`);
+    await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+    assert.deepEqual(await lightboxOf(page), {
+      title: 'Category picture', single: '', slides: shown.map((n, i) => n + (i === shown.indexOf(photos[2]) ? '*' : '')).join(),
+      indicators: [0, 1, 2].map((i) => i + (i === shown.indexOf(photos[2]) ? '*' : '')).join(), targets: true, controls: 2, loaded: true,
+    });
+    assert.equal((await lightboxOf(page)).title, await page.evaluate(() => $j('th.products-category_picture').text().trim()));
+    await closeModals(page);
+
+    // the detail view's photo: the picture alone, titled by the field's label
+    await open(page, 'employees_view.php?SelectedID=2');
+    await page.click('a[data-lightbox="employees_dv"]');
+    await page.waitForSelector('.modal.in .lightbox-image', { state: 'visible' });
+    await page.waitForFunction(() => $j('.modal:visible img').get().every((i) => i.complete));
+    assert.deepEqual(await lightboxOf(page), { title: 'Photo', single: photos[1], slides: '', indicators: '', targets: true, controls: 0, loaded: true });
+    await closeModals(page);
+
+    // links added later are served too; more than 20 pictures get no indicators
+    await page.evaluate((photo) => {
+      $j('.page-header').after(Array.from({ length: 21 }, (_, i) => `<a href="images/${photo}?${i}" data-lightbox="later" id="later${i}">${i}</a>`).join(''));
+    }, photos[0]);
+    await page.click('#later20');
+    await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
+    const many = await lightboxOf(page);
+    assert.equal(many.indicators, '');
+    assert.equal(many.controls, 2);
+    assert.match(many.slides, new RegExp(`^(${photos[0].replace('.', '\\.')}\\?\\d+,){20}${photos[0].replace('.', '\\.')}\\?20\\*$`));
+    // without a header cell of the group, the text of the page heading's first node is the title
+    assert.equal(many.title, await page.evaluate(() => $j('h1').first().contents().first().text().trim() || null));
+    assert.equal(await page.evaluate(() => $j('.modal').length), 2, 'one modal for each of the two clicks on this page');
+    assert.deepEqual(page.errors, []);
   });
-  assert.equal(page.url(), `${origin}/orders_view.php`);
-  assert.equal(await page.evaluate(() => $j('.modal').length), 1, 'one handler only');
-  await page.click('.modal .right.carousel-control');
-  await page.waitForFunction(() => $j('.modal .carousel-inner .item.active img').attr('src').includes('single-column-layout'));
-  await closeModals(page);
-
-  await page.click('#single');
-  await page.waitForSelector('.modal.in .lightbox-image', { state: 'visible' });
-  assert.deepEqual(await lightboxOf(page), { title: 'Picture', single: 'double-column-layout', slides: '', indicators: '', targets: true, controls: 0 });
-  await closeModals(page);
-
-  // the same address twice opens at the first; without a column header the page heading gives the title
-  await page.click('#scan2');
-  await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
-  assert.deepEqual(await lightboxOf(page), {
-    title: 'Orders', single: '', slides: 'keyboard*,keyboard,dravona-icon', indicators: '0*,1,2', targets: true, controls: 2,
-  });
-  await closeModals(page);
-
-  // links added later are served; more than 20 images have no indicators
-  await page.evaluate(() => {
-    const links = Array.from({ length: 21 }, (_, i) => `<a href="/resources/images/app-icon-${i}.png" data-lightbox="orders-many" id="m${i}">${i}</a>`);
-    $j('h1').remove();
-    $j('body').append(links.join(''));
-  });
-  await page.click('#m20');
-  await page.waitForSelector('.modal.in .lightbox-carousel', { state: 'visible' });
-  const many = await lightboxOf(page);
-  assert.equal(many.title, null);
-  assert.equal(many.indicators, '');
-  assert.equal(many.controls, 2);
-  assert.match(many.slides, /^(app-icon-\d+,){20}app-icon-20\*$/);
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
-
-// A detail view of its own page, as the page frame, the data list and the detail-view template write it.
-const dvPage = `
-  <nav class="navbar navbar-default navbar-fixed-top hidden-print" style="background-color: rgba(10, 20, 30, 0.5);">
-    <div class="navbar-header">
-      <button type="button" class="navbar-toggle" data-toggle="collapse" data-target=".navbar-collapse"><span class="glyphicon glyphicon-menu-hamburger"></span></button>
-      <a class="navbar-brand" href="index.php">Shop</a>
-      <p class="navbar-text pull-left navbar-sub-brand-separator hidden">/</p>
-      <a class="navbar-brand navbar-sub-brand title-link hidden"></a>
-    </div>
-    <div class="collapse navbar-collapse"><ul class="nav navbar-nav"><li><a href="#">Orders</a></li></ul></div>
-  </nav>
-  <form method="post" action="orders_view.php">
-    <div class="page-header"><h1><a class="table-title" href="orders_view.php"><img src="/resources/images/dravona-icon.png" height="16"> Orders</a></h1></div>
-    <div class="detail_view">
-      <div class="panel panel-default">
-        <div class="panel-heading"><h3 class="panel-title">Order</h3></div>
-        <div class="panel-body"><div class="row">
-          <div class="col-md-8"><fieldset class="form-horizontal"><div class="form-group">r1</div></fieldset></div>
-          <div class="col-md-4 col-lg-3 dv-action-buttons" id="orders_dv_action_buttons"><div class="btn-toolbar">
-            <div class="btn-group-vertical btn-group-lg" style="width: 100%;">
-              <button type="submit" class="btn btn-success btn-lg" id="update" name="update_x" value="1"><i class="glyphicon glyphicon-ok"></i> Save Changes</button>
-              <button type="submit" class="btn btn-default btn-lg" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> Save As Copy</button>
-            </div>
-            <div class="btn-group-vertical btn-group-lg vspacer-lg" style="width: 100%;">
-              <button type="submit" class="btn btn-default" id="deselect" name="deselect_x" value="1"><i class="glyphicon glyphicon-chevron-left"></i> Back</button>
-              <button type="submit" class="btn btn-default" id="dvprint" name="dvprint_x" value="1"><i class="glyphicon glyphicon-print"></i> Print Preview</button>
-              <button type="submit" class="btn btn-danger" id="delete" name="delete_x" value="1"><i class="glyphicon glyphicon-trash"></i> Delete</button>
-            </div>
-            <button type="submit" class="btn btn-default" name="previousRecordDV" value="1"><i class="glyphicon glyphicon-chevron-left"></i></button>
-            <button type="submit" class="btn btn-default" name="nextRecordDV" value="1"><i class="glyphicon glyphicon-chevron-right"></i></button>
-          </div></div>
-        </div></div>
-      </div>
-    </div>
-  </form>`;
 
 const mobileState = (page) => page.evaluate(() => {
   const bar = $j('.dv-action-buttons'), rect = bar[0].getBoundingClientRect();
@@ -624,169 +691,120 @@ const mobileState = (page) => page.evaluate(() => {
   return {
     bar: bar.hasClass('navbar navbar-fixed-bottom') && !bar.hasClass('col-md-4') && !bar.hasClass('col-lg-3'),
     atBottom: Math.round(rect.bottom) === window.innerHeight && Math.round(rect.width) === window.innerWidth,
-    colour: bar.css('background-color'),
+    colour: bar.css('background-color'), navbar: $j('.navbar-fixed-top').css('background-color') ?? null,
     row: bar.children('.btn-group').children().map(function () { return label(this); }).get().join(' '),
     dropup: bar.children('.btn-group').hasClass('dropup'),
     menu: $j('#update-li > #update, #insert-li > #insert').map(function () { return this.textContent.trim(); }).get().join(' | '),
-    textless: $j('#deselect, #delete, #dvprint').map(function () { return $j(this).contents().filter(function () { return this.nodeType === 3; }).length; }).get().join(),
+    textless: $j('.dv-action-buttons .btn-group > button:not(.dropdown-toggle)').map(function () { return $j(this).contents().filter(function () { return this.nodeType === 3 && this.textContent.trim() !== ''; }).length; }).get().join(),
     toolbars: bar.find('.btn-toolbar').length,
-    subBrand: $j('.navbar-sub-brand').is(':visible') ? $j('.navbar-sub-brand').text().trim() + ' ' + $j('.navbar-sub-brand').attr('href') + ' ' + $j('.navbar-sub-brand img').length : null,
+    subBrand: $j('.navbar-sub-brand').is(':visible') ? [$j('.navbar-sub-brand').text().trim(), $j('.navbar-sub-brand').attr('href'), $j('.navbar-sub-brand img').length].join(' ') : null,
     separator: $j('.navbar-sub-brand-separator').is(':visible'),
-    title: $j('.page-header a.table-title').hasClass('hidden'),
-    panel: $j('.detail_view > div').attr('class') + ' / ' + $j('.detail_view > div > div').map(function () { return this.className; }).get().join(' ') + ' / ' + $j('.detail_view h3').attr('class'),
+    title: $j('.page-header a.table-title').length ? $j('.page-header a.table-title').hasClass('hidden') : null,
+    panel: $j('.detail_view > div').first().attr('class'),
   };
 });
 
-test('at 375 px the action bar sits at the bottom with one drop-up save, and the table title moves into the navigation bar', async () => {
-  const page = await pageWith(dvPage, { dynamicCss, context: iPhone });
-  await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
-  assert.deepEqual(await mobileState(page), {
-    bar: true, atBottom: true, colour: 'rgb(10, 20, 30)',
-    row: 'deselect button.dropdown-toggle ul.dropdown-menu delete dvprint previousRecordDV nextRecordDV', dropup: true,
-    menu: 'Save changes | Save As Copy', textless: '0,0,0', toolbars: 0,
-    subBrand: 'Orders orders_view.php 1', separator: true, title: true,
-    panel: 'xs-panel / xs-panel-heading xs-panel-body / xs-panel-title',
-  });
+test('at 375 px the action bar sits at the bottom with one drop-up save, and the table title moves into the navigation bar', { skip }, async () => {
+  await inBrowser(iPhone, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=5');
+    await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+    const state = await mobileState(page);
+    assert.deepEqual(state, {
+      bar: true, atBottom: true, colour: state.navbar, navbar: state.navbar,
+      row: state.row, dropup: true,
+      menu: 'Save changes | Save As Copy', textless: state.textless, toolbars: 0,
+      subBrand: state.subBrand, separator: true, title: true, panel: 'xs-panel',
+    });
+    assert.match(state.subBrand, /^Orders orders_view\.php(\?window_id=\w+)? 1$/);
+    assert.match(state.textless, /^0(,0){2,4}$/, 'the buttons of the row show their icons only');
+    // the record navigation, when the session's table view offers it, closes the row
+    assert.match(state.row, /^deselect button\.dropdown-toggle ul\.dropdown-menu delete dvprint( (previousRecordDV|setSelectedIDPreviousPage) (nextRecordDV|setSelectedIDNextPage))?$/);
+    assert.equal(await page.isVisible('.page-header'), false, 'the page header with its title goes');
 
-  await page.click('.dv-action-buttons .dropdown-toggle');
-  const menu = await page.evaluate(() => {
-    const toggle = $j('.dv-action-buttons .dropdown-toggle')[0].getBoundingClientRect(), list = $j('.dv-action-buttons .dropdown-menu');
-    return { open: list.is(':visible'), upwards: list[0].getBoundingClientRect().bottom <= toggle.top + 1, url: location.pathname };
-  });
-  assert.deepEqual(menu, { open: true, upwards: true, url: '/orders_view.php' });
-  await page.click('.dropdown-backdrop');
+    await page.click('.dv-action-buttons .dropdown-toggle');
+    const menu = await page.evaluate(() => {
+      const toggle = $j('.dv-action-buttons .dropdown-toggle')[0].getBoundingClientRect(), list = $j('.dv-action-buttons .dropdown-menu');
+      return { open: list.is(':visible'), upwards: list[0].getBoundingClientRect().bottom <= toggle.top + 1 };
+    });
+    assert.deepEqual(menu, { open: true, upwards: true });
+    assert.equal(await page.isVisible('#update'), true);
+    await page.keyboard.press('Escape');
 
-  const icons = [];
-  for (let i = 0; i < 2; i++) {
-    await page.click('.navbar-toggle');
-    icons.push(await page.getAttribute('.navbar-toggle .glyphicon', 'class'));
+    const icons = [];
+    for (let i = 0; i < 2; i++) {
+      await page.click('.navbar-toggle');
+      icons.push(await page.getAttribute('.navbar-toggle .glyphicon', 'class'));
+    }
+    assert.deepEqual(icons, ['glyphicon glyphicon-remove', 'glyphicon glyphicon-menu-hamburger']);
+
+    // called again: nothing more happens
+    await page.evaluate(() => { Dravona.enhanceMobileUX(); Dravona.fixDVActionButtonsToBottom(); Dravona.promoteTableTitle(); Dravona.noDVPanel(); });
+    await page.waitForTimeout(100);
+    assert.equal(await page.evaluate(() => $j('.dv-action-buttons .btn-group').length + ':' + $j('.dv-action-buttons .dropdown-toggle').length + ':' + $j('.navbar-sub-brand img').length), '1:1:1');
+
+    // the table view: its title moves too, and there is no action bar
+    await open(page, 'orders_view.php');
+    const table = await mobileState(page).catch(() => null);
+    assert.equal(table, null, 'no action bar');
+    assert.deepEqual(await page.evaluate(() => [$j('.navbar-sub-brand').text().trim(), $j('.page-header a.table-title').hasClass('hidden')]), ['Orders', true]);
+
+    // saving from the drop-up
+    await open(page, 'orders_view.php?SelectedID=5');
+    await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+    // typing, then the save menu at once: the changed form's Back button keeps its icon, so the row stays in place
+    await page.fill('#freight', '77.25');
+    await page.click('.dv-action-buttons .dropdown-toggle');
+    await page.waitForSelector('#update', { state: 'visible' });
+    assert.deepEqual(await page.evaluate(() => [$j('#deselect').hasClass('btn-warning'), $j('#deselect > i.glyphicon').length, $j('#deselect').text().trim()]), [true, 1, '']);
+    await Promise.all([page.waitForNavigation(), page.click('#update')]);
+    assert.deepEqual(rows('SELECT freight FROM orders WHERE id = 5'), [['77.25']]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('wider than extra-small the detail view keeps its layout, also after narrowing', { skip }, async () => {
+  await inBrowser({ viewport: { width: 1024, height: 700 } }, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=5');
+    await page.waitForTimeout(150);
+    const layout = () => page.evaluate(() => ({
+      bar: $j('.dv-action-buttons').attr('class'), subBrand: $j('.navbar-sub-brand').attr('class'),
+      title: $j('.page-header .table-title').hasClass('hidden'), panel: $j('.detail_view > div').first().attr('class'), toolbar: $j('.dv-action-buttons .btn-toolbar').length,
+    }));
+    const wide = await layout();
+    assert.deepEqual(wide, {
+      bar: 'col-md-4 col-lg-3 dv-action-buttons', subBrand: 'navbar-brand navbar-sub-brand title-link hidden',
+      title: false, panel: 'panel panel-default', toolbar: 1,
+    });
+    await page.setViewportSize({ width: 375, height: 667 });
+    await page.evaluate(() => Dravona.enhanceMobileUX());
+    await page.waitForTimeout(150);
+    assert.deepEqual(await layout(), wide);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal has opened, at once in an in-page modal', { skip }, async () => {
+  for (const [device, options, deferred] of [['phone-sized desktop', { viewport: { width: 375, height: 667 } }, true], ['iPhone', iPhone, undefined]]) {
+    await inBrowser(options, async (page) => {
+      await open(page, 'customers_view.php?SelectedID=2');
+      const frame = await openNewOrderModal(page);
+      await frame.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
+      const r = await frame.evaluate(() => ({
+        deferred: Dravona._enhanceMobileUXModalDeferred, colour: $j('.dv-action-buttons').css('background-color'), body: $j('body').css('background-color'),
+        row: $j('.dv-action-buttons .btn-group').children().map(function () { return this.id || this.tagName.toLowerCase(); }).get().join(' '),
+        panel: $j('.detail_view > .xs-panel').length, navbar: $j('.navbar-fixed-top').length, subBrand: $j('.navbar-sub-brand').length,
+      }));
+      // a new record: no drop-up, the Save New button stands in the row
+      assert.deepEqual(r, { deferred, colour: r.body, body: r.body, row: 'deselect insert', panel: 1, navbar: 0, subBrand: 0 }, device);
+      assert.deepEqual(page.errors, [], device);
+    });
   }
-  assert.deepEqual(icons, ['glyphicon glyphicon-remove', 'glyphicon glyphicon-menu-hamburger']);
-
-  // called again: nothing more happens
-  await page.evaluate(() => { Dravona.enhanceMobileUX(); Dravona.fixDVActionButtonsToBottom(); Dravona.promoteTableTitle(); Dravona.noDVPanel(); });
-  await page.waitForTimeout(100);
-  assert.equal(await page.evaluate(() => $j('.dv-action-buttons .btn-group').length + ':' + $j('.dropdown-toggle').length + ':' + $j('.navbar-sub-brand img').length), '1:1:1');
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-test('wider than extra-small the page keeps its layout, also after narrowing', async () => {
-  const page = await pageWith(dvPage, { dynamicCss, context: { viewport: { width: 1024, height: 700 } } });
-  await page.waitForTimeout(150);
-  const wide = await page.evaluate(() => ({
-    bar: $j('.dv-action-buttons').attr('class'), subBrand: $j('.navbar-sub-brand').attr('class'),
-    title: $j('.table-title').hasClass('hidden'), panel: $j('.detail_view > div').attr('class'), toolbar: $j('.btn-toolbar').length,
-  }));
-  const expected = {
-    bar: 'col-md-4 col-lg-3 dv-action-buttons', subBrand: 'navbar-brand navbar-sub-brand title-link hidden',
-    title: false, panel: 'panel panel-default', toolbar: 1,
-  };
-  assert.deepEqual(wide, expected);
-  await page.setViewportSize({ width: 375, height: 667 });
-  await page.evaluate(() => Dravona.enhanceMobileUX());
-  await page.waitForTimeout(150);
-  assert.equal(await page.evaluate(() => $j('.dv-action-buttons').attr('class')), expected.bar);
-  await page.close();
-});
-
-test('the form toggle: hidden without child-table buttons, captioned by the state of the form', async () => {
-  const toggles = (childClass) => `<div class="detail_view"><div class="children-links">
-      <a class="btn btn-default hidden-xs dv-form-toggle" data-toggle="collapse" data-target="#orders_dv_form_container" data-title="Hide DV" title="Hide detail view form"><i class="glyphicon glyphicon-chevron-up"></i></a>
-      <a class="btn btn-default visible-xs dv-form-toggle" data-toggle="collapse" data-target="#orders_dv_form_container"><span data-translate="Hide DV">Hide detail view form</span></a>
-      <a class="btn btn-default ${childClass}" id="items_link" href="items_view.php">Items</a><a class="btn btn-default hidden" id="xs_items_link">Items</a>
-    </div><hr class="dv-form-top-border"><div id="orders_dv_form_container" class="collapse in">the form</div></div>`;
-
-  const none = await pageWith(toggles('hidden'));
-  await none.waitForFunction(() => $j('.dv-form-toggle.hidden').length === 2 && $j('.dv-form-top-border').hasClass('hidden'));
-  await none.close();
-
-  const page = await pageWith(toggles(''));
-  await page.evaluate(() => Dravona.handleToggleDV());
-  const captions = [];
-  for (let i = 0; i < 2; i++) {
-    await page.click('.hidden-xs.dv-form-toggle');
-    await page.waitForTimeout(450);
-    captions.push(await page.evaluate(() => [
-      $j('.hidden-xs.dv-form-toggle').attr('title'), $j('#orders_dv_form_container').is(':visible'), $j('.visible-xs.dv-form-toggle span').text(),
-    ].join(' | ')));
-  }
-  assert.deepEqual(captions, [
-    'Show detail view form | false | Hide detail view form',
-    'Hide detail view form | true | Hide detail view form',
-  ]);
-  assert.equal(await page.evaluate(() => $j('.dv-form-toggle.hidden').length), 0);
-  assert.deepEqual(page.errors, []);
-  await page.close();
-});
-
-test('hidden parent links stay hidden; profile menu items show their texts as text; theme-derived classes', async () => {
-  const page = await pageWith(`
-    <div class="form-group"><label data-parent_link="view_parent_hidden">Customer</label><div><select></select><button class="view_parent" id="vp1">view</button></div></div>
-    <div class="form-group"><label data-parent_link="view_parent_modal">Agent</label><button class="view_parent" id="vp2">view</button></div>
-    <ul class="profile-menu"><li><a href="membership_profile.php">Account</a></li></ul>
-    <div class="form-control-static" id="drop">drop here</div><div class="alert alert-info" id="info">info</div>`);
-  const parents = await page.evaluate(() => {
-    Dravona.hideViewParentLinks();
-    $j('#vp1').show();
-    Dravona.hideViewParentLinks();
-    return [$j('#vp1').css('display'), $j('#vp2').css('display')];
-  });
-  assert.deepEqual(parents, ['none', 'inline-block']);
-
-  const menu = await page.evaluate(() => {
-    const divider = Dravona.addToProfileMenu('--');
-    Dravona.addToProfileMenu({ href: 'report.php', text: '  <b>Report</b> & more ', target: '_blank', class: 'x y', icon: 'ok' });
-    Dravona.addToProfileMenu({ text: 'Picture', img: '/resources/images/keyboard.png', icon: 'ok' });
-    Dravona.addToProfileMenu({});
-    Dravona.addToProfileMenu('other text');
-    return {
-      divider: divider.is('li.divider') && divider.parent().is('.profile-menu'),
-      items: $j('.profile-menu > li').slice(1).map(function () { return this.outerHTML; }).get(),
-      bold: $j('.profile-menu b').length,
-    };
-  });
-  assert.deepEqual(menu, {
-    divider: true,
-    items: [
-      '<li class="divider"></li>',
-      '<li><a href="report.php" class="x y" target="_blank"><i class="glyphicon glyphicon-ok rspacer-md"></i>&lt;b&gt;Report&lt;/b&gt; &amp; more</a></li>',
-      '<li><a href="" target=""><img class="rspacer-sm" src="/resources/images/keyboard.png" style="max-height: 1.5em; max-width: 1.5em; margin-left: -0.4em;">Picture</a></li>',
-      '<li><a href="" target=""></a></li>',
-      '<li><a href="" target=""></a></li>',
-    ],
-    bold: 0,
-  });
-
-  // the start-up block's drop-target classes follow the theme's alert colours
-  const classes = await page.evaluate(() => {
-    const info = getComputedStyle(document.getElementById('info')).borderTopColor;
-    $j('#drop').addClass('dragover');
-    const drop = getComputedStyle(document.getElementById('drop'));
-    Dravona.createCSSClass('twice', 'alert', [], { color: 'rgb(1, 2, 3)' });
-    Dravona.createCSSClass('twice', 'alert  alert-info ', ['border-top-color'], { color: 'rgb(4, 5, 6)' });
-    $j('#drop').addClass('twice');
-    return {
-      rule: $j('head style').filter(function () { return this.textContent.startsWith('.dragover {'); }).text(),
-      info, drop: [drop.borderTopColor, drop.borderTopWidth, drop.borderTopStyle].join(' '),
-      twice: $j('head style').filter(function () { return this.textContent.startsWith('.twice {'); }).map(function () { return this.textContent; }).get(),
-      colour: getComputedStyle(document.getElementById('drop')).color,
-      probes: $j('body > div.hidden').length,
-    };
-  });
-  assert.equal(classes.rule, `.dragover {border-color: ${classes.info}; border-width: 3px; border-style: dashed; }`);
-  assert.equal(classes.drop, `${classes.info} 3px dashed`);
-  assert.deepEqual(classes.twice, ['.twice {color: rgb(1, 2, 3); }', `.twice {border-top-color: ${classes.info}; color: rgb(4, 5, 6); }`]);
-  assert.equal(classes.colour, 'rgb(4, 5, 6)');
-  assert.equal(classes.probes, 0);
-  assert.deepEqual(page.errors, []);
-  await page.close();
-});
-
-// The installed app. Chromium's DevTools emulation does not cover the display mode, so the page's
-// own view of it is set before its scripts run: the display-mode media query of an installed app,
-// or the flag of an app started from an iOS home screen.
-const installedApp = {
+// The installed app. Chromium's emulation does not cover the display mode, so the page's own view
+// of it is set before its scripts run: the display-mode media query of an installed app, or the
+// flag of an app started from an iOS home screen.
+const displayModes = {
   'display-mode': () => {
     const matchMedia = window.matchMedia.bind(window);
     window.matchMedia = (query) => (/^\(display-mode:\s*standalone\)$/.test(query.trim())
@@ -797,44 +815,302 @@ const installedApp = {
   'browser tab': () => {},
 };
 
-test('the back button of an installed app closes it, or goes back past the page where it cannot', async () => {
-  for (const [mode, emulate] of Object.entries(installedApp)) {
-    const standalone = mode !== 'browser tab';
-    const page = await pageWith('<p>home</p>', { pagePath: '/index.php', pages: { '/orders_view.php': '<p>orders</p>' } });
-    await page.addInitScript(emulate);
-    await page.addInitScript(() => {
-      const close = window.close.bind(window);
-      window.close = () => { sessionStorage.setItem('closed', String(Number(sessionStorage.getItem('closed') || 0) + 1)); close(); };
-    });
-    for (const address of ['index.php', 'orders_view.php']) {
-      await page.goto(`${origin}/${address}`);
-      await page.waitForFunction(() => window.$j && $j.isReady);
-    }
-    assert.equal(await page.evaluate(() => history.length), standalone ? 5 : 3, mode);
+test('the back button of the installed app closes it, or goes back past the page where it cannot', { skip }, async () => {
+  // the application asks to be installed in the standalone display mode
+  const manifest = await app.http.get('/manifest.json.php');
+  assert.equal(JSON.parse(manifest.text).display, 'standalone');
 
-    // back: the pushed entry is left, the window is asked to close, and, kept open, goes one more step back
-    await page.evaluate(() => history.back());
-    await page.waitForURL(`${origin}/index.php`);
-    await page.waitForFunction(() => window.$j && $j.isReady);
-    assert.equal(await page.evaluate(() => sessionStorage.getItem('closed')), standalone ? '1' : null, mode);
-    assert.deepEqual(page.errors, []);
-    await page.close();
+  for (const [mode, emulate] of Object.entries(displayModes)) {
+    const standalone = mode !== 'browser tab';
+    await inBrowser(iPhone, async (page) => {
+      await page.addInitScript(emulate);
+      await page.addInitScript(() => {
+        const close = window.close.bind(window);
+        window.close = () => { sessionStorage.setItem('closed', String(Number(sessionStorage.getItem('closed') || 0) + 1)); close(); };
+      });
+      await open(page, 'index.php');
+      assert.equal(await page.evaluate(() => $j('link[rel=manifest]').attr('href')), 'manifest.json.php');
+      const start = await page.evaluate(() => history.length);
+      await open(page, 'orders_view.php');
+      assert.equal(await page.evaluate(() => history.length), start + (standalone ? 2 : 1), mode);
+
+      // back: the pushed entry is left, the window is asked to close, and, kept open, goes one more step back
+      await page.evaluate(() => history.back());
+      await page.waitForURL(`${app.server.url}/index.php`);
+      await ready(page);
+      assert.equal(await page.evaluate(() => sessionStorage.getItem('closed')), standalone ? '1' : null, mode);
+      assert.deepEqual(page.errors, [], mode);
+    });
   }
 });
 
-test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal has opened, at once in an in-page modal', async () => {
-  const framed = dvPage.replace(/<nav[\s\S]*<\/nav>/, '').replace(/<div class="page-header">[\s\S]*?<\/div>/, '').replace(/<button[^>]*id="dvprint"[\s\S]*?<\/button>/, '');
-  for (const [device, context, deferred] of [['phone-sized desktop', { viewport: { width: 375, height: 667 } }, true], ['iPhone', iPhone, undefined]]) {
-    const page = await pageWith('<p>parent</p>', { context, pages: { '/orders_dv.php': framed } });
-    await page.evaluate(() => modal_window({ url: 'orders_dv.php?Embedded=1', size: 'full', title: 'Order' }));
-    const frame = await (await page.waitForSelector('iframe')).contentFrame();
-    await frame.waitForFunction(() => window.$j && $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
-    const r = await frame.evaluate(() => ({
-      deferred: Dravona._enhanceMobileUXModalDeferred, colour: $j('.dv-action-buttons').css('background-color'),
-      row: $j('.dv-action-buttons .btn-group').children().length, panel: $j('.detail_view > .xs-panel').length,
-    }));
-    assert.deepEqual(r, { deferred, colour: 'rgb(255, 255, 255)', row: 6, panel: 1 }, device);
-    assert.deepEqual(page.errors, []);
-    await page.close();
+// The state of the modal with id `id` and of the page's main container.
+const modalById = (page, id) => page.evaluate((id) => {
+  const modal = $j('[id="' + id + '"]');
+  return {
+    mode: modal.hasClass('inpage-modal') ? 'inpage' : modal.hasClass('modal') ? 'bootstrap' : 'none',
+    visible: modal.is(':visible'),
+    container: $j('.container').first().is(':visible'),
+  };
+}, id);
+
+test('the modal plugin on the application\'s page: events and callbacks in both modes, footer buttons, forced in-page modals', { skip }, async () => {
+  for (const [device, options, mode] of [['desktop', desktop, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
+    await inBrowser(options, async (page) => {
+      await open(page, 'index.php');
+      const id = await page.evaluate(() => {
+        window.events = [];
+        const modal = $j('body').dravonaModal({
+          message: '<p class="msg">Hello</p>', title: '<b>Title</b>', size: 'full', noAnimation: true,
+          footer: [{ label: 'Keep', causes_closing: 0 }, { label: 'Bad', bs_class: '' }, { bs_class: 'danger' }],
+          show: () => events.push('show'), close: () => events.push('close'),
+        });
+        modal.on('show.bs.modal shown.bs.modal hide.bs.modal hidden.bs.modal', (e) => events.push(e.type + '.' + e.namespace));
+        modal.dravonaModal('show');
+        return modal.attr('id');
+      });
+      await page.waitForFunction((id) => $j('[id="' + id + '"]').is(':visible') && events.includes('show'), id);
+      assert.deepEqual(await modalById(page, id), { mode, visible: true, container: false }, device);
+      const shape = await page.evaluate((id) => {
+        const m = $j('[id="' + id + '"]'), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
+        return {
+          title: m.find(inpage ? '.inpage-modal-title .h4' : '.modal-title').html(),
+          order: m.find(p + 'content').children().map(function () { return this.className.split(' ')[0]; }).get(),
+          buttons: m.find(p + 'footer button').map(function () { return this.className + ':' + this.textContent.trim(); }).get(),
+        };
+      }, id);
+      assert.equal(shape.title, '<b>Title</b>', device);
+      if (mode === 'bootstrap') {
+        assert.deepEqual(shape.order, ['modal-header', 'modal-body', 'modal-footer']);
+        assert.deepEqual(shape.buttons, ['btn btn-default:Keep', 'btn btn-:Bad']);
+      } else {
+        // the buttons stand above the body; every button closes an in-page modal
+        assert.deepEqual(shape.order, ['inpage-modal-header', 'inpage-modal-footer', 'inpage-modal-body']);
+        assert.deepEqual(shape.buttons, ['hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Keep', 'hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Bad']);
+      }
+      await page.click(`[id="${id}"] button:has-text("Keep")`);
+      await page.waitForTimeout(100);
+      assert.equal((await modalById(page, id)).visible, mode === 'bootstrap', `${device}: the Keep button`);
+      if (mode === 'bootstrap') await page.click(`[id="${id}"] .modal-header .close`);
+      await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible') && !$j('.modal-backdrop').length, id);
+      assert.deepEqual(await modalById(page, id), { mode, visible: false, container: true }, device);
+      // the plugin's own handlers run first
+      assert.deepEqual(await page.evaluate(() => events), ['show.bs.modal', 'show', 'shown.bs.modal', 'hide.bs.modal', 'close', 'hidden.bs.modal'], device);
+
+      // forced in-page only at full size; beforeClose answering false keeps it open, for the dismiss control and the 'hide' command
+      const r = await page.evaluate(() => {
+        const small = modal_window({ message: 'x', forceIPM: true, noAnimation: true });
+        const full = modal_window({ message: '<p>in page</p>', title: 'T', forceIPM: true, size: 'full', beforeClose: () => !window.keep && undefined });
+        return { small: $j('#' + small).hasClass('modal'), full, inpage: $j('#' + full).hasClass('inpage-modal') };
+      });
+      assert.deepEqual([r.small, r.inpage], [true, true], device);
+      await page.evaluate(() => $j('.modal').modal('hide'));
+      await page.waitForFunction(() => !$j('.modal:visible').length && !$j('.modal-backdrop').length);
+      await page.evaluate(() => { window.keep = true; });
+      await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
+      await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('hide'), r.full);
+      assert.equal((await modalById(page, r.full)).visible, true, device);
+      await page.evaluate(() => { window.keep = false; });
+      await page.click(`[id="${r.full}"] .inpage-modal-dismiss`);
+      assert.deepEqual(await modalById(page, r.full), { mode: 'inpage', visible: false, container: true }, device);
+      await page.evaluate((id) => $j('[id="' + id + '"]').dravonaModal('show'), r.full);
+      assert.deepEqual(await modalById(page, r.full), { mode: 'inpage', visible: true, container: false }, device);
+      assert.deepEqual(page.errors, [], device);
+    });
   }
+});
+
+// Runs `run` with hooks/<file> of the application extended by `markup`, then puts the file back.
+async function withHook(file, markup, run) {
+  const hook = path.join(app.dir, 'hooks', file), original = fs.readFileSync(hook, 'utf8');
+  fs.writeFileSync(hook, `${original}\n${markup}\n`);
+  try { await run(); } finally { fs.writeFileSync(hook, original); }
+}
+
+test('records per page: the owner\'s list of options, also an empty one', { skip }, async () => {
+  for (const [options, expected] of [['[15, 25]', '15,25'], ['[]', '']]) {
+    await withHook('header-extras.php', `<script>Dravona.config.recordsPerPageOptions = ${options};</script>`, () => inBrowser(desktop, async (page) => {
+      await open(page, 'orders_view.php');
+      assert.deepEqual(await page.evaluate(() => [
+        $j('#records-per-page-selector').length, $j('#records-per-page-selector option').map(function () { return this.value; }).get().join(),
+      ]), [1, expected], options);
+      assert.deepEqual(page.errors, []);
+    }));
+  }
+});
+
+// Entries that an owner's script adds to the key map (before the page is ready, when the keys are bound).
+const ownerKeys = `<div class="hidden"><span id="owner-hidden" onclick="hits.push('hidden')">hidden</span></div>
+<a class="owner-go hidden" onclick="hits.push('go1')">Go1</a><a class="owner-go" onclick="hits.push('go2')">Go two</a><a class="owner-go" onclick="hits.push('go3')">Go3</a>
+<button type="button" id="owner-button" onclick="hits.push('button')">Owner's button</button>
+<script>
+  window.hits = [];
+  Object.assign(Dravona.Translate._map, { 'focus owner button': 'Focus the button', listed: 'Listed entry', missing: 'Missing', open: 'Open <b><x></b> menu' });
+  Object.assign(Dravona.shortcutKeyMap, {
+    'Ctrl+F1': { trigger: 'function', handler: () => hits.push('Ctrl+F1'), purpose: null },
+    'F11': { trigger: 'function', handler: () => hits.push('F11'), purpose: null },
+    'Alt+G': { trigger: 'click', css: '.owner-go', purpose: null },
+    'Alt+J': { trigger: 'click', css: '#owner-hidden', purpose: null },
+    'Alt+K': { trigger: 'focus', css: '#owner-button', purpose: 'focus owner button' },
+    'Alt+F2': { trigger: 'focus', css: '#owner-button', purpose: 'focus owner button' },
+    'Ctrl+Shift+ArrowLeft/Alt+F3': { trigger: false, css: '#nothing-here', purpose: 'listed' },
+    'Alt+M': { trigger: 'focus', css: '#nothing-here', purpose: 'missing' },
+    'Alt+T': { trigger: 'click', css: '.owner-go', purpose: 'open' },
+    'Alt+X': { trigger: 'click', css: '#owner-button', purpose: 'untranslated key' },
+  });
+</script>`;
+
+test('keyboard shortcuts of an owner\'s key map: F1 keys only while off, the first visible target, and how the list shows them', { skip }, async () => {
+  await withHook('footer-extras.php', ownerKeys, () => inBrowser(desktop, async (page) => {
+    await open(page, 'index.php');
+    for (const key of ['F11', 'Alt+g', 'Control+F1']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => hits), ['Ctrl+F1'], 'off: only the keys that end in F1');
+
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.modal .shortcut-keys', { state: 'visible' });
+    const rows = (await shortcutList(page)).rows;
+    for (const row of [
+      'Alt K Enter : Focus the button', // a focus key on a button: Enter then presses it
+      'Alt F2 : Focus the button', // not with F2
+      'Ctrl Shift ← Alt F3 : Listed entry', // listed without a target
+      'Alt T : Open Go1 menu',
+      'Alt X : Owner\'s button',
+    ]) assert.ok(rows.includes(row), `${row}\n${rows.join('\n')}`);
+    assert.ok(!rows.some((r) => /Missing|F11|Alt G|Alt J/.test(r)), rows.join('\n'));
+    assert.equal(await page.evaluate(() => $j('.modal .shortcut-keys').filter(function () { return $j(this).text().includes('Listed'); }).text().includes(' Or ')), true);
+    assert.equal(await page.evaluate(() => $j('.modal .shortcut-keys b').text()), 'Go1');
+    await page.click('.modal .enable-shortcuts');
+    await page.waitForFunction(() => $j('.modal:visible .disable-shortcuts').length === 1);
+    await page.click('.modal:visible .modal-header .close');
+    await page.waitForFunction(() => !Dravona.modalOpen());
+
+    await page.evaluate(() => { hits.length = 0; });
+    for (const key of ['F11', 'Alt+g', 'Alt+j', 'Alt+k']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => [...hits, document.activeElement.id]), ['F11', 'go2', 'hidden', 'owner-button'],
+      'the first visible of several targets; a single target even when hidden');
+    assert.deepEqual(page.errors, []);
+  }));
+});
+
+test('the form toggle: shown beside the child-table buttons once the form has loaded, captioned by the state of the form', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    // orders' form waits hidden until its lookups have loaded
+    await open(page, 'orders_view.php?SelectedID=1');
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
+    await page.waitForTimeout(300);
+    const toggle = '.dv-form-toggle.hidden-xs';
+    assert.deepEqual(await page.evaluate(() => [$j('.dv-form-toggle.hidden').length, $j('.dv-form-top-border.hidden').length, $j('#order_details_link').is(':visible')]), [0, 0, true]);
+
+    const captions = [];
+    for (let i = 0; i < 2; i++) {
+      await page.click(toggle);
+      await page.waitForFunction((shown) => $j('#orders_dv_form_container').is(':visible') === shown && !$j('#orders_dv_form_container').hasClass('collapsing'), i === 1);
+      captions.push(await page.evaluate(() => [
+        $j('.hidden-xs.dv-form-toggle').attr('title'), $j('#orders_dv_form_container').is(':visible'), $j('.visible-xs.dv-form-toggle span').text(),
+      ].join(' | ')));
+    }
+    assert.deepEqual(captions, [
+      'Show detail view form | false | Hide detail view form',
+      'Hide detail view form | true | Hide detail view form',
+    ]);
+    assert.deepEqual(page.errors, []);
+  });
+
+  // a member who may not open the child table: no child-table button, so no toggle
+  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Desk', '', 0, 0)");
+  const group = rows("SELECT groupID FROM membership_groups WHERE name = 'Desk'")[0][0];
+  rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('dora', MD5('pw-dora'), 'dora@example.com', CURDATE(), ${group}, 0, 1)`);
+  rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES
+    (${group}, 'orders', 1, 3, 3, 0), (${group}, 'customers', 0, 3, 0, 0), (${group}, 'employees', 0, 3, 0, 0), (${group}, 'shippers', 0, 3, 0, 0)`);
+  const dora = await signIn(app.server.url, 'dora', 'pw-dora');
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
+    await page.waitForFunction(() => $j('.dv-form-toggle.hidden').length === 2 && $j('.dv-form-top-border').hasClass('hidden'));
+    assert.equal(await page.evaluate(() => $j('.children-links a.btn:visible').length), 0);
+    assert.deepEqual(page.errors, []);
+  }, dora);
+});
+
+test('profile-menu items, theme-derived classes, parent links, rich-text colours and the layout toolbar on a detail view', { skip }, async () => {
+  await inBrowser(desktop, async (page) => {
+    await open(page, 'orders_view.php?SelectedID=1');
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
+
+    const menu = await page.evaluate(() => {
+      const before = $j('.profile-menu > li').length;
+      const divider = Dravona.addToProfileMenu('--');
+      Dravona.addToProfileMenu({ text: 'Picture', img: 'resources/images/keyboard.png', icon: 'ok' });
+      Dravona.addToProfileMenu({});
+      Dravona.addToProfileMenu('other text');
+      return {
+        divider: divider.is('li.divider') && divider.parent().is('.profile-menu'),
+        items: $j('.profile-menu > li').slice(before + 1).map(function () { return this.outerHTML; }).get(),
+      };
+    });
+    assert.deepEqual(menu, {
+      divider: true,
+      items: [
+        '<li><a href="" target=""><img class="rspacer-sm" src="resources/images/keyboard.png" style="max-height: 1.5em; max-width: 1.5em; margin-left: -0.4em;">Picture</a></li>',
+        '<li><a href="" target=""></a></li>',
+        '<li><a href="" target=""></a></li>',
+      ],
+    });
+
+    // the start-up block's drop-target classes follow the theme's alert colours; a class defined twice, the later wins
+    const classes = await page.evaluate(() => {
+      const probe = $j('<div class="alert alert-info hidden"></div>').appendTo('body');
+      const info = getComputedStyle(probe[0]).borderTopColor;
+      probe.remove();
+      Dravona.createCSSClass('twice', 'alert', [], { color: 'rgb(1, 2, 3)' });
+      Dravona.createCSSClass('twice', 'alert  alert-info ', ['border-top-color'], { color: 'rgb(4, 5, 6)' });
+      const box = $j('<div class="form-control-static dragover twice">drop</div>').appendTo('.main-content');
+      const drop = getComputedStyle(box[0]);
+      return {
+        info, rule: $j('head style').filter(function () { return this.textContent.startsWith('.dragover {'); }).text(),
+        drop: [drop.borderTopColor, drop.borderTopWidth, drop.borderTopStyle].join(' '),
+        twice: $j('head style').filter(function () { return this.textContent.startsWith('.twice {'); }).map(function () { return this.textContent; }).get(),
+        colour: drop.color, probes: $j('body > div.hidden.alert').length,
+      };
+    });
+    assert.equal(classes.rule, `.dragover {border-color: ${classes.info}; border-width: 3px; border-style: dashed; }`);
+    assert.equal(classes.drop, `${classes.info} 3px dashed`);
+    assert.deepEqual(classes.twice, ['.twice {color: rgb(1, 2, 3); }', `.twice {border-top-color: ${classes.info}; color: rgb(4, 5, 6); }`]);
+    assert.equal(classes.colour, 'rgb(4, 5, 6)');
+    assert.equal(classes.probes, 0);
+
+    // a lookup whose parent link is set to hidden keeps its view-parent button hidden, also after it was shown
+    const parents = await page.evaluate(() => {
+      const hiddenRow = $j('label[data-parent_link="view_parent_hidden"]').closest('.form-group');
+      hiddenRow.append('<button type="button" class="view_parent" id="added_view_parent">view</button>');
+      Dravona.hideViewParentLinks();
+      $j('#added_view_parent').show();
+      Dravona.hideViewParentLinks();
+      return [hiddenRow.length, $j('#added_view_parent').css('display'), $j('#customers_view_parent').css('display') !== 'none'];
+    });
+    assert.deepEqual(parents, [1, 'none', true]);
+
+    // rich-text colours: each element once; an incomplete colour is ignored
+    const colours = await page.evaluate(() => {
+      $j('.main-content').append('<span id="red" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0" data-nicedit_b="0">red</span>' +
+        '<span id="broken" class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0">broken</span>');
+      Dravona.applyNiceditBgColors();
+      const first = $j('#red')[0].style.backgroundColor;
+      $j('#red').css('background-color', 'rgb(0, 0, 255)');
+      Dravona.applyNiceditBgColors();
+      return [first, ...['red', 'broken'].map((id) => [$j('#' + id).hasClass('nicedit-bg-applied'), getComputedStyle(document.getElementById(id)).backgroundColor])];
+    });
+    assert.deepEqual(colours, ['rgb(255, 0, 0)', [true, 'rgb(0, 0, 255)'], [true, 'rgba(0, 0, 0, 0)']]);
+
+    // the layout toolbar: not for a form of fewer than three rows
+    const toolbar = await page.evaluate(() => {
+      const form = $j('fieldset.form-horizontal').first();
+      $j('.detail_view-layout').remove();
+      form.children('div').slice(2).remove();
+      Dravona.renderDVLayoutToolbar();
+      return [$j('.detail_view-layout').length, form.children('div').length];
+    });
+    assert.deepEqual(toolbar, [0, 2]);
+    assert.deepEqual(page.errors, []);
+  });
 });

@@ -65,6 +65,12 @@ final class OtherClassesTest extends LibTestCase {
 		foreach(['<script', 'alert(1)', 'onerror', 'javascript:', 'onclick', 'evil.example', 'onload', '<svg'] as $gone)
 			$this->assertStringNotContainsStringIgnoringCase($gone, $clean);
 
+		// components of 0 stay too, and what is no whole number goes
+		$this->assertSame('<span class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0" data-nicedit_b="0">red</span>',
+			(new CI_Input('UTF-8'))->xss_clean('<span class="nicedit-bg" data-nicedit_r="255" data-nicedit_g="0" data-nicedit_b="0">red</span>'));
+		$this->assertSame('<span class="nicedit-bg" data-nicedit_b="7">x</span>',
+			(new CI_Input('UTF-8'))->xss_clean('<span class="nicedit-bg" data-nicedit_r="-1" data-nicedit_g="red" data-nicedit_b="7">x</span>'));
+
 		$this->assertSame('', (new CI_Input('UTF-8'))->xss_clean(''));
 		$this->assertSame(['a' => 'x'], (new CI_Input('UTF-8'))->xss_clean(['a' => 'x<script>y</script>']));
 	}

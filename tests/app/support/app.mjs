@@ -230,11 +230,13 @@ export class HttpClient {
   post(p, form, headers) { return this.request('POST', p, form, headers); }
 }
 
-// Headless Chromium with a fresh profile; returns { context, close }.
-export async function launchBrowser() {
+// Headless Chromium with a fresh profile; returns { context, close }. `contextOptions` are
+// Playwright's options of the context, such as a viewport or a user agent.
+export async function launchBrowser(contextOptions = {}) {
   const { chromium } = await import('playwright-core');
   const profile = tempFolder('dravona-chromium-');
   const context = await chromium.launchPersistentContext(profile.dir, {
+    ...contextOptions,
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: [

@@ -13,8 +13,9 @@ Dravona.handleDVFormChange = function() {
 		var back = $j('#deselect');
 		if(back.length) {
 			back.removeClass('btn-default').addClass('btn-warning');
+			// the label follows the icon; a Back button that shows its icon only (the small-screen bar) keeps it
 			var label = back.get(0).lastChild;
-			if(label) label.textContent = ' ' + Dravona.Translate._map['Cancel'];
+			if(label && label.nodeType === 3) label.textContent = ' ' + Dravona.Translate._map['Cancel'];
 		}
 
 		if(Dravona.ImInsideModal()) {

@@ -7,6 +7,8 @@ Dravona.handleToggleDV = () => {
 	if(!toggles.length) return;
 
 	var timer = setInterval(() => {
+		// the child-table buttons are judged once they show: the form waits hidden while its lookups load
+		if(!toggles.parent().is(':visible')) return;
 		if(toggles.parent().find('a.btn:visible').not('.dv-form-toggle').length) return;
 
 		toggles.addClass('hidden');

@@ -57,14 +57,14 @@ class CI_Input {
 		$config->set('HTML.SafeIframe', true);
 		$config->set('URI.SafeIframeRegexp', '%^https://(www\.youtube(-nocookie)?\.com/embed/|player\.vimeo\.com/video/|www\.google\.com/maps/(embed|/)|maps\.google\.com/)%');
 		$config->set('HTML.DefinitionID', 'dravona-rich-text');
-		$config->set('HTML.DefinitionRev', 1);
+		$config->set('HTML.DefinitionRev', 2);
 
 		$def = $config->maybeGetRawHTMLDefinition();
 		if($def) {
+			// colour components: whole numbers, 0 included (the type 'Number' would drop a 0)
 			foreach(['span', 'div', 'p', 'font', 'td', 'th', 'li', 'b', 'strong', 'i', 'em', 'u', 'a'] as $el) {
-				$def->addAttribute($el, 'data-nicedit_r', 'Number');
-				$def->addAttribute($el, 'data-nicedit_g', 'Number');
-				$def->addAttribute($el, 'data-nicedit_b', 'Number');
+				foreach(['r', 'g', 'b'] as $component)
+					$def->addAttribute($el, "data-nicedit_{$component}", new HTMLPurifier_AttrDef_Integer(false, true, true));
 			}
 			$def->addAttribute('iframe', 'allowfullscreen', 'Bool');
 			$def->addAttribute('iframe', 'sandbox', 'Text');
