@@ -10,10 +10,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
-import vm from 'node:vm';
 
 import { launchBrowser, shareCookies, sql } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
+import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
@@ -43,15 +43,7 @@ before(async () => {
 });
 after(async () => { await browser?.close(); await app?.close(); });
 
-// common.js loaded in node with a do-nothing jQuery: enough for the helpers that touch no page.
-function nodeLibrary() {
-  const $ = function () { return $; };
-  $.fn = {};
-  const context = { console, jQuery: $, $j: $, window: {}, navigator: { userAgent: '' }, document: {} };
-  vm.createContext(context);
-  vm.runInContext(commonJs, context);
-  return vm.runInContext('Dravona', context);
-}
+const nodeLibrary = () => loadCommonJsInNode(commonJs);
 
 // A page of the application in the signed-in browser. page.errors collects its script errors,
 // page.posts the addresses of the forms it sends; `clock` installs the fake clock before it loads.

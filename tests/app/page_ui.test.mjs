@@ -8,10 +8,10 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import vm from 'node:vm';
 
 import { launchBrowser, shareCookies, source, sql, tempFolder } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
+import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
@@ -94,15 +94,7 @@ function ready(page) {
 
 // ---- node: the generated file and its pure helpers ---------------------------------------------
 
-// common.js loaded in node with a jQuery that does nothing: enough for the helpers that touch no page.
-function nodeLibrary() {
-  const $ = function () { return $; };
-  $.fn = {};
-  const context = { console, jQuery: $, $j: $, window: {}, navigator: { userAgent: '' }, document: {} };
-  vm.createContext(context);
-  vm.runInContext(commonJs, context);
-  return vm.runInContext('Dravona', context);
-}
+const nodeLibrary = () => loadCommonJsInNode(commonJs);
 
 test('common.js passes node --check', { skip }, () => {
   execFileSync('node', ['--check', path.join(app.dir, 'common.js')]);

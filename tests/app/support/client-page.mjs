@@ -3,6 +3,7 @@
 // library on markup written by the test. The generated application's own pages are driven in
 // Chromium as they are served (see app.mjs, launchBrowser and shareCookies).
 import path from 'node:path';
+import vm from 'node:vm';
 import { chromium } from 'playwright-core';
 import { source } from './app.mjs';
 
@@ -110,4 +111,15 @@ export async function openClientPage(opener, commonJs, body, options = {}) {
   page.requests = requests;
   if (ownContext) page.close = () => ctx.close();
   return page;
+}
+
+// The generated common.js (its text `commonJs`) loaded in node with a jQuery that does nothing:
+// enough for the helpers that touch no page. Returns the client namespace object.
+export function loadCommonJsInNode(commonJs) {
+  const $ = function () { return $; };
+  $.fn = {};
+  const context = { console, jQuery: $, $j: $, window: {}, navigator: { userAgent: '' }, document: {} };
+  vm.createContext(context);
+  vm.runInContext(commonJs, context);
+  return vm.runInContext('Dravona', context);
 }
