@@ -10,7 +10,7 @@ export const origin = 'http://client.invalid';
 
 const resource = (p) => path.join(source, 'installation/files/resources', p);
 
-export const translations = {
+const translations = {
   'Loading ...': 'Loading ...', 'error:': 'Error:', 'are you sure?': 'Are you sure?', 'copied': 'Copied',
   'click to copy': 'Click to copy', 'open in new tab': 'Open in new tab', 'datetimepicker locale': 'en',
   'Connection error': 'Connection error', 'ok': 'Ok', 'Cancel': 'Cancel', 'Show/hide details': 'Show/hide details',
