@@ -245,7 +245,9 @@ test('in Chromium the print preview fills its lookups and auto-fill fields under
     const rnd = await page.evaluate(() => Object.keys(Dravona).find((k) => /^current_kind\d{7}$/.test(k))?.slice('current_kind'.length));
     assert.match(rnd ?? '', /^\d{7}$/);
     await page.waitForFunction((r) => $j(`#kind_note${r}`).text().includes('Old things') && $j(`#country_code${r}`).text().includes('DE'), rnd);
-    assert.equal(lastRequest(seen, 'kind').searchParams.get('rnd1'), rnd);
+    // the auto-fill request names the form's ids; the lookup's own request may come before or after it
+    const autofill = [...seen.requests].reverse().find((u) => u.searchParams.get('mfk') === 'kind');
+    assert.equal(autofill?.searchParams.get('rnd1'), rnd);
     await page.waitForFunction((r) => $j(`#country-container-readonly${r}`).text() === 'Germany', rnd);
     assert.deepEqual(seen.errors, []);
   } finally {
