@@ -108,7 +108,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPageMail", nullptr},
         {"DoPageViewMembers", nullptr},
         {"DoPageSender", nullptr},
-        {"DoPageSettings", nullptr},
+        {"DoPageSettings", [](RunContext& ctx) { void DoPageSettings(RunContext&); DoPageSettings(ctx); }},
         {"DoPageTransferOwnership", nullptr},
         {"DoPageViewGroups", nullptr},
         {"DoPageRebuildThumbnails", nullptr},
@@ -124,10 +124,10 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoAjaxSavedSQL", nullptr},
         {"DoPageQueryLogs", nullptr},
         {"DoPageUpdateCalculatedFields", nullptr},
-        {"DoPageInstallPlugin", nullptr},
+        {"DoPageInstallPlugin", [](RunContext& ctx) { void DoPageInstallPlugin(RunContext&); DoPageInstallPlugin(ctx); }},
         {"DoPageFixRecordOwners", nullptr},
         {"DoUtilDownloadBackup", nullptr},
-        {"DoAjaxSendTestEmail", nullptr},
+        {"DoAjaxSendTestEmail", [](RunContext& ctx) { void DoAjaxSendTestEmail(RunContext&); DoAjaxSendTestEmail(ctx); }},
         {"DoAjaxToggle2FA", nullptr},
     };
     return table;
