@@ -1,0 +1,841 @@
+// The super administrator's settings page, the test-mail endpoint and the plugin installer, for
+// real: PHP's built-in server, the test's MariaDB server, a local SMTP sink, a stand-in plugin store
+// (a second PHP built-in server, tests/app/support/admin-settings.mjs) and headless Chromium. One
+// application (tests/fixtures/app/setup-app.vnx) serves every test, reaching the store through the
+// addresses that hooks/__bootstrap.php sets.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { after, before, describe, test } from 'node:test';
+
+import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
+import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
+
+const execFileAsync = promisify(execFile);
+const XHR = { 'x-requested-with': 'XMLHttpRequest' };
+const FILES = ['admin/pageSettings.php', 'admin/ajax-send-test-email.php', 'admin/pageInstallPlugin.php'];
+
+let app;
+let sink;
+let store;
+let q; // SQL on the application's database: rows as arrays of texts
+const archives = {}; // name -> sha256 of the store's files
+
+before(async () => {
+  sink = await startSmtpSink();
+  store = await startPluginStore();
+  app = await installedApp('setup-app', {
+    prepare: (dir) => {
+      fs.appendFileSync(path.join(dir, 'hooks/__bootstrap.php'),
+        `\tdefine('PLUGINS_STORE_SITE', '${store.url}');\n\tdefine('PLUGINS_STORE_ORDER_PAGE', '${store.orderPage}');\n`);
+    },
+  });
+  q = (statement) => sql(statement, app.dbName);
+  // the administrator's first page runs the membership upkeep (groups, guest, permissions)
+  const first = await app.http.get('/admin/pageSettings.php');
+  assert.equal(first.status, 200, first.text.slice(0, 3000));
+
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Staff', 0, 0)`);
+  const gid = (name) => q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
+  for (const [member, group] of [['sam', 'Staff'], ['deputy', 'Admins']])
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       VALUES ('${member}', MD5('${member}-pass-1'), '${member}@example.com', CURDATE(), ${gid(group)}, 0, 1)`);
+  prepareStore();
+});
+
+after(async () => {
+  await app?.close();
+  await store?.close();
+  await sink?.close();
+});
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+function newClient() { return new HttpClient(app.server.url); }
+
+async function signedIn(member) {
+  const client = newClient();
+  const r = await client.post('/index.php', { username: member, password: `${member}-pass-1`, signIn: 'signIn' });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  assert.doesNotMatch(r.location ?? '', /loginFailed/);
+  return client;
+}
+
+function csrfOf(text) {
+  const m = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec(text) ?? /name="csrf_token" id="csrf_token" value="([0-9a-f]+)"/.exec(text);
+  assert.ok(m, 'the page carries the token');
+  return m[1];
+}
+
+const decode = (s) => s.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+const attr = (tag, name) => {
+  const m = new RegExp(`\\s${name}="([^"]*)"`).exec(tag);
+  return m ? decode(m[1]) : undefined;
+};
+
+// What the settings form posts as it stands in the page: the named inputs (text, password and
+// hidden boxes, the checked radio buttons and check box) and text areas.
+function formOf(html) {
+  const form = /<form method="post" action="pageSettings\.php"[\s\S]*?<\/form>/.exec(html)?.[0];
+  assert.ok(form, 'the page shows the settings form');
+  const fields = {};
+  for (const [tag] of form.matchAll(/<input\b[^>]*>/g)) {
+    const name = attr(tag, 'name');
+    if (!name) continue;
+    const type = attr(tag, 'type') ?? 'text';
+    if ((type === 'radio' || type === 'checkbox') && !/\schecked\b/.test(tag)) continue;
+    fields[name] = attr(tag, 'value') ?? '';
+  }
+  for (const m of form.matchAll(/<textarea\b([^>]*)>([\s\S]*?)<\/textarea>/g)) fields[attr(m[1], 'name')] = decode(m[2]);
+  return fields;
+}
+
+async function settingsPage(client = app.http) {
+  const r = await client.get('/admin/pageSettings.php');
+  assert.equal(r.status, 200, r.text.slice(0, 2000));
+  return r.text;
+}
+
+// Posts the form as the page shows it, with `changes` (a value of undefined leaves the key out).
+async function saveSettings(changes = {}, client = app.http) {
+  const html = await settingsPage(client);
+  const form = { ...formOf(html), ...changes, saveChanges: '1' };
+  for (const [k, v] of Object.entries(form)) if (v === undefined) delete form[k];
+  const r = await client.post('/admin/pageSettings.php', form);
+  assert.equal(r.status, 200, r.text.slice(0, 2000));
+  return r.text;
+}
+
+const SAVED = /<div class="alert alert-success"><h3>Admin settings saved successfully\./;
+
+function errorItems(html) {
+  const block = /<div class="alert alert-danger">\s*The following errors occurred:\s*<ul>([\s\S]*?)<\/ul>/.exec(html);
+  assert.ok(block, `the page lists errors:\n${html.slice(-3000)}`);
+  return [...block[1].matchAll(/<li>([\s\S]*?)<\/li>/g)].map((m) => m[1]);
+}
+
+const configFile = () => path.join(app.dir, 'config.php');
+const adminRow = (member = 'admin') => q(`SELECT memberID, passMD5, email, comments FROM membership_users WHERE memberID='${member}'`)[0];
+
+// ---- the generated files -----------------------------------------------------------------------
+
+test('the generated files pass php -l and their inline scripts pass node --check', async () => {
+  assert.deepEqual(await phpLintAll(FILES.map((f) => path.join(app.dir, f))), []);
+
+  const tmp = tempFolder('dravona-settings-js-');
+  try {
+    const pages = [await settingsPage(), (await app.http.get('/admin/pageInstallPlugin.php')).text];
+    let n = 0;
+    for (const html of pages) {
+      for (const m of html.matchAll(/<script>([\s\S]*?)<\/script>/g)) {
+        const file = path.join(tmp.dir, `inline-${n++}.js`);
+        fs.writeFileSync(file, m[1]);
+        await execFileAsync(process.execPath, ['--check', file]);
+      }
+    }
+    assert.ok(n >= 3, 'both pages have their scripts');
+  } finally {
+    tmp.remove();
+  }
+});
+
+// ---- who may use the pages ---------------------------------------------------------------------
+
+test('a guest and a member are sent away from every page; an administrator who is not the super administrator only from the settings', async () => {
+  const before = md5OfFile(configFile());
+  const guest = newClient();
+  const member = await signedIn('sam');
+  for (const client of [guest, member]) {
+    for (const file of FILES) {
+      const r = await client.post(`/${file}`, { saveChanges: '1', senderEmail: 'x@example.com', mailFunction: 'mail', email: 'a@b.cd', orderNum: 'ABCDE' });
+      assert.ok(r.status === 302 || /http-equiv="refresh"/i.test(r.text), `${file}: ${r.status} ${r.text.slice(0, 300)}`);
+      assert.doesNotMatch(r.text, /"status"|Admin Settings|order-login-form/);
+    }
+  }
+
+  const deputy = await signedIn('deputy');
+  const page = await deputy.get('/admin/pageSettings.php');
+  assert.ok(page.status === 302 || /http-equiv="refresh"/i.test(page.text), page.text.slice(0, 300));
+  assert.match(page.location ?? page.text, /\/admin\/?(["?]|$)/);
+  assert.doesNotMatch(page.text, /id="search-settings"/);
+  // the other two are for every administrator
+  const installer = await deputy.get('/admin/pageInstallPlugin.php');
+  assert.equal(installer.status, 200);
+  assert.match(installer.text, /id="order-login-form"/);
+  const noToken = await deputy.post('/admin/ajax-send-test-email.php', { senderEmail: 'x@example.com', mailFunction: 'mail' });
+  assert.equal(noToken.status, 403);
+  assert.equal(md5OfFile(configFile()), before);
+});
+
+// ---- the settings page: saving -------------------------------------------------------------
+
+describe('saving the settings', () => {
+  test('the form shows the stored settings, and a save writes them to the configuration file and the admin member', async () => {
+    const html = await settingsPage();
+    const form = formOf(html);
+    const stored = readConfig(app.dir).adminConfig;
+    // every field of the form is posted, the search box is not
+    assert.deepEqual(Object.keys(form).sort(), [
+      'MySQLDateFormat', 'PHPDateFormat', 'PHPDateTimeFormat', 'adminPassword', 'adminUsername', 'anonymousGroup',
+      'anonymousMember', 'approvalMessage', 'approvalSubject', 'baseUploadPath', 'confirmPassword', 'csrf_token',
+      'custom1', 'custom2', 'custom3', 'custom4', 'dbBackupCommand', 'dbRestoreCommand', 'googleAPIKey',
+      'groupsPerPage', 'mail_function', 'maintenance_mode_message', 'membersPerPage', 'notifyAdminNewMembers',
+      'recordsPerPage', 'senderEmail', 'senderName', 'smtp_encryption', 'smtp_port', 'smtp_server', 'smtp_user',
+      'visitorSignup', ...(stored.hide_twitter_feed ? ['hide_twitter_feed'] : []), 'smtp_pass',
+    ].sort());
+    assert.equal(form.adminUsername, admin.username);
+    assert.equal(form.adminPassword, '');
+    assert.equal(form.confirmPassword, '');
+    assert.doesNotMatch(html, new RegExp(stored.adminPassword.replace(/[$./]/g, '\\$&')));
+    assert.match(html, /<input type="password" autocomplete="new-password" name="adminPassword"/);
+
+    // a setting that this page does not edit stays in the file
+    const text = fs.readFileSync(configFile(), 'utf8');
+    fs.writeFileSync(configFile(), text.replace("\t$adminConfig = [", "\t$adminConfig = [\n\t\t'trustedProxies' => '10.0.0.1',"));
+    assert.equal(readConfig(app.dir).adminConfig.trustedProxies, '10.0.0.1');
+
+    const oldHash = stored.adminPassword;
+    fs.rmSync(path.join(app.dir, 'uploads'), { recursive: true, force: true });
+    const result = await saveSettings({
+      groupsPerPage: '0', membersPerPage: 'many', recordsPerPage: '25',
+      hide_twitter_feed: undefined, maintenance_mode_message: '<b>Back soon</b>',
+      notifyAdminNewMembers: '7', visitorSignup: '2', custom1: 'Full name', custom3: "Town's name",
+      senderEmail: 'owner@example.com', senderName: 'The Owner', approvalMessage: 'Line one\nLine two',
+      mail_function: 'fax', smtp_server: 'mail.example.com', smtp_encryption: 'starttls', smtp_port: 'none',
+      smtp_user: 'mailer', smtp_pass: 'Sm7p-secret', googleAPIKey: 'key-123', baseUploadPath: '\\/uploads/files//',
+      dbBackupCommand: 'mysqldump --opt', adminPassword: '', confirmPassword: 'ignored when the password is empty',
+    });
+    assert.match(result, SAVED);
+    assert.doesNotMatch(result, /id="search-settings"/, 'a save shows no form');
+
+    const saved = readConfig(app.dir);
+    const c = saved.adminConfig;
+    assert.equal(saved.appURI, '');
+    assert.equal(saved.dbDatabase, app.dbName);
+    assert.equal(c.adminUsername, 'admin');
+    assert.equal(c.adminPassword, oldHash);
+    assert.equal(c.groupsPerPage, stored.groupsPerPage);
+    assert.equal(c.membersPerPage, stored.membersPerPage);
+    assert.equal(c.recordsPerPage, '25');
+    assert.equal(c.hide_twitter_feed, '');
+    assert.equal(c.notifyAdminNewMembers, '7');
+    assert.equal(c.defaultSignUp, '2');
+    assert.equal(c.custom3, "Town's name");
+    assert.equal(c.approvalMessage, 'Line one\nLine two');
+    assert.equal(c.maintenance_mode_message, '<b>Back soon</b>');
+    assert.equal(c.mail_function, 'mail');
+    assert.equal(c.smtp_encryption, '');
+    assert.equal(c.smtp_port, '25');
+    assert.equal(c.smtp_pass, 'Sm7p-secret');
+    assert.equal(c.baseUploadPath, 'uploads/files');
+    assert.ok(fs.statSync(path.join(app.dir, 'uploads/files')).isDirectory());
+    assert.equal(c.dbBackupCommand, 'mysqldump --opt');
+    assert.equal(c.trustedProxies, '10.0.0.1');
+    assert.ok(c.jwtSecret?.length >= 32, 'the signing key stays');
+
+    const row = adminRow();
+    assert.equal(row[1], oldHash, 'the admin member keeps the stored hash');
+    assert.equal(row[2], 'owner@example.com');
+    const today = new Date().toISOString().slice(0, 10);
+    assert.match(row[3], new RegExp(`Record updated automatically on \\d{4}-\\d{2}-\\d{2}$`));
+    assert.ok(row[3].includes(today.slice(0, 4)));
+
+    // the form shows what was saved; the SMTP password is not written into the page
+    const again = await settingsPage();
+    const shown = formOf(again);
+    assert.equal(shown.recordsPerPage, '25');
+    assert.equal(shown.baseUploadPath, 'uploads/files');
+    assert.equal(shown.mail_function, 'mail');
+    assert.equal(shown.hide_twitter_feed, undefined);
+    assert.equal(shown.approvalMessage, 'Line one\nLine two');
+    assert.doesNotMatch(again, /Sm7p-secret/);
+    assert.notEqual(shown.smtp_pass, '');
+
+    // posted back as shown, the stored SMTP password stays; posted empty, it is dropped
+    assert.match(await saveSettings({ baseUploadPath: 'images' }), SAVED);
+    assert.equal(readConfig(app.dir).adminConfig.smtp_pass, 'Sm7p-secret');
+    assert.equal((adminRow()[3].match(/Record updated automatically on/g) ?? []).length >= 2, true, 'every save adds a line');
+    assert.match(await saveSettings({ smtp_pass: '' }), SAVED);
+    assert.equal(readConfig(app.dir).adminConfig.smtp_pass, '');
+  });
+
+  test('a new admin password is stored hashed in the settings and the admin member, and signs in', async () => {
+    assert.match(await saveSettings({ adminPassword: 'N3w pass!word', confirmPassword: 'N3w pass!word' }), SAVED);
+    const hash = readConfig(app.dir).adminConfig.adminPassword;
+    assert.ok(passwordMatches('N3w pass!word', hash));
+    assert.equal(adminRow()[1], hash);
+
+    const client = newClient();
+    const r = await client.post('/index.php', { username: 'admin', password: 'N3w pass!word', signIn: 'signIn' });
+    assert.equal(r.status, 302);
+    assert.doesNotMatch(r.location ?? '', /loginFailed/);
+    assert.equal((await client.get('/admin/pageSettings.php')).status, 200);
+
+    // back to the password of the other tests
+    assert.match(await saveSettings({ adminPassword: admin.password, confirmPassword: admin.password }), SAVED);
+    assert.ok(passwordMatches(admin.password, readConfig(app.dir).adminConfig.adminPassword));
+  });
+
+  test('a post that fails several checks lists every message in order and writes nothing', async () => {
+    const before = md5OfFile(configFile());
+    const rowBefore = adminRow();
+    fs.rmSync(path.join(app.dir, 'made-anyway'), { recursive: true, force: true });
+    const cases = [
+      {
+        changes: {
+          adminUsername: 'SAM', anonymousMember: 'Sam', anonymousGroup: 'Admins', adminPassword: 'one-pass-1',
+          confirmPassword: 'other-pass-1', senderEmail: 'not an address', baseUploadPath: '/no-such/deeper/',
+        },
+        errors: [
+          /new admin username is already taken/, /new anonymous username is already taken/,
+          /anonymous group name is already in use/, /"Admin password" and "Confirm password" don't match/,
+          /Invalid "Sender email"/, /base upload path does not exists/,
+        ],
+      },
+      { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
+      { changes: { adminUsername: '' }, errors: [/Invalid username/] },
+      { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
+    ];
+    for (const { changes, errors } of cases) {
+      const html = await saveSettings(changes);
+      const items = errorItems(html);
+      assert.equal(items.length, errors.length, items.join('\n'));
+      errors.forEach((re, i) => assert.match(items[i], re));
+      assert.match(html, /onclick="history\.go\(-1\); return false;"/);
+      assert.doesNotMatch(html, SAVED);
+    }
+    assert.equal(md5OfFile(configFile()), before);
+    assert.deepEqual(adminRow(), rowBefore);
+    // the upload folder is made by the check, even though nothing was saved
+    assert.ok(fs.statSync(path.join(app.dir, 'made-anyway')).isDirectory());
+    assert.equal(fs.existsSync(path.join(app.dir, 'no-such')), false);
+  });
+
+  test('a save without the page token, or with another one, shows only the token message', async () => {
+    const before = md5OfFile(configFile());
+    const form = formOf(await settingsPage());
+    for (const csrf of [undefined, '0123456789abcdef0123456789abcdef']) {
+      const post = { ...form, saveChanges: '1', senderEmail: 'changed@example.com', baseUploadPath: 'token-made' };
+      if (csrf === undefined) delete post.csrf_token; else post.csrf_token = csrf;
+      const r = await app.http.post('/admin/pageSettings.php', post);
+      assert.equal(r.status, 200);
+      assert.match(r.text, /<div class="alert alert-danger">Invalid security token!/);
+      assert.doesNotMatch(r.text, /The following errors occurred|id="search-settings"/);
+    }
+    assert.equal(md5OfFile(configFile()), before);
+    assert.equal(fs.existsSync(path.join(app.dir, 'token-made')), false);
+  });
+
+  test('renaming the administrator, the guest and the anonymous group renames their rows and moves their records', async () => {
+    const stored = readConfig(app.dir).adminConfig;
+    const guestGroup = stored.anonymousGroup;
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
+       VALUES ('contacts', '101', 'admin', 1, 1, NULL), ('contacts', '102', '${stored.anonymousMember}', 1, 1, NULL)`);
+
+    assert.match(await saveSettings({ adminUsername: 'Chief', anonymousMember: 'Visitor', anonymousGroup: 'Public visitors' }), SAVED);
+    const c = readConfig(app.dir).adminConfig;
+    assert.equal(c.adminUsername, 'chief');
+    assert.equal(c.anonymousMember, 'visitor');
+    assert.equal(adminRow('admin'), undefined);
+    assert.equal(adminRow('chief')[2], c.senderEmail);
+    assert.deepEqual(q(`SELECT memberID FROM membership_userrecords WHERE pkValue IN ('101', '102') ORDER BY pkValue`), [['chief'], ['visitor']]);
+    assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='visitor'`)[0][0], '1');
+    assert.equal(q(`SELECT COUNT(*) FROM membership_groups WHERE name='Public visitors'`)[0][0], '1');
+    assert.equal(q(`SELECT COUNT(*) FROM membership_groups WHERE name='${guestGroup}'`)[0][0], '0');
+
+    // still signed in, now as the renamed super administrator
+    const form = formOf(await settingsPage());
+    assert.equal(form.adminUsername, 'chief');
+
+    assert.match(await saveSettings({ adminUsername: 'admin', anonymousMember: stored.anonymousMember, anonymousGroup: guestGroup }), SAVED);
+    assert.deepEqual(q(`SELECT memberID FROM membership_userrecords WHERE pkValue IN ('101', '102') ORDER BY pkValue`), [['admin'], [stored.anonymousMember]]);
+    assert.equal(readConfig(app.dir).adminConfig.adminUsername, 'admin');
+    q(`DELETE FROM membership_userrecords WHERE pkValue IN ('101', '102')`);
+  });
+});
+
+// ---- the test-mail endpoint ---------------------------------------------------------------------
+
+describe('the test-mail endpoint', () => {
+  const endpoint = '/admin/ajax-send-test-email.php';
+  const token = async () => csrfOf(await settingsPage());
+  const smtp = () => ({ mailFunction: 'smtp', smtpServer: '127.0.0.1', smtpPort: String(sink.port), smtpEncryption: '', smtpUser: '', smtpPass: '' });
+  const appTitle = () => /define\('APP_TITLE', '([^']*)'\)/.exec(fs.readFileSync(path.join(app.dir, 'definitions.php'), 'utf8'))[1];
+
+  test('refuses a request without the token with an empty 403', async () => {
+    for (const csrf of [undefined, 'ffffffffffffffffffffffffffffffff']) {
+      const form = { senderEmail: 'owner@example.com', senderName: 'x', ...smtp() };
+      if (csrf) form.csrf_token = csrf;
+      const r = await app.http.post(endpoint, form);
+      assert.equal(r.status, 403);
+      assert.equal(r.text, '');
+      assert.doesNotMatch(r.headers.get('content-type') ?? '', /json/);
+    }
+  });
+
+  test('refuses a bad sender address before a bad mail function, with JSON 400s', async () => {
+    const csrf = await token();
+    const cases = [
+      [{ senderEmail: 'no-at-sign' }, 'Invalid Email Address'],
+      [{ senderEmail: 'no-at-sign', mailFunction: 'fax' }, 'Invalid Email Address'],
+      [{ senderEmail: 'owner@example.com', mailFunction: 'fax' }, 'Method of sending emails'],
+      [{ senderEmail: 'owner@example.com', mailFunction: '' }, 'Method of sending emails'],
+      [{ senderEmail: 'owner@example.com' }, 'Method of sending emails'],
+    ];
+    for (const [form, message] of cases) {
+      const r = await app.http.post(endpoint, { csrf_token: csrf, ...form });
+      assert.equal(r.status, 400, JSON.stringify(form));
+      assert.equal(r.headers.get('content-type'), 'application/json; charset=UTF-8');
+      assert.deepEqual(JSON.parse(r.text), { status: 'error', message });
+    }
+  });
+
+  test('sends one message from the sender to itself through the given SMTP server', async () => {
+    const csrf = await token();
+    const count = sink.messages.length;
+    const r = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', senderName: '', ...smtp() });
+    assert.equal(r.status, 200, r.text);
+    assert.deepEqual(JSON.parse(r.text), { status: 'ok', message: " -- Sending message to 'tester@example.com': Ok." });
+    assert.equal(sink.messages.length, count + 1);
+    const m = sink.messages.at(-1);
+    assert.equal(m.from, '<tester@example.com>');
+    assert.deepEqual(m.to, ['<tester@example.com>']);
+    assert.match(m.data, new RegExp(`^Subject: Test email from ${appTitle()}\\r$`, 'm'));
+    // an empty name becomes the address
+    assert.match(m.data, /^From: tester@example\.com <tester@example\.com>\r$/m);
+    assert.match(m.data, /^Reply-To: tester@example\.com <tester@example\.com>\r$/m);
+    assert.match(m.data.replace(/=\r\n/g, ''), /If you are seeing this, your email configuration is working!/);
+  });
+
+  test('a failed send answers 500 with the mailer transcript, never the password', async () => {
+    const csrf = await token();
+    const closed = await new Promise((resolve) => {
+      const s = net.createServer();
+      s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => resolve(port)); });
+    });
+    const r = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', senderName: 'T', ...smtp(), smtpPort: String(closed) });
+    assert.equal(r.status, 500);
+    const json = JSON.parse(r.text);
+    assert.deepEqual(Object.keys(json), ['status', 'message']);
+    assert.equal(json.status, 'error');
+    assert.match(json.message, /SMTP|connect/i);
+
+    // the sink offers no authentication: with a password the mailer must try it, and fails there
+    const withPass = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', ...smtp(), smtpUser: 'mailer', smtpPass: 'Pa55-in-transcript' });
+    assert.equal(withPass.status, 500, withPass.text);
+    assert.doesNotMatch(withPass.text, /Pa55-in-transcript|UGE1NS1pbi10cmFuc2NyaXB0/);
+  });
+
+  test('the stand-in of a stored SMTP password uses it only towards the stored server and user', async () => {
+    assert.match(await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_user: 'mailer', smtp_pass: 'St0red-pass' }), SAVED);
+    const form = formOf(await settingsPage());
+    const csrf = form.csrf_token;
+    const kept = form.smtp_pass;
+    assert.notEqual(kept, 'St0red-pass');
+
+    // same server and user: the stored password is used, so the mailer tries to authenticate
+    const stored = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', ...smtp(), smtpUser: 'mailer', smtpPass: kept });
+    assert.equal(stored.status, 500, stored.text);
+    // another user: no password goes with it, so nothing to authenticate
+    const count = sink.messages.length;
+    const other = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', ...smtp(), smtpUser: '', smtpPass: kept });
+    assert.equal(other.status, 200, other.text);
+    assert.equal(sink.messages.length, count + 1);
+    assert.match(await saveSettings({ smtp_user: '', smtp_pass: '' }), SAVED);
+  });
+
+  test('with PHP mail() the SMTP fields are not used', async () => {
+    const csrf = await token();
+    const count = sink.messages.length;
+    const r = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', senderName: 'T', ...smtp(), mailFunction: 'mail' });
+    assert.ok([200, 500].includes(r.status), r.text);
+    assert.equal(JSON.parse(r.text).status, r.status === 200 ? 'ok' : 'error');
+    assert.equal(sink.messages.length, count);
+  });
+});
+
+// ---- the settings page in the browser ------------------------------------------------------------
+
+describe('the settings page in Chromium', () => {
+  let browser;
+  let page;
+
+  before(async () => {
+    assert.match(await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_user: '', smtp_pass: '', senderEmail: 'owner@example.com', hide_twitter_feed: '1' }), SAVED);
+    browser = await launchBrowser();
+    await shareCookies(app.http, browser.context);
+    page = await browser.context.newPage();
+  });
+  after(async () => { await browser?.close(); });
+
+  const open = async (query = '') => {
+    const errors = [];
+    page.removeAllListeners('pageerror');
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${app.server.url}/admin/pageSettings.php${query}`);
+    await page.waitForFunction(() => window._tabsContent !== undefined);
+    return errors;
+  };
+  const activeTab = () => page.evaluate(() => document.querySelector('.nav-tabs li.active > a').getAttribute('href'));
+  const highlighted = () => page.evaluate(() => [...document.querySelectorAll('.tab-pane label.bg-warning')].map((l) => ({
+    pane: l.closest('.tab-pane').id, text: l.textContent.trim().replace(/\s+/g, ' '), danger: l.classList.contains('text-danger'),
+  })));
+  const type = async (text) => {
+    await page.fill('#search-settings', text);
+    await page.press('#search-settings', 'End');
+  };
+
+  test('searching shows the tab of the matching labels and highlights them', async () => {
+    const errors = await open();
+    assert.equal(await activeTab(), '#display-settings');
+    assert.deepEqual(await highlighted(), []);
+
+    await type('smtp');
+    assert.equal(await activeTab(), '#mail-settings');
+    const found = await highlighted();
+    assert.ok(found.every((h) => h.pane === 'mail-settings' && h.danger));
+    assert.deepEqual(found.map((h) => h.text), ['SMTP', 'SMTP server', 'SMTP encryption', 'SMTP port', 'SMTP username', 'SMTP password']);
+
+    // one letter, or blanks, removes the highlights and leaves the tab
+    await type('s');
+    assert.deepEqual(await highlighted(), []);
+    assert.equal(await activeTab(), '#mail-settings');
+    await type('   ');
+    assert.deepEqual(await highlighted(), []);
+
+    // a label with a line break in its text is searched with a blank there
+    await type('mode for new');
+    assert.equal(await activeTab(), '#signup-settings');
+    assert.deepEqual((await highlighted()).map((h) => h.text), ['Default sign-up mode for new groups']);
+    assert.deepEqual(errors, []);
+  });
+
+  test('a longer text that the shown tab matches too moves on to the next tab; the find button alternates', async () => {
+    await open();
+    await type('ad');
+    assert.equal(await activeTab(), '#display-settings');
+    assert.ok((await highlighted()).some((h) => /Hide Twitter feed/.test(h.text)));
+    await type('adm');
+    assert.equal(await activeTab(), '#signup-settings');
+
+    // "admin" stands in the labels of several tabs: the button goes back and forth between the first two
+    await type('admin');
+    const tabs = [];
+    for (let i = 0; i < 3; i++) {
+      await page.click('#find-setting');
+      tabs.push(await activeTab());
+    }
+    assert.notEqual(tabs[0], tabs[1]);
+    assert.equal(tabs[0], tabs[2]);
+  });
+
+  test('the page address can name the setting to show', async () => {
+    await open('?search-settings=backup');
+    assert.equal(await activeTab(), '#app-settings');
+    assert.deepEqual((await highlighted()).map((h) => h.text), ['Database backup command']);
+
+    await open('?search-settings=twitter');
+    assert.equal(await activeTab(), '#display-settings');
+    assert.deepEqual((await highlighted()).map((h) => h.text), ['Hide Twitter feed in admin homepage?']);
+
+    await open('?search-settings=smtp%20port');
+    assert.equal(await page.inputValue('#search-settings'), 'smtp');
+    assert.equal(await activeTab(), '#mail-settings');
+  });
+
+  test('the SMTP fields follow the mail method, and the upload path warns of a change', async () => {
+    await open();
+    await page.click('a[href="#mail-settings"]');
+    assert.equal(await page.evaluate(() => document.querySelector('#smtp_server').readOnly), false);
+    await page.click('#mail_functionmail');
+    assert.deepEqual(await page.evaluate(() => {
+      const box = document.querySelector('#smtp_server');
+      return [box.readOnly, box.classList.contains('text-muted'), box.closest('.form-group').classList.contains('text-muted')];
+    }), [true, true, true]);
+    await page.click('#mail_functionsmtp');
+    assert.equal(await page.evaluate(() => document.querySelector('#smtp_port').readOnly), false);
+
+    await page.click('a[href="#app-settings"]');
+    assert.equal(await page.isVisible('#baseUploadPath-change-warning'), false);
+    await page.press('#baseUploadPath', 'End');
+    assert.equal(await page.isVisible('#baseUploadPath-change-warning'), true);
+  });
+
+  test('the test button sends the unsaved mail settings and shows the answer', async () => {
+    await open();
+    await page.click('a[href="#mail-settings"]');
+    await page.fill('#senderEmail', 'unsaved@example.com');
+    const count = sink.messages.length;
+    await page.click('.btn-info');
+    await page.waitForSelector('#testEmailModal.in', { state: 'visible' });
+    assert.equal(await page.textContent('#testEmailOutput'), " -- Sending message to 'unsaved@example.com': Ok.");
+    assert.equal(sink.messages.length, count + 1);
+    assert.equal(await page.isDisabled('.btn-info'), false);
+    assert.match(await page.textContent('.btn-info'), /Send test email/);
+    await page.click('#testEmailModal .modal-footer button');
+    await page.waitForSelector('#testEmailModal', { state: 'hidden' });
+
+    // a refused answer shows its message
+    await page.fill('#senderEmail', 'broken');
+    await page.click('.btn-info');
+    await page.waitForSelector('#testEmailModal.in', { state: 'visible' });
+    assert.equal(await page.textContent('#testEmailOutput'), 'Invalid Email Address');
+    assert.equal(readConfig(app.dir).adminConfig.senderEmail, 'owner@example.com', 'a test saves nothing');
+  });
+});
+
+// ---- the plugin installer ---------------------------------------------------------------------
+
+const ORDER = 'ORD-12345';
+const BUYER = 'buyer@example.com';
+const block = (href, sha) => `<div class="download-link">\n  <a class="btn" href="${href}"${sha ? ` data-sha256="${sha}"` : ''}>Download</a>\n</div>`;
+
+function prepareStore() {
+  archives.good = store.addArchive('good_plugin.zip', {
+    'plugins/good_plugin/plugin-info.json': '{"name": "Good plugin"}',
+    'plugins/good_plugin/index.php': '<?php echo "good plugin";',
+  });
+  archives.escape = store.addArchive('escape_plugin.zip', {
+    'plugins/escape_plugin/plugin-info.json': '{}',
+    '../escaped.php': '<?php echo "out";',
+    '/tmp/dravona-absolute-entry.php': '<?php',
+    'plugins/escape_plugin/../../admin/escaped.php': '<?php',
+    'plugins/other_plugin/index.php': '<?php',
+    'config.php': '<?php // replaced',
+  });
+  archives.tampered = store.addArchive('tampered_plugin.zip', { 'plugins/tampered_plugin/plugin-info.json': '{}' });
+  archives.page = store.addFile('page_plugin.zip', '<html><body>Not an archive</body></html>');
+  store.addArchive('unchecked_plugin.zip', { 'plugins/unchecked_plugin/plugin-info.json': '{}' });
+
+  store.reply(ORDER, `<html><body><h1>Your downloads</h1>
+    ${block('/files/good_plugin.zip', archives.good)}
+    ${block('/files/escape_plugin.zip', archives.escape)}
+    ${block('/files/tampered_plugin.zip', '0'.repeat(64))}
+    ${block('/files/page_plugin.zip', archives.page)}
+    ${block('/files/unchecked_plugin.zip', '')}
+    <div class="download-link"><a href="/files/Upper-Case.zip">no</a> <a href="/files/report.tools.zip" data-sha256="${'1'.repeat(64)}">x</a></div>
+    ${block('/files/good_plugin.zip', archives.good)}
+  </body></html>`);
+  store.reply('ORD-NOLINKS', `<div class="download-link"><a href="/files/Bad-Name.zip">x</a></div><div class="download-link"><a href="https://elsewhere.example/x.zip">y</a></div>`);
+}
+
+describe('the plugin installer', () => {
+  const page = '/admin/pageInstallPlugin.php';
+  let csrf;
+  const post = (form, headers = XHR) => app.http.post(page, { csrf_token: csrf, ...form }, headers);
+  const userData = () => {
+    const data = q(`SELECT data FROM membership_users WHERE memberID='admin'`)[0]?.[0];
+    return data && data !== 'NULL' ? JSON.parse(data) : {};
+  };
+  const install = (slug, url = `/files/${slug}.zip`) => post({ installPlugin: slug, pluginUrl: url });
+  const failedLine = (r) => {
+    assert.equal(r.status, 400, r.text);
+    const json = JSON.parse(r.text);
+    assert.equal(json.status, 'error');
+    const m = /^Plugin installation failed! LINE# (\d+)$/.exec(json.message);
+    assert.ok(m, json.message);
+    return Number(m[1]);
+  };
+
+  before(async () => {
+    csrf = csrfOf(await settingsPage());
+  });
+
+  test('a GET shows the three steps whatever its query', async () => {
+    const r = await app.http.get(`${page}?email=${BUYER}&orderNum=${ORDER}&installPlugin=good_plugin`);
+    assert.equal(r.status, 200);
+    assert.match(r.text, /<div class="panel-group" id="accordion">/);
+    for (const id of ['step1', 'step2', 'step3', 'order-login-form', 'order-login-error', 'email', 'orderNum']) assert.match(r.text, new RegExp(`id="${id}"`));
+    assert.doesNotMatch(r.text, /Errors or missing dependecies found/);
+    assert.equal(store.requests().length, 0);
+  });
+
+  test('requests without the token, or with neither form, are refused', async () => {
+    const noTokenAjax = await app.http.post(page, { email: BUYER, orderNum: ORDER }, XHR);
+    assert.equal(noTokenAjax.status, 400);
+    assert.deepEqual(JSON.parse(noTokenAjax.text), { status: 'error', message: 'Oops! Something went wrong with this page. Please go back and retry.' });
+    const noTokenPlain = await app.http.post(page, { email: BUYER, orderNum: ORDER, csrf_token: 'abc' });
+    assert.equal(noTokenPlain.status, 200);
+    assert.equal(noTokenPlain.text, 'Oops! Something went wrong with this page. Please go back and retry.');
+
+    for (const form of [{ email: BUYER, orderNum: '' }, { orderNum: ORDER }, { installPlugin: '0' }, {}]) {
+      const r = await post(form);
+      assert.equal(r.text, 'Invalid request', JSON.stringify(form));
+    }
+    assert.equal(store.requests().length, 0);
+  });
+
+  test('the order login checks the address first, then the order number', async () => {
+    const cases = [
+      [{ email: 'nobody', orderNum: 'abc' }, 'Invalid Email Address'],
+      [{ email: 'nobody', orderNum: ORDER }, 'Invalid Email Address'],
+      [{ email: BUYER, orderNum: 'ABCD' }, 'Invalid order number'],
+      [{ email: BUYER, orderNum: 'A'.repeat(21) }, 'Invalid order number'],
+      [{ email: BUYER, orderNum: 'ORD_12345' }, 'Invalid order number'],
+      [{ email: BUYER, orderNum: 'ORD 12345' }, 'Invalid order number'],
+      [{ email: BUYER, orderNum: 'Ab-9x' }, 'Could not find an order with the specified order number and email address.'],
+      [{ email: BUYER, orderNum: 'A1-'.repeat(6) + 'ZZ' }, 'Could not find an order with the specified order number and email address.'],
+      [{ email: BUYER, orderNum: 'ORD-NOLINKS' }, 'No plugins available for this order number.'],
+    ];
+    for (const [form, message] of cases) {
+      const r = await post(form);
+      assert.equal(r.status, 400, JSON.stringify(form));
+      assert.deepEqual(JSON.parse(r.text), { status: 'error', message }, JSON.stringify(form));
+    }
+    // only the well-formed ones reached the store, as a form post with the page as referrer
+    const requests = store.requests();
+    assert.deepEqual(requests.map((r) => r.order), ['Ab-9x', 'A1-'.repeat(6) + 'ZZ', 'ORD-NOLINKS']);
+    assert.ok(requests.every((r) => r.method === 'POST' && r.email === BUYER && r.referer === store.orderPage));
+    assert.equal(userData().pluginsOrderNum, undefined, 'nothing stored without links');
+  });
+
+  test('an order login lists the plugins of the order and remembers the order', async () => {
+    const r = await post({ email: BUYER, orderNum: ORDER });
+    assert.equal(r.status, 200, r.text);
+    const json = JSON.parse(r.text);
+    assert.equal(json.status, 'success');
+    const entry = (slug, url = `/files/${slug}.zip`) => ({ name: '', url, installed: false, installDate: '', slug });
+    const expected = [
+      { ...entry('good_plugin'), name: 'Good plugin' },
+      { ...entry('escape_plugin'), name: 'Escape plugin' },
+      { ...entry('tampered_plugin'), name: 'Tampered plugin' },
+      { ...entry('page_plugin'), name: 'Page plugin' },
+      { ...entry('unchecked_plugin'), name: 'Unchecked plugin' },
+      { ...entry('report.tools'), name: 'Report.tools' },
+      { ...entry('good_plugin'), name: 'Good plugin' },
+    ];
+    assert.deepEqual(json.data, expected);
+    assert.deepEqual(Object.keys(json.data[0]), ['name', 'url', 'installed', 'installDate', 'slug']);
+    assert.equal(userData().pluginsOrderNum, ORDER);
+    assert.equal(userData().pluginsEmail, BUYER);
+  });
+
+  test('a listed plugin whose archive matches its checksum is installed into its folder', async () => {
+    const r = await install('good_plugin');
+    assert.equal(r.status, 200, r.text);
+    assert.deepEqual(JSON.parse(r.text), { status: 'success', data: 'Plugin installed successfully! Click to launch.' });
+    assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "good plugin";');
+    assert.ok(fs.existsSync(path.join(app.dir, 'plugins/good_plugin/plugin-info.json')));
+    assert.equal(fs.existsSync(path.join(app.dir, 'tmp/good_plugin.zip')), false);
+    assert.equal(fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8'), 'deny from all');
+    assert.equal((await app.http.get('/plugins/good_plugin/index.php')).text, 'good plugin');
+
+    // listed again: installed today; installing again writes nothing new and still succeeds
+    const list = JSON.parse((await post({ email: BUYER, orderNum: ORDER })).text).data;
+    assert.equal(list[0].installed, true);
+    assert.match(list[0].installDate, /^\d{4}-\d{2}-\d{2}$/);
+    fs.writeFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), '<?php echo "edited";');
+    assert.equal((await install('good_plugin')).status, 200);
+    assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "edited";');
+  });
+
+  test('archive entries outside the plugin\'s own folder are not written', async () => {
+    const configBefore = md5OfFile(configFile());
+    const r = await install('escape_plugin');
+    assert.equal(r.status, 200, r.text);
+    assert.ok(fs.existsSync(path.join(app.dir, 'plugins/escape_plugin/plugin-info.json')));
+    assert.equal(fs.existsSync(path.join(app.dir, '../escaped.php')), false);
+    assert.equal(fs.existsSync(path.join(app.dir, 'admin/escaped.php')), false);
+    assert.equal(fs.existsSync('/tmp/dravona-absolute-entry.php'), false);
+    assert.equal(fs.existsSync(path.join(app.dir, 'plugins/other_plugin')), false);
+    assert.equal(md5OfFile(configFile()), configBefore);
+  });
+
+  test('an install that is not exactly what the order login listed fails, each at a line of its own', async () => {
+    const lines = new Map();
+    const cases = [
+      ['slug too short', 'ab', '/files/ab.zip'],
+      ['slug too long', 'a'.repeat(31), `/files/${'a'.repeat(31)}.zip`],
+      ['slug with a point', 'report.tools', '/files/report.tools.zip'],
+      ['no valid address', 'good_plugin', '/files/good plugin.zip'],
+      ['another host through the address', 'good_plugin', '@elsewhere.example/files/good_plugin.zip'],
+      ['another archive under a listed slug', 'good_plugin', '/files/tampered_plugin.zip'],
+      ['a slug the order did not list', 'other_plugin', '/files/good_plugin.zip'],
+      ['no checksum listed', 'unchecked_plugin', '/files/unchecked_plugin.zip'],
+      ['checksum mismatch', 'tampered_plugin', '/files/tampered_plugin.zip'],
+      ['no archive', 'page_plugin', '/files/page_plugin.zip'],
+    ];
+    for (const [what, slug, url] of cases) lines.set(what, failedLine(await install(slug, url)));
+    // 3 to 30 characters pass the slug check (and then fail further on, as not listed)
+    assert.notEqual(failedLine(await install('abc', '/files/abc.zip')), lines.get('slug too short'));
+    assert.notEqual(failedLine(await install('a'.repeat(30), `/files/${'a'.repeat(30)}.zip`)), lines.get('slug too short'));
+
+    assert.equal(lines.get('slug too short'), lines.get('slug too long'));
+    assert.equal(new Set([lines.get('slug too short'), lines.get('no valid address'), lines.get('another host through the address'),
+      lines.get('checksum mismatch'), lines.get('no archive')]).size, 5);
+    for (const slug of ['tampered_plugin', 'page_plugin', 'unchecked_plugin', 'other_plugin']) {
+      assert.equal(fs.existsSync(path.join(app.dir, 'plugins', slug)), false, slug);
+      assert.equal(fs.existsSync(path.join(app.dir, 'tmp', `${slug}.zip`)), false, slug);
+    }
+  });
+
+  test('a session that has not logged in with the order installs nothing', async () => {
+    const other = newClient();
+    const r = await other.post('/index.php', { username: admin.username, password: admin.password, signIn: 'signIn' });
+    assert.equal(r.status, 302);
+    const token = csrfOf((await other.get('/admin/pageSettings.php')).text);
+    const reply = await other.post(page, { csrf_token: token, installPlugin: 'good_plugin', pluginUrl: '/files/good_plugin.zip' }, XHR);
+    assert.equal(reply.status, 400);
+    assert.match(JSON.parse(reply.text).message, /^Plugin installation failed! LINE# \d+$/);
+  });
+
+  test('in the browser: the stored order, the plugin list and one progress bar per plugin', async () => {
+    const browser = await launchBrowser();
+    try {
+      await shareCookies(app.http, browser.context);
+      const p = await browser.context.newPage();
+      const errors = [];
+      p.on('pageerror', (e) => errors.push(e.message));
+      await p.goto(`${app.server.url}${page}`);
+      await p.waitForFunction(() => document.querySelector('#step1').classList.contains('expanded'));
+      assert.equal(await p.inputValue('#email'), BUYER);
+      assert.equal(await p.inputValue('#orderNum'), ORDER);
+      assert.equal(await p.isVisible('#step2 .panel-body'), false);
+
+      // refused in the browser, without a request
+      const sent = store.requests().length;
+      await p.fill('#orderNum', 'ab_c');
+      await p.fill('#email', '');
+      await p.click('#step1 button');
+      assert.equal(await p.textContent('#order-login-error'), 'Invalid Email Address');
+      assert.equal(await p.evaluate(() => document.activeElement.id), 'email');
+      assert.equal(await p.evaluate(() => document.querySelectorAll('#step1 .has-error').length), 2);
+      assert.equal(store.requests().length, sent);
+
+      await p.fill('#email', BUYER);
+      await p.fill('#orderNum', ORDER);
+      await p.click('#step1 button');
+      await p.waitForFunction(() => document.querySelector('#step2').classList.contains('expanded'));
+      const labels = await p.$$eval('#step2 .checkbox label', (ls) => ls.map((l) => l.textContent.trim().replace(/\s+/g, ' ')));
+      assert.match(labels[0], /^Good plugin already installed on \d{4}-\d{2}-\d{2} \(check to re-install\)$/);
+      assert.equal(labels[2], 'Tampered plugin');
+      assert.equal(await p.isVisible('#step1 .glyphicon-play-circle'), false, 'step 1 is closed');
+
+      // nothing ticked: nothing happens
+      await p.click('#step2 button');
+      assert.equal(await p.evaluate(() => document.querySelector('#step2').classList.contains('expanded')), true);
+
+      await p.check('#step2 input[value="good_plugin"] >> nth=0');
+      await p.check('#step2 input[value="tampered_plugin"]');
+      await p.click('#step2 button');
+      await p.waitForFunction(() => document.querySelectorAll('#step3 .progress-bar-success, #step3 .progress-bar-danger').length === 2);
+      const bars = await p.$$eval('#step3 .progress', (ps) => ps.map((el) => ({
+        id: el.id, ok: !!el.querySelector('.progress-bar-success'), link: el.querySelector('a')?.getAttribute('href') ?? null,
+        text: el.textContent.trim().replace(/\s+/g, ' '),
+      })));
+      assert.equal(bars[0].id, 'good_plugin-progress');
+      assert.equal(bars[0].ok, true);
+      assert.equal(bars[0].link, '../plugins/good_plugin');
+      assert.match(bars[0].text, /Plugin installed successfully! Click to launch\.$/);
+      assert.equal(bars[1].ok, false);
+      assert.match(bars[1].text, /^Tampered plugin\s*Plugin installation failed! LINE# \d+$/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+    }
+  });
+});
