@@ -36,12 +36,12 @@ before(async () => {
   });
   q = (statement) => sql(statement, app.dbName);
   // the administrator's first page runs the membership upkeep (groups, guest, permissions)
-  const first = await app.http.get('/admin/pageSettings.php');
+  const first = await app.http.get('/index.php');
   assert.equal(first.status, 200, first.text.slice(0, 3000));
 
   q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Staff', 0, 0)`);
   const gid = (name) => q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
-  for (const [member, group] of [['sam', 'Staff'], ['deputy', 'Admins']])
+  for (const [member, group] of [['sammy', 'Staff'], ['deputy', 'Admins']])
     q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
        VALUES ('${member}', MD5('${member}-pass-1'), '${member}@example.com', CURDATE(), ${gid(group)}, 0, 1)`);
   prepareStore();
@@ -148,7 +148,7 @@ test('the generated files pass php -l and their inline scripts pass node --check
 test('a guest and a member are sent away from every page; an administrator who is not the super administrator only from the settings', async () => {
   const before = md5OfFile(configFile());
   const guest = newClient();
-  const member = await signedIn('sam');
+  const member = await signedIn('sammy');
   for (const client of [guest, member]) {
     for (const file of FILES) {
       const r = await client.post(`/${file}`, { saveChanges: '1', senderEmail: 'x@example.com', mailFunction: 'mail', email: 'a@b.cd', orderNum: 'ABCDE' });
@@ -200,6 +200,7 @@ describe('saving the settings', () => {
 
     const oldHash = stored.adminPassword;
     fs.rmSync(path.join(app.dir, 'uploads'), { recursive: true, force: true });
+    fs.mkdirSync(path.join(app.dir, 'uploads'));
     const result = await saveSettings({
       groupsPerPage: '0', membersPerPage: 'many', recordsPerPage: '25',
       hide_twitter_feed: undefined, maintenance_mode_message: '<b>Back soon</b>',
@@ -287,7 +288,7 @@ describe('saving the settings', () => {
     const cases = [
       {
         changes: {
-          adminUsername: 'SAM', anonymousMember: 'Sam', anonymousGroup: 'Admins', adminPassword: 'one-pass-1',
+          adminUsername: 'SAMMY', anonymousMember: 'Sammy', anonymousGroup: 'Admins', adminPassword: 'one-pass-1',
           confirmPassword: 'other-pass-1', senderEmail: 'not an address', baseUploadPath: '/no-such/deeper/',
         },
         errors: [
@@ -297,7 +298,7 @@ describe('saving the settings', () => {
         ],
       },
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
-      { changes: { adminUsername: '' }, errors: [/Invalid username/] },
+      { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
     ];
     for (const { changes, errors } of cases) {
@@ -406,8 +407,8 @@ describe('the test-mail endpoint', () => {
     assert.deepEqual(m.to, ['<tester@example.com>']);
     assert.match(m.data, new RegExp(`^Subject: Test email from ${appTitle()}\\r$`, 'm'));
     // an empty name becomes the address
-    assert.match(m.data, /^From: tester@example\.com <tester@example\.com>\r$/m);
-    assert.match(m.data, /^Reply-To: tester@example\.com <tester@example\.com>\r$/m);
+    for (const header of ['From', 'Reply-To', 'To'])
+      assert.match(m.data, new RegExp(`^${header}: "tester@example\\.com" <tester@example\\.com>\\r$`, 'm'));
     assert.match(m.data.replace(/=\r\n/g, ''), /If you are seeing this, your email configuration is working!/);
   });
 

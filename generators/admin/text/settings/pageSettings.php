@@ -66,9 +66,7 @@
 			$errors[] = $Translation['invalid upload path'];
 
 		// a new administrator or guest name must be one that members can sign in with
-		if($adminChanged && !Authentication::validUsername($newAdmin))
-			$errors[] = $Translation['invalid username'];
-		if($guestChanged && !Authentication::validUsername($newGuest))
+		if(($adminChanged && !Authentication::validUsername($newAdmin)) || ($guestChanged && !Authentication::validUsername($newGuest)))
 			$errors[] = $Translation['invalid username'];
 
 		if(count($errors)) {
