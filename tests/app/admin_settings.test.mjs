@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
 import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
 
@@ -128,16 +128,13 @@ test('the generated files pass php -l and their inline scripts pass node --check
 
   const tmp = tempFolder('dravona-settings-js-');
   try {
+    // every inline script of both pages, each as a function of its own, in one file for one check
     const pages = [await settingsPage(), (await app.http.get('/admin/pageInstallPlugin.php')).text];
-    let n = 0;
-    for (const html of pages) {
-      for (const m of html.matchAll(/<script>([\s\S]*?)<\/script>/g)) {
-        const file = path.join(tmp.dir, `inline-${n++}.js`);
-        fs.writeFileSync(file, m[1]);
-        await execFileAsync(process.execPath, ['--check', file]);
-      }
-    }
-    assert.ok(n >= 3, 'both pages have their scripts');
+    const scripts = pages.flatMap((html) => [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]));
+    assert.ok(scripts.some((s) => s.includes('function sendTestEmail()')) && scripts.some((s) => s.includes('populatePlugins')));
+    const file = path.join(tmp.dir, 'inline.js');
+    fs.writeFileSync(file, scripts.map((s) => `(function() {\n${s}\n});`).join('\n'));
+    await execFileAsync(process.execPath, ['--check', file]);
   } finally {
     tmp.remove();
   }
@@ -449,14 +446,6 @@ describe('the test-mail endpoint', () => {
     assert.match(await saveSettings({ smtp_user: '', smtp_pass: '' }), SAVED);
   });
 
-  test('with PHP mail() the SMTP fields are not used', async () => {
-    const csrf = await token();
-    const count = sink.messages.length;
-    const r = await app.http.post(endpoint, { csrf_token: csrf, senderEmail: 'tester@example.com', senderName: 'T', ...smtp(), mailFunction: 'mail' });
-    assert.ok([200, 500].includes(r.status), r.text);
-    assert.equal(JSON.parse(r.text).status, r.status === 200 ? 'ok' : 'error');
-    assert.equal(sink.messages.length, count);
-  });
 });
 
 // ---- the settings page in the browser ------------------------------------------------------------
@@ -587,6 +576,46 @@ describe('the settings page in Chromium', () => {
     assert.equal(await page.textContent('#testEmailOutput'), 'Invalid Email Address');
     assert.equal(readConfig(app.dir).adminConfig.senderEmail, 'owner@example.com', 'a test saves nothing');
   });
+});
+
+// ---- the same application on a server with other PHP settings --------------------------------------
+
+test('on a server without URL downloads the installer lists what is missing, and PHP mail() goes through sendmail', async () => {
+  const tmp = tempFolder('dravona-settings-ini-');
+  let server;
+  try {
+    const mailLog = path.join(tmp.dir, 'sent.txt');
+    const sendmail = path.join(tmp.dir, 'sendmail');
+    fs.writeFileSync(sendmail, `#!/bin/sh\ncat >> '${mailLog}'\n`, { mode: 0o755 });
+    fs.writeFileSync(path.join(tmp.dir, 'settings.ini'), `allow_url_fopen = 0\nsendmail_path = ${sendmail}\n`);
+    server = await startPhpServer(app.dir, { env: { PHP_INI_SCAN_DIR: `:${tmp.dir}` } });
+    // the same signed-in session, on the other server
+    const client = new HttpClient(server.url);
+    client.cookies = new Map(app.http.cookies);
+
+    const installer = await client.get('/admin/pageInstallPlugin.php');
+    assert.equal(installer.status, 200);
+    const alert = /<div class="alert alert-danger">\s*<p>Errors or missing dependecies found<\/p>([\s\S]*?)<\/div>/.exec(installer.text);
+    assert.ok(alert, installer.text.slice(-2000));
+    assert.deepEqual([...alert[1].matchAll(/<li>([^<]*)<\/li>/g)].map((m) => m[1]), ['allow_url_fopen is disabled in php.ini']);
+    assert.doesNotMatch(installer.text, /id="accordion"|populatePlugins|\.panel-group/);
+
+    const csrf = csrfOf((await client.get('/admin/pageSettings.php')).text);
+    const count = sink.messages.length;
+    const r = await client.post('/admin/ajax-send-test-email.php', {
+      csrf_token: csrf, senderEmail: 'mailer@example.com', senderName: 'Mail Test', mailFunction: 'mail',
+      smtpServer: '127.0.0.1', smtpPort: String(sink.port),
+    });
+    assert.equal(r.status, 200, r.text);
+    assert.deepEqual(JSON.parse(r.text), { status: 'ok', message: " -- Sending message to 'mailer@example.com': Ok." });
+    assert.equal(sink.messages.length, count, 'the SMTP fields are not used');
+    const sent = fs.readFileSync(mailLog, 'utf8');
+    assert.match(sent, /^To: Mail Test <mailer@example\.com>\r?$/m);
+    assert.match(sent, /If you are seeing this, your email configuration is working!/);
+  } finally {
+    await server?.stop();
+    tmp.remove();
+  }
 });
 
 // ---- the plugin installer ---------------------------------------------------------------------
