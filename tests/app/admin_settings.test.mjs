@@ -555,6 +555,29 @@ describe('the settings page in Chromium', () => {
     assert.equal(await page.isVisible('#baseUploadPath-change-warning'), true);
   });
 
+  test("the save button sends the form only when the header's check passes", async () => {
+    await open();
+    const before = md5OfFile(configFile());
+    await page.click('a[href="#mail-settings"]');
+    await page.fill('#senderEmail', 'broken');
+    await page.click('button[name="saveChanges"]');
+    await page.waitForSelector('.modal.in .modal-body >> text=Invalid Email Address');
+    assert.equal(await page.evaluate(() => typeof window._tabsContent), 'object', 'still the same page');
+    assert.equal(md5OfFile(configFile()), before);
+    await page.click('.modal.in .close');
+    await page.waitForFunction(() => !document.querySelector('.modal.in') && !document.querySelector('.modal-backdrop'));
+
+    await page.fill('#senderEmail', 'owner@example.com');
+    await page.click('a[href="#display-settings"]');
+    await page.fill('#recordsPerPage', '33');
+    await Promise.all([page.waitForNavigation(), page.click('button[name="saveChanges"]')]);
+    assert.match(await page.content(), /Admin settings saved successfully\./);
+    const c = readConfig(app.dir).adminConfig;
+    assert.equal(c.recordsPerPage, '33');
+    assert.equal(c.senderEmail, 'owner@example.com');
+    assert.equal(c.smtp_server, '127.0.0.1', 'the read-only or hidden fields are posted too');
+  });
+
   test('the test button sends the unsaved mail settings and shows the answer', async () => {
     await open();
     await page.click('a[href="#mail-settings"]');
