@@ -27,23 +27,6 @@ std::string phpFunction(const std::string& text, const std::string& name) {
     return text.substr(start, end + 4 - start);
 }
 
-// Runs `body` after the given functions of the plugin installer; returns its output.
-std::string runInstallerFunctions(const std::vector<std::string>& functions, const std::string& body) {
-    std::string script = "<?php\n";
-    for (const auto& f : functions) {
-        const std::string code = phpFunction(dravona::pageInstallPluginText(), f);
-        EXPECT_FALSE(code.empty()) << f;
-        script += code;
-    }
-    script += body;
-    TempDir dir;
-    const std::string file = dir.path + "/check.php";
-    writeFile(file, script);
-    const auto r = runCommand("php " + shellQuote(file));
-    EXPECT_EQ(r.status, 0) << r.output;
-    return r.output;
-}
-
 TEST(AdminSettingsPages, SettingsPageAndTestMailShareTheStandInOfAStoredSecret) {
     const std::string literal = std::string("define('SETTINGS_SECRET_KEPT', '") + dravona::kSettingsSecretKept + "');";
     EXPECT_NE(dravona::pageSettingsText().find(literal), std::string::npos);
@@ -129,13 +112,24 @@ TEST(PluginInstaller, DownloadsOnlyFromTheStoreOverHttps) {
         {"http://127.0.0.1:8080", "http://127.0.0.1:9090/a.zip", false},
         {"http://store.example", "http://store.example/a.zip", false},
     };
-    for (const auto& c : cases) {
-        const std::string out = runInstallerFunctions(
-            {"pluginStoreAddress"},
-            "define('PLUGINS_STORE_SITE', " + std::string("'") + c.store + "');\n" +
-                "echo pluginStoreAddress('" + c.url + "') ? 'yes' : 'no';\n");
-        EXPECT_EQ(out, c.allowed ? "yes" : "no") << c.store << " " << c.url;
-    }
+    // one PHP run for the whole table: the store's address is read at each call
+    std::string body = "$cases = json_decode(stream_get_contents(STDIN), true);\n"
+                       "foreach($cases as [$store, $url]) { $GLOBALS['store'] = $store; echo pluginStoreAddress($url) ? '1' : '0'; }\n";
+    std::string list = "[";
+    for (const auto& c : cases) list += std::string("[\"") + c.store + "\", \"" + c.url + "\"],";
+    list.back() = ']';
+    // the function reads the constant PLUGINS_STORE_SITE; here it reads the case's store instead
+    std::string code = phpFunction(dravona::pageInstallPluginText(), "pluginStoreAddress");
+    ASSERT_NE(code.find("parse_url(PLUGINS_STORE_SITE)"), std::string::npos);
+    code.replace(code.find("parse_url(PLUGINS_STORE_SITE)"), 29, "parse_url($GLOBALS['store'])");
+    TempDir dir;
+    writeFile(dir.path + "/cases.json", list);
+    writeFile(dir.path + "/check.php", "<?php\n" + code + body);
+    const auto r = runCommand("php " + shellQuote(dir.path + "/check.php") + " < " + shellQuote(dir.path + "/cases.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.output.size(), cases.size()) << r.output;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(r.output[i] == '1', cases[i].allowed) << cases[i].store << " " << cases[i].url;
 }
 
 }  // namespace
