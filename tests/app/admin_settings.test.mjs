@@ -278,6 +278,14 @@ describe('saving the settings', () => {
     assert.ok(passwordMatches(admin.password, readConfig(app.dir).adminConfig.adminPassword));
   });
 
+  test('stored line-break escapes show as line breaks, and an empty upload path is stored as images', async () => {
+    assert.match(await saveSettings({ approvalMessage: 'one\\ntwo\\rthree\nfour', baseUploadPath: '/\\/' }), SAVED);
+    const c = readConfig(app.dir).adminConfig;
+    assert.equal(c.approvalMessage, 'one\\ntwo\\rthree\nfour');
+    assert.equal(c.baseUploadPath, 'images');
+    assert.equal(formOf(await settingsPage()).approvalMessage, 'one\ntwothree\nfour');
+  });
+
   test('a post that fails several checks lists every message in order and writes nothing', async () => {
     const before = md5OfFile(configFile());
     const rowBefore = adminRow();
