@@ -177,6 +177,23 @@ describe('the header', () => {
     assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn"/);
   });
 
+  test('an administrator other than the super administrator gets no settings item nor its divider', async () => {
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       SELECT 'deputy1', MD5('deputy-pass-1'), 'deputy@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Admins'`);
+    try {
+      const client = newClient();
+      const signIn = await client.post('/index.php', { username: 'deputy1', password: 'deputy-pass-1', signIn: 'signIn' });
+      assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+      const r = await client.get('/admin/pageHome.php');
+      assert.equal(r.status, 200);
+      const utilities = r.text.slice(r.text.indexOf('glyphicon-cog"></i> Utilities'), r.text.indexOf('href="pageRebuildThumbnails.php"'));
+      assert.doesNotMatch(utilities, /pageSettings\.php|divider/);
+      assert.match(r.text, /href="pageRebuildThumbnails\.php"/);
+    } finally {
+      q(`DELETE FROM membership_users WHERE memberID='deputy1'`);
+    }
+  });
+
   test('a page title is escaped; without one the title is the application and the area', async () => {
     writeAdminPage('shell-titled.php', '<p id="content">titled</p>', { title: 'Quotes " and <b>tags</b>' });
     writeAdminPage('shell-untitled.php', '<p id="content">untitled</p>');
