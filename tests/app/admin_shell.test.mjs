@@ -32,21 +32,23 @@ function writeAdminPage(name, body, { title } = {}) {
     `<?php\n\tinclude(__DIR__ . '/incFooter.php');\n\techo 'AFTER-FOOTER';\n`);
 }
 
-// Sets the administrator's stored password (and user name) in the configuration file.
-async function setAdminCredentials(password, username) {
-  const name = 'admin-shell-credentials.php';
+// Changes settings of the administrator's configuration (`adminPassword` given in the clear).
+async function updateAdminConfig(changes) {
+  const name = 'admin-shell-config.php';
   fs.writeFileSync(path.join(app.dir, name), `<?php
 	include(__DIR__ . '/settings-manager.php');
 	$all = [];
 	foreach(['dbServer', 'dbUsername', 'dbPassword', 'dbDatabase', 'dbPort', 'appURI', 'host', 'dbSSL', 'dbUseCompression'] as $k) $all[$k] = config($k);
 	$all['adminConfig'] = config('adminConfig');
-	$all['adminConfig']['adminPassword'] = password_hash($_POST['password'], PASSWORD_DEFAULT);
-	$all['adminConfig']['adminUsername'] = $_POST['username'];
+	foreach(json_decode($_POST['changes'], true) as $k => $v)
+		$all['adminConfig'][$k] = ($k == 'adminPassword' ? password_hash($v, PASSWORD_DEFAULT) : $v);
 	echo json_encode(save_config($all));
 `);
-  const r = await newClient().post(`/${name}`, { password, username });
+  const r = await newClient().post(`/${name}`, { changes: JSON.stringify(changes) });
   assert.equal(r.text, 'true', r.text);
 }
+
+const setAdminCredentials = (password, username) => updateAdminConfig({ adminPassword: password, adminUsername: username });
 
 async function signedInMember() {
   const client = newClient();
@@ -383,6 +385,18 @@ describe('the dashboard', () => {
     } finally {
       q(`DELETE FROM membership_users WHERE memberID='waiting1'`);
     }
+  });
+
+  test('the news panel goes when the administrator hides it', async () => {
+    await updateAdminConfig({ hide_twitter_feed: '1' });
+    try {
+      const html = (await app.http.get('/admin/pageHome.php')).text;
+      assert.doesNotMatch(html, /Feeds Panel|search-settings=twitter/);
+      assert.equal(html.match(/<div class="panel panel-info /g)?.length, 4);
+    } finally {
+      await updateAdminConfig({ hide_twitter_feed: '' });
+    }
+    assert.equal((await app.http.get('/admin/pageHome.php')).text.match(/<div class="panel panel-info /g)?.length, 5);
   });
 });
 
