@@ -115,6 +115,20 @@ describe('the bootstrap admits only an administrator', () => {
     assert.equal(again.status, 200);
   });
 
+  test('without the global hooks file the bootstrap goes on silently', async () => {
+    const hooks = path.join(app.dir, 'hooks/__global.php');
+    assert.ok(fs.existsSync(hooks));
+    fs.renameSync(hooks, `${hooks}.away`);
+    try {
+      const r = await app.http.get('/admin/pageHome.php');
+      assert.equal(r.status, 200);
+      assert.doesNotMatch(r.text, /Warning|__global/);
+      assert.match(r.text, /Membership Management Homepage/);
+    } finally {
+      fs.renameSync(`${hooks}.away`, hooks);
+    }
+  });
+
   test('a fresh installation without a configuration goes to the setup wizard first', async () => {
     const config = path.join(app.dir, 'config.php');
     const saved = fs.readFileSync(config);
