@@ -219,6 +219,30 @@ describe('the header', () => {
     assert.match(untitled.text, /<title>Shell App \| Admin Area<\/title>/);
   });
 
+  test('the member\'s theme and a right-to-left language shape the head and the container', async () => {
+    const before = q(`SELECT IFNULL(data, '') FROM membership_users WHERE memberID='${admin.username}'`)[0][0];
+    const head = (html) => html.slice(0, html.indexOf('</head>'));
+    let html = (await app.http.get('/admin/pageHome.php')).text;
+    assert.match(head(html), /resources\/initializr\/css\/paper\.css\?/);
+    assert.doesNotMatch(head(html), /rtl\.css|bootstrap-theme\.css/);
+    assert.match(html, /<div class="admin-area container theme-paper [^"]*">/);
+    assert.doesNotMatch(html, /theme-rtl/);
+    q(`UPDATE membership_users SET data='{"language":"ar","theme":"bootstrap"}' WHERE memberID='${admin.username}'`);
+    try {
+      html = (await app.http.get('/admin/pageHome.php')).text;
+      assert.match(head(html), /<link rel="stylesheet" href="..\/resources\/initializr\/css\/rtl\.css\?/);
+      assert.match(head(html), /resources\/initializr\/css\/bootstrap\.css\?/);
+      // 3D effects are off in this project
+      assert.doesNotMatch(head(html), /bootstrap-theme\.css/);
+      assert.match(html, /<div class="admin-area container theme-bootstrap [^"]*theme-rtl">/);
+      // dynamic.css is the last style sheet
+      const sheets = [...head(html).matchAll(/<link rel="stylesheet" href="([^"]+)"/g)].map((m) => m[1]);
+      assert.match(sheets.at(-1), /^..\/dynamic\.css\?\d+$/);
+    } finally {
+      q(`UPDATE membership_users SET data=${before === '' ? 'NULL' : `'${before.replace(/'/g, "''")}'`} WHERE memberID='${admin.username}'`);
+    }
+  });
+
   test('including the footer ends the request', async () => {
     writeAdminPage('shell-untitled.php', '<p id="content">untitled</p>');
     const r = await app.http.get('/admin/shell-untitled.php');
