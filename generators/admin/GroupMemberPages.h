@@ -23,11 +23,6 @@ std::string adminFilePath(std::string_view fileName);
 // log entry "Generating admin/<fileName> ...".
 SaveOutcome saveAdminFile(RunContext& ctx, std::string_view fileName, const std::string& text);
 
-// Table permission levels as the group and member permission pages name them, by level 0 to 3:
-// the words of the "set all" menus and of the client scripts, and the language keys of their
-// captions ("no", "owner", "group", "all" in both cases).
-inline constexpr std::string_view kPermissionLevelWords[4] = {"no", "owner", "group", "all"};
-
 // ---- tooltip script ------------------------------------------------------------------------
 
 // What the tooltip script needs of one table: its name (which prefixes the tip variables) and the
