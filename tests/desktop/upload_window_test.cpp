@@ -17,20 +17,14 @@
 #include "project/ProjectContext.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
+#include "tests/unit/project_test_support.h"
 #include "tests/unit/support/PhpServer.h"
 
 namespace dravona {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Capture : public ErrorSink {
-public:
-    Capture() { setErrorSink(this); }
-    ~Capture() override { setErrorSink(nullptr); }
-    void show(const Message& m) override { texts.push_back(m.text); }
-    std::vector<std::string> texts;
-};
+using Capture = testing::CapturingSink;
 
 void write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -60,8 +54,8 @@ TEST(UploadWindow, WithoutAnAddressItDoesNotOpen) {
     target.appUrl = "   ";
     frmUploadApp window(target);
     EXPECT_FALSE(window.loaded());
-    ASSERT_EQ(capture.texts.size(), 1u);
-    EXPECT_NE(capture.texts[0].find("set the Application URL"), std::string::npos);
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_NE(capture.messages[0].text.find("set the Application URL"), std::string::npos);
 }
 
 TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
@@ -110,7 +104,7 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     }
     EXPECT_EQ(read(server / "hooks/__global.php"), "<?php");
     EXPECT_FALSE(fs::exists(server / "admin/.maintenance"));
-    EXPECT_TRUE(capture.texts.empty());
+    EXPECT_TRUE(capture.messages.empty());
     setSettingsFilePath("");
     setProjectOutputFolder("");
     fs::remove_all(dir);
