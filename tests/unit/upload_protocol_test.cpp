@@ -8,6 +8,9 @@
 #include "generators/upload/DoFileUploader.h"
 #include "project/Http.h"
 #include "project/MD5.h"
+#include "project/ProjectContext.h"
+#include "project/Settings.h"
+#include "upload/FilesList.h"
 #include "project_test_support.h"
 #include "base/TextEscaping.h"
 #include "support/PhpServer.h"
@@ -215,6 +218,93 @@ TEST_F(UploadProtocol, AFileThatArrivedDamagedIsNotStored) {
     EXPECT_EQ(readFile(root / "page.php"), "old");
     EXPECT_TRUE(upload("page.php", "new", "", "", md5Hex("new")).ok);  // letter case does not matter
     EXPECT_EQ(readFile(root / "page.php"), "new");
+}
+
+
+// The file list's passes against the script: a refused pass marks its files failed, a retry sends
+// those only and counts the earlier ones as settled; closing the window stops before the next file
+// but still ends maintenance mode.
+class FilesListPasses : public UploadProtocol {
+protected:
+    void SetUp() override {
+        UploadProtocol::SetUp();
+        setSettingsFilePath(local / "dravona-config.xml");
+        setProjectOutputFolder(local.path);  // upload.log beside the application, not in it
+        fs::create_directories(app);
+        InitAppDirs();
+        uploadAborted = false;
+        for (const char* name : {"a.php", "b.php", "c.php", "x.zip"}) writeFile(app + "/" + name, name);
+        writeFile(root / "c.php", "c.php");
+        list.appFolder = app;
+        list.uploaderUrl = server->url("/file-uploader.php");
+        list.uploadKey = kKey;
+        list.FileProcessed = [this](AppFile& f) {
+            events.push_back(f.FilePath() + " " + f.UploadStatus + " " + list.ProgressPercent());
+        };
+        list.UploadsDone = [this] { ++done; };
+        list.EntryAdded = [this](const std::string& text, EntryKind) { entries.push_back(text); };
+        ASSERT_TRUE(list.GetLocalMd5Sums());
+        list.UpdateFromRemote(post({}).body);
+    }
+    void TearDown() override {
+        uploadAborted = false;
+        setSettingsFilePath("");
+        setProjectOutputFolder("");
+    }
+
+    const std::string app = local / "app";
+    FilesList list;
+    std::vector<std::string> events, entries;
+    int done = 0;
+};
+
+TEST_F(FilesListPasses, ARetrySendsTheFailedFilesOnly) {
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Changed(), 2);
+    list.uploadKey = "WRONG";
+    list.Upload(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.php Failed  25", "b.php Failed  50", "c.php Skipped  75",
+                                                "x.zip Skipped 100"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: Failed to turn on",
+                                                 "Maintenance mode: Failed to turn off"}));
+    EXPECT_EQ(list.items()[0]->ErrorMessage, "Access denied! Invalid or missing UPLOAD_KEY");
+    EXPECT_EQ(list.items()[3]->StatusInfo, "excluded file type");
+    EXPECT_EQ(list.numFailed, 2);
+    EXPECT_EQ(list.numSkipped, 2);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(fs::exists(root / "a.php"));
+
+    events.clear();
+    entries.clear();
+    list.uploadKey = kKey;
+    list.Upload(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.php OK  75", "b.php OK 100"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: On", "Maintenance mode: Off"}));
+    EXPECT_EQ(list.numUploaded, 2);
+    EXPECT_EQ(list.numSkipped, 2);
+    EXPECT_EQ(list.numFailed, 0);
+    EXPECT_EQ(list.items()[0]->StatusInfo, "new");
+    EXPECT_EQ(list.items()[0]->ErrorMessage, "Access denied! Invalid or missing UPLOAD_KEY");  // kept
+    EXPECT_EQ(readFile(root / "a.php"), "a.php");
+    EXPECT_EQ(readFile(root / "b.php"), "b.php");
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
+    list.FileProcessed = [this](AppFile& f) {
+        events.push_back(f.FilePath());
+        list.Clear();  // what the window's close does
+        uploadAborted = true;
+    };
+    list.Upload(false);
+    EXPECT_EQ(events, std::vector<std::string>{"a.php"});
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(fs::exists(root / "a.php"));
+    EXPECT_FALSE(fs::exists(root / "b.php"));
+    // Maintenance mode was switched on and off again, without entries once the window was closed.
+    EXPECT_EQ(entries, std::vector<std::string>{"Maintenance mode: On"});
+    EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
 }
 
 }  // namespace
