@@ -2,6 +2,7 @@
 // folder of its own, and the tests make the protocol's requests through the program's HTTP client.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "generators/upload/AppDirs.h"
@@ -11,6 +12,7 @@
 #include "project/ProjectContext.h"
 #include "project/Settings.h"
 #include "upload/FilesList.h"
+#include "upload/UploadApp.h"
 #include "project_test_support.h"
 #include "base/TextEscaping.h"
 #include "support/PhpServer.h"
@@ -220,6 +222,91 @@ TEST_F(UploadProtocol, AFileThatArrivedDamagedIsNotStored) {
     EXPECT_EQ(readFile(root / "page.php"), "new");
 }
 
+
+// What the upload window would show, as text.
+class RecordingView : public UploadView {
+public:
+    void captionChanged(const std::string& c) override { captions.push_back(c); }
+    void checkShown(int i, CheckState state, const std::string& text) override {
+        checks[static_cast<size_t>(i)] = (state == CheckState::Passed ? "ok " : state == CheckState::Failed ? "FAILED " : "") + text;
+    }
+    void startButtonChanged(const std::string& caption, bool visible) override {
+        if (visible) start = caption;
+    }
+    void retryButtonShown(bool shown) override { retry = shown; }
+    void entryAdded(const std::string& text, EntryKind) override { entries.push_back(text); }
+    void focus(UploadFocus f) override { focused = f; }
+    void closeRequested() override { ++closes; }
+
+    std::vector<std::string> captions, entries;
+    std::array<std::string, 7> checks;
+    std::string start;
+    bool retry = false;
+    UploadFocus focused = UploadFocus::Start;
+    int closes = 0;
+};
+
+TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
+    const std::string app = local / "app";
+    fs::create_directories(app + "/hooks");
+    writeFile(app + "/index.php", "<?php echo 1;");
+    const std::string name = std::string(80, 'x') + ".php";  // long enough for the answer to be cut
+    writeFile(app + "/hooks/" + name, "<?php");
+    fs::create_directories(root / ("hooks/" + name));  // a folder where the file should go
+    RecordingView view;
+    UploadTarget target;
+    target.appUrl = server->url("/index.php");
+    target.outputFolder = app + "/";
+    target.uploadKey = kKey;
+    UploadApp upload(view, target);
+    ASSERT_TRUE(upload.load());
+    EXPECT_EQ(upload.uploaderUrl(), server->url("/file-uploader.php"));
+    upload.doChecks();
+    for (const std::string& c : view.checks) EXPECT_EQ(c.rfind("ok ", 0), 0u) << c;
+    EXPECT_EQ(view.start, "2 changed files detected. Click here to upload to " + target.appUrl);
+    EXPECT_EQ(view.closes, 0);
+
+    upload.startClicked();
+    ASSERT_GE(view.entries.size(), 4u);
+    EXPECT_EQ(view.entries[0], "Maintenance mode: On");
+    EXPECT_EQ(view.entries[1], "index.php (new)");
+    EXPECT_EQ(view.entries[2], "hooks/" + name + " (FAILED)");
+    // The server's answer, cut at 170 characters.
+    const std::string answer = "Access denied! name: " + name + ", folder: hooks. Try running this command on the server: ";
+    EXPECT_EQ(view.entries[3].rfind("    " + answer, 0), 0u) << view.entries[3];
+    EXPECT_EQ(view.entries[3].size(), 4u + 170u + 4u) << view.entries[3];
+    EXPECT_EQ(view.entries[3].substr(view.entries[3].size() - 4), " ...");
+    EXPECT_EQ(view.captions.back(), "Finshed processing 3 files!  Uploaded: 1, Skipped: 1, Failed: 1");
+    EXPECT_TRUE(view.retry);
+    EXPECT_EQ(view.focused, UploadFocus::Retry);
+    EXPECT_EQ(readFile(root / "index.php"), "<?php echo 1;");
+
+    const std::string log = readFile(app + "/upload.log");
+    EXPECT_NE(log.find("curl command (upload key stripped): "), std::string::npos) << log;
+    EXPECT_NE(log.find("hooks/" + name + " (FAILED)"), std::string::npos);
+    EXPECT_EQ(log.find(kKey), std::string::npos);
+    upload.close();
+    EXPECT_TRUE(uploadAborted);
+    uploadAborted = false;
+}
+
+TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
+    RecordingView view;
+    UploadTarget target;
+    target.appUrl = "HTTPS://" + server->url("/").substr(7);  // capitals: not a web address here
+    target.outputFolder = local.path;
+    UploadApp upload(view, target);  // and no key
+    ASSERT_TRUE(upload.load());
+    upload.doChecks();
+    EXPECT_EQ(view.checks[0], "FAILED " + getCheckErrors()[0]);
+    EXPECT_EQ(view.checks[1], "ok " + getCheckLabels()[1]);
+    EXPECT_EQ(view.checks[2], "ok " + getCheckLabels()[2]);
+    EXPECT_EQ(view.checks[3], "FAILED " + getCheckErrors()[3]);
+    EXPECT_EQ(view.checks[5], "FAILED " + getCheckErrors()[5]);
+    EXPECT_EQ(view.checks[6], "FAILED " + getCheckErrors()[6]);
+    EXPECT_EQ(view.captions.back(), "Can't upload app files. Please fix the errors below.");
+    EXPECT_NE(readFile(local / "upload.log").find("Uploading aborted due to failed check(s)"), std::string::npos);
+}
 
 // The file list's passes against the script: a refused pass marks its files failed, a retry sends
 // those only and counts the earlier ones as settled; closing the window stops before the next file
