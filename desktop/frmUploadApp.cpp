@@ -158,6 +158,7 @@ void frmUploadApp::closeWindow() {
 void frmUploadApp::captionChanged(const std::string& caption) {
     if (closed_) return;
     setWindowTitle(QString::fromStdString(caption));
+    lblUploadStatus->setText(windowTitle());
 }
 
 void frmUploadApp::checkShown(int index, CheckState state, const std::string& text) {

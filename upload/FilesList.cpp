@@ -131,6 +131,7 @@ bool FilesList::GetLocalMd5Sums() {
     }
     int hashed = 0;
     for (const fs::path& path : files) {
+        if (cleared_) break;  // the window closed meanwhile: nothing more to add
         const std::string name = path.filename().string();
         // Files named like an exclusion never enter the list, in whatever folder they lie.
         if (inArray(uploadExcludes, name)) continue;
