@@ -7,9 +7,12 @@
 #include "app/Unattended.h"
 #include "generation/CommandLine.h"
 #include "generation/RunState.h"
+#include "generation/UploadHandler.h"
+#include "model/MyDB.h"
 #include "model/ModelSettings.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "upload/CommandLineUpload.h"
 
 #ifdef DRAVONA_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
@@ -28,6 +31,10 @@ int main(int argc, char** argv) {
     // The catalogue of data formats that the generated column lists apply, for a run from the
     // window and from the command line alike.
     loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+
+    // Without a window, --upload reports on the standard streams; the desktop puts its upload
+    // window in place of this.
+    setUploadHandler([] { return db && uploadFromCommandLine(*db, std::cout, std::cerr); });
 
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine()) return runUnattendedCommandLine();

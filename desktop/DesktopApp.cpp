@@ -16,6 +16,7 @@
 #include "desktop/frmFilesList.h"
 #include "desktop/frmGenerating.h"
 #include "desktop/frmSpecifyOutputFolder.h"
+#include "desktop/frmUploadApp.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
 #include "desktop/editor/ProjectEditor.h"
@@ -49,7 +50,11 @@ DesktopGenerationUi::DesktopGenerationUi(QWidget* owner, std::string projectFile
 DesktopGenerationUi::~DesktopGenerationUi() { delete log_; }
 
 void DesktopGenerationUi::showLog() {
-    if (!log_) log_ = new frmGenerating(owner_);
+    if (!log_) {
+        log_ = new frmGenerating(owner_);
+        // The log's Upload button has closed the log already.
+        QObject::connect(log_, &frmGenerating::uploadRequested, log_, [] { runUploadHandler(); });
+    }
     log_->setButtons(LogButtons{});
     log_->show();
 }
@@ -102,6 +107,7 @@ int runDesktop(int argc, char** argv) {
             QApplication::processEvents();
         }
         frmMain main;
+        setUploadHandler([&main] { return showUploadWindow(&main); });
         QElapsedTimer shown;
         shown.start();
         QTimer splashTimer;
@@ -115,6 +121,7 @@ int runDesktop(int argc, char** argv) {
             splashTimer.start(100);
         }
         if (main.startUp()) status = app.exec();
+        setUploadHandler(nullptr);
     }
     setEventPump(nullptr);
     setErrorSink(nullptr);

@@ -20,6 +20,7 @@
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmStart.h"
 #include "generation/RunState.h"
+#include "generation/UploadHandler.h"
 #include "generators/client/ThemeList.h"
 #include "model/MyDB.h"
 #include "project/AppPreview.h"
@@ -54,6 +55,8 @@ frmMain::frmMain() {
     });
     connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
     connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
+    // The editor has copied its open page into the project, so an address just typed is used.
+    connect(editor_, &ProjectEditor::uploadRequested, this, [] { runUploadHandler(); });
 
     toolbar_ = addToolBar("Toolbar");
     toolbar_->setObjectName("Toolbar1");

@@ -34,6 +34,7 @@
 #include "generators/children/DoTemplatesChildren.h"
 #include "generators/filters/DoAjaxSavedFilters.h"
 #include "generators/filters/DoDefaultFilters.h"
+#include "generators/upload/DoFileUploader.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -78,7 +79,7 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoCliUpdateCalculatedFields", [](RunContext& ctx) { DoCliUpdateCalculatedFields(ctx); }},
         {"DoImportCSV", [](RunContext& ctx) { DoImportCSV(ctx); }},
         {"DoDefinitions", [](RunContext& ctx) { DoDefinitions(ctx); }},
-        {"DoFileUploader", nullptr},
+        {"DoFileUploader", [](RunContext& ctx) { DoFileUploader(ctx); }},
         {"DoManifestJson", [](RunContext& ctx) { DoManifestJson(ctx); }},
         {"DoPWAOffline", [](RunContext& ctx) { DoPWAOffline(ctx); }},
         {"DoServiceWorker", [](RunContext& ctx) { DoServiceWorker(ctx); }},

@@ -68,6 +68,14 @@ const std::string& lastCurlCommand() { return lastCommand(); }
 
 void initHttp() { globalInit(); }
 
+bool httpClientAvailable() {
+    globalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    curl_easy_cleanup(curl);
+    return true;
+}
+
 HttpResult curlRequest(const HttpRequest& request) {
     globalInit();
     HttpResult result;
@@ -86,6 +94,10 @@ HttpResult curlRequest(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     // Only web addresses: an address from a project never reads local files or other protocols.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // The server's certificate and name are always checked: the upload key travels in requests.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
@@ -105,7 +117,10 @@ HttpResult curlRequest(const HttpRequest& request) {
         for (const auto& f : request.fields) {
             curl_mimepart* part = curl_mime_addpart(mime);
             curl_mime_name(part, f.name.c_str());
-            if (f.isFile) curl_mime_filedata(part, resolvePath(f.value, request.workFolder).c_str());
+            if (f.isFile) {
+                curl_mime_filedata(part, resolvePath(f.value, request.workFolder).c_str());
+                if (!f.fileName.empty()) curl_mime_filename(part, f.fileName.c_str());
+            }
             else curl_mime_data(part, f.value.data(), f.value.size());
         }
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);

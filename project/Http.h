@@ -12,6 +12,7 @@ struct FormField {
     std::string value;    // the text, or for a file field its path (relative paths: below the work folder)
     bool isFile = false;
     bool secret = false;  // never shown in lastCurlCommand
+    std::string fileName = {};  // for a file field: the name sent, when not the file's own
 };
 
 struct HttpRequest {
@@ -36,6 +37,8 @@ struct HttpResult {
 // Prepares the HTTP client for the whole program. Requests do it themselves; call it on the main
 // thread before the first request that a worker thread makes.
 void initHttp();
+// True when the HTTP client can make requests.
+bool httpClientAvailable();
 
 // Makes the request; `body` and `headers` receive what arrived (both empty after a time-out).
 HttpResult curlRequest(const HttpRequest& request);

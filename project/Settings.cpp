@@ -1,5 +1,7 @@
 #include "project/Settings.h"
 
+#include <optional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,5 +212,18 @@ std::string RegisteryGetSetting(const std::string& name, const std::string& defa
 }
 
 void saveSetting(const std::string& name, const std::string& value) { setting(name, value); }
+
+std::optional<std::string> storedSetting(const std::string& rawName) {
+    if (!ensureLoaded() || documentEmpty()) return std::nullopt;
+    const std::string name = elementName(rawName);
+    if (!validElementName(name)) return std::nullopt;
+    pugi::xml_node root = state().doc->document_element();
+    if (name == root.name()) return elementText(root);
+    pugi::xml_node e = root.find_node([&](pugi::xml_node n) {
+        return n.type() == pugi::node_element && name == n.name();
+    });
+    if (!e) return std::nullopt;
+    return elementText(e);
+}
 
 }  // namespace dravona

@@ -3,6 +3,7 @@
 // folder (mode 0600). The file is read once, on the first access, and rewritten whole after
 // every change.
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,9 @@ std::string setting(const std::string& name, const std::string& value);
 // The stored value; when it is missing or empty, the default is stored and returned.
 std::string RegisteryGetSetting(const std::string& name, const std::string& defaultValue);
 void saveSetting(const std::string& name, const std::string& value);
+// The stored text of a setting, or nothing when the settings file has no such setting (an empty
+// setting gives ""). Stores nothing.
+std::optional<std::string> storedSetting(const std::string& name);
 
 // Loads the settings at start-up, creating the file when missing. False (after the message about a
 // corrupt file has been shown) when the program has to end; the caller exits with a non-zero status.

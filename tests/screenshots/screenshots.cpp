@@ -15,6 +15,7 @@
 
 #include "desktop/Ask.h"
 #include "desktop/frmAbout.h"
+#include "desktop/frmUploadApp.h"
 #include "desktop/frmGenerating.h"
 #include "desktop/frmHelp.h"
 #include "desktop/frmMain.h"
@@ -118,6 +119,14 @@ int main(int argc, char** argv) {
         frmGenerating log(&main);
         save(&log, "generating");
         log.close();
+        {
+            // As it opens, before its checks start (the address is a closed port of this machine).
+            UploadTarget target;
+            target.appUrl = "http://127.0.0.1:9/shop/";
+            target.outputFolder = settingsDir;
+            frmUploadApp upload(target, &main);
+            save(&upload, "upload");
+        }
         db.reset();
     }
     setErrorSink(nullptr);

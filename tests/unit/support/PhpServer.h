@@ -62,12 +62,15 @@ public:
     // `arguments` go to php before "-S 127.0.0.1:<port>" (ini settings, e.g. {"-d", "opcache.enable=0"});
     // `after` follow it (a router script, or {"-t", folder}). `workers` > 0 sets PHP_CLI_SERVER_WORKERS.
     // Output goes to /dev/null. Waits up to five seconds for the port to answer; see running().
-    PhpServer(const std::vector<std::string>& arguments, const std::vector<std::string>& after, int workers = 0)
-        : port_(freePort()) {
+    // `host` is the name the server listens under (PHP's SERVER_NAME); "localhost" listens on
+    // 127.0.0.1 too.
+    PhpServer(const std::vector<std::string>& arguments, const std::vector<std::string>& after, int workers = 0,
+              const std::string& host = "127.0.0.1")
+        : port_(freePort()), host_(host) {
         std::vector<std::string> args{"php"};
         args.insert(args.end(), arguments.begin(), arguments.end());
         args.push_back("-S");
-        args.push_back("127.0.0.1:" + std::to_string(port_));
+        args.push_back(host_ + ":" + std::to_string(port_));
         args.insert(args.end(), after.begin(), after.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -108,7 +111,7 @@ public:
     bool running() const { return pid_ > 0 && !ended_ && portAnswers(port_); }
     int port() const { return port_; }
     pid_t processGroup() const { return pid_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return "http://" + host_ + ":" + std::to_string(port_) + path; }
 
     // Ends every process of the server's group: SIGTERM, then SIGKILL to whatever is left after two
     // seconds; returns once none is left.
@@ -129,6 +132,7 @@ public:
 
 private:
     int port_ = 0;
+    std::string host_;
     pid_t pid_ = -1;
     bool ended_ = false;
 };

@@ -1,0 +1,398 @@
+// file-uploader.php as a server speaks it: PHP's built-in server runs the generated script in a
+// folder of its own, and the tests make the protocol's requests through the program's HTTP client.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "generators/upload/AppDirs.h"
+#include "generators/upload/DoFileUploader.h"
+#include "project/Http.h"
+#include "project/MD5.h"
+#include "project/ProjectContext.h"
+#include "project/Settings.h"
+#include "upload/FilesList.h"
+#include "upload/UploadApp.h"
+#include "project_test_support.h"
+#include "base/TextEscaping.h"
+#include "support/PhpServer.h"
+#include "support/Shell.h"
+
+namespace dravona {
+namespace {
+
+using dravona::testing::PhpServer;
+using dravona::testing::readFile;
+using dravona::testing::runCommand;
+using dravona::testing::shellQuote;
+using dravona::testing::TempDir;
+using dravona::testing::writeFile;
+namespace fs = std::filesystem;
+
+const std::string kKey = "0123456789ABCDEF0123456789ABCDEF";
+
+std::string scriptFor(const std::string& key) {
+    return fileUploaderText({key, "0.1", appDirsFor({{"en", "English"}}), uploadExclusions()});
+}
+
+TEST(UploadScript, IsValidPhpAndCarriesTheValuesQuoted) {
+    TempDir dir;
+    const std::string text = scriptFor("it's\\key");
+    writeFile(dir / "file-uploader.php", text);
+    const auto lint = runCommand("php -l " + shellQuote(dir / "file-uploader.php"));
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    EXPECT_EQ(text.rfind("<?php\n", 0), 0u);
+    EXPECT_NE(text.find("define('UPLOAD_KEY', 'it\\'s\\\\key');"), std::string::npos);
+    EXPECT_NE(text.find("define('APP_VERSION', '0.1');"), std::string::npos);
+    EXPECT_NE(text.find("\t\t'resources/lib/PHPMailer/PHPMailer',\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t'admin/csv',\n\t]);"), std::string::npos);
+    EXPECT_NE(text.find("\n" + std::string(58, '#') + "\n"), std::string::npos);
+}
+
+class UploadProtocol : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(root / "file-uploader.php", scriptFor(kKey));
+        server = std::make_unique<PhpServer>(std::vector<std::string>{}, std::vector<std::string>{"-t", root.path}, 0,
+                                             "localhost");
+        ASSERT_TRUE(server->running()) << "php -S did not start";
+    }
+
+    HttpResult post(std::vector<FormField> fields, const std::string& key = kKey) {
+        HttpRequest r;
+        r.url = server->url("/file-uploader.php");
+        r.method = "POST";
+        if (!key.empty()) fields.insert(fields.begin(), FormField{"UPLOAD_KEY", key, false, true});
+        r.fields = fields;
+        r.workFolder = local.path;
+        r.background = true;
+        return curlRequest(r);
+    }
+    // Sends the local file `name` (written with `content`) as appFile into `folder`.
+    HttpResult upload(const std::string& name, const std::string& content, const std::string& folder,
+                      const std::string& sentName = "", const std::string& md5 = "") {
+        writeFile(local / "payload", content);
+        std::vector<FormField> fields;
+        if (!folder.empty()) fields.push_back({"folder", folder});
+        FormField file{"appFile", "payload", true};
+        file.fileName = sentName.empty() ? name : sentName;
+        fields.push_back(file);
+        if (!md5.empty()) fields.push_back({"md5", md5});
+        return post(fields);
+    }
+
+    TempDir root;   // the server's application folder
+    TempDir local;  // files to send
+    std::unique_ptr<PhpServer> server;
+};
+
+TEST_F(UploadProtocol, EveryRequestWithoutTheRightKeyIsRefused) {
+    auto get = httpGet(server->url("/file-uploader.php"), 20, true);
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 403);
+    EXPECT_EQ(get->body, "Access denied! Invalid or missing UPLOAD_KEY");
+    for (const std::string& key : {std::string("wrong"), asciiLower(kKey), kKey + " ", kKey.substr(0, 31)}) {
+        const HttpResult r = post({{"version", "1"}}, key);
+        EXPECT_EQ(r.status, 403) << key;
+        EXPECT_EQ(r.body, "Access denied! Invalid or missing UPLOAD_KEY") << key;
+    }
+    // Nothing was stored by a refused upload.
+    HttpRequest r;
+    r.url = server->url("/file-uploader.php");
+    writeFile(local / "evil.php", "<?php echo 'x';");
+    r.fields = {{"UPLOAD_KEY", "wrong"}, {"appFile", "evil.php", true}};
+    r.workFolder = local.path;
+    r.background = true;
+    EXPECT_EQ(curlRequest(r).status, 403);
+    EXPECT_FALSE(fs::exists(root / "evil.php"));
+}
+
+TEST_F(UploadProtocol, AScriptWithoutAKeyAcceptsNobody) {
+    writeFile(root / "file-uploader.php", scriptFor(""));
+    HttpRequest r;
+    r.url = server->url("/file-uploader.php");
+    r.fields = {{"UPLOAD_KEY", ""}, {"version", "1"}};
+    r.background = true;
+    const HttpResult res = curlRequest(r);
+    EXPECT_EQ(res.status, 403);
+    EXPECT_EQ(res.body, "Access denied! Invalid or missing UPLOAD_KEY");
+}
+
+TEST(UploadProtocolPlainHttp, AnotherServerNameIsNotSecure) {
+    TempDir root;
+    writeFile(root / "file-uploader.php", scriptFor(kKey));
+    PhpServer server({}, {"-t", root.path});  // listens as 127.0.0.1
+    ASSERT_TRUE(server.running());
+    HttpRequest r;
+    r.url = server.url("/file-uploader.php");
+    r.fields = {{"UPLOAD_KEY", kKey, false, true}, {"version", "1"}};
+    r.background = true;
+    const HttpResult res = curlRequest(r);
+    EXPECT_EQ(res.status, 403);
+    EXPECT_EQ(res.body, "Access denied! Not on a secure connection");
+}
+
+TEST_F(UploadProtocol, VersionAndListing) {
+    EXPECT_EQ(post({{"version", "1"}}).body, "0.1");
+    EXPECT_EQ(post({}).body, "No files found!");  // the script itself is never listed
+
+    writeFile(root / "index.php", "<?php echo 1;");
+    writeFile(root / "config.php", "db password");
+    writeFile(root / "config.php.old", "x");
+    writeFile(root / ".htaccess", "deny");
+    fs::create_directories(root / "admin/backups");
+    writeFile(root / "admin/x.php", "x");
+    fs::create_directories(root / "plugins/p");
+    const HttpResult list = post({{"version", "2"}});
+    EXPECT_EQ(list.status, 200);
+    // Grouped by application folder, each sorted by name; exclusions match as prefixes.
+    EXPECT_EQ(list.body, "admin: DIR\nindex.php: " + asciiLower(md5Hex("<?php echo 1;")) + "\nadmin/x.php: " +
+                             asciiLower(md5Hex("x")));
+}
+
+TEST_F(UploadProtocol, MaintenanceSwitch) {
+    EXPECT_TRUE(post({{"maintenance", "on"}, {"version", "1"}}).ok);
+    EXPECT_TRUE(fs::exists(root / "admin/.maintenance"));
+    EXPECT_NE(post({}).body.find("admin/.maintenance: d41d8cd98f00b204e9800998ecf8427e"), std::string::npos);
+    const HttpResult off = post({{"maintenance", "On"}});
+    EXPECT_TRUE(off.ok);
+    EXPECT_EQ(off.body, "");
+    EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
+}
+
+TEST_F(UploadProtocol, UploadsGoIntoApplicationFoldersOnly) {
+    HttpResult r = upload("index.php", "one", "");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "OK");
+    EXPECT_EQ(readFile(root / "index.php"), "one");
+    // The application's folders exist after the first upload; a backslash separates like "/".
+    EXPECT_TRUE(upload("logo.png", "png", "admin\\images").ok);
+    EXPECT_EQ(readFile(root / "admin/images/logo.png"), "png");
+    EXPECT_TRUE(upload(".htaccess", "deny", "admin").ok);
+    // An existing file is replaced; the temporary file is gone.
+    EXPECT_TRUE(upload("index.php", "two", "").ok);
+    EXPECT_EQ(readFile(root / "index.php"), "two");
+    for (const auto& e : fs::directory_iterator(root.path))
+        EXPECT_EQ(e.path().filename().string().find(".upload-"), std::string::npos) << e.path();
+    // A name with folder parts lands under its last part, in the folder asked for.
+    EXPECT_TRUE(upload("x", "escaped?", "hooks", "../../escape.php").ok);
+    EXPECT_EQ(readFile(root / "hooks/escape.php"), "escaped?");
+    EXPECT_FALSE(fs::exists(fs::path(root.path).parent_path() / "escape.php"));
+
+    fs::create_directories(root / "admin/backups");
+    struct Refused {
+        const char* name;
+        const char* folder;
+        const char* folderShown;
+    } refused[] = {
+        {"a.php", "..", "Invalid!"},
+        {"a.php", "../..", "Invalid!"},
+        {"a.php", "/admin", "Invalid!"},
+        {"a.php", "admin/", "Invalid!"},
+        {"a.php", "ADMIN", "Invalid!"},
+        {"a.php", "/tmp", "Invalid!"},
+        {"a.php", "admin/../..", "Invalid!"},
+        {"a.php", "admin/backups", "Invalid!"},
+        {"a.php", "plugins", "Invalid!"},
+        {"a.php", "no-such-folder", "Invalid!"},
+        {"config.php", "", ""},
+        {".htaccess", "", ""},
+        {"file-uploader.php", "", ""},
+        {"..", "admin", "admin"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(std::string(c.name) + " into '" + c.folder + "'");
+        const HttpResult res = upload(c.name, "<?php evil();", c.folder);
+        EXPECT_EQ(res.status, 403);
+        EXPECT_EQ(res.body.rfind(std::string("Access denied! name: ") + c.name + ", folder: " + c.folderShown, 0), 0u)
+            << res.body;
+    }
+    EXPECT_FALSE(fs::exists(root / "config.php"));
+    EXPECT_FALSE(fs::exists(root / ".htaccess"));
+    EXPECT_EQ(readFile(root / "file-uploader.php"), scriptFor(kKey));
+}
+
+TEST_F(UploadProtocol, AFileThatArrivedDamagedIsNotStored) {
+    EXPECT_TRUE(upload("page.php", "old", "").ok);
+    const HttpResult bad = upload("page.php", "new", "", "", asciiLower(md5Hex("something else")));
+    EXPECT_EQ(bad.status, 422);
+    EXPECT_NE(bad.body.find("checksum"), std::string::npos) << bad.body;
+    EXPECT_EQ(readFile(root / "page.php"), "old");
+    EXPECT_TRUE(upload("page.php", "new", "", "", md5Hex("new")).ok);  // letter case does not matter
+    EXPECT_EQ(readFile(root / "page.php"), "new");
+}
+
+
+// What the upload window would show, as text.
+class RecordingView : public UploadView {
+public:
+    void captionChanged(const std::string& c) override { captions.push_back(c); }
+    void checkShown(int i, CheckState state, const std::string& text) override {
+        checks[static_cast<size_t>(i)] = (state == CheckState::Passed ? "ok " : state == CheckState::Failed ? "FAILED " : "") + text;
+    }
+    void startButtonChanged(const std::string& caption, bool visible) override {
+        if (visible) start = caption;
+    }
+    void retryButtonShown(bool shown) override { retry = shown; }
+    void entryAdded(const std::string& text, EntryKind) override { entries.push_back(text); }
+    void focus(UploadFocus f) override { focused = f; }
+    void closeRequested() override { ++closes; }
+
+    std::vector<std::string> captions, entries;
+    std::array<std::string, 7> checks;
+    std::string start;
+    bool retry = false;
+    UploadFocus focused = UploadFocus::Start;
+    int closes = 0;
+};
+
+TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
+    const std::string app = local / "app";
+    fs::create_directories(app + "/hooks");
+    writeFile(app + "/index.php", "<?php echo 1;");
+    const std::string name = std::string(80, 'x') + ".php";  // long enough for the answer to be cut
+    writeFile(app + "/hooks/" + name, "<?php");
+    fs::create_directories(root / ("hooks/" + name));  // a folder where the file should go
+    RecordingView view;
+    UploadTarget target;
+    target.appUrl = server->url("/index.php");
+    target.outputFolder = app + "/";
+    target.uploadKey = kKey;
+    UploadApp upload(view, target);
+    ASSERT_TRUE(upload.load());
+    EXPECT_EQ(upload.uploaderUrl(), server->url("/file-uploader.php"));
+    upload.doChecks();
+    for (const std::string& c : view.checks) EXPECT_EQ(c.rfind("ok ", 0), 0u) << c;
+    EXPECT_EQ(view.start, "2 changed files detected. Click here to upload to " + target.appUrl);
+    EXPECT_EQ(view.closes, 0);
+
+    upload.startClicked();
+    ASSERT_GE(view.entries.size(), 4u);
+    EXPECT_EQ(view.entries[0], "Maintenance mode: On");
+    EXPECT_EQ(view.entries[1], "index.php (new)");
+    EXPECT_EQ(view.entries[2], "hooks/" + name + " (FAILED)");
+    // The server's answer, cut at 170 characters.
+    const std::string answer = "Access denied! name: " + name + ", folder: hooks. Try running this command on the server: ";
+    EXPECT_EQ(view.entries[3].rfind("    " + answer, 0), 0u) << view.entries[3];
+    EXPECT_EQ(view.entries[3].size(), 4u + 170u + 4u) << view.entries[3];
+    EXPECT_EQ(view.entries[3].substr(view.entries[3].size() - 4), " ...");
+    EXPECT_EQ(view.captions.back(), "Finshed processing 3 files!  Uploaded: 1, Skipped: 1, Failed: 1");
+    EXPECT_TRUE(view.retry);
+    EXPECT_EQ(view.focused, UploadFocus::Retry);
+    EXPECT_EQ(readFile(root / "index.php"), "<?php echo 1;");
+
+    const std::string log = readFile(app + "/upload.log");
+    EXPECT_NE(log.find("curl command (upload key stripped): "), std::string::npos) << log;
+    EXPECT_NE(log.find("hooks/" + name + " (FAILED)"), std::string::npos);
+    EXPECT_EQ(log.find(kKey), std::string::npos);
+    upload.close();
+    EXPECT_TRUE(uploadAborted);
+    uploadAborted = false;
+}
+
+TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
+    RecordingView view;
+    UploadTarget target;
+    target.appUrl = "HTTPS://" + server->url("/").substr(7);  // capitals: not a web address here
+    target.outputFolder = local.path;
+    UploadApp upload(view, target);  // and no key
+    ASSERT_TRUE(upload.load());
+    upload.doChecks();
+    EXPECT_EQ(view.checks[0], "FAILED " + getCheckErrors()[0]);
+    EXPECT_EQ(view.checks[1], "ok " + getCheckLabels()[1]);
+    EXPECT_EQ(view.checks[2], "ok " + getCheckLabels()[2]);
+    EXPECT_EQ(view.checks[3], "FAILED " + getCheckErrors()[3]);
+    EXPECT_EQ(view.checks[5], "FAILED " + getCheckErrors()[5]);
+    EXPECT_EQ(view.checks[6], "FAILED " + getCheckErrors()[6]);
+    EXPECT_EQ(view.captions.back(), "Can't upload app files. Please fix the errors below.");
+    EXPECT_NE(readFile(local / "upload.log").find("Uploading aborted due to failed check(s)"), std::string::npos);
+}
+
+// The file list's passes against the script: a refused pass marks its files failed, a retry sends
+// those only and counts the earlier ones as settled; closing the window stops before the next file
+// but still ends maintenance mode.
+class FilesListPasses : public UploadProtocol {
+protected:
+    void SetUp() override {
+        UploadProtocol::SetUp();
+        setSettingsFilePath(local / "dravona-config.xml");
+        setProjectOutputFolder(local.path);  // upload.log beside the application, not in it
+        fs::create_directories(app);
+        InitAppDirs();
+        uploadAborted = false;
+        for (const char* name : {"a.php", "b.php", "c.php", "x.zip"}) writeFile(app + "/" + name, name);
+        writeFile(root / "c.php", "c.php");
+        list.appFolder = app;
+        list.uploaderUrl = server->url("/file-uploader.php");
+        list.uploadKey = kKey;
+        list.FileProcessed = [this](AppFile& f) {
+            events.push_back(f.FilePath() + " " + f.UploadStatus + " " + list.ProgressPercent());
+        };
+        list.UploadsDone = [this] { ++done; };
+        list.EntryAdded = [this](const std::string& text, EntryKind) { entries.push_back(text); };
+        ASSERT_TRUE(list.GetLocalMd5Sums());
+        list.UpdateFromRemote(post({}).body);
+    }
+    void TearDown() override {
+        uploadAborted = false;
+        setSettingsFilePath("");
+        setProjectOutputFolder("");
+    }
+
+    const std::string app = local / "app";
+    FilesList list;
+    std::vector<std::string> events, entries;
+    int done = 0;
+};
+
+TEST_F(FilesListPasses, ARetrySendsTheFailedFilesOnly) {
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Changed(), 2);
+    list.uploadKey = "WRONG";
+    list.Upload(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.php Failed  25", "b.php Failed  50", "c.php Skipped  75",
+                                                "x.zip Skipped 100"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: Failed to turn on",
+                                                 "Maintenance mode: Failed to turn off"}));
+    EXPECT_EQ(list.items()[0]->ErrorMessage, "Access denied! Invalid or missing UPLOAD_KEY");
+    EXPECT_EQ(list.items()[3]->StatusInfo, "excluded file type");
+    EXPECT_EQ(list.numFailed, 2);
+    EXPECT_EQ(list.numSkipped, 2);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(fs::exists(root / "a.php"));
+
+    events.clear();
+    entries.clear();
+    list.uploadKey = kKey;
+    list.Upload(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.php OK  75", "b.php OK 100"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: On", "Maintenance mode: Off"}));
+    EXPECT_EQ(list.numUploaded, 2);
+    EXPECT_EQ(list.numSkipped, 2);
+    EXPECT_EQ(list.numFailed, 0);
+    EXPECT_EQ(list.items()[0]->StatusInfo, "new");
+    EXPECT_EQ(list.items()[0]->ErrorMessage, "Access denied! Invalid or missing UPLOAD_KEY");  // kept
+    EXPECT_EQ(readFile(root / "a.php"), "a.php");
+    EXPECT_EQ(readFile(root / "b.php"), "b.php");
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
+    list.FileProcessed = [this](AppFile& f) {
+        events.push_back(f.FilePath());
+        list.Clear();  // what the window's close does
+        uploadAborted = true;
+    };
+    list.Upload(false);
+    EXPECT_EQ(events, std::vector<std::string>{"a.php"});
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(fs::exists(root / "a.php"));
+    EXPECT_FALSE(fs::exists(root / "b.php"));
+    // Maintenance mode was switched on and off again, without entries once the window was closed.
+    EXPECT_EQ(entries, std::vector<std::string>{"Maintenance mode: On"});
+    EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
+}
+
+}  // namespace
+}  // namespace dravona

@@ -1,0 +1,15 @@
+#pragma once
+// The upload without a window (--upload on the command line): the same checks, scan and transfer
+// as the upload window, reported as text.
+#include <iosfwd>
+
+namespace dravona {
+
+class MyDB;
+
+// Uploads the project's output folder to its application address with the installation's upload
+// key, writing the course to `out` and the faults to `err`. True when every check passed, the
+// application's files could be read and no file failed.
+bool uploadFromCommandLine(const MyDB& project, std::ostream& out, std::ostream& err);
+
+}  // namespace dravona

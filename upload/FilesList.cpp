@@ -1,0 +1,329 @@
+#include "upload/FilesList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include "base/TextEscaping.h"
+#include "generators/upload/AppDirs.h"
+#include "project/ErrorReport.h"
+#include "project/EventPump.h"
+#include "project/Http.h"
+#include "project/MD5.h"
+#include "project/Settings.h"
+#include "project/UploadLog.h"
+#include "project/Utilities.h"
+
+namespace dravona {
+
+namespace fs = std::filesystem;
+
+bool uploadAborted = false;
+
+namespace {
+
+// Files that never go up, compared with the lower-cased path.
+const std::vector<std::string> excludedPaths = {"setup.md5",  ".git",      ".history",    ".snapshots",
+                                                ".vscode",    ".gitignore", ".htaccess",  "config.php",
+                                                "thumbs.db",  "desktop.ini", "file-uploader.php"};
+// File endings that never go up, compared with letter case.
+const std::vector<std::string> excludedTypes = {".zip", ".sql", ".log", ".sublime-workspace", ".sublime-project",
+                                                ".bak", ".tmp", ".code-workspace", ".bat"};
+// The trees of the application below its own files, in the order they are scanned.
+const std::vector<std::string> scannedTrees = {"admin", "hooks", "images", "resources", "templates", "language"};
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Regular files (links followed) of a folder, or of its whole tree, sorted by path.
+std::vector<fs::path> filesOf(const fs::path& folder, bool recursive) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return found;
+    auto take = [&](const fs::directory_entry& entry) {
+        std::error_code e;
+        if (entry.is_regular_file(e)) found.push_back(entry.path());
+    };
+    if (recursive) {
+        for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            take(*it);
+    } else {
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            take(*it);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+std::string uploadLogTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char when[64];
+    std::strftime(when, sizeof when, "%x %X", &tm);
+    return when;
+}
+
+bool settingReadsFalse(const std::string& value) {
+    if (asciiLower(trimWhitespace(value)) == "false") return true;
+    const std::string t = trimWhitespace(value);
+    if (t.empty()) return false;
+    char* end = nullptr;
+    const double number = std::strtod(t.c_str(), &end);
+    return end && *end == '\0' && number == 0;
+}
+
+std::string progressText(int settled, int count) {
+    if (count <= 0) return "100";
+    // Rounded to the nearest whole number, a half to the even neighbour.
+    const double p = std::nearbyint(static_cast<double>(settled) / count * 100.0);
+    if (p >= 100) return "100";
+    const std::string digits = std::to_string(static_cast<int>(p));
+    return std::string(3 - digits.size(), ' ') + digits;
+}
+
+FilesList::FilesList() = default;
+FilesList::~FilesList() = default;
+
+void FilesList::Clear() {
+    cleared_ = true;
+    if (walking_ == 0) items_.clear();
+}
+
+AppFile* FilesList::Add(const std::string& fileName, const std::string& fullPath, const std::string& localMd5) {
+    if (cleared_) return nullptr;
+    auto file = std::make_unique<AppFile>();
+    std::string rel = toUnixPath(fullPath, "/", false);
+    if (!appFolder.empty()) rel = replaceAll(rel, appFolder + "/", "");
+    const size_t slash = rel.rfind('/');
+    file->FolderName = slash == std::string::npos ? "" : rel.substr(0, slash + 1);
+    file->FileName = fileName;
+    file->UploadStatus = "Pending";
+    file->LocalMd5Sum = localMd5;
+    items_.push_back(std::move(file));
+    return items_.back().get();
+}
+
+bool FilesList::GetLocalMd5Sums() {
+    logUpload(uploadLogTime() + ": Computing md5 hashes of local files in " + appFolder, true);
+    std::error_code ec;
+    if (appFolder.empty() || !fs::is_directory(appFolder, ec)) {
+        logUpload(uploadLogTime() + ": ERROR: couldn't read the application folder!", true);
+        showMessage("Couldn't read the files of the application folder '" + appFolder +
+                        "'. Please generate the application first, then upload it.",
+                    MessageIcon::Exclamation);
+        return false;
+    }
+    Walk walk(*this);
+    InitAppDirs();
+    std::vector<fs::path> files = filesOf(appFolder, false);
+    for (const std::string& tree : scannedTrees) {
+        std::vector<fs::path> more = filesOf(fs::path(appFolder) / tree, true);
+        files.insert(files.end(), more.begin(), more.end());
+    }
+    int hashed = 0;
+    for (const fs::path& path : files) {
+        if (cleared_) break;  // the window closed meanwhile: nothing more to add
+        const std::string name = path.filename().string();
+        // Files named like an exclusion never enter the list, in whatever folder they lie.
+        if (inArray(uploadExcludes, name)) continue;
+        std::string md5;
+        try {
+            md5 = asciiLower(MD5Class().DigestFileToHexStr(path.string()));
+        } catch (const std::exception&) {
+            logUpload("Can't read file, left out: " + path.string(), true);
+            continue;
+        }
+        Add(name, path.string(), md5);
+        ++hashed;
+        pumpEvents();
+    }
+    logUpload(uploadLogTime() + ": Finished computing hashes of " + std::to_string(hashed) + " files.", true);
+    return true;
+}
+
+void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
+    std::vector<std::string> lines;
+    if (!remoteResponse.empty()) {
+        size_t from = 0;
+        for (size_t nl; (nl = remoteResponse.find('\n', from)) != std::string::npos; from = nl + 1)
+            lines.push_back(remoteResponse.substr(from, nl - from));
+        lines.push_back(remoteResponse.substr(from));
+    }
+    logUpload("Lines in remote response: " + std::to_string(lines.size()) + "\r\n", true);
+
+    // Paths compared without regard to letter case; the first value of a path counts.
+    std::map<std::string, std::string> remote;
+    for (const std::string& line : lines) {
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string path = replaceAll(line.substr(0, colon), "\\", "/");
+        std::string value = line.substr(colon + 2);
+        const size_t second = value.find(": ");
+        if (second != std::string::npos) value.erase(second);
+        value = asciiLower(trimWhitespace(value));
+        remote.emplace(asciiLower(path), value);
+        logUpload("\t" + path + ": " + value, true);
+        pumpEvents();
+    }
+
+    logUpload("\r\nListing local files ...\r\n", true);
+    Walk walk(*this);
+    for (size_t i = 0; i < items_.size() && !cleared_; ++i) {
+        auto& item = items_[i];
+        AppFile& f = *item;
+        auto it = remote.find(asciiLower(f.FilePath()));
+        if (it != remote.end() && it->second != "dir") f.RemoteMd5Sum = it->second;
+        std::string folder, reason;
+        const bool excludedFolder = isExcludedFolder(f, folder);
+        const bool excluded = IsExcluded(f, reason);
+        logUpload("FilePath: " + f.FilePath() + "\r\nFolderName: " + f.FolderName + "\r\nFileName: " + f.FileName +
+                      "\r\nLocalMd5Sum: " + f.LocalMd5Sum + "\r\nRemoteMd5Sum: " + f.RemoteMd5Sum +
+                      "\r\nIsExcludedFolder? " + (excludedFolder ? "Yes, " + folder : std::string("No")) +
+                      "\r\nIsExcludedFilePath? " + (isExcludedFilePath(f) ? "Yes" : "No") +
+                      "\r\nIsExcludedFileType? " + (isExcludedFileType(f) ? "Yes" : "No") +
+                      "\r\nExcluded from uploads? " + (excluded ? "Yes, " + reason : std::string("No")) +
+                      "\r\nQueued for uploading? " +
+                      (f.RemoteMd5Sum != f.LocalMd5Sum && !excluded ? "Yes" : "No") + "\r\n",
+                  true);
+        pumpEvents();
+    }
+}
+
+bool FilesList::isExcludedFolder(const AppFile& file, std::string& folder) const {
+    folder = trimChar(replaceAll(file.FolderName, "\\", "/"), "/");
+    return !inArray(appDirs, folder);
+}
+
+bool FilesList::isExcludedFilePath(const AppFile& file) const {
+    return inArray(excludedPaths, asciiLower(file.FilePath()));
+}
+
+bool FilesList::isExcludedFileType(const AppFile& file) const {
+    return std::any_of(excludedTypes.begin(), excludedTypes.end(),
+                       [&](const std::string& end) { return endsWith(file.FileName, end); });
+}
+
+bool FilesList::IsExcluded(const AppFile& file, std::string& reason) const {
+    reason.clear();
+    std::string folder;
+    if (isExcludedFolder(file, folder)) reason = "excluded folder, " + folder;
+    else if (isExcludedFilePath(file)) reason = "excluded file";
+    else if (isExcludedFileType(file)) reason = "excluded file type";
+    return !reason.empty();
+}
+
+bool FilesList::isFolder(const AppFile& file) const {
+    std::error_code ec;
+    return fs::is_directory(fs::path(appFolder) / file.FilePath(), ec);
+}
+
+int FilesList::Changed() const {
+    if (cleared_) return 0;
+    int changed = 0;
+    std::string reason;
+    for (const auto& item : items_)
+        if (!IsExcluded(*item, reason) && !isFolder(*item) && item->RemoteMd5Sum != item->LocalMd5Sum) ++changed;
+    return changed;
+}
+
+void FilesList::MaintenanceMode(bool on) {
+    // The switch is left alone only when the settings hold it and it does not read as false.
+    if (auto stored = storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
+        return;
+    HttpRequest request;
+    request.url = uploaderUrl;
+    request.method = "POST";
+    request.fields = {{"UPLOAD_KEY", uploadKey, false, true}, {"maintenance", on ? "on" : "off"}};
+    request.timeoutSeconds = 20;
+    request.workFolder = appFolder;
+    const HttpResult result = curlRequest(request);
+    std::string text;
+    if (result.ok) {
+        if (uploadAborted) return;
+        text = std::string("Maintenance mode: ") + (on ? "On" : "Off");
+        if (EntryAdded) EntryAdded(text, EntryKind::Maintenance);
+    } else {
+        text = std::string("Maintenance mode: Failed to turn ") + (on ? "on" : "off");
+        if (!uploadAborted && EntryAdded) EntryAdded(text, EntryKind::MaintenanceFailed);
+    }
+    logUpload(text, true);
+}
+
+bool FilesList::sendFile(AppFile& file) {
+    HttpRequest request;
+    request.url = uploaderUrl;
+    request.method = "POST";
+    const std::string folder = trimChar(file.FolderName, "/");
+    if (!folder.empty()) request.fields.push_back({"folder", folder});
+    request.fields.push_back({"UPLOAD_KEY", uploadKey, false, true});
+    request.fields.push_back({"appFile", file.FilePath(), true});
+    // The server checks what arrived against the checksum of what was read here.
+    request.fields.push_back({"md5", file.LocalMd5Sum});
+    request.timeoutSeconds = 20;
+    request.workFolder = appFolder;
+    const HttpResult result = curlRequest(request);
+    if (!result.ok) file.ErrorMessage = result.body;
+    return result.ok;
+}
+
+void FilesList::Upload(bool failedOnly) {
+    if (failedOnly) {
+        numSkipped += numUploaded;
+        numUploaded = 0;
+        numFailed = 0;
+        for (auto& item : items_)
+            if (item->UploadStatus == "Failed") item->UploadStatus = "Pending";
+    }
+    Walk walk(*this);
+    MaintenanceMode(true);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (uploadAborted || cleared_) break;
+        AppFile& f = *items_[i];
+        if (f.UploadStatus != "Pending") {
+            pumpEvents();
+            continue;
+        }
+        f.UploadStatus = "Processing";
+        std::string reason;
+        if (IsExcluded(f, reason)) {
+            f.UploadStatus = "Skipped";
+            f.StatusInfo = reason;
+            ++numSkipped;
+        } else if (isFolder(f)) {
+            f.UploadStatus = "OK";
+            ++numUploaded;
+        } else if (f.RemoteMd5Sum == f.LocalMd5Sum) {
+            f.UploadStatus = "Skipped";
+            f.StatusInfo = "unchanged";
+            ++numSkipped;
+        } else {
+            f.StatusInfo = f.RemoteMd5Sum.empty() ? "new" : "updated";
+            const bool sent = sendFile(f);
+            if (uploadAborted) break;
+            if (sent) {
+                f.UploadStatus = "OK";
+                ++numUploaded;
+            } else {
+                f.UploadStatus = "Failed";
+                ++numFailed;
+            }
+        }
+        if (!uploadAborted && FileProcessed) FileProcessed(f);
+        pumpEvents();
+    }
+    MaintenanceMode(false);
+    if (!uploadAborted && UploadsDone) UploadsDone();
+}
+
+std::string FilesList::ProgressPercent() const { return progressText(numSkipped + numUploaded + numFailed, Count()); }
+
+}  // namespace dravona

@@ -1,0 +1,113 @@
+#pragma once
+// The client engine of an upload: the files of a generated application with their local and
+// remote MD5 checksums, which of them an upload leaves out, and the transfer of the changed ones
+// to the application's file-uploader.php, one request per file, with the application switched
+// into maintenance mode meanwhile. It writes the course of its work to upload.log.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dravona {
+
+// Set when the upload window closes: the list sends no further file and raises no event.
+extern bool uploadAborted;
+
+// One file of the application folder.
+struct AppFile {
+    std::string FileName;      // base name, as the file system has it
+    std::string FolderName;    // folder relative to the application folder with a final "/" ("admin/"); "" at the root
+    std::string LocalMd5Sum;   // lower-case hexadecimal
+    std::string RemoteMd5Sum;  // lower-case; "" while the server's listing has none
+    std::string UploadStatus;  // "Pending", "Processing", "Skipped", "OK", "Failed"
+    std::string StatusInfo;    // exclusion reason, "unchanged", "new" or "updated"
+    std::string ErrorMessage;  // body of the server's answer to the last failed transfer
+
+    std::string FilePath() const { return FolderName + FileName; }
+};
+
+// How an entry of the upload list is shown.
+enum class EntryKind {
+    Uploaded,        // a file sent (green, with the OK picture)
+    Failed,          // a file that failed (red, with the failure picture)
+    FailedDetail,    // the server's answer below a failed file (red, no picture)
+    Maintenance,     // the maintenance switch worked (green)
+    MaintenanceFailed,
+};
+
+class FilesList {
+public:
+    FilesList();
+    ~FilesList();
+    FilesList(const FilesList&) = delete;
+    FilesList& operator=(const FilesList&) = delete;
+
+    // The application folder, "/" separated, without a final "/".
+    std::string appFolder;
+    // Where and with which key the requests go.
+    std::string uploaderUrl;
+    std::string uploadKey;
+    int numUploaded = 0;
+    int numSkipped = 0;
+    int numFailed = 0;
+
+    // Events: a file was processed by a pass; a pass ended; the list adds an entry of its own
+    // (the maintenance switch) to the upload list.
+    std::function<void(AppFile&)> FileProcessed;
+    std::function<void()> UploadsDone;
+    std::function<void(const std::string&, EntryKind)> EntryAdded;
+
+    // Ends the list: every item goes, and Add adds nothing from then on.
+    void Clear();
+    // Appends a file, given its base name, full path and checksum, as "Pending"; nullptr after Clear.
+    AppFile* Add(const std::string& fileName, const std::string& fullPath, const std::string& localMd5);
+    // Computes the checksums of the application's own files and of the trees admin, hooks, images,
+    // resources, templates and language. False (after a message) when the folder cannot be read.
+    bool GetLocalMd5Sums();
+    // Takes the remote checksums from the server's listing ("path: md5" or "path: DIR" lines).
+    void UpdateFromRemote(const std::string& remoteResponse);
+    // Whether an upload leaves the file out, and why.
+    bool IsExcluded(const AppFile& file, std::string& reason) const;
+    // The number of files that a pass would send.
+    int Changed() const;
+    // Switches the application's maintenance mode unless the settings say not to.
+    void MaintenanceMode(bool on);
+    // One transfer pass over the pending files (with failedOnly, over the failed ones).
+    void Upload(bool failedOnly);
+    // Settled files of the running pass, in percent, three characters wide ("  5", " 38", "100").
+    std::string ProgressPercent() const;
+    int Count() const { return cleared_ ? 0 : static_cast<int>(items_.size()); }
+
+    std::vector<std::unique_ptr<AppFile>>& items() { return items_; }
+    const std::vector<std::unique_ptr<AppFile>>& items() const { return items_; }
+
+private:
+    bool isExcludedFolder(const AppFile& file, std::string& folder) const;
+    bool isExcludedFilePath(const AppFile& file) const;
+    bool isExcludedFileType(const AppFile& file) const;
+    bool isFolder(const AppFile& file) const;
+    bool sendFile(AppFile& file);
+
+    // Keeps the items alive while a routine that lets window events run walks them: a Clear from
+    // the window then takes effect when the routine ends.
+    struct Walk {
+        explicit Walk(FilesList& list) : list(list) { ++list.walking_; }
+        ~Walk() {
+            if (--list.walking_ == 0 && list.cleared_) list.items_.clear();
+        }
+        FilesList& list;
+    };
+
+    std::vector<std::unique_ptr<AppFile>> items_;
+    bool cleared_ = false;
+    int walking_ = 0;
+};
+
+// True for "False" (any letter case) or a number equal to 0: the value that leaves a switch off.
+bool settingReadsFalse(const std::string& value);
+// Percent of `settled` of `count` as FilesList::ProgressPercent shows it.
+std::string progressText(int settled, int count);
+// Current date and time as the upload log writes them.
+std::string uploadLogTime();
+
+}  // namespace dravona

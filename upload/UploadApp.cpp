@@ -1,0 +1,313 @@
+#include "upload/UploadApp.h"
+
+#include <cstdlib>
+#include <regex>
+
+#include "base/TextEscaping.h"
+#include "project/ErrorReport.h"
+#include "project/EventPump.h"
+#include "project/Http.h"
+#include "project/ProjectContext.h"
+#include "project/UploadKey.h"
+#include "project/UploadLog.h"
+
+namespace dravona {
+
+const char* const appUrlMissingTitle = "Error: Application URL is not set";
+const char* const appUrlMissingText =
+    "Please go to the project properties pane and set the Application URL under the Security settings section to "
+    "be able to upload this app.";
+
+const std::array<std::string, 7>& getCheckLabels() {
+    static const std::array<std::string, 7> labels = {
+        "Secret upload key configured in Dravona Preferences",
+        "Application URL specified in project properties > Security settings",
+        "curl is installed",
+        "Application URL is valid",
+        "'file-uploader.php' uploaded to your server",
+        "'file-uploader.php' is configured with the correct secret upload key",
+        "'file-uploader.php' version on the server is up-to-date",
+    };
+    return labels;
+}
+
+const std::array<std::string, 7>& getCheckErrors() {
+    static const std::array<std::string, 7> errors = {
+        "Secret upload key not configured. Please configure it in Dravona Preferences > File uploads",
+        "Application URL not specified. Please specify it under project properties > Security settings",
+        "curl is not installed. Please install the curl library (libcurl) of your system",
+        "Application URL is invalid. Please specify a valid https URL under project properties > Security settings",
+        "Upload script 'file-uploader.php' not uploaded to your server. Please manually upload it first before "
+        "trying automatic uploading",
+        "Your server is not configured with the correct secret key. Please manually upload the generated "
+        "'file-uploader.php' and retry",
+        "'file-uploader.php' version on the server is obsolete. Please manually upload the newly generated "
+        "'file-uploader.php' then retry",
+    };
+    return errors;
+}
+
+bool uploaderVersionAccepted(const std::string& answer, const std::string& minimum) {
+    static const std::regex version("[0-9]{1,2}\\.[0-9]{1,2}");
+    if (!std::regex_match(answer, version)) return false;
+    return std::strtod(answer.c_str(), nullptr) >= std::strtod(minimum.c_str(), nullptr);
+}
+
+bool keyMayTravelTo(const std::string& url) {
+    if (url.rfind("https://", 0) == 0) return true;
+    if (url.rfind("http://", 0) != 0) return false;
+    std::string authority = url.substr(7, url.find_first_of("/?#", 7) - 7);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority[0] == '[') host = authority.substr(0, authority.find(']') + 1);
+    else host = authority.substr(0, authority.find(':'));
+    host = asciiLower(host);
+    if (host == "localhost" || host == "[::1]") return true;
+    static const std::regex loopback("127\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}");
+    return std::regex_match(host, loopback);
+}
+
+UploadApp::UploadApp(UploadView& view, UploadTarget target) : view_(view), target_(std::move(target)) {
+    files_.FileProcessed = [this](AppFile& f) { fileProcessed(f); };
+    files_.UploadsDone = [this] { uploadsDone(); };
+    files_.EntryAdded = [this](const std::string& text, EntryKind kind) { view_.entryAdded(text, kind); };
+}
+
+UploadApp::~UploadApp() = default;
+
+void UploadApp::setCaption(const std::string& caption) {
+    caption_ = caption;
+    view_.captionChanged(caption);
+}
+
+bool UploadApp::allChecksPassed() const {
+    for (bool p : passed_)
+        if (!p) return false;
+    return true;
+}
+
+bool UploadApp::load() {
+    if (trimWhitespace(target_.appUrl).empty()) {
+        showMessage(appUrlMissingText, MessageIcon::Exclamation, appUrlMissingTitle);
+        return false;
+    }
+    uploadAborted = false;
+    rememberSecret(target_.uploadKey);
+    std::string folder = toUnixPath(target_.outputFolder, "/", false);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    files_.appFolder = folder;
+    files_.uploadKey = target_.uploadKey;
+    uploaderUrl_ = fileUploaderUrl(target_.appUrl);
+    files_.uploaderUrl = uploaderUrl_;
+    setProjectOutputFolder(target_.outputFolder);
+
+    logUpload(uploadLogTime() + ":", false);
+    logUpload("Started uploading files from: " + target_.outputFolder, true);
+    logUpload("                          to: " + target_.appUrl + "\r\n", true);
+
+    setCaption("Please confirm uploading app");
+    view_.startButtonChanged("", false);
+    view_.closeButtonChanged("Please wait ...", false);
+    for (int i = 0; i < 7; ++i) view_.checkShown(i, CheckState::Pending, getCheckLabels()[i]);
+    return true;
+}
+
+bool UploadApp::checkSecretUploadKeyExists() { return !target_.uploadKey.empty(); }
+
+bool UploadApp::checkAppUrlExists() { return !target_.appUrl.empty(); }
+
+bool UploadApp::checkCurlInstalled() { return httpClientAvailable(); }
+
+bool UploadApp::checkAppUrlValid() {
+    const std::string& url = target_.appUrl;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    // The key must not cross the network in the clear.
+    if (!keyMayTravelTo(url)) return false;
+    if (auto answer = httpGet(url)) {
+        if (answer->status == 200 || answer->status == 500 || answer->status == 403) return true;
+    }
+    return checkFileUploaderExists();
+}
+
+bool UploadApp::checkFileUploaderExists() {
+    auto answer = httpGet(uploaderUrl_);
+    return answer && answer->status == 403;
+}
+
+bool UploadApp::postKey(bool versionQuery, std::string& body) {
+    body.clear();
+    if (target_.uploadKey.empty() || !keyMayTravelTo(uploaderUrl_)) return false;
+    HttpRequest request;
+    request.url = uploaderUrl_;
+    request.method = "POST";
+    request.fields = {{"UPLOAD_KEY", target_.uploadKey, false, true}};
+    if (versionQuery) request.fields.push_back({"version", "1"});
+    request.timeoutSeconds = 20;
+    request.workFolder = files_.appFolder;
+    const HttpResult result = curlRequest(request);
+    body = result.body;
+    return result.ok;
+}
+
+bool UploadApp::checkFileUploaderKeyCorrect() {
+    std::string body;
+    const bool ok = postKey(false, body);
+    remoteListing_ = ok ? body : "";
+    return ok;
+}
+
+bool UploadApp::checkFileUploaderVersion() {
+    std::string body;
+    return postKey(true, body) && uploaderVersionAccepted(body, target_.minimumScriptVersion);
+}
+
+void UploadApp::doChecks() {
+    setCaption("Please wait while checking file uploads' configuration ...");
+    view_.closeButtonChanged("Please wait ...", false);
+    bool (UploadApp::*const checks[7])() = {
+        &UploadApp::checkSecretUploadKeyExists, &UploadApp::checkAppUrlExists,
+        &UploadApp::checkCurlInstalled,         &UploadApp::checkAppUrlValid,
+        &UploadApp::checkFileUploaderExists,    &UploadApp::checkFileUploaderKeyCorrect,
+        &UploadApp::checkFileUploaderVersion,
+    };
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        try {
+            ok = (this->*checks[i])();
+        } catch (const std::exception&) {
+            ok = false;  // a check whose request fails in any way reports failure
+        }
+        passed_[i] = ok;
+        view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed,
+                         ok ? getCheckLabels()[i] : getCheckErrors()[i]);
+        pumpEvents();
+    }
+    view_.closeButtonChanged("Please wait ...", true);
+
+    for (int i = 0; i < 7; ++i) {
+        logUpload(getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
+        if (i == 5) {
+            const std::string command = target_.uploadKey.empty()
+                                            ? lastCurlCommand()
+                                            : replaceAll(lastCurlCommand(), target_.uploadKey, std::string(18, '*'));
+            logUpload("curl command (upload key stripped): " + command, true);
+        }
+    }
+
+    if (allChecksPassed()) {
+        checkChangedFiles();
+        return;
+    }
+    setCaption("Can't upload app files. Please fix the errors below.");
+    view_.closeButtonChanged("Close", true);
+    logUpload("Uploading aborted due to failed check(s)", true);
+}
+
+void UploadApp::checkChangedFiles() {
+    setCaption("Scanning for changed files. Please wait ...");
+    view_.closeButtonChanged("Abort", true);
+    view_.busyChanged(true);
+    logUpload("\r\nRetrieving md5 hashes of local files ...", true);
+    const bool scanned = files_.GetLocalMd5Sums();
+    logUpload("\r\nChecking remote file md5 hashes ...", true);
+    files_.UpdateFromRemote(remoteListing_);
+    view_.busyChanged(false);
+    if (uploadAborted) return;
+
+    if (!scanned) {
+        // Nothing to compare: saying "up-to-date" here would hide the fault.
+        scanFailed_ = true;
+        setCaption("Can't read the app files in " + target_.outputFolder + ". Please generate the app, then retry.");
+        view_.closeButtonChanged("Close", true);
+        return;
+    }
+    const int changed = files_.Changed();
+    if (changed <= 0) {
+        view_.startButtonChanged("All files at " + target_.appUrl + " are up-to-date", true);
+        view_.closeButtonChanged("Close", true);
+        finished_ = true;
+        if (target_.unattended) view_.closeRequested();
+        else view_.focus(UploadFocus::Start);
+        return;
+    }
+    view_.startButtonChanged(std::to_string(changed) + " changed files detected. Click here to upload to " +
+                                 target_.appUrl,
+                             true);
+    if (target_.unattended) {
+        startClicked();
+        return;
+    }
+    view_.focus(UploadFocus::Start);
+}
+
+void UploadApp::startClicked() {
+    if (files_.Changed() <= 0) {
+        view_.closeRequested();
+        return;
+    }
+    view_.startButtonChanged("", false);
+    startUploads(false);
+}
+
+void UploadApp::retryClicked() {
+    view_.retryButtonShown(false);
+    startUploads(true);
+}
+
+void UploadApp::startUploads(bool failedOnly) {
+    finished_ = false;
+    view_.listShown();
+    setCaption("Uploading app files ...  0%");
+    view_.closeButtonChanged("Abort file uploading", true);
+    logUpload(failedOnly ? "\r\nRetrying failed uploads ..." : "\r\nUploading changed files ...", true);
+    view_.busyChanged(true);
+    files_.Upload(failedOnly);
+    view_.busyChanged(false);
+}
+
+void UploadApp::fileProcessed(AppFile& file) {
+    if (uploadAborted || file.UploadStatus == "Skipped") return;
+    std::string caption = caption_;
+    if (caption.size() >= 4) caption.erase(caption.size() - 4);
+    setCaption(caption + files_.ProgressPercent() + "%");
+    std::string last;
+    if (file.UploadStatus == "OK") {
+        last = file.FilePath() + " (" + file.StatusInfo + ")";
+        view_.entryAdded(last, EntryKind::Uploaded);
+    } else if (file.UploadStatus == "Failed") {
+        const std::string failed = file.FilePath() + " (FAILED)";
+        view_.entryAdded(failed, EntryKind::Failed);
+        logUpload(failed, true);
+        std::string message = file.ErrorMessage;
+        if (message.size() > 170) message = message.substr(0, 170) + " ...";
+        last = "    " + message;
+        view_.entryAdded(last, EntryKind::FailedDetail);
+    }
+    if (!last.empty()) logUpload(last, true);
+}
+
+void UploadApp::uploadsDone() {
+    if (uploadAborted) return;
+    setCaption("Finshed processing " + std::to_string(files_.Count()) + " files!" +
+               "  Uploaded: " + std::to_string(files_.numUploaded) + ", Skipped: " +
+               std::to_string(files_.numSkipped) + ", Failed: " + std::to_string(files_.numFailed));
+    view_.closeButtonChanged("Close", true);
+    view_.launchButtonShown(true);
+    view_.retryButtonShown(files_.numFailed > 0);
+    if (!target_.unattended) view_.beep();
+    logUpload("\r\n" + caption_, true);
+    if (files_.numFailed == 0) {
+        finished_ = true;
+        view_.focus(UploadFocus::Launch);
+        if (target_.unattended) view_.closeRequested();
+    } else {
+        view_.focus(UploadFocus::Retry);
+    }
+}
+
+void UploadApp::close() {
+    files_.Clear();
+    uploadAborted = true;
+}
+
+}  // namespace dravona

@@ -1,0 +1,111 @@
+#pragma once
+// The course of one upload as the upload window and the command line drive it: seven checks of the
+// server, the scan for changed files, the transfer passes, and what the window shows meanwhile.
+// The window (or the command line) implements UploadView and forwards its buttons here.
+#include <array>
+#include <string>
+
+#include "upload/FilesList.h"
+
+namespace dravona {
+
+enum class CheckState { Pending, Passed, Failed };
+enum class UploadFocus { Start, Retry, Launch };
+
+class UploadView {
+public:
+    virtual ~UploadView() = default;
+    virtual void captionChanged(const std::string&) {}
+    // Row `index` (0 to 6) of the checks: its state and the text it shows.
+    virtual void checkShown(int, CheckState, const std::string&) {}
+    virtual void closeButtonChanged(const std::string& /*caption*/, bool /*enabled*/) {}
+    virtual void startButtonChanged(const std::string& /*caption*/, bool /*visible*/) {}
+    virtual void retryButtonShown(bool) {}
+    virtual void launchButtonShown(bool) {}
+    // The list of processed files replaces the check rows.
+    virtual void listShown() {}
+    virtual void entryAdded(const std::string&, EntryKind) {}
+    virtual void busyChanged(bool) {}
+    virtual void beep() {}
+    virtual void focus(UploadFocus) {}
+    // The upload asks its window to close (unattended, nothing left to do).
+    virtual void closeRequested() {}
+};
+
+struct UploadTarget {
+    std::string appUrl;
+    std::string outputFolder;
+    std::string uploadKey;
+    bool unattended = false;
+    // The oldest file-uploader.php that speaks the protocol of this program.
+    std::string minimumScriptVersion = "0.1";
+};
+
+// Labels and failure texts of the seven checks, in check order.
+const std::array<std::string, 7>& getCheckLabels();
+const std::array<std::string, 7>& getCheckErrors();
+
+// The answer to a version query names a script that is at least `minimum`: a decimal number of one
+// or two digits, ".", one or two digits, compared as a decimal number ("26.2" is above "26.11").
+bool uploaderVersionAccepted(const std::string& answer, const std::string& minimum);
+// Whether the upload key may be sent to this address: over HTTPS, or over plain HTTP only to this
+// machine (localhost, 127.x.x.x, [::1]).
+bool keyMayTravelTo(const std::string& url);
+
+// The warning shown instead of the window when the project has no application address.
+extern const char* const appUrlMissingTitle;
+extern const char* const appUrlMissingText;
+
+class UploadApp {
+public:
+    UploadApp(UploadView& view, UploadTarget target);
+    ~UploadApp();
+
+    // Loading the window: false (after the warning) when the project has no application address;
+    // the window then closes before it shows. Otherwise begins upload.log and shows pending checks.
+    bool load();
+    // Runs all seven checks and, when every one passed, the scan.
+    void doChecks();
+    void checkChangedFiles();
+    void startUploads(bool failedOnly);
+    // The buttons.
+    void startClicked();
+    void retryClicked();
+    // Closing the window: ends the list and stops a running pass before its next file.
+    void close();
+
+    const std::string& caption() const { return caption_; }
+    const std::array<bool, 7>& checks() const { return passed_; }
+    bool allChecksPassed() const;
+    bool scanFailed() const { return scanFailed_; }
+    bool finished() const { return finished_; }
+    FilesList& files() { return files_; }
+    const std::string& uploaderUrl() const { return uploaderUrl_; }
+
+    // The seven checks, each on its own.
+    bool checkSecretUploadKeyExists();
+    bool checkAppUrlExists();
+    bool checkCurlInstalled();
+    bool checkAppUrlValid();
+    bool checkFileUploaderExists();
+    bool checkFileUploaderKeyCorrect();
+    bool checkFileUploaderVersion();
+
+private:
+    void setCaption(const std::string& caption);
+    void fileProcessed(AppFile& file);
+    void uploadsDone();
+    bool postKey(bool versionQuery, std::string& body);
+
+    UploadView& view_;
+    UploadTarget target_;
+    std::string uploaderUrl_;
+    std::string caption_;
+    std::string remoteListing_;
+    std::array<bool, 7> passed_{};
+    FilesList files_;
+    bool scanFailed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace dravona
