@@ -1,6 +1,7 @@
 #include "generators/GeneratorTable.h"
 
 
+#include "generators/admin/GroupMemberPages.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/endpoints/Endpoints.h"
@@ -95,19 +96,19 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPageViewRecords", nullptr},
         {"DoIndex", nullptr},
         {"DoPageAssignOwners", nullptr},
-        {"DoPageChangeMemberStatus", nullptr},
+        {"DoPageChangeMemberStatus", [](RunContext& ctx) { DoPageChangeMemberStatus(ctx); }},
         {"DoPageDeleteGroup", nullptr},
-        {"DoPageDeleteMember", nullptr},
+        {"DoPageDeleteMember", [](RunContext& ctx) { DoPageDeleteMember(ctx); }},
         {"DoPageDeleteRecord", nullptr},
         {"DoPageEditGroup", nullptr},
-        {"DoPageEditMember", nullptr},
-        {"DoPageEditMemberPermissions", nullptr},
+        {"DoPageEditMember", [](RunContext& ctx) { DoPageEditMember(ctx); }},
+        {"DoPageEditMemberPermissions", [](RunContext& ctx) { DoPageEditMemberPermissions(ctx); }},
         {"DoPageEditOwnership", nullptr},
         {"DoPageHome", nullptr},
         {"DoPagePrintRecord", nullptr},
-        {"DoPageMail", nullptr},
-        {"DoPageViewMembers", nullptr},
-        {"DoPageSender", nullptr},
+        {"DoPageMail", [](RunContext& ctx) { DoPageMail(ctx); }},
+        {"DoPageViewMembers", [](RunContext& ctx) { DoPageViewMembers(ctx); }},
+        {"DoPageSender", [](RunContext& ctx) { DoPageSender(ctx); }},
         {"DoPageSettings", nullptr},
         {"DoPageTransferOwnership", nullptr},
         {"DoPageViewGroups", nullptr},
