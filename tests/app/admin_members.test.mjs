@@ -111,6 +111,11 @@ async function list(query = '') {
   return r.text;
 }
 
+// The messages of the notifications that a page raises, as HTML.
+function notifications(html) {
+  return [...html.matchAll(/show_notification\((\{".*?\})\);/g)].map((m) => JSON.parse(m[1]).message);
+}
+
 function mailsTo(address) {
   return sink.messages.filter((m) => m.to.includes(`<${address}>`));
 }
@@ -340,7 +345,7 @@ describe('member editor', () => {
     assert.equal(sink.messages.length, before + 1);
 
     const page = await app.http.get('/admin/pageEditMember.php?memberID=sam+smith&new_member=1');
-    assert.match(page.text, /<b><i>sam smith<\/i><\/b>/);
+    assert.deepEqual(notifications(page.text), ['Member <b><i>sam smith</i></b> added successfully']);
     assert.match(page.text, /value="Sam &lt;i&gt;S&lt;\/i&gt;"/);
     assert.match(page.text, /<textarea[^>]*name="comments"[^>]*>it&#039;s me<\/textarea>/);
 
@@ -348,11 +353,11 @@ describe('member editor', () => {
     for (const name of ['abc', 'a@@bc', 'ab..cd', 'ab___c', 'ab  cd', 'sam smith']) {
       const refused = await save({ oldMemberID: '', memberID: name, password: 'x', email: 'x@example.com', groupID: groupID('Staff') });
       assert.equal(refused.status, 200, name);
-      assert.match(refused.text, /show_notification/, name);
+      assert.match(notifications(refused.text).join(), /^Error: Username already exists/, name);
       assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='${name}'`)[0][0], name === 'sam smith' ? '1' : '0', name);
     }
     const noToken = await app.http.post('/admin/pageEditMember.php', { saveChanges: '1', oldMemberID: '', memberID: 'tokenless', password: 'x', email: 'x@example.com' });
-    assert.match(noToken.text, /Invalid security token/i);
+    assert.deepEqual(notifications(noToken.text), [FORM_TOKEN_REFUSAL]);
     assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='tokenless'`)[0][0], '0');
 
     // an unapproved new member gets no mail
@@ -397,7 +402,7 @@ describe('member editor', () => {
     assert.ok(memberRow('thomas two'));
 
     const page = await app.http.get('/admin/pageEditMember.php?memberID=Thomas+Two&saved=1');
-    assert.match(page.text, /has special permissions|special permissions/i);
+    assert.match(page.text, /This user has special permissions that override his group permissions\./);
     assert.match(page.text, /id="special-permissions"/);
   });
 
@@ -422,7 +427,7 @@ describe('member editor', () => {
       assert.equal(withoutWindowId(guest.location), '/admin/pageViewMembers.php');
     }
     const missing = await app.http.get('/admin/pageEditMember.php?memberID=nobody-here');
-    assert.match(missing.text, /not found/i);
+    assert.deepEqual(notifications(missing.text), ['Error: Member not found!']);
     assert.doesNotMatch(missing.text, /name="oldMemberID"/);
   });
 });
@@ -440,7 +445,7 @@ describe('special permissions', () => {
     assert.match(page.text, /name="orders_insert" value="1" checked/);
     assert.match(page.text, /id="orders_view2" value="2" checked/);
     assert.match(page.text, /id="products_view0" value="0" checked/);
-    assert.doesNotMatch(page.text, /reset-permissions/);
+    assert.doesNotMatch(page.text, /<button[^>]*reset-permissions/);
 
     const token = csrfOf(page.text);
     const form = { memberID: 'uma', saveChanges: '1', csrf_token: token, customers_view: '3', customers_edit: '7', products_insert: '2', orders_view: '1' };
@@ -455,7 +460,7 @@ describe('special permissions', () => {
       ['customers', '0', '3', '0', '0'], ['orders', '0', '1', '0', '0'], ['products', '2', '0', '0', '0'], ['suppliers', '0', '0', '0', '0'],
     ]);
     const after = await app.http.get('/admin/pageEditMemberPermissions.php?saved=1&memberID=uma');
-    assert.match(after.text, /reset-permissions/);
+    assert.match(after.text, /<button type="submit" name="resetPermissions" value="1" class="btn btn-warning btn-lg reset-permissions">/);
     assert.match(after.text, /id="customers_view3" value="3" checked/);
 
     const reset = await app.http.post('/admin/pageEditMemberPermissions.php', { memberID: 'uma', resetPermissions: '1', csrf_token: token });
@@ -567,7 +572,7 @@ describe('mass mail', () => {
     for (const [form, message] of refusals) {
       const r = await app.http.post('/admin/pageMail.php', { csrf_token: token, saveChanges: '1', mailSubject: 's', mailMessage: 'm', ...form });
       assert.equal(r.status, 200, JSON.stringify(form));
-      assert.match(r.text, message, JSON.stringify(form));
+      assert.match(notifications(r.text).join(), message, JSON.stringify(form));
       assert.deepEqual(queueFiles(), [], JSON.stringify(form));
     }
 
@@ -592,8 +597,9 @@ describe('mass mail', () => {
 
   test('a mail to more than 100 members carries a warning that can be closed for good', async () => {
     const rows = () => Number(q('SELECT COUNT(*) FROM membership_users')[0][0]);
-    for (let i = 0; rows() < 102; i++)
-      q(`INSERT INTO membership_users (memberID, groupID, isApproved, isBanned) VALUES ('bulk${i}', ${groupID('Readers')}, 1, 0)`);
+    const missing = 102 - rows();
+    q(`INSERT INTO membership_users (memberID, groupID, isApproved, isBanned) VALUES ${
+      Array.from({ length: missing }, (_, i) => `('bulk${String(i).padStart(3, '0')}', ${groupID('Readers')}, 1, 0)`).join(', ')}`);
     const many = await app.http.get('/admin/pageMail.php?sendToAll=1');
     assert.match(many.text, /101 recipients/);
     assert.match(many.text, /send_mail_to_all_users/);
@@ -658,6 +664,22 @@ describe('member editor in the browser', () => {
     await page.waitForFunction(() => window.$j.active === 0);
     await page.click('#saveChanges');
     await page.waitForSelector('#password-mismatch-alert');
+
+    // a bad address, then no group
+    await page.fill('#password', 'pw-browser-1');
+    await page.fill('#confirmPassword', 'pw-browser-1');
+    await page.fill('#email', 'made@example');
+    await page.waitForFunction(() => window.$j.active === 0);
+    await page.click('#saveChanges');
+    await page.waitForSelector('#invalid-email-alert');
+    assert.equal(await page.locator('#password-mismatch-alert').count(), 0, 'the earlier alert is gone');
+    await page.fill('#email', 'made@example.com');
+    const staff = groupID('Staff');
+    await page.selectOption('#groupID', '');
+    await page.click('#saveChanges');
+    await page.waitForSelector('#invalid-group-alert');
+    assert.ok(await page.locator('#groupID').evaluate((e) => e.closest('.form-group').classList.contains('has-error')));
+    await page.selectOption('#groupID', staff);
     assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='browser made'`)[0][0], '0');
 
     // a taken name is reported as not available

@@ -12,6 +12,7 @@
 #include "generators/admin/AdminMembers.h"
 #include "generators/admin/GroupMemberPages.h"
 #include "project_test_support.h"
+#include "support/ModelBuilders.h"
 #include "support/Shell.h"
 
 using namespace dravona;

@@ -171,14 +171,6 @@
 			show_notification({ message: message, 'class': 'danger', dismiss_seconds: seconds, id: id });
 		};
 
-		// marks a field's group in error, with its notification, and focuses the field: the check fails
-		var refuse = function(field, alertId, message, seconds) {
-			notify(alertId, message, seconds);
-			field.focus();
-			field.parents('.form-group').addClass('has-error');
-			return false;
-		};
-
 		var check_user = function() {
 			if(check_request) check_request.abort();
 
@@ -241,29 +233,28 @@
 			return true;
 		};
 
+		// clears a field's earlier mark and alert; then, unless `valid` accepts its value, marks its
+		// group in error, raises the alert and focuses it
+		var check_field = function(field, alertId, message, valid) {
+			if(!field.length) return true;
+
+			field.parents('.form-group').removeClass('has-error');
+			$j('#' + alertId).remove();
+			if(valid(field.val())) return true;
+
+			notify(alertId, message, 20);
+			field.focus();
+			field.parents('.form-group').addClass('has-error');
+			return false;
+		};
+
 		var validate_email = function() {
-			var email = $j('#email');
-			if(!email.length) return true;
-
-			email.parents('.form-group').removeClass('has-error');
-			$j('#invalid-email-alert').remove();
-
 			var re = /^(([^<>()\[\]\\.,;:\s@"]+(\.[^<>()\[\]\\.,;:\s@"]+)*)|(".+"))@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}])|(([a-zA-Z\-0-9]+\.)+[a-zA-Z]{2,}))$/;
-			if(!re.test(email.val())) return refuse(email, 'invalid-email-alert', texts.emailInvalid, 20);
-
-			return true;
+			return check_field($j('#email'), 'invalid-email-alert', texts.emailInvalid, function(value) { return re.test(value); });
 		};
 
 		var validate_group = function() {
-			var group = $j('#groupID');
-			if(!group.length) return true;
-
-			group.parents('.form-group').removeClass('has-error');
-			$j('#invalid-group-alert').remove();
-
-			if(!group.val()) return refuse(group, 'invalid-group-alert', texts.groupInvalid, 20);
-
-			return true;
+			return check_field($j('#groupID'), 'invalid-group-alert', texts.groupInvalid, function(value) { return !!value; });
 		};
 
 		var disable_existing_member_edits_initially = function() {
