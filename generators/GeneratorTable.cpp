@@ -1,7 +1,6 @@
 #include "generators/GeneratorTable.h"
 
 
-#include "generators/admin/GroupMemberPages.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/endpoints/Endpoints.h"
@@ -96,19 +95,19 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPageViewRecords", nullptr},
         {"DoIndex", [](RunContext& ctx) { void DoAdminIndex(RunContext&); DoAdminIndex(ctx); }},
         {"DoPageAssignOwners", nullptr},
-        {"DoPageChangeMemberStatus", [](RunContext& ctx) { DoPageChangeMemberStatus(ctx); }},
+        {"DoPageChangeMemberStatus", [](RunContext& ctx) { void DoPageChangeMemberStatus(RunContext&); DoPageChangeMemberStatus(ctx); }},
         {"DoPageDeleteGroup", nullptr},
-        {"DoPageDeleteMember", [](RunContext& ctx) { DoPageDeleteMember(ctx); }},
+        {"DoPageDeleteMember", [](RunContext& ctx) { void DoPageDeleteMember(RunContext&); DoPageDeleteMember(ctx); }},
         {"DoPageDeleteRecord", nullptr},
         {"DoPageEditGroup", nullptr},
-        {"DoPageEditMember", [](RunContext& ctx) { DoPageEditMember(ctx); }},
-        {"DoPageEditMemberPermissions", [](RunContext& ctx) { DoPageEditMemberPermissions(ctx); }},
+        {"DoPageEditMember", [](RunContext& ctx) { void DoPageEditMember(RunContext&); DoPageEditMember(ctx); }},
+        {"DoPageEditMemberPermissions", [](RunContext& ctx) { void DoPageEditMemberPermissions(RunContext&); DoPageEditMemberPermissions(ctx); }},
         {"DoPageEditOwnership", nullptr},
         {"DoPageHome", [](RunContext& ctx) { void DoPageHome(RunContext&); DoPageHome(ctx); }},
         {"DoPagePrintRecord", nullptr},
-        {"DoPageMail", [](RunContext& ctx) { DoPageMail(ctx); }},
-        {"DoPageViewMembers", [](RunContext& ctx) { DoPageViewMembers(ctx); }},
-        {"DoPageSender", [](RunContext& ctx) { DoPageSender(ctx); }},
+        {"DoPageMail", [](RunContext& ctx) { void DoPageMail(RunContext&); DoPageMail(ctx); }},
+        {"DoPageViewMembers", [](RunContext& ctx) { void DoPageViewMembers(RunContext&); DoPageViewMembers(ctx); }},
+        {"DoPageSender", [](RunContext& ctx) { void DoPageSender(RunContext&); DoPageSender(ctx); }},
         {"DoPageSettings", nullptr},
         {"DoPageTransferOwnership", nullptr},
         {"DoPageViewGroups", nullptr},

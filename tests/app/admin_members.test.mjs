@@ -463,6 +463,10 @@ describe('special permissions', () => {
     assert.match(after.text, /<button type="submit" name="resetPermissions" value="1" class="btn btn-warning btn-lg reset-permissions">/);
     assert.match(after.text, /id="customers_view3" value="3" checked/);
 
+    const badReset = await app.http.post('/admin/pageEditMemberPermissions.php', { memberID: 'uma', resetPermissions: '1' });
+    assert.equal(badReset.text.trim(), FORM_TOKEN_REFUSAL);
+    assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '4');
+
     const reset = await app.http.post('/admin/pageEditMemberPermissions.php', { memberID: 'uma', resetPermissions: '1', csrf_token: token });
     assert.equal(withoutWindowId(reset.location), '/admin/pageEditMemberPermissions.php?reset=1&memberID=uma');
     assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '0');
@@ -598,8 +602,9 @@ describe('mass mail', () => {
   test('a mail to more than 100 members carries a warning that can be closed for good', async () => {
     const rows = () => Number(q('SELECT COUNT(*) FROM membership_users')[0][0]);
     const missing = 102 - rows();
+    const readers = groupID('Readers');
     q(`INSERT INTO membership_users (memberID, groupID, isApproved, isBanned) VALUES ${
-      Array.from({ length: missing }, (_, i) => `('bulk${String(i).padStart(3, '0')}', ${groupID('Readers')}, 1, 0)`).join(', ')}`);
+      Array.from({ length: missing }, (_, i) => `('bulk${String(i).padStart(3, '0')}', ${readers}, 1, 0)`).join(', ')}`);
     const many = await app.http.get('/admin/pageMail.php?sendToAll=1');
     assert.match(many.text, /101 recipients/);
     assert.match(many.text, /send_mail_to_all_users/);
