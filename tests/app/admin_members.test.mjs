@@ -590,13 +590,22 @@ describe('mass mail', () => {
     assert.equal(sink.messages.length, before);
     assert.deepEqual(queueFiles(), []);
 
+    // the debugging choice: the end page shows what the mailer said over SMTP
+    const debugRun = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', showDebug: '1', saveChanges: '1', mailSubject: 'debug', mailMessage: 'on' });
+    const debugEnd = (await runSender(debugRun.location)).at(-1);
+    assert.match(debugEnd.text, /id="sendmail-debug-show"/);
+    assert.match(/<pre id="sendmail-debug"[^>]*>([\s\S]*?)<\/pre>/.exec(debugEnd.text)[1], /EHLO|RCPT TO/);
+    const quiet = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', saveChanges: '1', mailSubject: 'quiet', mailMessage: 'on' });
+    assert.doesNotMatch((await runSender(quiet.location)).at(-1).text, /sendmail-debug-show/);
+
     // sending to all members: the guest has no address
+    const beforeAll = sink.messages.length;
     const r = await app.http.post('/admin/pageMail.php', { csrf_token: token, sendToAll: '1', saveChanges: '1', mailSubject: 'to all', mailMessage: 'hi all' });
     const seen = await runSender(r.location);
     assert.equal(seen.at(-1).status, 200);
     const withAddress = q('SELECT email FROM membership_users WHERE email IS NOT NULL')
       .filter(([e]) => /^[^@\s<>"]+@([0-9a-z-]+\.)+[0-9a-z]{2,30}$/i.test(e));
-    assert.equal(sink.messages.length - before, withAddress.length);
+    assert.equal(sink.messages.length - beforeAll, withAddress.length);
   });
 
   test('a mail to more than 100 members carries a warning that can be closed for good', async () => {
