@@ -625,6 +625,18 @@ describe('mass mail', () => {
     q(`DELETE FROM membership_users WHERE memberID LIKE 'bulk%'`);
   });
 
+  test('an address that is no address is passed over without sending another one twice', async () => {
+    const name = '0123456789abcdef0123';
+    const addresses = ['not an address', ...['a', 'b', 'c', 'd', 'e', 'f'].map((x) => `skip-${x}@example.com`)];
+    fs.writeFileSync(path.join(app.dir, 'admin', `${name}.php`),
+      `<?php\n${addresses.map((a) => `\t$to[] = '${a}';\n`).join('')}\t$mailSubject = "s";\n\t$mailMessage = "m";\n?>`);
+    const before = sink.messages.length;
+    const seen = await runSender(`${app.server.url}/admin/pageSender.php?queue=${name}`);
+    assert.equal(seen.length, 2);
+    assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]), addresses.slice(1).map((a) => `<${a}>`));
+    assert.deepEqual(queueFiles(), []);
+  });
+
   test('the sender refuses bad queue names and empty queues', async () => {
     const dir = path.join(app.dir, 'admin');
     const name = 'abcdef0123456789a';
