@@ -1,0 +1,25 @@
+<?php
+	require(__DIR__ . '/incCommon.php');
+
+	$memberID = new Request('memberID', 'strtolower');
+
+	// a plain link deletes the member: it must carry the session's token
+	if(!csrf_token(true)) {
+		echo $Translation['csrf token expired or invalid'];
+		exit;
+	}
+
+	$eo = ['silentErrors' => true];
+
+	// the member, his own permissions and remembered sign-ins go; his records stay, without an owner
+	sql("DELETE FROM `membership_users` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+	sql("DELETE FROM `membership_userpermissions` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+	sql("DELETE FROM `membership_usersessions` WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+	sql("UPDATE `membership_userrecords` SET `memberID`='' WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
+
+	// back to the page that linked here, when that page belongs to this application
+	$referer = isset($_SERVER['HTTP_REFERER']) ? (string) $_SERVER['HTTP_REFERER'] : '';
+	if($referer !== '' && strpos($referer, application_url()) === 0 && !preg_match('/[\r\n]/', $referer))
+		redirect($referer, true);
+
+	redirect('admin/pageViewMembers.php');

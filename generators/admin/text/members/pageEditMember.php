@@ -1,0 +1,173 @@
+<?php
+	require(__DIR__ . '/incCommon.php');
+
+	$groupID = $addend = $superadmin = $email = $isApproved = $isBanned = $customs = $comments = null;
+
+	$GLOBALS['page_title'] = $Translation['view members'];
+
+	$anonMemberID = strtolower((string) $adminConfig['anonymousMember']);
+	$anonGroup = $adminConfig['anonymousGroup'];
+
+	// the guest user is no member to edit here
+	$requestedMember = new Request('memberID', 'strtolower');
+	$requestedOldMember = new Request('oldMemberID', 'strtolower');
+	if($anonMemberID !== '' && ($requestedMember->raw === $anonMemberID || $requestedOldMember->raw === $anonMemberID))
+		redirect('admin/pageViewMembers.php');
+
+	include(__DIR__ . '/incHeader.php');
+
+	$memberID = '';
+	$eo = [];
+
+	$notice = function($message, $class, $seconds) {
+		return Notification::show(['message' => $message, 'class' => $class, 'dismiss_seconds' => $seconds]);
+	};
+
+	if(Request::has('saveChanges')) {
+		// saving a new or an existing member
+		if(!csrf_token(true)) {
+			echo $notice($Translation['invalid security token'], 'danger', 5000);
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		$oldMemberID = $requestedOldMember->sql;
+		$password = Request::val('password');
+		if(!is_string($password)) $password = '';
+		$email = isEmail(Request::val('email'));
+		$safeEmail = makeSafe((string) $email);
+		$groupID = intval(Request::val('groupID'));
+		$isApproved = (Request::val('isApproved') == 1 ? 1 : 0);
+		$isBanned = (Request::val('isBanned') == 1 ? 1 : 0);
+		$customs = [];
+		for($i = 1; $i <= 4; $i++) $customs[$i] = (new Request("custom{$i}"))->sql;
+		$comments = (new Request('comments'))->sql;
+
+		$customsSQL = "custom1='{$customs[1]}', custom2='{$customs[2]}', custom3='{$customs[3]}', custom4='{$customs[4]}'";
+
+		if(!$oldMemberID) {
+			// a new member
+			$memberID = is_allowed_username($requestedMember->raw);
+			if(!$memberID) {
+				echo $notice($Translation['username error'], 'danger', 5000);
+				include(__DIR__ . '/incFooter.php');
+			}
+
+			$passwordHash = password_hash($password, PASSWORD_DEFAULT);
+			$signupDate = @date('Y-m-d');
+
+			sql(
+				"INSERT INTO membership_users SET " .
+				"memberID='{$memberID}', passMD5='{$passwordHash}', email='{$safeEmail}', signupDate='{$signupDate}', " .
+				"groupID='{$groupID}', isBanned='{$isBanned}', isApproved='{$isApproved}', " .
+				"{$customsSQL}, comments='{$comments}'",
+				$eo
+			);
+
+			if($isApproved) notifyMemberApproval($memberID);
+
+			redirect("admin/pageEditMember.php?memberID={$memberID}&new_member=1");
+		}
+
+		// an existing member
+		$memberID = $requestedMember->sql;
+
+		// the super admin keeps his name; his password and e-mail come from the admin settings
+		$superadmin = (strtolower((string) $adminConfig['adminUsername']) == $oldMemberID);
+		if($superadmin) $memberID = $oldMemberID;
+
+		// a new name must be allowed and free
+		if($oldMemberID != $memberID) $memberID = is_allowed_username($requestedMember->raw);
+
+		if(!$memberID) {
+			echo $notice($Translation['username error'], 'danger', 5000);
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		$oldIsApproved = sqlValue("select isApproved from membership_users where lcase(memberID)='{$oldMemberID}'");
+		$oldGroupID = sqlValue("select groupID from membership_users where lcase(memberID)='{$oldMemberID}'");
+
+		if($superadmin) {
+			$adminPassword = makeSafe((string) $adminConfig['adminPassword'], false);
+			$adminEmail = makeSafe((string) $adminConfig['senderEmail'], false);
+			sql(
+				"UPDATE membership_users SET " .
+				"memberID='{$memberID}', passMD5='{$adminPassword}', email='{$adminEmail}', " .
+				"isBanned='0', isApproved='1', " .
+				"{$customsSQL}, comments='{$comments}' " .
+				"WHERE lcase(memberID)='{$oldMemberID}'",
+				$eo
+			);
+		} else {
+			// an empty password keeps the stored one
+			$passwordSQL = ($password !== '' ? "'" . password_hash($password, PASSWORD_DEFAULT) . "'" : 'passMD5');
+			sql(
+				"UPDATE membership_users SET " .
+				"memberID='{$memberID}', passMD5={$passwordSQL}, email='{$safeEmail}', " .
+				"groupID='{$groupID}', isBanned='{$isBanned}', isApproved='{$isApproved}', " .
+				"{$customsSQL}, comments='{$comments}' " .
+				"WHERE lcase(memberID)='{$oldMemberID}'",
+				$eo
+			);
+		}
+
+		// a new name goes to the member's records and permissions too
+		if($oldMemberID != $memberID) {
+			sql("update membership_userrecords     set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
+			sql("update membership_userpermissions set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
+		}
+
+		// a new group goes to the member's records
+		if($oldGroupID != $groupID && !$superadmin)
+			sql("update membership_userrecords set groupID='{$groupID}' where lcase(memberID)='{$memberID}'", $eo);
+
+		if($isApproved && !$oldIsApproved) notifyMemberApproval($memberID);
+
+		redirect('admin/pageEditMember.php?saved=1&memberID=' . urlencode($memberID));
+	}
+
+	if($requestedMember->raw) {
+		// editing a member
+		$memberID = $requestedMember->sql;
+		$superadmin = (strtolower((string) $adminConfig['adminUsername']) == $memberID);
+	} elseif(Request::val('groupID')) {
+		// adding a member to a group
+		$groupID = intval(Request::val('groupID'));
+		$group_name = strip_tags((string) sqlValue("select name from membership_groups where groupID='$groupID'"));
+		if($group_name) $addend = " to '{$group_name}'";
+	}
+
+	if($memberID) {
+		$res = sql("select * from membership_users where lcase(memberID)='{$memberID}'", $eo);
+		if(!($row = db_fetch_assoc($res))) {
+			echo $notice($Translation['member not found'], 'danger', 5000);
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		$email = $row['email'];
+		$groupID = $row['groupID'];
+		$isApproved = $row['isApproved'];
+		$isBanned = $row['isBanned'];
+		$customs = [];
+		for($i = 1; $i <= 4; $i++) $customs[$i] = html_attr((string) $row["custom{$i}"]);
+		$comments = html_attr((string) $row['comments']);
+
+		$memberHTML = '<b><i>' . htmlspecialchars($memberID) . '</i></b>';
+		if(Request::has('new_member')) {
+			echo $notice(str_replace('<USERNAME>', $memberHTML, $Translation['member added']), 'success', 20);
+		} elseif(Request::has('saved')) {
+			echo $notice(str_replace('<USERNAME>', $memberHTML, $Translation['member updated']), 'success', 20);
+		}
+	}
+
+	// which permissions apply to the member, with the way to his special permissions
+	$userPermissionsNote = '';
+	if($memberID && $groupID != sqlValue("select groupID from membership_groups where name='Admins'")) {
+		$note = str_replace('<GROUPID>', intval($groupID), $Translation['user has group permissions']);
+		if(sqlValue("select count(1) from membership_userpermissions where memberID='$memberID'") > 0)
+			$note = $Translation['user has special permissions'];
+
+		$userPermissionsNote = '<span class="help-block">' . $note . '</span>' .
+			'<button type="button" class="btn btn-danger" id="special-permissions">' .
+			html_attr($Translation['set user special permissions']) . '</button>';
+	}
+?>

@@ -1,0 +1,176 @@
+<?php
+	require(__DIR__ . '/incCommon.php');
+
+	$GLOBALS['page_title'] = $Translation['send mail'];
+	include(__DIR__ . '/incHeader.php');
+
+	// the notice of an error, after which the page ends
+	$failure = function($message, $class = 'danger') {
+		return Notification::show([
+			'message' => $message,
+			'class' => $class,
+			'dismiss_seconds' => 3600,
+		]);
+	};
+
+	if(!isEmail($adminConfig['senderEmail'])) { echo $failure($Translation['can not send mail']); include(__DIR__ . '/incFooter.php'); }
+
+	$memberID = new Request('memberID', 'strtolower');
+	$groupID = intval(Request::val('groupID'));
+	$sendToAll = intval(Request::val('sendToAll'));
+	$showDebug = (bool) Request::val('showDebug');
+	$simulate = (bool) Request::val('simulate');
+
+	// the recipients: all members, one member or one group
+	$recipientCaption = function() use ($sendToAll, $memberID, $groupID, $Translation) {
+		if($sendToAll) return $Translation['all groups'];
+		if($memberID->raw != '') return sqlValue("select memberID from membership_users where lcase(memberID)='{$memberID->sql}'");
+		return sqlValue("select name from membership_groups where groupID='{$groupID}'");
+	};
+
+	$recipient = $recipientCaption();
+	if(!$recipient) { echo $failure($Translation['no recipient']); include(__DIR__ . '/incFooter.php'); }
+
+	if(Request::has('saveChanges')) {
+		if(!csrf_token(true)) { echo $failure($Translation['csrf token expired or invalid'], 'warning'); include(__DIR__ . '/incFooter.php'); }
+
+		$mailSubject = strip_tags((new Request('mailSubject'))->raw);
+		$mailMessage = strip_tags((new Request('mailMessage'))->raw);
+
+		if(!$recipientCaption()) { echo $failure($Translation['no recipient']); include(__DIR__ . '/incFooter.php'); }
+
+		if($sendToAll) $query = "select email from membership_users";
+		elseif($memberID->raw != '') $query = "select email from membership_users where lcase(memberID)='{$memberID->sql}'";
+		else $query = "select email from membership_users where groupID='{$groupID}'";
+
+		$to = [];
+		$eo = ['silentErrors' => true];
+		$res = sql($query, $eo);
+		while($row = db_fetch_row($res)) {
+			if(!isEmail($row[0])) continue;
+			$to[] = $row[0];
+		}
+
+		if(!count($to)) { echo $failure($Translation['no recipient found']); include(__DIR__ . '/incFooter.php'); }
+
+		// the queue: a script that defines the addresses, the subject and the message, and prints nothing
+		$queue = substr(bin2hex(random_bytes(16)), 0, 17);
+		$queueFile = __DIR__ . "/{$queue}.php";
+		$lines = ['<?php'];
+		foreach($to as $address) $lines[] = "\t\$to[] = '" . addcslashes($address, "'\\") . "';";
+		$lines[] = "\t\$mailSubject = \"" . addcslashes($mailSubject, "\r\n\t\"\\\$") . "\";";
+		$lines[] = "\t\$mailMessage = \"" . addcslashes($mailMessage, "\r\n\t\"\\\$") . "\";";
+		$content = implode("\n", $lines) . "\n?>";
+
+		// written in full under a temporary name first, so that the sender never reads half a queue
+		$tempFile = __DIR__ . "/{$queue}.tmp";
+		$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content));
+		if(!$written || !@rename($tempFile, $queueFile)) {
+			@unlink($tempFile);
+			echo $failure(str_replace('<CURRDIR>', htmlspecialchars(__DIR__), $Translation['mail queue not saved']));
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		$_SESSION["debug_{$queue}"] = false;
+		if($showDebug) $_SESSION["debug_{$queue}"] = true;
+
+		redirect("admin/pageSender.php?queue={$queue}" . ($simulate ? '&simulate=1' : ''));
+	}
+
+	// how many members the mail would reach
+	if($sendToAll) $count = intval(sqlValue("select count(1) from membership_users")) - 1;
+	elseif($memberID->raw != '') $count = intval(sqlValue("select count(1) from membership_users where lcase(memberID)='{$memberID->sql}'"));
+	else $count = intval(sqlValue("select count(1) from membership_users where groupID='{$groupID}'"));
+
+	if($count > 100) {
+		echo Notification::show([
+			'message' => '<b>' . $Translation['attention'] . '</b><br>' . $Translation['send mail to too many members'],
+			'class' => 'warning',
+			'dismiss_days' => 3,
+			'id' => 'send_mail_to_all_users',
+		]);
+	}
+
+	if($sendToAll) $recipientLink = 'pageViewMembers.php';
+	elseif($memberID->raw != '') $recipientLink = "pageEditMember.php?memberID={$memberID->url}";
+	else $recipientLink = "pageViewMembers.php?groupID={$groupID}";
+?>
+
+<div class="page-header"><h1><?php echo $Translation['send mail']; ?></h1></div>
+
+<form method="post" action="pageMail.php" class="form-horizontal">
+	<?php echo csrf_token(); ?>
+	<input type="hidden" name="memberID" value="<?php echo $memberID->attr; ?>">
+	<input type="hidden" name="groupID" value="<?php echo $groupID; ?>">
+	<input type="hidden" name="sendToAll" value="<?php echo $sendToAll; ?>">
+	<?php if($simulate) { ?>
+		<input type="hidden" name="simulate" value="1">
+	<?php } ?>
+
+	<div class="form-group">
+		<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['from']; ?></label>
+		<div class="col-sm-8 col-md-9 col-lg-6">
+			<p class="form-control-static">
+				<?php echo htmlspecialchars(strip_tags((string) $adminConfig['senderName'])); ?>
+				&lt;<?php echo htmlspecialchars((string) $adminConfig['senderEmail']); ?>&gt;
+			</p>
+			<a href="pageSettings.php?search-settings=smtp" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <?php echo $Translation['configure mail settings']; ?></a>
+		</div>
+	</div>
+
+	<div class="form-group">
+		<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['to']; ?></label>
+		<div class="col-sm-8 col-md-9 col-lg-6">
+			<p class="form-control-static">
+				<a href="<?php echo html_attr($recipientLink); ?>"><i class="glyphicon glyphicon-user"></i> <?php echo htmlspecialchars((string) $recipient); ?></a>
+				<span class="label label-default"><?php printf($Translation['n recipients'], $count); ?></span>
+			</p>
+			<div class="btn-group">
+				<a href="pageViewGroups.php" class="btn btn-default"><?php echo $Translation['send email to all members']; ?></a>
+				<a href="pageViewMembers.php" class="btn btn-default"><?php echo $Translation['send email to member']; ?></a>
+			</div>
+		</div>
+	</div>
+
+	<div class="form-group">
+		<label for="mailSubject" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['subject']; ?></label>
+		<div class="col-sm-8 col-md-9 col-lg-6">
+			<input type="text" class="form-control" name="mailSubject" id="mailSubject" value="" autofocus>
+		</div>
+	</div>
+
+	<div class="form-group">
+		<label for="mailMessage" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['message']; ?></label>
+		<div class="col-sm-8 col-md-9 col-lg-6">
+			<textarea class="form-control" name="mailMessage" id="mailMessage" rows="10"></textarea>
+		</div>
+	</div>
+
+	<?php if($adminConfig['mail_function'] == 'smtp') { ?>
+		<div class="form-group">
+			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
+				<div class="checkbox">
+					<label><input type="checkbox" name="showDebug" id="showDebug" value="1"> <?php echo $Translation['display debugging info']; ?></label>
+				</div>
+				<span class="help-block"><?php echo $Translation['debugging info hint']; ?></span>
+			</div>
+		</div>
+	<?php } ?>
+
+	<div class="form-group">
+		<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
+			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-envelope"></i> <?php echo $Translation['send message']; ?></button>
+		</div>
+	</div>
+</form>
+
+<script>
+	$j(function() {
+		$j('form.form-horizontal').submit(function() {
+			return jsShowWait();
+		});
+	});
+</script>
+
+<?php
+	include(__DIR__ . '/incFooter.php');

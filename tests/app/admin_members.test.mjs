@@ -1,0 +1,734 @@
+// The administration pages of members, for real: the member list with its search, filters and
+// paging, approving, banning and deleting, the member editor, a member's special permissions and
+// the mass mail with its queue, on PHP's built-in server and the test's MariaDB server, with a local
+// SMTP sink for the mail and headless Chromium for the editor's script. One generated application
+// (tests/fixtures/app/members-app.vnx) serves every test; the tests make the groups and members
+// they need in SQL.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
+import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
+
+const PAGES = [
+  'pageViewMembers.php', 'pageChangeMemberStatus.php', 'pageDeleteMember.php', 'pageEditMember.php',
+  'pageEditMemberPermissions.php', 'pageMail.php', 'pageSender.php',
+];
+// What the pages answer, bare, to a link or form without the session's token.
+const LINK_TOKEN_REFUSAL = 'Oops! Something went wrong with this page. Please go back and retry.';
+const FORM_TOKEN_REFUSAL = 'Invalid security token! Please <a href="pageSettings.php">reload the page</a> and try again.';
+
+let app;
+let sink;
+let q; // SQL on the application's database: rows as arrays of texts
+
+// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php.
+async function saveSettings(settings) {
+  const r = await app.http.post('/member-settings.php', settings);
+  assert.equal(r.status, 200, r.text);
+  assert.equal(JSON.parse(r.text).saved, true, r.text);
+}
+
+function groupID(name) {
+  return q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
+}
+
+// Adds a member in SQL (password "pass-<name>" as an old MD5 digest, which the sign-in accepts).
+function addMember(name, { group = 'Staff', email = `${name}@example.com`, approved = 1, banned = 0, date = 'CURDATE()', custom1 = '', comments = '' } = {}) {
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1, comments)
+     VALUES ('${name}', MD5('pass-${name}'), ${email === null ? 'NULL' : `'${email.replace(/'/g, "''")}'`}, ${date},
+     ${groupID(group)}, ${banned}, ${approved}, '${custom1}', '${comments}')`);
+}
+
+function memberRow(name) {
+  const rows = q(`SELECT memberID, groupID, isApproved, isBanned, email, custom1, comments FROM membership_users WHERE memberID='${name}'`);
+  return rows[0];
+}
+
+before(async () => {
+  sink = await startSmtpSink();
+  app = await installedApp('members-app', {
+    prepare: (dir) => fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php')),
+  });
+  q = (statement) => sql(statement, app.dbName);
+  // the administrator's first page runs the membership upkeep (groups, guest, permissions)
+  const first = await app.http.get('/index.php');
+  assert.equal(first.status, 200, first.text.slice(0, 2000));
+  await saveSettings({
+    mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port), smtp_encryption: '',
+    smtp_user: '', smtp_pass: '', senderEmail: 'owner@example.com', senderName: 'The Owner',
+    custom1: 'Full Name', custom2: '', custom3: '', custom4: '', MySQLDateFormat: '%Y-%m-%d',
+    approvalSubject: 'You are in', approvalMessage: 'Welcome aboard',
+  });
+  for (const name of ['Staff', 'Readers', 'Empty'])
+    q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${name}', 0, 1)`);
+});
+
+after(async () => {
+  await app?.close();
+  await sink?.close();
+});
+
+function newClient() { return new HttpClient(app.server.url); }
+
+// The path and query of a redirect's absolute address on the application.
+function target(location) {
+  const u = new URL(location);
+  assert.equal(u.host, new URL(app.server.url).host, `redirect stays on the application: ${location}`);
+  return u.pathname + u.search;
+}
+
+// The path and query of an address without the browser window's id that redirects carry.
+function withoutWindowId(location) {
+  return target(location).replace(/[?&]window_id=[^&]*/, '').replace(/\?$/, '').replace(/\?&/, '?');
+}
+
+function csrfOf(text) {
+  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(text);
+  assert.ok(m, `the page carries the token:\n${text.slice(0, 3000)}`);
+  return m[1];
+}
+
+// The administrator's token: the member list's action links carry it.
+async function adminToken(http = app.http) {
+  const r = await http.get('/admin/pageEditMember.php');
+  assert.equal(r.status, 200, r.text.slice(0, 2000));
+  return csrfOf(r.text);
+}
+
+// The usernames listed on a member list page, in order.
+function listedMembers(html) {
+  const body = /<tbody>([\s\S]*?)<\/tbody>/.exec(html)[1];
+  return [...body.matchAll(/<tr class="[^"]*">\s*<td>\s*(?:<a href="pageEditMember\.php\?memberID=[^"]*">)?([^<\s][^<]*?)\s*(?:<\/a>)?\s*<\/td>/g)].map((m) => m[1]);
+}
+
+async function list(query = '') {
+  const r = await app.http.get(`/admin/pageViewMembers.php${query}`);
+  assert.equal(r.status, 200, r.text.slice(0, 3000));
+  return r.text;
+}
+
+// The messages of the notifications that a page raises, as HTML.
+function notifications(html) {
+  return [...html.matchAll(/show_notification\((\{".*?\})\);/g)].map((m) => JSON.parse(m[1]).message);
+}
+
+function mailsTo(address) {
+  return sink.messages.filter((m) => m.to.includes(`<${address}>`));
+}
+
+// ---- the generated files -----------------------------------------------------------------------
+
+test('every member page passes php -l', async () => {
+  assert.deepEqual(await phpLintAll(PAGES.map((f) => path.join(app.dir, 'admin', f))), []);
+});
+
+test('a guest and a signed-in member are refused every member page and change nothing', async () => {
+  addMember('refusal', { group: 'Readers' });
+  const member = newClient();
+  const signIn = await member.post('/index.php', { username: 'refusal', password: 'pass-refusal', signIn: 'signIn' });
+  assert.equal(signIn.status, 302);
+  assert.doesNotMatch(signIn.location, /loginFailed/);
+
+  for (const client of [newClient(), member]) {
+    for (const page of PAGES) {
+      const r = await client.get(`/admin/${page}?memberID=refusal`);
+      assert.notEqual(r.status, 200, page);
+      assert.doesNotMatch(r.text, /pageEditMember\.php|csrf token/i, page);
+    }
+    // even with a token of its own session, nothing changes
+    await client.get(`/admin/pageDeleteMember.php?memberID=refusal&csrf_token=x`);
+    await client.get(`/admin/pageChangeMemberStatus.php?memberID=refusal&ban=1&csrf_token=x`);
+    await client.post('/admin/pageEditMember.php', { saveChanges: '1', oldMemberID: '', memberID: 'sneaky', password: 'x', email: 'x@example.com', groupID: groupID('Readers'), isApproved: '1' });
+  }
+  assert.deepEqual(memberRow('refusal').slice(0, 4), ['refusal', groupID('Readers'), '1', '0']);
+  assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='sneaky'`)[0][0], '0');
+});
+
+// ---- the member list -----------------------------------------------------------------------------
+
+describe('member list', () => {
+  before(() => {
+    // signed up on different days; the list shows the most recent first
+    const seed = [
+      ['lena', 'Staff', 1, 0, "'2024-03-01'", 'Lena Lind', 'likes_tea'],
+      ['mark', 'Staff', 0, 0, "'2024-03-02'", 'Mark Moss', ''],
+      ['nora', 'Readers', 1, 1, "'2024-03-03'", 'Nora North', 'likes coffee'],
+      ['otto', 'Readers', 1, 0, "'2024-03-04'", 'Otto Ost', 'likesXtea'],
+      ['pia', 'Readers', 0, 1, "'2024-03-05'", 'Pia <b>Park</b>', ''],
+    ];
+    for (const [name, group, approved, banned, date, custom1, comments] of seed)
+      addMember(name, { group, approved, banned, date, custom1, comments });
+  });
+
+  test('search, group and status filters hold together; the status follows approval first', async () => {
+    const cases = [
+      // query, expected members (any order)
+      ['?groupID=GROUP_Readers', ['nora', 'otto', 'pia', 'refusal']],
+      ['?status=1', ['mark', 'pia']], // waiting approval, whatever the ban flag
+      ['?status=2&groupID=GROUP_Staff', ['lena']],
+      ['?status=3', ['nora']],
+      ['?status=9&groupID=GROUP_Staff', ['lena', 'mark']], // an unknown status adds nothing
+      ['?searchMembers=Ost&searchField=4', ['otto']],
+      ['?searchMembers=likes_tea&searchField=8', ['lena', 'otto']], // "_" matches any one character
+      ['?searchMembers=Ost&searchField=1', []],
+      ['?searchMembers=Ost&searchField=77', ['otto']], // an unknown field searches all of them
+      ['?searchMembers=tea&groupID=GROUP_Readers', ['otto']],
+    ];
+    for (const [query, expected] of cases) {
+      const html = await list(query.replace(/GROUP_(\w+)/, (_, g) => groupID(g)));
+      assert.deepEqual(listedMembers(html).sort(), [...expected].sort(), query);
+    }
+
+    const html = await list('?status=1&groupID=' + groupID('Readers'));
+    // pia is banned but not approved: she waits for approval, and the approve link is offered
+    assert.match(html, /<td>Waiting approval<\/td>/i);
+    assert.match(html, /pageChangeMemberStatus\.php\?memberID=pia&approve=1&csrf_token=[0-9a-f]{32}/);
+    // the custom field is escaped
+    assert.match(html, /Pia &lt;b&gt;Park&lt;\/b&gt;/);
+
+    const none = await list('?searchMembers=nobody-at-all&page=4');
+    assert.match(none, /class="alert alert-warning"/);
+    assert.deepEqual(listedMembers(none), []);
+    assert.match(none, /Displaying members 1 to 0 of 0/);
+    assert.doesNotMatch(none, /name="page" value="\d+" class="btn/);
+  });
+
+  test('sorting, its links and paging', async () => {
+    const all = listedMembers(await list('?groupID=' + groupID('Readers')));
+    assert.deepEqual(all.slice(0, 3), ['refusal', 'pia', 'otto'], 'most recent sign-up first');
+
+    const byName = await list(`?groupID=${groupID('Readers')}&sort=0&sortDir=asc`);
+    assert.deepEqual(listedMembers(byName), ['nora', 'otto', 'pia', 'refusal']);
+    // the sorted column asks for the other direction, the others for ascending
+    assert.match(byName, /data-sort="0" data-sortdir="desc"/);
+    assert.match(byName, /data-sort="3" data-sortdir="asc"/);
+    assert.match(byName, /glyphicon-sort-by-attributes"/);
+
+    // a bad direction falls back to DESC, a bad code to the sign-up date
+    assert.deepEqual(listedMembers(await list(`?groupID=${groupID('Readers')}&sort=0&sortDir=sideways`)), ['refusal', 'pia', 'otto', 'nora']);
+    assert.deepEqual(listedMembers(await list(`?groupID=${groupID('Readers')}&sort=42&sortDir=ASC`)).slice(0, 2), ['nora', 'otto']);
+
+    await saveSettings({ membersPerPage: '2' });
+    try {
+      const first = await list(`?groupID=${groupID('Readers')}&sort=0&sortDir=ASC`);
+      assert.deepEqual(listedMembers(first), ['nora', 'otto']);
+      assert.match(first, /<button type="submit" name="page" value="2"/);
+      assert.match(first, /Displaying members 1 to 2 of 4/);
+      const second = await list(`?groupID=${groupID('Readers')}&sort=0&sortDir=ASC&page=1&page=2`);
+      assert.deepEqual(listedMembers(second), ['pia', 'refusal']);
+      assert.match(second, /<button type="submit" name="page" value="1"/);
+
+      // past the last page: the last page, without the filters
+      const past = await app.http.get(`/admin/pageViewMembers.php?groupID=${groupID('Readers')}&page=9`);
+      assert.equal(past.status, 302);
+      assert.equal(withoutWindowId(past.location), '/admin/pageViewMembers.php?page=2');
+    } finally {
+      await saveSettings({ membersPerPage: '10' });
+    }
+  });
+
+  test('the guest and the super admin have no delete or status links; the delete asks first', async () => {
+    const html = await list('?searchMembers=e&searchField=1&sort=0&sortDir=asc');
+    const rowOf = (name) => new RegExp(`<tr class="[^"]*">\\s*<td>\\s*(?:<a[^>]*>)?${name}(?:</a>)?\\s*</td>[\\s\\S]*?</tr>`).exec(html)?.[0];
+    const guest = rowOf('guest');
+    assert.ok(guest, html);
+    assert.match(guest, /class="text-muted"/);
+    assert.doesNotMatch(guest, /pageEditMember|pageMail|pageDeleteMember|pageChangeMemberStatus/);
+    assert.match(guest, /pageViewRecords\.php\?memberID=guest/);
+
+    const lena = rowOf('lena');
+    assert.match(lena, /pageDeleteMember\.php\?memberID=lena&csrf_token=[0-9a-f]{32}/);
+    assert.match(lena, /onclick="return confirm\(&quot;Are you sure you want to delete user \\u0027lena\\u0027\?&quot;\);"/);
+    assert.match(lena, /pageChangeMemberStatus\.php\?memberID=lena&ban=1&/);
+
+    const adminRow = new RegExp(`<tr class="warning text-bold">[\\s\\S]*?</tr>`).exec(await list('?searchMembers=admin&searchField=1'))[0];
+    assert.match(adminRow, /pageEditMember\.php\?memberID=admin/);
+    assert.match(adminRow, /pageMail\.php\?memberID=admin/);
+    assert.doesNotMatch(adminRow, /pageDeleteMember|pageChangeMemberStatus/);
+  });
+});
+
+// ---- status and deletion -----------------------------------------------------------------------
+
+describe('status and deletion', () => {
+  test('approve, ban and unban need the token, take the first action set and return to the list page', async () => {
+    addMember('quinn', { group: 'Staff', approved: 0, email: 'quinn@example.com' });
+    const token = await adminToken();
+
+    for (const bad of ['', '&csrf_token=', '&csrf_token=0123456789abcdef0123456789abcdef']) {
+      const r = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&approve=1${bad}`);
+      assert.equal(r.status, 200, bad);
+      assert.equal(r.text.trim(), LINK_TOKEN_REFUSAL, bad);
+    }
+    assert.deepEqual(memberRow('quinn').slice(2, 4), ['0', '0']);
+
+    const before = sink.messages.length;
+    const referer = `${app.server.url}/admin/pageViewMembers.php?status=1&page=1`;
+    const approve = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=QUINN&approve=1&csrf_token=${token}`, { referer });
+    assert.equal(approve.status, 302);
+    assert.equal(withoutWindowId(approve.location), '/admin/pageViewMembers.php?status=1&page=1');
+    assert.deepEqual(memberRow('quinn').slice(2, 4), ['1', '0']);
+    assert.equal(sink.messages.length, before + 1);
+    assert.equal(mailsTo('quinn@example.com').length, 1);
+
+    // several keys: only the first of unban, approve and ban
+    await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&ban=1&csrf_token=${token}`);
+    assert.deepEqual(memberRow('quinn').slice(2, 4), ['1', '1']);
+    const unban = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&ban=1&unban=1&csrf_token=${token}`);
+    assert.deepEqual(memberRow('quinn').slice(2, 4), ['1', '0']);
+    // without a referring page: the member list; a referring page elsewhere is not followed
+    assert.equal(withoutWindowId(unban.location), '/admin/pageViewMembers.php');
+    const elsewhere = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&csrf_token=${token}`, { referer: 'http://evil.example/x' });
+    assert.equal(withoutWindowId(elsewhere.location), '/admin/pageViewMembers.php');
+  });
+
+  test('deleting a member removes his permissions and sign-ins and leaves his records without an owner', async () => {
+    addMember('rosa', { group: 'Staff' });
+    addMember('rosalind', { group: 'Staff' });
+    q(`INSERT INTO membership_userpermissions (memberID, tableName, allowInsert, allowView) VALUES ('rosa', 'orders', 1, 3)`);
+    q(`INSERT INTO membership_usersessions (memberID, token, agent, expiry_ts) VALUES ('rosa', 't1', 'a1', UNIX_TIMESTAMP() + 1000)`);
+    q(`INSERT INTO orders (name) VALUES ('rosa order')`);
+    const orderID = q(`SELECT MAX(id) FROM orders`)[0][0];
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
+       VALUES ('orders', '${orderID}', 'rosa', 1, 1, ${groupID('Staff')})`);
+
+    const refused = await app.http.get('/admin/pageDeleteMember.php?memberID=rosa&csrf_token=nope');
+    assert.equal(refused.text.trim(), LINK_TOKEN_REFUSAL);
+    assert.ok(memberRow('rosa'));
+
+    const token = await adminToken();
+    const r = await app.http.get(`/admin/pageDeleteMember.php?memberID=Rosa&csrf_token=${token}`);
+    assert.equal(r.status, 302);
+    assert.equal(withoutWindowId(r.location), '/admin/pageViewMembers.php');
+    assert.equal(memberRow('rosa'), undefined);
+    assert.ok(memberRow('rosalind'), 'only the named member goes');
+    assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='rosa'`)[0][0], '0');
+    assert.equal(q(`SELECT COUNT(*) FROM membership_usersessions WHERE memberID='rosa'`)[0][0], '0');
+    assert.deepEqual(q(`SELECT memberID, groupID FROM membership_userrecords WHERE tableName='orders' AND pkValue='${orderID}'`),
+      [['', groupID('Staff')]]);
+    assert.equal(q(`SELECT name FROM orders WHERE id=${orderID}`)[0][0], 'rosa order');
+  });
+});
+
+// ---- the member editor ---------------------------------------------------------------------------
+
+describe('member editor', () => {
+  async function save(form, http = app.http) {
+    const token = await adminToken(http);
+    return http.post('/admin/pageEditMember.php', { saveChanges: '1', csrf_token: token, ...form });
+  }
+
+  // Signs in with the password through the user area: true when accepted.
+  async function passwordWorks(name, password) {
+    const r = await newClient().post('/index.php', { username: name, password, signIn: 'signIn' });
+    return r.status === 302 && !/loginFailed/.test(r.location);
+  }
+
+  test('a new member is added with a hashed password, the approval mail and the confirmation', async () => {
+    const before = sink.messages.length;
+    const password = `it's a "pass" \\ $word`;
+    const r = await save({
+      oldMemberID: '', memberID: 'Sam Smith', password, confirmPassword: password, email: "sam.o'neil@example.com",
+      groupID: groupID('Staff'), isApproved: '1', custom1: 'Sam <i>S</i>', custom2: 'not shown', comments: "it's me",
+    });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+    // the new name goes into the address as it is (the URL parser then encodes the blank)
+    assert.match(r.location, /\/admin\/pageEditMember\.php\?memberID=sam smith&new_member=1(&|$)/);
+    const row = q(`SELECT memberID, email, groupID, isApproved, isBanned, custom1, custom2, comments, signupDate=CURDATE(), passMD5 FROM membership_users WHERE memberID='sam smith'`)[0];
+    assert.deepEqual(row.slice(0, 9), ['sam smith', "sam.o'neil@example.com", groupID('Staff'), '1', '0', 'Sam <i>S</i>', 'not shown', "it's me", '1']);
+    assert.match(row[9], /^\$2y\$/);
+    assert.ok(await passwordWorks('sam smith', password));
+    assert.equal(sink.messages.length, before + 1);
+
+    const page = await app.http.get('/admin/pageEditMember.php?memberID=sam+smith&new_member=1');
+    assert.deepEqual(notifications(page.text), ['Member <b><i>sam smith</i></b> added successfully']);
+    assert.match(page.text, /value="Sam &lt;i&gt;S&lt;\/i&gt;"/);
+    assert.match(page.text, /<textarea[^>]*name="comments"[^>]*>it&#039;s me<\/textarea>/);
+
+    // a name refused by form or because it is taken; a missing token
+    for (const name of ['abc', 'a@@bc', 'ab..cd', 'ab___c', 'ab  cd', 'sam smith']) {
+      const refused = await save({ oldMemberID: '', memberID: name, password: 'x', email: 'x@example.com', groupID: groupID('Staff') });
+      assert.equal(refused.status, 200, name);
+      assert.match(notifications(refused.text).join(), /^Error: Username already exists/, name);
+      assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='${name}'`)[0][0], name === 'sam smith' ? '1' : '0', name);
+    }
+    const noToken = await app.http.post('/admin/pageEditMember.php', { saveChanges: '1', oldMemberID: '', memberID: 'tokenless', password: 'x', email: 'x@example.com' });
+    assert.deepEqual(notifications(noToken.text), [FORM_TOKEN_REFUSAL]);
+    assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='tokenless'`)[0][0], '0');
+
+    // an unapproved new member gets no mail
+    const count = sink.messages.length;
+    await save({ oldMemberID: '', memberID: 'waiting one', password: 'pw-1', email: 'w1@example.com', groupID: groupID('Staff') });
+    assert.equal(memberRow('waiting one')[2], '0');
+    assert.equal(sink.messages.length, count);
+  });
+
+  test('an existing member is renamed and moved to another group with his records and permissions', async () => {
+    addMember('tom', { group: 'Staff', approved: 0, email: 'tom@example.com' });
+    addMember('tomas', { group: 'Staff' });
+    q(`INSERT INTO membership_userpermissions (memberID, tableName, allowView) VALUES ('tom', 'orders', 3)`);
+    for (const [who, id] of [['tom', 'a'], ['tom', 'b'], ['tomas', 'c']])
+      q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES ('orders', '${id}', '${who}', 1, 1, ${groupID('Staff')})`);
+    const hashBefore = q(`SELECT passMD5 FROM membership_users WHERE memberID='tom'`)[0][0];
+
+    const before = sink.messages.length;
+    const r = await save({
+      oldMemberID: 'tom', memberID: 'Thomas Two', password: '', email: 'thomas@example.com',
+      groupID: groupID('Readers'), isApproved: '1', custom1: 'T', comments: '',
+    });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+    assert.equal(withoutWindowId(r.location), '/admin/pageEditMember.php?saved=1&memberID=thomas+two');
+    assert.equal(memberRow('tom'), undefined);
+    assert.deepEqual(memberRow('thomas two').slice(0, 5), ['thomas two', groupID('Readers'), '1', '0', 'thomas@example.com']);
+    assert.equal(q(`SELECT passMD5 FROM membership_users WHERE memberID='thomas two'`)[0][0], hashBefore, 'an empty password keeps the stored one');
+    assert.deepEqual(q(`SELECT memberID FROM membership_userpermissions WHERE tableName='orders' AND allowView=3 AND memberID LIKE 'thom%'`), [['thomas two']]);
+    assert.deepEqual(q(`SELECT pkValue, memberID, groupID FROM membership_userrecords WHERE pkValue IN ('a','b','c') ORDER BY pkValue`), [
+      ['a', 'thomas two', groupID('Readers')], ['b', 'thomas two', groupID('Readers')], ['c', 'tomas', groupID('Staff')],
+    ]);
+    assert.equal(sink.messages.length, before + 1, 'approved in this save: one mail');
+
+    // a new password; saving again while approved sends no mail
+    await save({ oldMemberID: 'thomas two', memberID: 'thomas two', password: 'new-pass-1', email: 'thomas@example.com', groupID: groupID('Readers'), isApproved: '1' });
+    assert.ok(await passwordWorks('thomas two', 'new-pass-1'));
+    assert.equal(sink.messages.length, before + 1);
+
+    // renaming to a taken name is refused
+    const taken = await save({ oldMemberID: 'thomas two', memberID: 'tomas', password: '', email: 'thomas@example.com', groupID: groupID('Readers') });
+    assert.equal(taken.status, 200);
+    assert.ok(memberRow('thomas two'));
+
+    const page = await app.http.get('/admin/pageEditMember.php?memberID=Thomas+Two&saved=1');
+    assert.match(page.text, /This user has special permissions that override his group permissions\./);
+    assert.match(page.text, /id="special-permissions"/);
+  });
+
+  test('the super admin keeps his name and the settings\' password and e-mail; the guest is not edited', async () => {
+    const settings = JSON.parse((await app.http.post('/member-settings.php', {})).text).adminConfig;
+    const hash = settings.adminPassword;
+    assert.ok(hash);
+    const page = await app.http.get('/admin/pageEditMember.php?memberID=admin');
+    assert.match(page.text, /This is the admin member/);
+    assert.doesNotMatch(page.text, /name="password"|name="memberID"|name="groupID"/);
+    assert.doesNotMatch(page.text, /id="special-permissions"/, 'an Admins member has no special permissions');
+
+    const r = await save({ oldMemberID: 'admin', memberID: 'boss', password: 'other', email: 'x@example.com', groupID: groupID('Readers'), isBanned: '1', custom1: 'The Admin' });
+    assert.equal(r.status, 302);
+    const row = q(`SELECT memberID, passMD5, email, isBanned, isApproved, custom1, groupID=(SELECT groupID FROM membership_groups WHERE name='Admins') FROM membership_users WHERE memberID='admin'`)[0];
+    assert.deepEqual(row, ['admin', hash, 'owner@example.com', '0', '1', 'The Admin', '1']);
+    assert.equal(memberRow('boss'), undefined);
+
+    for (const query of ['?memberID=GUEST', '?oldMemberID=guest&saveChanges=1']) {
+      const guest = await app.http.get(`/admin/pageEditMember.php${query}`);
+      assert.equal(guest.status, 302, query);
+      assert.equal(withoutWindowId(guest.location), '/admin/pageViewMembers.php');
+    }
+    const missing = await app.http.get('/admin/pageEditMember.php?memberID=nobody-here');
+    assert.deepEqual(notifications(missing.text), ['Error: Member not found!']);
+    assert.doesNotMatch(missing.text, /name="oldMemberID"/);
+  });
+});
+
+// ---- special permissions ---------------------------------------------------------------------------
+
+describe('special permissions', () => {
+  test('the group\'s permissions are shown, saved as the member\'s own and reset again', async () => {
+    addMember('uma', { group: 'Staff' });
+    q(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${groupID('Staff')}, 'orders', 1, 2, 1, 0)`);
+
+    const page = await app.http.get('/admin/pageEditMemberPermissions.php?memberID=UMA');
+    assert.equal(page.status, 200, page.text.slice(0, 2000));
+    assert.match(page.text, /name="memberID" value="uma"/);
+    assert.match(page.text, /name="orders_insert" value="1" checked/);
+    assert.match(page.text, /id="orders_view2" value="2" checked/);
+    assert.match(page.text, /id="products_view0" value="0" checked/);
+    assert.doesNotMatch(page.text, /<button[^>]*reset-permissions/);
+
+    const token = csrfOf(page.text);
+    const form = { memberID: 'uma', saveChanges: '1', csrf_token: token, customers_view: '3', customers_edit: '7', products_insert: '2', orders_view: '1' };
+    const refused = await app.http.post('/admin/pageEditMemberPermissions.php', { ...form, csrf_token: 'bad' });
+    assert.equal(refused.text.trim(), FORM_TOKEN_REFUSAL);
+    assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '0');
+
+    const saved = await app.http.post('/admin/pageEditMemberPermissions.php', form);
+    assert.equal(saved.status, 302);
+    assert.equal(withoutWindowId(saved.location), '/admin/pageEditMemberPermissions.php?saved=1&memberID=uma');
+    assert.deepEqual(q(`SELECT tableName, allowInsert, allowView, allowEdit, allowDelete FROM membership_userpermissions WHERE memberID='uma' ORDER BY tableName`), [
+      ['customers', '0', '3', '0', '0'], ['orders', '0', '1', '0', '0'], ['products', '2', '0', '0', '0'], ['suppliers', '0', '0', '0', '0'],
+    ]);
+    const after = await app.http.get('/admin/pageEditMemberPermissions.php?saved=1&memberID=uma');
+    assert.match(after.text, /<button type="submit" name="resetPermissions" value="1" class="btn btn-warning btn-lg reset-permissions">/);
+    assert.match(after.text, /id="customers_view3" value="3" checked/);
+
+    const badReset = await app.http.post('/admin/pageEditMemberPermissions.php', { memberID: 'uma', resetPermissions: '1' });
+    assert.equal(badReset.text.trim(), FORM_TOKEN_REFUSAL);
+    assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '4');
+
+    const reset = await app.http.post('/admin/pageEditMemberPermissions.php', { memberID: 'uma', resetPermissions: '1', csrf_token: token });
+    assert.equal(withoutWindowId(reset.location), '/admin/pageEditMemberPermissions.php?reset=1&memberID=uma');
+    assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '0');
+  });
+
+  test('the guest, the super admin, an Admins member and an unknown member end at the member list', async () => {
+    addMember('vera', { group: 'Admins' });
+    for (const name of ['guest', 'admin', 'vera', 'nobody-at-all', '']) {
+      const r = await app.http.get(`/admin/pageEditMemberPermissions.php?memberID=${name}`);
+      assert.equal(r.status, 302, name);
+      assert.equal(withoutWindowId(r.location), '/admin/pageViewMembers.php', name);
+    }
+    const token = await adminToken();
+    await app.http.post('/admin/pageEditMemberPermissions.php', { memberID: 'vera', saveChanges: '1', csrf_token: token, orders_view: '3' });
+    assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='vera'`)[0][0], '0');
+  });
+});
+
+// ---- mass mail ---------------------------------------------------------------------------------------
+
+describe('mass mail', () => {
+  before(() => {
+    addMember('wes', { group: 'Readers', email: 'wes@example.com' });
+    q(`INSERT INTO membership_groups (name) VALUES ('Mailing')`);
+    for (let i = 1; i <= 6; i++) addMember(`mail${i}`, { group: 'Mailing', email: `mail${i}@example.com` });
+    addMember('mailbad', { group: 'Mailing', email: 'not an address' });
+  });
+
+  function queueFiles() {
+    return fs.readdirSync(path.join(app.dir, 'admin')).filter((f) => /^[0-9a-f]{17,32}\.(php|log|tmp)$/.test(f));
+  }
+
+  // Follows the sender's redirects to the end of the run: the pages seen, in order.
+  async function runSender(location) {
+    const seen = [];
+    let next = target(location);
+    for (let i = 0; i < 20 && next; i++) {
+      const r = await app.http.get(next);
+      seen.push(r);
+      next = r.status === 302 ? target(r.location) : null;
+    }
+    return seen;
+  }
+
+  test('a mail to a group is queued with its text intact and sent in batches of five', async () => {
+    const page = await app.http.get(`/admin/pageMail.php?groupID=${groupID('Mailing')}`);
+    assert.equal(page.status, 200, page.text.slice(0, 2000));
+    assert.match(page.text, /7 recipients/);
+    assert.match(page.text, /name="showDebug"/, 'SMTP is the mail function');
+
+    const subject = 'Price "news" $5 \\ today\ttabbed <b>bold</b>';
+    const message = 'Line one\r\nLine "two" costs $x {$y}\n<script>alert(1)</script>end';
+    const before = sink.messages.length;
+    const r = await app.http.post('/admin/pageMail.php', {
+      csrf_token: csrfOf(page.text), memberID: '', groupID: groupID('Mailing'), sendToAll: '0',
+      mailSubject: subject, mailMessage: message, saveChanges: '1',
+    });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+    const m = /^\/admin\/pageSender\.php\?queue=([0-9a-f]{17})$/.exec(withoutWindowId(r.location));
+    assert.ok(m, r.location);
+    const queueFile = path.join(app.dir, 'admin', `${m[1]}.php`);
+
+    // the queue gives back exactly what was written, without the tags, and prints nothing
+    const back = JSON.parse(execFileSync('php', ['-r', `include $argv[1]; echo json_encode([$to, $mailSubject, $mailMessage]);`, queueFile], { encoding: 'utf8' }));
+    assert.deepEqual(back, [
+      [1, 2, 3, 4, 5, 6].map((i) => `mail${i}@example.com`),
+      'Price "news" $5 \\ today\ttabbed bold',
+      'Line one\r\nLine "two" costs $x {$y}\nalert(1)end',
+    ]);
+    assert.doesNotMatch(fs.readFileSync(queueFile, 'utf8'), /\r/);
+
+    const seen = await runSender(r.location);
+    assert.equal(seen.length, 2, 'six addresses: five, then one');
+    assert.equal(seen[0].status, 302);
+    const done = seen[1];
+    assert.equal(done.status, 200);
+    assert.match(done.text, /<h1>Done!<\/h1>/i);
+    assert.equal([...done.text.matchAll(/\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d/g)].length, 6, done.text);
+    assert.equal(sink.messages.length, before + 6);
+    const sent = sink.messages.slice(before);
+    assert.deepEqual(sent.map((x) => x.to[0]).sort(), [1, 2, 3, 4, 5, 6].map((i) => `<mail${i}@example.com>`).sort());
+    assert.match(sent[0].data, /Subject: .*Price/);
+    assert.deepEqual(queueFiles(), [], 'the queue and its log are gone');
+
+    const again = await app.http.get(target(r.location));
+    assert.match(again.text, /class="alert alert-danger"/);
+  });
+
+  test('a mail to all members and to one member; refusals leave no queue behind', async () => {
+    const all = await app.http.get('/admin/pageMail.php?sendToAll=1&memberID=wes');
+    const members = Number(q('SELECT COUNT(*) FROM membership_users')[0][0]);
+    assert.match(all.text, new RegExp(`${members - 1} recipients`));
+    assert.match(all.text, /href="pageViewMembers\.php"><i class="glyphicon glyphicon-user"><\/i> All groups/i);
+
+    const one = await app.http.get('/admin/pageMail.php?memberID=WES&simulate=1');
+    assert.match(one.text, /1 recipients/);
+    assert.match(one.text, /<i class="glyphicon glyphicon-user"><\/i> wes</);
+    assert.match(one.text, /name="simulate" value="1"/);
+
+    const token = csrfOf(one.text);
+    const refusals = [
+      [{ groupID: '0' }, /find a recipient/],
+      [{ groupID: groupID('Empty') }, /find any recipients/],
+      [{ memberID: 'mailbad' }, /find any recipients/],
+      [{ memberID: 'wes', csrf_token: 'bad' }, /Something went wrong with this page/],
+    ];
+    for (const [form, message] of refusals) {
+      const r = await app.http.post('/admin/pageMail.php', { csrf_token: token, saveChanges: '1', mailSubject: 's', mailMessage: 'm', ...form });
+      assert.equal(r.status, 200, JSON.stringify(form));
+      assert.match(notifications(r.text).join(), message, JSON.stringify(form));
+      assert.deepEqual(queueFiles(), [], JSON.stringify(form));
+    }
+
+    // a simulated run sends nothing and waits for a click per batch
+    const before = sink.messages.length;
+    const sim = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', simulate: '1', saveChanges: '1', mailSubject: 'hello', mailMessage: 'there' });
+    assert.match(withoutWindowId(sim.location), /^\/admin\/pageSender\.php\?queue=[0-9a-f]{17}&simulate=1$/);
+    const simPage = await app.http.get(target(sim.location));
+    assert.equal(simPage.status, 200);
+    assert.match(simPage.text, /<pre>hello<\/pre>/);
+    assert.equal(sink.messages.length, before);
+    assert.deepEqual(queueFiles(), []);
+
+    // the debugging choice: the end page shows what the mailer said over SMTP
+    const debugRun = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', showDebug: '1', saveChanges: '1', mailSubject: 'debug', mailMessage: 'on' });
+    const debugEnd = (await runSender(debugRun.location)).at(-1);
+    assert.match(debugEnd.text, /id="sendmail-debug-show"/);
+    assert.match(/<pre id="sendmail-debug"[^>]*>([\s\S]*?)<\/pre>/.exec(debugEnd.text)[1], /EHLO|RCPT TO/);
+    const quiet = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', saveChanges: '1', mailSubject: 'quiet', mailMessage: 'on' });
+    assert.doesNotMatch((await runSender(quiet.location)).at(-1).text, /sendmail-debug-show/);
+
+    // sending to all members: the guest has no address
+    const beforeAll = sink.messages.length;
+    const r = await app.http.post('/admin/pageMail.php', { csrf_token: token, sendToAll: '1', saveChanges: '1', mailSubject: 'to all', mailMessage: 'hi all' });
+    const seen = await runSender(r.location);
+    assert.equal(seen.at(-1).status, 200);
+    const withAddress = q('SELECT email FROM membership_users WHERE email IS NOT NULL')
+      .filter(([e]) => /^[^@\s<>"]+@([0-9a-z-]+\.)+[0-9a-z]{2,30}$/i.test(e));
+    assert.equal(sink.messages.length - beforeAll, withAddress.length);
+  });
+
+  test('a mail to more than 100 members carries a warning that can be closed for good', async () => {
+    const rows = () => Number(q('SELECT COUNT(*) FROM membership_users')[0][0]);
+    const missing = 102 - rows();
+    const readers = groupID('Readers');
+    q(`INSERT INTO membership_users (memberID, groupID, isApproved, isBanned) VALUES ${
+      Array.from({ length: missing }, (_, i) => `('bulk${String(i).padStart(3, '0')}', ${readers}, 1, 0)`).join(', ')}`);
+    const many = await app.http.get('/admin/pageMail.php?sendToAll=1');
+    assert.match(many.text, /101 recipients/);
+    assert.match(many.text, /send_mail_to_all_users/);
+
+    q(`DELETE FROM membership_users WHERE memberID LIKE 'bulk%' ORDER BY memberID DESC LIMIT 1`);
+    const hundred = await app.http.get('/admin/pageMail.php?sendToAll=1');
+    assert.match(hundred.text, /100 recipients/);
+    assert.doesNotMatch(hundred.text, /send_mail_to_all_users/);
+    q(`DELETE FROM membership_users WHERE memberID LIKE 'bulk%'`);
+  });
+
+  test('an address that is no address is passed over without sending another one twice', async () => {
+    const name = '0123456789abcdef0123';
+    const addresses = ['not an address', ...['a', 'b', 'c', 'd', 'e', 'f'].map((x) => `skip-${x}@example.com`)];
+    fs.writeFileSync(path.join(app.dir, 'admin', `${name}.php`),
+      `<?php\n${addresses.map((a) => `\t$to[] = '${a}';\n`).join('')}\t$mailSubject = "s";\n\t$mailMessage = "m";\n?>`);
+    const before = sink.messages.length;
+    const seen = await runSender(`${app.server.url}/admin/pageSender.php?queue=${name}`);
+    assert.equal(seen.length, 2);
+    assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]), addresses.slice(1).map((a) => `<${a}>`));
+    assert.deepEqual(queueFiles(), []);
+  });
+
+  test('the sender refuses bad queue names and empty queues', async () => {
+    const dir = path.join(app.dir, 'admin');
+    const name = 'abcdef0123456789a';
+    fs.writeFileSync(path.join(dir, `${name}.php`), "<?php\n\t$to[] = 'x@example.com';\n\t$mailSubject = \"s\";\n\t$mailMessage = \"\";\n?>");
+    try {
+      for (const queue of ['abcdef0123456789', 'abcdef0123456789a0123456789abcdef0', '../config', 'abcdef012345678zz', name]) {
+        const r = await app.http.get(`/admin/pageSender.php?queue=${encodeURIComponent(queue)}`);
+        assert.equal(r.status, 200, queue);
+        assert.match(r.text, /class="alert alert-danger"/, queue);
+      }
+      assert.ok(fs.existsSync(path.join(dir, `${name}.php`)), 'an empty queue stays');
+    } finally {
+      fs.rmSync(path.join(dir, `${name}.php`), { force: true });
+      fs.rmSync(path.join(dir, `${name}.log`), { force: true });
+    }
+  });
+});
+
+// ---- the editor's script in the browser -------------------------------------------------------------
+
+describe('member editor in the browser', () => {
+  let browser;
+  before(async () => { browser = await launchBrowser(); await shareCookies(app.http, browser.context); });
+  after(async () => { await browser?.close(); });
+
+  test('a click on a column title sorts by it and keeps the filters', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`${app.server.url}/admin/pageViewMembers.php?groupID=${groupID('Staff')}&page=1`);
+    await Promise.all([page.waitForURL(/sort=0/), page.click('.sort-link[data-sort="0"]')]);
+    const url = new URL(page.url());
+    assert.equal(url.searchParams.get('sortDir'), 'asc');
+    assert.equal(url.searchParams.get('groupID'), groupID('Staff'));
+    assert.equal(url.searchParams.get('page'), '1');
+    // the column sorted ascending now asks for descending
+    await Promise.all([page.waitForURL(/sortDir=desc/), page.click('.sort-link[data-sort="0"]')]);
+    assert.ok(await page.locator('select#searchField.form-control').count());
+    await page.close();
+  });
+
+  test('a new member is checked before posting; an existing one opens locked', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`${app.server.url}/admin/pageEditMember.php?groupID=${groupID('Staff')}`);
+    assert.match(await page.locator('h1').innerText(), /to 'Staff'/);
+    assert.equal(await page.locator('#groupID').inputValue(), groupID('Staff'));
+    assert.equal(await page.locator('input[name=isApproved]').isChecked(), true);
+
+    // an empty password
+    await page.fill('#memberID', 'browser made');
+    await page.fill('#email', 'made@example.com');
+    // leaving the name field asked whether the name is free: the save waits for the answer
+    await page.waitForFunction(() => window.$j.active === 0);
+    await page.click('#saveChanges');
+    await page.waitForSelector('#password-mismatch-alert');
+
+    // a bad address, then no group
+    await page.fill('#password', 'pw-browser-1');
+    await page.fill('#confirmPassword', 'pw-browser-1');
+    await page.fill('#email', 'made@example');
+    await page.waitForFunction(() => window.$j.active === 0);
+    await page.click('#saveChanges');
+    await page.waitForSelector('#invalid-email-alert');
+    assert.equal(await page.locator('#password-mismatch-alert').count(), 0, 'the earlier alert is gone');
+    await page.fill('#email', 'made@example.com');
+    const staff = groupID('Staff');
+    await page.selectOption('#groupID', '');
+    await page.click('#saveChanges');
+    await page.waitForSelector('#invalid-group-alert');
+    assert.ok(await page.locator('#groupID').evaluate((e) => e.closest('.form-group').classList.contains('has-error')));
+    await page.selectOption('#groupID', staff);
+    assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='browser made'`)[0][0], '0');
+
+    // a taken name is reported as not available
+    await page.fill('#memberID', 'lena');
+    await page.locator('#memberID').blur();
+    await page.waitForSelector('#username-not-available:not(.hidden)');
+
+    await page.fill('#memberID', 'browser made');
+    await page.locator('#memberID').blur();
+    await page.waitForSelector('#username-available:not(.hidden)');
+    await page.fill('#password', 'pw-browser-1');
+    await page.fill('#confirmPassword', 'pw-browser-1');
+    await page.waitForFunction(() => window.$j.active === 0);
+    await Promise.all([page.waitForURL(/new_member=1/), page.click('#saveChanges')]);
+    assert.deepEqual(memberRow('browser made').slice(0, 3), ['browser made', groupID('Staff'), '1']);
+
+    // the member just added opens locked: a disabled name that is still posted, hidden passwords
+    assert.equal(await page.locator('#memberID').isDisabled(), true);
+    assert.equal(await page.locator('#password').isVisible(), false);
+    await page.fill('#email', 'made2@example.com');
+    await page.waitForFunction(() => window.$j.active === 0);
+    await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+    assert.equal(memberRow('browser made')[4], 'made2@example.com');
+    await page.close();
+  });
+});
