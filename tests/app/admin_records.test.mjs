@@ -28,6 +28,11 @@ const owner = (table, pk) => q(`SELECT memberID, groupID, dateAdded, dateUpdated
   WHERE tableName='${esc(table)}' AND pkValue='${esc(pk)}'`)[0];
 const recID = (table, pk) => one(`SELECT recID FROM membership_userrecords WHERE tableName='${esc(table)}' AND pkValue='${esc(pk)}'`);
 const admin = (p, headers) => app.http.get(`/admin/${p}`, headers);
+// The message of the notification that a page shows once it is loaded.
+const notice = (html) => {
+  const m = /show_notification\((\{.*?\})\);/s.exec(html);
+  return m ? JSON.parse(m[1]).message : '';
+};
 const recordIds = (html) => [...html.matchAll(/data-record_id="(\d+)"/g)].map((m) => m[1]);
 
 // The session's form token, as the record list prints it into its delete links.
@@ -462,12 +467,11 @@ test('the assignment page gives owners to records that have none, in batches', a
   q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue LIKE 'bulk-%'`);
   q(`DELETE FROM products WHERE code LIKE 'bulk-%'`);
 
-  // the last table: a group without members gives no member; then all is done
-  const last = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Empty });
+  // the last table, to a member whose name has a quote; then all is done
+  const last = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Support, ownerMember_orders: "O'Neil" });
   assert.match(last.text, /All records in all tables have owners now\./);
   assert.doesNotMatch(last.text, /Assigned/);
-  assert.equal(owner('orders', '3')[1], gid.Empty);
-  assert.equal(one(`SELECT COUNT(1) FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('3', '4') AND memberID IS NULL`), '2');
+  for (const id of ['3', '4']) assert.deepEqual(owner('orders', id).slice(0, 2), ["o'neil", gid.Support]);
 });
 
 test('the repair page sets the owners of orders from their customers, in batch requests', async () => {
@@ -519,53 +523,72 @@ test('the repair page sets the owners of orders from their customers, in batch r
     assert.equal(owner('orders', id)[0], expected, `order ${id}`);
     if (parentOwner[customer]) assert.equal(owner('orders', id)[1], one(`SELECT groupID FROM membership_users WHERE memberID='${parentOwner[customer]}'`));
   }
-  assert.equal(owner('orders', '4')[1], gid.Empty, 'an order without a customer is untouched');
+  assert.deepEqual(owner('orders', '4').slice(0, 2), ["o'neil", gid.Support], 'an order without a customer is untouched');
   assert.ok(first.affected > 0);
   assert.deepEqual(await job(1), { affected: 0, total: 5 }, 'a second job changes nothing');
 });
 
-test('the repair page runs its job in the browser', async () => {
+// Runs `use(page)` in headless Chromium signed in as the administrator; the page raises no script error.
+async function inBrowser(use) {
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
     const page = await browser.context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${app.server.url}/admin/pageFixRecordOwners.php`);
-    await page.click('#start');
-    await page.waitForFunction(() => document.querySelector('#start').classList.contains('btn-success'), null, { timeout: 20000 });
-    assert.equal((await page.textContent('#start')).trim(), 'Done.');
-    assert.equal((await page.textContent('.progress-bar-runs')).trim(), '1 / 1');
-    assert.equal((await page.textContent('.progress-bar-table')).trim(), 'Done.');
-    assert.equal((await page.textContent('#total-records-orders')).trim(), '0');
-    assert.ok(await page.$eval('#start', (b) => b.disabled));
+    await use(page);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
   }
-});
+}
 
-test('the record list shows a record in its dialog, and the assignment page fills its member lists', async () => {
-  const browser = await launchBrowser();
+test('the repair page runs its job in the browser', () => inBrowser(async (page) => {
+  await page.goto(`${app.server.url}/admin/pageFixRecordOwners.php`);
+  await page.click('#start');
+  await page.waitForFunction(() => document.querySelector('#start').classList.contains('btn-success'), null, { timeout: 20000 });
+  assert.equal((await page.textContent('#start')).trim(), 'Done.');
+  assert.equal((await page.textContent('.progress-bar-runs')).trim(), '1 / 1');
+  assert.equal((await page.textContent('.progress-bar-table')).trim(), 'Done.');
+  assert.equal((await page.textContent('#total-records-orders')).trim(), '0');
+  assert.ok(await page.$eval('#start', (b) => b.disabled));
+}));
+
+test('the record list shows a record in its dialog', () => inBrowser(async (page) => {
+  await page.goto(`${app.server.url}/admin/pageViewRecords.php?tableName=customers&memberID=alice`);
+  await page.click('.view-record');
+  await page.waitForSelector('#view-record-modal.in');
+  const frame = page.frameLocator('#view-record-iframe');
+  await frame.locator('h1').waitFor();
+  assert.equal(await frame.locator('h1').textContent(), 'Table: customers');
+
+  await page.click('#reset-search');
+  await page.waitForURL(/pageViewRecords\.php$/);
+}));
+
+test('the assignment page fills the member list from the chosen group', () => inBrowser(async (page) => {
+  q(`INSERT INTO customers (id, name) VALUES (9, 'Unowned')`);
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${app.server.url}/admin/pageViewRecords.php?tableName=customers&memberID=alice`);
-    await page.click('.view-record');
-    await page.waitForSelector('#view-record-modal.in');
-    const frame = page.frameLocator('#view-record-iframe');
-    await frame.locator('h1').waitFor();
-    assert.equal(await frame.locator('h1').textContent(), 'Table: customers');
+    await page.goto(`${app.server.url}/admin/pageAssignOwners.php`);
+    const members = () => page.$$eval('select[name="ownerMember_customers"] option', (os) => os.map((o) => o.value));
+    assert.deepEqual(await members(), []);
+    await page.selectOption('select[name="ownerGroup_customers"]', gid.Sales);
+    assert.deepEqual(await members(), ['alice', 'bob', 'jo.smith']);
+    assert.equal(await page.$eval('select[name="ownerMember_customers"]', (s) => s.value), 'alice');
+    await page.selectOption('select[name="ownerGroup_customers"]', gid.Empty);
+    assert.deepEqual(await members(), []);
+    await page.selectOption('select[name="ownerGroup_customers"]', gid.Support);
+    assert.deepEqual(await members(), ['carl', 'dana', "o'neil"]);
 
-    await page.click('#reset-search');
-    await page.waitForURL(/pageViewRecords\.php$/);
-    assert.deepEqual(errors, []);
+    // the button sends the form
+    await page.selectOption('select[name="ownerMember_customers"]', 'dana');
+    await Promise.all([page.waitForNavigation(), page.click('[name="assignOwners"]')]);
+    assert.deepEqual(owner('customers', '9').slice(0, 2), ['dana', gid.Support]);
   } finally {
-    await browser.close();
+    q(`DELETE FROM membership_userrecords WHERE tableName='customers' AND pkValue='9'`);
+    q('DELETE FROM customers WHERE id=9');
   }
-});
+}));
 
 test('the transfer wizard shows its steps from the values it is given', async () => {
   const step = (html, n) => new RegExp(`id="step-${n}"`).test(html);
@@ -606,6 +629,18 @@ test('the transfer wizard shows its steps from the values it is given', async ()
   assert.deepEqual(q('SELECT * FROM membership_userrecords ORDER BY recID'), before);
 });
 
+test('the transfer wizard moves on when a list changes', () => inBrowser(async (page) => {
+  await page.goto(`${app.server.url}/admin/pageTransferOwnership.php`);
+  await Promise.all([page.waitForNavigation(), page.selectOption('#sourceGroupID', gid.Sales)]);
+  assert.equal(new URL(page.url()).searchParams.get('sourceGroupID'), gid.Sales);
+  assert.ok(await page.isVisible('#step-2'));
+  await Promise.all([page.waitForNavigation(), page.selectOption('#sourceMemberID', 'bob')]);
+  assert.ok(await page.isVisible('#step-3'));
+  await Promise.all([page.waitForNavigation(), page.selectOption('#destinationGroupID', gid.Sales)]);
+  assert.ok(await page.isVisible('#step-4'));
+  assert.ok(await page.isVisible('[name="beginTransfer"]'));
+}));
+
 test('the transfer wizard hands records over and moves members between groups', async () => {
   const csrf = await token();
   const transfer = (values, t = csrf) => admin('pageTransferOwnership.php?' + new URLSearchParams({ ...values, beginTransfer: '1', csrf_token: t }));
@@ -628,7 +663,7 @@ test('the transfer wizard hands records over and moves members between groups', 
   const alices = one(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='alice' AND groupID=${gid.Sales}`);
   const carls = Number(one(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='carl'`));
   const r1 = await transfer(handover);
-  assert.match(r1.text, new RegExp(`Member 'alice' of group 'Sales' had ${alices} data records\\. These records now belong to member 'carl' of group 'Support'\\.`));
+  assert.match(notice(r1.text), new RegExp(`Member 'alice' of group 'Sales' had ${alices} data records\\. These records now belong to member 'carl' of group 'Support'\\.`));
   assert.match(r1.text, new RegExp(`href= "pageTransferOwnership\\.php\\?sourceGroupID=${gid.Sales}&amp;sourceMemberID=alice&amp;destinationGroupID=${gid.Support}&amp;destinationMemberID=carl&amp;moveMembers=0"`));
   assert.equal(one(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='alice'`), '0');
   assert.equal(Number(one(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='carl' AND groupID=${gid.Support}`)), carls + Number(alices));
@@ -637,21 +672,21 @@ test('the transfer wizard hands records over and moves members between groups', 
   // one member with his records into another group
   const bobs = one(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='bob'`);
   const r2 = await transfer({ sourceGroupID: gid.Sales, sourceMemberID: 'bob', destinationGroupID: gid.Support, moveMembers: '1' });
-  assert.match(r2.text, new RegExp(`Member 'bob' now belongs to group 'Support'\\. Data records transferred: ${bobs}\\.`));
+  assert.match(notice(r2.text), new RegExp(`Member 'bob' now belongs to group 'Support'\\. Data records transferred: ${bobs}\\.`));
   assert.equal(groupOf('bob'), gid.Support);
   assert.equal(one(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='bob' AND groupID<>${gid.Support}`), '0');
 
   // every record of a group to one member
   const supportRows = Number(one(`SELECT COUNT(1) FROM membership_userrecords WHERE groupID=${gid.Support} AND NOT (memberID <=> 'jo.smith')`));
   const r3 = await transfer({ sourceGroupID: gid.Support, sourceMemberID: '-1', destinationGroupID: gid.Sales, destinationMemberID: 'jo.smith', moveMembers: '0' });
-  assert.match(r3.text, new RegExp(`${supportRows} record\\(s\\) were transferred from group 'Support' to member 'jo\\.smith' of group 'Sales'`));
+  assert.match(notice(r3.text), new RegExp(`${supportRows} record\\(s\\) were transferred from group 'Support' to member 'jo\\.smith' of group 'Sales'`));
   assert.equal(one(`SELECT COUNT(1) FROM membership_userrecords WHERE groupID=${gid.Support}`), '0');
   assert.equal(groupOf('carl'), gid.Support, 'the members stay where they are');
 
   // every member of a group, with the group's records, into another group
   const salesRows = one(`SELECT COUNT(1) FROM membership_userrecords WHERE groupID=${gid.Sales}`);
   const r4 = await transfer({ sourceGroupID: gid.Sales, sourceMemberID: '-1', destinationGroupID: gid.Empty, moveMembers: '1' });
-  assert.match(r4.text, new RegExp(`All members of group 'Sales' now belong to 'Empty'\\. ${salesRows} data records were transferred\\.`));
+  assert.match(notice(r4.text), new RegExp(`All members of group 'Sales' now belong to 'Empty'\\. ${salesRows} data records were transferred\\.`));
   assert.equal(one(`SELECT COUNT(1) FROM membership_users WHERE groupID=${gid.Sales}`), '0');
   assert.equal(groupOf('alice'), gid.Empty);
   assert.equal(one(`SELECT COUNT(1) FROM membership_userrecords WHERE groupID=${gid.Sales}`), '0');

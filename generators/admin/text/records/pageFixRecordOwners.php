@@ -9,7 +9,7 @@
 	exit;
 
 	function showAppPage() {
-		global $Translation;
+		global $Translation, $adminConfig;
 
 		$tables = getTableList();
 		foreach($tables as $tn => $tc)

@@ -9,24 +9,24 @@
 	$recID = intval(Request::val('recID'));
 	if(!$recID) include(__DIR__ . '/incFooter.php');
 
-	$notFound = function() use ($Translation) {
+	// the ownership row, then the record it names
+	$row = getRecord('membership_userrecords', $recID);
+	$record = false;
+	if($row) {
+		$tableName = $row['tableName'];
+		$pkValue = $row['pkValue'];
+		$pkName = getPKFieldName($tableName);
+		$record = getRecord($tableName, $pkValue);
+	}
+
+	if(!$record) {
 		echo Notification::show([
 			'message' => $Translation['record not found error'],
 			'class' => 'danger',
 			'dismiss_seconds' => 3600,
 		]);
 		include(__DIR__ . '/incFooter.php');
-	};
-
-	$row = getRecord('membership_userrecords', $recID);
-	if(!$row) $notFound();
-
-	$tableName = $row['tableName'];
-	$pkValue = $row['pkValue'];
-	$pkName = getPKFieldName($tableName);
-
-	$record = getRecord($tableName, $pkValue);
-	if(!$record) $notFound();
+	}
 
 	$uploadDir = getUploadDir('');
 ?>
