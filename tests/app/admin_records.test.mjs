@@ -96,6 +96,8 @@ function seed() {
 before(async () => {
   app = await installedApp('records-app', { projectFile: path.join(source, 'tests/fixtures/admin/records/records-app.vnx') });
   q = (statement) => sql(statement, app.dbName);
+  // the first page of the admin area sets up the membership tables
+  assert.equal((await app.http.get('/admin/pageHome.php')).status, 200);
   seed();
 });
 
@@ -561,7 +563,10 @@ test('the record list shows a record in its dialog', () => inBrowser(async (page
   const frame = page.frameLocator('#view-record-iframe');
   await frame.locator('h1').waitFor();
   assert.equal(await frame.locator('h1').textContent(), 'Table: customers');
+  assert.ok(!(await frame.locator('nav').isVisible()), 'the printable view hides the navigation bar');
 
+  await page.click('#view-record-modal .close');
+  await page.waitForSelector('#view-record-modal', { state: 'hidden' });
   await page.click('#reset-search');
   await page.waitForURL(/pageViewRecords\.php$/);
 }));
