@@ -102,6 +102,7 @@ before(async () => {
 });
 
 after(async () => {
+  await browser?.close();
   await app?.close();
 });
 
@@ -530,18 +531,22 @@ test('the repair page sets the owners of orders from their customers, in batch r
   assert.deepEqual(await job(1), { affected: 0, total: 5 }, 'a second job changes nothing');
 });
 
-// Runs `use(page)` in headless Chromium signed in as the administrator; the page raises no script error.
+// Runs `use(page)` in a new page of headless Chromium signed in as the administrator (one browser
+// serves every test); the page raises no script error.
+let browser;
 async function inBrowser(use) {
-  const browser = await launchBrowser();
-  try {
+  if (!browser) {
+    browser = await launchBrowser();
     await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
+  }
+  const page = await browser.context.newPage();
+  try {
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await use(page);
     assert.deepEqual(errors, []);
   } finally {
-    await browser.close();
+    await page.close();
   }
 }
 
