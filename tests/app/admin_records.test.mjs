@@ -384,6 +384,17 @@ test('the delete page removes the ownership row and the record, then goes back',
   q(`DELETE FROM products WHERE code='a'`);
   q(`DELETE FROM membership_userrecords WHERE tableName='orders' AND pkValue='12'`);
   q('DELETE FROM orders WHERE id=12');
+
+  // a table without a primary key: the ownership row goes, the record stays
+  q('ALTER TABLE products DROP PRIMARY KEY');
+  try {
+    await admin(`pageDeleteRecord.php?recID=${recID('products', 'plain')}&csrf_token=${csrf}`);
+    assert.equal(recID('products', 'plain'), undefined);
+    assert.equal(one(`SELECT COUNT(1) FROM products WHERE code='plain'`), '1');
+  } finally {
+    q('ALTER TABLE products ADD PRIMARY KEY (code)');
+  }
+  addOwner('products', 'plain', null, 'Support', 1700000240);
 });
 
 test('the owner picker lists qualifying members as JSON, page by page', async () => {
