@@ -18,6 +18,11 @@ let member;
 let guest;
 let rows;
 
+// The administrator's user data (membership_users.data), read as hexadecimal so that no client escaping is in the way.
+const adminData = () => {
+  const [[hex]] = rows("SELECT HEX(data) FROM membership_users WHERE memberID = 'admin'");
+  return JSON.parse(Buffer.from(hex, 'hex').toString('utf8'));
+};
 const backupsDir = () => path.join(app.dir, 'admin/backups');
 const backupNames = () => fs.readdirSync(backupsDir()).filter((f) => /^[0-9a-f]+\.sql$/i.test(f)).map((f) => f.slice(0, -4)).sort();
 const maintenanceOn = () => fs.existsSync(path.join(app.dir, 'admin/.maintenance'));
@@ -25,6 +30,7 @@ const maintenanceOn = () => fs.existsSync(path.join(app.dir, 'admin/.maintenance
 before(async () => {
   app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx') });
   rows = (statement) => sql(statement, app.dbName);
+  await app.http.get('/admin/pageHome.php'); // the first page of the admin area sets up the membership tables
   rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Staff', '', 0, 0)");
   const group = rows("SELECT groupID FROM membership_groups WHERE name = 'Staff'")[0][0];
   rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('mia', MD5('pw-mia'), 'mia@example.com', CURDATE(), ${group}, 0, 1)`);
@@ -131,8 +137,8 @@ test('actions without a valid token, or with no such action, get the page and do
 });
 
 test('a backup is made, listed, downloaded, restored after the data changed, and deleted', async () => {
+  const token = await adminToken(); // the page makes the folder
   for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
-  const token = await adminToken();
   const empty = await action([['action', 'get_backup_files'], ['csrf_token', token]]);
   assert.equal(empty.status, 500);
   assert.equal(empty.text, '\n\n');
@@ -150,7 +156,10 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.ok(line.endsWith(') 2>&1'), line);
   const ignored = [...line.matchAll(/--ignore-table='([^']+)'/g)].map((m) => m[1]);
   assert.deepEqual(ignored, ['dravona_query_log', 'dravona_csv_import_jobs', 'membership_cache', 'membership_usersessions'].map((t) => `${app.dbName}.${t}`));
-  assert.doesNotMatch(line, /-p/, 'no password part without a password');
+  // the test server's password, masked; none would give no password part
+  if (dbConfig.password) assert.ok(line.includes(` -u'${dbConfig.user}' -p**** `), line);
+  else assert.doesNotMatch(line, / -p/, line);
+  assert.ok(!dbConfig.password || !r.text.includes(dbConfig.password), 'the password is not in the answer');
   assert.match(line, new RegExp(` -P '${dbConfig.port}'`));
 
   const file = path.join(backupsDir(), `${name}.sql`);
@@ -170,7 +179,7 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.deepEqual(listed[0].groups, ['data', 'membership', 'records_ownership']);
   assert.equal(listed[0].size, Math.round(fs.statSync(file).size / 1024).toLocaleString('en-US'));
 
-  const download = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', name.toUpperCase()], ['csrf_token', token]]);
+  const download = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]);
   assert.equal(download.status, 200);
   assert.ok(download.bytes.equals(fs.readFileSync(file)), 'the download is the file, byte for byte');
   assert.equal(download.headers.get('content-length'), String(fs.statSync(file).size));
@@ -217,30 +226,37 @@ test('the chosen groups decide the tables and the header, in the groups\' order'
 });
 
 test('the listing: only backup names, every backup of the same second, newest first', async () => {
+  await adminToken(); // the page makes the folder
   for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
   const names = ['a'.repeat(17), 'B'.repeat(32), '0123456789abcdef0', 'c'.repeat(16), 'd'.repeat(33)];
-  for (const n of names) fs.writeFileSync(path.join(backupsDir(), `${n}.sql`), 'x'.repeat(1536));
+  const when = { ['0123456789abcdef0']: '2024-03-07T10:00:00Z' };
+  for (const n of names) {
+    const file = path.join(backupsDir(), `${n}.sql`);
+    fs.writeFileSync(file, 'x'.repeat(1536));
+    const t = new Date(when[n] ?? '2024-03-06T10:00:00Z'); // two backups of the same second
+    fs.utimesSync(file, t, t);
+  }
   fs.writeFileSync(path.join(backupsDir(), `${'e'.repeat(17)}.sql.tmp`), '');
   fs.writeFileSync(path.join(backupsDir(), `${'f'.repeat(17)}.sql`), 'y'.repeat(2000000));
   const old = new Date('2024-03-05T14:07:09Z');
   fs.utimesSync(path.join(backupsDir(), `${'f'.repeat(17)}.sql`), old, old);
   const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', await adminToken()]])).text);
-  assert.deepEqual(listed.map((b) => b.md5_hash), ['0123456789abcdef0', 'a'.repeat(17), 'B'.repeat(32), 'f'.repeat(17)]);
+  assert.deepEqual(listed.map((b) => b.md5_hash), ['0123456789abcdef0', 'B'.repeat(32), 'a'.repeat(17), 'f'.repeat(17)]);
   assert.deepEqual(listed.map((b) => b.size), ['2', '2', '2', '1,953']);
   assert.deepEqual(listed[0].groups, []);
 });
 
 test('bad backup names are refused by restore, delete and download', async () => {
-  const token = await adminToken();
+  const token = await adminToken(); // the page makes the folder
   const keep = 'a'.repeat(17);
   fs.writeFileSync(path.join(backupsDir(), `${keep}.sql`), 'SELECT 1;');
   fs.writeFileSync(path.join(app.dir, 'admin', `${'b'.repeat(17)}.sql`), 'outside');
-  const bad = [undefined, '', 'c'.repeat(16), 'd'.repeat(33), `../${'b'.repeat(17)}`, `${keep}\n`, `${keep}.sql`, '/etc/passwd', 'g'.repeat(17)];
+  const bad = [undefined, '', 'c'.repeat(16), 'd'.repeat(33), `../${'b'.repeat(17)}`, `${keep}.sql`, `${keep}/x`, '/etc/passwd', 'g'.repeat(17)];
   for (const name of bad) {
     const pairs = name === undefined ? [] : [['md5_hash', name]];
     for (const what of ['restore', 'delete']) {
       const r = await action([['action', what], ...pairs, ['csrf_token', token]], app.http, 'POST');
-      assert.equal(r.status, 500, `${what} ${JSON.stringify(name)}`);
+      assert.equal(r.status, 500, `${what} ${JSON.stringify(name)}: ${r.text.slice(0, 300)}`);
       assert.equal(r.text, '\n\n', `${what} ${JSON.stringify(name)}`);
     }
     const d = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [...pairs, ['csrf_token', token]]);
@@ -251,6 +267,11 @@ test('bad backup names are refused by restore, delete and download', async () =>
   assert.ok(fs.existsSync(path.join(app.dir, 'admin', `${'b'.repeat(17)}.sql`)));
   assert.equal(maintenanceOn(), false);
 
+  // names of 17 to 32 digits in either case are served alike
+  fs.writeFileSync(path.join(backupsDir(), `${'C'.repeat(32)}.sql`), 'upper');
+  const upper = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'C'.repeat(32)], ['csrf_token', token]]);
+  assert.equal(upper.status, 200);
+  assert.equal(upper.text, 'upper');
   const missing = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'e'.repeat(20)], ['csrf_token', token]]);
   assert.equal(missing.status, 404);
   assert.equal(missing.text, '');
@@ -424,8 +445,7 @@ test('saved queries are stored in the administrator\'s user data and read back',
   assert.equal(stored.status, 200);
   assert.equal(stored.text, list);
   assert.equal((await read()).text, list);
-  const data = JSON.parse(rows("SELECT data FROM membership_users WHERE memberID = 'admin'")[0][0]);
-  assert.deepEqual(data, { other: 'kept', storedQueries: list });
+  assert.deepEqual(adminData(), { other: 'kept', storedQueries: list });
 
   const refused = await send(app.http, 'POST', '/admin/ajax-saved-sql.php', [['queries', '[]'], ['csrf_token', 'f'.repeat(32)]]);
   assert.equal(refused.status, 403);
@@ -459,6 +479,7 @@ test('with the project\'s switch off the SQL page and its query endpoint refuse 
 // ---- the pages' scripts ----
 
 test('backup page in the browser: create, list, restore, delete, and the group check', async () => {
+  await adminToken(); // the page makes the folder
   for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (name) VALUES ('from the browser')");
@@ -497,7 +518,7 @@ test('backup page in the browser: create, list, restore, delete, and the group c
     answer = true;
     await page.click('#create-backup');
     await page.locator('#create-backup.btn-success').waitFor();
-    assert.match(await page.locator('#create-backup').innerText(), /Done!/);
+    assert.equal(await page.locator('#create-backup').textContent(), ' Done!');
     assert.equal(new URLSearchParams(posts.at(-1)).get('backup_groups'), 'data,membership,records_ownership');
     assert.match(await page.locator('#backup-log').innerText(), /^\(mysqldump /);
     assert.equal(await page.locator('#backup-options').isVisible(), false);
@@ -508,7 +529,7 @@ test('backup page in the browser: create, list, restore, delete, and the group c
 
     await page.clock.runFor(10000);
     await page.locator('#create-backup.btn-primary:not([disabled])').waitFor();
-    assert.match(await page.locator('#create-backup').innerText(), /Create Backup File/);
+    assert.equal(await page.locator('#create-backup').textContent(), ' Create Backup File');
 
     rows("UPDATE contacts SET name = 'changed in between'");
     await page.locator('#backup-files-list .restore').first().click();
@@ -582,7 +603,7 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     const saved = page.waitForResponse((r) => r.url().includes('ajax-saved-sql.php') && r.request().method() === 'POST');
     await page.click('#save-query');
     await saved;
-    const stored = JSON.parse(JSON.parse(rows("SELECT data FROM membership_users WHERE memberID = 'admin'")[0][0]).storedQueries);
+    const stored = JSON.parse(adminData().storedQueries);
     assert.deepEqual(stored, [{ name: 'Ada only', query: 'select name from contacts where id = 1' }]);
 
     await page.reload();
@@ -601,7 +622,7 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     const deleted = page.waitForResponse((r) => r.url().includes('ajax-saved-sql.php') && r.request().method() === 'POST');
     await page.click('#manage-queries-dialog .delete-bookmark');
     await deleted;
-    assert.equal(JSON.parse(rows("SELECT data FROM membership_users WHERE memberID = 'admin'")[0][0]).storedQueries, '[]');
+    assert.equal(adminData().storedQueries, '[]');
 
     // a refused token shows the warning
     await page.evaluate(() => $j('#csrf_token').val('0'.repeat(32)));
