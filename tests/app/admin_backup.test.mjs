@@ -27,7 +27,16 @@ const backupsDir = () => path.join(app.dir, 'admin/backups');
 const backupNames = () => fs.readdirSync(backupsDir()).filter((f) => /^[0-9a-f]+\.sql$/i.test(f)).map((f) => f.slice(0, -4)).sort();
 const maintenanceOn = () => fs.existsSync(path.join(app.dir, 'admin/.maintenance'));
 
+// The same project with the interactive SQL tool switched off: generated beside the installation.
+let noSql;
+let noSqlGenerated;
+
 before(async () => {
+  noSql = tempFolder('dravona-nosql-');
+  const project = path.join(noSql.dir, 'backup-app-nosql.vnx');
+  fs.copyFileSync(path.join(fixtures, 'backup-app-nosql.vnx'), project);
+  noSqlGenerated = generateProject(project, path.join(noSql.dir, 'app'));
+  noSqlGenerated.catch(() => {}); // awaited by its test
   app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx') });
   rows = (statement) => sql(statement, app.dbName);
   await app.http.get('/admin/pageHome.php'); // the first page of the admin area sets up the membership tables
@@ -39,7 +48,11 @@ before(async () => {
   guest = new HttpClient(app.server.url);
 });
 
-after(async () => { if (app) await app.close(); });
+after(async () => {
+  if (browser) await browser.close();
+  if (app) await app.close();
+  if (noSql) noSql.remove();
+});
 
 // The form token of the administrator's session, from the backup page.
 async function adminToken() {
@@ -454,16 +467,12 @@ test('saved queries are stored in the administrator\'s user data and read back',
 });
 
 test('with the project\'s switch off the SQL page and its query endpoint refuse every request', async () => {
-  const work = tempFolder('dravona-nosql-');
-  const dir = path.join(work.dir, 'app');
-  const project = path.join(work.dir, 'backup-app-nosql.vnx');
-  fs.copyFileSync(path.join(fixtures, 'backup-app-nosql.vnx'), project);
-  let server;
+  await noSqlGenerated;
+  const dir = path.join(noSql.dir, 'app');
+  assert.ok(fs.existsSync(path.join(dir, 'admin/pageSQL.js')));
+  assert.ok(fs.existsSync(path.join(dir, 'admin/ajax-saved-sql.php')));
+  const server = await startPhpServer(dir);
   try {
-    await generateProject(project, dir);
-    assert.ok(fs.existsSync(path.join(dir, 'admin/pageSQL.js')));
-    assert.ok(fs.existsSync(path.join(dir, 'admin/ajax-saved-sql.php')));
-    server = await startPhpServer(dir);
     const client = new HttpClient(server.url);
     for (const address of ['/admin/pageSQL.php', '/admin/ajax-sql.php?sql=SELECT+1+FROM+x']) {
       const r = await client.get(address);
@@ -471,24 +480,32 @@ test('with the project\'s switch off the SQL page and its query endpoint refuse 
       assert.equal(r.text, 'Access denied', address);
     }
   } finally {
-    if (server) await server.stop();
-    work.remove();
+    await server.stop();
   }
 });
 
 // ---- the pages' scripts ----
+
+// One browser for both pages, signed in as the administrator; each test has a page of its own.
+let browser;
+async function adminPage() {
+  if (!browser) {
+    browser = await launchBrowser();
+    await shareCookies(app.http, browser.context);
+  }
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
 
 test('backup page in the browser: create, list, restore, delete, and the group check', async () => {
   await adminToken(); // the page makes the folder
   for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (name) VALUES ('from the browser')");
-  const browser = await launchBrowser();
+  const page = await adminPage();
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
     await page.clock.install();
     const dialogs = [];
     let answer = true;
@@ -549,9 +566,9 @@ test('backup page in the browser: create, list, restore, delete, and the group c
     await page.locator('.notifcation-placeholder .alert-danger', { hasText: 'An error occurred while deleting backup.' }).waitFor();
     await page.clock.runFor(121000);
     await page.locator('.notifcation-placeholder .alert-danger').waitFor({ state: 'detached' });
-    assert.deepEqual(errors, []);
+    assert.deepEqual(page.errors, []);
   } finally {
-    await browser.close();
+    await page.close();
   }
 });
 
@@ -559,12 +576,8 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<i>Grace</i>')");
   rows("UPDATE membership_users SET data = NULL WHERE memberID = 'admin'");
-  const browser = await launchBrowser();
+  const page = await adminPage();
   try {
-    await shareCookies(app.http, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
     let queries = 0;
     page.on('request', (req) => { if (req.url().includes('ajax-sql.php')) queries++; });
     await page.goto(`${app.server.url}/admin/pageSQL.php`);
@@ -630,8 +643,8 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     await page.locator('#csrf-expired:not(.hidden)').waitFor();
     assert.equal(await page.locator('#no-sql-results').isVisible(), false);
-    assert.deepEqual(errors, []);
+    assert.deepEqual(page.errors, []);
   } finally {
-    await browser.close();
+    await page.close();
   }
 });
