@@ -3,6 +3,7 @@
 // refusals and leaves the other two files alone, and a run writes all six under admin/.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <regex>
 
@@ -89,6 +90,7 @@ TEST_F(AdminBackup, SwitchOffRefusesThePageAndTheQueryEndpointOnly) {
 
 TEST_F(AdminBackup, RunWritesTheSixFilesUnderAdmin) {
     db->adminInteractiveSQL = false;
+    std::filesystem::create_directories(out / "admin");  // the run makes the output's folders
     RunContext& c = ctx();
     DoPageBackupRestore(c);
     DoUtilDownloadBackup(c);
