@@ -527,7 +527,7 @@ test('backup page in the browser: create, list, restore, delete, and the group c
   rows("INSERT INTO contacts (name) VALUES ('from the browser')");
   const page = await adminPage();
   try {
-    await page.clock.install();
+    await page.clock.install(); // time flows, and the test may move it on at once
     const dialogs = [];
     let answer = true;
     page.on('dialog', (d) => { dialogs.push(d.message()); if (answer) d.accept(); else d.dismiss(); });
@@ -668,7 +668,8 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
     assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\tAda']);
     assert.equal(await page.inputValue('#sql'), 'select name from contacts where id = 1');
-    await page.locator('#manage-queries-dialog.in').waitFor({ state: 'detached' });
+    // closed once its run ended, and done closing (Bootstrap ignores a toggle while the panel moves)
+    await page.locator('#manage-queries-dialog.collapse:not(.in)').waitFor({ state: 'attached' });
 
     // deleting the bookmark stores an empty list
     await page.click('[data-target="#manage-queries-dialog"]');
@@ -677,6 +678,17 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#manage-queries-dialog .delete-bookmark');
     await deleted;
     assert.equal(adminData().storedQueries, '[]');
+
+    // with automatic runs on, a query runs once typing has stopped on a valid text
+    await page.click('#auto-execute');
+    assert.equal(await page.locator('#execute').isDisabled(), true);
+    await page.fill('#sql', '');
+    const typed = queries;
+    await page.locator('#sql').pressSequentially('select name from contacts where id = 2');
+    await page.locator('#sql-results tbody tr td', { hasText: '<i>Grace</i>' }).waitFor();
+    assert.equal(queries, typed + 1, 'one run after the last key, none for each key before it');
+    await page.click('#auto-execute');
+    assert.equal(await page.locator('#execute').isDisabled(), false);
 
     // a refused token shows the warning
     await page.evaluate(() => $j('#csrf_token').val('0'.repeat(32)));
