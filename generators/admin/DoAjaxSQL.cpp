@@ -17,6 +17,6 @@ std::string ajaxSqlText(bool interactiveSqlOn) {
     return withToolSwitch(sqlEndpointText(fixedText(SqlText("ajax-sql.php"), TextForm::Lines)), interactiveSqlOn);
 }
 
-void DoAjaxSQL(RunContext& ctx) { saveAdminTool(ctx, "ajax-sql.php", ajaxSqlText(ctx.project.adminInteractiveSQL)); }
+void DoAjaxSQL(RunContext& ctx) { saveAdminFile(ctx, "ajax-sql.php", ajaxSqlText(ctx.project.adminInteractiveSQL)); }
 
 }  // namespace dravona

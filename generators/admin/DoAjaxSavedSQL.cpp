@@ -9,6 +9,6 @@ std::string ajaxSavedSqlText() {
     return sqlEndpointText(fixedText(TextName<"generators/admin/text/sql/">("ajax-saved-sql.php"), TextForm::Lines));
 }
 
-void DoAjaxSavedSQL(RunContext& ctx) { saveAdminTool(ctx, "ajax-saved-sql.php", ajaxSavedSqlText()); }
+void DoAjaxSavedSQL(RunContext& ctx) { saveAdminFile(ctx, "ajax-saved-sql.php", ajaxSavedSqlText()); }
 
 }  // namespace dravona

@@ -12,6 +12,6 @@ std::string pageBackupRestoreText() {
                      {{"PAGE_SCRIPT", fixedText(BackupText("pageBackupRestore.js"), TextForm::Lines)}});
 }
 
-void DoPageBackupRestore(RunContext& ctx) { saveAdminTool(ctx, "pageBackupRestore.php", pageBackupRestoreText()); }
+void DoPageBackupRestore(RunContext& ctx) { saveAdminFile(ctx, "pageBackupRestore.php", pageBackupRestoreText()); }
 
 }  // namespace dravona

@@ -11,6 +11,6 @@ std::string pageSqlText(bool interactiveSqlOn) {
     return withToolSwitch(toolPageText({"", body}), interactiveSqlOn);
 }
 
-void DoPageSQL(RunContext& ctx) { saveAdminTool(ctx, "pageSQL.php", pageSqlText(ctx.project.adminInteractiveSQL)); }
+void DoPageSQL(RunContext& ctx) { saveAdminFile(ctx, "pageSQL.php", pageSqlText(ctx.project.adminInteractiveSQL)); }
 
 }  // namespace dravona

@@ -9,6 +9,6 @@ std::string pageSqlJsText() {
     return fixedText(TextName<"generators/admin/text/sql/">("pageSQL.js"), TextForm::Lines);
 }
 
-void DoPageSQLJS(RunContext& ctx) { saveAdminTool(ctx, "pageSQL.js", pageSqlJsText()); }
+void DoPageSQLJS(RunContext& ctx) { saveAdminFile(ctx, "pageSQL.js", pageSqlJsText()); }
 
 }  // namespace dravona

@@ -9,6 +9,6 @@ std::string utilDownloadBackupText() {
     return fixedText(TextName<"generators/admin/text/backup/">("utilDownloadBackup.php"), TextForm::Lines);
 }
 
-void DoUtilDownloadBackup(RunContext& ctx) { saveAdminTool(ctx, "utilDownloadBackup.php", utilDownloadBackupText()); }
+void DoUtilDownloadBackup(RunContext& ctx) { saveAdminFile(ctx, "utilDownloadBackup.php", utilDownloadBackupText()); }
 
 }  // namespace dravona

@@ -5,23 +5,17 @@
 // tooltip script are fixed texts, the same for every project.
 //
 // The group side lives in generators/admin/Do*Group*.cpp, DoToolTipData.cpp and DoAjaxToggle2FA.cpp;
-// the member side includes this header for the shared writer below.
+// the member side includes this header for the generator declarations.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "generation/RunContext.h"
+#include "generators/admin/AdminFiles.h"
 
 namespace dravona {
 
 class MyDB;
-
-// The path, relative to the output folder, of a file of the admin folder: "admin/<fileName>".
-std::string adminFilePath(std::string_view fileName);
-
-// Writes `text` as admin/<fileName>, under the run's overwrite policy, completing (or adding) the
-// log entry "Generating admin/<fileName> ...".
-SaveOutcome saveAdminFile(RunContext& ctx, std::string_view fileName, const std::string& text);
 
 // ---- tooltip script ------------------------------------------------------------------------
 

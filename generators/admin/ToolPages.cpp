@@ -12,12 +12,6 @@ using ToolFrameText = TextName<"generators/admin/text/toolframe/">;
 constexpr std::string_view kPhpOpening = "<?php\n";
 }  // namespace
 
-std::string adminFilePath(std::string_view file) { return "admin/" + std::string(file); }
-
-SaveOutcome saveAdminTool(RunContext& ctx, std::string_view file, const std::string& text) {
-    return ctx.save(adminFilePath(file), text);
-}
-
 std::string toolSwitchedOffRefusal() {
     return fixedText(ToolFrameText("switched-off.php"), TextForm::PhpBody);
 }

@@ -6,12 +6,13 @@
 //
 // The run itself (RunContext::save and runGuarded) gives every one of them its log entry
 // "Generating admin/<file> ...", its verdict, the overwrite choice of the file list and the trap of
-// a failure; a generator only builds its text and hands it to saveAdminTool().
+// a failure; a generator only builds its text and hands it to saveAdminFile().
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "generation/RunContext.h"
+#include "generators/admin/AdminFiles.h"
 
 namespace dravona {
 
@@ -36,12 +37,6 @@ inline constexpr std::array<AdminToolGenerator, 12> kAdminToolRoster = {{
     {"DoUtilDownloadBackup", "utilDownloadBackup.php"},
     {"DoAjaxSendTestEmail", "ajax-send-test-email.php"},
 }};
-
-// The path of an admin file relative to the output folder: "admin/" + file.
-std::string adminFilePath(std::string_view file);
-
-// Writes `text` ("\n" line ends) as admin/<file> through the run, with its own log entry.
-SaveOutcome saveAdminTool(RunContext& ctx, std::string_view file, const std::string& text);
 
 // The statement that a switched-off tool's script carries right after its "<?php" line: it ends
 // every request with the plain text "Access denied" (status 200) before the administration area is

@@ -1,4 +1,4 @@
-#include "generators/admin/GroupMemberPages.h"
+#include "generators/admin/AdminFiles.h"
 
 #include "generation/RunContext.h"
 
