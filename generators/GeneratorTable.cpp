@@ -1,6 +1,7 @@
 #include "generators/GeneratorTable.h"
 
 
+#include "generators/admin/AdminTools.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/endpoints/Endpoints.h"
@@ -111,19 +112,19 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPageSettings", nullptr},
         {"DoPageTransferOwnership", nullptr},
         {"DoPageViewGroups", nullptr},
-        {"DoPageRebuildThumbnails", nullptr},
-        {"DoPageRebuildFields", nullptr},
+        {"DoPageRebuildThumbnails", [](RunContext& ctx) { DoPageRebuildThumbnails(ctx); }},
+        {"DoPageRebuildFields", [](RunContext& ctx) { DoPageRebuildFields(ctx); }},
         {"DoGetUsers", nullptr},
         {"DoAjaxMaintenanceMode", nullptr},
         {"DoPageBackupRestore", nullptr},
-        {"DoPageServerStatus", nullptr},
+        {"DoPageServerStatus", [](RunContext& ctx) { DoPageServerStatus(ctx); }},
         {"DoAppDocumentation", nullptr},
         {"DoPageSQL", nullptr},
         {"DoAjaxSQL", nullptr},
         {"DoPageSQLJS", nullptr},
         {"DoAjaxSavedSQL", nullptr},
-        {"DoPageQueryLogs", nullptr},
-        {"DoPageUpdateCalculatedFields", nullptr},
+        {"DoPageQueryLogs", [](RunContext& ctx) { DoPageQueryLogs(ctx); }},
+        {"DoPageUpdateCalculatedFields", [](RunContext& ctx) { DoPageUpdateCalculatedFields(ctx); }},
         {"DoPageInstallPlugin", nullptr},
         {"DoPageFixRecordOwners", nullptr},
         {"DoUtilDownloadBackup", nullptr},
