@@ -1,0 +1,5 @@
+
+		</div><!-- /div class="container" -->
+		</body>
+	</html>
+<?php exit; ?>
