@@ -125,10 +125,17 @@ test('a guest and a signed-in member are refused every tool page and every chang
 test('rebuild fields: columns altered behind the application\'s back are shown and repaired', { skip }, async () => {
   const ownTables = (links) => links.filter(([name]) => /^(contacts|notes|timings)\./.test(name));
 
+  // a fresh application: its tables match; the saved-filters table comes with the first saved filter
   const fresh = await admin.get('/admin/pageRebuildFields.php');
   assert.equal(fresh.status, 200, fresh.text.slice(0, 2000));
-  assert.deepEqual(repairLinks(fresh.text), [], 'a freshly installed application has no deviations');
   assert.match(fresh.text, /<title>[^<]*View\/Rebuild fields/);
+  assert.deepEqual(repairLinks(fresh.text), [['dravona_saved_filters.link', 'create'], ['dravona_saved_filters.created_at', 'create']]);
+
+  // "Create it" on a table that the database lacks creates the table with all its fields
+  const createTable = await admin.post('/admin/pageRebuildFields.php', { t: 'dravona_saved_filters', f: 'link', csrf_token: tokenOf(fresh.text) });
+  assert.match(createTable.text, /An attempt to create the field <i>link<\/i> in <i>dravona_saved_filters<\/i> table was made by executing this query: <pre>CREATE TABLE IF NOT EXISTS `dravona_saved_filters`/);
+  assert.deepEqual(q('SHOW COLUMNS FROM `dravona_saved_filters`').map((r) => r[0]), ['username', 'title', 'link', 'created_at']);
+  assert.deepEqual(repairLinks(createTable.text), [], 'no deviations left');
 
   q("ALTER TABLE `notes` MODIFY `title` VARCHAR(10) NOT NULL, ADD UNIQUE INDEX `title_once` (`title`)");
   q("ALTER TABLE `notes` DROP COLUMN `amount`");

@@ -54,8 +54,9 @@
 		foreach($schema as $tn => $fields) {
 			foreach($fields as $fn => $fd) {
 				if(!rf_deviates($tn, $fn, $fd)) continue;
-				$ignored = '';
-				fix_field($tn, $fn, $schema, $ignored);
+				$ran = '';
+				// a table created whole has all its fields
+				if(fix_field($tn, $fn, $schema, $ran) == 2 && stripos($ran, 'CREATE TABLE') === 0) break;
 			}
 		}
 		redirect('admin/pageRebuildFields.php');
@@ -377,6 +378,13 @@
 		// the field's own name, not a pattern
 		$like = str_replace(['_', '%'], ['\\_', '\\%'], makeSafe($fix_field));
 		$res = sql("SHOW COLUMNS FROM {$table} LIKE '{$like}'", $eo);
+
+		// a table that the database lacks can't get a column: it is created whole, with every field
+		if(!$res && !sqlValue("SHOW TABLES LIKE '" . str_replace(['_', '%'], ['\\_', '\\%'], makeSafe($fix_table)) . "'")) {
+			$qry = createTableIfNotExists($fix_table, true);
+			sql($qry, $eo);
+			return 2;
+		}
 
 		if($res && ($row = db_fetch_assoc($res))) {
 			$qry = "ALTER TABLE {$table} MODIFY {$field} {$def['dravona']}";
