@@ -1,0 +1,165 @@
+// The backup page's script: runs inside the page's ready handler, where `page` names the page itself.
+var tr = (window.Dravona && Dravona.Translate && Dravona.Translate._map) || {};
+var text = function(key) { return tr[key] !== undefined ? tr[key] : key; };
+var groupLabels = {
+	data: text('backup group data tables'),
+	membership: text('backup group membership'),
+	records_ownership: text('backup group records ownership'),
+	query_logs: text('backup group query logs'),
+	temp: text('backup group temp tables')
+};
+var list = $j('#backup-files-list');
+var createButton = $j('#create-backup');
+
+var token = function() { return $j('#csrf_token').val(); };
+var icon = function(name) { return $j('<i></i>').addClass('glyphicon ' + name); };
+var escapeHtml = function(str) { return $j('<div></div>').text(String(str)).html(); };
+
+// the button's content: an icon, a blank and a text
+var setButton = function(btn, iconName, label) {
+	btn.empty().append(icon(iconName), document.createTextNode(' ' + label));
+};
+
+var clear_list = function() {
+	list.empty().append($j('<div class="alert alert-warning"></div>').text(text('no backups found')));
+};
+
+var backupRow = function(backup) {
+	var hash = String(backup.md5_hash);
+	var row = $j('<h4 class="hspacer-lg backup-file"></h4>');
+	var buttons = $j('<div class="btn-group hspacer-lg"></div>').appendTo(row);
+	[
+		['download', 'glyphicon-download-alt', text('download')],
+		['restore', 'glyphicon-upload', text('restore backup')],
+		['delete', 'glyphicon-trash', text('delete backup')]
+	].forEach(function(b) {
+		var btn = $j('<button type="button" class="btn btn-default"></button>').addClass(b[0]).attr('data-md5_hash', hash);
+		setButton(btn, b[1], b[2]);
+		buttons.append(btn);
+	});
+
+	$j('<span dir="ltr"></span>').text(backup.datetime + ' (' + backup.size + ' KB)').appendTo(row);
+
+	if(backup.groups && backup.groups.length) {
+		row.append(document.createTextNode(' '));
+		$j.each(backup.groups, function(i, group) {
+			var label = groupLabels.hasOwnProperty(group) ? groupLabels[group] : group;
+			$j('<span class="label label-info hspacer-sm group-tag"></span>').text(label).appendTo(row);
+		});
+	}
+
+	return row;
+};
+
+var display_backups = function() {
+	$j.ajax({
+		url: page,
+		data: { action: 'get_backup_files', csrf_token: token() },
+		dataType: 'text',
+		success: function(resp) {
+			try {
+				var backups = JSON.parse(resp);
+				if(!Array.isArray(backups)) { clear_list(); return; }
+
+				var rows = backups.map(backupRow);
+				list.empty();
+				rows.forEach(function(row) { list.append(row); });
+			} catch(e) {
+				clear_list();
+			}
+		},
+		error: clear_list
+	});
+};
+
+var check_backup_groups = function() {
+	var checked = $j('input[name="backup_group[]"]:checked').length;
+	createButton.prop('disabled', checked == 0);
+	return checked > 0;
+};
+
+// restore and delete: the same request and the same notifications, with their own texts
+var backupAction = function(action, confirmKey, successKey, errorKey) {
+	return function() {
+		if(!confirm(text(confirmKey))) return;
+
+		$j.ajax({
+			url: page,
+			type: 'POST',
+			data: { action: action, md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() },
+			dataType: 'text',
+			success: function() {
+				show_notification({ message: escapeHtml(text(successKey)), 'class': 'success', dismiss_seconds: 30 });
+			},
+			error: function(xhr, status, errorText) {
+				var details = xhr.responseText || errorText || status;
+				show_notification({
+					message: '<b>' + escapeHtml(text(errorKey)) + '</b><pre dir="ltr">' + escapeHtml(details) + '</pre>',
+					'class': 'danger',
+					dismiss_seconds: 120
+				});
+			},
+			complete: display_backups
+		});
+	};
+};
+
+$j('#toggle-backup-options').on('click', function(e) {
+	e.preventDefault();
+	$j('#backup-options').toggleClass('hidden');
+});
+
+$j('input[name="backup_group[]"]').on('change', check_backup_groups);
+
+list
+	.on('click', '.download', function() {
+		window.location = 'utilDownloadBackup.php?md5_hash=' + encodeURIComponent($j(this).attr('data-md5_hash')) +
+			'&csrf_token=' + encodeURIComponent(token());
+	})
+	.on('click', '.restore', backupAction('restore', 'confirm restore', 'backup restored', 'restore error'))
+	.on('click', '.delete', backupAction('delete', 'confirm delete backup', 'backup deleted', 'backup delete error'))
+	.on('mouseenter', 'h4', function() { $j(this).addClass('bg-warning'); })
+	.on('mouseleave', 'h4', function() { $j(this).removeClass('bg-warning'); });
+
+createButton.on('click', function() {
+	if(!check_backup_groups()) {
+		alert(text('select at least one group'));
+		return;
+	}
+
+	if(!confirm(text('confirm backup'))) return;
+
+	var log = $j('#backup-log').empty().addClass('hidden');
+	var groups = $j('input[name="backup_group[]"]:checked').map(function() { return this.value; }).get();
+
+	createButton.addClass('btn-warning').prop('disabled', true);
+	setButton(createButton, 'glyphicon-hourglass', text('please wait'));
+
+	$j.ajax({
+		url: page,
+		type: 'POST',
+		data: { action: 'create_backup', backup_groups: groups.join(','), csrf_token: token() },
+		dataType: 'text',
+		success: function() {
+			createButton.removeClass('btn-warning btn-primary').addClass('btn-success');
+			setButton(createButton, 'glyphicon-ok', text('done!'));
+			$j('#backup-options').addClass('hidden');
+		},
+		error: function() {
+			createButton.removeClass('btn-warning btn-primary').addClass('btn-danger');
+			setButton(createButton, 'glyphicon-remove', text('error'));
+		},
+		complete: function(xhr) {
+			if(xhr.responseText) log.text(xhr.responseText).removeClass('hidden');
+			display_backups();
+			setTimeout(function() {
+				createButton.removeClass('btn-success btn-danger btn-warning').addClass('btn-primary').prop('disabled', false);
+				setButton(createButton, 'glyphicon-plus', text('create backup file'));
+			}, 10000);
+		}
+	});
+});
+
+setInterval(function() { $j('.notifcation-placeholder .invisible').remove(); }, 1000);
+
+display_backups();

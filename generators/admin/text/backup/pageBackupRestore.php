@@ -1,0 +1,468 @@
+<?php
+	require(__DIR__ . '/incCommon.php');
+
+	$backup = new Backup($_REQUEST);
+
+	class Backup {
+		private $curr_dir;
+		private $cmd = '';
+		private $curr_page = '';
+		private $lang = [];
+		private $request = [];
+		private $error_back_link = '';
+		private $backup_log = '';
+		private $initial_ts = 0;
+
+		/* the five groups of tables that a backup includes or leaves out, in this order; only the
+		   data tables are the project's, the others are the application's own */
+		const MEMBERSHIP_TABLES = ['membership_grouppermissions', 'membership_groups', 'membership_userpermissions', 'membership_users'];
+		const RECORDS_OWNERSHIP_TABLES = ['membership_userrecords', 'dravona_saved_filters'];
+		const QUERY_LOG_TABLES = ['dravona_query_log'];
+		const TEMP_TABLES = ['dravona_csv_import_jobs', 'membership_cache', 'membership_usersessions'];
+		const DEFAULT_GROUPS = 'data,membership,records_ownership';
+
+		/* a backup file's name without its extension */
+		const BACKUP_NAME = '/^[a-f0-9]{17,32}$/iD';
+
+		public function __construct($request = []) {
+			global $Translation;
+
+			$this->curr_dir = __DIR__;
+			$this->curr_page = basename(__FILE__);
+			$this->initial_ts = microtime(true);
+			$this->lang = $Translation;
+			$this->error_back_link = '<div class="text-center vspacer-lg"><a href="' . html_attr($this->curr_page) . '" class="btn btn-danger btn-lg">' .
+				'<i class="glyphicon glyphicon-chevron-left"></i> ' . $this->lang['back and retry'] . '</a></div>';
+
+			if(!$this->create_backup_folder() && is_xhr()) {
+				$this->fail_empty();
+			}
+
+			$this->process_request($request);
+			$action = $this->request['action'];
+			$result = $this->$action();
+
+			if($result === true || $result === false) {
+				echo $this->cmd . "\n\n" . $this->backup_log;
+				if($result === false) $this->status_500();
+				return;
+			}
+
+			echo $result;
+		}
+
+		protected function debug($msg, $html = true) {
+			if(!defined('DEBUG_MODE') || !DEBUG_MODE) return '';
+			return $html ? "<pre>DEBUG: {$msg}</pre>" : " [DEBUG: {$msg}] ";
+		}
+
+		protected function elapsed() {
+			return number_format(microtime(true) - $this->initial_ts, 3);
+		}
+
+		protected function process_request($request) {
+			$candidate = null;
+			if(isset($request['action']) && csrf_token(true)) $candidate = $request['action'];
+
+			if(!is_string($candidate) || !in_array($candidate, $this->controllers(), true))
+				$request['action'] = 'main';
+
+			$this->request = $request;
+		}
+
+		protected function controllers() {
+			$names = [];
+			$class = new ReflectionClass($this);
+			foreach($class->getMethods(ReflectionMethod::IS_PUBLIC) as $method)
+				$names[] = $method->name;
+
+			return $names;
+		}
+
+		protected function request_or($var, $default) {
+			return isset($this->request[$var]) ? $this->request[$var] : $default;
+		}
+
+		protected function header() {
+			$Translation = $this->lang;
+			ob_start();
+			$GLOBALS['page_title'] = $this->lang['database backups'];
+			include($this->curr_dir . '/incHeader.php');
+			return ob_get_clean();
+		}
+
+		protected function footer() {
+			$Translation = $this->lang;
+			ob_start();
+			include($this->curr_dir . '/incFooter.php');
+		}
+
+		protected function utf8ize($mixed) {
+			if(is_array($mixed)) {
+				foreach($mixed as $key => $value)
+					$mixed[$key] = $this->utf8ize($value);
+
+				return $mixed;
+			}
+
+			if(is_string($mixed)) return to_utf8($mixed);
+
+			return $mixed;
+		}
+
+		protected function get_specified_backup_file() {
+			$name = $this->request_or('md5_hash', '');
+			if(!is_string($name) || !preg_match(self::BACKUP_NAME, $name)) return false;
+
+			$path = "{$this->curr_dir}/backups/{$name}.sql";
+			if(!is_file($path)) return false;
+
+			return $path;
+		}
+
+		public function main() {
+			ob_start();
+			echo $this->header();
+			$folder_ok = $this->create_backup_folder();
+			$t = $this->lang;
+			?>
+
+			<div class="page-header"><h1><?php echo $t['database backups']; ?></h1></div>
+
+			<div id="in-page-notifications"></div>
+			<script>
+				$j(function() {
+					$j('.notifcation-placeholder').appendTo('#in-page-notifications');
+				})
+			</script>
+
+			<?php
+			echo csrf_token();
+
+			echo Notification::show([
+				'message' => '<i class="glyphicon glyphicon-info-sign"></i> ' . $t['about backups'],
+				'class' => 'info',
+				'dismiss_days' => 30,
+				'id' => 'info-about-backups',
+			]);
+
+			if(!$folder_ok) {
+				echo Notification::show([
+					'message' => $t['cant create backup folder'],
+					'class' => 'danger',
+					'dismiss_seconds' => 900,
+				]);
+				$this->footer();
+			}
+
+			$groups = [
+				['data', 'backup group data tables', true],
+				['membership', 'backup group membership', true],
+				['records_ownership', 'backup group records ownership', true],
+				['query_logs', 'backup group query logs', false],
+				['temp', 'backup group temp tables', false],
+			];
+			?>
+
+			<div class="well">
+				<i class="glyphicon glyphicon-info-sign"></i> <?php echo $t['backup restore commands hint']; ?>
+			</div>
+
+			<button type="button" id="create-backup" class="vspacer-lg btn btn-primary btn-lg"><i class="glyphicon glyphicon-plus"></i> <?php echo $t['create backup file']; ?></button>
+			<a href="#" id="toggle-backup-options" class="hspacer-lg"><i class="glyphicon glyphicon-cog"></i> <?php echo $t['choose what to backup']; ?></a>
+
+			<div id="backup-options" class="well vspacer-lg hidden">
+				<h4><?php echo $t['backup table groups']; ?></h4>
+				<?php foreach($groups as $g) { ?>
+					<div class="checkbox">
+						<label class="<?php echo $g[2] ? 'text-bold' : 'text-muted'; ?>">
+							<input type="checkbox" name="backup_group[]" value="<?php echo html_attr($g[0]); ?>"<?php echo $g[2] ? ' checked' : ''; ?>> <?php echo $t[$g[1]]; ?>
+						</label>
+					</div>
+				<?php } ?>
+			</div>
+
+			<pre id="backup-log" class="hidden text-left" dir="ltr"></pre>
+
+			<h2><?php echo $t['available backups']; ?></h2>
+			<div id="backup-files-list"></div>
+
+			<style>
+				.backup-file { border-bottom: solid 1px #aaa; padding: .75em; margin: 0; }
+				.group-tag { font-size: .65em; vertical-align: middle; font-weight: normal; }
+			</style>
+
+			<script>
+				$j(function() {
+					var page = <?php echo json_encode($this->curr_page, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+					// {{PAGE_SCRIPT}}
+				})
+			</script>
+
+			<?php
+			$this->footer();
+		}
+
+		public function get_backup_files() {
+			$dir = "{$this->curr_dir}/backups";
+			$handle = @opendir($dir);
+			if(!$handle) return false;
+
+			$adminConfig = config('adminConfig');
+			$format = !empty($adminConfig['PHPDateTimeFormat']) ? $adminConfig['PHPDateTimeFormat'] : 'Y-m-d H:i:s';
+
+			$files = [];
+			while(($entry = readdir($handle)) !== false) {
+				if(!preg_match('/^[a-f0-9]{17,32}\.sql$/iD', $entry)) continue;
+
+				$path = "{$dir}/{$entry}";
+				$mtime = (int) @filemtime($path);
+				$files[] = [
+					'mtime' => $mtime,
+					'entry' => [
+						'md5_hash' => substr($entry, 0, -4),
+						'datetime' => date($format, $mtime),
+						'size' => number_format(round(((int) @filesize($path)) / 1024)),
+						'groups' => $this->backup_groups_of($path),
+					],
+				];
+			}
+			closedir($handle);
+
+			if(!count($files)) return false;
+
+			// newest first; backups of the same second by name, so that each of them is listed
+			usort($files, function($a, $b) {
+				if($a['mtime'] != $b['mtime']) return $b['mtime'] <=> $a['mtime'];
+				return strcmp($a['entry']['md5_hash'], $b['entry']['md5_hash']);
+			});
+
+			return json_encode(array_map(function($f) { return $f['entry']; }, $files));
+		}
+
+		/* the groups that the header of a backup file names, from its first 10 lines */
+		protected function backup_groups_of($path) {
+			$groups = [];
+			$fp = @fopen($path, 'r');
+			if(!$fp) return $groups;
+
+			for($i = 0; $i < 10; $i++) {
+				$line = fgets($fp, 8192);
+				if($line === false) break;
+				if(!preg_match('/^-- Included groups: (.+)$/m', $line, $m)) continue;
+
+				$groups = array_values(array_filter(explode(',', trim($m[1])), 'strlen'));
+				break;
+			}
+			fclose($fp);
+
+			return $groups;
+		}
+
+		public function create_backup() {
+			$config = $this->connection_config();
+			$adminConfig = config('adminConfig');
+			$command = array_key_exists('dbBackupCommand', $adminConfig) ? $adminConfig['dbBackupCommand'] : DB_BACKUP_COMMAND;
+
+			// the groups to include, and the tables of those left out
+			$requested = $this->request_or('backup_groups', self::DEFAULT_GROUPS);
+			$included = is_array($requested) ? array_map('strval', $requested) : explode(',', (string) $requested);
+			$groups = $this->table_groups();
+			$ignore = '';
+			foreach($groups as $group => $tables) {
+				if(in_array($group, $included, true)) continue;
+				foreach($tables as $table)
+					$ignore .= ' --ignore-table=' . escapeshellarg($config['database'] . '.' . $table);
+			}
+
+			$dump_file = normalize_path($this->curr_dir) . '/backups/' . $this->new_backup_name() . '.sql';
+
+			$arguments = $ignore . ' ' . escapeshellarg($config['database']) . ' -r ' . escapeshellarg($dump_file);
+			$line = $this->command_line($command, $config, $arguments);
+
+			maintenance_mode(true);
+			$output = [];
+			$status = $this->run_command($line, $config, '(', ') 2>&1', $output);
+			$this->cmd = $this->shown_command_line($command, $config, $arguments, '(', ') 2>&1');
+			maintenance_mode(false);
+
+			$this->backup_log = implode("\n", $output);
+			if($status !== 0) return false;
+
+			// header lines naming the groups, put in front of the dump by the shell
+			$in = $out = [];
+			foreach(array_keys($groups) as $group) {
+				if(in_array($group, $included, true)) $in[] = $group;
+				else $out[] = $group;
+			}
+			$header = "-- Dravona Backup\n-- Included groups: " . implode(',', $in) . "\n-- Excluded groups: " . implode(',', $out) . "\n\n";
+
+			$which = 1;
+			$ignored = [];
+			@exec('which cat 2>/dev/null', $ignored, $which);
+			if($which === 0) {
+				$tmp_file = $dump_file . '.tmp';
+				@file_put_contents($tmp_file, $header);
+				$cat = 1;
+				$ignored = [];
+				@exec('cat ' . escapeshellarg($dump_file) . ' >> ' . escapeshellarg($tmp_file), $ignored, $cat);
+				if($cat === 0) {
+					@unlink($dump_file);
+					@rename($tmp_file, $dump_file);
+				} else {
+					@unlink($tmp_file);
+				}
+			}
+
+			return true;
+		}
+
+		public function restore() {
+			$file = $this->get_specified_backup_file();
+			if(!$file) return false;
+
+			$config = $this->connection_config();
+			$adminConfig = config('adminConfig');
+			$command = array_key_exists('dbRestoreCommand', $adminConfig) ? $adminConfig['dbRestoreCommand'] : DB_RESTORE_COMMAND;
+
+			$arguments = ' ' . escapeshellarg($config['database']) . ' < ' . escapeshellarg($file);
+			$line = $this->command_line($command, $config, $arguments);
+
+			maintenance_mode(true);
+			$output = [];
+			$status = $this->run_command($line, $config, '', ' 2>&1', $output);
+			$shown = $this->shown_command_line($command, $config, $arguments, '', ' 2>&1');
+			maintenance_mode(false);
+
+			if($status !== 0) {
+				echo $shown . "\n" . implode("\n", $output);
+				return false;
+			}
+
+			return true;
+		}
+
+		public function delete() {
+			$file = $this->get_specified_backup_file();
+			if(!$file) return false;
+
+			return @unlink($file);
+		}
+
+		protected function create_backup_folder() {
+			$dir = "{$this->curr_dir}/backups";
+			if(!is_dir($dir) && !@mkdir($dir)) return false;
+
+			if(!is_file("{$dir}/.htaccess"))
+				@file_put_contents("{$dir}/.htaccess", "<FilesMatch \"\\.(sql)$\">\n   Order allow,deny\n   Deny from all\n</FilesMatch>");
+
+			if(!is_file("{$dir}/index.html"))
+				@file_put_contents("{$dir}/index.html", '');
+
+			return true;
+		}
+
+		/* the tables of each backup group, in the groups' order */
+		protected function table_groups() {
+			return [
+				'data' => array_keys(getTableList()),
+				'membership' => self::MEMBERSHIP_TABLES,
+				'records_ownership' => self::RECORDS_OWNERSHIP_TABLES,
+				'query_logs' => self::QUERY_LOG_TABLES,
+				'temp' => self::TEMP_TABLES,
+			];
+		}
+
+		/* 17 hexadecimal digits from a secure random source, so that a backup's name can't be guessed */
+		protected function new_backup_name() {
+			return substr(bin2hex(random_bytes(9)), 0, 17);
+		}
+
+		/* the database connection as the command lines use it */
+		protected function connection_config() {
+			$port = (string) config('dbPort');
+			return [
+				'server' => (string) config('dbServer'),
+				'username' => (string) config('dbUsername'),
+				'password' => (string) config('dbPassword'),
+				'database' => (string) config('dbDatabase'),
+				'port_part' => ($port !== '' && $port != ini_get('mysqli.default_port')) ? ' -P ' . escapeshellarg($port) : '',
+			];
+		}
+
+		/* the line that runs: the password isn't part of it but is read from an option file */
+		protected function command_line($command, $config, $arguments) {
+			return $command . ' -u' . escapeshellarg($config['username']) . $config['port_part'] .
+				' -h' . escapeshellarg($config['server']) . $arguments;
+		}
+
+		/* the line as the administrator sees it, the password masked */
+		protected function shown_command_line($command, $config, $arguments, $before, $after) {
+			$password_part = ($config['password'] !== '' ? ' -p**** ' : '');
+			return $before . $command . ' -u' . escapeshellarg($config['username']) . $password_part . $config['port_part'] .
+				' -h' . escapeshellarg($config['server']) . $arguments . $after;
+		}
+
+		/*
+		 * Runs a command line of the database server's tools through the shell and returns its exit
+		 * status, its output lines in $output. A password goes into an option file that only the web
+		 * server's user can read, named by --defaults-extra-file right after the program's name (the
+		 * tools accept it only as their first option), and the file is removed once the command ends:
+		 * it is never visible on a command line.
+		 */
+		protected function run_command($line, $config, $before, $after, &$output) {
+			$output = [];
+			$status = 1;
+			$options_file = false;
+
+			if($config['password'] !== '') {
+				$options_file = $this->password_options_file($config['password']);
+				if($options_file === false) {
+					$output[] = 'Error: could not write a temporary option file for the database password.';
+					return $status;
+				}
+				$line = $this->with_options_file($line, $options_file);
+			}
+
+			try {
+				@exec($before . $line . $after, $output, $status);
+			} finally {
+				if($options_file !== false) @unlink($options_file);
+			}
+
+			return $status;
+		}
+
+		protected function password_options_file($password) {
+			$file = @tempnam(sys_get_temp_dir(), 'dbopt');
+			if($file === false) return false;
+
+			@chmod($file, 0600);
+			$value = str_replace(['\\', '"', "\n", "\r"], ['\\\\', '\\"', '\\n', '\\r'], $password);
+			if(@file_put_contents($file, "[client]\npassword=\"{$value}\"\n") === false) {
+				@unlink($file);
+				return false;
+			}
+
+			return $file;
+		}
+
+		/* the command line with the option file named right after the program (a quoted program path stays whole) */
+		protected function with_options_file($line, $options_file) {
+			$option = ' --defaults-extra-file=' . escapeshellarg($options_file);
+			if(!preg_match('/^\s*("[^"]*"|\'[^\']*\'|\S+)(.*)$/s', $line, $m)) return $line;
+
+			return $m[1] . $option . $m[2];
+		}
+
+		protected function status_500() {
+			@header(($_SERVER['SERVER_PROTOCOL'] ?? 'HTTP/1.1') . ' 500 Internal Server Error');
+		}
+
+		/* ends the request with the failure status and an empty body */
+		protected function fail_empty() {
+			while(ob_get_level()) ob_end_clean();
+			$this->status_500();
+			exit;
+		}
+	}

@@ -1,0 +1,38 @@
+<?php
+	require(__DIR__ . '/incCommon.php');
+
+	$protocol = $_SERVER['SERVER_PROTOCOL'] ?? 'HTTP/1.1';
+
+	/* a refusal: the status line and an empty body, whatever the included files printed so far */
+	$refuse = function($status) use ($protocol) {
+		while(ob_get_level()) ob_end_clean();
+		header("{$protocol} {$status}");
+		exit;
+	};
+
+	if(!csrf_token(true)) $refuse('403 Forbidden');
+
+	$md5_hash = Request::val('md5_hash');
+	if(!is_string($md5_hash) || !preg_match('/^[a-f0-9]{17,32}$/iD', $md5_hash)) $refuse('400 Bad Request');
+
+	$file = __DIR__ . "/backups/{$md5_hash}.sql";
+	if(!is_file($file)) $refuse('404 Not Found');
+
+	$size = filesize($file);
+	$download_name = 'backup_' . date('Y-m-d_H-i-s', filemtime($file)) . '.sql';
+
+	header('Content-Description: File Transfer');
+	header('Content-Type: application/octet-stream');
+	header('Content-Disposition: attachment; filename="' . $download_name . '"');
+	header('Content-Transfer-Encoding: binary');
+	header('Expires: 0');
+	header('Cache-Control: must-revalidate, post-check=0, pre-check=0');
+	header('Pragma: public');
+	header('Content-Length: ' . $size);
+
+	// close the buffers that the admin area opened, so that the file streams out instead of piling up in memory
+	while(ob_get_level()) ob_end_clean();
+	flush();
+
+	readfile($file);
+	exit;

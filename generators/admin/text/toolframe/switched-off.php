@@ -1,0 +1,2 @@
+<?php
+	exit('Access denied'); // the application's project switched this tool off

@@ -1,0 +1,650 @@
+// The administration area's database backups and interactive SQL tool on a real installed
+// application: backups made with the server's dump tool, listed, downloaded, restored after the data
+// changed and deleted; the interactive SQL endpoints and saved queries; refusals for visitors,
+// members, missing tokens and bad backup names; and the pages' scripts in Chromium.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, dbConfig, launchBrowser, shareCookies, source, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import { send, signIn } from './support/datalist-app.mjs';
+import { generateProject, installedApp } from './support/server-library.mjs';
+
+const fixtures = path.join(source, 'tests/fixtures/admin/backup');
+
+let app;
+let member;
+let guest;
+let rows;
+
+// The administrator's user data (membership_users.data), read as hexadecimal so that no client escaping is in the way.
+const adminData = () => {
+  const [[hex]] = rows("SELECT HEX(data) FROM membership_users WHERE memberID = 'admin'");
+  return JSON.parse(Buffer.from(hex, 'hex').toString('utf8'));
+};
+const backupsDir = () => path.join(app.dir, 'admin/backups');
+const backupNames = () => fs.readdirSync(backupsDir()).filter((f) => /^[0-9a-f]+\.sql$/i.test(f)).map((f) => f.slice(0, -4)).sort();
+const maintenanceOn = () => fs.existsSync(path.join(app.dir, 'admin/.maintenance'));
+
+// The same project with the interactive SQL tool switched off: generated beside the installation.
+let noSql;
+let noSqlGenerated;
+
+before(async () => {
+  noSql = tempFolder('dravona-nosql-');
+  const project = path.join(noSql.dir, 'backup-app-nosql.vnx');
+  fs.copyFileSync(path.join(fixtures, 'backup-app-nosql.vnx'), project);
+  noSqlGenerated = generateProject(project, path.join(noSql.dir, 'app'));
+  noSqlGenerated.catch(() => {}); // awaited by its test
+  app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx') });
+  rows = (statement) => sql(statement, app.dbName);
+  await app.http.get('/admin/pageHome.php'); // the first page of the admin area sets up the membership tables
+  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Staff', '', 0, 0)");
+  const group = rows("SELECT groupID FROM membership_groups WHERE name = 'Staff'")[0][0];
+  rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('mia', MD5('pw-mia'), 'mia@example.com', CURDATE(), ${group}, 0, 1)`);
+  rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${group}, 'contacts', 1, 3, 3, 3)`);
+  member = await signIn(app.server.url, 'mia', 'pw-mia', '/contacts_view.php');
+  guest = new HttpClient(app.server.url);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (app) await app.close();
+  if (noSql) noSql.remove();
+});
+
+// The form token of the administrator's session, from the backup page.
+async function adminToken() {
+  const r = await app.http.get('/admin/pageBackupRestore.php');
+  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(r.text);
+  assert.ok(m, `the backup page carries no token (${r.status}):\n${r.text.slice(0, 2000)}\n${app.server.output().slice(-2000)}`);
+  return m[1];
+}
+
+const action = async (pairs, client = app.http, method = 'GET') => send(client, method, '/admin/pageBackupRestore.php', pairs);
+
+async function createBackup(groups) {
+  const token = await adminToken();
+  const before = new Set(backupNames());
+  const pairs = [['action', 'create_backup'], ['csrf_token', token]];
+  if (groups !== undefined) pairs.push(['backup_groups', groups]);
+  const r = await action(pairs, app.http, 'POST');
+  const made = backupNames().filter((n) => !before.has(n));
+  return { r, name: made[0], made };
+}
+
+// Rewrites a value of the application's configuration file (a PHP file of simple assignments).
+function setConfig(changes = {}, adminChanges = {}) {
+  const file = path.join(app.dir, 'config.php');
+  let text = fs.readFileSync(file, 'utf8');
+  const literal = (v) => `'${String(v).replace(/[\\']/g, (c) => `\\${c}`)}'`;
+  for (const [key, value] of Object.entries(changes))
+    text = text.replace(new RegExp(`\\$${key} = .*;`), () => `$${key} = ${literal(value)};`);
+  for (const [key, value] of Object.entries(adminChanges)) {
+    text = text.replace(new RegExp(`\\n\\t\\t'${key}' => .*,`), '');
+    const end = text.lastIndexOf('\n\t];');
+    text = `${text.slice(0, end)}\n\t\t${literal(key)} => ${literal(value)},${text.slice(end)}`;
+  }
+  fs.writeFileSync(file, text);
+}
+
+test('visitors and members are turned away from every backup and SQL address', async () => {
+  const token = await adminToken();
+  rows("INSERT INTO contacts (name) VALUES ('kept')");
+  const { name } = await createBackup();
+  const addresses = [
+    ['GET', '/admin/pageBackupRestore.php', []],
+    ['GET', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]]],
+    ['POST', '/admin/pageBackupRestore.php', [['action', 'create_backup'], ['csrf_token', token]]],
+    ['POST', '/admin/pageBackupRestore.php', [['action', 'delete'], ['md5_hash', name], ['csrf_token', token]]],
+    ['GET', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]],
+    ['GET', '/admin/pageSQL.php', []],
+    ['GET', '/admin/ajax-sql.php', [['sql', 'SELECT * FROM membership_users'], ['csrf_token', token]]],
+    ['GET', '/admin/ajax-saved-sql.php', [['queries', '[]'], ['csrf_token', token]]],
+  ];
+  const files = backupNames();
+  for (const [who, client] of [['guest', guest], ['member', member]]) {
+    for (const [method, address, pairs] of addresses) {
+      const r = await send(client, method, address, pairs);
+      assert.equal(r.status, 302, `${who} ${method} ${address}`);
+      assert.match(r.location ?? '', /index\.php/, `${who} ${address}`);
+      assert.doesNotMatch(r.text, /mia@example\.com|admin@example\.com|create-backup|Dravona Backup|"titles"/, `${who} ${address}`);
+    }
+  }
+  assert.deepEqual(backupNames(), files);
+  assert.equal(rows("SELECT COUNT(*) FROM membership_users WHERE data LIKE '%storedQueries%'")[0][0], '0');
+});
+
+test('the page makes its guarded backup folder and shows its tools', async () => {
+  fs.rmSync(backupsDir(), { recursive: true, force: true });
+  const r = await app.http.get('/admin/pageBackupRestore.php');
+  assert.equal(r.status, 200);
+  for (const marker of ['id="create-backup"', 'id="backup-options"', 'id="backup-files-list"', 'name="backup_group[]" value="query_logs"', 'Database backups'])
+    assert.ok(r.text.includes(marker), marker);
+  assert.equal(fs.readFileSync(path.join(backupsDir(), '.htaccess'), 'utf8'),
+    '<FilesMatch "\\.(sql)$">\n   Order allow,deny\n   Deny from all\n</FilesMatch>');
+  assert.equal(fs.readFileSync(path.join(backupsDir(), 'index.html'), 'utf8'), '');
+
+  // files already there stay as they are
+  fs.writeFileSync(path.join(backupsDir(), 'index.html'), 'mine');
+  await app.http.get('/admin/pageBackupRestore.php');
+  assert.equal(fs.readFileSync(path.join(backupsDir(), 'index.html'), 'utf8'), 'mine');
+});
+
+test('actions without a valid token, or with no such action, get the page and do nothing', async () => {
+  const { name } = await createBackup();
+  const token = await adminToken();
+  for (const pairs of [
+    [['action', 'delete'], ['md5_hash', name], ['csrf_token', 'f'.repeat(32)]],
+    [['action', 'delete'], ['md5_hash', name]],
+    [['action', 'Delete'], ['md5_hash', name], ['csrf_token', token]],
+    [['action', 'create_backup_folder'], ['csrf_token', token]],
+    [['action', 'nothing'], ['csrf_token', token]],
+  ]) {
+    const r = await action(pairs, app.http, 'POST');
+    assert.equal(r.status, 200, JSON.stringify(pairs));
+    assert.ok(r.text.includes('id="create-backup"'), JSON.stringify(pairs));
+  }
+  assert.ok(backupNames().includes(name));
+});
+
+test('a backup is made, listed, downloaded, restored after the data changed, and deleted', async () => {
+  const token = await adminToken(); // the page makes the folder
+  for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
+  const empty = await action([['action', 'get_backup_files'], ['csrf_token', token]]);
+  assert.equal(empty.status, 500);
+  assert.equal(empty.text, '\n\n');
+
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('Ada'), ('Grace <&> \"Hopper\"')");
+  fs.writeFileSync(path.join(app.dir, 'admin/.maintenance'), '');
+  const { r, name } = await createBackup();
+  assert.equal(r.status, 200, r.text);
+  assert.equal(maintenanceOn(), false, 'maintenance mode is off after a backup');
+  assert.match(name, /^[0-9a-f]{17}$/);
+  // the masked command line: the configured tool, the connection, the tables of the groups left out
+  const [line] = r.text.split('\n\n');
+  assert.ok(line.startsWith('(mysqldump -y -e --no-autocommit -q --single-transaction -u'), line);
+  assert.ok(line.endsWith(') 2>&1'), line);
+  const ignored = [...line.matchAll(/--ignore-table='([^']+)'/g)].map((m) => m[1]);
+  assert.deepEqual(ignored, ['dravona_query_log', 'dravona_csv_import_jobs', 'membership_cache', 'membership_usersessions'].map((t) => `${app.dbName}.${t}`));
+  // the test server's password, masked; none would give no password part
+  if (dbConfig.password) assert.ok(line.includes(` -u'${dbConfig.user}' -p**** `), line);
+  else assert.doesNotMatch(line, / -p/, line);
+  assert.ok(!dbConfig.password || !r.text.includes(dbConfig.password), 'the password is not in the answer');
+  assert.match(line, new RegExp(` -P '${dbConfig.port}'`));
+
+  const file = path.join(backupsDir(), `${name}.sql`);
+  const content = fs.readFileSync(file, 'utf8');
+  assert.ok(content.startsWith('-- Dravona Backup\n-- Included groups: data,membership,records_ownership\n-- Excluded groups: query_logs,temp\n\n'), content.slice(0, 300));
+  assert.match(content, /CREATE TABLE `contacts`/);
+  assert.match(content, /CREATE TABLE `membership_users`/);
+  assert.doesNotMatch(content, /CREATE TABLE `membership_usersessions`/);
+  assert.ok(!fs.readdirSync(backupsDir()).some((f) => f.endsWith('.tmp')));
+
+  const list = await action([['action', 'get_backup_files'], ['csrf_token', token]]);
+  assert.equal(list.status, 200);
+  const listed = JSON.parse(list.text);
+  assert.equal(listed.length, 1);
+  assert.deepEqual(Object.keys(listed[0]), ['md5_hash', 'datetime', 'size', 'groups']);
+  assert.equal(listed[0].md5_hash, name);
+  assert.deepEqual(listed[0].groups, ['data', 'membership', 'records_ownership']);
+  assert.equal(listed[0].size, Math.round(fs.statSync(file).size / 1024).toLocaleString('en-US'));
+
+  const download = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]);
+  assert.equal(download.status, 200);
+  assert.ok(download.bytes.equals(fs.readFileSync(file)), 'the download is the file, byte for byte');
+  assert.equal(download.headers.get('content-length'), String(fs.statSync(file).size));
+  assert.equal(download.headers.get('content-type'), 'application/octet-stream');
+  assert.match(download.headers.get('content-disposition'), /^attachment; filename="backup_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.sql"$/);
+
+  // change the data, then restore
+  rows("DELETE FROM contacts WHERE name = 'Ada'");
+  rows("UPDATE contacts SET name = 'changed'");
+  rows("INSERT INTO contacts (name) VALUES ('new one')");
+  rows("UPDATE membership_users SET email = 'changed@example.com' WHERE memberID = 'admin'");
+  fs.writeFileSync(path.join(app.dir, 'admin/.maintenance'), '');
+  const restored = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(restored.status, 200, restored.text);
+  assert.equal(restored.text, '\n\n');
+  assert.equal(maintenanceOn(), false, 'maintenance mode is off after a restore');
+  assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id').map((x) => x[0]), ['Ada', 'Grace <&> "Hopper"']);
+  assert.equal(rows("SELECT email FROM membership_users WHERE memberID = 'admin'")[0][0], 'admin@example.com');
+
+  const deleted = await action([['action', 'delete'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(deleted.status, 200);
+  assert.equal(deleted.text, '\n\n');
+  assert.equal(fs.existsSync(file), false);
+  const gone = await action([['action', 'delete'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(gone.status, 500);
+  assert.equal(gone.text, '\n\n');
+});
+
+test('the chosen groups decide the tables and the header, in the groups\' order', async () => {
+  for (const [groups, included, excluded, has, lacks] of [
+    ['temp,data', 'data,temp', 'membership,records_ownership,query_logs', ['contacts', 'membership_cache'], ['membership_users', 'dravona_query_log']],
+    ['', '', 'data,membership,records_ownership,query_logs,temp', [], ['contacts', 'membership_users']],
+  ]) {
+    const { r, name } = await createBackup(groups);
+    assert.equal(r.status, 200, r.text);
+    const content = fs.readFileSync(path.join(backupsDir(), `${name}.sql`), 'utf8');
+    assert.ok(content.startsWith(`-- Dravona Backup\n-- Included groups: ${included}\n-- Excluded groups: ${excluded}\n\n`), content.slice(0, 200));
+    for (const t of has) assert.match(content, new RegExp(`CREATE TABLE \`${t}\``), `${groups}: ${t}`);
+    for (const t of lacks) assert.doesNotMatch(content, new RegExp(`CREATE TABLE \`${t}\``), `${groups}: ${t}`);
+    const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', await adminToken()]])).text);
+    const entry = listed.find((b) => b.md5_hash === name);
+    assert.deepEqual(entry.groups, included ? included.split(',') : []);
+  }
+});
+
+test('the listing: only backup names, every backup of the same second, newest first', async () => {
+  await adminToken(); // the page makes the folder
+  for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
+  const names = ['a'.repeat(17), 'B'.repeat(32), '0123456789abcdef0', 'c'.repeat(16), 'd'.repeat(33)];
+  const when = { ['0123456789abcdef0']: '2024-03-07T10:00:00Z' };
+  for (const n of names) {
+    const file = path.join(backupsDir(), `${n}.sql`);
+    fs.writeFileSync(file, 'x'.repeat(1536));
+    const t = new Date(when[n] ?? '2024-03-06T10:00:00Z'); // two backups of the same second
+    fs.utimesSync(file, t, t);
+  }
+  fs.writeFileSync(path.join(backupsDir(), `${'e'.repeat(17)}.sql.tmp`), '');
+  fs.writeFileSync(path.join(backupsDir(), `${'f'.repeat(17)}.sql`), 'y'.repeat(2000000));
+  const old = new Date('2024-03-05T14:07:09Z');
+  fs.utimesSync(path.join(backupsDir(), `${'f'.repeat(17)}.sql`), old, old);
+  const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', await adminToken()]])).text);
+  assert.deepEqual(listed.map((b) => b.md5_hash), ['0123456789abcdef0', 'B'.repeat(32), 'a'.repeat(17), 'f'.repeat(17)]);
+  assert.deepEqual(listed.map((b) => b.size), ['2', '2', '2', '1,953']);
+  assert.deepEqual(listed[0].groups, []);
+});
+
+test('bad backup names are refused by restore, delete and download', async () => {
+  const token = await adminToken(); // the page makes the folder
+  const keep = 'a'.repeat(17);
+  fs.writeFileSync(path.join(backupsDir(), `${keep}.sql`), 'SELECT 1;');
+  fs.writeFileSync(path.join(app.dir, 'admin', `${'b'.repeat(17)}.sql`), 'outside');
+  const bad = [undefined, '', 'c'.repeat(16), 'd'.repeat(33), `../${'b'.repeat(17)}`, `${keep}.sql`, `${keep}/x`, '/etc/passwd', 'g'.repeat(17)];
+  for (const name of bad) {
+    const pairs = name === undefined ? [] : [['md5_hash', name]];
+    for (const what of ['restore', 'delete']) {
+      const r = await action([['action', what], ...pairs, ['csrf_token', token]], app.http, 'POST');
+      assert.equal(r.status, 500, `${what} ${JSON.stringify(name)}: ${r.text.slice(0, 300)}`);
+      assert.equal(r.text, '\n\n', `${what} ${JSON.stringify(name)}`);
+    }
+    const d = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [...pairs, ['csrf_token', token]]);
+    assert.equal(d.status, 400, `download ${JSON.stringify(name)}`);
+    assert.equal(d.text, '');
+  }
+  assert.ok(fs.existsSync(path.join(backupsDir(), `${keep}.sql`)));
+  assert.ok(fs.existsSync(path.join(app.dir, 'admin', `${'b'.repeat(17)}.sql`)));
+  assert.equal(maintenanceOn(), false);
+
+  // names of 17 to 32 digits in either case are served alike
+  fs.writeFileSync(path.join(backupsDir(), `${'C'.repeat(32)}.sql`), 'upper');
+  const upper = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'C'.repeat(32)], ['csrf_token', token]]);
+  assert.equal(upper.status, 200);
+  assert.equal(upper.text, 'upper');
+  const missing = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'e'.repeat(20)], ['csrf_token', token]]);
+  assert.equal(missing.status, 404);
+  assert.equal(missing.text, '');
+  for (const t of [undefined, 'f'.repeat(32)]) {
+    const pairs = [['md5_hash', keep]];
+    if (t) pairs.push(['csrf_token', t]);
+    const refused = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', pairs);
+    assert.equal(refused.status, 403);
+    assert.equal(refused.text, '');
+  }
+});
+
+test('a password reaches the tools through an option file, never the command line, and is masked in the answer', async () => {
+  const user = `bk_${process.pid}`;
+  const password = `p'w "x\\y $(touch /tmp/nope-${process.pid}) ;`;
+  const work = tempFolder('dravona-backup-tools-');
+  // stand-ins for the dump tool and the client: they record their arguments and the option file
+  // they were given, then hand over to the real programs
+  const record = path.join(work.dir, 'calls.log');
+  for (const [name, real] of [['dump', 'mysqldump'], ['client', 'mysql']]) {
+    const script = path.join(work.dir, name);
+    fs.writeFileSync(script, `#!/bin/sh
+for a in "$@"; do printf '%s\\n' "$a"; done >> '${record}'
+for a in "$@"; do case "$a" in --defaults-extra-file=*) f="\${a#--defaults-extra-file=}"; stat -c 'mode %a' "$f" >> '${record}'; cat "$f" >> '${record}';; esac; done
+ps -eo args >> '${record}.ps'
+exec ${real} "$@"
+`, { mode: 0o755 });
+  }
+  sql(`CREATE USER '${user}'@'%' IDENTIFIED BY '${password.replace(/[\\']/g, (c) => `\\${c}`)}'`);
+  sql(`GRANT ALL ON \`${app.dbName}\`.* TO '${user}'@'%'`);
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  try {
+    setConfig({ dbUsername: user, dbPassword: password },
+      { dbBackupCommand: `${path.join(work.dir, 'dump')} -y -e --no-autocommit -q --single-transaction`, dbRestoreCommand: path.join(work.dir, 'client') });
+    rows('DELETE FROM contacts');
+    rows("INSERT INTO contacts (name) VALUES ('before')");
+    const { r, name } = await createBackup('data');
+    assert.equal(r.status, 200, r.text);
+    assert.ok(r.text.includes(` -u'${user}' -p**** `), r.text);
+    assert.ok(!r.text.includes('p\'w'), 'the password is not in the answer');
+    rows("UPDATE contacts SET name = 'after'");
+    const token = await adminToken();
+    const restored = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
+    assert.equal(restored.status, 200, restored.text);
+    assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['before']);
+
+    const calls = fs.readFileSync(record, 'utf8');
+    assert.equal(calls.match(/^mode 600$/gm)?.length, 2, calls);
+    assert.ok(calls.includes('password="p\'w \\"x\\\\y $(touch'), calls);
+    assert.ok(!fs.readFileSync(`${record}.ps`, 'utf8').includes('p\'w'), 'the password is on no command line');
+    assert.equal(fs.existsSync(`/tmp/nope-${process.pid}`), false);
+    // the option files are gone
+    for (const f of calls.matchAll(/^--defaults-extra-file=(.+)$/gm)) assert.equal(fs.existsSync(f[1]), false, f[1]);
+
+    // a failing restore answers with the masked line and the client's own messages
+    fs.writeFileSync(path.join(backupsDir(), `${'9'.repeat(17)}.sql`), 'THIS IS NOT SQL;');
+    const failed = await action([['action', 'restore'], ['md5_hash', '9'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
+    assert.equal(failed.status, 500);
+    assert.ok(failed.text.includes(' -p**** '), failed.text);
+    assert.match(failed.text, /ERROR/);
+    assert.ok(failed.text.endsWith('\n\n'));
+    assert.ok(!failed.text.includes('p\'w'));
+    assert.equal(maintenanceOn(), false);
+  } finally {
+    fs.writeFileSync(config, saved);
+    sql(`DROP USER IF EXISTS '${user}'@'%'`);
+    work.remove();
+  }
+});
+
+test('a failing dump answers 500 with its messages and leaves maintenance mode off', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  try {
+    setConfig({}, { dbBackupCommand: 'mysqldump --no-such-option' });
+    const { r } = await createBackup();
+    assert.equal(r.status, 500);
+    assert.match(r.text, /^\(mysqldump --no-such-option -u/);
+    assert.match(r.text, /\n\n.*unknown option/s);
+    assert.equal(maintenanceOn(), false);
+  } finally {
+    fs.writeFileSync(config, saved);
+  }
+});
+
+// ---- interactive SQL ----
+
+async function sqlToken() {
+  const r = await app.http.get('/admin/pageSQL.php');
+  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(r.text);
+  assert.ok(m, `the SQL page carries no token (${r.status}):\n${r.text.slice(0, 2000)}`);
+  return m[1];
+}
+
+const query = async (text, token) => {
+  const r = await send(app.http, 'GET', '/admin/ajax-sql.php', [['sql', text], ['csrf_token', token]]);
+  let json;
+  try { json = JSON.parse(r.text); } catch { json = undefined; }
+  return { ...r, json };
+};
+
+test('the SQL page shows its tool with the tables to insert', async () => {
+  const r = await app.http.get('/admin/pageSQL.php');
+  assert.equal(r.status, 200);
+  for (const marker of ['id="sql"', 'id="execute"', 'id="auto-execute"', 'id="manage-queries-dialog"', 'id="useCache"',
+    'id="sql-results"', 'id="csrf-expired"', 'pageSQL.php', 'src="pageSQL.js?'])
+    assert.ok(r.text.includes(marker), marker);
+  const insertables = [...r.text.matchAll(/<a href="#" class="insertable">([^<]*)<\/a>/g)].map((m) => m[1]);
+  assert.equal(insertables[0], 'contacts');
+  for (const t of ['membership_groups', 'membership_users', 'membership_userrecords', 'membership_cache']) assert.ok(insertables.includes(t), t);
+});
+
+test('the SQL endpoint runs reading statements, caps them, escapes values and refuses the rest', async () => {
+  const token = await sqlToken();
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<b>\"Grace\" & co</b>'), (3, NULL)");
+
+  const r = await query('  \n select id, name from contacts order by id\n ', token);
+  assert.equal(r.status, 200);
+  assert.match(r.headers.get('content-type'), /application\/json/);
+  assert.deepEqual(r.json, {
+    titles: ['id', 'name'],
+    data: [['1', 'Ada'], ['2', '&lt;b&gt;&quot;Grace&quot; &amp; co&lt;/b&gt;'], ['3', '']],
+    error: '',
+  });
+
+  const capped = await query('SELECT seq FROM seq_1_to_1500', token);
+  assert.equal(capped.json.data.length, 1000);
+  for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1200], ['select seq from seq_1_to_1500 limit 10, 1100', 1100],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1500]])
+    assert.equal((await query(limited, token)).json.data.length, count, limited);
+
+  const show = await query('SHOW TABLES', token);
+  assert.ok(show.json.data.some((row) => row[0] === 'contacts'));
+
+  const none = await query('SELECT id FROM contacts WHERE id = 99', token);
+  assert.deepEqual(none.json, { titles: [], data: [], error: '' });
+
+  const failed = await query('SELECT nothing FROM contacts', token);
+  assert.deepEqual([failed.json.titles, failed.json.data], [[], []]);
+  assert.match(failed.json.error, /Unknown column/);
+  const twice = await query('SELECT 1 FROM contacts; DELETE FROM contacts', token);
+  assert.notEqual(twice.json.error, '');
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
+
+  for (const refused of ['', 'SHOW', 'SELECT 1', 'SELECT*FROM contacts', '(SELECT id FROM contacts)', '-- x\nSELECT id FROM contacts',
+    'EXPLAIN SELECT id FROM contacts', 'WITH a AS (SELECT 1) SELECT * FROM a', 'UPDATE contacts SET name = 1', 'DELETE FROM contacts']) {
+    const x = await query(refused, token);
+    assert.equal(x.status, 404, refused);
+    assert.equal(x.text, 'Invalid query', refused);
+  }
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
+
+  for (const t of [undefined, 'f'.repeat(32)]) {
+    const pairs = [['sql', 'SELECT id FROM contacts']];
+    if (t) pairs.push(['csrf_token', t]);
+    const x = await send(app.http, 'GET', '/admin/ajax-sql.php', pairs);
+    assert.equal(x.status, 403);
+    assert.equal(x.text, '');
+  }
+});
+
+test('saved queries are stored in the administrator\'s user data and read back', async () => {
+  const token = await sqlToken();
+  rows(`UPDATE membership_users SET data = '{"other":"kept"}' WHERE memberID = 'admin'`);
+  const read = async (pairs = []) => send(app.http, 'POST', '/admin/ajax-saved-sql.php', [...pairs, ['csrf_token', token]]);
+  assert.equal((await read()).text, '');
+  const list = JSON.stringify([{ name: 'all contacts', query: 'SELECT * FROM contacts' }, { name: 'x', query: "SELECT 'a\"b' FROM t" }]);
+  const stored = await read([['queries', list]]);
+  assert.equal(stored.status, 200);
+  assert.equal(stored.text, list);
+  assert.equal((await read()).text, list);
+  assert.deepEqual(adminData(), { other: 'kept', storedQueries: list });
+
+  const refused = await send(app.http, 'POST', '/admin/ajax-saved-sql.php', [['queries', '[]'], ['csrf_token', 'f'.repeat(32)]]);
+  assert.equal(refused.status, 403);
+  assert.equal(refused.text, '');
+  assert.equal((await read()).text, list);
+});
+
+test('with the project\'s switch off the SQL page and its query endpoint refuse every request', async () => {
+  await noSqlGenerated;
+  const dir = path.join(noSql.dir, 'app');
+  assert.ok(fs.existsSync(path.join(dir, 'admin/pageSQL.js')));
+  assert.ok(fs.existsSync(path.join(dir, 'admin/ajax-saved-sql.php')));
+  const server = await startPhpServer(dir);
+  try {
+    const client = new HttpClient(server.url);
+    for (const address of ['/admin/pageSQL.php', '/admin/ajax-sql.php?sql=SELECT+1+FROM+x']) {
+      const r = await client.get(address);
+      assert.equal(r.status, 200, address);
+      assert.equal(r.text, 'Access denied', address);
+    }
+  } finally {
+    await server.stop();
+  }
+});
+
+// ---- the pages' scripts ----
+
+// One browser for both pages, signed in as the administrator; each test has a page of its own.
+let browser;
+async function adminPage() {
+  if (!browser) {
+    browser = await launchBrowser();
+    await shareCookies(app.http, browser.context);
+  }
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+test('backup page in the browser: create, list, restore, delete, and the group check', async () => {
+  await adminToken(); // the page makes the folder
+  for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('from the browser')");
+  const page = await adminPage();
+  try {
+    await page.clock.install();
+    const dialogs = [];
+    let answer = true;
+    page.on('dialog', (d) => { dialogs.push(d.message()); if (answer) d.accept(); else d.dismiss(); });
+    const posts = [];
+    page.on('request', (req) => { if (req.method() === 'POST') posts.push(req.postData()); });
+    await page.goto(`${app.server.url}/admin/pageBackupRestore.php`);
+    await page.locator('#backup-files-list .alert-warning').waitFor();
+    assert.match(await page.locator('#backup-files-list').innerText(), /No backups found/);
+
+    // the group check
+    await page.click('#toggle-backup-options');
+    assert.equal(await page.locator('#backup-options').isVisible(), true);
+    for (const v of ['data', 'membership', 'records_ownership']) await page.uncheck(`input[value="${v}"]`);
+    assert.equal(await page.locator('#create-backup').isDisabled(), true);
+    await page.check('input[value="data"]');
+    await page.check('input[value="membership"]');
+    await page.check('input[value="records_ownership"]');
+    assert.equal(await page.locator('#create-backup').isDisabled(), false);
+
+    // declining the confirmation sends nothing
+    answer = false;
+    await page.click('#create-backup');
+    assert.match(dialogs.at(-1), /maintenance mode will be enabled/);
+    assert.equal(posts.length, 0);
+
+    answer = true;
+    await page.click('#create-backup');
+    await page.locator('#create-backup.btn-success').waitFor();
+    assert.equal(await page.locator('#create-backup').textContent(), ' Done!');
+    assert.equal(new URLSearchParams(posts.at(-1)).get('backup_groups'), 'data,membership,records_ownership');
+    assert.match(await page.locator('#backup-log').innerText(), /^\(mysqldump /);
+    assert.equal(await page.locator('#backup-options').isVisible(), false);
+    await page.locator('#backup-files-list h4.backup-file').first().waitFor();
+    const [name] = backupNames();
+    assert.equal(await page.locator('#backup-files-list h4 .restore').first().getAttribute('data-md5_hash'), name);
+    assert.deepEqual(await page.locator('#backup-files-list h4 .group-tag').allInnerTexts(), ['Data tables', 'Membership', 'Records ownership']);
+
+    await page.clock.runFor(10000);
+    await page.locator('#create-backup.btn-primary:not([disabled])').waitFor();
+    assert.equal(await page.locator('#create-backup').textContent(), ' Create Backup File');
+
+    rows("UPDATE contacts SET name = 'changed in between'");
+    await page.locator('#backup-files-list .restore').first().click();
+    await page.locator('.notifcation-placeholder .alert-success').waitFor();
+    assert.match(await page.locator('.notifcation-placeholder .alert-success').innerText(), /Backup restored successfully/);
+    assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['from the browser']);
+
+    await page.locator('#backup-files-list .delete').first().click();
+    await page.locator('.notifcation-placeholder .alert-success', { hasText: 'Backup deleted successfully' }).waitFor();
+    await page.locator('#backup-files-list .alert-warning').waitFor();
+    assert.deepEqual(backupNames(), []);
+    assert.ok(dialogs.some((d) => /OVERWRITE/.test(d)) && dialogs.some((d) => /delete this backup file/.test(d)));
+
+    // a failing delete shows the error notification, which leaves after its time
+    await page.evaluate(() => $j('#backup-files-list').empty().append('<h4><button class="delete" data-md5_hash="abc">x</button></h4>'));
+    await page.locator('#backup-files-list .delete').click();
+    await page.locator('.notifcation-placeholder .alert-danger', { hasText: 'An error occurred while deleting backup.' }).waitFor();
+    await page.clock.runFor(121000);
+    await page.locator('.notifcation-placeholder .alert-danger').waitFor({ state: 'detached' });
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('SQL page in the browser: run a query, see rows, bookmark it, load it again', async () => {
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<i>Grace</i>')");
+  rows("UPDATE membership_users SET data = NULL WHERE memberID = 'admin'");
+  const page = await adminPage();
+  try {
+    let queries = 0;
+    page.on('request', (req) => { if (req.url().includes('ajax-sql.php')) queries++; });
+    await page.goto(`${app.server.url}/admin/pageSQL.php`);
+
+    await page.fill('#sql', 'select id, name from contacts order by id');
+    await page.click('#execute');
+    await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
+    assert.deepEqual(await page.locator('#sql-results thead th').allInnerTexts(), ['#', 'id', 'name']);
+    assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\t1\tAda', '2\t2\t<i>Grace</i>']);
+    assert.equal(await page.locator('#no-sql-results').isVisible(), false);
+    assert.equal(queries, 1);
+
+    // the same text comes from the cache
+    await page.click('#execute');
+    assert.equal(queries, 1);
+
+    // a text that fails the test shows the hint and sends nothing
+    await page.fill('#sql', 'delete from contacts');
+    await page.locator('#sql').press('End');
+    assert.equal(await page.locator('#sql-begins-not-with-select').isVisible(), true);
+    await page.click('#execute');
+    assert.equal(queries, 1);
+    assert.equal(await page.locator('#no-sql-results').isVisible(), true);
+
+    // an error report
+    await page.fill('#sql', 'select nothing from contacts');
+    await page.click('#execute');
+    await page.locator('#sql-error:not(.hidden)').waitFor();
+    assert.match(await page.locator('#sql-error').innerText(), /Unknown column/);
+
+    // bookmark a query, reload, run it from the list
+    await page.fill('#sql', 'select name from contacts where id = 1');
+    await page.click('[data-target="#manage-queries-dialog"]');
+    await page.locator('#manage-queries-dialog.in').waitFor();
+    await page.fill('#save-query-as', '  Ada <only> ');
+    const saved = page.waitForResponse((r) => r.url().includes('ajax-saved-sql.php') && r.request().method() === 'POST');
+    await page.click('#save-query');
+    await saved;
+    const stored = JSON.parse(adminData().storedQueries);
+    assert.deepEqual(stored, [{ name: 'Ada only', query: 'select name from contacts where id = 1' }]);
+
+    await page.reload();
+    await page.locator('#manage-queries-dialog .load-bookmark').waitFor({ state: 'attached' });
+    await page.click('[data-target="#manage-queries-dialog"]');
+    await page.locator('#manage-queries-dialog.in').waitFor();
+    await page.click('#manage-queries-dialog .load-bookmark');
+    await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
+    assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\tAda']);
+    assert.equal(await page.inputValue('#sql'), 'select name from contacts where id = 1');
+    await page.locator('#manage-queries-dialog.in').waitFor({ state: 'detached' });
+
+    // deleting the bookmark stores an empty list
+    await page.click('[data-target="#manage-queries-dialog"]');
+    await page.locator('#manage-queries-dialog.in').waitFor();
+    const deleted = page.waitForResponse((r) => r.url().includes('ajax-saved-sql.php') && r.request().method() === 'POST');
+    await page.click('#manage-queries-dialog .delete-bookmark');
+    await deleted;
+    assert.equal(adminData().storedQueries, '[]');
+
+    // a refused token shows the warning
+    await page.evaluate(() => $j('#csrf_token').val('0'.repeat(32)));
+    await page.fill('#sql', 'select id from contacts');
+    await page.click('#execute');
+    await page.locator('#csrf-expired:not(.hidden)').waitFor();
+    assert.equal(await page.locator('#no-sql-results').isVisible(), false);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
