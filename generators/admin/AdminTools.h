@@ -23,6 +23,11 @@ std::string pageRebuildThumbnailsText(const MyDB& project, bool appUsesThumbnail
 // `generatedAt` the time of generation as the generating machine writes it.
 std::string pageServerStatusText(bool adminServerStatus, const std::string& version, const std::string& generatedAt);
 
+// The pages of fixed text, each in the administration frame under its title.
+std::string pageRebuildFieldsText();
+std::string pageQueryLogsText();
+std::string pageUpdateCalculatedFieldsText();
+
 // The time of generation in the machine's own date and time format (short date, a blank, time).
 std::string generationTimeText(std::time_t when);
 

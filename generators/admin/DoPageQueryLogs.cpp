@@ -1,12 +1,14 @@
 #include "generators/admin/AdminTools.h"
 
-#include "generation/RunContext.h"
+#include "generators/admin/ToolPages.h"
 
 namespace dravona {
 
-// The page learns the project at run time from the generated function library; its text is fixed.
-void DoPageQueryLogs(RunContext& ctx) {
-    ctx.save("admin/pageQueryLogs.php", fixedText(ToolsText("pageQueryLogs.php")));
+// A fixed text, without a page title of its own.
+std::string pageQueryLogsText() {
+    return toolPageText({"", fixedText(ToolsText("pageQueryLogs.php"), TextForm::PhpBody)});
 }
+
+void DoPageQueryLogs(RunContext& ctx) { saveAdminTool(ctx, "pageQueryLogs.php", pageQueryLogsText()); }
 
 }  // namespace dravona

@@ -1,12 +1,14 @@
 #include "generators/admin/AdminTools.h"
 
-#include "generation/RunContext.h"
+#include "generators/admin/ToolPages.h"
 
 namespace dravona {
 
 // The page learns the project at run time from the generated function library; its text is fixed.
-void DoPageRebuildFields(RunContext& ctx) {
-    ctx.save("admin/pageRebuildFields.php", fixedText(ToolsText("pageRebuildFields.php")));
+std::string pageRebuildFieldsText() {
+    return toolPageText({"view or rebuild fields", fixedText(ToolsText("pageRebuildFields.php"), TextForm::PhpBody)});
 }
+
+void DoPageRebuildFields(RunContext& ctx) { saveAdminTool(ctx, "pageRebuildFields.php", pageRebuildFieldsText()); }
 
 }  // namespace dravona

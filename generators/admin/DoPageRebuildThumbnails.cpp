@@ -1,7 +1,7 @@
 #include "generators/admin/AdminTools.h"
 
 #include "base/Escape.h"
-#include "generation/RunContext.h"
+#include "generators/admin/ToolPages.h"
 #include "generators/pages/DoThumbnail.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
@@ -22,11 +22,12 @@ std::string pageRebuildThumbnailsText(const MyDB& project, bool appUsesThumbnail
             pumpEvents();
         }
     }
-    return fillSlots(fixedText(ToolsText("pageRebuildThumbnails.php")), {{"MAP", map}});
+    const std::string body = fixedText(ToolsText("pageRebuildThumbnails.php"), TextForm::PhpBody);
+    return toolPageText({"rebuild thumbnails", fillSlots(body, {{"MAP", map}})});
 }
 
 void DoPageRebuildThumbnails(RunContext& ctx) {
-    ctx.save("admin/pageRebuildThumbnails.php", pageRebuildThumbnailsText(ctx.project, ctx.options.appUsesThumbnails));
+    saveAdminTool(ctx, "pageRebuildThumbnails.php", pageRebuildThumbnailsText(ctx.project, ctx.options.appUsesThumbnails));
 }
 
 }  // namespace dravona

@@ -1,7 +1,7 @@
 #include "generators/admin/AdminTools.h"
 
 #include "base/Escape.h"
-#include "generation/RunContext.h"
+#include "generators/admin/ToolPages.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -15,14 +15,18 @@ std::string generationTimeText(std::time_t when) {
 }
 
 std::string pageServerStatusText(bool adminServerStatus, const std::string& version, const std::string& generatedAt) {
-    if (!adminServerStatus) return fixedText(ToolsText("pageServerStatus-off.php"));
-    return fillSlots(fixedText(ToolsText("pageServerStatus.php")),
-                     {{"VERSION", phpSingleQuoted(version)}, {"GENERATED", phpSingleQuoted(generatedAt)}});
+    if (!adminServerStatus) return toolPageText({"server status", ""});
+
+    // the generator's version and the time of generation come first in the file
+    const std::string page = toolPageText({"server status", fixedText(ToolsText("pageServerStatus.php"), TextForm::PhpBody)});
+    const std::string opening = "<?php\n";
+    return opening + "\t$dravona_version = " + phpSingleQuoted(version) + ";\n\t$generated_ts = " +
+           phpSingleQuoted(generatedAt) + ";\n\n" + page.substr(opening.size());
 }
 
 void DoPageServerStatus(RunContext& ctx) {
-    ctx.save("admin/pageServerStatus.php",
-             pageServerStatusText(ctx.project.adminServerStatus, DRAVONA_VERSION, generationTimeText(std::time(nullptr))));
+    saveAdminTool(ctx, "pageServerStatus.php",
+                  pageServerStatusText(ctx.project.adminServerStatus, DRAVONA_VERSION, generationTimeText(std::time(nullptr))));
 }
 
 }  // namespace dravona

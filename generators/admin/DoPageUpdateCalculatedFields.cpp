@@ -1,12 +1,17 @@
 #include "generators/admin/AdminTools.h"
 
-#include "generation/RunContext.h"
+#include "generators/admin/ToolPages.h"
 
 namespace dravona {
 
-// The page learns the project at run time from the generated function library; its text is fixed.
+// The tables to update are found when the page runs, from calculated_fields() of the generated
+// function library; the text is fixed.
+std::string pageUpdateCalculatedFieldsText() {
+    return toolPageText({"update calculated fields", fixedText(ToolsText("pageUpdateCalculatedFields.php"), TextForm::PhpBody)});
+}
+
 void DoPageUpdateCalculatedFields(RunContext& ctx) {
-    ctx.save("admin/pageUpdateCalculatedFields.php", fixedText(ToolsText("pageUpdateCalculatedFields.php")));
+    saveAdminTool(ctx, "pageUpdateCalculatedFields.php", pageUpdateCalculatedFieldsText());
 }
 
 }  // namespace dravona

@@ -7,6 +7,7 @@
 
 #include "frame_support.h"
 #include "generators/admin/AdminTools.h"
+#include "generators/admin/ToolPages.h"
 #include "generators/TextSlots.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
@@ -88,13 +89,9 @@ TEST_F(AdminTools, ServerStatusPageFollowsItsSwitch) {
     EXPECT_TRUE(contains(on, "id=\"export-json\""));
 
     // Switched off: the administration frame under the page's title and nothing else.
-    EXPECT_EQ(pageServerStatusText(false, "1.2.3", "x"),
-              "<?php\n"
-              "\trequire(__DIR__ . '/incCommon.php');\n"
-              "\n"
-              "\t$GLOBALS['page_title'] = $Translation['server status'];\n"
-              "\tinclude(__DIR__ . '/incHeader.php');\n"
-              "\tinclude(__DIR__ . '/incFooter.php');\n");
+    EXPECT_EQ(pageServerStatusText(false, "1.2.3", "x"), toolPageText({"server status", ""}));
+    EXPECT_TRUE(on.starts_with("<?php\n\t$dravona_version = '1.2.3';\n"));
+    EXPECT_TRUE(contains(on, "\trequire(__DIR__ . '/incCommon.php');\n\t$GLOBALS['page_title'] = $Translation['server status'];\n"));
 
     // A time written with quotes or a backslash stays one PHP literal.
     EXPECT_TRUE(contains(pageServerStatusText(true, "1.2.3", "13.12.'26 \\ 10"), "$generated_ts = '13.12.\\'26 \\\\ 10';"));
@@ -110,14 +107,17 @@ TEST_F(AdminTools, EveryPageIsValidPhp) {
         {"pageRebuildThumbnails-none.php", pageRebuildThumbnailsText(*db, false)},
         {"pageServerStatus.php", pageServerStatusText(true, "1.2.3", "it's 10:11")},
         {"pageServerStatus-off.php", pageServerStatusText(false, "1.2.3", "")},
-        {"pageRebuildFields.php", fixedText(ToolsText("pageRebuildFields.php"))},
-        {"pageQueryLogs.php", fixedText(ToolsText("pageQueryLogs.php"))},
-        {"pageUpdateCalculatedFields.php", fixedText(ToolsText("pageUpdateCalculatedFields.php"))},
+        {"pageRebuildFields.php", pageRebuildFieldsText()},
+        {"pageQueryLogs.php", pageQueryLogsText()},
+        {"pageUpdateCalculatedFields.php", pageUpdateCalculatedFieldsText()},
     };
     for (const auto& [name, text] : pages) {
         EXPECT_EQ(lint(name, text), "") << name;
         EXPECT_FALSE(contains(text, "{{")) << name;
+        EXPECT_TRUE(contains(text, "\trequire(__DIR__ . '/incCommon.php');\n")) << name;
+        EXPECT_TRUE(text.ends_with("\tinclude(__DIR__ . '/incFooter.php');\n")) << name;
     }
+    EXPECT_FALSE(contains(pageQueryLogsText(), "page_title"));
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 <?php
-	require(__DIR__ . '/incCommon.php');
-
 	// the kinds of logged statements, in the order of their tabs
 	$queryTypes = [
 		'slow' => "COALESCE(`duration`, 0) > 0",
@@ -53,7 +51,6 @@
 		$rows[] = $row;
 	}
 
-	include(__DIR__ . '/incHeader.php');
 ?>
 
 <div class="alert alert-info alert-dismissible cleared-notification hidden">
@@ -213,4 +210,4 @@
 	});
 </script>
 
-<?php include(__DIR__ . '/incFooter.php');
+<?php

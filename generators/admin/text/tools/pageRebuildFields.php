@@ -1,6 +1,4 @@
 <?php
-	require(__DIR__ . '/incCommon.php');
-
 	// a key counts when its value is neither empty nor "0"
 	$requestKey = function($name) {
 		$value = Request::val($name, false);
@@ -18,9 +16,6 @@
 		http_response_code(403);
 		exit;
 	}
-
-	$GLOBALS['page_title'] = $Translation['view or rebuild fields'];
-	include(__DIR__ . '/incHeader.php');
 
 	// a plain visit runs the application's schema setup again, so that missing tables are created first
 	if(!count($_GET) && !count($_POST)) {
@@ -298,8 +293,6 @@
 </script>
 
 <?php
-	include(__DIR__ . '/incFooter.php');
-
 	// a table or field name as an SQL name
 	function rf_name($name) {
 		return '`' . str_replace('`', '``', (string) $name) . '`';

@@ -1,12 +1,4 @@
 <?php
-	$dravona_version = {{VERSION}};
-	$generated_ts = {{GENERATED}};
-
-	require(__DIR__ . '/incCommon.php');
-
-	$GLOBALS['page_title'] = $Translation['server status'];
-	include(__DIR__ . '/incHeader.php');
-
 	// the PHP report's tables, without the request's cookies and variables or the environment,
 	// which may hold the session's identity and secrets
 	ob_start();
@@ -232,4 +224,4 @@
 	});
 </script>
 
-<?php include(__DIR__ . '/incFooter.php');
+<?php

@@ -1,6 +1,4 @@
 <?php
-	require(__DIR__ . '/incCommon.php');
-
 	// tables with calculated fields, each with its primary-key field (false when it has none)
 	$tables = [];
 	foreach(calculated_fields() as $tn => $fields) {
@@ -45,9 +43,6 @@
 		while($row = db_fetch_row($res)) $keys[] = $row[0];
 		$answer($keys);
 	}
-
-	$GLOBALS['page_title'] = $Translation['update calculated fields'];
-	include(__DIR__ . '/incHeader.php');
 
 	$json_flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE;
 ?>
@@ -192,4 +187,4 @@
 	}
 </style>
 
-<?php include(__DIR__ . '/incFooter.php');
+<?php
