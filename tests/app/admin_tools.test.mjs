@@ -39,7 +39,10 @@ before(async () => {
   assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
 });
 
-after(async () => { await app?.close(); });
+after(async () => {
+  await browser?.close();
+  await app?.close();
+});
 
 // ---- helpers ---------------------------------------------------------------------------------
 
@@ -72,16 +75,20 @@ function column(table, field) {
   return rows.length ? { type: rows[0][1], null: rows[0][2], key: rows[0][3], default: rows[0][4] } : null;
 }
 
+// One browser for the file, signed in as the administrator; each case gets a page of its own.
+let browser;
 async function withPage(fn) {
-  const browser = await launchBrowser();
-  try {
+  if (!browser) {
+    browser = await launchBrowser();
     await shareCookies(admin, browser.context);
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  }
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  try {
     return await fn(page, errors);
   } finally {
-    await browser.close();
+    await page.close();
   }
 }
 
@@ -235,8 +242,10 @@ test('rebuild fields in the browser: the summary, the deviations-only view and a
 
     // Cancel leaves everything as it was; OK sends the repair
     page.once('dialog', (d) => d.dismiss());
+    const address = page.url();
     await page.click('a.btn_update[data-field="title"]');
-    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => $j('#rebuild-fields-action [name="t"]').val()), '', 'no form was sent');
+    assert.equal(page.url(), address);
     assert.equal(column('notes', 'title').type, 'varchar(7)');
 
     page.once('dialog', (d) => { assert.match(d.message(), /^DANGER!!/); d.accept(); });
