@@ -194,6 +194,14 @@ test('rebuild fields: columns altered behind the application\'s back are shown a
   assert.equal(column('notes', 'title').type, 'varchar(40)');
   assert.equal(column('contacts', 'name_length').type, 'int(10)');
   assert.deepEqual(repairLinks((await admin.get('/admin/pageRebuildFields.php')).text), []);
+
+  // a plain visit runs the application's schema setup first; a visit with any key does not
+  q('DROP TABLE `timings`');
+  const keyed = await admin.get('/admin/pageRebuildFields.php?x=1');
+  assert.deepEqual(ownTables(repairLinks(keyed.text)),
+    [['timings.id', 'create'], ['timings.slow_value', 'create'], ['timings.broken_value', 'create']]);
+  assert.deepEqual(repairLinks((await admin.get('/admin/pageRebuildFields.php')).text), []);
+  assert.deepEqual(q('SHOW COLUMNS FROM `timings`').map((r) => r[0]), ['id', 'slow_value', 'broken_value']);
 });
 
 test('rebuild fields compares equivalent definitions as equal and real differences as deviations', { skip }, () => {
