@@ -77,12 +77,16 @@ function column(table, field) {
 
 // One browser for the file, signed in as the administrator; each case gets a page of its own.
 let browser;
-async function withPage(fn) {
+async function browserContext() {
   if (!browser) {
     browser = await launchBrowser();
     await shareCookies(admin, browser.context);
   }
-  const page = await browser.context.newPage();
+  return browser.context;
+}
+
+async function withPage(fn) {
+  const page = await (await browserContext()).newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   try {
@@ -464,4 +468,27 @@ test('rebuild thumbnails makes the missing thumbnails of a table from its stored
   assert.deepEqual(pngSize(path.join(images, 'first_dv.png')), [120, 90]);
   assert.deepEqual(pngSize(path.join(images, 'second_tv.png')), [9, 30]);
   assert.deepEqual(pngSize(path.join(images, 'second_dv.png')), [27, 90]);
+});
+
+// ---- a project without calculated fields ---------------------------------------------------------
+
+test('update calculated fields in a project without calculated fields says so and sends nothing', { skip }, async () => {
+  const plain = await installedApp('frame-app');
+  try {
+    await plain.http.get('/index.php');
+    // the other application's session takes the place of the first one's: this case comes last
+    await shareCookies(plain.http, await browserContext());
+    await withPage(async (page, errors) => {
+      const requests = [];
+      page.on('request', (r) => { if (r.method() === 'POST') requests.push(r.url()); });
+      await page.goto(`${plain.server.url}/admin/pageUpdateCalculatedFields.php`);
+      assert.equal(await page.locator('#no-tables-found').innerText(), 'No tables with calculated fields were found.');
+      assert.equal(await page.locator('#start-update').isVisible(), false);
+      assert.equal(await page.locator('.table-progress').count(), 0);
+      assert.deepEqual(requests, []);
+      assert.deepEqual(errors, []);
+    });
+  } finally {
+    await plain.close();
+  }
 });
