@@ -199,6 +199,19 @@ test('rebuild fields: columns altered behind the application\'s back are shown a
   assert.equal(column('contacts', 'name_length').type, 'int(10)');
   assert.deepEqual(repairLinks((await admin.get('/admin/pageRebuildFields.php')).text), []);
 
+  // a table in the older three-byte unicode is flagged, and converted on request
+  const charset = () => q(`SELECT c.character_set_name FROM information_schema.TABLES t, information_schema.COLLATION_CHARACTER_SET_APPLICABILITY c WHERE c.collation_name = t.table_collation AND t.table_schema = '${app.dbName}' AND t.table_name = 'notes'`)[0][0];
+  q('ALTER TABLE `notes` CONVERT TO CHARACTER SET utf8mb3');
+  const flagged = await admin.get('/admin/pageRebuildFields.php?x=1');
+  assert.match(flagged.text, /const encodingError = true/);
+  assert.equal([...flagged.text.matchAll(/label label-danger">Unicode misconfiguration/g)].length, 1);
+  assert.equal((await admin.get('/admin/pageRebuildFields.php?utf8=1')).status, 403);
+  assert.equal(charset(), 'utf8mb3');
+  const converted = await admin.post('/admin/pageRebuildFields.php', { utf8: '1', csrf_token: token });
+  assert.equal(converted.status, 200);
+  assert.equal(charset(), 'utf8mb4');
+  assert.match(converted.text, /const encodingError = false/);
+
   // a plain visit runs the application's schema setup first; a visit with any key does not
   q('DROP TABLE `timings`');
   const keyed = await admin.get('/admin/pageRebuildFields.php?x=1');
