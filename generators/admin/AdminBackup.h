@@ -15,6 +15,8 @@ std::string pageSqlText(bool interactiveSqlOn);
 std::string ajaxSqlText(bool interactiveSqlOn);
 std::string pageSqlJsText();
 std::string ajaxSavedSqlText();
+// The fixed text of one of the tool's two endpoints with their common opening filled in.
+std::string sqlEndpointText(const std::string& fixed);
 
 void DoPageBackupRestore(RunContext& ctx);
 void DoUtilDownloadBackup(RunContext& ctx);

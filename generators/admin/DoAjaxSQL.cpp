@@ -6,9 +6,15 @@
 
 namespace dravona {
 
+using SqlText = TextName<"generators/admin/text/sql/">;
+
+std::string sqlEndpointText(const std::string& fixed) {
+    // both endpoints open alike: the administrator's sign-in, then the form token
+    return fillSlots(fixed, {{"OPENING", fixedText(SqlText("endpoint-opening.php"), TextForm::PhpBody)}});
+}
+
 std::string ajaxSqlText(bool interactiveSqlOn) {
-    return withToolSwitch(fixedText(TextName<"generators/admin/text/sql/">("ajax-sql.php"), TextForm::Lines),
-                          interactiveSqlOn);
+    return withToolSwitch(sqlEndpointText(fixedText(SqlText("ajax-sql.php"), TextForm::Lines)), interactiveSqlOn);
 }
 
 void DoAjaxSQL(RunContext& ctx) { saveAdminTool(ctx, "ajax-sql.php", ajaxSqlText(ctx.project.adminInteractiveSQL)); }

@@ -6,7 +6,7 @@
 namespace dravona {
 
 std::string ajaxSavedSqlText() {
-    return fixedText(TextName<"generators/admin/text/sql/">("ajax-saved-sql.php"), TextForm::Lines);
+    return sqlEndpointText(fixedText(TextName<"generators/admin/text/sql/">("ajax-saved-sql.php"), TextForm::Lines));
 }
 
 void DoAjaxSavedSQL(RunContext& ctx) { saveAdminTool(ctx, "ajax-saved-sql.php", ajaxSavedSqlText()); }

@@ -132,6 +132,27 @@ test('the page makes its guarded backup folder and shows its tools', async () =>
   assert.equal(fs.readFileSync(path.join(backupsDir(), 'index.html'), 'utf8'), 'mine');
 });
 
+test('without a backup folder that can be made, the page warns and offers no tools, and script requests get a bare 500', async () => {
+  const token = await adminToken();
+  // a file where the folder should be: it can be made neither by a user nor by root
+  const moved = path.join(app.work, 'backups-aside');
+  fs.renameSync(backupsDir(), moved);
+  fs.writeFileSync(backupsDir(), '');
+  try {
+    const page = await app.http.get('/admin/pageBackupRestore.php');
+    assert.equal(page.status, 200);
+    assert.match(page.text, /create or write to admin/, 'the danger notice');
+    assert.ok(!page.text.includes('id="create-backup"'));
+    const xhr = await send(app.http, 'GET', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]],
+      { 'X-Requested-With': 'XMLHttpRequest' });
+    assert.equal(xhr.status, 500);
+    assert.equal(xhr.text, '');
+  } finally {
+    fs.rmSync(backupsDir());
+    fs.renameSync(moved, backupsDir());
+  }
+});
+
 test('actions without a valid token, or with no such action, get the page and do nothing', async () => {
   const { name } = await createBackup();
   const token = await adminToken();
@@ -594,12 +615,32 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     assert.equal(queries, 1);
 
+    // a column far wider than its title can be narrowed to its title's width, and widened again
+    await page.fill('#sql', "select id, repeat('x', 40) as v from contacts");
+    await page.click('#execute');
+    await page.locator('#sql-results thead th:nth-child(3) i.glyphicon-menu-left').waitFor();
+    assert.equal(await page.locator('#sql-results thead th:nth-child(2) i').count(), 0, 'id is no wider than three times its title');
+    await page.click('#sql-results thead th:nth-child(3) i');
+    assert.equal(await page.locator('#sql-results tbody tr:first-child td:nth-child(3)').evaluate((td) => td.style.maxWidth), '30px');
+    assert.equal(await page.locator('#sql-results thead th:nth-child(3) i.rotate180').count(), 1);
+    await page.click('#sql-results thead th:nth-child(3) i');
+    assert.equal(await page.locator('#sql-results tbody tr:first-child td:nth-child(3)').evaluate((td) => td.style.maxWidth), 'unset');
+
+    // a table name from the insert menu goes where the caret is, selected
+    await page.fill('#sql', 'select * from  where 1');
+    await page.locator('#sql').evaluate((box) => box.setSelectionRange(14, 14));
+    await page.click('button[data-toggle="dropdown"]');
+    await page.click('.insertable >> text=contacts');
+    assert.equal(await page.inputValue('#sql'), 'select * from contacts where 1');
+    assert.equal(await page.locator('#sql').evaluate((box) => box.value.slice(box.selectionStart, box.selectionEnd)), 'contacts');
+
     // a text that fails the test shows the hint and sends nothing
+    const sent = queries;
     await page.fill('#sql', 'delete from contacts');
     await page.locator('#sql').press('End');
     assert.equal(await page.locator('#sql-begins-not-with-select').isVisible(), true);
     await page.click('#execute');
-    assert.equal(queries, 1);
+    assert.equal(queries, sent);
     assert.equal(await page.locator('#no-sql-results').isVisible(), true);
 
     // an error report

@@ -32,21 +32,23 @@ function writeAdminPage(name, body, { title } = {}) {
     `<?php\n\tinclude(__DIR__ . '/incFooter.php');\n\techo 'AFTER-FOOTER';\n`);
 }
 
-// Sets the administrator's stored password (and user name) in the configuration file.
-async function setAdminCredentials(password, username) {
-  const name = 'admin-shell-credentials.php';
+// Changes settings of the administrator's configuration (`adminPassword` given in the clear).
+async function updateAdminConfig(changes) {
+  const name = 'admin-shell-config.php';
   fs.writeFileSync(path.join(app.dir, name), `<?php
 	include(__DIR__ . '/settings-manager.php');
 	$all = [];
 	foreach(['dbServer', 'dbUsername', 'dbPassword', 'dbDatabase', 'dbPort', 'appURI', 'host', 'dbSSL', 'dbUseCompression'] as $k) $all[$k] = config($k);
 	$all['adminConfig'] = config('adminConfig');
-	$all['adminConfig']['adminPassword'] = password_hash($_POST['password'], PASSWORD_DEFAULT);
-	$all['adminConfig']['adminUsername'] = $_POST['username'];
+	foreach(json_decode($_POST['changes'], true) as $k => $v)
+		$all['adminConfig'][$k] = ($k == 'adminPassword' ? password_hash($v, PASSWORD_DEFAULT) : $v);
 	echo json_encode(save_config($all));
 `);
-  const r = await newClient().post(`/${name}`, { password, username });
+  const r = await newClient().post(`/${name}`, { changes: JSON.stringify(changes) });
   assert.equal(r.text, 'true', r.text);
 }
+
+const setAdminCredentials = (password, username) => updateAdminConfig({ adminPassword: password, adminUsername: username });
 
 async function signedInMember() {
   const client = newClient();
@@ -113,6 +115,20 @@ describe('the bootstrap admits only an administrator', () => {
     assert.equal(again.status, 200);
   });
 
+  test('without the global hooks file the bootstrap goes on silently', async () => {
+    const hooks = path.join(app.dir, 'hooks/__global.php');
+    assert.ok(fs.existsSync(hooks));
+    fs.renameSync(hooks, `${hooks}.away`);
+    try {
+      const r = await app.http.get('/admin/pageHome.php');
+      assert.equal(r.status, 200);
+      assert.doesNotMatch(r.text, /Warning|__global/);
+      assert.match(r.text, /Membership Management Homepage/);
+    } finally {
+      fs.renameSync(`${hooks}.away`, hooks);
+    }
+  });
+
   test('a fresh installation without a configuration goes to the setup wizard first', async () => {
     const config = path.join(app.dir, 'config.php');
     const saved = fs.readFileSync(config);
@@ -177,6 +193,23 @@ describe('the header', () => {
     assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn"/);
   });
 
+  test('an administrator other than the super administrator gets no settings item nor its divider', async () => {
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       SELECT 'deputy1', MD5('deputy-pass-1'), 'deputy@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Admins'`);
+    try {
+      const client = newClient();
+      const signIn = await client.post('/index.php', { username: 'deputy1', password: 'deputy-pass-1', signIn: 'signIn' });
+      assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+      const r = await client.get('/admin/pageHome.php');
+      assert.equal(r.status, 200);
+      const utilities = r.text.slice(r.text.indexOf('glyphicon-cog"></i> Utilities'), r.text.indexOf('href="pageRebuildThumbnails.php"'));
+      assert.doesNotMatch(utilities, /pageSettings\.php|divider/);
+      assert.match(r.text, /href="pageRebuildThumbnails\.php"/);
+    } finally {
+      q(`DELETE FROM membership_users WHERE memberID='deputy1'`);
+    }
+  });
+
   test('a page title is escaped; without one the title is the application and the area', async () => {
     writeAdminPage('shell-titled.php', '<p id="content">titled</p>', { title: 'Quotes " and <b>tags</b>' });
     writeAdminPage('shell-untitled.php', '<p id="content">untitled</p>');
@@ -184,6 +217,30 @@ describe('the header', () => {
     assert.match(titled.text, /<title>Shell App \| Admin Area \| Quotes &quot; and &lt;b&gt;tags&lt;\/b&gt;<\/title>/);
     const untitled = await app.http.get('/admin/shell-untitled.php');
     assert.match(untitled.text, /<title>Shell App \| Admin Area<\/title>/);
+  });
+
+  test('the member\'s theme and a right-to-left language shape the head and the container', async () => {
+    const before = q(`SELECT IFNULL(data, '') FROM membership_users WHERE memberID='${admin.username}'`)[0][0];
+    const head = (html) => html.slice(0, html.indexOf('</head>'));
+    let html = (await app.http.get('/admin/pageHome.php')).text;
+    assert.match(head(html), /resources\/initializr\/css\/paper\.css\?/);
+    assert.doesNotMatch(head(html), /rtl\.css|bootstrap-theme\.css/);
+    assert.match(html, /<div class="admin-area container theme-paper [^"]*">/);
+    assert.doesNotMatch(html, /theme-rtl/);
+    q(`UPDATE membership_users SET data='{"language":"ar","theme":"bootstrap"}' WHERE memberID='${admin.username}'`);
+    try {
+      html = (await app.http.get('/admin/pageHome.php')).text;
+      assert.match(head(html), /<link rel="stylesheet" href="..\/resources\/initializr\/css\/rtl\.css\?/);
+      assert.match(head(html), /resources\/initializr\/css\/bootstrap\.css\?/);
+      // 3D effects are off in this project
+      assert.doesNotMatch(head(html), /bootstrap-theme\.css/);
+      assert.match(html, /<div class="admin-area container theme-bootstrap [^"]*theme-rtl">/);
+      // dynamic.css is the last style sheet
+      const sheets = [...head(html).matchAll(/<link rel="stylesheet" href="([^"]+)"/g)].map((m) => m[1]);
+      assert.match(sheets.at(-1), /^..\/dynamic\.css\?\d+$/);
+    } finally {
+      q(`UPDATE membership_users SET data=${before === '' ? 'NULL' : `'${before.replace(/'/g, "''")}'`} WHERE memberID='${admin.username}'`);
+    }
   });
 
   test('including the footer ends the request', async () => {
@@ -366,6 +423,18 @@ describe('the dashboard', () => {
     } finally {
       q(`DELETE FROM membership_users WHERE memberID='waiting1'`);
     }
+  });
+
+  test('the news panel goes when the administrator hides it', async () => {
+    await updateAdminConfig({ hide_twitter_feed: '1' });
+    try {
+      const html = (await app.http.get('/admin/pageHome.php')).text;
+      assert.doesNotMatch(html, /Feeds Panel|search-settings=twitter/);
+      assert.equal(html.match(/<div class="panel panel-info /g)?.length, 4);
+    } finally {
+      await updateAdminConfig({ hide_twitter_feed: '' });
+    }
+    assert.equal((await app.http.get('/admin/pageHome.php')).text.match(/<div class="panel panel-info /g)?.length, 5);
   });
 });
 

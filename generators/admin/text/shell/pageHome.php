@@ -69,46 +69,47 @@
 
 <script>
 	$j('#toggle_maintenance_mode button').click(function() {
-		if($j(this).hasClass('locked_active') || $j(this).hasClass('unlocked_inactive')) {
-			if(confirm(<?php echo json_encode($Translation['enable maintenance mode?'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>)) {
-				$j.ajax({
-					url: 'ajax-maintenance-mode.php',
-					data: { status: 'on', csrf_token: '<?php echo csrf_token(false, true); ?>' },
-					complete: function() {
-						location.reload();
-					}
-				});
+		// while maintenance mode is off, either button asks to switch it on; while on, to switch it off
+		var off = $j(this).hasClass('locked_active') || $j(this).hasClass('unlocked_inactive');
+		var question = off ?
+			<?php echo json_encode($Translation['enable maintenance mode?'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?> :
+			<?php echo json_encode($Translation['disable maintenance mode?'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+		if(!confirm(question)) return;
+
+		$j.ajax({
+			url: 'ajax-maintenance-mode.php',
+			data: { status: off ? 'on' : 'off', csrf_token: '<?php echo csrf_token(false, true); ?>' },
+			complete: function() {
+				location.reload();
 			}
-		} else {
-			if(confirm(<?php echo json_encode($Translation['disable maintenance mode?'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>)) {
-				$j.ajax({
-					url: 'ajax-maintenance-mode.php',
-					data: { status: 'off', csrf_token: '<?php echo csrf_token(false, true); ?>' },
-					complete: function() {
-						location.reload();
-					}
-				});
-			}
-		}
+		});
 	});
 </script>
 
 <section class="admin-dashboard">
 	<main class="page">
 		<section class="row" id="panel-grid">
-			<!-- Newest Updates Panel -->
+			<?php
+				// the two newest-records panels: by time of update, by time of creation
+				$newestPanels = [
+					['Newest Updates', 'panel--1', 'newest updates', 'dateUpdated'],
+					['Newest Entries', 'panel--2', 'newest entries', 'dateAdded'],
+				];
+				foreach($newestPanels as list($panelName, $panelClass, $titleKey, $timeField)) {
+			?>
+			<!-- <?php echo $panelName; ?> Panel -->
 			<div class="<?= $panelColClasses ?>">
-				<div class="panel panel-info panel--1">
+				<div class="panel panel-info <?php echo $panelClass; ?>">
 					<div class="panel-heading">
 						<h3 class="panel-title">
-							<?php echo $Translation['newest updates']; ?>
-							<a class="btn btn-default btn-sm hspacer-md" href="pageViewRecords.php?sort=dateUpdated&sortDir=DESC"><i class="glyphicon glyphicon-chevron-right text-info"></i></a>
+							<?php echo $Translation[$titleKey]; ?>
+							<a class="btn btn-default btn-sm hspacer-md" href="pageViewRecords.php?sort=<?php echo $timeField; ?>&sortDir=DESC"><i class="glyphicon glyphicon-chevron-right text-info"></i></a>
 						</h3>
 					</div>
 					<div class="panel-body">
 						<table class="table table-striped table-hover">
 							<?php
-								$res = sql("SELECT tableName, pkValue, dateUpdated, recID FROM membership_userrecords ORDER BY dateUpdated DESC LIMIT 5", $eo);
+								$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords ORDER BY {$timeField} DESC LIMIT 5", $eo);
 								while($res && ($row = db_fetch_row($res))) {
 									?>
 									<tr>
@@ -122,33 +123,7 @@
 					</div>
 				</div>
 			</div>
-
-			<!-- Newest Entries Panel -->
-			<div class="<?= $panelColClasses ?>">
-				<div class="panel panel-info panel--2">
-					<div class="panel-heading">
-						<h3 class="panel-title">
-							<?php echo $Translation['newest entries']; ?>
-							<a class="btn btn-default btn-sm hspacer-md" href="pageViewRecords.php?sort=dateAdded&sortDir=DESC"><i class="glyphicon glyphicon-chevron-right text-info"></i></a>
-						</h3>
-					</div>
-					<div class="panel-body">
-						<table class="table table-striped table-hover">
-							<?php
-								$res = sql("SELECT tableName, pkValue, dateAdded, recID FROM membership_userrecords ORDER BY dateAdded DESC LIMIT 5", $eo);
-								while($res && ($row = db_fetch_row($res))) {
-									?>
-									<tr>
-										<th style="min-width: 13em;"><?php echo @date($adminConfig['PHPDateTimeFormat'], $row[2]); ?></th>
-										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<?php echo urlencode($row[3]); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view record details']); ?>" title="<?php echo html_attr($Translation['view record details']); ?>"></a> <?php echo html_attr(getCSVData($row[0], $row[1])); ?></div></td>
-									</tr>
-									<?php
-								}
-							?>
-						</table>
-					</div>
-				</div>
-			</div>
+			<?php } ?>
 
 			<!-- Top Members Panel -->
 			<div class="<?= $panelColClasses ?>">

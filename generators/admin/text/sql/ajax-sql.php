@@ -1,11 +1,5 @@
 <?php
-	require(__DIR__ . '/incCommon.php');
-
-	if(!csrf_token(true)) {
-		while(ob_get_level()) ob_end_clean();
-		header('HTTP/1.0 403 Access Denied');
-		exit;
-	}
+	// {{OPENING}}
 
 	// only statements that read: SELECT ... FROM ..., or SHOW ...
 	$sql = Request::val('sql');
