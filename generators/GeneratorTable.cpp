@@ -1,6 +1,7 @@
 #include "generators/GeneratorTable.h"
 
 
+#include "generators/admin/AdminTools.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/endpoints/Endpoints.h"
@@ -112,19 +113,19 @@ std::vector<GeneratorEntry>& generatorTable() {
         {"DoPageSettings", [](RunContext& ctx) { void DoPageSettings(RunContext&); DoPageSettings(ctx); }},
         {"DoPageTransferOwnership", [](RunContext& ctx) { void DoPageTransferOwnership(RunContext&); DoPageTransferOwnership(ctx); }},
         {"DoPageViewGroups", [](RunContext& ctx) { void DoPageViewGroups(RunContext&); DoPageViewGroups(ctx); }},
-        {"DoPageRebuildThumbnails", nullptr},
-        {"DoPageRebuildFields", nullptr},
+        {"DoPageRebuildThumbnails", [](RunContext& ctx) { DoPageRebuildThumbnails(ctx); }},
+        {"DoPageRebuildFields", [](RunContext& ctx) { DoPageRebuildFields(ctx); }},
         {"DoGetUsers", [](RunContext& ctx) { void DoGetUsers(RunContext&); DoGetUsers(ctx); }},
         {"DoAjaxMaintenanceMode", [](RunContext& ctx) { void DoAjaxMaintenanceMode(RunContext&); DoAjaxMaintenanceMode(ctx); }},
         {"DoPageBackupRestore", [](RunContext& ctx) { void DoPageBackupRestore(RunContext&); DoPageBackupRestore(ctx); }},
-        {"DoPageServerStatus", nullptr},
+        {"DoPageServerStatus", [](RunContext& ctx) { DoPageServerStatus(ctx); }},
         {"DoAppDocumentation", [](RunContext& ctx) { void DoAppDocumentation(RunContext&); DoAppDocumentation(ctx); }},
         {"DoPageSQL", [](RunContext& ctx) { void DoPageSQL(RunContext&); DoPageSQL(ctx); }},
         {"DoAjaxSQL", [](RunContext& ctx) { void DoAjaxSQL(RunContext&); DoAjaxSQL(ctx); }},
         {"DoPageSQLJS", [](RunContext& ctx) { void DoPageSQLJS(RunContext&); DoPageSQLJS(ctx); }},
         {"DoAjaxSavedSQL", [](RunContext& ctx) { void DoAjaxSavedSQL(RunContext&); DoAjaxSavedSQL(ctx); }},
-        {"DoPageQueryLogs", nullptr},
-        {"DoPageUpdateCalculatedFields", nullptr},
+        {"DoPageQueryLogs", [](RunContext& ctx) { DoPageQueryLogs(ctx); }},
+        {"DoPageUpdateCalculatedFields", [](RunContext& ctx) { DoPageUpdateCalculatedFields(ctx); }},
         {"DoPageInstallPlugin", [](RunContext& ctx) { void DoPageInstallPlugin(RunContext&); DoPageInstallPlugin(ctx); }},
         {"DoPageFixRecordOwners", [](RunContext& ctx) { void DoPageFixRecordOwners(RunContext&); DoPageFixRecordOwners(ctx); }},
         {"DoUtilDownloadBackup", [](RunContext& ctx) { void DoUtilDownloadBackup(RunContext&); DoUtilDownloadBackup(ctx); }},

@@ -1,0 +1,417 @@
+<?php
+	// a key counts when its value is neither empty nor "0"
+	$requestKey = function($name) {
+		$value = Request::val($name, false);
+		return (is_string($value) && $value !== '' && $value !== '0') ? $value : false;
+	};
+	$fix_table = $requestKey('t');
+	$fix_field = $requestKey('f');
+	$fix_one = ($fix_table !== false && $fix_field !== false);
+	$fix_all = ($requestKey('all') !== false);
+	$fix_utf8 = ($requestKey('utf8') !== false);
+
+	// repairs and conversions change the database: only a posted form with the page's token may ask for them
+	if(($fix_one || $fix_all || $fix_utf8) && ($_SERVER['REQUEST_METHOD'] !== 'POST' || !csrf_token(true))) {
+		while(ob_get_level()) ob_end_clean();
+		http_response_code(403);
+		exit;
+	}
+
+	// a plain visit runs the application's schema setup again, so that missing tables are created first
+	if(!count($_GET) && !count($_POST)) {
+		@unlink(__DIR__ . '/../setup' . Authentication::tenantIdPadded() . '.md5');
+		ob_start();
+		@include(__DIR__ . '/../updateDB.php');
+		ob_end_clean();
+	}
+
+	$schema = get_table_fields(null, true);
+	$table_captions = getTableList(true, true);
+
+	$fix_status = null;
+	$qry = '';
+	if($fix_one) $fix_status = fix_field($fix_table, $fix_field, $schema, $qry);
+
+	// the live definition of every field that the database has
+	$eo = ['silentErrors' => true];
+	foreach($table_captions as $tn => $tc) {
+		if(!isset($schema[$tn])) continue;
+		$res = sql('SHOW COLUMNS FROM ' . rf_name($tn), $eo);
+		if(!$res) continue;
+
+		while($row = db_fetch_assoc($res)) {
+			if(!isset($schema[$tn][$row['Field']])) continue;
+			$schema[$tn][$row['Field']]['db'] = rf_live_definition($row);
+		}
+	}
+
+	if($fix_all) {
+		foreach($schema as $tn => $fields) {
+			foreach($fields as $fn => $fd) {
+				if(!rf_deviates($tn, $fn, $fd)) continue;
+				$ran = '';
+				// a table created whole has all its fields
+				if(fix_field($tn, $fn, $schema, $ran) == 2 && stripos($ran, 'CREATE TABLE') === 0) break;
+			}
+		}
+		redirect('admin/pageRebuildFields.php');
+	}
+
+	// the best unicode collation the server has, for an application that uses utf8mb4
+	$collation = false;
+	if(mysql_charset == 'utf8mb4') {
+		foreach(['utf8mb4_unicode_520_ci', 'utf8mb4_unicode_ci'] as $c) {
+			$res = sql("SHOW COLLATION WHERE Charset = 'utf8mb4' AND Collation LIKE '{$c}'", $eo);
+			if($res && db_num_rows($res)) { $collation = $c; break; }
+		}
+	}
+
+	$dbDatabase = config('dbDatabase');
+	if($fix_utf8 && $collation) {
+		sql('ALTER DATABASE ' . rf_name($dbDatabase) . " CHARACTER SET = utf8mb4 COLLATE = {$collation}", $eo);
+		foreach($schema as $tn => $fields) {
+			sql('ALTER TABLE ' . rf_name($tn) . " CONVERT TO CHARACTER SET utf8mb4 COLLATE {$collation}", $eo);
+			sql('REPAIR TABLE ' . rf_name($tn), $eo);
+			sql('OPTIMIZE TABLE ' . rf_name($tn), $eo);
+		}
+	}
+
+	// character sets of the database and of each table
+	$encodingError = false;
+	$table_charset = [];
+	if(mysql_charset == 'utf8mb4') {
+		$safeDB = makeSafe($dbDatabase);
+		$encodingError = (sqlValue("SELECT default_character_set_name FROM information_schema.SCHEMATA WHERE schema_name='{$safeDB}'") != 'utf8mb4');
+		foreach($schema as $tn => $fields) {
+			$safeTN = makeSafe($tn);
+			$table_charset[$tn] = sqlValue("SELECT c.character_set_name FROM information_schema.`TABLES` t,
+				information_schema.`COLLATION_CHARACTER_SET_APPLICABILITY` c
+				WHERE c.collation_name = t.table_collation
+				AND t.table_schema = '{$safeDB}'
+				AND t.table_name = '{$safeTN}'");
+			if($table_charset[$tn] != 'utf8mb4') $encodingError = true;
+		}
+	}
+
+	$json_flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
+?>
+
+<?php if($fix_status == 1 || $fix_status == 2) { ?>
+	<div class="alert alert-info alert-dismissable">
+		<button type="button" class="close" data-dismiss="alert" aria-hidden="true">&times;</button>
+		<i class="glyphicon glyphicon-info-sign"></i>
+		<?php echo str_replace(
+			['<ACTION>', '<FIELD>', '<TABLE>', '<QUERY>'],
+			[$fix_status == 2 ? 'create' : 'update', htmlspecialchars($fix_field), htmlspecialchars($fix_table), htmlspecialchars($qry)],
+			$Translation['create or update table']
+		); ?>
+		<br>
+		<a href="<?php echo html_attr(application_url('admin/pageQueryLogs.php?type=error')); ?>"><?php echo $Translation['if error persists check query log']; ?></a>
+	</div>
+<?php } ?>
+
+<div class="page-header">
+	<h1>
+		<?php echo $Translation['view or rebuild fields']; ?>
+		<button type="button" class="btn btn-default" id="show_deviations_only"><i class="glyphicon glyphicon-eye-close"></i> <?php echo $Translation['show deviations only']; ?></button>
+		<button type="button" class="btn btn-default hidden" id="show_all_fields"><i class="glyphicon glyphicon-eye-open"></i> <?php echo $Translation['show all fields']; ?></button>
+	</h1>
+</div>
+
+<p class="lead"><?php echo $Translation['compare tables page']; ?></p>
+
+<div class="alert summary"></div>
+
+<div class="alert alert-warning alert-utf8 alert-dismissable hidden">
+	<button type="button" class="close" data-dismiss="alert">&times;</button>
+	<div class="text-bold"><?php echo $Translation['unicode needs fixing']; ?></div>
+	<div>
+		<?php echo $Translation['unicode fix details']; ?>
+		<small><a class="alert-link" href="https://mariadb.com/kb/en/unicode/" target="_blank" rel="noopener noreferrer"><?php echo $Translation['more info']; ?></a></small>
+	</div>
+	<button type="button" class="btn btn-warning btn-fix-utf8 tspacer-lg"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['fix unicode']; ?></button>
+</div>
+
+<form id="rebuild-fields-action" method="post" action="pageRebuildFields.php" class="hidden">
+	<?php echo csrf_token(); ?>
+	<input type="hidden" name="t" value="">
+	<input type="hidden" name="f" value="">
+	<input type="hidden" name="all" value="">
+	<input type="hidden" name="utf8" value="">
+</form>
+
+<table class="table table-responsive table-hover table-striped">
+	<thead>
+		<tr class="active">
+			<th></th>
+			<th><?php echo $Translation['field']; ?></th>
+			<th><?php echo $Translation['Dravona definition']; ?></th>
+			<th><?php echo $Translation['database definition']; ?></th>
+			<th id="fix_all"></th>
+		</tr>
+	</thead>
+
+	<tbody>
+	<?php foreach($schema as $tn => $fields) { ?>
+		<tr class="info">
+			<th colspan="5">
+				<h4>
+					<img src="../<?php echo html_attr($table_captions[$tn][2] ?? 'table.gif'); ?>" class="hspacer-md">
+					<span data-toggle="tooltip" data-placement="auto top" title="<?php echo html_attr(str_replace('<TABLENAME>', $tn, $Translation['table name title'])); ?>"><?php echo htmlspecialchars((string) ($table_captions[$tn][0] ?? $tn)); ?></span>
+					<?php if(mysql_charset == 'utf8mb4' && ($table_charset[$tn] ?? '') != 'utf8mb4') { ?>
+						<span class="label label-danger"><?php echo $Translation['unicode error']; ?></span>
+					<?php } ?>
+					<div class="btn-group pull-right always_shown">
+						<button type="button" class="btn btn-default btn-xs dropdown-toggle hspacer-lg" data-toggle="dropdown" title="SQL">
+							<i class="glyphicon glyphicon-info-sign"></i> <span class="caret"></span>
+						</button>
+						<ul class="dropdown-menu sql-display">
+							<li class="text-left ltr"><?php echo htmlspecialchars((string) createTableIfNotExists($tn, true)); ?></li>
+						</ul>
+					</div>
+				</h4>
+			</th>
+		</tr>
+
+		<?php foreach($fields as $fn => $fd) { ?>
+			<?php $deviates = rf_deviates($tn, $fn, $fd); ?>
+			<tr class="<?php echo $deviates ? 'warning' : 'field_ok'; ?>">
+				<td></td>
+				<td>
+					<i class="hspacer-md glyphicon <?php echo $deviates ? 'glyphicon-remove text-danger' : 'glyphicon-ok text-success'; ?>"></i>
+					<?php echo htmlspecialchars($fn); ?>
+				</td>
+				<td class="<?php echo $deviates ? 'bold text-success' : ''; ?>"><samp><?php echo htmlspecialchars($fd['dravona']); ?></samp></td>
+				<td class="<?php echo $deviates ? 'bold text-danger' : ''; ?>">
+					<?php if(isset($fd['db'])) { ?>
+						<samp><?php echo htmlspecialchars($fd['db']); ?></samp>
+					<?php } else { ?>
+						<?php echo $Translation['does not exist']; ?>
+					<?php } ?>
+				</td>
+				<td>
+					<?php if($deviates) { ?>
+						<?php $href = 'pageRebuildFields.php?' . http_build_query(['t' => $tn, 'f' => $fn]); ?>
+						<?php if(!isset($fd['db'])) { ?>
+							<a href="<?php echo html_attr($href); ?>" data-table="<?php echo html_attr($tn); ?>" data-field="<?php echo html_attr($fn); ?>" class="btn btn-success btn-xs btn_create" data-toggle="tooltip" data-placement="auto top" title="<?php echo html_attr($Translation['create field']); ?>"><i class="glyphicon glyphicon-plus"></i> <?php echo $Translation['create it']; ?></a>
+						<?php } else { ?>
+							<a href="<?php echo html_attr($href); ?>" data-table="<?php echo html_attr($tn); ?>" data-field="<?php echo html_attr($fn); ?>" class="btn btn-warning btn-xs btn_update" data-toggle="tooltip" data-placement="auto top" title="<?php echo html_attr($Translation['fix field']); ?>"><i class="glyphicon glyphicon-cog"></i> <?php echo $Translation['fix it']; ?></a>
+						<?php } ?>
+					<?php } ?>
+				</td>
+			</tr>
+		<?php } ?>
+
+		<?php if(count($fields) % 2) { ?>
+			<tr class="field_ok"><td colspan="5"></td></tr>
+		<?php } ?>
+	<?php } ?>
+	</tbody>
+</table>
+
+<div class="alert summary"></div>
+
+<style>
+	.bold { font-weight: bold; }
+	[data-toggle="tooltip"] { display: inline-block !important; }
+	.sql-display {
+		max-width: 600px;
+		min-width: 40vw;
+		padding: 2em;
+	}
+	.sql-display li {
+		white-space: pre;
+		font-family: monospace;
+		overflow: auto;
+		line-height: 1.5;
+	}
+</style>
+
+<script>
+	$j(function() {
+		const encodingError = <?php echo json_encode($encodingError); ?>,
+			fieldUpdateWarning = <?php echo json_encode($Translation['field update warning'], $json_flags); ?>;
+
+		// repairs are sent as a form with the page's token
+		const send = function(keys) {
+			const form = $j('#rebuild-fields-action');
+			for(const name of ['t', 'f', 'all', 'utf8']) form.find('[name="' + name + '"]').val(keys[name] || '');
+			form.submit();
+		};
+
+		if(encodingError) {
+			$j('.alert-utf8').removeClass('hidden');
+			$j('.btn-fix-utf8').on('click', function() {
+				if(confirm(<?php echo json_encode($Translation['backup before fix'], $json_flags); ?>)) send({ utf8: 1 });
+			});
+		}
+
+		$j('[data-toggle="tooltip"]').tooltip();
+
+		$j('#show_deviations_only').on('click', function() {
+			$j(this).addClass('hidden');
+			$j('#show_all_fields').removeClass('hidden');
+			$j('.field_ok').addClass('hidden');
+		});
+		$j('#show_all_fields').on('click', function() {
+			$j(this).addClass('hidden');
+			$j('#show_deviations_only').removeClass('hidden');
+			$j('.field_ok').removeClass('hidden');
+		});
+
+		$j('.btn_update, .btn_create').on('click', function(e) {
+			e.preventDefault();
+			if($j(this).hasClass('btn_update') && !confirm(fieldUpdateWarning)) return;
+			send({ t: $j(this).attr('data-table'), f: $j(this).attr('data-field') });
+		});
+
+		$j('#fix_all').on('click', 'a', function(e) {
+			e.preventDefault();
+			if(confirm(fieldUpdateWarning)) send({ all: 1 });
+		});
+
+		const updates = $j('.btn_update').length, creates = $j('.btn_create').length;
+		if(!updates && !creates) {
+			$j('.summary').addClass('alert-success').html(<?php echo json_encode($Translation['no deviations found'], $json_flags); ?>);
+			return;
+		}
+
+		$j('.summary').addClass('alert-warning').html(
+			<?php echo json_encode($Translation['error fields'], $json_flags); ?>
+				.replace('<CREATENUM>', creates)
+				.replace('<UPDATENUM>', updates) +
+			'<br><br><a class="alert-link" href="pageBackupRestore.php"><b>' +
+			<?php echo json_encode($Translation['backup before fix'], $json_flags); ?> +
+			'</b></a>'
+		);
+		$j('#fix_all').append(
+			'<a class="btn btn-danger btn-block" href="pageRebuildFields.php?all=1"><i class="glyphicon glyphicon-cog"></i> ' +
+			<?php echo json_encode($Translation['fix all'], $json_flags); ?> +
+			'</a>'
+		);
+	});
+</script>
+
+<?php
+	// a table or field name as an SQL name
+	function rf_name($name) {
+		return '`' . str_replace('`', '``', (string) $name) . '`';
+	}
+
+	// the definition of a column as the database reports it (a row of SHOW COLUMNS), written the
+	// way the application's own definitions are
+	function rf_live_definition($row) {
+		$def = strtoupper(str_replace(' ', '', (string) $row['Type']));
+		foreach(['unsigned', 'zerofill', 'binary'] as $word)
+			$def = str_ireplace($word, " {$word}", $def);
+
+		if($row['Null'] == 'NO') $def .= ' not null';
+		if($row['Key'] == 'PRI') $def .= ' primary key';
+		elseif($row['Key'] == 'UNI') $def .= ' unique';
+		if($row['Default'] !== null && $row['Default'] !== '') $def .= " default '" . makeSafe($row['Default']) . "'";
+		if($row['Extra'] == 'auto_increment') $def .= ' auto_increment';
+
+		return $def;
+	}
+
+	// a definition brought to a form in which equivalent definitions compare equal
+	function prepare_def($def) {
+		$def = strtolower((string) $def);
+
+		// nullable is the default: only 'not null' counts
+		$def = preg_replace('/\s+not\s+null\s*/i', '%%NOT_NULL%%', $def);
+		$def = preg_replace('/\s+null\s*/i', ' ', $def);
+		$def = str_replace('%%NOT_NULL%%', ' not null ', $def);
+
+		// integer display widths
+		$def = preg_replace('/int\s*\([0-9]+\)/i', 'int', $def);
+
+		$def = preg_replace('/(\S)(unsigned|not null|binary|zerofill|auto_increment|default)/i', '$1 $2', $def);
+
+		// an auto-increment column is never null
+		$def = preg_replace('/\s+not\s+null\s+(.*?)\s+auto_increment/i', ' $1 auto_increment', $def);
+
+		// numbers with only zeros after the decimal point (0.00 is 0, 10.00 is 10)
+		$def = preg_replace('/\b([0-9]+)\.0+\b/', '$1', $def);
+
+		$def = preg_replace('/unsigned\s+zerofill/i', 'zerofill', $def);
+
+		// dates with and without leading zeros
+		$def = preg_replace("/date\s*default\s*'([0-9]{4})-0?([1-9])-0?([1-9])'/i", "date default '\$1-\$2-\$3'", $def);
+
+		$def = preg_replace("/default\s*'CURRENT_TIMESTAMP'/i", 'default current_timestamp', $def);
+		$def = preg_replace("/default\s*'CURRENT_TIMESTAMP\(\)'/i", 'default current_timestamp', $def);
+
+		return trim(preg_replace('/\s+/', ' ', $def));
+	}
+
+	// whether the database's column differs from the application's definition (or is missing)
+	function rf_deviates($tn, $fn, $fd) {
+		// their live definitions carry the table's two-column primary key
+		if($tn == 'dravona_saved_filters' && ($fn == 'username' || $fn == 'title')) return false;
+		if(!isset($fd['db'])) return true;
+
+		return prepare_def($fd['dravona']) != prepare_def($fd['db']);
+	}
+
+	/*
+		Creates a missing field, or makes an existing one match the application's definition.
+		$qry receives the statement(s) run. Returns 0 for a table or field that the application
+		doesn't have (nothing is run), 1 for an updated field, 2 for a created one.
+	*/
+	function fix_field($fix_table, $fix_field, $schema, &$qry) {
+		if(!isset($schema[$fix_table][$fix_field])) return 0;
+
+		$def = $schema[$fix_table][$fix_field];
+		$eo = ['silentErrors' => true];
+		$table = rf_name($fix_table);
+		$field = rf_name($fix_field);
+		$qry = '';
+
+		// the field's own name, not a pattern
+		$like = str_replace(['_', '%'], ['\\_', '\\%'], makeSafe($fix_field));
+		$res = sql("SHOW COLUMNS FROM {$table} LIKE '{$like}'", $eo);
+
+		// a table that the database lacks can't get a column: it is created whole, with every field
+		if(!$res && !sqlValue("SHOW TABLES LIKE '" . str_replace(['_', '%'], ['\\_', '\\%'], makeSafe($fix_table)) . "'")) {
+			$qry = createTableIfNotExists($fix_table, true);
+			sql($qry, $eo);
+			return 2;
+		}
+
+		if($res && ($row = db_fetch_assoc($res))) {
+			$qry = "ALTER TABLE {$table} MODIFY {$field} {$def['dravona']}";
+			sql($qry, $eo);
+
+			// a unique index that the application's definition doesn't have
+			if($row['Key'] == 'UNI' && stripos($def['dravona'], ' unique') === false) {
+				$safeField = makeSafe($fix_field);
+				$res = sql("SHOW INDEX FROM {$table} WHERE Column_name='{$safeField}' AND Non_unique=0", $eo);
+				if($res && ($row_unique = db_fetch_assoc($res))) {
+					$drop = 'DROP INDEX ' . rf_name($row_unique['Key_name']) . " ON {$table}";
+					sql($drop, $eo);
+					$qry .= ";\n{$drop}";
+				}
+			}
+
+			return 1;
+		}
+
+		// the field is missing: a primary key of another name takes its place, or gives way to it
+		$current_pk = getPKFieldName($fix_table);
+		if(stripos($def['dravona'], 'primary key') !== false && $current_pk !== false) {
+			if(!isset($schema[$fix_table][$current_pk])) {
+				$redef = preg_replace('/\s*primary key/i', '', $def['dravona']);
+				$qry = "ALTER TABLE {$table} CHANGE " . rf_name($current_pk) . " {$field} {$redef}";
+				sql($qry, $eo);
+				return 1;
+			}
+
+			$pk_def = preg_replace('/\s*auto_increment/i', '', $schema[$fix_table][$current_pk]['dravona']);
+			sql("ALTER TABLE {$table} MODIFY " . rf_name($current_pk) . " {$pk_def}", $eo);
+		}
+
+		$qry = "ALTER TABLE {$table} ADD COLUMN {$field} {$def['dravona']}";
+		sql($qry, $eo);
+		return 2;
+	}

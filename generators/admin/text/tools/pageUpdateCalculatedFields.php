@@ -1,0 +1,190 @@
+<?php
+	// tables with calculated fields, each with its primary-key field (false when it has none)
+	$tables = [];
+	foreach(calculated_fields() as $tn => $fields) {
+		if(!is_array($fields) || !count($fields)) continue;
+		$tables[$tn] = getPKFieldName($tn);
+	}
+
+	define('BATCH_SIZE', 50);
+
+	// the page's script asks here for each table's record count and for its key values, batch by batch
+	$action = Request::oneOf('action', ['count', 'keys'], false);
+	if($action) {
+		while(ob_get_level()) ob_end_clean();
+		if($_SERVER['REQUEST_METHOD'] !== 'POST' || !csrf_token(true)) {
+			http_response_code(403);
+			exit;
+		}
+
+		header('Content-Type: application/json; charset=utf-8');
+		$answer = function($data, $error = '') {
+			echo json_encode(['data' => $data, 'error' => $error], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+			exit;
+		};
+
+		$tn = Request::val('table');
+		if(!is_string($tn) || !array_key_exists($tn, $tables)) $answer(null, 'No calculated fields in this table');
+		$table = '`' . str_replace('`', '``', $tn) . '`';
+
+		$eo = ['silentErrors' => true];
+		if($action == 'count') {
+			$res = sql("SELECT COUNT(1) FROM {$table}", $eo);
+			if(!$res || !($row = db_fetch_row($res))) $answer(null, $eo['error'] ?? 'Count failed');
+			$answer(intval($row[0]));
+		}
+
+		if($tables[$tn] === false) $answer(null, 'This table has no primary key');
+		$pk = '`' . str_replace('`', '``', $tables[$tn]) . '`';
+		$offset = max(0, intval(Request::val('offset')));
+		$res = sql("SELECT {$pk} FROM {$table} ORDER BY {$pk} LIMIT {$offset}, " . BATCH_SIZE, $eo);
+		if(!$res) $answer(null, $eo['error'] ?? 'Reading the keys failed');
+		$keys = [];
+		while($row = db_fetch_row($res)) $keys[] = $row[0];
+		$answer($keys);
+	}
+
+	$json_flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE;
+?>
+
+<script>
+	$j(function() {
+		const BATCH_SIZE = <?php echo BATCH_SIZE; ?>,
+			TABLES = <?php echo json_encode($tables, $json_flags | JSON_FORCE_OBJECT); ?>,
+			CSRF_TOKEN = <?php echo json_encode(csrf_token(false, true), $json_flags); ?>,
+			tableNames = Object.keys(TABLES),
+			startButton = $j('#start-update');
+
+		if(!tableNames.length) {
+			$j('#no-tables-found').removeClass('hidden');
+			return;
+		}
+
+		// the button waits for the record counts
+		startButton.removeClass('hidden').prop('disabled', true).addClass('disabled');
+
+		const updateState = {};
+		let countsArrived = false, running = false;
+
+		for(const tn of tableNames) {
+			updateState[tn] = { total: 0, done: 0, status: 'pending' };
+
+			const label = $j('<span class="label label-default"></span>')
+				.append('<span class="done-records">0</span>')
+				.append(' / ')
+				.append('<span class="total-records">0</span>');
+			$j('<div class="table-progress"></div>')
+				.attr('data-tablename', tn)
+				.append($j('<div class="table-name"></div>').append($j('<b></b>').text(tn), ' ', label))
+				.append('<div class="progress"><div class="progress-bar" style="min-width: 2em; width: 0%;">0%</div></div>')
+				.appendTo('#progress-container');
+		}
+
+		const block = (tn) => $j('.table-progress').filter((i, e) => e.getAttribute('data-tablename') === tn);
+
+		const post = (url, data) => new Promise((resolve, reject) => {
+			$j.ajax({ url, method: 'POST', data: { ...data, csrf_token: CSRF_TOKEN }, dataType: 'json' })
+				.done((res) => (res && !res.error) ? resolve(res) : reject(res ? res.error : 'empty answer'))
+				.fail((xhr, status, error) => reject(error || status));
+		});
+
+		const updateProgress = () => {
+			for(const tn of tableNames) {
+				const state = updateState[tn], el = block(tn);
+				const percent = state.total > 0 ? state.done / state.total * 100 : (state.status == 'success' ? 100 : 0);
+				el.find('.progress-bar').css('width', percent + '%').text(Math.round(percent) + '%');
+				el.find('.done-records').text(state.done);
+				el.find('.total-records').text(state.total);
+				el.find('.label')
+					.removeClass('label-default label-info label-success label-danger')
+					.addClass({ pending: 'label-default', started: 'label-info', success: 'label-success', error: 'label-danger' }[state.status]);
+			}
+
+			const allPending = tableNames.every((tn) => updateState[tn].status == 'pending'),
+				usable = countsArrived && !running && allPending;
+			startButton.prop('disabled', !usable).toggleClass('disabled', !usable);
+			startButton.find('.glyphicon').toggleClass('loop-rotate', running);
+		};
+
+		const getRecordCounts = () => Promise.allSettled(tableNames.map((tn) =>
+			post('pageUpdateCalculatedFields.php', { action: 'count', table: tn })
+				.then((res) => { updateState[tn].total = Number(res.data); })
+				.catch((error) => { console.error({ table: tn, error }); })
+		));
+
+		const nextTable = () =>
+			tableNames.find((tn) => updateState[tn].status == 'started') ??
+			tableNames.find((tn) => updateState[tn].status == 'pending');
+
+		const getNextPKs = (tn) =>
+			post('pageUpdateCalculatedFields.php', { action: 'keys', table: tn, offset: updateState[tn].done })
+				.then((res) => res.data);
+
+		const updateCalculatedFields = () => {
+			const tn = nextTable();
+			if(tn === undefined) {
+				console.log('No more tables to update');
+				running = false;
+				updateProgress();
+				return;
+			}
+
+			const state = updateState[tn];
+			getNextPKs(tn)
+				.then((ids) => ids.length
+					? post('../ajax-update-calculated-fields.php', { table: tn, id: ids }).then(() => ids.length)
+					: 0)
+				.then((sent) => {
+					state.done += sent;
+					// a short batch is the table's last one
+					state.status = (sent < BATCH_SIZE || (state.total > 0 && state.done >= state.total)) ? 'success' : 'started';
+				}, (error) => {
+					console.error({ table: tn, error });
+					state.status = 'error';
+				})
+				.then(() => {
+					updateProgress();
+					updateCalculatedFields();
+				});
+		};
+
+		getRecordCounts().then(() => {
+			countsArrived = true;
+			updateProgress();
+		});
+
+		startButton.on('click', () => {
+			if(running || startButton.prop('disabled')) return;
+			running = true;
+			updateProgress();
+			updateCalculatedFields();
+		});
+	});
+</script>
+
+<h1 class="page-header"><?php echo $Translation['update calculated fields']; ?></h1>
+
+<p><?php echo $Translation['description for updating calculated fields']; ?></p>
+
+<p><?php echo $Translation['cli tool for updating calculated fields']; ?></p>
+<pre>php <?php echo htmlspecialchars((string) realpath(__DIR__ . '/../cli-update-calculated-fields.php')); ?> -h</pre>
+
+<div id="no-tables-found" class="alert alert-danger hidden"><?php echo $Translation['no tables with calculated fields']; ?></div>
+
+<button type="button" id="start-update" class="btn btn-primary btn-lg vspacer-lg hidden">
+	<i class="glyphicon glyphicon-refresh"></i>
+	<?php echo $Translation['start updating']; ?>
+</button>
+
+<div id="progress-container"></div>
+
+<style>
+	#start-update {
+		width: 20em;
+		margin: 2em auto;
+		max-width: 100%;
+		display: block;
+	}
+</style>
+
+<?php
