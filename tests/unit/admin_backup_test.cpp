@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 
+#include "support/GeneratorRunTest.h"
 #include "frame_support.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
@@ -26,33 +27,7 @@ using dravona::testing::writeFile;
 
 namespace {
 
-class AdminBackup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::freshProject();
-        genFiles.clear();
-        generationLog().clear();
-    }
-    void TearDown() override {
-        ctx_.reset();
-        generationLog().clear();
-    }
-    RunContext& ctx() {
-        ctx_.reset();
-        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
-        ctx_->overwriteMode = 1;
-        return *ctx_;
-    }
-    // "" when the file passes the checker (php -l or node --check), else its complaint
-    std::string check(const std::string& name, const std::string& text) {
-        writeFile(tmp / name, crLf(text));
-        const bool js = name.size() > 3 && name.compare(name.size() - 3, 3, ".js") == 0;
-        auto r = runCommand((js ? "node --check " : "php -l ") + shellQuote(tmp / name) + " 2>&1");
-        return r.status == 0 ? "" : r.output;
-    }
-    std::optional<RunContext> ctx_;
-    TempDir out, tmp;
-};
+class AdminBackup : public dravona::testing::GeneratorRunTest {};
 
 }  // namespace
 

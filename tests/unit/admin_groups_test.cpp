@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/GeneratorRunTest.h"
 #include "frame_support.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
@@ -24,28 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AdminGroups : public ::testing::Test {
+class AdminGroups : public dravona::testing::GeneratorRunTest {
 protected:
-    void SetUp() override {
-        test::freshProject();
-        genFiles.clear();
-        generationLog().clear();
-    }
-    void TearDown() override {
-        ctx_.reset();
-        generationLog().clear();
-    }
-    RunContext& ctx() {
-        ctx_.reset();
-        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
-        ctx_->overwriteMode = 1;
-        return *ctx_;
-    }
-    std::vector<std::string> logTexts() const {
-        std::vector<std::string> texts;
-        for (const LogEntry& e : generationLog().entries()) texts.push_back(e.text);
-        return texts;
-    }
     // Runs `script` after the tooltip script in node, with a stand-in for the tooltip library's
     // applyCssFilter(); answers what it prints, or the error.
     std::string runTips(const std::string& tips, const std::string& script) {
@@ -53,8 +34,6 @@ protected:
         auto r = runCommand("node " + shellQuote(tmp / "tips.js") + " 2>&1");
         return r.status == 0 ? r.output : "failed: " + r.output;
     }
-    std::optional<RunContext> ctx_;
-    TempDir out, tmp;
 };
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }

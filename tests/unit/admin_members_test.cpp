@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "support/GeneratorRunTest.h"
 #include "frame_support.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
@@ -26,26 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AdminMemberPages : public ::testing::Test {
+class AdminMemberPages : public dravona::testing::GeneratorRunTest {
 protected:
     void SetUp() override {
-        test::freshProject();
-        genFiles.clear();
-        generationLog().clear();
+        GeneratorRunTest::SetUp();
         fs::create_directories(out / "admin");
     }
-    void TearDown() override {
-        ctx_.reset();
-        generationLog().clear();
-    }
-    RunContext& ctx() {
-        ctx_.reset();
-        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
-        ctx_->overwriteMode = 1;
-        return *ctx_;
-    }
-    std::optional<RunContext> ctx_;
-    TempDir out;
 };
 
 struct PageCase {

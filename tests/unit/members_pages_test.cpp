@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/GeneratorRunTest.h"
 #include "frame_support.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
@@ -23,36 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MemberPages : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::freshProject();
-        genFiles.clear();
-        generationLog().clear();
-    }
-    void TearDown() override {
-        ctx_.reset();
-        generationLog().clear();
-    }
-    RunContext& ctx() {
-        ctx_.reset();
-        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
-        ctx_->overwriteMode = 1;
-        return *ctx_;
-    }
-    std::vector<std::string> logTexts() const {
-        std::vector<std::string> texts;
-        for (const LogEntry& e : generationLog().entries()) texts.push_back(e.text);
-        return texts;
-    }
-    std::string lint(const std::string& name, const std::string& text) {
-        writeFile(tmp / name, crLf(text));
-        auto r = runCommand("php -l " + shellQuote(tmp / name));
-        return r.status == 0 ? "" : r.output;
-    }
-    std::optional<RunContext> ctx_;
-    TempDir out, tmp;
-};
+class MemberPages : public dravona::testing::GeneratorRunTest {};
 
 }  // namespace
 
@@ -69,7 +41,7 @@ TEST_F(MemberPages, EveryPagePassesLint) {
         {"membership_passwordReset.php", passwordResetPhpText()},
         {"membership_profile.php", profilePhpText()},
     };
-    for (const auto& [name, text] : pages) EXPECT_EQ(lint(name, text), "") << name;
+    for (const auto& [name, text] : pages) EXPECT_EQ(check(name, text), "") << name;
 }
 
 // The home page searches only tables whose quick search is on; their names reach the page as PHP

@@ -1,0 +1,55 @@
+#pragma once
+// A fixture for the tests of single generators: a fresh project, an empty file list and log, a run
+// context writing into a temporary output folder, and a checker of the written texts.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../frame_support.h"
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
+#include "generation/RunContext.h"
+#include "../project_test_support.h"
+#include "ModelBuilders.h"
+
+namespace dravona::testing {
+
+class GeneratorRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::freshProject();
+        genFiles.clear();
+        generationLog().clear();
+    }
+    void TearDown() override {
+        ctx_.reset();
+        generationLog().clear();
+    }
+    // A new run context over the current project, overwriting files without asking.
+    RunContext& ctx() {
+        ctx_.reset();
+        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
+        ctx_->overwriteMode = 1;
+        return *ctx_;
+    }
+    std::vector<std::string> logTexts() const {
+        std::vector<std::string> texts;
+        for (const LogEntry& e : generationLog().entries()) texts.push_back(e.text);
+        return texts;
+    }
+    // "" when the text, written as the file writer writes it, passes `php -l` (or `node --check`
+    // for a .js name); otherwise the checker's complaint.
+    std::string check(const std::string& name, const std::string& text) {
+        writeFile(tmp / name, crLf(text));
+        const bool js = name.size() > 3 && name.compare(name.size() - 3, 3, ".js") == 0;
+        auto r = runCommand((js ? "node --check " : "php -l ") + shellQuote(tmp / name) + " 2>&1");
+        return r.status == 0 ? "" : r.output;
+    }
+
+    std::optional<RunContext> ctx_;
+    TempDir out, tmp;
+};
+
+}  // namespace dravona::testing
