@@ -1,11 +1,10 @@
 #include "project/Settings.h"
 
-#include <optional>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <sys/stat.h>
@@ -160,6 +159,14 @@ void migrate_settings() {
     saveSettingsFile();
 }
 
+// The element of the setting `name` (an element name already): the root itself when it bears the
+// name, else the first element of that name below it; empty when there is none.
+static pugi::xml_node settingElement(const std::string& name) {
+    pugi::xml_node root = state().doc->document_element();
+    if (name == root.name()) return root;
+    return root.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
+}
+
 bool loadProgramSettings() { return ensureLoaded(); }
 
 std::string setting(const std::string& rawName, const std::string& value) {
@@ -185,10 +192,7 @@ std::string setting(const std::string& rawName, const std::string& value) {
         return "";
     }
     pugi::xml_node root = state().doc->document_element();
-    pugi::xml_node e = root.find_node([&](pugi::xml_node n) {
-        return n.type() == pugi::node_element && name == n.name();
-    });
-    if (name == root.name()) e = root;
+    pugi::xml_node e = settingElement(name);
     if (!e) {
         if (readOnly) return "";
         bool cdata = value.find('<') != std::string::npos || value.find('&') != std::string::npos;
@@ -217,11 +221,7 @@ std::optional<std::string> storedSetting(const std::string& rawName) {
     if (!ensureLoaded() || documentEmpty()) return std::nullopt;
     const std::string name = elementName(rawName);
     if (!validElementName(name)) return std::nullopt;
-    pugi::xml_node root = state().doc->document_element();
-    if (name == root.name()) return elementText(root);
-    pugi::xml_node e = root.find_node([&](pugi::xml_node n) {
-        return n.type() == pugi::node_element && name == n.name();
-    });
+    pugi::xml_node e = settingElement(name);
     if (!e) return std::nullopt;
     return elementText(e);
 }
