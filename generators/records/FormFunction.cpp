@@ -878,7 +878,10 @@ private:
                 add(2, "$templateCode .= \"\\t\\t\\t" + charset + "\\n\";");
                 add(2, "$templateCode .= \"\\t\\t});\\n\";");
                 add(2, "$templateCode .= \"\\t};\\n\";");
-                add(2, "$templateCode .= \"\\t" + fn + "();\\n\";");
+                // The radio list arrives by its own request, which fills the auto-fill fields when it
+                // completes. Asking now, before the list is there, would send an empty choice whose
+                // answer may come last and empty the fields again.
+                add(2, "$templateCode .= \"\\tif(\\$j('[name=" + F + "]').length) " + fn + "();\\n\";");
                 add(2, "$templateCode .= \"\\tvar x = \\$j('[name=" + F + "]');\\n\";");
                 add(2, "$templateCode .= \"\\tfor(var i = 0; i < x.length; i++) {\\n\";");
                 add(2, "$templateCode .= \"\\t\\tx.eq(i).click(function() { " + fn + "(); });\\n\";");

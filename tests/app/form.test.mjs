@@ -223,6 +223,9 @@ test('in Chromium a radio lookup loads its list, follows a choice and fills its 
     await page.waitForFunction(() => $j('input[name=kind]').length === 2 && $j('#kind_note').text().includes('Old things'));
     assert.equal(await page.evaluate(() => $j('input[name=kind]:checked').val()), '1');
     assert.equal(await page.evaluate(() => Dravona.current_kind.value), '1');
+    // no auto-fill request goes out before the radio list is there: its empty answer could come
+    // last and empty the auto-fill field again
+    assert.deepEqual(seen.requests.filter((u) => u.searchParams.get('mfk') === 'kind').map((u) => u.searchParams.get('id')), ['1']);
     await page.waitForFunction(() => $j('#country_code').text().includes('DE'));
 
     await page.click('input[name=kind][value="2"]');
