@@ -154,19 +154,34 @@ after(async () => {
 });
 
 // A page of the fixture application in a fresh browser tab signed in as `client`; collects the
-// page's errors, dialogs and lookup requests.
+// page's errors, dialogs and lookup requests. `wait` waits for a condition on the page; when it
+// times out, the error tells what the page asked for, what it got and what the server logged.
 async function openPage(client, pathAndQuery) {
   const context = browser.context;
   await context.clearCookies();
   await shareCookies(client, context);
   const page = await context.newPage();
-  const seen = { errors: [], dialogs: [], requests: [] };
+  const seen = { errors: [], dialogs: [], requests: [], answers: [] };
+  const lookupUrl = (u) => /ajax_combo\.php|_autofill\.php/.test(u);
   page.on('pageerror', (e) => seen.errors.push(e.message));
   page.on('dialog', async (d) => { seen.dialogs.push(d.message()); await d.dismiss(); });
-  page.on('request', (r) => { if (/ajax_combo\.php|_autofill\.php/.test(r.url())) seen.requests.push(new URL(r.url())); });
+  page.on('request', (r) => { if (lookupUrl(r.url())) seen.requests.push(new URL(r.url())); });
+  page.on('response', (r) => { if (lookupUrl(r.url())) seen.answers.push(`${r.status()} ${r.url()}`); });
+  page.on('requestfailed', (r) => seen.answers.push(`failed (${r.failure()?.errorText}) ${r.url()}`));
+  const serverLogStart = places.server.output().length;
+  const wait = async (condition, arg) => {
+    try {
+      await page.waitForFunction(condition, arg);
+    } catch (e) {
+      const log = places.server.output().slice(serverLogStart).split('\n').filter((l) => /\[\d{3}\]: \w+ \/\S*\.php|rror|arning/.test(l));
+      e.message += `\nlookup requests:\n  ${seen.requests.join('\n  ')}\nanswers:\n  ${seen.answers.join('\n  ')}` +
+        `\npage errors: ${JSON.stringify(seen.errors)}\nserver log:\n  ${log.slice(-60).join('\n  ')}`;
+      throw e;
+    }
+  };
   await page.goto(`${places.server.url}${pathAndQuery}`);
-  await page.waitForFunction(() => typeof window.$j === 'function' && window.$j.active === 0);
-  return { page, seen, close: () => page.close() };
+  await wait(() => typeof window.$j === 'function' && window.$j.active === 0);
+  return { page, seen, wait, close: () => page.close() };
 }
 
 // Opens a lookup drop-down and returns the captions it offers.
@@ -194,9 +209,9 @@ test('dates and times show in the application\'s format (day-month-year here)', 
 });
 
 test('in Chromium dependent drop-downs reload with their parent\'s filter: country, region, city', { skip }, async () => {
-  const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
+  const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
-    await page.waitForFunction(() => $j('#s2id_city-container').length > 0 && $j('#city-container').select2('data')?.text === 'Munich');
+    await wait(() => $j('#s2id_city-container').length > 0 && $j('#city-container').select2('data')?.text === 'Munich');
     assert.equal(await page.evaluate(() => $j('#region-container').select2('data').text), 'Bavaria');
 
     // France: the region drop-down is set up again with the country as its filter, and its search
@@ -218,24 +233,24 @@ test('in Chromium dependent drop-downs reload with their parent\'s filter: count
 });
 
 test('in Chromium a radio lookup loads its list, follows a choice and fills its auto-fill field; a drop-down fills its own', { skip }, async () => {
-  const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
+  const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
-    await page.waitForFunction(() => $j('input[name=kind]').length === 2 && $j('#kind_note').text().includes('Old things'));
+    await wait(() => $j('input[name=kind]').length === 2 && $j('#kind_note').text().includes('Old things'));
     assert.equal(await page.evaluate(() => $j('input[name=kind]:checked').val()), '1');
     assert.equal(await page.evaluate(() => Dravona.current_kind.value), '1');
     // no auto-fill request goes out before the radio list is there: its empty answer could come
     // last and empty the auto-fill field again
     assert.deepEqual(seen.requests.filter((u) => u.searchParams.get('mfk') === 'kind').map((u) => u.searchParams.get('id')), ['1']);
-    await page.waitForFunction(() => $j('#country_code').text().includes('DE'));
+    await wait(() => $j('#country_code').text().includes('DE'));
 
     await page.click('input[name=kind][value="2"]');
-    await page.waitForFunction(() => $j('#kind_note').text().includes('Trees'));
+    await wait(() => $j('#kind_note').text().includes('Trees'));
     assert.equal(await page.evaluate(() => Dravona.current_kind.value), '2');
     assert.equal(lastRequest(seen, 'kind').searchParams.get('id'), '2');
 
     // a drop-down choice asks the auto-fill endpoint for the new parent
     await page.evaluate(() => $j('#country-container').select2('data', { id: '2', text: 'France' }, true));
-    await page.waitForFunction(() => $j('#country_code').text().includes('FR'));
+    await wait(() => $j('#country_code').text().includes('FR'));
     assert.deepEqual(seen.errors, []);
   } finally {
     await close();
@@ -243,15 +258,15 @@ test('in Chromium a radio lookup loads its list, follows a choice and fills its 
 });
 
 test('in Chromium the print preview fills its lookups and auto-fill fields under the form\'s own ids', { skip }, async () => {
-  const { page, seen, close } = await openPage(viewer, '/places_view.php?SelectedID=1&dvprint_x=1');
+  const { page, seen, wait, close } = await openPage(viewer, '/places_view.php?SelectedID=1&dvprint_x=1');
   try {
     const rnd = await page.evaluate(() => Object.keys(Dravona).find((k) => /^current_kind\d{7}$/.test(k))?.slice('current_kind'.length));
     assert.match(rnd ?? '', /^\d{7}$/);
-    await page.waitForFunction((r) => $j(`#kind_note${r}`).text().includes('Old things') && $j(`#country_code${r}`).text().includes('DE'), rnd);
+    await wait((r) => $j(`#kind_note${r}`).text().includes('Old things') && $j(`#country_code${r}`).text().includes('DE'), rnd);
     // the auto-fill request names the form's ids; the lookup's own request may come before or after it
     const autofill = [...seen.requests].reverse().find((u) => u.searchParams.get('mfk') === 'kind');
     assert.equal(autofill?.searchParams.get('rnd1'), rnd);
-    await page.waitForFunction((r) => $j(`#country-container-readonly${r}`).text() === 'Germany', rnd);
+    await wait((r) => $j(`#country-container-readonly${r}`).text() === 'Germany', rnd);
     assert.deepEqual(seen.errors, []);
   } finally {
     await close();
@@ -259,9 +274,9 @@ test('in Chromium the print preview fills its lookups and auto-fill fields under
 });
 
 test('in Chromium the time and date-time pickers attach without marking the form changed', { skip }, async () => {
-  const { page, seen, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
+  const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
-    await page.waitForFunction(() => $j('#opens').hasClass('always_shown') && $j('#visited').hasClass('always_shown'));
+    await wait(() => $j('#opens').hasClass('always_shown') && $j('#visited').hasClass('always_shown'));
     assert.equal(await page.evaluate(() => typeof $j('#opens').data('timepicker')), 'object');
     assert.equal(await page.evaluate(() => typeof $j('#visited').parents('.input-group').data('DateTimePicker')), 'object');
     assert.equal(await page.evaluate(() => $j('form').eq(0).data('already_changed')), false);
@@ -274,10 +289,10 @@ test('in Chromium the time and date-time pickers attach without marking the form
 
 test('in Chromium a member who may only view gets static text; stored markup and script links run nothing', { skip }, async () => {
   for (const id of [1, 2]) {
-    const { page, seen, close } = await openPage(viewer, `/places_view.php?SelectedID=${id}`);
+    const { page, seen, wait, close } = await openPage(viewer, `/places_view.php?SelectedID=${id}`);
     try {
-      await page.waitForFunction(() => $j('div.form-control-static#name').length > 0);
-      await page.waitForFunction(() => $j.active === 0 && $j('#country-container .match-text').length > 0);
+      await wait(() => $j('div.form-control-static#name').length > 0);
+      await wait(() => $j.active === 0 && $j('#country-container .match-text').length > 0);
       await page.waitForTimeout(200);
       assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
       assert.deepEqual(seen.dialogs, []);
@@ -312,7 +327,7 @@ test('in Chromium a member who may only view gets static text; stored markup and
 
 test('in Chromium the web-link button of an editable form opens only http and https addresses', { skip }, async () => {
   for (const [id, opens] of [[1, null], [2, 'https://example.com/']]) {
-    const { page, seen, close } = await openPage(places.http, `/places_view.php?SelectedID=${id}`);
+    const { page, seen, wait, close } = await openPage(places.http, `/places_view.php?SelectedID=${id}`);
     try {
       await page.context().route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: 'elsewhere' }));
       const popups = [];
@@ -331,9 +346,9 @@ test('in Chromium the web-link button of an editable form opens only http and ht
 });
 
 test('in Chromium the read-only date script disables the date control\'s day, month and year', { skip }, async () => {
-  const { page, close } = await openPage(viewer, '/places_view.php?SelectedID=1');
+  const { page, wait, close } = await openPage(viewer, '/places_view.php?SelectedID=1');
   try {
-    await page.waitForFunction(() => $j('div.form-control-static#name').length > 0);
+    await wait(() => $j('div.form-control-static#name').length > 0);
     // in the read-only form the date shows as text; the statement that disables the control, run
     // again on a date control put into the page, finds its three selectors
     const statement = await page.evaluate(() => [...document.scripts].map((s) => s.text).join('\n').match(/\$j\('#founded-dd, #founded-mm, #founded'\)[^;]*;/)?.[0]);
