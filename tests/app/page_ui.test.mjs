@@ -533,8 +533,10 @@ test('scrolling helpers put the element a quarter of the window below the top, a
   await inBrowser({ viewport: { width: 1000, height: 600 } }, async (page) => {
     await open(page, 'orders_view.php?SelectedID=1');
     const r = await page.evaluate(() => {
-      // the page is made wider than the window, so that a sideways scroll shows
+      // the page is made wider than the window, so that a sideways scroll shows, and given room
+      // below, so that the field can reach its place whatever the panels under it hold by now
       document.body.style.minWidth = '2500px';
+      document.body.style.paddingBottom = '2000px';
       const h = $j(window).height(), max = document.documentElement.scrollHeight - window.innerHeight;
       const top = (elm) => { let y = 0; for (let e = elm; e; e = e.offsetParent) y += e.offsetTop; return y; };
       const expected = (elm, shift = 0) => [0, Math.round(Math.min(Math.max(top(elm) + shift - h / 4, 0), max))];
