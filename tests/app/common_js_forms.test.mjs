@@ -60,6 +60,10 @@ async function openPage(address, { clock = false } = {}) {
   return page;
 }
 
+// Waits until every action button of the step form is enabled again: the buttons stay disabled
+// while a lookup, auto-fill or uniqueness request runs, so this also waits for those.
+const actionButtonsEnabled = (page) => page.waitForFunction(() => $j('#steps_dv_action_buttons button').toArray().every((b) => !b.disabled));
+
 // Waits until `condition` (a function of the node side) holds, for at most ten seconds. It polls
 // from node, so it also works while the page runs on the fake clock.
 async function until(condition, what = 'condition') {
@@ -165,7 +169,7 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.click('.modal:visible .modal-footer .btn');
   await page.waitForFunction(() => $j('.steps-project').hasClass('has-error'));
   assert.deepEqual(page.posts, []);
-  assert.equal(await page.evaluate(() => $j('#steps_dv_action_buttons button').toArray().every((b) => !b.disabled)), true);
+  await actionButtonsEnabled(page);
   assert.deepEqual(page.errors, []);
   await page.close();
 
@@ -273,7 +277,7 @@ test('a new step with the position refused shows the dialog and stores nothing',
   await page.waitForSelector('.modal .modal-body.alert-danger', { state: 'visible' });
   assert.equal(await dialogText(page), 'You must allow the browser to capture your location');
   assert.equal(await page.evaluate(() => $j('.modal:visible .modal-body > button.close[data-dismiss=modal]').length), 1);
-  assert.equal(await page.evaluate(() => $j('#steps_dv_action_buttons button').toArray().every((b) => !b.disabled)), true);
+  await actionButtonsEnabled(page);
   await closeDialog(page);
   assert.deepEqual(page.posts, []);
   assert.equal(stepCount(), before);
@@ -310,6 +314,7 @@ test('the page after saving a change opens with the save button locked until the
     disabled: $j('#update').prop('disabled'), userLocked: $j('#update').hasClass('user-locked'),
     active: $j('.btn-update-locker').hasClass('active'), title: $j('.btn-update-locker').prop('title'),
   }));
+  await page.waitForFunction(() => !$j('#update').prop('disabled')); // the lookup's request has ended
   assert.deepEqual(await lock(), { disabled: false, userLocked: false, active: false, title: 'Disable' });
   await page.fill('#name', 'Ship soon');
   await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
