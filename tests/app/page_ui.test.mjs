@@ -87,9 +87,12 @@ async function open(page, address) {
   await ready(page);
 }
 
+// The page has run its start-up scripts, shows its detail views and has no request running (while
+// a lookup loads, the save buttons show a spinner in place of their labels).
 function ready(page) {
   return page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled
-    && $j('[id$="_dv_container"]').filter(function () { return !$j(this).is(':visible'); }).length === 0);
+    && $j('[id$="_dv_container"]').filter(function () { return !$j(this).is(':visible'); }).length === 0
+    && $j.active === 0);
 }
 
 // ---- node: the generated file and its pure helpers ---------------------------------------------
