@@ -21,11 +21,20 @@
 int main(int argc, char** argv) {
     using namespace dravona;
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        std::cout << "Dravona " << DRAVONA_VERSION << "\n";
-        return 0;
-    }
     Process(arguments, commandLineArgs);
+    // These need neither settings nor a display: they are answered before any window system starts.
+    if (const std::string unknown = firstUnknownOption(commandLineArgs); !unknown.empty()) {
+        std::cerr << "Dravona: unknown option --" << unknown << "\n\n" << usageText();
+        return ExitUsage;
+    }
+    if (commandLineArgs.has("help")) {
+        std::cout << usageText();
+        return ExitSuccess;
+    }
+    if (commandLineArgs.has("version")) {
+        std::cout << "Dravona " << DRAVONA_VERSION << "\n";
+        return ExitSuccess;
+    }
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
     // The catalogue of data formats that the generated column lists apply, for a run from the

@@ -30,6 +30,36 @@ void Process(const std::vector<std::string>& arguments, CommandLineArgs& args) {
     if (fileExists(path)) args.set("open", path);
 }
 
+bool isKnownOption(const std::string& name) {
+    static const char* const known[] = {"open", "generate", "output", "upload", "log", "help", "version"};
+    for (const char* k : known)
+        if (name == k) return true;
+    return false;
+}
+
+std::string firstUnknownOption(const CommandLineArgs& args) {
+    for (const auto& [name, value] : args.all())
+        if (!isKnownOption(name)) return name;
+    return "";
+}
+
+std::string usageText() {
+    return "Usage:\n"
+           "  dravona [PROJECT.vnx]\n"
+           "  dravona --open PROJECT.vnx [--upload [URL]]\n"
+           "  dravona --generate PROJECT.vnx [--output FOLDER] [--log FILE] [--upload [URL]]\n"
+           "  dravona --help | --version\n"
+           "\n"
+           "Without --generate, and without --open together with --upload, the designer window opens.\n"
+           "  --open PROJECT.vnx     open the project (with --upload: upload its generated application)\n"
+           "  --generate PROJECT.vnx generate the project's application without a window\n"
+           "  --output FOLDER        write the application into FOLDER instead of the project's own folder\n"
+           "  --log FILE             write the generation log to FILE as well\n"
+           "  --upload [URL]         upload the application afterwards, to URL or the project's address\n"
+           "  --help                 print this text\n"
+           "  --version              print the program's version\n";
+}
+
 int exitStatusFor(const RunResult& result) {
     switch (result.outcome) {
         case RunOutcome::NoProject: return ExitUsage;

@@ -25,6 +25,13 @@ enum ExitStatus : int {
     ExitCancelled = 4,     // no usable output folder, or the overwrite choice could not be made
 };
 
+// The options the program knows, without their dashes.
+bool isKnownOption(const std::string& name);
+// The first option of `args` that the program does not know, or "" when there is none.
+std::string firstUnknownOption(const CommandLineArgs& args);
+// What `dravona --help` prints.
+std::string usageText();
+
 struct RunResult;
 int exitStatusFor(const RunResult& result);
 
