@@ -98,7 +98,8 @@ bool isUnattendedCommandLine() {
     return commandLineArgs.has("generate") || (commandLineArgs.has("open") && commandLineArgs.has("upload"));
 }
 
-int runUnattendedCommandLine() {
+int runUnattendedCommandLine(OpenedProject& open) {
+    std::unique_ptr<MyDB>& db = open.db;
     unattendedGeneration = false;
     uploadAfterGenerate = false;
     if (commandLineArgs.has("generate")) {
@@ -106,7 +107,7 @@ int runUnattendedCommandLine() {
         const std::string O = commandLineArgs.value("output");
         if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(problem, ExitUsage);
         unattendedGeneration = true;
-        if (!openProject(F)) {
+        if (!openProject(open, F)) {
             unattendedGeneration = false;
             return refuse("Couldn't open provided project file '" + F + "'.\nInvalid or corrupted file.", ExitUsage);
         }
@@ -132,7 +133,7 @@ int runUnattendedCommandLine() {
     // --open with --upload.
     const std::string F = commandLineArgs.value("open");
     if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(problem, ExitUsage);
-    if (!openProject(F)) return ExitUsage;
+    if (!openProject(open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
     return runUploadHandler() ? ExitSuccess : ExitFilesFailed;

@@ -3,9 +3,12 @@
 // --open with --upload.
 namespace dravona {
 
+class OpenedProject;
+
 // Whether the parsed command line asks for a run without windows.
 bool isUnattendedCommandLine();
 // Carries it out and returns the process's exit status.
-int runUnattendedCommandLine();
+// The project is read into `open`.
+int runUnattendedCommandLine(OpenedProject& open);
 
 }  // namespace dravona

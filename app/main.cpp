@@ -8,7 +8,7 @@
 #include "generation/CommandLine.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
-#include "model/MyDB.h"
+#include "project/OpenProject.h"
 #include "model/ModelSettings.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
@@ -43,10 +43,12 @@ int main(int argc, char** argv) {
 
     // Without a window, --upload reports on the standard streams; the desktop puts its upload
     // window in place of this.
-    setUploadHandler([] { return db && uploadFromCommandLine(*db, std::cout, std::cerr); });
-
     // A run from the command line needs no window and no display.
-    if (isUnattendedCommandLine()) return runUnattendedCommandLine();
+    if (isUnattendedCommandLine()) {
+        OpenedProject open;
+        setUploadHandler([&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); });
+        return runUnattendedCommandLine(open);
+    }
 
 #ifdef DRAVONA_HAVE_DESKTOP
     return runDesktop(argc, argv);

@@ -1,4 +1,5 @@
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopProject.h"
 
 #include "generators/GeneratorTable.h"
 
@@ -69,7 +70,7 @@ void DesktopGenerationUi::setBusy(bool busy) {
 }
 
 void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice) {
-    frmSpecifyOutputFolder dialog(choice, *db, projectFileName_, owner_);
+    frmSpecifyOutputFolder dialog(choice, *desktopProject().db, projectFileName_, owner_);
     dialog.exec();
 }
 
@@ -83,6 +84,11 @@ void DesktopGenerationUi::beep() { QApplication::beep(); }
 bool DesktopGenerationUi::upload() {
     if (log_) log_->close();
     return runUploadHandler();
+}
+
+OpenedProject& desktopProject() {
+    static OpenedProject open;
+    return open;
 }
 
 int runDesktop(int argc, char** argv) {

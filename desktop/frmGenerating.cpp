@@ -1,4 +1,5 @@
 #include "desktop/frmGenerating.h"
+#include "desktop/DesktopProject.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -24,10 +25,10 @@ QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 }  // namespace
 
 bool isOutputUnderDocRoot() {
-    if (!db || db->OutputFolder.empty()) return false;
+    if (!desktopProject().db || desktopProject().db->OutputFolder.empty()) return false;
     const std::string root = trimWhitespace(setting("LocalhostDocRoot", retrieveValueOnly));
     if (root.empty()) return false;
-    return asciiLower(db->OutputFolder).find(asciiLower(root)) != std::string::npos;
+    return asciiLower(desktopProject().db->OutputFolder).find(asciiLower(root)) != std::string::npos;
 }
 
 frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
@@ -70,8 +71,8 @@ frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [] {
         // The folder the run accepted is stored as the project's output folder.
-        if (db && !db->OutputFolder.empty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(db->OutputFolder)));
+        if (desktopProject().db && !desktopProject().db->OutputFolder.empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(desktopProject().db->OutputFolder)));
     });
     connect(cmdUpload, &QPushButton::clicked, this, [this] {
         close();
@@ -130,8 +131,8 @@ void frmGenerating::setButtons(const LogButtons& b) {
 
 QString frmGenerating::proposedFileName() const {
     return QString::fromStdString(
-        proposedLogFileName(setting("LastOutputFolder", retrieveValueOnly), db ? db->OutputFolder : std::string(),
-                            db ? db->DBName : std::string()));
+        proposedLogFileName(setting("LastOutputFolder", retrieveValueOnly), desktopProject().db ? desktopProject().db->OutputFolder : std::string(),
+                            desktopProject().db ? desktopProject().db->DBName : std::string()));
 }
 
 void frmGenerating::cmdSave_Click() {

@@ -1,4 +1,5 @@
 #include "desktop/frmMain.h"
+#include "desktop/DesktopProject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,7 @@ frmMain::frmMain() {
     setCentralWidget(editor_);
     editor_->installEventFilter(this);
     connect(editor_, &ProjectEditor::projectModified, this, [this] {
-        projectSaved = false;
+        desktopProject().projectSaved = false;
         updateProject();
     });
     connect(editor_, &ProjectEditor::selectionChanged, this, [this] { updateProject(); });
@@ -51,7 +52,7 @@ frmMain::frmMain() {
     connect(editor_, &ProjectEditor::generateRequested, this, [this] { miProjectGenerate_Click(); });
     connect(editor_, &ProjectEditor::saveRequested, this, [this] { miFileSaveXML_Click(); });
     connect(editor_, &ProjectEditor::previewRequested, this, [] {
-        if (db) openAppPreview(db->OutputFolder);
+        if (desktopProject().db) openAppPreview(desktopProject().db->OutputFolder);
     });
     connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
     connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
@@ -107,12 +108,12 @@ frmMain::frmMain() {
     hooks.setFileName = [this](const std::string& name, const std::string&) { setFileName(name); };
     hooks.populateRecentFilesList = [this] { populateRecentFilesList(); };
     hooks.updateAppPreviewCommands = [this] { updateCommandStates(); };
-    setProjectWindowHooks(std::move(hooks));
+    desktopProject().hooks = std::move(hooks);
     resize(800, 600);
 }
 
 frmMain::~frmMain() {
-    setProjectWindowHooks({});
+    desktopProject().hooks = {};
     // A request still under way finishes on its own; its answer is no longer read.
     updatesTimer_.stop();
 }
@@ -265,7 +266,7 @@ void frmMain::buildMenus() {
             [this] { miProjectGenerate_Click(); });
     connect(addCommand(mProject_, "miPreviewApp", "Run app locally", QKeySequence("Shift+F5")), &QAction::triggered,
             this, [] {
-                if (db) openAppPreview(db->OutputFolder);
+                if (desktopProject().db) openAppPreview(desktopProject().db->OutputFolder);
             });
     connect(addCommand(mProject_, "miProjectProperties", "Properties", QKeySequence("F3")), &QAction::triggered, this,
             [this] { miProjectProperties_Click(); });
@@ -343,27 +344,27 @@ void frmMain::buildStatusBar() {
 }
 
 void frmMain::updateProject() {
-    const bool open = db && !db->DBName.empty();
+    const bool open = desktopProject().db && !desktopProject().db->DBName.empty();
     mTables_->setEnabled(open);
     mProject_->setEnabled(open);
     for (QAction* a : projectActions_) a->setEnabled(open);
     for (const char* key : {"SaveProject", "ProjectProperties", "ProjectStyles", "TableNew", "FieldNew", "TableDelete",
                             "Copy", "Paste", "ToggleHighlight", "MoveDown", "MoveUp", "Generate"})
-        if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(open && (std::string(key) != "SaveProject" || !projectSaved));
+        if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(open && (std::string(key) != "SaveProject" || !desktopProject().projectSaved));
     updateCommandStates();
     QString title = "Dravona";
-    if (open) title += " - " + QString::fromStdString(fileName_.empty() ? db->DBName : fileName_);
+    if (open) title += " - " + QString::fromStdString(fileName_.empty() ? desktopProject().db->DBName : fileName_);
     setWindowTitle(title);
 }
 
 void frmMain::updateCommandStates() {
-    const bool open = db && !db->DBName.empty();
+    const bool open = desktopProject().db && !desktopProject().db->DBName.empty();
     if (QAction* save = toolbar_->findChild<QAction*>("SaveProject")) {
-        save->setEnabled(open && !projectSaved);
-        save->setToolTip(projectSaved ? "Nothing to save!" : "Save Project");
+        save->setEnabled(open && !desktopProject().projectSaved);
+        save->setToolTip(desktopProject().projectSaved ? "Nothing to save!" : "Save Project");
     }
-    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(db->OutputFolder));
-    if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && db->Tables.Count() > 0);
+    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(desktopProject().db->OutputFolder));
+    if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && desktopProject().db->Tables.Count() > 0);
 }
 
 void frmMain::setFileName(const std::string& fileName) {
@@ -425,7 +426,7 @@ void frmMain::dropEvent(QDropEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && event->type() == QEvent::MouseButtonDblClick && !(db && !db->DBName.empty())) {
+    if (watched == editor_ && event->type() == QEvent::MouseButtonDblClick && !(desktopProject().db && !desktopProject().db->DBName.empty())) {
         miFileOpenXML_Click();
         return true;
     }
@@ -447,7 +448,7 @@ bool frmMain::miFileExit_Click() {
     quitting_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
-    db.reset();
+    desktopProject().db.reset();
     close();
     QApplication::quit();
     return true;

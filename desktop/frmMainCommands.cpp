@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "desktop/Ask.h"
+#include "desktop/DesktopProject.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmAbout.h"
@@ -23,7 +24,7 @@
 namespace dravona {
 
 namespace {
-bool projectOpen() { return db && !db->DBName.empty(); }
+bool projectOpen() { return desktopProject().db && !desktopProject().db->DBName.empty(); }
 }  // namespace
 
 bool frmMain::openProjectFile(const std::string& name) {
@@ -32,7 +33,7 @@ bool frmMain::openProjectFile(const std::string& name) {
     std::error_code ec;
     std::string fileName = std::filesystem::absolute(name, ec).lexically_normal().string();
     if (ec) fileName = name;
-    if (!openProject(fileName)) return false;
+    if (!openProject(desktopProject(), fileName)) return false;
     fileName_ = fileName;
     updateProject();
     return true;
@@ -42,23 +43,23 @@ bool frmMain::closeProject() {
     if (!projectOpen()) return true;
     // The editor asks to generate and to save first; its requests come back to this window.
     if (!editor_->queryClose()) return false;
-    db.reset();
+    desktopProject().db.reset();
     fileName_.clear();
     updateProject();
     return true;
 }
 
 void frmMain::miFileNew_Click() {
-    if (projectOpen() && !projectSaved) {
+    if (projectOpen() && !desktopProject().projectSaved) {
         const auto answer = ask(this, QMessageBox::Warning, "Dravona",
                                 "Are you sure you want to create a new project?\r\nAny unsaved data will be lost!",
                                 QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Ok) return;
     }
-    newProject();
+    newProject(desktopProject());
     fileName_.clear();
     editor_->showProject();
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     updateProject();
 }
 
@@ -74,8 +75,8 @@ bool frmMain::miFileSaveXML_Click() {
     if (!projectOpen()) return false;
     if (fileName_.empty()) return miFileSaveXMLAs_Click();
     if (!editor_->commitOpenPage()) return false;
-    if (!writeXML(fileName_, *db)) return false;
-    projectSaved = true;
+    if (!writeXML(fileName_, *desktopProject().db)) return false;
+    desktopProject().projectSaved = true;
     updateProject();
     return true;
 }
@@ -85,16 +86,16 @@ bool frmMain::miFileSaveXMLAs_Click() {
     if (!editor_->commitOpenPage()) return false;
     const std::string path = chooseProjectToSave(this, fileName_);
     if (path.empty()) return false;
-    if (!writeXML(path, *db)) return false;
-    projectSaved = true;
+    if (!writeXML(path, *desktopProject().db)) return false;
+    desktopProject().projectSaved = true;
     fileName_ = path;
     // The project now lives under this name: it heads the recent list as an opened one would.
-    addRecentFile(path);
+    addRecentFile(desktopProject(), path);
     updateProject();
     return true;
 }
 
-void frmMain::miRecentFile_Click(int index) { openRecentFile(index); }
+void frmMain::miRecentFile_Click(int index) { openRecentFile(desktopProject(), index); }
 
 void frmMain::populateRecentFilesList() {
     for (int n = 0; n < recentFilesCount && n < static_cast<int>(miRecentFile_.size()); ++n) {
@@ -129,7 +130,7 @@ RunResult frmMain::miProjectGenerate_Click() {
     if (!editor_->commitOpenPage()) return {};
     running = true;
     ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
-    RunResult r = generateProject(*db, *ui_);
+    RunResult r = generateProject(*desktopProject().db, *ui_);
     running = false;
     return r;
 }

@@ -1,4 +1,5 @@
 #include "desktop/frmTheme.h"
+#include "desktop/DesktopProject.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,7 +135,7 @@ frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
     int selected = -1;
     for (std::size_t i = 0; i < themeFiles.size() && i < themeNames.size(); ++i) {
         themes_->addItem(QString::fromStdString(themeNames[i]));
-        if (db && themeFiles[i] == db->themeFile) selected = static_cast<int>(i);
+        if (desktopProject().db && themeFiles[i] == desktopProject().db->themeFile) selected = static_cast<int>(i);
     }
     themes_->setCurrentIndex(selected);
     themes_->blockSignals(false);
@@ -142,9 +143,9 @@ frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
         showThemePreview(false);
         threeD_->setEnabled(themes_->currentText().contains("Bootstrap"));
     }
-    if (db) {
-        threeD_->setChecked(db->theme3D);
-        compact_->setChecked(db->themeCompact);
+    if (desktopProject().db) {
+        threeD_->setChecked(desktopProject().db->theme3D);
+        compact_->setChecked(desktopProject().db->themeCompact);
     }
     apply_->setEnabled(false);
     tabs_->setCurrentIndex(0);
@@ -172,22 +173,22 @@ void frmTheme::showThemePreview(bool detailView) {
 }
 
 void frmTheme::updateApplyButton() {
-    if (!db) {
+    if (!desktopProject().db) {
         apply_->setEnabled(false);
         return;
     }
-    const bool changed = threeD_->isChecked() != db->theme3D || compact_->isChecked() != db->themeCompact ||
-                         (themes_->currentIndex() >= 0 && selectedFile() != db->themeFile);
+    const bool changed = threeD_->isChecked() != desktopProject().db->theme3D || compact_->isChecked() != desktopProject().db->themeCompact ||
+                         (themes_->currentIndex() >= 0 && selectedFile() != desktopProject().db->themeFile);
     apply_->setEnabled(changed);
 }
 
 void frmTheme::cmdSetAsAppTheme_Click() {
-    if (!db) return;
+    if (!desktopProject().db) return;
     // With no theme selected the project keeps its style sheet; the check boxes still apply.
-    if (themes_->currentIndex() >= 0) db->themeFile = selectedFile();
-    db->theme3D = threeD_->isChecked() && threeD_->isEnabled() && db->themeFile.find("bootstrap") != std::string::npos;
-    db->themeCompact = compact_->isChecked();
-    projectSaved = false;
+    if (themes_->currentIndex() >= 0) desktopProject().db->themeFile = selectedFile();
+    desktopProject().db->theme3D = threeD_->isChecked() && threeD_->isEnabled() && desktopProject().db->themeFile.find("bootstrap") != std::string::npos;
+    desktopProject().db->themeCompact = compact_->isChecked();
+    desktopProject().projectSaved = false;
     close();
 }
 

@@ -1,4 +1,5 @@
 #include "desktop/frmUploadApp.h"
+#include "desktop/DesktopProject.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -240,10 +241,10 @@ void frmUploadApp::closeRequested() {
 }
 
 bool showUploadWindow(QWidget* owner) {
-    if (!db) return false;
+    if (!desktopProject().db) return false;
     UploadTarget target;
-    target.appUrl = db->appUrl;
-    target.outputFolder = db->OutputFolder;
+    target.appUrl = desktopProject().db->appUrl;
+    target.outputFolder = desktopProject().db->OutputFolder;
     target.uploadKey = setting("secretUploadKey", retrieveValueOnly);
     target.unattended = uploadAfterGenerate;
     frmUploadApp window(target, owner);

@@ -138,7 +138,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     step([&] { project.prioritizeFieldProperties(); });
 
     bool passed = false;
-    step([&] { passed = checkProject(log, installationFolder()); });
+    step([&] { passed = checkProject(project, log, installationFolder()); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);

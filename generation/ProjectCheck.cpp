@@ -87,9 +87,8 @@ int toInt16Rounded(double value) {
     return static_cast<int>(r);
 }
 
-bool checkProject(GenerationLog& log, const std::string& installationFolder) {
+bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder) {
     Checker c{log};
-    MyDB& project = *db;
 
     // Project stage.
     if (!isValidName(project.DBName, true)) c.error("Error in database name: " + nameErrorText);
@@ -154,7 +153,7 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                             CRLF + "Please either make it visible in detail view, or check the 'Auto increment' option for it.");
             }
             // 8-14: lookup.
-            const MyTable* parent = getTableByName(f.ParentTable);
+            const MyTable* parent = getTableByName(project, f.ParentTable);
             const std::string P = parent ? parent->name : std::string();
             if (!f.ParentTable.empty()) {
                 if (!f.CSValueList.empty())
@@ -175,7 +174,7 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                         {"parent caption field", &f.ParentCaptionField},
                         {"second parent caption field", &f.ParentCaptionField2}};
                     for (const auto& [role, fieldName] : named)
-                        if (!fieldName->empty() && !getFieldByName(P, *fieldName))
+                        if (!fieldName->empty() && !getFieldByName(project, P, *fieldName))
                             c.error("The " + lookupKind(f) + " '" + TF + "' has the " + role + " '" + P + "." +
                                     *fieldName + "', which doesn't exist. Please choose an existing field of '" + P + "'.");
                 }
@@ -234,7 +233,7 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                         c.error("In order for the field '" + TF +
                                 "' to be used as an image, it must have a data type of 'Char' or 'VarChar', and have a length of at least 30.");
                 } else if (!f.ParentCaptionField.empty()) {
-                    const MyField* cap = getFieldByName(f.ParentTable, f.ParentCaptionField);
+                    const MyField* cap = getFieldByName(project, f.ParentTable, f.ParentCaptionField);
                     const std::string capName = cap ? cap->name : std::string();
                     const int capType = cap ? cap->pDataType : 0;
                     if (!isTextType(capType))

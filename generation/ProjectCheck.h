@@ -1,16 +1,17 @@
 #pragma once
-// The project check: the first stage of every generation run. It examines the whole open project
-// (global db), lists every finding in the log and fills a few defaults into the model on its way.
+// The project check: the first stage of every generation run. It examines the whole project it is
+// given, lists every finding in the log and fills a few defaults into the model on its way.
 #include <string>
 
 namespace dravona {
 
 class GenerationLog;
+class MyDB;
 
 // Examines the project and adds its entries to `log`. True when it found no error (warnings
 // allowed); it has then logged "Finished error checking.". `installationFolder` is the folder
 // whose "files" folder must exist.
-bool checkProject(GenerationLog& log, const std::string& installationFolder);
+bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder);
 
 // The leading number of a text (blanks skipped, '.' as decimal point), 0 when there is none.
 double leadingNumber(const std::string& text);

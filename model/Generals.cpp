@@ -13,23 +13,31 @@ using namespace modeltext;
 
 // ---- look-ups and name rules ------------------------------------------------------------------
 
-MyTable* getTableByName(const std::string& tn) {
-    if (tn.empty()) return nullptr;
-    for (MyTable& t : db->Tables)
+MyTable* getTableByName(const MyDB* project, const std::string& tn) {
+    if (tn.empty() || !project) return nullptr;
+    for (MyTable& t : project->Tables)
         if (t.name == tn) return &t;
     return nullptr;
 }
 
-MyField* getFieldByName(const std::string& tn, const std::string& fn) {
-    MyTable* t = getTableByName(tn);
+const MyDB& projectOf(const MyTable* table) {
+    static const MyDB none;
+    return table && table->Project ? *table->Project : none;
+}
+
+const MyDB& projectOf(const MyField& field) { return projectOf(field.Owner); }
+
+MyField* getFieldByName(const MyDB* project, const std::string& tn, const std::string& fn) {
+    MyTable* t = getTableByName(project, tn);
     if (!t) return nullptr;
     for (MyField& f : t->Fields)
         if (f.name == fn) return &f;
     return nullptr;
 }
 
-MyField* pkFieldOfTable(const std::string& tn) {
-    for (MyTable& t : db->Tables) {
+MyField* pkFieldOfTable(const MyDB* project, const std::string& tn) {
+    if (!project) return nullptr;
+    for (MyTable& t : project->Tables) {
         if (t.name != tn) continue;
         for (MyField& f : t.Fields)
             if (f.pPrimaryKey) return &f;
@@ -38,8 +46,8 @@ MyField* pkFieldOfTable(const std::string& tn) {
     return nullptr;
 }
 
-std::string pkFieldNameOfTable(const std::string& tn) {
-    MyField* f = pkFieldOfTable(tn);
+std::string pkFieldNameOfTable(const MyDB* project, const std::string& tn) {
+    MyField* f = pkFieldOfTable(project, tn);
     return f ? f->name : std::string();
 }
 

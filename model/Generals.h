@@ -8,10 +8,23 @@
 namespace dravona {
 
 // ---- look-ups and name rules ----
-MyTable* getTableByName(const std::string& tn);
-MyField* getFieldByName(const std::string& tn, const std::string& fn);
-MyField* pkFieldOfTable(const std::string& tn);        // object form
-std::string pkFieldNameOfTable(const std::string& tn); // name form ("" when none)
+// Each looks in the project given; a null project holds no table.
+MyTable* getTableByName(const MyDB* project, const std::string& tn);
+MyField* getFieldByName(const MyDB* project, const std::string& tn, const std::string& fn);
+MyField* pkFieldOfTable(const MyDB* project, const std::string& tn);        // object form
+std::string pkFieldNameOfTable(const MyDB* project, const std::string& tn); // name form ("" when none)
+inline MyTable* getTableByName(const MyDB& project, const std::string& tn) { return getTableByName(&project, tn); }
+inline MyField* getFieldByName(const MyDB& project, const std::string& tn, const std::string& fn) {
+    return getFieldByName(&project, tn, fn);
+}
+inline MyField* pkFieldOfTable(const MyDB& project, const std::string& tn) { return pkFieldOfTable(&project, tn); }
+inline std::string pkFieldNameOfTable(const MyDB& project, const std::string& tn) {
+    return pkFieldNameOfTable(&project, tn);
+}
+// The project of a table or field, or a project with zero values (and no tables) for one that
+// belongs to none.
+const MyDB& projectOf(const MyTable* table);
+const MyDB& projectOf(const MyField& field);
 int fieldOrder(const MyField& field);
 // Message of the last failed name check; "" after a passed check.
 extern std::string nameErrorText;
@@ -49,7 +62,7 @@ SQLColumn getQueryLookupEntry(MyTable& table, const MyField& field, bool caption
 std::string rewriteLookupSQL(const std::string& sql);
 
 // ---- date and time formats ----
-std::string phpDateFormat(bool leadingZeros);
-std::string phpDateTimeFormat(const std::string& destination, const std::string& datetime);
+std::string phpDateFormat(const MyDB& project, bool leadingZeros);
+std::string phpDateTimeFormat(const MyDB& project, const std::string& destination, const std::string& datetime);
 
 }  // namespace dravona

@@ -72,10 +72,10 @@ const pugi::xml_document& MyTable::getLookupsXML() {
 void MyTable::addParentsXML(pugi::xml_node e, std::vector<std::string>& path) {
     const std::string tn = attr(e.parent(), "name");
     const std::string fn = attr(e, "name");
-    MyField* f = getFieldByName(tn, fn);
+    MyField* f = getFieldByName(Project, tn, fn);
     if (!f || f->ParentTable.empty()) return;
     const std::string pt = f->ParentTable;
-    if (!getTableByName(pt)) return;
+    if (!getTableByName(Project, pt)) return;
     const std::string step = tn + '\n' + fn;
     for (const std::string& seen : path)
         if (seen == step) return;
@@ -104,7 +104,7 @@ void MyTable::addParentsXML(pugi::xml_node e, std::vector<std::string>& path) {
     pugi::xml_node join = e.append_child("table");
     join.append_attribute("name") = pt.c_str();
     join.append_attribute("alias") = alias.c_str();
-    if (MyTable* parent = getTableByName(pt))
+    if (MyTable* parent = getTableByName(Project, pt))
         if (MyField* pk = parent->getPK()) join.append_attribute("pk") = pk->name.c_str();
 
     path.push_back(step);
@@ -114,7 +114,7 @@ void MyTable::addParentsXML(pugi::xml_node e, std::vector<std::string>& path) {
         pugi::xml_node c = join.append_child("field");
         c.append_attribute("name") = captions[i].c_str();
         c.append_attribute("order") = i == 0 ? "1" : "2";
-        MyField* cf = getFieldByName(pt, captions[i]);
+        MyField* cf = getFieldByName(Project, pt, captions[i]);
         if (cf && !cf->ParentTable.empty()) {
             c.append_attribute("separator") = cf->ParentCaptionSeparator.c_str();
             addParentsXML(c, path);
@@ -157,10 +157,10 @@ std::string formattedDate(const std::string& col, const std::string& format) {
     return "if(" + col + ",date_format(" + col + "," + sqlString(format) + "),'')";
 }
 
-std::string dateColumn(const std::string& col, int dataType) {
-    if (dataType == 9) return formattedDate(col, db->mysqlDateFormat());
-    if (dataType == 10) return formattedDate(col, db->mysqlDateTimeFormat());
-    if (dataType == 12 && db->TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
+std::string dateColumn(const MyDB& project, const std::string& col, int dataType) {
+    if (dataType == 9) return formattedDate(col, project.mysqlDateFormat());
+    if (dataType == 10) return formattedDate(col, project.mysqlDateTimeFormat());
+    if (dataType == 12 && project.TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
     return col;
 }
 
@@ -191,8 +191,8 @@ std::string getQueryLookupField(MyTable& table, const MyField& field) {
             const std::string fsep = attr(F, "separator");
             std::string S = fsep.empty() ? "" : sqlString(fsep) + ", ";
             const std::string col = "`" + attr(P, "alias") + "`.`" + attr(L, "name") + "`";
-            MyField* leafField = getFieldByName(attr(P, "name"), attr(L, "name"));
-            const std::string X = leafField ? dateColumn(col, leafField->pDataType) : col;
+            MyField* leafField = getFieldByName(table.Project, attr(P, "name"), attr(L, "name"));
+            const std::string X = leafField ? dateColumn(projectOf(&table), col, leafField->pDataType) : col;
             if (leaves.size() == 2 && li == 0 && S.empty() && !field.ParentCaptionSeparator.empty())
                 S = sqlString(field.ParentCaptionSeparator) + ", ";
             if (attr(L, "order") == "1") {
@@ -249,9 +249,10 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
     const std::string& PT = ParentTable;
     const std::string& F1 = ParentCaptionField;
     const std::string& F2 = ParentCaptionField2;
-    MyTable* P = getTableByName(PT);
-    MyField* C1 = (!F1.empty() && P) ? getFieldByName(PT, F1) : nullptr;
-    MyField* C2 = (!F2.empty() && P) ? getFieldByName(PT, F2) : nullptr;
+    const MyDB& project = projectOf(*this);
+    MyTable* P = getTableByName(project, PT);
+    MyField* C1 = (!F1.empty() && P) ? getFieldByName(project, PT, F1) : nullptr;
+    MyField* C2 = (!F2.empty() && P) ? getFieldByName(project, PT, F2) : nullptr;
 
     std::string S;
     if (!ParentCaptionSeparator.empty())
@@ -262,8 +263,8 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
         const std::string Q = "`" + PT + "`.`" + fname + "`";
         int type = cf ? cf->pDataType : 0;
         K = Q;
-        if (type == 9) K = formattedDate(Q, db->mysqlDateFormat());
-        else if (type == 10) K = formattedDate(Q, db->mysqlDateTimeFormat());
+        if (type == 9) K = formattedDate(Q, project.mysqlDateFormat());
+        else if (type == 10) K = formattedDate(Q, project.mysqlDateTimeFormat());
         E = K;
         if (cf && !cf->ParentTable.empty() && P) E = getQueryLookupField(*P, *cf);
     };
@@ -337,14 +338,14 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             V = W = replaceAll(format, "%%FIELD%%", C);
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pDataType == 9 || f.pDataType == 10) {
-            V = W = formattedDate(C, f.pDataType == 9 ? db->mysqlDateFormat() : db->mysqlDateTimeFormat());
+            V = W = formattedDate(C, f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : projectOf(this).mysqlDateTimeFormat());
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pNumChars > 0 && f.pDataType > 14) {
             V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";
             W = C;
             tvEntry = {V, Fn};
             csvEntry = {C, Fn};
-        } else if (f.pDataType == 12 && db->TimeFormat == 12) {
+        } else if (f.pDataType == 12 && projectOf(this).TimeFormat == 12) {
             V = W = "TIME_FORMAT(" + C + ", '%r')";
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pCheckBox) {

@@ -6,8 +6,6 @@
 
 namespace dravona {
 
-std::unique_ptr<MyDB> db = std::make_unique<MyDB>();
-bool projectSaved = true;
 
 const std::array<CharEncodingRow, charEncodingCount>& charEncodings() {
     static const std::array<CharEncodingRow, charEncodingCount> rows = {{

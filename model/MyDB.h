@@ -1,5 +1,5 @@
 #pragma once
-// The in-memory project, the program-wide globals of the model and the character encodings.
+// The in-memory project and the character encodings.
 #include <array>
 #include <memory>
 #include <string>
@@ -15,6 +15,11 @@ namespace dravona {
 // exists empty; reset() gives the defaults of a new project.
 class MyDB {
 public:
+    MyDB() : Tables(this) {}
+    // Its tables point back at it: it stays where it was made.
+    MyDB(const MyDB&) = delete;
+    MyDB& operator=(const MyDB&) = delete;
+
     std::string DBName;
     std::string FilesToOverwrite;
     std::string FilesToKeep;
@@ -76,11 +81,6 @@ public:
     bool hasThumbnails() const;
 };
 
-// The open project. It exists from program start; New and Open replace it by a fresh object
-// and call reset() on it.
-extern std::unique_ptr<MyDB> db;
-// Cleared by every committed change of the project; set when a project is opened or written.
-extern bool projectSaved;
 
 // Character encodings, rows 0 to 28 (row 0 repeats row 1).
 struct CharEncodingRow {

@@ -67,7 +67,11 @@ MyField* MyFields::Add(const std::string& CSValueList, const std::string& Parent
     f->pCheckBox = false;
     f->pHidden = false;
     f->pNotFiltered = false;
+    // The alignment looks up the parent table in the project of the table that takes the field;
+    // the field's Owner stays for the caller to set.
+    f->Owner = table_;
     f->applyDefaultAlignment();
+    f->Owner = nullptr;
     f->forcedWidth = false;
     f->pNumChars = 0;
     f->dataFormat = 0;
@@ -158,7 +162,7 @@ int MyField::applyDefaultAlignment() {
     auto captionIsNumeric = [this](const std::string& captionField) {
         // A parent table or caption field that cannot be found counts as data type 0.
         int type = 0;
-        if (MyTable* pt = db->tableByName(ParentTable, true))
+        if (MyTable* pt = projectOf(*this).tableByName(ParentTable, true))
             if (MyField* cf = pt->fieldByName(captionField, true)) type = cf->pDataType;
         return type <= 8;
     };
@@ -178,7 +182,7 @@ bool MyField::lookup_can_be_image() const {
     if (ParentTable.empty()) return false;
     if (ParentCaptionField.empty() == ParentCaptionField2.empty()) return false;
     if (!AutoFill || !ParentCaptionSeparator.empty()) return false;
-    MyTable* pt = db->tableByName(ParentTable, true);
+    MyTable* pt = projectOf(*this).tableByName(ParentTable, true);
     if (!pt) return false;
     MyField* cf = pt->fieldByName(!ParentCaptionField.empty() ? ParentCaptionField : ParentCaptionField2, true);
     return cf && cf->is_image();

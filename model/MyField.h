@@ -144,6 +144,8 @@ public:
 // carry none, so a look-up by name walks the fields (see MyTable::fieldByName).
 class MyFields : public KeyedCollection<MyField> {
 public:
+    // The table the list belongs to: a new field's default alignment looks at its project.
+    explicit MyFields(MyTable* table = nullptr) : table_(table) {}
     // Inserts before the 1-based position `before` when it is above 0, else appends, and returns
     // the field. Errors are ignored: with `before` beyond the last position the field is not
     // inserted; it is then released and nullptr is returned.
@@ -159,6 +161,9 @@ public:
     MyField* Item(long index) const { return find(index); }
     MyField* Item(const std::string& key) const { return find(key); }
     MyField* operator[](long index) const { return Item(index); }
+
+private:
+    MyTable* table_ = nullptr;
 };
 
 }  // namespace dravona

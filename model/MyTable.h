@@ -15,6 +15,8 @@ namespace pugi { class xml_document; class xml_node; }
 
 namespace dravona {
 
+class MyDB;
+
 // One cell of the parent-children settings: a text, or unset (never assigned).
 using SettingsCell = std::optional<std::string>;
 // Rows by child table, columns 0 to 8 (see MyTable::getParentChildrenSettings).
@@ -53,6 +55,9 @@ public:
     MyTable(const MyTable&) = delete;
     MyTable& operator=(const MyTable&) = delete;
 
+    // The project that holds the table (set when a project's table list takes it); null for a table
+    // on its own, which then sees no other table.
+    MyDB* Project = nullptr;
     std::string name;
     std::string Caption;
     std::string CaptionTemp;
@@ -147,6 +152,8 @@ private:
 // or re-added by SimpleSort carry none.
 class MyTables : public KeyedCollection<MyTable> {
 public:
+    // The project the list belongs to: every table it takes is handed it.
+    explicit MyTables(MyDB* owner = nullptr) : owner_(owner) {}
     // A new table with the defaults of a new table.
     MyTable* Add(const std::string& Caption, const std::string& name, const std::string& sKey = "");
     // The table at a 1-based position or under a key; throws std::out_of_range when missing.
@@ -158,6 +165,9 @@ public:
     // Stable reorder by the named property; only "TableIndex" is supported (anything else throws
     // std::invalid_argument).
     bool SimpleSort(const std::string& strSortBy);
+
+private:
+    MyDB* owner_ = nullptr;
 };
 
 }  // namespace dravona

@@ -8,7 +8,7 @@
 
 namespace dravona {
 
-MyTable::MyTable() = default;
+MyTable::MyTable() : Fields(this) {}
 MyTable::~MyTable() = default;
 
 MyTable* MyTables::Add(const std::string& Caption, const std::string& name, const std::string& sKey) {
@@ -64,6 +64,7 @@ MyTable* MyTables::Add(const std::string& Caption, const std::string& name, cons
     t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
 
     MyTable* raw = t.get();
+    t->Project = owner_;
     items_.emplace_back(sKey, std::move(t));
     raw->RedirectAfterInsert = "";
     // Every caller adds to the open project's collection; its count is this collection's count.
@@ -85,6 +86,7 @@ MyTable* MyTables::AddTable(std::unique_ptr<MyTable> objNewMember) {
     if (!objNewMember) return nullptr;
     MyTable* raw = objNewMember.get();
     raw->TableIndex = static_cast<int>(Count()) + 1;
+    objNewMember->Project = owner_;
     items_.emplace_back(std::string(), std::move(objNewMember));
     return raw;
 }

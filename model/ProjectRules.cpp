@@ -18,8 +18,8 @@ void MyDB::prioritizeFieldProperties() {
             if (f.pDataType > 15) f.pLength = 0;
             // A lookup to a table or field that does not exist is kept as it stands, for the
             // project check to refuse: dropping it would change the application unnoticed.
-            if (!f.ParentTable.empty() && getTableByName(f.ParentTable)) {
-                if (f.ParentCaptionField.empty()) f.ParentCaptionField = pkFieldNameOfTable(f.ParentTable);
+            if (!f.ParentTable.empty() && getTableByName(this, f.ParentTable)) {
+                if (f.ParentCaptionField.empty()) f.ParentCaptionField = pkFieldNameOfTable(this, f.ParentTable);
                 (void)f.mainLookupField();
             }
             if (!f.ParentTable.empty()) {
@@ -97,7 +97,6 @@ void MyDB::add_table_group(const std::string& name) {
     if (get_table_group_index(name) != -1) return;
     const std::string encoded = encodeListItem(name, false);
     groups += groups.empty() ? encoded : "," + encoded;
-    projectSaved = false;
 }
 
 void MyDB::set_table_group(int group_index, const std::string& new_unicode_name) {
@@ -106,7 +105,6 @@ void MyDB::set_table_group(int group_index, const std::string& new_unicode_name)
     if (get_table_group_index(new_unicode_name) != -1) return;
     list[static_cast<std::size_t>(group_index)] = encodeListItem(new_unicode_name, false);
     groups = join(list, ",");
-    projectSaved = false;
 }
 
 void MyDB::remove_table_group(int group_index) {
@@ -118,7 +116,6 @@ void MyDB::remove_table_group(int group_index) {
         if (t.groupID == group_index) t.groupID = 0;
         if (t.groupID > group_index) --t.groupID;
     }
-    projectSaved = false;
 }
 
 void MyDB::swap_table_groups(int index1, int index2) {
@@ -135,9 +132,9 @@ void MyDB::swap_table_groups(int index1, int index2) {
 
 // ---- date and time formats --------------------------------------------------------------------
 
-std::string phpDateFormat(bool leadingZeros) {
+std::string phpDateFormat(const MyDB& project, bool leadingZeros) {
     std::string sep;
-    switch (db->DateSeparator) {
+    switch (project.DateSeparator) {
         case 1: sep = "-"; break;
         case 2: sep = " "; break;
         case 3: sep = "."; break;
@@ -147,16 +144,16 @@ std::string phpDateFormat(bool leadingZeros) {
     }
     const std::string d = leadingZeros ? "d" : "j";
     const std::string m = leadingZeros ? "m" : "n";
-    switch (db->DateFormat) {
+    switch (project.DateFormat) {
         case 1: return "Y" + sep + m + sep + d;
         case 2: return d + sep + m + sep + "Y";
         default: return m + sep + d + sep + "Y";
     }
 }
 
-std::string phpDateTimeFormat(const std::string& destination, const std::string& datetime) {
-    std::string date = phpDateFormat(true);
-    std::string time = db->TimeFormat == 12 ? "h:i:s A" : "H:i:s";
+std::string phpDateTimeFormat(const MyDB& project, const std::string& destination, const std::string& datetime) {
+    std::string date = phpDateFormat(project, true);
+    std::string time = project.TimeFormat == 12 ? "h:i:s A" : "H:i:s";
     if (destination == "mysql") {
         date = replaceAll(replaceAll(replaceAll(date, "m", "%m"), "d", "%d"), "Y", "%Y");
         for (const char* c : {"h", "H", "i", "s"}) time = replaceAll(time, c, std::string("%") + c);
@@ -165,7 +162,7 @@ std::string phpDateTimeFormat(const std::string& destination, const std::string&
         date = replaceAll(replaceAll(replaceAll(date, "m", "MM"), "d", "DD"), "Y", "YYYY");
         time = replaceAll(replaceAll(replaceAll(replaceAll(time, "h", "hh"), "H", "HH"), "i", "mm"), "s", "ss");
     } else if (destination == "phps") {
-        date = phpDateFormat(false);
+        date = phpDateFormat(project, false);
         time = replaceAll(time, "A", "a");
     }
     if (datetime == "dt" || datetime == "td") return date + " " + time;

@@ -28,7 +28,7 @@ std::vector<std::string> MyTable::getParentTables() const {
 
 std::vector<std::string> MyTable::getChildTables() const {
     std::vector<std::string> out;
-    for (const MyTable& t : db->Tables) {
+    for (const MyTable& t : projectOf(this).Tables) {
         if (t.name == name) continue;
         for (const MyField& f : t.Fields)
             if (f.ParentTable == name) {
@@ -49,7 +49,7 @@ bool MyTable::isMainLookupField(const std::string& fn, bool caseSenstive) const 
     MyField* f = fieldByName(fn, caseSenstive);
     if (!f) return false;
     if (f->ParentTable.empty() || f->AutoFill) return false;
-    return getTableByName(f->ParentTable) != nullptr;
+    return getTableByName(Project, f->ParentTable) != nullptr;
 }
 
 void MyTable::cleanUpFilterBy() {
@@ -58,7 +58,7 @@ void MyTable::cleanUpFilterBy() {
         if (f.FilterBy.empty()) continue;
         std::vector<std::string> kept;
         for (const std::string& entry : split(f.FilterBy, ',')) {
-            MyField* other = getFieldByName(name, entry);
+            MyField* other = getFieldByName(Project, name, entry);
             if (other && !other->ParentTable.empty()) kept.push_back(entry);
         }
         f.FilterBy = trimChar(join(kept, ","), ",");
@@ -79,11 +79,11 @@ bool MyField::isLookupToLookup() const {
     if (ParentTable.empty()) return false;
     if (ParentCaptionField.empty() && ParentCaptionField2.empty()) return false;
     if (!ParentCaptionField.empty()) {
-        MyField* f = getFieldByName(ParentTable, ParentCaptionField);
+        MyField* f = getFieldByName(&projectOf(*this), ParentTable, ParentCaptionField);
         if (f && !f->ParentTable.empty()) return true;
     }
     if (!ParentCaptionField2.empty()) {
-        MyField* f = getFieldByName(ParentTable, ParentCaptionField2);
+        MyField* f = getFieldByName(&projectOf(*this), ParentTable, ParentCaptionField2);
         if (f && !f->ParentTable.empty()) return true;
     }
     return false;
@@ -154,7 +154,7 @@ ParentChildrenSettings MyTable::getParentChildrenSettings() {
     if (a.empty()) a.assign(pcsRows, std::vector<SettingsCell>(pcsColumns));
     widen(a);
 
-    for (const MyTable& t : db->Tables) {
+    for (const MyTable& t : projectOf(this).Tables) {
         if (looksUp(t, name)) {
             std::size_t used = 0;
             bool found = false;
@@ -187,7 +187,7 @@ ParentChildrenSettings MyTable::getParentChildrenSettings() {
     std::size_t next = 0;
     for (const auto& row : a) {
         if (!row[0] || row[0]->empty()) continue;
-        MyTable* child = getTableByName(*row[0]);
+        MyTable* child = getTableByName(Project, *row[0]);
         if (!child || !looksUp(*child, name)) continue;
         compact[next++] = std::vector<SettingsCell>(row.begin(), row.begin() + pcsColumns);
     }

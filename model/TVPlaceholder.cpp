@@ -27,7 +27,7 @@ std::string MyField::TVPlaceholder(bool selectedRecord) const {
 
     // An auto-fill field that copies its parent's image.
     if (lookup_can_be_image()) {
-        MyTable* pt = db->tableByName(ParentTable, true);
+        MyTable* pt = projectOf(*this).tableByName(ParentTable, true);
         MyField* img = pt ? pt->fieldByName(!ParentCaptionField.empty() ? ParentCaptionField : ParentCaptionField2, true) : nullptr;
         if (!img) return "";
         const std::string I = img->name;

@@ -21,9 +21,8 @@ std::string num(long long v) { return std::to_string(v); }
 
 std::string blankForZero(int v) { return v == 0 ? std::string() : std::to_string(v); }
 
-const MyTable* findTable(const std::string& name) {
-    if (!db) return nullptr;
-    for (const MyTable& t : db->Tables)
+const MyTable* findTable(const MyTable& table, const std::string& name) {
+    for (const MyTable& t : projectOf(&table).Tables)
         if (t.name == name) return &t;
     return nullptr;
 }
@@ -146,7 +145,7 @@ bool autoFillOffered(const MyTable& table, const MyField& field) {
 std::vector<std::string> filterByCandidates(const MyTable& table, const MyField& field) {
     std::vector<std::string> out;
     if (field.ParentTable.empty() || field.AutoFill || field.ParentTable == table.name) return out;
-    const MyTable* parent = findTable(field.ParentTable);
+    const MyTable* parent = findTable(table, field.ParentTable);
     if (!parent) return out;
     for (const MyField& g : table.Fields) {
         if (g.name == field.name || g.ParentTable.empty() || g.AutoFill || g.ParentTable == table.name) continue;
@@ -199,12 +198,11 @@ FieldPageState fieldPageState(const MyTable& table, const MyField& field, int da
 
     if (!f.ParentTable.empty())
         p.customQueryMarker = !f.useDefaultDVSQL && f.customDVSQL != f.getDVSQL(true, false);
-    if (db)
-        for (const MyTable& t : db->Tables) {
-            p.parentTables.push_back(t.name);
-            if (p.parentTableIndex < 0 && t.name == f.ParentTable) p.parentTableIndex = static_cast<int>(p.parentTables.size());
-        }
-    if (const MyTable* parent = f.ParentTable.empty() ? nullptr : findTable(f.ParentTable)) {
+    for (const MyTable& t : projectOf(&table).Tables) {
+        p.parentTables.push_back(t.name);
+        if (p.parentTableIndex < 0 && t.name == f.ParentTable) p.parentTableIndex = static_cast<int>(p.parentTables.size());
+    }
+    if (const MyTable* parent = f.ParentTable.empty() ? nullptr : findTable(table, f.ParentTable)) {
         p.separator = f.ParentCaptionSeparator;
         p.captionFields = parentCaptionCandidates(table, f, *parent);
         // the lookup shows, and the next commit stores, the column definition of the parent's key
@@ -464,7 +462,6 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         result.kind = FieldCommitResult::Unchanged;
         return result;
     }
-    projectSaved = false;
     result.kind = FieldCommitResult::Committed;
     return result;
 }

@@ -101,8 +101,8 @@ struct FieldCommitResult {
 };
 
 // Writes the page into `field` of `table`: the properties, the pending schema statements in the
-// table's AlterSQL (with SchemaWasAltered of `project`) and the table's pkChanged; clears
-// projectSaved when something changed. A refusal writes nothing.
+// table's AlterSQL (with SchemaWasAltered of `project`) and the table's pkChanged; Committed when
+// something changed (the caller then counts the project as unsaved). A refusal writes nothing.
 FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& field, const FieldPageState& page);
 
 }  // namespace dravona

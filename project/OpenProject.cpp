@@ -10,7 +10,6 @@
 namespace dravona {
 
 namespace {
-ProjectWindowHooks hooks_;
 
 const char* const themeMessageTitle = "We're sorry for the inconvenience!";
 
@@ -21,16 +20,17 @@ std::string withdrawnThemeText(const std::string& theme) {
 }
 }  // namespace
 
-void setProjectWindowHooks(ProjectWindowHooks hooks) { hooks_ = std::move(hooks); }
-const ProjectWindowHooks& projectWindowHooks() { return hooks_; }
+OpenedProject::OpenedProject() : db(std::make_unique<MyDB>()) {}
 
-void newProject() {
+void newProject(OpenedProject& open) {
     auto fresh = std::make_unique<MyDB>();
     fresh->reset();
-    db = std::move(fresh);
+    open.db = std::move(fresh);
 }
 
-bool openProject(const std::string& fileName) {
+bool openProject(OpenedProject& open, const std::string& fileName) {
+    const ProjectWindowHooks& hooks_ = open.hooks;
+    std::unique_ptr<MyDB>& db = open.db;
     bool opened = false;
     try {
         auto fresh = std::make_unique<MyDB>();
@@ -45,10 +45,10 @@ bool openProject(const std::string& fileName) {
             // The editor of the previous project closed (or there was none): swap the new one in.
             db = std::move(fresh);
             opened = true;
-            addRecentFile(fileName);
+            addRecentFile(open, fileName);
             bool themeReplaced = upgradeProject(*db);
             if (hooks_.showProject) hooks_.showProject();
-            projectSaved = !themeReplaced;
+            open.projectSaved = !themeReplaced;
             if (hooks_.setFileName) {
                 std::string caption = replaceAll(fileName, installationFolder() + "/", "");
                 hooks_.setFileName(fileName, caption);
@@ -62,7 +62,7 @@ bool openProject(const std::string& fileName) {
     return opened;
 }
 
-void addRecentFile(const std::string& path) {
+void addRecentFile(OpenedProject& open, const std::string& path) {
     std::string old[16];
     int k = 15;
     for (int i = 0; i < 16; ++i) {
@@ -72,14 +72,14 @@ void addRecentFile(const std::string& path) {
     // The first equal entry wins; an entry equal at 15 is the same as no entry.
     saveSetting("recentFile0", path);
     for (int j = 1; j <= k; ++j) saveSetting("recentFile" + std::to_string(j), old[j - 1]);
-    if (hooks_.populateRecentFilesList) hooks_.populateRecentFilesList();
+    if (open.hooks.populateRecentFilesList) open.hooks.populateRecentFilesList();
 }
 
-bool openRecentFile(int n) {
+bool openRecentFile(OpenedProject& open, int n) {
     if (n < 0 || n > 15) return false;
     std::string p = RegisteryGetSetting("recentFile" + std::to_string(n), "");
     if (p.empty()) return false;
-    if (fileExists(p)) openProject(p);
+    if (fileExists(p)) openProject(open, p);
     return true;
 }
 
@@ -101,7 +101,6 @@ bool upgradeProject(MyDB& project) {
     } else {
         themeReplaced = false;
     }
-    if (themeReplaced) projectSaved = false;
 
     for (MyTable& t : project.Tables)
         for (MyField& f : t.Fields) {

@@ -22,19 +22,32 @@ struct ProjectWindowHooks {
     std::function<void()> populateRecentFilesList;
     std::function<void()> updateAppPreviewCommands;
 };
-void setProjectWindowHooks(ProjectWindowHooks hooks);
-const ProjectWindowHooks& projectWindowHooks();
 
-// Replaces db by a new project with the defaults of a new project.
-void newProject();
+// The project open in the program: whoever runs the program (the desktop, the command line) holds
+// one and hands it to what works on it. It holds a new, empty project from the start.
+class OpenedProject {
+public:
+    OpenedProject();
+    // The open project; New and Open replace it by a fresh object.
+    std::unique_ptr<MyDB> db;
+    // Cleared by every committed change of the project; set when a project is opened or written.
+    bool projectSaved = true;
+    // What opening a project asks of the windows that show it.
+    ProjectWindowHooks hooks;
+
+    bool isOpen() const { return db && !db->DBName.empty(); }
+};
+
+// Replaces the open project by a new project with the defaults of a new project.
+void newProject(OpenedProject& open);
 // Reads the file into a new project and, when the whole file was read, makes it the open project
 // (after the editor of the previous one closed). A file that cannot be read leaves the previous
 // project open and untouched. True when a project read from the file is open afterwards.
-bool openProject(const std::string& fileName);
+bool openProject(OpenedProject& open, const std::string& fileName);
 // Puts the path at the top of the recent-files list (settings recentFile0 .. recentFile15).
-void addRecentFile(const std::string& path);
+void addRecentFile(OpenedProject& open, const std::string& path);
 // Opens entry n (0 .. 15) of the list when its file exists; true when the entry is not empty.
-bool openRecentFile(int n);
+bool openRecentFile(OpenedProject& open, int n);
 // Brings a project just read up to date: withdrawn themes and the image settings of fields
 // without image upload. True when its theme was replaced (the project then counts as unsaved).
 bool upgradeProject(MyDB& project);

@@ -127,28 +127,6 @@ void showReadError(long number, const std::string& description) {
                 ") in procedure readXML of Module XMLProjectReader");
 }
 
-// While a project other than the open one is written, the model's project-wide questions (the
-// parent-children settings ask which tables look a table up) must be asked of that project.
-class ScopedActiveProject {
-public:
-    explicit ScopedActiveProject(MyDB& project) {
-        if (&project == db.get()) return;
-        saved_ = db.release();
-        db.reset(&project);
-        active_ = true;
-    }
-    ~ScopedActiveProject() {
-        if (!active_) return;
-        (void)db.release();
-        db.reset(saved_);
-    }
-    ScopedActiveProject(const ScopedActiveProject&) = delete;
-    ScopedActiveProject& operator=(const ScopedActiveProject&) = delete;
-
-private:
-    MyDB* saved_ = nullptr;
-    bool active_ = false;
-};
 
 int settingAsInt16(const char* name, const char* def) {
     return xmlToInt16(xmlLenientNumber(RegisteryGetSetting(name, def)));
@@ -272,7 +250,6 @@ bool readXML(const std::string& path, MyDB& project) {
 }
 
 std::string projectToXmlText(MyDB& p) {
-    ScopedActiveProject active(p);
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -337,7 +314,6 @@ bool writeXML(const std::string& path, MyDB& project) {
                     MessageIcon::Critical);
         return false;
     }
-    if (&project == db.get()) projectSaved = true;
     return true;
 }
 

@@ -16,8 +16,8 @@
 namespace dravona {
 
 namespace {
-MyTable& tableAt(int position) {
-    MyTable* t = db ? db->Tables.Item(position) : nullptr;
+MyTable& tableAt(const MyDB& project, int position) {
+    MyTable* t = project.Tables.Item(position);
     if (!t) throw std::out_of_range("Subscript out of range: table " + std::to_string(position));
     return *t;
 }
@@ -33,8 +33,8 @@ std::string arrayEntry(const std::string& expression, const std::string& caption
 }
 
 // The lookup expression of a field, optionally as an array entry keyed by its name or caption.
-std::string lookupField(int table, int field, bool captionKey, bool asArrayEntry) {
-    MyTable& t = tableAt(table);
+std::string lookupField(const MyDB& project, int table, int field, bool captionKey, bool asArrayEntry) {
+    MyTable& t = tableAt(project, table);
     MyField& f = fieldAt(t, field);
     const std::string e = getQueryLookupField(t, f);
     if (!asArrayEntry) return e;
@@ -44,74 +44,74 @@ std::string lookupField(int table, int field, bool captionKey, bool asArrayEntry
 const std::string customerName = "IF(    CHAR_LENGTH(`customers1`.`CompanyName`), CONCAT_WS('',   `customers1`.`CompanyName`), '')";
 
 struct Check {
-    std::function<std::string()> test;
+    std::function<std::string(const MyDB&)> test;
     std::string expected;  // compared exactly
 };
 
 const std::map<std::string, Check>& checks() {
     static const std::map<std::string, Check> all = {
-        {"getQueryLookupField00", {[] { return lookupField(3, 2, false, false); }, customerName}},
-        {"getQueryLookupField01", {[] { return lookupField(3, 2, false, true); }, arrayEntry(customerName, "Customer", "CustomerID")}},
-        {"getQueryLookupField10", {[] { return lookupField(3, 2, true, false); }, customerName}},
-        {"getQueryLookupField11", {[] { return lookupField(3, 2, true, true); }, arrayEntry(customerName, "Customer", "Customer")}},
+        {"getQueryLookupField00", {[](const MyDB& p) { return lookupField(p, 3, 2, false, false); }, customerName}},
+        {"getQueryLookupField01", {[](const MyDB& p) { return lookupField(p, 3, 2, false, true); }, arrayEntry(customerName, "Customer", "CustomerID")}},
+        {"getQueryLookupField10", {[](const MyDB& p) { return lookupField(p, 3, 2, true, false); }, customerName}},
+        {"getQueryLookupField11", {[](const MyDB& p) { return lookupField(p, 3, 2, true, true); }, arrayEntry(customerName, "Customer", "Customer")}},
         {"AutofillLookupField11",
-         {[] { return lookupField(3, 14, true, true); },
+         {[](const MyDB& p) { return lookupField(p, 3, 14, true, true); },
           arrayEntry("IF(    CHAR_LENGTH(`customers1`.`Country`), CONCAT_WS('',   `customers1`.`Country`), '')", "Ship Country",
                      "Ship Country")}},
         {"LookupFieldWithTwoCaptionsAndSeparator",
-         {[] { return lookupField(3, 3, true, true); },
+         {[](const MyDB& p) { return lookupField(p, 3, 3, true, true); },
           arrayEntry("IF(    CHAR_LENGTH(`employees1`.`LastName`) || CHAR_LENGTH(`employees1`.`FirstName`), CONCAT_WS('',   "
                      "`employees1`.`LastName`, ', ', `employees1`.`FirstName`), '')",
                      "Employee", "Employee")}},
         {"LookupFieldWithLookupCaptionsAndSeparator",
-         {[] { return lookupField(4, 4, true, true); },
+         {[](const MyDB& p) { return lookupField(p, 4, 4, true, true); },
           arrayEntry("IF(    CHAR_LENGTH(`categories1`.`CategoryName`) || CHAR_LENGTH(`suppliers1`.`CompanyName`), "
                      "CONCAT_WS('',   `categories1`.`CategoryName`, ' / ', `suppliers1`.`CompanyName`), '')",
                      "Category", "Category")}},
-        {"NoJoinsForTableWithoutParents", {[] { return tableAt(1).getSQLFrom(); }, "`customers` "}},
+        {"NoJoinsForTableWithoutParents", {[](const MyDB& p) { return tableAt(p, 1).getSQLFrom(); }, "`customers` "}},
         {"SelfJoinForTableWithSelfParent",
-         {[] { return tableAt(2).getSQLFrom(); },
+         {[](const MyDB& p) { return tableAt(p, 2).getSQLFrom(); },
           "`employees` LEFT JOIN `employees` as employees1 ON `employees1`.`EmployeeID`=`employees`.`ReportsTo` "}},
         {"ThreeJoinsForTableWithThreeParents",
-         {[] { return tableAt(3).getSQLFrom(); },
+         {[](const MyDB& p) { return tableAt(p, 3).getSQLFrom(); },
           "`orders` LEFT JOIN `customers` as customers1 ON `customers1`.`CustomerID`=`orders`.`CustomerID` LEFT JOIN "
           "`employees` as employees1 ON `employees1`.`EmployeeID`=`orders`.`EmployeeID` LEFT JOIN `shippers` as shippers1 "
           "ON `shippers1`.`ShipperID`=`orders`.`ShipVia` "}},
         {"getTableByName",
-         {[] {
-              MyTable* t = getTableByName("shippers");
+         {[](const MyDB& p) {
+              MyTable* t = getTableByName(p, "shippers");
               return t ? t->name : std::string();
           },
           "shippers"}},
         {"xmlToTable",
-         {[] {
-              MyTable* found = getTableByName("shippers");
+         {[](const MyDB& p) {
+              MyTable* found = getTableByName(p, "shippers");
               MyTable empty;
               const std::unique_ptr<MyTable> t = xmlToTable(tableToXmlText(found ? *found : empty));
               return t ? t->name + t->Caption + t->DetailViewLabel : std::string();
           },
           "shippersShippersDetail View"}},
         {"xmlToField",
-         {[] {
-              MyField* found = getFieldByName("shippers", "CompanyName");
+         {[](const MyDB& p) {
+              MyField* found = getFieldByName(p, "shippers", "CompanyName");
               MyField empty;
               const std::unique_ptr<MyField> f = xmlToField(fieldToXmlText(found ? *found : empty));
               return f ? f->name : std::string();
           },
           "CompanyName"}},
         {"xmlToFieldReturnsNoFieldIfInvalidXml",
-         {[] {
+         {[](const MyDB&) {
               const std::unique_ptr<MyField> f = xmlToField("<invalid><some><nonfield>xml</nonfield></some></invalid>");
               return f ? f->name : std::string();
           },
           ""}},
         {"xmlToTableReturnsNoTableIfInvalidXml",
-         {[] {
+         {[](const MyDB&) {
               const std::unique_ptr<MyTable> t = xmlToTable("bla bla bla");
               return t ? t->name : std::string();
           },
           ""}},
-        {"decryptThis", {[] { return decryptThis(encryptThis("unit testing for encryption")); }, "unit testing for encryption"}},
+        {"decryptThis", {[](const MyDB&) { return decryptThis(encryptThis("unit testing for encryption")); }, "unit testing for encryption"}},
     };
     return all;
 }
@@ -140,19 +140,19 @@ const std::vector<std::string>& selfTestNames() {
 
 std::string selfTestSampleProject() { return installationFolder() + "/examples/Northwind.vnx"; }
 
-SelfTestResult runSelfTest(const std::string& name) {
+SelfTestResult runSelfTest(OpenedProject& open, const std::string& name) {
     SelfTestResult r;
     r.name = name;
     if (name == "OpenNorthWind") {
-        openProject(selfTestSampleProject());
-        const int tables = db ? static_cast<int>(db->Tables.Count()) : 0;
+        openProject(open, selfTestSampleProject());
+        const int tables = open.db ? static_cast<int>(open.db->Tables.Count()) : 0;
         r.output = std::to_string(tables);
         r.expected = "8 or more tables in project.";
         r.passed = tables >= 8;
         return r;
     }
     const Check& check = checks().at(name);
-    r.output = check.test();
+    r.output = check.test(*open.db);
     r.expected = check.expected;
     r.passed = r.output == check.expected;
     return r;

@@ -7,6 +7,8 @@
 
 namespace dravona {
 
+class OpenedProject;
+
 struct SelfTestResult {
     std::string name;
     std::string output;    // what the check gave
@@ -19,7 +21,8 @@ const std::vector<std::string>& selfTestNames();
 // The sample project's path.
 std::string selfTestSampleProject();
 // Runs one check by name. Throws std::out_of_range for an unknown name and whatever the check
-// throws (a table or field position the open project does not have).
-SelfTestResult runSelfTest(const std::string& name);
+// throws (a table or field position the open project does not have). The checks work on the
+// project open in `open`; the first one opens the sample project there.
+SelfTestResult runSelfTest(OpenedProject& open, const std::string& name);
 
 }  // namespace dravona

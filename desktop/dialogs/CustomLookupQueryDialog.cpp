@@ -1,4 +1,5 @@
 #include "desktop/dialogs/CustomLookupQueryDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -107,7 +108,7 @@ void CustomLookupQueryDialog::cmdOK_Click() {
     if (f) {
         f->useDefaultDVSQL = chkUseDefaultQuery_->isChecked();
         f->customDVSQL = txtCustomDVSQL_->toPlainText().toStdString();
-        projectSaved = false;
+        desktopProject().projectSaved = false;
         if (refillPage_) refillPage_();
     }
     accept();

@@ -1,4 +1,5 @@
 #include "desktop/dialogs/DeveloperWindows.h"
+#include "desktop/DesktopProject.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -116,7 +117,7 @@ void SelfTestWindow::runTest(const std::string& name, std::string group) {
             if (first) first->addChild(groupNode);
             else tree_->addTopLevelItem(groupNode);
         }
-        const SelfTestResult r = runSelfTest(name);
+        const SelfTestResult r = runSelfTest(desktopProject(), name);
         ++run_;
         (r.passed ? passed_ : failed_)++;
         summary_->setText(QString("Total tests run: %1: %2 successful, %3 failed.").arg(run_).arg(passed_).arg(failed_));
@@ -139,8 +140,8 @@ void SelfTestWindow::runTest(const std::string& name, std::string group) {
 
 void SelfTestWindow::cmd_test_lookup_can_be_image_Click() {
     tree_->clear();
-    if (!db) return;
-    for (const MyTable& t : db->Tables)
+    if (!desktopProject().db) return;
+    for (const MyTable& t : desktopProject().db->Tables)
         for (const MyField& f : t.Fields)
             tree_->addTopLevelItem(new QTreeWidgetItem({QString::fromStdString(
                 "Table: " + t.name + ", field: " + f.name + ": " + (f.lookup_can_be_image() ? "Image lookup" : " -"))}));
@@ -318,8 +319,8 @@ MassFieldEditorWindow::MassFieldEditorWindow(QWidget* parent) : QDialog(parent) 
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->horizontalHeader()->hide();
     layout->addWidget(grid_);
-    if (db) {
-        for (const MyTable& t : db->Tables)
+    if (desktopProject().db) {
+        for (const MyTable& t : desktopProject().db->Tables)
             for (const MyField& f : t.Fields) {
                 const int r = grid_->rowCount();
                 grid_->insertRow(r);

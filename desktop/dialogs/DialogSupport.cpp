@@ -1,4 +1,5 @@
 #include "desktop/dialogs/DialogSupport.h"
+#include "desktop/DesktopProject.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -157,7 +158,7 @@ bool FieldOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldOptionsDialog::acceptWritten() {
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     accept();
 }
 

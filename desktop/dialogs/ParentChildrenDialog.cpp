@@ -1,4 +1,5 @@
 #include "desktop/dialogs/ParentChildrenDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -200,7 +201,7 @@ void ParentChildrenDialog::titleEdited() {
 
 void ParentChildrenDialog::cmdOK_Click() {
     ParentTable.setParentChildrenSettings(settings_, true);
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     accept();
 }
 

@@ -1,4 +1,5 @@
 #include "desktop/dialogs/QueryHelperDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -166,8 +167,8 @@ QueryHelperDialog::QueryHelperDialog(MyTable* table, MyField* field, std::functi
     translateUI(this);
     title->setText("SQL query for calculating the value of " + (field_ ? quoted(field_->name) : QString()) + " field");
     if (field_) txtSQL_->setPlainText(QString::fromStdString(field_->calculatedFieldSQL));
-    if (db) {
-        for (const MyTable& t : db->Tables) comboTables_->addItem(QString::fromStdString(t.name));
+    if (desktopProject().db) {
+        for (const MyTable& t : desktopProject().db->Tables) comboTables_->addItem(QString::fromStdString(t.name));
     }
     comboTables_->setCurrentIndex(-1);
     fillTableFields();
@@ -180,7 +181,7 @@ QueryHelperDialog::QueryHelperDialog(MyTable* table, MyField* field, std::functi
 
 void QueryHelperDialog::fillTableFields() {
     comboField_->clear();
-    MyTable* t = (db && comboTables_->currentIndex() >= 0) ? db->tableByName(comboTables_->currentText().toStdString(), true)
+    MyTable* t = (desktopProject().db && comboTables_->currentIndex() >= 0) ? desktopProject().db->tableByName(comboTables_->currentText().toStdString(), true)
                                                            : nullptr;
     if (t) {
         for (const MyField& fl : t->Fields) comboField_->addItem(QString::fromStdString(fl.name));
@@ -240,7 +241,7 @@ void QueryHelperDialog::insertPlaceholder(int index) {
 }
 
 void QueryHelperDialog::cmdInsertJoinedTable_Click() {
-    if (comboJoinTable_->currentIndex() < 0 || !table_ || !db) return;
+    if (comboJoinTable_->currentIndex() < 0 || !table_ || !desktopProject().db) return;
     const QString from = "FROM " + quoted(table_->name);
     if (txtSQL_->toPlainText().trimmed().isEmpty()) {
         if (!askYesNo(this, "Can't insert a join into an empty query. Would you like to insert the default query then perform the join?",
@@ -254,7 +255,7 @@ void QueryHelperDialog::cmdInsertJoinedTable_Click() {
                     MessageIcon::Exclamation, "Query error");
         return;
     }
-    MyTable* j = db->tableByName(comboJoinTable_->currentText().toStdString(), true);
+    MyTable* j = desktopProject().db->tableByName(comboJoinTable_->currentText().toStdString(), true);
     if (!j) return;
     QString join;
     const MyField* lookupHere = nullptr;

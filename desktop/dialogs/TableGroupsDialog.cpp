@@ -1,4 +1,5 @@
 #include "desktop/dialogs/TableGroupsDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -100,15 +101,15 @@ TableGroupsDialog::TableGroupsDialog(MyTable* selected, std::function<void(const
 
     translateUI(this);
     settingChecks_ = false;
-    if (!db) return;
+    if (!desktopProject().db) return;
     settingChecks_ = true;
-    for (const MyTable& t : db->Tables) {
+    for (const MyTable& t : desktopProject().db->Tables) {
         auto* item = new QListWidgetItem(QString::fromStdString(t.name), listTables_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
     settingChecks_ = false;
-    for (const std::string& g : db->get_table_groups(true)) listGroups_->addItem(QString::fromStdString(g));
+    for (const std::string& g : desktopProject().db->get_table_groups(true)) listGroups_->addItem(QString::fromStdString(g));
     if (selected_) {
         if (selected_->groupID > listGroups_->count() - 1 || selected_->groupID < 0) selected_->groupID = 0;
         listGroups_->setCurrentRow(selected_->groupID);
@@ -121,7 +122,7 @@ void TableGroupsDialog::selectTablesOfGroup() {
     settingChecks_ = true;
     const int g = listGroups_->currentRow();
     int i = 0;
-    for (const MyTable& t : db->Tables) {
+    for (const MyTable& t : desktopProject().db->Tables) {
         if (QListWidgetItem* item = listTables_->item(i++))
             item->setCheckState(g >= 0 && t.groupID == g ? Qt::Checked : Qt::Unchecked);
     }
@@ -129,20 +130,20 @@ void TableGroupsDialog::selectTablesOfGroup() {
 }
 
 void TableGroupsDialog::tablesClicked() {
-    if (settingChecks_ || !db) return;
+    if (settingChecks_ || !desktopProject().db) return;
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     int i = 0;
-    for (MyTable& t : db->Tables) {
+    for (MyTable& t : desktopProject().db->Tables) {
         QListWidgetItem* item = listTables_->item(i++);
         if (!item) break;
         const bool checked = item->checkState() == Qt::Checked;
         if (checked && t.groupID != g) {
             t.groupID = g;
-            projectSaved = false;
+            desktopProject().projectSaved = false;
         } else if (!checked && t.groupID == g) {
             t.groupID = 0;
-            projectSaved = false;
+            desktopProject().projectSaved = false;
         }
     }
 }
@@ -164,14 +165,15 @@ void TableGroupsDialog::addGroup() {
     }
     const std::string name = txtNewGroupName_->text().toStdString();
     if (!name.empty()) {
-        if (db->get_table_group_index(name) != -1) {
+        if (desktopProject().db->get_table_group_index(name) != -1) {
             showMessage(nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtNewGroupName_);
             return;
         }
-        if (db->groups.empty()) db->groups = "None";
+        if (desktopProject().db->groups.empty()) desktopProject().db->groups = "None";
         listGroups_->addItem(QString::fromStdString(name));
-        db->add_table_group(name);
+        desktopProject().db->add_table_group(name);
+        desktopProject().projectSaved = false;
         listGroups_->setCurrentRow(listGroups_->count() - 1);
     }
     txtNewGroupName_->clear();
@@ -185,7 +187,7 @@ void TableGroupsDialog::renameGroup() {
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     if (txtChangedGroupName_->isHidden()) {
-        txtChangedGroupName_->setText(QString::fromStdString(db->get_table_groups(true).at(static_cast<std::size_t>(g))));
+        txtChangedGroupName_->setText(QString::fromStdString(desktopProject().db->get_table_groups(true).at(static_cast<std::size_t>(g))));
         txtChangedGroupName_->show();
         cmdSaveGroup_->show();
         cmdSaveGroup_->setDefault(true);
@@ -195,14 +197,15 @@ void TableGroupsDialog::renameGroup() {
     }
     const std::string name = txtChangedGroupName_->text().toStdString();
     if (!name.empty()) {
-        const int at = db->get_table_group_index(name);
+        const int at = desktopProject().db->get_table_group_index(name);
         if (at != -1 && at != g) {
             showMessage(nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtChangedGroupName_);
             return;
         }
         listGroups_->item(g)->setText(QString::fromStdString(name));
-        db->set_table_group(g, name);
+        desktopProject().db->set_table_group(g, name);
+        desktopProject().projectSaved = false;
     }
     txtChangedGroupName_->clear();
     txtChangedGroupName_->hide();
@@ -219,7 +222,7 @@ void TableGroupsDialog::deleteSelectedGroup() {
         return;
     }
     bool hasTables = false;
-    for (const MyTable& t : db->Tables) hasTables = hasTables || t.groupID == g;
+    for (const MyTable& t : desktopProject().db->Tables) hasTables = hasTables || t.groupID == g;
     if (hasTables) {
         const std::string question =
             g == 0 ? "This group has tables. Deleting the group will cause those tables to move to the group '" +
@@ -227,7 +230,8 @@ void TableGroupsDialog::deleteSelectedGroup() {
                    : std::string("This group has tables. Deleting the group will cause those tables to move to the default (first) group. Are you sure you want to proceed?");
         if (!askYesNo(this, question, "Please confirm moving tables", MessageIcon::Exclamation)) return;
     }
-    db->remove_table_group(g);
+    desktopProject().db->remove_table_group(g);
+    desktopProject().projectSaved = false;
     delete listGroups_->takeItem(g);
     listGroups_->setCurrentRow(0);
     selectTablesOfGroup();
@@ -245,15 +249,15 @@ void TableGroupsDialog::moveSelectedGroup(const std::string& direction) {
     const QString a = listGroups_->item(g)->text();
     listGroups_->item(g)->setText(listGroups_->item(other)->text());
     listGroups_->item(other)->setText(a);
-    db->swap_table_groups(other, g);
-    projectSaved = false;
+    desktopProject().db->swap_table_groups(other, g);
+    desktopProject().projectSaved = false;
     listGroups_->setCurrentRow(other);
     selectTablesOfGroup();
 }
 
 void TableGroupsDialog::done(int result) {
-    if (selected_ && db && showGroup_) {
-        const std::vector<std::string> names = db->get_table_groups(true);
+    if (selected_ && desktopProject().db && showGroup_) {
+        const std::vector<std::string> names = desktopProject().db->get_table_groups(true);
         if (selected_->groupID >= 0 && selected_->groupID < static_cast<int>(names.size())) {
             QString name = QString::fromStdString(names[static_cast<std::size_t>(selected_->groupID)]);
             showGroup_(name.replace("&", "&&").toStdString());

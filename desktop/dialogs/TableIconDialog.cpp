@@ -1,4 +1,5 @@
 #include "desktop/dialogs/TableIconDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -216,7 +217,7 @@ void TableIconDialog::cmdSearch_Click() {
 }
 
 void TableIconDialog::cmdOK_Click() {
-    if (current_ != table_.tableIcon) projectSaved = false;
+    if (current_ != table_.tableIcon) desktopProject().projectSaved = false;
     table_.tableIcon = current_;
     if (showIcon_) showIcon_(current_.empty() ? std::string() : folder_ + current_);
     accept();

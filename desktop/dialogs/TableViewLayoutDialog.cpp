@@ -1,4 +1,5 @@
 #include "desktop/dialogs/TableViewLayoutDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +236,7 @@ void TableViewLayoutDialog::cmdApplyTVTemplate_Click() {
     table_.TVTemplateImageWidth = width;
     table_.TVClasses = tv;
     table_.DVClasses = dv;
-    if (changed) projectSaved = false;
+    if (changed) desktopProject().projectSaved = false;
     if (showLayout_) showLayout_(t.Description);
     accept();
 }

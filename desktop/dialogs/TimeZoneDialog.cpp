@@ -1,4 +1,5 @@
 #include "desktop/dialogs/TimeZoneDialog.h"
+#include "desktop/DesktopProject.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ TimeZoneDialog::TimeZoneDialog(QWidget* parent, std::function<void(const std::st
 void TimeZoneDialog::fillTimeZoneList(const QString& filter) {
     const QString f = filter.trimmed();
     list_->clear();
-    const std::string current = db ? db->TimeZone : std::string();
+    const std::string current = desktopProject().db ? desktopProject().db->TimeZone : std::string();
     for (const std::string& zone : zones_) {
         const QString entry = QString::fromStdString(zone);
         if (!f.isEmpty() && !entry.contains(f, Qt::CaseInsensitive)) continue;
@@ -62,10 +63,10 @@ void TimeZoneDialog::fillTimeZoneList(const QString& filter) {
 
 void TimeZoneDialog::cmdOK_Click() {
     QListWidgetItem* item = list_->currentItem();
-    if (item && item->isSelected() && db) {
-        db->TimeZone = item->text().toStdString();
-        if (showTimeZone_) showTimeZone_(db->TimeZone);
-        projectSaved = false;
+    if (item && item->isSelected() && desktopProject().db) {
+        desktopProject().db->TimeZone = item->text().toStdString();
+        if (showTimeZone_) showTimeZone_(desktopProject().db->TimeZone);
+        desktopProject().projectSaved = false;
     }
     accept();
 }

@@ -1,4 +1,5 @@
 #include "desktop/editor/FieldPage.h"
+#include "desktop/DesktopProject.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -534,7 +535,7 @@ bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
 void FieldPage::showLookupTypeNote() {
     // a part that cannot be found is left empty
     std::string key;
-    if (MyTable* parent = db ? getTableByName(field_->ParentTable) : nullptr)
+    if (MyTable* parent = desktopProject().db ? getTableByName(desktopProject().db.get(), field_->ParentTable) : nullptr)
         if (MyField* pk = parent->getPK()) key = pk->name;
     message("Why is the data type of this field set to " + PicField_comDataType->currentText() + "?",
             q("This field is a lookup field. Dravona automatically sets the data type of lookup fields to be the same as "
@@ -700,11 +701,12 @@ FieldPageState FieldPage::pageState() const {
 // ---- the commit ----------------------------------------------------------------------------------
 
 bool FieldPage::commit() {
-    if (filling_ || !table_ || !field_ || !db) return true;
+    if (filling_ || !table_ || !field_ || !desktopProject().db) return true;
     const FieldPageState now = pageState();
     if (now == shown_) return true;  // nothing changed on the page
-    const FieldCommitResult r = commitFieldPage(*db, *table_, *field_, now);
+    const FieldCommitResult r = commitFieldPage(*desktopProject().db, *table_, *field_, now);
     if (r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged) shown_ = now;
+    if (r.kind == FieldCommitResult::Committed) desktopProject().projectSaved = false;
     switch (r.kind) {
         case FieldCommitResult::CaptionRefused:
             // the old caption comes back before the message, so that the focus leaving the box for
@@ -718,7 +720,7 @@ bool FieldPage::commit() {
             return false;
         case FieldCommitResult::Committed:
             if (r.lookupChosen)
-                if (MyTable* parent = db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);
+                if (MyTable* parent = desktopProject().db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);
             emit fieldNodeChanged();
             return true;
         case FieldCommitResult::Unchanged:
@@ -809,7 +811,7 @@ void FieldPage::onParentTableChosen(int index) {
         shown.ParentTable.clear();
         if (index > 0) {
             const std::string name = s(PicField_comParentTable->itemText(index));
-            MyTable* parent = db ? db->tableByName(name, false) : nullptr;
+            MyTable* parent = desktopProject().db ? desktopProject().db->tableByName(name, false) : nullptr;
             shown.ParentTable = parent ? parent->name : name;
             const MyField* pk = parent ? parent->getPK() : nullptr;
             if (!pk)
@@ -915,7 +917,7 @@ void FieldPage::onReset() {
                               "behavior like image, upload, video, map, ... etc."))
         return;
     field_->resetLinkBehavior();
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     emit fieldNodeChanged();
     fill(*table_, *field_);
 }

@@ -1,4 +1,5 @@
 #include "desktop/editor/ProjectEditor.h"
+#include "desktop/DesktopProject.h"
 
 #include "desktop/Ask.h"
 
@@ -277,13 +278,13 @@ void ProjectEditor::commitOn(QWidget* control) {
 bool ProjectEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tableIcon_ && event->type() == QEvent::MouseButtonPress && shownTable_) {
         commitOpenPage();
-        const bool saved = projectSaved;
+        const bool saved = desktopProject().projectSaved;
         TableIconDialog dialog(*shownTable_, [this](const std::string& path) {
             QPixmap icon(q(path));
             tableIcon_->setPixmap(icon.isNull() ? style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32) : icon);
         }, this);
         dialog.exec();
-        if (!projectSaved && saved) emit projectModified();
+        if (!desktopProject().projectSaved && saved) emit projectModified();
         emit tableIconRequested();
     }
     if (watched == tableName_ && event->type() == QEvent::MouseButtonDblClick) showTableStatistics();
@@ -413,15 +414,15 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     docs->addRow(editDocs);
     docs->addRow(appDoc_);
     connect(editDocs, &QPushButton::clicked, this, [this] {
-        if (db) editDocumentationOf(db->technicalDocumentationApp, "the application", appDoc_);
+        if (desktopProject().db) editDocumentationOf(desktopProject().db->technicalDocumentationApp, "the application", appDoc_);
     });
     layout->addStretch();
 
     // Bindings: what each control shows and writes.
     auto& b = dbBindings_;
     auto boolBinding = [&b](QCheckBox* c, bool MyDB::*m) {
-        b.push_back({c, [c, m] { c->setChecked((*db).*m); }, [c] { return QVariant(c->isChecked()); },
-                     [c, m] { (*db).*m = c->isChecked(); }, {}});
+        b.push_back({c, [c, m] { c->setChecked((*desktopProject().db).*m); }, [c] { return QVariant(c->isChecked()); },
+                     [c, m] { (*desktopProject().db).*m = c->isChecked(); }, {}});
     };
     boolBinding(hideLogin, &MyDB::HideLogin);
     for (const Flag& f : flags) {
@@ -442,28 +443,28 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
         b.push_back({c, [c, shown] { c->setCurrentIndex(shown()); }, [c] { return QVariant(c->currentIndex()); },
                      [c, write] { write(c->currentIndex()); }, {}});
     };
-    indexBinding(perRow, [] { return db->HomepageTablesPerRow >= 0 && db->HomepageTablesPerRow <= 4 ? db->HomepageTablesPerRow : -1; },
-                 [](int i) { db->HomepageTablesPerRow = i; });
-    indexBinding(wide, [] { return db->HomepageFirstTableDoubleWidth ? 1 : 0; },
-                 [](int i) { db->HomepageFirstTableDoubleWidth = i == 1; });
+    indexBinding(perRow, [] { return desktopProject().db->HomepageTablesPerRow >= 0 && desktopProject().db->HomepageTablesPerRow <= 4 ? desktopProject().db->HomepageTablesPerRow : -1; },
+                 [](int i) { desktopProject().db->HomepageTablesPerRow = i; });
+    indexBinding(wide, [] { return desktopProject().db->HomepageFirstTableDoubleWidth ? 1 : 0; },
+                 [](int i) { desktopProject().db->HomepageFirstTableDoubleWidth = i == 1; });
     indexBinding(nav, [] {
-        const std::string m = lowerCase(db->defaultNavMenu);
+        const std::string m = lowerCase(desktopProject().db->defaultNavMenu);
         return m == "horizontal" ? 1 : m == "vertical" ? 0 : -1;
-    }, [](int i) { db->defaultNavMenu = i == 1 ? "horizontal" : "vertical"; });
-    indexBinding(dateOrder, [] { return db->DateFormat >= 1 && db->DateFormat <= 3 ? db->DateFormat - 1 : -1; },
-                 [](int i) { db->DateFormat = i + 1; });
-    indexBinding(dateSep, [] { return db->DateSeparator >= 1 && db->DateSeparator <= 5 ? db->DateSeparator - 1 : -1; },
-                 [](int i) { db->DateSeparator = i + 1; });
-    indexBinding(encoding, [] { return std::max(0, encodingPosition(db->CharEncoding, db->CharEncodingMySQLMB4)); },
-                 [](int i) { applyEncodingPosition(*db, i); });
-    b.push_back({time24, [time24] { time24->setChecked(db->TimeFormat == 24); },
+    }, [](int i) { desktopProject().db->defaultNavMenu = i == 1 ? "horizontal" : "vertical"; });
+    indexBinding(dateOrder, [] { return desktopProject().db->DateFormat >= 1 && desktopProject().db->DateFormat <= 3 ? desktopProject().db->DateFormat - 1 : -1; },
+                 [](int i) { desktopProject().db->DateFormat = i + 1; });
+    indexBinding(dateSep, [] { return desktopProject().db->DateSeparator >= 1 && desktopProject().db->DateSeparator <= 5 ? desktopProject().db->DateSeparator - 1 : -1; },
+                 [](int i) { desktopProject().db->DateSeparator = i + 1; });
+    indexBinding(encoding, [] { return std::max(0, encodingPosition(desktopProject().db->CharEncoding, desktopProject().db->CharEncodingMySQLMB4)); },
+                 [](int i) { applyEncodingPosition(*desktopProject().db, i); });
+    b.push_back({time24, [time24] { time24->setChecked(desktopProject().db->TimeFormat == 24); },
                  [time24] { return QVariant(time24->isChecked()); },
-                 [time24] { db->TimeFormat = time24->isChecked() ? 24 : 12; }, {}});
+                 [time24] { desktopProject().db->TimeFormat = time24->isChecked() ? 24 : 12; }, {}});
     b.push_back({language,
                  [language] {
                      std::string wanted;
                      for (const auto& [code, name] : getAppLanguages())
-                         if (code == db->defaultLanguage) wanted = name;
+                         if (code == desktopProject().db->defaultLanguage) wanted = name;
                      if (wanted.empty())
                          for (const auto& [code, name] : getAppLanguages())
                              if (code == "en") wanted = name;
@@ -471,18 +472,18 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
                      if (i >= 0) language->setCurrentIndex(i);
                  },
                  [language] { return QVariant(language->currentText()); },
-                 [language] { db->defaultLanguage = languageCodeByName(s(language->currentText())); }, {}});
-    b.push_back({height, [height] { height->setText(QString::number(db->HomepagePanelHeight)); },
+                 [language] { desktopProject().db->defaultLanguage = languageCodeByName(s(language->currentText())); }, {}});
+    b.push_back({height, [height] { height->setText(QString::number(desktopProject().db->HomepagePanelHeight)); },
                  [height] { return QVariant(height->text()); },
                  [height] {
-                     if (auto h = panelHeightFromText(s(height->text()))) db->HomepagePanelHeight = *h;
+                     if (auto h = panelHeightFromText(s(height->text()))) desktopProject().db->HomepagePanelHeight = *h;
                  }, {}});
-    b.push_back({appUrl, [appUrl] { appUrl->setText(q(db->appUrl)); }, [appUrl] { return QVariant(appUrl->text()); },
+    b.push_back({appUrl, [appUrl] { appUrl->setText(q(desktopProject().db->appUrl)); }, [appUrl] { return QVariant(appUrl->text()); },
                  [appUrl] {
-                     db->appUrl = s(appUrl->text());
+                     desktopProject().db->appUrl = s(appUrl->text());
                      // A URL given on the command line for an upload survives every commit.
                      if (uploadAfterGenerate && commandLineArgs.has("upload") && !commandLineArgs.value("upload").empty())
-                         db->appUrl = commandLineArgs.value("upload");
+                         desktopProject().db->appUrl = commandLineArgs.value("upload");
                  }, {}});
     for (QWidget* c : std::initializer_list<QWidget*>{perRow, wide, nav, language, noEnc, showDocs, height, appUrl, encoding})
         commitOn(c);
@@ -568,10 +569,10 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     connect(tableGroup_, &QPushButton::clicked, this, [this] {
         commitOpenPage();
         if (!shownTable_) return;
-        const bool saved = projectSaved;
+        const bool saved = desktopProject().projectSaved;
         TableGroupsDialog dialog(shownTable_, [this](const std::string& name) { tableGroup_->setText(q(name)); }, this);
         dialog.exec();
-        if (!projectSaved && saved) emit projectModified();
+        if (!desktopProject().projectSaved && saved) emit projectModified();
         emit tableGroupsRequested();
     });
     tvForm->addRow("Table group", tableGroup_);
@@ -581,12 +582,12 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     connect(layoutButton, &QPushButton::clicked, this, [this, layoutButton] {
         commitOpenPage();
         if (!shownTable_) return;
-        const bool saved = projectSaved;
+        const bool saved = desktopProject().projectSaved;
         TableViewLayoutDialog dialog(*shownTable_, [layoutButton](const std::string& d) {
             layoutButton->setText(q(d).replace("&", "&&"));
         }, this);
         dialog.exec();
-        if (!projectSaved && saved) emit projectModified();
+        if (!desktopProject().projectSaved && saved) emit projectModified();
         emit tableLayoutRequested();
     });
     tvForm->addRow("Template", layoutButton);
@@ -608,10 +609,10 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     connect(parentChildren_, &QPushButton::clicked, this, [this] {
         commitOpenPage();
         if (!shownTable_) return;
-        const bool saved = projectSaved;
+        const bool saved = desktopProject().projectSaved;
         ParentChildrenDialog dialog(*shownTable_, this);
         dialog.exec();
-        if (!projectSaved && saved) emit projectModified();
+        if (!desktopProject().projectSaved && saved) emit projectModified();
         emit parentChildrenRequested();
     });
     dvForm->addRow(parentChildren_);
@@ -758,16 +759,16 @@ void ProjectEditor::rebuildTree(const void* select) {
         shownTable_ = nullptr;
         shownField_ = nullptr;
         shownLevel_ = 0;
-        if (db && !db->DBName.empty()) {
+        if (desktopProject().db && !desktopProject().db->DBName.empty()) {
             const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
-            auto* root = new QTreeWidgetItem(tree_, QStringList(q(db->DBName)));
+            auto* root = new QTreeWidgetItem(tree_, QStringList(q(desktopProject().db->DBName)));
             root->setFlags(flags);
             root->setData(0, LevelRole, 1);
             root->setData(0, ImageRole, 1);
-            root->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(db.get())));
+            root->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(desktopProject().db.get())));
             root->setIcon(0, treeIcon(1));
             QSet<QString> seen;
-            for (MyTable& t : db->Tables) {
+            for (MyTable& t : desktopProject().db->Tables) {
                 if (seen.contains(q(t.name))) continue;  // one node per table name
                 seen.insert(q(t.name));
                 auto* tn = new QTreeWidgetItem(root, QStringList(q(t.name)));
@@ -806,12 +807,12 @@ void ProjectEditor::showProject() {
         QSignalBlocker block(tree_);
         tree_->clear();
     }
-    rebuildTree(db ? db.get() : nullptr);
+    rebuildTree(desktopProject().db ? desktopProject().db.get() : nullptr);
     if (QTreeWidgetItem* root = tree_->topLevelItem(0)) root->setExpanded(true);
 }
 
 void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
-    if (!node || !db) return;
+    if (!node || !desktopProject().db) return;
     {
         FillGuard guard(filling_, tree_);
         try {
@@ -831,7 +832,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
             } else if (level == 2) {
                 pages_->setCurrentWidget(tablePage_);
                 parentChildren_->setEnabled(false);
-                for (MyTable& t : db->Tables)
+                for (MyTable& t : desktopProject().db->Tables)
                     if (&t == object) {
                         shownLevel_ = 2;
                         shownTable_ = &t;
@@ -840,7 +841,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
                     }
             } else if (level == 3) {
                 pages_->setCurrentWidget(fieldPage_);
-                for (MyTable& t : db->Tables)
+                for (MyTable& t : desktopProject().db->Tables)
                     for (MyField& f : t.Fields)
                         if (&f == object) {
                             shownLevel_ = 3;
@@ -867,7 +868,7 @@ void ProjectEditor::refreshPage() {
 }
 
 void ProjectEditor::updateCountLabel() {
-    const long tables = db ? db->Tables.Count() : 0;
+    const long tables = desktopProject().db ? desktopProject().db->Tables.Count() : 0;
     QString text = QString::number(tables) + " tables in database.";
     if (shownLevel_ >= 2 && shownTable_)
         text += " " + QString::number(shownTable_->Fields.Count()) + " fields in selected table.";
@@ -884,21 +885,21 @@ MyTable* ProjectEditor::currentTable() const { return shownLevel_ >= 2 ? shownTa
 MyField* ProjectEditor::currentField() const { return shownLevel_ == 3 ? shownField_ : nullptr; }
 
 bool ProjectEditor::canMoveUp() const {
-    if (!db) return false;
-    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*db, *shownTable_, MoveKind::Up);
+    if (!desktopProject().db) return false;
+    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*desktopProject().db, *shownTable_, MoveKind::Up);
     if (shownLevel_ == 3 && shownField_) return canMoveField(*shownTable_, *shownField_, MoveKind::Up);
     return false;
 }
 
 bool ProjectEditor::canMoveDown() const {
-    if (!db) return false;
-    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*db, *shownTable_, MoveKind::Down);
+    if (!desktopProject().db) return false;
+    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*desktopProject().db, *shownTable_, MoveKind::Down);
     if (shownLevel_ == 3 && shownField_) return canMoveField(*shownTable_, *shownField_, MoveKind::Down);
     return false;
 }
 
 bool ProjectEditor::canPaste() const {
-    if (!db || db->DBName.empty()) return false;
+    if (!desktopProject().db || desktopProject().db->DBName.empty()) return false;
     const std::string text = getClipboardText();
     if (fieldFromClipboardText(text)) return currentTable() != nullptr;
     return tableFromClipboardText(text) != nullptr;
@@ -927,8 +928,8 @@ bool ProjectEditor::commitBindings(std::vector<Binding>& bindings) {
 }
 
 bool ProjectEditor::commitOpenPage() {
-    if (filling_ || !db || db->DBName.empty()) return true;
-    const bool wasSaved = projectSaved;
+    if (filling_ || !desktopProject().db || desktopProject().db->DBName.empty()) return true;
+    const bool wasSaved = desktopProject().projectSaved;
     bool changed = false;
     if (shownLevel_ == 1) {
         changed = commitBindings(dbBindings_);
@@ -939,22 +940,22 @@ bool ProjectEditor::commitOpenPage() {
         if (!fieldPage_->commit()) return false;
         if (QTreeWidgetItem* node = nodeOf(shownField_)) refreshFieldNode(node, *shownField_);
     }
-    if (changed) projectSaved = false;
-    if (wasSaved && !projectSaved) emit projectModified();
+    if (changed) desktopProject().projectSaved = false;
+    if (wasSaved && !desktopProject().projectSaved) emit projectModified();
     return true;
 }
 
 void ProjectEditor::fillDatabasePage() {
-    dbName_->setText(q("App title: " + toProperCaption(db->DBName)));
+    dbName_->setText(q("App title: " + toProperCaption(desktopProject().db->DBName)));
     dbName_->setToolTip(dbName_->text());
-    timeZone_->setText(q(db->TimeZone));
+    timeZone_->setText(q(desktopProject().db->TimeZone));
     fillBindings(dbBindings_);
     updateDatePreview();
-    showDocumentation(appDoc_, db->technicalDocumentationApp);
+    showDocumentation(appDoc_, desktopProject().db->technicalDocumentationApp);
 }
 
 void ProjectEditor::updateDatePreview() {
-    if (!db) return;
+    if (!desktopProject().db) return;
     // The preview follows the page's lists (before or after their commit, the same).
     auto* order = dbPage_->findChild<QComboBox*>("PicDB_comboDateFormat");
     auto* sep = dbPage_->findChild<QComboBox*>("PicDB_comboDateSeparator");
@@ -1016,11 +1017,11 @@ void ProjectEditor::fillTablePage(MyTable& t) {
     // The page's rules for the values shown.
     sortDesc_->setEnabled(sortField_->currentIndex() > 0);
     bool looked = false;
-    for (const MyTable& other : db->Tables)
+    for (const MyTable& other : desktopProject().db->Tables)
         for (const MyField& f : other.Fields)
             if (f.ParentTable == t.name && !f.ParentIDField.empty()) looked = true;
     parentChildren_->setEnabled(looked);
-    const std::vector<std::string> groups = db->get_table_groups(true);
+    const std::vector<std::string> groups = desktopProject().db->get_table_groups(true);
     const int g = t.groupID >= 0 && t.groupID < static_cast<int>(groups.size()) ? t.groupID : 0;
     QString group = groups.empty() ? QString("None") : q(encodeListItem(groups[g], true));
     tableGroup_->setText(group.replace("&", "&&"));
@@ -1051,14 +1052,14 @@ void ProjectEditor::editDocumentationOf(std::string& member, const std::string& 
     const std::string after = editDocumentation(before, subject);
     member = after;
     if (after == before) return;
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     emit projectModified();
     if (browser) showDocumentation(browser, after);
 }
 
 void ProjectEditor::miTechDoc() {
-    if (!db || !commitOpenPage()) return;
-    if (shownLevel_ == 1) editDocumentationOf(db->technicalDocumentationApp, "the application", appDoc_);
+    if (!desktopProject().db || !commitOpenPage()) return;
+    if (shownLevel_ == 1) editDocumentationOf(desktopProject().db->technicalDocumentationApp, "the application", appDoc_);
     else if (shownLevel_ == 2 && shownTable_)
         editDocumentationOf(shownTable_->technicalDocumentation, "table " + shownTable_->name, tableDoc_);
     else if (shownLevel_ == 3 && shownField_) {
@@ -1076,22 +1077,22 @@ QMessageBox::StandardButton ProjectEditor::question(const QString& title, const 
 }
 
 void ProjectEditor::afterStructureChange(const void* select) {
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     rebuildTree(select);
     emit projectModified();
 }
 
 void ProjectEditor::miTablesNew() {
-    if (!db || db->DBName.empty() || !commitOpenPage()) return;
-    MyTable* t = newTable(*db);
+    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
+    MyTable* t = newTable(*desktopProject().db);
     tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) tree_->editItem(node);
 }
 
 void ProjectEditor::miFieldsNew() {
-    if (!db || db->DBName.empty() || !commitOpenPage()) return;
-    if (db->Tables.Count() == 0) {
+    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
+    if (desktopProject().db->Tables.Count() == 0) {
         question({}, "You can't create fields before creating a table first", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
@@ -1100,17 +1101,17 @@ void ProjectEditor::miFieldsNew() {
         question({}, "Please select a table before creating a new field.", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    MyField* f = newField(*db, *t);
+    MyField* f = newField(*desktopProject().db, *t);
     afterStructureChange(f);
     if (QTreeWidgetItem* node = nodeOf(f)) tree_->editItem(node);
 }
 
 void ProjectEditor::miDelete() {
-    if (!db || db->DBName.empty() || shownLevel_ < 2 || !shownTable_) return;
+    if (!desktopProject().db || desktopProject().db->DBName.empty() || shownLevel_ < 2 || !shownTable_) return;
     if (!commitOpenPage()) return;
     MyTable* table = shownTable_;
     if (shownLevel_ == 2) {
-        const std::vector<std::string> lookups = lookupsInto(*db, *table);
+        const std::vector<std::string> lookups = lookupsInto(*desktopProject().db, *table);
         if (!lookups.empty()) {
             question({}, q(deleteTableRefusal(lookups)), QMessageBox::Ok, QMessageBox::Critical);
             return;
@@ -1119,9 +1120,9 @@ void ProjectEditor::miDelete() {
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
             return;
         shownTable_ = nullptr;
-        deleteTable(*db, *table);
+        deleteTable(*desktopProject().db, *table);
         tableListChanged = true;
-        afterStructureChange(db.get());
+        afterStructureChange(desktopProject().db.get());
         return;
     }
     MyField* field = shownField_;
@@ -1134,22 +1135,22 @@ void ProjectEditor::miDelete() {
             : "Are you sure you want to delete the field '" + what + "'?";
     if (question({}, q(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes) return;
     bool drop = false;
-    if (db->LastGenDate.size() > 1)
+    if (desktopProject().db->LastGenDate.size() > 1)
         drop = question({}, "Do you want to also remove the field from the database? (This would cause loss of data "
                             "stored in that field)",
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) == QMessageBox::Yes;
     shownField_ = nullptr;
     shownLevel_ = 2;
-    deleteField(*db, *table, *field, drop);
+    deleteField(*desktopProject().db, *table, *field, drop);
     afterStructureChange(table);
 }
 
 void ProjectEditor::move(MoveKind kind) {
-    if (!db || labelEditing() || !commitOpenPage()) return;
+    if (!desktopProject().db || labelEditing() || !commitOpenPage()) return;
     bool moved = false;
     const void* object = nullptr;
     try {
-        if (shownLevel_ == 2 && shownTable_) moved = moveTable(*db, *shownTable_, kind), object = shownTable_;
+        if (shownLevel_ == 2 && shownTable_) moved = moveTable(*desktopProject().db, *shownTable_, kind), object = shownTable_;
         else if (shownLevel_ == 3 && shownField_) moved = moveField(*shownTable_, *shownField_, kind), object = shownField_;
     } catch (const std::exception& e) {
         reportError("frmMain.miFieldsMove", e);
@@ -1163,13 +1164,13 @@ void ProjectEditor::miMoveToTop() { move(MoveKind::ToTop); }
 void ProjectEditor::miMoveToBottom() { move(MoveKind::ToBottom); }
 
 void ProjectEditor::miCopy() {
-    if (!db || !commitOpenPage()) return;
+    if (!desktopProject().db || !commitOpenPage()) return;
     if (shownLevel_ == 3 && shownField_) setClipboardText(fieldClipboardText(*shownField_));
     else if (shownLevel_ == 2 && shownTable_) setClipboardText(tableClipboardText(*shownTable_));
 }
 
 void ProjectEditor::miPaste() {
-    if (!db || db->DBName.empty() || !commitOpenPage()) return;
+    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
     const std::string text = getClipboardText();
     try {
         if (std::unique_ptr<MyField> field = fieldFromClipboardText(text)) {
@@ -1179,10 +1180,10 @@ void ProjectEditor::miPaste() {
                          QMessageBox::NoIcon);
                 return;
             }
-            MyField* f = pasteField(*db, *target, *field);
+            MyField* f = pasteField(*desktopProject().db, *target, *field);
             afterStructureChange(f);
         } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text)) {
-            MyTable* t = pasteTable(*db, *table);
+            MyTable* t = pasteTable(*desktopProject().db, *table);
             tableListChanged = true;
             afterStructureChange(t);
         }
@@ -1192,7 +1193,7 @@ void ProjectEditor::miPaste() {
 }
 
 void ProjectEditor::miImportCSV() {
-    if (!db || db->DBName.empty()) {
+    if (!desktopProject().db || desktopProject().db->DBName.empty()) {
         showMessage("In order to import a table from a CSV file, you must have an open project first. You could either "
                     "start a new project, or open a saved one.",
                     MessageIcon::Exclamation, "No open project!");
@@ -1203,13 +1204,13 @@ void ProjectEditor::miImportCSV() {
 }
 
 bool ProjectEditor::importCSVFile(const QString& path) {
-    if (!db || db->DBName.empty() || !commitOpenPage()) return false;
+    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return false;
     const std::optional<std::string> header = csvHeaderLine(s(path));
     if (!header) {
         showMessage("Invalid CSV file format");
         return false;
     }
-    MyTable* t = importCSVHeader(*db, s(QFileInfo(path).completeBaseName()), *header);
+    MyTable* t = importCSVHeader(*desktopProject().db, s(QFileInfo(path).completeBaseName()), *header);
     tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
@@ -1232,20 +1233,20 @@ void ProjectEditor::reportRename(const RenameOutcome& outcome, const std::string
 
 bool ProjectEditor::renameSelected(const QString& typed) {
     QTreeWidgetItem* node = tree_->currentItem();
-    if (!node || !db) return false;
+    if (!node || !desktopProject().db) return false;
     const std::string newName = s(typed);
     RenameOutcome outcome;
     std::string oldName;
     try {
         if (shownLevel_ == 1) {
-            oldName = db->DBName;
-            if (newName != oldName) outcome = renameDatabase(*db, newName);
+            oldName = desktopProject().db->DBName;
+            if (newName != oldName) outcome = renameDatabase(*desktopProject().db, newName);
         } else if (shownLevel_ == 2 && shownTable_) {
             oldName = shownTable_->name;
-            if (newName != oldName) outcome = renameTable(*db, *shownTable_, newName);
+            if (newName != oldName) outcome = renameTable(*desktopProject().db, *shownTable_, newName);
         } else if (shownLevel_ == 3 && shownField_) {
             oldName = shownField_->name;
-            if (newName != oldName) outcome = renameField(*db, *shownTable_, *shownField_, newName);
+            if (newName != oldName) outcome = renameField(*desktopProject().db, *shownTable_, *shownField_, newName);
         }
     } catch (const std::exception& e) {
         reportError("frmDB.TreeView1_AfterLabelEdit", e);
@@ -1260,7 +1261,7 @@ bool ProjectEditor::renameSelected(const QString& typed) {
         QSignalBlocker block(tree_);
         node->setText(0, typed);
     }
-    projectSaved = false;
+    desktopProject().projectSaved = false;
     emit projectModified();
     if (shownLevel_ == 3 && shownField_) refreshFieldNode(node, *shownField_);
     nodeClick(node);
@@ -1277,7 +1278,7 @@ void ProjectEditor::miSearch() {
 }
 
 bool ProjectEditor::searchTree(const QString& text) {
-    if (text.isEmpty() || !db) return false;
+    if (text.isEmpty() || !desktopProject().db) return false;
     QRegularExpression pattern;
     try {
         pattern = searchPattern(text.toLower());
@@ -1335,26 +1336,26 @@ void ProjectEditor::miTableCopyAsMarkdown() {
 }
 
 void ProjectEditor::miProjectCopyAsMarkdown() {
-    if (!db || db->Tables.Count() == 0) return;
+    if (!desktopProject().db || desktopProject().db->Tables.Count() == 0) return;
     std::string md;
-    for (MyTable& t : db->Tables) md += tableToMarkdown(t);
+    for (MyTable& t : desktopProject().db->Tables) md += tableToMarkdown(t);
     setClipboardText(md);
     showMessage("Database schema copied to clipboard in markdown format");
 }
 
 void ProjectEditor::miOpenInBrowser() {
-    if (!db || !commitOpenPage()) return;
+    if (!desktopProject().db || !commitOpenPage()) return;
     // Only web addresses are handed on: anything else could start a program or open a file.
-    const QUrl url(q(db->appUrl).trimmed(), QUrl::StrictMode);
+    const QUrl url(q(desktopProject().db->appUrl).trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty()) openUrl(url);
 }
 
 void ProjectEditor::miViewFiles() {
-    if (!db) return;
+    if (!desktopProject().db) return;
     std::error_code ec;
-    if (!db->OutputFolder.empty() && std::filesystem::is_directory(db->OutputFolder, ec))
-        openUrl(QUrl::fromLocalFile(q(db->OutputFolder)));
+    if (!desktopProject().db->OutputFolder.empty() && std::filesystem::is_directory(desktopProject().db->OutputFolder, ec))
+        openUrl(QUrl::fromLocalFile(q(desktopProject().db->OutputFolder)));
 }
 
 void ProjectEditor::selectProjectNode() {
@@ -1374,12 +1375,12 @@ void ProjectEditor::toggleHighlight() {
 
 bool ProjectEditor::queryClose() {
     unloadCanceled = false;
-    if (db && !db->DBName.empty()) {
+    if (desktopProject().db && !desktopProject().db->DBName.empty()) {
         if (!commitOpenPage()) {
             unloadCanceled = true;
             return false;
         }
-        const CloseQuestions asked = closeQuestions(*db, projectSaved, unattendedGeneration, uploadAfterGenerate);
+        const CloseQuestions asked = closeQuestions(*desktopProject().db, desktopProject().projectSaved, unattendedGeneration, uploadAfterGenerate);
         if (asked.askGenerate) {
             const auto answer = question(
                 "Table/field changes not applied to your application",
@@ -1403,12 +1404,12 @@ bool ProjectEditor::queryClose() {
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.
-            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !projectSaved)) {
+            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !desktopProject().projectSaved)) {
                 unloadCanceled = true;
                 return false;
             }
         }
-        db->DBName.clear();
+        desktopProject().db->DBName.clear();
     }
     shownTable_ = nullptr;
     shownField_ = nullptr;

@@ -39,7 +39,7 @@ public:
     explicit ProjectEditor(QWidget* parent = nullptr);
     ~ProjectEditor() override;
 
-    // Shows the open project (the global `db`): rebuilds the tree and selects the database node.
+    // Shows the open project (the desktop's open project): rebuilds the tree and selects the database node.
     // Called after New, Open and anything else that replaces the project.
     void showProject();
     // Writes the page on show into the model. Returns false when the page refuses its input (it has

@@ -105,7 +105,7 @@ std::string embedThumbnail(const MyField& f, int position, const std::string& pr
 // The parent field whose image an auto-fill field shows.
 const MyField* parentImageField(const MyField& f) {
     const std::string& caption = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
-    return getFieldByName(f.ParentTable, caption);
+    return getFieldByName(projectOf(f), f.ParentTable, caption);
 }
 
 // What the cell of field `f` at `position` holds, by the first rule the field meets.

@@ -55,10 +55,10 @@ std::string JsEnhanceNavbarToggle() { return piece("enhance-navbar-toggle.js"); 
 std::string JsPromoteTableTitle() { return piece("promote-table-title.js"); }
 std::string JsControlBackButtonBehavior() { return piece("control-back-button-behavior.js"); }
 
-std::string JsDatetimeFormat() {
+std::string JsDatetimeFormat(const MyDB& project) {
     std::string text = piece("datetime-format.js");
-    text = replaceAll(text, "{{DATE_FORMAT}}", jsString(phpDateTimeFormat("moment", "d")));
-    return replaceAll(text, "{{TIME_FORMAT}}", jsString(phpDateTimeFormat("moment", "t")));
+    text = replaceAll(text, "{{DATE_FORMAT}}", jsString(phpDateTimeFormat(project, "moment", "d")));
+    return replaceAll(text, "{{TIME_FORMAT}}", jsString(phpDateTimeFormat(project, "moment", "t")));
 }
 
 std::string JsFilterURIComponents() { return piece("filter-uri-components.js"); }
@@ -75,12 +75,12 @@ std::string JsCheckUnique() { return piece("check-unique.js"); }
 std::string JsAddTimeFieldQuickActions() { return piece("add-time-field-quick-actions.js"); }
 std::string JsSavedFilters() { return piece("saved-filters.js"); }
 
-std::string JsDVFormHelpers() {
+std::string JsDVFormHelpers(const MyDB& project) {
     // The drop-down of a date field that may take the first focus besides the year, by the
     // project's date order: the day for day-month-year, the month for month-day-year.
     std::string dateDropDown;
-    if (db->DateFormat == 2) dateDropDown = "\t\t'select[id=' + q(fn + '-dd') + ']',\n";
-    else if (db->DateFormat == 3) dateDropDown = "\t\t'select[id=' + q(fn + '-mm') + ']',\n";
+    if (project.DateFormat == 2) dateDropDown = "\t\t'select[id=' + q(fn + '-dd') + ']',\n";
+    else if (project.DateFormat == 3) dateDropDown = "\t\t'select[id=' + q(fn + '-mm') + ']',\n";
     return fillSlots(piece("dv-form-helpers.js"), {{"DATE_DROPDOWN_CANDIDATE", dateDropDown}});
 }
 
@@ -96,7 +96,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
     static const std::vector<ClientPiece> pieces = {
         {"JsModalPlugin", JsModalPlugin},
         {"JsMobileDevice", JsMobileDevice},
-        {"JsDatetimeFormat", JsDatetimeFormat},
+        {"JsDatetimeFormat", nullptr, JsDatetimeFormat},
         {"JsHideViewParentLinks", JsHideViewParentLinks},
         {"JsFilterURIComponents", JsFilterURIComponents},
         {"JsLookupText", JsLookupText},
@@ -108,7 +108,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsRepeatUntil", JsRepeatUntil},
         {"JsOnce", JsOnce},
         {"JsUnixTimestamp", JsUnixTimestamp},
-        {"JsDVFormHelpers", JsDVFormHelpers},
+        {"JsDVFormHelpers", nullptr, JsDVFormHelpers},
         {"JsScrollTo", JsScrollTo},
         {"JsScrollToDOMElement", JsScrollToDOMElement},
         {"JsValidation", JsValidation},

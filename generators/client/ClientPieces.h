@@ -6,18 +6,24 @@
 
 namespace dravona {
 
+class MyDB;
+
 using ClientPieceText = std::string (*)();
+using ClientProjectPieceText = std::string (*)(const MyDB& project);
 
 struct ClientPiece {
     const char* name;
-    ClientPieceText text;  // nullptr: the piece is not part of this build; its place stays empty
+    // The piece's text; a piece that depends on the project gives projectText instead. Both
+    // nullptr: the piece is not part of this build; its place stays empty.
+    ClientPieceText text = nullptr;
+    ClientProjectPieceText projectText = nullptr;
 };
 
 // Pieces of the client script core.
 std::string JsInitialsAndFixes();          // the document-ready block, update_action_buttons, fix_table_responsive_width
 std::string JsAjaxCache();                 // Dravona.ajaxCache
 std::string JsMobileDevice();              // Dravona.mobileDevice
-std::string JsDatetimeFormat();            // Dravona.datetimeFormat (reads the open project's date and time formats)
+std::string JsDatetimeFormat(const MyDB& project);  // Dravona.datetimeFormat (the project's date and time formats)
 std::string JsCurrentTableName();          // Dravona.currentTableName
 std::string JsDisplayedChildTableNames();  // Dravona.displayedChildTableNames
 std::string JsRepeatUntil();               // Dravona.repeatUntil
@@ -66,7 +72,7 @@ std::string JsLookupText();                   // Dravona.lookupText
 std::string JsCalculatedFields();             // Dravona.calculatedFields
 std::string JsCheckFileUpload();              // Dravona.checkFileUpload with its type and size tests
 std::string JsPreviewUploadedImage();         // Dravona.previewUploadedImage
-std::string JsDVFormHelpers();                // focus, result ordering, title link, update lock (reads the date format)
+std::string JsDVFormHelpers(const MyDB& project);                // focus, result ordering, title link, update lock (reads the date format)
 std::string JsValidation();                   // Dravona.errorField, Dravona.Validation
 std::string JsHandleClearingDates();          // Dravona.handleClearingDates
 std::string JsUpdateChildrenCount();          // Dravona.updateChildrenCount

@@ -123,9 +123,11 @@ std::string tableValidationText(const MyTable& table) {
 std::string commonJsText(const MyDB& project, const std::string& version,
                          const std::vector<ClientPiece>& earlyPieces, const std::vector<ClientPiece>& laterPieces) {
     std::string text;
-    auto appendPieces = [&text](const std::vector<ClientPiece>& pieces) {
-        for (const ClientPiece& p : pieces)
+    auto appendPieces = [&text, &project](const std::vector<ClientPiece>& pieces) {
+        for (const ClientPiece& p : pieces) {
             if (p.text) text += p.text();
+            else if (p.projectText) text += p.projectText(project);
+        }
     };
 
     text += "var Dravona = Dravona || {};\n\n";

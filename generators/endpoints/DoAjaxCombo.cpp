@@ -34,7 +34,7 @@ std::string filterersText(const MyTable& table, const MyField& field) {
     for (const std::string& name : splitAtCommas(field.FilterBy)) {
         const MyField* filterer = table.fieldByName(name, true);
         if (!filterer || filterer->ParentTable.empty()) continue;
-        const MyTable* parent = getTableByName(field.ParentTable);
+        const MyTable* parent = getTableByName(projectOf(&table), field.ParentTable);
         if (!parent || parent->name != field.ParentTable) continue;
         const MyField* column = nullptr;
         for (const MyField& pf : parent->Fields) {

@@ -110,13 +110,13 @@ private:
                              f.name + ")) $filterer_" + f.name + " = '';\n";
         for (const MyField& f : t_.Fields) {
             if (f.FilterBy.empty() || f.ParentIDField.empty() || f.ParentTable.empty() || f.AutoFill) continue;
-            MyTable* parent = getTableByName(f.ParentTable);
+            MyTable* parent = getTableByName(ctx_.project, f.ParentTable);
             if (!parent) continue;
             const MyField* parentPk = parent->getPK();
             for (const std::string& entry : splitAt(f.FilterBy, ',')) {
                 const MyField* ff = t_.fieldByName(entry, true);
                 if (!ff || ff->ParentTable.empty()) continue;
-                const MyTable* grand = getTableByName(ff->ParentTable);
+                const MyTable* grand = getTableByName(ctx_.project, ff->ParentTable);
                 if (!grand) continue;
                 const MyField* g = nullptr;
                 for (const MyField& pf : parent->Fields)

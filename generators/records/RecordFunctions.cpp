@@ -68,7 +68,7 @@ std::vector<CopiedChild> copiedChildren(MyTable& t) {
     std::vector<CopiedChild> found;
     for (const auto& row : t.getParentChildrenSettings()) {
         if (row.size() < 6 || !row[0] || row[0]->empty() || !cellIsSet(row[5])) continue;
-        MyTable* child = getTableByName(*row[0]);
+        MyTable* child = getTableByName(t.Project, *row[0]);
         if (!child) continue;
         const MyField* lookup = child->getMainLookupFieldToParentTable(t.name);
         const MyField* pk = child->getPK();

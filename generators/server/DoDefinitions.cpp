@@ -177,23 +177,22 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
 }
 
 DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUploadsExist) {
-    const MyDB* db = &project;
     DefinitionsInput in;
-    in.dbName = db->DBName;
-    in.multipleSuperAdmins = db->multipleSuperAdmins;
-    in.mysqlCharset = db->MySQLCharEncoding();
-    in.timeZone = db->TimeZone;
-    in.charEncoding = db->CharEncoding;
-    in.dateFormat = db->DateFormat;
-    in.dateSeparator = db->DateSeparator;
-    in.themeFile = db->themeFile;
-    in.theme3D = db->theme3D;
-    in.themeCompact = db->themeCompact;
-    in.homepageFirstTableDoubleWidth = db->HomepageFirstTableDoubleWidth;
-    in.homepageTablesPerRow = db->HomepageTablesPerRow;
-    in.homepagePanelHeight = db->HomepagePanelHeight;
-    in.defaultNavMenu = db->defaultNavMenu;
-    in.defaultLanguage = db->defaultLanguage;
+    in.dbName = project.DBName;
+    in.multipleSuperAdmins = project.multipleSuperAdmins;
+    in.mysqlCharset = project.MySQLCharEncoding();
+    in.timeZone = project.TimeZone;
+    in.charEncoding = project.CharEncoding;
+    in.dateFormat = project.DateFormat;
+    in.dateSeparator = project.DateSeparator;
+    in.themeFile = project.themeFile;
+    in.theme3D = project.theme3D;
+    in.themeCompact = project.themeCompact;
+    in.homepageFirstTableDoubleWidth = project.HomepageFirstTableDoubleWidth;
+    in.homepageTablesPerRow = project.HomepageTablesPerRow;
+    in.homepagePanelHeight = project.HomepagePanelHeight;
+    in.defaultNavMenu = project.defaultNavMenu;
+    in.defaultLanguage = project.defaultLanguage;
     in.maxRecordsForMultiSelection = RegisteryGetSetting("MaxRecordsForMultiSelection", "1000");
     in.maxPagesInPageNavDropDown = RegisteryGetSetting("MaxPagesInPageNavDropDown", "150");
     in.maxRecordsForDVPrint = RegisteryGetSetting("MaxRecordsForDVPrint", "100");

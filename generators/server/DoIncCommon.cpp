@@ -83,7 +83,7 @@ std::string pcConfigLines(MyTable& child) {
     bool listsRead = false;
     for (MyField& f : child.Fields) {
         if (f.ParentTable.empty() || f.AutoFill) continue;
-        MyTable* parent = getTableByName(f.ParentTable);
+        MyTable* parent = getTableByName(child.Project, f.ParentTable);
         if (!parent) continue;
         const ParentChildrenSettings settings = parent->getParentChildrenSettings();
         for (const auto& row : settings) {

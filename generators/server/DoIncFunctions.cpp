@@ -157,7 +157,7 @@ std::string incFunctionsText(MyDB& project) {
         {&R57, FnSendmail},
         {&R57, [] { return fixedText(IncFunctionsText("identity-sql.php"), TextForm::PhpBody); }},        // safe_html ... update
         {none, FnSetRecordOwner},
-        {none, FnAppDatetimeFormat},
+        {none, [&] { return FnAppDatetimeFormat(project); }},
         {none, FnTest},
         {none, FnInvokeMethod},
         {none, FnGetProperty},

@@ -33,18 +33,18 @@ std::string settingsManagerText(const SettingsManagerOptions& options) {
     return text;
 }
 
-SettingsManagerOptions settingsManagerOptionsOfProject() {
+SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project) {
     SettingsManagerOptions o;
     // Only read: a missing setting is not created and counts as "trim".
     o.trimInput = trimWhitespace(setting("disable_array_trim", retrieveValueOnly)) != "1";
-    o.mysqlDateFormat = db->mysqlDateFormat();
-    o.phpDateFormat = phpDateFormat(false);
-    o.phpDateTimeFormat = phpDateFormat(true) + ", h:i a";
+    o.mysqlDateFormat = project.mysqlDateFormat();
+    o.phpDateFormat = phpDateFormat(project, false);
+    o.phpDateTimeFormat = phpDateFormat(project, true) + ", h:i a";
     return o;
 }
 
 void DoSettingsManager(RunContext& ctx) {
-    ctx.save("settings-manager.php", settingsManagerText(settingsManagerOptionsOfProject()));
+    ctx.save("settings-manager.php", settingsManagerText(settingsManagerOptionsOfProject(ctx.project)));
 }
 
 }  // namespace dravona

@@ -18,7 +18,7 @@ struct SettingsManagerOptions {
 std::string settingsManagerText(const SettingsManagerOptions& options);
 
 // The options of the open project and the program settings.
-SettingsManagerOptions settingsManagerOptionsOfProject();
+SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project);
 
 // Writes settings-manager.php into the output folder.
 void DoSettingsManager(RunContext& ctx);

@@ -42,9 +42,9 @@ std::string FnGetTableFields(MyDB& project) {
     return fillSlots(fixedText(SnippetText("get_table_fields"), TextForm::PhpBody), {{"SCHEMA", schemaLines(project)}});
 }
 
-std::string FnAppDatetimeFormat() {
-    auto format = [](const char* destination, const char* part) {
-        return phpSingleQuoted(phpDateTimeFormat(destination, part));
+std::string FnAppDatetimeFormat(const MyDB& project) {
+    auto format = [&project](const char* destination, const char* part) {
+        return phpSingleQuoted(phpDateTimeFormat(project, destination, part));
     };
     return fillSlots(fixedText(SnippetText("app_datetime_format"), TextForm::PhpBody),
                      {{"MYSQL_DATE", format("mysql", "d")},

@@ -34,7 +34,7 @@ std::string FnStripParams();
 std::string FnCreateQueryLogTable();
 
 // Dates and times
-std::string FnAppDatetimeFormat();
+std::string FnAppDatetimeFormat(const MyDB& project);
 std::string FnMysqlDatetime();
 std::string FnGuessMySQLDateTime();
 

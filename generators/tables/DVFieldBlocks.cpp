@@ -72,7 +72,7 @@ std::string GetLabelForAttr(MyTable&, MyField& field) {
         field.pAllowImageUpload)
         return "";
     std::string attr = " for=\"" + F + "\"";
-    const int dateFormat = db ? db->DateFormat : 1;
+    const int dateFormat = projectOf(field).DateFormat;
     if (field.pDataType == dtDate && dateFormat > 1) attr = " for=\"" + F + (dateFormat == 2 ? "-dd" : "-mm") + "\"";
     if (field.embed == "youtube" || isMapField(field)) attr = " for=\"" + F + "-edit-link\"";
     return attr;

@@ -17,7 +17,7 @@ namespace {
 
 // The parent field that an auto-fill field showing its parent's image takes the image from.
 MyField& imageSource(const MyField& g) {
-    MyField* pf = getFieldByName(g.ParentTable, !g.ParentCaptionField.empty() ? g.ParentCaptionField : g.ParentCaptionField2);
+    MyField* pf = getFieldByName(projectOf(g), g.ParentTable, !g.ParentCaptionField.empty() ? g.ParentCaptionField : g.ParentCaptionField2);
     if (!pf) throw std::runtime_error("the image field of the auto-fill field '" + g.name + "' is missing from its parent table");
     return *pf;
 }
@@ -68,7 +68,7 @@ std::string autoFillText(MyTable& t) {
     std::string cases;
     for (MyField& f : t.Fields) {
         if (!isFirstLookupToParent(f)) continue;
-        MyTable* parent = getTableByName(f.ParentTable);
+        MyTable* parent = getTableByName(t.Project, f.ParentTable);
         if (!parent) throw std::runtime_error("the parent table '" + f.ParentTable + "' of the lookup '" + f.name + "' is missing");
         cases += "\t\tcase " + phpSingleQuoted(f.name) + ":\n\t\t\tif(!$id) {\n";
         std::string fills;

@@ -34,7 +34,7 @@ struct ChildLink {
 
 std::vector<ChildLink> childTablesOf(const MyTable& t) {
     std::vector<ChildLink> out;
-    for (MyTable& c : db->Tables)
+    for (MyTable& c : projectOf(&t).Tables)
         for (MyField& f : c.Fields)
             if (f.ParentTable == t.name && !f.ParentIDField.empty() && !f.AutoFill) {
                 out.push_back({&c, &f});
@@ -56,7 +56,7 @@ MyField* focusField(MyTable& t, MyField* firstEditable, bool& missing) {
     missing = false;
     const std::string af = modeltext::trimBlanks(t.autofocusField);
     if (af == "-1" || af.empty()) return firstEditable;
-    MyField* f = getFieldByName(t.name, t.autofocusField);
+    MyField* f = getFieldByName(t.Project, t.name, t.autofocusField);
     if (!f) missing = true;
     return f;
 }

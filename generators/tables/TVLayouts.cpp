@@ -220,7 +220,7 @@ std::vector<TableViewChild> tableViewChildren(MyTable& t) {
         auto cell = [&](std::size_t i) { return row[i].value_or(""); };
         if (cell(0).empty()) continue;
         if ((cell(7) == "0" && cell(8) == "0") || (cell(7).empty() && cell(8).empty())) continue;
-        MyTable* child = getTableByName(cell(0));
+        MyTable* child = getTableByName(t.Project, cell(0));
         if (!child) continue;
         MyField* lookup = child->getMainLookupFieldToParentTable(t.name);
         if (!lookup) continue;

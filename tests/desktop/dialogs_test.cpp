@@ -46,6 +46,7 @@
 #include "project/SelfTest.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 namespace fs = std::filesystem;

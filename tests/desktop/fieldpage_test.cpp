@@ -31,6 +31,7 @@
 #include "project/OpenProject.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 

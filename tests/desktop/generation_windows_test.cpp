@@ -20,6 +20,7 @@
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
 #include "project/Settings.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona {
 namespace {

@@ -44,6 +44,7 @@
 #include "project/UploadKey.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/unit/support/PhpServer.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona {
 namespace {

@@ -27,6 +27,7 @@
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 

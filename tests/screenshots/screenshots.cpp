@@ -18,6 +18,7 @@
 #include "desktop/frmUploadApp.h"
 #include "desktop/frmGenerating.h"
 #include "desktop/frmHelp.h"
+#include "desktop/DesktopProject.h"
 #include "desktop/frmMain.h"
 #include "desktop/frmPreferences.h"
 #include "desktop/frmStart.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
             frmUploadApp upload(target, &main);
             save(&upload, "upload");
         }
-        db.reset();
+        desktopProject().db.reset();
     }
     setErrorSink(nullptr);
     std::filesystem::remove_all(settingsDir);

@@ -16,6 +16,7 @@
 #include "generators/admin/ToolPages.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::crLf;

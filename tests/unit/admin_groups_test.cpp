@@ -13,6 +13,7 @@
 #include "generators/admin/GroupMemberPages.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::crLf;

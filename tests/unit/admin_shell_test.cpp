@@ -7,6 +7,7 @@
 
 #include "generators/admin/AdminShell.h"
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

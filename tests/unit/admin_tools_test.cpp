@@ -11,6 +11,7 @@
 #include "generators/TextSlots.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::crLf;

@@ -18,6 +18,7 @@
 #include "generators/filters/DoDefaultFilters.h"
 #include "project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;
@@ -112,7 +113,7 @@ std::string linesOf(const std::string& cells, const std::vector<std::string>& fi
         byField[std::to_string(position)] = line;
     }
     std::string out;
-    MyTable* kids = getTableByName("kids");
+    MyTable* kids = getTableByName(*db, "kids");
     for (const std::string& name : fields) {
         int position = 0;
         for (MyField& f : kids->Fields) {

@@ -12,6 +12,7 @@
 #include "generation_test_support.h"
 #include "generators/client/DoCommonJS.h"
 #include "project/ErrorReport.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::TempDir;
@@ -318,7 +319,7 @@ TEST(CommonJs, DatetimeFormatFollowsTheProject) {
         db->DateFormat = c.dateFormat;
         db->DateSeparator = c.separator;
         db->TimeFormat = c.timeFormat;
-        const std::string out = nodeEval("var Dravona = {};\n" + JsDatetimeFormat(),
+        const std::string out = nodeEval("var Dravona = {};\n" + JsDatetimeFormat(*db),
                                          "console.log([Dravona.datetimeFormat(), Dravona.datetimeFormat('t'), "
                                          "Dravona.datetimeFormat('TD'), Dravona.datetimeFormat('date')].join('|'));");
         EXPECT_EQ(out, std::string(c.date) + "|" + c.time + "|" + c.date + " " + c.time + "|" + c.time + "\n");
@@ -364,8 +365,8 @@ TEST(CommonJs, PageInterfacePiecesInTheirOrder) {
         for (const auto& [name, marker] : pieces) {
             if (name != p.name) continue;
             listed.push_back(name);
-            ASSERT_NE(p.text, nullptr) << name;
-            EXPECT_NE(p.text().find(marker), std::string::npos) << name;
+            ASSERT_TRUE(p.text || p.projectText) << name;
+            EXPECT_NE((p.text ? p.text() : p.projectText(*db)).find(marker), std::string::npos) << name;
         }
     }
     std::vector<std::string> expected;
@@ -504,8 +505,10 @@ TEST(CommonJs, FormAndDataPiecesInTheirOrder) {
     }
 
     std::vector<std::pair<std::string, std::string>> pieces;
-    for (const auto& [name, piece] : commonJsLaterPieces())
-        if (piece) pieces.emplace_back(name, piece());
+    for (const ClientPiece& p : commonJsLaterPieces()) {
+        if (p.text) pieces.emplace_back(p.name, p.text());
+        else if (p.projectText) pieces.emplace_back(p.name, p.projectText(*db));
+    }
     EXPECT_EQ(nodeCheckEach(pieces), "");
 }
 
@@ -527,7 +530,7 @@ TEST(CommonJs, FocusCandidatesFollowTheDateOrder) {
     for (const Case& c : cases) {
         freshProject();
         db->DateFormat = c.dateFormat;
-        const std::string text = JsDVFormHelpers();
+        const std::string text = JsDVFormHelpers(*db);
         texts.emplace_back("date format " + std::to_string(c.dateFormat), text);
         EXPECT_EQ(text.find("{{"), std::string::npos);
         const size_t head = text.find("var candidates = [\n");

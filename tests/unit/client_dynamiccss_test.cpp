@@ -14,6 +14,7 @@
 #include "generators/GeneratorTable.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/client/ThemeList.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::TempDir;

@@ -31,6 +31,7 @@
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
 #include "support/Shell.h"
+#include "tests/support/TestProject.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;

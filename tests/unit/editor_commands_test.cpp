@@ -12,6 +12,7 @@
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

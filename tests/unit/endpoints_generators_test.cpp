@@ -9,6 +9,7 @@
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
 #include "support/Shell.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

@@ -10,6 +10,7 @@
 #include "project/OpenProject.h"
 #include "project/Settings.h"
 #include "project_test_support.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::testing;
@@ -302,7 +303,6 @@ TEST_F(FieldPageModel, Captions) {
     // letter case makes it another caption
     EXPECT_EQ(commitWith("name", [](FieldPageState& p) { p.caption = "notes"; }).kind, FieldCommitResult::Committed);
     EXPECT_EQ(field("name").Caption, "notes");
-    EXPECT_FALSE(projectSaved);
     // an unchanged caption passes even when another field has it
     field("notes").Caption = "notes";
     EXPECT_EQ(commitWith("name", [](FieldPageState& p) { p.hidden = true; }).kind, FieldCommitResult::Committed);
@@ -348,7 +348,6 @@ TEST_F(FieldPageModel, ColumnStatements) {
         EXPECT_EQ(customers().AlterSQL, c.statements) << c.field;
         EXPECT_EQ(customers().pkChanged, c.pkChanged) << c.field;
         EXPECT_EQ(db->SchemaAltered, !c.statements.empty()) << c.field;
-        EXPECT_FALSE(projectSaved);
     }
     EXPECT_TRUE(field("id").pNotNull);
     // switching the primary key on leaves the field's own Required flag as it was

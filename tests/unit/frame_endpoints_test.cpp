@@ -18,6 +18,7 @@
 #include "support/PhpServer.h"
 #include "support/Shell.h"
 #include "support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::crLf;

@@ -26,6 +26,7 @@
 #include "project/Paths.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::CapturingSink;

@@ -6,6 +6,7 @@
 #include "generation/ProjectCheck.h"
 #include "model/ModelSettings.h"
 #include "generation_test_support.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona {
 namespace {
@@ -255,7 +256,7 @@ TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
         dataFormatExpressions.fill("");
         c.build();
         GenerationLog log;
-        const bool passed = checkProject(log, install.dir.path);
+        const bool passed = checkProject(*db, log, install.dir.path);
         std::vector<std::string> texts;
         for (const LogEntry& e : log.entries()) texts.push_back(e.text);
         EXPECT_EQ(texts, c.entries);
@@ -271,14 +272,14 @@ TEST_F(ProjectCheckTest, ColoursAndMissingInstallationFolder) {
     calc.calculatedField = true;
     calc.calculatedFieldSQL = "SELECT 1";
     GenerationLog log;
-    EXPECT_TRUE(checkProject(log, install.dir.path));  // a warning alone does not stop the run
+    EXPECT_TRUE(checkProject(*db, log, install.dir.path));  // a warning alone does not stop the run
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log.entries()[0].colour, logWarningColor);
     EXPECT_EQ(log.entries()[2].colour, logSuccessColor);
 
     TempDir noFiles;
     GenerationLog log2;
-    EXPECT_FALSE(checkProject(log2, noFiles.path));
+    EXPECT_FALSE(checkProject(*db, log2, noFiles.path));
     ASSERT_EQ(log2.size(), 3u);  // the folder entry comes before the findings of the tables
     EXPECT_EQ(log2.entries()[0].text, "Couldn't find the folder '" + noFiles.path + "/files'.\r\nPlease re-install Dravona.");
     EXPECT_EQ(log2.entries()[0].colour, logErrorColor);
@@ -298,7 +299,7 @@ TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
     lookup.ParentIDField = "id";
     addField(t, "bad", 0);  // makes the check fail
     GenerationLog log;
-    EXPECT_FALSE(checkProject(log, install.dir.path));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path));
     EXPECT_EQ(t.Caption, "Order items");
     EXPECT_EQ(t.DetailViewLabel, "Detail view");
     EXPECT_EQ(t.RecordsPerPage, 10);
@@ -321,7 +322,7 @@ TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
         for (MyField& f : table->Fields) f.Owner = table;
     db->prioritizeFieldProperties();
     GenerationLog log;
-    EXPECT_FALSE(checkProject(log, install.dir.path));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path));
     std::vector<std::string> texts;
     for (const LogEntry& e : log.entries()) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{

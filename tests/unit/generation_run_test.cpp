@@ -11,6 +11,7 @@
 #include "generation/OverwriteChoice.h"
 #include "generators/client/DoCommonJS.h"
 #include "generation_test_support.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona {
 namespace {

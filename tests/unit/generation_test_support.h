@@ -11,6 +11,7 @@
 #include "project/Paths.h"
 #include "project/Settings.h"
 #include "project_test_support.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona::testing {
 

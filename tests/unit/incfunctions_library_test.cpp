@@ -22,6 +22,7 @@
 #include "project/ProjectContext.h"
 #include "tests/unit/project_test_support.h"
 #include "support/Shell.h"
+#include "tests/support/TestProject.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -193,7 +194,7 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
     const std::vector<std::vector<std::string>> joined = {
         {FnGetTableFields(*p), FnUpdateField(), FnAddIndex(), FnCreateTableIfNotExists(), R72},
         {"\t\t$error = (isset($eo['error']) ? $eo['error'] : '');\n\t\treturn false;\n\t}\n", FnSetRecordOwner(),
-         FnAppDatetimeFormat(), FnTest(), FnInvokeMethod(), FnGetProperty(), FnInvokeStaticMethod(),
+         FnAppDatetimeFormat(*db), FnTest(), FnInvokeMethod(), FnGetProperty(), FnInvokeStaticMethod(),
          FnMysqlDatetime(), R57},
         {"dirname($_SERVER['SCRIPT_FILENAME'])));\n\t}\n", FnGetParentTables(*p), FnBacktickKeysOnce(),
          FnCalculatedFields(*p), FnUpdateCalcFields(), FnExistingValue(), FnCheckAppRequirements(), FnGetRecord(),

@@ -12,6 +12,7 @@
 #include "generators/members/MemberPages.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using dravona::testing::crLf;

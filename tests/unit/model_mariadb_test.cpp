@@ -10,6 +10,7 @@
 #include "base/Escape.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

@@ -4,6 +4,7 @@
 
 #include "model/TVTemplates.h"
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

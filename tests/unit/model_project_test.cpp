@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;
@@ -160,22 +161,18 @@ TEST(ModelGroups, AddRenameRemoveSwap) {
     EXPECT_EQ(db->get_table_group_index("None"), 0);
     db->add_table_group("None");
     EXPECT_EQ(db->groups, "");
-    EXPECT_TRUE(projectSaved);
     db->add_table_group("R&D, West");
     EXPECT_EQ(db->groups, "R&amp;D&comma; West");
-    EXPECT_FALSE(projectSaved);
     EXPECT_EQ(db->get_table_group_index("R&D, West"), 0);
     db->groups = "A,B,C";
     MyTable* t1 = addTable("t1");
     MyTable* t2 = addTable("t2");
     MyTable* t0 = addTable("t0");
     t1->groupID = 1; t2->groupID = 2; t0->groupID = 0;
-    projectSaved = true;
     db->swap_table_groups(0, 2);
     EXPECT_EQ(db->groups, "C,B,A");
     EXPECT_EQ(t0->groupID, 2);
     EXPECT_EQ(t2->groupID, 0);
-    EXPECT_TRUE(projectSaved);
     db->swap_table_groups(0, 3);
     db->swap_table_groups(1, 1);
     EXPECT_EQ(db->groups, "C,B,A");
@@ -185,11 +182,9 @@ TEST(ModelGroups, AddRenameRemoveSwap) {
     db->set_table_group(3, "X");
     db->set_table_group(-1, "X");
     EXPECT_EQ(db->groups, "A,B,C");
-    EXPECT_TRUE(projectSaved);
     db->set_table_group(1, "Caf\xC3\xA9");
     EXPECT_EQ(db->groups, "A,Caf&#233;,C");
     EXPECT_EQ(db->get_table_groups(true)[1], "Caf\xC3\xA9");
-    EXPECT_FALSE(projectSaved);
     db->remove_table_group(1);
     EXPECT_EQ(db->groups, "A,C");
     EXPECT_EQ(t1->groupID, 0);
@@ -215,12 +210,12 @@ TEST(ModelDates, FormatTable) {
     for (const auto& c : cases) {
         db->DateFormat = c.order;
         db->DateSeparator = c.sep;
-        EXPECT_EQ(phpDateFormat(true), c.php);
-        EXPECT_EQ(phpDateFormat(false), c.phps);
-        EXPECT_EQ(phpDateTimeFormat("php", "d"), c.php);
-        EXPECT_EQ(phpDateTimeFormat("phps", "d"), c.phps);
-        EXPECT_EQ(phpDateTimeFormat("mysql", "d"), c.mysql);
-        EXPECT_EQ(phpDateTimeFormat("moment", "d"), c.moment);
+        EXPECT_EQ(phpDateFormat(*db, true), c.php);
+        EXPECT_EQ(phpDateFormat(*db, false), c.phps);
+        EXPECT_EQ(phpDateTimeFormat(*db, "php", "d"), c.php);
+        EXPECT_EQ(phpDateTimeFormat(*db, "phps", "d"), c.phps);
+        EXPECT_EQ(phpDateTimeFormat(*db, "mysql", "d"), c.mysql);
+        EXPECT_EQ(phpDateTimeFormat(*db, "moment", "d"), c.moment);
     }
     struct Time { int clock; const char* php; const char* phps; const char* mysql; const char* moment; };
     const Time times[] = {{12, "h:i:s A", "h:i:s a", "%h:%i:%s %p", "hh:mm:ss A"},
@@ -228,16 +223,16 @@ TEST(ModelDates, FormatTable) {
                           {0, "H:i:s", "H:i:s", "%H:%i:%s", "HH:mm:ss"}};
     for (const auto& t : times) {
         db->TimeFormat = t.clock;
-        EXPECT_EQ(phpDateTimeFormat("php", "t"), t.php);
-        EXPECT_EQ(phpDateTimeFormat("phps", "t"), t.phps);
-        EXPECT_EQ(phpDateTimeFormat("mysql", "t"), t.mysql);
-        EXPECT_EQ(phpDateTimeFormat("moment", "t"), t.moment);
+        EXPECT_EQ(phpDateTimeFormat(*db, "php", "t"), t.php);
+        EXPECT_EQ(phpDateTimeFormat(*db, "phps", "t"), t.phps);
+        EXPECT_EQ(phpDateTimeFormat(*db, "mysql", "t"), t.mysql);
+        EXPECT_EQ(phpDateTimeFormat(*db, "moment", "t"), t.moment);
     }
     db->DateFormat = 1; db->DateSeparator = 3; db->TimeFormat = 12;
-    EXPECT_EQ(phpDateTimeFormat("mysql", "dt"), "%Y.%m.%d %h:%i:%s %p");
-    EXPECT_EQ(phpDateTimeFormat("mysql", "td"), "%Y.%m.%d %h:%i:%s %p");
-    EXPECT_EQ(phpDateTimeFormat("MYSQL", "d"), "Y.m.d");
-    EXPECT_EQ(phpDateTimeFormat("mysql", "DT"), "%Y.%m.%d");
+    EXPECT_EQ(phpDateTimeFormat(*db, "mysql", "dt"), "%Y.%m.%d %h:%i:%s %p");
+    EXPECT_EQ(phpDateTimeFormat(*db, "mysql", "td"), "%Y.%m.%d %h:%i:%s %p");
+    EXPECT_EQ(phpDateTimeFormat(*db, "MYSQL", "d"), "Y.m.d");
+    EXPECT_EQ(phpDateTimeFormat(*db, "mysql", "DT"), "%Y.%m.%d");
 }
 
 // The date_format() patterns of the generated SQL follow the project's options as they stand:

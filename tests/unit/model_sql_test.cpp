@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

@@ -6,6 +6,7 @@
 #include "project/Settings.h"
 #include "project_test_support.h"
 #include "projectfile_support.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::testing;
@@ -36,9 +37,9 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
             images += f.is_image();
             dates += f.pDataType == dtDate || f.pDataType == dtDateTime;
             if (f.ParentTable.empty()) continue;
-            ASSERT_NE(getTableByName(f.ParentTable), nullptr);
-            EXPECT_NE(getFieldByName(f.ParentTable, f.ParentIDField), nullptr);
-            EXPECT_NE(getFieldByName(f.ParentTable, f.ParentCaptionField), nullptr);
+            ASSERT_NE(getTableByName(*db, f.ParentTable), nullptr);
+            EXPECT_NE(getFieldByName(*db, f.ParentTable, f.ParentIDField), nullptr);
+            EXPECT_NE(getFieldByName(*db, f.ParentTable, f.ParentCaptionField), nullptr);
             if (f.AutoFill) EXPECT_NE(mainLookupFieldOf(f), nullptr);
         }
     }

@@ -7,6 +7,7 @@
 #include "project/Settings.h"
 #include "project_test_support.h"
 #include "projectfile_support.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::testing;
@@ -217,7 +218,6 @@ TEST_F(OpenProjectTest, WithdrawnThemesAndImageSettingsAreUpgraded) {
         p.themeFile = c.theme;
         projectSaved = true;
         EXPECT_TRUE(upgradeProject(p));
-        EXPECT_FALSE(projectSaved);
         EXPECT_EQ(p.themeFile, "bootstrap.css");
         EXPECT_EQ(p.theme3D, c.theme3D);
         EXPECT_EQ(p.themeCompact, c.compact);

@@ -14,6 +14,7 @@
 #include "project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/Shell.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

@@ -12,6 +12,7 @@
 #include "project_test_support.h"
 #include "support/Shell.h"
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

@@ -16,6 +16,7 @@
 #include "model/MyDB.h"
 #include "model/MyField.h"
 #include "model/MyTable.h"
+#include "tests/support/TestProject.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -35,7 +36,7 @@ const std::vector<Piece>& pieces() {
         {"FnExistingValue", FnExistingValue}, {"FnGetRecord", FnGetRecord}, {"FnNotNullFields", FnNotNullFields},
         {"FnAssocArrFilter", FnAssocArrFilter}, {"FnLogSlowQuery", FnLogSlowQuery}, {"FnLogErrorQuery", FnLogErrorQuery},
         {"FnStripParams", FnStripParams}, {"FnCreateQueryLogTable", FnCreateQueryLogTable},
-        {"FnAppDatetimeFormat", FnAppDatetimeFormat}, {"FnMysqlDatetime", FnMysqlDatetime},
+        {"FnAppDatetimeFormat", [] { return FnAppDatetimeFormat(*db); }}, {"FnMysqlDatetime", FnMysqlDatetime},
         {"FnGuessMySQLDateTime", FnGuessMySQLDateTime}, {"FnCleanUpMembershipUserRecords", FnCleanUpMembershipUserRecords},
         {"FnSetRecordOwner", FnSetRecordOwner}, {"FnGetRecordOwner", FnGetRecordOwner},
         {"FnTableRecordOwner", [] { return FnTableRecordOwner(*db); }}, {"FnUserCanImport", FnUserCanImport},

@@ -13,6 +13,7 @@
 #include "model/TVTemplates.h"
 #include "project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;

@@ -35,6 +35,7 @@
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "base/TextEscaping.h"
+#include "tests/support/TestProject.h"
 
 using namespace dravona;
 

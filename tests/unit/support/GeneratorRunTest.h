@@ -13,6 +13,7 @@
 #include "generation/RunContext.h"
 #include "../project_test_support.h"
 #include "ModelBuilders.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona::testing {
 

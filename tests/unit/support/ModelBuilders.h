@@ -6,6 +6,7 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
+#include "tests/support/TestProject.h"
 
 namespace dravona {
 

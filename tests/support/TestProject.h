@@ -1,0 +1,36 @@
+#pragma once
+// The project that a test program works on, under the names the tests use: `db` and
+// `projectSaved`, and the File commands on it. Unit tests hold one of their own; the window tests
+// use the desktop's, which its windows show.
+#include <memory>
+#include <string>
+
+#include "model/MyDB.h"
+#include "project/OpenProject.h"
+#include "project/SelfTest.h"
+#ifdef DRAVONA_DESKTOP_TESTS
+#include "desktop/DesktopProject.h"
+#endif
+
+namespace dravona {
+
+inline OpenedProject& testProject() {
+#ifdef DRAVONA_DESKTOP_TESTS
+    return desktopProject();
+#else
+    static OpenedProject open;
+    return open;
+#endif
+}
+
+inline std::unique_ptr<MyDB>& db = testProject().db;
+inline bool& projectSaved = testProject().projectSaved;
+
+inline void newProject() { newProject(testProject()); }
+inline bool openProject(const std::string& fileName) { return openProject(testProject(), fileName); }
+inline void addRecentFile(const std::string& path) { addRecentFile(testProject(), path); }
+inline bool openRecentFile(int n) { return openRecentFile(testProject(), n); }
+inline void setProjectWindowHooks(ProjectWindowHooks hooks) { testProject().hooks = std::move(hooks); }
+inline SelfTestResult runSelfTest(const std::string& name) { return runSelfTest(testProject(), name); }
+
+}  // namespace dravona
