@@ -168,12 +168,13 @@ async function endGroup(child) {
 }
 
 // Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }. `env` adds to the
-// server's environment (e.g. PHP_CLI_SERVER_WORKERS). The server runs in a process group of its
+// server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` serves under another name of the loopback
+// address (`localhost`, which the upload script takes for a secure connection). The server runs in a process group of its
 // own, and stop() ends the whole group: with workers, PHP's server is several processes.
-export async function startPhpServer(dir, { env = {} } = {}) {
+export async function startPhpServer(dir, { env = {}, host = '127.0.0.1' } = {}) {
   const port = await freePort();
   // no opcode cache: tests rewrite files and ask for them again within the same second
-  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `127.0.0.1:${port}`, '-t', dir], {
+  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `${host}:${port}`, '-t', dir], {
     cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
   });
   endGroupsAtExit();
@@ -189,7 +190,7 @@ export async function startPhpServer(dir, { env = {} } = {}) {
     await stop();
     throw e;
   }
-  return { url: `http://127.0.0.1:${port}`, output: () => output, stop, group: child.pid };
+  return { url: `http://${host}:${port}`, output: () => output, stop, group: child.pid };
 }
 
 // HTTP client with a cookie jar; redirects are not followed, so tests see them.
