@@ -782,7 +782,11 @@ describe('the plugin installer', () => {
     assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "good plugin";');
     assert.ok(fs.existsSync(path.join(app.dir, 'plugins/good_plugin/plugin-info.json')));
     assert.equal(fs.existsSync(path.join(app.dir, 'tmp/good_plugin.zip')), false);
-    assert.equal(fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8'), 'deny from all');
+    // the download folder refuses every request, in the form Apache 2.4 applies (the older one only as a fallback)
+    const rules = fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8');
+    assert.match(rules, /^<IfModule mod_authz_core\.c>\n\tRequire all denied\n<\/IfModule>$/m);
+    assert.match(rules, /<IfModule !mod_authz_core\.c>\n\tOrder allow,deny\n\tDeny from all\n<\/IfModule>/);
+    assert.doesNotMatch(rules.replace(/<IfModule !mod_authz_core\.c>[^]*?<\/IfModule>/, ''), /Order|Deny|deny from/i);
     assert.equal((await app.http.get('/plugins/good_plugin/index.php')).text, 'good plugin');
 
     // listed again: installed today; installing again writes nothing new and still succeeds

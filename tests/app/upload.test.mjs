@@ -118,3 +118,16 @@ test('the uploaded copy installs through its setup wizard and answers every tabl
   }
   assert.doesNotMatch(server.output(), /PHP (Fatal error|Parse error|Warning|Notice|Deprecated)/);
 });
+
+test('the upload folder of the installed copy carries rules that stop scripts in it, in the form Apache 2.4 applies', () => {
+  const rules = fs.readFileSync(path.join(site, 'images/.htaccess'), 'utf8');
+  const files = /<FilesMatch "([^"]+)">\n([^]*?)<\/FilesMatch>/.exec(rules);
+  assert.ok(files, rules);
+  const pattern = new RegExp(files[1].replace('(?i)', ''), 'i');
+  for (const name of ['probe.php', 'x.PHTML', 'a.php7', 'shell.phar', 'b.php.jpg', 'run.cgi', 'p.pl'])
+    assert.match(name, pattern, name);
+  for (const name of ['photo.jpg', 'doc.pdf', 'phpinfo.txt', 'notes.html'])
+    assert.doesNotMatch(name, pattern, name);
+  assert.match(files[2], /^\t<IfModule mod_authz_core\.c>\n\t\tRequire all denied\n\t<\/IfModule>$/m);
+  assert.match(files[2], /<IfModule !mod_authz_core\.c>\n\t\tOrder allow,deny\n\t\tDeny from all\n\t<\/IfModule>/);
+});
