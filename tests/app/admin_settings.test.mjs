@@ -305,6 +305,17 @@ describe('saving the settings', () => {
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
+      // the database tools run without a shell: a setting names a program and its options only
+      ...[
+        'mysqldump; id > /tmp/out.txt', 'mysqldump > dump.sql', 'mysqldump | gzip', 'mysqldump $(id)', 'mysqldump `id`',
+        'mysqldump && id', "mysqldump --where='1=1'", '"/opt/my sql/mysqldump"',
+      ].map((command) => ({
+        changes: { dbBackupCommand: command, dbRestoreCommand: 'mysql < dump.sql' },
+        errors: [
+          /The <i>Database backup command<\/i> may name only a program and its options, separated by spaces\. Quotes, redirections, pipes, variables and lists of commands are not accepted/,
+          /The <i>Database restore command<\/i> may name only a program and its options/,
+        ],
+      })),
     ];
     for (const { changes, errors } of cases) {
       const html = await saveSettings(changes);
