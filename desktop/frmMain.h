@@ -106,6 +106,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* pleaseWait_ = nullptr;
+    QLabel* clipboardPicture_ = nullptr;
     QMenu* mTables_ = nullptr;
     QMenu* mProject_ = nullptr;
     std::vector<QAction*> miRecentFile_;
