@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -105,12 +107,13 @@ protected:
         ASSERT_TRUE(main.startUp());
         main.showNormal();
         main.resize(size);
-        main.activateWindow();
         project = (dir / "orders.vnx").string();
         fs::copy_file(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", project,
                       fs::copy_options::overwrite_existing);
         ASSERT_TRUE(main.openProjectFile(project));
+        main.activateWindow();
         QApplication::processEvents();
+        ASSERT_TRUE(main.isActiveWindow());
     }
     static std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree) {
         std::vector<QTreeWidgetItem*> nodes;
@@ -203,6 +206,200 @@ TEST_F(DesignerUseTest, AWheelTurnOverAControlWithoutTheFocusChangesNothing) {
         }
     }
     EXPECT_GT(inDialog, 0);
+}
+
+// The help pane used to start at no width at all, so that F1 toggled nothing anyone could see.
+TEST_F(DesignerUseTest, TheHelpPaneStartsOpenBesideThePagesAndF1TogglesItVisibly) {
+    frmMain main;
+    start(main);
+    ProjectEditor* editor = main.editor();
+    auto* help = editor->findChild<HelpPane*>();
+    auto* area = editor->findChild<QScrollArea*>("Picture1");
+    auto* left = editor->findChild<QWidget*>("leftColumn");
+    ASSERT_TRUE(help && area && left);
+    EXPECT_TRUE(help->isOpen());
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_GE(help->width(), 300);
+    EXPECT_EQ(left->width(), 250) << "the tree keeps its stored width";
+    EXPECT_GE(area->width(), 450);
+    const int treeWidth = left->width(), pagesOpen = area->width();
+
+    editor->tree()->setFocus();
+    QTest::keyClick(editor->tree(), Qt::Key_F1);
+    EXPECT_FALSE(help->isOpen());
+    EXPECT_LE(help->width(), help->closedWidth());
+    EXPECT_GE(area->width(), pagesOpen + 250) << "the pages take the pane's width";
+    EXPECT_EQ(left->width(), treeWidth);
+    EXPECT_TRUE(editor->tree()->hasFocus());
+    EXPECT_EQ(RegisteryGetSetting("HelpSectionOpen", ""), "False");
+
+    QTest::keyClick(editor->tree(), Qt::Key_F1);
+    EXPECT_TRUE(help->isOpen());
+    EXPECT_GE(help->width(), 300);
+    EXPECT_EQ(area->width(), pagesOpen);
+    EXPECT_EQ(left->width(), treeWidth);
+
+    // The tree's own topic, but the general one on the project's node.
+    editor->tree()->setCurrentItem(editor->tree()->topLevelItem(0)->child(0));
+    EXPECT_EQ(help->shownTopic(), "1");
+    EXPECT_EQ(help->TextHelpTitle->text(), "The project tree");
+    editor->selectProjectNode();
+    EXPECT_EQ(help->shownTopic(), "help");
+    // A page's controls without a topic of their own take the page's.
+    editor->tree()->setCurrentItem(editor->tree()->topLevelItem(0)->child(0));
+    editor->findChild<QLineEdit*>("PicTable_txtCaption")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(help->shownTopic(), "15");
+}
+
+// New field, Delete, Copy, Paste and the moves were enabled on the project's node with an empty
+// clipboard; the clipboard panel stayed empty; the pages stayed with no project open.
+TEST_F(DesignerUseTest, TheToolbarAndTheClipboardPanelFollowTheSelection) {
+    frmMain main;
+    start(main);
+    ProjectEditor* editor = main.editor();
+    setClipboardText("nothing to paste");
+    auto* panel = main.statusBar()->findChild<QLabel*>("statusClipboard");
+    ASSERT_TRUE(panel);
+    struct Case {
+        const char* table;
+        const char* field;  // "" for the table itself, nullptr for the project's node
+        bool fieldNew, del, copy, up, down;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false, false, false, false, false},
+        {"customers", "", true, true, true, false, true},
+        {"customers", "id", true, true, true, false, true},
+        {"customers", "country", true, true, true, true, false},
+        {"suppliers", "", true, true, true, true, true},
+    };
+    QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+    auto nodeOf = [root](const char* table, const char* field) -> QTreeWidgetItem* {
+        if (!table) return root;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QTreeWidgetItem* t = root->child(i);
+            if (t->text(0) != table) continue;
+            if (!*field) return t;
+            for (int j = 0; j < t->childCount(); ++j)
+                if (t->child(j)->text(0) == field) return t->child(j);
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        QTreeWidgetItem* node = nodeOf(c.table, c.field);
+        ASSERT_TRUE(node);
+        editor->tree()->setCurrentItem(node);
+        main.updateCommandStates();
+        const std::string where = node->text(0).toStdString();
+        EXPECT_EQ(button(main, "FieldNew")->isEnabled(), c.fieldNew) << where;
+        EXPECT_EQ(button(main, "TableDelete")->isEnabled(), c.del) << where;
+        EXPECT_EQ(button(main, "Copy")->isEnabled(), c.copy) << where;
+        EXPECT_EQ(button(main, "MoveUp")->isEnabled(), c.up) << where;
+        EXPECT_EQ(button(main, "MoveDown")->isEnabled(), c.down) << where;
+        EXPECT_FALSE(button(main, "Paste")->isEnabled()) << where << ": the clipboard holds neither";
+        EXPECT_TRUE(button(main, "Generate")->isEnabled()) << where;
+        EXPECT_TRUE(panel->text().isEmpty()) << where;
+    }
+
+    // A copied table can be pasted anywhere and is named in the status bar.
+    editor->tree()->setCurrentItem(nodeOf("customers", ""));
+    button(main, "Copy")->trigger();
+    editor->selectProjectNode();
+    main.updateCommandStates();
+    EXPECT_TRUE(button(main, "Paste")->isEnabled());
+    EXPECT_EQ(panel->text(), "customers");
+    EXPECT_EQ(panel->toolTip(), "Table \"customers\" copied to clipboard.");
+    // A copied field only where there is a table to take it.
+    editor->tree()->setCurrentItem(nodeOf("customers", "city"));
+    button(main, "Copy")->trigger();
+    main.updateCommandStates();
+    EXPECT_TRUE(button(main, "Paste")->isEnabled());
+    EXPECT_EQ(panel->text(), "city");
+    EXPECT_EQ(panel->toolTip(), "Field \"city\" copied to clipboard.");
+    editor->selectProjectNode();
+    main.updateCommandStates();
+    EXPECT_FALSE(button(main, "Paste")->isEnabled());
+    setClipboardText("");
+    main.updateCommandStates();
+    EXPECT_TRUE(panel->text().isEmpty());
+    EXPECT_TRUE(panel->toolTip().isEmpty());
+
+    // "Copy schema as markdown" of a table only for a table with fields.
+    auto* tableMarkdown = main.findChild<QAction*>("miTableCopyAsMarkdown");
+    editor->tree()->setCurrentItem(nodeOf("customers", ""));
+    main.updateCommandStates();
+    EXPECT_TRUE(tableMarkdown->isVisible());
+    editor->miTablesNew();
+    QApplication::processEvents();
+    ASSERT_EQ(editor->selectedNodeLevel(), 2);
+    ASSERT_EQ(editor->currentTable()->Fields.Count(), 0);
+    main.updateCommandStates();
+    EXPECT_FALSE(tableMarkdown->isVisible());
+
+    // No project: the pages are gone and nothing of the project is offered.
+    projectSaved = true;
+    ASSERT_TRUE(main.closeProject());
+    main.updateCommandStates();
+    EXPECT_FALSE(editor->findChild<QScrollArea*>("Picture1")->isVisible());
+    EXPECT_FALSE(editor->tree()->isVisible());
+    for (const char* key : {"SaveProject", "ProjectProperties", "ProjectStyles", "TableNew", "FieldNew", "TableDelete",
+                            "Copy", "Paste", "ToggleHighlight", "MoveDown", "MoveUp", "Generate"})
+        EXPECT_FALSE(button(main, key)->isEnabled()) << key;
+    EXPECT_TRUE(button(main, "NewProject")->isEnabled());
+    // And with the next project they come back.
+    main.miFileNew_Click();
+    EXPECT_TRUE(editor->findChild<QScrollArea*>("Picture1")->isVisible());
+}
+
+// View files, Upload and Run locally showed with no output folder or no project at all, and the
+// five buttons had no tooltips.
+TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
+    frmMain main;
+    start(main);
+    ProjectEditor* editor = main.editor();
+    auto buttonOf = [editor](const char* key) {
+        return editor->findChild<QPushButton*>(QString("PicDB_toolbarGeneral_") + key);
+    };
+    const std::pair<const char*, const char*> tips[] = {
+        {"addNewTable", "Add a new table to your project (Ctrl+T)"},
+        {"generate", "Generate your web app (F5)"},
+        {"viewAppFiles", "View the generated files of your app"},
+        {"previewApp", "Run your app in the browser locally (Shift+F5)"},
+        {"upload", "Upload your app to remote server"},
+    };
+    for (const auto& [key, tip] : tips) {
+        ASSERT_TRUE(buttonOf(key)) << key;
+        EXPECT_EQ(buttonOf(key)->toolTip(), tip);
+    }
+    const fs::path output = dir / "www" / "shop";
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool create, underDocRoot;
+        bool files, preview;
+    };
+    const Case cases[] = {
+        {"no output folder", "", false, false, false, false},
+        {"a folder not made yet", output.string(), false, true, false, true},
+        {"an existing folder", output.string(), true, false, true, false},
+        {"an existing folder under the web server", output.string(), true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.create) fs::create_directories(output);
+        saveSetting("LocalhostDocRoot", c.underDocRoot ? (dir / "www").string() : std::string());
+        db->OutputFolder = c.folder;
+        editor->selectProjectNode();
+        main.updateCommandStates();
+        EXPECT_EQ(!buttonOf("viewAppFiles")->isHidden(), c.files) << c.what;
+        EXPECT_EQ(!buttonOf("upload")->isHidden(), c.files) << c.what;
+        EXPECT_EQ(!buttonOf("previewApp")->isHidden(), c.preview) << c.what;
+        EXPECT_FALSE(buttonOf("addNewTable")->isHidden());
+        EXPECT_FALSE(buttonOf("generate")->isHidden());
+    }
+    projectSaved = true;
+    ASSERT_TRUE(main.closeProject());
+    main.updateCommandStates();
+    for (const char* key : {"viewAppFiles", "upload", "previewApp"}) EXPECT_TRUE(buttonOf(key)->isHidden()) << key;
 }
 
 }  // namespace
