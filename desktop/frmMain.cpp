@@ -162,6 +162,9 @@ void frmMain::carryOutCommandLine() {
 void frmMain::showStartDialog() {
     frmStart dialog(this);
     dialog.exec();
+    // The keys go to the main window again (its shortcuts too) without a click first.
+    raise();
+    activateWindow();
     switch (dialog.chosen()) {
     case frmStart::NewProject: miFileNew_Click(); break;
     case frmStart::OpenProject: miFileOpenXML_Click(); break;

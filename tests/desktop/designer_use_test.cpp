@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -400,6 +401,28 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
     ASSERT_TRUE(main.closeProject());
     main.updateCommandStates();
     for (const char* key : {"viewAppFiles", "upload", "previewApp"}) EXPECT_TRUE(buttonOf(key)->isHidden()) << key;
+}
+
+// The first Ctrl+S after a new project from the start dialog did nothing: the main window was not
+// the active one when the dialog had gone.
+TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
+    saveSetting("No Startup", "0");
+    frmMain main;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmStart" && w->isVisible())
+                w->findChild<QToolBar*>("toolbarStartupActions")->findChild<QAction*>("new-vnx")->trigger();
+    });
+    ASSERT_TRUE(main.startUp());
+    QApplication::processEvents();
+    ASSERT_TRUE(db && !db->DBName.empty());
+    EXPECT_TRUE(main.isActiveWindow());
+    saveAs = (dir / "fresh.vnx").string();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &main, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(fs::exists(saveAs));
+    EXPECT_EQ(main.fileName(), saveAs);
+    EXPECT_TRUE(projectSaved);
 }
 
 }  // namespace
