@@ -439,8 +439,14 @@ void frmMain::restorePlacement() {
     for (QScreen* s : QGuiApplication::screens())
         if (s != primary) add(s);
     const WindowPlacement p = storedWindowPlacement(screens);
-    move(p.left, p.top);
-    resize(p.width, p.height);
+    if (p.maximized && primary) {
+        // Where the window system does not maximize (no window manager), the window still takes
+        // the screen instead of the stored normal size; the stored one is not overwritten.
+        setGeometry(primary->availableGeometry());
+    } else {
+        move(p.left, p.top);
+        resize(p.width, p.height);
+    }
     placementReady_ = true;
     if (p.maximized) showMaximized();
     else show();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -423,6 +424,22 @@ TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
     EXPECT_TRUE(fs::exists(saveAs));
     EXPECT_EQ(main.fileName(), saveAs);
     EXPECT_TRUE(projectSaved);
+}
+
+// The first start opened an 800 by 600 window where the window system does not maximize, with
+// its page cut off: the window takes the whole screen then, maximized or not.
+TEST_F(DesignerUseTest, TheFirstWindowTakesTheScreen) {
+    frmMain main;
+    ASSERT_TRUE(main.startUp());
+    QApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_EQ(main.normalGeometry().size(), screen.size());
+    // A normal placement stored by the user is kept as it is.
+    main.showNormal();
+    main.setGeometry(20, 30, 500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(RegisteryGetSetting("window.width", ""), "500");
 }
 
 }  // namespace
