@@ -23,6 +23,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <filesystem>
@@ -30,6 +33,7 @@
 
 #include "desktop/Ask.h"
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/ParentChildrenDialog.h"
 #include "desktop/editor/FieldPage.h"
 #include "desktop/editor/HelpPane.h"
 #include "desktop/editor/ProjectEditor.h"
@@ -440,6 +444,84 @@ TEST_F(DesignerUseTest, TheFirstWindowTakesTheScreen) {
     main.setGeometry(20, 30, 500, 400);
     QApplication::processEvents();
     EXPECT_EQ(RegisteryGetSetting("window.width", ""), "500");
+}
+
+// Tab in a Description box wrote a tab into the description instead of moving on.
+TEST_F(DesignerUseTest, TabInADescriptionBoxMovesOn) {
+    frmMain main;
+    start(main);
+    ProjectEditor* editor = main.editor();
+    QTreeWidgetItem* customers = editor->tree()->topLevelItem(0)->child(0);
+    const std::pair<QTreeWidgetItem*, const char*> cases[] = {
+        {customers, "PicTable_txtDescription"},
+        {customers->child(1), "PicField_txtDescription"},
+    };
+    for (const auto& [node, name] : cases) {
+        editor->tree()->setCurrentItem(node);
+        auto* box = editor->findChild<QPlainTextEdit*>(name);
+        ASSERT_TRUE(box) << name;
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus()) << name;
+        const QString before = box->toPlainText();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus()) << name;
+        EXPECT_EQ(box->toPlainText(), before) << name;
+    }
+}
+
+// The table tips window could not be opened: its button shows beside a table without a primary
+// key, and its suggestion gives the table one.
+TEST_F(DesignerUseTest, TheTableTipsWindowOpensForATableWithoutAKey) {
+    frmMain main;
+    start(main);
+    ProjectEditor* editor = main.editor();
+    auto* tips = editor->findChild<QToolButton*>("cmdTableTips");
+    ASSERT_TRUE(tips);
+    editor->tree()->setCurrentItem(editor->tree()->topLevelItem(0)->child(0));
+    EXPECT_TRUE(tips->isHidden()) << "customers has its key";
+    editor->miTablesNew();
+    QApplication::processEvents();
+    MyTable* table = editor->currentTable();
+    ASSERT_TRUE(table);
+    editor->tree()->setCurrentItem(editor->nodeOf(table));
+    EXPECT_FALSE(tips->isHidden());
+    EXPECT_EQ(tips->toolTip(), "Click to see helpful suggestions for this table");
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmTableTips" && w->isVisible()) {
+                title = w->windowTitle();
+                w->findChild<QPushButton*>("cmdSuggestion")->click();
+            }
+    });
+    tips->click();
+    EXPECT_EQ(title, QString::fromStdString("Suggestions/tips for the " + table->name + " table"));
+    ASSERT_TRUE(table->getPK());
+    EXPECT_EQ(table->Fields.Item(1)->name, table->getPK()->name) << "the key comes first";
+    EXPECT_FALSE(projectSaved);
+    editor->tree()->setCurrentItem(editor->nodeOf(table));
+    EXPECT_TRUE(tips->isHidden());
+}
+
+// The parent/children dialog cut its grid and its heading short.
+TEST_F(DesignerUseTest, TheParentChildrenDialogShowsItsGridAndHeadingWhole) {
+    frmMain main;
+    start(main);
+    for (const char* stored : {"", "200"}) {
+        saveSetting("parent_children_settings_width", stored);
+        ParentChildrenDialog dialog(*db->tableByName("customers"), &main);
+        dialog.show();
+        QApplication::processEvents();
+        auto* grid = dialog.findChild<QTableWidget*>("flexChildrenTables");
+        auto* heading = dialog.findChild<QLabel*>("lblParentTable");
+        ASSERT_TRUE(grid && heading);
+        ASSERT_GT(grid->rowCount(), 0);
+        EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length()) << "width stored: " << stored;
+        EXPECT_GE(heading->width(), heading->sizeHint().width()) << "width stored: " << stored;
+        EXPECT_GE(heading->height(), heading->sizeHint().height()) << "width stored: " << stored;
+        dialog.reject();
+    }
 }
 
 }  // namespace
