@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
@@ -115,6 +116,10 @@ void HelpPane::setHelpFile(const QString& path, const QString& imagesFolder) {
 
 bool HelpPane::isOpen() const { return !body_->isHidden(); }
 
+void HelpPane::fitBesidePages() {
+    if (isOpen()) setOpen(true);
+}
+
 int HelpPane::openWidth() const { return 18 * closedWidth(); }
 
 int HelpPane::closedWidth() const { return std::max(25, cmdHelpToggler->sizeHint().width()); }
@@ -128,7 +133,15 @@ void HelpPane::setOpen(bool open) {
     const int at = splitter ? splitter->indexOf(this) : -1;
     if (at < 1) return;
     QList<int> sizes = splitter->sizes();
-    const int wanted = open ? openWidth() : closedWidth();
+    int wanted = open ? openWidth() : closedWidth();
+    if (open && sizes[at - 1] + sizes[at] > 0) {
+        // The pages keep the width they need; the pane takes what is left, within a reading width.
+        int pagesNeed = 0;
+        if (auto* area = qobject_cast<QScrollArea*>(splitter->widget(at - 1)); area && area->widget())
+            pagesNeed = area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width() +
+                        2 * area->frameWidth();
+        wanted = std::clamp(sizes[at - 1] + sizes[at] - pagesNeed, usefulWidth, openWidth());
+    }
     sizes[at - 1] = std::max(0, sizes[at - 1] + sizes[at] - wanted);
     sizes[at] = wanted;
     splitter->setSizes(sizes);

@@ -40,6 +40,10 @@ public:
     // The pane's width open (a useful reading width) and closed (the toggler's strip alone).
     int openWidth() const;
     int closedWidth() const;
+    // The narrowest the open pane is made to leave the pages their width.
+    static constexpr int usefulWidth = 250;
+    // Sizes the open pane anew beside the pages (once the editor knows its own width).
+    void fitBesidePages();
 
     QLabel* TextHelpTitle = nullptr;
     QLabel* TextHelpDescription = nullptr;

@@ -256,6 +256,15 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
 
 ProjectEditor::~ProjectEditor() = default;
 
+void ProjectEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The first time the pages are laid out: the help pane takes the width they leave.
+    if (!helpFitted_ && splitter_->isVisible() && splitter_->width() > 0) {
+        helpFitted_ = true;
+        helpPane_->fitBesidePages();
+    }
+}
+
 // ---- page building ----
 
 QCheckBox* ProjectEditor::check(QWidget* page, const char* name, const QString& caption) {
@@ -986,7 +995,17 @@ void ProjectEditor::updateAppPreviewCommands() {
         if (auto* b = dbPage_->findChild<QPushButton*>(name)) b->setHidden(!visible);
 }
 
-void ProjectEditor::showOpenState() { splitter_->setVisible(db && !db->DBName.empty()); }
+void ProjectEditor::showOpenState() {
+    const bool open = db && !db->DBName.empty();
+    splitter_->setVisible(open);
+    if (open && !helpFitted_ && isVisible()) {
+        layout()->activate();
+        if (splitter_->width() > 0) {
+            helpFitted_ = true;
+            helpPane_->fitBesidePages();
+        }
+    }
+}
 
 void ProjectEditor::fillDatabasePage() {
     dbName_->setText(q("App title: " + toProperCaption(db->DBName)));

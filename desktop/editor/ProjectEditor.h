@@ -151,6 +151,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Binding {
@@ -206,6 +207,7 @@ private:
     bool filling_ = false;
     bool rebuilding_ = false;
     bool searchRestart_ = false;
+    bool helpFitted_ = false;
     DateSettings dates_;
 
     // Controls the fills and rules reach.

@@ -217,7 +217,7 @@ TEST_F(DesignerUseTest, AWheelTurnOverAControlWithoutTheFocusChangesNothing) {
 // The help pane used to start at no width at all, so that F1 toggled nothing anyone could see.
 TEST_F(DesignerUseTest, TheHelpPaneStartsOpenBesideThePagesAndF1TogglesItVisibly) {
     frmMain main;
-    start(main);
+    start(main, QSize(1600, 900));
     ProjectEditor* editor = main.editor();
     auto* help = editor->findChild<HelpPane*>();
     auto* area = editor->findChild<QScrollArea*>("Picture1");
@@ -227,14 +227,20 @@ TEST_F(DesignerUseTest, TheHelpPaneStartsOpenBesideThePagesAndF1TogglesItVisibly
     EXPECT_TRUE(help->isVisible());
     EXPECT_GE(help->width(), 300);
     EXPECT_EQ(left->width(), 250) << "the tree keeps its stored width";
-    EXPECT_GE(area->width(), 450);
-    const int treeWidth = left->width(), pagesOpen = area->width();
+    // Every page has the width it needs beside the pane.
+    for (QTreeWidgetItem* node : {editor->tree()->topLevelItem(0), editor->tree()->topLevelItem(0)->child(0),
+                                  editor->tree()->topLevelItem(0)->child(0)->child(1)}) {
+        editor->tree()->setCurrentItem(node);
+        QApplication::processEvents();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << node->text(0).toStdString();
+    }
+    const int treeWidth = left->width(), pagesOpen = area->width(), helpOpen = help->width();
 
     editor->tree()->setFocus();
     QTest::keyClick(editor->tree(), Qt::Key_F1);
     EXPECT_FALSE(help->isOpen());
     EXPECT_LE(help->width(), help->closedWidth());
-    EXPECT_GE(area->width(), pagesOpen + 250) << "the pages take the pane's width";
+    EXPECT_EQ(area->width(), pagesOpen + helpOpen - help->width()) << "the pages take the pane's width";
     EXPECT_EQ(left->width(), treeWidth);
     EXPECT_TRUE(editor->tree()->hasFocus());
     EXPECT_EQ(RegisteryGetSetting("HelpSectionOpen", ""), "False");
