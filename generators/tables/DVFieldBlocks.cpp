@@ -277,9 +277,11 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
     const std::string extra = modeltext::trimBlanks(extraClasses);
     std::string validation;
     if (field.canHaveMinMaxValues()) {
+        // a decimal's digits are checked first, then its limits
         if (field.pDataType == dtDecimal)
             validation = " onchange=\"Dravona.Validation.decimal('" + F + "', " + std::to_string(field.pLength) + ", " +
-                         std::to_string(field.pPrecision) + ")\"";
+                         std::to_string(field.pPrecision) + ") && Dravona.Validation.float('" + F + "', " +
+                         modeltext::formatDouble(field.minValue) + ", " + modeltext::formatDouble(field.maxValue) + ")\"";
         else if (field.pDataType == dtFloat || field.pDataType == dtDouble)
             validation = " onchange=\"Dravona.Validation.float('" + F + "', " + modeltext::formatDouble(field.minValue) + ", " +
                          modeltext::formatDouble(field.maxValue) + ")\"";

@@ -398,12 +398,16 @@ TEST(DVFieldBlocks, MinAndMaxUnderACommaDecimalLocale) {
     n->maxValue = 127;
     MyField* p = addField(t, "p", dtDecimal, 10, "Price");
     p->pPrecision = 2;
+    p->minValue = 0.5;
+    p->maxValue = 99.75;
     const std::string wi = GetDVTextInput(*w, ""), ni = GetDVTextInput(*n, ""), pi = GetDVTextInput(*p, "");
     std::setlocale(LC_ALL, saved.c_str());
     unsetenv("LOCPATH");
     EXPECT_NE(wi.find(" onchange=\"Dravona.Validation.float('w', -1.5, 2250.25)\""), std::string::npos) << wi;
     EXPECT_NE(ni.find(" onchange=\"Dravona.Validation.integer('n', -128, 127)\""), std::string::npos) << ni;
-    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.decimal('p', 10, 2)\""), std::string::npos) << pi;
+    // a decimal's digits, then its limits
+    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.decimal('p', 10, 2) && Dravona.Validation.float('p', 0.5, 99.75)\""),
+              std::string::npos) << pi;
 }
 
 namespace {
