@@ -4,7 +4,6 @@
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
-#include "generators/tables/TableEscaping.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
@@ -164,7 +163,7 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
 
 std::string requiredCheck(const MyField& f) {
     const std::string fn = phpSingleQuoted(f.name);
-    std::string caption = phpSingleQuoted(tables::htmlText(f.Caption));
+    std::string caption = phpSingleQuoted(htmlTextWithReferences(f.Caption));
     return "\tif($data[" + fn + "] === '') {\n"
            "\t\tUploadedFile::discardWritten();\n"
            "\t\techo StyleSheet() . \"\\n\\n<div class=\\\"alert alert-danger\\\">{$Translation['error:']} '\" . " +
