@@ -11,12 +11,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
 
-import { launchBrowser, shareCookies, sql } from './support/app.mjs';
+import { launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 let app, browser, commonJs;
 const rows = (statement) => sql(statement, app.dbName);
@@ -28,7 +28,6 @@ const here = { latitude: 51.5, longitude: -0.125 };
 const hereLink = 'https://www.google.com/maps/search/?api=1&query=51.5,-0.125';
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
   commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
@@ -85,14 +84,14 @@ function png(size = 0) {
   return size > image.length ? Buffer.concat([image, Buffer.alloc(size - image.length)]) : image;
 }
 
-test('node --check accepts the generated common.js', { skip }, () => {
+test('node --check accepts the generated common.js', () => {
   const file = path.join(app.dir, 'common.js');
   execFileSync(process.execPath, ['--check', file]);
 });
 
 // ---- pure helpers -------------------------------------------------------------------------------
 
-test('filterURIComponents: condition and field numbers, joining words, operators, values', { skip }, () => {
+test('filterURIComponents: condition and field numbers, joining words, operators, values', () => {
   const D = nodeLibrary();
   const ops = ['equal-to', 'not-equal-to', 'greater-than', 'greater-than-or-equal-to', 'less-than',
     'less-than-or-equal-to', 'like', 'not-like', 'is-empty', 'is-not-empty'];
@@ -108,7 +107,7 @@ test('filterURIComponents: condition and field numbers, joining words, operators
   for (const [args, expected] of cases) assert.equal(D.filterURIComponents(...args), expected, JSON.stringify(args));
 });
 
-test('time-field steps: up to the next step, down to the step below (from between steps: the step just under)', { skip }, () => {
+test('time-field steps: up to the next step, down to the step below (from between steps: the step just under)', () => {
   const D = nodeLibrary();
   const cases = [
     // step, time, up, down
@@ -126,7 +125,7 @@ test('time-field steps: up to the next step, down to the step below (from betwee
   }
 });
 
-test('upload checks: type by the name\'s ending, size against the limit in bytes', { skip }, () => {
+test('upload checks: type by the name\'s ending, size against the limit in bytes', () => {
   const D = nodeLibrary();
   const types = [
     ['photo.jpg', 'jpg|jpeg|gif|png|webp', true], ['PHOTO.PNG', 'jpg|png', true], ['archive.tar.png', 'jpg|png', true],
@@ -142,7 +141,7 @@ test('upload checks: type by the name\'s ending, size against the limit in bytes
   for (const [size, max, ok] of sizes) assert.equal(D.fileSizeAllowed(size, max), ok, `${size} / ${max}`);
 });
 
-test('relevance order of lookup results', { skip }, () => {
+test('relevance order of lookup results', () => {
   const D = nodeLibrary();
   const order = (texts, term) => D.sortSelect2ByRelevence(texts.map((text) => ({ text })), null, { term }).map((r) => r.text);
   assert.deepEqual(order(['xab', 'abz', 'cab', 'Abc'], 'ab'), ['Abc', 'abz', 'cab', 'xab']);
@@ -155,7 +154,7 @@ test('relevance order of lookup results', { skip }, () => {
 
 // ---- the new-step form -------------------------------------------------------------------------------
 
-test('a new step: required, range, uniqueness and upload checks stop the save; a valid save stores the row with the position', { skip }, async () => {
+test('a new step: required, range, uniqueness and upload checks stop the save; a valid save stores the row with the position', async () => {
   await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
   await browser.context.setGeolocation(here);
   const before = stepCount();
@@ -260,7 +259,7 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.close();
 });
 
-test('the table view shows the map picture of a stored position, and a blank picture for a location that is no map link', { skip }, async () => {
+test('the table view shows the map picture of a stored position, and a blank picture for a location that is no map link', async () => {
   const page = (await app.http.get('/steps_view.php')).text;
   const picture = (id) => new RegExp(`<td id="steps-location-${id}"[^>]*>(?:<a [^>]*>)?<img src="([^"]*)"`).exec(page)?.[1];
   const saved = one("SELECT id FROM steps WHERE ref = 'R-9'");
@@ -268,7 +267,7 @@ test('the table view shows the map picture of a stored position, and a blank pic
   assert.equal(picture(1), 'blank.gif');
 });
 
-test('a new step with the position refused shows the dialog and stores nothing', { skip }, async () => {
+test('a new step with the position refused shows the dialog and stores nothing', async () => {
   await browser.context.clearPermissions();
   const before = stepCount();
   const page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P2');
@@ -287,7 +286,7 @@ test('a new step with the position refused shows the dialog and stores nothing',
 
 // ---- an existing step ----------------------------------------------------------------------------------
 
-test('after a change Back reads Cancel and leaving asks first; nothing is stored', { skip }, async () => {
+test('after a change Back reads Cancel and leaving asks first; nothing is stored', async () => {
   const page = await openPage('/steps_view.php?SelectedID=2');
   assert.equal(await page.textContent('#deselect'), ' Back');
   await page.fill('#name', 'Draw more');
@@ -308,7 +307,7 @@ test('after a change Back reads Cancel and leaving asks first; nothing is stored
   await page.close();
 });
 
-test('the page after saving a change opens with the save button locked until the lock is opened', { skip }, async () => {
+test('the page after saving a change opens with the save button locked until the lock is opened', async () => {
   const page = await openPage('/steps_view.php?SelectedID=3');
   const lock = () => page.evaluate(() => ({
     disabled: $j('#update').prop('disabled'), userLocked: $j('#update').hasClass('user-locked'),
@@ -332,7 +331,7 @@ test('the page after saving a change opens with the save button locked until the
   await page.close();
 });
 
-test('time field: Down from between steps goes to the step below, and each step counts as a change', { skip }, async () => {
+test('time field: Down from between steps goes to the step below, and each step counts as a change', async () => {
   const page = await openPage('/steps_view.php?SelectedID=1');
   await page.waitForSelector('#start_time + .input-group-btn');
   const press = async (n, value) => {
@@ -384,7 +383,7 @@ test('time field: Down from between steps goes to the step below, and each step 
 
 // ---- child counts and calculated fields -------------------------------------------------------------
 
-test('child counts equal the database\'s and follow its changes; the parents\' calculated fields follow as text; a failed count waits longer', { skip }, async () => {
+test('child counts equal the database\'s and follow its changes; the parents\' calculated fields follow as text; a failed count waits longer', async () => {
   const page = await openPage('/projects_view.php', { clock: true });
   const dbCounts = () => Object.fromEntries(rows('SELECT p.code, COUNT(t.id) FROM projects p LEFT JOIN steps t ON t.project = p.code GROUP BY p.code'));
   const shown = () => page.evaluate(() => Object.fromEntries($j('td.child-records-info').map(function () {
@@ -451,7 +450,7 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   await page.close();
 });
 
-test('a step added in the panel of its project\'s detail view updates the project\'s calculated fields there', { skip }, async () => {
+test('a step added in the panel of its project\'s detail view updates the project\'s calculated fields there', async () => {
   await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
   await browser.context.setGeolocation(here);
   const before = one("SELECT COUNT(*) FROM steps WHERE project = 'P3'");
@@ -476,7 +475,7 @@ test('a step added in the panel of its project\'s detail view updates the projec
 
 // ---- checks and helpers of the detail view ------------------------------------------------------------
 
-test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', { skip }, async () => {
+test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', async () => {
   const page = await openPage('/steps_view.php?addNew_x=1');
   const run = (check, cases) => page.evaluate(([check, cases]) => cases.map(([value, ...args]) => {
     $j('#effort').val(value);
@@ -522,7 +521,7 @@ test('field checks on the form\'s own inputs: integer and number ranges, whole-n
   await orders.close();
 });
 
-test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', { skip }, async () => {
+test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', async () => {
   const page = await openPage('/steps_view.php?SelectedID=1');
   const combos = [];
   page.on('request', (r) => { const url = new URL(r.url()); if (url.pathname === '/ajax_combo.php' && url.searchParams.get('t') === 'steps' && url.searchParams.get('id') !== 'P1') combos.push(url.search); });
@@ -576,7 +575,7 @@ test('detail view helpers: first focus, date clearing, browser checks off, looku
   await page.close();
 });
 
-test('a detail view reached from the table view: the title link goes back as Back does', { skip }, async () => {
+test('a detail view reached from the table view: the title link goes back as Back does', async () => {
   const page = await openPage('/steps_view.php');
   // a record link posts the table page's form with the record's key
   await Promise.all([page.waitForNavigation(), page.click('.table_view a.record-link[data-id="1"]')]);
@@ -590,7 +589,7 @@ test('a detail view reached from the table view: the title link goes back as Bac
   await page.close();
 });
 
-test('a location captured on demand: granted fills the field, refused shows the error', { skip }, async () => {
+test('a location captured on demand: granted fills the field, refused shows the error', async () => {
   await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
   await browser.context.setGeolocation(here);
   let page = await openPage('/shippers_view.php?addNew_x=1');
@@ -610,7 +609,7 @@ test('a location captured on demand: granted fills the field, refused shows the 
   await page.close();
 });
 
-test('calculated fields of a detail view: the record\'s own values, a child table without calculations left alone, a retry after a failure', { skip }, async () => {
+test('calculated fields of a detail view: the record\'s own values, a child table without calculations left alone, a retry after a failure', async () => {
   rows("UPDATE projects SET step_count = 99, latest_step = 'stale' WHERE code = 'P2'");
   const asked = [];
   let fail = true;
@@ -664,7 +663,7 @@ const menuEntries = async (page) => {
   return entries;
 };
 
-test('saving a filter shows the banner and the menu entry; deleting it removes both', { skip }, async () => {
+test('saving a filter shows the banner and the menu entry; deleting it removes both', async () => {
   const filter = 'FilterAnd%5B1%5D=and&FilterField%5B1%5D=3&FilterOperator%5B1%5D=like&FilterValue%5B1%5D=a';
   const page = await openPage(`/steps_view.php?${filter}&SaveFilter_x=1`);
   assert.equal(await page.isVisible('.filter-links'), false, 'no saved filters: no menu');
@@ -716,7 +715,7 @@ test('saving a filter shows the banner and the menu entry; deleting it removes b
   await page.close();
 });
 
-test('a saved filter\'s link is followed only when it is an address of the application', { skip }, async () => {
+test('a saved filter\'s link is followed only when it is an address of the application', async () => {
   // the endpoint keeps whatever link it is given; the menu must not follow the foreign ones
   const token = /name="csrf_token" value="([^"]+)"/.exec((await app.http.get('/steps_view.php')).text)[1];
   const links = {

@@ -22,6 +22,7 @@
 #include "project/ProjectContext.h"
 #include "tests/unit/project_test_support.h"
 #include "support/Shell.h"
+#include "tests/unit/support/TestDb.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -251,7 +252,7 @@ TEST(IncFunctionsFile, HarnessCases) {
     const auto result = runCommand("php " + shellQuote(DRAVONA_FIXTURES "/incfunctions/harness.php") + " " + shellQuote(file));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find(" checks, 0 failed"), std::string::npos) << result.output;
-    if (std::getenv("DRAVONA_TEST_DB_HOST") == nullptr) GTEST_SKIP() << "database cases need DRAVONA_TEST_DB_HOST";
+    ASSERT_TRUE(dravona::test::TestDb::available()) << "the database cases did not run: " << dravona::test::TestDb::missing();
 }
 
 TEST(IncFunctionsFile, DoIncFunctionsWritesTheFile) {

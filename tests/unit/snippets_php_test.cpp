@@ -16,6 +16,7 @@
 #include "model/MyDB.h"
 #include "model/MyField.h"
 #include "model/MyTable.h"
+#include "tests/unit/support/TestDb.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -208,7 +209,7 @@ TEST(SnippetsPhp, PureFunctions) {
 }
 
 TEST(SnippetsPhp, DatabaseFunctions) {
-    if (!std::getenv("DRAVONA_TEST_DB_HOST")) GTEST_SKIP() << "no test database";
+    ASSERT_TRUE(dravona::test::TestDb::available()) << dravona::test::TestDb::missing();
     int rc = 0;
     const std::string out = runCases("db_cases.php", rc);
     EXPECT_EQ(rc, 0) << out;

@@ -13,12 +13,26 @@ const execFileAsync = promisify(execFile);
 export const source = process.env.DRAVONA_SOURCE ?? path.resolve(import.meta.dirname, '../../..');
 export const fixtures = path.join(source, 'tests/fixtures/app');
 
-export const dbConfig = {
-  host: process.env.DRAVONA_TEST_DB_HOST ?? '127.0.0.1',
-  port: process.env.DRAVONA_TEST_DB_PORT ?? '3306',
-  user: process.env.DRAVONA_TEST_DB_USER ?? 'root',
-  password: process.env.DRAVONA_TEST_DB_PASS ?? '',
+// The value of an environment variable that the tests cannot do without; a test file calls it at
+// its top, so a missing program or server fails the file with a message instead of skipping it.
+// CTest sets every one of them.
+export function requireEnvironment(name, what) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: it names ${what} (ctest sets it; by hand, set it yourself)`);
+  return value;
+}
+
+// The test's MariaDB server, as the CTest fixture (or tests/support/with-mariadb) hands it over.
+// Reading a field without the server fails with what is missing.
+const dbEnvironment = {
+  host: 'DRAVONA_TEST_DB_HOST', port: 'DRAVONA_TEST_DB_PORT', user: 'DRAVONA_TEST_DB_USER', password: 'DRAVONA_TEST_DB_PASS',
 };
+export const dbConfig = Object.freeze(Object.defineProperties({}, Object.fromEntries(Object.entries(dbEnvironment).map(
+  ([field, name]) => [field, {
+    enumerable: true,
+    get: () => (field === 'password' && name in process.env ? process.env[name]
+      : requireEnvironment(name, 'the test MariaDB server (run the tests under ctest or tests/support/with-mariadb)')),
+  }]))));
 
 // A fresh temporary folder, removed by the returned function.
 export function tempFolder(prefix = 'dravona-app-') {
