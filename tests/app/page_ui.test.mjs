@@ -13,6 +13,7 @@ import { launchBrowser, shareCookies, source, sql, tempFolder, requireEnvironmen
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
+import { intervalsRanAgain, pressKey, settled, submittedForms } from './support/page-probe.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -180,6 +181,8 @@ test('the "add new" child modal: a Bootstrap modal filling the desktop window, a
       assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/);
       await page.waitForFunction(() => $j('.modal:visible, .inpage-modal:visible').length === 1);
       assert.deepEqual(await modalState(page), { mode, visible: true, container: false }, device);
+      // the modal is sized once it has been shown (after its opening transition): its body then has a height
+      await page.waitForFunction(() => $j('.modal:visible .modal-body, .inpage-modal:visible .inpage-modal-body')[0]?.style.height);
 
       const shape = await page.evaluate(() => {
         const m = $j('.modal:visible, .inpage-modal:visible').first(), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
@@ -227,7 +230,9 @@ test('a framed page closes its parent modal with its Back button, and after a ch
       await frame.waitForFunction(() => Dravona.getParentModal().data('unsaved_changes') === true);
       page.answer = false;
       await page.click(closeControl);
-      await page.waitForTimeout(300);
+      // the page runs on once the question is answered; whatever closing would have begun has ended
+      await settled(page);
+      assert.equal(dialogs.length, 1, device);
       assert.equal((await modalState(page)).visible, true, `${device}: declined, the modal stays`);
       assert.equal(await frame.inputValue('#freight'), '12.5', `${device}: the framed form keeps its change (${navigations} loads of the frame since)`);
 
@@ -335,7 +340,8 @@ test('records per page: the choice is kept, applied when the table opens, and ca
     clear();
     await page.goto(toOrders[0]);
     await ready(page);
-    await page.waitForTimeout(300);
+    // the start-up block (done once the page is ready) would have sent the form again by now
+    assert.deepEqual(await submittedForms(page), []);
     assert.deepEqual(requests, ['GET /orders_view.php']);
     assert.equal((await ordersTable(page)).rows, 5);
 
@@ -436,8 +442,9 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     await open(page, 'orders_view.php');
     assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /(^|\/)resources\/images\/keyboard-disabled\.png$/);
     // off: Alt+N (add new) does nothing, F1 opens the list
-    await page.keyboard.press('Alt+n');
-    await page.waitForTimeout(300);
+    await pressKey(page, 'Alt+n');
+    await settled(page);
+    assert.deepEqual(await submittedForms(page), []);
     assert.equal(new URL(page.url()).search, '');
     assert.equal(await page.evaluate(() => Dravona.modalOpen()), false);
     await page.keyboard.press('F1');
@@ -489,8 +496,9 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('shortcutKeysEnabled')), false);
     await page.click('.modal:visible .modal-header .close');
     await page.waitForFunction(() => !Dravona.modalOpen());
-    await page.keyboard.press('Alt+n');
-    await page.waitForTimeout(300);
+    await pressKey(page, 'Alt+n');
+    await settled(page);
+    assert.deepEqual(await submittedForms(page), []);
     assert.equal(await page.evaluate(() => $j('#current_view').val()), 'TV');
     assert.deepEqual(page.errors, []);
   });
@@ -521,7 +529,7 @@ test('texts placed into the shortcut list and the profile menu are shown as text
         '<li class="divider"></li>',
         '<li><a href="reports.php" target="_blank"><i class="glyphicon glyphicon-stats rspacer-md"></i>&lt;img src=x onerror="window.pwned=2"&gt; Sales &lt;b&gt;report&lt;/b&gt;</a></li>',
       ]);
-      await page.waitForTimeout(300);
+      await settled(page);
       assert.equal(await page.evaluate(() => window.pwned), undefined);
       assert.deepEqual(page.errors, []);
     });
@@ -735,7 +743,7 @@ test('at 375 px the action bar sits at the bottom with one drop-up save, and the
 
     // called again: nothing more happens
     await page.evaluate(() => { Dravona.enhanceMobileUX(); Dravona.fixDVActionButtonsToBottom(); Dravona.promoteTableTitle(); Dravona.noDVPanel(); });
-    await page.waitForTimeout(100);
+    await settled(page);
     assert.equal(await page.evaluate(() => $j('.dv-action-buttons .btn-group').length + ':' + $j('.dv-action-buttons .dropdown-toggle').length + ':' + $j('.navbar-sub-brand img').length), '1:1:1');
 
     // the table view: its title moves too, and there is no action bar
@@ -761,7 +769,7 @@ test('at 375 px the action bar sits at the bottom with one drop-up save, and the
 test('wider than extra-small the detail view keeps its layout, also after narrowing', async () => {
   await inBrowser({ viewport: { width: 1024, height: 700 } }, async (page) => {
     await open(page, 'orders_view.php?SelectedID=5');
-    await page.waitForTimeout(150);
+    await settled(page);
     const layout = () => page.evaluate(() => ({
       bar: $j('.dv-action-buttons').attr('class'), subBrand: $j('.navbar-sub-brand').attr('class'),
       title: $j('.page-header .table-title').hasClass('hidden'), panel: $j('.detail_view > div').first().attr('class'), toolbar: $j('.dv-action-buttons .btn-toolbar').length,
@@ -773,7 +781,7 @@ test('wider than extra-small the detail view keeps its layout, also after narrow
     });
     await page.setViewportSize({ width: 375, height: 667 });
     await page.evaluate(() => Dravona.enhanceMobileUX());
-    await page.waitForTimeout(150);
+    await settled(page);
     assert.deepEqual(await layout(), wide);
     assert.deepEqual(page.errors, []);
   });
@@ -885,7 +893,7 @@ test('the modal plugin on the application\'s page: events and callbacks in both 
         assert.deepEqual(shape.buttons, ['hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Keep', 'hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Bad']);
       }
       await page.click(`[id="${id}"] button:has-text("Keep")`);
-      await page.waitForTimeout(100);
+      await settled(page);
       assert.equal((await modalById(page, id)).visible, mode === 'bootstrap', `${device}: the Keep button`);
       if (mode === 'bootstrap') await page.click(`[id="${id}"] .modal-header .close`);
       await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible') && !$j('.modal-backdrop').length, id);
@@ -993,7 +1001,8 @@ test('the form toggle: shown beside the child-table buttons once the form has lo
     // orders' form waits hidden until its lookups have loaded
     await open(page, 'orders_view.php?SelectedID=1');
     await page.waitForSelector('#orders_dv_container', { state: 'visible' });
-    await page.waitForTimeout(300);
+    // the toggle's watch judges the buttons once the form shows: it has looked by the time it runs again
+    await intervalsRanAgain(page);
     const toggle = '.dv-form-toggle.hidden-xs';
     assert.deepEqual(await page.evaluate(() => [$j('.dv-form-toggle.hidden').length, $j('.dv-form-top-border.hidden').length, $j('#order_details_link').is(':visible')]), [0, 0, true]);
 

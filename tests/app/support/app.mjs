@@ -8,6 +8,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
+import { probeScript } from './page-probe.mjs';
+
 const execFileAsync = promisify(execFile);
 
 export const source = process.env.DRAVONA_SOURCE ?? path.resolve(import.meta.dirname, '../../..');
@@ -244,8 +246,9 @@ export class HttpClient {
   post(p, form, headers) { return this.request('POST', p, form, headers); }
 }
 
-// Headless Chromium with a fresh profile; returns { context, close }. `contextOptions` are
-// Playwright's options of the context, such as a viewport or a user agent.
+// Headless Chromium with a fresh profile, its pages watched by the probe of page-probe.mjs; returns
+// { context, close }. `contextOptions` are Playwright's options of the context, such as a viewport
+// or a user agent.
 export async function launchBrowser(contextOptions = {}) {
   const { chromium } = await import('playwright-core');
   const profile = tempFolder('dravona-chromium-');
@@ -258,6 +261,8 @@ export async function launchBrowser(contextOptions = {}) {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
     ],
   });
+  // every page records the work it has queued, for the tests to wait on (see page-probe.mjs)
+  await context.addInitScript(probeScript);
   return {
     context,
     close: async () => { await context.close(); profile.remove(); },
