@@ -15,6 +15,7 @@ import { launchBrowser, shareCookies, sql, requireEnvironment } from './support/
 import { exampleProject } from './support/datalist-app.mjs';
 import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
+import { settled, submittedForms } from './support/page-probe.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
@@ -216,7 +217,8 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.fill('#ref', 'R-9');
   await page.press('#ref', 'Tab');
   await page.waitForFunction(() => !$j('#ref-uniqueness-note').is(':visible') && !$j('#insert').prop('disabled'));
-  await page.waitForTimeout(700);
+  // a late disabling of the failed check would have run by the time the page settles
+  await settled(page);
   assert.equal(await page.isDisabled('#insert'), false);
 
   // a 200 KB sketch: refused with its limit, and kept out of the save
@@ -227,7 +229,8 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   }));
   assert.deepEqual(big, { shown: true, text: 'Error: The file you uploaded exceeds the maximum allowed size of 100 KB', marked: true });
   await page.click('#insert');
-  await page.waitForTimeout(300);
+  await settled(page);
+  assert.deepEqual(await submittedForms(page), []);
   assert.deepEqual(page.posts, []);
   assert.equal(stepCount(), before);
 
@@ -373,7 +376,8 @@ test('time field: Down from between steps goes to the step below, and each step 
     fs.writeFileSync(extras, '<script>Dravona.config.disableTimeFieldQuickActions = true;</script>');
     const off = await openPage('/steps_view.php?SelectedID=1');
     await off.waitForFunction(() => $j('#start_time').data('timepicker') !== undefined);
-    await off.waitForTimeout(600);
+    // the buttons are added after the start-up block, when the page's timer runs
+    await settled(off);
     assert.equal(await off.evaluate(() => $j('.steps-start_time .input-group-btn').length), 0);
     await off.close();
   } finally {
@@ -436,9 +440,13 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   before = countRequests;
   await page.clock.runFor(10000);
   await until(() => countRequests === before + 1, 'the failing cycle');
-  await page.waitForTimeout(100);
+  // the failing answer has been handled: its handler has planned the next cycle
+  await until(() => page.evaluate(() => $j.active === 0), 'the failing cycle\'s answer handled');
+  const sentByPage = () => page.evaluate(() => __probe.requests.filter(([, address]) => /parent-children\.php/.test(address)).length);
+  const sent = await sentByPage();
   await page.clock.runFor(30000);
-  await page.waitForTimeout(200);
+  // a cycle due within these 30 seconds would have sent its request while the clock ran
+  assert.equal(await sentByPage(), sent, 'waits longer after a failure');
   assert.equal(countRequests, before + 1, 'waits longer after a failure');
   await page.unroute('**/parent-children.php');
   rows("INSERT INTO steps (project, name, location) VALUES ('P2', 'Pack', 'x')");
@@ -621,6 +629,12 @@ test('calculated fields of a detail view: the record\'s own values, a child tabl
     const form = new URLSearchParams(r.postData());
     asked.push(`${form.get('table')}:${form.getAll('id[]').join(',')}`);
   });
+  // every request for calculated fields that the page has sent has been answered, and seen here
+  const allAnswered = async () => {
+    await until(() => page.evaluate(() => __probe.running === 0 && $j.active === 0), 'the answers');
+    const sent = await page.evaluate(() => __probe.requests.filter(([, address]) => /ajax-update-calculated-fields\.php/.test(address)).length);
+    await until(() => asked.length === sent, `the ${sent} requests sent`);
+  };
   await page.clock.install();
   // The real application answers these requests; to see the retry after a failure, the first
   // answers are replaced by an error.
@@ -639,11 +653,11 @@ test('calculated fields of a detail view: the record\'s own values, a child tabl
   assert.ok(asked.length > before);
 
   // later refreshes leave out the table without calculations
-  await page.waitForTimeout(300);
+  await allAnswered();
   const later = asked.length;
   await page.evaluate(() => Dravona.calculatedFields.init());
   await until(() => asked.length > later, 'the refresh');
-  await page.waitForTimeout(300);
+  await allAnswered();
   assert.deepEqual(asked.slice(later).filter((a) => a.startsWith('tasks:')), []);
   assert.ok(asked.slice(later).includes('projects:P2'));
   assert.deepEqual(page.errors, []);
@@ -737,7 +751,8 @@ test('a saved filter\'s link is followed only when it is an address of the appli
   });
   await page.click('.filter-links .select2-choice');
   await page.click('.select2-result-label:has-text("script")');
-  await page.waitForTimeout(200);
+  await settled(page);
+  assert.deepEqual(await submittedForms(page), []);
   assert.equal(await page.evaluate(() => window.ran), undefined);
   assert.equal(new URL(page.url()).pathname, '/steps_view.php');
   await page.click('.filter-links .select2-choice');

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source, requireEnvironment } from './support/app.mjs';
+import { settled } from './support/page-probe.mjs';
 import { dataListApp, send, setOptions, signIn, takeErrors } from './support/datalist-app.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -568,7 +569,8 @@ test('values, keys and request texts are escaped for where they stand: no script
     const visit = async (table, params) => {
       const url = `${app.server.url}/${table}_view.php?${new URLSearchParams(params)}`;
       await page.goto(url, { waitUntil: 'load' });
-      await page.waitForTimeout(200);
+      // a script of the data would have run by the time the page settles (a broken picture's handler too)
+      await settled(page);
       const state = await page.evaluate(() => ({
         xss: window.__xss,
         keys: [...document.querySelectorAll('.table_view tr[data-id]')].map((tr) => tr.getAttribute('data-id')),

@@ -11,6 +11,7 @@ import { after, before, test } from 'node:test';
 import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
+import { openedWindows, settled } from './support/page-probe.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const fixtureDir = path.join(source, 'tests/fixtures/form');
@@ -291,7 +292,7 @@ test('in Chromium a member who may only view gets static text; stored markup and
     try {
       await wait(() => $j('div.form-control-static#name').length > 0);
       await wait(() => $j.active === 0 && $j('#country-container .match-text').length > 0);
-      await page.waitForTimeout(200);
+      await settled(page);
       assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
       assert.deepEqual(seen.dialogs, []);
       assert.deepEqual(seen.errors, []);
@@ -328,13 +329,17 @@ test('in Chromium the web-link button of an editable form opens only http and ht
     const { page, seen, wait, close } = await openPage(places.http, `/places_view.php?SelectedID=${id}`);
     try {
       await page.context().route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: 'elsewhere' }));
-      const popups = [];
-      page.on('popup', (p) => popups.push(p));
+      const popup = opens ? page.waitForEvent('popup') : null;
       await page.click('#site-link');
-      await page.waitForTimeout(300);
+      // the button's handler has run: a window it opens is opened by then
+      await settled(page);
       assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
-      assert.deepEqual(popups.map((p) => p.url()), opens ? [opens] : []);
-      for (const p of popups) await p.close();
+      assert.deepEqual(await openedWindows(page), opens ? [opens] : [], `record ${id}`);
+      if (popup) {
+        const opened = await popup;
+        await opened.waitForURL(opens);
+        await opened.close();
+      }
       assert.deepEqual(seen.errors, []);
     } finally {
       await page.context().unrouteAll({ behavior: 'ignoreErrors' });

@@ -7,6 +7,7 @@ import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
+import { eventually, settled } from './support/page-probe.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -126,7 +127,7 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
     page.on('pageerror', (e) => errors.push(e.message));
     const open = async (table, selected = '') => {
       await page.goto(`${app.server.url}/${table}_view.php${selected ? `?SelectedID=${selected}` : ''}`);
-      await page.waitForLoadState('load');
+      await settled(page);
     };
     // the shape of every row: the class lists of the cells and of the record cell's children
     const shape = () => page.evaluate(() => [...document.querySelectorAll('table[data-tablename] tbody tr[data-id]')].map((tr) => ({
@@ -184,7 +185,8 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
-    await page.waitForLoadState('load');
+    // the form waits hidden until its lookups have loaded
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
     const groups = await page.evaluate(() => [...document.querySelectorAll('#orders_dv_form .form-group')].map((g) => g.className));
     assert.deepEqual(groups, ['id', 'customer', 'customer_city', 'customer_country', 'employee', 'approved_by', 'order_date',
       'required_date', 'shipped_date', 'ship_via', 'freight', 'ship_address'].map((f) => `form-group orders-${f}`));
@@ -208,7 +210,8 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
       assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
       assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).count(), 1);
       assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).inputValue(), String(i + 1));
-      assert.equal(await page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i]);
+      // the caption is filled in after the page has loaded
+      await eventually(() => page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i], `record ${i + 1}'s caption`);
     }
     // each record's cache fills its own auto-fill elements, without asking the server
     await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes, { timeout: 5000 });

@@ -4,7 +4,7 @@
 //   - the short timers (under a second) that the page's scripts have set and that have not run yet,
 //     and how often each of the page's short intervals has run;
 //   - the requests the page's scripts have sent (XMLHttpRequest and fetch) and those still running;
-//   - the forms the page has submitted, in any way;
+//   - the forms the page has submitted, in any way, and the windows its scripts have opened;
 //   - the keys whose handlers of the document have run (a listener of the window sees a key last).
 // So a test that shows that something did NOT happen waits for the signal that it would have
 // happened by then: the page has settled, the key's handlers have run, the intervals have run again.
@@ -18,6 +18,7 @@ function probe() {
     requests: [], // [method, address] of every request sent
     running: 0,
     submits: [],
+    opened: [],
     keys: [],
   };
   Object.defineProperty(window, '__probe', { value: state });
@@ -69,6 +70,8 @@ function probe() {
   HTMLFormElement.prototype.submit = function () { state.submits.push(formName(this)); return submit.call(this); };
   if (requestSubmit) HTMLFormElement.prototype.requestSubmit = function (...args) { state.submits.push(formName(this)); return requestSubmit.apply(this, args); };
   window.addEventListener('submit', (e) => { if (!e.defaultPrevented) state.submits.push(formName(e.target)); });
+  const openWindow = window.open;
+  window.open = function (url, ...rest) { state.opened.push(String(url)); return openWindow.call(window, url, ...rest); };
   window.addEventListener('keyup', (e) => { state.keys.push(e.key); });
 }
 
@@ -98,8 +101,9 @@ export async function intervalsRanAgain(target) {
   await target.waitForFunction((before) => before.every(([id, n]) => !__probe.intervals.has(id) || __probe.intervals.get(id) > n), runs);
 }
 
-// The forms the page has submitted since it loaded.
+// The forms the page has submitted since it loaded, and the addresses of the windows it has opened.
 export const submittedForms = (target) => target.evaluate(() => [...__probe.submits]);
+export const openedWindows = (target) => target.evaluate(() => [...__probe.opened]);
 
 // Waits until `read()` (node side, may be async) gives a value deep-equal to `expected`, reading
 // again while it does not; at the deadline fails as assert.deepEqual would, with the last value
