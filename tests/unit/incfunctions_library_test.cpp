@@ -219,10 +219,13 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
     EXPECT_TRUE(text.ends_with(FnGetMimeType()));
 }
 
-TEST(IncFunctionsText, SameProjectSameBytes) {
-    EXPECT_EQ(incFunctionsText(*fixtureProject()), incFunctionsText(*fixtureProject()));
-    MyDB empty;
-    EXPECT_EQ(incFunctionsText(empty), incFunctionsText(empty));
+// The text depends on what the project says, not on where its objects happen to lie in memory: two
+// loads of one project file give the same bytes (an upload sends only the files whose bytes changed).
+TEST(IncFunctionsText, TwoLoadsOfOneProjectGiveTheSameBytes) {
+    const auto first = fixtureProject();
+    const auto second = fixtureProject();
+    ASSERT_NE(first.get(), second.get());
+    EXPECT_EQ(incFunctionsText(*first), incFunctionsText(*second));
 }
 
 // Every fixed text is a real PHP file, and so is the whole library, for a project with tables and

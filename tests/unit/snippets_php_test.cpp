@@ -189,8 +189,6 @@ TEST(SnippetsPhp, TextsHaveTheirShape) {
         EXPECT_EQ(c.text.substr(c.text.size() - c.ends.size()), c.ends) << c.name;
         EXPECT_EQ(c.text.find('\r'), std::string::npos) << c.name;
     }
-    // the same project gives the same texts
-    EXPECT_EQ(FnGetTableFields(*db), FnGetTableFields(*db));
 }
 
 TEST(SnippetsPhp, DefaultValueIsASingleQuotedLiteral) {
