@@ -46,14 +46,20 @@ after(async () => { await browser?.close(); await app?.close(); });
 const nodeLibrary = () => loadCommonJsInNode(commonJs);
 
 // A page of the application in the signed-in browser. page.errors collects its script errors,
-// page.posts the addresses of the forms it sends; `clock` installs the fake clock before it loads.
+// page.posts the addresses of the forms it sends; `clock` installs the fake clock, standing still, before it loads.
 async function openPage(address, { clock = false } = {}) {
   const page = await browser.context.newPage();
   page.errors = [];
   page.posts = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) page.posts.push(new URL(r.url()).pathname); });
-  if (clock) await page.clock.install();
+  if (clock) {
+    // The clock stands still unless the test moves it: a request that takes seconds on a busy machine
+    // then takes no time for the page (a slow cycle of the child counts would wait a minute).
+    const start = Date.now();
+    await page.clock.install({ time: start });
+    await page.clock.pauseAt(start + 1000);
+  }
   await page.goto(app.server.url + address);
   // a detail view is shown only once its start-up script has arranged it
   if (/[?&](addNew_x|SelectedID)=/.test(address)) await page.waitForSelector('.detail_view .form-group:visible');

@@ -119,7 +119,8 @@ export function freePort() {
   });
 }
 
-async function waitForPort(port, child, timeoutMs = 10000) {
+// A busy machine may take long to start PHP's server: it has a minute.
+async function waitForPort(port, child, timeoutMs = 60000) {
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
     if (child.exitCode !== null) throw new Error(`php -S ended with ${child.exitCode}`);
