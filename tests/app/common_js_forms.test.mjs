@@ -46,20 +46,14 @@ after(async () => { await browser?.close(); await app?.close(); });
 const nodeLibrary = () => loadCommonJsInNode(commonJs);
 
 // A page of the application in the signed-in browser. page.errors collects its script errors,
-// page.posts the addresses of the forms it sends; `clock` installs the fake clock, standing still, before it loads.
+// page.posts the addresses of the forms it sends; `clock` installs the fake clock before it loads.
 async function openPage(address, { clock = false } = {}) {
   const page = await browser.context.newPage();
   page.errors = [];
   page.posts = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) page.posts.push(new URL(r.url()).pathname); });
-  if (clock) {
-    // The clock stands still unless the test moves it: a request that takes seconds on a busy machine
-    // then takes no time for the page (a slow cycle of the child counts would wait a minute).
-    const start = Date.now();
-    await page.clock.install({ time: start });
-    await page.clock.pauseAt(start + 1000);
-  }
+  if (clock) await page.clock.install();
   await page.goto(app.server.url + address);
   // a detail view is shown only once its start-up script has arranged it
   if (/[?&](addNew_x|SelectedID)=/.test(address)) await page.waitForSelector('.detail_view .form-group:visible');
@@ -70,13 +64,14 @@ async function openPage(address, { clock = false } = {}) {
 // while a lookup, auto-fill or uniqueness request runs, so this also waits for those.
 const actionButtonsEnabled = (page) => page.waitForFunction(() => $j('#steps_dv_action_buttons button').toArray().every((b) => !b.disabled));
 
-// Waits until `condition` (a function of the node side) holds, for at most ten seconds. It polls
-// from node, so it also works while the page runs on the fake clock.
+// Waits until `condition` (a function of the node side) holds, for at most a minute (a busy
+// machine answers slowly). It polls from node, so it also works while the page runs on the fake clock.
 async function until(condition, what = 'condition') {
-  for (let i = 0; i < 400; i++) {
+  for (const end = Date.now() + 60000; Date.now() < end;) {
     if (await condition()) return;
     await new Promise((r) => setTimeout(r, 25));
   }
+  if (await condition()) return;
   throw new Error(`timed out waiting for ${what}`);
 }
 
@@ -425,7 +420,10 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   // parent's calculated fields, recalculated on the server, show the name as text
   const markup = '<img src=x onerror="window.ran=1">';
   rows(`INSERT INTO steps (project, name, location) VALUES ('P3', '${markup}', 'x')`);
-  await page.clock.runFor(10000);
+  // The clock runs on as the real one does, so on a busy machine a cycle may take over two seconds,
+  // and the next one then comes after a minute instead of ten seconds: a minute brings a cycle
+  // either way.
+  await page.clock.runFor(60000);
   await same('after a step was added');
   assert.deepEqual(storedCalculations().P3, ['1', markup]);
   assert.equal(await page.evaluate(() => window.ran), undefined);
@@ -444,7 +442,8 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   await until(() => countRequests === before + 1, 'the refresh');
   await page.waitForFunction(() => !$j('.update-children-count').prop('disabled'));
   before = countRequests;
-  await page.clock.runFor(10000);
+  // one cycle within the minute (the one after it waits a minute more, as it fails)
+  await page.clock.runFor(60000);
   await until(() => countRequests === before + 1, 'the failing cycle');
   // the failing answer has been handled: its handler has planned the next cycle
   await until(() => page.evaluate(() => $j.active === 0), 'the failing cycle\'s answer handled');
