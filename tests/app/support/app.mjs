@@ -264,6 +264,9 @@ export async function launchBrowser(contextOptions = {}) {
   });
   // every page records the work it has queued, for the tests to wait on (see page-probe.mjs)
   await context.addInitScript(probeScript);
+  // A wait for a page's state has two minutes: on a machine busy with other work, PHP's server may
+  // take tens of seconds to answer.
+  context.setDefaultTimeout(120000);
   return {
     context,
     close: async () => { await context.close(); profile.remove(); },

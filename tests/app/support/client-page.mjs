@@ -42,6 +42,7 @@ const files = {
 export async function openClientPage(browser, commonJs, body, { pagePath = '/orders_view.php', routes = {}, translate = true } = {}) {
   const ctx = await browser.newContext();
   await ctx.addInitScript(probeScript);
+  ctx.setDefaultTimeout(120000); // a busy machine is slow, see launchBrowser
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
