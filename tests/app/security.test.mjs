@@ -9,8 +9,8 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
-  HttpClient, completeSetup, databaseExists, dbConfig, fixtures, generateApp, newDatabaseName, setupFormToken,
-  sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+  HttpClient, completeSetup, databaseExists, dbConfig, fixtures, generateApp, launchBrowser, newDatabaseName, postSignIn,
+  setupFormToken, signInFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
 
 const PAGES = ['owner-page.php', 'token-probe.php'];
@@ -194,7 +194,7 @@ describe('an installed application', () => {
 
   // Posts the sign-in form as any page of the application receives it; returns the answer.
   async function signIn(client, username, password, extra = {}, headers = {}) {
-    const r = await client.post('/owner-page.php', { signIn: '1', username, password, ...extra }, headers);
+    const r = await postSignIn(client, username, password, { page: '/owner-page.php', extra, headers });
     assert.equal(r.status, 302, `sign-in of ${username}`);
     return r;
   }
@@ -282,6 +282,78 @@ describe('an installed application', () => {
     const member = await app.admin.get('/lang.js.php?en1');
     assert.equal(member.status, 200);
     assert.match(member.headers.get('cache-control'), member.headers.getSetCookie().length ? /^private,/ : /^public,/);
+  });
+
+  test('a sign-in needs the token of the session\'s own form', async () => {
+    const { username, password } = app.setup;
+    const failuresKept = () => (sql("SHOW TABLES LIKE 'membership\\_signin\\_failures'", app.dbName).length
+      ? Number(sql('SELECT COUNT(*) FROM `membership_signin_failures`', app.dbName)[0][0]) : 0);
+    const failuresBefore = failuresKept();
+    const form = new HttpClient(app.url);
+    const token = await signInFormToken(form);
+    const otherToken = await signInFormToken(new HttpClient(app.url));
+    const cases = [
+      { what: 'no token', client: form, token: undefined, outcome: FAILED },
+      { what: 'an empty token', client: form, token: '', outcome: FAILED },
+      { what: 'the token of another session', client: form, token: otherToken, outcome: FAILED },
+      { what: 'a session that never showed the form', client: new HttpClient(app.url), token, outcome: FAILED },
+      { what: 'the form\'s own token', client: form, token, outcome: 'index.php' },
+    ];
+    for (const c of cases) {
+      const fields = { signIn: 'signIn', username, password };
+      if (c.token !== undefined) fields.csrf_token = c.token;
+      const r = await c.client.post('/owner-page.php', fields);
+      assert.equal(r.status, 302, c.what);
+      assert.equal(outcome(r), c.outcome, c.what);
+      assert.equal(await signedInAs(c.client), c.outcome === FAILED ? 'guest' : username, c.what);
+    }
+    assert.equal(failuresKept(), failuresBefore, 'a sign-in without the token is no failed password');
+  });
+
+  test('a page of another site cannot sign a visitor in to an account of its choosing', async (t) => {
+    sql("INSERT INTO `membership_groups` (`name`, `allowSignup`, `needsApproval`) VALUES ('Outsiders', 0, 0)", app.dbName);
+    sql(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`)
+      SELECT 'mallory', MD5('pw-mallory'), CURDATE(), \`groupID\`, 0, 1 FROM \`membership_groups\` WHERE \`name\` = 'Outsiders'`, app.dbName);
+
+    // the other site: another host name on loopback, so another site to the browser
+    const site = tempFolder('dravona-other-site-');
+    t.after(() => site.remove());
+    fs.writeFileSync(path.join(site.dir, 'forged.html'), `<!DOCTYPE html><html><body>
+      <form id="forged" method="post" action="${app.url}/index.php">
+        <input name="signIn" value="signIn"><input name="username" value="mallory"><input name="password" value="pw-mallory">
+      </form>
+      <script>document.getElementById('forged').submit();</script>
+    </body></html>`);
+    const other = await startPhpServer(site.dir);
+    t.after(() => other.stop());
+    const otherUrl = other.url.replace('127.0.0.1', 'localhost');
+
+    const browser = await launchBrowser();
+    t.after(() => browser.close());
+    const page = await browser.context.newPage();
+    const memberShown = async () => {
+      await page.goto(`${app.url}/owner-page.php`);
+      return page.locator('#member').textContent();
+    };
+    assert.equal(await memberShown(), 'guest', 'a visitor of the application, not signed in');
+
+    // the other site's page posts the sign-in form at once; the browser lands on the application
+    await Promise.all([
+      page.waitForURL((u) => u.origin === app.url && u.pathname === '/index.php', { timeout: 20000 }),
+      page.goto(`${otherUrl}/forged.html`),
+    ]);
+    assert.equal(await memberShown(), 'guest', 'the visitor is not signed in as the other site\'s account');
+
+    // the application's own form signs in
+    await page.goto(`${app.url}/index.php?signIn=1`);
+    await page.fill('#username', 'mallory');
+    await page.fill('#password', 'pw-mallory');
+    await Promise.all([
+      page.waitForURL((u) => u.pathname === '/index.php' && !u.searchParams.has('signIn')),
+      page.click('#submit'),
+    ]);
+    assert.equal(new URL(page.url()).searchParams.get('loginFailed'), null, page.url());
+    assert.equal(await memberShown(), 'mallory', 'the form of the application signs in');
   });
 
   test('updateDB.php asked for directly sends the visitor to index.php and runs nothing', async () => {
