@@ -1,7 +1,8 @@
 // A generated application probed as an attacker and a careless user would: the setup wizard after
-// and before installation, repeated failed sign-ins, cookies behind a proxy, the translation
-// script's caching, library files asked for directly, thumbnails of thumbnails and access tokens.
-// PHP's built-in server and the test's MariaDB server.
+// and before installation, repeated failed sign-ins, sign-ins forced by another site, cookies behind
+// a proxy, the translation script's caching, library and include-only files asked for directly,
+// thumbnails of thumbnails, access tokens and pictures that carry PHP code. PHP's built-in server,
+// the test's MariaDB server and headless Chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -9,9 +10,11 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
-  HttpClient, completeSetup, databaseExists, dbConfig, fixtures, generateApp, launchBrowser, newDatabaseName, postSignIn,
-  setupFormToken, signInFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+  HttpClient, completeSetup, databaseExists, dbConfig, filesWithExtension, fixtures, generateApp, launchBrowser,
+  newDatabaseName, postSignIn, setupFormToken, signInFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
+import { exampleProject } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 const PAGES = ['owner-page.php', 'token-probe.php'];
 
@@ -427,5 +430,77 @@ describe('an installed application', () => {
     assert.equal((await probe('save=1')).saved, true);
     assert.match(keyOf() ?? '', /^[0-9a-f]{64}$/);
     assert.notEqual(keyOf(), key);
+  });
+});
+
+describe('the example application', () => {
+  let app;
+  before(async () => {
+    app = await installedApp('orders', { projectFile: exampleProject });
+    assert.equal((await app.http.get('/index.php')).status, 200);
+  });
+  after(() => app?.close());
+
+  test('include-only files asked for directly send the visitor on as updateDB.php does; no generated file fails', async () => {
+    const guest = new HttpClient(app.server.url);
+    const files = filesWithExtension(app.dir, '.php').map((f) => path.relative(app.dir, f))
+      .filter((f) => !f.startsWith('resources/lib/')).sort();
+    const includeOnly = [
+      ...files.filter((f) => /^templates\/\w+-ajax-cache\.php$/.test(f)).map((f) => [f, '../index.php']),
+      ['admin/incHeader.php', 'index.php'],
+      ['updateDB.php', 'index.php'],
+    ];
+    assert.ok(includeOnly.some(([f]) => f === 'templates/orders-ajax-cache.php'), 'the example has lookup caches');
+    for (const [file, location] of includeOnly) {
+      const r = await guest.get(`/${file}`);
+      assert.equal(r.status, 302, file);
+      assert.equal(r.location, location, file);
+      assert.equal(r.text, '', file);
+    }
+    for (const file of files) {
+      const r = await guest.get(`/${file}`);
+      assert.ok(r.status < 500, `${file} answers ${r.status}`);
+      assert.doesNotMatch(r.text, /Fatal error|Uncaught /, file);
+    }
+  });
+
+  test('a picture that carries PHP code behind any open tag is refused; bytes that only look like a tag are not', async () => {
+    const png = execFileSync('php', ['-r', '$i = imagecreatetruecolor(40, 30); imagepng($i);']);
+    const withTail = (tail) => Buffer.concat([png, Buffer.from(tail, 'latin1')]);
+    const stored = () => fs.readdirSync(path.join(app.dir, 'images')).sort();
+    const count = () => Number(sql('SELECT COUNT(*) FROM `projects`', app.dbName)[0][0]);
+    const cases = [
+      { what: 'an echo tag', bytes: withTail('<?= `id` ?>'), refused: true },
+      { what: 'a short open tag and a blank', bytes: withTail('<? system($_GET["c"]); ?>'), refused: true },
+      { what: 'a short open tag and no blank', bytes: withTail('<?system($_GET["c"]);'), refused: true },
+      { what: 'a full open tag in capitals', bytes: withTail('<?PHP system($_GET["c"]);'), refused: true },
+      { what: 'an echo tag beside a tag-like breaker', bytes: withTail('<?= `id` ?><?xpacket begin="" id="W"?>'), refused: true },
+      { what: 'a plain picture', bytes: png, refused: false },
+      { what: 'a metadata packet', bytes: withTail('<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta/><?xpacket end="w"?>'), refused: false },
+      { what: 'tag-like bytes of compressed data', bytes: withTail('\x00<?=\x01\x02\xff\x80<? \x9c\x03'), refused: false },
+    ];
+    let n = 0;
+    for (const c of cases) {
+      const before = { count: count(), files: stored() };
+      const form = new FormData();
+      const token = /name="csrf_token" value="([^"]+)"/.exec((await app.http.get('/projects_view.php?addNew_x=1')).text)[1];
+      const code = `IMG${++n}`;
+      for (const [k, v] of Object.entries({ csrf_token: token, insert_x: '1', code, title: c.what })) form.append(k, v);
+      form.append('cover', new Blob([c.bytes]), 'picture.png');
+      const response = await fetch(`${app.server.url}/projects_view.php`, {
+        method: 'POST', body: form, headers: { cookie: app.http.cookieHeader() }, redirect: 'manual',
+      });
+      const location = response.headers.get('location') ?? '';
+      const q = new URLSearchParams(location.slice(location.indexOf('?') + 1));
+      if (c.refused) {
+        assert.ok(q.has('record-added-error'), `${c.what}: ${location}`);
+        assert.match(q.get('error_message') ?? '', /does not hold what its name says/, c.what);
+        assert.deepEqual({ count: count(), files: stored() }, before, `${c.what}: nothing is stored`);
+      } else {
+        assert.ok(q.has('record-added-ok'), `${c.what}: ${location} ${q.get('error_message')}`);
+        const [[cover]] = sql(`SELECT cover FROM projects WHERE code = '${code}'`, app.dbName);
+        assert.ok(fs.readFileSync(path.join(app.dir, 'images', cover)).equals(c.bytes), `${c.what}: stored as sent`);
+      }
+    }
   });
 });
