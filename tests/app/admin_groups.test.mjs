@@ -10,7 +10,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
 import { installedApp, pages } from './support/server-library.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -91,7 +91,7 @@ function target(location) {
 
 async function signedInMember(memberID, password = 'member-pass-1') {
   const client = new HttpClient(app.server.url);
-  const r = await client.post('/index.php', { username: memberID, password, signIn: 'signIn' });
+  const r = await postSignIn(client, memberID, password);
   assert.equal(r.status, 302, r.text.slice(0, 500));
   assert.doesNotMatch(r.location, /loginFailed/);
   return client;

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
 import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
 
 const PAGES = [
@@ -129,7 +129,7 @@ test('every member page passes php -l', async () => {
 test('a guest and a signed-in member are refused every member page and change nothing', async () => {
   addMember('refusal', { group: 'Readers' });
   const member = newClient();
-  const signIn = await member.post('/index.php', { username: 'refusal', password: 'pass-refusal', signIn: 'signIn' });
+  const signIn = await postSignIn(member, 'refusal', 'pass-refusal');
   assert.equal(signIn.status, 302);
   assert.doesNotMatch(signIn.location, /loginFailed/);
 
@@ -324,7 +324,7 @@ describe('member editor', () => {
 
   // Signs in with the password through the user area: true when accepted.
   async function passwordWorks(name, password) {
-    const r = await newClient().post('/index.php', { username: name, password, signIn: 'signIn' });
+    const r = await postSignIn(newClient(), name, password);
     return r.status === 302 && !/loginFailed/.test(r.location);
   }
 

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const PAGES = [
@@ -115,7 +115,7 @@ test('the generated pages pass php -l', async () => {
 test('a guest and a signed-in member are refused by every page and change nothing', async () => {
   const guest = new HttpClient(app.server.url);
   const member = new HttpClient(app.server.url);
-  const signIn = await member.post('/index.php', { username: 'bob', password: 'pass-bob', signIn: 'signIn' });
+  const signIn = await postSignIn(member, 'bob', 'pass-bob');
   assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
   const before = q('SELECT * FROM membership_userrecords ORDER BY recID');
   for (const client of [guest, member]) {

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
 import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
 
@@ -59,7 +59,7 @@ function newClient() { return new HttpClient(app.server.url); }
 
 async function signedIn(member) {
   const client = newClient();
-  const r = await client.post('/index.php', { username: member, password: `${member}-pass-1`, signIn: 'signIn' });
+  const r = await postSignIn(client, member, `${member}-pass-1`);
   assert.equal(r.status, 302, r.text.slice(0, 500));
   assert.doesNotMatch(r.location ?? '', /loginFailed/);
   return client;
@@ -268,7 +268,7 @@ describe('saving the settings', () => {
     assert.equal(adminRow()[1], hash);
 
     const client = newClient();
-    const r = await client.post('/index.php', { username: 'admin', password: 'N3w pass!word', signIn: 'signIn' });
+    const r = await postSignIn(client, 'admin', 'N3w pass!word');
     assert.equal(r.status, 302);
     assert.doesNotMatch(r.location ?? '', /loginFailed/);
     assert.equal((await client.get('/admin/pageSettings.php')).status, 200);
@@ -851,7 +851,7 @@ describe('the plugin installer', () => {
 
   test('a session that has not logged in with the order installs nothing', async () => {
     const other = newClient();
-    const r = await other.post('/index.php', { username: admin.username, password: admin.password, signIn: 'signIn' });
+    const r = await postSignIn(other, admin.username, admin.password);
     assert.equal(r.status, 302);
     const token = csrfOf((await other.get('/admin/pageSettings.php')).text);
     const reply = await other.post(page, { csrf_token: token, installPlugin: 'good_plugin', pluginUrl: '/files/good_plugin.zip' }, XHR);

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -33,7 +33,7 @@ before(async () => {
   const [[staff]] = q("SELECT `groupID` FROM `membership_groups` WHERE `name` = 'Staff'");
   q(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('staffer', MD5('pw-staffer'), 'staffer@example.com', CURDATE(), ${staff}, 0, 1)`);
   member = new HttpClient(app.server.url);
-  const signIn = await member.post('/index.php', { signIn: '1', username: 'staffer', password: 'pw-staffer' });
+  const signIn = await postSignIn(member, 'staffer', 'pw-staffer');
   assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
   assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
 });

@@ -331,6 +331,25 @@ export async function setupFormToken(client) {
   return m[1];
 }
 
+// Opens the sign-in form in the session of `client` and returns the form's token against cross-site
+// requests, which a sign-in must carry.
+export async function signInFormToken(client) {
+  const r = await client.get('/index.php?signIn=1');
+  const m = /name="csrf_token" value="([^"]+)"/.exec(r.text);
+  if (!m) throw new Error(`the sign-in form carries no token (status ${r.status}):\n${r.text.slice(0, 2000)}`);
+  return m[1];
+}
+
+// Signs in as a person would: opens the sign-in form in the session of `client` (once per client:
+// the token lasts as long as the session), then posts `username` and `password` with the form's
+// token to `page` (any page of the user area takes a sign-in; index.php by default). `extra` adds
+// fields (e.g. rememberMe), `headers` request headers. Returns the answer of the post; a sign-in
+// that succeeded is a redirect without "loginFailed".
+export async function postSignIn(client, username, password, { page = '/index.php', extra = {}, headers } = {}) {
+  client.signInToken ??= await signInFormToken(client);
+  return client.post(page, { signIn: 'signIn', username, password, csrf_token: client.signInToken, ...extra }, headers);
+}
+
 // Hands the cookies of an HttpClient (e.g. a session signed in by completeSetup) to a browser context.
 export async function shareCookies(client, context) {
   const { hostname } = new URL(client.baseUrl);

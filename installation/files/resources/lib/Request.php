@@ -372,25 +372,56 @@ class Request {
 
 	/** True when the file's content fits its extension. */
 	private static function contentMatches($path, $ext) {
-		$head = (string) @file_get_contents($path, false, null, 0, 4096);
 		$mime = function_exists('finfo_open') ? @finfo_file(finfo_open(FILEINFO_MIME_TYPE), $path) : '';
 
 		if(isset(self::IMAGE_TYPES[$ext])) {
 			$info = @getimagesize($path);
 			if(!$info || !in_array($info[2], self::IMAGE_TYPES[$ext], true)) return false;
 			// an image that carries PHP code is refused all the same
-			return stripos((string) @file_get_contents($path), '<?php') === false;
+			return !self::holdsPhpCode((string) @file_get_contents($path));
 		}
 		if($ext === 'svg') {
 			// pictures that can carry script are only stored when they hold none
 			$svg = (string) @file_get_contents($path);
-			return stripos($svg, '<svg') !== false && !preg_match('/<script|\bon[a-z]+\s*=|javascript:|<foreignObject/i', $svg);
+			return stripos($svg, '<svg') !== false && !preg_match('/<script|\bon[a-z]+\s*=|javascript:|<foreignObject/i', $svg)
+				&& !self::holdsPhpCode($svg);
 		}
 		if(isset(self::CONTENT_TYPES[$ext])) return in_array($mime, self::CONTENT_TYPES[$ext], true);
 
 		// any other allowed type: refuse only PHP code or HTML in disguise
 		if(preg_match('/^text\/(x-php|html)/', (string) $mime) && !in_array($ext, ['html', 'htm', 'txt'], true)) return false;
-		return stripos($head, '<?php') === false || in_array($ext, ['txt', 'csv', 'md'], true);
+		return in_array($ext, ['txt', 'csv', 'md'], true) || !self::holdsPhpCode((string) @file_get_contents($path));
+	}
+
+	/**
+	 * True when PHP would find code to run in $content, were the file ever run as a script: an open
+	 * tag ("<?php", "<?=", or the short "<?" that servers with short_open_tag accept) in a text that
+	 * PHP can parse. The content is read both as a server with short open tags reads it and as one
+	 * without. Bytes that only look like a tag, as the compressed data of a picture holds by chance
+	 * or an XML declaration, leave a text that PHP refuses to parse: such a file could never run.
+	 */
+	public static function holdsPhpCode($content) {
+		$content = (string) $content;
+		if(strpos($content, '<?') === false) return false;
+
+		// "<?" that is neither "<?=" nor "<?php" followed by a blank or the end: a tag only with short tags
+		$short = '/<\?(?!=|php(?:\s|$))/i';
+		$readings = [preg_replace($short, '<?php ', $content), preg_replace($short, '< ?', $content)];
+		foreach($readings as $code) {
+			if($code === null) return true;
+			if(!preg_match('/<\?(?:=|php(?:\s|$))/i', $code)) continue;
+			if(!function_exists('token_get_all')) return true;
+			try {
+				token_get_all($code, TOKEN_PARSE);
+				return true;
+			} catch(ParseError $e) {
+				// not a script PHP can run
+			} catch(Throwable $e) {
+				return true;
+			}
+		}
+
+		return false;
 	}
 
 	private static function humanSize($bytes) {
