@@ -740,7 +740,7 @@ test('another administrator can neither change, ban nor delete the super admin, 
   addMember('plain', { group: 'Staff' });
   try {
     const deputy = newClient();
-    const signIn = await deputy.post('/index.php', { username: 'deputy', password: 'pass-deputy', signIn: 'signIn' });
+    const signIn = await postSignIn(deputy, 'deputy', 'pass-deputy');
     assert.equal(signIn.status, 302);
     assert.doesNotMatch(signIn.location, /loginFailed/);
     const token = await adminToken(deputy);
