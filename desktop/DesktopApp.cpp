@@ -94,6 +94,7 @@ OpenedProject& desktopProject() {
 int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dravona");
+    guardValueControlsFromTheWheel();
     MessageBoxSink sink;
     setErrorSink(&sink);
     setEventPump([] { QApplication::processEvents(); });

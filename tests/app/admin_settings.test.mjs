@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
 import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
 
@@ -59,7 +59,7 @@ function newClient() { return new HttpClient(app.server.url); }
 
 async function signedIn(member) {
   const client = newClient();
-  const r = await client.post('/index.php', { username: member, password: `${member}-pass-1`, signIn: 'signIn' });
+  const r = await postSignIn(client, member, `${member}-pass-1`);
   assert.equal(r.status, 302, r.text.slice(0, 500));
   assert.doesNotMatch(r.location ?? '', /loginFailed/);
   return client;
@@ -268,7 +268,7 @@ describe('saving the settings', () => {
     assert.equal(adminRow()[1], hash);
 
     const client = newClient();
-    const r = await client.post('/index.php', { username: 'admin', password: 'N3w pass!word', signIn: 'signIn' });
+    const r = await postSignIn(client, 'admin', 'N3w pass!word');
     assert.equal(r.status, 302);
     assert.doesNotMatch(r.location ?? '', /loginFailed/);
     assert.equal((await client.get('/admin/pageSettings.php')).status, 200);
@@ -305,6 +305,17 @@ describe('saving the settings', () => {
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
+      // the database tools run without a shell: a setting names a program and its options only
+      ...[
+        'mysqldump; id > /tmp/out.txt', 'mysqldump > dump.sql', 'mysqldump | gzip', 'mysqldump $(id)', 'mysqldump `id`',
+        'mysqldump && id', "mysqldump --where='1=1'", '"/opt/my sql/mysqldump"',
+      ].map((command) => ({
+        changes: { dbBackupCommand: command, dbRestoreCommand: 'mysql < dump.sql' },
+        errors: [
+          /The <i>Database backup command<\/i> may name only a program and its options, separated by spaces\. Quotes, redirections, pipes, variables and lists of commands are not accepted/,
+          /The <i>Database restore command<\/i> may name only a program and its options/,
+        ],
+      })),
     ];
     for (const { changes, errors } of cases) {
       const html = await saveSettings(changes);
@@ -782,7 +793,11 @@ describe('the plugin installer', () => {
     assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "good plugin";');
     assert.ok(fs.existsSync(path.join(app.dir, 'plugins/good_plugin/plugin-info.json')));
     assert.equal(fs.existsSync(path.join(app.dir, 'tmp/good_plugin.zip')), false);
-    assert.equal(fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8'), 'deny from all');
+    // the download folder refuses every request, in the form Apache 2.4 applies (the older one only as a fallback)
+    const rules = fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8');
+    assert.match(rules, /^<IfModule mod_authz_core\.c>\n\tRequire all denied\n<\/IfModule>$/m);
+    assert.match(rules, /<IfModule !mod_authz_core\.c>\n\tOrder allow,deny\n\tDeny from all\n<\/IfModule>/);
+    assert.doesNotMatch(rules.replace(/<IfModule !mod_authz_core\.c>[^]*?<\/IfModule>/, ''), /Order|Deny|deny from/i);
     assert.equal((await app.http.get('/plugins/good_plugin/index.php')).text, 'good plugin');
 
     // listed again: installed today; installing again writes nothing new and still succeeds
@@ -836,7 +851,7 @@ describe('the plugin installer', () => {
 
   test('a session that has not logged in with the order installs nothing', async () => {
     const other = newClient();
-    const r = await other.post('/index.php', { username: admin.username, password: admin.password, signIn: 'signIn' });
+    const r = await postSignIn(other, admin.username, admin.password);
     assert.equal(r.status, 302);
     const token = csrfOf((await other.get('/admin/pageSettings.php')).text);
     const reply = await other.post(page, { csrf_token: token, installPlugin: 'good_plugin', pluginUrl: '/files/good_plugin.zip' }, XHR);

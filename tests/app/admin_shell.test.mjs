@@ -9,8 +9,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, phpLintAll, postSignIn, shareCookies, source, sql } from './support/app.mjs';
 import { admin, installedApp } from './support/server-library.mjs';
+import { settled, submittedForms } from './support/page-probe.mjs';
 
 const SHELL_FILES = [
   'admin/incCommon.php', 'admin/incHeader.php', 'admin/incFooter.php', 'admin/index.php', 'admin/pageHome.php',
@@ -52,7 +53,7 @@ const setAdminCredentials = (password, username) => updateAdminConfig({ adminPas
 
 async function signedInMember() {
   const client = newClient();
-  const r = await client.post('/index.php', { username: member.name, password: member.password, signIn: 'signIn' });
+  const r = await postSignIn(client, member.name, member.password);
   assert.equal(r.status, 302);
   assert.doesNotMatch(r.location ?? '', /loginFailed/);
   return client;
@@ -107,7 +108,7 @@ describe('the bootstrap admits only an administrator', () => {
 
   test('a request that carries an administrator\'s sign-in passes on that same request', async () => {
     const client = newClient();
-    const r = await client.post('/admin/pageHome.php', { username: admin.username, password: admin.password, signIn: 'signIn' });
+    const r = await postSignIn(client, admin.username, admin.password, { page: '/admin/pageHome.php' });
     // the sign-in answers with its redirect; the session is then the administrator's
     assert.ok([200, 302].includes(r.status));
     if (r.status === 302) assert.doesNotMatch(r.location, /loginFailed/);
@@ -198,7 +199,7 @@ describe('the header', () => {
        SELECT 'deputy1', MD5('deputy-pass-1'), 'deputy@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Admins'`);
     try {
       const client = newClient();
-      const signIn = await client.post('/index.php', { username: 'deputy1', password: 'deputy-pass-1', signIn: 'signIn' });
+      const signIn = await postSignIn(client, 'deputy1', 'deputy-pass-1');
       assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
       const r = await client.get('/admin/pageHome.php');
       assert.equal(r.status, 200);
@@ -480,8 +481,10 @@ describe('the header\'s client side, in Chromium', () => {
       const questions = [];
       page.once('dialog', (d) => { questions.push(d.message()); d.dismiss(); });
       await page.click('#toggle_maintenance_mode button:first-child');
-      await page.waitForTimeout(0);
+      // the page runs on once the question is answered: a request or a form it would send is sent by then
+      await settled(page);
       assert.match(questions[0], /maintenance mode/i);
+      assert.deepEqual([await submittedForms(page), await page.evaluate(() => __probe.requests)], [[], []], 'cancelled: nothing sent');
       assert.ok(!fs.existsSync(flagFile()), 'cancelled: nothing sent');
 
       page.once('dialog', (d) => d.accept());
@@ -648,7 +651,7 @@ describe('the header\'s client side, in Chromium', () => {
 
   test('the sign-in check sends the browser to the sign-in form once the session has ended', async () => {
     const client = newClient();
-    const signIn = await client.post('/index.php', { username: admin.username, password: admin.password, signIn: 'signIn' });
+    const signIn = await postSignIn(client, admin.username, admin.password);
     assert.equal(signIn.status, 302);
     const own = await launchBrowser();
     try {

@@ -9,7 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
 import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
 
 const GENERATED_PAGES = [
@@ -100,7 +100,7 @@ after(async () => {
 function newClient() { return new HttpClient(app.server.url); }
 
 async function signIn(client, username, password, extra = {}) {
-  return client.post('/index.php', { username, password, signIn: 'signIn', ...extra });
+  return postSignIn(client, username, password, { extra });
 }
 
 // Signs a fresh client in and checks that the sign-in went through.

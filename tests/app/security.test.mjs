@@ -1,7 +1,8 @@
 // A generated application probed as an attacker and a careless user would: the setup wizard after
-// and before installation, repeated failed sign-ins, cookies behind a proxy, the translation
-// script's caching, library files asked for directly, thumbnails of thumbnails and access tokens.
-// PHP's built-in server and the test's MariaDB server.
+// and before installation, repeated failed sign-ins, sign-ins forced by another site, cookies behind
+// a proxy, the translation script's caching, library and include-only files asked for directly,
+// thumbnails of thumbnails, access tokens and pictures that carry PHP code. PHP's built-in server,
+// the test's MariaDB server and headless Chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -9,9 +10,11 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
-  HttpClient, completeSetup, databaseExists, dbConfig, fixtures, generateApp, newDatabaseName, setupFormToken,
-  sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+  HttpClient, completeSetup, databaseExists, dbConfig, filesWithExtension, fixtures, generateApp, launchBrowser,
+  newDatabaseName, postSignIn, setupFormToken, signInFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
+import { exampleProject } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
 
 const PAGES = ['owner-page.php', 'token-probe.php'];
 
@@ -194,7 +197,7 @@ describe('an installed application', () => {
 
   // Posts the sign-in form as any page of the application receives it; returns the answer.
   async function signIn(client, username, password, extra = {}, headers = {}) {
-    const r = await client.post('/owner-page.php', { signIn: '1', username, password, ...extra }, headers);
+    const r = await postSignIn(client, username, password, { page: '/owner-page.php', extra, headers });
     assert.equal(r.status, 302, `sign-in of ${username}`);
     return r;
   }
@@ -284,6 +287,78 @@ describe('an installed application', () => {
     assert.match(member.headers.get('cache-control'), member.headers.getSetCookie().length ? /^private,/ : /^public,/);
   });
 
+  test('a sign-in needs the token of the session\'s own form', async () => {
+    const { username, password } = app.setup;
+    const failuresKept = () => (sql("SHOW TABLES LIKE 'membership\\_signin\\_failures'", app.dbName).length
+      ? Number(sql('SELECT COUNT(*) FROM `membership_signin_failures`', app.dbName)[0][0]) : 0);
+    const failuresBefore = failuresKept();
+    const form = new HttpClient(app.url);
+    const token = await signInFormToken(form);
+    const otherToken = await signInFormToken(new HttpClient(app.url));
+    const cases = [
+      { what: 'no token', client: form, token: undefined, outcome: FAILED },
+      { what: 'an empty token', client: form, token: '', outcome: FAILED },
+      { what: 'the token of another session', client: form, token: otherToken, outcome: FAILED },
+      { what: 'a session that never showed the form', client: new HttpClient(app.url), token, outcome: FAILED },
+      { what: 'the form\'s own token', client: form, token, outcome: 'index.php' },
+    ];
+    for (const c of cases) {
+      const fields = { signIn: 'signIn', username, password };
+      if (c.token !== undefined) fields.csrf_token = c.token;
+      const r = await c.client.post('/owner-page.php', fields);
+      assert.equal(r.status, 302, c.what);
+      assert.equal(outcome(r), c.outcome, c.what);
+      assert.equal(await signedInAs(c.client), c.outcome === FAILED ? 'guest' : username, c.what);
+    }
+    assert.equal(failuresKept(), failuresBefore, 'a sign-in without the token is no failed password');
+  });
+
+  test('a page of another site cannot sign a visitor in to an account of its choosing', async (t) => {
+    sql("INSERT INTO `membership_groups` (`name`, `allowSignup`, `needsApproval`) VALUES ('Outsiders', 0, 0)", app.dbName);
+    sql(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`)
+      SELECT 'mallory', MD5('pw-mallory'), CURDATE(), \`groupID\`, 0, 1 FROM \`membership_groups\` WHERE \`name\` = 'Outsiders'`, app.dbName);
+
+    // the other site: another host name on loopback, so another site to the browser
+    const site = tempFolder('dravona-other-site-');
+    t.after(() => site.remove());
+    fs.writeFileSync(path.join(site.dir, 'forged.html'), `<!DOCTYPE html><html><body>
+      <form id="forged" method="post" action="${app.url}/index.php">
+        <input name="signIn" value="signIn"><input name="username" value="mallory"><input name="password" value="pw-mallory">
+      </form>
+      <script>document.getElementById('forged').submit();</script>
+    </body></html>`);
+    const other = await startPhpServer(site.dir);
+    t.after(() => other.stop());
+    const otherUrl = other.url.replace('127.0.0.1', 'localhost');
+
+    const browser = await launchBrowser();
+    t.after(() => browser.close());
+    const page = await browser.context.newPage();
+    const memberShown = async () => {
+      await page.goto(`${app.url}/owner-page.php`);
+      return page.locator('#member').textContent();
+    };
+    assert.equal(await memberShown(), 'guest', 'a visitor of the application, not signed in');
+
+    // the other site's page posts the sign-in form at once; the browser lands on the application
+    await Promise.all([
+      page.waitForURL((u) => u.origin === app.url && u.pathname === '/index.php', { timeout: 20000 }),
+      page.goto(`${otherUrl}/forged.html`),
+    ]);
+    assert.equal(await memberShown(), 'guest', 'the visitor is not signed in as the other site\'s account');
+
+    // the application's own form signs in
+    await page.goto(`${app.url}/index.php?signIn=1`);
+    await page.fill('#username', 'mallory');
+    await page.fill('#password', 'pw-mallory');
+    await Promise.all([
+      page.waitForURL((u) => u.pathname === '/index.php' && !u.searchParams.has('signIn')),
+      page.click('#submit'),
+    ]);
+    assert.equal(new URL(page.url()).searchParams.get('loginFailed'), null, page.url());
+    assert.equal(await memberShown(), 'mallory', 'the form of the application signs in');
+  });
+
   test('updateDB.php asked for directly sends the visitor to index.php and runs nothing', async () => {
     const before = fs.readFileSync(path.join(app.dir, 'setup.md5'), 'utf8');
     const r = await new HttpClient(app.url).get('/updateDB.php');
@@ -355,5 +430,77 @@ describe('an installed application', () => {
     assert.equal((await probe('save=1')).saved, true);
     assert.match(keyOf() ?? '', /^[0-9a-f]{64}$/);
     assert.notEqual(keyOf(), key);
+  });
+});
+
+describe('the example application', () => {
+  let app;
+  before(async () => {
+    app = await installedApp('orders', { projectFile: exampleProject });
+    assert.equal((await app.http.get('/index.php')).status, 200);
+  });
+  after(() => app?.close());
+
+  test('include-only files asked for directly send the visitor on as updateDB.php does; no generated file fails', async () => {
+    const guest = new HttpClient(app.server.url);
+    const files = filesWithExtension(app.dir, '.php').map((f) => path.relative(app.dir, f))
+      .filter((f) => !f.startsWith('resources/lib/')).sort();
+    const includeOnly = [
+      ...files.filter((f) => /^templates\/\w+-ajax-cache\.php$/.test(f)).map((f) => [f, '../index.php']),
+      ['admin/incHeader.php', 'index.php'],
+      ['updateDB.php', 'index.php'],
+    ];
+    assert.ok(includeOnly.some(([f]) => f === 'templates/orders-ajax-cache.php'), 'the example has lookup caches');
+    for (const [file, location] of includeOnly) {
+      const r = await guest.get(`/${file}`);
+      assert.equal(r.status, 302, file);
+      assert.equal(r.location, location, file);
+      assert.equal(r.text, '', file);
+    }
+    for (const file of files) {
+      const r = await guest.get(`/${file}`);
+      assert.ok(r.status < 500, `${file} answers ${r.status}`);
+      assert.doesNotMatch(r.text, /Fatal error|Uncaught /, file);
+    }
+  });
+
+  test('a picture that carries PHP code behind any open tag is refused; bytes that only look like a tag are not', async () => {
+    const png = execFileSync('php', ['-r', '$i = imagecreatetruecolor(40, 30); imagepng($i);']);
+    const withTail = (tail) => Buffer.concat([png, Buffer.from(tail, 'latin1')]);
+    const stored = () => fs.readdirSync(path.join(app.dir, 'images')).sort();
+    const count = () => Number(sql('SELECT COUNT(*) FROM `projects`', app.dbName)[0][0]);
+    const cases = [
+      { what: 'an echo tag', bytes: withTail('<?= `id` ?>'), refused: true },
+      { what: 'a short open tag and a blank', bytes: withTail('<? system($_GET["c"]); ?>'), refused: true },
+      { what: 'a short open tag and no blank', bytes: withTail('<?system($_GET["c"]);'), refused: true },
+      { what: 'a full open tag in capitals', bytes: withTail('<?PHP system($_GET["c"]);'), refused: true },
+      { what: 'an echo tag beside a tag-like breaker', bytes: withTail('<?= `id` ?><?xpacket begin="" id="W"?>'), refused: true },
+      { what: 'a plain picture', bytes: png, refused: false },
+      { what: 'a metadata packet', bytes: withTail('<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta/><?xpacket end="w"?>'), refused: false },
+      { what: 'tag-like bytes of compressed data', bytes: withTail('\x00<?=\x01\x02\xff\x80<? \x9c\x03'), refused: false },
+    ];
+    let n = 0;
+    for (const c of cases) {
+      const before = { count: count(), files: stored() };
+      const form = new FormData();
+      const token = /name="csrf_token" value="([^"]+)"/.exec((await app.http.get('/projects_view.php?addNew_x=1')).text)[1];
+      const code = `IMG${++n}`;
+      for (const [k, v] of Object.entries({ csrf_token: token, insert_x: '1', code, title: c.what })) form.append(k, v);
+      form.append('cover', new Blob([c.bytes]), 'picture.png');
+      const response = await fetch(`${app.server.url}/projects_view.php`, {
+        method: 'POST', body: form, headers: { cookie: app.http.cookieHeader() }, redirect: 'manual',
+      });
+      const location = response.headers.get('location') ?? '';
+      const q = new URLSearchParams(location.slice(location.indexOf('?') + 1));
+      if (c.refused) {
+        assert.ok(q.has('record-added-error'), `${c.what}: ${location}`);
+        assert.match(q.get('error_message') ?? '', /does not hold what its name says/, c.what);
+        assert.deepEqual({ count: count(), files: stored() }, before, `${c.what}: nothing is stored`);
+      } else {
+        assert.ok(q.has('record-added-ok'), `${c.what}: ${location} ${q.get('error_message')}`);
+        const [[cover]] = sql(`SELECT cover FROM projects WHERE code = '${code}'`, app.dbName);
+        assert.ok(fs.readFileSync(path.join(app.dir, 'images', cover)).equals(c.bytes), `${c.what}: stored as sent`);
+      }
+    }
   });
 });

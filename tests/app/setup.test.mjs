@@ -7,8 +7,8 @@ import { after, before, describe, test } from 'node:test';
 import { execFileSync } from 'node:child_process';
 
 import {
-  HttpClient, databaseExists, dbConfig, filesWithExtension, generateApp, launchBrowser, missingFiles,
-  newDatabaseName, phpLintAll, setupFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
+  HttpClient, completeSetup, databaseExists, dbConfig, filesWithExtension, generateApp, launchBrowser, missingFiles,
+  newDatabaseName, phpLintAll, postSignIn, setupFormToken, sql, startPhpServer, switchOffSetupCaptcha, tempFolder,
 } from './support/app.mjs';
 
 const here = import.meta.dirname;
@@ -160,6 +160,38 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
     assert.equal(again.status, 302, p);
     assert.equal(again.location, 'index.php', p);
   }
+});
+
+test('a scripted install is complete when the wizard answers: the administrator signs in from anywhere', async (t) => {
+  const dir = wizardCopy(t, WIZARD_NEEDS);
+  const server = await startPhpServer(dir);
+  t.after(() => server.stop());
+  const dbName = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+
+  // the wizard's session is never heard of again, as with a script or a tab closed at once
+  const setup = await completeSetup(new HttpClient(server.url), { dbName });
+
+  const q = (statement) => sql(statement, dbName);
+  assert.deepEqual(q("SHOW TABLES LIKE 'membership\\_%'").map((r) => r[0]).sort(), [
+    'membership_2fa_requests', 'membership_cache', 'membership_grouppermissions', 'membership_groups',
+    'membership_userpermissions', 'membership_userrecords', 'membership_users', 'membership_usersessions',
+  ]);
+  assert.deepEqual(q('SELECT u.memberID, g.name, u.isApproved, u.isBanned FROM membership_users u JOIN membership_groups g USING (groupID) ORDER BY u.memberID'),
+    [['admin', 'Admins', '1', '0'], ['guest', 'anonymous', '1', '0']]);
+  assert.deepEqual(q("SELECT p.tableName, p.allowInsert, p.allowView, p.allowEdit, p.allowDelete FROM membership_grouppermissions p JOIN membership_groups g USING (groupID) WHERE g.name = 'Admins'"),
+    [['contacts', '1', '3', '3', '3']]);
+
+  const visitor = new HttpClient(server.url);
+  const home = await visitor.get('/index.php');
+  assert.ok([200, 302].includes(home.status), `the home page answers (${home.status})`);
+  assert.doesNotMatch(home.text, /doesn't exist/);
+
+  const signIn = await postSignIn(visitor, setup.username, setup.password);
+  assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+  assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+  const admin = await visitor.get('/admin/pageHome.php');
+  assert.equal(admin.status, 200, 'the administrator reaches the administration area');
 });
 
 test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {

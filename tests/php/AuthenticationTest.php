@@ -5,7 +5,7 @@ final class AuthenticationTest extends LibTestCase {
 		Authentication::initSession();
 		$fields = ['signIn' => 'signIn', 'username' => $username, 'password' => $password];
 		if($remember) $fields['rememberMe'] = '1';
-		self::post($fields);
+		self::postSignIn($fields);
 		$url = self::redirectOf(function() { Authentication::signIn(); });
 		return [$url, session_id()];
 	}
@@ -52,6 +52,39 @@ final class AuthenticationTest extends LibTestCase {
 		$this->assertTrue(Authentication::isGuest());
 		$this->assertSame('guest', Authentication::getUser()['username']);
 		$this->assertSame([['failed', strtolower($user)]], $GLOBALS['hookCalls']);
+	}
+
+	public function forgedTokens() {
+		return [
+			'no token' => [null],
+			'empty token' => [''],
+			'token of another session' => [bin2hex(random_bytes(16))],
+			'token as a list' => [['x']],
+		];
+	}
+
+	/** @dataProvider forgedTokens */
+	public function testSignInWithoutTheSessionsTokenFailsUnchecked($token) {
+		Authentication::initSession();
+		csrf_token(); // the session holds a token, which the post does not carry
+		$fields = ['signIn' => 'signIn', 'username' => 'alice', 'password' => 'alice-secret'];
+		if($token !== null) $fields['csrf_token'] = $token;
+		self::post($fields);
+
+		$this->assertSame('index.php?loginFailed=1', self::redirectOf(function() { Authentication::signIn(); }));
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertArrayNotHasKey('memberID', $_SESSION);
+		$this->assertSame([], $GLOBALS['hookCalls'], 'neither login_ok nor login_failed is called');
+		$this->assertArrayNotHasKey('password', $_REQUEST, 'the password does not stay in the request');
+		$this->assertFalse(sqlValue('SELECT COUNT(1) FROM `membership_signin_failures`'), 'no failure is recorded');
+	}
+
+	public function testSignInInSessionWithoutTokenFails() {
+		// a browser whose session never showed a form (the post of a foreign page)
+		Authentication::initSession();
+		self::post(['signIn' => 'signIn', 'username' => 'alice', 'password' => 'alice-secret', 'csrf_token' => '']);
+		$this->assertSame('index.php?loginFailed=1', self::redirectOf(function() { Authentication::signIn(); }));
+		$this->assertTrue(Authentication::isGuest());
 	}
 
 	public function testCredentialsInQueryStringAreIgnored() {

@@ -2,7 +2,7 @@
 final class RememberMeTfaTest extends LibTestCase {
 	private function signInRemembered() {
 		Authentication::initSession();
-		self::post(['signIn' => 'signIn', 'username' => 'alice', 'password' => 'alice-secret', 'rememberMe' => '1']);
+		self::postSignIn(['signIn' => 'signIn', 'username' => 'alice', 'password' => 'alice-secret', 'rememberMe' => '1']);
 		self::redirectOf(function() { Authentication::signIn(); });
 		return $_COOKIE[RememberMe::cookieName()];
 	}
@@ -86,7 +86,7 @@ final class RememberMeTfaTest extends LibTestCase {
 		Authentication::initSession();
 		$fields = ['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret'];
 		if($remember) $fields['rememberMe'] = 1;
-		self::post($fields);
+		self::postSignIn($fields);
 		$url = self::redirectOf(function() { Authentication::signIn(); });
 		$this->assertMatchesRegularExpression('/rid=([0-9a-f]{32})/', $url);
 		preg_match('/rid=([0-9a-f]{32})/', $url, $m);
@@ -151,7 +151,7 @@ final class RememberMeTfaTest extends LibTestCase {
 	public function testMailFailureFailsSignIn() {
 		$GLOBALS['mailFails'] = true;
 		Authentication::initSession();
-		self::post(['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret']);
+		self::postSignIn(['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret']);
 		$this->assertSame('index.php?loginFailed=1', self::redirectOf(function() { Authentication::signIn(); }));
 		$this->assertSame('0', sqlValue('SELECT COUNT(1) FROM membership_2fa_requests'));
 		$this->assertStringContainsString('could not be sent', WindowMessages::getHtml());

@@ -15,7 +15,7 @@ final class SignInThrottleTest extends LibTestCase {
 		self::endSession();
 		session_id('t' . bin2hex(random_bytes(12)));
 		Authentication::initSession();
-		self::post(['signIn' => 'signIn', 'username' => $username, 'password' => $password]);
+		self::postSignIn(['signIn' => 'signIn', 'username' => $username, 'password' => $password]);
 		return self::redirectOf(function() { Authentication::signIn(); });
 	}
 

@@ -145,6 +145,23 @@ function config($var, $force_reload = false) {
 	return $var === 'adminConfig' ? $GLOBALS['testConfig'] : '';
 }
 
+/** The session's token against cross-site requests, as the generated library issues and checks it. */
+function csrf_token($validate = false, $token_only = false) {
+	$token = $_SESSION['csrf_token'] ?? false;
+	$expiry = $_SESSION['csrf_token_expiry'] ?? false;
+	if(!$validate) {
+		if($expiry < time() || !$token) {
+			$token = bin2hex(random_bytes(16));
+			$_SESSION['csrf_token'] = $token;
+			$_SESSION['csrf_token_expiry'] = time() + 86400 * 2;
+		}
+		return $token_only ? $token : '<input type="hidden" id="csrf_token" name="csrf_token" value="' . $token . '">';
+	}
+	$sent = Request::val('csrf_token', false);
+	if($expiry < time() || !$token || !$sent || !is_string($sent)) return false;
+	return hash_equals((string) $token, $sent);
+}
+
 function application_url($page = '') { return 'http://localhost/app/' . $page; }
 
 function getUploadDir($dir = '') {
@@ -225,6 +242,11 @@ abstract class LibTestCase extends PHPUnit\Framework\TestCase {
 		$_POST = $fields;
 		$_REQUEST = array_merge($_GET, $fields);
 		$_SERVER['REQUEST_METHOD'] = 'POST';
+	}
+
+	/** Posts the sign-in form as the session's own form sends it: the fields and the session's token. */
+	protected static function postSignIn(array $fields) {
+		self::post($fields + ['csrf_token' => csrf_token(false, true)]);
 	}
 
 	/** Runs $fn and returns the URL it redirected to, or null. */

@@ -29,6 +29,7 @@
 				<?php } ?>
 
 				<form method="post" action="index.php">
+					<?php echo csrf_token(); ?>
 					<div class="form-group">
 						<label class="control-label" for="username"><?php echo $Translation['username']; ?></label>
 						<input class="form-control" name="username" id="username" type="text" placeholder="<?php echo html_attr($Translation['username']); ?>" required>

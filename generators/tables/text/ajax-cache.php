@@ -1,4 +1,10 @@
 <?php
+	// included by the table's record script only; asked for directly, it sends the visitor home
+	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
+		@header('Location: ../index.php');
+		exit;
+	}
+
 	$rdata = array_map('to_utf8', array_map('safe_html', array_map('html_attr_tags_ok', $rdata)));
 	$jdata = array_map('to_utf8', array_map('safe_html', array_map('html_attr_tags_ok', $jdata)));
 	$cacheJson = function($value) {

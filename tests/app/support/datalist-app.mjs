@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { HttpClient, source, sql } from './app.mjs';
+import { HttpClient, postSignIn, source, sql } from './app.mjs';
 import { installedApp } from './server-library.mjs';
 
 export const exampleProject = path.join(source, 'installation/examples/orders.vnx');
@@ -54,7 +54,7 @@ export function takeErrors(dir) {
 // Signs `username` in through any page of the application; returns a client with the session.
 export async function signIn(baseUrl, username, password, page = '/orders_view.php') {
   const client = new HttpClient(baseUrl);
-  const r = await client.post(page, { signIn: '1', username, password });
+  const r = await postSignIn(client, username, password, { page });
   if (r.status !== 302) throw new Error(`sign-in of ${username} answered ${r.status}: ${r.text.slice(0, 500)}`);
   return client;
 }

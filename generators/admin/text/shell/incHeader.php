@@ -1,4 +1,10 @@
 <?php
+	// included by the pages of the administration area only; asked for directly, it sends the visitor on
+	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
+		@header('Location: index.php');
+		exit;
+	}
+
 	if(function_exists('set_headers')) { set_headers(); }
 	if(!defined('PREPEND_PATH')) define('PREPEND_PATH', '../');
 	$adminConfig = config('adminConfig');

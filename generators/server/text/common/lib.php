@@ -33,6 +33,9 @@
 
 	loadLanguage();
 
+	// a post larger than the server takes arrives empty: say so rather than act on nothing
+	if(requestTooLarge()) rejectTooLargeRequest();
+
 	// convert expanded sorting variables, if provided, to SortField and SortDirection
 	$postedOrderBy = [];
 	for($i = 0; $i < maxSortBy; $i++) {

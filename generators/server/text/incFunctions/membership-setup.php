@@ -31,13 +31,36 @@
 		$mem_update_fn = membership_table_functions();
 		if(isset($_SESSION['setupMembership']) && $num_tables >= count($mem_update_fn)) return;
 
+		runMembershipSetup();
+	}
+	########################################################################
+	/**
+	 * Creates or repairs the membership tables and the default groups with the super-admin member.
+	 * The setup wizard calls it before it reports success, so that an installation is complete
+	 * without a further request of the wizard's session.
+	 *
+	 * @return bool  true when every membership table and the super-admin member exist afterwards
+	 */
+	function runMembershipSetup() {
+		$mem_update_fn = membership_table_functions();
+
 		// call each update_membership_* function
 		foreach($mem_update_fn as $mem_fn) $mem_fn();
 
 		configure_anonymous_group();
 		configure_admin_group();
 
-		$_SESSION['setupMembership'] = time();
+		if(session_status() == PHP_SESSION_ACTIVE) $_SESSION['setupMembership'] = time();
+
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$tables = [];
+		$res = sql("SHOW TABLES LIKE 'membership\\_%'", $eo);
+		while($res && ($row = db_fetch_row($res))) $tables[] = strtolower($row[0]);
+		foreach($mem_update_fn as $mem_fn)
+			if(!in_array(substr($mem_fn, strlen('update_')), $tables, true)) return false;
+
+		$admin = makeSafe(strtolower((string) (config('adminConfig')['adminUsername'] ?? '')));
+		return $admin !== '' && sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE LCASE(`memberID`)='{$admin}'") > 0;
 	}
 	########################################################################
 	function membership_table_functions() {

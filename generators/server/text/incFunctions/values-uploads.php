@@ -71,6 +71,33 @@
 		return $val;
 	}
 	########################################################################
+	/**
+	 * True for a posted request that PHP dropped whole, because it is larger than post_max_size: the
+	 * script then sees no field and no file at all, and must not act as if nothing was sent.
+	 */
+	function requestTooLarge() {
+		if(strtoupper($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || !empty($_POST) || !empty($_FILES)) return false;
+		$limit = toBytes(ini_get('post_max_size'));
+		return $limit > 0 && (int) ($_SERVER['CONTENT_LENGTH'] ?? 0) > $limit;
+	}
+	########################################################################
+	/* Answers a request that requestTooLarge() found with status 413 and says why: a page with the way back, or the text alone to a script. */
+	function rejectTooLargeRequest() {
+		global $Translation;
+
+		$kb = intval(toBytes(ini_get('post_max_size')) / 1024);
+		$text = $Translation['request too large'] ?? 'The data sent is larger than the server accepts (at most <MaxSize> KB): nothing was saved. Send less at a time, for instance smaller files.';
+		$text = str_replace(['<MaxSize>', '{MaxSize}'], $kb, $text);
+
+		if(!headers_sent()) http_response_code(413);
+		if(is_ajax() || !function_exists('error_message')) {
+			if(!headers_sent()) header('Content-Type: text/plain; charset=UTF-8');
+			exit(strip_tags($text));
+		}
+		echo error_message('<span id="request-too-large">' . $text . '</span>');
+		exit;
+	}
+	########################################################################
 	function convertLegacyOptions($CSVList) {
 		$CSVList = str_replace(';;;', ';||', $CSVList);
 		$CSVList = str_replace(';;', '||', $CSVList);

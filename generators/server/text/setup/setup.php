@@ -233,7 +233,23 @@
 			exit;
 		}
 
+		// the membership tables, the default groups and the administrator's account exist before the
+		// wizard reports success: a later sign-in must not depend on another request of this session
+		$membershipReady = runMembershipSetup();
 		Authentication::signInAsAdmin();
+		if(!$membershipReady) {
+			// the administrator stays signed in to this session, whose next page tries again
+			?>
+			<div class="row">
+				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
+					<h2 class="text-danger"><?php echo $Translation['The following errors occurred']; ?></h2>
+					<div class="alert alert-danger" id="membership-setup-failed"><?php echo $Translation['error:']; ?> The membership tables and the administrator's account could not be created. Check that the database user may create tables, then open <a href="index.php">the application</a> in this browser to try again.</div>
+				</div>
+			</div>
+			<?php
+			include_once(__DIR__ . '/footer.php');
+			exit;
+		}
 		?>
 		<script>
 			$j(function() {

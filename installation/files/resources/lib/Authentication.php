@@ -68,6 +68,12 @@ class Authentication {
 	 * resumed for a visitor who is not signed in. Redirects after a posted
 	 * attempt: to the two-factor step, to the hook's address or index.php, or
 	 * to index.php?loginFailed=1.
+	 *
+	 * The form must carry the session's token against cross-site requests
+	 * (`csrf_token`): without it the attempt fails before any password check,
+	 * so that another site cannot sign a visitor's browser in to an account of
+	 * its choosing. Such an attempt is neither counted as a failure of the
+	 * name nor reported to the `login_failed` hook.
 	 */
 	public static function signIn() {
 		self::initSession();
@@ -86,6 +92,11 @@ class Authentication {
 		$remember = (bool) Request::val('rememberMe');
 		// the password must not travel further in the request arrays
 		unset($_POST['password'], $_REQUEST['password']);
+
+		if(!self::signInTokenValid()) {
+			self::go('index.php?loginFailed=1');
+			return;
+		}
 
 		// too many failures of this name or from this address: refused without a password check
 		$address = self::clientAddress();
@@ -430,6 +441,12 @@ class Authentication {
 		$method = isset($_SERVER['REQUEST_METHOD']) ? strtoupper($_SERVER['REQUEST_METHOD']) : '';
 		// credentials are accepted from a posted form only, never from a URL
 		return $method === 'POST' && isset($_POST['username'], $_POST['password']);
+	}
+
+	/** True when the posted sign-in carries the token that this session's forms carry. */
+	private static function signInTokenValid() {
+		if(session_status() != PHP_SESSION_ACTIVE || !function_exists('csrf_token')) return false;
+		return csrf_token(true) === true;
 	}
 
 	private static function groupRequires2fa($memberID) {
