@@ -16,17 +16,9 @@ after(async () => { await app?.close(); });
 
 const rows = (statement) => sql(statement, app.dbName);
 
-test('the first signed-in request creates the membership groups, the admin member and the admin group\'s permissions', async () => {
+test('the setup wizard creates the membership groups, the admin member and the admin group\'s permissions', async () => {
   const membershipTables = () => tableNames(app.dbName).filter((n) => n.startsWith('membership_'));
-  assert.deepEqual(membershipTables(), [], 'the wizard leaves the membership tables to the first request');
-
-  // a visitor who is not signed in sets up nothing
-  const visitor = new HttpClient(app.server.url);
-  assert.equal((await visitor.get('/lang.js.php')).status, 200);
-  assert.deepEqual(membershipTables(), []);
-
-  // the administrator, signed in by the wizard
-  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  // the wizard has set everything up before it reported success, with no further request
   for (const name of ['membership_groups', 'membership_users', 'membership_grouppermissions', 'membership_userpermissions',
     'membership_userrecords', 'membership_usersessions', 'membership_cache', 'membership_2fa_requests'])
     assert.ok(membershipTables().includes(name), `${name}: ${membershipTables()}`);
@@ -42,9 +34,10 @@ test('the first signed-in request creates the membership groups, the admin membe
     rows('SELECT p.`tableName`, p.`allowInsert`, p.`allowView`, p.`allowEdit`, p.`allowDelete` FROM `membership_grouppermissions` p JOIN `membership_groups` g USING(`groupID`) WHERE g.`name` = \'Admins\' ORDER BY p.`tableName`'),
     [['clients', '1', '3', '3', '3'], ['orders', '1', '3', '3', '3']]);
 
-  // a second request changes nothing
+  // later requests, a visitor's and the administrator's, change nothing
   const before = rows('SELECT COUNT(*) FROM `membership_users`');
-  await app.http.get('/lang.js.php');
+  assert.equal((await new HttpClient(app.server.url).get('/lang.js.php')).status, 200);
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
   assert.deepEqual(rows('SELECT COUNT(*) FROM `membership_users`'), before);
 });
 
