@@ -414,6 +414,9 @@ private:
         line(8, "text: resp.results[0].text");
         line(7, "});");
         line(7, "$j('[name=\"" + F + "\"]').val(resp.results[0].id);");
+        // a key that the filter no longer allows comes back empty: the lookup's state follows
+        line(7, cur + ".value = resp.results[0].id;");
+        line(7, cur + ".text = (resp.results[0].id === '' ? '' : resp.results[0].text);");
         line(7, matchText);
         line(7, toggleParent);
         blank();
@@ -590,7 +593,7 @@ private:
                 line(2, "$jsEditable .= \"\\t\\$j('#" + F +
                             "').addClass('always_shown').timepicker({ defaultTime: false, showSeconds: true, showMeridian: " +
                             (timeFormat() == 24 ? "false" : "true") +
-                            ", showInputs: false, disableFocus: true, minuteStep: Dravona.config.timeFieldMinutesStep || 5 });\";");
+                            ", showInputs: false, minuteStep: Dravona.config.timeFieldMinutesStep || 5 }); Dravona.letTimeBeTyped('#" + F + "');\";");
             } else if (f.pDataType == dtDateTime) {
                 line(2, "$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_encode($Translation['datetimepicker locale'], " +
                             std::string(kJsonFlags) + ") : '';");

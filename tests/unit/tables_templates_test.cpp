@@ -60,7 +60,7 @@ const std::string kName = "<%%SELECT%%><%%VALUE(name)%%><%%ENDSELECT%%>";
 const std::string kPrice = "<%%SELECT%%><%%VALUE(price)%%><%%ENDSELECT%%>";
 const std::string kPhoto =
     "<%%SELECT%%><img src=\"thumbnail.php?i=<%%HTML_ATTR(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>";
-const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%HTML_ATTR(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
+const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%URLVALUE(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
 
 }  // namespace
 
@@ -346,7 +346,7 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
          dvBlock("name", "Name",
                  label(" for=\"name\"", "Name" + kRequired + " <i class=\"glyphicon glyphicon-info-sign text-info\" data-toggle=\"collapse\" data-target=\"#name-description\"></i>"),
                  "col-lg-9",
-                 "\t\t\t\t\t\t<span class=\"help-block bspacer-xs collapse\" id=\"name-description\"><div class=\"alert alert-info bspacer-xs\">Shown &lt;b&gt;here&lt;/b&gt;</div></span>\n"
+                 "\t\t\t\t\t\t<span class=\"help-block bspacer-xs collapse\" id=\"name-description\"><div class=\"alert alert-info bspacer-xs\">Shown <b>here</b></div></span>\n"
                  "\t\t\t\t\t\t<input maxlength=\"40\" type=\"text\" class=\"form-control\" name=\"name\" id=\"name\" value=\"<%%VALUE(name)%%>\" required>\n")},
         {"unique",
          [](MyTable* t) { MyField* f = addField(t, "code", dtVarChar, 10, "Code"); f->pUnique = true; return f; },
