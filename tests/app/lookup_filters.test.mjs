@@ -134,8 +134,9 @@ test('in Chromium the lookup cache fills no auto-fill value of a parent record t
 
   const page = await openPage(stranger, '/places_view.php?SelectedID=1');
   try {
-    // the kind's note is filled from the cache in the same step as the country's code would be
-    await page.waitForFunction(() => $j('#kind_note').text().includes('Old things') && $j('#country-container-readonly .match-text, #country-container .match-text').length > 0 && $j.active === 0);
+    // the country's caption and its auto-fill values come from the cache in one step; from the
+    // endpoint, they come with the last request
+    await page.waitForFunction(() => $j('#country-container .match-text').text() === 'Germany' && $j.active === 0);
     assert.doesNotMatch(await page.evaluate(() => $j('#country_code').text()), /DE/);
     assert.deepEqual(page.errors, []);
   } finally {

@@ -23,9 +23,9 @@ function exampleCopy(folder) {
   assert.ok(text.includes(company), 'the example has the company field');
   text = text.replace(company, '<caption><![CDATA[Company]]></caption>\n        <description><![CDATA[Legal name<br>as <b>registered</b>]]></description>');
   const shippers = text.indexOf('<name>shippers</name>');
-  const icon = text.indexOf('<tableIcon>', shippers);
-  assert.ok(shippers > 0 && icon > shippers && icon < text.indexOf('</table>', shippers), 'the shippers have an icon element');
-  text = text.slice(0, icon) + '<tableIcon>no-such-icon.png</tableIcon>' + text.slice(text.indexOf('</tableIcon>', icon) + '</tableIcon>'.length);
+  const icon = text.indexOf('<tableIcon/>', shippers);
+  assert.ok(shippers > 0 && icon > shippers && icon < text.indexOf('</table>', shippers), 'the shippers have no icon of their own');
+  text = text.slice(0, icon) + '<tableIcon>no-such-icon.png</tableIcon>' + text.slice(icon + '<tableIcon/>'.length);
   const file = path.join(folder, 'orders.vnx');
   fs.writeFileSync(file, text);
   return file;

@@ -60,7 +60,6 @@ Dravona.ajaxCache = function() {
 	return { addCheck: addCheck, start: start };
 };
 
-
 /*
  * Whether the filterers of a lookup request `d` (its filterer_<field> parameters) hold the values
  * `stored` ({ field: value }) that a cached answer was read under. A filterer the request leaves
@@ -75,3 +74,4 @@ Dravona.ajaxCache.filterersMatch = function(d, stored) {
 	}
 	return true;
 };
+
