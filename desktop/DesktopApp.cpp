@@ -88,6 +88,7 @@ bool DesktopGenerationUi::upload() {
 int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dravona");
+    guardValueControlsFromTheWheel();
     MessageBoxSink sink;
     setErrorSink(&sink);
     setEventPump([] { QApplication::processEvents(); });

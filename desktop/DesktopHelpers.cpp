@@ -1,6 +1,10 @@
 #include "desktop/DesktopHelpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -166,6 +170,61 @@ std::string BrowseForFolder(const std::string& initialFolder, QWidget* owner) {
     QString chosen = QFileDialog::getExistingDirectory(owner, "Select the desired output folder or create a new one.",
                                                        q(normalizeFolder(initialFolder)));
     return chosen.toStdString();
+}
+
+namespace {
+
+// Scroll bars are sliders too, and the wheel is what they are for.
+bool holdsAValue(const QObject* o) {
+    if (qobject_cast<const QScrollBar*>(o)) return false;
+    return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o) ||
+           qobject_cast<const QAbstractSlider*>(o);
+}
+
+class WheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+    static void passOn(QWidget* control, const QWheelEvent* wheel) {
+        QPointF at = wheel->position();
+        for (QWidget* w = control; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+            at += w->pos();
+            QWheelEvent copy(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                             wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                             wheel->pointingDevice());
+            copy.setTimestamp(wheel->timestamp());
+            QApplication::sendEvent(w->parentWidget(), &copy);
+            if (copy.isAccepted()) return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish && holdsAValue(watched)) {
+            // A wheel turn would otherwise give such a control the focus before it is delivered.
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+        } else if (event->type() == QEvent::Wheel && holdsAValue(watched) && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Held back from the control and handed to its parents, nearest first, until one takes
+            // it (the page's scroll area does).
+            passOn(static_cast<QWidget*>(watched), static_cast<QWheelEvent*>(event));
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void guardValueControlsFromTheWheel() {
+    static QObject* guard = nullptr;
+    if (guard || !qApp) return;
+    guard = new WheelGuard(qApp);
+    qApp->installEventFilter(guard);
+    // Controls made before the guard keep their own focus policy: set it here.
+    for (QWidget* w : QApplication::allWidgets())
+        if (holdsAValue(w) && w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
 }
 
 }  // namespace dravona

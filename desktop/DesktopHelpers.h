@@ -28,6 +28,11 @@ void openAppPreview(const std::string& outputFolder);
 // and menus take a caption; other controls are skipped.
 void translateUI(QWidget* window);
 
+// A turn of the mouse wheel over a drop-down list, spin box or slider that has not been given the
+// focus (by a click or the keys) changes nothing there: the turn goes on to the page or list below
+// it, which scrolls. Installed once for the whole program; later calls do nothing.
+void guardValueControlsFromTheWheel();
+
 // The clipboard as text; failures are silent.
 void setClipboardText(const std::string& text);
 std::string getClipboardText();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,6 +39,12 @@ frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
     txtLog->setObjectName("txtLog");
     txtLog->setHeaderHidden(true);
     txtLog->setRootIsDecorated(false);
+    // A long entry (a path, a failure's reason) is shown whole: the list scrolls sideways to it
+    // instead of cutting it short, and its tooltip holds it too.
+    txtLog->setTextElideMode(Qt::ElideNone);
+    txtLog->header()->setStretchLastSection(false);
+    txtLog->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    txtLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto makeButton = [&](const char* name, const char* caption, const char* tip) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -103,6 +110,7 @@ void frmGenerating::applyLook(int index, const LogEntry& entry) {
     QTreeWidgetItem* item = txtLog->topLevelItem(index);
     if (!item) return;
     item->setText(0, QString::fromStdString(entry.text));
+    item->setToolTip(0, item->text(0));
     item->setForeground(0, toQColor(entry.colour));
     QFont f = item->font(0);
     f.setBold(entry.bold);

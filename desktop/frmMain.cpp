@@ -24,6 +24,7 @@
 #include "generators/client/ThemeList.h"
 #include "model/MyDB.h"
 #include "project/AppPreview.h"
+#include "project/Clipboard.h"
 #include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
@@ -36,6 +37,7 @@ namespace dravona {
 
 frmMain::frmMain() {
     setObjectName("frmMain");
+    guardValueControlsFromTheWheel();
     setWindowTitle("Dravona");
     setAcceptDrops(true);
 
@@ -160,6 +162,9 @@ void frmMain::carryOutCommandLine() {
 void frmMain::showStartDialog() {
     frmStart dialog(this);
     dialog.exec();
+    // The keys go to the main window again (its shortcuts too) without a click first.
+    raise();
+    activateWindow();
     switch (dialog.chosen()) {
     case frmStart::NewProject: miFileNew_Click(); break;
     case frmStart::OpenProject: miFileOpenXML_Click(); break;
@@ -337,6 +342,11 @@ void frmMain::buildStatusBar() {
     autoSave->setObjectName("statusAutoSave");
     autoSave->setToolTip("To configure Auto save, open Dravona Preferences.");
     statusBar()->addPermanentWidget(autoSave);
+    // The clipboard panel: its picture, then the name of the table or field on the clipboard.
+    clipboardPicture_ = new QLabel(this);
+    clipboardPicture_->setObjectName("statusClipboardPicture");
+    clipboardPicture_->hide();
+    statusBar()->addPermanentWidget(clipboardPicture_);
     auto* clipboard = new QLabel(this);
     clipboard->setObjectName("statusClipboard");
     statusBar()->addPermanentWidget(clipboard);
@@ -347,9 +357,23 @@ void frmMain::updateProject() {
     mTables_->setEnabled(open);
     mProject_->setEnabled(open);
     for (QAction* a : projectActions_) a->setEnabled(open);
-    for (const char* key : {"SaveProject", "ProjectProperties", "ProjectStyles", "TableNew", "FieldNew", "TableDelete",
-                            "Copy", "Paste", "ToggleHighlight", "MoveDown", "MoveUp", "Generate"})
-        if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(open && (std::string(key) != "SaveProject" || !projectSaved));
+    // What the selected node allows: a table or a field for New field, Delete and Copy, a sibling
+    // on that side for the moves.
+    const int level = open ? editor_->selectedNodeLevel() : 0;
+    const std::pair<const char*, bool> states[] = {
+        {"ProjectProperties", open},
+        {"ProjectStyles", open},
+        {"TableNew", open},
+        {"ToggleHighlight", open},
+        {"Generate", open},
+        {"FieldNew", level >= 2},
+        {"TableDelete", level >= 2},
+        {"Copy", level >= 2},
+        {"MoveUp", open && editor_->canMoveUp()},
+        {"MoveDown", open && editor_->canMoveDown()},
+    };
+    for (const auto& [key, enabled] : states)
+        if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(enabled);
     updateCommandStates();
     QString title = "Dravona";
     if (open) title += " - " + QString::fromStdString(fileName_.empty() ? db->DBName : fileName_);
@@ -358,12 +382,43 @@ void frmMain::updateProject() {
 
 void frmMain::updateCommandStates() {
     const bool open = db && !db->DBName.empty();
+    QAction* paste = toolbar_->findChild<QAction*>("Paste");
     if (QAction* save = toolbar_->findChild<QAction*>("SaveProject")) {
         save->setEnabled(open && !projectSaved);
-        save->setToolTip(projectSaved ? "Nothing to save!" : "Save Project");
+        save->setToolTip(open && projectSaved ? "Nothing to save!" : "Save Project");
     }
     if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(db->OutputFolder));
     if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && db->Tables.Count() > 0);
+    if (QAction* markdown = findChild<QAction*>("miTableCopyAsMarkdown")) {
+        const MyTable* table = open ? editor_->currentTable() : nullptr;
+        markdown->setVisible(table && !table->name.empty() && table->Fields.Count() > 0);
+    }
+    editor_->updateAppPreviewCommands();
+    if (!open) {
+        if (paste) paste->setEnabled(false);
+        return;
+    }
+    // The clipboard: what it holds is named in the status bar; Paste follows it and the selection.
+    const std::string text = getClipboardText();
+    const std::unique_ptr<MyField> field = fieldFromClipboardText(text);
+    const std::unique_ptr<MyTable> table = field ? nullptr : tableFromClipboardText(text);
+    auto* panel = statusBar()->findChild<QLabel*>("statusClipboard");
+    QString name, tip;
+    if (field && !field->name.empty()) {
+        name = QString::fromStdString(field->name);
+        tip = "Field \"" + name + "\" copied to clipboard.";
+    } else if (table && !table->name.empty()) {
+        name = QString::fromStdString(table->name);
+        tip = "Table \"" + name + "\" copied to clipboard.";
+    }
+    if (panel && (panel->text() != name || panel->toolTip() != tip)) {
+        panel->setText(name);
+        panel->setToolTip(tip);
+        const QIcon icon = icons_.count("21") ? icons_.at("21") : QIcon();
+        clipboardPicture_->setPixmap(name.isEmpty() || icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
+        clipboardPicture_->setVisible(!name.isEmpty());
+    }
+    if (paste) paste->setEnabled(editor_->canPaste());
 }
 
 void frmMain::setFileName(const std::string& fileName) {
@@ -384,8 +439,14 @@ void frmMain::restorePlacement() {
     for (QScreen* s : QGuiApplication::screens())
         if (s != primary) add(s);
     const WindowPlacement p = storedWindowPlacement(screens);
-    move(p.left, p.top);
-    resize(p.width, p.height);
+    if (p.maximized && primary) {
+        // Where the window system does not maximize (no window manager), the window still takes
+        // the screen instead of the stored normal size; the stored one is not overwritten.
+        setGeometry(primary->availableGeometry());
+    } else {
+        move(p.left, p.top);
+        resize(p.width, p.height);
+    }
     placementReady_ = true;
     if (p.maximized) showMaximized();
     else show();

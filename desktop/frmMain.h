@@ -70,6 +70,9 @@ public:
 
     // Enables the commands that need an open project and titles the window.
     void updateProject();
+    // Every half second: Save, Paste, the clipboard panel, the local preview and the schema copies
+    // follow the project, the selection and the clipboard.
+    void updateCommandStates();
 
     ProjectEditor* editor() const { return editor_; }
     QToolBar* toolbar() const { return toolbar_; }
@@ -96,8 +99,6 @@ private:
     void rememberPlacement();
     void updatesTimerTick();
     void setFileName(const std::string& fileName);
-    // Every half second: Save, the local preview and the schema copy follow the project.
-    void updateCommandStates();
     void showStartDialog();
     void carryOutCommandLine();
 
@@ -106,6 +107,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* pleaseWait_ = nullptr;
+    QLabel* clipboardPicture_ = nullptr;
     QMenu* mTables_ = nullptr;
     QMenu* mProject_ = nullptr;
     std::vector<QAction*> miRecentFile_;

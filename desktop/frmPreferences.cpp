@@ -59,6 +59,7 @@ QLabel* hint(QWidget* parent, const QString& text) {
 }  // namespace
 
 frmPreferences::frmPreferences(int tab, QWidget* owner) : QDialog(owner) {
+    guardValueControlsFromTheWheel();
     setObjectName("frmPreferences");
     setWindowTitle("Dravona Preferences");
     prefs_ = loadPreferences(toolbarIconSize());

@@ -39,6 +39,7 @@ QString moreThemesText(const QString& folder) {
 }
 
 frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
+    guardValueControlsFromTheWheel();
     setObjectName("frmTheme");
     setWindowTitle("Application theme");
     setModal(false);

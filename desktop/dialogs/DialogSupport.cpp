@@ -131,6 +131,7 @@ void openWebAddress(const std::string& address) {
 
 FieldOptionsDialog::FieldOptionsDialog(MyField& field, const QString& designCaption, QWidget* parent)
     : QDialog(parent), f(field) {
+    guardValueControlsFromTheWheel();
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QString table = f.Owner ? QString::fromStdString(f.Owner->name) : QString();
     setWindowTitle(designCaption + " for " + table + " > " + QString::fromStdString(f.name));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -150,6 +151,13 @@ ParentChildrenDialog::ParentChildrenDialog(MyTable& parentTable, QWidget* parent
             grid_->setItem(r, c, new QTableWidgetItem(text));
         }
     }
+    // Every column in view, and the heading whole, however few or many the children.
+    grid_->resizeColumnsToContents();
+    grid_->setMinimumWidth(grid_->horizontalHeader()->length() + 2 * grid_->frameWidth() +
+                           grid_->verticalScrollBar()->sizeHint().width());
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 4 * grid_->verticalHeader()->defaultSectionSize() +
+                            2 * grid_->frameWidth());
+    heading->setMinimumSize(heading->sizeHint());
     if (captionFont) title_->setFont(*captionFont);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row + 1); });
     currentRow_ = 0;

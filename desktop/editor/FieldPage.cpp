@@ -102,8 +102,9 @@ private:
 FieldPage::FieldPage(QWidget* parent) : QWidget(parent) {
     setObjectName("picField");
     setProperty("helpTopic", QString("38"));
-    showMessage = [this](const QString& title, const QString& text) {
-        QMessageBox::information(this, title, text);
+    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+        box.exec();
     };
     askYesNo = [this](const QString& title, const QString& text) {
         return QMessageBox::warning(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -168,8 +169,8 @@ void FieldPage::openProgramDialog(const QString& name) {
     }
 }
 
-void FieldPage::message(const QString& title, const QString& text) {
-    if (showMessage) showMessage(title, text);
+void FieldPage::message(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    if (showMessage) showMessage(icon, title, text);
 }
 
 void FieldPage::setDataFormatNames(const QStringList& names) {
@@ -196,6 +197,7 @@ void FieldPage::build() {
     form->addRow("Caption", PicField_txtCaption);
     PicField_txtDescription = named(new QPlainTextEdit(this), "PicField_txtDescription", "fieldDescription");
     PicField_txtDescription->setMaximumHeight(70);
+    PicField_txtDescription->setTabChangesFocus(true);
     form->addRow("Description", PicField_txtDescription);
     PicField_comDataType = named(new QComboBox(this), "PicField_comDataType", "22");
     for (int code = 1; code <= 23; ++code) PicField_comDataType->addItem(q(dataTypeEditorName(code)));
@@ -480,7 +482,7 @@ void FieldPage::build() {
     });
     auto customQuery = [this] {
         if (PicField_comParentTable->currentIndex() == -1) {
-            message("", "Please specify the parent table first.");
+            message(QMessageBox::Warning, "", "Please specify the parent table first.");
             return;
         }
         requestDialog("frmCustomSQL");
@@ -536,7 +538,7 @@ void FieldPage::showLookupTypeNote() {
     std::string key;
     if (MyTable* parent = db ? getTableByName(field_->ParentTable) : nullptr)
         if (MyField* pk = parent->getPK()) key = pk->name;
-    message("Why is the data type of this field set to " + PicField_comDataType->currentText() + "?",
+    message(QMessageBox::Information, "Why is the data type of this field set to " + PicField_comDataType->currentText() + "?",
             q("This field is a lookup field. Dravona automatically sets the data type of lookup fields to be the same as "
               "that of the primary key field of the parent table to preserve data normalization.\r\n\r\nThe parent "
               "table of this field is '" + field_->ParentTable + "'. The primary key field of which is '" + key +
@@ -710,11 +712,11 @@ bool FieldPage::commit() {
             // the old caption comes back before the message, so that the focus leaving the box for
             // the message has nothing to commit
             PicField_txtCaption->setText(q(field_->Caption));
-            message(q(r.title), q(r.message));
+            message(QMessageBox::Information, q(r.title), q(r.message));
             PicField_txtCaption->setFocus();
             return false;
         case FieldCommitResult::NumberRefused:
-            message(q(r.title), q(r.message));
+            message(QMessageBox::Critical, q(r.title), q(r.message));
             return false;
         case FieldCommitResult::Committed:
             if (r.lookupChosen)
@@ -813,7 +815,7 @@ void FieldPage::onParentTableChosen(int index) {
             shown.ParentTable = parent ? parent->name : name;
             const MyField* pk = parent ? parent->getPK() : nullptr;
             if (!pk)
-                message(q("Lookup field '" + table_->name + "." + field_->name + "' miconfigured!"),
+                message(QMessageBox::Warning, q("Lookup field '" + table_->name + "." + field_->name + "' miconfigured!"),
                         q("The parent table '" + name + "' for this field has no primary key field. Lookups won't work "
                           "correctly for parent tables without primary keys."));
             showParentCaptionLists(parent ? parentCaptionCandidates(*table_, *field_, *parent) : std::vector<std::string>{});
@@ -851,7 +853,7 @@ void FieldPage::onDisplayOption(QCheckBox* clicked) {
         for (QCheckBox* other : {PicField_chkTextarea, PicField_chkHTMLarea, PicField_chkCheckBox})
             if (other != clicked) other->setChecked(false);
     if (clicked == PicField_chkHTMLarea && clicked->isChecked() && PicField_comDataType->currentIndex() <= 15 && !filling_) {
-        message("Warning!", "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
+        message(QMessageBox::NoIcon, "Warning!", "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
         PicField_comDataType->setFocus();
     }
     commit();
@@ -859,7 +861,7 @@ void FieldPage::onDisplayOption(QCheckBox* clicked) {
 
 void FieldPage::onReadOnly() {
     if (!PicField_chkReadOnly->isChecked() && holdsAutomaticValue(PicField_txtDefault->text()) && !filling_)
-        message("Warning!", "When you are using automatic values, it's highly recommended to set the field as read-only.");
+        message(QMessageBox::NoIcon, "Warning!", "When you are using automatic values, it's highly recommended to set the field as read-only.");
     commit();
 }
 
@@ -885,7 +887,7 @@ void FieldPage::onAutoFill() {
 
 void FieldPage::onListType() {
     if (PicField_comDataType->currentIndex() < 15 && listTypeButtons->checkedId() == 3) {
-        message("", "Multiple-selection list box can only work with Text or Blob data types. Please change the data type "
+        message(QMessageBox::Information, "", "Multiple-selection list box can only work with Text or Blob data types. Please change the data type "
                     "of the field first.");
         picField_optCSValueListType[0]->setChecked(true);
     }
@@ -924,7 +926,7 @@ void FieldPage::onCalculated() {
     if (field_ && chkCalculatedField->isChecked()) {
         std::string reason;
         if (!field_->canBeCalulatedField(&reason)) {
-            message("Error", q(reason));
+            message(QMessageBox::Warning, "Error", q(reason));
             chkCalculatedField->setChecked(false);
         }
     }
@@ -953,7 +955,7 @@ void FieldPage::onDefaultLeft() {
                                 "which require more storage space than the actual number of characters typed.\r\n\r\n"
                                 " So, you need to increase the length of the field from " + std::to_string(length) + " to " +
                                 std::to_string(needed) + ".";
-                message(q("Warning: " + where), q(body));
+                message(QMessageBox::Information, q("Warning: " + where), q(body));
                 PicField_txtLength->setFocus();
             }
         }

@@ -6,6 +6,7 @@
 // Filling shows the field and applies the page's rules to the controls; it never commits. Each
 // user action runs its rule and then commits the page. Every control carries its help topic in the
 // dynamic property "helpTopic" (read by HelpPane).
+#include <QMessageBox>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -42,7 +43,8 @@ public:
 
     // The page's messages and questions; tests and unattended hosts replace them. By default they
     // are modal message boxes.
-    std::function<void(const QString& title, const QString& text)> showMessage;
+    // Each message with its own icon (information, exclamation, critical, or none).
+    std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)> showMessage;
     std::function<bool(const QString& title, const QString& text)> askYesNo;
     // Opens a property dialog of the field by its name ("frmLinkOptions", "frmImageOptions",
     // "frmUploadOptions", "frmMapOptions", "frmYoutubeOptions", "frmCustomSQL",
@@ -93,7 +95,7 @@ private:
     void onDefaultLeft();
     void onAutomaticValue(int row);
     void onQuickList(int index);
-    void message(const QString& title, const QString& text);
+    void message(QMessageBox::Icon icon, const QString& title, const QString& text);
     void showLookupTypeNote();
     void openProgramDialog(const QString& name);
     void requestDialog(const QString& name);

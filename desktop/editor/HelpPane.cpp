@@ -1,13 +1,16 @@
 #include "desktop/editor/HelpPane.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,9 +116,35 @@ void HelpPane::setHelpFile(const QString& path, const QString& imagesFolder) {
 
 bool HelpPane::isOpen() const { return !body_->isHidden(); }
 
+void HelpPane::fitBesidePages() {
+    if (isOpen()) setOpen(true);
+}
+
+int HelpPane::openWidth() const { return 18 * closedWidth(); }
+
+int HelpPane::closedWidth() const { return std::max(25, cmdHelpToggler->sizeHint().width()); }
+
 void HelpPane::setOpen(bool open) {
     body_->setVisible(open);
     cmdHelpToggler->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
+    // Beside the pages in a splitter: the pane takes its width from the pages' column, or gives it
+    // back, and the tree keeps its own.
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    const int at = splitter ? splitter->indexOf(this) : -1;
+    if (at < 1) return;
+    QList<int> sizes = splitter->sizes();
+    int wanted = open ? openWidth() : closedWidth();
+    if (open && sizes[at - 1] + sizes[at] > 0) {
+        // The pages keep the width they need; the pane takes what is left, within a reading width.
+        int pagesNeed = 0;
+        if (auto* area = qobject_cast<QScrollArea*>(splitter->widget(at - 1)); area && area->widget())
+            pagesNeed = area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width() +
+                        2 * area->frameWidth();
+        wanted = std::clamp(sizes[at - 1] + sizes[at] - pagesNeed, usefulWidth, openWidth());
+    }
+    sizes[at - 1] = std::max(0, sizes[at - 1] + sizes[at] - wanted);
+    sizes[at] = wanted;
+    splitter->setSizes(sizes);
 }
 
 void HelpPane::toggleHelp() {
@@ -131,8 +160,14 @@ void HelpPane::followFocus(QWidget* now) {
     loadHelp(helpTopicOf(now));
 }
 
+void HelpPane::refresh() {
+    kept_ = nullptr;
+    followFocus(QApplication::focusWidget());
+}
+
 void HelpPane::loadHelp(const QString& asked) {
     QString id = asked;
+    if (id == "1" && projectNodeSelected && projectNodeSelected()) id = "help";
     std::optional<HelpTopic> topic = readHelpTopic(helpFile_.toStdString(), id.toStdString());
     if (topic && !topic->found && id != "help") {  // the general topic stands in; it is asked for once
         id = "help";

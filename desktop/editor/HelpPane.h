@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -29,8 +30,20 @@ public:
     // Shows a topic: the general topic "help" stands in for an id the file does not hold.
     void loadHelp(const QString& id);
     QString shownTopic() const { return shownTopic_; }
+    // Shows the topic of the control with the focus again (after what that control shows changed).
+    void refresh();
+    // Answers whether the project's own node is selected: the tree's topic gives way to the
+    // general one there.
+    std::function<bool()> projectNodeSelected;
     bool isOpen() const;
     void toggleHelp();
+    // The pane's width open (a useful reading width) and closed (the toggler's strip alone).
+    int openWidth() const;
+    int closedWidth() const;
+    // The narrowest the open pane is made to leave the pages their width.
+    static constexpr int usefulWidth = 250;
+    // Sizes the open pane anew beside the pages (once the editor knows its own width).
+    void fitBesidePages();
 
     QLabel* TextHelpTitle = nullptr;
     QLabel* TextHelpDescription = nullptr;

@@ -53,6 +53,7 @@
 #include "model/Generals.h"
 #include "model/TVTemplates.h"
 #include "project/Clipboard.h"
+#include "project/AppPreview.h"
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
@@ -125,6 +126,7 @@ struct FillGuard {
 
 ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     setObjectName("ProjectEditor");
+    guardValueControlsFromTheWheel();
     ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
         return dravona::ask(this, icon, title.isEmpty() ? QString(programTitle) : title, text, buttons,
                             (buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::NoButton);
@@ -152,15 +154,18 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     leftLayout->addWidget(countLabel_);
     tree_ = new QTreeWidget(left);
     tree_->setObjectName("TreeView1");
+    tree_->setProperty("helpTopic", QString("1"));
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     leftLayout->addWidget(tree_, 1);
     auto* searchRow = new QHBoxLayout;
     search_ = new QLineEdit(left);
     search_->setObjectName("txtSearch");
+    search_->setProperty("helpTopic", QString("searchSchema"));
     search_->setToolTip("Type part of the table/field name you're looking for then press <Enter>.");
     auto* searchButton = new QToolButton(left);
     searchButton->setObjectName("PicSearch");
+    searchButton->setProperty("helpTopic", QString("searchSchema"));
     searchButton->setToolTip("Find table/field.");
     searchButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     searchRow->addWidget(search_, 1);
@@ -175,8 +180,10 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     area->setWidget(pages_);
     dbPage_ = new QWidget(pages_);
     dbPage_->setObjectName("picDB");
+    dbPage_->setProperty("helpTopic", QString("60"));
     tablePage_ = new QWidget(pages_);
     tablePage_->setObjectName("picTable");
+    tablePage_->setProperty("helpTopic", QString("15"));
     fieldPage_ = new FieldPage(pages_);
     pages_->addWidget(dbPage_);
     pages_->addWidget(tablePage_);
@@ -187,6 +194,7 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     helpPane_ = new HelpPane(this, splitter_);
     helpPane_->setObjectName("helpPane");
     helpPane_->setFieldPage(fieldPage_);
+    helpPane_->projectNodeSelected = [this] { return selectedNodeLevel() == 1; };
     splitter_->setStretchFactor(1, 1);
 
     // The tree's width is kept in the program settings.
@@ -195,7 +203,10 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
         width = std::stoi(RegisteryGetSetting("TreeviewWidthPixels", "250"));
     } catch (const std::exception&) {
     }
-    splitter_->setSizes({std::max(width, 50), 900});
+    for (int i = 0; i < splitter_->count(); ++i) splitter_->setCollapsible(i, false);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(2, 0);
+    splitter_->setSizes({std::max(width, 50), 900, helpPane_->isOpen() ? helpPane_->openWidth() : helpPane_->closedWidth()});
     try {
         const int points = std::stoi(RegisteryGetSetting("TreeviewFontSize", "10"));
         if (points >= 6 && points <= 72) {
@@ -237,12 +248,22 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     connect(down, &QShortcut::activated, this, &ProjectEditor::miPageDown);
     connect(search_, &QLineEdit::returnPressed, this, &ProjectEditor::miSearch);
     connect(searchButton, &QToolButton::clicked, this, &ProjectEditor::miSearch);
+    showOpenState();
     connect(fieldPage_, &FieldPage::fieldNodeChanged, this, [this] {
         if (QTreeWidgetItem* node = nodeOf(shownField_)) refreshFieldNode(node, *shownField_);
     });
 }
 
 ProjectEditor::~ProjectEditor() = default;
+
+void ProjectEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The first time the pages are laid out: the help pane takes the width they leave.
+    if (!helpFitted_ && splitter_->isVisible() && splitter_->width() > 0) {
+        helpFitted_ = true;
+        helpPane_->fitBesidePages();
+    }
+}
 
 // ---- page building ----
 
@@ -297,12 +318,16 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     layout->addWidget(dbName_);
 
     auto* toolbar = new QHBoxLayout;
-    const std::pair<const char*, const char*> buttons[] = {
-        {"addNewTable", "New table"}, {"generate", "Generate app"}, {"viewAppFiles", "View files"},
-        {"previewApp", "Run locally"}, {"upload", "Upload"}};
-    for (const auto& [key, caption] : buttons) {
+    const struct { const char* key; const char* caption; const char* tip; } buttons[] = {
+        {"addNewTable", "New table", "Add a new table to your project (Ctrl+T)"},
+        {"generate", "Generate app", "Generate your web app (F5)"},
+        {"viewAppFiles", "View files", "View the generated files of your app"},
+        {"previewApp", "Run locally", "Run your app in the browser locally (Shift+F5)"},
+        {"upload", "Upload", "Upload your app to remote server"}};
+    for (const auto& [key, caption, tip] : buttons) {
         auto* b = new QPushButton(caption, page);
         b->setObjectName(QString("PicDB_toolbarGeneral_") + key);
+        b->setToolTip(tip);
         toolbar->addWidget(b);
         const std::string k = key;
         connect(b, &QPushButton::clicked, this, [this, k] {
@@ -514,8 +539,18 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     tableIcon_->installEventFilter(this);
     tableName_ = pageHeading(page, "PicTable_lblName");
     tableName_->installEventFilter(this);
+    tableTips_ = new QToolButton(page);
+    tableTips_->setObjectName("cmdTableTips");
+    tableTips_->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    tableTips_->setIconSize(QSize(24, 24));
+    tableTips_->setAutoRaise(true);
+    tableTips_->setCursor(Qt::PointingHandCursor);
+    tableTips_->setToolTip("Click to see helpful suggestions for this table");
+    tableTips_->hide();
+    connect(tableTips_, &QToolButton::clicked, this, &ProjectEditor::showTableTips);
     heading->addWidget(tableIcon_);
     heading->addWidget(tableName_, 1);
+    heading->addWidget(tableTips_);
     layout->addLayout(heading);
 
     auto* tv = new QGroupBox("Table view settings", page);
@@ -526,6 +561,7 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     tvForm->addRow("Table view title", caption);
     auto* description = new QPlainTextEdit(page);
     description->setObjectName("PicTable_txtDescription");
+    description->setTabChangesFocus(true);
     description->setMaximumHeight(80);
     tvForm->addRow("Description", description);
     auto* perPage = line(page, "PicTable_txtRecordsPerPage");
@@ -789,6 +825,7 @@ void ProjectEditor::rebuildTree(const void* select) {
         }
         rebuilding_ = false;
     }
+    showOpenState();
     QTreeWidgetItem* target = nodeOf(keep);
     if (!target) target = tree_->topLevelItem(0);
     if (target) nodeClick(target);
@@ -859,6 +896,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
         area->horizontalScrollBar()->setValue(0);
     }
     tree_->setFocus();
+    helpPane_->refresh();  // the tree's topic follows the kind of node selected
     emit selectionChanged();
 }
 
@@ -944,11 +982,37 @@ bool ProjectEditor::commitOpenPage() {
     return true;
 }
 
+void ProjectEditor::updateAppPreviewCommands() {
+    const bool open = db && !db->DBName.empty();
+    std::error_code ec;
+    const bool folder = open && !db->OutputFolder.empty() && std::filesystem::is_directory(db->OutputFolder, ec);
+    const std::pair<const char*, bool> shown[] = {
+        {"PicDB_toolbarGeneral_viewAppFiles", folder},
+        {"PicDB_toolbarGeneral_upload", folder},
+        {"PicDB_toolbarGeneral_previewApp", open && isOutputUnderDocRoot(db->OutputFolder)},
+    };
+    for (const auto& [name, visible] : shown)
+        if (auto* b = dbPage_->findChild<QPushButton*>(name)) b->setHidden(!visible);
+}
+
+void ProjectEditor::showOpenState() {
+    const bool open = db && !db->DBName.empty();
+    splitter_->setVisible(open);
+    if (open && !helpFitted_ && isVisible()) {
+        layout()->activate();
+        if (splitter_->width() > 0) {
+            helpFitted_ = true;
+            helpPane_->fitBesidePages();
+        }
+    }
+}
+
 void ProjectEditor::fillDatabasePage() {
     dbName_->setText(q("App title: " + toProperCaption(db->DBName)));
     dbName_->setToolTip(dbName_->text());
     timeZone_->setText(q(db->TimeZone));
     fillBindings(dbBindings_);
+    updateAppPreviewCommands();
     updateDatePreview();
     showDocumentation(appDoc_, db->technicalDocumentationApp);
 }
@@ -1013,6 +1077,7 @@ void ProjectEditor::fillTablePage(MyTable& t) {
         recordOwner_->setCurrentIndex(selected);
     }
     fillBindings(tableBindings_);
+    tableTips_->setVisible(!t.getPK());
     // The page's rules for the values shown.
     sortDesc_->setEnabled(sortField_->currentIndex() > 0);
     bool looked = false;
@@ -1030,6 +1095,27 @@ void ProjectEditor::fillTablePage(MyTable& t) {
 }
 
 // ---- statistics ----
+
+void ProjectEditor::showTableTips() {
+    MyTable* table = currentTable();
+    if (!table || !commitOpenPage()) return;
+    TableTipsWindow tips(table, [this, table](const std::string& tag) {
+        if (tag == "pk") addPrimaryKeyTo(*table);
+    }, this);
+    tips.exec();
+}
+
+void ProjectEditor::addPrimaryKeyTo(MyTable& table) {
+    if (!db || table.getPK()) return;
+    // A new field at the top of the table, made the key as a click on its page's box would.
+    MyField* f = newField(*db, table);
+    moveField(table, *f, MoveKind::ToTop);
+    afterStructureChange(f);
+    if (shownField_ != f) return;
+    fieldPage_->PicField_chkPrimaryKey->setChecked(true);
+    fieldPage_->commit();
+    if (QTreeWidgetItem* node = nodeOf(f)) tree_->editItem(node);
+}
 
 void ProjectEditor::showTableStatistics() {
     if (MyTable* t = currentTable()) dravona::showTableStatistics(this, *t);
@@ -1418,6 +1504,8 @@ bool ProjectEditor::queryClose() {
         tree_->clear();
     }
     countLabel_->clear();
+    updateAppPreviewCommands();
+    showOpenState();
     emit projectClosed();
     emit selectionChanged();
     return true;

@@ -46,6 +46,10 @@ public:
     // told the user why); the caller then stops what it was doing.
     bool commitOpenPage();
 
+    // The project page's View files and Upload show while the output folder exists, Run locally
+    // while it lies under the local web server's document root; none of them without a project.
+    void updateAppPreviewCommands();
+
     // What is selected: 0 nothing, 1 the project, 2 a table, 3 a field.
     Q_INVOKABLE int selectedNodeLevel() const;
     MyTable* currentTable() const;
@@ -101,6 +105,9 @@ public slots:
     // The statistics windows of the table or field on show (not modal; a second one replaces the first).
     void showTableStatistics();
     void showFieldStatistics();
+    // The suggestions for the table on show (offered while it has no primary key).
+    void showTableTips();
+    void addPrimaryKeyTo(MyTable& table);
     // Edits the technical documentation of the selected node.
     void miTechDoc();
     // Moves the focus to the search box, or searches when it holds a text.
@@ -144,6 +151,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Binding {
@@ -168,6 +176,8 @@ private:
     void fillBindings(std::vector<Binding>& bindings);
     void updateDatePreview();
     void updateCountLabel();
+    // The tree, pages and help show only while a project is open.
+    void showOpenState();
     void showDocumentation(QTextBrowser* browser, const std::string& text);
     void editDocumentationOf(std::string& member, const std::string& subject, QTextBrowser* browser);
     void move(MoveKind kind);
@@ -197,6 +207,7 @@ private:
     bool filling_ = false;
     bool rebuilding_ = false;
     bool searchRestart_ = false;
+    bool helpFitted_ = false;
     DateSettings dates_;
 
     // Controls the fills and rules reach.
@@ -214,6 +225,7 @@ private:
     QComboBox* recordOwner_ = nullptr;
     QPushButton* tableGroup_ = nullptr;
     QPushButton* parentChildren_ = nullptr;
+    QToolButton* tableTips_ = nullptr;
     QTextBrowser* tableDoc_ = nullptr;
 };
 

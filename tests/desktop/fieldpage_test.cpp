@@ -40,6 +40,7 @@ const std::string kFixture = std::string(DRAVONA_FIXTURES) + "/fieldpage/fieldpa
 
 struct Message {
     QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 class FieldPageTest : public ::testing::Test {
@@ -55,7 +56,9 @@ protected:
         projectSaved = true;
         page = std::make_unique<FieldPage>();
         page->setDataFormatNames({"Dollars", "Number", "Whole number", "Date"});
-        page->showMessage = [this](const QString& title, const QString& text) { messages.push_back({title, text}); };
+        page->showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
+            messages.push_back({title, text, icon});
+        };
         page->askYesNo = [](const QString&, const QString&) { return true; };
         page->openDialog = [this](const QString& name) { dialogs << name; };
     }
@@ -140,6 +143,7 @@ TEST_F(FieldPageTest, ShownValues) {
     QCoreApplication::sendEvent(page->imgLookupDataTypeNote, &release);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Why is the data type of this field set to Integer?");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_TRUE(messages[0].text.contains("The parent table of this field is 'countries'. The primary key field of which is 'id' .."));
     messages.clear();
 
@@ -228,6 +232,7 @@ TEST_F(FieldPageTest, DataTypeSideEffects) {
     emit page->listTypeButtons->idClicked(3);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("Multiple-selection list box can only work with Text or Blob data types."));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_TRUE(page->picField_optCSValueListType[0]->isChecked());
 
     // a video field turned INT selects Link, which asks for the link options
@@ -313,6 +318,7 @@ TEST_F(FieldPageTest, CalculatedFieldRefusedWithItsReason) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Error");
     EXPECT_EQ(messages[0].text, "Required fields can't be calculculated fields");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_FALSE(page->chkCalculatedField->isChecked());
     EXPECT_FALSE(page->txtCalculatedFieldSQL->isEnabled());
     EXPECT_FALSE(field("name").calculatedField);
@@ -374,6 +380,7 @@ TEST_F(FieldPageTest, ChoosingALookupParent) {
     emit page->PicField_comParentTable->activated(notags);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Lookup field 'customers.email' miconfigured!");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(field("email").ParentTable, "notags");
     EXPECT_EQ(field("email").pDataType, 3);
 
@@ -388,6 +395,7 @@ TEST_F(FieldPageTest, ChoosingALookupParent) {
     emit page->PicField_cmdCustomSQL->clicked();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Please specify the parent table first.");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
 }
 
 TEST_F(FieldPageTest, CaptionRefusedAndDefaultChecked) {
@@ -396,6 +404,7 @@ TEST_F(FieldPageTest, CaptionRefusedAndDefaultChecked) {
     EXPECT_FALSE(page->commit());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Error in field caption");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(page->PicField_txtCaption->text(), "Name");
     EXPECT_EQ(field("name").Caption, "Name");
     EXPECT_TRUE(projectSaved);
@@ -410,6 +419,7 @@ TEST_F(FieldPageTest, CaptionRefusedAndDefaultChecked) {
     QCoreApplication::sendEvent(page->PicField_txtDefault, &leave);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Warning: customers.email");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(messages[0].text, "The length of the default value of the field customers.email exceeds the length of the field.\r\n\r\n"
                                 "So, you need to increase the length of the field from 10 to 11.");
     EXPECT_EQ(field("email").pDefault, "abcdefghijk");
@@ -424,6 +434,7 @@ TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Warning!");
     EXPECT_EQ(messages[0].text, "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
+    EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(field("email").pHTMLarea);
     click(page->PicField_chkCheckBox);
     EXPECT_FALSE(page->PicField_chkHTMLarea->isChecked());
@@ -480,7 +491,7 @@ TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     QWidget window;
     auto* row = new QHBoxLayout(&window);
     auto* fieldPage = new FieldPage(&window);
-    fieldPage->showMessage = [](const QString&, const QString&) {};
+    fieldPage->showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
     auto* untagged = new QLineEdit(&window);
     row->addWidget(untagged);
     row->addWidget(fieldPage);

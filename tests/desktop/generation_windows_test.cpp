@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include "tests/desktop/TestApplication.h"
 #include <QLabel>
@@ -83,6 +84,29 @@ TEST_F(WindowsTest, LogWindowShowsEntriesWithTheirLookAndButtons) {
     EXPECT_EQ(text, "Generating a.php ... Done.\r\nGenerating b.php ... Failed (x).\r\n");
     generationLog().clear();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+// Long lines of the log were cut with "..." at the window's edge: they are shown whole, the list
+// scrolling sideways to their end.
+TEST_F(WindowsTest, LongLogLinesAreShownWholeNotCut) {
+    frmGenerating w;
+    w.resize(500, 400);
+    w.show();
+    const std::string folder(300, 'x');
+    generationLog().add("Generating a.php ...");
+    generationLog().completeLast(" Done.", logSuccessColor, false, true);
+    generationLog().add("Could not write /srv/www/" + folder + "/index.php ...");
+    QApplication::processEvents();
+    auto* tree = w.findChild<QTreeWidget*>("txtLog");
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* item = tree->topLevelItem(1);
+    const int needed = tree->fontMetrics().horizontalAdvance(item->text(0));
+    ASSERT_GT(needed, tree->viewport()->width()) << "the line is longer than the window is wide";
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(tree->columnWidth(0), needed);
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(item->toolTip(0), item->text(0));
+    generationLog().clear();
 }
 
 TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {

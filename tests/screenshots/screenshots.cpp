@@ -1,12 +1,15 @@
-// Opens each window of the designer with the example project and saves a PNG of each into the
-// folder named on the command line. Any Qt warning while doing so fails the run (exit status 1),
-// which makes it a smoke check of every window.
+// Opens each window and dialog of the designer with the example project (the main window with each
+// of its pages, the field page on each of its tabs, the program's dialogs and every property
+// dialog) and saves a PNG of each into the folder named on the command line. Any Qt warning while
+// doing so fails the run (exit status 1), which makes it a smoke check of every window.
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,24 @@
 #include <iostream>
 
 #include "desktop/Ask.h"
+#include "desktop/dialogs/CustomLookupQueryDialog.h"
+#include "desktop/dialogs/DeveloperWindows.h"
+#include "desktop/dialogs/FileUploadOptionsDialog.h"
+#include "desktop/dialogs/ImageOptionsDialog.h"
+#include "desktop/dialogs/InformationWindows.h"
+#include "desktop/dialogs/LinkOptionsDialog.h"
+#include "desktop/dialogs/MapOptionsDialog.h"
+#include "desktop/dialogs/ParentChildrenDialog.h"
+#include "desktop/dialogs/QueryHelperDialog.h"
+#include "desktop/dialogs/TableGroupsDialog.h"
+#include "desktop/dialogs/TableIconDialog.h"
+#include "desktop/dialogs/TableViewLayoutDialog.h"
+#include "desktop/dialogs/TechnicalDocumentationDialog.h"
+#include "desktop/dialogs/TimeZoneDialog.h"
+#include "desktop/dialogs/VideoOptionsDialog.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmFilesList.h"
+#include "desktop/frmSpecifyOutputFolder.h"
 #include "desktop/frmAbout.h"
 #include "desktop/frmUploadApp.h"
 #include "desktop/frmGenerating.h"
@@ -23,6 +44,8 @@
 #include "desktop/frmStart.h"
 #include "desktop/frmTheme.h"
 #include "generation/GenerationLog.h"
+#include "generation/OutputFolderChoice.h"
+#include "generation/OverwriteChoice.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
 #include "project/Paths.h"
@@ -89,10 +112,129 @@ int main(int argc, char** argv) {
         frmMain main;
         if (!main.startUp()) return 1;
         main.showNormal();
-        main.resize(1100, 750);
+        main.resize(1600, 950);
         save(&main, "main-empty");
         if (!main.openProjectFile(installationFolder() + "/examples/orders.vnx")) return 1;
         save(&main, "main");
+        if (auto* wait = main.findChild<QLabel*>("frmPleaseWait")) {
+            save(wait, "please-wait");
+            wait->hide();
+        }
+
+        // The editor's other pages: a table, then a field on each tab of its page.
+        ProjectEditor* editor = main.editor();
+        QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+        editor->tree()->setCurrentItem(root->child(0));
+        save(&main, "main-table");
+        editor->tree()->setCurrentItem(root->child(0)->child(1));
+        auto* fieldTabs = editor->findChild<QTabWidget*>("SSTab1");
+        for (int i = 0; i < fieldTabs->count(); ++i) {
+            fieldTabs->setCurrentIndex(i);
+            save(&main, ("main-field-" + std::to_string(i)).c_str());
+        }
+        editor->selectProjectNode();
+
+        MyTable& customers = *db->tableByName("customers");
+        MyTable& products = *db->tableByName("products");
+        MyTable& suppliers = *db->tableByName("suppliers");
+        MyTable& employees = *db->tableByName("employees");
+        // The property dialogs of a field, of a table and of the project.
+        {
+            LinkOptionsDialog d(*customers.fieldByName("email"), &main);
+            save(&d, "field-link-options");
+        }
+        {
+            ImageOptionsDialog d(*employees.fieldByName("photo"), &main);
+            save(&d, "field-image-options");
+        }
+        {
+            FileUploadOptionsDialog d(*employees.fieldByName("notes"), &main);
+            save(&d, "field-upload-options");
+        }
+        {
+            MapOptionsDialog d(*customers.fieldByName("city"), &main);
+            save(&d, "field-map-options");
+        }
+        {
+            VideoOptionsDialog d(*suppliers.fieldByName("video"), &main);
+            save(&d, "field-video-options");
+        }
+        {
+            CustomLookupQueryDialog d(&main);
+            d.f = products.fieldByName("supplier");
+            d.Update();
+            save(&d, "field-lookup-query");
+        }
+        {
+            QueryHelperDialog d(&products, products.fieldByName("unit_price"), {}, &main);
+            save(&d, "field-query-helper");
+        }
+        save(showFieldInformation(&main, customers, *customers.fieldByName("email")), "field-information");
+        save(showTableStatistics(&main, customers), "table-statistics");
+        {
+            MyTable bare;
+            bare.name = "bare";
+            TableTipsWindow d(&bare, {}, &main);
+            save(&d, "table-tips");
+        }
+        {
+            ParentChildrenDialog d(customers, &main);
+            save(&d, "table-parent-children");
+        }
+        {
+            TableGroupsDialog d(&customers, {}, &main);
+            save(&d, "table-groups");
+        }
+        {
+            TableIconDialog d(customers, {}, &main);
+            save(&d, "table-icon");
+        }
+        {
+            TableViewLayoutDialog d(customers, {}, &main);
+            save(&d, "table-view-layout");
+        }
+        {
+            TechnicalDocumentationDialog d("Technical documentation for the application", "<p>Orders of the shop</p>", &main);
+            save(&d, "technical-documentation");
+        }
+        {
+            TimeZoneDialog d(&main);
+            save(&d, "time-zone");
+        }
+        if (QDialog* checklist = showCsvChecklist(&main, "customers")) {
+            save(checklist, "csv-checklist");
+            checklist->close();
+        }
+        // The windows of a generation: the output folder, the files to overwrite and the log.
+        {
+            OutputFolderChoice choice;
+            choice.load(*db);
+            frmSpecifyOutputFolder d(choice, *db, installationFolder() + "/examples/orders.vnx", &main);
+            save(&d, "output-folder");
+        }
+        {
+            OverwriteChoice choice;
+            choice.load(*db, settingsDir);
+            frmFilesList d(choice, &main);
+            save(&d, "files-to-overwrite");
+        }
+        // The developers' windows.
+        {
+            SelfTestWindow d(&main);
+            save(&d, "self-test");
+        }
+        {
+            TestLabWindow d(&main);
+            save(&d, "test-lab");
+        }
+        {
+            ProjectInspectorWindow d(installationFolder() + "/examples/orders.vnx", &main);
+            save(&d, "project-inspector");
+        }
+        {
+            MassFieldEditorWindow d(&main);
+            save(&d, "mass-field-editor");
+        }
 
         frmStart start(&main);
         save(&start, "start");
@@ -117,7 +259,10 @@ int main(int argc, char** argv) {
         save(&theme, "theme-more");
         theme.close();
         frmGenerating log(&main);
+        generationLog().add("Generating " + installationFolder() + "/examples/orders/customers_view.php ...");
+        generationLog().completeLast(" Done.", logSuccessColor, false, true);
         save(&log, "generating");
+        generationLog().clear();
         log.close();
         {
             // As it opens, before its checks start (the address is a closed port of this machine).
