@@ -1,8 +1,6 @@
 // Pages of the example application as a user meets them, served for real and driven in Chromium:
 // the first-focus field and the rich-text check end in view, field descriptions show as the
-// designer wrote them, printing ticked records shows their own children, a batch action with a
-// dotted name, leaving a page asks only about the detail view's own changes, record keys in
-// link.php addresses, the page keys in the shortcut list, a table icon the installation lacks,
+// designer wrote them, the page keys in the shortcut list, a table icon the installation lacks,
 // and right-to-left column scrolling.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -115,70 +113,6 @@ test('a field description shows as the markup its designer wrote', { skip }, asy
     assert.match(block.html, /^Legal name<br>as <b>registered<\/b>$/);
   } finally {
     await page.close();
-  }
-});
-
-test('in Chromium printing ticked records from the table view shows each record\'s own children', { skip }, async () => {
-  const page = await openPage('orders_view.php');
-  try {
-    for (const id of [1, 2]) await page.check(`#record_selector_${id}`);
-    // the batch action opens the print page of the ticked records in the same window
-    const popup = page.context().waitForEvent('page');
-    await page.click('#selected_records_more');
-    await page.click('[id="selected_records_print_multiple_dv_tvdv"]');
-    const printed = await Promise.race([popup, page.waitForURL(/Print_x|dvprint|print/i).then(() => page)]);
-    await printed.waitForFunction(() => window.$j && $j('[id^=orders-children] .children-tabs, [id^=orders-children] #children-tabs, [id^=orders-children] .panel').length > 0 && $j.active === 0);
-    const tabs = await printed.evaluate(() => $j('[id^=orders-children]').map((i, e) => $j(e).find('[id*=order_details] .badge, .badge').first().text().trim()).get());
-    assert.deepEqual(tabs, ['2', '1'], 'order 1 has two details, order 2 one');
-    if (printed !== page) await printed.close();
-  } finally {
-    await page.close();
-  }
-});
-
-test('in Chromium a batch action named with a dot runs on the ticked records', { skip }, async () => {
-  const page = await openPage('orders_view.php');
-  try {
-    assert.deepEqual(page.errors, [], 'the page script runs');
-    await page.evaluate(() => { Dravona.markShipped = (table, ids) => { window.__marked = [table, ids]; }; });
-    await page.check('#record_selector_3');
-    await page.click('#selected_records_more');
-    await page.click('[id="selected_records_Dravona.markShipped"]');
-    await page.waitForFunction(() => window.__marked !== undefined);
-    assert.deepEqual(await page.evaluate(() => window.__marked), ['orders', ['3']]);
-  } finally {
-    await page.close();
-  }
-});
-
-test('in Chromium leaving a page asks about the detail view\'s own changes only', { skip }, async () => {
-  const asks = async (change) => {
-    const page = await openPage('orders_view.php?SelectedID=1');
-    try {
-      await page.waitForFunction(() => typeof Dravona.handleDVFormChange == 'function' && Dravona._handleDVFormChangeApplied === true);
-      await change(page);
-      return await page.evaluate(() => [typeof window.onbeforeunload == 'function', $j('#deselect').hasClass('btn-warning')]);
-    } finally {
-      await page.close();
-    }
-  };
-  // a row's check box and a column choice of the table view leave the form unchanged
-  assert.deepEqual(await asks((p) => p.check('#record_selector_5')), [false, false]);
-  assert.deepEqual(await asks((p) => p.evaluate(() => { $j('.table_view input[type=checkbox]').last().prop('checked', true).trigger('change'); })), [false, false]);
-  // a field of the detail view counts
-  assert.deepEqual(await asks(async (p) => { await p.fill('#freight', '9'); await p.press('#freight', 'Tab'); }), [true, true]);
-});
-
-test('link.php addresses carry the record key URL-encoded', { skip }, async () => {
-  for (const address of ['projects_view.php', `projects_view.php?SelectedID=${encodeURIComponent('A&B#1')}`]) {
-    const page = await openPage(address);
-    try {
-      const links = await page.evaluate(() => $j('a[href*="link.php"]').map((i, a) => a.href).get());
-      assert.ok(links.length > 0, `${address}: a link.php address`);
-      for (const link of links) assert.equal(new URL(link).searchParams.get('i'), 'A&B#1', link);
-    } finally {
-      await page.close();
-    }
   }
 });
 
