@@ -419,40 +419,55 @@ class DataList {
 				exit;
 			}
 
-			// count the records and place the page
-			$RecordCount = intval(sqlValue($this->buildQuery()));
-			if(!$RecordCount) {
-				$FirstRecord = 1;
-			} elseif($this->AllowNavigation && $RecordCount > $this->RecordsPerPage) {
-				// past the end: step back by whole pages, keeping the place in the page grid
-				if($FirstRecord > $RecordCount) {
-					$over = $FirstRecord - $RecordCount;
-					$FirstRecord = $RecordCount - (($this->RecordsPerPage - $over % $this->RecordsPerPage) % $this->RecordsPerPage);
+			// place the page for a given record count: returns [first record, records per page]
+			$requestedFirst = $FirstRecord;
+			$perPage = $this->RecordsPerPage;
+			$place = function($count) use ($requestedFirst, $perPage, $Previous_x, $Next_x, $SelectedID, $setSelectedIDPreviousPage, $setSelectedIDNextPage) {
+				$first = $requestedFirst;
+				$rows = $perPage;
+				if(!$count) {
+					$first = 1;
+				} elseif($this->AllowNavigation && $count > $perPage) {
+					// past the end: step back by whole pages, keeping the place in the page grid
+					if($first > $count) {
+						$over = $first - $count;
+						$first = $count - (($perPage - $over % $perPage) % $perPage);
+					}
+					if($first < 1) $first = 1;
+
+					if($Previous_x) {
+						$first -= $perPage;
+						if($first <= 0) $first = 1;
+					} elseif($Next_x) {
+						$first += $perPage;
+						if($first > $count) $first = $count - ($count % $perPage) + 1;
+						if($first > $count) $first = $count - $perPage + 1;
+						if($first <= 0) $first = 1;
+					}
+				} else {
+					// everything on one page (or a print preview): at most a whole printout
+					$first = 1;
+					$rows = datalist_max_records_per_page;
 				}
-				if($FirstRecord < 1) $FirstRecord = 1;
 
-				if($Previous_x) {
-					$FirstRecord -= $this->RecordsPerPage;
-					if($FirstRecord <= 0) $FirstRecord = 1;
-				} elseif($Next_x) {
-					$FirstRecord += $this->RecordsPerPage;
-					if($FirstRecord > $RecordCount) $FirstRecord = $RecordCount - ($RecordCount % $this->RecordsPerPage) + 1;
-					if($FirstRecord > $RecordCount) $FirstRecord = $RecordCount - $this->RecordsPerPage + 1;
-					if($FirstRecord <= 0) $FirstRecord = 1;
+				// the detail view's previous and next record across page boundaries
+				if($SelectedID && $count && $this->AllowDVNavigation) {
+					if($setSelectedIDPreviousPage && $first > $rows) $first -= $rows;
+					elseif($setSelectedIDNextPage && $count >= $first + $rows) $first += $rows;
 				}
-			} else {
-				// everything on one page (or a print preview): at most a whole printout
-				$FirstRecord = 1;
-				$this->RecordsPerPage = datalist_max_records_per_page;
-			}
+				return [$first, $rows];
+			};
 
-			// the detail view's previous and next record across page boundaries
-			if($SelectedID && $RecordCount && $this->AllowDVNavigation) {
-				if($setSelectedIDPreviousPage && $FirstRecord > $this->RecordsPerPage) $FirstRecord -= $this->RecordsPerPage;
-				elseif($setSelectedIDNextPage && $RecordCount >= $FirstRecord + $this->RecordsPerPage) $FirstRecord += $this->RecordsPerPage;
-			}
-
+			// one pass counts and pages: the page query runs where the page would be with no end in
+			// sight and asks the server for the rows it found; only when the real count moves the page
+			// (past the end, Next on the last page, a short list) does it run a second time
+			list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
 			$tvRecords = $this->getTVRecords($FirstRecord);
+			$RecordCount = intval(sqlValue('SELECT FOUND_ROWS()'));
+			$guess = [$FirstRecord, $this->RecordsPerPage];
+			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+			$sameRows = ($FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
+			if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -1145,6 +1160,8 @@ class DataList {
 		}
 
 		$limit = '';
+		// a page asks the server to count every record it found, for the record count and page menu
+		if($length !== false && $fieldsArray !== false) $select = 'SQL_CALC_FOUND_ROWS ' . $select;
 		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
 
 		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
