@@ -174,12 +174,34 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-std::string htmlText(const std::string& text) {
+namespace {
+
+// Whether `text` holds a complete character or entity reference ("&#233;", "&#xE9;", "&amp;") at
+// `pos`, where an "&" stands.
+bool referenceAt(const std::string& text, std::size_t pos) {
+    const auto digit = [](char c, bool hex) {
+        return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    std::size_t i = pos + 1;
+    if (i < text.size() && text[i] == '#') {
+        ++i;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && digit(text[i], hex)) ++i;
+        return i > start && i < text.size() && text[i] == ';';
+    }
+    const std::size_t start = i;
+    while (i < text.size() && (digit(text[i], false) || (text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) ++i;
+    return i > start && i < text.size() && text[i] == ';';
+}
+
+std::string htmlTextOf(const std::string& text, bool keepReferences) {
     std::string out;
     out.reserve(text.size());
     forEachChar(text, [&](const Char& c) {
         switch (c.cp) {
-            case '&': out += "&amp;"; break;
+            case '&': out += keepReferences && referenceAt(text, static_cast<std::size_t>(c.bytes.data() - text.data())) ? "&" : "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '\r': out += "&#13;"; break;
@@ -190,11 +212,11 @@ std::string htmlText(const std::string& text) {
     return out;
 }
 
-std::string htmlAttribute(const std::string& text) {
-    std::string out = "\"";
+std::string htmlAttributeOf(const std::string& text, bool keepReferences, bool quotes) {
+    std::string out = quotes ? "\"" : "";
     forEachChar(text, [&](const Char& c) {
         switch (c.cp) {
-            case '&': out += "&amp;"; break;
+            case '&': out += keepReferences && referenceAt(text, static_cast<std::size_t>(c.bytes.data() - text.data())) ? "&" : "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
@@ -206,7 +228,24 @@ std::string htmlAttribute(const std::string& text) {
             default: out += c.bytes;
         }
     });
-    return out + "\"";
+    return quotes ? out + "\"" : out;
+}
+
+}  // namespace
+
+std::string htmlText(const std::string& text) { return htmlTextOf(text, false); }
+std::string htmlAttribute(const std::string& text) { return htmlAttributeOf(text, false, true); }
+std::string htmlTextWithReferences(const std::string& text) { return htmlTextOf(text, true); }
+std::string htmlAttributeWithReferences(const std::string& text) { return htmlAttributeOf(text, true, false); }
+
+std::string htmlInPhpPage(const std::string& html) {
+    std::string out;
+    out.reserve(html.size());
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '<' && i + 1 < html.size() && html[i + 1] == '?') out += "&lt;";
+        else out += html[i];
+    }
+    return out;
 }
 
 std::string cssIdentifier(const std::string& text) {

@@ -45,6 +45,21 @@ std::string htmlText(const std::string& text);
 // handling. NUL is written as U+FFFD.
 std::string htmlAttribute(const std::string& text);
 
+// As htmlText and htmlAttribute, for a text that already holds character or entity references and
+// is meant as HTML: the project's captions and descriptions carry their non-ASCII characters as
+// references ("Caf&#233;"), which must reach the page as the character, not as the reference's own
+// text. An "&" that starts a complete reference ("&#233;", "&#xE9;", "&amp;") is kept; every other
+// "&" is written as "&amp;", and "<", ">" (and in the attribute the quotes) as references.
+std::string htmlTextWithReferences(const std::string& text);
+// The attribute form answers the value without the quotes around it, for a value that stands in
+// the middle of an attribute the code around it has opened ("(" + value + ")").
+std::string htmlAttributeWithReferences(const std::string& text);
+
+// HTML written by the project's owner (documentation, captions), to stand as HTML in a page that
+// PHP reads: the markup stays as written, but every "<?" is written "&lt;?", so the text cannot open
+// PHP code; the browser shows the same thing.
+std::string htmlInPhpPage(const std::string& html);
+
 // A CSS identifier (a class name or id in a selector), escaped as CSSOM serialises identifiers:
 // characters that may not stand in an identifier after a backslash, control characters and a
 // leading digit as hex escapes followed by a blank. NUL becomes U+FFFD, as CSS reads it. An empty

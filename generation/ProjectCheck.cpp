@@ -258,6 +258,25 @@ bool checkProject(GenerationLog& log, const std::string& installationFolder) {
                     f.thumbDVHeight = thumbSetting("thumbDVHeight", "250");
                 }
             }
+            // An uploaded file is stored under a name of 16 random characters, a dot and its extension
+            // (and as much of the sent name as fits): a column shorter than that takes no file.
+            if (f.pAllowImageUpload && isTextType(f.pDataType)) {
+                std::size_t longest = 0;
+                std::string ext;
+                std::size_t start = 0;
+                while (start <= f.pUploadFileTypes.size()) {
+                    std::size_t bar = f.pUploadFileTypes.find('|', start);
+                    if (bar == std::string::npos) bar = f.pUploadFileTypes.size();
+                    const std::string type = trimWhitespace(f.pUploadFileTypes.substr(start, bar - start));
+                    if (type.size() > longest) longest = type.size(), ext = type;
+                    start = bar + 1;
+                }
+                const std::size_t needed = 17 + longest;
+                if (longest > 0 && static_cast<std::size_t>(std::max(f.pLength, 0)) < needed)
+                    c.error({"The upload field '" + TF + "' is too short for the names its files are stored under: a ." + ext +
+                                 " file takes " + std::to_string(needed) + " characters (16 random characters, a dot and the extension).",
+                             "Please set the length of this field to " + std::to_string(needed) + " or higher."});
+            }
             // 25: default length.
             if (isTextType(f.pDataType) && !f.pDefault.empty() && !holdsTemplatePlaceholder(f.pDefault) &&
                 f.ParentTable.empty()) {

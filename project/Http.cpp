@@ -58,7 +58,7 @@ std::string resolvePath(const std::string& path, const std::string& workFolder) 
 std::string describe(const HttpRequest& r, const std::string& method) {
     std::string text = method + " " + r.url;
     for (const auto& f : r.fields)
-        text += " -F " + f.name + "=" + (f.secret ? std::string("********") : (f.isFile ? "@" : "") + f.value);
+        text += " -F " + f.name + "=" + (f.secret ? std::string(18, '*') : (f.isFile ? "@" : "") + f.value);
     return text;
 }
 

@@ -123,7 +123,7 @@ bool FilesList::GetLocalMd5Sums() {
         return false;
     }
     Walk walk(*this);
-    InitAppDirs();
+    InitAppDirs(appFolder);
     std::vector<fs::path> files = filesOf(appFolder, false);
     for (const std::string& tree : scannedTrees) {
         std::vector<fs::path> more = filesOf(fs::path(appFolder) / tree, true);

@@ -12,15 +12,14 @@ namespace dravona {
 namespace {
 
 // A documentation text as the page carries it: HTML as written, characters above code 127 as
-// references, own line ends kept. A "<?" would open PHP code inside the generated page; as "&lt;?"
-// the browser shows the same thing.
+// references, own line ends kept, no PHP code opened.
 std::string documentationHtml(const std::string& text) {
     std::string html = replaceAll(replaceAll(text, "\r\n", "\n"), "\r", "\n");
-    return replaceAll(unicode2html(html), "<?", "&lt;?");
+    return htmlInPhpPage(unicode2html(html));
 }
 
 // A caption between tags: the run has already made references of its characters above code 127.
-std::string captionHtml(const std::string& caption) { return replaceAll(caption, "<?", "&lt;?"); }
+std::string captionHtml(const std::string& caption) { return htmlInPhpPage(caption); }
 
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
 

@@ -102,14 +102,18 @@ std::string tableValidationText(const MyTable& table) {
 
     std::string rangeBlock;
     for (const MyField* f : ranges) {
-        std::string check = "integer", low = jsNumber(f->minValue), high = jsNumber(f->maxValue);
+        const std::string low = jsNumber(f->minValue), high = jsNumber(f->maxValue);
         if (f->pDataType == dtDecimal) {
-            check = "decimal";
-            low = std::to_string(f->pLength);
-            high = std::to_string(f->pPrecision);
-        } else if (f->pDataType == dtFloat || f->pDataType == dtDouble) {
-            check = "float";
+            // the digits first, then the limits
+            rangeBlock += fillSlots(fixedText(ValidationText("range-decimal.js")),
+                                    {{"FIELD", jsString(f->name)},
+                                     {"DIGITS", std::to_string(f->pLength)},
+                                     {"PRECISION", std::to_string(f->pPrecision)},
+                                     {"LOW", low},
+                                     {"HIGH", high}});
+            continue;
         }
+        const std::string check = (f->pDataType == dtFloat || f->pDataType == dtDouble) ? "float" : "integer";
         rangeBlock += fillSlots(fixedText(ValidationText("range.js")),
                                 {{"CHECK", check}, {"FIELD", jsString(f->name)}, {"LOW", low}, {"HIGH", high}});
     }

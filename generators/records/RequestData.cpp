@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "base/Escape.h"
-#include "generators/tables/TableEscaping.h"
+#include "generators/TextSlots.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
@@ -27,6 +27,13 @@ bool defaultHasCode(const MyField& field, const std::string& opening) {
     return at != std::string::npos && field.pDefault.find("%%>", at + opening.size()) != std::string::npos;
 }
 
+bool takesAutomaticValue(const MyField& f, bool update, bool& raw) {
+    if (!(f.pHideInDetailView || f.pReadOnly) || !defaultHasCode(f, update ? "<%%edit" : "<%%creat")) return false;
+    const std::string stamp = update ? "<%%editingTimestamp%%>" : "<%%creationTimestamp%%>";
+    raw = f.pDataType < dtChar && !(f.pDataType >= dtInt && f.pDataType <= dtDecimal && f.pDefault == stamp);
+    return true;
+}
+
 std::string phpBool(bool value) { return value ? "true" : "false"; }
 
 bool hasThumbnails(const MyField& field) { return field.pTableImage || field.pDetailImage; }
@@ -36,6 +43,8 @@ bool hasThumbnails(const MyField& field) { return field.pTableImage || field.pDe
 using namespace records;
 
 namespace {
+
+using RecordsText = TextName<"generators/records/text/", ".php">;
 
 bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadOnly; }
 
@@ -75,6 +84,8 @@ std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
     line(3, "'types' => " + phpSingleQuoted(f.pUploadFileTypes) + ",");
     line(3, std::string("'noRename' => ") + phpBool(f.pNoFileRename) + ",");
     line(3, "'dir' => " + dir + ",");
+    // the stored name must fit the column
+    if (f.pDataType == dtChar || f.pDataType == dtVarChar) line(3, "'maxLength' => " + std::to_string(f.pLength) + ",");
     if (update) line(3, "'id' => $selected_id,");
     line(3, "'success' => function($name, $selected_id) {");
     if (f.pTableImage && !f.thumbTVFullsize)
@@ -121,12 +132,9 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
     auto entry = [&](const std::string& value) { return "\t\t" + fn + " => " + value + ",\n"; };
 
     if (hiddenOrReadOnly(f)) {
-        for (bool editing : {true, false}) {
-            if (editing != update || !defaultHasCode(f, editing ? "<%%edit" : "<%%creat")) continue;
-            const std::string stamp = editing ? "<%%editingTimestamp%%>" : "<%%creationTimestamp%%>";
-            bool raw = f.pDataType < dtChar && !(f.pDataType >= dtInt && f.pDataType <= dtDecimal && f.pDefault == stamp);
-            return entry("parseCode(" + phpSingleQuoted(f.pDefault) + ", " + phpBool(!editing) + (raw ? ", true" : "") + ")");
-        }
+        bool raw = false;
+        if (takesAutomaticValue(f, update, raw))
+            return entry("parseCode(" + phpSingleQuoted(f.pDefault) + ", " + phpBool(!update) + (raw ? ", true" : "") + ")");
         if (!main.empty()) return entry("Request::lookup(" + phpSingleQuoted(ident(main)) + ")");
         if (!update && f.pDataType == dtDate && !trimmed(f.pDefault).empty() && !defaultHasCode(f, "<%%"))
             return entry("parseMySQLDate('', " + phpSingleQuoted(f.pDefault) + ")");
@@ -136,13 +144,18 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
     if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3)
         return entry("Request::multipleChoice(" + fn + ", " + def + ")");
     if (f.pDataType == dtTime && project.TimeFormat == 12) return entry("time24(" + valueRead(f, def) + ")");
+    // A date's default is a date or a number of days from today ("1" is today): it is turned into a
+    // date as the form of a new record shows it, and applies only when the request lacks the field.
+    const bool dateDefault = !update && !trimmed(f.pDefault).empty();
     if (f.pDataType == dtDateTime) {
         if (!main.empty() || !f.ParentTable.empty()) return entry("mysql_datetime(" + valueRead(f, def) + ")");
-        return entry("Request::datetime(" + fn + ", " + def + ")");
+        return entry("Request::datetime(" + fn + ", " + (dateDefault ? "parseMySQLDateTime('', " + def + ")" : def) + ")");
     }
-    if (f.pDataType == dtDate) return entry("Request::dateComponents(" + fn + ", " + def + ")");
+    if (f.pDataType == dtDate)
+        return entry("Request::dateComponents(" + fn + ", " + (dateDefault ? "parseMySQLDate(" + def + ", " + def + ")" : def) + ")");
     if (f.pAllowImageUpload) return uploadEntry(t, f, update);
-    if (f.pCheckBox) return entry("Request::checkBox(" + fn + ", " + def + ")");
+    // A check box's default is only the first state of the form: a box the form leaves out is unticked.
+    if (f.pCheckBox) return entry("Request::checkBox(" + fn + ", '')");
     if (f.pAutoIncrement || f.pDetailImage) return {};
     if (f.pTextarea) return entry("br2nl(" + valueRead(f, def) + ")");
     return entry(valueRead(f, def));
@@ -150,7 +163,7 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
 
 std::string requiredCheck(const MyField& f) {
     const std::string fn = phpSingleQuoted(f.name);
-    std::string caption = phpSingleQuoted(tables::htmlText(f.Caption));
+    std::string caption = phpSingleQuoted(htmlTextWithReferences(f.Caption));
     return "\tif($data[" + fn + "] === '') {\n"
            "\t\tUploadedFile::discardWritten();\n"
            "\t\techo StyleSheet() . \"\\n\\n<div class=\\\"alert alert-danger\\\">{$Translation['error:']} '\" . " +
@@ -190,12 +203,8 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update) {
         for (const MyField& f : table.Fields)
             if (filledByFilterer(f)) s += "\n" + fillererBlock(f, "$data");
 
-    s += "\n\t// a refused value or file changes nothing and says why\n"
-         "\tif($input_errors = Request::inputErrors($data)) {\n"
-         "\t\tUploadedFile::discardWritten();\n"
-         "\t\t$error_message = implode(' ', $input_errors);\n"
-         "\t\treturn false;\n"
-         "\t}\n\n";
+    s += "\n" + fillSlots(fixedText(RecordsText("input-checks"), TextForm::PhpBody),
+                          {{"TABLE", ident(table.name)}, {"RECORD", update ? "$selected_id" : "null"}});
 
     if (update) {
         std::string checks;

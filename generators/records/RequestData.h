@@ -26,6 +26,12 @@ const std::string& ident(const std::string& name);
 // (e.g. "<%%creat" or "<%%edit") and closed by "%%>".
 bool defaultHasCode(const MyField& field, const std::string& opening);
 
+// True when the field takes an automatic value (its default with the codes computed) when a record
+// is added (`update` false) or changed: a hidden or read-only field whose default holds a creation
+// code (on insert) or an edit code (on update). `raw` then tells whether dates and times come in the
+// database's formats (a time stamp code on a number field gives the number of seconds).
+bool takesAutomaticValue(const MyField& field, bool update, bool& raw);
+
 // "true" or "false".
 std::string phpBool(bool value);
 

@@ -2,6 +2,7 @@
 #include "generation/RunContext.h"
 #include "generators/server/DoIncCommon.h"
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -9,10 +10,12 @@
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/PhpSql.h"
+#include "generators/records/RequestData.h"
 #include "generators/server/HomeLinks.h"
 #include "generators/server/NavMenus.h"
 #include "generators/server/QuickSearch.h"
 #include "model/Generals.h"
+#include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
 #include "base/TextEscaping.h"
@@ -37,8 +40,53 @@ MyField& primaryKeyOf(MyTable& t) {
 
 // The per-table lines of every literal; a table adds all of its lines or none.
 struct TableLines {
-    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig;
+    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, inheritedLookups, automatic;
 };
+
+// A number as a PHP literal (INF for the infinite ones).
+std::string phpNumber(double v) {
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+    return modeltext::formatDouble(v);
+}
+
+// The limits of the fields whose values are checked against a lowest and a highest value, as the
+// detail-view form checks them: [lowest, highest, whole numbers only].
+std::string limitLines(const MyTable& t) {
+    std::string lines;
+    for (const MyField& f : t.Fields) {
+        if (!f.canHaveMinMaxValues() || f.pDataType < dtTinyInt || std::isnan(f.minValue) || std::isnan(f.maxValue)) continue;
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpNumber(f.minValue) + ", " + phpNumber(f.maxValue) + ", " +
+                 records::phpBool(f.pDataType <= dtBigInt) + "],\n";
+    }
+    return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
+}
+
+// The lookups that offer only the parent records the member may view: [parent table, parent field].
+std::string inheritedLookupLines(const MyTable& t) {
+    std::string lines;
+    for (const MyField& f : t.Fields) {
+        if (f.ParentTable.empty() || f.AutoFill || !f.inheritPermissions || f.ParentIDField.empty()) continue;
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
+                 phpSingleQuoted(records::ident(f.ParentIDField)) + "],\n";
+    }
+    return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
+}
+
+// The fields that take automatic values on insert and on update, as the record scripts compute them.
+std::string automaticLines(const MyTable& t) {
+    std::string modes;
+    for (bool update : {false, true}) {
+        std::string lines;
+        for (const MyField& f : t.Fields) {
+            bool raw = false;
+            if (!records::takesAutomaticValue(f, update, raw)) continue;
+            lines += "\t\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.pDefault) + ", " + records::phpBool(raw) +
+                     "],\n";
+        }
+        if (!lines.empty()) modes += std::string("\t\t\t\t") + (update ? "'update'" : "'insert'") + " => [\n" + lines + "\t\t\t\t],\n";
+    }
+    return modes.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + modes + "\t\t\t],\n";
+}
 
 std::string sortItem(MyTable& child, MyField& f, int position) {
     const bool lookup = !f.ParentTable.empty();
@@ -138,6 +186,9 @@ TableLines tableLines(MyTable& t) {
     l.defaults += "\t\t\t],\n";
 
     l.pcConfig = pcConfigLines(t);
+    l.limits = limitLines(t);
+    l.inheritedLookups = inheritedLookupLines(t);
+    l.automatic = automaticLines(t);
     return l;
 }
 
@@ -171,6 +222,9 @@ IncCommonText incCommonText(MyDB& project) {
             all.pkey += l.pkey;
             all.defaults += l.defaults;
             all.pcConfig += l.pcConfig;
+            all.limits += l.limits;
+            all.inheritedLookups += l.inheritedLookups;
+            all.automatic += l.automatic;
         } catch (const std::exception& e) {
             result.failures.push_back({t.name, e.what()});
             continue;
@@ -243,6 +297,10 @@ IncCommonText incCommonText(MyDB& project) {
         dvEnabledFn,
         fixedText(CommonText("incCommon/appDir.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/tableInsert.php"), TextForm::PhpBody),
+        fillSlots(fixedText(CommonText("incCommon/field_range_errors.php"), TextForm::PhpBody), {{"LIMITS", all.limits}}),
+        fillSlots(fixedText(CommonText("incCommon/lookup_permission_errors.php"), TextForm::PhpBody),
+                  {{"LOOKUPS", all.inheritedLookups}}),
+        fillSlots(fixedText(CommonText("incCommon/automatic_values.php"), TextForm::PhpBody), {{"FIELDS", all.automatic}}),
         fixedText(CommonText("incCommon/pkIsAutoIncrement.php"), TextForm::PhpBody),
         showSql,
         fixedText(CommonText("incCommon/compactFilters.php"), TextForm::PhpBody),

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "generators/tables/TableEscaping.h"
+#include "base/Escape.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 
 namespace dravona {
 
-using tables::htmlText;
 
 namespace {
 
@@ -53,7 +52,7 @@ std::string joinLines(std::initializer_list<std::string> lines) {
 
 std::string GetFieldDVTemplate(MyTable& table, MyField& field, int n) {
     if (field.pHideInDetailView) return "";
-    return tabs(n) + "<!-- Field: " + htmlText(field.Caption) + " -->\n" + tabs(n) + "<div class=\"form-group " + table.name +
+    return tabs(n) + "<!-- Field: " + htmlTextWithReferences(field.Caption) + " -->\n" + tabs(n) + "<div class=\"form-group " + table.name +
            "-" + field.name + "\">\n" + tabs(n + 1) + "<hr class=\"hidden-md hidden-lg\">\n" + GetDVLabel(table, field, n + 1) +
            GetDVReadOnlyControl(table, field, n + 1) + GetDVEditableControl(table, field, n + 1) + tabs(n) + "</div>\n\n";
 }
@@ -61,7 +60,7 @@ std::string GetFieldDVTemplate(MyTable& table, MyField& field, int n) {
 std::string GetDVLabel(MyTable& table, MyField& field, int n) {
     if (field.pCheckBox) return "";
     return tabs(n) + "<label class=\"control-label col-lg-3\"" + GetLabelForAttr(table, field) + GetParentLinkAttr(table, field) +
-           ">" + htmlText(field.Caption) + (field.is_required(true) ? requiredMarker() : "") + GetDescriptionToggle(field) +
+           ">" + htmlTextWithReferences(field.Caption) + (field.is_required(true) ? requiredMarker() : "") + GetDescriptionToggle(field) +
            "</label>\n";
 }
 
@@ -92,7 +91,7 @@ std::string GetDescriptionToggle(MyField& field) {
 std::string GetDescriptionBlock(MyTable&, MyField& field, int n) {
     if (field.Description.empty()) return "";
     return tabs(n) + "<span class=\"help-block bspacer-xs collapse\" id=\"" + field.name +
-           "-description\"><div class=\"alert alert-info bspacer-xs\">" + htmlText(field.Description) + "</div></span>\n";
+           "-description\"><div class=\"alert alert-info bspacer-xs\">" + htmlTextWithReferences(field.Description) + "</div></span>\n";
 }
 
 std::string WrapDVControl(const std::string& control, MyTable& table, MyField& field, int m, const std::string& columnClass) {
@@ -134,7 +133,7 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
         cls = "col-lg-offset-3 col-lg-9";
         display = joinLines({"<div class=\"checkbox\">",
                              "\t<label for=\"" + F + "\"><input type=\"checkbox\" name=\"" + F + "\" id=\"" + F +
-                                 "\" value=\"1\" disabled <%%CHECKED(" + F + ")%%>> " + htmlText(field.Caption) + "</label>",
+                                 "\" value=\"1\" disabled <%%CHECKED(" + F + ")%%>> " + htmlTextWithReferences(field.Caption) + "</label>",
                              "</div>"});
     } else if (!field.ParentTable.empty() && !field.AutoFill) {
         display = "<div class=\"form-control-static\">\n\t<span id=\"" + F + "-readonly\"><%%COMBOTEXT(" + F + ")%%></span>\n";
@@ -256,7 +255,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     } else if (field.pCheckBox) {
         control = joinLines({"<div class=\"checkbox\">",
                              "\t<label for=\"" + F + "\"><input type=\"checkbox\" name=\"" + F + "\" id=\"" + F +
-                                 "\" value=\"1\" <%%CHECKED(" + F + ")%%>> " + htmlText(field.Caption) +
+                                 "\" value=\"1\" <%%CHECKED(" + F + ")%%>> " + htmlTextWithReferences(field.Caption) +
                                  (field.is_required(false) ? requiredMarker() : "") + "</label>" + GetDescriptionToggle(field),
                              "</div>"});
         cls = "col-lg-offset-3 col-lg-9";
@@ -277,9 +276,11 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
     const std::string extra = modeltext::trimBlanks(extraClasses);
     std::string validation;
     if (field.canHaveMinMaxValues()) {
+        // a decimal's digits are checked first, then its limits
         if (field.pDataType == dtDecimal)
             validation = " onchange=\"Dravona.Validation.decimal('" + F + "', " + std::to_string(field.pLength) + ", " +
-                         std::to_string(field.pPrecision) + ")\"";
+                         std::to_string(field.pPrecision) + ") && Dravona.Validation.float('" + F + "', " +
+                         modeltext::formatDouble(field.minValue) + ", " + modeltext::formatDouble(field.maxValue) + ")\"";
         else if (field.pDataType == dtFloat || field.pDataType == dtDouble)
             validation = " onchange=\"Dravona.Validation.float('" + F + "', " + modeltext::formatDouble(field.minValue) + ", " +
                          modeltext::formatDouble(field.maxValue) + ")\"";

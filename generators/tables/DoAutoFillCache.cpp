@@ -6,7 +6,6 @@
 #include "generation/RunContext.h"
 #include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
-#include "generators/tables/TableEscaping.h"
 #include "generators/tables/TablesLoop.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"

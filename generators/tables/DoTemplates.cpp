@@ -2,21 +2,18 @@
 
 #include <vector>
 
+#include "base/Escape.h"
 #include "base/TextEscaping.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/DVFieldBlocks.h"
 #include "generators/tables/TVLayouts.h"
-#include "generators/tables/TableEscaping.h"
 #include "generators/tables/TablesLoop.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 
 namespace dravona {
-
-using tables::htmlAttr;
-using tables::htmlText;
 
 namespace {
 
@@ -87,9 +84,9 @@ std::string DVTemplateText(MyTable& t) {
                      T + "_dv_form_container\" aria-expanded=\"true\" aria-controls=\"" + T +
                      "_dv_form_container\" data-title=\"Hide DV\"><i class=\"glyphicon glyphicon-chevron-up\" style=\"line-height: 32px;\"></i></button>\n";
             s += "\t\t\t<a class=\"hidden-xs btn btn-default btn-lg pull-right hidden hspacer-sm vspacer-sm\" href=\"" + address +
-                 "\" id=\"" + C + "_link\"><img src=\"" + htmlAttr(icon) + "\"> " + htmlText(c.child->Caption) + "</a>\n";
+                 "\" id=\"" + C + "_link\"><img src=\"" + htmlAttributeWithReferences(icon) + "\"> " + htmlTextWithReferences(c.child->Caption) + "</a>\n";
             s += "\t\t\t<a class=\"visible-xs btn btn-default btn-lg btn-block hidden vspacer-sm\" href=\"" + address + "\" id=\"xs_" +
-                 C + "_link\"><img src=\"" + htmlAttr(icon) + "\"> " + htmlText(c.child->Caption) + "</a>\n";
+                 C + "_link\"><img src=\"" + htmlAttributeWithReferences(icon) + "\"> " + htmlTextWithReferences(c.child->Caption) + "</a>\n";
             ++shown;
         }
         if (findNoCase(s, C + "_hclink") == std::string::npos)
@@ -280,9 +277,9 @@ std::string DVPTemplateText(MyTable& t) {
         } else {
             cell = value;
         }
-        s += "\t\t<!-- Field: " + htmlText(f.Caption) + " -->\n";
+        s += "\t\t<!-- Field: " + htmlTextWithReferences(f.Caption) + " -->\n";
         s += "\t\t<div class=\"form-group " + T + "-" + F + "\" style=\"border-bottom: dotted 1px #DDD;\">\n";
-        s += "\t\t\t<label class=\"col-xs-3 control-label\">" + htmlText(f.Caption) + "</label>\n";
+        s += "\t\t\t<label class=\"col-xs-3 control-label\">" + htmlTextWithReferences(f.Caption) + "</label>\n";
         s += "\t\t\t<div class=\"col-xs-9\">\n\t\t\t\t<div class=\"form-control-static\">" + cell + "</div>\n\t\t\t</div>\n\t\t</div>\n";
     }
     s += "\t</fieldset>\n</div>\n";

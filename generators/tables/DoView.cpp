@@ -9,7 +9,6 @@
 #include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TVLayouts.h"
-#include "generators/tables/TableEscaping.h"
 #include "generators/tables/TablesLoop.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
@@ -116,7 +115,7 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
             sums.push_back(expression);
             const std::string kind = f.pDataType <= 5 ? "locale-int" : "locale-float";
             cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " text-' . " +
-                     phpSingleQuoted(tables::htmlAttr(f.alignmentTV)) + " . ' sum " + kind + "\">' . html_attr($row[" +
+                     phpSingleQuoted(htmlAttributeWithReferences(f.alignmentTV)) + " . ' sum " + kind + "\">' . html_attr($row[" +
                      std::to_string(next++) + "]) . '</td>';\n";
         } else if (!f.pHidden) {
             cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " sum\"></td>';\n";

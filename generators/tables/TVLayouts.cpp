@@ -4,16 +4,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/Escape.h"
 #include "base/TextEscaping.h"
-#include "generators/tables/TableEscaping.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "model/TVTemplates.h"
 
 namespace dravona {
 
-using tables::htmlAttr;
-using tables::htmlText;
 
 std::string valuesInAttributesAsHtmlAttr(const std::string& markup) {
     static const std::string value = "<%%VALUE(", attr = "<%%HTML_ATTR(";
@@ -67,7 +65,7 @@ std::vector<ChildEntry> childEntries(MyTable& t) {
     std::vector<ChildEntry> out;
     for (const TableViewChild& c : tableViewChildren(t)) {
         const std::string text = unicode2html(c.description);
-        out.push_back({c.child, c.lookup, htmlAttr(text), htmlText(text), c.count, c.addNew});
+        out.push_back({c.child, c.lookup, htmlAttributeWithReferences(text), htmlTextWithReferences(text), c.count, c.addNew});
     }
     return out;
 }
@@ -157,7 +155,7 @@ std::string listOpening(const MyTable& t) {
 }
 
 std::string fieldPair(const Record& r, MyField& f) {
-    return "\t\t\t\t\t<dt class=\"" + r.t.name + "-" + f.name + "-caption field-caption-tv\">" + htmlText(f.Caption) + "</dt>\n" +
+    return "\t\t\t\t\t<dt class=\"" + r.t.name + "-" + f.name + "-caption field-caption-tv\">" + htmlTextWithReferences(f.Caption) + "</dt>\n" +
            "\t\t\t\t\t<dd " + fieldAttributes(r.t, f, r.selected) + ">" + fieldMarkup(f, r.selected) + "</dd>\n\n";
 }
 

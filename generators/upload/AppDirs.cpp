@@ -1,5 +1,8 @@
 #include "generators/upload/AppDirs.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "project/Utilities.h"
 
 namespace dravona {
@@ -21,6 +24,42 @@ std::vector<std::string> appDirsFor(const AppLanguages& languages) {
     return mergeArrays(mergeArrays(dirs, resources), languageDirs);
 }
 
+std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLanguages& languages) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> dirs = appDirsFor(languages);
+    if (appFolder.empty()) return dirs;
+    const auto leftOut = [](const std::string& rel, const std::string& name) {
+        if (name.empty() || name[0] == '.') return true;
+        for (const std::string& exclusion : uploadExclusions()) {
+            const std::string folder = exclusion.back() == '/' ? exclusion.substr(0, exclusion.size() - 1) : exclusion;
+            if (rel == folder || name == folder) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> found;
+    for (const std::string tree : {"admin", "hooks", "images", "resources", "templates", "language"}) {
+        std::error_code ec;
+        const fs::path root = fs::path(appFolder) / tree;
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code e;
+            if (!it->is_directory(e) || it->is_symlink(e)) continue;
+            const std::string rel = tree + "/" + fs::relative(it->path(), root, e).generic_string();
+            if (leftOut(rel, it->path().filename().string())) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            found.push_back(rel);
+        }
+    }
+    // Sorted, a parent comes before its children.
+    std::sort(found.begin(), found.end());
+    for (const std::string& folder : found)
+        if (!inArray(dirs, folder)) dirs.push_back(folder);
+    return dirs;
+}
+
 const std::vector<std::string>& uploadExclusions() {
     static const std::vector<std::string> list = {"setup.md5", "config.php", ".git", ".gitignore", ".htaccess",
                                                   "file-uploader.php", "import-csv/", "plugins", "admin/backups",
@@ -28,8 +67,8 @@ const std::vector<std::string>& uploadExclusions() {
     return list;
 }
 
-void InitAppDirs() {
-    appDirs = appDirsFor(getAppLanguages());
+void InitAppDirs(const std::string& appFolder) {
+    appDirs = appDirsIn(appFolder, getAppLanguages());
     uploadExcludes = uploadExclusions();
 }
 

@@ -11,12 +11,18 @@ namespace dravona {
 // The application's folders relative to its root, "/" between folder names, the root as "": the
 // fixed folders, then "language" and one "language/<code>" per language of `languages` in its order.
 std::vector<std::string> appDirsFor(const AppLanguages& languages);
+// The folders of `appDirsFor`, then every other folder that the application folder `appFolder` really
+// holds below its trees ("admin", "hooks", "images", "resources", "templates", "language"), parents
+// before their children, such as the nested folders of the libraries in "resources/lib". Folders that
+// an upload leaves out ("admin/backups", dot folders, ...) stay out, with everything below them.
+std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLanguages& languages);
 // The ten upload exclusions ("config.php", "plugins", "admin/backups", ...).
 const std::vector<std::string>& uploadExclusions();
 
-// The program-wide lists, rebuilt from the installation's languages by InitAppDirs.
+// The program-wide lists, rebuilt from the installation's languages (and, when given, the folders that
+// the application folder holds) by InitAppDirs.
 extern std::vector<std::string> appDirs;
 extern std::vector<std::string> uploadExcludes;
-void InitAppDirs();
+void InitAppDirs(const std::string& appFolder = "");
 
 }  // namespace dravona

@@ -25,11 +25,11 @@ std::string fileUploaderText(const FileUploaderInput& input) {
                       {"EXCLUDES", arrayLines(input.excludes)}});
 }
 
-std::string GetFileUploaderCode() {
-    InitAppDirs();
+std::string GetFileUploaderCode(const std::string& appFolder) {
+    InitAppDirs(appFolder);
     return fileUploaderText({setting("secretUploadKey", retrieveValueOnly), designerVersion(), appDirs, uploadExcludes});
 }
 
-void DoFileUploader(RunContext& ctx) { ctx.save("file-uploader.php", GetFileUploaderCode()); }
+void DoFileUploader(RunContext& ctx) { ctx.save("file-uploader.php", GetFileUploaderCode(ctx.folder)); }
 
 }  // namespace dravona

@@ -19,9 +19,9 @@ struct FileUploaderInput {
 // The whole text of file-uploader.php for these values.
 std::string fileUploaderText(const FileUploaderInput& input);
 
-// The text for the installation's stored key (read without storing anything) and the current
-// application folders.
-std::string GetFileUploaderCode();
+// The text for the installation's stored key (read without storing anything) and the folders of
+// the application folder `appFolder` (see appDirsIn).
+std::string GetFileUploaderCode(const std::string& appFolder);
 
 // Logs "Generating file-uploader.php ..." and writes the script into the run's output folder.
 void DoFileUploader(RunContext& ctx);

@@ -24,7 +24,11 @@ const adminData = () => {
   return JSON.parse(Buffer.from(hex, 'hex').toString('utf8'));
 };
 const backupsDir = () => path.join(app.dir, 'admin/backups');
-const backupNames = () => fs.readdirSync(backupsDir()).filter((f) => /^[0-9a-f]+\.sql$/i.test(f)).map((f) => f.slice(0, -4)).sort();
+const backupNames = () => fs.readdirSync(backupsDir()).filter((f) => /^[0-9a-f]+\.sql\.php$/i.test(f)).map((f) => f.slice(0, -8)).sort();
+// A backup is kept behind a first line that stops PHP, so that a server asked for it by its address sends nothing.
+const guard = '<?php __halt_compiler();\n';
+const backupFile = (name) => path.join(backupsDir(), `${name}.sql.php`);
+const writeBackup = (name, dump) => fs.writeFileSync(backupFile(name), guard + dump);
 const maintenanceOn = () => fs.existsSync(path.join(app.dir, 'admin/.maintenance'));
 
 // The same project with the interactive SQL tool switched off: generated beside the installation.
@@ -122,8 +126,11 @@ test('the page makes its guarded backup folder and shows its tools', async () =>
   assert.equal(r.status, 200);
   for (const marker of ['id="create-backup"', 'id="backup-options"', 'id="backup-files-list"', 'name="backup_group[]" value="query_logs"', 'Database backups'])
     assert.ok(r.text.includes(marker), marker);
-  assert.equal(fs.readFileSync(path.join(backupsDir(), '.htaccess'), 'utf8'),
-    '<FilesMatch "\\.(sql)$">\n   Order allow,deny\n   Deny from all\n</FilesMatch>');
+  // rules that Apache 2.4 applies, the older form only where mod_authz_core is missing
+  const rules = fs.readFileSync(path.join(backupsDir(), '.htaccess'), 'utf8');
+  assert.match(rules, /^<IfModule mod_authz_core\.c>\n\tRequire all denied\n<\/IfModule>$/m);
+  assert.match(rules, /<IfModule !mod_authz_core\.c>\n\tOrder allow,deny\n\tDeny from all\n<\/IfModule>/);
+  assert.doesNotMatch(rules.replace(/<IfModule !mod_authz_core\.c>[^]*?<\/IfModule>/, ''), /Order|Deny/);
   assert.equal(fs.readFileSync(path.join(backupsDir(), 'index.html'), 'utf8'), '');
 
   // files already there stay as they are
@@ -172,7 +179,7 @@ test('actions without a valid token, or with no such action, get the page and do
 
 test('a backup is made, listed, downloaded, restored after the data changed, and deleted', async () => {
   const token = await adminToken(); // the page makes the folder
-  for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
+  for (const n of backupNames()) fs.rmSync(backupFile(n));
   const empty = await action([['action', 'get_backup_files'], ['csrf_token', token]]);
   assert.equal(empty.status, 500);
   assert.equal(empty.text, '\n\n');
@@ -188,7 +195,7 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   const [line] = r.text.split('\n\n');
   assert.ok(line.startsWith('(mysqldump -y -e --no-autocommit -q --single-transaction -u'), line);
   assert.ok(line.endsWith(') 2>&1'), line);
-  const ignored = [...line.matchAll(/--ignore-table='([^']+)'/g)].map((m) => m[1]);
+  const ignored = [...line.matchAll(/'--ignore-table=([^']+)'/g)].map((m) => m[1]);
   assert.deepEqual(ignored, ['dravona_query_log', 'dravona_csv_import_jobs', 'membership_cache', 'membership_usersessions'].map((t) => `${app.dbName}.${t}`));
   // the test server's password, masked; none would give no password part
   if (dbConfig.password) assert.ok(line.includes(` -u'${dbConfig.user}' -p**** `), line);
@@ -196,9 +203,9 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.ok(!dbConfig.password || !r.text.includes(dbConfig.password), 'the password is not in the answer');
   assert.match(line, new RegExp(` -P '${dbConfig.port}'`));
 
-  const file = path.join(backupsDir(), `${name}.sql`);
+  const file = backupFile(name);
   const content = fs.readFileSync(file, 'utf8');
-  assert.ok(content.startsWith('-- Dravona Backup\n-- Included groups: data,membership,records_ownership\n-- Excluded groups: query_logs,temp\n\n'), content.slice(0, 300));
+  assert.ok(content.startsWith(guard + '-- Dravona Backup\n-- Included groups: data,membership,records_ownership\n-- Excluded groups: query_logs,temp\n\n'), content.slice(0, 300));
   assert.match(content, /CREATE TABLE `contacts`/);
   assert.match(content, /CREATE TABLE `membership_users`/);
   assert.doesNotMatch(content, /CREATE TABLE `membership_usersessions`/);
@@ -211,12 +218,12 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.deepEqual(Object.keys(listed[0]), ['md5_hash', 'datetime', 'size', 'groups']);
   assert.equal(listed[0].md5_hash, name);
   assert.deepEqual(listed[0].groups, ['data', 'membership', 'records_ownership']);
-  assert.equal(listed[0].size, Math.round(fs.statSync(file).size / 1024).toLocaleString('en-US'));
+  assert.equal(listed[0].size, Math.round((fs.statSync(file).size - guard.length) / 1024).toLocaleString('en-US'));
 
   const download = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]);
   assert.equal(download.status, 200);
-  assert.ok(download.bytes.equals(fs.readFileSync(file)), 'the download is the file, byte for byte');
-  assert.equal(download.headers.get('content-length'), String(fs.statSync(file).size));
+  assert.ok(download.bytes.equals(fs.readFileSync(file).subarray(guard.length)), 'the download is the dump, byte for byte');
+  assert.equal(download.headers.get('content-length'), String(fs.statSync(file).size - guard.length));
   assert.equal(download.headers.get('content-type'), 'application/octet-stream');
   assert.match(download.headers.get('content-disposition'), /^attachment; filename="backup_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.sql"$/);
 
@@ -249,8 +256,8 @@ test('the chosen groups decide the tables and the header, in the groups\' order'
   ]) {
     const { r, name } = await createBackup(groups);
     assert.equal(r.status, 200, r.text);
-    const content = fs.readFileSync(path.join(backupsDir(), `${name}.sql`), 'utf8');
-    assert.ok(content.startsWith(`-- Dravona Backup\n-- Included groups: ${included}\n-- Excluded groups: ${excluded}\n\n`), content.slice(0, 200));
+    const content = fs.readFileSync(backupFile(name), 'utf8');
+    assert.ok(content.startsWith(`${guard}-- Dravona Backup\n-- Included groups: ${included}\n-- Excluded groups: ${excluded}\n\n`), content.slice(0, 200));
     for (const t of has) assert.match(content, new RegExp(`CREATE TABLE \`${t}\``), `${groups}: ${t}`);
     for (const t of lacks) assert.doesNotMatch(content, new RegExp(`CREATE TABLE \`${t}\``), `${groups}: ${t}`);
     const listed = JSON.parse((await action([['action', 'get_backup_files'], ['csrf_token', await adminToken()]])).text);
@@ -261,7 +268,7 @@ test('the chosen groups decide the tables and the header, in the groups\' order'
 
 test('the listing: only backup names, every backup of the same second, newest first', async () => {
   await adminToken(); // the page makes the folder
-  for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
+  for (const n of backupNames()) fs.rmSync(backupFile(n));
   const names = ['a'.repeat(17), 'B'.repeat(32), '0123456789abcdef0', 'c'.repeat(16), 'd'.repeat(33)];
   const when = { ['0123456789abcdef0']: '2024-03-07T10:00:00Z' };
   for (const n of names) {
@@ -278,12 +285,68 @@ test('the listing: only backup names, every backup of the same second, newest fi
   assert.deepEqual(listed.map((b) => b.md5_hash), ['0123456789abcdef0', 'B'.repeat(32), 'a'.repeat(17), 'f'.repeat(17)]);
   assert.deepEqual(listed.map((b) => b.size), ['2', '2', '2', '1,953']);
   assert.deepEqual(listed[0].groups, []);
+  // plain dumps of an earlier version got the guard line; files not named like backups are left alone
+  assert.deepEqual(fs.readdirSync(backupsDir()).filter((f) => f.endsWith('.sql')).sort(), ['c'.repeat(16) + '.sql', 'd'.repeat(33) + '.sql']);
+  assert.equal(fs.readFileSync(backupFile('f'.repeat(17)), 'utf8'), guard + 'y'.repeat(2000000));
+  assert.equal(fs.statSync(backupFile('f'.repeat(17))).mtime.toISOString(), '2024-03-05T14:07:09.000Z');
+});
+
+test('a backup asked for by its address is never sent, whatever the server makes of .htaccess', async () => {
+  const { r, name } = await createBackup('data');
+  assert.equal(r.status, 200, r.text);
+  assert.match(fs.readFileSync(backupFile(name), 'utf8'), /CREATE TABLE `contacts`/);
+  for (const address of [`/admin/backups/${name}.sql.php`, `/admin/backups/${name}.sql`, `/admin/backups/${name}`]) {
+    const got = await guest.get(address);
+    assert.doesNotMatch(got.text, /CREATE TABLE|INSERT INTO|Dravona Backup/, address);
+    assert.ok(got.text.length < 2000, `${address}: ${got.status} ${got.text.slice(0, 300)}`);
+  }
+  assert.equal((await guest.get(`/admin/backups/${name}.sql.php`)).text, '');
+});
+
+test('backup and restore settings run as a program with its options, never through a shell', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-shell-');
+  const probe = path.join(work.dir, 'ran');
+  const token = await adminToken();
+  writeBackup('7'.repeat(17), 'SELECT 1;');
+  try {
+    const hostile = [
+      `mysqldump > ${probe}`, `id > ${probe}; mysqldump`, `mysqldump && touch ${probe}`, `mysqldump | tee ${probe}`,
+      `$(touch ${probe}) mysqldump`, `\`touch ${probe}\` mysqldump`, `mysqldump
+touch ${probe}`, `"mysqldump" -q`, `mysqldump -q '${probe}'`,
+    ];
+    for (const command of hostile) {
+      setConfig({}, { dbBackupCommand: command, dbRestoreCommand: command.replace('mysqldump', 'mysql') });
+      const made = await createBackup();
+      assert.equal(made.r.status, 500, `${command}: ${made.r.text}`);
+      assert.match(made.r.text, /may name only a program and its options/, command);
+      assert.deepEqual(made.made, [], command);
+      const restore = await action([['action', 'restore'], ['md5_hash', '7'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
+      assert.equal(restore.status, 500, command);
+      assert.match(restore.text, /may name only a program and its options/, command);
+      assert.equal(fs.existsSync(probe), false, `${command} ran a shell`);
+      assert.equal(maintenanceOn(), false);
+    }
+
+    // plain settings go on working: the program by its path, options, and an empty setting for the default
+    for (const command of ['/usr/bin/mysqldump --single-transaction -q', '']) {
+      setConfig({}, { dbBackupCommand: command, dbRestoreCommand: command ? '/usr/bin/mysql' : '' });
+      const made = await createBackup('data');
+      assert.equal(made.r.status, 200, `${JSON.stringify(command)}: ${made.r.text}`);
+      const restore = await action([['action', 'restore'], ['md5_hash', made.name], ['csrf_token', token]], app.http, 'POST');
+      assert.equal(restore.status, 200, `${JSON.stringify(command)}: ${restore.text}`);
+    }
+  } finally {
+    fs.writeFileSync(config, saved);
+    work.remove();
+  }
 });
 
 test('bad backup names are refused by restore, delete and download', async () => {
   const token = await adminToken(); // the page makes the folder
   const keep = 'a'.repeat(17);
-  fs.writeFileSync(path.join(backupsDir(), `${keep}.sql`), 'SELECT 1;');
+  writeBackup(keep, 'SELECT 1;');
   fs.writeFileSync(path.join(app.dir, 'admin', `${'b'.repeat(17)}.sql`), 'outside');
   const bad = [undefined, '', 'c'.repeat(16), 'd'.repeat(33), `../${'b'.repeat(17)}`, `${keep}.sql`, `${keep}/x`, '/etc/passwd', 'g'.repeat(17)];
   for (const name of bad) {
@@ -297,12 +360,12 @@ test('bad backup names are refused by restore, delete and download', async () =>
     assert.equal(d.status, 400, `download ${JSON.stringify(name)}`);
     assert.equal(d.text, '');
   }
-  assert.ok(fs.existsSync(path.join(backupsDir(), `${keep}.sql`)));
+  assert.ok(fs.existsSync(backupFile(keep)));
   assert.ok(fs.existsSync(path.join(app.dir, 'admin', `${'b'.repeat(17)}.sql`)));
   assert.equal(maintenanceOn(), false);
 
   // names of 17 to 32 digits in either case are served alike
-  fs.writeFileSync(path.join(backupsDir(), `${'C'.repeat(32)}.sql`), 'upper');
+  writeBackup('C'.repeat(32), 'upper');
   const upper = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'C'.repeat(32)], ['csrf_token', token]]);
   assert.equal(upper.status, 200);
   assert.equal(upper.text, 'upper');
@@ -362,7 +425,7 @@ exec ${real} "$@"
     for (const f of calls.matchAll(/^--defaults-extra-file=(.+)$/gm)) assert.equal(fs.existsSync(f[1]), false, f[1]);
 
     // a failing restore answers with the masked line and the client's own messages
-    fs.writeFileSync(path.join(backupsDir(), `${'9'.repeat(17)}.sql`), 'THIS IS NOT SQL;');
+    writeBackup('9'.repeat(17), 'THIS IS NOT SQL;');
     const failed = await action([['action', 'restore'], ['md5_hash', '9'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
     assert.equal(failed.status, 500);
     assert.ok(failed.text.includes(' -p**** '), failed.text);
@@ -522,7 +585,7 @@ async function adminPage() {
 
 test('backup page in the browser: create, list, restore, delete, and the group check', async () => {
   await adminToken(); // the page makes the folder
-  for (const n of backupNames()) fs.rmSync(path.join(backupsDir(), `${n}.sql`));
+  for (const n of backupNames()) fs.rmSync(backupFile(n));
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (name) VALUES ('from the browser')");
   const page = await adminPage();

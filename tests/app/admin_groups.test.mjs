@@ -11,7 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
-import { installedApp } from './support/server-library.mjs';
+import { installedApp, pages } from './support/server-library.mjs';
 
 const execFileAsync = promisify(execFile);
 const PROJECT = path.join(source, 'tests/fixtures/admin/groups/groups-app.vnx');
@@ -97,12 +97,24 @@ async function signedInMember(memberID, password = 'member-pass-1') {
   return client;
 }
 
+// Stores administrator settings through the owner page tests/fixtures/app/pages/member-settings.php.
+async function saveSettings(settings) {
+  const r = await app.http.post('/member-settings.php', settings);
+  assert.equal(r.status, 200, r.text);
+  assert.equal(JSON.parse(r.text).saved, true, r.text);
+}
+
 before(async () => {
-  app = await installedApp('groups-app', { projectFile: PROJECT });
+  app = await installedApp('groups-app', {
+    projectFile: PROJECT,
+    prepare: (dir) => fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php')),
+  });
   q = (s) => sql(s, app.dbName);
   // the first admin page makes the anonymous group with its guest member and the group "Admins"
   const r = await app.http.get('/admin/pageViewGroups.php');
   assert.equal(r.status, 200, r.text.slice(0, 2000));
+  // a mail server for the sign-in codes, so that two-factor sign-in may be required of every group
+  await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: '25' });
   addGroup('Staff', { description: 'people who work here' });
   addMember('mia', 'Staff');
 });
@@ -424,6 +436,41 @@ describe('two-factor sign-in for all groups', () => {
       assert.equal(r.text, '');
       assert.deepEqual(allFlags(), flags, `enable=${enable}`);
     }
+  });
+
+  test('without a way to send mail it is not required of the administrators, by the switch nor by their group', async () => {
+    q('UPDATE membership_groups SET allow_2fa = 0');
+    const admins = groupID('Admins');
+    const full = permissionFields({ orders: [1, 3, 3, 3], customers: [1, 3, 3, 3], notes: [1, 3, 3, 3] });
+    const helpers = addGroup('Helpers');
+    await saveSettings({ mail_function: 'smtp', smtp_server: '' });
+    try {
+      const token = await formToken();
+      const r = await app.http.get(`/admin/ajax-toggle-2fa.php?enable=1&csrf_token=${token}`);
+      assert.equal(r.status, 409);
+      assert.match(r.text, /can't be required for the Admins group while the application can't send email/);
+      assert.deepEqual(allFlags(), [0]);
+
+      const saved = await saveGroup({ groupID: String(admins), name: 'Admins', allow_2fa: '1', allowCSVImport: '1', ...full });
+      assert.match(saved.text, /can't be required for the Admins group while the application can't send email/);
+      assert.equal(groupRow(admins).allow_2fa, 0);
+      // another group may require it: its members can still be helped by an administrator
+      const other = await saveGroup({ groupID: String(helpers), name: 'Helpers', allow_2fa: '1' });
+      assert.equal(other.status, 302, other.text.slice(0, 500));
+      assert.equal(groupRow(helpers).allow_2fa, 1);
+      // switching it off stays possible
+      assert.equal((await app.http.get(`/admin/ajax-toggle-2fa.php?enable=0&csrf_token=${token}`)).status, 200);
+      assert.deepEqual(allFlags(), [0]);
+    } finally {
+      await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1' });
+    }
+    // with a mail server both ways work again
+    const saved = await saveGroup({ groupID: String(admins), name: 'Admins', allow_2fa: '1', allowCSVImport: '1', ...full });
+    assert.equal(saved.status, 302, saved.text.slice(0, 500));
+    assert.equal(groupRow(admins).allow_2fa, 1);
+    q('UPDATE membership_groups SET allow_2fa = 0');
+    q(`DELETE FROM membership_grouppermissions WHERE groupID=${helpers}`);
+    q(`DELETE FROM membership_groups WHERE groupID=${helpers}`);
   });
 
   test('without the session\'s token it answers 403 and changes nothing', async () => {

@@ -732,3 +732,63 @@ describe('member editor in the browser', () => {
     await page.close();
   });
 });
+
+// ---- the super admin's account -------------------------------------------------------------------
+
+test('another administrator can neither change, ban nor delete the super admin, by page or by request', async () => {
+  addMember('deputy', { group: 'Admins' });
+  addMember('plain', { group: 'Staff' });
+  try {
+    const deputy = newClient();
+    const signIn = await deputy.post('/index.php', { username: 'deputy', password: 'pass-deputy', signIn: 'signIn' });
+    assert.equal(signIn.status, 302);
+    assert.doesNotMatch(signIn.location, /loginFailed/);
+    const token = await adminToken(deputy);
+    const superRow = () => q(`SELECT memberID, isBanned, isApproved, comments, custom1 FROM membership_users WHERE memberID='${admin.username}'`)[0];
+    const before = superRow();
+
+    // the super admin's name in any letter case names the same account
+    for (const name of [admin.username, admin.username.toUpperCase()]) {
+      const requests = [
+        ['delete', () => deputy.get(`/admin/pageDeleteMember.php?memberID=${name}&csrf_token=${token}`)],
+        ...['ban', 'unban', 'approve'].map((what) => [what, () => deputy.get(`/admin/pageChangeMemberStatus.php?memberID=${name}&${what}=1&csrf_token=${token}`)]),
+        ['edit form', () => deputy.get(`/admin/pageEditMember.php?memberID=${name}`)],
+        ['save', () => deputy.post('/admin/pageEditMember.php', {
+          saveChanges: '1', oldMemberID: name, memberID: name, password: '', email: 'taken@example.com',
+          groupID: groupID('Staff'), isApproved: '1', isBanned: '1', custom1: 'changed', comments: 'changed', csrf_token: token,
+        })],
+        ['rename another to it', () => deputy.post('/admin/pageEditMember.php', {
+          saveChanges: '1', oldMemberID: 'plain', memberID: name, password: '', email: 'plain@example.com',
+          groupID: groupID('Staff'), isApproved: '1', csrf_token: token,
+        })],
+      ];
+      for (const [what, request] of requests) {
+        const r = await request();
+        if (what === 'rename another to it') {
+          assert.equal(memberRow('plain')[0], 'plain', `${name}: ${what}`);
+          continue;
+        }
+        assert.equal(r.status, 403, `${name}: ${what}: ${r.text.slice(0, 500)}`);
+        assert.match(r.text, /Only the super admin can change, ban or delete the super admin account\./, `${name}: ${what}`);
+      }
+    }
+    assert.deepEqual(superRow(), before);
+
+    // the list offers the deputy no way into the super admin's account, while other members stay his to manage
+    const listing = await deputy.get(`/admin/pageViewMembers.php?searchMembers=${admin.username}`);
+    assert.ok(listing.text.includes(`<td>${admin.username}</td>`) || /<td>\s*admin\s*<\/td>/.test(listing.text), 'the super admin is listed');
+    assert.doesNotMatch(listing.text, new RegExp(`pageEditMember\\.php\\?memberID=${admin.username}"`));
+    assert.match((await deputy.get('/admin/pageViewMembers.php?searchMembers=plain')).text, /pageEditMember\.php\?memberID=plain"/);
+    const banned = await deputy.get(`/admin/pageChangeMemberStatus.php?memberID=plain&ban=1&csrf_token=${token}`);
+    assert.equal(banned.status, 302);
+    assert.equal(memberRow('plain')[3], '1');
+
+    // the super admin keeps his own account
+    const own = await app.http.get(`/admin/pageEditMember.php?memberID=${admin.username}`);
+    assert.equal(own.status, 200);
+    assert.match(own.text, /name="oldMemberID"/);
+    assert.match((await app.http.get(`/admin/pageViewMembers.php?searchMembers=${admin.username}`)).text, new RegExp(`pageEditMember\\.php\\?memberID=${admin.username}"`));
+  } finally {
+    q("DELETE FROM membership_users WHERE memberID IN ('deputy', 'plain')");
+  }
+});

@@ -179,7 +179,7 @@ test('the record list filters by member, group and table, and sorts', async () =
   }
 });
 
-test('the record list pages through the rows and keeps its selection past the last page', async () => {
+test('the record list pages through the rows and goes to the last page number with no filter past the last page', async () => {
   const extra = [];
   for (let i = 1; i <= 12; i++) {
     const code = `p${String(i).padStart(2, '0')}`;
@@ -207,14 +207,13 @@ test('the record list pages through the rows and keeps its selection past the la
     assert.equal(recordIds(exact.text).length, 10);
     assert.doesNotMatch(exact.text, /id="next-page"/);
 
-    // past the last page: the last page of the same selection
-    const past = await admin(`pageViewRecords.php?groupID=${gid.Support}&tableName=products&page=9`);
+    // past the last page: the last page number of that selection, and nothing else travels
+    const past = await admin(`pageViewRecords.php?groupID=${gid.Support}&tableName=products&sort=dateUpdated&sortDir=DESC&page=9`);
     assert.equal(past.status, 302);
     const target = new URL(past.location, app.server.url);
     assert.equal(target.pathname, '/admin/pageViewRecords.php');
     assert.equal(target.searchParams.get('page'), '2');
-    assert.equal(target.searchParams.get('groupID'), gid.Support);
-    assert.equal(target.searchParams.get('tableName'), 'products');
+    assert.deepEqual([...target.searchParams.keys()].filter((k) => k !== 'window_id'), ['page']);
   } finally {
     q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue LIKE 'p__'`);
     q(`DELETE FROM products WHERE code LIKE 'p__'`);

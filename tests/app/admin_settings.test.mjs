@@ -305,6 +305,17 @@ describe('saving the settings', () => {
       { changes: { senderEmail: '', baseUploadPath: 'made-anyway' }, errors: [/Invalid "Sender email"/] },
       { changes: { adminUsername: '', anonymousMember: 'ab' }, errors: [/Invalid username/] },
       { changes: { adminPassword: 'x'.repeat(73), confirmPassword: 'x'.repeat(73) }, errors: [/password is too long/] },
+      // the database tools run without a shell: a setting names a program and its options only
+      ...[
+        'mysqldump; id > /tmp/out.txt', 'mysqldump > dump.sql', 'mysqldump | gzip', 'mysqldump $(id)', 'mysqldump `id`',
+        'mysqldump && id', "mysqldump --where='1=1'", '"/opt/my sql/mysqldump"',
+      ].map((command) => ({
+        changes: { dbBackupCommand: command, dbRestoreCommand: 'mysql < dump.sql' },
+        errors: [
+          /The <i>Database backup command<\/i> may name only a program and its options, separated by spaces\. Quotes, redirections, pipes, variables and lists of commands are not accepted/,
+          /The <i>Database restore command<\/i> may name only a program and its options/,
+        ],
+      })),
     ];
     for (const { changes, errors } of cases) {
       const html = await saveSettings(changes);
@@ -782,7 +793,11 @@ describe('the plugin installer', () => {
     assert.equal(fs.readFileSync(path.join(app.dir, 'plugins/good_plugin/index.php'), 'utf8'), '<?php echo "good plugin";');
     assert.ok(fs.existsSync(path.join(app.dir, 'plugins/good_plugin/plugin-info.json')));
     assert.equal(fs.existsSync(path.join(app.dir, 'tmp/good_plugin.zip')), false);
-    assert.equal(fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8'), 'deny from all');
+    // the download folder refuses every request, in the form Apache 2.4 applies (the older one only as a fallback)
+    const rules = fs.readFileSync(path.join(app.dir, 'tmp/.htaccess'), 'utf8');
+    assert.match(rules, /^<IfModule mod_authz_core\.c>\n\tRequire all denied\n<\/IfModule>$/m);
+    assert.match(rules, /<IfModule !mod_authz_core\.c>\n\tOrder allow,deny\n\tDeny from all\n<\/IfModule>/);
+    assert.doesNotMatch(rules.replace(/<IfModule !mod_authz_core\.c>[^]*?<\/IfModule>/, ''), /Order|Deny|deny from/i);
     assert.equal((await app.http.get('/plugins/good_plugin/index.php')).text, 'good plugin');
 
     // listed again: installed today; installing again writes nothing new and still succeeds

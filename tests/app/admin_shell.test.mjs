@@ -11,6 +11,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
 import { admin, installedApp } from './support/server-library.mjs';
+import { settled, submittedForms } from './support/page-probe.mjs';
 
 const SHELL_FILES = [
   'admin/incCommon.php', 'admin/incHeader.php', 'admin/incFooter.php', 'admin/index.php', 'admin/pageHome.php',
@@ -480,8 +481,10 @@ describe('the header\'s client side, in Chromium', () => {
       const questions = [];
       page.once('dialog', (d) => { questions.push(d.message()); d.dismiss(); });
       await page.click('#toggle_maintenance_mode button:first-child');
-      await page.waitForTimeout(0);
+      // the page runs on once the question is answered: a request or a form it would send is sent by then
+      await settled(page);
       assert.match(questions[0], /maintenance mode/i);
+      assert.deepEqual([await submittedForms(page), await page.evaluate(() => __probe.requests)], [[], []], 'cancelled: nothing sent');
       assert.ok(!fs.existsSync(flagFile()), 'cancelled: nothing sent');
 
       page.once('dialog', (d) => d.accept());

@@ -8,10 +8,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const projectFile = path.join(source, 'tests/fixtures/admin/tools/tools.vnx');
 
 const toolPages = ['pageRebuildFields.php', 'pageUpdateCalculatedFields.php', 'pageQueryLogs.php',
@@ -23,7 +23,6 @@ let member;
 const q = (statement) => sql(statement, app.dbName);
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('tools', { projectFile });
   admin = app.http;
   // the administrator's first page runs the membership upkeep
@@ -108,11 +107,11 @@ function pngSize(file) {
 
 // ---- every page --------------------------------------------------------------------------------
 
-test('every tool page passes php -l', { skip }, async () => {
+test('every tool page passes php -l', async () => {
   assert.deepEqual(await phpLintAll(toolPages.map((p) => path.join(app.dir, 'admin', p))), []);
 });
 
-test('a guest and a signed-in member are refused every tool page and every change', { skip }, async () => {
+test('a guest and a signed-in member are refused every tool page and every change', async () => {
   const guest = new HttpClient(app.server.url);
   for (const [who, client] of [['guest', guest], ['member', member]]) {
     for (const p of toolPages) assertRefused(await client.get(`/admin/${p}`), `${who} ${p}`);
@@ -133,7 +132,7 @@ test('a guest and a signed-in member are refused every tool page and every chang
 
 // ---- rebuild fields ----------------------------------------------------------------------------
 
-test('rebuild fields: columns altered behind the application\'s back are shown and repaired', { skip }, async () => {
+test('rebuild fields: columns altered behind the application\'s back are shown and repaired', async () => {
   const ownTables = (links) => links.filter(([name]) => /^(contacts|notes|timings)\./.test(name));
 
   // a fresh application: its tables match; the saved-filters table comes with the first saved filter
@@ -221,7 +220,7 @@ test('rebuild fields: columns altered behind the application\'s back are shown a
   assert.deepEqual(q('SHOW COLUMNS FROM `timings`').map((r) => r[0]), ['id', 'slow_value', 'broken_value']);
 });
 
-test('rebuild fields compares equivalent definitions as equal and real differences as deviations', { skip }, () => {
+test('rebuild fields compares equivalent definitions as equal and real differences as deviations', () => {
   const col = (Type, Null = 'YES', Key = '', Default = null, Extra = '') => ({ Type, Null, Key, Default, Extra });
   const cases = [
     // [application's definition, live column, live definition as shown, deviates]
@@ -250,7 +249,7 @@ test('rebuild fields compares equivalent definitions as equal and real differenc
   });
 });
 
-test('rebuild fields in the browser: the summary, the deviations-only view and a confirmed repair', { skip }, async () => {
+test('rebuild fields in the browser: the summary, the deviations-only view and a confirmed repair', async () => {
   q("ALTER TABLE `notes` MODIFY `title` VARCHAR(7)");
   await withPage(async (page, errors) => {
     await page.goto(`${app.server.url}/admin/pageRebuildFields.php`);
@@ -284,7 +283,7 @@ test('rebuild fields in the browser: the summary, the deviations-only view and a
 
 // ---- update calculated fields --------------------------------------------------------------------
 
-test('update calculated fields recomputes the stored values of every record, batch by batch', { skip }, async () => {
+test('update calculated fields recomputes the stored values of every record, batch by batch', async () => {
   const values = Array.from({ length: 123 }, (_, i) => `('${'x'.repeat(i % 9 + 1)}', NULL)`).join(', ');
   q(`INSERT INTO \`contacts\` (\`name\`, \`name_length\`) VALUES ${values}`);
   q("UPDATE `contacts` SET `name_length` = 99 WHERE `id` = 5");
@@ -325,7 +324,7 @@ test('update calculated fields recomputes the stored values of every record, bat
 
 // ---- query logs --------------------------------------------------------------------------------
 
-test('query logs list the slow and failed statements that the application wrote, newest first, page by page', { skip }, async () => {
+test('query logs list the slow and failed statements that the application wrote, newest first, page by page', async () => {
   // a calculated field that takes over a second and one that fails, recomputed by the application
   q("INSERT IGNORE INTO `timings` (`id`) VALUES (2)");
   const token = await adminToken();
@@ -363,7 +362,7 @@ test('query logs list the slow and failed statements that the application wrote,
   assert.match(beyond.text, new RegExp(`Total ${total} queries\\. Page ${last} of ${last}|Page ${last} of ${last}`));
 });
 
-test('query logs are cleared by kind through the page\'s form, never by a link', { skip }, async () => {
+test('query logs are cleared by kind through the page\'s form, never by a link', async () => {
   const count = (condition) => Number(q(`SELECT COUNT(1) FROM \`dravona_query_log\` WHERE ${condition}`)[0][0]);
   q("INSERT INTO `dravona_query_log` (`statement`, `error`) VALUES ('SELECT broken', 'it failed')");
   q("INSERT INTO `dravona_query_log` (`statement`, `duration`) VALUES ('SELECT slowly', 4)");
@@ -406,7 +405,7 @@ test('query logs are cleared by kind through the page\'s form, never by a link',
 
 // ---- server status -------------------------------------------------------------------------------
 
-test('server status shows the generator, the uploads, the storage, the database\'s status and the times', { skip }, async () => {
+test('server status shows the generator, the uploads, the storage, the database\'s status and the times', async () => {
   const images = path.join(app.dir, 'images');
   fs.writeFileSync(path.join(images, 'one.txt'), 'x'.repeat(1000));
   fs.writeFileSync(path.join(images, 'two.bin'), 'y'.repeat(2000));
@@ -453,7 +452,7 @@ test('server status shows the generator, the uploads, the storage, the database\
 
 // ---- rebuild thumbnails ------------------------------------------------------------------------
 
-test('rebuild thumbnails makes the missing thumbnails of a table from its stored pictures', { skip }, async () => {
+test('rebuild thumbnails makes the missing thumbnails of a table from its stored pictures', async () => {
   const images = path.join(app.dir, 'images');
   writePng(path.join(images, 'first.png'), 200, 150);
   writePng(path.join(images, 'second.png'), 90, 300);
@@ -485,7 +484,7 @@ test('rebuild thumbnails makes the missing thumbnails of a table from its stored
 
 // ---- a project without calculated fields ---------------------------------------------------------
 
-test('update calculated fields in a project without calculated fields says so and sends nothing', { skip }, async () => {
+test('update calculated fields in a project without calculated fields says so and sends nothing', async () => {
   const plain = await installedApp('frame-app');
   try {
     await plain.http.get('/index.php');

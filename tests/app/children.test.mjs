@@ -7,18 +7,17 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 let app;
 const rows = (statement) => sql(statement, app.dbName);
 const hostilePicture = 'a"b&c<d>\'e.png';
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
 
@@ -40,7 +39,7 @@ const pc = (form, client = app.http) => client.post('/parent-children.php', form
 const rowIds = (html) => [...html.matchAll(/<tr data-id="([^"]*)">/g)].map((m) => m[1]);
 const heads = (html) => [...html.matchAll(/<th\b[^>]*>/g)].length;
 
-test('every file of the panels, the controller and the filters passes php -l', { skip }, async () => {
+test('every file of the panels, the controller and the filters passes php -l', async () => {
   const files = fs.readdirSync(path.join(app.dir, 'templates')).filter((f) => f.startsWith('children-')).map((f) => path.join(app.dir, 'templates', f));
   const tables = fs.readdirSync(app.dir).filter((f) => f.endsWith('_view.php')).length;
   assert.equal(files.length, 2 * tables, 'two templates for each table');
@@ -50,7 +49,7 @@ test('every file of the panels, the controller and the filters passes php -l', {
   assert.equal((await app.http.get('/templates/children-orders.php')).text, 'No direct access allowed.');
 });
 
-test('show-children: one tab per child table and lookup field, the first one active, each loading its panel', { skip }, async () => {
+test('show-children: one tab per child table and lookup field, the first one active, each loading its panel', async () => {
   const r = await pc({ ParentTable: 'employees', SelectedID: '1', Operation: 'show-children' });
   assert.equal(r.status, 200);
   assert.match(r.headers.get('content-type'), /^text\/html; charset=UTF-8/i);
@@ -83,7 +82,7 @@ test('show-children: one tab per child table and lookup field, the first one act
     '<!-- No tables accessible to current user -->', 'a guest with no permissions');
 });
 
-test('get-records: page 2 sorted by freight descending holds the rows of the same SQL, with its progress and pager', { skip }, async () => {
+test('get-records: page 2 sorted by freight descending holds the rows of the same SQL, with its progress and pager', async () => {
   const r = await pc({ ChildTable: 'orders', ChildLookupField: 'customer', SelectedID: '1', Page: '2', SortBy: '10', SortDirection: 'desc', Operation: 'get-records' });
   assert.equal(r.status, 200);
   const expected = rows('SELECT id, freight FROM orders WHERE customer = 1 ORDER BY freight DESC LIMIT 10, 10');
@@ -107,7 +106,7 @@ test('get-records: page 2 sorted by freight descending holds the rows of the sam
   assert.match(last.text, /btn-next" disabled>/);
 });
 
-test('get-records: request values out of range fall back as the panel expects', { skip }, async () => {
+test('get-records: request values out of range fall back as the panel expects', async () => {
   const param = (html, name) => (html.match(new RegExp(`\\t${name}: ([^,\\s]*)`)) ?? [])[1];
   const base = { ChildTable: 'orders', ChildLookupField: 'customer', SelectedID: '1' };
   const cases = [
@@ -142,7 +141,7 @@ test('get-records: request values out of range fall back as the panel expects', 
   assert.match(print.text, /Operation: 'get-records-printable'/);
 });
 
-test('get-count: the children of each requested parent, as SELECT COUNT gives them', { skip }, async () => {
+test('get-count: the children of each requested parent, as SELECT COUNT gives them', async () => {
   const r = await app.http.request('POST', '/parent-children.php', undefined, { 'content-type': 'application/x-www-form-urlencoded' });
   assert.equal(r.status, 200); // without parameters: the panel of the first child table, nothing to show
 
@@ -164,7 +163,7 @@ test('get-count: the children of each requested parent, as SELECT COUNT gives th
   assert.deepEqual(Object.values(hostile.data.counts), [0]);
 });
 
-test('a member who may view only their own records sees only their own children, and counts only them', { skip }, async () => {
+test('a member who may view only their own records sees only their own children, and counts only them', async () => {
   rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Field', '', 0, 0)");
   const group = rows("SELECT groupID FROM membership_groups WHERE name = 'Field'")[0][0];
   rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('olga', MD5('pw-olga'), 'olga@example.com', CURDATE(), ${group}, 0, 1)`);
@@ -183,7 +182,7 @@ test('a member who may view only their own records sees only their own children,
     '<!-- no children of current parent table are accessible to current user -->');
 });
 
-test('a stored image name goes into the thumbnail address encoded, and every cell keeps its column', { skip }, async () => {
+test('a stored image name goes into the thumbnail address encoded, and every cell keeps its column', async () => {
   for (const [category, picture] of [['1', hostilePicture], ['2', '']]) {
     const r = await pc({ ChildTable: 'products', ChildLookupField: 'category', SelectedID: category });
     const body = r.text.slice(r.text.indexOf('<tbody>'), r.text.indexOf('</tbody>'));
@@ -203,7 +202,7 @@ async function browserPage(browser) {
   return { page, errors };
 }
 
-test('in Chromium the panel loads in the detail view, and a child added in its modal reloads it with one more', { skip }, async () => {
+test('in Chromium the panel loads in the detail view, and a child added in its modal reloads it with one more', async () => {
   const before = Number(rows('SELECT COUNT(*) FROM orders WHERE customer = 2')[0][0]);
 
   const browser = await launchBrowser();
@@ -249,7 +248,7 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
   }
 });
 
-test('in Chromium the pager of one panel pages that panel only', { skip }, async () => {
+test('in Chromium the pager of one panel pages that panel only', async () => {
   const browser = await launchBrowser();
   try {
     const { page, errors } = await browserPage(browser);
@@ -270,7 +269,7 @@ test('in Chromium the pager of one panel pages that panel only', { skip }, async
   }
 });
 
-test('the owner\'s hook changes the configuration that every operation uses', { skip }, async () => {
+test('the owner\'s hook changes the configuration that every operation uses', async () => {
   const hooks = path.join(app.dir, 'hooks/__global.php');
   const original = fs.readFileSync(hooks, 'utf8');
   const stub = 'function child_records_config($childTable, $childLookupField, &$config) {';
@@ -288,7 +287,7 @@ test('the owner\'s hook changes the configuration that every operation uses', { 
   }
 });
 
-test('the controller and the panel templates raised no PHP warning in all of the above', { skip }, async () => {
+test('the controller and the panel templates raised no PHP warning in all of the above', async () => {
   const mine = app.server.output().split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal)/.test(l) && /parent-children\.php|children-\w+(-printable)?\.php/.test(l));
   assert.deepEqual(mine, []);
 });

@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { generateApp } from './support/app.mjs';
 import { openClientPage, origin } from './support/client-page.mjs';
+import { intervalsRanAgain, settled } from './support/page-probe.mjs';
 
 let browser, app, commonJs;
 before(async () => {
@@ -29,7 +30,7 @@ test('common.js passes node --check and loads without errors, also without trans
   const r = await page.evaluate(() => ({
     fns: [typeof passwordStrength, typeof validateEmail, typeof modal_window, typeof $j.fn.dravonaModal, typeof orders_validateData],
   }));
-  await page.waitForTimeout(150);
+  await settled(page);
   assert.deepEqual(r.fns, ['function', 'function', 'function', 'function', 'function']);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -111,10 +112,13 @@ test('modal_window opens, runs its buttons and closes', async () => {
   assert.deepEqual(shape.buttons, ['taken_footer_button_* btn btn-danger', 'taken_footer_button_* btn btn-default']);
 
   await page.click('#taken .modal-footer button:nth-child(2)');
+  await settled(page);
   assert.equal(await page.isVisible('#taken'), true);
   await page.evaluate(() => { window.keepOpen = true; });
   await page.click('#taken .modal-footer .btn-danger');
-  await page.waitForTimeout(400);
+  // the question to the callback was asked; a closing it did not stop would have ended by the time the page settles
+  await page.waitForFunction(() => events.includes('beforeClose'));
+  await settled(page);
   assert.equal(await page.isVisible('#taken'), true);
   await page.evaluate(() => { window.keepOpen = false; });
   await page.click('#taken .modal-footer .btn-danger');
@@ -172,7 +176,8 @@ test('start-up block: record selectors, page fixes and the saving guard', async 
     }));
     assert.deepEqual(state, expected, selector);
   }
-  await page.waitForTimeout(150);
+  // the rows' highlight follows the selectors when its watch runs
+  await intervalsRanAgain(page);
   assert.equal(await page.evaluate(() => $j('#record_selector_1').closest('tr').hasClass('highlighted-record')), false);
 
   // two overlapping lookup requests keep the save buttons disabled until both have completed
@@ -274,7 +279,8 @@ test('utilities: table name, embedding, locale format, text helpers, timers', as
       screen: ['xs', 'sm', 'md', 'lg', 'xl'].map((s) => screen_size(s)),
     };
   });
-  await page.waitForTimeout(100);
+  // a picture of the sanitized markup would have failed to load by the time the page settles
+  await settled(page);
   assert.deepEqual(r, {
     table: 'orders', embedded: false, selected: '0',
     en: ['1,234.5', '1,234', '1,234.5', '1,234.568', 'N/A', ''],

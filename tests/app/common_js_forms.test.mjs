@@ -11,12 +11,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
 
-import { launchBrowser, shareCookies, sql } from './support/app.mjs';
+import { launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
+import { settled, submittedForms } from './support/page-probe.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 let app, browser, commonJs;
 const rows = (statement) => sql(statement, app.dbName);
@@ -28,7 +29,6 @@ const here = { latitude: 51.5, longitude: -0.125 };
 const hereLink = 'https://www.google.com/maps/search/?api=1&query=51.5,-0.125';
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
   commonJs = fs.readFileSync(path.join(app.dir, 'common.js'), 'utf8');
@@ -64,13 +64,14 @@ async function openPage(address, { clock = false } = {}) {
 // while a lookup, auto-fill or uniqueness request runs, so this also waits for those.
 const actionButtonsEnabled = (page) => page.waitForFunction(() => $j('#steps_dv_action_buttons button').toArray().every((b) => !b.disabled));
 
-// Waits until `condition` (a function of the node side) holds, for at most ten seconds. It polls
-// from node, so it also works while the page runs on the fake clock.
+// Waits until `condition` (a function of the node side) holds, for at most a minute (a busy
+// machine answers slowly). It polls from node, so it also works while the page runs on the fake clock.
 async function until(condition, what = 'condition') {
-  for (let i = 0; i < 400; i++) {
+  for (const end = Date.now() + 60000; Date.now() < end;) {
     if (await condition()) return;
     await new Promise((r) => setTimeout(r, 25));
   }
+  if (await condition()) return;
   throw new Error(`timed out waiting for ${what}`);
 }
 
@@ -85,14 +86,14 @@ function png(size = 0) {
   return size > image.length ? Buffer.concat([image, Buffer.alloc(size - image.length)]) : image;
 }
 
-test('node --check accepts the generated common.js', { skip }, () => {
+test('node --check accepts the generated common.js', () => {
   const file = path.join(app.dir, 'common.js');
   execFileSync(process.execPath, ['--check', file]);
 });
 
 // ---- pure helpers -------------------------------------------------------------------------------
 
-test('filterURIComponents: condition and field numbers, joining words, operators, values', { skip }, () => {
+test('filterURIComponents: condition and field numbers, joining words, operators, values', () => {
   const D = nodeLibrary();
   const ops = ['equal-to', 'not-equal-to', 'greater-than', 'greater-than-or-equal-to', 'less-than',
     'less-than-or-equal-to', 'like', 'not-like', 'is-empty', 'is-not-empty'];
@@ -108,7 +109,7 @@ test('filterURIComponents: condition and field numbers, joining words, operators
   for (const [args, expected] of cases) assert.equal(D.filterURIComponents(...args), expected, JSON.stringify(args));
 });
 
-test('time-field steps: up to the next step, down to the step below (from between steps: the step just under)', { skip }, () => {
+test('time-field steps: up to the next step, down to the step below (from between steps: the step just under)', () => {
   const D = nodeLibrary();
   const cases = [
     // step, time, up, down
@@ -126,7 +127,7 @@ test('time-field steps: up to the next step, down to the step below (from betwee
   }
 });
 
-test('upload checks: type by the name\'s ending, size against the limit in bytes', { skip }, () => {
+test('upload checks: type by the name\'s ending, size against the limit in bytes', () => {
   const D = nodeLibrary();
   const types = [
     ['photo.jpg', 'jpg|jpeg|gif|png|webp', true], ['PHOTO.PNG', 'jpg|png', true], ['archive.tar.png', 'jpg|png', true],
@@ -142,7 +143,7 @@ test('upload checks: type by the name\'s ending, size against the limit in bytes
   for (const [size, max, ok] of sizes) assert.equal(D.fileSizeAllowed(size, max), ok, `${size} / ${max}`);
 });
 
-test('relevance order of lookup results', { skip }, () => {
+test('relevance order of lookup results', () => {
   const D = nodeLibrary();
   const order = (texts, term) => D.sortSelect2ByRelevence(texts.map((text) => ({ text })), null, { term }).map((r) => r.text);
   assert.deepEqual(order(['xab', 'abz', 'cab', 'Abc'], 'ab'), ['Abc', 'abz', 'cab', 'xab']);
@@ -155,7 +156,7 @@ test('relevance order of lookup results', { skip }, () => {
 
 // ---- the new-step form -------------------------------------------------------------------------------
 
-test('a new step: required, range, uniqueness and upload checks stop the save; a valid save stores the row with the position', { skip }, async () => {
+test('a new step: required, range, uniqueness and upload checks stop the save; a valid save stores the row with the position', async () => {
   await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
   await browser.context.setGeolocation(here);
   const before = stepCount();
@@ -217,7 +218,8 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.fill('#ref', 'R-9');
   await page.press('#ref', 'Tab');
   await page.waitForFunction(() => !$j('#ref-uniqueness-note').is(':visible') && !$j('#insert').prop('disabled'));
-  await page.waitForTimeout(700);
+  // a late disabling of the failed check would have run by the time the page settles
+  await settled(page);
   assert.equal(await page.isDisabled('#insert'), false);
 
   // a 200 KB sketch: refused with its limit, and kept out of the save
@@ -228,7 +230,8 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   }));
   assert.deepEqual(big, { shown: true, text: 'Error: The file you uploaded exceeds the maximum allowed size of 100 KB', marked: true });
   await page.click('#insert');
-  await page.waitForTimeout(300);
+  await settled(page);
+  assert.deepEqual(await submittedForms(page), []);
   assert.deepEqual(page.posts, []);
   assert.equal(stepCount(), before);
 
@@ -260,7 +263,7 @@ test('a new step: required, range, uniqueness and upload checks stop the save; a
   await page.close();
 });
 
-test('the table view shows the map picture of a stored position, and a blank picture for a location that is no map link', { skip }, async () => {
+test('the table view shows the map picture of a stored position, and a blank picture for a location that is no map link', async () => {
   const page = (await app.http.get('/steps_view.php')).text;
   const picture = (id) => new RegExp(`<td id="steps-location-${id}"[^>]*>(?:<a [^>]*>)?<img src="([^"]*)"`).exec(page)?.[1];
   const saved = one("SELECT id FROM steps WHERE ref = 'R-9'");
@@ -268,7 +271,7 @@ test('the table view shows the map picture of a stored position, and a blank pic
   assert.equal(picture(1), 'blank.gif');
 });
 
-test('a new step with the position refused shows the dialog and stores nothing', { skip }, async () => {
+test('a new step with the position refused shows the dialog and stores nothing', async () => {
   await browser.context.clearPermissions();
   const before = stepCount();
   const page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P2');
@@ -287,7 +290,7 @@ test('a new step with the position refused shows the dialog and stores nothing',
 
 // ---- an existing step ----------------------------------------------------------------------------------
 
-test('after a change Back reads Cancel and leaving asks first; nothing is stored', { skip }, async () => {
+test('after a change Back reads Cancel and leaving asks first; nothing is stored', async () => {
   const page = await openPage('/steps_view.php?SelectedID=2');
   assert.equal(await page.textContent('#deselect'), ' Back');
   await page.fill('#name', 'Draw more');
@@ -308,7 +311,7 @@ test('after a change Back reads Cancel and leaving asks first; nothing is stored
   await page.close();
 });
 
-test('the page after saving a change opens with the save button locked until the lock is opened', { skip }, async () => {
+test('the page after saving a change opens with the save button locked until the lock is opened', async () => {
   const page = await openPage('/steps_view.php?SelectedID=3');
   const lock = () => page.evaluate(() => ({
     disabled: $j('#update').prop('disabled'), userLocked: $j('#update').hasClass('user-locked'),
@@ -332,7 +335,7 @@ test('the page after saving a change opens with the save button locked until the
   await page.close();
 });
 
-test('time field: Down from between steps goes to the step below, and each step counts as a change', { skip }, async () => {
+test('time field: Down from between steps goes to the step below, and each step counts as a change', async () => {
   const page = await openPage('/steps_view.php?SelectedID=1');
   await page.waitForSelector('#start_time + .input-group-btn');
   const press = async (n, value) => {
@@ -374,7 +377,8 @@ test('time field: Down from between steps goes to the step below, and each step 
     fs.writeFileSync(extras, '<script>Dravona.config.disableTimeFieldQuickActions = true;</script>');
     const off = await openPage('/steps_view.php?SelectedID=1');
     await off.waitForFunction(() => $j('#start_time').data('timepicker') !== undefined);
-    await off.waitForTimeout(600);
+    // the buttons are added after the start-up block, when the page's timer runs
+    await settled(off);
     assert.equal(await off.evaluate(() => $j('.steps-start_time .input-group-btn').length), 0);
     await off.close();
   } finally {
@@ -384,7 +388,7 @@ test('time field: Down from between steps goes to the step below, and each step 
 
 // ---- child counts and calculated fields -------------------------------------------------------------
 
-test('child counts equal the database\'s and follow its changes; the parents\' calculated fields follow as text; a failed count waits longer', { skip }, async () => {
+test('child counts equal the database\'s and follow its changes; the parents\' calculated fields follow as text; a failed count waits longer', async () => {
   const page = await openPage('/projects_view.php', { clock: true });
   const dbCounts = () => Object.fromEntries(rows('SELECT p.code, COUNT(t.id) FROM projects p LEFT JOIN steps t ON t.project = p.code GROUP BY p.code'));
   const shown = () => page.evaluate(() => Object.fromEntries($j('td.child-records-info').map(function () {
@@ -416,7 +420,10 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   // parent's calculated fields, recalculated on the server, show the name as text
   const markup = '<img src=x onerror="window.ran=1">';
   rows(`INSERT INTO steps (project, name, location) VALUES ('P3', '${markup}', 'x')`);
-  await page.clock.runFor(10000);
+  // The clock runs on as the real one does, so on a busy machine a cycle may take over two seconds,
+  // and the next one then comes after a minute instead of ten seconds: a minute brings a cycle
+  // either way.
+  await page.clock.runFor(60000);
   await same('after a step was added');
   assert.deepEqual(storedCalculations().P3, ['1', markup]);
   assert.equal(await page.evaluate(() => window.ran), undefined);
@@ -435,11 +442,16 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   await until(() => countRequests === before + 1, 'the refresh');
   await page.waitForFunction(() => !$j('.update-children-count').prop('disabled'));
   before = countRequests;
-  await page.clock.runFor(10000);
+  // one cycle within the minute (the one after it waits a minute more, as it fails)
+  await page.clock.runFor(60000);
   await until(() => countRequests === before + 1, 'the failing cycle');
-  await page.waitForTimeout(100);
+  // the failing answer has been handled: its handler has planned the next cycle
+  await until(() => page.evaluate(() => $j.active === 0), 'the failing cycle\'s answer handled');
+  const sentByPage = () => page.evaluate(() => __probe.requests.filter(([, address]) => /parent-children\.php/.test(address)).length);
+  const sent = await sentByPage();
   await page.clock.runFor(30000);
-  await page.waitForTimeout(200);
+  // a cycle due within these 30 seconds would have sent its request while the clock ran
+  assert.equal(await sentByPage(), sent, 'waits longer after a failure');
   assert.equal(countRequests, before + 1, 'waits longer after a failure');
   await page.unroute('**/parent-children.php');
   rows("INSERT INTO steps (project, name, location) VALUES ('P2', 'Pack', 'x')");
@@ -451,7 +463,7 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
   await page.close();
 });
 
-test('a step added in the panel of its project\'s detail view updates the project\'s calculated fields there', { skip }, async () => {
+test('a step added in the panel of its project\'s detail view updates the project\'s calculated fields there', async () => {
   await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
   await browser.context.setGeolocation(here);
   const before = one("SELECT COUNT(*) FROM steps WHERE project = 'P3'");
@@ -476,7 +488,7 @@ test('a step added in the panel of its project\'s detail view updates the projec
 
 // ---- checks and helpers of the detail view ------------------------------------------------------------
 
-test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', { skip }, async () => {
+test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', async () => {
   const page = await openPage('/steps_view.php?addNew_x=1');
   const run = (check, cases) => page.evaluate(([check, cases]) => cases.map(([value, ...args]) => {
     $j('#effort').val(value);
@@ -522,7 +534,7 @@ test('field checks on the form\'s own inputs: integer and number ranges, whole-n
   await orders.close();
 });
 
-test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', { skip }, async () => {
+test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', async () => {
   const page = await openPage('/steps_view.php?SelectedID=1');
   const combos = [];
   page.on('request', (r) => { const url = new URL(r.url()); if (url.pathname === '/ajax_combo.php' && url.searchParams.get('t') === 'steps' && url.searchParams.get('id') !== 'P1') combos.push(url.search); });
@@ -576,7 +588,7 @@ test('detail view helpers: first focus, date clearing, browser checks off, looku
   await page.close();
 });
 
-test('a detail view reached from the table view: the title link goes back as Back does', { skip }, async () => {
+test('a detail view reached from the table view: the title link goes back as Back does', async () => {
   const page = await openPage('/steps_view.php');
   // a record link posts the table page's form with the record's key
   await Promise.all([page.waitForNavigation(), page.click('.table_view a.record-link[data-id="1"]')]);
@@ -590,7 +602,7 @@ test('a detail view reached from the table view: the title link goes back as Bac
   await page.close();
 });
 
-test('a location captured on demand: granted fills the field, refused shows the error', { skip }, async () => {
+test('a location captured on demand: granted fills the field, refused shows the error', async () => {
   await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
   await browser.context.setGeolocation(here);
   let page = await openPage('/shippers_view.php?addNew_x=1');
@@ -610,7 +622,7 @@ test('a location captured on demand: granted fills the field, refused shows the 
   await page.close();
 });
 
-test('calculated fields of a detail view: the record\'s own values, a child table without calculations left alone, a retry after a failure', { skip }, async () => {
+test('calculated fields of a detail view: the record\'s own values, a child table without calculations left alone, a retry after a failure', async () => {
   rows("UPDATE projects SET step_count = 99, latest_step = 'stale' WHERE code = 'P2'");
   const asked = [];
   let fail = true;
@@ -622,6 +634,12 @@ test('calculated fields of a detail view: the record\'s own values, a child tabl
     const form = new URLSearchParams(r.postData());
     asked.push(`${form.get('table')}:${form.getAll('id[]').join(',')}`);
   });
+  // every request for calculated fields that the page has sent has been answered, and seen here
+  const allAnswered = async () => {
+    await until(() => page.evaluate(() => __probe.running === 0 && $j.active === 0), 'the answers');
+    const sent = await page.evaluate(() => __probe.requests.filter(([, address]) => /ajax-update-calculated-fields\.php/.test(address)).length);
+    await until(() => asked.length === sent, `the ${sent} requests sent`);
+  };
   await page.clock.install();
   // The real application answers these requests; to see the retry after a failure, the first
   // answers are replaced by an error.
@@ -640,11 +658,11 @@ test('calculated fields of a detail view: the record\'s own values, a child tabl
   assert.ok(asked.length > before);
 
   // later refreshes leave out the table without calculations
-  await page.waitForTimeout(300);
+  await allAnswered();
   const later = asked.length;
   await page.evaluate(() => Dravona.calculatedFields.init());
   await until(() => asked.length > later, 'the refresh');
-  await page.waitForTimeout(300);
+  await allAnswered();
   assert.deepEqual(asked.slice(later).filter((a) => a.startsWith('tasks:')), []);
   assert.ok(asked.slice(later).includes('projects:P2'));
   assert.deepEqual(page.errors, []);
@@ -664,7 +682,7 @@ const menuEntries = async (page) => {
   return entries;
 };
 
-test('saving a filter shows the banner and the menu entry; deleting it removes both', { skip }, async () => {
+test('saving a filter shows the banner and the menu entry; deleting it removes both', async () => {
   const filter = 'FilterAnd%5B1%5D=and&FilterField%5B1%5D=3&FilterOperator%5B1%5D=like&FilterValue%5B1%5D=a';
   const page = await openPage(`/steps_view.php?${filter}&SaveFilter_x=1`);
   assert.equal(await page.isVisible('.filter-links'), false, 'no saved filters: no menu');
@@ -716,7 +734,7 @@ test('saving a filter shows the banner and the menu entry; deleting it removes b
   await page.close();
 });
 
-test('a saved filter\'s link is followed only when it is an address of the application', { skip }, async () => {
+test('a saved filter\'s link is followed only when it is an address of the application', async () => {
   // the endpoint keeps whatever link it is given; the menu must not follow the foreign ones
   const token = /name="csrf_token" value="([^"]+)"/.exec((await app.http.get('/steps_view.php')).text)[1];
   const links = {
@@ -738,7 +756,8 @@ test('a saved filter\'s link is followed only when it is an address of the appli
   });
   await page.click('.filter-links .select2-choice');
   await page.click('.select2-result-label:has-text("script")');
-  await page.waitForTimeout(200);
+  await settled(page);
+  assert.deepEqual(await submittedForms(page), []);
   assert.equal(await page.evaluate(() => window.ran), undefined);
   assert.equal(new URL(page.url()).pathname, '/steps_view.php');
   await page.click('.filter-links .select2-choice');

@@ -9,11 +9,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const fixture = path.join(source, 'tests/fixtures/endpoints');
 
 let app;
@@ -22,7 +22,6 @@ const members = {};
 const rows = (statement) => sql(statement, app.dbName);
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('endpoints', { projectFile: path.join(fixture, 'endpoints.vnx') });
   assert.equal((await app.http.get('/lang.js.php')).status, 200);
   rows("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`, `allowCSVImport`) VALUES ('Importers', '', 0, 0, 1), ('Viewers', '', 0, 0, 0)");
@@ -83,7 +82,7 @@ async function importInBrowser(mode) {
   }
 }
 
-test('a CSV file in the application\'s display forms lands as the database holds it; an existing key is skipped', { skip }, async () => {
+test('a CSV file in the application\'s display forms lands as the database holds it; an existing key is skipped', async () => {
   const report = await importInBrowser('insert');
   assert.deepEqual({ ...report, failures: report.failures.map(([line]) => line), skips: report.skips.map(([line]) => line) },
     { rows: 7, imported: 3, updated: 0, skipped: 1, failed: 3, failures: [5, 6, 9], skips: [4] });
@@ -104,7 +103,7 @@ test('a CSV file in the application\'s display forms lands as the database holds
     [['C-1', 'alice'], ['C-2', 'alice'], ['C-5', 'alice']]);
 });
 
-test('update-on-key updates the records whose key the file holds and adds none', { skip }, async () => {
+test('update-on-key updates the records whose key the file holds and adds none', async () => {
   const before = Number(rows('SELECT COUNT(1) FROM `orders`')[0][0]);
   const report = await importInBrowser('update');
   assert.deepEqual([report.imported, report.updated, report.skipped, report.failed], [0, 4, 0, 3]);
@@ -132,7 +131,7 @@ async function upload(client, { table, csv, token, fields = {} }) {
   return { status: response.status, location: response.headers.get('location'), text: await response.text() };
 }
 
-test('a member without the right to import, or to add records to the table, is refused', { skip }, async () => {
+test('a member without the right to import, or to add records to the table, is refused', async () => {
   for (const client of [members.bob, new HttpClient(app.server.url)]) {
     const r = await send(client, 'GET', '/import-csv.php');
     assert.equal(r.status, 403);
@@ -153,7 +152,7 @@ test('a member without the right to import, or to add records to the table, is r
   assert.equal(r.location, null);
 });
 
-test('every post needs the page\'s token', { skip }, async () => {
+test('every post needs the page\'s token', async () => {
   const r = await upload(members.alice, { table: 'plain', csv: 'Label\nx\n' });
   assert.equal(r.status, 403);
   const wrong = await upload(members.alice, { table: 'plain', csv: 'Label\nx\n', token: '0'.repeat(32) });
@@ -184,7 +183,7 @@ async function importOverHttp(client, table, csv, mapping, startFields = [['mode
   return { job, token, batches, answer };
 }
 
-test('a file of several batches imports completely, with lines counted across batches', { skip }, async () => {
+test('a file of several batches imports completely, with lines counted across batches', async () => {
   const count = 2600;
   const lines = ['Label'];
   for (let i = 1; i <= count; i++) lines.push(i === 2500 ? '"' + 'x'.repeat(60) + '"' : `label ${i}`);
@@ -206,7 +205,7 @@ test('a file of several batches imports completely, with lines counted across ba
   assert.equal(drive.status, 404);
 });
 
-test('a row that the database refuses is reported with its line; a duplicate of a unique field is skipped', { skip }, async () => {
+test('a row that the database refuses is reported with its line; a duplicate of a unique field is skipped', async () => {
   // no key chosen among the columns: the database's unique index on the code decides
   const csv = 'code;customer\nD-1;1\nA-1;2\nD-2;99999999999\n';
   const token = await formToken(members.alice);
@@ -222,7 +221,7 @@ test('a row that the database refuses is reported with its line; a duplicate of 
   assert.deepEqual(rows("SELECT `code` FROM `orders` WHERE `code` LIKE 'D-%'"), [['D-1']]);
 });
 
-test('a second batch request while one runs is turned away', { skip }, async () => {
+test('a second batch request while one runs is turned away', async () => {
   const token = await formToken(members.alice);
   const r = await upload(members.alice, { table: 'plain', csv: 'Label\nlocked one\n', token });
   const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
@@ -249,7 +248,7 @@ test('a second batch request while one runs is turned away', { skip }, async () 
   assert.deepEqual(rows("SELECT COUNT(1) FROM `plain` WHERE `label` = 'locked one'"), [['1']]);
 });
 
-test('the owner\'s hook file wraps a table\'s transform and filters rows, as the script documents', { skip }, async () => {
+test('the owner\'s hook file wraps a table\'s transform and filters rows, as the script documents', async () => {
   const hook = path.join(app.dir, 'hooks/import-csv.php');
   fs.writeFileSync(hook, `<?php
     $GLOBALS['originalTransformationFunction'] = $transformFunctions['orders'];

@@ -8,10 +8,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, source } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, source, requireEnvironment } from './support/app.mjs';
+import { settled } from './support/page-probe.mjs';
 import { dataListApp, send, setOptions, signIn, takeErrors } from './support/datalist-app.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const contract = JSON.parse(fs.readFileSync(path.join(source, 'generators/markup/text/table-page.json'), 'utf8'));
 
 let app;
@@ -74,7 +75,6 @@ function seed() {
 }
 
 before(async () => {
-  if (skip) return;
   app = await dataListApp(['orders', 'dl_notes']);
   seed();
   members.admin = app.http;
@@ -132,7 +132,7 @@ async function withOptions(options, fn) {
 }
 
 // ---- view levels ------------------------------------------------------------------------------------
-test('each view level lists exactly the records it allows, and the records-to-display choice narrows it', { skip }, async () => {
+test('each view level lists exactly the records it allows, and the records-to-display choice narrows it', async () => {
   const cases = [
     ['admin', {}, all],
     ['alice', {}, range(1, 5)],
@@ -165,7 +165,7 @@ test('each view level lists exactly the records it allows, and the records-to-di
 });
 
 // ---- sorting ---------------------------------------------------------------------------------------
-test('sorting by one and by several columns, in both directions', { skip }, async () => {
+test('sorting by one and by several columns, in both directions', async () => {
   const byFreight = [...orders].sort((a, b) => a.freight - b.freight).map((o) => o.id);
   const byCustomerThen = (dir) => [...orders].sort((a, b) => a.customer - b.customer || (dir === 'desc' ? b.freight - a.freight : a.freight - b.freight)).map((o) => o.id);
   const shippedNullsFirst = [...orders.filter((o) => !o.shipped), ...orders.filter((o) => o.shipped)].map((o) => o.id);
@@ -199,7 +199,7 @@ test('sorting by one and by several columns, in both directions', { skip }, asyn
 });
 
 // ---- quick search ------------------------------------------------------------------------------------
-test('quick search looks in the searchable columns only', { skip }, async () => {
+test('quick search looks in the searchable columns only', async () => {
   const cases = [
     ['Street 1', [1, 10, 11, 12, 14, 15, 16, 17, 18, 19]],
     ['bravo', [2, 7, 12, 17, 22]],
@@ -233,7 +233,7 @@ const filter = (slot, field, operator, value, join) => {
 };
 const where = (fn) => orders.filter(fn).map((o) => o.id);
 
-test('filters: every operator, and/or groups, dates and lookup filterers', { skip }, async () => {
+test('filters: every operator, and/or groups, dates and lookup filterers', async () => {
   const cases = [
     ['equal-to', filter(1, 6, 'equal-to', '10.50'), [5]],
     ['not-equal-to', filter(1, 5, 'not-equal-to', 'Speedy'), where((o) => o.shipVia !== 1)],
@@ -284,7 +284,7 @@ test('filters: every operator, and/or groups, dates and lookup filterers', { ski
 });
 
 // ---- paging --------------------------------------------------------------------------------------------
-test('paging 25 records at 10 a page: page menu, Previous and Next, a first record past the end', { skip }, async () => {
+test('paging 25 records at 10 a page: page menu, Previous and Next, a first record past the end', async () => {
   const cases = [
     // params, first record, ids shown, Previous, Next, page menu (current page index)
     [{}, 1, range(1, 10), false, true, '0'],
@@ -347,7 +347,7 @@ const count = (where = '1') => Number(app.rows(`SELECT COUNT(*) FROM \`orders\` 
 const windowPiece = /&window_id=[A-Za-z0-9]{8,40}$/;
 const tokenRefused = 'Oops! Something went wrong with this page. Please go back and retry.';
 
-test('insert and update need the form token, change the record and redirect with the page state and a status', { skip }, async () => {
+test('insert and update need the form token, change the record and redirect with the page state and a status', async () => {
   const csrf = await token(members.admin);
   const state = { SortField: '6', SortDirection: 'desc', FirstRecord: '11', DisplayRecords: 'all', SearchString: '', ...filter(1, 6, 'greater-than', '1') };
   const fields = { customer: '1', order_date: '2024-03-01', freight: '7.25', ship_address: 'New place' };
@@ -421,7 +421,7 @@ test('insert and update need the form token, change the record and redirect with
   takeErrors(app.dir);
 });
 
-test('delete: token required, AJAX answers exactly OK or the reason, a plain request shows the page', { skip }, async () => {
+test('delete: token required, AJAX answers exactly OK or the reason, a plain request shows the page', async () => {
   const csrf = await token(members.admin);
   const ajax = { 'x-requested-with': 'XMLHttpRequest' };
   app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_address`) VALUES (91, 1, '2024-05-01', 'del 1'), (92, 1, '2024-05-02', 'del 2'), (93, 1, '2024-05-03', 'del 3')");
@@ -465,7 +465,7 @@ test('delete: token required, AJAX answers exactly OK or the reason, a plain req
 });
 
 // ---- printing -------------------------------------------------------------------------------------------
-test('printing: ticked records in the table view, their detail views, and the limit of detail views', { skip }, async () => {
+test('printing: ticked records in the table view, their detail views, and the limit of detail views', async () => {
   const selectors = (ids) => ids.map((id) => ['record_selector[]', String(id)]);
 
   const tv = await view(members.admin, [['Print_x', '1'], ...selectors([2, 5])], { method: 'POST' });
@@ -503,7 +503,7 @@ test('printing: ticked records in the table view, their detail views, and the li
 });
 
 // ---- CSV ----------------------------------------------------------------------------------------------------
-test('CSV export: file name, byte-order mark, header line, cleaned values, only what the member sees', { skip }, async () => {
+test('CSV export: file name, byte-order mark, header line, cleaned values, only what the member sees', async () => {
   const csv = async (client, params) => {
     const r = await send(client, 'POST', '/orders_view.php', asPairs({ CSV_x: '1', ...byId, ...params }));
     assert.deepEqual(takeErrors(app.dir), []);
@@ -540,7 +540,7 @@ test('CSV export: file name, byte-order mark, header line, cleaned values, only 
 });
 
 // ---- bad requests ----------------------------------------------------------------------------------------------
-test('bad requests give a normal page, never an SQL error or a warning', { skip }, async () => {
+test('bad requests give a normal page, never an SQL error or a warning', async () => {
   const cases = [
     // params, expected ids (by id unless sorted), hidden fields expected
     [{ SortField: '99' }, range(1, 10), { SortField: '', SortDirection: '' }],
@@ -583,7 +583,7 @@ const notes = [
   { code: 'q" tabindex="1" autofocus onfocus="window.__xss=9" x="', title: 'autofocus', body: '' },
 ];
 
-test('values, keys and request texts are escaped for where they stand: no script runs', { skip, timeout: 120000 }, async () => {
+test('values, keys and request texts are escaped for where they stand: no script runs', { timeout: 120000 }, async () => {
   app.rows(`INSERT INTO \`dl_notes\` VALUES ${notes.map((n) => `(${q(n.code)}, ${q(n.title)}, ${q(n.body)})`).join(', ')}`);
   const { context, close } = await launchBrowser();
   try {
@@ -594,7 +594,8 @@ test('values, keys and request texts are escaped for where they stand: no script
     const visit = async (table, params) => {
       const url = `${app.server.url}/${table}_view.php?${new URLSearchParams(params)}`;
       await page.goto(url, { waitUntil: 'load' });
-      await page.waitForTimeout(200);
+      // a script of the data would have run by the time the page settles (a broken picture's handler too)
+      await settled(page);
       const state = await page.evaluate(() => ({
         xss: window.__xss,
         keys: [...document.querySelectorAll('.table_view tr[data-id]')].map((tr) => tr.getAttribute('data-id')),
@@ -640,7 +641,7 @@ test('values, keys and request texts are escaped for where they stand: no script
   takeErrors(app.dir);
 });
 
-test('the save-filter link starts from the table page\'s own address, whatever the referrer', { skip }, async () => {
+test('the save-filter link starts from the table page\'s own address, whatever the referrer', async () => {
   const r = await view(members.admin, { SaveFilter_x: '1', SortField: '6', SortDirection: 'desc', ...filter(1, 7, 'like', 'a"b<c'), 'FilterAnd[5]': 'or', ...filter(6, 1, 'less-than', '9', 'and') },
     { headers: { referer: 'javascript:alert(document.cookie)//' } });
   const link = r.text.match(/<a href="([^"]*)" title="[^"]*" class="text-bold" id="save-filter-link">/);
@@ -650,7 +651,7 @@ test('the save-filter link starts from the table page\'s own address, whatever t
   assert.doesNotMatch(r.text, /javascript:alert/);
 });
 
-test('the markup that the client script and the templates select is where the shared names say', { skip }, async () => {
+test('the markup that the client script and the templates select is where the shared names say', async () => {
   const r = await view(members.admin, { ...byId, 'record_selector[]': '3', SelectedID: '4' });
   const html = r.text;
   assert.match(html, new RegExp(`<input type="hidden" id="${contract.form.csrfTokenId}" name="csrf_token" value="[0-9a-f]{32}">`));
@@ -689,7 +690,7 @@ test('the markup that the client script and the templates select is where the sh
   assert.doesNotMatch(html, /<%%/);
 });
 
-test('a page whose detail view has its own page: record selection, title and Add New', { skip }, async () => {
+test('a page whose detail view has its own page: record selection, title and Add New', async () => {
   setOptions(app.dir, { orders: { SeparateDV: 1 } });
   try {
     const tv = await view(members.admin, byId);

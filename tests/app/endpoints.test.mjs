@@ -9,12 +9,12 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, phpLintAll, source, sql } from './support/app.mjs';
+import { HttpClient, phpLintAll, source, sql, requireEnvironment } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const execFileAsync = promisify(execFile);
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const fixture = path.join(source, 'tests/fixtures/endpoints');
 const endpoints = ['ajax_combo.php', 'ajax_check_unique.php', 'ajax_check_login.php', 'ajax_admin_tools.php',
   'ajax-update-calculated-fields.php', 'cli-update-calculated-fields.php', 'import-csv.php'];
@@ -48,7 +48,6 @@ function seed() {
 }
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('endpoints', {
     projectFile: path.join(fixture, 'endpoints.vnx'),
     prepare: (dir) => fs.copyFileSync(path.join(fixture, 'sign-out.php'), path.join(dir, 'sign-out.php')),
@@ -74,12 +73,12 @@ const combo = (client, pairs) => json(client, '/ajax_combo.php', pairs);
 const empty = '{empty_value}';
 const realResults = (r) => r.results.filter((o) => o.id !== empty && o.id !== '');
 
-test('every endpoint passes php -l', { skip }, async () => {
+test('every endpoint passes php -l', async () => {
   assert.deepEqual(await phpLintAll(endpoints.map((f) => path.join(app.dir, f))), []);
 });
 
 // ---- lookup options ------------------------------------------------------------------------------
-test('a lookup list is paged at 50 options with the empty choice first and `more`', { skip }, async () => {
+test('a lookup list is paged at 50 options with the empty choice first and `more`', async () => {
   const page1 = await combo(members.alice, [['t', 'orders'], ['f', 'customer']]);
   assert.deepEqual(page1.results[0], { id: empty, text: '&lt;None&gt;' }, 'markup for the drop-downs, which show it as "<None>"');
   assert.equal(realResults(page1).length, 50);
@@ -97,12 +96,12 @@ test('a lookup list is paged at 50 options with the empty choice first and `more
     assert.deepEqual(await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['p', p]]).then((r) => r.results.length), 51, `p=${p}`);
 });
 
-test('a search lists captions that start with the term before those that only contain it, each once', { skip }, async () => {
+test('a search lists captions that start with the term before those that only contain it, each once', async () => {
   const r = await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['s', 'co']]);
   assert.deepEqual(realResults(r).map((o) => o.text), ['Coast Traders', 'Corner Shop', 'Acme Corp']);
 });
 
-test('a filterer narrows the options of the lookup it filters', { skip }, async () => {
+test('a filterer narrows the options of the lookup it filters', async () => {
   const filtered = await combo(members.alice, [['t', 'orders'], ['f', 'contact'], ['filterer_customer', '1']]);
   assert.deepEqual(realResults(filtered).map((o) => o.text), ['Ann', 'Cid']);
   for (const value of ['', '0']) {
@@ -114,13 +113,13 @@ test('a filterer narrows the options of the lookup it filters', { skip }, async 
   assert.deepEqual(realResults(hostile), []);
 });
 
-test('`id` answers its one caption and `text` its key', { skip }, async () => {
+test('`id` answers its one caption and `text` its key', async () => {
   assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['id', '58']])).results, [{ id: '58', text: 'Acme Corp' }]);
   assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['text', 'Corner Shop']])).results, [{ id: '59', text: 'Corner Shop' }]);
   assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'customer'], ['text', 'Nobody']])).results, [{ id: '', text: 'No matches found!' }]);
 });
 
-test('a lookup with its own query keeps its condition and ordering under the added ones', { skip }, async () => {
+test('a lookup with its own query keeps its condition and ordering under the added ones', async () => {
   const r = await combo(members.alice, [['t', 'orders'], ['f', 'big_customer'], ['s', 'acme']]);
   assert.deepEqual(realResults(r).map((o) => o.text), ['ACME CORP']);
   // its own condition leaves customer 1 out
@@ -128,7 +127,7 @@ test('a lookup with its own query keeps its condition and ordering under the add
   assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'big_customer'], ['id', '2']])).results, [{ id: '2', text: 'CUSTOMER 02' }]);
 });
 
-test('a radio-button lookup answers its option list or its chosen caption as HTML', { skip }, async () => {
+test('a radio-button lookup answers its option list or its chosen caption as HTML', async () => {
   const list = await send(members.alice, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'category'], ['id', '2'], ['o', '1']]);
   assert.match(list.text, /^<span id="category-combo-list">/);
   assert.match(list.text, /<input type="radio" name="category" id="category_1" value="2" checked> Software/);
@@ -141,7 +140,7 @@ test('a radio-button lookup answers its option list or its chosen caption as HTM
   assert.deepEqual(realResults(asJson).map((o) => o.text), ['Hardware', 'Software']);
 });
 
-test('a lookup that inherits permissions lists, and names, only the parents the member may view', { skip }, async () => {
+test('a lookup that inherits permissions lists, and names, only the parents the member may view', async () => {
   const r = await combo(members.alice, [['t', 'orders'], ['f', 'account']]);
   assert.deepEqual(realResults(r).map((o) => o.id), ['1', '2', '3']);
   assert.deepEqual((await combo(members.alice, [['t', 'orders'], ['f', 'account'], ['id', '2']])).results, [{ id: '2', text: 'Customer 02' }]);
@@ -151,7 +150,7 @@ test('a lookup that inherits permissions lists, and names, only the parents the 
   assert.equal(realResults(await combo(members.admin, [['t', 'orders'], ['f', 'account']])).length, 50);
 });
 
-test('without access to the table nobody gets options or captions, also not by `id`', { skip }, async () => {
+test('without access to the table nobody gets options or captions, also not by `id`', async () => {
   for (const [who, client] of [['guest', members.guest], ['bob', members.bob]]) {
     for (const pairs of [[], [['id', '58']], [['text', 'Acme Corp']]]) {
       const r = await combo(client, [['t', 'orders'], ['f', 'customer'], ...pairs]);
@@ -164,7 +163,7 @@ test('without access to the table nobody gets options or captions, also not by `
 });
 
 // ---- uniqueness and login ------------------------------------------------------------------------
-test('the uniqueness check: a duplicate is an error, the record\'s own value is ok', { skip }, async () => {
+test('the uniqueness check: a duplicate is an error, the record\'s own value is ok', async () => {
   const check = async (client, pairs) => {
     const r = await send(client, 'GET', '/ajax_check_unique.php', pairs);
     assert.equal(r.status, 200);
@@ -195,7 +194,7 @@ test('the uniqueness check: a duplicate is an error, the record\'s own value is 
   assert.equal(await check(members.guest, [...base, ['value', 'Z-9']]), 'error');
 });
 
-test('the login check names the signed-in member and answers nothing after signing out', { skip }, async () => {
+test('the login check names the signed-in member and answers nothing after signing out', async () => {
   const carol = await signIn(app.server.url, 'alice', 'pw-alice', '/ajax_check_login.php');
   assert.equal((await send(carol, 'GET', '/ajax_check_login.php')).text, 'alice');
   assert.equal((await send(carol, 'GET', '/sign-out.php')).text, 'signed out');
@@ -206,7 +205,7 @@ test('the login check names the signed-in member and answers nothing after signi
 });
 
 // ---- admin tools ---------------------------------------------------------------------------------
-test('admin tools: the administrator gets the menu and the owner; a member gets nothing', { skip }, async () => {
+test('admin tools: the administrator gets the menu and the owner; a member gets nothing', async () => {
   const menu = await send(members.admin, 'GET', '/ajax_admin_tools.php', [['table', 'orders'], ['id', '1']]);
   assert.match(menu.text, /id="admin-tools-menu-button" class="dropdown pull-right flip invisible"/);
   assert.match(menu.text, /Show all records of this user from &quot;orders&quot; table/);
@@ -244,7 +243,7 @@ async function pageToken(client) {
   return n[1];
 }
 
-test('the calculated-field endpoint stores and answers the values, and parents only when viewable', { skip }, async () => {
+test('the calculated-field endpoint stores and answers the values, and parents only when viewable', async () => {
   rows('UPDATE `contacts` SET `name_length` = NULL');
   rows('UPDATE `customers` SET `order_count` = 99');
   const token = await pageToken(members.alice);
@@ -279,7 +278,7 @@ async function cli(...args) {
   }
 }
 
-test('the command-line updater: -s and -l per table, in key order, and its help', { skip }, async () => {
+test('the command-line updater: -s and -l per table, in key order, and its help', async () => {
   const reset = () => rows('UPDATE `customers` SET `order_count` = 99');
   const updated = () => rows('SELECT `id` FROM `customers` WHERE `order_count` <> 99 ORDER BY `id`').map((r) => Number(r[0]));
 

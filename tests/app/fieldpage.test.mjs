@@ -5,22 +5,21 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const projectFile = path.join(source, 'tests/fixtures/fieldpage/fieldpage.vnx');
 
 let app;
 before(async () => {
-  if (skip) return;
   app = await installedApp('fieldpage', { projectFile });
   sql("INSERT INTO regions (id, name) VALUES (1, 'North'), (2, 'South'), (3, 'O''Neill \"isles\"')", app.dbName);
   sql("INSERT INTO countries (id, name, region) VALUES (1, 'Norway', 1), (2, 'Chile', 2)", app.dbName);
 });
 after(async () => { await app?.close(); });
 
-test('the lookup drop-down endpoint answers the rows of the parent table', { skip }, async () => {
+test('the lookup drop-down endpoint answers the rows of the parent table', async () => {
   const r = await app.http.get('/ajax_combo.php?t=customers&f=region&p=1&json=1');
   assert.equal(r.status, 200, r.text);
   const answer = JSON.parse(r.text);
@@ -36,7 +35,7 @@ test('the lookup drop-down endpoint answers the rows of the parent table', { ski
   assert.equal(one.results[0].text, 'South');
 });
 
-test('an options list shown as radio buttons renders radio inputs in the detail view', { skip }, async () => {
+test('an options list shown as radio buttons renders radio inputs in the detail view', async () => {
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);

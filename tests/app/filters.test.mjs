@@ -5,16 +5,15 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, requireEnvironment } from './support/app.mjs';
 import { dataListApp, send, setOptions, signIn, takeErrors } from './support/datalist-app.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 let app;
 const members = {};
 
 before(async () => {
-  if (skip) return;
   app = await dataListApp(['orders']);
   const rows = app.rows;
   rows("INSERT INTO customers (id, company) VALUES (1, 'Alfa'), (2, 'Bravo')");
@@ -55,7 +54,7 @@ const filtersPage = async (client, params = {}) => {
 };
 
 // ---- the page as the server prints it ----------------------------------------------------------------
-test('the filters page prints every group, condition and sort level, the conditions in force packed to the front', { skip }, async () => {
+test('the filters page prints every group, condition and sort level, the conditions in force packed to the front', async () => {
   const html = await filtersPage(members.admin, {
     'FilterAnd[9]': 'or', 'FilterField[9]': '6', 'FilterOperator[9]': 'greater-than', 'FilterValue[9]': 'a"b\'<c>',
     'FilterAnd[10]': 'and', 'FilterField[10]': '7', 'FilterOperator[10]': 'like', 'FilterValue[10]': 'x',
@@ -88,7 +87,7 @@ test('the filters page prints every group, condition and sort level, the conditi
     [['user', false], ['group', false], ['all', true]]);
 });
 
-test('the filters page: ownership choices by view level, the filterer notice, and no save button where saving is off', { skip }, async () => {
+test('the filters page: ownership choices by view level, the filterer notice, and no save button where saving is off', async () => {
   const bob = await filtersPage(members.bob, { DisplayRecords: 'all', filterer_customer: '', filterer_ship_via: '2', 'FilterAnd[1]': 'or', 'FilterField[1]': '1', 'FilterOperator[1]': 'equal-to', 'FilterValue[1]': '1' });
   assert.deepEqual([...bob.matchAll(/<input type="radio" name="DisplayRecords" value="(\w+)" (checked)?>/g)].map((m) => [m[1], !!m[2]]),
     [['user', false], ['group', true]]);
@@ -109,7 +108,7 @@ test('the filters page: ownership choices by view level, the filterer notice, an
 });
 
 // ---- the page's script, in Chromium -------------------------------------------------------------------
-test('in Chromium: conditions and groups are added and deleted with the later ones moving up; applying and sorting', { skip }, async () => {
+test('in Chromium: conditions and groups are added and deleted with the later ones moving up; applying and sorting', async () => {
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
@@ -218,7 +217,7 @@ async function pageToken(client) {
 
 const saved = (client, method, pairs = []) => send(client, method, '/ajax-saved-filters.php', pairs).then((r) => ({ ...r, json: JSON.parse(r.text) }));
 
-test('saved filters: refusals without the token, for the guest, for a long title and past the limit', { skip }, async () => {
+test('saved filters: refusals without the token, for the guest, for a long title and past the limit', async () => {
   const bobToken = await pageToken(members.bob);
   const link = 'orders_view.php?SortField=3&FilterField%5B1%5D=1';
   const refused = [
@@ -255,7 +254,7 @@ test('saved filters: refusals without the token, for the guest, for a long title
   app.rows("DELETE FROM dravona_saved_filters WHERE username = 'bob'");
 });
 
-test('saved filters: saving lists them by link, a title saved again replaces its link, DELETE removes one', { skip }, async () => {
+test('saved filters: saving lists them by link, a title saved again replaces its link, DELETE removes one', async () => {
   const token = await pageToken(members.carol);
   const post = (title, link) => saved(members.carol, 'POST', [['title', title], ['link', link], ['csrf_token', token]]);
 

@@ -8,11 +8,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
+import { openedWindows, settled } from './support/page-probe.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const fixtureDir = path.join(source, 'tests/fixtures/form');
 
 // Members with their own rights on one table: [insert, view, edit, delete].
@@ -33,7 +34,6 @@ const hasButton = (html, id) => new RegExp(`<button[^>]*\\bid="${id}"`).test(htm
 let example;
 const exampleMembers = {};
 before(async () => {
-  if (skip) return;
   example = await installedApp('orders', { projectFile: exampleProject });
   await example.http.get('/lang.js.php'); // membership tables
   const rows = (s) => sql(s, example.dbName);
@@ -46,13 +46,13 @@ before(async () => {
 });
 after(async () => { await example?.close(); });
 
-test('every generated record script passes php -l', { skip }, async () => {
+test('every generated record script passes php -l', async () => {
   const scripts = filesWithExtension(example.dir, '_dml.php');
   assert.ok(scripts.length >= 8, scripts.join(', '));
   assert.deepEqual(await phpLintAll(scripts), []);
 });
 
-test('a member who may edit gets Save Changes and Delete; one who may only view gets static text; one who may not view is refused', { skip }, async () => {
+test('a member who may edit gets Save Changes and Delete; one who may only view gets static text; one who may not view is refused', async () => {
   const open = (who, query = 'SelectedID=1') => exampleMembers[who].get(`/orders_view.php?${query}`);
 
   const edit = await open('editor');
@@ -79,7 +79,7 @@ test('a member who may edit gets Save Changes and Delete; one who may only view 
   assert.match(refused.text, /You don't have permission to access this table/);
 });
 
-test('the form leaves no placeholder behind, for a record and for a new one', { skip }, async () => {
+test('the form leaves no placeholder behind, for a record and for a new one', async () => {
   for (const who of ['editor', 'viewer']) {
     const r = await exampleMembers[who].get('/orders_view.php?SelectedID=1');
     assert.doesNotMatch(r.text, /<%%|%%>/, who);
@@ -93,7 +93,7 @@ test('the form leaves no placeholder behind, for a record and for a new one', { 
   assert.match(fresh.text, /name="freight" id="freight" value="0\.00"/);
 });
 
-test('a new record opened with a filter on a lookup starts with that parent', { skip }, async () => {
+test('a new record opened with a filter on a lookup starts with that parent', async () => {
   const r = await exampleMembers.editor.get('/orders_view.php?addNew_x=1&filterer_customer=2');
   assert.match(r.text, /<input type="hidden" name="customer" id="customer" value="2">/);
   assert.match(r.text, /Dravona\.current_customer = \{ text: "", value: "2"\}/);
@@ -107,7 +107,7 @@ test('a new record opened with a filter on a lookup starts with that parent', { 
   assert.match(list.text, /<input type="hidden" name="customer" id="customer" value="">/);
 });
 
-test('the print preview uses the printable template, without buttons or page script', { skip }, async () => {
+test('the print preview uses the printable template, without buttons or page script', async () => {
   const r = await exampleMembers.viewer.get('/orders_view.php?SelectedID=1&dvprint_x=1');
   assert.equal(r.status, 200);
   assert.match(r.text, /onclick="window\.print\(\);"/);
@@ -129,7 +129,6 @@ let viewer;
 const xssImage = '<img src=x onerror="window.__xss=(window.__xss||0)+1">';
 
 before(async () => {
-  if (skip) return;
   places = await installedApp('places', { projectFile: path.join(fixtureDir, 'places.vnx') });
   await places.http.get('/lang.js.php');
   const rows = (s) => sql(s, places.dbName);
@@ -195,7 +194,7 @@ async function searchResults(page, field) {
 
 const lastRequest = (seen, field) => [...seen.requests].reverse().find((u) => u.searchParams.get('f') === field || u.searchParams.get('mfk') === field);
 
-test('dates and times show in the application\'s format (day-month-year here)', { skip }, async () => {
+test('dates and times show in the application\'s format (day-month-year here)', async () => {
   const edit = await places.http.get('/places_view.php?SelectedID=1');
   assert.match(edit.text, /name="visited" id="visited" value="06-05-2020 07:08:00"/);
   assert.match(edit.text, /<select name="foundedDay" id="founded-dd"[^>]*>[\s\S]*?<option value="3" selected>/);
@@ -208,7 +207,7 @@ test('dates and times show in the application\'s format (day-month-year here)', 
   assert.doesNotMatch(print.text, /<%%|%%>/);
 });
 
-test('in Chromium dependent drop-downs reload with their parent\'s filter: country, region, city', { skip }, async () => {
+test('in Chromium dependent drop-downs reload with their parent\'s filter: country, region, city', async () => {
   const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
     await wait(() => $j('#s2id_city-container').length > 0 && $j('#city-container').select2('data')?.text === 'Munich');
@@ -232,7 +231,7 @@ test('in Chromium dependent drop-downs reload with their parent\'s filter: count
   }
 });
 
-test('in Chromium a radio lookup loads its list, follows a choice and fills its auto-fill field; a drop-down fills its own', { skip }, async () => {
+test('in Chromium a radio lookup loads its list, follows a choice and fills its auto-fill field; a drop-down fills its own', async () => {
   const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
     await wait(() => $j('input[name=kind]').length === 2 && $j('#kind_note').text().includes('Old things'));
@@ -257,7 +256,7 @@ test('in Chromium a radio lookup loads its list, follows a choice and fills its 
   }
 });
 
-test('in Chromium the print preview fills its lookups and auto-fill fields under the form\'s own ids', { skip }, async () => {
+test('in Chromium the print preview fills its lookups and auto-fill fields under the form\'s own ids', async () => {
   const { page, seen, wait, close } = await openPage(viewer, '/places_view.php?SelectedID=1&dvprint_x=1');
   try {
     const rnd = await page.evaluate(() => Object.keys(Dravona).find((k) => /^current_kind\d{7}$/.test(k))?.slice('current_kind'.length));
@@ -273,7 +272,7 @@ test('in Chromium the print preview fills its lookups and auto-fill fields under
   }
 });
 
-test('in Chromium the time and date-time pickers attach without marking the form changed', { skip }, async () => {
+test('in Chromium the time and date-time pickers attach without marking the form changed', async () => {
   const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
     await wait(() => $j('#opens').hasClass('always_shown') && $j('#visited').hasClass('always_shown'));
@@ -287,13 +286,13 @@ test('in Chromium the time and date-time pickers attach without marking the form
   }
 });
 
-test('in Chromium a member who may only view gets static text; stored markup and script links run nothing', { skip }, async () => {
+test('in Chromium a member who may only view gets static text; stored markup and script links run nothing', async () => {
   for (const id of [1, 2]) {
     const { page, seen, wait, close } = await openPage(viewer, `/places_view.php?SelectedID=${id}`);
     try {
       await wait(() => $j('div.form-control-static#name').length > 0);
       await wait(() => $j.active === 0 && $j('#country-container .match-text').length > 0);
-      await page.waitForTimeout(200);
+      await settled(page);
       assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
       assert.deepEqual(seen.dialogs, []);
       assert.deepEqual(seen.errors, []);
@@ -325,18 +324,22 @@ test('in Chromium a member who may only view gets static text; stored markup and
   }
 });
 
-test('in Chromium the web-link button of an editable form opens only http and https addresses', { skip }, async () => {
+test('in Chromium the web-link button of an editable form opens only http and https addresses', async () => {
   for (const [id, opens] of [[1, null], [2, 'https://example.com/']]) {
     const { page, seen, wait, close } = await openPage(places.http, `/places_view.php?SelectedID=${id}`);
     try {
       await page.context().route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: 'elsewhere' }));
-      const popups = [];
-      page.on('popup', (p) => popups.push(p));
+      const popup = opens ? page.waitForEvent('popup') : null;
       await page.click('#site-link');
-      await page.waitForTimeout(300);
+      // the button's handler has run: a window it opens is opened by then
+      await settled(page);
       assert.equal(await page.evaluate(() => window.__xss), undefined, `record ${id}: nothing ran`);
-      assert.deepEqual(popups.map((p) => p.url()), opens ? [opens] : []);
-      for (const p of popups) await p.close();
+      assert.deepEqual(await openedWindows(page), opens ? [opens] : [], `record ${id}`);
+      if (popup) {
+        const opened = await popup;
+        await opened.waitForURL(opens);
+        await opened.close();
+      }
       assert.deepEqual(seen.errors, []);
     } finally {
       await page.context().unrouteAll({ behavior: 'ignoreErrors' });
@@ -345,7 +348,7 @@ test('in Chromium the web-link button of an editable form opens only http and ht
   }
 });
 
-test('in Chromium the read-only date script disables the date control\'s day, month and year', { skip }, async () => {
+test('in Chromium the read-only date script disables the date control\'s day, month and year', async () => {
   const { page, wait, close } = await openPage(viewer, '/places_view.php?SelectedID=1');
   try {
     await wait(() => $j('div.form-control-static#name').length > 0);
@@ -364,7 +367,7 @@ test('in Chromium the read-only date script disables the date control\'s day, mo
   }
 });
 
-test('in Chromium hooks/<table>.<field>.csv replaces the field\'s options, written as they stand', { skip }, async () => {
+test('in Chromium hooks/<table>.<field>.csv replaces the field\'s options, written as they stand', async () => {
   const csv = path.join(places.dir, 'hooks/places.size.csv');
   fs.writeFileSync(csv, "Tiny||O'Brien's \"big\" one||Back\\slash\n");
   try {
@@ -383,7 +386,7 @@ test('in Chromium hooks/<table>.<field>.csv replaces the field\'s options, writt
   assert.match(r.text, /<option value="Medium" selected>Medium<\/option>/);
 });
 
-test('a new record opened with a filter on a hidden lookup fills that lookup\'s hidden input', { skip }, async () => {
+test('a new record opened with a filter on a hidden lookup fills that lookup\'s hidden input', async () => {
   // zone is the 19th field of places, hidden in the detail view
   const q = 'addNew_x=1&filterer_zone=3&FilterAnd[1]=and&FilterField[1]=19&FilterOperator[1]=%3C%3D%3E&FilterValue[1]=3';
   const r = await places.http.get(`/places_view.php?${q}`);
@@ -395,7 +398,7 @@ test('a new record opened with a filter on a hidden lookup fills that lookup\'s 
   assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
 });
 
-test('the form functions raised no PHP warning or notice on any of the requests above', { skip }, () => {
+test('the form functions raised no PHP warning or notice on any of the requests above', () => {
   for (const [name, app] of [['example', example], ['fixture', places]]) {
     const problems = app.server.output().split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal)/.test(l) && /_dml\.php/.test(l));
     assert.deepEqual(problems, [], name);

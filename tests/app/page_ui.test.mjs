@@ -9,12 +9,13 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, shareCookies, source, sql, tempFolder } from './support/app.mjs';
+import { launchBrowser, shareCookies, source, sql, tempFolder, requireEnvironment } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
+import { intervalsRanAgain, pressKey, settled, submittedForms } from './support/page-probe.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 const iPhone = {
   viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true,
@@ -43,7 +44,6 @@ let app, work, commonJs;
 const rows = (statement) => sql(statement, app.dbName);
 
 before(async () => {
-  if (skip) return;
   work = tempFolder('dravona-page-ui-');
   app = await installedApp('orders', {
     projectFile: exampleWithOrdersDV(work.dir),
@@ -99,7 +99,7 @@ function ready(page) {
 
 const nodeLibrary = () => loadCommonJsInNode(commonJs);
 
-test('common.js passes node --check', { skip }, () => {
+test('common.js passes node --check', () => {
   execFileSync('node', ['--check', path.join(app.dir, 'common.js')]);
 });
 
@@ -116,7 +116,7 @@ function menuOf(entries) {
   return parts.join(' ');
 }
 
-test('the page menu: every page for a short table, blocks with gap entries for a long one', { skip }, () => {
+test('the page menu: every page for a short table, blocks with gap entries for a long one', () => {
   const D = nodeLibrary();
   const cases = [
     // [last page index, current page index, lump, menu, selected text]
@@ -142,7 +142,7 @@ test('the page menu: every page for a short table, blocks with gap entries for a
   assert.equal(D._pagesMenuEntries(400, 200, 50).length, 154);
 });
 
-test('the column splits: rows per column for one, two and three columns', { skip }, () => {
+test('the column splits: rows per column for one, two and three columns', () => {
   const D = nodeLibrary();
   const cases = [
     [7, 1, [7]], [0, 2, [0, 0]], [1, 2, [1, 0]], [3, 2, [2, 1]], [5, 2, [3, 2]], [6, 2, [3, 3]], [11, 2, [6, 5]],
@@ -173,7 +173,7 @@ async function openNewOrderModal(page) {
   return frame;
 }
 
-test('the "add new" child modal: a Bootstrap modal filling the desktop window, an in-page modal on an iPhone', { skip }, async () => {
+test('the "add new" child modal: a Bootstrap modal filling the desktop window, an in-page modal on an iPhone', async () => {
   for (const [device, options, mode] of [['desktop', desktop, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
     await inBrowser(options, async (page) => {
       await open(page, 'customers_view.php?SelectedID=2');
@@ -181,6 +181,8 @@ test('the "add new" child modal: a Bootstrap modal filling the desktop window, a
       assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/);
       await page.waitForFunction(() => $j('.modal:visible, .inpage-modal:visible').length === 1);
       assert.deepEqual(await modalState(page), { mode, visible: true, container: false }, device);
+      // the modal is sized once it has been shown (after its opening transition): its body then has a height
+      await page.waitForFunction(() => $j('.modal:visible .modal-body, .inpage-modal:visible .inpage-modal-body')[0]?.style.height);
 
       const shape = await page.evaluate(() => {
         const m = $j('.modal:visible, .inpage-modal:visible').first(), inpage = m.hasClass('inpage-modal'), p = inpage ? '.inpage-modal-' : '.modal-';
@@ -211,7 +213,7 @@ test('the "add new" child modal: a Bootstrap modal filling the desktop window, a
   }
 });
 
-test('a framed page closes its parent modal with its Back button, and after a change the modal asks before closing', { skip }, async () => {
+test('a framed page closes its parent modal with its Back button, and after a change the modal asks before closing', async () => {
   for (const [device, options, closeControl] of [['desktop', desktop, '.modal-header .close'], ['iPhone', iPhone, '.inpage-modal-dismiss']]) {
     await inBrowser(options, async (page) => {
       const dialogs = [];
@@ -228,7 +230,9 @@ test('a framed page closes its parent modal with its Back button, and after a ch
       await frame.waitForFunction(() => Dravona.getParentModal().data('unsaved_changes') === true);
       page.answer = false;
       await page.click(closeControl);
-      await page.waitForTimeout(300);
+      // the page runs on once the question is answered; whatever closing would have begun has ended
+      await settled(page);
+      assert.equal(dialogs.length, 1, device);
       assert.equal((await modalState(page)).visible, true, `${device}: declined, the modal stays`);
       assert.equal(await frame.inputValue('#freight'), '12.5', `${device}: the framed form keeps its change (${navigations} loads of the frame since)`);
 
@@ -280,7 +284,7 @@ function documentRequests(page) {
   return { seen, forms, clear: () => { seen.length = 0; forms.length = 0; } };
 }
 
-test('records per page: the choice is kept, applied when the table opens, and carried by the links to the table', { skip }, async () => {
+test('records per page: the choice is kept, applied when the table opens, and carried by the links to the table', async () => {
   await inBrowser(desktop, async (page) => {
     const { seen: requests, forms, clear } = documentRequests(page);
     await open(page, 'orders_view.php?record-deleted-ok=1&foo=2');
@@ -336,7 +340,8 @@ test('records per page: the choice is kept, applied when the table opens, and ca
     clear();
     await page.goto(toOrders[0]);
     await ready(page);
-    await page.waitForTimeout(300);
+    // the start-up block (done once the page is ready) would have sent the form again by now
+    assert.deepEqual(await submittedForms(page), []);
     assert.deepEqual(requests, ['GET /orders_view.php']);
     assert.equal((await ordersTable(page)).rows, 5);
 
@@ -364,7 +369,7 @@ const layoutOf = (page) => page.evaluate(() => ({
   stored: Dravona.storedLayout(),
 }));
 
-test('detail-view columns: chosen on the toolbar, kept across a reload, applied by the window width', { skip }, async () => {
+test('detail-view columns: chosen on the toolbar, kept across a reload, applied by the window width', async () => {
   await inBrowser({ viewport: { width: 1600, height: 900 } }, async (page) => {
     await open(page, 'orders_view.php?SelectedID=1');
     const one = await layoutOf(page);
@@ -432,13 +437,14 @@ const shortcutList = (page) => page.evaluate(() => {
   };
 });
 
-test('keyboard shortcuts: off by default with F1 only, the list with its texts, and all keys once enabled', { skip }, async () => {
+test('keyboard shortcuts: off by default with F1 only, the list with its texts, and all keys once enabled', async () => {
   await inBrowser(desktop, async (page) => {
     await open(page, 'orders_view.php');
     assert.match(await page.getAttribute('nav .help-shortcuts-launcher img', 'src'), /(^|\/)resources\/images\/keyboard-disabled\.png$/);
     // off: Alt+N (add new) does nothing, F1 opens the list
-    await page.keyboard.press('Alt+n');
-    await page.waitForTimeout(300);
+    await pressKey(page, 'Alt+n');
+    await settled(page);
+    assert.deepEqual(await submittedForms(page), []);
     assert.equal(new URL(page.url()).search, '');
     assert.equal(await page.evaluate(() => Dravona.modalOpen()), false);
     await page.keyboard.press('F1');
@@ -490,14 +496,15 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
     assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('shortcutKeysEnabled')), false);
     await page.click('.modal:visible .modal-header .close');
     await page.waitForFunction(() => !Dravona.modalOpen());
-    await page.keyboard.press('Alt+n');
-    await page.waitForTimeout(300);
+    await pressKey(page, 'Alt+n');
+    await settled(page);
+    assert.deepEqual(await submittedForms(page), []);
     assert.equal(await page.evaluate(() => $j('#current_view').val()), 'TV');
     assert.deepEqual(page.errors, []);
   });
 });
 
-test('texts placed into the shortcut list and the profile menu are shown as text, never read as markup', { skip }, async () => {
+test('texts placed into the shortcut list and the profile menu are shown as text, never read as markup', async () => {
   // an owner's translation that shows markup as text, and an owner's script that adds a profile-menu item
   const language = path.join(app.dir, 'defaultLang.php'), hook = path.join(app.dir, 'hooks/footer-extras.php');
   const originals = [language, hook].map((f) => fs.readFileSync(f, 'utf8'));
@@ -522,7 +529,7 @@ test('texts placed into the shortcut list and the profile menu are shown as text
         '<li class="divider"></li>',
         '<li><a href="reports.php" target="_blank"><i class="glyphicon glyphicon-stats rspacer-md"></i>&lt;img src=x onerror="window.pwned=2"&gt; Sales &lt;b&gt;report&lt;/b&gt;</a></li>',
       ]);
-      await page.waitForTimeout(300);
+      await settled(page);
       assert.equal(await page.evaluate(() => window.pwned), undefined);
       assert.deepEqual(page.errors, []);
     });
@@ -532,7 +539,7 @@ test('texts placed into the shortcut list and the profile menu are shown as text
   }
 });
 
-test('scrolling helpers put the element a quarter of the window below the top, and leave the page where nothing is shown', { skip }, async () => {
+test('scrolling helpers put the element a quarter of the window below the top, and leave the page where nothing is shown', async () => {
   await inBrowser({ viewport: { width: 1000, height: 600 } }, async (page) => {
     await open(page, 'orders_view.php?SelectedID=1');
     const r = await page.evaluate(() => {
@@ -573,7 +580,7 @@ test('scrolling helpers put the element a quarter of the window below the top, a
   });
 });
 
-test('the dark-theme test follows the member\'s theme, and rich text shows its background colours again', { skip }, async () => {
+test('the dark-theme test follows the member\'s theme, and rich text shows its background colours again', async () => {
   const setTheme = (theme) => rows(`UPDATE membership_users SET data = JSON_SET(IF(JSON_VALID(data), data, '{}'), '$.theme', '${theme}') WHERE memberID = 'admin'`);
   try {
     await inBrowser(desktop, async (page) => {
@@ -622,7 +629,7 @@ const closeModals = async (page) => {
   await page.waitForFunction(() => !$j('.modal:visible').length && !$j('.modal-backdrop').length);
 };
 
-test('lightbox: a photo of the table view opens the carousel of the column at the clicked one, the detail view\'s photo alone', { skip }, async () => {
+test('lightbox: a photo of the table view opens the carousel of the column at the clicked one, the detail view\'s photo alone', async () => {
   await inBrowser(desktop, async (page) => {
     await open(page, 'employees_view.php');
     const links = await page.evaluate(() => $j('a[data-lightbox]').map(function () { return $j(this).attr('data-lightbox') + ' ' + this.getAttribute('href'); }).get());
@@ -701,7 +708,7 @@ const mobileState = (page) => page.evaluate(() => {
   };
 });
 
-test('at 375 px the action bar sits at the bottom with one drop-up save, and the table title moves into the navigation bar', { skip }, async () => {
+test('at 375 px the action bar sits at the bottom with one drop-up save, and the table title moves into the navigation bar', async () => {
   await inBrowser(iPhone, async (page) => {
     await open(page, 'orders_view.php?SelectedID=5');
     await page.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
@@ -736,7 +743,7 @@ test('at 375 px the action bar sits at the bottom with one drop-up save, and the
 
     // called again: nothing more happens
     await page.evaluate(() => { Dravona.enhanceMobileUX(); Dravona.fixDVActionButtonsToBottom(); Dravona.promoteTableTitle(); Dravona.noDVPanel(); });
-    await page.waitForTimeout(100);
+    await settled(page);
     assert.equal(await page.evaluate(() => $j('.dv-action-buttons .btn-group').length + ':' + $j('.dv-action-buttons .dropdown-toggle').length + ':' + $j('.navbar-sub-brand img').length), '1:1:1');
 
     // the table view: its title moves too, and there is no action bar
@@ -759,10 +766,10 @@ test('at 375 px the action bar sits at the bottom with one drop-up save, and the
   });
 });
 
-test('wider than extra-small the detail view keeps its layout, also after narrowing', { skip }, async () => {
+test('wider than extra-small the detail view keeps its layout, also after narrowing', async () => {
   await inBrowser({ viewport: { width: 1024, height: 700 } }, async (page) => {
     await open(page, 'orders_view.php?SelectedID=5');
-    await page.waitForTimeout(150);
+    await settled(page);
     const layout = () => page.evaluate(() => ({
       bar: $j('.dv-action-buttons').attr('class'), subBrand: $j('.navbar-sub-brand').attr('class'),
       title: $j('.page-header .table-title').hasClass('hidden'), panel: $j('.detail_view > div').first().attr('class'), toolbar: $j('.dv-action-buttons .btn-toolbar').length,
@@ -774,13 +781,13 @@ test('wider than extra-small the detail view keeps its layout, also after narrow
     });
     await page.setViewportSize({ width: 375, height: 667 });
     await page.evaluate(() => Dravona.enhanceMobileUX());
-    await page.waitForTimeout(150);
+    await settled(page);
     assert.deepEqual(await layout(), wide);
     assert.deepEqual(page.errors, []);
   });
 });
 
-test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal has opened, at once in an in-page modal', { skip }, async () => {
+test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal has opened, at once in an in-page modal', async () => {
   for (const [device, options, deferred] of [['phone-sized desktop', { viewport: { width: 375, height: 667 } }, true], ['iPhone', iPhone, undefined]]) {
     await inBrowser(options, async (page) => {
       await open(page, 'customers_view.php?SelectedID=2');
@@ -812,7 +819,7 @@ const displayModes = {
   'browser tab': () => {},
 };
 
-test('the back button of the installed app closes it, or goes back past the page where it cannot', { skip }, async () => {
+test('the back button of the installed app closes it, or goes back past the page where it cannot', async () => {
   // the application asks to be installed in the standalone display mode
   const manifest = await app.http.get('/manifest.json.php');
   assert.equal(JSON.parse(manifest.text).display, 'standalone');
@@ -851,7 +858,7 @@ const modalById = (page, id) => page.evaluate((id) => {
   };
 }, id);
 
-test('the modal plugin on the application\'s page: events and callbacks in both modes, footer buttons, forced in-page modals', { skip }, async () => {
+test('the modal plugin on the application\'s page: events and callbacks in both modes, footer buttons, forced in-page modals', async () => {
   for (const [device, options, mode] of [['desktop', desktop, 'bootstrap'], ['iPhone', iPhone, 'inpage']]) {
     await inBrowser(options, async (page) => {
       await open(page, 'index.php');
@@ -886,7 +893,7 @@ test('the modal plugin on the application\'s page: events and callbacks in both 
         assert.deepEqual(shape.buttons, ['hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Keep', 'hspacer-lg vspacer-lg btn btn-default closes-inpage-modal:Bad']);
       }
       await page.click(`[id="${id}"] button:has-text("Keep")`);
-      await page.waitForTimeout(100);
+      await settled(page);
       assert.equal((await modalById(page, id)).visible, mode === 'bootstrap', `${device}: the Keep button`);
       if (mode === 'bootstrap') await page.click(`[id="${id}"] .modal-header .close`);
       await page.waitForFunction((id) => !$j('[id="' + id + '"]').is(':visible') && !$j('.modal-backdrop').length, id);
@@ -924,7 +931,7 @@ async function withHook(file, markup, run) {
   try { await run(); } finally { fs.writeFileSync(hook, original); }
 }
 
-test('records per page: the owner\'s list of options, also an empty one', { skip }, async () => {
+test('records per page: the owner\'s list of options, also an empty one', async () => {
   for (const [options, expected] of [['[15, 25]', '15,25'], ['[]', '']]) {
     await withHook('header-extras.php', `<script>Dravona.config.recordsPerPageOptions = ${options};</script>`, () => inBrowser(desktop, async (page) => {
       await open(page, 'orders_view.php');
@@ -957,7 +964,7 @@ const ownerKeys = `<div class="hidden"><span id="owner-hidden" onclick="hits.pus
   });
 </script>`;
 
-test('keyboard shortcuts of an owner\'s key map: F1 keys only while off, the first visible target, and how the list shows them', { skip }, async () => {
+test('keyboard shortcuts of an owner\'s key map: F1 keys only while off, the first visible target, and how the list shows them', async () => {
   await withHook('footer-extras.php', ownerKeys, () => inBrowser(desktop, async (page) => {
     await open(page, 'index.php');
     for (const key of ['F11', 'Alt+g', 'Control+F1']) await page.keyboard.press(key);
@@ -989,12 +996,13 @@ test('keyboard shortcuts of an owner\'s key map: F1 keys only while off, the fir
   }));
 });
 
-test('the form toggle: shown beside the child-table buttons once the form has loaded, captioned by the state of the form', { skip }, async () => {
+test('the form toggle: shown beside the child-table buttons once the form has loaded, captioned by the state of the form', async () => {
   await inBrowser(desktop, async (page) => {
     // orders' form waits hidden until its lookups have loaded
     await open(page, 'orders_view.php?SelectedID=1');
     await page.waitForSelector('#orders_dv_container', { state: 'visible' });
-    await page.waitForTimeout(300);
+    // the toggle's watch judges the buttons once the form shows: it has looked by the time it runs again
+    await intervalsRanAgain(page);
     const toggle = '.dv-form-toggle.hidden-xs';
     assert.deepEqual(await page.evaluate(() => [$j('.dv-form-toggle.hidden').length, $j('.dv-form-top-border.hidden').length, $j('#order_details_link').is(':visible')]), [0, 0, true]);
 
@@ -1029,7 +1037,7 @@ test('the form toggle: shown beside the child-table buttons once the form has lo
   }, dora);
 });
 
-test('profile-menu items, theme-derived classes, parent links, rich-text colours and the layout toolbar on a detail view', { skip }, async () => {
+test('profile-menu items, theme-derived classes, parent links, rich-text colours and the layout toolbar on a detail view', async () => {
   await inBrowser(desktop, async (page) => {
     await open(page, 'orders_view.php?SelectedID=1');
     await page.waitForSelector('#orders_dv_container', { state: 'visible' });

@@ -8,11 +8,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { phpLintAll, tempFolder } from './support/app.mjs';
+import { dbConfig, phpLintAll, tempFolder, requireEnvironment } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 let app;
 const members = {};
@@ -98,7 +98,6 @@ const owner = (table, id) => row(`SELECT memberID FROM membership_userrecords WH
 const tasksOf = (code) => rows(`SELECT name, due, done, IFNULL(sketch, '') FROM tasks WHERE project='${code}' ORDER BY name`);
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('orders', {
     projectFile: exampleProject,
     // background copies of child records are requests to the application itself
@@ -122,19 +121,19 @@ before(async () => {
 after(async () => { await app?.close(); });
 
 function execSql(statement) {
-  const out = execFileSync('mariadb', ['--no-defaults', '-h', process.env.DRAVONA_TEST_DB_HOST ?? '127.0.0.1', '-P', process.env.DRAVONA_TEST_DB_PORT ?? '3306',
-    '-u', process.env.DRAVONA_TEST_DB_USER ?? 'root', '--batch', '--skip-column-names', '-e', statement, app.dbName],
-  { env: { ...process.env, MYSQL_PWD: process.env.DRAVONA_TEST_DB_PASS ?? '' }, encoding: 'utf8' });
+  const out = execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port),
+    '-u', dbConfig.user, '--batch', '--skip-column-names', '-e', statement, app.dbName],
+  { env: { ...process.env, MYSQL_PWD: dbConfig.password }, encoding: 'utf8' });
   return out.split('\n').filter((l) => l.length).map((l) => l.split('\t'));
 }
 
-test('every record script passes php -l', { skip }, async () => {
+test('every record script passes php -l', async () => {
   const scripts = fs.readdirSync(app.dir).filter((f) => f.endsWith('_dml.php')).map((f) => path.join(app.dir, f));
   assert.equal(scripts.length, 11);
   assert.deepEqual(await phpLintAll(scripts), []);
 });
 
-test('an insert stores the fields, automatic values, owner, files and thumbnails, with the insert hooks in order', { skip }, async () => {
+test('an insert stores the fields, automatic values, owner, files and thumbnails, with the insert hooks in order', async () => {
   const r = await insert(members.mia, { code: 'P1', title: 'Alpha', budget: '12.50', start_dateYear: '2024', start_dateMonth: '3', start_dateDay: '9' },
     { brief: ['notes.txt', 'hello'], cover: ['pic.png', png()] });
   assert.equal(r.status, 302, r.text.slice(0, 500));
@@ -163,7 +162,7 @@ test('an insert stores the fields, automatic values, owner, files and thumbnails
   ]);
 });
 
-test('an update with an empty required field shows the error page and changes nothing', { skip }, async () => {
+test('an update with an empty required field shows the error page and changes nothing', async () => {
   const before = project('P1');
   const files = images();
   const r = await update(members.mia, 'P1', { code: 'P1', title: '' }, { cover: ['other.png', png()] });
@@ -175,7 +174,7 @@ test('an update with an empty required field shows the error page and changes no
   assert.deepEqual(takeHookLog(), []);
 });
 
-test('an update stores the changes, replaces a new file\'s old one and runs the update hooks with old and new values', { skip }, async () => {
+test('an update stores the changes, replaces a new file\'s old one and runs the update hooks with old and new values', async () => {
   const old = project('P1');
   const r = await update(members.mia, 'P1', { code: 'P1', title: 'Alpha 2', active: '1', start_dateYear: '2024', start_dateMonth: '3', start_dateDay: '9' },
     { cover: ['new.png', png(60, 60)] });
@@ -206,11 +205,12 @@ test('an update stores the changes, replaces a new file\'s old one and runs the 
   takeHookLog();
 });
 
-test('bad input changes nothing and says why', { skip }, async () => {
+test('bad input changes nothing and says why', async () => {
   const count = () => row('SELECT COUNT(*) FROM projects')[0];
   const cases = [
-    ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /too long/i],
-    ['a wrong type', { title: 'T', budget: 'abc' }, {}, /incorrect decimal value/i],
+    // the database's own words are for the administrator: a member reads the language's text
+    ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /^Couldn't save the new record$/],
+    ['a wrong type', { title: 'T', budget: 'abc' }, {}, /^Budget: This field must be a number between/],
     ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /"budget": one value was expected, not a list/],
     ['a date that does not exist', { title: 'T', start_dateYear: '2024', start_dateMonth: '02', start_dateDay: '30' }, {}, /2024-02-30" is not a valid date/],
     ['a missing field', {}, {}, /Title: You cannot leave this field empty/],
@@ -239,13 +239,13 @@ test('bad input changes nothing and says why', { skip }, async () => {
   assert.ok(query(bad.location).has('record-updated-error'));
   assert.match(query(bad.location).get('error_message'), /not a valid date/);
   const long = await update(members.mia, 'P1', { code: 'P1', title: 'y'.repeat(41) }, { brief: ['b.txt', 'bb'] });
-  assert.match(long.text, /too long/i);
+  assert.match(long.text, /Couldn(&#0?39;|')t save changes to the record/);
   assert.deepEqual(project('P1'), p);
   assert.deepEqual(images(), files);
   takeHookLog();
 });
 
-test('link.php sends an uploaded page or picture that can carry script as a download', { skip }, async () => {
+test('link.php sends an uploaded page or picture that can carry script as a download', async () => {
   let r = await members.mia.get('/link.php?t=projects&f=brief&i=P1');
   assert.equal(r.status, 200);
   assert.equal(r.text, 'hello');
@@ -264,7 +264,7 @@ test('link.php sends an uploaded page or picture that can carry script as a down
   takeHookLog();
 });
 
-test('save as copy copies the children in background requests; every copy gets its own files', { skip }, async () => {
+test('save as copy copies the children in background requests; every copy gets its own files', async () => {
   for (const [name, due] of [['Draw', '2024-08-25'], ['Paint', '']]) {
     const r = await insert(members.mia, { project: 'P1', name, ...(due ? { dueYear: '2024', dueMonth: '08', dueDay: '25' } : {}), done: '1' },
       { sketch: [`${name}.png`, png()] }, '/tasks_view.php');
@@ -292,7 +292,7 @@ test('save as copy copies the children in background requests; every copy gets i
   takeHookLog();
 });
 
-test('save as copy copies the children directly when the project does not use background requests', { skip }, async () => {
+test('save as copy copies the children directly when the project does not use background requests', async () => {
   const work = tempFolder('dravona-records-');
   const saved = fs.readFileSync(path.join(app.dir, 'projects_dml.php'));
   try {
@@ -322,7 +322,7 @@ test('save as copy copies the children directly when the project does not use ba
   takeHookLog();
 });
 
-test('save as copy of a record the member may not view copies nothing of it', { skip }, async () => {
+test('save as copy of a record the member may not view copies nothing of it', async () => {
   const r = await insert(members.ned, { SelectedID: 'P1', code: 'N1', title: 'Not a copy' });
   assert.equal(query(r.location).get('SelectedID'), 'N1', r.location);
   const p = project('N1');
@@ -333,7 +333,7 @@ test('save as copy of a record the member may not view copies nothing of it', { 
   takeHookLog();
 });
 
-test('record keys compare as text in the permission check and the record read; an edited key moves the ownership', { skip }, async () => {
+test('record keys compare as text in the permission check and the record read; an edited key moves the ownership', async () => {
   rows("INSERT INTO projects (code, title) VALUES ('12', 'twelve'), ('012', 'oh-twelve')");
   rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('projects', '12', 'mia', 1, 0, 0), ('projects', '012', 'ned', 1, 0, 0)");
   const refused = await update(members.ned, '12', { code: '12', title: 'taken' });
@@ -351,7 +351,7 @@ test('record keys compare as text in the permission check and the record read; a
   takeHookLog();
 });
 
-test('deleting a parent with children is refused, or confirmed where the table allows it; files go after the row', { skip }, async () => {
+test('deleting a parent with children is refused, or confirmed where the table allows it; files go after the row', async () => {
   rows("INSERT INTO customers (id, company) VALUES (1, 'ACME')");
   rows("INSERT INTO orders (id, customer, order_date) VALUES (1, 1, '2024-01-01')");
   let r = await postForm(members.mia, '/customers_view.php', { delete_x: '1', SelectedID: '1' });

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { probeScript, settled } from './support/page-probe.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const files = path.join(root, 'installation/files');
@@ -21,6 +22,7 @@ after(async () => { await browser?.close(); });
 // A page served from a fake origin (no network: every request is answered here).
 async function pageWith(body, routes = {}) {
   const page = await browser.newPage();
+  await page.addInitScript(probeScript);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.route(`${origin}/**`, async (route) => {
@@ -68,8 +70,9 @@ test('rich-text editor: the nicEditor interface the forms call', async () => {
   assert.doesNotMatch(r.content, /onerror|<script|javascript:/i, 'stored markup is made inert');
   assert.ok(r.buttons >= 15 && r.selects === 3, 'the full panel');
 
-  // The page is not scripted by the stored markup.
-  await page.waitForTimeout(100);
+  // The page is not scripted by the stored markup (a broken picture's handler would have run once
+  // the page has settled).
+  await settled(page);
   assert.equal(await page.evaluate(() => window.pwned), undefined);
 
   // setContent / saveContent, and the submit hook, carry the HTML into the text area.

@@ -6,16 +6,16 @@ import assert from 'node:assert/strict';
 import vm from 'node:vm';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, shareCookies, sql } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
+import { eventually, settled } from './support/page-probe.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const hostileCity = "Q'); alert(1); //</script><b>\"x\"</b>";
 
 let app;
 before(async () => {
-  if (skip) return;
   app = await installedApp('orders', { projectFile: exampleProject });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
   sql(`INSERT INTO customers (id, company, city, country) VALUES (1, 'ACME', 'Berlin', 'Germany'), (2, 'Bistro', 'Paris', 'France'), (3, 'Odd', '${hostileCity.replace(/'/g, "''")}', 'Nowhere')`, app.dbName);
@@ -33,7 +33,7 @@ function fills(script) {
   return set;
 }
 
-test('the auto-fill endpoint fills the lookup\'s auto-fill fields from the chosen parent', { skip }, async () => {
+test('the auto-fill endpoint fills the lookup\'s auto-fill fields from the chosen parent', async () => {
   const r = await app.http.get('/orders_autofill.php?rnd1=123&mfk=customer&id=1');
   assert.equal(r.status, 200);
   assert.match(r.headers.get('content-type'), /^text\/javascript; charset=/);
@@ -51,7 +51,7 @@ test('the auto-fill endpoint fills the lookup\'s auto-fill fields from the chose
   assert.equal((await app.http.get('/orders_autofill.php?id=1')).text, '// No js code available!');
 });
 
-test('a parent value is answered as data, whatever it holds', { skip }, async () => {
+test('a parent value is answered as data, whatever it holds', async () => {
   const r = await app.http.get('/orders_autofill.php?mfk=customer&id=3');
   assert.doesNotMatch(r.text, /<\/script/i);
   const set = fills(r.text);
@@ -61,7 +61,7 @@ test('a parent value is answered as data, whatever it holds', { skip }, async ()
   assert.doesNotMatch(set['#customer_city'], /<script/i);
 });
 
-test('the endpoint answers only members of the table, and parent values only to who may view them', { skip }, async () => {
+test('the endpoint answers only members of the table, and parent values only to who may view them', async () => {
   const guest = new HttpClient(app.server.url);
   assert.equal((await guest.get('/orders_autofill.php?mfk=customer&id=1')).text, '// Access denied!');
 
@@ -75,7 +75,7 @@ test('the endpoint answers only members of the table, and parent values only to 
   }
 });
 
-test('in Chromium the lookup cache answers the record\'s own lookup and auto-fill requests; another parent goes to the server', { skip }, async () => {
+test('in Chromium the lookup cache answers the record\'s own lookup and auto-fill requests; another parent goes to the server', async () => {
   const browser = await launchBrowser();
   try {
     await shareCookies(app.http, browser.context);
@@ -114,7 +114,7 @@ test('in Chromium the lookup cache answers the record\'s own lookup and auto-fil
   }
 });
 
-test('in Chromium each layout\'s row templates draw the records in their layout', { skip }, async () => {
+test('in Chromium each layout\'s row templates draw the records in their layout', async () => {
   sql("INSERT INTO suppliers (id, company, contact, website) VALUES (1, 'Alpha', 'Ann', 'https://alpha.example'), (2, 'Beta', 'Bob', '')", app.dbName);
   sql("INSERT INTO shippers (id, company, phone) VALUES (1, 'Speedy', '555-1'), (2, 'Slowpoke', '555-2')", app.dbName);
   sql("INSERT INTO employees (id, last_name, first_name, title, photo) VALUES (1, 'Doe', 'Jane', 'Boss', 'jane.jpg')", app.dbName);
@@ -127,7 +127,7 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
     page.on('pageerror', (e) => errors.push(e.message));
     const open = async (table, selected = '') => {
       await page.goto(`${app.server.url}/${table}_view.php${selected ? `?SelectedID=${selected}` : ''}`);
-      await page.waitForLoadState('load');
+      await settled(page);
     };
     // the shape of every row: the class lists of the cells and of the record cell's children
     const shape = () => page.evaluate(() => [...document.querySelectorAll('table[data-tablename] tbody tr[data-id]')].map((tr) => ({
@@ -174,7 +174,7 @@ test('in Chromium each layout\'s row templates draw the records in their layout'
   }
 });
 
-test('in Chromium an order\'s detail view shows a block for every field, and its print preview of two orders keeps their elements apart', { skip }, async () => {
+test('in Chromium an order\'s detail view shows a block for every field, and its print preview of two orders keeps their elements apart', async () => {
   sql("INSERT INTO orders (id, customer, order_date, freight) VALUES (2, 2, '2026-02-03', 12.5)", app.dbName);
   const browser = await launchBrowser();
   try {
@@ -185,7 +185,8 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
-    await page.waitForLoadState('load');
+    // the form waits hidden until its lookups have loaded
+    await page.waitForSelector('#orders_dv_container', { state: 'visible' });
     const groups = await page.evaluate(() => [...document.querySelectorAll('#orders_dv_form .form-group')].map((g) => g.className));
     assert.deepEqual(groups, ['id', 'customer', 'customer_city', 'customer_country', 'employee', 'approved_by', 'order_date',
       'required_date', 'shipped_date', 'ship_via', 'freight', 'ship_address'].map((f) => `form-group orders-${f}`));
@@ -194,7 +195,8 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     assert.equal(await page.locator('#orders_dv_container').isVisible(), true, 'the form is revealed');
     assert.equal(await page.locator('#orders_dv_container-loading').isVisible(), false);
     assert.equal(await page.locator('.orders-order_date label .text-danger').count(), 1, 'a required field is marked');
-    assert.equal(await page.locator('#freight').getAttribute('onchange'), "Dravona.Validation.decimal('freight', 10, 2)");
+    assert.equal(await page.locator('#freight').getAttribute('onchange'),
+      "Dravona.Validation.decimal('freight', 10, 2) && Dravona.Validation.float('freight', 0, 99999999.99)");
 
     // the printable detail views of the two ticked orders, as the table view's print action asks for them
     requests.length = 0;
@@ -209,7 +211,8 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
       assert.equal(await page.locator(`#customer_city${rnd}`).count(), 1);
       assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).count(), 1);
       assert.equal(await page.locator(`input[type=hidden][id="customer${rnd}"]`).inputValue(), String(i + 1));
-      assert.equal(await page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i]);
+      // the caption is filled in after the page has loaded
+      await eventually(() => page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i], `record ${i + 1}'s caption`);
     }
     // each record's cache fills its own auto-fill elements, without asking the server
     await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes, { timeout: 5000 });
@@ -222,7 +225,7 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
   }
 });
 
-test('a table page configures the data list from the project and adds the column sums', { skip }, async () => {
+test('a table page configures the data list from the project and adds the column sums', async () => {
   sql("INSERT IGNORE INTO categories (id, name) VALUES (1, 'Tea')", app.dbName);
   sql("INSERT IGNORE INTO suppliers (id, company) VALUES (1, 'Alpha'), (2, 'Beta')", app.dbName);
   sql("INSERT INTO products (id, name, category, unit_price) VALUES (1, 'Green', 1, 2.5), (2, 'Black', 1, 1000)", app.dbName);

@@ -71,6 +71,11 @@ final class RequestTest extends LibTestCase {
 			[['dDay' => "1' --", 'dMonth' => '2', 'dYear' => '2024'], function() { return Request::dateComponents('d', ''); }, ''],
 			[['t' => '2024-03-04 05:06'], function() { return Request::datetime('t', ''); }, '2024-03-04 05:06:00'],
 			[['t' => 'not a date'], function() { return Request::datetime('t', 'x'); }, 'x'],
+			// cleared by the user: empty; left out of the request: the default
+			[['dDay' => '', 'dMonth' => '', 'dYear' => ''], function() { return Request::dateComponents('d', '2024-01-01'); }, ''],
+			[[], function() { return Request::dateComponents('d', '2024-01-01'); }, '2024-01-01'],
+			[['t' => ' '], function() { return Request::datetime('t', '2024-01-01 00:00:00'); }, ''],
+			[[], function() { return Request::datetime('t', '2024-01-01 00:00:00'); }, '2024-01-01 00:00:00'],
 			[['m' => ['red', '', 'blue']], function() { return Request::multipleChoice('m', ''); }, 'red, blue'],
 			[[], function() { return Request::multipleChoice('m', 'dflt'); }, 'dflt'],
 		];
@@ -160,6 +165,33 @@ final class RequestTest extends LibTestCase {
 			$this->assertSame($i ? "evil_$i.txt" : 'evil.txt', $value);
 		}
 		$this->assertSame(['.', '..', 'evil.txt', 'evil_1.txt', 'evil_2.txt'], scandir('images'), 'kept names never overwrite');
+	}
+
+	public function testStoredNamesFitTheirLength() {
+		$taken = [];
+		$isTaken = function($name) use (&$taken) { return isset($taken[$name]); };
+		$cases = [
+			// [stem, extension, keep the name, length, pattern of the name]
+			['portrait-of-dr-dubois', 'jpg', false, 40, '/^portrait_of_dr_dubo_[0-9a-f]{16}\.jpg$/'],
+			['portrait-of-dr-dubois', 'jpg', false, 0, '/^portrait_of_dr_dubois_[0-9a-f]{16}\.jpg$/'],
+			['portrait-of-dr-dubois', 'jpeg', false, 21, '/^[0-9a-f]{16}\.jpeg$/'],
+			['Портрет доктора', 'png', false, 40, '/^[0-9a-f]{16}\.png$/'],
+			['portrait-of-dr-dubois', 'jpg', true, 12, '/^portrait\.jpg$/'],
+			['portrait-of-dr-dubois', 'jpg', true, 12, '/^portra_1\.jpg$/'],
+			['portrait-of-dr-dubois', 'jpg', true, 0, '/^portrait-of-dr-dubois\.jpg$/'],
+			['a', 'jpg', false, 20, '/^[0-9a-f]{16}\.jpg$/'],
+			['a', 'jpg', false, 19, false],
+		];
+		foreach($cases as $i => list($stem, $ext, $keep, $length, $pattern)) {
+			$name = Request::storedName($stem, $ext, $keep, $length, $isTaken);
+			if($pattern === false) {
+				$this->assertFalse($name, "case $i");
+				continue;
+			}
+			$this->assertMatchesRegularExpression($pattern, $name, "case $i");
+			if($length) $this->assertLessThanOrEqual($length, mb_strlen($name, 'UTF-8'), "case $i");
+			$taken[$name] = true;
+		}
 	}
 
 	public function testRefusedValuesAreReportedByField() {

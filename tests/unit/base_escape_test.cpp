@@ -151,6 +151,51 @@ TEST(Escape, WorkedExamples) {
     EXPECT_THROW(sqlIdentifier(std::string("a\0b", 3)), std::invalid_argument);
 }
 
+// Captions carry their non-ASCII characters as references: those reach the page as the character,
+// while every other "&", markup and quotes are escaped as in the plain forms.
+TEST(Escape, HtmlWithReferencesKeepsOnlyCompleteReferences) {
+    struct Case {
+        const char* text;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"Caf&#233;", "Caf&#233;"},
+        {"Caf&#xE9; &#XE9;", "Caf&#xE9; &#XE9;"},
+        {"Fish &amp; Chips", "Fish &amp; Chips"},
+        {"Fish & Chips", "Fish &amp; Chips"},
+        {"&#;", "&amp;#;"},                  // no digits
+        {"&#x;", "&amp;#x;"},                // no hex digits
+        {"&#12a;", "&amp;#12a;"},            // a letter among decimal digits
+        {"&amp", "&amp;amp"},                // not closed
+        {"&a b;", "&amp;a b;"},              // a blank inside the name
+        {"&;", "&amp;;"},                    // no name
+        {"a&#233;<b>&", "a&#233;&lt;b&gt;&amp;"},
+        {"&lt;script&gt;", "&lt;script&gt;"},  // stays a reference, so never markup
+        {"line\r", "line&#13;"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(htmlTextWithReferences(c.text), c.html) << c.text;
+        EXPECT_EQ(htmlAttributeWithReferences(c.text), c.html) << c.text;
+    }
+    EXPECT_EQ(htmlAttributeWithReferences("\"Caf&#233;\" & 'x'\n"), "&quot;Caf&#233;&quot; &amp; &#39;x&#39;&#10;");
+    // the plain forms keep nothing
+    EXPECT_EQ(htmlText("Caf&#233;"), "Caf&amp;#233;");
+    EXPECT_EQ(htmlAttribute("Caf&#233;"), "\"Caf&amp;#233;\"");
+    const std::string r = kReplacement;
+    EXPECT_EQ(htmlTextWithReferences("\x80&#233;"), r + "&#233;");
+}
+
+TEST(Escape, HtmlInPhpPageOpensNoPhpCode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<b>bold</b> & <i>x</i>", "<b>bold</b> & <i>x</i>"},  // the owner's markup stays
+        {"<?php system($_GET['c']); ?>", "&lt;?php system($_GET['c']); ?>"},
+        {"<?= $x ?><?<??", "&lt;?= $x ?>&lt;?&lt;??"},
+        {"a <", "a <"},
+        {"", ""},
+    };
+    for (const auto& [html, expected] : cases) EXPECT_EQ(htmlInPhpPage(html), expected) << html;
+}
+
 TEST(Escape, InvalidUtf8BecomesOneReplacementPerByte) {
     // A stray continuation byte, an overlong form, an encoded surrogate, a cut-off sequence.
     const std::string bad = "\x80|\xC0\xAF|\xED\xA0\x80|\xE2\x82";

@@ -264,7 +264,7 @@ TEST(CommonJs, RangeChecks) {
         {"big", dtBigInt, -9e18, 9e18, "Dravona.Validation.integer('big', -9E+18, 9E+18)"},
         {"ubig", dtBigInt, 0, 1.8e19, "Dravona.Validation.integer('ubig', 0, 1.8E+19)"},
         {"dbl", dtDouble, -1.5, 2.25, "Dravona.Validation.float('dbl', -1.5, 2.25)"},
-        {"price", dtDecimal, -5, 5, "Dravona.Validation.decimal('price', 10, 2)"},
+        {"price", dtDecimal, -5, 5.5, "Dravona.Validation.decimal('price', 10, 2) || !Dravona.Validation.float('price', -5, 5.5)"},
         {"day", dtDate, 0, 0, nullptr},
     };
     for (const Case& c : cases) {

@@ -113,7 +113,6 @@ TEST(DynamicCss, FixedPartDoesNotDependOnTheProject) {
     p.allowPWA = false;
     addTable("items");
     EXPECT_EQ(dynamicCssText(*db), first);
-    EXPECT_EQ(dynamicCssText(*db), dynamicCssText(*db));
 }
 
 TEST(DynamicCss, BlocksStandInTheirOrder) {

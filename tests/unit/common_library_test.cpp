@@ -188,7 +188,7 @@ TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
 }
 
 TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
-    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
     write("incCommon.php", incCommonText(*db).text);
     const auto r = runCases("permissions-cases.php");
@@ -196,7 +196,7 @@ TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
 }
 
 TEST_F(CommonLibrary, AutomaticValuesAndDates) {
-    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
     write("incCommon.php", incCommonText(*db).text);
     const auto r = runCases("dates-cases.php");
@@ -204,7 +204,7 @@ TEST_F(CommonLibrary, AutomaticValuesAndDates) {
 }
 
 TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
-    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
     write("incCommon.php", incCommonText(*db).text);
     write("templates/greeting.php", "<?php echo \"Hello {$name}, \" . $Translation['ok'];");
@@ -213,7 +213,7 @@ TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
 }
 
 TEST_F(CommonLibrary, EmbedsNotificationsAndPageHelpers) {
-    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
     write("incCommon.php", incCommonText(*db).text);
     const auto r = runCases("embeds-cases.php");
@@ -261,7 +261,7 @@ std::string schemaPhp() {
 // The schema script across three generations: create, then rename a table and add a column (with a
 // default holding a quote, a backslash and a "$"), then nothing left to run.
 TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
-    if (!TestDb::available()) GTEST_SKIP() << "no test database (run under with-mariadb)";
+    ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     TestDb database;
     const std::string env = "DRAVONA_COMMON_DB=" + shellQuote(database.name());
     genFiles.clear();

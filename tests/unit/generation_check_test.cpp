@@ -225,6 +225,23 @@ std::vector<CheckCase> cases() {
          },
          {"Field 'p.total' has the data format 1, which the catalogue of data formats doesn't hold (it holds 0 "
           "formats). Please choose one of its formats, or none."}},
+        {"upload fields too short for the stored names of their files",
+         [] {
+             MyTable& t = addGoodTable("t");
+             auto upload = [&](const char* name, int length, const char* types) {
+                 MyField& f = addField(t, name, 15, false, length);
+                 f.pAllowImageUpload = true;
+                 f.pUploadFileTypes = types;
+             };
+             upload("photo", 20, "jpg|jpeg|png");  // 16 random characters, a dot and "jpeg" take 21
+             upload("scan", 21, "jpg| jpeg |png");
+             upload("paper", 20, "pdf");
+             upload("nothing", 5, "");  // no type allowed: no file is ever stored
+             addField(t, "notes", 18).pAllowImageUpload = true;
+         },
+         {"The upload field 't.photo' is too short for the names its files are stored under: a .jpeg file takes 21 "
+          "characters (16 random characters, a dot and the extension).",
+          "Please set the length of this field to 21 or higher."}},
         {"default sort field beyond the fields",
          [] {
              addGoodTable("a").defaultSortField = 2;

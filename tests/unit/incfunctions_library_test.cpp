@@ -22,6 +22,7 @@
 #include "project/ProjectContext.h"
 #include "tests/unit/project_test_support.h"
 #include "support/Shell.h"
+#include "tests/unit/support/TestDb.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -218,10 +219,13 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
     EXPECT_TRUE(text.ends_with(FnGetMimeType()));
 }
 
-TEST(IncFunctionsText, SameProjectSameBytes) {
-    EXPECT_EQ(incFunctionsText(*fixtureProject()), incFunctionsText(*fixtureProject()));
-    MyDB empty;
-    EXPECT_EQ(incFunctionsText(empty), incFunctionsText(empty));
+// The text depends on what the project says, not on where its objects happen to lie in memory: two
+// loads of one project file give the same bytes (an upload sends only the files whose bytes changed).
+TEST(IncFunctionsText, TwoLoadsOfOneProjectGiveTheSameBytes) {
+    const auto first = fixtureProject();
+    const auto second = fixtureProject();
+    ASSERT_NE(first.get(), second.get());
+    EXPECT_EQ(incFunctionsText(*first), incFunctionsText(*second));
 }
 
 // Every fixed text is a real PHP file, and so is the whole library, for a project with tables and
@@ -251,7 +255,7 @@ TEST(IncFunctionsFile, HarnessCases) {
     const auto result = runCommand("php " + shellQuote(DRAVONA_FIXTURES "/incfunctions/harness.php") + " " + shellQuote(file));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find(" checks, 0 failed"), std::string::npos) << result.output;
-    if (std::getenv("DRAVONA_TEST_DB_HOST") == nullptr) GTEST_SKIP() << "database cases need DRAVONA_TEST_DB_HOST";
+    ASSERT_TRUE(dravona::test::TestDb::available()) << "the database cases did not run: " << dravona::test::TestDb::missing();
 }
 
 TEST(IncFunctionsFile, DoIncFunctionsWritesTheFile) {

@@ -92,6 +92,23 @@ TEST_F(DefaultLangFile, TextsReadBackExactlyThroughTheirLiterals) {
               "[\"records updated:\",\"Records updated: \"]\n");
 }
 
+// The interface texts that the pages and their documentation quote word for word (key -> English text,
+// tests/fixtures/lang/quoted-texts.json): each key holds exactly that text.
+TEST_F(DefaultLangFile, HoldsEveryQuotedTextExactly) {
+    const fs::path file = write("defaultLang.php", withCrLf(dravona::defaultLangText()));
+    const std::string script =
+        "include " + shellQuote(file.string()) + ";"
+        "$quoted = json_decode(file_get_contents(" + shellQuote(DRAVONA_FIXTURES "/lang/quoted-texts.json") + "), true);"
+        "if (!is_array($quoted) || count($quoted) < 150) { echo 'unreadable table'; exit(1); }"
+        "foreach ($quoted as $key => $text) {"
+        "  $have = $TranslationEn[$key] ?? null;"
+        "  if ($have !== $text) echo json_encode($key), ': ', json_encode($have), ' instead of ', json_encode($text), \"\\n\";"
+        "}";
+    const auto r = runCommand("php -r " + shellQuote(script));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+}
+
 TEST(DefaultLangText, IsTheSameWholeFileOnEveryCall) {
     const std::string first = dravona::defaultLangText();
     EXPECT_EQ(first, dravona::defaultLangText());
@@ -99,7 +116,7 @@ TEST(DefaultLangText, IsTheSameWholeFileOnEveryCall) {
     EXPECT_TRUE(first.ends_with("\n];\n"));
     EXPECT_EQ(first.find('\r'), std::string::npos) << "line ends are the writer's business";
     for (unsigned char c : first) ASSERT_LT(c, 128) << "plain ASCII only";
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1044);
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1047);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ void createTables(const TestDb& testDb) {
 class ModelOnMariaDB : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TestDb::available()) GTEST_SKIP() << "needs the test database (with-mariadb)";
+        ASSERT_TRUE(TestDb::available()) << TestDb::missing();
         buildLookupsProject();
         testDb = std::make_unique<TestDb>();
         createTables(*testDb);

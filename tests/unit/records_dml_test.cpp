@@ -83,7 +83,13 @@ TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
         {"due", dtDate, "2", true, "parseMySQLDate('', '2'),", nullptr},
         {"plain", dtVarChar, "x", true, nullptr, nullptr},
         {"when", dtDate, "", false, "Request::dateComponents('when', ''),", "Request::dateComponents('when', ''),"},
-        {"flag", dtTinyInt, "1", false, "Request::checkBox('flag', '1'),", "Request::checkBox('flag', ''),"},
+        // a check box's default is the form's first state: one left out of the request is unticked
+        {"flag", dtTinyInt, "1", false, "Request::checkBox('flag', ''),", "Request::checkBox('flag', ''),"},
+        // a date's default (days from today, or a date) becomes a date, used when the request lacks the field
+        {"since", dtDate, "31", false, "Request::dateComponents('since', parseMySQLDate('31', '31')),",
+         "Request::dateComponents('since', ''),"},
+        {"visit", dtDateTime, "+1d0", false, "Request::datetime('visit', parseMySQLDateTime('', '+1d0')),",
+         "Request::datetime('visit', ''),"},
     };
     for (const Case& c : cases) {
         MyField* f = addField(t, c.name, c.type, 40);

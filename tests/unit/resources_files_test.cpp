@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "tests/unit/support/TestDb.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -154,7 +156,7 @@ TEST(AddOnLists, DataFormatExpressionsRunOnMariaDB) {
     const char* socket = std::getenv("DRAVONA_TEST_DB_SOCKET");
     const char* user = std::getenv("DRAVONA_TEST_DB_USER");
     const char* pass = std::getenv("DRAVONA_TEST_DB_PASS");
-    if (!socket || !user || !pass) GTEST_SKIP() << "no test database";
+    ASSERT_TRUE(socket && user && pass) << dravona::test::TestDb::missing();
 
     std::string sql = "CREATE DATABASE IF NOT EXISTS dravona_formats; USE dravona_formats;\n"
                       "CREATE OR REPLACE TABLE `t` (`f` VARCHAR(40));\n"

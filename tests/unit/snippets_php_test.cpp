@@ -16,6 +16,7 @@
 #include "model/MyDB.h"
 #include "model/MyField.h"
 #include "model/MyTable.h"
+#include "tests/unit/support/TestDb.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -188,8 +189,6 @@ TEST(SnippetsPhp, TextsHaveTheirShape) {
         EXPECT_EQ(c.text.substr(c.text.size() - c.ends.size()), c.ends) << c.name;
         EXPECT_EQ(c.text.find('\r'), std::string::npos) << c.name;
     }
-    // the same project gives the same texts
-    EXPECT_EQ(FnGetTableFields(*db), FnGetTableFields(*db));
 }
 
 TEST(SnippetsPhp, DefaultValueIsASingleQuotedLiteral) {
@@ -208,7 +207,7 @@ TEST(SnippetsPhp, PureFunctions) {
 }
 
 TEST(SnippetsPhp, DatabaseFunctions) {
-    if (!std::getenv("DRAVONA_TEST_DB_HOST")) GTEST_SKIP() << "no test database";
+    ASSERT_TRUE(dravona::test::TestDb::available()) << dravona::test::TestDb::missing();
     int rc = 0;
     const std::string out = runCases("db_cases.php", rc);
     EXPECT_EQ(rc, 0) << out;

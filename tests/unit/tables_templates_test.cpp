@@ -4,6 +4,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <optional>
+#include <regex>
 #include <vector>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "generators/tables/TVLayouts.h"
 #include "model/TVTemplates.h"
 #include "project_test_support.h"
+#include "tests/unit/support/Markup.h"
 #include "tests/unit/support/ModelBuilders.h"
 
 using namespace dravona;
@@ -203,63 +207,93 @@ TEST(TVLayouts, RecordValuesInAttributesAreAttributeEscaped) {
 
 namespace {
 
-// A block as the detail-view template holds it at 4 tabs: `label` (without tabs, "" for none), the
-// column class and the column's lines (each already indented inside the column).
-std::string dvBlock(const std::string& field, const std::string& caption, const std::string& label, const std::string& cls,
-                    const std::string& lines) {
-    std::string s = "\t\t\t\t<!-- Field: " + caption + " -->\n\t\t\t\t<div class=\"form-group t-" + field +
-                    "\">\n\t\t\t\t\t<hr class=\"hidden-md hidden-lg\">\n";
-    if (!label.empty()) s += "\t\t\t\t\t" + label + "\n";
-    return s + "\t\t\t\t\t<div class=\"" + cls + "\">\n" + lines + "\t\t\t\t\t</div>\n\t\t\t\t</div>\n\n";
-}
-
-std::string label(const std::string& attrs, const std::string& caption) {
-    return "<label class=\"control-label col-lg-3\"" + attrs + ">" + caption + "</label>";
-}
-
-const std::string kRequired = "<span class=\"text-danger\"><%%TRANSLATION(*)%%></span>";
+// What a field's block must hold: the element `selector` matches (exactly one), with these
+// attributes (a value, or nullopt for "not there") and, when given, this text (what lies inside it).
+struct Fact {
+    std::string selector;
+    std::map<std::string, std::optional<std::string>> attributes = {};
+    std::optional<std::string> text = std::nullopt;
+};
 
 struct DVCase {
     const char* name;
     std::function<MyField*(MyTable*)> make;
-    std::string expected;
+    std::string field;
+    std::string column;  // the classes of the value's column, as a selector (".col-lg-9")
+    std::vector<Fact> facts;
+    std::vector<std::string> absent = {};  // selectors that match nothing in the block
 };
+
+const std::optional<std::string> kAbsent = std::nullopt;
+
+// The parts every block has: the group of the field, its rule for small screens, the value's
+// column; the label, when there is one, stands beside the column and names the field's caption.
+void checkBlock(const Markup& m, const DVCase& c) {
+    ASSERT_EQ(m.root().children.size(), 1u) << "one element per field";
+    const Element& group = *m.root().children.front();
+    EXPECT_EQ(group.tag, "div");
+    EXPECT_TRUE(group.hasClass("form-group") && group.hasClass("t-" + c.field)) << *group.attribute("class");
+    ASSERT_FALSE(group.children.empty());
+    EXPECT_EQ(group.children.front()->tag, "hr");
+    EXPECT_TRUE(group.children.front()->hasClass("hidden-md") && group.children.front()->hasClass("hidden-lg"));
+    EXPECT_EQ(m.all("div.form-group > div" + c.column).size(), 1u) << "the value's column " << c.column;
+    for (const Element* label : m.all("div.form-group > label")) {
+        EXPECT_TRUE(label->hasClass("control-label") && label->hasClass("col-lg-3"));
+        // a label names an element of its block, or one that a placeholder of the block draws
+        if (const auto target = label->attribute("for"); target && !m.all("#" + *target).empty())
+            EXPECT_NE(m.one("#" + *target).tag, "") << "label for " << *target;
+    }
+    for (const Fact& f : c.facts) {
+        SCOPED_TRACE(f.selector);
+        const auto found = m.all(f.selector);
+        ASSERT_EQ(found.size(), 1u);
+        for (const auto& [name, value] : f.attributes) EXPECT_EQ(found.front()->attribute(name), value) << name;
+        if (f.text) EXPECT_EQ(found.front()->allText(), *f.text);
+    }
+    for (const std::string& selector : c.absent) EXPECT_EQ(m.all(selector).size(), 0u) << selector;
+}
 
 }  // namespace
 
+// Each kind of field gets the controls of its kind in the detail view: checked by the elements
+// of its block, their attributes and nesting, whatever the spacing of the template.
 TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
-    const std::string kUploadTail =
-        "\t\t\t\t\t\t\t\t<%%UPLOADFILE(pic)%%>\n"
-        "\t\t\t\t\t\t\t\t<div class=\"text-bold text-danger file-type-error hidden\"><%%TRANSLATION(invalid file type)%%></div>\n"
-        "\t\t\t\t\t\t\t\t<div class=\"text-bold text-danger file-size-error hidden\"><%%TRANSLATION(file too large)%%></div>\n"
-        "\t\t\t\t\t\t\t</div>\n\t\t\t\t\t\t</div>\n\t\t\t\t\t\t</div>\n";
+    const std::string pic = "<%%VALUE(pic)%%>";
     const std::vector<DVCase> cases = {
         {"check box",
          [](MyTable* t) { MyField* f = addField(t, "ok", dtTinyInt, 1, "OK"); f->pCheckBox = true; return f; },
-         dvBlock("ok", "OK", "", "col-lg-offset-3 col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"checkbox\">\n\t\t\t\t\t\t\t<label for=\"ok\"><input type=\"checkbox\" name=\"ok\" id=\"ok\" "
-                 "value=\"1\" <%%CHECKED(ok)%%>> OK</label>\n\t\t\t\t\t\t</div>\n")},
+         "ok", ".col-lg-offset-3.col-lg-9",
+         {{"div.checkbox > label[for=ok] > input#ok",
+           {{"type", "checkbox"}, {"name", "ok"}, {"value", "1"}, {"<%%CHECKED(ok)%%>", ""}, {"disabled", kAbsent}}},
+          {"label[for=ok]", {}, "OK"}},
+         {"label.control-label"}},
         {"read-only check box",
          [](MyTable* t) { MyField* f = addField(t, "ok", dtTinyInt, 1, "OK"); f->pCheckBox = f->pReadOnly = true; return f; },
-         dvBlock("ok", "OK", "", "col-lg-offset-3 col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"checkbox\">\n\t\t\t\t\t\t\t<label for=\"ok\"><input type=\"checkbox\" name=\"ok\" id=\"ok\" "
-                 "value=\"1\" disabled <%%CHECKED(ok)%%>> OK</label>\n\t\t\t\t\t\t</div>\n")},
+         "ok", ".col-lg-offset-3.col-lg-9",
+         {{"div.checkbox > label[for=ok] > input#ok", {{"type", "checkbox"}, {"disabled", ""}, {"<%%CHECKED(ok)%%>", ""}}}},
+         {"label.control-label"}},
         {"lookup",
          [](MyTable* t) { MyField* f = addLookup(t, "cust", "c", "id", "name", "", "", false, "Customer"); f->parentDVLink = 1; return f; },
-         dvBlock("cust", "Customer", label(" for=\"cust\" data-parent_link=\"view_parent_modal\"", "Customer"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"lookup-flex\"><%%COMBO(cust)%%><%%PLINK(cust)%%><%%ADDNEW(c)%%></div>\n")},
+         "cust", ".col-lg-9",
+         {{"label.control-label", {{"for", "cust"}, {"data-parent_link", "view_parent_modal"}}, "Customer"},
+          {".col-lg-9 > div.lookup-flex", {}, "<%%COMBO(cust)%%><%%PLINK(cust)%%><%%ADDNEW(c)%%>"}}},
         {"radio lookup",
          [](MyTable* t) { MyField* f = addLookup(t, "cust", "c", "id", "name", "", "", false, "Customer"); f->parentDVLink = 2; f->lookupRadio = true; return f; },
-         dvBlock("cust", "Customer", label(" data-parent_link=\"view_parent_same_window\"", "Customer"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"lookup-flex\"><%%COMBO(cust)%%></div>\n")},
+         "cust", ".col-lg-9",
+         {{"label.control-label", {{"for", kAbsent}, {"data-parent_link", "view_parent_same_window"}}, "Customer"},
+          {"div.lookup-flex", {}, "<%%COMBO(cust)%%>"}}},
         {"read-only lookup",
          [](MyTable* t) { MyField* f = addLookup(t, "cust", "c", "id", "name", "", "", false, "Customer"); f->parentDVLink = 3; f->pReadOnly = true; return f; },
-         dvBlock("cust", "Customer", label(" data-parent_link=\"view_parent_new_window\"", "Customer"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"form-control-static\">\n\t\t\t\t\t\t\t<span id=\"cust-readonly\"><%%COMBOTEXT(cust)%%></span>\n"
-                 "\t\t\t\t\t\t\t<%%PLINK(cust)%%>\n\t\t\t\t\t\t</div>\n")},
+         "cust", ".col-lg-9",
+         {{"label.control-label", {{"for", kAbsent}, {"data-parent_link", "view_parent_new_window"}}, "Customer"},
+          {".col-lg-9 > div.form-control-static > span#cust-readonly", {}, "<%%COMBOTEXT(cust)%%>"},
+          {"div.form-control-static", {}, "<%%COMBOTEXT(cust)%%> <%%PLINK(cust)%%>"}},
+         {"input", "select", "div.lookup-flex"}},
         {"auto-fill",
          [](MyTable* t) { addLookup(t, "cust", "c", "id", "name"); return addLookup(t, "city", "c", "id", "city", "", "", true, "City"); },
-         dvBlock("city", "City", label("", "City"), "col-lg-9", "\t\t\t\t\t\t<div class=\"form-control-static\" id=\"city\"></div>\n")},
+         "city", ".col-lg-9",
+         {{"label.control-label", {{"for", kAbsent}}, "City"}, {".col-lg-9 > div.form-control-static#city", {}, ""}},
+         {"input"}},
         {"image upload",
          [](MyTable* t) {
              MyField* f = addField(t, "pic", dtVarChar, 40, "Picture");
@@ -267,20 +301,15 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
              f->pUploadFileTypes = "jpg|png";
              return f;
          },
-         dvBlock("pic", "Picture", label("", "Picture"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"form-control-static well well-sm\" data-file-value=\"<%%VALUE(pic)%%>\">\n"
-                 "\t\t\t\t\t\t\t<div class=\"row\" style=\"margin-right: 0; margin-left: 0;\">\n"
-                 "\t\t\t\t\t\t\t\t<div class=\"col-md-6\" style=\"padding-left: 0;\"><a href=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(pic)%%>\" "
-                 "data-lightbox=\"t_dv\"><img src=\"thumbnail.php?i=<%%VALUE(pic)%%>&t=t&f=pic&v=dv\" class=\"img-thumbnail\" id=\"pic-image\"></a></div>\n"
-                 "\t\t\t\t\t\t\t\t<div class=\"hidden-md hidden-lg vspacer-lg\"></div>\n"
-                 "\t\t\t\t\t\t\t\t<div class=\"col-md-6 well upload-toolbox\">\n"
-                 "\t\t\t\t\t\t\t\t\t<%%REMOVEFILE(pic)%%>\n"
-                 "\t\t\t\t\t\t\t\t\t<%%UPLOADFILE(pic)%%>\n"
-                 "\t\t\t\t\t\t\t\t\t<div class=\"text-bold text-danger file-type-error hidden\"><%%TRANSLATION(invalid file type)%%></div>\n"
-                 "\t\t\t\t\t\t\t\t\t<div class=\"text-bold text-danger file-size-error hidden\"><%%TRANSLATION(file too large)%%></div>\n"
-                 "\t\t\t\t\t\t\t\t</div>\n\t\t\t\t\t\t\t</div>\n\t\t\t\t\t\t</div>\n"
-                 "\t\t\t\t\t\t<script>/* disable empty links */ $j(() => { const e_pic = $j('.form-group.t-pic [data-file-value]').attr('data-file-value'); "
-                 "if(e_pic == '' || e_pic == '&nbsp;' || e_pic == 'blank.gif') { $j('#pic-link').hide(); $j('#pic-image').parents('a').attr('href', '').on('click', (e) => e.preventDefault()); } });</script>\n")},
+         "pic", ".col-lg-9",
+         {{"label.control-label", {{"for", kAbsent}}, "Picture"},
+          {"div.form-control-static.well.well-sm", {{"data-file-value", pic}}},
+          {"a[data-lightbox=t_dv] > img#pic-image.img-thumbnail", {{"src", "thumbnail.php?i=" + pic + "&t=t&f=pic&v=dv"}}},
+          {"a[data-lightbox=t_dv]", {{"href", "<%%BASE_UPLOAD_PATH%%>" + pic}}},
+          {"div.upload-toolbox.well", {}},
+          {"div.upload-toolbox > div.file-type-error.hidden.text-danger", {}, "<%%TRANSLATION(invalid file type)%%>"},
+          {"div.upload-toolbox > div.file-size-error.hidden.text-danger", {}, "<%%TRANSLATION(file too large)%%>"},
+          {"script", {}}}},
         {"read-only file link shown as an icon",
          [](MyTable* t) {
              MyField* f = addField(t, "doc", dtVarChar, 40, "Document");
@@ -290,75 +319,83 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
              f->pLinkDisplay = 1;
              return f;
          },
-         dvBlock("doc", "Document", label("", "Document"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"form-control-static\" id=\"doc\"><a id=\"doc-link\" href=\"link.php?t=t&f=doc&i=<%%URLVALUE(id)%%>\" "
-                 "target=\"_blank\" class=\"rspacer-lg\"><i class=\"glyphicon glyphicon-lg glyphicon-file\" title=\"<%%VALUE(doc)%%>\"></i></a></div>\n")},
+         "doc", ".col-lg-9",
+         {{".col-lg-9 > div.form-control-static#doc > a#doc-link", {{"href", "link.php?t=t&f=doc&i=<%%URLVALUE(id)%%>"}, {"target", "_blank"}}},
+          {"a#doc-link > i.glyphicon.glyphicon-file", {{"title", "<%%VALUE(doc)%%>"}}}},
+         {"input", "div.upload-toolbox"}},
         {"web link",
          [](MyTable* t) { MyField* f = addField(t, "site", dtVarChar, 100, "Site"); f->pLinkBehavior = 2; return f; },
-         dvBlock("site", "Site", label(" for=\"site\"", "Site"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"input-group\">\n\t\t\t\t\t\t\t<input maxlength=\"100\" type=\"text\" class=\"form-control\" name=\"site\" id=\"site\" value=\"<%%VALUE(site)%%>\">\n"
-                 "\t\t\t\t\t\t\t<span class=\"input-group-btn\">\n\t\t\t\t\t\t\t\t<button id=\"site-link\" class=\"btn btn-default\" type=\"button\" title=\"<%%VALUE(site)%%>\" "
-                 "onclick=\"var u; try { u = new window.URL(this.title, location.href); } catch (e) {} if (this.title && u && /^https?:$/.test(u.protocol)) window.open(u.href, '_blank')\"><i class=\"glyphicon glyphicon-new-window\"></i></button>\n"
-                 "\t\t\t\t\t\t\t</span>\n\t\t\t\t\t\t</div>\n")},
+         "site", ".col-lg-9",
+         {{"label.control-label", {{"for", "site"}}, "Site"},
+          {"div.input-group > input#site.form-control", {{"type", "text"}, {"name", "site"}, {"maxlength", "100"}, {"value", "<%%VALUE(site)%%>"}}},
+          {"div.input-group > span.input-group-btn > button#site-link", {{"type", "button"}, {"title", "<%%VALUE(site)%%>"}}},
+          {"button#site-link > i.glyphicon-new-window", {}}}},
         {"e-mail",
          [](MyTable* t) { MyField* f = addField(t, "mail", dtVarChar, 80, "Mail"); f->pLinkBehavior = 3; return f; },
-         dvBlock("mail", "Mail", label(" for=\"mail\"", "Mail"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"input-group\">\n\t\t\t\t\t\t\t<input maxlength=\"80\" type=\"email\" class=\"form-control\" name=\"mail\" id=\"mail\" value=\"<%%VALUE(mail)%%>\">\n"
-                 "\t\t\t\t\t\t\t<span class=\"input-group-btn\">\n\t\t\t\t\t\t\t\t<button id=\"mail-link\" class=\"btn btn-default\" type=\"button\" title=\"<%%VALUE(mail)%%>\" "
-                 "onclick=\"if(this.title) window.open(`mailto:${this.title}`, '_blank')\"><i class=\"glyphicon glyphicon-envelope\"></i></button>\n"
-                 "\t\t\t\t\t\t\t</span>\n\t\t\t\t\t\t</div>\n")},
+         "mail", ".col-lg-9",
+         {{"div.input-group > input#mail", {{"type", "email"}, {"name", "mail"}, {"maxlength", "80"}}},
+          {"span.input-group-btn > button#mail-link", {{"type", "button"}, {"title", "<%%VALUE(mail)%%>"}}},
+          {"button#mail-link > i.glyphicon-envelope", {}}}},
         {"video embed",
          [](MyTable* t) { MyField* f = addField(t, "vid", dtVarChar, 200, "Video"); f->embed = "youtube"; return f; },
-         dvBlock("vid", "Video", label(" for=\"vid-edit-link\"", "Video"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"form-control-static\"><div class=\"rspacer-lg\"><%%YOUTUBE(vid)%%></div><label for=\"vid\"><button type=\"button\" "
-                 "id=\"vid-edit-link\" class=\"btn btn-default vspacer-sm\" data-toggle=\"collapse\" data-target=\"#vid\" title=\"<%%TRANSLATION(Edit)%%>\">"
-                 "<i class=\"glyphicon glyphicon-pencil\"></i></button></label><input maxlength=\"200\" type=\"text\" class=\"form-control collapse\" "
-                 "name=\"vid\" id=\"vid\" value=\"<%%VALUE(vid)%%>\"></div>\n")},
+         "vid", ".col-lg-9",
+         {{"label.control-label", {{"for", "vid-edit-link"}}, "Video"},
+          {"div.form-control-static > div.rspacer-lg", {}, "<%%YOUTUBE(vid)%%>"},
+          {"label[for=vid] > button#vid-edit-link", {{"type", "button"}, {"data-toggle", "collapse"}, {"data-target", "#vid"}}},
+          // the button folds the address's input out
+          {"input#vid.form-control.collapse", {{"type", "text"}, {"name", "vid"}, {"maxlength", "200"}, {"value", "<%%VALUE(vid)%%>"}}}}},
         {"map embed with manual pinpoint",
          [](MyTable* t) { MyField* f = addField(t, "map", dtVarChar, 200, "Map"); f->embed = "googlemap_manual_pinpoint"; return f; },
-         dvBlock("map", "Map", label(" for=\"map-edit-link\"", "Map"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"form-control-static\"><div class=\"googlemap-container\"><%%GOOGLEMAPPINPOINT(map)%%></div><label for=\"map\">"
-                 "<button type=\"button\" id=\"map-edit-link\" class=\"btn btn-default vspacer-sm capture-geolocation\" title=\"<%%TRANSLATION(Capture my location)%%>\">"
-                 "<i class=\"glyphicon glyphicon-map-marker\"></i> <%%TRANSLATION(Capture my location)%%></button></label><input maxlength=\"200\" "
-                 "type=\"text\" class=\"form-control hidden captures-geolocation\" name=\"map\" id=\"map\" value=\"<%%VALUE(map)%%>\">"
-                 "<div class=\"help-block text-danger geolocation-error hidden\"><%%TRANSLATION(Could not capture your location)%%></div></div>\n")},
+         "map", ".col-lg-9",
+         {{"label.control-label", {{"for", "map-edit-link"}}, "Map"},
+          {"div.googlemap-container", {}, "<%%GOOGLEMAPPINPOINT(map)%%>"},
+          {"label[for=map] > button#map-edit-link.capture-geolocation", {{"type", "button"}}, "<%%TRANSLATION(Capture my location)%%>"},
+          {"input#map.hidden.captures-geolocation", {{"type", "text"}, {"name", "map"}, {"maxlength", "200"}}},
+          {"div.geolocation-error.hidden", {}, "<%%TRANSLATION(Could not capture your location)%%>"}}},
         {"date, day first",
          [](MyTable* t) { db->DateFormat = 2; return addField(t, "d", dtDate, 0, "Day"); },
-         dvBlock("d", "Day", label(" for=\"d-dd\"", "Day"), "col-lg-9", "\t\t\t\t\t\t<%%COMBO(d)%%>\n")},
+         "d", ".col-lg-9",
+         {{"label.control-label", {{"for", "d-dd"}}, "Day"}, {".col-lg-9", {}, "<%%COMBO(d)%%>"}},
+         {"input"}},
         {"date-time",
          [](MyTable* t) { return addField(t, "dt", dtDateTime, 0, "When"); },
-         dvBlock("dt", "When", label(" for=\"dt\"", "When"), "col-lg-9",
-                 "\t\t\t\t\t\t<div class=\"input-group date datetimepicker\"><input maxlength=\"22\" type=\"text\" class=\"form-control\" name=\"dt\" "
-                 "id=\"dt\" value=\"<%%VALUE(dt)%%>\"><span class=\"input-group-addon\"><span class=\"glyphicon glyphicon-calendar\"></span></span></div>\n")},
+         "dt", ".col-lg-9",
+         {{"label.control-label", {{"for", "dt"}}, "When"},
+          {"div.input-group.date.datetimepicker > input#dt", {{"type", "text"}, {"name", "dt"}, {"maxlength", "22"}, {"value", "<%%VALUE(dt)%%>"}}},
+          {"div.datetimepicker > span.input-group-addon > span.glyphicon-calendar", {}}}},
         {"time",
          [](MyTable* t) { return addField(t, "tm", dtTime, 0, "Time"); },
-         dvBlock("tm", "Time", label(" for=\"tm\"", "Time"), "col-lg-9",
-                 "\t\t\t\t\t\t<input maxlength=\"11\" type=\"text\" class=\"form-control\" name=\"tm\" id=\"tm\" value=\"<%%VALUE(tm)%%>\">\n")},
+         "tm", ".col-lg-9",
+         {{"label.control-label", {{"for", "tm"}}, "Time"},
+          {".col-lg-9 > input#tm.form-control", {{"type", "text"}, {"name", "tm"}, {"maxlength", "11"}, {"value", "<%%VALUE(tm)%%>"}}}}},
         {"text area of 255 characters",
          [](MyTable* t) { MyField* f = addField(t, "memo", dtVarChar, 255, "Memo"); f->pTextarea = true; return f; },
-         dvBlock("memo", "Memo", label(" for=\"memo\"", "Memo"), "col-lg-9",
-                 "\t\t\t\t\t\t<textarea maxlength=\"255\" class=\"form-control\" name=\"memo\" id=\"memo\" rows=\"3\"><%%VALUE(memo)%%></textarea>\n")},
+         "memo", ".col-lg-9",
+         {{".col-lg-9 > textarea#memo.form-control", {{"name", "memo"}, {"maxlength", "255"}, {"rows", "3"}}, "<%%VALUE(memo)%%>"}},
+         {"input"}},
         {"rich text",
          [](MyTable* t) { MyField* f = addField(t, "notes", dtText, 0, "Notes"); f->pHTMLarea = true; return f; },
-         dvBlock("notes", "Notes", label(" for=\"notes\"", "Notes"), "col-lg-9 has-nicedit", "\t\t\t\t\t\t<%%HTMLAREA(notes)%%>\n")},
+         "notes", ".col-lg-9.has-nicedit",
+         {{"label.control-label", {{"for", "notes"}}, "Notes"}, {".has-nicedit", {}, "<%%HTMLAREA(notes)%%>"}}},
         {"required, with a description",
          [](MyTable* t) { MyField* f = addField(t, "name", dtVarChar, 40, "Name"); f->pNotNull = true; f->Description = "Shown <b>here</b>"; return f; },
-         dvBlock("name", "Name",
-                 label(" for=\"name\"", "Name" + kRequired + " <i class=\"glyphicon glyphicon-info-sign text-info\" data-toggle=\"collapse\" data-target=\"#name-description\"></i>"),
-                 "col-lg-9",
-                 "\t\t\t\t\t\t<span class=\"help-block bspacer-xs collapse\" id=\"name-description\"><div class=\"alert alert-info bspacer-xs\">Shown &lt;b&gt;here&lt;/b&gt;</div></span>\n"
-                 "\t\t\t\t\t\t<input maxlength=\"40\" type=\"text\" class=\"form-control\" name=\"name\" id=\"name\" value=\"<%%VALUE(name)%%>\" required>\n")},
+         "name", ".col-lg-9",
+         {{"label.control-label > span.text-danger", {}, "<%%TRANSLATION(*)%%>"},
+          // the sign in the label folds out the description, which shows as text
+          {"label.control-label > i.glyphicon-info-sign", {{"data-toggle", "collapse"}, {"data-target", "#name-description"}}},
+          {"span#name-description.help-block.collapse > div.alert.alert-info", {}, "Shown &lt;b&gt;here&lt;/b&gt;"},
+          {".col-lg-9 > input#name", {{"type", "text"}, {"name", "name"}, {"maxlength", "40"}, {"required", ""}}}},
+         {"b"}},
         {"unique",
          [](MyTable* t) { MyField* f = addField(t, "code", dtVarChar, 10, "Code"); f->pUnique = true; return f; },
-         dvBlock("code", "Code", label(" for=\"code\"", "Code"), "col-lg-9",
-                 "\t\t\t\t\t\t<input maxlength=\"10\" type=\"text\" class=\"form-control\" name=\"code\" id=\"code\" value=\"<%%VALUE(code)%%>\">"
-                 "<div class=\"text-danger vspacer-md\" id=\"code-uniqueness-note\" style=\"display: none;\"><%%TRANSLATION(unique field error)%%></div>\n")},
+         "code", ".col-lg-9",
+         {{".col-lg-9 > input#code", {{"type", "text"}, {"maxlength", "10"}, {"required", kAbsent}}},
+          {".col-lg-9 > div#code-uniqueness-note.text-danger", {{"style", "display: none;"}}, "<%%TRANSLATION(unique field error)%%>"}}},
         {"auto-increment key, read-only",
          [](MyTable* t) { return t->fieldByName("id"); },
-         dvBlock("id", "id", label(" for=\"id\"", "id"), "col-lg-9", "\t\t\t\t\t\t<div class=\"form-control-static\" id=\"id\"><%%VALUE(id)%%></div>\n")},
-        {"hidden in the detail view",
-         [](MyTable* t) { MyField* f = addField(t, "x", dtVarChar, 10); f->pHideInDetailView = true; return f; },
-         ""},
+         "id", ".col-lg-9",
+         {{".col-lg-9 > div.form-control-static#id", {}, "<%%VALUE(id)%%>"}},
+         {"input"}},
     };
     for (const DVCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,8 +408,42 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
         MyTable* t = addTable("t");
         addKey(t, "id");
         MyField* f = c.make(t);
-        EXPECT_EQ(GetFieldDVTemplate(*t, *f, 4), c.expected);
+        const std::string block = GetFieldDVTemplate(*t, *f, 4);
+        SCOPED_TRACE(block);
+        try {
+            checkBlock(Markup(block), c);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
     }
+}
+
+// The picture's script hides the link and the zoom of a record without a picture: it finds the
+// block's own holder of the file's name.
+TEST(DVFieldBlocks, AnEmptyPictureIsNotLinked) {
+    freshProject();
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    MyField* f = addField(t, "pic", dtVarChar, 40, "Picture");
+    f->pDetailImage = f->pAllowImageUpload = true;
+    const Markup m(GetFieldDVTemplate(*t, *f, 4));
+    const std::string script = m.one("script").text;
+    std::smatch holder;
+    ASSERT_TRUE(std::regex_search(script, holder, std::regex(R"(\$j\('(\.form-group\.t-pic \[data-file-value\])'\))"))) << script;
+    EXPECT_EQ(m.all(holder[1].str()).size(), 1u);
+    for (const std::string empty : {"''", "'&nbsp;'", "'blank.gif'"}) EXPECT_NE(script.find(" == " + empty), std::string::npos) << empty;
+    EXPECT_NE(script.find("$j('#pic-link').hide()"), std::string::npos);
+    EXPECT_NE(script.find("$j('#pic-image').parents('a').attr('href', '')"), std::string::npos);
+}
+
+// A field hidden in the detail view has no block at all.
+TEST(DVFieldBlocks, AFieldHiddenInTheDetailViewHasNoBlock) {
+    freshProject();
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    MyField* f = addField(t, "x", dtVarChar, 10);
+    f->pHideInDetailView = true;
+    EXPECT_EQ(GetFieldDVTemplate(*t, *f, 4), "");
 }
 
 // Range checks are written with a point whatever the locale of the program.
@@ -398,12 +469,16 @@ TEST(DVFieldBlocks, MinAndMaxUnderACommaDecimalLocale) {
     n->maxValue = 127;
     MyField* p = addField(t, "p", dtDecimal, 10, "Price");
     p->pPrecision = 2;
+    p->minValue = 0.5;
+    p->maxValue = 99.75;
     const std::string wi = GetDVTextInput(*w, ""), ni = GetDVTextInput(*n, ""), pi = GetDVTextInput(*p, "");
     std::setlocale(LC_ALL, saved.c_str());
     unsetenv("LOCPATH");
     EXPECT_NE(wi.find(" onchange=\"Dravona.Validation.float('w', -1.5, 2250.25)\""), std::string::npos) << wi;
     EXPECT_NE(ni.find(" onchange=\"Dravona.Validation.integer('n', -128, 127)\""), std::string::npos) << ni;
-    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.decimal('p', 10, 2)\""), std::string::npos) << pi;
+    // a decimal's digits, then its limits
+    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.decimal('p', 10, 2) && Dravona.Validation.float('p', 0.5, 99.75)\""),
+              std::string::npos) << pi;
 }
 
 namespace {

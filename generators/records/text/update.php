@@ -41,7 +41,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 		$error_message
 	)) {
 		UploadedFile::discardWritten();
-		echo html_attr($error_message);
+		// the database's own words (naming tables and columns) are for the administrator only
+		echo html_attr(getLoggedAdmin() ? $error_message : $Translation["Couldn't save changes to the record"]);
 		echo '<a href="{{TABLE}}_view.php?SelectedID=' . urlencode($selected_id) . "\">{$Translation['< back']}</a>";
 		exit;
 	}

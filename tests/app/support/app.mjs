@@ -8,17 +8,33 @@ import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
+import { probeScript } from './page-probe.mjs';
+
 const execFileAsync = promisify(execFile);
 
 export const source = process.env.DRAVONA_SOURCE ?? path.resolve(import.meta.dirname, '../../..');
 export const fixtures = path.join(source, 'tests/fixtures/app');
 
-export const dbConfig = {
-  host: process.env.DRAVONA_TEST_DB_HOST ?? '127.0.0.1',
-  port: process.env.DRAVONA_TEST_DB_PORT ?? '3306',
-  user: process.env.DRAVONA_TEST_DB_USER ?? 'root',
-  password: process.env.DRAVONA_TEST_DB_PASS ?? '',
+// The value of an environment variable that the tests cannot do without; a test file calls it at
+// its top, so a missing program or server fails the file with a message instead of skipping it.
+// CTest sets every one of them.
+export function requireEnvironment(name, what) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: it names ${what} (ctest sets it; by hand, set it yourself)`);
+  return value;
+}
+
+// The test's MariaDB server, as the CTest fixture (or tests/support/with-mariadb) hands it over.
+// Reading a field without the server fails with what is missing.
+const dbEnvironment = {
+  host: 'DRAVONA_TEST_DB_HOST', port: 'DRAVONA_TEST_DB_PORT', user: 'DRAVONA_TEST_DB_USER', password: 'DRAVONA_TEST_DB_PASS',
 };
+export const dbConfig = Object.freeze(Object.defineProperties({}, Object.fromEntries(Object.entries(dbEnvironment).map(
+  ([field, name]) => [field, {
+    enumerable: true,
+    get: () => (field === 'password' && name in process.env ? process.env[name]
+      : requireEnvironment(name, 'the test MariaDB server (run the tests under ctest or tests/support/with-mariadb)')),
+  }]))));
 
 // A fresh temporary folder, removed by the returned function.
 export function tempFolder(prefix = 'dravona-app-') {
@@ -103,7 +119,8 @@ export function freePort() {
   });
 }
 
-async function waitForPort(port, child, timeoutMs = 10000) {
+// A busy machine may take long to start PHP's server: it has a minute.
+async function waitForPort(port, child, timeoutMs = 60000) {
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
     if (child.exitCode !== null) throw new Error(`php -S ended with ${child.exitCode}`);
@@ -168,12 +185,13 @@ async function endGroup(child) {
 }
 
 // Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }. `env` adds to the
-// server's environment (e.g. PHP_CLI_SERVER_WORKERS). The server runs in a process group of its
+// server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` serves under another name of the loopback
+// address (`localhost`, which the upload script takes for a secure connection). The server runs in a process group of its
 // own, and stop() ends the whole group: with workers, PHP's server is several processes.
-export async function startPhpServer(dir, { env = {} } = {}) {
+export async function startPhpServer(dir, { env = {}, host = '127.0.0.1' } = {}) {
   const port = await freePort();
   // no opcode cache: tests rewrite files and ask for them again within the same second
-  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `127.0.0.1:${port}`, '-t', dir], {
+  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `${host}:${port}`, '-t', dir], {
     cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
   });
   endGroupsAtExit();
@@ -189,7 +207,7 @@ export async function startPhpServer(dir, { env = {} } = {}) {
     await stop();
     throw e;
   }
-  return { url: `http://127.0.0.1:${port}`, output: () => output, stop, group: child.pid };
+  return { url: `http://${host}:${port}`, output: () => output, stop, group: child.pid };
 }
 
 // HTTP client with a cookie jar; redirects are not followed, so tests see them.
@@ -230,8 +248,9 @@ export class HttpClient {
   post(p, form, headers) { return this.request('POST', p, form, headers); }
 }
 
-// Headless Chromium with a fresh profile; returns { context, close }. `contextOptions` are
-// Playwright's options of the context, such as a viewport or a user agent.
+// Headless Chromium with a fresh profile, its pages watched by the probe of page-probe.mjs; returns
+// { context, close }. `contextOptions` are Playwright's options of the context, such as a viewport
+// or a user agent.
 export async function launchBrowser(contextOptions = {}) {
   const { chromium } = await import('playwright-core');
   const profile = tempFolder('dravona-chromium-');
@@ -244,6 +263,11 @@ export async function launchBrowser(contextOptions = {}) {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
     ],
   });
+  // every page records the work it has queued, for the tests to wait on (see page-probe.mjs)
+  await context.addInitScript(probeScript);
+  // A wait for a page's state has two minutes: on a machine busy with other work, PHP's server may
+  // take tens of seconds to answer.
+  context.setDefaultTimeout(120000);
   return {
     context,
     close: async () => { await context.close(); profile.remove(); },

@@ -5,6 +5,7 @@
 import path from 'node:path';
 import vm from 'node:vm';
 import { source } from './app.mjs';
+import { probeScript } from './page-probe.mjs';
 
 export const origin = 'http://client.invalid';
 
@@ -37,9 +38,11 @@ const files = {
 // The page loads jQuery (as $j), Bootstrap, moment, the keyboard plugin, the page's Dravona settings
 // (with `translate`, the English texts of `translations`), common.js (the text `commonJs`) and
 // `body` inside the main container. `routes` answer other addresses by path, (route, url) => ...
-// page.errors collects the page's script errors.
+// page.errors collects the page's script errors; the probe of page-probe.mjs watches the page.
 export async function openClientPage(browser, commonJs, body, { pagePath = '/orders_view.php', routes = {}, translate = true } = {}) {
   const ctx = await browser.newContext();
+  await ctx.addInitScript(probeScript);
+  ctx.setDefaultTimeout(120000); // a busy machine is slow, see launchBrowser
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

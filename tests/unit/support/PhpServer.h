@@ -61,7 +61,8 @@ class PhpServer {
 public:
     // `arguments` go to php before "-S 127.0.0.1:<port>" (ini settings, e.g. {"-d", "opcache.enable=0"});
     // `after` follow it (a router script, or {"-t", folder}). `workers` > 0 sets PHP_CLI_SERVER_WORKERS.
-    // Output goes to /dev/null. Waits up to five seconds for the port to answer; see running().
+    // Output goes to /dev/null. Waits until the port answers or the server ends (a busy machine may
+    // take long to start it: at most a minute); see running().
     // `host` is the name the server listens under (PHP's SERVER_NAME); "localhost" listens on
     // 127.0.0.1 too.
     PhpServer(const std::vector<std::string>& arguments, const std::vector<std::string>& after, int workers = 0,
@@ -96,7 +97,7 @@ public:
         }
         if (pid_ < 0) return;
         ::setpgid(pid_, pid_);  // also here, so that the group exists whichever side runs first
-        for (int i = 0; i < 100 && !portAnswers(port_); ++i) {
+        for (int i = 0; i < 1200 && !portAnswers(port_); ++i) {
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 ended_ = true;
                 break;

@@ -58,10 +58,18 @@ int runCommand(const std::string& command, const std::string& input, std::string
 
 }  // namespace
 
-bool TestDb::available() { return !env("DRAVONA_TEST_DB_PORT").empty(); }
+bool TestDb::available() {
+    return !env("DRAVONA_TEST_DB_HOST").empty() && !env("DRAVONA_TEST_DB_PORT").empty() &&
+           !env("DRAVONA_TEST_DB_USER").empty();
+}
+
+const char* TestDb::missing() {
+    return "no test database: DRAVONA_TEST_DB_HOST, _PORT and _USER are not set (ctest runs the tests beside "
+           "the MariaDB server of its fixture; by hand, run them under tests/support/with-mariadb)";
+}
 
 TestDb::TestDb() {
-    if (!available()) throw std::runtime_error("no test database (run under with-mariadb)");
+    if (!available()) throw std::runtime_error(missing());
     optionFile_ = tempPath("dravona_my_") + ".cnf";
     {
         std::ofstream f(optionFile_);

@@ -21,7 +21,10 @@ public:
     // the client passes CR LF inside the SQL on unchanged (it makes LF of it otherwise).
     std::vector<std::string> query(const std::string& sql, bool exactBytes = false) const;
 
+    // Whether the run has a test server (its address in DRAVONA_TEST_DB_*), and what a test that
+    // needs one says when there is none.
     static bool available();
+    static const char* missing();
 
 private:
     std::string run(const std::string& sql, const std::string& database, bool exactBytes = false) const;

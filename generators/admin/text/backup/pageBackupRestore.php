@@ -24,6 +24,14 @@
 		/* a backup file's name without its extension */
 		const BACKUP_NAME = '/^[a-f0-9]{17,32}$/iD';
 
+		/*
+		 * A backup is kept as "<name>.sql.php": the dump behind a first line that stops PHP at once, so
+		 * that a server asked for the file by its address runs it and sends nothing. The download and
+		 * the restore pass the dump on without that line.
+		 */
+		const BACKUP_EXTENSION = '.sql.php';
+		const GUARD = "<?php __halt_compiler();\n";
+
 		public function __construct($request = []) {
 			global $Translation;
 
@@ -114,7 +122,7 @@
 			$name = $this->request_or('md5_hash', '');
 			if(!is_string($name) || !preg_match(self::BACKUP_NAME, $name)) return false;
 
-			$path = "{$this->curr_dir}/backups/{$name}.sql";
+			$path = "{$this->curr_dir}/backups/{$name}" . self::BACKUP_EXTENSION;
 			if(!is_file($path)) return false;
 
 			return $path;
@@ -213,16 +221,16 @@
 
 			$files = [];
 			while(($entry = readdir($handle)) !== false) {
-				if(!preg_match('/^[a-f0-9]{17,32}\.sql$/iD', $entry)) continue;
+				if(!preg_match('/^([a-f0-9]{17,32})\.sql\.php$/iD', $entry, $m)) continue;
 
 				$path = "{$dir}/{$entry}";
 				$mtime = (int) @filemtime($path);
 				$files[] = [
 					'mtime' => $mtime,
 					'entry' => [
-						'md5_hash' => substr($entry, 0, -4),
+						'md5_hash' => $m[1],
 						'datetime' => date($format, $mtime),
-						'size' => number_format(round(((int) @filesize($path)) / 1024)),
+						'size' => number_format(round(max(0, (int) @filesize($path) - strlen(self::GUARD)) / 1024)),
 						'groups' => $this->backup_groups_of($path),
 					],
 				];
@@ -259,37 +267,41 @@
 			return $groups;
 		}
 
+		/* the database tool setting as words to run, or false (with the reason in the answer) when it can't run */
+		protected function tool_words($setting, $default, $label) {
+			$adminConfig = config('adminConfig');
+			$command = array_key_exists($setting, $adminConfig) ? trim((string) $adminConfig[$setting]) : '';
+			if($command === '') $command = $default;
+
+			$words = db_tool_words($command);
+			if($words === false) {
+				$this->cmd = $command;
+				$this->backup_log = strip_tags(str_replace('<SETTING>', $this->lang[$label], $this->lang['db tool command not accepted']));
+			}
+
+			return $words;
+		}
+
 		public function create_backup() {
 			$config = $this->connection_config();
-			$adminConfig = config('adminConfig');
-			$command = array_key_exists('dbBackupCommand', $adminConfig) ? $adminConfig['dbBackupCommand'] : DB_BACKUP_COMMAND;
+			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command');
+			if($words === false) return false;
+			$command = implode(' ', $words);
 
 			// the groups to include, and the tables of those left out
 			$requested = $this->request_or('backup_groups', self::DEFAULT_GROUPS);
 			$included = is_array($requested) ? array_map('strval', $requested) : explode(',', (string) $requested);
 			$groups = $this->table_groups();
-			$ignore = '';
+			$ignore = [];
 			foreach($groups as $group => $tables) {
 				if(in_array($group, $included, true)) continue;
 				foreach($tables as $table)
-					$ignore .= ' --ignore-table=' . escapeshellarg($config['database'] . '.' . $table);
+					$ignore[] = '--ignore-table=' . $config['database'] . '.' . $table;
 			}
 
-			$dump_file = normalize_path($this->curr_dir) . '/backups/' . $this->new_backup_name() . '.sql';
+			$dump_file = normalize_path($this->curr_dir) . '/backups/' . $this->new_backup_name() . self::BACKUP_EXTENSION;
 
-			$arguments = $ignore . ' ' . escapeshellarg($config['database']) . ' -r ' . escapeshellarg($dump_file);
-			$line = $this->command_line($command, $config, $arguments);
-
-			maintenance_mode(true);
-			$output = [];
-			$status = $this->run_command($line, $config, '(', ') 2>&1', $output);
-			$this->cmd = $this->shown_command_line($command, $config, $arguments, '(', ') 2>&1');
-			maintenance_mode(false);
-
-			$this->backup_log = implode("\n", $output);
-			if($status !== 0) return false;
-
-			// header lines naming the groups, put in front of the dump by the shell
+			// header lines naming the groups, in front of the dump
 			$in = $out = [];
 			foreach(array_keys($groups) as $group) {
 				if(in_array($group, $included, true)) $in[] = $group;
@@ -297,21 +309,24 @@
 			}
 			$header = "-- Dravona Backup\n-- Included groups: " . implode(',', $in) . "\n-- Excluded groups: " . implode(',', $out) . "\n\n";
 
-			$which = 1;
-			$ignored = [];
-			@exec('which cat 2>/dev/null', $ignored, $which);
-			if($which === 0) {
-				$tmp_file = $dump_file . '.tmp';
-				@file_put_contents($tmp_file, $header);
-				$cat = 1;
-				$ignored = [];
-				@exec('cat ' . escapeshellarg($dump_file) . ' >> ' . escapeshellarg($tmp_file), $ignored, $cat);
-				if($cat === 0) {
-					@unlink($dump_file);
-					@rename($tmp_file, $dump_file);
-				} else {
-					@unlink($tmp_file);
-				}
+			$arguments = array_merge($ignore, [$config['database']]);
+			$this->cmd = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' > ' . escapeshellarg($dump_file), '(', ') 2>&1');
+
+			if(@file_put_contents($dump_file, self::GUARD . $header) === false) {
+				$this->backup_log = 'Error: the backup file could not be written.';
+				return false;
+			}
+			@chmod($dump_file, 0600);
+
+			maintenance_mode(true);
+			$output = [];
+			$status = $this->run_tool($words, $config, $arguments, null, $dump_file, $output);
+			maintenance_mode(false);
+
+			$this->backup_log = implode("\n", $output);
+			if($status !== 0) {
+				@unlink($dump_file);
+				return false;
 			}
 
 			return true;
@@ -322,16 +337,31 @@
 			if(!$file) return false;
 
 			$config = $this->connection_config();
-			$adminConfig = config('adminConfig');
-			$command = array_key_exists('dbRestoreCommand', $adminConfig) ? $adminConfig['dbRestoreCommand'] : DB_RESTORE_COMMAND;
+			$words = $this->tool_words('dbRestoreCommand', DB_RESTORE_COMMAND, 'db restore command');
+			if($words === false) {
+				echo $this->cmd . "\n" . $this->backup_log;
+				$this->cmd = $this->backup_log = '';
+				return false;
+			}
+			$command = implode(' ', $words);
 
-			$arguments = ' ' . escapeshellarg($config['database']) . ' < ' . escapeshellarg($file);
-			$line = $this->command_line($command, $config, $arguments);
+			$arguments = [$config['database']];
+			$shown = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' < ' . escapeshellarg($file), '', ' 2>&1');
+
+			// the client reads the dump without the guard line, from a copy only the web server's user can read
+			$input = $this->unguarded_copy($file);
+			if($input === false) {
+				echo $shown . "\nError: the backup file could not be read.";
+				return false;
+			}
 
 			maintenance_mode(true);
 			$output = [];
-			$status = $this->run_command($line, $config, '', ' 2>&1', $output);
-			$shown = $this->shown_command_line($command, $config, $arguments, '', ' 2>&1');
+			try {
+				$status = $this->run_tool($words, $config, $arguments, $input, null, $output);
+			} finally {
+				@unlink($input);
+			}
 			maintenance_mode(false);
 
 			if($status !== 0) {
@@ -353,13 +383,63 @@
 			$dir = "{$this->curr_dir}/backups";
 			if(!is_dir($dir) && !@mkdir($dir)) return false;
 
-			if(!is_file("{$dir}/.htaccess"))
-				@file_put_contents("{$dir}/.htaccess", "<FilesMatch \"\\.(sql)$\">\n   Order allow,deny\n   Deny from all\n</FilesMatch>");
+			keep_htaccess($dir, htaccess_rules('deny'));
 
 			if(!is_file("{$dir}/index.html"))
 				@file_put_contents("{$dir}/index.html", '');
 
+			$this->guard_plain_backups($dir);
+
 			return true;
+		}
+
+		/* backups that an earlier version kept as plain "<name>.sql" files get the guard line */
+		protected function guard_plain_backups($dir) {
+			foreach((array) @scandir($dir) as $entry) {
+				if(!preg_match('/^([a-f0-9]{17,32})\.sql$/iD', (string) $entry, $m)) continue;
+
+				$plain = "{$dir}/{$entry}";
+				$guarded = "{$dir}/{$m[1]}" . self::BACKUP_EXTENSION;
+				$temp = "{$guarded}.tmp";
+				$from = @fopen($plain, 'rb');
+				$to = $from ? @fopen($temp, 'wb') : false;
+				$ok = $from && $to && fwrite($to, self::GUARD) !== false && stream_copy_to_stream($from, $to) !== false;
+				if($from) fclose($from);
+				if($to) fclose($to);
+
+				if($ok && !is_file($guarded)) {
+					@touch($temp, (int) @filemtime($plain));
+					@chmod($temp, 0600);
+					$ok = @rename($temp, $guarded);
+				}
+				if($ok) @unlink($plain);
+				@unlink($temp);
+			}
+		}
+
+		/* a temporary copy of a backup without its guard line; false when it can't be made */
+		protected function unguarded_copy($file) {
+			$copy = @tempnam(sys_get_temp_dir(), 'dbrestore');
+			if($copy === false) return false;
+			@chmod($copy, 0600);
+
+			$from = @fopen($file, 'rb');
+			$to = $from ? @fopen($copy, 'wb') : false;
+			$ok = $from && $to;
+			if($ok) {
+				$first = fread($from, strlen(self::GUARD));
+				if($first !== self::GUARD) $ok = fwrite($to, (string) $first) !== false;
+				$ok = $ok && stream_copy_to_stream($from, $to) !== false;
+			}
+			if($from) fclose($from);
+			if($to) fclose($to);
+
+			if(!$ok) {
+				@unlink($copy);
+				return false;
+			}
+
+			return $copy;
 		}
 
 		/* the tables of each backup group, in the groups' order */
@@ -386,48 +466,81 @@
 				'username' => (string) config('dbUsername'),
 				'password' => (string) config('dbPassword'),
 				'database' => (string) config('dbDatabase'),
-				'port_part' => ($port !== '' && $port != ini_get('mysqli.default_port')) ? ' -P ' . escapeshellarg($port) : '',
+				'port' => ($port !== '' && $port != ini_get('mysqli.default_port')) ? $port : '',
 			];
 		}
 
-		/* the line that runs: the password isn't part of it but is read from an option file */
-		protected function command_line($command, $config, $arguments) {
-			return $command . ' -u' . escapeshellarg($config['username']) . $config['port_part'] .
-				' -h' . escapeshellarg($config['server']) . $arguments;
+		/* the connection options of the tools, one word each */
+		protected function connection_arguments($config) {
+			$arguments = ['-u' . $config['username']];
+			if($config['port'] !== '') array_push($arguments, '-P', $config['port']);
+			$arguments[] = '-h' . $config['server'];
+
+			return $arguments;
 		}
 
-		/* the line as the administrator sees it, the password masked */
+		/* further arguments as the administrator sees them */
+		protected function shown_arguments($arguments) {
+			return implode('', array_map(function($a) { return ' ' . escapeshellarg($a); }, $arguments));
+		}
+
+		/* the command as the administrator sees it, the password masked */
 		protected function shown_command_line($command, $config, $arguments, $before, $after) {
 			$password_part = ($config['password'] !== '' ? ' -p**** ' : '');
-			return $before . $command . ' -u' . escapeshellarg($config['username']) . $password_part . $config['port_part'] .
+			$port_part = $config['port'] !== '' ? ' -P ' . escapeshellarg($config['port']) : '';
+			return $before . $command . ' -u' . escapeshellarg($config['username']) . $password_part . $port_part .
 				' -h' . escapeshellarg($config['server']) . $arguments . $after;
 		}
 
 		/*
-		 * Runs a command line of the database server's tools through the shell and returns its exit
-		 * status, its output lines in $output. A password goes into an option file that only the web
-		 * server's user can read, named by --defaults-extra-file right after the program's name (the
-		 * tools accept it only as their first option), and the file is removed once the command ends:
-		 * it is never visible on a command line.
+		 * Runs a database tool without a shell: the program and every argument are words of a list,
+		 * so nothing in a setting or a name can add a command. Its input comes from the file $input
+		 * (none when null), its output goes to the end of the file $dump (or to the messages when
+		 * null); its messages end up in $output, and its exit status is returned. A password goes
+		 * into an option file that only the web server's user can read, named by
+		 * --defaults-extra-file right after the program (the tools accept it only as their first
+		 * option), and the file is removed once the tool ends: it is never on a command line.
 		 */
-		protected function run_command($line, $config, $before, $after, &$output) {
+		protected function run_tool($words, $config, $arguments, $input, $dump, &$output) {
 			$output = [];
 			$status = 1;
 			$options_file = false;
+			$messages = @tempnam(sys_get_temp_dir(), 'dbtool');
+			if($messages === false) {
+				$output[] = 'Error: could not write a temporary file for the messages of the database tool.';
+				return $status;
+			}
 
+			$command = [$words[0]];
 			if($config['password'] !== '') {
 				$options_file = $this->password_options_file($config['password']);
 				if($options_file === false) {
+					@unlink($messages);
 					$output[] = 'Error: could not write a temporary option file for the database password.';
 					return $status;
 				}
-				$line = $this->with_options_file($line, $options_file);
+				$command[] = '--defaults-extra-file=' . $options_file;
 			}
+			$command = array_merge($command, array_slice($words, 1), $this->connection_arguments($config), $arguments);
+
+			$descriptors = [
+				0 => ['file', $input === null ? '/dev/null' : $input, 'r'],
+				1 => ['file', $dump === null ? $messages : $dump, 'a'],
+				2 => ['file', $messages, 'a'],
+			];
 
 			try {
-				@exec($before . $line . $after, $output, $status);
+				$process = @proc_open($command, $descriptors, $pipes);
+				if(is_resource($process))
+					$status = proc_close($process);
+				else
+					$output[] = 'Error: the database tool ' . $words[0] . ' could not be started.';
+
+				$text = (string) @file_get_contents($messages);
+				if($text !== '') $output = array_merge(explode("\n", rtrim($text, "\n")), $output);
 			} finally {
 				if($options_file !== false) @unlink($options_file);
+				@unlink($messages);
 			}
 
 			return $status;
@@ -445,14 +558,6 @@
 			}
 
 			return $file;
-		}
-
-		/* the command line with the option file named right after the program (a quoted program path stays whole) */
-		protected function with_options_file($line, $options_file) {
-			$option = ' --defaults-extra-file=' . escapeshellarg($options_file);
-			if(!preg_match('/^\s*("[^"]*"|\'[^\']*\'|\S+)(.*)$/s', $line, $m)) return $line;
-
-			return $m[1] . $option . $m[2];
 		}
 
 		protected function status_500() {

@@ -15,10 +15,16 @@
 	$md5_hash = Request::val('md5_hash');
 	if(!is_string($md5_hash) || !preg_match('/^[a-f0-9]{17,32}$/iD', $md5_hash)) $refuse('400 Bad Request');
 
-	$file = __DIR__ . "/backups/{$md5_hash}.sql";
+	// the backup lies behind a first line that stops PHP (see pageBackupRestore.php); the download is the dump alone
+	$guard = "<?php __halt_compiler();\n";
+	$file = __DIR__ . "/backups/{$md5_hash}.sql.php";
 	if(!is_file($file)) $refuse('404 Not Found');
 
-	$size = filesize($file);
+	$fp = @fopen($file, 'rb');
+	if(!$fp) $refuse('404 Not Found');
+	$first = (string) fread($fp, strlen($guard));
+	if($first === $guard) $first = '';
+	$size = filesize($file) - strlen($guard) + strlen($first);
 	$download_name = 'backup_' . date('Y-m-d_H-i-s', filemtime($file)) . '.sql';
 
 	header('Content-Description: File Transfer');
@@ -34,5 +40,7 @@
 	while(ob_get_level()) ob_end_clean();
 	flush();
 
-	readfile($file);
+	echo $first;
+	fpassthru($fp);
+	fclose($fp);
 	exit;

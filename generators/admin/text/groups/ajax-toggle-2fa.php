@@ -9,6 +9,14 @@
 	// one value for every group
 	$enable = (Request::val('enable') ? 1 : 0);
 
+	// the administrators' sign-in codes go by mail: without a way to send it, they would all be locked out
+	if($enable && !mail_transport_configured()) {
+		header('HTTP/1.0 409 Conflict');
+		header('Content-Type: text/plain; charset=' . datalist_db_encoding);
+		echo strip_tags($Translation['admins 2fa needs mail']);
+		exit;
+	}
+
 	$eo = ['silentErrors' => true];
 	sql("UPDATE `membership_groups` SET `allow_2fa`='{$enable}'", $eo);
 

@@ -34,6 +34,15 @@
 				$perm["{$tn}_{$p}"] = checkPermissionVal("{$tn}_{$p}");
 		}
 
+		// switching two-factor sign-in on for the administrators needs a way to send them their codes
+		$silent = ['silentErrors' => true];
+		$storedGroup = Request::val('groupID') ? db_fetch_assoc(sql("SELECT `name`, `allow_2fa` FROM `membership_groups` WHERE `groupID`='" . intval(Request::val('groupID')) . "'", $silent)) : false;
+		$adminsGroup = ($name === Authentication::ADMIN_GROUP || ($storedGroup && $storedGroup['name'] === Authentication::ADMIN_GROUP));
+		if($allow_2fa && $adminsGroup && !($storedGroup && $storedGroup['allow_2fa']) && !mail_transport_configured()) {
+			echo '<div class="alert alert-danger text-center">' . $Translation['admins 2fa needs mail'] . '</div>';
+			include(__DIR__ . '/incFooter.php');
+		}
+
 		if(!Request::val('groupID')) {
 			// new group: its name must be free
 			$name_safe = makeSafe($name);

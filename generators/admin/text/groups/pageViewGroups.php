@@ -78,7 +78,11 @@
 					box.prop('disabled', false);
 					setTimeout(function() { formGroup.removeClass('has-success'); }, 2000);
 				},
-				error: function() {
+				error: function(xhr) {
+					if(xhr.status == 409 && xhr.responseText) {
+						formGroup.find('.help-block').remove();
+						formGroup.append($j('<span class="help-block" id="toggle-2fa-error"></span>').text(xhr.responseText));
+					}
 					formGroup.removeClass('has-success').addClass('has-error');
 					box.prop('checked', !enable).prop('disabled', false);
 					setTimeout(function() { formGroup.removeClass('has-error'); }, 4000);

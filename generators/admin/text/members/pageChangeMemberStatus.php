@@ -12,6 +12,8 @@
 	$approve = (Request::val('approve') == 1);
 	$ban = (Request::val('ban') == 1);
 
+	if(($unban || $approve || $ban) && !may_change_member_account($memberID->raw)) refuse_super_admin_account_change();
+
 	$eo = ['silentErrors' => true];
 
 	// one action at most, the first of unban, approve and ban

@@ -9,6 +9,8 @@
 		exit;
 	}
 
+	if(!may_change_member_account($memberID->raw)) refuse_super_admin_account_change();
+
 	$eo = ['silentErrors' => true];
 
 	// the member, his own permissions and remembered sign-ins go; his records stay, without an owner

@@ -14,6 +14,10 @@
 	if($anonMemberID !== '' && ($requestedMember->raw === $anonMemberID || $requestedOldMember->raw === $anonMemberID))
 		redirect('admin/pageViewMembers.php');
 
+	// the super admin's account: for the super admin alone, to see here and to save
+	if(!may_change_member_account($requestedMember->raw) || !may_change_member_account($requestedOldMember->raw))
+		refuse_super_admin_account_change();
+
 	include(__DIR__ . '/incHeader.php');
 
 	$memberID = '';

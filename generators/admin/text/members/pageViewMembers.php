@@ -6,6 +6,7 @@
 
 	$membersPerPage = max(1, intval($adminConfig['membersPerPage']));
 	$adminUsername = strtolower((string) $adminConfig['adminUsername']);
+	$viewerIsSuperAdmin = (Authentication::getSuperAdmin() !== false);
 	$anonymousMember = strtolower((string) $adminConfig['anonymousMember']);
 
 	// the listed columns; an index is at once the sort code and the position in a fetched row
@@ -188,7 +189,7 @@
 					?>
 					<tr class="<?php echo $rowClass; ?>">
 						<td>
-							<?php if($isGuest) { ?>
+							<?php if($isGuest || ($isSuperAdmin && !$viewerIsSuperAdmin)) { ?>
 								<?php echo htmlspecialchars($username); ?>
 							<?php } else { ?>
 								<a href="pageEditMember.php?memberID=<?php echo $memberUrl; ?>"><?php echo htmlspecialchars($username); ?></a>
@@ -207,7 +208,7 @@
 						<td><?php echo htmlspecialchars((string) $row[7]); ?></td>
 						<td><?php echo $statusText; ?></td>
 						<td class="text-center h4">
-							<?php if($isGuest) { ?>
+							<?php if($isGuest || ($isSuperAdmin && !$viewerIsSuperAdmin)) { ?>
 								<i class="glyphicon glyphicon-pencil text-muted"></i>
 							<?php } else { ?>
 								<a href="pageEditMember.php?memberID=<?php echo $memberUrl; ?>"><i class="glyphicon glyphicon-pencil" title="<?php echo html_attr($Translation['Edit member']); ?>"></i></a>

@@ -389,7 +389,7 @@
 
 		$tmpDir = APP_DIR . '/tmp';
 		if(!is_dir($tmpDir)) @mkdir($tmpDir, 0777);
-		if(!is_file("{$tmpDir}/.htaccess")) @file_put_contents("{$tmpDir}/.htaccess", 'deny from all');
+		keep_htaccess($tmpDir, htaccess_rules('deny'));
 
 		$zipFile = "{$tmpDir}/{$slug}.zip";
 		$context = stream_context_create([

@@ -43,8 +43,8 @@
 		$page = 1;
 	} else {
 		$numPages = ceil($numRecords / $perPage);
-		// a page past the end: the last page of the same selection
-		if($page > $numPages) redirect('admin/pageViewRecords.php?' . $filterQuery($numPages));
+		// a page past the end: the last page number, with no filter and the default order
+		if($page > $numPages) redirect("admin/pageViewRecords.php?page={$numPages}");
 	}
 
 	$start = ($page - 1) * $perPage;

@@ -64,6 +64,15 @@
 		if(!is_dir($uploadDir)) @mkdir($uploadDir);
 		if(!is_dir($uploadDir))
 			$errors[] = $Translation['invalid upload path'];
+		else
+			keep_htaccess($uploadDir, htaccess_rules('no scripts'));
+
+		// the database tools run without a shell: a setting names a program and its options only
+		foreach(['dbBackupCommand' => 'db backup command', 'dbRestoreCommand' => 'db restore command'] as $setting => $label) {
+			$command = trim((string) $posted($setting));
+			if($command !== '' && db_tool_words($command) === false)
+				$errors[] = str_replace('<SETTING>', '<i>' . $Translation[$label] . '</i>', $Translation['db tool command not accepted']);
+		}
 
 		// a new administrator or guest name must be one that members can sign in with
 		if(($adminChanged && !Authentication::validUsername($newAdmin)) || ($guestChanged && !Authentication::validUsername($newGuest)))

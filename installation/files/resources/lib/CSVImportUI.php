@@ -649,6 +649,19 @@ class CSVImportUI {
 		$options = ['table' => $table, 'mode' => $job['mode']];
 		$calc = function_exists('calculated_fields') ? (calculated_fields()[$table] ?? []) : [];
 		$editAll = (getTablePermissions($table)['edit'] ?? 0) == 3;
+		// fields whose values the application computes (creator, creation and edit times): never taken from the file
+		$automatic = function_exists('automatic_fields') ? automatic_fields($table) : ['insert' => [], 'update' => []];
+		$computed = array_merge($automatic['insert'], $automatic['update']);
+		$automaticValues = function($insert) use ($table) {
+			return function_exists('automatic_values') ? automatic_values($table, $insert) : [];
+		};
+		// the rules that the record scripts apply to what a member stores
+		$refused = function($stored, $id = null) use ($table) {
+			$errors = [];
+			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $stored);
+			if(function_exists('lookup_permission_errors')) $errors += lookup_permission_errors($table, $stored, $id);
+			return implode(' ', $errors);
+		};
 
 		$prepared = [];
 		foreach($rows as list($line, $values)) {
@@ -671,7 +684,7 @@ class CSVImportUI {
 			$stored = [];
 			$error = '';
 			foreach($data as $field => $value) {
-				if(!isset($columns[$field]) || !in_array($field, $job['mapping'], true)) continue;
+				if(!isset($columns[$field]) || !in_array($field, $job['mapping'], true) || isset($computed[$field])) continue;
 				$v = self::storedValue($value, $original[$field] ?? '', $columns[$field], $error);
 				if($v === false) break;
 				$stored[$field] = $v;
@@ -717,6 +730,11 @@ class CSVImportUI {
 					$this->fail($job, $line, "You may not edit the record with {$key} \"{$stored[$key]}\"");
 					continue;
 				}
+				if(($error = $refused($stored, $id)) !== '') {
+					$this->fail($job, $line, $error);
+					continue;
+				}
+				$stored = array_merge($stored, $automaticValues(false));
 				$sets = [];
 				foreach($stored as $field => $v) {
 					if(is_array($v)) continue;
@@ -736,6 +754,11 @@ class CSVImportUI {
 				continue;
 			}
 
+			if(($error = $refused($stored)) !== '') {
+				$this->fail($job, $line, $error);
+				continue;
+			}
+			$stored = array_merge($stored, $automaticValues(true));
 			$names = [];
 			$vals = [];
 			foreach($stored as $field => $v) {

@@ -99,7 +99,10 @@ class Request {
 		return $value === $empty ? '' : $value;
 	}
 
-	/** 1 for a ticked box, 0 for an empty one; $default (0 for '') when the box is absent. */
+	/**
+	 * 1 for a ticked box, 0 for an empty one; $default (0 for '') when the box is absent. A form
+	 * sends nothing for a box left unticked, so the record scripts read boxes without a default.
+	 */
 	public static function checkBox($name, $default = '') {
 		$value = self::val($name, null);
 		if($value === null) return ($default === '' || $default === null) ? 0 : $default;
@@ -108,9 +111,10 @@ class Request {
 	}
 
 	/**
-	 * The date of the fields <name>Day, <name>Month and <name>Year as 'Y-m-d', else $default. Parts
-	 * that were sent but make no date (2024-02-30, a missing part, text) are refused: the refusal is
-	 * kept for inputErrors() and $default is returned.
+	 * The date of the fields <name>Day, <name>Month and <name>Year as 'Y-m-d'; '' when the parts
+	 * were sent empty (the user cleared the date), $default when none was sent. Parts that were
+	 * sent but make no date (2024-02-30, a missing part, text) are refused: the refusal is kept for
+	 * inputErrors() and $default is returned.
 	 */
 	public static function dateComponents($name, $default = '') {
 		$parts = [];
@@ -121,7 +125,8 @@ class Request {
 			$sent[] = $v;
 			$parts[] = preg_match('/^\d{1,4}$/', $v) ? (int) $v : null;
 		}
-		if(implode('', $sent) === '') return $default;
+		if(implode('', $sent) === '')
+			return (self::has($name . 'Year') || self::has($name . 'Month') || self::has($name . 'Day')) ? '' : $default;
 
 		list($y, $m, $d) = $parts;
 		if($y === null || $m === null || $d === null || $y < 1 || !checkdate($m, $d, $y)) {
@@ -131,10 +136,14 @@ class Request {
 		return sprintf('%04d-%02d-%02d', $y, $m, $d);
 	}
 
-	/** The submitted date and time as 'Y-m-d H:i:s', else $default. */
+	/**
+	 * The submitted date and time as 'Y-m-d H:i:s'; '' when it was sent empty (the user cleared
+	 * it), $default when it was not sent.
+	 */
 	public static function datetime($name, $default = '') {
-		$value = self::val($name, '');
-		if(is_array($value) || trim($value) === '') return $default;
+		$value = self::val($name, null);
+		if($value === null || is_array($value)) return $default;
+		if(trim($value) === '') return '';
 		$value = trim($value);
 
 		if(function_exists('mysql_datetime')) {
@@ -190,7 +199,9 @@ class Request {
 	 * the stored file name, or the result of the `failure` callback when no
 	 * file was stored ('' without one). Options: maxSize (bytes), types
 	 * (extensions joined by "|"), noRename, dir, id, success($path, $id),
-	 * removeOnSuccess, removeOnRequest, remove($id), failure($id, $fileRemoved).
+	 * removeOnSuccess, removeOnRequest, remove($id), failure($id, $fileRemoved),
+	 * maxLength (characters the stored name may take: the length of the
+	 * field's column; 0 for no limit).
 	 *
 	 * A file is refused when it is too large, when its extension is not
 	 * allowed or is server-side code, or when its content does not match its
@@ -198,7 +209,7 @@ class Request {
 	 */
 	public static function fileUpload($name, $options = []) {
 		$o = array_merge([
-			'maxSize' => 0, 'types' => '', 'noRename' => false, 'dir' => '', 'id' => null,
+			'maxSize' => 0, 'types' => '', 'noRename' => false, 'dir' => '', 'id' => null, 'maxLength' => 0,
 			'success' => null, 'removeOnSuccess' => false, 'removeOnRequest' => false,
 			'remove' => null, 'failure' => null,
 		], (array) $options);
@@ -288,19 +299,12 @@ class Request {
 			return false;
 		}
 
-		$safeStem = preg_replace('/[^A-Za-z0-9_-]+/', '_', $stem);
-		$safeStem = trim(substr($safeStem, 0, 60), '_-');
-		if($o['noRename']) {
-			if($safeStem === '') $safeStem = 'file';
-			$name = "$safeStem.$ext";
-			// keep the sent name, but never overwrite another file
-			for($i = 1; file_exists($realDir . DIRECTORY_SEPARATOR . $name); $i++) $name = "{$safeStem}_{$i}.$ext";
-		} else {
-			$prefix = strtolower(preg_replace('/[^a-z0-9_]+/i', '_', $safeStem));
-			$prefix = trim(substr($prefix, 0, 40), '_');
-			do {
-				$name = ($prefix === '' ? '' : $prefix . '_') . bin2hex(random_bytes(8)) . ".$ext";
-			} while(file_exists($realDir . DIRECTORY_SEPARATOR . $name));
+		$name = self::storedName($stem, $ext, $o['noRename'], (int) $o['maxLength'], function($name) use ($realDir) {
+			return file_exists($realDir . DIRECTORY_SEPARATOR . $name);
+		});
+		if($name === false) {
+			$error = "$label could not be stored: the field is too short for the name of a .$ext file.";
+			return false;
 		}
 
 		$target = $realDir . DIRECTORY_SEPARATOR . $name;
@@ -312,6 +316,50 @@ class Request {
 		if(class_exists('UploadedFile')) UploadedFile::track($target);
 
 		return ['name' => $name, 'path' => $dir . $name];
+	}
+
+	/**
+	 * The name a file sent as <$stem>.<$ext> is stored under: the stem made safe, with a random part
+	 * unless $noRename, never the name of a file that $taken($name) says exists, and at most
+	 * $maxLength characters long (0: no limit). The stem is shortened to fit (on a character
+	 * boundary; the extension and the random part stay), and a kept name that cannot be made to fit
+	 * and unique gets the random form. False when not even the random form fits.
+	 */
+	public static function storedName($stem, $ext, $noRename, $maxLength, $taken) {
+		$cut = function($text, $length) {
+			if($length <= 0) return '';
+			return mb_substr($text, 0, $length, 'UTF-8');
+		};
+		$fits = function($name) use ($maxLength) {
+			return $maxLength <= 0 || mb_strlen($name, 'UTF-8') <= $maxLength;
+		};
+		$room = function($rest) use ($maxLength) {
+			return $maxLength <= 0 ? PHP_INT_MAX : $maxLength - mb_strlen($rest, 'UTF-8');
+		};
+
+		$safeStem = preg_replace('/[^A-Za-z0-9_-]+/', '_', (string) $stem);
+		$safeStem = trim(substr($safeStem, 0, 60), '_-');
+		if($noRename) {
+			if($safeStem === '') $safeStem = 'file';
+			// keep the sent name, shortened to fit, but never overwrite another file
+			for($i = 0; $i < 1000; $i++) {
+				$suffix = ($i ? "_{$i}" : '') . ".$ext";
+				$kept = rtrim($cut($safeStem, min(60, $room($suffix))), '_-');
+				if($kept === '') break;
+				$name = $kept . $suffix;
+				if($fits($name) && !$taken($name)) return $name;
+			}
+		}
+
+		$prefix = strtolower(preg_replace('/[^a-z0-9_]+/i', '_', $noRename ? '' : $safeStem));
+		do {
+			$random = bin2hex(random_bytes(8)) . ".$ext";
+			if(!$fits($random)) return false;
+			// the sent name's beginning leads when there is room for it
+			$lead = trim($cut(trim($prefix, '_'), min(40, $room('_' . $random))), '_');
+			$name = ($lead === '' ? '' : $lead . '_') . $random;
+		} while($taken($name));
+		return $name;
 	}
 
 	protected static function isUploadedFile($path) {

@@ -52,7 +52,8 @@
 		$error = '';
 		insert($tableName, backtick_keys_once($data), $error);
 		if($error) {
-			$errorMessage = $error;
+			// the database's own words (naming tables and columns) are for the administrator only
+			$errorMessage = getLoggedAdmin() ? $error : $Translation["Couldn't save the new record"];
 			return false;
 		}
 

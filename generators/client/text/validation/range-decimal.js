@@ -1,0 +1,2 @@
+	if(!Dravona.Validation.decimal({{FIELD}}, {{DIGITS}}, {{PRECISION}}) || !Dravona.Validation.float({{FIELD}}, {{LOW}}, {{HIGH}})) errors = true;
+

@@ -1,0 +1,3 @@
+<?php
+	// combobox: {{FIELD}}{{FILTERABLE}}
+	$combo_{{FIELD}} = new DataCombo;

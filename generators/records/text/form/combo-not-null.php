@@ -1,0 +1,2 @@
+<?php
+	$combo_{{FIELD}}->AllowNull = false;

@@ -1,0 +1,1 @@
+select {{COLUMN}} from {{TABLE}} where {{KEY}}='

@@ -1,0 +1,1 @@
+Dravona.current_{{FIELD}}__RAND__.value

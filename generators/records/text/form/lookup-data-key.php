@@ -1,0 +1,1 @@
+						data: { {{FILTERER_PAIRS}}id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },

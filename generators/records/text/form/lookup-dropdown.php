@@ -1,0 +1,81 @@
+		function {{FIELD}}_reload__RAND__({{FILTERER_PARAMS}}) {
+		<?php if($fieldsAreEditable) { ?>
+
+			$j("#{{FIELD}}-container__RAND__").select2({
+				/* initial default value */
+				initSelection: function(e, c) {
+					$j.ajax({
+						url: 'ajax_combo.php',
+						dataType: 'json',
+						// {{INITIAL_DATA}}
+						success: function(resp) {
+							c({
+								id: resp.results[0].id,
+								text: resp.results[0].text
+							});
+							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
+							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+							if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT_TABLE}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT_TABLE}}_view_parent]').show(); }
+
+							// {{DEPENDENTS}}
+
+							if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+						}
+					});
+				},
+				width: '100%',
+				formatNoMatches: function(term) { return <?php echo json_encode($Translation['No matches found!'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>; },
+				minimumResultsForSearch: 5,
+				loadMorePadding: 200,
+				ajax: {
+					url: 'ajax_combo.php',
+					dataType: 'json',
+					cache: true,
+					data: function(term, page) { return { {{FILTERER_PAIRS}}s: term, p: page, t: '{{TABLE}}', f: '{{FIELD}}' }; },
+					results: function(resp, page) { return resp; }
+				},
+				escapeMarkup: function(str) { return str; }
+			}).on('change', function(e) {
+				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
+				Dravona.current_{{FIELD}}__RAND__.text = e.added.text;
+				$j('[name="{{FIELD}}"]').val(e.added.id);
+				$j(this).parents('.form-group')
+					.find('.btn[id={{PARENT_TABLE}}_view_parent]')
+					.toggleClass('hidden', e.added.id == '<?php echo empty_lookup_value; ?>');
+
+				// {{DEPENDENTS}}
+
+				if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+			});
+
+			if(!$j("#{{FIELD}}-container__RAND__").length) {
+				$j.ajax({
+					url: 'ajax_combo.php',
+					dataType: 'json',
+					data: { id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
+					success: function(resp) {
+						$j('[name="{{FIELD}}"]').val(resp.results[0].id);
+						$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+						if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT_TABLE}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT_TABLE}}_view_parent]').show(); }
+
+						if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+					}
+				});
+			}
+
+		<?php } else { ?>
+
+			$j.ajax({
+				url: 'ajax_combo.php',
+				dataType: 'json',
+				data: { id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
+				success: function(resp) {
+					$j('[id={{FIELD}}-container__RAND__], [id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+					if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT_TABLE}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT_TABLE}}_view_parent]').show(); }
+
+					if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+				}
+			});
+		<?php } ?>
+
+		}

@@ -1,0 +1,2 @@
+<?php
+{{FIELD_LITERAL}} => [{{PARENT_LITERAL}}, {{CAPTION_LITERAL}}], 

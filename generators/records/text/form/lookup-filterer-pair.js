@@ -1,0 +1,1 @@
+filterer_{{FIELD}}: filterer_{{FIELD}}, 

@@ -1,0 +1,2 @@
+<?php
+			$templateCode.="\n\tif(document.getElementById('{{FIELD}}Edit')) { document.getElementById('{{FIELD}}Edit').style.display='inline'; }";

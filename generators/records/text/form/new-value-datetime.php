@@ -1,0 +1,2 @@
+<?php
+app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')

@@ -1,0 +1,2 @@
+<?php
+time12({{DEFAULT_LITERAL}})

@@ -1,0 +1,2 @@
+<?php
+		$jsReadOnly .= "\t" . {{JS_LITERAL}} . "\n";

@@ -1,0 +1,1 @@
+$j('#{{FIELD}}').prop('disabled', true);

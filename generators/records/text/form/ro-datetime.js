@@ -1,0 +1,1 @@
+$j('#{{FIELD}}').parents('.input-group').replaceWith(dvStatic("{{FIELD}}", $j('#{{FIELD}}').val()));

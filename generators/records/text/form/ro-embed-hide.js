@@ -1,0 +1,1 @@
+$j('#{{FIELD}}, #{{FIELD}}-edit-link').hide();

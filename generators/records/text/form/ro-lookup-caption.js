@@ -1,0 +1,1 @@
+$j('#{{FIELD}}_caption').prop('disabled', true).css({ color: '#555', backgroundColor: 'white' });

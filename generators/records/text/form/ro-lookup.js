@@ -1,0 +1,1 @@
+$j('#{{FIELD}}').prop('disabled', true).css({ color: '#555', backgroundColor: '#fff' });

@@ -1,0 +1,1 @@
+$j('#s2id_{{FIELD}}').remove();

@@ -1,0 +1,1 @@
+$j('#{{FIELD}}').replaceWith(dvStatic("{{FIELD}}", $j('#{{FIELD}}').val()));

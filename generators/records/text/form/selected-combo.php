@@ -1,0 +1,2 @@
+<?php
+		$combo_{{FIELD}}->SelectedData = $row[{{FIELD_LITERAL}}];

@@ -1,0 +1,2 @@
+<?php
+		$row[{{FIELD_LITERAL}}] = sqlValue({{SELECT_LITERAL}} . makeSafe($selectedId) . "'");

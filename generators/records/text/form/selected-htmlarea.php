@@ -1,0 +1,8 @@
+<?php
+		if($fieldsAreEditable) {
+			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . safe_html(htmlspecialchars_decode($row[{{FIELD_LITERAL}}])) . '</textarea>', $templateCode);
+		} else {
+			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row[{{FIELD_LITERAL}}] . '</div>', $templateCode);
+		}
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br($row[{{FIELD_LITERAL}}]), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode($urow[{{FIELD_LITERAL}}]), $templateCode);

@@ -1,0 +1,2 @@
+<?php
+		$row[{{FIELD_LITERAL}}] = ($row[{{FIELD_LITERAL}}] != '' ? $row[{{FIELD_LITERAL}}] : 'blank.gif');

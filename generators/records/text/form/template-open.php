@@ -1,0 +1,7 @@
+<?php
+
+	// code for template based detail view forms
+
+	// open the detail view template
+	/* {{OPEN}} */
+

@@ -1,0 +1,2 @@
+<?php
+	$templateCode = str_replace('<%%UPLOADFILE({{FIELD}})%%>', '', $templateCode);

@@ -1,0 +1,4 @@
+<?php
+
+	// process images
+	/* {{FIELDS}} */

@@ -1,0 +1,8 @@
+<?php
+
+	// process values
+	if($hasSelectedId) {
+		/* {{SELECTED}} */
+	} else {
+		/* {{NEW}} */
+	}
