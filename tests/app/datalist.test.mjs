@@ -317,7 +317,7 @@ test('paging 25 records at 10 a page: page menu, Previous and Next, a first reco
   assert.match(r.text, /<label class="hidden-xs" for="orders_pagesMenu">Go to page:<\/label><select class="input-sm ltr form-control hspacer-md text-center" id="orders_pagesMenu"><\/select>/);
 });
 
-test('paging a search result: the number of matches places the page', { skip }, async () => {
+test('paging a search result: the number of matches places the page', async () => {
   // 'Street 1' matches 10 orders (1, 10, 11, 12, 14-19), 'bravo' matches 5
   const street1 = [1, 10, 11, 12, 14, 15, 16, 17, 18, 19];
   const cases = [
