@@ -2,6 +2,7 @@
 
 class DataList {
 	// The engine of every table page: request cleaning, record commands, the table view, the detail view, filters, sorting, paging, printing and CSV export.
+	var $CountInPageQuery = false;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -461,13 +462,23 @@ class DataList {
 			// one pass counts and pages: the page query runs where the page would be with no end in
 			// sight and asks the server for the rows it found; only when the real count moves the page
 			// (past the end, Next on the last page, a short list) does it run a second time
-			list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
-			$tvRecords = $this->getTVRecords($FirstRecord);
-			$RecordCount = intval(sqlValue('SELECT FOUND_ROWS()'));
-			$guess = [$FirstRecord, $this->RecordsPerPage];
-			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-			$sameRows = ($FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
-			if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
+			// (a search, a filter or a chosen sort makes the page query read every record it finds anyway;
+			// without them a separate count, which the server answers from an index, costs less)
+			$filtered = count(array_filter(is_array($this->FilterField) ? $this->FilterField : []));
+			$this->CountInPageQuery = ($SearchString !== '' || strval($SortField) !== '' || $filtered > 0);
+			if($this->CountInPageQuery) {
+				list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
+				$tvRecords = $this->getTVRecords($FirstRecord);
+				$RecordCount = intval(sqlValue('SELECT FOUND_ROWS()'));
+				$guess = [$FirstRecord, $this->RecordsPerPage];
+				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+				$sameRows = ($FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
+				if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
+			} else {
+				$RecordCount = intval(sqlValue($this->buildQuery()));
+				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+				$tvRecords = $this->getTVRecords($FirstRecord);
+			}
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -1161,7 +1172,7 @@ class DataList {
 
 		$limit = '';
 		// a page asks the server to count every record it found, for the record count and page menu
-		if($length !== false && $fieldsArray !== false) $select = 'SQL_CALC_FOUND_ROWS ' . $select;
+		if($this->CountInPageQuery && $length !== false && $fieldsArray !== false) $select = 'SQL_CALC_FOUND_ROWS ' . $select;
 		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
 
 		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
