@@ -317,6 +317,31 @@ test('paging 25 records at 10 a page: page menu, Previous and Next, a first reco
   assert.match(r.text, /<label class="hidden-xs" for="orders_pagesMenu">Go to page:<\/label><select class="input-sm ltr form-control hspacer-md text-center" id="orders_pagesMenu"><\/select>/);
 });
 
+test('paging a search result: the number of matches places the page', async () => {
+  // 'Street 1' matches 10 orders (1, 10, 11, 12, 14-19), 'bravo' matches 5
+  const street1 = [1, 10, 11, 12, 14, 15, 16, 17, 18, 19];
+  const cases = [
+    // params, first record, ids shown, record count line, Next button
+    [{ SearchString: 'Street 1', RecordsPerPage: '4', FirstRecord: '5' }, 5, [14, 15, 16, 17], ['5', '8', '10'], true],
+    [{ SearchString: 'Street 1', RecordsPerPage: '4', FirstRecord: '5', Next_x: '1' }, 9, [18, 19], ['9', '10', '10'], false],
+    [{ SearchString: 'Street 1', RecordsPerPage: '4', FirstRecord: '9', Next_x: '1' }, 9, [18, 19], ['9', '10', '10'], false],
+    [{ SearchString: 'Street 1', RecordsPerPage: '4', FirstRecord: '21' }, 9, [18, 19], ['9', '10', '10'], false],
+    [{ SearchString: 'Street 1', RecordsPerPage: '4', FirstRecord: '21', Previous_x: '1' }, 5, [14, 15, 16, 17], ['5', '8', '10'], true],
+    [{ SearchString: 'Street 1', FirstRecord: '11' }, 1, street1, ['1', '10', '10'], false],
+    [{ SearchString: 'bravo', FirstRecord: '21', Next_x: '1' }, 1, [2, 7, 12, 17, 22], ['1', '5', '5'], false],
+    [{ SearchString: 'nothing like this', FirstRecord: '21' }, 1, [], ['1', '0', '0'], false],
+  ];
+  for (const [params, first, ids, countLine, next] of cases) {
+    const name = JSON.stringify(params);
+    const r = await view(members.admin, { ...byId, ...params });
+    assert.deepEqual(numericIds(r.text), ids, name);
+    assert.equal(hidden(r.text, 'FirstRecord'), String(first), name);
+    assert.equal(r.text.includes('name="Next_x"'), next, `${name} Next`);
+    const count = r.text.match(/<span class="first-record locale-int">(\d+)<\/span> to <span class="last-record locale-int">(\d+)<\/span> of <span class="record-count locale-int">(\d+)<\/span>/);
+    assert.deepEqual(count?.slice(1) ?? null, countLine, `${name} record count line`);
+  }
+});
+
 // ---- commands ---------------------------------------------------------------------------------------------
 const count = (where = '1') => Number(app.rows(`SELECT COUNT(*) FROM \`orders\` WHERE ${where}`)[0][0]);
 const windowPiece = /&window_id=[A-Za-z0-9]{8,40}$/;

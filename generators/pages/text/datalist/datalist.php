@@ -2,6 +2,7 @@
 
 class DataList {
 	// The engine of every table page: request cleaning, record commands, the table view, the detail view, filters, sorting, paging, printing and CSV export.
+	var $CountInPageQuery = false;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -419,40 +420,65 @@ class DataList {
 				exit;
 			}
 
-			// count the records and place the page
-			$RecordCount = intval(sqlValue($this->buildQuery()));
-			if(!$RecordCount) {
-				$FirstRecord = 1;
-			} elseif($this->AllowNavigation && $RecordCount > $this->RecordsPerPage) {
-				// past the end: step back by whole pages, keeping the place in the page grid
-				if($FirstRecord > $RecordCount) {
-					$over = $FirstRecord - $RecordCount;
-					$FirstRecord = $RecordCount - (($this->RecordsPerPage - $over % $this->RecordsPerPage) % $this->RecordsPerPage);
-				}
-				if($FirstRecord < 1) $FirstRecord = 1;
+			// place the page for a given record count: returns [first record, records per page]
+			$requestedFirst = $FirstRecord;
+			$perPage = $this->RecordsPerPage;
+			$place = function($count) use ($requestedFirst, $perPage, $Previous_x, $Next_x, $SelectedID, $setSelectedIDPreviousPage, $setSelectedIDNextPage) {
+				$first = $requestedFirst;
+				$rows = $perPage;
+				if(!$count) {
+					$first = 1;
+				} elseif($this->AllowNavigation && $count > $perPage) {
+					// past the end: step back by whole pages, keeping the place in the page grid
+					if($first > $count) {
+						$over = $first - $count;
+						$first = $count - (($perPage - $over % $perPage) % $perPage);
+					}
+					if($first < 1) $first = 1;
 
-				if($Previous_x) {
-					$FirstRecord -= $this->RecordsPerPage;
-					if($FirstRecord <= 0) $FirstRecord = 1;
-				} elseif($Next_x) {
-					$FirstRecord += $this->RecordsPerPage;
-					if($FirstRecord > $RecordCount) $FirstRecord = $RecordCount - ($RecordCount % $this->RecordsPerPage) + 1;
-					if($FirstRecord > $RecordCount) $FirstRecord = $RecordCount - $this->RecordsPerPage + 1;
-					if($FirstRecord <= 0) $FirstRecord = 1;
+					if($Previous_x) {
+						$first -= $perPage;
+						if($first <= 0) $first = 1;
+					} elseif($Next_x) {
+						$first += $perPage;
+						if($first > $count) $first = $count - ($count % $perPage) + 1;
+						if($first > $count) $first = $count - $perPage + 1;
+						if($first <= 0) $first = 1;
+					}
+				} else {
+					// everything on one page (or a print preview): at most a whole printout
+					$first = 1;
+					$rows = datalist_max_records_per_page;
 				}
+
+				// the detail view's previous and next record across page boundaries
+				if($SelectedID && $count && $this->AllowDVNavigation) {
+					if($setSelectedIDPreviousPage && $first > $rows) $first -= $rows;
+					elseif($setSelectedIDNextPage && $count >= $first + $rows) $first += $rows;
+				}
+				return [$first, $rows];
+			};
+
+			// one pass counts and pages: the page query runs where the page would be with no end in
+			// sight and asks the server for the rows it found; only when the real count moves the page
+			// (past the end, Next on the last page, a short list) does it run a second time
+			// (a search, a filter or a chosen sort makes the page query read every record it finds anyway;
+			// without them a separate count, which the server answers from an index, costs less)
+			$filtered = count(array_filter(is_array($this->FilterField) ? $this->FilterField : []));
+			$this->CountInPageQuery = ($SearchString !== '' || strval($SortField) !== '' || $filtered > 0);
+			if($this->CountInPageQuery) {
+				list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
+				$tvRecords = $this->getTVRecords($FirstRecord);
+				$RecordCount = intval(sqlValue('SELECT FOUND_ROWS()'));
+				$guess = [$FirstRecord, $this->RecordsPerPage];
+				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+				$sameRows = ($FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
+				if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
 			} else {
-				// everything on one page (or a print preview): at most a whole printout
-				$FirstRecord = 1;
-				$this->RecordsPerPage = datalist_max_records_per_page;
+				$RecordCount = intval(sqlValue($this->buildQuery()));
+				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+				$tvRecords = $this->getTVRecords($FirstRecord);
 			}
-
-			// the detail view's previous and next record across page boundaries
-			if($SelectedID && $RecordCount && $this->AllowDVNavigation) {
-				if($setSelectedIDPreviousPage && $FirstRecord > $this->RecordsPerPage) $FirstRecord -= $this->RecordsPerPage;
-				elseif($setSelectedIDNextPage && $RecordCount >= $FirstRecord + $this->RecordsPerPage) $FirstRecord += $this->RecordsPerPage;
-			}
-
-			$tvRecords = $this->getTVRecords($FirstRecord);
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -517,7 +543,7 @@ class DataList {
 					$menuItems .= '<li><a href="#" id="selected_records_' . html_attr($action['function']) . '"><span class="' . html_attr($class) . '">'
 						. ($icon !== '' ? '<i class="glyphicon glyphicon-' . html_attr($icon) . '"></i> ' : '')
 						. $action['title'] . '</span></a></li>';
-					$menuScript .= '$j(\'[id=selected_records_' . $action['function'] . ']\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
+					$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
 				}
 				if($menuItems !== '') {
 					$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->translation['More'] . ' <span class="caret"></span></button>'
@@ -1145,6 +1171,8 @@ class DataList {
 		}
 
 		$limit = '';
+		// a page asks the server to count every record it found, for the record count and page menu
+		if($this->CountInPageQuery && $length !== false && $fieldsArray !== false) $select = 'SQL_CALC_FOUND_ROWS ' . $select;
 		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
 
 		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
