@@ -436,27 +436,34 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
 
   // The real application cannot be made to fail the count request, so here its answer is
   // replaced: a failure gives the buttons back and the polling goes on, after a longer pause.
+  // The pauses the page plans are recorded as it plans them: the page's clock runs on with the
+  // real one, so on a busy machine a cycle may come due while the test looks.
+  await page.evaluate(() => {
+    window.__countPauses = [];
+    const plan = window.setTimeout;
+    window.setTimeout = function (fn, ms, ...rest) {
+      if (typeof fn === 'function' && /updateChildrenCount\(\)/.test(String(fn))) window.__countPauses.push([ms, Dravona._childrenCountFailures || 0]);
+      return plan.call(this, fn, ms, ...rest);
+    };
+  });
   await page.route('**/parent-children.php', (route) => route.fulfill({ status: 500, body: 'down' }));
   let before = countRequests;
   await page.click('.update-children-count');
-  await until(() => countRequests === before + 1, 'the refresh');
+  await until(() => countRequests >= before + 1, 'the refresh');
   await page.waitForFunction(() => !$j('.update-children-count').prop('disabled'));
   before = countRequests;
-  // one cycle within the minute (the one after it waits a minute more, as it fails)
+  // the polling's next cycle fails too: it plans the next one a minute later, not ten seconds
   await page.clock.runFor(60000);
-  await until(() => countRequests === before + 1, 'the failing cycle');
-  // the failing answer has been handled: its handler has planned the next cycle
-  await until(() => page.evaluate(() => $j.active === 0), 'the failing cycle\'s answer handled');
-  const sentByPage = () => page.evaluate(() => __probe.requests.filter(([, address]) => /parent-children\.php/.test(address)).length);
-  const sent = await sentByPage();
-  await page.clock.runFor(30000);
-  // a cycle due within these 30 seconds would have sent its request while the clock ran
-  assert.equal(await sentByPage(), sent, 'waits longer after a failure');
-  assert.equal(countRequests, before + 1, 'waits longer after a failure');
+  await until(() => page.evaluate(() => window.__countPauses.some(([, failures]) => failures > 0)), 'the failing cycle\'s answer handled');
+  assert.ok(countRequests >= before + 1, 'the failing cycle sent its request');
+  const [pause, failures] = await page.evaluate(() => window.__countPauses.find(([, f]) => f > 0));
+  assert.equal(pause, Math.min(60000 * 2 ** (failures - 1), 600000), 'waits longer after a failure');
+  assert.ok(pause >= 60000, 'waits longer after a failure');
   await page.unroute('**/parent-children.php');
   rows("INSERT INTO steps (project, name, location) VALUES ('P2', 'Pack', 'x')");
-  await page.clock.runFor(31000);
-  await until(() => countRequests === before + 2, 'the cycle after the pause');
+  const afterFailure = countRequests;
+  await page.clock.runFor(pause + 1000);
+  await until(() => countRequests > afterFailure, 'the cycle after the pause');
   await same('after the failure');
   assert.equal(dbCounts().P2, '2');
   assert.deepEqual(page.errors, []);

@@ -16,7 +16,6 @@ function {{TABLE}}_insert(&$error_message = '') {
 	$copy_source_id = (string) $copy_source_id;
 
 	// {{REQUEST_DATA}}
-	// {{FILTERED_LOOKUPS}}
 	// {{OWNER}}
 
 	$recID = tableInsert('{{TABLE}}', $data, $recordOwner, $error_message);
