@@ -10,11 +10,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 const projectFile = path.join(source, 'tests/fixtures/records/clinic.vnx');
 
 let app;
@@ -39,7 +39,6 @@ function within(run) {
 }
 
 before(async () => {
-  if (skip) return;
   app = await installedApp('clinic', { projectFile });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
 
@@ -92,7 +91,7 @@ const added = (r) => {
 
 // ---- check boxes and dates -----------------------------------------------------------------------------
 
-test('a check box ticked by default is stored as sent: a box the form leaves out is unticked', { skip }, async () => {
+test('a check box ticked by default is stored as sent: a box the form leaves out is unticked', async () => {
   const cases = [['left out', {}, '0'], ['ticked', { active: '1' }, '1']];
   for (const [what, fields, stored] of cases) {
     const id = added(await insert(members.mia, { name: `box ${what}`, ...fields }));
@@ -100,7 +99,7 @@ test('a check box ticked by default is stored as sent: a box the form leaves out
   }
 });
 
-test('a date whose default is a number of days: cleared stays empty, left out takes the day, never reaching SQL raw', { skip }, async () => {
+test('a date whose default is a number of days: cleared stays empty, left out takes the day, never reaching SQL raw', async () => {
   const empty = { startsDay: '', startsMonth: '', startsYear: '', reviewDay: '', reviewMonth: '', reviewYear: '', visit: '' };
   const cases = [
     ['cleared', empty, () => ({ starts: [null], review: [null], visit: [null] })],
@@ -116,7 +115,7 @@ test('a date whose default is a number of days: cleared stays empty, left out ta
   }
 });
 
-test('a member reads the language\'s own text when the database refuses a record; the administrator reads the detail', { skip }, async () => {
+test('a member reads the language\'s own text when the database refuses a record; the administrator reads the detail', async () => {
   const tooLong = 'x'.repeat(41);
   const before = count('services');
   const member = await insert(members.mia, { name: tooLong });
@@ -157,7 +156,7 @@ const limitCases = [
   ['rating', '5', null],
 ];
 
-test('insert and update refuse a number outside its field\'s limits with the range message and store nothing', { skip }, async () => {
+test('insert and update refuse a number outside its field\'s limits with the range message and store nothing', async () => {
   const id = added(await insert(members.mia, { name: 'limits', temperature: '37', dose: '1', ratio: '0.5', rating: '3' }));
   for (const [field, value, refusal] of limitCases) {
     const what = `${field} ${value}`;
@@ -192,7 +191,7 @@ test('insert and update refuse a number outside its field\'s limits with the ran
 
 const png = () => execFileSync('php', ['-r', '$i = imagecreatetruecolor(4, 3); imagepng($i);']);
 
-test('an upload is stored under a name that fits its VARCHAR(40) column, with its extension, and unique', { skip }, async () => {
+test('an upload is stored under a name that fits its VARCHAR(40) column, with its extension, and unique', async () => {
   const sent = ['portrait-of-dr-dubois.jpg', 'portrait-of-dr-dubois.jpg', 'a-much-longer-name-for-a-portrait-of-the-doctor-in-her-office.jpeg',
     'Портрет доктора Дюбуа в кабинете.png', 'x.gif'];
   const names = [];
@@ -220,7 +219,7 @@ test('an upload is stored under a name that fits its VARCHAR(40) column, with it
 
 const lineOf = (id) => rows(`SELECT invoice, item FROM invoice_lines WHERE id=${id}`)[0];
 
-test('a member cannot add or move a line to an invoice the lookup list does not offer them', { skip }, async () => {
+test('a member cannot add or move a line to an invoice the lookup list does not offer them', async () => {
   // the lookup list offers ned his own invoice only
   const list = await members.ned.get('/ajax_combo.php?t=invoice_lines&f=invoice&p=1');
   assert.deepEqual(JSON.parse(list.text).results.map((r) => r.text).filter((t) => !/None/.test(t)), ['INV-N']);
@@ -281,7 +280,7 @@ async function importCsv(client, table, csv, mapping, startFields = [['mode', 'i
   return { counts: answer.counts, failures };
 }
 
-test('an import computes the creator and the creation and edit times, whatever the file says', { skip }, async () => {
+test('an import computes the creator and the creation and edit times, whatever the file says', async () => {
   const startedAt = Date.now();
   const csv = 'Name,Created by,Created on,Edited on\nimported one,admin,2000-01-01 00:00:00,2000-01-02 00:00:00\n';
   const { counts } = await importCsv(members.mia, 'services', csv, { 0: 'name', 1: 'created_by', 2: 'created_on', 3: 'edited_on' });
@@ -303,7 +302,7 @@ test('an import computes the creator and the creation and edit times, whatever t
   assert.ok(recent(u.edited_on), `edited on ${u.edited_on}`);
 });
 
-test('an import refuses numbers outside their limits and lines of invoices the member may not view', { skip }, async () => {
+test('an import refuses numbers outside their limits and lines of invoices the member may not view', async () => {
   const services = await importCsv(members.mia, 'services', 'Name,Temperature,Rating\nwarm,50,3\nfine,37,3\nrated,37,9\n',
     { 0: 'name', 1: 'temperature', 2: 'rating' });
   assert.deepEqual(services.counts, { rows: 3, imported: 1, updated: 0, skipped: 0, failed: 2 });
@@ -320,7 +319,7 @@ test('an import refuses numbers outside their limits and lines of invoices the m
 
 // ---- the form in Chromium ----------------------------------------------------------------------------
 
-test('the form of a new service: the ticked box and a cleared date are stored as left, and limits are checked before sending', { skip }, async () => {
+test('the form of a new service: the ticked box and a cleared date are stored as left, and limits are checked before sending', async () => {
   browser = await launchBrowser();
   await shareCookies(members.mia, browser.context);
   const page = await browser.context.newPage();
