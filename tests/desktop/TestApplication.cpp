@@ -1,5 +1,14 @@
 #include "tests/desktop/TestApplication.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "generation/RunState.h"
+#include "project/Paths.h"
+#include "project/Settings.h"
+
 QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "desktop_tests";
@@ -8,4 +17,20 @@ QApplication& testApplication() {
     // may already be gone, can crash a test run that has passed.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+std::filesystem::path freshDesignerFolder(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    testApplication();
+    const fs::path dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    dravona::setSettingsFilePath((dir / "dravona-config.xml").string());
+    dravona::setInstallationFolder(DRAVONA_INSTALLATION);
+    dravona::saveSetting("No Startup", "1");
+    dravona::saveSetting("CheckForUpdates", "0");
+    ::setenv("DRAVONA_NO_BROWSER", "1", 1);
+    dravona::commandLineArgs.clear();
+    return dir;
 }

@@ -82,17 +82,7 @@ void turnWheel(QWidget* w, int notches) {
 class DesignerUseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApplication();
-        dir = fs::temp_directory_path() / ("dravona-designer-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        setSettingsFilePath((dir / "dravona-config.xml").string());
-        setInstallationFolder(DRAVONA_INSTALLATION);
-        saveSetting("No Startup", "1");
-        saveSetting("CheckForUpdates", "0");
-        ::setenv("DRAVONA_NO_BROWSER", "1", 1);
-        commandLineArgs.clear();
+        dir = freshDesignerFolder("dravona-designer");
         db.reset();
         projectSaved = true;
         setQuestionAnswerer([this](const QString& text) {

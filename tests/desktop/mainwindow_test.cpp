@@ -61,19 +61,8 @@ std::string readAll(const std::string& path) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApplication();
-        dir = fs::temp_directory_path() / ("dravona-mainwin-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        setSettingsFilePath((dir / "dravona-config.xml").string());
-        setInstallationFolder(DRAVONA_INSTALLATION);
-        // No start dialog and no update check unless a test asks for them.
-        saveSetting("No Startup", "1");
-        saveSetting("CheckForUpdates", "0");
+        dir = freshDesignerFolder("dravona-mainwin");
         saveSetting("LastCheckForUpdates", "0101");
-        ::setenv("DRAVONA_NO_BROWSER", "1", 1);
-        commandLineArgs.clear();
         db.reset();
         projectSaved = true;
         setQuestionAnswerer([this](const QString& text) {
