@@ -138,10 +138,13 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     log.add("Error checking: ");
 
     step([&] { ui.commitEditor(); });
-    step([&] { project.prioritizeFieldProperties(); });
+    // The program settings the run uses, read once (nothing is stored).
+    RunSettings settings;
+    step([&] { settings = readRunSettings(); });
+    step([&] { project.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step([&] { passed = checkProject(project, log, installationFolder()); });
+    step([&] { passed = checkProject(project, log, installationFolder(), settings); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -198,7 +201,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     step([&] { options.appUsesThumbnails = projectUsesThumbnails(project); });
     step([&] { options.imageUploadsExist = projectHasImageUploads(project); });
     step([&] { options.writeDocComments = docCommentsSetting(); });
-    step([&] { options.settings = readRunSettings(); });
+    options.settings = settings;
     step([&] {
         for (MyTable& t : project.Tables) t.cleanUpFilterBy();
     });

@@ -128,7 +128,7 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
     if (!table.hasWriteableFields(false)) return recordText("insert-readonly", {{"TABLE", tn}});
     return recordText("insert", {
         {"TABLE", tn},
-        {"REQUEST_DATA", GetRequestData(ctx.project, table, false)},
+        {"REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit)},
         {"OWNER", ownerLines(table, 1, "getLoggedMemberID()")},
     });
 }
@@ -252,7 +252,7 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
         {"TABLE", tn},
         {"PK", pk},
         {"HIDDEN_LOOKUPS", hidden},
-        {"REQUEST_DATA", GetRequestData(ctx.project, table, true)},
+        {"REQUEST_DATA", GetRequestData(ctx.project, table, true, ctx.options.settings.defaultFileUploadLimit)},
         {"NEW_ID", newId},
         {"OWNER", owner},
         {"PK_MOVE", pkMove},

@@ -5,7 +5,6 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "model/Generals.h"
-#include "model/ModelSettings.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
@@ -57,9 +56,9 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-long long uploadLimit(const MyField& f) {
+long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimit) {
     if (f.pMaxUploadSize > 0) return f.pMaxUploadSize;
-    auto kb = modeltext::parseNumber(modelSetting("defaultFileUploadLimit", "100"));
+    auto kb = modeltext::parseNumber(defaultFileUploadLimit);
     long long limit = kb ? static_cast<long long>(*kb) : 100;
     return (limit < 0 ? 0 : limit) * 1024;
 }
@@ -72,7 +71,7 @@ std::string valueRead(const MyField& f, const std::string& def) {
     return "Request::val(" + phpSingleQuoted(f.name) + ", " + def + ")";
 }
 
-std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
+std::string uploadEntry(const MyTable& t, const MyField& f, bool update, const std::string& defaultFileUploadLimit) {
     const std::string tn = phpSingleQuoted(t.name), fn = phpSingleQuoted(f.name);
     const std::string dir = phpSingleQuoted(f.pUploadDirectory);
     const std::string thumbs = phpBool(hasThumbnails(f));
@@ -80,7 +79,7 @@ std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
     auto line = [&](int tabs, const std::string& l) { s += std::string(tabs, '\t') + l + "\n"; };
 
     line(2, fn + " => Request::fileUpload(" + fn + ", [");
-    line(3, "'maxSize' => " + std::to_string(uploadLimit(f)) + ",");
+    line(3, "'maxSize' => " + std::to_string(uploadLimit(f, defaultFileUploadLimit)) + ",");
     line(3, "'types' => " + phpSingleQuoted(f.pUploadFileTypes) + ",");
     line(3, std::string("'noRename' => ") + phpBool(f.pNoFileRename) + ",");
     line(3, "'dir' => " + dir + ",");
@@ -125,7 +124,8 @@ std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
 }
 
 // The entry of `f` in `$data`, or "" when the field is not written in this mode.
-std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, bool update) {
+std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, bool update,
+                      const std::string& defaultFileUploadLimit) {
     const std::string fn = phpSingleQuoted(ident(f.name));
     const std::string def = update ? "''" : phpSingleQuoted(f.pDefault);
     const std::string main = mainLookupFieldNameOf(f);
@@ -153,7 +153,7 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
     }
     if (f.pDataType == dtDate)
         return entry("Request::dateComponents(" + fn + ", " + (dateDefault ? "parseMySQLDate(" + def + ", " + def + ")" : def) + ")");
-    if (f.pAllowImageUpload) return uploadEntry(t, f, update);
+    if (f.pAllowImageUpload) return uploadEntry(t, f, update, defaultFileUploadLimit);
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
     if (f.pCheckBox) return entry("Request::checkBox(" + fn + ", '')");
     if (f.pAutoIncrement || f.pDetailImage) return {};
@@ -183,7 +183,7 @@ std::string fillererBlock(const MyField& f, const std::string& target) {
 
 }  // namespace
 
-std::string GetRequestData(const MyDB& project, MyTable& table, bool update) {
+std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
     std::string s;
     if (!update)
         for (const MyField& f : table.Fields)
@@ -193,7 +193,7 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update) {
     std::vector<const MyField*> written;
     for (const MyField& f : table.Fields) {
         pumpEvents();
-        std::string e = dataEntry(project, table, f, update);
+        std::string e = dataEntry(project, table, f, update, defaultFileUploadLimit);
         if (!e.empty()) written.push_back(&f);
         s += e;
     }
