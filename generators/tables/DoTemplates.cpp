@@ -13,6 +13,10 @@
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 
+// The record templates of each table: the detail view (<table>_templateDV.html), its printable
+// form (<table>_templateDVP.html) and the table-view rows (TVLayouts). Their markup and script stand
+// in generators/tables/text/dv and dvp; this file decides which pieces a table gets and fills them.
+
 namespace dravona {
 
 namespace {

@@ -16,6 +16,9 @@
 #include "model/MyDB.h"
 #include "model/TVTemplates.h"
 
+// <table>_view.php, the table's page: the list of records with its options and column sums. The
+// page stands in generators/tables/text/view; this file fills its slots.
+
 namespace dravona {
 
 namespace {

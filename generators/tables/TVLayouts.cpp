@@ -11,6 +11,9 @@
 #include "model/MyDB.h"
 #include "model/TVTemplates.h"
 
+// The row templates of the table view in its five layouts. Their markup stands in
+// generators/tables/text/tv; this file decides which pieces a row gets and fills them.
+
 namespace dravona {
 
 
