@@ -292,7 +292,8 @@ std::string DVPTemplateText(MyTable& t) {
         s += "<script>\n\t$j(function() {\n\t\t/* prevent loading child records in multiple DVP */\n\t\tif($j('[id=" + T +
              "-children]').length > 1) return;\n\n"
              "\t\tpost(\n\t\t\t'parent-children.php', {\n\t\t\t\tParentTable: '" + T +
-             "',\n\t\t\t\tSelectedID: $j('input[name=SelectedID]').val(),\n\t\t\t\tOperation: 'show-children-printable'\n\t\t\t},\n"
+             "',\n\t\t\t\t/* the printed record's own key: several records printed from the table view have no form input of it */\n"
+             "\t\t\t\tSelectedID: decodeURIComponent('<%%URLVALUE(" + pk + ")%%>'.replace(/\\+/g, ' ')),\n\t\t\t\tOperation: 'show-children-printable'\n\t\t\t},\n"
              "\t\t\t'" + T + "-children',\n\t\t\t'disable-element',\n\t\t\t'loading-element',\n\t\t\tapply_persisting_children\n\t\t);\n\n"
              "\t\t$j('form').on('click', '#children-tabs button[data-target]', function() {\n\t\t\t$j(this).toggleClass('active');\n"
              "\t\t\tpersist_expanded_child($j(this).attr('id'));\n\t\t});\n\t})\n</script>\n\n";

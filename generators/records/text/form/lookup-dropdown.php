@@ -14,6 +14,9 @@
 								text: resp.results[0].text
 							});
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
+							// a key that the filter no longer allows comes back empty: the lookup's state follows
+							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
+							Dravona.current_{{FIELD}}__RAND__.text = (resp.results[0].id === '' ? '' : resp.results[0].text);
 							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
 							if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT_TABLE}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT_TABLE}}_view_parent]').show(); }
 
