@@ -98,6 +98,96 @@ test('in Chromium the region that still fits the country stays; the cache answer
   }
 });
 
+// Holds the page's requests for the caption of a region key (the reload after a country change)
+// until `release()`; `held(n)` waits until n such requests are held; `seen` lists the lookup
+// requests the page has sent.
+async function holdRegionKeys(page) {
+  const held = [], seen = [];
+  let open = false, arrived = () => {};
+  page.on('request', (r) => { if (/ajax_combo\.php/.test(r.url())) seen.push(new URL(r.url()).searchParams); });
+  await page.route((u) => /ajax_combo\.php$/.test(u.pathname) && u.searchParams.get('f') === 'region' && u.searchParams.has('id'), async (route) => {
+    if (open) return route.continue();
+    await new Promise((resolve) => { held.push(resolve); arrived(); });
+    await route.continue();
+  });
+  return {
+    seen,
+    held: (n) => new Promise((resolve) => {
+      arrived = () => { if (held.length >= n) resolve(held.length); };
+      arrived();
+    }),
+    release: () => { open = true; held.splice(0).forEach((resolve) => resolve()); },
+  };
+}
+const keyRequests = (seen, field) => seen.filter((q) => q.get('f') === field && q.has('id'));
+
+test('in Chromium the region list opened while the region reloads stays open and answers; a choice made meanwhile stands', { skip }, async () => {
+  const page = await openPage(places.http, '/places_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Munich' && $j.active === 0);
+    const hold = await holdRegionKeys(page);
+    await page.evaluate(() => $j('#country-container').select2('data', { id: '2', text: 'France' }, true));
+    await hold.held(1);
+    await page.evaluate(() => $j('#region-container').select2('open'));
+    await page.waitForFunction(() => $j('.select2-drop-active .select2-result-label').length === 2);
+    await hold.held(1);
+    // the region's key comes back empty under France, while the list is open
+    hold.release();
+    await page.waitForFunction(() => $j.active === 0 && $j('[name=region]').val() === '');
+    assert.equal(await page.evaluate(() => $j('#region-container').select2('opened')), true);
+    assert.deepEqual(await page.evaluate(() => $j('.select2-drop-active .select2-result-label').map((i, e) => $j(e).text()).get()), ['<None>', 'Normandy']);
+    const before = keyRequests(hold.seen, 'city').length;
+    await page.click('.select2-drop-active .select2-result-label:text("Normandy")');
+    await page.waitForFunction(() => $j.active === 0 && $j('[name=region]').val() === '3');
+    // the city reloads once for the choice, under the new region
+    assert.deepEqual(keyRequests(hold.seen, 'city').slice(before).map((q) => q.get('filterer_region')), ['3']);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+
+  // the member picks Normandy before the reload's answer comes: the answer does not undo the choice
+  const again = await openPage(places.http, '/places_view.php?SelectedID=1');
+  try {
+    await again.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Munich' && $j.active === 0);
+    const hold = await holdRegionKeys(again);
+    await again.evaluate(() => $j('#country-container').select2('data', { id: '2', text: 'France' }, true));
+    await hold.held(1);
+    await again.evaluate(() => $j('#region-container').select2('open'));
+    await again.click('.select2-drop-active .select2-result-label:text("Normandy")');
+    await again.waitForFunction(() => $j('[name=region]').val() === '3');
+    hold.release();
+    await again.waitForFunction(() => $j.active === 0);
+    assert.deepEqual(await again.evaluate(() => [$j('[name=region]').val(), Dravona.current_region.value, $j('#region-container').select2('data')?.text]), ['3', '3', 'Normandy']);
+    assert.deepEqual(again.errors, []);
+  } finally {
+    await again.close();
+  }
+});
+
+test('in Chromium two country changes in a row: the region follows the last one, the first reload\'s late answer is dropped', { skip }, async () => {
+  const page = await openPage(places.http, '/places_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Munich' && $j.active === 0);
+    const hold = await holdRegionKeys(page);
+    await page.evaluate(() => $j('#country-container').select2('data', { id: '2', text: 'France' }, true));
+    await page.evaluate(() => $j('#country-container').select2('data', { id: '1', text: 'Germany' }, true));
+    // the second reload's key request is answered by the cache (the record's own country): France's
+    // is held, and comes back after it
+    await hold.held(1);
+    hold.release();
+    // a script error in the late answer's handler leaves its request counted as running
+    await Promise.race([
+      page.waitForFunction(() => $j.active === 0),
+      page.waitForEvent('pageerror').then((e) => { throw e; }),
+    ]);
+    assert.deepEqual(await page.evaluate(() => [$j('[name=region]').val(), Dravona.current_region.value, $j('#region-container').select2('data')?.text]), ['1', '1', 'Bavaria']);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test('insert and update refuse a region or city that does not belong to the chosen country or region', { skip }, async () => {
   const cases = [
     // [what, fields, stored]

@@ -4,15 +4,18 @@
 			$j("#{{FIELD}}-container__RAND__").select2({
 				/* initial default value */
 				initSelection: function(e, c) {
+					// the answer may come after the member has opened the list or chosen, or after a
+					// later reload has set the drop-down up again: then the choice or the later
+					// reload stands, and an open list stays open
+					var asked = Dravona.current_{{FIELD}}__RAND__.value, setUp = e.data('select2');
 					$j.ajax({
 						url: 'ajax_combo.php',
 						dataType: 'json',
 						// {{INITIAL_DATA}}
 						success: function(resp) {
-							c({
-								id: resp.results[0].id,
-								text: resp.results[0].text
-							});
+							if(e.data('select2') !== setUp || String(Dravona.current_{{FIELD}}__RAND__.value) !== String(asked)) return;
+							var selected = { id: resp.results[0].id, text: resp.results[0].text };
+							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
 							// a key that the filter no longer allows comes back empty: the lookup's state follows
 							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
@@ -38,7 +41,8 @@
 					results: function(resp, page) { return resp; }
 				},
 				escapeMarkup: function(str) { return str; }
-			}).on('change', function(e) {
+			// every reload sets the drop-down up again on the same element: one change handler, not one per reload
+			}).off('change.lookup').on('change.lookup', function(e) {
 				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
 				Dravona.current_{{FIELD}}__RAND__.text = e.added.text;
 				$j('[name="{{FIELD}}"]').val(e.added.id);
