@@ -1,6 +1,8 @@
 // Pages of the example application as a user meets them, served for real and driven in Chromium:
 // the first-focus field and the rich-text check end in view, field descriptions show as the
-// designer wrote them, the page keys in the shortcut list, a table icon the installation lacks,
+// designer wrote them, printing a ticked record shows its own children, a batch action with a
+// dotted name, leaving a page asks only about the detail view's own changes, record keys in
+// link.php addresses, the page keys in the shortcut list, a table icon the installation lacks,
 // and right-to-left column scrolling.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -113,6 +115,70 @@ test('a field description shows as the markup its designer wrote', { skip }, asy
     assert.match(block.html, /^Legal name<br>as <b>registered<\/b>$/);
   } finally {
     await page.close();
+  }
+});
+
+test('in Chromium printing one ticked record from the table view shows its own children', { skip }, async () => {
+  const page = await openPage('orders_view.php');
+  try {
+    await page.check('#record_selector_1');
+    // the batch action posts the page's form for the print page of the ticked record
+    await page.click('#selected_records_more');
+    await Promise.all([page.waitForNavigation(), page.click('[id="selected_records_print_multiple_dv_tvdv"]')]);
+    await page.waitForFunction(() => window.$j && $j.isReady && $j('[id=orders-children] .child-count').length > 0
+      && $j('.child-panel-print .glyphicon-refresh').length === 0 && $j.active === 0);
+    // order 1 has two details
+    assert.equal(await page.evaluate(() => $j('[id=orders-children] .child-count-order_details-order_id').text().trim()), '2');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('in Chromium a batch action named with a dot runs on the ticked records', { skip }, async () => {
+  const page = await openPage('orders_view.php');
+  try {
+    assert.deepEqual(page.errors, [], 'the page script runs');
+    await page.evaluate(() => { Dravona.markShipped = (table, ids) => { window.__marked = [table, ids]; }; });
+    await page.check('#record_selector_2');
+    await page.click('#selected_records_more');
+    await page.click('[id="selected_records_Dravona.markShipped"]');
+    await page.waitForFunction(() => window.__marked !== undefined);
+    assert.deepEqual(await page.evaluate(() => window.__marked), ['orders', ['2']]);
+  } finally {
+    await page.close();
+  }
+});
+
+test('in Chromium leaving a page asks about the detail view\'s own changes only', { skip }, async () => {
+  const asks = async (change) => {
+    const page = await openPage('orders_view.php?SelectedID=1');
+    try {
+      await page.waitForFunction(() => typeof Dravona.handleDVFormChange == 'function' && Dravona._handleDVFormChangeApplied === true);
+      await change(page);
+      return await page.evaluate(() => [typeof window.onbeforeunload == 'function', $j('#deselect').hasClass('btn-warning')]);
+    } finally {
+      await page.close();
+    }
+  };
+  // a row's check box and a column choice of the table view leave the form unchanged
+  assert.deepEqual(await asks((p) => p.check('#record_selector_5')), [false, false]);
+  assert.deepEqual(await asks((p) => p.evaluate(() => { $j('.table_view input[type=checkbox]').last().prop('checked', true).trigger('change'); })), [false, false]);
+  // a field of the detail view counts
+  assert.deepEqual(await asks(async (p) => { await p.fill('#freight', '9'); await p.press('#freight', 'Tab'); }), [true, true]);
+});
+
+test('link.php addresses carry the record key URL-encoded', { skip }, async () => {
+  // the table view's rows, and the detail view of the record (its link opens only with a value)
+  for (const [address, links] of [['projects_view.php', '.table_view a[href*="link.php"]'], [`projects_view.php?SelectedID=${encodeURIComponent('A&B#1')}`, '#brief-link']]) {
+    const page = await openPage(address);
+    try {
+      const hrefs = await page.evaluate((s) => $j(s).map((i, a) => a.href).get(), links);
+      assert.ok(hrefs.length > 0, `${address}: a link.php address`);
+      for (const href of hrefs) assert.equal(new URL(href).searchParams.get('i'), 'A&B#1', `${address}: ${href}`);
+    } finally {
+      await page.close();
+    }
   }
 });
 

@@ -65,7 +65,7 @@ const std::string kName = "<%%SELECT%%><%%VALUE(name)%%><%%ENDSELECT%%>";
 const std::string kPrice = "<%%SELECT%%><%%VALUE(price)%%><%%ENDSELECT%%>";
 const std::string kPhoto =
     "<%%SELECT%%><img src=\"thumbnail.php?i=<%%HTML_ATTR(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>";
-const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%HTML_ATTR(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
+const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%URLVALUE(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
 
 }  // namespace
 

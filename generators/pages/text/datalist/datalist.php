@@ -728,6 +728,7 @@ class DataList {
 								$replacements["<%%FIELD_{$n}%%>"] = $value;
 								$replacements["<%%VALUE({$name})%%>"] = $value;
 								$replacements["<%%HTML_ATTR({$name})%%>"] = html_attr($raw);
+								$replacements["<%%URLVALUE({$name})%%>"] = html_attr(urlencode($raw));
 								if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
 									$replacements["<%%YOUTUBETHUMB({$name})%%>"] = html_attr(thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif'));
 								if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)
