@@ -251,7 +251,7 @@ std::string DVPTemplateText(MyTable& t) {
     }
     return fillSlots(fixedText(PrintText("template.html")),
                      {{"FIELDS", fields},
-                      {"CHILD_PANEL", hasChildPanel(t) ? lines(PrintText("child-panel.html"), {{"TABLE", t.name}}) : ""}});
+                      {"CHILD_PANEL", hasChildPanel(t) ? lines(PrintText("child-panel.html"), {{"TABLE", t.name}, {"PK", pk}}) : ""}});
 }
 
 void DoTemplatesTV(RunContext& ctx) {
