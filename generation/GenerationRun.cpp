@@ -207,6 +207,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
         ReplacedTexts replaced(project);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
+        ctx.commit();
     }
 
     // End of the run.
