@@ -90,6 +90,14 @@ protected:
         return *ctx_;
     }
     std::optional<RunContext> ctx_;
+    // Publishes what the run wrote so far: the output holds it once the run commits.
+    void publish() {
+        if (ctx_) ctx_->commit();
+    }
+    std::string readFile(const std::string& path) {
+        publish();
+        return dravona::testing::readFile(path);
+    }
     std::string lint(const std::string& name, const std::string& text) {
         writeFile(tmp / name, crLf(text));
         auto r = runCommand("php -l " + shellQuote(tmp / name));
@@ -230,6 +238,7 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     db->Tables.Add("evil", "../escape");  // a name that is no file name gets no stub
 
     EXPECT_EQ(writeMissingHookStubs(ctx()), 5);
+    publish();
     for (const char* f : {"header-extras.php", "footer-extras.php", "links-home.php", "links-navmenu.php", "sites.php"})
         EXPECT_TRUE(fs::exists(out / (std::string("hooks/") + f))) << f;
     EXPECT_EQ(fs::file_size(out / "hooks/header-extras.php"), 0u);
@@ -248,6 +257,7 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     // The wrapper logs one entry for the work.
     fs::remove(out / "hooks/links-home.php");
     DoHooks(ctx());
+    publish();
     EXPECT_TRUE(fs::exists(out / "hooks/links-home.php"));
     ASSERT_FALSE(generationLog().empty());
     EXPECT_EQ(generationLog().last().text, std::string(kHooksLogEntryStart) + " Done.");
@@ -313,6 +323,7 @@ TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
         test::addTable(std::string("t") + std::to_string(db->Tables.Count()))->tableIcon = icon;
 
     DoResources(ctx(), "table_icons");
+    publish();
     EXPECT_EQ(generationLog().last().text, "Copying table_icons files ... Done.");
     std::set<std::string> copied;
     for (const auto& e : fs::recursive_directory_iterator(out / "resources/table_icons"))
@@ -402,6 +413,7 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     DoThumbnail(run);
     DoLink(run);
     DoHooksReadme(run);
+    publish();
     for (const char* f : {"index.html", "manifest.json.php", "pwa-offline.php", "service-worker.js", "thumbnail.php",
                           "link.php", "hooks/README.html"})
         EXPECT_TRUE(fs::exists(out / f)) << f;
