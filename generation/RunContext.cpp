@@ -25,7 +25,12 @@ RunContext::RunContext(MyDB& project_, std::string folder_, GenFileList& files_,
     : project(project_), folder(std::move(folder_)), files(files_), log(log_), options(std::move(options_)) {}
 
 RunContext::~RunContext() {
-    commit();
+    // What the run wrote is published even when it ends early; a commit that cannot even log its
+    // failures must not take the program down on the way out.
+    try {
+        commit();
+    } catch (...) {
+    }
     if (!staging_.empty()) {
         std::error_code ec;
         fs::remove_all(staging_, ec);

@@ -262,6 +262,13 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     ASSERT_FALSE(generationLog().empty());
     EXPECT_EQ(generationLog().last().text, std::string(kHooksLogEntryStart) + " Done.");
     EXPECT_TRUE(sink.messages.empty());
+
+    // A stub the same run wrote already counts as there, before it reaches the folder.
+    fs::remove(out / "hooks/sites.php");
+    RunContext& same = ctx();
+    same.save("hooks/sites.php", "<?php // written earlier in the run\n", {Replace::Always, Logging::Silent});
+    EXPECT_EQ(writeMissingHookStubs(same), 0);
+    EXPECT_EQ(readFile(out / "hooks/sites.php"), "<?php // written earlier in the run\r\n");
 }
 
 TEST_F(FrameFiles, TableHookStubShapeAndFieldLists) {
