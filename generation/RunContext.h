@@ -84,8 +84,8 @@ public:
     bool exists(const std::string& rel) const;
 
     // Files written by the run reach the output folder together, when the run commits them (at the
-    // latest when the context ends): one flush of the file system, the renames, one flush of each
-    // folder. A file that cannot take its place then gets a failed log entry. Returns the number of
+    // latest when the context ends): one flush of the file system, the renames, one more flush of
+    // the file system for the new names. A file that cannot take its place then gets a failed log entry. Returns the number of
     // such files.
     size_t commit();
 

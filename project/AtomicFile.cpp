@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 namespace dravona {
@@ -73,12 +72,15 @@ AtomicWriteResult writeTemporary(const std::string& path, const std::string& byt
     return result;
 }
 
-// Flushes a folder's entries (the names renamed into it) to the disk.
-void flushFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
+// Flushes the whole file system that holds `folder` to the disk: file contents and folder entries.
+void flushFileSystem(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        if (::syncfs(fd) != 0) ::sync();
+        ::close(fd);
+    } else {
+        ::sync();
+    }
 }
 
 }  // namespace
@@ -136,26 +138,23 @@ AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string&
 std::vector<StagedFiles::Failure> StagedFiles::commit() {
     std::vector<Failure> failures;
     if (pending_.empty()) return failures;
-    // One flush of the whole file system puts every staged content on the disk.
-    int fd = ::open(stagingFolder_.empty() ? "." : stagingFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        if (::syncfs(fd) != 0) (void)::sync();
-        ::close(fd);
-    } else {
-        ::sync();
-    }
-    std::set<std::string> folders;
+    // One flush of the file system puts every staged content on the disk before any name points
+    // at it; a second one, after the renames, puts the new names there. Two flushes of the file
+    // system cost less than one flush per folder: each folder's flush waits for a journal commit
+    // and a flush of the disk's cache of its own.
+    flushFileSystem(stagingFolder_);
+    bool renamed = false;
     for (const Pending& p : pending_) {
         if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
             failures.push_back({p.target, errno});
             ::unlink(p.temp.c_str());
             continue;
         }
-        folders.insert(folderOf(p.target));
+        renamed = true;
     }
     pending_.clear();
     index_.clear();
-    for (const std::string& folder : folders) flushFolder(folder);
+    if (renamed) flushFileSystem(stagingFolder_);
     return failures;
 }
 

@@ -30,7 +30,7 @@ using FileWrite = std::function<AtomicWriteResult(const std::string& path, const
 // Many files replaced together, durably and cheaply. stage() writes a file's new content into the
 // staging folder and checks that it can take its place; nothing in the target folders changes until
 // commit(), which flushes the file system once, renames every staged file over its target in the
-// order staged, and then flushes each folder that received a file once. A process killed at any
+// order staged, and then flushes the file system again for the new names. A process killed at any
 // point leaves every target old or new, never cut short; so does a crash of the machine.
 class StagedFiles {
 public:
