@@ -180,7 +180,6 @@ ParentChildrenSettings MyTable::getParentChildrenSettings() {
                 row[8] = "0";
             }
         }
-        modelProcessEvents();
     }
 
     // The rows of children that still look this table up move to the front, in their order, cut to
