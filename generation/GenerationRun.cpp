@@ -245,6 +245,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         MissingTableIcons icons(project, log, ctx.installationPath("files/resources/table_icons"));
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
+        ctx.commit();
     }
 
     // End of the run.
