@@ -25,6 +25,12 @@ RunContext::RunContext(MyDB& project_, std::string folder_, GenFileList& files_,
     : project(project_), folder(std::move(folder_)), files(files_), log(log_), options(std::move(options_)) {}
 
 RunContext::~RunContext() {
+    // What the run wrote is published even when it ends early; a commit that cannot even log its
+    // failures must not take the program down on the way out.
+    try {
+        commit();
+    } catch (...) {
+    }
     if (!staging_.empty()) {
         std::error_code ec;
         fs::remove_all(staging_, ec);
@@ -77,13 +83,29 @@ AtomicWriteResult RunContext::writeBytes(const std::string& rel, const std::stri
         r.error = e.code().value();
         return r;
     }
-    return writeFileAtomically(path(rel), bytes, static_cast<mode_t>(mode), temp);
+    return staged_.stage(path(rel), bytes, static_cast<mode_t>(mode), temp);
+}
+
+FileWrite RunContext::fileWriter() {
+    return [this](const std::string& fullPath, const std::string& bytes, mode_t mode) {
+        try {
+            return staged_.stage(fullPath, bytes, mode, stagingFolder());
+        } catch (const std::system_error& e) {
+            AtomicWriteResult r;
+            r.error = e.code().value();
+            return r;
+        }
+    };
+}
+
+bool RunContext::exists(const std::string& rel) const {
+    return staged_.staged(path(rel)) || fileExists(path(rel));
 }
 
 namespace {
 
 bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace replace) {
-    if (!fileExists(ctx.path(rel))) return true;
+    if (!ctx.exists(rel)) return true;
     switch (replace) {
         case Replace::Always: return true;
         case Replace::Never: return false;
@@ -162,6 +184,19 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
     }
     logOutcome(*this, rel, opts.logging, outcome, r, "");
     return outcome;
+}
+
+size_t RunContext::commit() {
+    const std::vector<StagedFiles::Failure> failures = staged_.commit();
+    for (const StagedFiles::Failure& f : failures) {
+        const std::string prefix = folder + "/";
+        const std::string rel = f.path.rfind(prefix, 0) == 0 ? f.path.substr(prefix.size()) : f.path;
+        log.add("Generating " + rel + " ...");
+        AtomicWriteResult r;
+        r.error = f.error;
+        completeFailed(log, f.path, r, "");
+    }
+    return failures.size();
 }
 
 bool runGuarded(RunContext& ctx, const std::string& name, const std::function<void(RunContext&)>& run) {

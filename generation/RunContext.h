@@ -93,6 +93,17 @@ public:
     SaveOutcome copy(const std::string& source, const std::string& rel, SaveOptions opts = {});
     // Writes bytes as they are (no encoding, no line-end change), atomically.
     AtomicWriteResult writeBytes(const std::string& rel, const std::string& bytes, unsigned mode = 0666);
+    // The same for a full path inside the output folder, for copiers that walk folders.
+    FileWrite fileWriter();
+
+    // Whether `rel` exists in the output folder or is written by this run.
+    bool exists(const std::string& rel) const;
+
+    // Files written by the run reach the output folder together, when the run commits them (at the
+    // latest when the context ends): one flush of the file system, the renames, one more flush of
+    // the file system for the new names. A file that cannot take its place then gets a failed log entry. Returns the number of
+    // such files.
+    size_t commit();
 
     // Whether the policy lets an existing `rel` be replaced. A path missing from the list of
     // generated files is kept, and reported: every file a generator writes belongs in the list.
@@ -105,6 +116,7 @@ public:
 
 private:
     std::string staging_;
+    StagedFiles staged_;
 };
 
 // Removes a temporary folder that an interrupted run left inside `outputFolder`.

@@ -182,16 +182,26 @@ ParentChildrenSettings MyTable::getParentChildrenSettings() {
         }
     }
 
-    ParentChildrenSettings compact(a.size(), std::vector<SettingsCell>(pcsColumns));
+    // The rows of children that still look this table up move to the front, in their order, cut to
+    // the known columns; the rows after them are emptied. Done in place: generators ask for the
+    // settings of every table many times.
     std::size_t next = 0;
-    for (const auto& row : a) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto& row = a[i];
         if (!row[0] || row[0]->empty()) continue;
         MyTable* child = getTableByName(Project, *row[0]);
         if (!child || !looksUp(*child, name)) continue;
-        compact[next++] = std::vector<SettingsCell>(row.begin(), row.begin() + pcsColumns);
+        a[i].resize(pcsColumns);
+        if (i != next) std::swap(a[next], a[i]);
+        ++next;
     }
-    setParentChildrenSettings(compact, true);
-    return parentChildrenSettings_;
+    for (std::size_t i = next; i < a.size(); ++i) a[i].assign(pcsColumns, SettingsCell());
+    lstChildrenLinks = "";
+    for (const auto& row : a) {
+        const bool linked = row[6] && parseNumber(*row[6]).value_or(0) == 1;
+        if (linked && row[0] && !row[0]->empty()) addLinkToChildTable(*row[0]);
+    }
+    return a;
 }
 
 void MyTable::setParentChildrenSettings(const ParentChildrenSettings& pcs, bool rebuildListChildrenLinks) {

@@ -44,7 +44,7 @@ std::string MyField::TVPlaceholder(bool selectedRecord) const {
 
     // Web link.
     if (pLinkBehavior == 2 && (!ParentTable.empty() || textType) && !tvImageWithThumb) {
-        const std::string a = "<a href=\"link.php?t=" + T + "&f=" + N + "&i=<%%VALUE(" + K + ")%%>\" target=\"_blank\"";
+        const std::string a = "<a href=\"link.php?t=" + T + "&f=" + N + "&i=<%%URLVALUE(" + K + ")%%>\" target=\"_blank\"";
         switch (pLinkDisplay) {
             case 0: return a + ">" + value + "</a>";
             case 1:

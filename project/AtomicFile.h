@@ -1,8 +1,11 @@
 #pragma once
 // Replacing a file without ever leaving it half-written: the new content goes into a temporary
 // file in the same folder, which is then renamed over the old one.
+#include <functional>
 #include <string>
 #include <sys/types.h>
+#include <unordered_map>
+#include <vector>
 
 namespace dravona {
 
@@ -15,8 +18,51 @@ struct AtomicWriteResult {
 
 // Writes `bytes` to `path` through a temporary file beside it, or in `tempFolder` when one is given
 // (it must be on the same file system). `mode` is the permission of a new file (the umask applies).
+// The content is flushed to the disk before the rename, so the file is old or new after a crash.
 // On failure the old file, if any, is left as it was and the temporary file is removed.
 AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0666,
                                       const std::string& tempFolder = "");
+
+// How a copier writes one file (path, content, mode of a new file); an empty one means
+// writeFileAtomically.
+using FileWrite = std::function<AtomicWriteResult(const std::string& path, const std::string& bytes, mode_t mode)>;
+
+// Many files replaced together, durably and cheaply. stage() writes a file's new content into the
+// staging folder and checks that it can take its place; nothing in the target folders changes until
+// commit(), which flushes the file system once, renames every staged file over its target in the
+// order staged, and then flushes the file system again for the new names. A process killed at any
+// point leaves every target old or new, never cut short; so does a crash of the machine.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();  // staged files not committed are removed
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // `stagingFolder` must be on the target's file system. Staging a path again replaces its content.
+    AtomicWriteResult stage(const std::string& path, const std::string& bytes, mode_t mode,
+                            const std::string& stagingFolder);
+    // Whether a content for `path` waits for the commit.
+    bool staged(const std::string& path) const { return index_.count(path) != 0; }
+    size_t size() const { return pending_.size(); }
+
+    struct Failure {
+        std::string path;
+        int error = 0;
+    };
+    // Publishes every staged file; a file that cannot take its place is left out (its target stays
+    // as it was) and reported.
+    std::vector<Failure> commit();
+    // Removes the staged files.
+    void discard();
+
+private:
+    struct Pending {
+        std::string temp, target;
+    };
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, size_t> index_;  // target -> its place in pending_
+    std::string stagingFolder_;
+};
 
 }  // namespace dravona

@@ -79,7 +79,7 @@ int writeMissingHookStubs(RunContext& ctx) {
     const bool docs = ctx.options.writeDocComments;
     int written = 0;
     auto writeIfMissing = [&](const std::string& name, const std::function<std::string()>& text) {
-        if (!isBareFileName(name) || fileExists(ctx.path("hooks/" + name))) return;
+        if (!isBareFileName(name) || ctx.exists("hooks/" + name)) return;
         const SaveOutcome outcome = ctx.save("hooks/" + name, text(), {Replace::Never, Logging::Silent});
         if (outcome == SaveOutcome::Failed) throw std::runtime_error("Could not write " + ctx.path("hooks/" + name));
         ++written;

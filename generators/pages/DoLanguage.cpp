@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -20,8 +21,9 @@ constexpr std::string_view kBrowsingGuard = "<!-- directory browsing disabled --
 
 struct Copier {
     const LanguageLogLine& logLine;
-    std::string tempFolder;
+    const FileWrite& write;
     bool failed = false;
+    std::set<fs::path> copied;  // files written, as shown
 
     void say(const std::string& line) const {
         if (logLine) logLine(line);
@@ -147,17 +149,19 @@ void copyFolder(Copier& c, const fs::path& from, const fs::path& to, const fs::p
             continue;
         }
         const mode_t mode = static_cast<mode_t>(fs::status(entry.path(), sec).permissions() & fs::perms::all) | 0600;
-        const AtomicWriteResult r = writeFileAtomically((to / name).string(), bytes, mode, c.tempFolder);
+        const std::string path = (to / name).string();
+        const AtomicWriteResult r = c.write ? c.write(path, bytes, mode) : writeFileAtomically(path, bytes, mode);
         if (!r.ok()) c.fail("copy", shown / name, std::error_code(r.error, std::generic_category()));
+        else c.copied.insert(shown / name);
     }
 }
 
 }  // namespace
 
 LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, const fs::path& outputFolder,
-                                      const LanguageLogLine& logLine, const std::string& tempFolder) {
+                                      const LanguageLogLine& logLine, const FileWrite& write) {
     LanguageCopyResult result;
-    Copier c{logLine, tempFolder};
+    Copier c{logLine, write};
     const fs::path target = outputFolder / "language";
     const fs::path shown = "language";
 
@@ -211,8 +215,9 @@ LanguageCopyResult copyLanguageFolder(const fs::path& installationLanguageDir, c
         if (!fs::exists(fs::symlink_status(target / rel, sec)))
             gone.push_back("Removed " + (shown / rel).generic_string() + ", which the installation does not provide.");
     }
+    // A staged copy reaches the folder only when the run commits: a file copied whole counts.
     for (const auto& rel : changed) {
-        if (sameContent(target / rel, installationLanguageDir / rel))
+        if (c.copied.count(shown / rel))
             gone.push_back("Replaced " + (shown / rel).generic_string() + ", which differed from the installation's copy.");
     }
     if (!gone.empty()) c.say("The language folder was replaced by the installation's language packs.");

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "project/AtomicFile.h"
+
 namespace dravona {
 
 class RunContext;
@@ -26,15 +28,15 @@ using LanguageLogLine = std::function<void(const std::string&)>;
 
 // Replaces the output folder's `language` folder by a copy of `installationLanguageDir`: every file
 // of the installation's folder (with its subfolders) replaces its namesake whole, through a
-// temporary file (in `tempFolder` when given, else beside it) and a rename, so an interrupted copy
-// leaves no file cut short; then what the installation does not provide is removed.
+// temporary file and a rename (through `write` when given: the run's staged writer), so an
+// interrupted copy leaves no file cut short; then what the installation does not provide is removed.
 // Before deleting, every file of the old folder that the installation does not provide, or provides
 // with other content (a pack that the application's owner added or edited there), is named through
 // `logLine`, so nothing disappears without a word. Files that cannot be removed or copied are named
 // too, and make the result not done.
 LanguageCopyResult copyLanguageFolder(const std::filesystem::path& installationLanguageDir,
                                       const std::filesystem::path& outputFolder,
-                                      const LanguageLogLine& logLine, const std::string& tempFolder = "");
+                                      const LanguageLogLine& logLine, const FileWrite& write = {});
 
 }  // namespace dravona
 

@@ -20,7 +20,7 @@ void DoLanguage(RunContext& ctx) {
     std::vector<std::string> lines;
     LanguageCopyResult r = copyLanguageFolder(
         std::filesystem::path(ctx.installationPath("files/language")), std::filesystem::path(ctx.folder),
-        [&](const std::string& line) { lines.push_back(line); }, ctx.stagingFolder());
+        [&](const std::string& line) { lines.push_back(line); }, ctx.fileWriter());
     if (!r.error.empty()) {
         showMessage("Error 76 (" + r.error + ") in procedure PHP.DoLanguage", MessageIcon::Exclamation);
         log.completeLast(" Failed (" + r.error + ").", logErrorColor, true, true);

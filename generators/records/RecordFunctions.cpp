@@ -6,6 +6,7 @@
 #include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
+#include "generators/endpoints/Endpoints.h"
 #include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
@@ -121,6 +122,24 @@ std::vector<std::pair<const MyTable*, const MyField*>> childLookups(const MyDB& 
     return found;
 }
 
+// The refusal of a lookup value that the lookups filtering it do not allow, for insert and update;
+// empty for a table without filtered lookups.
+std::string filteredLookupsCheck(const MyTable& t) {
+    std::string lookups;
+    for (const MyField& f : t.Fields) {
+        if (f.ParentTable.empty() || f.AutoFill) continue;
+        const std::string filterers = filterersText(t, f);
+        if (filterers.empty()) continue;
+        lookups += "\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.ParentTable) + ", " + phpSingleQuoted(f.ParentIDField) +
+                   ", [" + filterers + "]],\n";
+    }
+    if (lookups.empty()) return "";
+    return "\t// a filtered lookup's value must belong to the values of the lookups that filter it\n"
+           "\tif(!filtered_lookups_fit($data, [\n" + lookups + "\t])) {\n"
+           "\t\t$error_message = $Translation['lookup value outside its filter'];\n"
+           "\t\treturn false;\n\t}\n\n";
+}
+
 }  // namespace
 
 std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
@@ -129,6 +148,7 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
     return recordText("insert", {
         {"TABLE", tn},
         {"REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit)},
+        {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
         {"OWNER", ownerLines(table, 1, "getLoggedMemberID()")},
     });
 }
@@ -253,6 +273,7 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
         {"PK", pk},
         {"HIDDEN_LOOKUPS", hidden},
         {"REQUEST_DATA", GetRequestData(ctx.project, table, true, ctx.options.settings.defaultFileUploadLimit)},
+        {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
         {"NEW_ID", newId},
         {"OWNER", owner},
         {"PK_MOVE", pkMove},

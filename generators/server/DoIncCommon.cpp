@@ -286,6 +286,7 @@ IncCommonText incCommonText(MyDB& project) {
         fixedText(CommonText("incCommon/get_embed_googlemap.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/request_cache.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/check_record_permission.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
         tableLists,
         FnNavMenus(),
         fixedText(CommonText("incCommon/StyleSheet.php"), TextForm::PhpBody),

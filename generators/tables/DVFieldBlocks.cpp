@@ -91,7 +91,7 @@ std::string GetDescriptionToggle(MyField& field) {
 std::string GetDescriptionBlock(MyTable&, MyField& field, int n) {
     if (field.Description.empty()) return "";
     return tabs(n) + "<span class=\"help-block bspacer-xs collapse\" id=\"" + field.name +
-           "-description\"><div class=\"alert alert-info bspacer-xs\">" + htmlTextWithReferences(field.Description) + "</div></span>\n";
+           "-description\"><div class=\"alert alert-info bspacer-xs\">" + field.Description + "</div></span>\n";
 }
 
 std::string WrapDVControl(const std::string& control, MyTable& table, MyField& field, int m, const std::string& columnClass) {

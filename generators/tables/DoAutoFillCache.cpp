@@ -8,6 +8,7 @@
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
 #include "model/Generals.h"
+#include "model/ModelText.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -61,6 +62,21 @@ std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     return parentImageHtml(t, g, v(imageSource(g).name), false);
 }
 
+// The part of a lookup's saved-value check that holds its filterers: the saved caption answers
+// only a request whose filterers still hold the record's own values (the request may carry no
+// filterer, as the endpoint then filters nothing).
+std::string filterersCondition(const MyTable& t, const MyField& f) {
+    std::string stored;
+    for (const std::string& name : modeltext::split(f.FilterBy, ',')) {
+        const MyField* filterer = t.fieldByName(name, true);
+        if (!filterer || filterer->ParentTable.empty()) continue;
+        if (!stored.empty()) stored += ", ";
+        stored += phpSingleQuoted(filterer->name) + " => $rdata[" + phpSingleQuoted(filterer->name) + "] ?? null";
+    }
+    if (stored.empty()) return "";
+    return " && Dravona.ajaxCache.filterersMatch(d, <?php echo $cacheJson([" + stored + "]); ?>)";
+}
+
 }  // namespace
 
 std::string autoFillText(MyTable& t) {
@@ -96,16 +112,21 @@ std::string ajaxCacheText(MyTable& t) {
         std::string value;
         if (!f.AutoFill) {
             value = "$cacheJson(['id' => " + r + ", 'value' => " + r + ", 'text' => " + j + "])";
-        } else if (!f.lookup_can_be_image()) {
-            value = "$cacheJson(" + j + ")";
         } else {
-            value = "$cacheJson(" + parentImageHtml(t, f, "(string) (" + j + ")", true) + ")";
+            value = f.lookup_can_be_image() ? parentImageHtml(t, f, "(string) (" + j + ")", true) : j;
+            // the auto-fill endpoint answers a parent's values only to a member who may view the parent record
+            for (MyField& lookup : t.Fields)
+                if (isFirstLookupToParent(lookup) && isAutoFillOf(f, lookup)) {
+                    value = "($cacheMayView(" + phpSingleQuoted(lookup.ParentTable) + ", " + phpSingleQuoted(lookup.name) + ") ? (" + value + ") : '')";
+                    break;
+                }
+            value = "$cacheJson(" + value + ")";
         }
         data += "\t\t\t" + F + ": <?php echo " + value + "; ?>,\n";
 
         if (f.lookupRadio || f.AutoFill) continue;
         checks += "\t\t/* saved value for " + F + " */\n\t\tcache.addCheck(function(u, d) {\n\t\t\tif(u != 'ajax_combo.php') return false;\n"
-                  "\t\t\tif(d.t == tn && d.f == '" + F + "' && d.id == data." + F + ".id)\n"
+                  "\t\t\tif(d.t == tn && d.f == '" + F + "' && d.id == data." + F + ".id" + filterersCondition(t, f) + ")\n"
                   "\t\t\t\treturn { results: [ data." + F + " ], more: false, elapsed: 0.01 };\n\t\t\treturn false;\n\t\t});\n\n";
         if (!isFirstLookupToParent(f)) continue;
         checks += "\t\t/* saved value for " + F + " autofills */\n\t\tcache.addCheck(function(u, d) {\n\t\t\tif(u != tn + '_autofill.php') return false;\n\n"

@@ -16,6 +16,9 @@
 #include "model/MyDB.h"
 #include "model/TVTemplates.h"
 
+// <table>_view.php, the table's page: the list of records with its options and column sums. The
+// page stands in generators/tables/text/view; this file fills its slots.
+
 namespace dravona {
 
 namespace {
@@ -41,10 +44,23 @@ std::string listItems(const std::vector<std::string>& items) {
     return s;
 }
 
-const char* kAdminTest = "(getLoggedAdmin() !== false)";
+using ViewText = TextName<"generators/tables/text/view/">;
+
+// The piece `name` with its slots filled: whole lines, each ending in a line feed.
+std::string lines(ViewText name, std::initializer_list<Slot> slots) {
+    return fillSlots(fixedText(name, TextForm::PhpBody), slots);
+}
 
 std::string flag(bool on) { return on ? "1" : "0"; }
-std::string oneOrAdmin(bool on) { return on ? "1" : kAdminTest; }
+
+// The test of an admin, where an option is on for admins only.
+std::string adminOnly() {
+    std::string test = lines(ViewText("admin-only.php"), {});
+    test.pop_back();
+    return test;
+}
+
+std::string oneOrAdmin(bool on) { return on ? "1" : adminOnly(); }
 
 bool isSummed(const MyField& f) {
     return f.ParentTable.empty() && f.pDataType >= 1 && f.pDataType <= 8 && f.ShowColumnSum && !f.pHidden;
@@ -58,44 +74,17 @@ std::string sortExpression(MyTable& t, MyField& f, int n) {
     return std::to_string(n);
 }
 
-std::string optionLines(MyTable& t, const std::string& pk) {
-    std::string s;
-    auto line = [&](const std::string& l) { s += "\t" + l + "\n"; };
-    line("$x->AllowSelection = " + flag(t.AllowSelection) + ";");
-    line("$x->HideTableView = ($perm['view'] == 0 ? 1 : 0);");
-    line("$x->AllowDelete = $perm['delete'];");
-    line(std::string("$x->AllowMassDelete = ") + (t.AllowMassDelete ? "true" : kAdminTest) + ";");
-    line("$x->AllowInsert = $perm['insert'];");
-    line("$x->AllowUpdate = $perm['edit'];");
-    line("$x->SeparateDV = " + flag(t.separateDV) + ";");
-    line("$x->AllowDeleteOfParents = " + flag(t.AllowDeleteOfParents) + ";");
-    line("$x->AllowFilters = " + oneOrAdmin(t.AllowFilters) + ";");
-    line("$x->AllowSavingFilters = " + oneOrAdmin(t.AllowSavingFilters) + ";");
-    line("$x->AllowSorting = " + oneOrAdmin(t.AllowSorting) + ";");
-    line("$x->AllowNavigation = 1;");
-    line("$x->AllowPrinting = " + oneOrAdmin(t.AllowPrint) + ";");
-    line("$x->AllowPrintingDV = " + oneOrAdmin(t.AllowDVPrint) + ";");
-    line("$x->AllowCSV = " + oneOrAdmin(t.AllowCSV) + ";");
-    line("$x->AllowAdminShowSQL = showSQL();");
-    line("$x->RecordsPerPage = " + std::to_string(t.RecordsPerPage) + ";");
-    line("$x->QuickSearch = " + std::to_string(t.QuickSearch) + ";");
-    line("$x->QuickSearchText = $Translation['quick search'];");
-    line("$x->ScriptFileName = " + phpSingleQuoted(t.name + "_view.php") + ";");
-    if (!t.RedirectAfterInsert.empty()) line("$x->RedirectAfterInsert = " + phpSingleQuoted(t.RedirectAfterInsert) + ";");
-    line("$x->TableTitle = " + phpSingleQuoted(t.Caption) + ";");
-    line("$x->TableIcon = " + phpSingleQuoted(t.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + t.tableIcon) + ";");
-    line("$x->PrimaryKey = " + phpSingleQuoted(columnSql(t, pk)) + ";");
-    if (t.defaultSortField > 0) {
-        MyField* f = t.fieldByOrder(t.defaultSortField);
-        if (!f)
-            throw std::runtime_error("the default sort field " + std::to_string(t.defaultSortField) + " is beyond the table's " +
-                                     std::to_string(t.Fields.Count()) + " fields");
-        const bool dated = f->pDataType >= dtDate && f->pDataType <= dtTime;
-        line("$x->DefaultSortField = " +
-             phpSingleQuoted(dated ? columnSql(t, f->name) : std::to_string(t.defaultSortField)) + ";");
-        line("$x->DefaultSortDirection = " + phpSingleQuoted(t.defaultSortDirection) + ";");
-    }
-    return s;
+// The table's default sort: its column (by name for a date or time, else by number) and direction.
+std::string defaultSort(MyTable& t) {
+    if (t.defaultSortField <= 0) return "";
+    MyField* f = t.fieldByOrder(t.defaultSortField);
+    if (!f)
+        throw std::runtime_error("the default sort field " + std::to_string(t.defaultSortField) + " is beyond the table's " +
+                                 std::to_string(t.Fields.Count()) + " fields");
+    const bool dated = f->pDataType >= dtDate && f->pDataType <= dtTime;
+    return lines(ViewText("default-sort.php"),
+                 {{"FIELD", phpSingleQuoted(dated ? columnSql(t, f->name) : std::to_string(t.defaultSortField))},
+                  {"DIRECTION", phpSingleQuoted(t.defaultSortDirection)}});
 }
 
 std::string columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children) {
@@ -114,17 +103,19 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
             }
             sums.push_back(expression);
             const std::string kind = f.pDataType <= 5 ? "locale-int" : "locale-float";
-            cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " text-' . " +
-                     phpSingleQuoted(htmlAttributeWithReferences(f.alignmentTV)) + " . ' sum " + kind + "\">' . html_attr($row[" +
-                     std::to_string(next++) + "]) . '</td>';\n";
+            cells += lines(ViewText("sum-cell.php"), {{"TABLE", t.name},
+                                                      {"FIELD", f.name},
+                                                      {"ALIGNMENT", phpSingleQuoted(htmlAttributeWithReferences(f.alignmentTV))},
+                                                      {"KIND", kind},
+                                                      {"INDEX", std::to_string(next++)}});
         } else if (!f.pHidden) {
-            cells += "\t\t\t$sumRow .= '<td class=\"" + t.name + "-" + f.name + " sum\"></td>';\n";
+            cells += lines(ViewText("blank-sum-cell.php"), {{"TABLE", t.name}, {"FIELD", f.name}});
         }
     }
     if (sums.empty()) return "";
     for (const TableViewChild& c : children)
-        cells += "\t\t\t$sumRow .= '<td class=\"child-" + c.child + "-" + c.lookup + " child-records-info sum\"></td>';\n";
-    return fillSlots(fixedText(TablesText("column-sums.php"), TextForm::PhpBody),
+        cells += lines(ViewText("child-sum-cell.php"), {{"CHILD", c.child}, {"LOOKUP", c.lookup}});
+    return fillSlots(fixedText(ViewText("column-sums.php"), TextForm::PhpBody),
                      {{"PRIMARY_KEY", phpSingleQuoted(columnSql(t, pk))},
                       {"SUM_EXPRESSIONS", phpSqlExpression(modeltext::join(sums, ", "))}, {"SUM_CELLS", cells}});
 }
@@ -165,7 +156,7 @@ std::string viewPageText(MyTable& t) {
     }
 
     const std::string sums = columnSums(t, pk, children);
-    return fillSlots(fixedText(TablesText("view.php")),
+    return fillSlots(fixedText(ViewText("page.php")),
                      {{"TABLE", t.name},
                       {"QUERY_FIELDS_TV", entryLines(tv)},
                       {"SORT_FIELDS", entryLines(sort)},
@@ -174,7 +165,27 @@ std::string viewPageText(MyTable& t) {
                       {"QUERY_FIELDS_QS", entryLines(qs)},
                       {"FILTERERS", filterers},
                       {"QUERY_FROM", phpSqlExpression(from)},
-                      {"OPTIONS", optionLines(t, pk)},
+                      {"ALLOW_SELECTION", flag(t.AllowSelection)},
+                      {"ALLOW_MASS_DELETE", t.AllowMassDelete ? "true" : adminOnly()},
+                      {"SEPARATE_DV", flag(t.separateDV)},
+                      {"ALLOW_DELETE_OF_PARENTS", flag(t.AllowDeleteOfParents)},
+                      {"ALLOW_FILTERS", oneOrAdmin(t.AllowFilters)},
+                      {"ALLOW_SAVING_FILTERS", oneOrAdmin(t.AllowSavingFilters)},
+                      {"ALLOW_SORTING", oneOrAdmin(t.AllowSorting)},
+                      {"ALLOW_PRINTING", oneOrAdmin(t.AllowPrint)},
+                      {"ALLOW_PRINTING_DV", oneOrAdmin(t.AllowDVPrint)},
+                      {"ALLOW_CSV", oneOrAdmin(t.AllowCSV)},
+                      {"RECORDS_PER_PAGE", std::to_string(t.RecordsPerPage)},
+                      {"QUICK_SEARCH", std::to_string(t.QuickSearch)},
+                      {"SCRIPT_FILE_NAME", phpSingleQuoted(t.name + "_view.php")},
+                      {"REDIRECT_AFTER_INSERT",
+                       t.RedirectAfterInsert.empty()
+                           ? ""
+                           : lines(ViewText("redirect-after-insert.php"), {{"ADDRESS", phpSingleQuoted(t.RedirectAfterInsert)}})},
+                      {"TABLE_TITLE", phpSingleQuoted(t.Caption)},
+                      {"TABLE_ICON", phpSingleQuoted(t.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + t.tableIcon)},
+                      {"PRIMARY_KEY", phpSingleQuoted(columnSql(t, pk))},
+                      {"DEFAULT_SORT", defaultSort(t)},
                       {"COL_WIDTH", listItems(widths)},
                       {"COL_CAPTION", listItems(captions)},
                       {"COL_FIELD_NAME", listItems(names)},

@@ -6,9 +6,13 @@
 
 #include "base/Escape.h"
 #include "base/TextEscaping.h"
+#include "generators/TextSlots.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "model/TVTemplates.h"
+
+// The row templates of the table view in its five layouts. Their markup stands in
+// generators/tables/text/tv; this file decides which pieces a row gets and fills them.
 
 namespace dravona {
 
@@ -54,6 +58,20 @@ std::string keyName(const MyTable& t) {
     return pk ? pk->name : std::string();
 }
 
+using RowText = TextName<"generators/tables/text/tv/">;
+
+// The piece `name` with its slots filled: whole lines, each ending in a line feed.
+std::string lines(RowText name, std::initializer_list<Slot> slots) {
+    return fillSlots(fixedText(name, TextForm::Lines), slots);
+}
+
+// A piece that stands inside a line: as lines(), without the last line end.
+std::string inlinePiece(RowText name, std::initializer_list<Slot> slots) {
+    std::string text = lines(name, slots);
+    text.pop_back();
+    return text;
+}
+
 std::vector<MyField*> visibleFields(const MyTable& t) {
     std::vector<MyField*> out;
     for (MyField& f : t.Fields)
@@ -75,50 +93,44 @@ std::string fieldMarkup(const MyField& f, bool selected) {
 }
 
 std::string elementId(const MyTable& t, const MyField& f) {
-    return t.name + "-" + f.name + "-<%%HTML_ATTR(" + keyName(t) + ")%%>";
+    return inlinePiece(RowText("element-id.html"), {{"TABLE", t.name}, {"FIELD", f.name}, {"PK", keyName(t)}});
 }
 
 // The web-link fields whose element a row empties when its value is empty.
 bool clearsEmptyLink(const MyField& f) { return !f.pHidden && f.pDataType >= 14 && f.pLinkBehavior == 2; }
 
 std::string fieldAttributes(MyTable& t, MyField& f, bool selected) {
-    std::string a = "id=\"" + elementId(t, f) + "\" class=\"" + t.name + "-" + f.name + " " +
-                    alignmentClasses(f, selected) + "\"";
-    if (clearsEmptyLink(f)) a += " data-link-value=\"<%%HTML_ATTR(" + f.name + ")%%>\"";
-    return a;
+    return inlinePiece(RowText("field-attributes.html"),
+                       {{"ID", elementId(t, f)},
+                        {"TABLE", t.name},
+                        {"FIELD", f.name},
+                        {"ALIGNMENT", alignmentClasses(f, selected)},
+                        {"LINK_VALUE", clearsEmptyLink(f) ? inlinePiece(RowText("link-value.html"), {{"FIELD", f.name}}) : ""}});
 }
 
 // The script that empties the element of a web-link field without a value. It reads the value from
 // the element's attribute, so no record value is ever written into the script itself.
 std::string linkClearingScript(const MyTable& t) {
-    std::string lines;
-    for (const MyField& f : t.Fields) {
-        if (!clearsEmptyLink(f)) continue;
-        const std::string e = "e_" + f.name;
-        lines += "\t\t\t$j('." + t.name + "-" + f.name + "[data-link-value]').each(function() { var " + e +
-                 " = $j(this).attr('data-link-value'); if(" + e + " == '' || " + e + " == '&nbsp;') $j(this).html(''); });\n";
-    }
-    if (lines.empty()) return "";
-    return "\t\t<script>$j(function() {\n" + lines + "\t\t});</script>\n";
+    std::string fields;
+    for (const MyField& f : t.Fields)
+        if (clearsEmptyLink(f)) fields += lines(RowText("link-clearing-field.js"), {{"TABLE", t.name}, {"FIELD", f.name}});
+    if (fields.empty()) return "";
+    return lines(RowText("link-clearing.html"), {{"FIELDS", fields}});
 }
 
 std::string childLinks(const MyTable& t, const ChildEntry& c, const std::string& indent) {
-    const std::string key = "<%%HTML_ATTR(" + keyName(t) + ")%%>";
     std::string s;
     if (c.count)
-        s += indent + "<a href=\"" + c.child + "_view.php?filterer_" + c.lookup + "=" + key +
-             "&Embedded=1\" target=\"_blank\" title=\"<%%TRANSLATION(view)%%> (" + c.title +
-             ")\" class=\"modal-link children-count-link\" style=\"visibility: hidden;\"><span class=\"children-count\">0</span> <i class=\"glyphicon glyphicon-new-window\"></i></a>\n";
+        s += lines(RowText("child-count-link.html"),
+                   {{"INDENT", indent}, {"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}, {"TITLE", c.title}});
     if (c.addNew)
-        s += indent + "<a href=\"" + c.child + "_view.php?filterer_" + c.lookup + "=" + key +
-             "&addNew_x=1&Embedded=1\" target=\"_blank\" class=\"modal-link new-child\" title=\"<%%TRANSLATION(Add New)%%> (" +
-             c.title + ")\" style=\"visibility: hidden;\"><i class=\"text-success glyphicon glyphicon-plus\"></i></a>\n";
+        s += lines(RowText("child-add-link.html"),
+                   {{"INDENT", indent}, {"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}, {"TITLE", c.title}});
     return s;
 }
 
 std::string childAttributes(const MyTable& t, const ChildEntry& c) {
-    return "class=\"child-" + c.child + "-" + c.lookup + " child-records-info\" data-id=\"<%%HTML_ATTR(" + keyName(t) +
-           ")%%>\" data-table=\"" + c.child + "\" data-lookup-field=\"" + c.lookup + "\"";
+    return inlinePiece(RowText("child-attributes.html"), {{"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}});
 }
 
 // ---- record pieces of the vertical and image layouts ----
@@ -138,40 +150,50 @@ Record recordOf(MyTable& t, bool selected, bool withImage) {
     return r;
 }
 
-std::string cellOpening(const Record& r) {
-    return "\t\t<td colspan=\"" + std::to_string(r.visible.size()) + "\" class=\"row\">\n";
-}
-
 std::string titleLine(const Record& r) {
     if (!r.title) return "";
     const MyField& f = *r.title;
     const bool wrap = !r.selected && f.pLinkBehavior != 1;
-    return "\t\t\t<div id=\"" + elementId(r.t, f) + "\" class=\"" + r.t.name + "-" + f.name + " col-sm-12 h5 text-bold\">" +
-           (wrap ? "<%%SELECT%%>" : "") + "<%%VALUE(" + f.name + ")%%>" + (wrap ? "<%%ENDSELECT%%>" : "") + "</div>\n";
+    std::string value = inlinePiece(RowText("value.html"), {{"FIELD", f.name}});
+    if (wrap) value = inlinePiece(RowText("selectable.html"), {{"MARKUP", value}});
+    return lines(RowText("title.html"), {{"ID", elementId(r.t, f)}, {"TABLE", r.t.name}, {"FIELD", f.name}, {"VALUE", value}});
 }
 
-std::string listOpening(const MyTable& t) {
-    return std::string("\t\t\t\t<dl class=\"dl-horizontal") + (t.TVTemplateHideCaptions ? " no-caption" : "") + "\">";
+// The whole record in one cell: its title, then `columns`.
+std::string recordCell(const Record& r, const std::string& columns) {
+    return lines(RowText("record.html"), {{"COLSPAN", std::to_string(r.visible.size())},
+                                          {"TITLE", titleLine(r)},
+                                          {"COLUMNS", columns},
+                                          {"LINK_SCRIPT", linkClearingScript(r.t)}});
+}
+
+std::string noCaption(const MyTable& t) { return t.TVTemplateHideCaptions ? " no-caption" : ""; }
+
+// A list of caption and value pairs in a column of class `cls`.
+std::string listColumn(const Record& r, const std::string& cls, const std::string& pairs) {
+    return lines(RowText("list.html"), {{"CLASS", cls}, {"NO_CAPTION", noCaption(r.t)}, {"PAIRS", pairs}});
 }
 
 std::string fieldPair(const Record& r, MyField& f) {
-    return "\t\t\t\t\t<dt class=\"" + r.t.name + "-" + f.name + "-caption field-caption-tv\">" + htmlTextWithReferences(f.Caption) + "</dt>\n" +
-           "\t\t\t\t\t<dd " + fieldAttributes(r.t, f, r.selected) + ">" + fieldMarkup(f, r.selected) + "</dd>\n\n";
+    return lines(RowText("pair.html"), {{"TABLE", r.t.name},
+                                        {"FIELD", f.name},
+                                        {"CAPTION", htmlTextWithReferences(f.Caption)},
+                                        {"ATTRIBUTES", fieldAttributes(r.t, f, r.selected)},
+                                        {"MARKUP", fieldMarkup(f, r.selected)}});
 }
 
 std::string childPairs(const Record& r, const std::string& indent) {
     std::string s;
-    for (const ChildEntry& c : childEntries(r.t)) {
-        s += indent + "<dt class=\"child-" + c.child + "-" + c.lookup + "-caption field-caption-tv\" title=\"" + c.title +
-             "\">" + c.caption + "</dt>\n";
-        s += indent + "<dd " + childAttributes(r.t, c) + ">\n";
-        s += childLinks(r.t, c, indent + "\t");
-        s += indent + "</dd>\n";
-    }
+    for (const ChildEntry& c : childEntries(r.t))
+        s += lines(RowText("child-pair.html"), {{"INDENT", indent},
+                                                {"CHILD", c.child},
+                                                {"LOOKUP", c.lookup},
+                                                {"TITLE", c.title},
+                                                {"CAPTION", c.caption},
+                                                {"ATTRIBUTES", childAttributes(r.t, c)},
+                                                {"LINKS", childLinks(r.t, c, indent + "\t")}});
     return s;
 }
-
-std::string listClosing() { return "\t\t\t\t</dl>\n\t\t\t</div>\n"; }
 
 // The pairs of every visible field but the title and image fields.
 std::vector<MyField*> pairFields(const Record& r) {
@@ -182,20 +204,23 @@ std::vector<MyField*> pairFields(const Record& r) {
 }
 
 std::string imageColumn(const Record& r, const std::string& cls) {
-    std::string s = "\t\t\t<div class=\"" + cls + "\">";
+    std::string image;
     if (r.image) {
         MyField& f = *r.image;
-        s += "<div id=\"" + elementId(r.t, f) + "\" class=\"" + r.t.name + "-" + f.name + " " + alignmentClasses(f, false) +
-             "\">" + fieldMarkup(f, r.selected) + "</div>";
+        image = inlinePiece(RowText("image.html"), {{"ID", elementId(r.t, f)},
+                                                    {"TABLE", r.t.name},
+                                                    {"FIELD", f.name},
+                                                    {"ALIGNMENT", alignmentClasses(f, false)},
+                                                    {"MARKUP", fieldMarkup(f, r.selected)}});
     }
-    return s + "</div>\n";
+    return lines(RowText("image-column.html"), {{"CLASS", cls}, {"IMAGE", image}});
 }
 
 std::string dataColumn(const Record& r, const std::string& cls) {
-    std::string s = "\t\t\t<div class=\"" + cls + "\">" + listOpening(r.t) + "\n";
-    for (MyField* f : pairFields(r)) s += fieldPair(r, *f);
-    s += childPairs(r, "\t\t\t\t\t");
-    return s + listClosing();
+    std::string pairs;
+    for (MyField* f : pairFields(r)) pairs += fieldPair(r, *f);
+    pairs += childPairs(r, "\t\t\t\t\t");
+    return lines(RowText("data-column.html"), {{"CLASS", cls}, {"NO_CAPTION", noCaption(r.t)}, {"PAIRS", pairs}});
 }
 
 std::string imageLayout(MyTable& t, bool selected, bool imageFirst) {
@@ -203,10 +228,8 @@ std::string imageLayout(MyTable& t, bool selected, bool imageFirst) {
     std::string imageCls = "col-md-3", dataCls = "col-md-9";
     if (t.TVTemplateImageWidth == "50%") imageCls = dataCls = "col-md-6";
     if (t.TVTemplateImageWidth == "75%") imageCls = "col-md-9", dataCls = "col-md-3";
-    std::string s = cellOpening(r) + titleLine(r);
-    if (imageFirst) s += imageColumn(r, imageCls) + dataColumn(r, dataCls);
-    else s += dataColumn(r, dataCls) + imageColumn(r, imageCls);
-    return s + "\t\t</td>\n" + linkClearingScript(t);
+    return recordCell(r, imageFirst ? imageColumn(r, imageCls) + dataColumn(r, dataCls)
+                                    : dataColumn(r, dataCls) + imageColumn(r, imageCls));
 }
 
 }  // namespace
@@ -228,43 +251,36 @@ std::vector<TableViewChild> tableViewChildren(MyTable& t) {
 }
 
 std::string TemplateHorizontal(MyTable& table, bool selected) {
-    const std::string& T = table.name;
-    std::string s =
-        "<!-- Edit this file to change the layout of each record in the table view -->\n"
-        "<!-- To disable clicking of a field, remove the <%%SELECT%%> and <%%ENDSELECT%%> formatters around it-->\n"
-        "\n"
-        "<!-- If you wish to hide the table view header that contains the column titles, -->\n"
-        "<!-- add the following to the " + T + "_init() hook (in hooks/" + T + ".php file) -->\n"
-        "<!--     $options->ShowTableHeader = 0;     -->\n"
-        "\n";
+    std::string cells;
     for (MyField* f : visibleFields(table))
-        s += "\t\t<td " + fieldAttributes(table, *f, selected) + ">" + fieldMarkup(*f, selected) + "</td>\n";
+        cells += lines(RowText("cell.html"), {{"ATTRIBUTES", fieldAttributes(table, *f, selected)}, {"MARKUP", fieldMarkup(*f, selected)}});
     for (const ChildEntry& c : childEntries(table))
-        s += "\t\t<td " + childAttributes(table, c) + ">\n" + childLinks(table, c, "\t\t\t") + "\t\t</td>\n";
-    return s + linkClearingScript(table);
+        cells += lines(RowText("child-cell.html"), {{"ATTRIBUTES", childAttributes(table, c)}, {"LINKS", childLinks(table, c, "\t\t\t")}});
+    return fillSlots(fixedText(RowText("horizontal.html")),
+                     {{"TABLE", table.name}, {"CELLS", cells}, {"LINK_SCRIPT", linkClearingScript(table)}});
 }
 
 std::string TemplateVertical1(MyTable& table, bool selected) {
     const Record r = recordOf(table, selected, false);
-    std::string s = cellOpening(r) + titleLine(r) + "\t\t\t<div class=\"col-sm-12\">\n" + listOpening(table) + "\n";
-    for (MyField* f : pairFields(r)) s += fieldPair(r, *f);
-    s += childPairs(r, "\t\t\t\t\t");
-    return s + listClosing() + "\t\t</td>\n" + linkClearingScript(table);
+    std::string pairs;
+    for (MyField* f : pairFields(r)) pairs += fieldPair(r, *f);
+    pairs += childPairs(r, "\t\t\t\t\t");
+    return recordCell(r, listColumn(r, "col-sm-12", pairs));
 }
 
 std::string TemplateVertical2(MyTable& table, bool selected) {
     const Record r = recordOf(table, selected, false);
     const std::vector<MyField*> pairs = pairFields(r);
     const std::size_t firstColumn = (pairs.size() + 1) / 2;
-    std::string s = cellOpening(r) + titleLine(r);
+    std::string columns;
     for (int column = 0; column < 2; ++column) {
-        s += "\t\t\t<div class=\"col-md-6\">\n" + listOpening(table) + "\n";
+        std::string columnPairs;
         for (std::size_t i = 0; i < pairs.size(); ++i)
-            if ((column == 0) == (i < firstColumn)) s += fieldPair(r, *pairs[i]);
-        if (column == 1) s += childPairs(r, "\t\t\t\t");
-        s += listClosing();
+            if ((column == 0) == (i < firstColumn)) columnPairs += fieldPair(r, *pairs[i]);
+        if (column == 1) columnPairs += childPairs(r, "\t\t\t\t");
+        columns += listColumn(r, "col-md-6", columnPairs);
     }
-    return s + "\t\t</td>\n" + linkClearingScript(table);
+    return recordCell(r, columns);
 }
 
 std::string LeftImage(MyTable& table, bool selected) { return imageLayout(table, selected, true); }

@@ -456,7 +456,7 @@ test('keyboard shortcuts: off by default with F1 only, the list with its texts, 
       // the entries whose targets this page holds, described by their texts or by the text of the target
       rows: [
         'F1 : Keyboard shortcuts', 'Alt N : Add New', 'Alt F : Quick Search', 'Alt R : Show All', 'Alt C : CSV',
-        'Alt Shift P : Print Preview', 'Alt Shift F : Filter', 'Alt H : Homepage',
+        'Alt Shift P : Print Preview', 'Alt Shift F : Filter', 'Alt H : Homepage', '← → : Previous or next page',
       ],
       markup: 0,
     });

@@ -207,6 +207,7 @@ TEST(ChildPanelTemplates, EachCallWritesOneTemplatePerTableAndLogsItWithoutItsFo
     ctx.overwriteMode = 1;
     DoTemplatesChildren(ctx, false);
     DoTemplatesChildren(ctx, true);
+    ctx.commit();
     std::vector<std::string> entries;
     for (const auto& e : log.entries()) entries.push_back(e.text);
     EXPECT_EQ(entries, (std::vector<std::string>{

@@ -344,6 +344,7 @@ TEST(DynamicCss, WriterSavesTheTextAtTheOutputRoot) {
     RunContext ctx(*db, out.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
     ctx.overwriteMode = 1;
     DoDynamicCSS(ctx);
+    ctx.commit();
     const std::string written = dravona::testing::readFile(out / "dynamic.css");
     std::string expected;
     for (char c : dynamicCssText(*db)) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);

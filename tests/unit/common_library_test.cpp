@@ -274,6 +274,7 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     write("schema.php", schemaPhp());
     ctx.overwriteMode = 1;
     doUpdateDB(ctx);
+    ctx.commit();
     ctx.overwriteMode = 0;
     auto r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=1");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -288,6 +289,7 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     db->SchemaAltered = true;
     write("schema.php", schemaPhp());
     doUpdateDB(ctx);  // pending changes: written although the user chose to keep the file
+    ctx.commit();
     const std::string second = readFile(folder / "updateDB.php");
     EXPECT_NE(second.find("'ALTER TABLE `clients` RENAME `customers`',"), std::string::npos);
     EXPECT_NE(second.find("'ALTER TABLE `customers` ADD COLUMN `email` VARCHAR(80) DEFAULT \\'O\\\\\\'Brien $x \\\\\\\\\\'',"),
@@ -301,6 +303,7 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
 
     ctx.overwriteMode = 1;
     doUpdateDB(ctx);
+    ctx.commit();
     ctx.overwriteMode = 0;
     EXPECT_EQ(readFile(folder / "updateDB.php").find("ALTER"), readFile(folder / "updateDB.php").find("ALTER TABLE `$tableName`"));
     r = runCases("updatedb-cases.php", env + " UPDATEDB_STEP=3");
@@ -406,6 +409,7 @@ TEST_F(CommonLibrary, AFailingTableIsLoggedAndTheOthersAreStillGenerated) {
     ctx.overwriteMode = 1;
     DoIncCommon(ctx);
     doUpdateDB(ctx);
+    ctx.commit();
 
     const auto& entries = dravona::testing::testGeneration().generationLog.entries();
     ASSERT_EQ(entries.size(), 4u);

@@ -91,6 +91,14 @@ protected:
         return *ctx_;
     }
     std::optional<RunContext> ctx_;
+    // Publishes what the run wrote so far: the output holds it once the run commits.
+    void publish() {
+        if (ctx_) ctx_->commit();
+    }
+    std::string readFile(const std::string& path) {
+        publish();
+        return dravona::testing::readFile(path);
+    }
     std::string lint(const std::string& name, const std::string& text) {
         writeFile(tmp / name, crLf(text));
         auto r = runCommand("php -l " + shellQuote(tmp / name));
@@ -231,6 +239,7 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     db->Tables.Add("evil", "../escape");  // a name that is no file name gets no stub
 
     EXPECT_EQ(writeMissingHookStubs(ctx()), 5);
+    publish();
     for (const char* f : {"header-extras.php", "footer-extras.php", "links-home.php", "links-navmenu.php", "sites.php"})
         EXPECT_TRUE(fs::exists(out / (std::string("hooks/") + f))) << f;
     EXPECT_EQ(fs::file_size(out / "hooks/header-extras.php"), 0u);
@@ -249,10 +258,18 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     // The wrapper logs one entry for the work.
     fs::remove(out / "hooks/links-home.php");
     DoHooks(ctx());
+    publish();
     EXPECT_TRUE(fs::exists(out / "hooks/links-home.php"));
     ASSERT_FALSE(dravona::testing::testGeneration().generationLog.empty());
     EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, std::string(kHooksLogEntryStart) + " Done.");
     EXPECT_TRUE(sink.messages.empty());
+
+    // A stub the same run wrote already counts as there, before it reaches the folder.
+    fs::remove(out / "hooks/sites.php");
+    RunContext& same = ctx();
+    same.save("hooks/sites.php", "<?php // written earlier in the run\n", {Replace::Always, Logging::Silent});
+    EXPECT_EQ(writeMissingHookStubs(same), 0);
+    EXPECT_EQ(readFile(out / "hooks/sites.php"), "<?php // written earlier in the run\r\n");
 }
 
 TEST_F(FrameFiles, TableHookStubShapeAndFieldLists) {
@@ -314,6 +331,7 @@ TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
         test::addTable(std::string("t") + std::to_string(db->Tables.Count()))->tableIcon = icon;
 
     DoResources(ctx(), "table_icons");
+    publish();
     EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Copying table_icons files ... Done.");
     std::set<std::string> copied;
     for (const auto& e : fs::recursive_directory_iterator(out / "resources/table_icons"))
@@ -403,6 +421,7 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     DoThumbnail(run);
     DoLink(run);
     DoHooksReadme(run);
+    publish();
     for (const char* f : {"index.html", "manifest.json.php", "pwa-offline.php", "service-worker.js", "thumbnail.php",
                           "link.php", "hooks/README.html"})
         EXPECT_TRUE(fs::exists(out / f)) << f;

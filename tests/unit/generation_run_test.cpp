@@ -107,7 +107,13 @@ TEST_F(GenerationRunTest, FailingGeneratorMarksItsOwnEntryAndTheRunSaysSo) {
         throw std::runtime_error("disk on fire");
     };
     table[2].run = [](RunContext&) { throw std::runtime_error("nothing logged"); };
-    table[3].run = [](RunContext& ctx) { ctx.save("after.php", "x"); };
+    table[3].run = [](RunContext& ctx) { ctx.save("after.php", "x\n"); };
+    // A later generator sees the file written earlier in the run, before it reaches the folder.
+    bool seen = false;
+    table[4].run = [&](RunContext& ctx) {
+        seen = ctx.exists("after.php") && !fs::exists(out / "after.php");
+        ctx.save("after.php", "mine", {Replace::Never, Logging::Silent});
+    };
     RunResult r = run();
     ASSERT_EQ(r.outcome, RunOutcome::Completed);
     EXPECT_EQ(r.counts.failed, 2);
@@ -123,6 +129,10 @@ TEST_F(GenerationRunTest, FailingGeneratorMarksItsOwnEntryAndTheRunSaysSo) {
     EXPECT_TRUE(reported);
     for (const std::string& t : texts) EXPECT_EQ(t.find("generated successfully"), std::string::npos);
     EXPECT_NE(std::find(texts.begin(), texts.end(), failureLine(2)), texts.end());
+    // What the failing run wrote is in place, whole, and its temporary files are gone.
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(readFile(out / "after.php"), "x\r\n");
+    EXPECT_FALSE(fs::exists(out / RunContext::kStagingName));
 }
 
 // A writer that fails part-way (here the script library: a table name that cannot name a script

@@ -39,6 +39,11 @@ protected:
         dravona::testing::testGeneration().generationLog.clear();
     }
     SaveOutcome save(const std::string& rel, const std::string& text) { return ctx->save(rel, text); }
+    // A file of the output once the run's writes have reached it.
+    std::string output(const std::string& rel) {
+        if (ctx) ctx->commit();
+        return readFile(dir / rel);
+    }
     const LogEntry& last() { return dravona::testing::testGeneration().generationLog.last(); }
     TempDir dir;
     CapturingSink sink;
@@ -49,7 +54,7 @@ protected:
 
 TEST_F(FileWriterTest, NewFileIsWrittenWithCrLfAndDone) {
     save("lib.php", "<?php\nline\r\nend\n");
-    EXPECT_EQ(readFile(dir / "lib.php"), "<?php\r\nline\r\nend\r\n");
+    EXPECT_EQ(output("lib.php"), "<?php\r\nline\r\nend\r\n");
     EXPECT_EQ(last().text, "Generating lib.php ... Done.");
     EXPECT_EQ(last().colour, doneColour);
     EXPECT_FALSE(last().bold);
@@ -80,7 +85,7 @@ TEST_F(FileWriterTest, OverwritePolicy) {
         writeFile(dir / "hooks.php", "mine");
         if (c.listed) dravona::testing::testGeneration().genFiles.add({"hooks.php", c.overWrite});
         save("hooks.php", "generated");
-        EXPECT_EQ(readFile(dir / "hooks.php"), c.replaced ? "generated" : "mine");
+        EXPECT_EQ(output("hooks.php"), c.replaced ? "generated" : "mine");
         EXPECT_EQ(last().text, std::string("Generating hooks.php ...") + c.suffix);
         EXPECT_EQ(last().colour, c.replaced ? doneColour : skippedColour);
         ASSERT_EQ(sink.messages.size(), c.messages);
@@ -95,11 +100,11 @@ TEST_F(FileWriterTest, ListIsKeyedByExactPath) {
     dravona::testing::testGeneration().genFiles.add({"templates/orders_templateTV.html", true});
     dravona::testing::testGeneration().genFiles.add({"templates/Orders_templateTV.html", false});
     save("templates/orders_templateTV.html", "new");
-    EXPECT_EQ(readFile(dir / "templates/orders_templateTV.html"), "new");
+    EXPECT_EQ(output("templates/orders_templateTV.html"), "new");
     // Letter case counts.
     writeFile(dir / "Index.php", "mine");
     save("Index.php", "new");
-    EXPECT_EQ(readFile(dir / "Index.php"), "mine");
+    EXPECT_EQ(output("Index.php"), "mine");
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
@@ -116,7 +121,7 @@ TEST_F(FileWriterTest, TextIsWrittenInTheProjectEncoding) {
     for (const auto& c : cases) {
         ctx->options.charEncoding = c.encoding;
         save("t.php", text);
-        EXPECT_EQ(readFile(dir / "t.php"), c.bytes) << c.encoding;
+        EXPECT_EQ(output("t.php"), c.bytes) << c.encoding;
         EXPECT_EQ(last().text, "Generating t.php ... Done.") << c.encoding;
         ctx->overwriteMode = 1;
     }
@@ -187,7 +192,7 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
     dravona::testing::testGeneration().genFiles.add({"a/x.php", true});
     save("a/x.php", "new content");
     EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
-    EXPECT_EQ(readFile(dir / "a/x.php/inner.txt"), "old content");
+    EXPECT_EQ(output("a/x.php/inner.txt"), "old content");
     EXPECT_EQ(namesIn(dir / "a"), std::vector<std::string>{"x.php"});
     EXPECT_EQ(namesIn(dir / "a/x.php"), std::vector<std::string>{"inner.txt"});
 
@@ -200,7 +205,7 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
         save("b/y.php", std::string(4096, 'n'));
     }
     EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
-    EXPECT_EQ(readFile(dir / "b/y.php"), "old content");
+    EXPECT_EQ(output("b/y.php"), "old content");
     EXPECT_EQ(namesIn(dir / "b"), std::vector<std::string>{"y.php"});
     EXPECT_TRUE(namesIn(dir / ".dravona-run").empty());
 }
@@ -215,8 +220,8 @@ TEST_F(FileWriterTest, SilentWritesLogNothingAndOthersCompleteTheCurrentEntry) {
     EXPECT_EQ(ctx->save("nofolder/a.php", "x", silent), SaveOutcome::Failed);
     EXPECT_EQ(dravona::testing::testGeneration().generationLog.entries().size(), 1u);
     EXPECT_EQ(last().text, "Generating something else ...");
-    EXPECT_EQ(readFile(dir / "kept.php"), "mine");
-    EXPECT_EQ(readFile(dir / "new.php"), "x");
+    EXPECT_EQ(output("kept.php"), "mine");
+    EXPECT_EQ(output("new.php"), "x");
 
     ctx->save("other.php", "x", {Replace::ByChoice, Logging::CurrentEntry});
     EXPECT_EQ(last().text, "Generating something else ... Done.");
@@ -234,10 +239,12 @@ TEST_F(FileWriterTest, TemporaryFilesLiveInTheRunsFolderAndGoWithIt) {
 
     save("a.php", "x");
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".dravona-run"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 1);
+    ctx->commit();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
     ctx.reset();
     EXPECT_FALSE(std::filesystem::exists(dir / ".dravona-run"));
-    EXPECT_EQ(readFile(dir / "a.php"), "x");
+    EXPECT_EQ(output("a.php"), "x");
 }
 
 TEST_F(FileWriterTest, CopiesFollowTheSamePolicy) {
@@ -249,26 +256,26 @@ TEST_F(FileWriterTest, CopiesFollowTheSamePolicy) {
         return ctx->copy(from, rel, {Replace::ByChoice, Logging::CurrentEntry});
     };
     copy(src / "a.js", "a.js");
-    EXPECT_EQ(readFile(dir / "a.js"), "A");
+    EXPECT_EQ(output("a.js"), "A");
     EXPECT_EQ(last().text, "Copying something ... Done.");
 
     writeFile(dir / "a.js", "mine");
     dravona::testing::testGeneration().genFiles.add({"a.js", false});
     copy(src / "a.js", "a.js");
-    EXPECT_EQ(readFile(dir / "a.js"), "mine");
+    EXPECT_EQ(output("a.js"), "mine");
     EXPECT_EQ(last().text, "Copying something ... Skipped.");
     dravona::testing::testGeneration().genFiles.add({"a.js", true});
     copy(src / "a.js", "a.js");
-    EXPECT_EQ(readFile(dir / "a.js"), "A");
+    EXPECT_EQ(output("a.js"), "A");
 
     // Existing and not listed: kept, and the slip is reported.
     writeFile(dir / "b.css", "mine");
     copy(src / "b.css", "b.css");
-    EXPECT_EQ(readFile(dir / "b.css"), "mine");
+    EXPECT_EQ(output("b.css"), "mine");
     EXPECT_EQ(sink.messages.size(), 1u);
     ctx->overwriteMode = 1;
     copy(src / "b.css", "b.css");
-    EXPECT_EQ(readFile(dir / "b.css"), "B");
+    EXPECT_EQ(output("b.css"), "B");
 
     // A missing source fails.
     EXPECT_EQ(copy(src / "none.js", "none.js"), SaveOutcome::Failed);
@@ -294,4 +301,64 @@ TEST_F(FileWriterTest, LogListenerSeesEveryChange) {
     dravona::testing::testGeneration().generationLog.setListener(nullptr);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"add 0 Generating a.php ...",
                                                          "change 0 Generating a.php ... Done.", "clear"}));
+}
+
+// The run's writes reach the output together, when the run commits them: until then the output
+// holds its old files, and a file written twice is published once, with its last content.
+TEST_F(FileWriterTest, WritesReachTheOutputWhenTheRunCommits) {
+    writeFile(dir / "old.php", "old");
+    ctx->overwriteMode = 1;
+    save("old.php", "first");
+    save("old.php", "second");
+    save("new.php", "n");
+    EXPECT_EQ(readFile(dir / "old.php"), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.php"));
+    // A write the policy would skip for an existing file is skipped for one written earlier too.
+    EXPECT_EQ(ctx->save("new.php", "again", {Replace::Never, Logging::Silent}), SaveOutcome::Skipped);
+    EXPECT_TRUE(ctx->exists("new.php"));
+
+    EXPECT_EQ(ctx->commit(), 0u);
+    EXPECT_EQ(readFile(dir / "old.php"), "second");
+    EXPECT_EQ(readFile(dir / "new.php"), "n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
+    EXPECT_EQ(ctx->commit(), 0u);  // nothing left to publish
+}
+
+// A file that cannot take its place when the run commits keeps the old one and fails in the log.
+TEST_F(FileWriterTest, AFileThatCannotTakeItsPlaceAtTheCommitFails) {
+    ctx->overwriteMode = 1;
+    save("a.php", "x");
+    save("b.php", "y");
+    // Between the write and the commit, a folder with content takes the first file's place.
+    std::filesystem::create_directories(dir / "a.php/inside");
+    EXPECT_EQ(ctx->commit(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a.php/inside"));
+    EXPECT_EQ(readFile(dir / "b.php"), "y");
+    EXPECT_EQ(last().text.rfind("Generating a.php ... Failed (\"" + (dir / "a.php") + "\" -- Error ", 0), 0u)
+        << last().text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ".dravona-run"), {}), 0);
+}
+
+// Files staged directly: nothing changes before the commit, and a staged file that is dropped
+// leaves no temporary file.
+TEST(StagedFiles, CommitPublishesAndDiscardLeavesNothing) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "stage");
+    std::filesystem::create_directories(dir / "out/sub");
+    {
+        StagedFiles staged;
+        ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "A", 0644, dir / "stage").ok());
+        EXPECT_EQ(staged.stage(dir / "out/missing/b.txt", "B", 0644, dir / "stage").error, ENOENT);
+        EXPECT_EQ(staged.stage(dir / "out/sub", "C", 0644, dir / "stage").error, EISDIR);
+        EXPECT_EQ(staged.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/sub/a.txt"));
+        EXPECT_TRUE(staged.commit().empty());
+        EXPECT_EQ(readFile(dir / "out/sub/a.txt"), "A");
+        EXPECT_EQ(std::filesystem::status(dir / "out/sub/a.txt").permissions() & std::filesystem::perms::owner_write,
+                  std::filesystem::perms::owner_write);
+
+        ASSERT_TRUE(staged.stage(dir / "out/sub/a.txt", "changed", 0644, dir / "stage").ok());
+    }  // dropped without a commit
+    EXPECT_EQ(readFile(dir / "out/sub/a.txt"), "A");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
 }

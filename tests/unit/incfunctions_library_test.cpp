@@ -270,12 +270,14 @@ TEST(IncFunctionsFile, DoIncFunctionsWritesTheFile) {
     ctx.overwriteMode = 1;
 
     DoIncFunctions(ctx);
+    ctx.commit();
 
     ASSERT_FALSE(dravona::testing::testGeneration().generationLog.empty());
     EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Generating admin/incFunctions.php ... Done.");
     const std::string written = readFile(dir / "admin/incFunctions.php");
     EXPECT_EQ(written, withCrLf(incFunctionsText(*db)));
     DoIncFunctions(ctx);
+    ctx.commit();
     EXPECT_EQ(readFile(dir / "admin/incFunctions.php"), written);
 
     db = std::move(saved);

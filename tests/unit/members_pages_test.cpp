@@ -78,6 +78,7 @@ TEST_F(MemberPages, HiddenLoginSkipsSignUpAndThankYouOnly) {
         DoCheckMemberID(c);
         DoMembershipSignup(c);
         DoMembershipThankyou(c);
+        c.commit();
 
         const std::string outcome = hidden ? " Skipped." : " Done.";
         EXPECT_EQ(logTexts(), (std::vector<std::string>{"Generating checkMemberID.php ... Done.",

@@ -227,6 +227,7 @@ TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWri
     for (const GenFileName& n : generatedFileNames(*db)) run.files.add(GenFile{n.fname, true});
     run.ctx.overwriteMode = 1;
     DoDML(run.ctx);
+    run.ctx.commit();
     EXPECT_TRUE(fs::exists(run.out / "a_dml.php"));
     EXPECT_FALSE(fs::exists(run.out / "b_dml.php"));
     EXPECT_TRUE(fs::exists(run.out / "c_dml.php"));

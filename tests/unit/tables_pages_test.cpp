@@ -196,6 +196,7 @@ TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten)
     DoTemplates(ctx);
     DoAutoFill(ctx);
     DoAjaxCache(ctx);
+    ctx.commit();
     EXPECT_TRUE(fs::exists(out / "a_view.php"));
     EXPECT_FALSE(fs::exists(out / "b_view.php"));
     EXPECT_TRUE(fs::exists(out / "c_view.php"));

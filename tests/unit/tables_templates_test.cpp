@@ -65,7 +65,7 @@ const std::string kName = "<%%SELECT%%><%%VALUE(name)%%><%%ENDSELECT%%>";
 const std::string kPrice = "<%%SELECT%%><%%VALUE(price)%%><%%ENDSELECT%%>";
 const std::string kPhoto =
     "<%%SELECT%%><img src=\"thumbnail.php?i=<%%HTML_ATTR(photo)%%>&t=items&f=photo&v=tv\" class=\"img-thumbnail\"><%%ENDSELECT%%>";
-const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%HTML_ATTR(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
+const std::string kSite = "<a href=\"link.php?t=items&f=site&i=<%%URLVALUE(id)%%>\" target=\"_blank\"><%%VALUE(site)%%></a>";
 
 }  // namespace
 
@@ -382,11 +382,11 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
          [](MyTable* t) { MyField* f = addField(t, "name", dtVarChar, 40, "Name"); f->pNotNull = true; f->Description = "Shown <b>here</b>"; return f; },
          "name", ".col-lg-9",
          {{"label.control-label > span.text-danger", {}, "<%%TRANSLATION(*)%%>"},
-          // the sign in the label folds out the description, which shows as text
+          // the sign in the label folds out the description, which shows as the designer wrote it
           {"label.control-label > i.glyphicon-info-sign", {{"data-toggle", "collapse"}, {"data-target", "#name-description"}}},
-          {"span#name-description.help-block.collapse > div.alert.alert-info", {}, "Shown &lt;b&gt;here&lt;/b&gt;"},
+          {"span#name-description.help-block.collapse > div.alert.alert-info > b", {}, "here"},
           {".col-lg-9 > input#name", {{"type", "text"}, {"name", "name"}, {"maxlength", "40"}, {"required", ""}}}},
-         {"b"}},
+         {}},
         {"unique",
          [](MyTable* t) { MyField* f = addField(t, "code", dtVarChar, 10, "Code"); f->pUnique = true; return f; },
          "code", ".col-lg-9",

@@ -1044,4 +1044,6 @@ $TranslationEn = [
 	'Hide DV' => 'Hide detail view form',
 	'Show DV' => 'Show detail view form',
 	'Error saving filter' => 'Error saving filter',
+	'previous or next page' => 'Previous or next page',
+	'lookup value outside its filter' => 'A chosen value does not belong to the value of the field that filters it.',
 ];

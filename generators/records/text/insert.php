@@ -16,6 +16,7 @@ function {{TABLE}}_insert(&$error_message = '') {
 	$copy_source_id = (string) $copy_source_id;
 
 	// {{REQUEST_DATA}}
+	// {{FILTERED_LOOKUPS}}
 	// {{OWNER}}
 
 	$recID = tableInsert('{{TABLE}}', $data, $recordOwner, $error_message);

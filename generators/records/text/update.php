@@ -10,6 +10,7 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 	$files_to_release = [];
 
 	// {{REQUEST_DATA}}
+	// {{FILTERED_LOOKUPS}}
 	// get existing values
 	$old_data = getRecord('{{TABLE}}', $selected_id);
 	if(is_array($old_data)) {

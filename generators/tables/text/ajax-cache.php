@@ -5,6 +5,12 @@
 		exit;
 	}
 
+	// whether the member may view the parent record that the record's lookup `$field` names, as the
+	// auto-fill endpoint asks before it answers that record's values
+	$cacheMayView = function($parentTable, $field) use ($rdata) {
+		$id = $rdata[$field] ?? '';
+		return is_scalar($id) && (string) $id !== '' && check_record_permission($parentTable, (string) $id, 'view');
+	};
 	$rdata = array_map('to_utf8', array_map('safe_html', array_map('html_attr_tags_ok', $rdata)));
 	$jdata = array_map('to_utf8', array_map('safe_html', array_map('html_attr_tags_ok', $jdata)));
 	$cacheJson = function($value) {

@@ -36,6 +36,11 @@ protected:
         ctx_->overwriteMode = 1;
         return *ctx_;
     }
+    // A file as the run left it: what the context wrote reaches the output when it commits.
+    std::string readFile(const std::string& path) {
+        if (ctx_) ctx_->commit();
+        return ::dravona::testing::readFile(path);
+    }
     std::vector<std::string> logTexts() const {
         std::vector<std::string> texts;
         for (const LogEntry& e : testGeneration().generationLog.entries()) texts.push_back(e.text);

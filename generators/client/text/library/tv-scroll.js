@@ -40,14 +40,17 @@ Dravona.TVScroll = function() {
 
 		Dravona._ScrollType = 'LTR:0:100:0';
 		if($j('.container.theme-rtl, .container-fluid.theme-rtl').length) {
-			var probe = $j('<div dir="rtl" style="font-size: 14px; width: 4px; height: 1px; position: absolute; top: -1000px; overflow: scroll">ABCD</div>').appendTo('body');
-			Dravona._ScrollType = 'RTL:100:0:0';
+			// a box of a fixed width inside a narrower one: whole pixels of scrolling whatever the fonts
+			var probe = $j('<div dir="rtl" style="width: 10px; height: 1px; position: absolute; top: -1000px; overflow: hidden"><div style="width: 30px; height: 1px"></div></div>').appendTo('body');
 			if(probe.scrollLeft() > 0) {
+				// starts at the far end and counts down to 0
 				Dravona._ScrollType = 'RTL:0:100:70';
 			} else {
-				probe.scrollLeft(1);
-				if(probe.scrollLeft() == 0) Dravona._ScrollType = 'RTL:-100:0:0';
+				probe.scrollLeft(-10);
+				// starts at 0 and counts down into negative values, else starts at 0 and counts up
+				Dravona._ScrollType = (probe.scrollLeft() < 0 ? 'RTL:-100:0:0' : 'RTL:100:0:0');
 			}
+			probe.remove();
 		}
 
 		$j(window).resize(toggle_tv_scroll_tools);

@@ -70,3 +70,16 @@ Dravona.addTimeFieldQuickActions = function() {
 	}, 400);
 };
 
+
+/*
+ * Lets a time be typed into the time box `box` that has a time picker: the picker fills an empty
+ * box with midnight when it opens, and that filling is selected, so that the first key typed
+ * replaces it.
+ */
+Dravona.letTimeBeTyped = function(box) {
+	box = $j(box);
+	var filled = false;
+	box.on('show.timepicker', function() { filled = (box.val() === ''); })
+		.on('hide.timepicker keydown', function() { filled = false; })
+		.on('focus click', function() { if(filled) this.select(); });
+};

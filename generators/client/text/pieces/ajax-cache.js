@@ -60,3 +60,18 @@ Dravona.ajaxCache = function() {
 	return { addCheck: addCheck, start: start };
 };
 
+/*
+ * Whether the filterers of a lookup request `d` (its filterer_<field> parameters) hold the values
+ * `stored` ({ field: value }) that a cached answer was read under. A filterer the request leaves
+ * empty filters nothing, so any stored value fits it.
+ */
+Dravona.ajaxCache.filterersMatch = function(d, stored) {
+	for(var name in stored) {
+		if(!Object.prototype.hasOwnProperty.call(stored, name)) continue;
+		var sent = d ? d['filterer_' + name] : undefined;
+		if(sent === undefined || sent === null || sent === '' || sent === '0') continue;
+		if(String(sent) !== String(stored[name] === null ? '' : stored[name])) return false;
+	}
+	return true;
+};
+

@@ -9,6 +9,9 @@ Dravona.handleDVFormChange = function() {
 	form.on('change', function(e) {
 		if(form.data('already_changed')) return;
 		if(e.target && e.target.id === 'SearchString') return;
+		// only the detail view's own fields count (the form itself when a field's helper signals
+		// the change): the table view's row check boxes and column choices share the page's form
+		if(e.target && e.target !== form.get(0) && !$j(e.target).closest('.dv-form').length) return;
 
 		var back = $j('#deselect');
 		if(back.length) {

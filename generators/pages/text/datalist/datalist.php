@@ -543,7 +543,7 @@ class DataList {
 					$menuItems .= '<li><a href="#" id="selected_records_' . html_attr($action['function']) . '"><span class="' . html_attr($class) . '">'
 						. ($icon !== '' ? '<i class="glyphicon glyphicon-' . html_attr($icon) . '"></i> ' : '')
 						. $action['title'] . '</span></a></li>';
-					$menuScript .= '$j(\'[id=selected_records_' . $action['function'] . ']\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
+					$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
 				}
 				if($menuItems !== '') {
 					$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->translation['More'] . ' <span class="caret"></span></button>'
@@ -728,6 +728,7 @@ class DataList {
 								$replacements["<%%FIELD_{$n}%%>"] = $value;
 								$replacements["<%%VALUE({$name})%%>"] = $value;
 								$replacements["<%%HTML_ATTR({$name})%%>"] = html_attr($raw);
+								$replacements["<%%URLVALUE({$name})%%>"] = html_attr(urlencode($raw));
 								if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
 									$replacements["<%%YOUTUBETHUMB({$name})%%>"] = html_attr(thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif'));
 								if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)

@@ -4,16 +4,22 @@
 			$j("#{{FIELD}}-container__RAND__").select2({
 				/* initial default value */
 				initSelection: function(e, c) {
+					// the answer may come after the member has opened the list or chosen, or after a
+					// later reload has set the drop-down up again: then the choice or the later
+					// reload stands, and an open list stays open
+					var asked = Dravona.current_{{FIELD}}__RAND__.value, setUp = e.data('select2');
 					$j.ajax({
 						url: 'ajax_combo.php',
 						dataType: 'json',
 						// {{INITIAL_DATA}}
 						success: function(resp) {
-							c({
-								id: resp.results[0].id,
-								text: resp.results[0].text
-							});
+							if(e.data('select2') !== setUp || String(Dravona.current_{{FIELD}}__RAND__.value) !== String(asked)) return;
+							var selected = { id: resp.results[0].id, text: resp.results[0].text };
+							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
+							// a key that the filter no longer allows comes back empty: the lookup's state follows
+							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
+							Dravona.current_{{FIELD}}__RAND__.text = (resp.results[0].id === '' ? '' : resp.results[0].text);
 							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
 							if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT_TABLE}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT_TABLE}}_view_parent]').show(); }
 
@@ -35,7 +41,8 @@
 					results: function(resp, page) { return resp; }
 				},
 				escapeMarkup: function(str) { return str; }
-			}).on('change', function(e) {
+			// every reload sets the drop-down up again on the same element: one change handler, not one per reload
+			}).off('change.lookup').on('change.lookup', function(e) {
 				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
 				Dravona.current_{{FIELD}}__RAND__.text = e.added.text;
 				$j('[name="{{FIELD}}"]').val(e.added.id);

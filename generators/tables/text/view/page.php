@@ -47,7 +47,31 @@
 	$x->QueryWhere = '';
 	$x->QueryOrder = '';
 
-	// {{OPTIONS}}
+	$x->AllowSelection = {{ALLOW_SELECTION}};
+	$x->HideTableView = ($perm['view'] == 0 ? 1 : 0);
+	$x->AllowDelete = $perm['delete'];
+	$x->AllowMassDelete = {{ALLOW_MASS_DELETE}};
+	$x->AllowInsert = $perm['insert'];
+	$x->AllowUpdate = $perm['edit'];
+	$x->SeparateDV = {{SEPARATE_DV}};
+	$x->AllowDeleteOfParents = {{ALLOW_DELETE_OF_PARENTS}};
+	$x->AllowFilters = {{ALLOW_FILTERS}};
+	$x->AllowSavingFilters = {{ALLOW_SAVING_FILTERS}};
+	$x->AllowSorting = {{ALLOW_SORTING}};
+	$x->AllowNavigation = 1;
+	$x->AllowPrinting = {{ALLOW_PRINTING}};
+	$x->AllowPrintingDV = {{ALLOW_PRINTING_DV}};
+	$x->AllowCSV = {{ALLOW_CSV}};
+	$x->AllowAdminShowSQL = showSQL();
+	$x->RecordsPerPage = {{RECORDS_PER_PAGE}};
+	$x->QuickSearch = {{QUICK_SEARCH}};
+	$x->QuickSearchText = $Translation['quick search'];
+	$x->ScriptFileName = {{SCRIPT_FILE_NAME}};
+	// {{REDIRECT_AFTER_INSERT}}
+	$x->TableTitle = {{TABLE_TITLE}};
+	$x->TableIcon = {{TABLE_ICON}};
+	$x->PrimaryKey = {{PRIMARY_KEY}};
+	// {{DEFAULT_SORT}}
 
 	$x->ColWidth = [{{COL_WIDTH}}];
 	$x->ColCaption = [{{COL_CAPTION}}];

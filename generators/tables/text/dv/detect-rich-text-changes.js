@@ -1,0 +1,3 @@
+
+			// try to detect rich text changes by adding 'input' handler after nicedit is loaded ...
+			Dravona.detectContentEditableChanges();

@@ -1,0 +1,3 @@
+
+			/* enable DV action buttons to float on scrolling down the form */
+			enable_dvab_floating();

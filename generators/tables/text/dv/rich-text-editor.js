@@ -1,0 +1,1 @@
+					if($j('textarea#{{FIELD}}').length) new nicEditor({ fullPanel : true }).panelInstance('{{FIELD}}');

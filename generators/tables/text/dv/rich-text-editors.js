@@ -1,0 +1,6 @@
+			Dravona.once({
+				condition: function() { return bkLib != undefined; },
+				action: function() {
+					// {{EDITORS}}
+				}
+			});

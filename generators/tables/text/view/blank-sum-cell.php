@@ -1,0 +1,2 @@
+<?php
+			$sumRow .= '<td class="{{TABLE}}-{{FIELD}} sum"></td>';

@@ -1,0 +1,2 @@
+<?php
+			$sumRow .= '<td class="child-{{CHILD}}-{{LOOKUP}} child-records-info sum"></td>';

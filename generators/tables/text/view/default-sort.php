@@ -1,0 +1,3 @@
+<?php
+	$x->DefaultSortField = {{FIELD}};
+	$x->DefaultSortDirection = {{DIRECTION}};

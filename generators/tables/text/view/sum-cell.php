@@ -1,0 +1,2 @@
+<?php
+			$sumRow .= '<td class="{{TABLE}}-{{FIELD}} text-' . {{ALIGNMENT}} . ' sum {{KIND}}">' . html_attr($row[{{INDEX}}]) . '</td>';

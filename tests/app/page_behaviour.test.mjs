@@ -1,0 +1,228 @@
+// Pages of the example application as a user meets them, served for real and driven in Chromium:
+// the first-focus field and the rich-text check end in view, field descriptions show as the
+// designer wrote them, printing a ticked record shows its own children, a batch action with a
+// dotted name, leaving a page asks only about the detail view's own changes, record keys in
+// link.php addresses, the page keys in the shortcut list, a table icon the installation lacks,
+// and right-to-left column scrolling.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { exampleProject } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
+
+const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+
+// The example, with a description written as the field page writes it (line breaks as "<br>") on
+// the customers' company, and an icon that no installation has on the shippers.
+function exampleCopy(folder) {
+  let text = fs.readFileSync(exampleProject, 'utf8');
+  const company = '<caption><![CDATA[Company]]></caption>\n        <description><![CDATA[]]></description>';
+  assert.ok(text.includes(company), 'the example has the company field');
+  text = text.replace(company, '<caption><![CDATA[Company]]></caption>\n        <description><![CDATA[Legal name<br>as <b>registered</b>]]></description>');
+  const shippers = text.indexOf('<name>shippers</name>');
+  const icon = text.indexOf('<tableIcon/>', shippers);
+  assert.ok(shippers > 0 && icon > shippers && icon < text.indexOf('</table>', shippers), 'the shippers have no icon of their own');
+  text = text.slice(0, icon) + '<tableIcon>no-such-icon.png</tableIcon>' + text.slice(icon + '<tableIcon/>'.length);
+  const file = path.join(folder, 'orders.vnx');
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+let app, work, browser;
+const rows = (s) => sql(s, app.dbName);
+
+before(async () => {
+  if (skip) return;
+  work = tempFolder('dravona-page-behaviour-');
+  app = await installedApp('orders', {
+    projectFile: exampleCopy(work.dir),
+    prepare: (dir) => fs.writeFileSync(path.join(dir, 'hooks/orders.php'),
+      "<?php\nfunction orders_batch_actions(&$args) {\n\treturn [['title' => 'Mark shipped', 'function' => 'Dravona.markShipped', 'icon' => 'ok']];\n}\n"),
+  });
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  rows("INSERT INTO customers (id, company) VALUES (1, 'Alfa'), (2, 'Bravo'), (3, 'Charlie')");
+  rows("INSERT INTO employees (id, last_name, first_name, notes) VALUES (1, 'Doe', 'Jane', '<p>Notes</p>')");
+  const orders = [];
+  for (let i = 1; i <= 12; i++) orders.push(`(${i}, ${(i % 3) + 1}, 1, '2024-01-01', ${i}.5)`);
+  rows(`INSERT INTO orders (id, customer, employee, order_date, freight) VALUES ${orders.join(', ')}`);
+  rows("INSERT INTO categories (id, name) VALUES (1, 'Tea')");
+  rows("INSERT INTO products (id, name, category) VALUES (1, 'Green', 1), (2, 'Black', 1)");
+  rows('INSERT INTO order_details (order_id, product, unit_price, quantity) VALUES (1, 1, 2, 3), (1, 2, 4, 5), (2, 1, 1, 1)');
+  rows("INSERT INTO projects (code, title, brief) VALUES ('A&B#1', 'Odd key', 'https://example.com/brief')");
+  browser = await launchBrowser({ viewport: { width: 1280, height: 600 } });
+});
+after(async () => {
+  await browser?.close();
+  await app?.close();
+  work?.remove();
+});
+
+// A page of the application in a new tab of the administrator, once its start-up requests are done.
+async function openPage(address, viewport) {
+  await browser.context.clearCookies();
+  await shareCookies(app.http, browser.context);
+  const page = await browser.context.newPage();
+  if (viewport) await page.setViewportSize(viewport);
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(`${app.server.url}/${address}`);
+  await page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && $j.active === 0);
+  return page;
+}
+
+// Where an element's top stands in the window, and where the scrolling helper puts it.
+const placement = (selector, shift) => `(() => {
+  const top = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect().top;
+  return { top, wanted: 0.25 * window.innerHeight - (${shift}), height: window.innerHeight };
+})()`;
+
+test('in Chromium the first-focus field of a detail view under its table view ends in view, and so does a failing rich-text field', { skip }, async () => {
+  const page = await openPage('customers_view.php?SelectedID=1');
+  try {
+    await page.waitForFunction(() => document.activeElement?.id === 'company');
+    const focus = await page.evaluate(placement('#company', -100));
+    assert.ok(focus.top >= 0 && focus.top < focus.height, `the focused field is in view (${JSON.stringify(focus)})`);
+    assert.ok(Math.abs(focus.top - focus.wanted) < 12, `the field stands where the helper puts it (${JSON.stringify(focus)})`);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+
+  const employee = await openPage('employees_view.php?SelectedID=1');
+  try {
+    await employee.waitForFunction(() => $j('.employees-notes .nicEdit-main').length > 0);
+    const at = await employee.evaluate(() => {
+      window.scrollTo(0, 0);
+      Dravona.Validation._focusError.html('notes');
+      return window.scrollY;
+    });
+    assert.ok(at > 0, 'the page scrolled to the rich-text field');
+    const editor = await employee.evaluate(placement('.employees-notes .nicEdit-main', 0));
+    assert.ok(Math.abs(editor.top - editor.wanted) < 12, JSON.stringify(editor));
+  } finally {
+    await employee.close();
+  }
+});
+
+test('a field description shows as the markup its designer wrote', { skip }, async () => {
+  const page = await openPage('customers_view.php?addNew_x=1');
+  try {
+    const block = await page.evaluate(() => ({ html: $j('#company-description .alert').html(), text: $j('#company-description .alert').text() }));
+    assert.equal(block.text, 'Legal nameas registered');
+    assert.match(block.html, /^Legal name<br>as <b>registered<\/b>$/);
+  } finally {
+    await page.close();
+  }
+});
+
+test('in Chromium printing one ticked record from the table view shows its own children', { skip }, async () => {
+  const page = await openPage('orders_view.php');
+  try {
+    await page.check('#record_selector_1');
+    // the batch action posts the page's form for the print page of the ticked record
+    await page.click('#selected_records_more');
+    await Promise.all([page.waitForNavigation(), page.click('[id="selected_records_print_multiple_dv_tvdv"]')]);
+    await page.waitForFunction(() => window.$j && $j.isReady && $j('[id=orders-children] .child-count').length > 0
+      && $j('.child-panel-print .glyphicon-refresh').length === 0 && $j.active === 0);
+    // order 1 has two details
+    assert.equal(await page.evaluate(() => $j('[id=orders-children] .child-count-order_details-order_id').text().trim()), '2');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('in Chromium a batch action named with a dot runs on the ticked records', { skip }, async () => {
+  const page = await openPage('orders_view.php');
+  try {
+    assert.deepEqual(page.errors, [], 'the page script runs');
+    await page.evaluate(() => { Dravona.markShipped = (table, ids) => { window.__marked = [table, ids]; }; });
+    await page.check('#record_selector_2');
+    await page.click('#selected_records_more');
+    await page.click('[id="selected_records_Dravona.markShipped"]');
+    await page.waitForFunction(() => window.__marked !== undefined);
+    assert.deepEqual(await page.evaluate(() => window.__marked), ['orders', ['2']]);
+  } finally {
+    await page.close();
+  }
+});
+
+test('in Chromium leaving a page asks about the detail view\'s own changes only', { skip }, async () => {
+  const asks = async (change) => {
+    const page = await openPage('orders_view.php?SelectedID=1');
+    try {
+      await page.waitForFunction(() => typeof Dravona.handleDVFormChange == 'function' && Dravona._handleDVFormChangeApplied === true);
+      await change(page);
+      return await page.evaluate(() => [typeof window.onbeforeunload == 'function', $j('#deselect').hasClass('btn-warning')]);
+    } finally {
+      await page.close();
+    }
+  };
+  // a row's check box and a column choice of the table view leave the form unchanged
+  assert.deepEqual(await asks((p) => p.check('#record_selector_5')), [false, false]);
+  assert.deepEqual(await asks((p) => p.evaluate(() => { $j('.table_view input[type=checkbox]').last().prop('checked', true).trigger('change'); })), [false, false]);
+  // a field of the detail view counts
+  assert.deepEqual(await asks(async (p) => { await p.fill('#freight', '9'); await p.press('#freight', 'Tab'); }), [true, true]);
+});
+
+test('link.php addresses carry the record key URL-encoded', { skip }, async () => {
+  // the table view's rows, and the detail view of the record (its link opens only with a value)
+  for (const [address, links] of [['projects_view.php', '.table_view a[href*="link.php"]'], [`projects_view.php?SelectedID=${encodeURIComponent('A&B#1')}`, '#brief-link']]) {
+    const page = await openPage(address);
+    try {
+      const hrefs = await page.evaluate((s) => $j(s).map((i, a) => a.href).get(), links);
+      assert.ok(hrefs.length > 0, `${address}: a link.php address`);
+      for (const href of hrefs) assert.equal(new URL(href).searchParams.get('i'), 'A&B#1', `${address}: ${href}`);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
+test('in Chromium the keyboard-shortcut list shows the page keys', { skip }, async () => {
+  const page = await openPage('orders_view.php');
+  try {
+    await page.evaluate(() => Dravona.showKeyboardShortcuts());
+    await page.waitForFunction(() => $j('.shortcut-keys').length > 0);
+    const rowsShown = await page.evaluate(() => $j('.shortcut-keys').map((i, e) => $j(e).text()).get());
+    assert.ok(rowsShown.some((r) => /Previous or next page/.test(r)), JSON.stringify(rowsShown));
+  } finally {
+    await page.close();
+  }
+});
+
+test('a table icon the installation lacks: the run logs it and the pages show the default icon', { skip }, async () => {
+  const log = fs.readdirSync(path.dirname(app.dir)).filter((f) => f.startsWith('generation-')).map((f) => fs.readFileSync(path.join(path.dirname(app.dir), f), 'utf8')).join('\n');
+  assert.match(log, /no-such-icon\.png/);
+  for (const address of ['index.php', 'shippers_view.php']) {
+    const r = await app.http.get(`/${address}`);
+    assert.doesNotMatch(r.text, /no-such-icon/, address);
+  }
+  const shippers = await app.http.get('/shippers_view.php');
+  assert.match(shippers.text, /<img src="table\.gif">/);
+  // the other tables keep their own icons
+  assert.match((await app.http.get('/customers_view.php')).text, /resources\/table_icons\/system-users\.png/);
+});
+
+test('in Chromium right-to-left column scrolling moves the table by a column', { skip }, async () => {
+  const page = await openPage('orders_view.php', { width: 420, height: 700 });
+  try {
+    const moved = await page.evaluate(() => {
+      document.documentElement.dir = 'rtl';
+      $j('.container').first().addClass('theme-rtl');
+      const box = $j('.table_view .table-responsive');
+      box.attr('dir', 'rtl').scrollLeft(0);
+      delete Dravona._ScrollType;
+      Dravona.TVScroll().more();
+      return { type: Dravona._ScrollType, left: box.scrollLeft(), overflow: box[0].scrollWidth - box[0].clientWidth };
+    });
+    assert.ok(moved.overflow > 0, 'the table is wider than its box');
+    assert.equal(moved.type, 'RTL:-100:0:0', 'Chromium counts right-to-left scrolling down from 0');
+    assert.ok(moved.left < 0, JSON.stringify(moved));
+  } finally {
+    await page.close();
+  }
+});
