@@ -21,12 +21,19 @@ namespace {
 using namespace dravona::testing;
 namespace fs = std::filesystem;
 
+// What a generator saw of its run's context; the context itself is gone once the run ends.
+struct SeenContext {
+    const GenFileList* files = nullptr;
+    const GenerationLog* log = nullptr;
+};
+
 // A run whose only generator writes one file and notes the context it was given.
-RunResult runWithOneGenerator(MyDB& project, GenerationState& state, RunContext** seen) {
+RunResult runWithOneGenerator(MyDB& project, GenerationState& state, SeenContext* seen) {
     GenerationUi ui;
     return miProjectGenerate_Click(project, state, ui,
                                    {{"DoOne", [seen](RunContext& ctx) {
-                                         *seen = &ctx;
+                                         seen->files = &ctx.files;
+                                         seen->log = &ctx.log;
                                          ctx.save("index.html", "<p>one</p>\n");
                                      }}});
 }
@@ -43,12 +50,11 @@ TEST(RunState, TwoStatesInOneProcessShareNothing) {
     b.tableListChanged = true;
 
     project.OutputFolder = outA.path;
-    RunContext* seenA = nullptr;
+    SeenContext seenA;
     const RunResult first = runWithOneGenerator(project, a, &seenA);
     ASSERT_EQ(first.outcome, RunOutcome::Completed);
-    ASSERT_NE(seenA, nullptr);
-    EXPECT_EQ(&seenA->files, &a.genFiles);
-    EXPECT_EQ(&seenA->log, &a.generationLog);
+    EXPECT_EQ(seenA.files, &a.genFiles);
+    EXPECT_EQ(seenA.log, &a.generationLog);
     // The first run filled its own state only.
     EXPECT_FALSE(a.genFiles.empty());
     EXPECT_FALSE(a.generationLog.empty());
@@ -62,11 +68,11 @@ TEST(RunState, TwoStatesInOneProcessShareNothing) {
     a.genFiles.find("lib.php")->overWrite = false;
     project.OutputFolder = outB.path;
     writeFile(outB / "lib.php", "kept?");
-    RunContext* seenB = nullptr;
+    SeenContext seenB;
     project.FilesToOverwrite = "|";
     const RunResult second = runWithOneGenerator(project, b, &seenB);
     ASSERT_EQ(second.outcome, RunOutcome::Completed);
-    EXPECT_EQ(&seenB->files, &b.genFiles);
+    EXPECT_EQ(seenB.files, &b.genFiles);
     EXPECT_TRUE(b.genFiles.find("lib.php")->overWrite);
     EXPECT_FALSE(a.genFiles.find("lib.php")->overWrite);
     EXPECT_TRUE(second.notFirstGeneration);
@@ -119,6 +125,7 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     saveSetting("secretUploadKey", "changed-after-the-run-started");
     ctx.options.settings.secretUploadKey = "k3y-of-the-run";
     DoFileUploader(ctx);
+    ctx.commit();
     const std::string uploader = readFile(out / "file-uploader.php");
     EXPECT_NE(uploader.find("'k3y-of-the-run'"), std::string::npos);
     EXPECT_EQ(uploader.find("changed-after-the-run-started"), std::string::npos);
