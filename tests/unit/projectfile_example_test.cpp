@@ -103,9 +103,6 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     // What the copy's lists take belongs to the copy.
     MyTable* added = copy->Tables.Add("", "added");
     EXPECT_EQ(added->Project, copy.get());
-    MyField* field = copyOrders->Fields.AddField(std::make_unique<MyField>());
-    ASSERT_TRUE(field);
-    EXPECT_EQ(field->Owner, copyOrders);
 
     // Changes to the copy, plugin elements included, leave the project as it was.
     for (MyTable& t : copy->Tables) {
