@@ -71,11 +71,6 @@ void GenerationLog::clear() {
     if (listener_) listener_->cleared();
 }
 
-GenerationLog& generationLog() {
-    static GenerationLog log;
-    return log;
-}
-
 void UpdateGenerationStats(GenerationLog& log, const GenerationCounts& c) {
     log.add("---");
     log.add("Files generated: " + std::to_string(c.generated), logSuccessColor, true);
@@ -91,14 +86,14 @@ void writeLogFile(const std::string& path, const GenerationLog& log, const std::
     if (!r.ok()) throw std::system_error(r.error, std::generic_category(), path);
 }
 
-bool saveLogToCommandLineFile(const GenerationLog& log) {
-    const std::string path = commandLineArgs.value("log");
+bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended) {
+    const std::string path = args.value("log");
     if (path.empty()) return true;
     try {
-        writeLogFile(path, log, commandLineArgs.value("generate"));
+        writeLogFile(path, log, args.value("generate"));
         return true;
     } catch (const std::exception& e) {
-        if (!unattendedGeneration) {
+        if (!unattended) {
             ErrorInfo err = errorInfoOf(e);
             showMessage("Error " + std::to_string(err.code) + " (" + err.text +
                             ") in procedure cmdSave_Click of Form frmGenerating",
