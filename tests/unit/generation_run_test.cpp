@@ -212,8 +212,8 @@ TEST_F(GenerationRunTest, TheRunWorksOnItsOwnCopyAndLeavesTheOpenProjectAsItWas)
         Ui ui;
         ui.escape = c == Case::FailureEndsTheRun;
         RunResult r;
-        if (c == Case::FailureEndsTheRun) EXPECT_THROW(generateProject(*db, ui), std::runtime_error);
-        else r = generateProject(*db, ui);
+        if (c == Case::FailureEndsTheRun) EXPECT_THROW(generateProject(*db, testGeneration(), ui), std::runtime_error);
+        else r = generateProject(*db, testGeneration(), ui);
 
         EXPECT_NE(seen, nullptr);
         EXPECT_NE(seen, db.get());
