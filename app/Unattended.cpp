@@ -39,8 +39,8 @@ public:
     bool upload() override { return runUploadHandler(); }
 };
 
-void printLog() {
-    for (const LogEntry& e : generationLog().entries()) std::cout << e.text << "\n";
+void printLog(const GenerationLog& log) {
+    for (const LogEntry& e : log.entries()) std::cout << e.text << "\n";
     std::cout.flush();
 }
 
@@ -68,7 +68,7 @@ std::string outputFolderProblem(const std::string& folder) {
 }
 
 // Writes the log file asked for with --log, holding only `lines`, when a run cannot start.
-void writeEarlyLog(const std::vector<std::string>& lines) {
+void writeEarlyLog(const CommandLineArgs& commandLineArgs, const std::vector<std::string>& lines) {
     const std::string path = commandLineArgs.value("log");
     if (path.empty()) return;
     GenerationLog log;
@@ -81,35 +81,38 @@ void writeEarlyLog(const std::vector<std::string>& lines) {
 }
 
 // Reports a run that cannot start on the error stream and in the log file.
-int refuse(const std::string& message, int status) {
+int refuse(const CommandLineArgs& commandLineArgs, const std::string& message, int status) {
     std::cerr << message << "\n";
     std::vector<std::string> lines;
     size_t from = 0;
     for (size_t nl; (nl = message.find('\n', from)) != std::string::npos; from = nl + 1)
         lines.push_back(message.substr(from, nl - from));
     lines.push_back(message.substr(from));
-    writeEarlyLog(lines);
+    writeEarlyLog(commandLineArgs, lines);
     return status;
 }
 
 }  // namespace
 
-bool isUnattendedCommandLine() {
+bool isUnattendedCommandLine(const CommandLineArgs& commandLineArgs) {
     return commandLineArgs.has("generate") || (commandLineArgs.has("open") && commandLineArgs.has("upload"));
 }
 
-int runUnattendedCommandLine(OpenedProject& open) {
+int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation) {
     std::unique_ptr<MyDB>& db = open.db;
+    const CommandLineArgs& commandLineArgs = generation.commandLineArgs;
+    bool& unattendedGeneration = generation.unattendedGeneration;
+    bool& uploadAfterGenerate = generation.uploadAfterGenerate;
     unattendedGeneration = false;
     uploadAfterGenerate = false;
     if (commandLineArgs.has("generate")) {
         const std::string F = commandLineArgs.value("generate");
         const std::string O = commandLineArgs.value("output");
-        if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(problem, ExitUsage);
+        if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(commandLineArgs, problem, ExitUsage);
         unattendedGeneration = true;
         if (!openProject(open, F)) {
             unattendedGeneration = false;
-            return refuse("Couldn't open provided project file '" + F + "'.\nInvalid or corrupted file.", ExitUsage);
+            return refuse(commandLineArgs, "Couldn't open provided project file '" + F + "'.\nInvalid or corrupted file.", ExitUsage);
         }
         if (commandLineArgs.has("upload")) {
             uploadAfterGenerate = true;
@@ -119,20 +122,20 @@ int runUnattendedCommandLine(OpenedProject& open) {
         if (commandLineArgs.has("output")) {
             if (const std::string problem = O.empty() ? "no folder was given" : outputFolderProblem(O);
                 !problem.empty())
-                return refuse("Dravona: the output folder '" + O + "' cannot be used: " + problem + ".", ExitCancelled);
+                return refuse(commandLineArgs, "Dravona: the output folder '" + O + "' cannot be used: " + problem + ".", ExitCancelled);
             folderExists(O, true);
             db->OutputFolder = O;
         }
         CommandLineUi ui;
-        RunResult result = generateProject(*db, ui);
-        printLog();
+        RunResult result = generateProject(*db, generation, ui);
+        printLog(generation.generationLog);
         if (!result.logFileWritten)
             std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "'.\n";
         return exitStatusFor(result);
     }
     // --open with --upload.
     const std::string F = commandLineArgs.value("open");
-    if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(problem, ExitUsage);
+    if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(commandLineArgs, problem, ExitUsage);
     if (!openProject(open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");

@@ -3,12 +3,14 @@
 // --open with --upload.
 namespace dravona {
 
+class CommandLineArgs;
 class OpenedProject;
+struct GenerationState;
 
 // Whether the parsed command line asks for a run without windows.
-bool isUnattendedCommandLine();
-// Carries it out and returns the process's exit status.
+bool isUnattendedCommandLine(const CommandLineArgs& args);
+// Carries out the command line of `generation` and returns the process's exit status.
 // The project is read into `open`.
-int runUnattendedCommandLine(OpenedProject& open);
+int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation);
 
 }  // namespace dravona

@@ -21,6 +21,9 @@
 int main(int argc, char** argv) {
     using namespace dravona;
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The program's generation state, the command line among it, lives as long as the program.
+    GenerationState generation;
+    CommandLineArgs& commandLineArgs = generation.commandLineArgs;
     Process(arguments, commandLineArgs);
     // These need neither settings nor a display: they are answered before any window system starts.
     if (const std::string unknown = firstUnknownOption(commandLineArgs); !unknown.empty()) {
@@ -44,14 +47,14 @@ int main(int argc, char** argv) {
     // Without a window, --upload reports on the standard streams; the desktop puts its upload
     // window in place of this.
     // A run from the command line needs no window and no display.
-    if (isUnattendedCommandLine()) {
+    if (isUnattendedCommandLine(commandLineArgs)) {
         OpenedProject open;
         setUploadHandler([&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); });
-        return runUnattendedCommandLine(open);
+        return runUnattendedCommandLine(open, generation);
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP
-    return runDesktop(argc, argv);
+    return runDesktop(argc, argv, commandLineArgs);
 #else
     std::cerr << "Dravona: this build has no desktop; use --generate <project> --output <folder>.\n";
     return ExitUsage;

@@ -91,7 +91,13 @@ OpenedProject& desktopProject() {
     return open;
 }
 
-int runDesktop(int argc, char** argv) {
+GenerationState& desktopGeneration() {
+    static GenerationState generation;
+    return generation;
+}
+
+int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
+    desktopGeneration().commandLineArgs = commandLineArgs;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dravona");
     guardValueControlsFromTheWheel();
@@ -103,7 +109,7 @@ int runDesktop(int argc, char** argv) {
         // The splash window, unless a project was named: it stays at least 300 ms and closes once
         // the main window shows.
         std::unique_ptr<QLabel> splash;
-        if (!commandLineArgs.has("generate") && !commandLineArgs.has("open")) {
+        if (!desktopGeneration().commandLineArgs.has("generate") && !desktopGeneration().commandLineArgs.has("open")) {
             splash = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
             splash->setObjectName("frmSplash");
             splash->setAlignment(Qt::AlignCenter);

@@ -10,6 +10,7 @@
 
 namespace dravona {
 
+class CommandLineArgs;
 class frmGenerating;
 class ProjectEditor;
 
@@ -34,7 +35,8 @@ private:
     frmGenerating* log_ = nullptr;
 };
 
-// Starts the desktop: the main window's start-up sequence, then its event loop.
-int runDesktop(int argc, char** argv);
+// Starts the desktop with the program's command line: the main window's start-up sequence, then
+// its event loop.
+int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs);
 
 }  // namespace dravona

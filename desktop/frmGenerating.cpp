@@ -94,12 +94,12 @@ frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
     timerRecheckAppFolder->start();
     cmdPreview->setVisible(isOutputUnderDocRoot());
 
-    for (const LogEntry& e : generationLog().entries()) entryAdded(txtLog->topLevelItemCount(), e);
-    generationLog().setListener(this);
+    for (const LogEntry& e : desktopGeneration().generationLog.entries()) entryAdded(txtLog->topLevelItemCount(), e);
+    desktopGeneration().generationLog.setListener(this);
 }
 
 frmGenerating::~frmGenerating() {
-    if (generationLog().listener() == this) generationLog().setListener(nullptr);
+    if (desktopGeneration().generationLog.listener() == this) desktopGeneration().generationLog.setListener(nullptr);
 }
 
 void frmGenerating::updatePreviewVisibility() {
@@ -144,17 +144,18 @@ QString frmGenerating::proposedFileName() const {
 }
 
 void frmGenerating::cmdSave_Click() {
-    if (!commandLineArgs.value("log").empty()) {
-        saveLogToCommandLineFile(generationLog());
+    if (!desktopGeneration().commandLineArgs.value("log").empty()) {
+        saveLogToCommandLineFile(desktopGeneration().generationLog, desktopGeneration().commandLineArgs,
+                                 desktopGeneration().unattendedGeneration);
         return;
     }
     const QString path = QFileDialog::getSaveFileName(this, "Save Log As", proposedFileName(), "Text files (*.txt)");
     if (path.isEmpty()) return;
     try {
-        writeLogFile(path.toStdString(), generationLog(), commandLineArgs.value("generate"));
+        writeLogFile(path.toStdString(), desktopGeneration().generationLog, desktopGeneration().commandLineArgs.value("generate"));
     } catch (const std::exception& e) {
         ErrorInfo err = errorInfoOf(e);
-        if (!unattendedGeneration)
+        if (!desktopGeneration().unattendedGeneration)
             showMessage("Error " + std::to_string(err.code) + " (" + err.text +
                             ") in procedure cmdSave_Click of Form frmGenerating",
                         MessageIcon::Exclamation);

@@ -22,7 +22,6 @@
 #include "desktop/frmStart.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
-#include "generators/client/ThemeList.h"
 #include "model/MyDB.h"
 #include "project/AppPreview.h"
 #include "project/Clipboard.h"
@@ -137,13 +136,12 @@ bool frmMain::startUp() {
     populateToolbarIcons();
     populateRecentFilesList();
     loadFieldTemplates();
-    loadThemeList();
     initCharEncodings();
     updateProject();
     restorePlacement();
     ensureSecretUploadKey();
 
-    const bool projectGiven = commandLineArgs.has("generate") || commandLineArgs.has("open");
+    const bool projectGiven = desktopGeneration().commandLineArgs.has("generate") || desktopGeneration().commandLineArgs.has("open");
     if (RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
     checkForUpdates(false);
     carryOutCommandLine();
@@ -151,13 +149,13 @@ bool frmMain::startUp() {
 }
 
 void frmMain::carryOutCommandLine() {
-    unattendedGeneration = false;
-    uploadAfterGenerate = false;
+    desktopGeneration().unattendedGeneration = false;
+    desktopGeneration().uploadAfterGenerate = false;
     // Runs without windows (--generate, --open with --upload) never reach the desktop; here only an
     // --open (or a lone file) is left. It is used once: a later Open asks for its file.
-    if (commandLineArgs.has("open")) miFileOpenXML_Click();
-    commandLineArgs.erase("open");
-    commandLineArgs.erase("generate");
+    if (desktopGeneration().commandLineArgs.has("open")) miFileOpenXML_Click();
+    desktopGeneration().commandLineArgs.erase("open");
+    desktopGeneration().commandLineArgs.erase("generate");
 }
 
 void frmMain::showStartDialog() {

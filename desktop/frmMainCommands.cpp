@@ -65,8 +65,8 @@ void frmMain::miFileNew_Click() {
 
 void frmMain::miFileOpenXML_Click() {
     std::string path;
-    if (commandLineArgs.has("generate")) path = commandLineArgs.value("generate");
-    else if (commandLineArgs.has("open")) path = commandLineArgs.value("open");
+    if (desktopGeneration().commandLineArgs.has("generate")) path = desktopGeneration().commandLineArgs.value("generate");
+    else if (desktopGeneration().commandLineArgs.has("open")) path = desktopGeneration().commandLineArgs.value("open");
     if (path.empty()) path = chooseProjectToOpen(this);
     if (!path.empty()) openProjectFile(path);
 }
@@ -130,7 +130,7 @@ RunResult frmMain::miProjectGenerate_Click() {
     if (!editor_->commitOpenPage()) return {};
     running = true;
     ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
-    RunResult r = generateProject(*desktopProject().db, *ui_);
+    RunResult r = generateProject(*desktopProject().db, desktopGeneration(), *ui_);
     running = false;
     return r;
 }

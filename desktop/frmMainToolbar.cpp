@@ -11,6 +11,7 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHelpers.h"
 #include "desktop/frmMain.h"
+#include "desktop/DesktopProject.h"
 #include "generation/RunState.h"
 #include "project/Http.h"
 #include "project/Paths.h"
@@ -148,9 +149,9 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
     else if (key == "Generate") {
         // Ctrl+click: a quick run that takes the project's own folder and overwrite list without
         // their dialogs; the flag lasts for this one run only.
-        if (ctrl) unattendedGeneration = true;
+        if (ctrl) desktopGeneration().unattendedGeneration = true;
         miProjectGenerate_Click();
-        unattendedGeneration = false;
+        desktopGeneration().unattendedGeneration = false;
     } else if (key == "Preferences") showPreferences(0);
     else if (key == "ToggleIconSize") {
         const std::string size = RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());

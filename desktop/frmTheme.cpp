@@ -134,8 +134,9 @@ frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
 
     themes_->blockSignals(true);
     int selected = -1;
-    for (std::size_t i = 0; i < themeFiles.size() && i < themeNames.size(); ++i) {
-        themes_->addItem(QString::fromStdString(themeNames[i]));
+    const std::vector<std::string>& themeFiles = themeList_.themeFiles;
+    for (std::size_t i = 0; i < themeFiles.size() && i < themeList_.themeNames.size(); ++i) {
+        themes_->addItem(QString::fromStdString(themeList_.themeNames[i]));
         if (desktopProject().db && themeFiles[i] == desktopProject().db->themeFile) selected = static_cast<int>(i);
     }
     themes_->setCurrentIndex(selected);
@@ -154,6 +155,7 @@ frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
 
 std::string frmTheme::selectedFile() const {
     const int i = themes_->currentIndex();
+    const std::vector<std::string>& themeFiles = themeList_.themeFiles;
     return i >= 0 && static_cast<std::size_t>(i) < themeFiles.size() ? themeFiles[static_cast<std::size_t>(i)] : "";
 }
 

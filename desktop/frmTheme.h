@@ -3,6 +3,8 @@
 // mode, with preview pictures and a live preview in the browser.
 #include <QDialog>
 
+#include "generators/client/ThemeList.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,6 +25,8 @@ public:
     void selectTheme(int index);
 
 private:
+    // The installed themes, listed when the dialog opens.
+    const ThemeList themeList_ = loadThemeList();
     void showThemePreview(bool detailView);
     void updateApplyButton();
     std::string selectedFile() const;

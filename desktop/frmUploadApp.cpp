@@ -246,7 +246,7 @@ bool showUploadWindow(QWidget* owner) {
     target.appUrl = desktopProject().db->appUrl;
     target.outputFolder = desktopProject().db->OutputFolder;
     target.uploadKey = setting("secretUploadKey", retrieveValueOnly);
-    target.unattended = uploadAfterGenerate;
+    target.unattended = desktopGeneration().uploadAfterGenerate;
     frmUploadApp window(target, owner);
     if (!window.loaded()) return false;
     window.exec();

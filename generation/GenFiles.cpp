@@ -2,13 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "generation/RunState.h"
 #include "model/MyDB.h"
 #include "base/TextEscaping.h"
 
 namespace dravona {
-
-GenFileList genFiles;
 
 GenFile& GenFileList::add(const GenFile& file) {
     auto it = index_.find(file.fname);
@@ -122,7 +119,7 @@ bool isTableListFile(const std::string& fname) {
     return false;
 }
 
-void getGenFilesStatus(const MyDB& project, const std::string& folder) {
+void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::string& folder, bool tableListChanged) {
     // The previous ticks are carried over by path: a file keeps its choice even when the list moved
     // (a table added, removed or renamed shifts every position behind it).
     GenFileList previous;

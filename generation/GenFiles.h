@@ -1,6 +1,5 @@
 #pragma once
-// The list of files that a generation can write, with the overwrite choice of each, and the
-// output folder of the current run.
+// The list of files that a generation can write, with the overwrite choice of each.
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -43,10 +42,6 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
-// The list of the current run, built by the overwrite choice before the generators run. It lives
-// for the whole program run: its ticks are the starting point of the next build.
-extern GenFileList genFiles;
-
 // The relative paths of every file a generation of `project` can write, in list order, with
 // their kind: 100 fixed files and 10 per table.
 struct GenFileName {
@@ -58,11 +53,11 @@ std::vector<GenFileName> generatedFileNames(const MyDB& project);
 // The ten files that are overwritten by default after a table was added or deleted.
 bool isTableListFile(const std::string& fname);
 
-// Builds genFiles for `project` and the files below `folder`. The start tick of a file is the tick
-// its entry of the same path had in the previous list (none: false); while tableListChanged is set
-// the previous list is dropped and the ten table-list files start ticked; file-uploader.php always
-// starts ticked; a file missing from the folder is always ticked.
-void getGenFilesStatus(const MyDB& project, const std::string& folder);
+// Rebuilds `genFiles` for `project` and the files below `folder`. The start tick of a file is the
+// tick its entry of the same path had in the previous list (none: false); while `tableListChanged`
+// is set the previous list is dropped and the ten table-list files start ticked; file-uploader.php
+// always starts ticked; a file missing from the folder is always ticked.
+void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::string& folder, bool tableListChanged);
 
 // Whether `list` ("|a|b|") records `fname`, letter case ignored.
 bool listRecords(const std::string& list, const std::string& fname);

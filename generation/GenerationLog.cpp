@@ -97,11 +97,6 @@ GenerationCounts GenerationLog::counts() const {
     return c;
 }
 
-GenerationLog& generationLog() {
-    static GenerationLog log;
-    return log;
-}
-
 GenerationCounts UpdateGenerationStats(GenerationLog& log) {
     GenerationCounts c = log.counts();
     log.add("---");
@@ -119,14 +114,14 @@ void writeLogFile(const std::string& path, const GenerationLog& log, const std::
     if (!r.ok()) throw std::system_error(r.error, std::generic_category(), path);
 }
 
-bool saveLogToCommandLineFile(const GenerationLog& log) {
-    const std::string path = commandLineArgs.value("log");
+bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended) {
+    const std::string path = args.value("log");
     if (path.empty()) return true;
     try {
-        writeLogFile(path, log, commandLineArgs.value("generate"));
+        writeLogFile(path, log, args.value("generate"));
         return true;
     } catch (const std::exception& e) {
-        if (!unattendedGeneration) {
+        if (!unattended) {
             ErrorInfo err = errorInfoOf(e);
             showMessage("Error " + std::to_string(err.code) + " (" + err.text +
                             ") in procedure cmdSave_Click of Form frmGenerating",

@@ -9,6 +9,8 @@
 
 namespace dravona {
 
+class CommandLineArgs;
+
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
@@ -84,9 +86,6 @@ private:
     GenerationLogListener* listener_ = nullptr;
 };
 
-// The log of the current generation run.
-GenerationLog& generationLog();
-
 // Adds "---" and the three counts ("Files generated: ", "Files skipped: ", "Files failed: "),
 // bold, in the success colour, or the warning / error colour when that count is above 0.
 GenerationCounts UpdateGenerationStats(GenerationLog& log);
@@ -96,11 +95,11 @@ GenerationCounts UpdateGenerationStats(GenerationLog& log);
 // line. The file is replaced whole or left as it was. Throws std::system_error on failure.
 void writeLogFile(const std::string& path, const GenerationLog& log, const std::string& projectPath);
 
-// Save Log without a dialog: writes the file named by the command-line option "log" (the first
-// lines name the option "generate" when it has a value). A failure is shown unless the run is
-// unattended. Returns false when nothing was written because of a failure; true when written
+// Save Log without a dialog: writes the file named by the command-line option "log" of `args` (the
+// first lines name the option "generate" when it has a value). A failure is shown unless the run is
+// `unattended`. Returns false when nothing was written because of a failure; true when written
 // or when no log file was asked for.
-bool saveLogToCommandLineFile(const GenerationLog& log);
+bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended);
 // The file name Save Log proposes: the first existing of the last output folder, the project's
 // output folder and the documents folder, then "/", the database name and "_log.txt".
 std::string proposedLogFileName(const std::string& lastFolder, const std::string& projectOutputFolder,

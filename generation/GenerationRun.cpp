@@ -7,6 +7,7 @@
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectCheck.h"
+#include "generation/RunSettings.h"
 #include "generation/RunState.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
@@ -116,21 +117,23 @@ bool projectHasImageUploads(const MyDB& project) {
     return false;
 }
 
-RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::vector<GeneratorEntry>& generators) {
+RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui,
+                                  const std::vector<GeneratorEntry>& generators) {
     RunResult result;
     if (project.DBName.empty()) return result;
-    GenerationLog& log = generationLog();
+    GenerationLog& log = state.generationLog;
+    const bool unattendedGeneration = state.unattendedGeneration;
     LogButtons buttons;
 
     // A run that stops early still leaves its log file when nobody watches the run.
     auto stopEarly = [&](RunOutcome outcome) {
         result.outcome = outcome;
-        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log);
+        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true);
         return result;
     };
 
     ui.showLog();
-    generationTag = "";
+    state.generationTag = "";
     log.clear();
     log.add("Error checking: ");
 
@@ -142,7 +145,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
-        generationTag = "hasErrors";
+        state.generationTag = "hasErrors";
         return stopEarly(RunOutcome::CheckFailed);
     }
 
@@ -169,15 +172,15 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     }
 
     // Files to overwrite.
-    cancelGeneration = true;
+    OverwriteChoice choice(state);
     step([&] {
-        OverwriteChoice choice;
         if (choice.load(project, folder) == OverwriteChoice::Load::Ask) {
             if (ui.askOverwrite(choice)) choice.ok();
             else choice.cancel();
         }
     });
-    if (cancelGeneration) {
+    result.notFirstGeneration = choice.notFirstGeneration;
+    if (choice.cancelGeneration) {
         log.add("PHP application generation process cancelled by user.");
         return stopEarly(RunOutcome::Cancelled);
     }
@@ -194,7 +197,8 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     options.charEncoding = project.CharEncoding.empty() ? "UTF-8" : project.CharEncoding;
     step([&] { options.appUsesThumbnails = projectUsesThumbnails(project); });
     step([&] { options.imageUploadsExist = projectHasImageUploads(project); });
-    step([&] { options.writeDocComments = leadingNumber(RegisteryGetSetting("DoxygenDocumentation", "0")) != 0; });
+    step([&] { options.writeDocComments = docCommentsSetting(); });
+    step([&] { options.settings = readRunSettings(); });
     step([&] {
         for (MyTable& t : project.Tables) t.cleanUpFilterBy();
     });
@@ -203,7 +207,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     {
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
-        RunContext ctx(project, folder, genFiles, log, options);
+        RunContext ctx(project, folder, state.genFiles, log, options);
         ReplacedTexts replaced(project);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
@@ -215,7 +219,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     log.add("---");
     if (result.counts.failed > 0) log.add(failureLine(result.counts.failed), logErrorColor, true);
     else log.add(successLine(now));
-    if (project.SchemaAltered && notFirstGeneration) {
+    if (project.SchemaAltered && result.notFirstGeneration) {
         log.add("---");
         for (const char* line : {"In order to apply changes you made to fields and tables, you must upload",
                                  "the generated code to your server, then log into the users' area.",
@@ -234,11 +238,11 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::ve
     ui.setButtons(LogButtons{});
     ui.setBusy(false);
     if (!unattendedGeneration) ui.beep();
-    result.logFileWritten = saveLogToCommandLineFile(log);
+    result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration);
     project.LastGenDate = lastGenDateText(now);
-    tableListChanged = false;
+    state.tableListChanged = false;
     result.outcome = RunOutcome::Completed;
-    if (uploadAfterGenerate) result.uploaded = ui.upload();
+    if (state.uploadAfterGenerate) result.uploaded = ui.upload();
     return result;
 }
 

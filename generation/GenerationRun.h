@@ -14,6 +14,7 @@ namespace dravona {
 class OutputFolderChoice;
 class OverwriteChoice;
 class MyDB;
+struct GenerationState;
 
 // Enabled states of the log window's five buttons.
 struct LogButtons {
@@ -38,7 +39,7 @@ public:
     virtual bool askOverwrite(OverwriteChoice&) { return false; }
     // The exclamation sound at the end of a watched run.
     virtual void beep() {}
-    // Hands over to the uploader after the run (uploadAfterGenerate); true when it succeeded.
+    // Hands over to the uploader after the run (the state's uploadAfterGenerate); true when it succeeded.
     virtual bool upload() { return false; }
 };
 
@@ -50,11 +51,14 @@ struct RunResult {
     bool logFileWritten = true;  // false when the log file named on the command line failed
     bool uploaded = true;        // false when an upload was asked for and failed
     std::string folder;          // the output folder the run wrote to ("" when it stopped before)
+    bool notFirstGeneration = false;  // the output folder already held files of the list
 };
 
 // Runs the whole Generate command on `project`, calling `generators` in their order and reporting
-// through `ui`.
-RunResult miProjectGenerate_Click(MyDB& project, GenerationUi& ui, const std::vector<GeneratorEntry>& generators);
+// through `ui`. The run reads its flags from `state`, rebuilds its list of generated files, writes
+// its log and outcome mark there, and clears its tableListChanged when it completes.
+RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui,
+                                  const std::vector<GeneratorEntry>& generators);
 
 // Texts of the end of a run.
 std::string successLine(std::time_t now);

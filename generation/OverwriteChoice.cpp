@@ -27,13 +27,16 @@ bool plainFileAt(const std::string& path) {
 
 }  // namespace
 
+GenFileList& OverwriteChoice::genFiles() { return state_.genFiles; }
+const GenFileList& OverwriteChoice::genFiles() const { return state_.genFiles; }
+
 OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& folder) {
     project_ = &project;
     folder_ = folder;
-    getGenFilesStatus(project, folder);
+    getGenFilesStatus(state_.genFiles, project, folder, state_.tableListChanged);
     header_ = "Checking output folder ...";
     notFirstGeneration = false;
-    for (const GenFile& f : genFiles) {
+    for (const GenFile& f : genFiles()) {
         if (!f.fname.empty() && plainFileAt(folder + "/" + f.fname)) {
             notFirstGeneration = true;
             break;
@@ -52,14 +55,14 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
     autoCheck = true;
     code_.clear();
     appearance_.clear();
-    for (GenFile& f : genFiles) {
+    for (GenFile& f : genFiles()) {
         if (f.fname.empty()) continue;
         if (listRecords(project.FilesToKeep, f.fname)) f.overWrite = false;
         if (listRecords(project.FilesToOverwrite, f.fname)) f.overWrite = true;
         (f.isCode ? code_ : appearance_).push_back(f.fname);
     }
     autoCheck = false;
-    if (unattendedGeneration && !project.FilesToOverwrite.empty()) {
+    if (state_.unattendedGeneration && !project.FilesToOverwrite.empty()) {
         ok();
         return Load::AcceptedUnattended;
     }
@@ -67,12 +70,12 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
 }
 
 bool OverwriteChoice::ticked(const std::string& fname) const {
-    const GenFile* f = genFiles.find(fname);
+    const GenFile* f = genFiles().find(fname);
     return f && f->overWrite;
 }
 
 void OverwriteChoice::setTick(const std::string& fname, bool tick) {
-    GenFile* f = genFiles.find(fname);
+    GenFile* f = genFiles().find(fname);
     if (!f) return;
     f->overWrite = tick;
     if (autoCheck || !project_) return;
@@ -115,7 +118,7 @@ bool OverwriteChoice::skipAllEnabled(bool codeList) const {
 }
 
 std::string OverwriteChoice::statusText(const std::string& fname) const {
-    const GenFile* f = genFiles.find(fname);
+    const GenFile* f = genFiles().find(fname);
     if (!f) return {};
     if (f->fileDate) {
         char when[64];

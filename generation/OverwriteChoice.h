@@ -8,17 +8,24 @@
 namespace dravona {
 
 class MyDB;
+struct GenerationState;
+class GenFileList;
 
 class OverwriteChoice {
 public:
+    // The choice works on the list of generated files of `state` and answers for its unattended
+    // runs.
+    explicit OverwriteChoice(GenerationState& state) : state_(state) {}
+
     enum class Load {
         AcceptedEmptyFolder,  // no file of the list in the folder: accepted, nothing shown
         AcceptedUnattended,   // an unattended run whose project records its choices: accepted
         Ask,                  // the lists are to be shown and the user decides
     };
 
-    // Builds genFiles for `project` and `folder`, sets notFirstGeneration and, when the folder
-    // holds generated files, fills the two lists with the project's recorded choices applied.
+    // Builds the list of generated files for `project` and `folder`, sets notFirstGeneration and,
+    // when the folder holds generated files, fills the two lists with the project's recorded
+    // choices applied.
     Load load(MyDB& project, const std::string& folder);
 
     std::string headerText() const { return header_; }
@@ -45,8 +52,15 @@ public:
     void cancel();  // leaves it set
 
     bool autoCheck = false;
+    // Set until the choice is accepted.
+    bool cancelGeneration = true;
+    // The output folder already held at least one file of the list of generated files.
+    bool notFirstGeneration = false;
 
 private:
+    GenFileList& genFiles();
+    const GenFileList& genFiles() const;
+    GenerationState& state_;
     MyDB* project_ = nullptr;
     std::string folder_;
     std::string header_;

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "generation/GenerationLog.h"
-#include "generation/RunState.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -91,10 +90,11 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
     Checker c{log};
 
     // Project stage.
-    if (!isValidName(project.DBName, true)) c.error("Error in database name: " + nameErrorText);
+    if (NameCheck n = checkName(project.DBName, true); !n.ok) c.error("Error in database name: " + n.nameErrorText);
     if (project.Tables.Count() == 0) c.error("The database has no tables.");
     for (MyTable& t : project.Tables)
-        if (!isValidName(t.name, false)) c.error(t.name + ":" + CRLF + "Error in table name: " + nameErrorText);
+        if (NameCheck n = checkName(t.name, false); !n.ok)
+            c.error(t.name + ":" + CRLF + "Error in table name: " + n.nameErrorText);
     {
         std::map<std::string, std::string> seen;
         for (const MyTable& t : project.Tables) {
@@ -134,7 +134,8 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
             pumpEvents();
             const std::string TF = T + "." + f.name;
             // 1: name.
-            if (!isValidName(f.name, false)) c.error(TF + ":" + CRLF + "Error in field name: " + nameErrorText);
+            if (NameCheck n = checkName(f.name, false); !n.ok)
+                c.error(TF + ":" + CRLF + "Error in field name: " + n.nameErrorText);
             // 2-7: primary key.
             if (f.pPrimaryKey) {
                 ++primaryKeys;

@@ -15,6 +15,16 @@ class MyDB;
 class GenFileList;
 class GenerationLog;
 
+// The program settings that generators use, read before the run (readRunSettings): a generator
+// reads no setting and stores none. Texts are as stored; their checks are the generators' own.
+struct RunSettings {
+    std::string maxRecordsForMultiSelection = "1000";
+    std::string maxPagesInPageNavDropDown = "150";
+    std::string maxRecordsForDVPrint = "100";
+    bool trimInput = true;        // the setting disable_array_trim is not "1"
+    std::string secretUploadKey;  // "": the upload script accepts nobody
+};
+
 struct RunOptions {
     bool unattended = false;          // nobody watches the run
     bool writeDocComments = false;    // hook stubs get documentation comment blocks
@@ -22,6 +32,7 @@ struct RunOptions {
     bool imageUploadsExist = false;   // some field accepts image uploads
     std::string installationFolder;   // the folder with files/, add-ons/, languages/
     std::string charEncoding = "UTF-8";  // generated files are written in it
+    RunSettings settings;             // the program settings the generators use
 };
 
 // Which existing files a write may replace.

@@ -1,22 +1,15 @@
 #pragma once
-// Program-wide state of a generation run: the flags that the callers set before a run and the
-// values that the run works out for the generators.
+// The generation side of the program: the flags that the callers set before a run, the command
+// line the program was started with, and what the program keeps from one run of the open project
+// to the next. Whoever runs the program (the desktop, the command line) holds one beside the open
+// project and hands it to each run.
 #include <map>
 #include <string>
 
-namespace dravona {
+#include "generation/GenFiles.h"
+#include "generation/GenerationLog.h"
 
-// The run is not watched: no beep at the end, the output-folder and overwrite dialogs confirm
-// themselves where they can, a failing log file shows no box.
-extern bool unattendedGeneration;
-// The run ends by handing over to the uploader.
-extern bool uploadAfterGenerate;
-// Set just before the overwrite choice; only its OK clears it.
-extern bool cancelGeneration;
-// The output folder already held at least one file of the list of generated files.
-extern bool notFirstGeneration;
-// A table was added or deleted since the last completed run.
-extern bool tableListChanged;
+namespace dravona {
 
 // Options of the command line, by name without the dashes; a missing name reads as "".
 class CommandLineArgs {
@@ -36,10 +29,24 @@ public:
 private:
     std::map<std::string, std::string> values_;
 };
-extern CommandLineArgs commandLineArgs;
 
-// The outcome mark of the log window: "" while a run goes on or after a passed check,
-// "hasErrors" after a failed check.
-extern std::string generationTag;
+struct GenerationState {
+    // Options of the command line the program was started with.
+    CommandLineArgs commandLineArgs;
+    // The run is not watched: no beep at the end, the output-folder and overwrite dialogs confirm
+    // themselves where they can, a failing log file shows no box.
+    bool unattendedGeneration = false;
+    // The run ends by handing over to the uploader.
+    bool uploadAfterGenerate = false;
+    // A table was added or deleted since the last completed run.
+    bool tableListChanged = false;
+    // The outcome mark of the log window: "" while a run goes on or after a passed check,
+    // "hasErrors" after a failed check.
+    std::string generationTag;
+    // The list of generated files of the last run: its ticks are the starting point of the next.
+    GenFileList genFiles;
+    // The log of the current (or last) run.
+    GenerationLog generationLog;
+};
 
 }  // namespace dravona

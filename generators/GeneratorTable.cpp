@@ -143,6 +143,8 @@ std::vector<GeneratorEntry> runOrder() {
     return all;
 }
 
-RunResult generateProject(MyDB& project, GenerationUi& ui) { return miProjectGenerate_Click(project, ui, runOrder()); }
+RunResult generateProject(MyDB& project, GenerationState& state, GenerationUi& ui) {
+    return miProjectGenerate_Click(project, state, ui, runOrder());
+}
 
 }  // namespace dravona

@@ -61,8 +61,6 @@ int fieldOrder(const MyField& field) {
     return i + 1;
 }
 
-std::string nameErrorText;
-
 const std::vector<std::string>& reservedTableNames() {
     static const std::vector<std::string> names = {
         "membership_users",           "membership_groups",         "membership_userrecords",
@@ -72,42 +70,32 @@ const std::vector<std::string>& reservedTableNames() {
     return names;
 }
 
-bool isValidName(const std::string& name, bool isDatabaseName) {
-    if (name.empty()) {
-        nameErrorText = "";
-        return false;
-    }
+NameCheck checkName(const std::string& name, bool isDatabaseName) {
+    if (name.empty()) return {false, ""};
     // Counted in characters, not bytes.
     std::size_t chars = 0;
     for (unsigned char c : name)
         if ((c & 0xC0) != 0x80) ++chars;
-    if (chars > 64) {
-        nameErrorText = "The length of the field or table name can't exceed 64 characters.";
-        return false;
-    }
+    if (chars > 64) return {false, "The length of the field or table name can't exceed 64 characters."};
     std::string lower = toLower(name);
     for (std::size_t i = 0; i < lower.size(); ++i) {
         char c = lower[i];
         bool ok = (c >= 'a' && c <= 'z') || c == '_' ||
                   (i > 0 && ((c >= '0' && c <= '9') || (isDatabaseName && c == '-')));
         if (!ok) {
-            nameErrorText =
-                "Error: Invalid name.\r\n"
-                "Database, table and field names can only contain alphanumeric characters and underscores.\r\n"
-                "Names cannot begin with a numeric character.";
-            return false;
+            return {false,
+                    "Error: Invalid name.\r\n"
+                    "Database, table and field names can only contain alphanumeric characters and underscores.\r\n"
+                    "Names cannot begin with a numeric character."};
         }
     }
     if (!isDatabaseName) {
         for (const std::string& reserved : reservedTableNames()) {
-            if (lower == reserved) {
-                nameErrorText = "'" + name + "' is a MySQL reserved keyword. Please choose another name.";
-                return false;
-            }
+            if (lower == reserved)
+                return {false, "'" + name + "' is a MySQL reserved keyword. Please choose another name."};
         }
     }
-    nameErrorText = "";
-    return true;
+    return {true, ""};
 }
 
 // ---- numeric ranges ---------------------------------------------------------------------------

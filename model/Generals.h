@@ -26,9 +26,16 @@ inline std::string pkFieldNameOfTable(const MyDB& project, const std::string& tn
 const MyDB& projectOf(const MyTable* table);
 const MyDB& projectOf(const MyField& field);
 int fieldOrder(const MyField& field);
-// Message of the last failed name check; "" after a passed check.
-extern std::string nameErrorText;
-bool isValidName(const std::string& name, bool isDatabaseName = false);
+// The outcome of a name check: whether the name may be used, and the message of a failed check
+// ("" after a passed check, and for an empty name).
+struct NameCheck {
+    bool ok = false;
+    std::string nameErrorText;
+};
+NameCheck checkName(const std::string& name, bool isDatabaseName = false);
+inline bool isValidName(const std::string& name, bool isDatabaseName = false) {
+    return checkName(name, isDatabaseName).ok;
+}
 // The generated application's internal tables, which no table or field may be named.
 const std::vector<std::string>& reservedTableNames();
 

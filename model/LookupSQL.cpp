@@ -305,7 +305,6 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
     setLookupsXML();
 
     for (MyField& f : Fields) {
-        modelProcessEvents();
         const std::string Fn = f.name;
         const std::string C = "`" + name + "`.`" + Fn + "`";
         const std::string N = std::to_string(f.pNumChars);

@@ -20,12 +20,6 @@ std::string modelSetting(const std::string& name, const std::string& def) {
     return def;
 }
 
-std::function<void()> processPendingEvents;
-
-void modelProcessEvents() {
-    if (processPendingEvents) processPendingEvents();
-}
-
 std::array<std::string, dataFormatSlots> dataFormatExpressions;
 
 int loadDataFormatExpressions(const std::string& path) {

@@ -12,11 +12,6 @@ using SettingReader = std::function<std::string(const std::string& name, const s
 void setModelSettingReader(SettingReader reader);
 std::string modelSetting(const std::string& name, const std::string& def);
 
-// Called once per table or field by the long walks of the model, so that a window can stay
-// alive; empty by default.
-extern std::function<void()> processPendingEvents;
-void modelProcessEvents();
-
 // The catalogue of data formats: slot k - 1 holds the SQL expression of format k, in which
 // "%%FIELD%%" stands for the column.
 constexpr int dataFormatSlots = 101;

@@ -14,7 +14,6 @@ using namespace modeltext;
 void MyDB::prioritizeFieldProperties() {
     for (MyTable& t : Tables) {
         for (MyField& f : t.Fields) {
-            modelProcessEvents();
             if (f.pDataType > 15) f.pLength = 0;
             // A lookup to a table or field that does not exist is kept as it stands, for the
             // project check to refuse: dropping it would change the application unnoticed.
@@ -70,7 +69,6 @@ bool MyDB::hasRecordOwners() const {
 bool MyDB::hasThumbnails() const {
     for (const MyTable& t : Tables)
         for (const MyField& f : t.Fields) {
-            modelProcessEvents();
             if (f.is_image() && !(f.thumbTVFullsize && f.thumbDVFullsize)) return true;
         }
     return false;

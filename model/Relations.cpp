@@ -180,7 +180,6 @@ ParentChildrenSettings MyTable::getParentChildrenSettings() {
                 row[8] = "0";
             }
         }
-        modelProcessEvents();
     }
 
     ParentChildrenSettings compact(a.size(), std::vector<SettingsCell>(pcsColumns));

@@ -640,8 +640,8 @@ std::string sqlMentionsMessage(const std::string& oldName, const std::vector<std
 
 RenameOutcome renameDatabase(MyDB& project, const std::string& newName) {
     RenameOutcome r;
-    if (!isValidName(newName, true)) {
-        r.message = nameErrorText.size() >= 2 ? nameErrorText : std::string();
+    if (NameCheck n = checkName(newName, true); !n.ok) {
+        r.message = n.nameErrorText.size() >= 2 ? n.nameErrorText : std::string();
         r.title = "Error in object name";
         return r;
     }
@@ -653,8 +653,8 @@ RenameOutcome renameDatabase(MyDB& project, const std::string& newName) {
 RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName) {
     RenameOutcome r;
     if (newName == table.name) return r;
-    if (!isValidName(newName)) {
-        r.message = nameErrorText.size() >= 2 ? nameErrorText : std::string();
+    if (NameCheck n = checkName(newName); !n.ok) {
+        r.message = n.nameErrorText.size() >= 2 ? n.nameErrorText : std::string();
         r.title = "Error in object name";
         return r;
     }
@@ -717,8 +717,8 @@ int fieldTemplateFor(const MyTable& table, const std::string& newName) {
 RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const std::string& newName) {
     RenameOutcome r;
     if (newName == field.name) return r;
-    if (!isValidName(newName)) {
-        r.message = nameErrorText.size() >= 2 ? nameErrorText : std::string();
+    if (NameCheck n = checkName(newName); !n.ok) {
+        r.message = n.nameErrorText.size() >= 2 ? n.nameErrorText : std::string();
         r.title = "Error in object name";
         return r;
     }

@@ -232,7 +232,6 @@ std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root) {
             auto it = readers.find(name);
             if (it != readers.end()) it->second(*f, elementText(child));
         }
-        modelProcessEvents();
     }
     f->fixMinMaxValues();
     if (f->name.empty()) f->name = randomFieldName();

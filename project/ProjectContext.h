@@ -6,11 +6,6 @@
 
 namespace dravona {
 
-// The project's character encoding (its HTML charset, e.g. "UTF-8", "Windows-1252"): generated
-// files are written in it. Default "UTF-8".
-void setWriterEncoding(const std::string& charEncoding);
-const std::string& writerEncoding();
-
 // The project's output folder: the upload log lives there, and relative file paths of HTTP form
 // fields are resolved against it.
 void setProjectOutputFolder(const std::string& folder);

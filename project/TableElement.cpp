@@ -114,7 +114,6 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
             auto it = readers.find(name);
             if (it != readers.end()) it->second(*t, elementText(child));
         }
-        modelProcessEvents();
     }
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";

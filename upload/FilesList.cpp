@@ -22,7 +22,6 @@ namespace dravona {
 
 namespace fs = std::filesystem;
 
-bool uploadAborted = false;
 
 namespace {
 
@@ -90,7 +89,7 @@ std::string progressText(int settled, int count) {
     return std::string(3 - digits.size(), ' ') + digits;
 }
 
-FilesList::FilesList() = default;
+FilesList::FilesList() : appDirs(appDirsFor(getAppLanguages())), uploadExcludes(uploadExclusions()) {}
 FilesList::~FilesList() = default;
 
 void FilesList::Clear() {
@@ -123,7 +122,8 @@ bool FilesList::GetLocalMd5Sums() {
         return false;
     }
     Walk walk(*this);
-    InitAppDirs(appFolder);
+    appDirs = appDirsIn(appFolder, getAppLanguages());
+    uploadExcludes = uploadExclusions();
     std::vector<fs::path> files = filesOf(appFolder, false);
     for (const std::string& tree : scannedTrees) {
         std::vector<fs::path> more = filesOf(fs::path(appFolder) / tree, true);

@@ -10,9 +10,6 @@
 
 namespace dravona {
 
-// Set when the upload window closes: the list sends no further file and raises no event.
-extern bool uploadAborted;
-
 // One file of the application folder.
 struct AppFile {
     std::string FileName;      // base name, as the file system has it
@@ -47,6 +44,12 @@ public:
     // Where and with which key the requests go.
     std::string uploaderUrl;
     std::string uploadKey;
+    // The application's folders (relative, "" for the root) and the names an upload leaves out:
+    // the installation's folders until GetLocalMd5Sums adds those the application folder holds.
+    std::vector<std::string> appDirs;
+    std::vector<std::string> uploadExcludes;
+    // Set when the upload window closes: the list sends no further file and raises no event.
+    bool uploadAborted = false;
     int numUploaded = 0;
     int numSkipped = 0;
     int numFailed = 0;

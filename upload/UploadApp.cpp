@@ -91,7 +91,7 @@ bool UploadApp::load() {
         showMessage(appUrlMissingText, MessageIcon::Exclamation, appUrlMissingTitle);
         return false;
     }
-    uploadAborted = false;
+    files_.uploadAborted = false;
     rememberSecret(target_.uploadKey);
     std::string folder = toUnixPath(target_.outputFolder, "/", false);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -212,7 +212,7 @@ void UploadApp::checkChangedFiles() {
     logUpload("\r\nChecking remote file md5 hashes ...", true);
     files_.UpdateFromRemote(remoteListing_);
     view_.busyChanged(false);
-    if (uploadAborted) return;
+    if (files_.uploadAborted) return;
 
     if (!scanned) {
         // Nothing to compare: saying "up-to-date" here would hide the fault.
@@ -266,7 +266,7 @@ void UploadApp::startUploads(bool failedOnly) {
 }
 
 void UploadApp::fileProcessed(AppFile& file) {
-    if (uploadAborted || file.UploadStatus == "Skipped") return;
+    if (files_.uploadAborted || file.UploadStatus == "Skipped") return;
     std::string caption = caption_;
     if (caption.size() >= 4) caption.erase(caption.size() - 4);
     setCaption(caption + files_.ProgressPercent() + "%");
@@ -287,7 +287,7 @@ void UploadApp::fileProcessed(AppFile& file) {
 }
 
 void UploadApp::uploadsDone() {
-    if (uploadAborted) return;
+    if (files_.uploadAborted) return;
     setCaption("Finshed processing " + std::to_string(files_.Count()) + " files!" +
                "  Uploaded: " + std::to_string(files_.numUploaded) + ", Skipped: " +
                std::to_string(files_.numSkipped) + ", Failed: " + std::to_string(files_.numFailed));
@@ -307,7 +307,7 @@ void UploadApp::uploadsDone() {
 
 void UploadApp::close() {
     files_.Clear();
-    uploadAborted = true;
+    files_.uploadAborted = true;
 }
 
 }  // namespace dravona

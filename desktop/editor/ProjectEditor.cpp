@@ -507,8 +507,8 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
                  [appUrl] {
                      desktopProject().db->appUrl = s(appUrl->text());
                      // A URL given on the command line for an upload survives every commit.
-                     if (uploadAfterGenerate && commandLineArgs.has("upload") && !commandLineArgs.value("upload").empty())
-                         desktopProject().db->appUrl = commandLineArgs.value("upload");
+                     if (desktopGeneration().uploadAfterGenerate && desktopGeneration().commandLineArgs.has("upload") && !desktopGeneration().commandLineArgs.value("upload").empty())
+                         desktopProject().db->appUrl = desktopGeneration().commandLineArgs.value("upload");
                  }, {}});
     for (QWidget* c : std::initializer_list<QWidget*>{perRow, wide, nav, language, noEnc, showDocs, height, appUrl, encoding})
         commitOn(c);
@@ -1171,7 +1171,7 @@ void ProjectEditor::afterStructureChange(const void* select) {
 void ProjectEditor::miTablesNew() {
     if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
     MyTable* t = newTable(*desktopProject().db);
-    tableListChanged = true;
+    desktopGeneration().tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) tree_->editItem(node);
 }
@@ -1207,7 +1207,7 @@ void ProjectEditor::miDelete() {
             return;
         shownTable_ = nullptr;
         deleteTable(*desktopProject().db, *table);
-        tableListChanged = true;
+        desktopGeneration().tableListChanged = true;
         afterStructureChange(desktopProject().db.get());
         return;
     }
@@ -1270,7 +1270,7 @@ void ProjectEditor::miPaste() {
             afterStructureChange(f);
         } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text)) {
             MyTable* t = pasteTable(*desktopProject().db, *table);
-            tableListChanged = true;
+            desktopGeneration().tableListChanged = true;
             afterStructureChange(t);
         }
     } catch (const std::exception& e) {
@@ -1297,7 +1297,7 @@ bool ProjectEditor::importCSVFile(const QString& path) {
         return false;
     }
     MyTable* t = importCSVHeader(*desktopProject().db, s(QFileInfo(path).completeBaseName()), *header);
-    tableListChanged = true;
+    desktopGeneration().tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
     QApplication::beep();
@@ -1466,7 +1466,7 @@ bool ProjectEditor::queryClose() {
             unloadCanceled = true;
             return false;
         }
-        const CloseQuestions asked = closeQuestions(*desktopProject().db, desktopProject().projectSaved, unattendedGeneration, uploadAfterGenerate);
+        const CloseQuestions asked = closeQuestions(*desktopProject().db, desktopProject().projectSaved, desktopGeneration().unattendedGeneration, desktopGeneration().uploadAfterGenerate);
         if (asked.askGenerate) {
             const auto answer = question(
                 "Table/field changes not applied to your application",

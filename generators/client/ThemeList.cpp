@@ -9,9 +9,6 @@
 
 namespace dravona {
 
-std::vector<std::string> themeFiles;
-std::vector<std::string> themeNames;
-
 namespace {
 
 std::string lower(std::string s) {
@@ -63,10 +60,11 @@ std::vector<std::string> listThemeFiles(const std::string& folder) {
     return files;
 }
 
-void loadThemeList() {
-    themeFiles = listThemeFiles(installationFolder() + "/files/resources/initializr/css/");
-    themeNames.clear();
-    for (const std::string& f : themeFiles) themeNames.push_back(themeDisplayName(f));
+ThemeList loadThemeList() {
+    ThemeList list;
+    list.themeFiles = listThemeFiles(installationFolder() + "/files/resources/initializr/css/");
+    for (const std::string& f : list.themeFiles) list.themeNames.push_back(themeDisplayName(f));
+    return list;
 }
 
 }  // namespace dravona

@@ -6,9 +6,11 @@
 namespace dravona {
 
 // File names of the listed theme style sheets, with extension ("bootstrap.css"), and at the same
-// positions the names shown to the user ("Bootstrap"). Empty until loadThemeList has found one.
-extern std::vector<std::string> themeFiles;
-extern std::vector<std::string> themeNames;
+// positions the names shown to the user ("Bootstrap").
+struct ThemeList {
+    std::vector<std::string> themeFiles;
+    std::vector<std::string> themeNames;
+};
 
 // The name shown for a theme file: every ".css" removed (exact case), "-" and "_" turned into
 // blanks, the first character in upper case.
@@ -21,7 +23,7 @@ bool isSkippedThemeFile(const std::string& fileName);
 // skipped, sorted by name without regard to case (ties by exact name). A missing folder gives none.
 std::vector<std::string> listThemeFiles(const std::string& folder);
 
-// Fills themeFiles and themeNames from files/resources/initializr/css of the installation folder.
-void loadThemeList();
+// The themes of files/resources/initializr/css of the installation folder.
+ThemeList loadThemeList();
 
 }  // namespace dravona

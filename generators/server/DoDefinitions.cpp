@@ -14,7 +14,6 @@
 #include "project/Version.h"
 #include "generation/RunContext.h"
 #include "project/FileWriter.h"
-#include "project/Settings.h"
 #include "base/TextEscaping.h"
 
 namespace dravona {
@@ -176,7 +175,7 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
                       {"DEFAULT_LANGUAGE", phpSingleQuoted(language)}});
 }
 
-DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUploadsExist) {
+DefinitionsInput definitionsInputOfProject(const MyDB& project, const RunOptions& options) {
     DefinitionsInput in;
     in.dbName = project.DBName;
     in.multipleSuperAdmins = project.multipleSuperAdmins;
@@ -193,10 +192,10 @@ DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUpload
     in.homepagePanelHeight = project.HomepagePanelHeight;
     in.defaultNavMenu = project.defaultNavMenu;
     in.defaultLanguage = project.defaultLanguage;
-    in.maxRecordsForMultiSelection = RegisteryGetSetting("MaxRecordsForMultiSelection", "1000");
-    in.maxPagesInPageNavDropDown = RegisteryGetSetting("MaxPagesInPageNavDropDown", "150");
-    in.maxRecordsForDVPrint = RegisteryGetSetting("MaxRecordsForDVPrint", "100");
-    in.imageUploadsExist = imageUploadsExist;
+    in.maxRecordsForMultiSelection = options.settings.maxRecordsForMultiSelection;
+    in.maxPagesInPageNavDropDown = options.settings.maxPagesInPageNavDropDown;
+    in.maxRecordsForDVPrint = options.settings.maxRecordsForDVPrint;
+    in.imageUploadsExist = options.imageUploadsExist;
     in.appVersion = designerVersion();
     return in;
 }
@@ -204,7 +203,7 @@ DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUpload
 void DoDefinitions(RunContext& ctx) {
     std::vector<std::string> notes;
     const std::string text =
-        definitionsText(definitionsInputOfProject(ctx.project, ctx.options.imageUploadsExist), &notes);
+        definitionsText(definitionsInputOfProject(ctx.project, ctx.options), &notes);
     for (const std::string& note : notes) {
         ctx.log.add(note);
         ctx.log.completeLast("", failedColour, false, true);

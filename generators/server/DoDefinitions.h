@@ -7,6 +7,7 @@ namespace dravona {
 
 class MyDB;
 class RunContext;
+struct RunOptions;
 
 // What definitions.php is made of: project options, three program settings and two values of
 // the generation run.
@@ -43,9 +44,8 @@ std::string definitionsText(const DefinitionsInput& in, std::vector<std::string>
 // True when PHP knows the time zone name (exact spelling).
 bool isKnownTimeZone(const std::string& name);
 
-// The input of the project, the program settings (a missing one is stored with its default) and
-// the given run values.
-DefinitionsInput definitionsInputOfProject(const MyDB& project, bool imageUploadsExist);
+// The input of the project and the run's options (its program settings among them).
+DefinitionsInput definitionsInputOfProject(const MyDB& project, const RunOptions& options);
 
 // Writes definitions.php into the output folder.
 void DoDefinitions(RunContext& ctx);

@@ -9,7 +9,6 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "project/FileWriter.h"
-#include "project/Settings.h"
 #include "base/TextEscaping.h"
 
 namespace dravona {
@@ -33,10 +32,9 @@ std::string settingsManagerText(const SettingsManagerOptions& options) {
     return text;
 }
 
-SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project) {
+SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project, const RunSettings& settings) {
     SettingsManagerOptions o;
-    // Only read: a missing setting is not created and counts as "trim".
-    o.trimInput = trimWhitespace(setting("disable_array_trim", retrieveValueOnly)) != "1";
+    o.trimInput = settings.trimInput;
     o.mysqlDateFormat = project.mysqlDateFormat();
     o.phpDateFormat = phpDateFormat(project, false);
     o.phpDateTimeFormat = phpDateFormat(project, true) + ", h:i a";
@@ -44,7 +42,7 @@ SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project) {
 }
 
 void DoSettingsManager(RunContext& ctx) {
-    ctx.save("settings-manager.php", settingsManagerText(settingsManagerOptionsOfProject(ctx.project)));
+    ctx.save("settings-manager.php", settingsManagerText(settingsManagerOptionsOfProject(ctx.project, ctx.options.settings)));
 }
 
 }  // namespace dravona

@@ -6,6 +6,7 @@
 namespace dravona {
 
 class RunContext;
+struct RunSettings;
 
 struct SettingsManagerOptions {
     bool trimInput = true;            // false when the program setting disable_array_trim is 1
@@ -17,8 +18,8 @@ struct SettingsManagerOptions {
 // The whole text of settings-manager.php ("\n" line ends), with latest_jquery() appended.
 std::string settingsManagerText(const SettingsManagerOptions& options);
 
-// The options of the open project and the program settings.
-SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project);
+// The options of the project and of the run's program settings.
+SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project, const RunSettings& settings);
 
 // Writes settings-manager.php into the output folder.
 void DoSettingsManager(RunContext& ctx);

@@ -7,9 +7,6 @@
 
 namespace dravona {
 
-std::vector<std::string> appDirs;
-std::vector<std::string> uploadExcludes;
-
 std::vector<std::string> appDirsFor(const AppLanguages& languages) {
     std::vector<std::string> dirs = {"", "admin", "admin/images", "hooks", "images", "templates", "resources"};
     const std::vector<std::string> resources = {
@@ -65,11 +62,6 @@ const std::vector<std::string>& uploadExclusions() {
                                                   "file-uploader.php", "import-csv/", "plugins", "admin/backups",
                                                   "admin/csv"};
     return list;
-}
-
-void InitAppDirs(const std::string& appFolder) {
-    appDirs = appDirsIn(appFolder, getAppLanguages());
-    uploadExcludes = uploadExclusions();
 }
 
 }  // namespace dravona

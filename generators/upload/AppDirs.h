@@ -19,10 +19,4 @@ std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLangua
 // The ten upload exclusions ("config.php", "plugins", "admin/backups", ...).
 const std::vector<std::string>& uploadExclusions();
 
-// The program-wide lists, rebuilt from the installation's languages (and, when given, the folders that
-// the application folder holds) by InitAppDirs.
-extern std::vector<std::string> appDirs;
-extern std::vector<std::string> uploadExcludes;
-void InitAppDirs(const std::string& appFolder = "");
-
 }  // namespace dravona

@@ -4,7 +4,6 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/upload/AppDirs.h"
-#include "project/Settings.h"
 #include "project/Version.h"
 
 namespace dravona {
@@ -25,11 +24,12 @@ std::string fileUploaderText(const FileUploaderInput& input) {
                       {"EXCLUDES", arrayLines(input.excludes)}});
 }
 
-std::string GetFileUploaderCode(const std::string& appFolder) {
-    InitAppDirs(appFolder);
-    return fileUploaderText({setting("secretUploadKey", retrieveValueOnly), designerVersion(), appDirs, uploadExcludes});
+std::string GetFileUploaderCode(const std::string& appFolder, const std::string& uploadKey) {
+    return fileUploaderText({uploadKey, designerVersion(), appDirsIn(appFolder, getAppLanguages()), uploadExclusions()});
 }
 
-void DoFileUploader(RunContext& ctx) { ctx.save("file-uploader.php", GetFileUploaderCode(ctx.folder)); }
+void DoFileUploader(RunContext& ctx) {
+    ctx.save("file-uploader.php", GetFileUploaderCode(ctx.folder, ctx.options.settings.secretUploadKey));
+}
 
 }  // namespace dravona

@@ -19,11 +19,12 @@ struct FileUploaderInput {
 // The whole text of file-uploader.php for these values.
 std::string fileUploaderText(const FileUploaderInput& input);
 
-// The text for the installation's stored key (read without storing anything) and the folders of
-// the application folder `appFolder` (see appDirsIn).
-std::string GetFileUploaderCode(const std::string& appFolder);
+// The text for the upload key `uploadKey` and the folders of the application folder `appFolder`
+// (see appDirsIn).
+std::string GetFileUploaderCode(const std::string& appFolder, const std::string& uploadKey);
 
-// Logs "Generating file-uploader.php ..." and writes the script into the run's output folder.
+// Logs "Generating file-uploader.php ..." and writes the script, with the run's upload key, into
+// the run's output folder.
 void DoFileUploader(RunContext& ctx);
 
 }  // namespace dravona

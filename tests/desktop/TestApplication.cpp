@@ -8,6 +8,7 @@
 #include "generation/RunState.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "desktop/DesktopProject.h"
 
 QApplication& testApplication() {
     static int argc = 1;
@@ -31,6 +32,6 @@ std::filesystem::path freshDesignerFolder(const std::string& prefix) {
     dravona::saveSetting("No Startup", "1");
     dravona::saveSetting("CheckForUpdates", "0");
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
-    dravona::commandLineArgs.clear();
+    dravona::desktopGeneration().commandLineArgs.clear();
     return dir;
 }

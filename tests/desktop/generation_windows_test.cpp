@@ -22,6 +22,7 @@
 #include "project/ErrorReport.h"
 #include "project/Settings.h"
 #include "tests/support/TestProject.h"
+#include "desktop/DesktopProject.h"
 
 namespace dravona {
 namespace {
@@ -49,9 +50,9 @@ protected:
         db->reset();
         db->DBName = "shop";
         db->Tables.Add("", "orders");
-        genFiles.clear();
-        generationLog().clear();
-        unattendedGeneration = false;
+        desktopGeneration().genFiles.clear();
+        desktopGeneration().generationLog.clear();
+        desktopGeneration().unattendedGeneration = false;
     }
     void TearDown() override {
         setSettingsFilePath("");
@@ -62,10 +63,10 @@ protected:
 
 TEST_F(WindowsTest, LogWindowShowsEntriesWithTheirLookAndButtons) {
     frmGenerating w;
-    generationLog().add("Generating a.php ...");
-    generationLog().completeLast(" Done.", logSuccessColor, false, true);
-    generationLog().add("Generating b.php ...");
-    generationLog().completeLast(" Failed (x).", logErrorColor, true, true);
+    desktopGeneration().generationLog.add("Generating a.php ...");
+    desktopGeneration().generationLog.completeLast(" Done.", logSuccessColor, false, true);
+    desktopGeneration().generationLog.add("Generating b.php ...");
+    desktopGeneration().generationLog.completeLast(" Failed (x).", logErrorColor, true, true);
     auto* tree = w.findChild<QTreeWidget*>("txtLog");
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -77,13 +78,13 @@ TEST_F(WindowsTest, LogWindowShowsEntriesWithTheirLookAndButtons) {
     EXPECT_TRUE(w.findChild<QPushButton*>("cmdSave")->isEnabled());
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdUpload")->isEnabled());
     // Save Log with the command line's log file writes it without a dialog.
-    commandLineArgs.set("log", (dir / "log.txt").string());
+    desktopGeneration().commandLineArgs.set("log", (dir / "log.txt").string());
     w.cmdSave_Click();
-    commandLineArgs.clear();
+    desktopGeneration().commandLineArgs.clear();
     std::ifstream in(dir / "log.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "Generating a.php ... Done.\r\nGenerating b.php ... Failed (x).\r\n");
-    generationLog().clear();
+    desktopGeneration().generationLog.clear();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
 }
 
@@ -94,9 +95,9 @@ TEST_F(WindowsTest, LongLogLinesAreShownWholeNotCut) {
     w.resize(500, 400);
     w.show();
     const std::string folder(300, 'x');
-    generationLog().add("Generating a.php ...");
-    generationLog().completeLast(" Done.", logSuccessColor, false, true);
-    generationLog().add("Could not write /srv/www/" + folder + "/index.php ...");
+    desktopGeneration().generationLog.add("Generating a.php ...");
+    desktopGeneration().generationLog.completeLast(" Done.", logSuccessColor, false, true);
+    desktopGeneration().generationLog.add("Could not write /srv/www/" + folder + "/index.php ...");
     QApplication::processEvents();
     auto* tree = w.findChild<QTreeWidget*>("txtLog");
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -107,14 +108,14 @@ TEST_F(WindowsTest, LongLogLinesAreShownWholeNotCut) {
     EXPECT_GE(tree->columnWidth(0), needed);
     EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(item->toolTip(0), item->text(0));
-    generationLog().clear();
+    desktopGeneration().generationLog.clear();
 }
 
 TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     std::ofstream((dir / "out/common.js").string()) << "x";
     db->FilesToKeep = "|";
     db->FilesToOverwrite = "|";
-    OverwriteChoice choice;
+    OverwriteChoice choice(desktopGeneration());
     ASSERT_EQ(choice.load(*db, (dir / "out").string()), OverwriteChoice::Load::Ask);
     frmFilesList w(choice);
     auto* code = w.findChild<QListWidget*>("lstCodeFiles");
@@ -131,15 +132,15 @@ TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     items[0]->setCheckState(Qt::Unchecked);
     EXPECT_EQ(db->FilesToKeep, "|common.js|");
     EXPECT_EQ(db->FilesToOverwrite, "|");
-    EXPECT_FALSE(genFiles.find("common.js")->overWrite);
+    EXPECT_FALSE(desktopGeneration().genFiles.find("common.js")->overWrite);
     w.updateFileCounters();
     EXPECT_EQ(w.findChild<QLabel*>("lblAppCount")->text(), "42 selected, 1 skipped, 43 total.");
     w.findChild<QPushButton*>("cmdSkipAllCode")->click();
     EXPECT_EQ(w.findChild<QLabel*>("lblCodeCount")->text(), "0 selected, 67 skipped, 67 total.");
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdSkipAllCode")->isEnabled());
-    cancelGeneration = true;
+    EXPECT_TRUE(choice.cancelGeneration);
     w.findChild<QPushButton*>("cmdOk")->click();
-    EXPECT_FALSE(cancelGeneration);
+    EXPECT_FALSE(choice.cancelGeneration);
 }
 
 TEST_F(WindowsTest, OutputFolderDialogRefusesAndAccepts) {

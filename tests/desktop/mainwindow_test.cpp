@@ -45,6 +45,7 @@
 #include "tests/desktop/TestApplication.h"
 #include "tests/unit/support/PhpServer.h"
 #include "tests/support/TestProject.h"
+#include "desktop/DesktopProject.h"
 
 namespace dravona {
 namespace {
@@ -78,7 +79,7 @@ protected:
         setQuestionAnswerer({});
         setFileChooser({});
         db.reset();
-        commandLineArgs.clear();
+        desktopGeneration().commandLineArgs.clear();
         setSettingsFilePath("");
         setInstallationFolder("");
         fs::remove_all(dir);
@@ -255,15 +256,15 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
 
 TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) {
     const std::string project = copyOfFixture("cli.vnx");
-    commandLineArgs.set("open", project);
-    commandLineArgs.set("log", (dir / "gen.log").string());
+    desktopGeneration().commandLineArgs.set("open", project);
+    desktopGeneration().commandLineArgs.set("log", (dir / "gen.log").string());
     frmMain main;
     ASSERT_TRUE(main.startUp());
     ASSERT_TRUE(db);
     EXPECT_EQ(main.fileName(), project);
     EXPECT_EQ(fileDialogs, 0);
-    EXPECT_FALSE(commandLineArgs.has("open"));
-    EXPECT_TRUE(commandLineArgs.has("log"));  // still applies to later runs
+    EXPECT_FALSE(desktopGeneration().commandLineArgs.has("open"));
+    EXPECT_TRUE(desktopGeneration().commandLineArgs.has("log"));  // still applies to later runs
     toOpen = "";
     main.miFileOpenXML_Click();
     EXPECT_EQ(fileDialogs, 1);
@@ -403,6 +404,7 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
     db->FilesToOverwrite = "|";
 
     // The theme dialog's Apply changes the project's theme.
+    const std::vector<std::string> themeFiles = loadThemeList().themeFiles;
     ASSERT_FALSE(themeFiles.empty());
     int cerulean = -1;
     for (std::size_t i = 0; i < themeFiles.size(); ++i)
@@ -434,11 +436,11 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
     main.toolbarButtonClick("Generate", true);
     guard.stop();
     EXPECT_FALSE(dialogShown);
-    EXPECT_FALSE(unattendedGeneration);
+    EXPECT_FALSE(desktopGeneration().unattendedGeneration);
     std::string listing;
     for (const auto& e : fs::directory_iterator(out)) listing += e.path().filename().string() + " ";
     for (const auto& q : questions) listing += "| " + q;
-    ASSERT_TRUE(fs::exists(out / "definitions.php")) << listing << " tag " << generationTag;
+    ASSERT_TRUE(fs::exists(out / "definitions.php")) << listing << " tag " << desktopGeneration().generationTag;
     // The generated application links the chosen style sheet: its pages take the default theme
     // from the definitions and link resources/initializr/css/<theme>.css.
     EXPECT_NE(readAll((out / "definitions.php").string()).find("@define('DEFAULT_THEME', 'cerulean');"), std::string::npos);

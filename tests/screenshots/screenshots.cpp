@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
             save(&d, "output-folder");
         }
         {
-            OverwriteChoice choice;
+            OverwriteChoice choice(desktopGeneration());
             choice.load(*desktopProject().db, settingsDir);
             frmFilesList d(choice, &main);
             save(&d, "files-to-overwrite");
@@ -260,10 +260,10 @@ int main(int argc, char** argv) {
         save(&theme, "theme-more");
         theme.close();
         frmGenerating log(&main);
-        generationLog().add("Generating " + installationFolder() + "/examples/orders/customers_view.php ...");
-        generationLog().completeLast(" Done.", logSuccessColor, false, true);
+        desktopGeneration().generationLog.add("Generating " + installationFolder() + "/examples/orders/customers_view.php ...");
+        desktopGeneration().generationLog.completeLast(" Done.", logSuccessColor, false, true);
         save(&log, "generating");
-        generationLog().clear();
+        desktopGeneration().generationLog.clear();
         log.close();
         {
             // As it opens, before its checks start (the address is a closed port of this machine).

@@ -17,6 +17,7 @@
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 using namespace dravona;
 using dravona::testing::crLf;
@@ -76,7 +77,7 @@ TEST_F(AdminBackup, RunWritesTheSixFilesUnderAdmin) {
     DoAjaxSavedSQL(c);
 
     std::vector<std::string> log;
-    for (const LogEntry& e : generationLog().entries()) log.push_back(e.text);
+    for (const LogEntry& e : dravona::testing::testGeneration().generationLog.entries()) log.push_back(e.text);
     const std::vector<std::string> expected = {
         "Generating admin/pageBackupRestore.php ... Done.", "Generating admin/utilDownloadBackup.php ... Done.",
         "Generating admin/pageSQL.php ... Done.",           "Generating admin/ajax-sql.php ... Done.",

@@ -15,6 +15,7 @@
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
 #include "support/Shell.h"
+#include "tests/support/TestGeneration.h"
 
 using namespace dravona;
 using dravona::testing::crLf;
@@ -57,10 +58,10 @@ const PageCase kPages[] = {
 // that passes the linter.
 TEST_F(AdminMemberPages, EachGeneratorWritesItsPage) {
     for (const PageCase& page : kPages) {
-        generationLog().clear();
+        dravona::testing::testGeneration().generationLog.clear();
         page.generator(ctx());
-        ASSERT_EQ(generationLog().entries().size(), 1u) << page.file;
-        EXPECT_EQ(generationLog().entries()[0].text, std::string("Generating admin/") + page.file + " ... Done.");
+        ASSERT_EQ(dravona::testing::testGeneration().generationLog.entries().size(), 1u) << page.file;
+        EXPECT_EQ(dravona::testing::testGeneration().generationLog.entries()[0].text, std::string("Generating admin/") + page.file + " ... Done.");
 
         const std::string written = out / (std::string("admin/") + page.file);
         EXPECT_EQ(readFile(written), crLf(page.text())) << page.file;

@@ -15,6 +15,7 @@
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/client/ThemeList.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 using namespace dravona;
 using dravona::testing::TempDir;
@@ -340,15 +341,15 @@ TEST(DynamicCss, WriterSavesTheTextAtTheOutputRoot) {
     freshProject();
     MyTable& t = addTable("orders");
     forced(t, "title", 120);
-    RunContext ctx(*db, out.path, genFiles, generationLog());
+    RunContext ctx(*db, out.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
     ctx.overwriteMode = 1;
     DoDynamicCSS(ctx);
     const std::string written = dravona::testing::readFile(out / "dynamic.css");
     std::string expected;
     for (char c : dynamicCssText(*db)) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(written, expected);
-    ASSERT_FALSE(generationLog().entries().empty());
-    EXPECT_EQ(generationLog().entries().back().text, "Generating dynamic.css ... Done.");
+    ASSERT_FALSE(dravona::testing::testGeneration().generationLog.entries().empty());
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.entries().back().text, "Generating dynamic.css ... Done.");
     dravona::testing::resetRunState();
 }
 
@@ -396,7 +397,7 @@ TEST(ThemeList, LoadsTheSixteenThemesOfTheInstallation) {
         writeFile(css + "/" + t + "-desktop.png", "x");
     }
     for (const char* f : {"bootstrap-theme.css", "rtl.css", "index.html"}) writeFile(css + "/" + f, "x");
-    loadThemeList();
+    const auto [themeFiles, themeNames] = loadThemeList();
     ASSERT_EQ(themeFiles.size(), 16u);
     ASSERT_EQ(themeNames.size(), 16u);
     for (size_t i = 0; i < themes.size(); ++i) {

@@ -32,6 +32,7 @@
 #include "tests/unit/support/TestDb.h"
 #include "support/Shell.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -102,7 +103,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "dravona-common-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
-        generationLog().clear();
+        dravona::testing::testGeneration().generationLog.clear();
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -265,11 +266,11 @@ TEST_F(CommonLibrary, UpdateDBCreatesRenamesAndAddsAcrossGenerationsOnMariaDB) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     TestDb database;
     const std::string env = "DRAVONA_COMMON_DB=" + shellQuote(database.name());
-    genFiles.clear();
-    genFiles.add(GenFile{"updateDB.php", false});  // the user chose to keep the file
+    dravona::testing::testGeneration().genFiles.clear();
+    dravona::testing::testGeneration().genFiles.add(GenFile{"updateDB.php", false});  // the user chose to keep the file
 
     buildClients();
-    RunContext ctx(*db, folder.string(), genFiles, generationLog());
+    RunContext ctx(*db, folder.string(), dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
     write("schema.php", schemaPhp());
     ctx.overwriteMode = 1;
     doUpdateDB(ctx);
@@ -401,12 +402,12 @@ TEST_F(CommonLibrary, AFailingTableIsLoggedAndTheOthersAreStillGenerated) {
     broken->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD COLUMN `x` INT;;";
     for (MyField& f : broken->Fields) f.pPrimaryKey = false;
 
-    RunContext ctx(*db, folder.string(), genFiles, generationLog());
+    RunContext ctx(*db, folder.string(), dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
     ctx.overwriteMode = 1;
     DoIncCommon(ctx);
     doUpdateDB(ctx);
 
-    const auto& entries = generationLog().entries();
+    const auto& entries = dravona::testing::testGeneration().generationLog.entries();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].text, "Generating incCommon.php ... Done.");
     EXPECT_EQ(entries[1].text.rfind("Generating incCommon.php for table orders ... Failed (", 0), 0u) << entries[1].text;

@@ -27,6 +27,7 @@
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 using namespace dravona;
 using dravona::testing::CapturingSink;
@@ -71,12 +72,12 @@ class FrameFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         buildProject();
-        genFiles.clear();
-        generationLog().clear();
+        dravona::testing::testGeneration().genFiles.clear();
+        dravona::testing::testGeneration().generationLog.clear();
     }
     void TearDown() override {
         ctx_.reset();
-        generationLog().clear();
+        dravona::testing::testGeneration().generationLog.clear();
         setInstallationFolder("");
     }
     // A run context on the output folder that replaces every file, with the installation folder
@@ -85,7 +86,7 @@ protected:
         ctx_.reset();
         RunOptions options;
         options.installationFolder = installationFolder();
-        ctx_.emplace(*db, out.path, genFiles, generationLog(), options);
+        ctx_.emplace(*db, out.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog, options);
         ctx_->overwriteMode = overwriteMode;
         return *ctx_;
     }
@@ -249,8 +250,8 @@ TEST_F(FrameFiles, HookStubsAreWrittenOnlyWhenMissing) {
     fs::remove(out / "hooks/links-home.php");
     DoHooks(ctx());
     EXPECT_TRUE(fs::exists(out / "hooks/links-home.php"));
-    ASSERT_FALSE(generationLog().empty());
-    EXPECT_EQ(generationLog().last().text, std::string(kHooksLogEntryStart) + " Done.");
+    ASSERT_FALSE(dravona::testing::testGeneration().generationLog.empty());
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, std::string(kHooksLogEntryStart) + " Done.");
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -313,7 +314,7 @@ TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
         test::addTable(std::string("t") + std::to_string(db->Tables.Count()))->tableIcon = icon;
 
     DoResources(ctx(), "table_icons");
-    EXPECT_EQ(generationLog().last().text, "Copying table_icons files ... Done.");
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Copying table_icons files ... Done.");
     std::set<std::string> copied;
     for (const auto& e : fs::recursive_directory_iterator(out / "resources/table_icons"))
         copied.insert(fs::relative(e.path(), out / "resources/table_icons").generic_string());
@@ -324,7 +325,7 @@ TEST_F(FrameFiles, ResourceCopiesAndTableIcons) {
     writeFile(out / "resources/lib/Request.php", "old");
     writeFile(out / "resources/lib/mine.php", "mine");
     DoResources(ctx(2), "lib");  // the copies do not follow the overwrite mode
-    EXPECT_EQ(generationLog().last().text, "Copying lib files ... Done.");
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Copying lib files ... Done.");
     EXPECT_EQ(readFile(out / "resources/lib/Request.php"), "new");
     EXPECT_EQ(readFile(out / "resources/lib/sub/x.php"), "x");
     EXPECT_EQ(readFile(out / "resources/lib/mine.php"), "mine");
@@ -362,7 +363,7 @@ TEST_F(FrameFiles, ThemeCheckAndStaticCopies) {
     EXPECT_TRUE(fs::exists(out / "header.php"));
     EXPECT_TRUE(readFile(out / "footer.php").ends_with("</html>"));
     std::vector<std::string> log;
-    for (const auto& e : generationLog().entries()) log.push_back(e.text);
+    for (const auto& e : dravona::testing::testGeneration().generationLog.entries()) log.push_back(e.text);
     std::vector<std::string> expected;
     for (const std::string& name : frameStaticFiles()) expected.push_back("Copying " + name + "...  Done.");
     for (const char* line : {"Copying admin/toolTips.js ... Done.",
@@ -405,13 +406,13 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
     for (const char* f : {"index.html", "manifest.json.php", "pwa-offline.php", "service-worker.js", "thumbnail.php",
                           "link.php", "hooks/README.html"})
         EXPECT_TRUE(fs::exists(out / f)) << f;
-    EXPECT_EQ(generationLog().entries()[0].text, "Generating index.html ... Done.");
-    EXPECT_EQ(generationLog().last().text, "Generating hooks/README.html ... Done.");
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.entries()[0].text, "Generating index.html ... Done.");
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Generating hooks/README.html ... Done.");
     EXPECT_NE(readFile(out / "manifest.json.php").find("// PWA disabled"), std::string::npos);
     EXPECT_NE(readFile(out / "hooks/README.html").find("<a href=\"https://dravona.example/help/hooks\">Hooks Documentation</a>"),
               std::string::npos);
     DoDataListPhp(run);
-    EXPECT_EQ(generationLog().last().text, "Generating datalist.php ... Done.");
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Generating datalist.php ... Done.");
     EXPECT_EQ(readFile(out / "datalist.php"), crLf(dataListText()));
 }
 
@@ -430,7 +431,7 @@ TEST_F(FrameFiles, DataListIsTheSameForEveryProjectAndPassesLint) {
     {
         RunOptions options;
         options.charEncoding = db->CharEncoding;
-        RunContext secondRun(*db, second.path, genFiles, generationLog(), options);
+        RunContext secondRun(*db, second.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog, options);
         secondRun.overwriteMode = 1;
         DoDataListPhp(secondRun);
     }

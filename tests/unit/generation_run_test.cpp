@@ -12,6 +12,7 @@
 #include "generators/client/DoCommonJS.h"
 #include "generation_test_support.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 namespace dravona {
 namespace {
@@ -31,7 +32,7 @@ protected:
         freshProject("shop");
         addGoodTable("orders").tableIcon = "cart.png";
         db->OutputFolder = out.path;
-        unattendedGeneration = true;
+        testGeneration().unattendedGeneration = true;
     }
     void TearDown() override {
         generatorTable() = savedTable;
@@ -39,7 +40,7 @@ protected:
     }
     RunResult run() {
         GenerationUi ui;
-        return generateProject(*db, ui);
+        return generateProject(*db, testGeneration(), ui);
     }
     FakeInstallation install;
     TempDir out;
@@ -58,8 +59,8 @@ TEST_F(GenerationRunTest, TableHasEveryGeneratorInOrder) {
 
 TEST_F(GenerationRunTest, UnattendedRunWritesFoldersResourcesAndLogFile) {
     const std::string logPath = out / "gen.log";
-    commandLineArgs.set("generate", "/projects/shop.vnx");
-    commandLineArgs.set("log", logPath);
+    testGeneration().commandLineArgs.set("generate", "/projects/shop.vnx");
+    testGeneration().commandLineArgs.set("log", logPath);
     RunResult r = run();
     ASSERT_EQ(r.outcome, RunOutcome::Completed);
     EXPECT_EQ(r.counts.failed, 0);
@@ -131,13 +132,13 @@ TEST_F(GenerationRunTest, AWriterFailingPartWayKeepsTheOldFileAndCountsAsFailed)
     addGoodTable("bad-name");
     writeFile(out / "common.js", "the previous script");
     {
-        RunContext ctx(*db, out.path, genFiles, generationLog(), testRunOptions());
+        RunContext ctx(*db, out.path, testGeneration().genFiles, testGeneration().generationLog, testRunOptions());
         ctx.overwriteMode = 1;
         EXPECT_FALSE(runGuarded(ctx, "DoCommonJS", DoCommonJS));
     }
-    ASSERT_FALSE(generationLog().empty());
-    EXPECT_EQ(generationLog().last().text.rfind("Generating common.js ... Failed (", 0), 0u) << generationLog().last().text;
-    EXPECT_EQ(generationLog().counts().failed, 1);
+    ASSERT_FALSE(testGeneration().generationLog.empty());
+    EXPECT_EQ(testGeneration().generationLog.last().text.rfind("Generating common.js ... Failed (", 0), 0u) << testGeneration().generationLog.last().text;
+    EXPECT_EQ(testGeneration().generationLog.counts().failed, 1);
     EXPECT_EQ(readFile(out / "common.js"), "the previous script");
     EXPECT_FALSE(fs::exists(out / RunContext::kStagingName));
 }
@@ -145,11 +146,11 @@ TEST_F(GenerationRunTest, AWriterFailingPartWayKeepsTheOldFileAndCountsAsFailed)
 TEST_F(GenerationRunTest, FailedCheckStopsWritesTheLogAndNothingElse) {
     addTable("empty");
     const std::string logPath = out / "gen.log";
-    commandLineArgs.set("log", logPath);
+    testGeneration().commandLineArgs.set("log", logPath);
     RunResult r = run();
     EXPECT_EQ(r.outcome, RunOutcome::CheckFailed);
     EXPECT_EQ(exitStatusFor(r), ExitCheckFailed);
-    EXPECT_EQ(generationTag, "hasErrors");
+    EXPECT_EQ(testGeneration().generationTag, "hasErrors");
     EXPECT_FALSE(fs::exists(out / "admin"));
     EXPECT_EQ(readFile(logPath).rfind("Error checking: \r\nTable 'empty' has no fields.\r\n", 0), 0u);
 }
@@ -159,7 +160,7 @@ TEST_F(GenerationRunTest, MissingOutputFolderCancelsUnattendedRun) {
     RunResult r = run();
     EXPECT_EQ(r.outcome, RunOutcome::Cancelled);
     EXPECT_EQ(exitStatusFor(r), ExitCancelled);
-    EXPECT_EQ(generationLog().last().text, "PHP application generation process cancelled by user.");
+    EXPECT_EQ(testGeneration().generationLog.last().text, "PHP application generation process cancelled by user.");
 }
 
 TEST_F(GenerationRunTest, TextsAreReplacedDuringTheRunAndRestoredAfter) {
@@ -178,10 +179,10 @@ TEST_F(GenerationRunTest, SecondRunSkipsKeptFilesAndOverwritesOthers) {
     // The project keeps defaultLang.php; other choices are recorded too.
     db->FilesToKeep = "|defaultLang.php|";
     db->FilesToOverwrite = "|";
-    generationLog().clear();
+    testGeneration().generationLog.clear();
     RunResult r = run();
     ASSERT_EQ(r.outcome, RunOutcome::Completed);
-    EXPECT_TRUE(notFirstGeneration);
+    EXPECT_TRUE(r.notFirstGeneration);
     EXPECT_EQ(readFile(out / "defaultLang.php"), "hand edited");
     const auto texts = logTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Generating defaultLang.php ... Skipped."), texts.end());
@@ -193,26 +194,26 @@ TEST_F(GenerationRunTest, CarriedOverChoicesFollowThePathNotThePosition) {
     // First list: one table; the user keeps orders_view.php.
     writeFile(out / "orders_view.php", "mine");
     writeFile(out / "lib.php", "generated");
-    getGenFilesStatus(*db, out.path);
-    genFiles.find("orders_view.php")->overWrite = false;
-    genFiles.find("lib.php")->overWrite = true;
+    getGenFilesStatus(testGeneration().genFiles, *db, out.path, false);
+    testGeneration().genFiles.find("orders_view.php")->overWrite = false;
+    testGeneration().genFiles.find("lib.php")->overWrite = true;
     // A table added in front moves every file of "orders" ten places on.
     db->Tables.Add("", "aaa");
-    getGenFilesStatus(*db, out.path);
-    ASSERT_NE(genFiles.find("orders_view.php"), nullptr);
-    EXPECT_FALSE(genFiles.find("orders_view.php")->overWrite);
-    EXPECT_TRUE(genFiles.find("lib.php")->overWrite);
-    EXPECT_TRUE(genFiles.find("aaa_view.php")->overWrite);  // not on disk
-    EXPECT_EQ(genFiles.size(), 120u);
-    EXPECT_TRUE(genFiles.find("file-uploader.php")->overWrite);
+    getGenFilesStatus(testGeneration().genFiles, *db, out.path, false);
+    ASSERT_NE(testGeneration().genFiles.find("orders_view.php"), nullptr);
+    EXPECT_FALSE(testGeneration().genFiles.find("orders_view.php")->overWrite);
+    EXPECT_TRUE(testGeneration().genFiles.find("lib.php")->overWrite);
+    EXPECT_TRUE(testGeneration().genFiles.find("aaa_view.php")->overWrite);  // not on disk
+    EXPECT_EQ(testGeneration().genFiles.size(), 120u);
+    EXPECT_TRUE(testGeneration().genFiles.find("file-uploader.php")->overWrite);
 }
 
 TEST_F(GenerationRunTest, OverwriteChoiceRecordsTicksInTheProjectLists) {
     writeFile(out / "common.js", "x");
     db->FilesToKeep = "|";
     db->FilesToOverwrite = "";
-    unattendedGeneration = true;
-    OverwriteChoice choice;
+    testGeneration().unattendedGeneration = true;
+    OverwriteChoice choice(testGeneration());
     // An unattended run whose project never recorded choices cannot decide alone.
     EXPECT_EQ(choice.load(*db, out.path), OverwriteChoice::Load::Ask);
     choice.setTick("common.js", false);

@@ -12,6 +12,7 @@
 #include "project/Settings.h"
 #include "project_test_support.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 namespace dravona::testing {
 
@@ -72,12 +73,12 @@ public:
 
 // Resets the program-wide state that a run leaves behind.
 inline void resetRunState() {
-    unattendedGeneration = uploadAfterGenerate = cancelGeneration = notFirstGeneration = false;
-    tableListChanged = false;
-    commandLineArgs.clear();
-    generationTag.clear();
-    genFiles.clear();
-    generationLog().clear();
+    testGeneration().unattendedGeneration = testGeneration().uploadAfterGenerate = false;
+    testGeneration().tableListChanged = false;
+    testGeneration().commandLineArgs.clear();
+    testGeneration().generationTag.clear();
+    testGeneration().genFiles.clear();
+    testGeneration().generationLog.clear();
 }
 
 // The context of a run that writes into `folder`, with the program's list of generated files and
@@ -87,12 +88,12 @@ inline RunOptions testRunOptions(RunOptions options = {}) {
     return options;
 }
 inline RunContext testRunContext(MyDB& project, const std::string& folder, RunOptions options = {}) {
-    return RunContext(project, folder, genFiles, generationLog(), testRunOptions(std::move(options)));
+    return RunContext(project, folder, testGeneration().genFiles, testGeneration().generationLog, testRunOptions(std::move(options)));
 }
 
 inline std::vector<std::string> logTexts() {
     std::vector<std::string> out;
-    for (const LogEntry& e : generationLog().entries()) out.push_back(e.text);
+    for (const LogEntry& e : testGeneration().generationLog.entries()) out.push_back(e.text);
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "project/AtomicFile.h"
 #include "project/FileWriter.h"
 #include "project_test_support.h"
+#include "tests/support/TestGeneration.h"
 
 using namespace dravona;
 using dravona::testing::CapturingSink;
@@ -28,17 +29,17 @@ namespace {
 class FileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        genFiles.clear();
-        generationLog().clear();
-        ctx.emplace(project, dir.path, genFiles, generationLog());
+        dravona::testing::testGeneration().genFiles.clear();
+        dravona::testing::testGeneration().generationLog.clear();
+        ctx.emplace(project, dir.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
     }
     void TearDown() override {
         ctx.reset();
-        genFiles.clear();
-        generationLog().clear();
+        dravona::testing::testGeneration().genFiles.clear();
+        dravona::testing::testGeneration().generationLog.clear();
     }
     SaveOutcome save(const std::string& rel, const std::string& text) { return ctx->save(rel, text); }
-    const LogEntry& last() { return generationLog().last(); }
+    const LogEntry& last() { return dravona::testing::testGeneration().generationLog.last(); }
     TempDir dir;
     CapturingSink sink;
     MyDB project;
@@ -73,11 +74,11 @@ TEST_F(FileWriterTest, OverwritePolicy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        genFiles.clear();
+        dravona::testing::testGeneration().genFiles.clear();
         sink.messages.clear();
         ctx->overwriteMode = c.mode;
         writeFile(dir / "hooks.php", "mine");
-        if (c.listed) genFiles.add({"hooks.php", c.overWrite});
+        if (c.listed) dravona::testing::testGeneration().genFiles.add({"hooks.php", c.overWrite});
         save("hooks.php", "generated");
         EXPECT_EQ(readFile(dir / "hooks.php"), c.replaced ? "generated" : "mine");
         EXPECT_EQ(last().text, std::string("Generating hooks.php ...") + c.suffix);
@@ -90,9 +91,9 @@ TEST_F(FileWriterTest, OverwritePolicy) {
 TEST_F(FileWriterTest, ListIsKeyedByExactPath) {
     std::filesystem::create_directories(dir / "templates");
     writeFile(dir / "templates/orders_templateTV.html", "mine");
-    genFiles.add({"index.php", true});
-    genFiles.add({"templates/orders_templateTV.html", true});
-    genFiles.add({"templates/Orders_templateTV.html", false});
+    dravona::testing::testGeneration().genFiles.add({"index.php", true});
+    dravona::testing::testGeneration().genFiles.add({"templates/orders_templateTV.html", true});
+    dravona::testing::testGeneration().genFiles.add({"templates/Orders_templateTV.html", false});
     save("templates/orders_templateTV.html", "new");
     EXPECT_EQ(readFile(dir / "templates/orders_templateTV.html"), "new");
     // Letter case counts.
@@ -143,7 +144,7 @@ TEST_F(FileWriterTest, UnwritableTargetFailsAndKeepsTheOldFile) {
     EXPECT_NE(last().text.find("No such file or directory). ts.Line: "), std::string::npos) << last().text;
 
     // Failures are never reported as skips, in any encoding.
-    for (const auto& e : generationLog().entries()) EXPECT_EQ(e.text.find("Skipped"), std::string::npos);
+    for (const auto& e : dravona::testing::testGeneration().generationLog.entries()) EXPECT_EQ(e.text.find("Skipped"), std::string::npos);
 }
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
     // Where the file should be, a folder holding a file: the new file cannot take its place.
     std::filesystem::create_directories(dir / "a/x.php");
     writeFile(dir / "a/x.php/inner.txt", "old content");
-    genFiles.add({"a/x.php", true});
+    dravona::testing::testGeneration().genFiles.add({"a/x.php", true});
     save("a/x.php", "new content");
     EXPECT_NE(last().text.find(" Failed (\""), std::string::npos) << last().text;
     EXPECT_EQ(readFile(dir / "a/x.php/inner.txt"), "old content");
@@ -193,7 +194,7 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
     // The new content cannot be written whole (the file size limit stops the write part way).
     std::filesystem::create_directories(dir / "b");
     writeFile(dir / "b/y.php", "old content");
-    genFiles.add({"b/y.php", true});
+    dravona::testing::testGeneration().genFiles.add({"b/y.php", true});
     {
         FileSizeLimit limit(16);
         save("b/y.php", std::string(4096, 'n'));
@@ -206,13 +207,13 @@ TEST_F(FileWriterTest, FailedReplacementKeepsTheOldFileAndLeavesNoTemporaryFile)
 
 TEST_F(FileWriterTest, SilentWritesLogNothingAndOthersCompleteTheCurrentEntry) {
     writeFile(dir / "kept.php", "mine");
-    genFiles.add({"kept.php", false});
-    generationLog().add("Generating something else ...");
+    dravona::testing::testGeneration().genFiles.add({"kept.php", false});
+    dravona::testing::testGeneration().generationLog.add("Generating something else ...");
     const SaveOptions silent{Replace::ByChoice, Logging::Silent};
     EXPECT_EQ(ctx->save("kept.php", "x", silent), SaveOutcome::Skipped);
     EXPECT_EQ(ctx->save("new.php", "x", silent), SaveOutcome::Written);
     EXPECT_EQ(ctx->save("nofolder/a.php", "x", silent), SaveOutcome::Failed);
-    EXPECT_EQ(generationLog().entries().size(), 1u);
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.entries().size(), 1u);
     EXPECT_EQ(last().text, "Generating something else ...");
     EXPECT_EQ(readFile(dir / "kept.php"), "mine");
     EXPECT_EQ(readFile(dir / "new.php"), "x");
@@ -244,7 +245,7 @@ TEST_F(FileWriterTest, CopiesFollowTheSamePolicy) {
     writeFile(src / "a.js", "A");
     writeFile(src / "b.css", "B");
     auto copy = [&](const std::string& from, const std::string& rel) {
-        generationLog().add("Copying something ...");
+        dravona::testing::testGeneration().generationLog.add("Copying something ...");
         return ctx->copy(from, rel, {Replace::ByChoice, Logging::CurrentEntry});
     };
     copy(src / "a.js", "a.js");
@@ -252,11 +253,11 @@ TEST_F(FileWriterTest, CopiesFollowTheSamePolicy) {
     EXPECT_EQ(last().text, "Copying something ... Done.");
 
     writeFile(dir / "a.js", "mine");
-    genFiles.add({"a.js", false});
+    dravona::testing::testGeneration().genFiles.add({"a.js", false});
     copy(src / "a.js", "a.js");
     EXPECT_EQ(readFile(dir / "a.js"), "mine");
     EXPECT_EQ(last().text, "Copying something ... Skipped.");
-    genFiles.add({"a.js", true});
+    dravona::testing::testGeneration().genFiles.add({"a.js", true});
     copy(src / "a.js", "a.js");
     EXPECT_EQ(readFile(dir / "a.js"), "A");
 
@@ -286,11 +287,11 @@ struct RecordingListener : GenerationLogListener {
 
 TEST_F(FileWriterTest, LogListenerSeesEveryChange) {
     RecordingListener listener;
-    generationLog().setListener(&listener);
+    dravona::testing::testGeneration().generationLog.setListener(&listener);
     save("a.php", "x");
-    generationLog().clear();
-    generationLog().completeLast(" Done.", doneColour, false, true);  // nothing to complete
-    generationLog().setListener(nullptr);
+    dravona::testing::testGeneration().generationLog.clear();
+    dravona::testing::testGeneration().generationLog.completeLast(" Done.", doneColour, false, true);  // nothing to complete
+    dravona::testing::testGeneration().generationLog.setListener(nullptr);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"add 0 Generating a.php ...",
                                                          "change 0 Generating a.php ... Done.", "clear"}));
 }

@@ -24,6 +24,7 @@
 #include "support/Shell.h"
 #include "tests/unit/support/TestDb.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 namespace fs = std::filesystem;
 using namespace dravona;
@@ -264,14 +265,14 @@ TEST(IncFunctionsFile, DoIncFunctionsWritesTheFile) {
     fs::create_directories(dir / "admin");
     std::unique_ptr<MyDB> saved = std::move(db);
     db = fixtureProject();
-    generationLog().clear();
-    RunContext ctx(*db, dir.path, genFiles, generationLog());
+    dravona::testing::testGeneration().generationLog.clear();
+    RunContext ctx(*db, dir.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
     ctx.overwriteMode = 1;
 
     DoIncFunctions(ctx);
 
-    ASSERT_FALSE(generationLog().empty());
-    EXPECT_EQ(generationLog().last().text, "Generating admin/incFunctions.php ... Done.");
+    ASSERT_FALSE(dravona::testing::testGeneration().generationLog.empty());
+    EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Generating admin/incFunctions.php ... Done.");
     const std::string written = readFile(dir / "admin/incFunctions.php");
     EXPECT_EQ(written, withCrLf(incFunctionsText(*db)));
     DoIncFunctions(ctx);

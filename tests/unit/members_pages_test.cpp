@@ -13,6 +13,7 @@
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 using namespace dravona;
 using dravona::testing::crLf;
@@ -67,7 +68,7 @@ TEST_F(MemberPages, HomeListsTheTablesWithQuickSearch) {
 TEST_F(MemberPages, HiddenLoginSkipsSignUpAndThankYouOnly) {
     for (bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
-        generationLog().clear();
+        dravona::testing::testGeneration().generationLog.clear();
         for (const char* f : {"membership_signup.php", "membership_thankyou.php", "checkMemberID.php"})
             fs::remove(out / f);
         if (hidden) writeFile(out / "membership_thankyou.php", "an older copy");
@@ -82,12 +83,12 @@ TEST_F(MemberPages, HiddenLoginSkipsSignUpAndThankYouOnly) {
         EXPECT_EQ(logTexts(), (std::vector<std::string>{"Generating checkMemberID.php ... Done.",
                                                          "Generating membership_signup.php ..." + outcome,
                                                          "Generating membership_thankyou.php ..." + outcome}));
-        EXPECT_EQ(generationLog().counts().skipped, hidden ? 2 : 0);
+        EXPECT_EQ(dravona::testing::testGeneration().generationLog.counts().skipped, hidden ? 2 : 0);
         EXPECT_TRUE(fs::exists(out / "checkMemberID.php"));
         EXPECT_EQ(fs::exists(out / "membership_signup.php"), !hidden);
         if (hidden) {
             EXPECT_EQ(readFile(out / "membership_thankyou.php"), "an older copy");
-            EXPECT_EQ(generationLog().entries().back().colour, skippedColour);
+            EXPECT_EQ(dravona::testing::testGeneration().generationLog.entries().back().colour, skippedColour);
         }
     }
 }

@@ -321,9 +321,10 @@ TEST(ModelNames, ValidNames) {
         {"membership_users", true, true, ""},
     };
     for (const auto& c : cases) {
-        nameErrorText = "stale";
+        const NameCheck n = checkName(c.name, c.database);
+        EXPECT_EQ(n.ok, c.ok) << c.name;
         EXPECT_EQ(isValidName(c.name, c.database), c.ok) << c.name;
-        EXPECT_EQ(nameErrorText, c.message) << c.name;
+        EXPECT_EQ(n.nameErrorText, c.message) << c.name;
     }
     // Every internal table of the generated application is reserved, in any letter case.
     ASSERT_EQ(reservedTableNames().size(), 11u);
@@ -332,7 +333,7 @@ TEST(ModelNames, ValidNames) {
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         EXPECT_FALSE(isValidName(reserved)) << reserved;
         EXPECT_FALSE(isValidName(upper)) << upper;
-        EXPECT_EQ(nameErrorText, "'" + upper + "' is a MySQL reserved keyword. Please choose another name.");
+        EXPECT_EQ(checkName(upper).nameErrorText, "'" + upper + "' is a MySQL reserved keyword. Please choose another name.");
     }
 }
 

@@ -25,14 +25,14 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     EXPECT_EQ(dumpProject(*db), before);
     EXPECT_TRUE(projectSaved);
 
-    EXPECT_TRUE(isValidName(db->DBName, true)) << nameErrorText;
+    EXPECT_TRUE(isValidName(db->DBName, true)) << checkName(db->DBName, true).nameErrorText;
     int images = 0, dates = 0;
     for (MyTable& t : db->Tables) {
-        EXPECT_TRUE(isValidName(t.name)) << t.name << ": " << nameErrorText;
+        EXPECT_TRUE(isValidName(t.name)) << t.name << ": " << checkName(t.name).nameErrorText;
         EXPECT_NE(t.getPK(), nullptr) << t.name;
         for (MyField& f : t.Fields) {
             SCOPED_TRACE(t.name + "." + f.name);
-            EXPECT_TRUE(isValidName(f.name)) << nameErrorText;
+            EXPECT_TRUE(isValidName(f.name)) << checkName(f.name).nameErrorText;
             EXPECT_FALSE(getFieldSQLDefinition(f, true).empty());
             images += f.is_image();
             dates += f.pDataType == dtDate || f.pDataType == dtDateTime;

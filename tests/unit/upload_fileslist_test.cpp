@@ -63,7 +63,6 @@ TEST(UploadFilesList, AddSplitsFolderAndName) {
 }
 
 TEST(UploadFilesList, ExclusionsAndTheirReasons) {
-    InitAppDirs();
     const std::string folder = "/srv/app";
     struct Case {
         const char* path;
@@ -135,7 +134,6 @@ TEST(UploadFilesList, LocalScanOfAMissingFolderSaysSo) {
 }
 
 TEST(UploadFilesList, MergeMatchesPathsWithoutLetterCaseAndCountsChanges) {
-    InitAppDirs();
     TempDir dir;
     setProjectOutputFolder(dir.path);
     fs::create_directories(dir / "templates");
@@ -188,7 +186,6 @@ TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     TempDir dir;
     setSettingsFilePath(dir / "dravona-config.xml");
     setProjectOutputFolder(dir.path);
-    uploadAborted = false;
     saveSetting("dontSetMaintenanceModeOnAppUpload", "");  // present and empty: the switch is left alone
     FilesList list;
     list.appFolder = dir.path;

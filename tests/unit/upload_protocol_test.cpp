@@ -286,8 +286,7 @@ TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
     EXPECT_NE(log.find("hooks/" + name + " (FAILED)"), std::string::npos);
     EXPECT_EQ(log.find(kKey), std::string::npos);
     upload.close();
-    EXPECT_TRUE(uploadAborted);
-    uploadAborted = false;
+    EXPECT_TRUE(upload.files().uploadAborted);
 }
 
 TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
@@ -318,8 +317,6 @@ protected:
         setSettingsFilePath(local / "dravona-config.xml");
         setProjectOutputFolder(local.path);  // upload.log beside the application, not in it
         fs::create_directories(app);
-        InitAppDirs();
-        uploadAborted = false;
         for (const char* name : {"a.php", "b.php", "c.php", "x.zip"}) writeFile(app + "/" + name, name);
         writeFile(root / "c.php", "c.php");
         list.appFolder = app;
@@ -334,7 +331,6 @@ protected:
         list.UpdateFromRemote(post({}).body);
     }
     void TearDown() override {
-        uploadAborted = false;
         setSettingsFilePath("");
         setProjectOutputFolder("");
     }
@@ -381,7 +377,7 @@ TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
     list.FileProcessed = [this](AppFile& f) {
         events.push_back(f.FilePath());
         list.Clear();  // what the window's close does
-        uploadAborted = true;
+        list.uploadAborted = true;
     };
     list.Upload(false);
     EXPECT_EQ(events, std::vector<std::string>{"a.php"});

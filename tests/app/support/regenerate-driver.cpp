@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
     loadDataFormatExpressions(dataFormatsFile(installationFolder()));
     loadFieldTemplates();
 
-    unattendedGeneration = true;
-    uploadAfterGenerate = false;
+    GenerationState generation;
+    generation.unattendedGeneration = true;
     if (!openProject(args[0])) return fail("cannot open " + args[0]), 1;
     // The project was generated before (into OUTPUT): the session goes on from there.
     if (db->LastGenDate.size() < 2) db->LastGenDate = lastGenDateText(0);
@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
     db->FilesToOverwrite.clear();
     db->FilesToKeep.clear();
     DriverUi ui;
-    const RunResult result = generateProject(*db, ui);
-    for (const LogEntry& e : generationLog().entries()) std::cout << e.text << "\n";
+    const RunResult result = generateProject(*db, generation, ui);
+    for (const LogEntry& e : generation.generationLog.entries()) std::cout << e.text << "\n";
     if (result.outcome != RunOutcome::Completed || result.counts.failed > 0) return fail("the run failed"), 1;
     if (!writeXML(args[2], *db)) return fail("cannot save " + args[2]), 1;
     return 0;

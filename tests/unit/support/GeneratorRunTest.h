@@ -14,6 +14,7 @@
 #include "../project_test_support.h"
 #include "ModelBuilders.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestGeneration.h"
 
 namespace dravona::testing {
 
@@ -21,23 +22,23 @@ class GeneratorRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::freshProject();
-        genFiles.clear();
-        generationLog().clear();
+        testGeneration().genFiles.clear();
+        testGeneration().generationLog.clear();
     }
     void TearDown() override {
         ctx_.reset();
-        generationLog().clear();
+        testGeneration().generationLog.clear();
     }
     // A new run context over the current project, overwriting files without asking.
     RunContext& ctx() {
         ctx_.reset();
-        ctx_.emplace(*db, out.path, genFiles, generationLog(), RunOptions{});
+        ctx_.emplace(*db, out.path, testGeneration().genFiles, testGeneration().generationLog, RunOptions{});
         ctx_->overwriteMode = 1;
         return *ctx_;
     }
     std::vector<std::string> logTexts() const {
         std::vector<std::string> texts;
-        for (const LogEntry& e : generationLog().entries()) texts.push_back(e.text);
+        for (const LogEntry& e : testGeneration().generationLog.entries()) texts.push_back(e.text);
         return texts;
     }
     // "" when the text, written as the file writer writes it, passes `php -l` (or `node --check`

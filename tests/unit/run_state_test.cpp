@@ -1,0 +1,132 @@
+// The state of generation runs lives in the objects handed to them: two states in one process do
+// not see each other's runs, and the generators take the program settings from the run instead of
+// reading (or storing) them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "generation/GenerationRun.h"
+#include "generation/RunSettings.h"
+#include "generation/RunState.h"
+#include "generation_test_support.h"
+#include "generators/server/DoDefinitions.h"
+#include "generators/server/DoSettingsManager.h"
+#include "generators/upload/DoFileUploader.h"
+#include "project/Settings.h"
+#include "tests/support/TestProject.h"
+
+namespace dravona {
+namespace {
+
+using namespace dravona::testing;
+namespace fs = std::filesystem;
+
+// A run whose only generator writes one file and notes the context it was given.
+RunResult runWithOneGenerator(MyDB& project, GenerationState& state, RunContext** seen) {
+    GenerationUi ui;
+    return miProjectGenerate_Click(project, state, ui,
+                                   {{"DoOne", [seen](RunContext& ctx) {
+                                         *seen = &ctx;
+                                         ctx.save("index.html", "<p>one</p>\n");
+                                     }}});
+}
+
+TEST(RunState, TwoStatesInOneProcessShareNothing) {
+    FakeInstallation install;
+    TempDir outA, outB;
+    MyDB& project = freshProject("shop");
+    addGoodTable("orders");
+
+    GenerationState a, b;
+    a.unattendedGeneration = b.unattendedGeneration = true;
+    a.commandLineArgs.set("log", outA / "a.log");
+    b.tableListChanged = true;
+
+    project.OutputFolder = outA.path;
+    RunContext* seenA = nullptr;
+    const RunResult first = runWithOneGenerator(project, a, &seenA);
+    ASSERT_EQ(first.outcome, RunOutcome::Completed);
+    ASSERT_NE(seenA, nullptr);
+    EXPECT_EQ(&seenA->files, &a.genFiles);
+    EXPECT_EQ(&seenA->log, &a.generationLog);
+    // The first run filled its own state only.
+    EXPECT_FALSE(a.genFiles.empty());
+    EXPECT_FALSE(a.generationLog.empty());
+    EXPECT_TRUE(fs::exists(outA / "a.log"));
+    EXPECT_TRUE(b.genFiles.empty());
+    EXPECT_TRUE(b.generationLog.empty());
+    EXPECT_TRUE(b.tableListChanged);
+
+    // The second state's run starts from its own flags: its table list changed, so the ten
+    // table-list files start ticked even though the first state's list kept them.
+    a.genFiles.find("lib.php")->overWrite = false;
+    project.OutputFolder = outB.path;
+    writeFile(outB / "lib.php", "kept?");
+    RunContext* seenB = nullptr;
+    project.FilesToOverwrite = "|";
+    const RunResult second = runWithOneGenerator(project, b, &seenB);
+    ASSERT_EQ(second.outcome, RunOutcome::Completed);
+    EXPECT_EQ(&seenB->files, &b.genFiles);
+    EXPECT_TRUE(b.genFiles.find("lib.php")->overWrite);
+    EXPECT_FALSE(a.genFiles.find("lib.php")->overWrite);
+    EXPECT_TRUE(second.notFirstGeneration);
+    EXPECT_FALSE(first.notFirstGeneration);
+    EXPECT_FALSE(b.tableListChanged);  // cleared by its completed run
+    EXPECT_FALSE(fs::exists(outB / "a.log"));
+    // Each log holds its own run.
+    auto holds = [](const GenerationLog& log, const std::string& text) {
+        for (const LogEntry& e : log.entries())
+            if (e.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(a.generationLog, "Output folder: " + outA.path));
+    EXPECT_FALSE(holds(a.generationLog, "Output folder: " + outB.path));
+    EXPECT_TRUE(holds(b.generationLog, "Output folder: " + outB.path));
+}
+
+TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
+    FakeInstallation install;
+    TempDir out;
+    MyDB& project = freshProject("shop");
+    addGoodTable("orders");
+    // Some settings stored, others missing or empty: a missing one reads as its default.
+    saveSetting("MaxRecordsForDVPrint", "250");
+    saveSetting("MaxPagesInPageNavDropDown", "");
+    saveSetting("secretUploadKey", "k3y-of-the-program");
+    saveSetting("disable_array_trim", "1");
+    const std::string before = readFile(settingsFilePath());
+
+    RunOptions options = testRunOptions();
+    options.settings = readRunSettings();
+    options.writeDocComments = docCommentsSetting();
+    EXPECT_EQ(options.settings.maxRecordsForDVPrint, "250");
+    EXPECT_EQ(options.settings.maxPagesInPageNavDropDown, "150");
+    EXPECT_EQ(options.settings.maxRecordsForMultiSelection, "1000");
+    EXPECT_EQ(options.settings.secretUploadKey, "k3y-of-the-program");
+    EXPECT_FALSE(options.settings.trimInput);
+    EXPECT_FALSE(options.writeDocComments);
+
+    GenerationState state;
+    RunContext ctx(project, out.path, state.genFiles, state.generationLog, options);
+    ctx.overwriteMode = 1;
+    DoDefinitions(ctx);
+    DoSettingsManager(ctx);
+    DoFileUploader(ctx);
+    // Reading the settings before the run and generating stored nothing.
+    EXPECT_EQ(readFile(settingsFilePath()), before);
+
+    // What the run was given is what the files say, whatever the settings say meanwhile.
+    saveSetting("secretUploadKey", "changed-after-the-run-started");
+    ctx.options.settings.secretUploadKey = "k3y-of-the-run";
+    DoFileUploader(ctx);
+    const std::string uploader = readFile(out / "file-uploader.php");
+    EXPECT_NE(uploader.find("'k3y-of-the-run'"), std::string::npos);
+    EXPECT_EQ(uploader.find("changed-after-the-run-started"), std::string::npos);
+    const std::string definitions = readFile(out / "definitions.php");
+    EXPECT_NE(definitions.find("250"), std::string::npos);
+    // disable_array_trim was 1 when the run started: no trimming of the request.
+    EXPECT_EQ(readFile(out / "settings-manager.php").find("array_trim($_POST)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dravona
