@@ -141,6 +141,13 @@ std::string childPanelCells(MyTable& table) {
     return cells;
 }
 
+// A fixed text that stands inside a line: without its line end.
+static std::string inlineText(ChildrenText name) {
+    std::string text = fixedText(name, TextForm::Lines);
+    text.pop_back();
+    return text;
+}
+
 std::string childPanelTemplateText(MyTable& table, bool printable) {
     const std::string& T = table.name;
     auto piece = [&](ChildrenText name) { return printable ? std::string() : fillSlots(fixedText(name, TextForm::Lines), {{"TABLE", T}}); };
@@ -151,7 +158,7 @@ std::string childPanelTemplateText(MyTable& table, bool printable) {
                       {"PANEL_TOP", printable ? fixedText(ChildrenText("printable-top.php"), TextForm::Lines) : piece("screen-top.php")},
                       {"OPEN_HEAD", printable ? std::string() : fixedText(ChildrenText("open-head.php"), TextForm::Lines)},
                       {"OPEN_CELL", piece("open-cell.php")},
-                      {"OPEN_COLUMN", printable ? "" : " + (!empty($config['open-detail-view-on-click']) ? 1 : 0)"},
+                      {"OPEN_COLUMN", printable ? "" : inlineText("open-column.php")},
                       {"CELLS", childPanelCells(table)}});
 }
 
