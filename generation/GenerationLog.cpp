@@ -9,19 +9,6 @@
 
 namespace dravona {
 
-namespace {
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-}  // namespace
-
-EntryOutcome entryOutcome(const std::string& text) {
-    if (text.find(" Failed ") != std::string::npos || endsWith(text, " Failed.")) return EntryOutcome::Failed;
-    if (endsWith(text, " Done.")) return EntryOutcome::Generated;
-    if (endsWith(text, " Skipped.")) return EntryOutcome::Skipped;
-    return EntryOutcome::None;
-}
-
 size_t GenerationLog::add(const std::string& text) {
     entries_.push_back(LogEntry{text});
     size_t index = entries_.size() - 1;
@@ -84,26 +71,11 @@ void GenerationLog::clear() {
     if (listener_) listener_->cleared();
 }
 
-GenerationCounts GenerationLog::counts() const {
-    GenerationCounts c;
-    for (const LogEntry& e : entries_) {
-        switch (entryOutcome(e.text)) {
-            case EntryOutcome::Generated: ++c.generated; break;
-            case EntryOutcome::Skipped: ++c.skipped; break;
-            case EntryOutcome::Failed: ++c.failed; break;
-            case EntryOutcome::None: break;
-        }
-    }
-    return c;
-}
-
-GenerationCounts UpdateGenerationStats(GenerationLog& log) {
-    GenerationCounts c = log.counts();
+void UpdateGenerationStats(GenerationLog& log, const GenerationCounts& c) {
     log.add("---");
     log.add("Files generated: " + std::to_string(c.generated), logSuccessColor, true);
     log.add("Files skipped: " + std::to_string(c.skipped), c.skipped > 0 ? logWarningColor : logSuccessColor, true);
     log.add("Files failed: " + std::to_string(c.failed), c.failed > 0 ? logErrorColor : logSuccessColor, true);
-    return c;
 }
 
 void writeLogFile(const std::string& path, const GenerationLog& log, const std::string& projectPath) {

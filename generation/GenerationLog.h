@@ -1,7 +1,8 @@
 #pragma once
 // The generation log: a list of entries at the root, one per finding, generated file or copied
 // folder. The file writer completes the most recently added entry with " Done.", " Skipped." or a
-// failure text. A listener (the log window) is told of every change.
+// failure text. A listener (the log window) is told of every change. The log is only shown: the
+// run counts its outcomes from what the generators report (RunResults), not from these texts.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,12 +42,6 @@ public:
     virtual void cleared() = 0;
 };
 
-// What a log entry says about a file: counted by its text alone.
-enum class EntryOutcome { None, Generated, Skipped, Failed };
-// " Failed" followed by a blank anywhere, or " Failed." at the end: failed; else " Done." at the
-// end: generated; else " Skipped." at the end: skipped.
-EntryOutcome entryOutcome(const std::string& text);
-
 struct GenerationCounts {
     int generated = 0, skipped = 0, failed = 0;
 };
@@ -73,9 +68,6 @@ public:
     bool empty() const { return entries_.empty(); }
     const LogEntry& last() const { return entries_.back(); }
 
-    // Counts the outcomes of every entry.
-    GenerationCounts counts() const;
-
     // The listener is not owned; nullptr removes it.
     void setListener(GenerationLogListener* listener) { listener_ = listener; }
     GenerationLogListener* listener() const { return listener_; }
@@ -86,9 +78,9 @@ private:
     GenerationLogListener* listener_ = nullptr;
 };
 
-// Adds "---" and the three counts ("Files generated: ", "Files skipped: ", "Files failed: "),
+// Adds "---" and the three counts of a run ("Files generated: ", "Files skipped: ", "Files failed: "),
 // bold, in the success colour, or the warning / error colour when that count is above 0.
-GenerationCounts UpdateGenerationStats(GenerationLog& log);
+void UpdateGenerationStats(GenerationLog& log, const GenerationCounts& counts);
 
 // The log file: with a non-empty `projectPath` first "Generating app from project file " and the
 // path, then an empty line; then one line per entry with its text as shown; CR LF after every

@@ -1,6 +1,8 @@
 #include "generation/GenerationRun.h"
 
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,50 +26,43 @@ namespace dravona {
 
 namespace {
 
-// Replaces the non-ASCII characters of the project texts by character references for the
-// duration of the run, and puts the saved texts back when it goes out of scope.
-class ReplacedTexts {
-public:
-    explicit ReplacedTexts(MyDB& project) : project_(project) {
-        for (MyTable& t : project_.Tables) {
-            swapIn(t.Description, t.DescriptionTemp);
-            swapIn(t.DetailViewLabel, t.DetailViewLabelTemp);
-            swapIn(t.Caption, t.CaptionTemp);
-            for (MyField& f : t.Fields) {
-                swapIn(f.Description, f.DescriptionTemp);
-                swapIn(f.Caption, f.CaptionTemp);
-                swapIn(f.CSValueList, f.CSValueListTemp);
-                swapIn(f.ParentCaptionSeparator, f.ParentCaptionSeparatorTemp);
-                swapIn(f.pDefault, f.pDefaultTemp);
-                pumpEvents();
-            }
-        }
-    }
-    ~ReplacedTexts() {
-        for (MyTable& t : project_.Tables) {
-            t.Description = t.DescriptionTemp;
-            t.DetailViewLabel = t.DetailViewLabelTemp;
-            t.Caption = t.CaptionTemp;
-            for (MyField& f : t.Fields) {
-                f.Description = f.DescriptionTemp;
-                f.Caption = f.CaptionTemp;
-                f.CSValueList = f.CSValueListTemp;
-                f.ParentCaptionSeparator = f.ParentCaptionSeparatorTemp;
-                f.pDefault = f.pDefaultTemp;
-            }
+// Replaces the non-ASCII characters of the prepared project's texts by character references; the
+// texts as they were stay beside them in the *Temp members.
+void replaceTexts(MyDB& prepared) {
+    auto swapIn = [](std::string& text, std::string& saved) {
+        saved = text;
+        text = unicode2html(text, false);
+    };
+    for (MyTable& t : prepared.Tables) {
+        swapIn(t.Description, t.DescriptionTemp);
+        swapIn(t.DetailViewLabel, t.DetailViewLabelTemp);
+        swapIn(t.Caption, t.CaptionTemp);
+        for (MyField& f : t.Fields) {
+            swapIn(f.Description, f.DescriptionTemp);
+            swapIn(f.Caption, f.CaptionTemp);
+            swapIn(f.CSValueList, f.CSValueListTemp);
+            swapIn(f.ParentCaptionSeparator, f.ParentCaptionSeparatorTemp);
+            swapIn(f.pDefault, f.pDefaultTemp);
             pumpEvents();
         }
     }
-    ReplacedTexts(const ReplacedTexts&) = delete;
-    ReplacedTexts& operator=(const ReplacedTexts&) = delete;
+}
 
-private:
-    static void swapIn(std::string& text, std::string& saved) {
-        saved = text;
-        text = unicode2html(text, false);
+// The generator of updateDB.php spends the pending schema changes it wrote (and keeps those of a
+// table it could not write); the open project must not hand them to the next run again.
+void handBackPendingChanges(const MyDB& prepared, MyDB& project) {
+    auto it = prepared.Tables.begin();
+    for (MyTable& t : project.Tables) {
+        if (it == prepared.Tables.end()) break;
+        const MyTable& p = *it++;
+        if (p.name != t.name) continue;
+        t.AlterSQL = p.AlterSQL;
+        t.OriginalName = p.OriginalName;
+        t.pkChanged = p.pkChanged;
     }
-    MyDB& project_;
-};
+    project.SchemaAltered = prepared.SchemaAltered;
+    project.CharEncodingAltered = prepared.CharEncodingAltered;
+}
 
 // A table icon that the installation lacks would show as a broken image on every page that
 // names it: for the duration of the run such a table has no icon, so the pages show the default
@@ -111,13 +106,8 @@ std::string formatTime(std::time_t now, const char* format) {
 
 // Runs one step of the command; a failure is reported under the command's name and the run goes
 // on with the next step.
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        reportError("miProjectGenerate_Click", e);
-    }
+void step(const std::function<void()>& f) {
+    if (const std::optional<ErrorInfo> err = trapFailure(f)) reportError("miProjectGenerate_Click", *err);
 }
 
 }  // namespace
@@ -171,13 +161,18 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     log.add("Error checking: ");
 
     step([&] { ui.commitEditor(); });
+    // The run normalises, checks and generates a copy of the project that it owns: whatever
+    // happens to the run, the open project keeps what it was. The choices of the two dialogs are
+    // the user's, kept in the open project; the run records its time and spent schema changes there.
+    const std::unique_ptr<MyDB> preparedCopy = project.clone();
+    MyDB& prepared = *preparedCopy;
     // The program settings the run uses, read once (nothing is stored).
     RunSettings settings;
     step([&] { settings = readRunSettings(); });
-    step([&] { project.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
+    step([&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step([&] { passed = checkProject(project, log, installationFolder(), settings); });
+    step([&] { passed = checkProject(prepared, log, installationFolder(), settings); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -221,7 +216,10 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         return stopEarly(RunOutcome::Cancelled);
     }
 
-    // Preparation.
+    // Preparation; the copy follows the choices just made.
+    prepared.OutputFolder = project.OutputFolder;
+    prepared.FilesToKeep = project.FilesToKeep;
+    prepared.FilesToOverwrite = project.FilesToOverwrite;
     ui.setBusy(true);
     buttons = LogButtons{false, false, false, false, false};
     ui.setButtons(buttons);
@@ -230,34 +228,36 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     RunOptions options;
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
-    options.charEncoding = project.CharEncoding.empty() ? "UTF-8" : project.CharEncoding;
-    step([&] { options.appUsesThumbnails = projectUsesThumbnails(project); });
-    step([&] { options.imageUploadsExist = projectHasImageUploads(project); });
+    options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : prepared.CharEncoding;
+    step([&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
+    step([&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
     step([&] { options.writeDocComments = docCommentsSetting(); });
     options.settings = settings;
     step([&] {
-        for (MyTable& t : project.Tables) t.cleanUpFilterBy();
+        for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });
     setProjectOutputFolder(folder);
 
     {
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
-        RunContext ctx(project, folder, state.genFiles, log, options);
-        ReplacedTexts replaced(project);
-        MissingTableIcons icons(project, log, ctx.installationPath("files/resources/table_icons"));
+        RunContext ctx(prepared, folder, state.genFiles, log, options);
+        replaceTexts(prepared);
+        MissingTableIcons icons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
         ctx.commit();
+        result.counts = ctx.results.counts();
     }
+    handBackPendingChanges(prepared, project);
 
     // End of the run.
     const std::time_t now = std::time(nullptr);
-    result.counts = UpdateGenerationStats(log);
+    UpdateGenerationStats(log, result.counts);
     log.add("---");
     if (result.counts.failed > 0) log.add(failureLine(result.counts.failed), logErrorColor, true);
     else log.add(successLine(now));
-    if (project.SchemaAltered && result.notFirstGeneration) {
+    if (prepared.SchemaAltered && result.notFirstGeneration) {
         log.add("---");
         for (const char* line : {"In order to apply changes you made to fields and tables, you must upload",
                                  "the generated code to your server, then log into the users' area.",

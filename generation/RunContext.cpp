@@ -115,7 +115,7 @@ bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace repla
 }
 
 // " Failed (...)" with the line the write reached ("Invalid" when no file could be opened).
-void completeFailed(GenerationLog& log, const std::string& fullPath, const AtomicWriteResult& r,
+void completeFailed(RunContext& ctx, const std::string& fullPath, const AtomicWriteResult& r,
                     const std::string& bytes) {
     std::string line = "Invalid";
     if (r.opened) {
@@ -124,23 +124,41 @@ void completeFailed(GenerationLog& log, const std::string& fullPath, const Atomi
             if (bytes[i] == '\n') ++lines;
         line = std::to_string(lines);
     }
-    log.completeLast(" Failed (\"" + fullPath + "\" -- Error " + std::to_string(r.error) + ": " +
-                         std::generic_category().message(r.error) + "). ts.Line: " + line,
-                     failedColour, true, true);
+    ctx.completeEntry(FileOutcome::Failed,
+                      " Failed (\"" + fullPath + "\" -- Error " + std::to_string(r.error) + ": " +
+                          std::generic_category().message(r.error) + "). ts.Line: " + line,
+                      failedColour, true, true);
 }
 
 }  // namespace
 
 void RunContext::announce(const std::string& rel) { log.add("Generating " + rel + " ..."); }
 
+void RunContext::completeEntry(FileOutcome outcome, const std::string& suffix, const Rgb& colour, bool bold,
+                               bool scrollIntoView) {
+    if (log.empty()) return;
+    log.completeLast(suffix, colour, bold, scrollIntoView);
+    results.record(outcome);
+    completedEntry_ = log.size() - 1;
+}
+
+bool RunContext::lastEntryCompleted() const { return !log.empty() && completedEntry_ == log.size() - 1; }
+
+void RunContext::tableFailed(const std::string& rel, const std::string& table, const std::string& reason) {
+    log.add("Generating " + rel + " for table " + table + " ...");
+    log.completeLast(" Failed (" + reason + ")", failedColour, true, true);
+    results.fail({"", rel, table, reason});
+    completedEntry_ = log.size() - 1;
+}
+
 namespace {
 
 void logOutcome(RunContext& ctx, const std::string& rel, Logging logging, SaveOutcome outcome,
                 const AtomicWriteResult& r, const std::string& bytes) {
     if (logging == Logging::Silent || ctx.log.empty()) return;
-    if (outcome == SaveOutcome::Written) ctx.log.completeLast(" Done.", doneColour, false, true);
-    else if (outcome == SaveOutcome::Skipped) ctx.log.completeLast(" Skipped.", skippedColour, false, false);
-    else completeFailed(ctx.log, ctx.path(rel), r, bytes);
+    if (outcome == SaveOutcome::Written) ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, true);
+    else if (outcome == SaveOutcome::Skipped) ctx.completeEntry(FileOutcome::Skipped, " Skipped.", skippedColour, false, false);
+    else completeFailed(ctx, ctx.path(rel), r, bytes);
 }
 
 void openEntry(RunContext& ctx, const std::string& rel, Logging logging) {
@@ -194,7 +212,8 @@ size_t RunContext::commit() {
         log.add("Generating " + rel + " ...");
         AtomicWriteResult r;
         r.error = f.error;
-        completeFailed(log, f.path, r, "");
+        completeFailed(*this, f.path, r, "");  // counts the file as failed
+        results.unpublished({"", rel, "", std::generic_category().message(f.error)});
     }
     return failures.size();
 }
@@ -202,20 +221,13 @@ size_t RunContext::commit() {
 bool runGuarded(RunContext& ctx, const std::string& name, const std::function<void(RunContext&)>& run) {
     GenerationLog& log = ctx.log;
     const size_t before = log.size();
-    ErrorInfo err;
-    try {
-        run(ctx);
-        return true;
-    } catch (const std::exception& e) {
-        err = errorInfoOf(e);
-    } catch (...) {
-        err = ErrorInfo{0, "Unknown error"};
-    }
-    reportGeneratorError(name, err);
-    const std::string failure = " Failed (Error " + std::to_string(err.code) + ": " + err.text + ").";
-    const bool ownEntryOpen = log.size() > before && entryOutcome(log.last().text) == EntryOutcome::None;
+    const std::optional<ErrorInfo> err = trapFailure([&] { run(ctx); });
+    if (!err) return true;
+    reportGeneratorError(name, *err);
+    const bool ownEntryOpen = log.size() > before && !ctx.lastEntryCompleted();
     if (!ownEntryOpen) log.add("Running " + name + " ...");
-    log.completeLast(failure, logErrorColor, true, true);
+    log.completeLast(" Failed (Error " + std::to_string(err->code) + ": " + err->text + ").", logErrorColor, true, true);
+    ctx.results.fail({name, "", "", err->text});
     pumpEvents();
     return false;
 }

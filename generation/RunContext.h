@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/RunResults.h"
 #include "project/AtomicFile.h"
 
 namespace dravona {
@@ -75,6 +76,8 @@ public:
     RunOptions options;
     // 1: every existing file is replaced; 2: none is; else each file's choice decides.
     int overwriteMode = 0;
+    // What the generators reported: the outcome of every file entry and every failure.
+    RunResults results;
 
     // The full path of a file given relative to the output folder ('/'-separated).
     std::string path(const std::string& rel) const;
@@ -105,6 +108,17 @@ public:
     // such files.
     size_t commit();
 
+    // Completes the last log entry with `suffix` in the given look and records `outcome` in the
+    // results (nothing happens when the log is empty). Every entry that stands for a file or a
+    // folder ends through here, save() and copy() included.
+    void completeEntry(FileOutcome outcome, const std::string& suffix, const Rgb& colour, bool bold,
+                       bool scrollIntoView);
+    // Whether the last log entry was completed with an outcome.
+    bool lastEntryCompleted() const;
+    // One table's share of `rel` failed: an entry of its own, "Generating <rel> for table <table>
+    // ... Failed (<reason>)", and the failure in the results.
+    void tableFailed(const std::string& rel, const std::string& table, const std::string& reason);
+
     // Whether the policy lets an existing `rel` be replaced. A path missing from the list of
     // generated files is kept, and reported: every file a generator writes belongs in the list.
     bool mayReplace(const std::string& rel) const;
@@ -117,6 +131,7 @@ public:
 private:
     std::string staging_;
     StagedFiles staged_;
+    size_t completedEntry_ = static_cast<size_t>(-1);  // index of the entry last completed with an outcome
 };
 
 // Removes a temporary folder that an interrupted run left inside `outputFolder`.
@@ -132,9 +147,10 @@ struct GeneratorEntry {
     std::function<void(RunContext&)> run;
 };
 
-// Calls `run` and traps what it throws: the generator's own open log entry (else a new entry naming
-// it) ends in " Failed (Error <n>: <text>).", which counts as a failed file; the error is reported
-// through the error sink; nothing the generator had not saved is written. Returns false on failure.
+// Calls `run` under the run's one trap (trapFailure): on failure the generator's own open log entry
+// (else a new entry naming it) ends in " Failed (Error <n>: <text>).", the failure goes into the
+// results, where it counts as a failed file, and the error is reported through the error sink;
+// nothing the generator had not saved is written. Returns false on failure.
 bool runGuarded(RunContext& ctx, const std::string& name, const std::function<void(RunContext&)>& run);
 
 }  // namespace dravona

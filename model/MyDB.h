@@ -16,9 +16,12 @@ namespace dravona {
 class MyDB {
 public:
     MyDB() : Tables(this) {}
-    // Its tables point back at it: it stays where it was made.
-    MyDB(const MyDB&) = delete;
+    // Its tables point back at it: it stays where it was made. clone() gives a copy.
     MyDB& operator=(const MyDB&) = delete;
+
+    // A deep copy that shares nothing with this project: its own tables and fields pointing back
+    // at the copy, and its own plugin elements. A run prepares and works on such a copy.
+    std::unique_ptr<MyDB> clone() const;
 
     std::string DBName;
     std::string FilesToOverwrite;
@@ -81,6 +84,10 @@ public:
     bool hasCalculatedFields() const;
     bool hasRecordOwners() const;
     bool hasThumbnails() const;
+
+private:
+    // Member by member; only clone() uses it, which then points the tables at the copy.
+    MyDB(const MyDB&) = default;
 };
 
 

@@ -163,6 +163,10 @@ public:
     MyField* operator[](long index) const { return Item(index); }
 
 private:
+    friend class MyTable;
+    // A deep copy of every field, still naming the table of `other` as theirs (see MyTable::adopt).
+    MyFields(const MyFields& other);
+
     MyTable* table_ = nullptr;
 };
 

@@ -52,7 +52,6 @@ class MyTable {
 public:
     MyTable();
     ~MyTable();
-    MyTable(const MyTable&) = delete;
     MyTable& operator=(const MyTable&) = delete;
 
     // The project that holds the table (set when a project's table list takes it); null for a table
@@ -143,8 +142,15 @@ public:
     void cleanUpFilterBy();
 
 private:
+    friend class MyTables;
+    // Member by member, fields included (MyDB::clone); adopt() then points the copy's fields at
+    // it and gives it its own plugin elements.
+    MyTable(const MyTable&) = default;
+    void adopt(MyDB* project);
+
     void addParentsXML(pugi::xml_node fieldElement, std::vector<std::string>& path);
-    std::unique_ptr<pugi::xml_document> lookupsXML_;
+    // Rebuilt by every getLookupsXML(); a copy may share the old one, which nobody changes.
+    std::shared_ptr<pugi::xml_document> lookupsXML_;
     ParentChildrenSettings parentChildrenSettings_;
 };
 
@@ -167,6 +173,11 @@ public:
     bool SimpleSort(const std::string& strSortBy);
 
 private:
+    friend class MyDB;
+    // A deep copy of every table (MyDB::clone); adopt() then points the copy at its project.
+    MyTables(const MyTables& other);
+    void adopt(MyDB* owner);
+
     MyDB* owner_ = nullptr;
 };
 

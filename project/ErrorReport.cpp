@@ -71,18 +71,15 @@ void reportGeneratorError(const std::string& generator, const ErrorInfo& error, 
                 icon);
 }
 
-bool runGeneratorStep(const std::string& generator, const std::function<void()>& step, MessageIcon icon) {
-    ErrorInfo err;
+std::optional<ErrorInfo> trapFailure(const std::function<void()>& work) {
     try {
-        step();
-        return true;
+        work();
+        return std::nullopt;
     } catch (const std::exception& e) {
-        err = errorInfoOf(e);
+        return errorInfoOf(e);
     } catch (...) {
-        err = ErrorInfo{0, "Unknown error"};
+        return ErrorInfo{0, "Unknown error"};
     }
-    reportGeneratorError(generator, err, icon);
-    return false;
 }
 
 }  // namespace dravona

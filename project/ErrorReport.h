@@ -4,6 +4,7 @@
 // installs a sink that shows a message box.
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dravona {
@@ -62,9 +63,9 @@ void reportError(const std::string& where, const std::exception& error);
 void reportGeneratorError(const std::string& generator, const ErrorInfo& error,
                           MessageIcon icon = MessageIcon::Exclamation);
 
-// Runs one step of a generator. Whatever the step throws is reported in the generator's words and
-// the generator goes on without that step; answers whether the step succeeded.
-bool runGeneratorStep(const std::string& generator, const std::function<void()>& step,
-                      MessageIcon icon = MessageIcon::Exclamation);
+// The one trap of the generation run: runs `work` and answers nothing when it succeeded, else what
+// it threw as data (an exception of no known kind as error 0, "Unknown error"). Whoever traps
+// decides how the failure is reported and counted.
+std::optional<ErrorInfo> trapFailure(const std::function<void()>& work);
 
 }  // namespace dravona

@@ -13,9 +13,17 @@ namespace dravona {
 namespace {
 
 using ChildrenText = TextName<"generators/children/text/">;
+using CellText = TextName<"generators/children/text/cells/", ".php">;
 
 constexpr int kPlainText = 1, kWebLink = 2, kEmailLink = 3;
 constexpr int kShowIcon = 1, kShowOtherField = 2;
+
+// A piece of a cell that stands inside its line: the file's text without its line end.
+std::string inlinePiece(CellText name, std::initializer_list<Slot> slots) {
+    std::string text = fixedText(name, TextForm::Lines);
+    text.pop_back();
+    return fillSlots(text, slots);
+}
 
 bool isTextType(const MyField& f) { return f.pDataType >= dtChar; }
 
@@ -23,34 +31,19 @@ bool isTableViewImage(const MyField& f) {
     return f.pTableImage && (f.thumbTVFullsize || f.thumbTVZoom || f.thumbTVHeight > 0 || f.thumbTVWidth > 0);
 }
 
-// PHP that prints column `position` of the row's record.
-std::string column(int position) { return "$record[" + std::to_string(position) + "]"; }
-
-const std::string kRecordKey = "$record[$config['child-primary-key-index']]";
-
-std::string plain(int position) { return "<?php echo safe_html(" + column(position) + "); ?>"; }
-
-// A stored image name in an address: URL-encoded, and the address attribute-escaped.
-std::string encodedName(int position) { return "html_attr(urlencode(" + column(position) + "))"; }
-
-std::string thumbnail(int position, const std::string& table, const std::string& field) {
-    return "<img src=\"thumbnail.php?i=<?php echo " + encodedName(position) + "; ?>&t=" + table + "&f=" + field +
-           "&v=tv\" class=\"img-thumbnail\">";
-}
-
-std::string uploadedFile(int position, const std::string& folder) {
-    return "<?php echo html_attr(getUploadDir(" + phpSingleQuoted(folder) + ") . urlencode(" + column(position) + ")); ?>";
-}
+// Column `position` of the row's record, printed as text.
+std::string plain(int position) { return inlinePiece("plain", {{"POSITION", std::to_string(position)}}); }
 
 // The image forms of a field (or, for an auto-fill field, of its parent's image field) whose
-// thumbnail is drawn from table `table`, field `image`; the lightbox groups by this table's field.
+// thumbnail is drawn from table `thumbTable`; the lightbox groups by this table's field. A stored
+// image name in an address is URL-encoded, and the address attribute-escaped.
 std::string imageContent(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
-    if (image.thumbTVFullsize)
-        return "<img src=\"" + uploadedFile(position, image.pUploadDirectory) + "\" class=\"img-responsive img-thumbnail\">";
+    const std::string at = std::to_string(position), folder = phpSingleQuoted(image.pUploadDirectory);
+    if (image.thumbTVFullsize) return inlinePiece("image-full", {{"FOLDER", folder}, {"POSITION", at}});
+    const std::string thumbnail = inlinePiece("thumbnail", {{"POSITION", at}, {"TABLE", thumbTable}, {"FIELD", image.name}});
     if (image.thumbTVZoom)
-        return "<a href=\"" + uploadedFile(position, image.pUploadDirectory) + "\" data-lightbox=\"" + lightbox + "\">" +
-               thumbnail(position, thumbTable, image.name) + "</a>";
-    return thumbnail(position, thumbTable, image.name);
+        return inlinePiece("image-zoom", {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
+    return thumbnail;
 }
 
 // Position of the field named `name` (exactly) among the table's fields, -1 when none.
@@ -68,38 +61,41 @@ int positionOf(const MyTable& table, const std::string& name) {
 std::string linkText(const MyTable& table, const MyField& f, int position, const std::string& iconClasses,
                      const std::string& iconButton, std::string& linkAttributes) {
     if (f.pLinkDisplay == kShowIcon) {
-        linkAttributes = " class=\"" + iconButton + "\" title=\"<?php echo html_attr(" + column(position) + "); ?>\"";
-        return "<i class=\"" + iconClasses + "\"></i>";
+        linkAttributes = inlinePiece("link-icon-attributes", {{"BUTTON", iconButton}, {"POSITION", std::to_string(position)}});
+        return inlinePiece("link-icon", {{"ICON", iconClasses}});
     }
     int shown = position;
     if (f.pLinkDisplay == kShowOtherField && !f.pLinkDisplayField.empty()) {
         const int other = positionOf(table, f.pLinkDisplayField);
         if (other >= 0) shown = other;
     }
-    return "<?php echo $cleaner->xss_clean(" + column(shown) + "); ?>";
+    return inlinePiece("link-value", {{"POSITION", std::to_string(shown)}});
 }
 
 std::string webLink(const MyTable& table, const MyField& f, int position) {
     std::string attributes;
     const std::string text = linkText(table, f, position, "glyphicon glyphicon-lg glyphicon-" + f.glyphicon() + " text-info",
                                       "btn btn-default", attributes);
-    return "<?php if(" + column(position) + ") { ?><a href=\"link.php?t=<?php echo $parameters['ChildTable']; ?>&f=" + f.name +
-           "&i=<?php echo urlencode(" + kRecordKey + "); ?>\" target=\"_blank\"" + attributes + ">" + text + "</a><?php } ?>";
+    return inlinePiece("web-link",
+                       {{"POSITION", std::to_string(position)}, {"FIELD", f.name}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
 }
 
 std::string emailLink(const MyTable& table, const MyField& f, int position) {
     std::string attributes;
     const std::string text = linkText(table, f, position, "glyphicon glyphicon-envelope", "btn btn-info", attributes);
-    return "<a href=\"mailto:<?php echo html_attr(" + column(position) + "); ?>\"" + attributes + ">" + text + "</a>";
+    return inlinePiece("email-link", {{"POSITION", std::to_string(position)}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
 }
 
 std::string embedThumbnail(const MyField& f, int position, const std::string& provider, const std::string& retrieve) {
-    std::string style;
-    if (f.embedTVWidth > 0) style += "max-width: " + std::to_string(f.embedTVWidth) + "px; ";
-    if (f.embedTVHeight > 0) style += "max-height: " + std::to_string(f.embedTVHeight) + "px; ";
-    return "<img src=\"<?php echo html_attr(thisOr(get_embed('" + provider + "', " + column(position) + ", '" +
-           std::to_string(f.embedTVWidth) + "', '" + std::to_string(f.embedTVHeight) + "', '" + retrieve +
-           "'), 'blank.gif')); ?>\" style=\"" + style + "\">";
+    const std::string width = std::to_string(f.embedTVWidth), height = std::to_string(f.embedTVHeight);
+    return inlinePiece("embed",
+                       {{"PROVIDER", provider},
+                        {"POSITION", std::to_string(position)},
+                        {"WIDTH", width},
+                        {"HEIGHT", height},
+                        {"RETRIEVE", retrieve},
+                        {"MAX_WIDTH", f.embedTVWidth > 0 ? inlinePiece("embed-max-width", {{"WIDTH", width}}) : ""},
+                        {"MAX_HEIGHT", f.embedTVHeight > 0 ? inlinePiece("embed-max-height", {{"HEIGHT", height}}) : ""}});
 }
 
 // The parent field whose image an auto-fill field shows.
@@ -135,16 +131,21 @@ std::string childPanelCells(MyTable& table) {
     std::string cells;
     int position = 0;
     for (MyField& f : table.Fields) {
-        if (!f.pHidden) {
-            const std::string names =
-                "<?php echo $parameters['ChildTable']; ?>-<?php echo $config['display-field-names'][" + std::to_string(position) + "]; ?>";
-            cells += "\t\t\t\t\t\t<td class=\"" + names + " " + alignmentClasses(f, false) + "\" id=\"" + names +
-                     "-<?php echo html_attr(" + kRecordKey + "); ?>\">" + cellContent(table, f, position) + "</td>\n";
-        }
+        if (!f.pHidden)
+            cells += fillSlots(fixedText(CellText("cell"), TextForm::Lines), {{"POSITION", std::to_string(position)},
+                                                                              {"ALIGNMENT", alignmentClasses(f, false)},
+                                                                              {"CONTENT", cellContent(table, f, position)}});
         ++position;
         pumpEvents();
     }
     return cells;
+}
+
+// A fixed text that stands inside a line: without its line end.
+static std::string inlineText(ChildrenText name) {
+    std::string text = fixedText(name, TextForm::Lines);
+    text.pop_back();
+    return text;
 }
 
 std::string childPanelTemplateText(MyTable& table, bool printable) {
@@ -157,7 +158,7 @@ std::string childPanelTemplateText(MyTable& table, bool printable) {
                       {"PANEL_TOP", printable ? fixedText(ChildrenText("printable-top.php"), TextForm::Lines) : piece("screen-top.php")},
                       {"OPEN_HEAD", printable ? std::string() : fixedText(ChildrenText("open-head.php"), TextForm::Lines)},
                       {"OPEN_CELL", piece("open-cell.php")},
-                      {"OPEN_COLUMN", printable ? "" : " + (!empty($config['open-detail-view-on-click']) ? 1 : 0)"},
+                      {"OPEN_COLUMN", printable ? "" : inlineText("open-column.php")},
                       {"CELLS", childPanelCells(table)}});
 }
 

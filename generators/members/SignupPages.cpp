@@ -12,7 +12,7 @@ void saveUnlessLoginHidden(RunContext& ctx, const std::string& rel, const std::s
         return;
     }
     ctx.log.add("Generating " + rel + " ...");
-    ctx.log.completeLast(" Skipped.", skippedColour, false, true);
+    ctx.completeEntry(FileOutcome::Skipped, " Skipped.", skippedColour, false, true);
 }
 
 }  // namespace dravona

@@ -64,8 +64,8 @@ void copyFrameFiles(RunContext& ctx) {
         failed = ctx.copy(files + "/" + icon, "admin/images/" + icon, {Replace::ByChoice, Logging::Silent}) ==
                      SaveOutcome::Failed ||
                  failed;
-    if (failed) ctx.log.completeLast(" Failed.", failedColour, true, false);
-    else ctx.log.completeLast(" Done.", doneColour, false, false);
+    if (failed) ctx.completeEntry(FileOutcome::Failed, " Failed.", failedColour, true, false);
+    else ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, false);
 
     ctx.copy(files + "/blank.gif", "images/blank.gif", {Replace::ByChoice, Logging::Silent});
 }

@@ -95,7 +95,7 @@ int writeMissingHookStubs(RunContext& ctx) {
 void DoHooks(RunContext& ctx) {
     ctx.log.add(kHooksLogEntryStart);
     writeMissingHookStubs(ctx);
-    ctx.log.completeLast(" Done.", doneColour, false, false);
+    ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, false);
 }
 
 std::string hooksReadmeText() {

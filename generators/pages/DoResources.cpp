@@ -100,8 +100,8 @@ void DoResources(RunContext& ctx, const std::string& folder) {
     if (folder == "table_icons")
         for (const MyTable& table : ctx.project.Tables) icons.push_back(table.tableIcon);
     const bool ok = copyResourceFolder(ctx.installationPath("files"), ctx.folder, folder, icons, ctx.fileWriter());
-    if (ok) ctx.log.completeLast(" Done.", doneColour, false, false);
-    else ctx.log.completeLast(" Failed.", failedColour, false, false);
+    if (ok) ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, false);
+    else ctx.completeEntry(FileOutcome::Failed, " Failed.", failedColour, false, false);
 }
 
 }  // namespace dravona

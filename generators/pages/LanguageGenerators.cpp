@@ -23,11 +23,11 @@ void DoLanguage(RunContext& ctx) {
         [&](const std::string& line) { lines.push_back(line); }, ctx.fileWriter());
     if (!r.error.empty()) {
         showMessage("Error 76 (" + r.error + ") in procedure PHP.DoLanguage", MessageIcon::Exclamation);
-        log.completeLast(" Failed (" + r.error + ").", logErrorColor, true, true);
+        ctx.completeEntry(FileOutcome::Failed, " Failed (" + r.error + ").", logErrorColor, true, true);
     } else if (r.done) {
-        log.completeLast(" Done.", logSuccessColor, false, true);
+        ctx.completeEntry(FileOutcome::Generated, " Done.", logSuccessColor, false, true);
     } else {
-        log.completeLast(" Failed.", logErrorColor, true, true);
+        ctx.completeEntry(FileOutcome::Failed, " Failed.", logErrorColor, true, true);
     }
     for (const std::string& line : lines) log.add("    " + line);
 }

@@ -37,15 +37,16 @@ const MyField* ownerLookup(const MyTable& t) {
     return t.fieldByName(t.recordOwner, false);
 }
 
-// The lines that set $recordOwner for a new record of `t`, at `tabs` tabs; `fallback` is the PHP
-// expression of the signed-in member.
-std::string ownerLines(const MyTable& t, int tabs, const std::string& fallback) {
-    const std::string in(tabs, '\t');
-    if (const MyField* o = ownerLookup(t))
-        return in + "// record owner is same as parent " + o->name + "'s owner\n" + in + "$recordOwner = getRecordOwner(" +
-               phpSingleQuoted(ident(o->ParentTable)) + ", $data[" + phpSingleQuoted(ident(o->name)) + "]) ?? " + fallback +
-               ";\n";
-    return in + "// record owner is current user\n" + in + "$recordOwner = " + fallback + ";\n";
+// The lines that set $recordOwner for a new record of `t`: by the insert function or while copying
+// children (`copy`), where the signed-in member is at hand as $currentUsername.
+std::string ownerLines(const MyTable& t, bool copy) {
+    if (const MyField* o = ownerLookup(t)) {
+        const std::initializer_list<Slot> slots = {{"LOOKUP", o->name},
+                                                   {"PARENT_LITERAL", phpSingleQuoted(ident(o->ParentTable))},
+                                                   {"LOOKUP_LITERAL", phpSingleQuoted(ident(o->name))}};
+        return copy ? recordText("owner/parent-copy", slots) : recordText("owner/parent-insert", slots);
+    }
+    return copy ? recordText("owner/member-copy", {}) : recordText("owner/member-insert", {});
 }
 
 // True when a parent-children settings cell holds a number other than 0.
@@ -79,33 +80,36 @@ std::vector<CopiedChild> copiedChildren(MyTable& t) {
     return found;
 }
 
+// The entries of `$data` for a copy of a child record read into `$row`: through the child's insert
+// (`viaCurl`) as its form would send them, or as the columns to store.
 std::string copyEntries(const CopiedChild& c, bool viaCurl) {
     std::string s;
-    auto entry = [&](const std::string& key, const std::string& value) {
-        s += "\t\t\t" + phpSingleQuoted(key) + " => " + value + ",\n";
-    };
     for (const MyField& f : c.table->Fields) {
         const std::string fn = ident(f.name);
-        const std::string stored = "$row[" + phpSingleQuoted(fn) + "]";
+        const std::string key = phpSingleQuoted(fn);
         if (f.name == c.lookup->name && f.pReadOnly) {
-            entry(viaCurl ? "filterer_" + fn : fn, "$destination_id");
+            s += recordText("copy/entry-parent", {{"KEY", phpSingleQuoted(viaCurl ? "filterer_" + fn : fn)}});
         } else if (f.pPrimaryKey) {
-            if (viaCurl) entry("SelectedID", stored);
+            if (viaCurl) s += recordText("copy/entry-stored", {{"KEY", phpSingleQuoted("SelectedID")}, {"FIELD", key}});
         } else if (f.pAutoIncrement || f.pReadOnly) {
             continue;
         } else if (f.name == c.lookup->name) {
-            entry(fn, "$destination_id");
+            s += recordText("copy/entry-parent", {{"KEY", key}});
         } else if (f.pDataType == dtDate && viaCurl) {
-            entry(fn + "Day", "(" + stored + " ? substr(" + stored + ", 8, 2) : '')");
-            entry(fn + "Month", "(" + stored + " ? substr(" + stored + ", 5, 2) : '')");
-            entry(fn + "Year", "(" + stored + " ? substr(" + stored + ", 0, 4) : '')");
+            s += recordText("copy/entry-date", {{"DAY", phpSingleQuoted(fn + "Day")},
+                                                {"MONTH", phpSingleQuoted(fn + "Month")},
+                                                {"YEAR", phpSingleQuoted(fn + "Year")},
+                                                {"FIELD", key}});
         } else if (f.pAllowImageUpload) {
             // the copy gets a file of its own: through the child's insert, or copied here
-            entry(fn, viaCurl ? "''"
-                              : "UploadedFile::copy(" + stored + ", " + phpSingleQuoted(f.pUploadDirectory) + ", " +
-                                    phpBool(hasThumbnails(f)) + ")");
+            if (viaCurl)
+                s += recordText("copy/entry-empty", {{"KEY", key}});
+            else
+                s += recordText("copy/entry-file", {{"FIELD", key},
+                                                    {"DIR", phpSingleQuoted(f.pUploadDirectory)},
+                                                    {"THUMBNAILS", phpBool(hasThumbnails(f))}});
         } else {
-            entry(fn, stored);
+            s += recordText("copy/entry-stored", {{"KEY", key}, {"FIELD", key}});
         }
     }
     return s;
@@ -130,14 +134,13 @@ std::string filteredLookupsCheck(const MyTable& t) {
         if (f.ParentTable.empty() || f.AutoFill) continue;
         const std::string filterers = filterersText(t, f);
         if (filterers.empty()) continue;
-        lookups += "\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.ParentTable) + ", " + phpSingleQuoted(f.ParentIDField) +
-                   ", [" + filterers + "]],\n";
+        lookups += recordText("filtered/lookup", {{"FIELD", phpSingleQuoted(f.name)},
+                                                  {"PARENT_TABLE", phpSingleQuoted(f.ParentTable)},
+                                                  {"PARENT_FIELD", phpSingleQuoted(f.ParentIDField)},
+                                                  {"FILTERERS", filterers}});
     }
     if (lookups.empty()) return "";
-    return "\t// a filtered lookup's value must belong to the values of the lookups that filter it\n"
-           "\tif(!filtered_lookups_fit($data, [\n" + lookups + "\t])) {\n"
-           "\t\t$error_message = $Translation['lookup value outside its filter'];\n"
-           "\t\treturn false;\n\t}\n\n";
+    return recordText("filtered/check", {{"LOOKUPS", lookups}});
 }
 
 }  // namespace
@@ -149,43 +152,34 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
         {"TABLE", tn},
         {"REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit)},
         {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
-        {"OWNER", ownerLines(table, 1, "getLoggedMemberID()")},
+        {"OWNER", ownerLines(table, false)},
     });
 }
 
 std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
     const std::string tn = ident(table.name);
     const bool viaCurl = ctx.project.copyChildrenViaCurl;
-    std::string s = "function " + tn + "_copy_children($destination_id, $source_id) {\n"
-                    "\tglobal $Translation;\n"
-                    "\t$requests = []; // array of curl handlers for launching insert requests\n"
-                    "\t$eo = ['silentErrors' => true];\n"
-                    "\t$safe_sid = makeSafe($source_id);\n"
-                    "\t$currentUsername = getLoggedMemberID();\n"
-                    "\t$errorMessage = '';\n\n";
+    std::string children;
     for (const CopiedChild& c : copiedChildren(table)) {
         const std::string cn = ident(c.table->name);
-        s += "\t// copy " + cn + "\n";
-        s += "\t$res = sql(\"SELECT * FROM `" + cn + "` WHERE `" + ident(c.lookup->name) + "`='{$safe_sid}'\", $eo);\n";
-        s += "\twhile($res && ($row = db_fetch_assoc($res))) {\n";
-        s += "\t\t// only the child records that the member may view are copied\n";
-        s += "\t\tif(!check_record_permission(" + phpSingleQuoted(cn) + ", $row[" + phpSingleQuoted(ident(c.pk->name)) +
-             "], 'view')) continue;\n\n";
-        s += "\t\t$data = [\n" + copyEntries(c, viaCurl) + "\t\t];\n\n";
-        if (viaCurl) {
-            s += "\t\t$ch = curl_insert_handler(" + phpSingleQuoted(cn) + ", $data);\n";
-            s += "\t\tif($ch !== false) $requests[] = $ch;\n";
-        } else {
-            s += ownerLines(*c.table, 2, "$currentUsername") + "\n";
-            s += "\t\tif(tableInsert(" + phpSingleQuoted(cn) + ", $data, $recordOwner, $errorMessage) === false)\n";
-            s += "\t\t\tUploadedFile::discardWritten();\n";
-            s += "\t\telse\n\t\t\tUploadedFile::keepWritten();\n";
-        }
-        s += "\t}\n\n";
+        const std::string store =
+            viaCurl ? recordText("copy/store-request", {{"CHILD_LITERAL", phpSingleQuoted(cn)}})
+                    : recordText("copy/store-insert", {{"CHILD_LITERAL", phpSingleQuoted(cn)}, {"OWNER", ownerLines(*c.table, true)}});
+        children += recordText("copy/child", {
+            {"CHILD", cn},
+            {"CHILD_SQL", sqlIdentifier(cn)},
+            {"LOOKUP_SQL", sqlIdentifier(ident(c.lookup->name))},
+            {"CHILD_LITERAL", phpSingleQuoted(cn)},
+            {"PK_LITERAL", phpSingleQuoted(ident(c.pk->name))},
+            {"ENTRIES", copyEntries(c, viaCurl)},
+            {"STORE", store},
+        });
     }
-    if (viaCurl) s += "\t// launch requests, asynchronously\n\tcurl_batch($requests);\n";
-    s += "}\n\n";
-    return s;
+    return recordText("copy/children", {
+        {"TABLE", tn},
+        {"CHILDREN", children},
+        {"LAUNCH", viaCurl ? recordText("copy/launch", {}) : std::string()},
+    });
 }
 
 std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
@@ -196,10 +190,13 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
     for (const auto& [child, lookup] : childLookups(ctx.project, table))
         checks += recordText("delete-child-check", {
             {"TABLE", tn},
-            {"PK", pk},
+            {"TABLE_SQL", sqlIdentifier(tn)},
+            {"PK_SQL", sqlIdentifier(pk)},
             {"CHILD", ident(child->name)},
+            {"CHILD_SQL", sqlIdentifier(ident(child->name))},
             {"LOOKUP", ident(lookup->name)},
-            {"PARENT_KEY", ident(lookup->ParentIDField)},
+            {"LOOKUP_SQL", sqlIdentifier(ident(lookup->name))},
+            {"PARENT_KEY_SQL", sqlIdentifier(ident(lookup->ParentIDField))},
         });
 
     std::vector<const MyField*> files;
@@ -209,21 +206,20 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
     std::string readFiles, removeFiles;
     if (!files.empty()) {
         std::string columns;
-        for (const MyField* f : files) columns += (columns.empty() ? "`" : ", `") + ident(f->name) + "`";
-        readFiles = "\t// the files of the record's upload fields: removed once the record is gone\n"
-                    "\t$res = sql(\"SELECT " + columns + " FROM `" + tn + "` WHERE `" + pk + "`='{$selected_id}'\", $eo);\n"
-                    "\t$stored_files = db_fetch_assoc($res) ?: [];\n\n";
-        for (const MyField* f : files) {
-            const std::string fn = phpSingleQuoted(f->name);
-            removeFiles += "\n\t// delete file stored in the " + fn + " field\n"
-                           "\tUploadedFile::release(" + phpSingleQuoted(tn) + ", " + fn + ", $stored_files[" + fn +
-                           "] ?? '', " + phpSingleQuoted(f->pUploadDirectory) + ", " + phpBool(hasThumbnails(*f)) + ");\n";
-        }
+        for (const MyField* f : files) columns += (columns.empty() ? "" : ", ") + sqlIdentifier(ident(f->name));
+        readFiles = recordText("delete-read-files",
+                               {{"COLUMNS_SQL", columns}, {"TABLE_SQL", sqlIdentifier(tn)}, {"PK_SQL", sqlIdentifier(pk)}});
+        for (const MyField* f : files)
+            removeFiles += recordText("delete-remove-file", {{"TABLE_LITERAL", phpSingleQuoted(tn)},
+                                                             {"FIELD", phpSingleQuoted(f->name)},
+                                                             {"DIR", phpSingleQuoted(f->pUploadDirectory)},
+                                                             {"THUMBNAILS", phpBool(hasThumbnails(*f))}});
     }
 
     return recordText("delete", {
         {"TABLE", tn},
-        {"PK", pk},
+        {"TABLE_SQL", sqlIdentifier(tn)},
+        {"PK_SQL", sqlIdentifier(pk)},
         {"CHILD_CHECKS", checks},
         {"READ_FILES", readFiles},
         {"REMOVE_FILES", removeFiles},
@@ -240,33 +236,27 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
     for (const MyField& f : table.Fields) {
         if (f.ParentTable.empty() || !f.pHideInDetailView || f.AutoFill) continue;
         const std::string fn = ident(f.name);
-        hidden += "\t// since " + tn + "." + fn + " is hidden in DV, force its stored value rather than submitted value\n"
-                  "\t$_REQUEST['" + fn + "'] = sqlValue(\"SELECT `" + fn + "` FROM `" + tn + "` WHERE `" + pk +
-                  "`='\" . makeSafe($selected_id) . \"'\");\n\n";
+        hidden += recordText("update-hidden-lookup", {{"TABLE", tn},
+                                                      {"FIELD", fn},
+                                                      {"FIELD_SQL", sqlIdentifier(fn)},
+                                                      {"TABLE_SQL", sqlIdentifier(tn)},
+                                                      {"PK_SQL", sqlIdentifier(pk)}});
     }
 
     std::string newId, pkMove;
     if (!pkField.pAutoIncrement) {
-        newId = "\t$data['selectedID'] = $data['" + pk + "'];\n\t$newID = $data['" + pk + "'];\n";
-        pkMove = "\n\t// if PK value changed, update ownership and $selected_id (keys compare as text)\n"
-                 "\tif((string) $selected_id !== (string) $newID) {\n"
-                 "\t\tupdate('membership_userrecords', ['pkValue' => $newID], ['pkValue' => $selected_id, 'tableName' => '" +
-                 tn + "']);\n"
-                 "\t\t$selected_id = $newID;\n"
-                 "\t}\n";
+        newId = recordText("update-new-id", {{"PK", pk}});
+        pkMove = recordText("update-pk-move", {{"TABLE", tn}});
     }
 
     std::string owner;
-    if (const MyField* o = ownerLookup(table)) {
-        const std::string on = phpSingleQuoted(ident(o->name));
-        owner = "\t// if " + o->name + " changed, get owner of the parent record\n"
-                "\t$owner = false; // update record edit timestamp only by default\n"
-                "\tif((string) ($old_data[" + on + "] ?? '') !== (string) ($data[" + on + "] ?? ''))\n"
-                "\t\t$owner = getRecordOwner(" + phpSingleQuoted(ident(o->ParentTable)) + ", $data[" + on + "]) ?? false;\n"
-                "\tset_record_owner('" + tn + "', $selected_id, $owner);\n";
-    } else {
-        owner = "\t// mm: update record update timestamp\n\tset_record_owner('" + tn + "', $selected_id);\n";
-    }
+    if (const MyField* o = ownerLookup(table))
+        owner = recordText("owner/parent-update", {{"LOOKUP", o->name},
+                                                   {"LOOKUP_LITERAL", phpSingleQuoted(ident(o->name))},
+                                                   {"PARENT_LITERAL", phpSingleQuoted(ident(o->ParentTable))},
+                                                   {"TABLE", tn}});
+    else
+        owner = recordText("owner/member-update", {{"TABLE", tn}});
 
     return recordText("update", {
         {"TABLE", tn},

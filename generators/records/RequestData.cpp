@@ -45,6 +45,18 @@ namespace {
 
 using RecordsText = TextName<"generators/records/text/", ".php">;
 
+// The piece `name` with its slots filled: whole lines, each ending in a line feed.
+std::string piece(RecordsText name, std::initializer_list<Slot> slots) {
+    return fillSlots(fixedText(name, TextForm::PhpBody), slots);
+}
+
+// A piece that stands inside a line (a PHP expression): as piece(), without the line end.
+std::string inlinePiece(RecordsText name, std::initializer_list<Slot> slots) {
+    std::string text = fixedText(name, TextForm::PhpBody);
+    text.pop_back();
+    return fillSlots(text, slots);
+}
+
 bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadOnly; }
 
 // Lookup fields that a filterer passed with the request fills in on insert.
@@ -63,159 +75,147 @@ long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimi
     return (limit < 0 ? 0 : limit) * 1024;
 }
 
-// `call` of the submitted value of `f`, through its main lookup field, its own lookup or a plain read.
+// The submitted value of `f`: through its main lookup field, its own lookup or a plain read, with
+// `def` (a PHP literal) when the request lacks it.
 std::string valueRead(const MyField& f, const std::string& def) {
     std::string main = mainLookupFieldNameOf(f);
-    if (!main.empty()) return "Request::lookup(" + phpSingleQuoted(ident(main)) + ")";
-    if (!f.ParentTable.empty()) return "Request::lookup(" + phpSingleQuoted(f.name) + ", " + def + ")";
-    return "Request::val(" + phpSingleQuoted(f.name) + ", " + def + ")";
+    if (!main.empty()) return inlinePiece("request/read-main", {{"MAIN", phpSingleQuoted(ident(main))}});
+    if (!f.ParentTable.empty()) return inlinePiece("request/read-lookup", {{"FIELD", phpSingleQuoted(f.name)}, {"DEFAULT", def}});
+    return inlinePiece("request/read-value", {{"FIELD", phpSingleQuoted(f.name)}, {"DEFAULT", def}});
 }
 
 std::string uploadEntry(const MyTable& t, const MyField& f, bool update, const std::string& defaultFileUploadLimit) {
     const std::string tn = phpSingleQuoted(t.name), fn = phpSingleQuoted(f.name);
     const std::string dir = phpSingleQuoted(f.pUploadDirectory);
     const std::string thumbs = phpBool(hasThumbnails(f));
-    std::string s;
-    auto line = [&](int tabs, const std::string& l) { s += std::string(tabs, '\t') + l + "\n"; };
+    auto thumbnail = [&](bool wanted, const char* view) {
+        return wanted ? piece("request/upload-thumbnail", {{"TABLE", tn}, {"FIELD", fn}, {"VIEW", view}}) : std::string();
+    };
 
-    line(2, fn + " => Request::fileUpload(" + fn + ", [");
-    line(3, "'maxSize' => " + std::to_string(uploadLimit(f, defaultFileUploadLimit)) + ",");
-    line(3, "'types' => " + phpSingleQuoted(f.pUploadFileTypes) + ",");
-    line(3, std::string("'noRename' => ") + phpBool(f.pNoFileRename) + ",");
-    line(3, "'dir' => " + dir + ",");
-    // the stored name must fit the column
-    if (f.pDataType == dtChar || f.pDataType == dtVarChar) line(3, "'maxLength' => " + std::to_string(f.pLength) + ",");
-    if (update) line(3, "'id' => $selected_id,");
-    line(3, "'success' => function($name, $selected_id) {");
-    if (f.pTableImage && !f.thumbTVFullsize)
-        line(4, "Thumbnail::create($name, getThumbnailSpecs(" + tn + ", " + fn + ", 'tv'));");
-    if (f.pDetailImage && !f.thumbDVFullsize)
-        line(4, "Thumbnail::create($name, getThumbnailSpecs(" + tn + ", " + fn + ", 'dv'));");
-    line(3, "},");
+    std::string failure;
     if (update) {
-        const bool required = f.is_required(false);
-        if (f.pDeleteFiles) line(3, "'removeOnSuccess' => true,");
-        line(3, std::string("'removeOnRequest' => ") + phpBool(!required) + ",");
-        if (f.pDeleteFiles) {
-            line(3, "'remove' => function($selected_id) use (&$files_to_release) {");
-            line(4, "// the old file goes once the record no longer names it");
-            line(4, "$files_to_release[] = ['field' => " + fn + ", 'name' => existing_value(" + tn + ", " + fn +
-                        ", $selected_id), 'dir' => " + dir + ", 'thumbnails' => " + thumbs + "];");
-        } else {
-            line(3, "'remove' => function($selected_id) {");
-            line(4, "// do nothing: preserve removed files on server.");
-        }
-        line(3, "},");
-        line(3, "'failure' => function($selected_id, $fileRemoved) {");
-        line(4, "if($fileRemoved) return '';");
-        line(4, "return existing_value(" + tn + ", " + fn + ", $selected_id);");
-        line(3, "},");
+        const std::string remove =
+            f.pDeleteFiles ? piece("request/upload-remove-release", {{"FIELD", fn}, {"TABLE", tn}, {"DIR", dir}, {"THUMBNAILS", thumbs}})
+                           : piece("request/upload-remove-keep", {});
+        failure = piece("request/upload-update-failure",
+                        {{"REMOVE_ON_SUCCESS", f.pDeleteFiles ? piece("request/upload-remove-on-success", {}) : std::string()},
+                         {"REMOVE_ON_REQUEST", phpBool(!f.is_required(false))},
+                         {"REMOVE", remove},
+                         {"TABLE", tn},
+                         {"FIELD", fn}});
     } else {
-        line(3, "'failure' => function($selected_id, $fileRemoved) use ($copy_source_id) {");
-        line(4, "if(!strlen($copy_source_id)) return '';");
-        s += "\n";
-        line(4, "/* a record saved as a copy of another one takes its own copy of that record's file */");
-        line(4, "return UploadedFile::copy(existing_value(" + tn + ", " + fn + ", $copy_source_id), " + dir + ", " +
-                    thumbs + ");");
-        line(3, "},");
+        failure = piece("request/upload-insert-failure", {{"TABLE", tn}, {"FIELD", fn}, {"DIR", dir}, {"THUMBNAILS", thumbs}});
     }
-    line(2, "]),");
-    return s;
+
+    // the stored name must fit the column
+    const bool limitedName = f.pDataType == dtChar || f.pDataType == dtVarChar;
+    return piece("request/upload",
+                 {{"FIELD", fn},
+                  {"MAX_SIZE", std::to_string(uploadLimit(f, defaultFileUploadLimit))},
+                  {"TYPES", phpSingleQuoted(f.pUploadFileTypes)},
+                  {"NO_RENAME", phpBool(f.pNoFileRename)},
+                  {"DIR", dir},
+                  {"MAX_LENGTH", limitedName ? piece("request/upload-max-length", {{"LENGTH", std::to_string(f.pLength)}}) : ""},
+                  {"RECORD_ID", update ? piece("request/upload-record-id", {}) : ""},
+                  {"THUMBNAIL_TV", thumbnail(f.pTableImage && !f.thumbTVFullsize, "tv")},
+                  {"THUMBNAIL_DV", thumbnail(f.pDetailImage && !f.thumbDVFullsize, "dv")},
+                  {"FAILURE", failure}});
 }
 
 // The entry of `f` in `$data`, or "" when the field is not written in this mode.
 std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, bool update,
                       const std::string& defaultFileUploadLimit) {
     const std::string fn = phpSingleQuoted(ident(f.name));
-    const std::string def = update ? "''" : phpSingleQuoted(f.pDefault);
+    const std::string def = phpSingleQuoted(update ? std::string() : f.pDefault);
     const std::string main = mainLookupFieldNameOf(f);
-    auto entry = [&](const std::string& value) { return "\t\t" + fn + " => " + value + ",\n"; };
+    auto entry = [&](const std::string& value) { return piece("request/entry", {{"FIELD", fn}, {"VALUE", value}}); };
+    auto read = [&] { return valueRead(f, def); };
 
     if (hiddenOrReadOnly(f)) {
         bool raw = false;
-        if (takesAutomaticValue(f, update, raw))
-            return entry("parseCode(" + phpSingleQuoted(f.pDefault) + ", " + phpBool(!update) + (raw ? ", true" : "") + ")");
-        if (!main.empty()) return entry("Request::lookup(" + phpSingleQuoted(ident(main)) + ")");
+        if (takesAutomaticValue(f, update, raw)) {
+            const std::initializer_list<Slot> slots = {{"CODE", phpSingleQuoted(f.pDefault)}, {"ON_INSERT", phpBool(!update)}};
+            return entry(raw ? inlinePiece("request/automatic-value-raw", slots) : inlinePiece("request/automatic-value", slots));
+        }
+        if (!main.empty()) return entry(inlinePiece("request/read-main", {{"MAIN", phpSingleQuoted(ident(main))}}));
         if (!update && f.pDataType == dtDate && !trimmed(f.pDefault).empty() && !defaultHasCode(f, "<%%"))
-            return entry("parseMySQLDate('', " + phpSingleQuoted(f.pDefault) + ")");
+            return entry(inlinePiece("request/date-default", {{"DEFAULT", phpSingleQuoted(f.pDefault)}}));
         return {};
     }
 
     if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3)
-        return entry("Request::multipleChoice(" + fn + ", " + def + ")");
-    if (f.pDataType == dtTime && project.TimeFormat == 12) return entry("time24(" + valueRead(f, def) + ")");
+        return entry(inlinePiece("request/multiple-choice", {{"FIELD", fn}, {"DEFAULT", def}}));
+    if (f.pDataType == dtTime && project.TimeFormat == 12) return entry(inlinePiece("request/time24", {{"READ", read()}}));
     // A date's default is a date or a number of days from today ("1" is today): it is turned into a
     // date as the form of a new record shows it, and applies only when the request lacks the field.
     const bool dateDefault = !update && !trimmed(f.pDefault).empty();
     if (f.pDataType == dtDateTime) {
-        if (!main.empty() || !f.ParentTable.empty()) return entry("mysql_datetime(" + valueRead(f, def) + ")");
-        return entry("Request::datetime(" + fn + ", " + (dateDefault ? "parseMySQLDateTime('', " + def + ")" : def) + ")");
+        if (!main.empty() || !f.ParentTable.empty()) return entry(inlinePiece("request/lookup-datetime", {{"READ", read()}}));
+        const std::string given = dateDefault ? inlinePiece("request/datetime-default", {{"DEFAULT", def}}) : def;
+        return entry(inlinePiece("request/datetime", {{"FIELD", fn}, {"DEFAULT", given}}));
     }
-    if (f.pDataType == dtDate)
-        return entry("Request::dateComponents(" + fn + ", " + (dateDefault ? "parseMySQLDate(" + def + ", " + def + ")" : def) + ")");
+    if (f.pDataType == dtDate) {
+        const std::string given = dateDefault ? inlinePiece("request/date-value-default", {{"DEFAULT", def}}) : def;
+        return entry(inlinePiece("request/date", {{"FIELD", fn}, {"DEFAULT", given}}));
+    }
     if (f.pAllowImageUpload) return uploadEntry(t, f, update, defaultFileUploadLimit);
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    if (f.pCheckBox) return entry("Request::checkBox(" + fn + ", '')");
+    if (f.pCheckBox) return entry(inlinePiece("request/checkbox", {{"FIELD", fn}}));
     if (f.pAutoIncrement || f.pDetailImage) return {};
-    if (f.pTextarea) return entry("br2nl(" + valueRead(f, def) + ")");
-    return entry(valueRead(f, def));
+    if (f.pTextarea) return entry(inlinePiece("request/textarea", {{"READ", read()}}));
+    return entry(read());
 }
 
 std::string requiredCheck(const MyField& f) {
-    const std::string fn = phpSingleQuoted(f.name);
-    std::string caption = phpSingleQuoted(htmlTextWithReferences(f.Caption));
-    return "\tif($data[" + fn + "] === '') {\n"
-           "\t\tUploadedFile::discardWritten();\n"
-           "\t\techo StyleSheet() . \"\\n\\n<div class=\\\"alert alert-danger\\\">{$Translation['error:']} '\" . " +
-           caption + " . \"': {$Translation['field not null']}<br><br>\";\n"
-           "\t\techo '<a href=\"\" onclick=\"history.go(-1); return false;\">' . $Translation['< back'] . '</a></div>';\n"
-           "\t\texit;\n"
-           "\t}\n";
+    return piece("request/required-check",
+                 {{"FIELD", phpSingleQuoted(f.name)}, {"CAPTION", phpSingleQuoted(htmlTextWithReferences(f.Caption))}});
 }
 
-std::string fillererBlock(const MyField& f, const std::string& target) {
-    const std::string filterer = phpSingleQuoted("filterer_" + ident(f.name));
-    return "\t// automatic " + f.name + " if passed as filterer\n"
-           "\tif(Request::val(" + filterer + ")) {\n"
-           "\t\t" + target + "[" + phpSingleQuoted(f.name) + "] = Request::val(" + filterer + ");\n"
-           "\t}\n";
+// The lines that take a lookup's value from the filterer passed with the request: into the
+// request itself (before `$data` is read) or into `$data`.
+std::string fillererBlock(const MyField& f, bool intoData) {
+    const std::initializer_list<Slot> slots = {{"NAME", f.name},
+                                               {"FILTERER", phpSingleQuoted("filterer_" + ident(f.name))},
+                                               {"FIELD", phpSingleQuoted(f.name)}};
+    return intoData ? piece("request/filterer-data", slots) : piece("request/filterer-request", slots);
 }
 
 }  // namespace
 
 std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
-    std::string s;
+    std::string before, after;
     if (!update)
         for (const MyField& f : table.Fields)
-            if (filledByFilterer(f)) s += fillererBlock(f, "$_REQUEST") + "\n";
+            if (filledByFilterer(f)) {
+                before += fillererBlock(f, false);
+                after += fillererBlock(f, true);
+            }
 
-    s += "\t$data = [\n";
+    std::string entries;
     std::vector<const MyField*> written;
     for (const MyField& f : table.Fields) {
         pumpEvents();
         std::string e = dataEntry(project, table, f, update, defaultFileUploadLimit);
         if (!e.empty()) written.push_back(&f);
-        s += e;
+        entries += e;
     }
-    s += "\t];\n";
 
-    if (!update)
-        for (const MyField& f : table.Fields)
-            if (filledByFilterer(f)) s += "\n" + fillererBlock(f, "$data");
-
-    s += "\n" + fillSlots(fixedText(RecordsText("input-checks"), TextForm::PhpBody),
-                          {{"TABLE", ident(table.name)}, {"RECORD", update ? "$selected_id" : "null"}});
-
+    std::string checks;
     if (update) {
-        std::string checks;
         for (const MyField* f : written) {
             pumpEvents();
             if (f->embed == "googlemap_auto_pinpoint_on_insert" || f->pAutoIncrement) continue;
             if (f->is_required(false) || f->pPrimaryKey) checks += requiredCheck(*f);
         }
-        if (!checks.empty()) s += checks + "\n";
+        if (!checks.empty()) checks += "\n";
     }
-    return s;
+
+    return piece("request/data",
+                 {{"FILTERERS_BEFORE", before},
+                  {"ENTRIES", entries},
+                  {"FILTERERS_AFTER", after},
+                  {"INPUT_CHECKS", piece("input-checks", {{"TABLE", ident(table.name)}, {"RECORD", update ? "$selected_id" : "null"}})},
+                  {"REQUIRED_CHECKS", checks}});
 }
 
 }  // namespace dravona

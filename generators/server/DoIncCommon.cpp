@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Escape.h"
@@ -17,6 +18,7 @@
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
+#include "project/ErrorReport.h"
 #include "project/FileWriter.h"
 #include "base/TextEscaping.h"
 
@@ -215,20 +217,19 @@ IncCommonText incCommonText(MyDB& project) {
     TableLines all;
     std::string hiddenNav, hiddenHome, addNewHome, filterFirst, dvEnabled;
     for (MyTable& t : project.Tables) {
-        try {
-            const TableLines l = tableLines(t);
-            all.sqlFields += l.sqlFields;
-            all.sqlFrom += l.sqlFrom;
-            all.pkey += l.pkey;
-            all.defaults += l.defaults;
-            all.pcConfig += l.pcConfig;
-            all.limits += l.limits;
-            all.inheritedLookups += l.inheritedLookups;
-            all.automatic += l.automatic;
-        } catch (const std::exception& e) {
-            result.failures.push_back({t.name, e.what()});
+        TableLines l;
+        if (const std::optional<ErrorInfo> err = trapFailure([&] { l = tableLines(t); })) {
+            result.failures.push_back({t.name, err->text});
             continue;
         }
+        all.sqlFields += l.sqlFields;
+        all.sqlFrom += l.sqlFrom;
+        all.pkey += l.pkey;
+        all.defaults += l.defaults;
+        all.pcConfig += l.pcConfig;
+        all.limits += l.limits;
+        all.inheritedLookups += l.inheritedLookups;
+        all.automatic += l.automatic;
         const std::string item = phpSingleQuoted(t.name) + ",";
         if (t.HideLinkNavMenu) hiddenNav += item;
         if (t.HideLinkHomepage) hiddenHome += item;
@@ -319,7 +320,7 @@ void DoIncCommon(RunContext& ctx) {
     ctx.announce(rel);
     const IncCommonText built = incCommonText(ctx.project);
     ctx.save(rel, built.text);
-    logTableFailures(ctx.log, rel, built.failures);
+    for (const TableFailure& f : built.failures) ctx.tableFailed(rel, f.table, f.reason);
 }
 
 }  // namespace dravona

@@ -8,16 +8,11 @@
 
 namespace dravona {
 
-class GenerationLog;
-
-// A table whose share of a generated file could not be built: its name and the reason.
+// A table whose share of a generated file could not be built: its name and the reason. The
+// generator reports each to the run (RunContext::tableFailed) once its file is written.
 struct TableFailure {
     std::string table;
     std::string reason;
 };
-
-// Adds one log entry per failed table, each completed as Failed, so that the log shows which
-// tables are missing from `relPath`.
-void logTableFailures(GenerationLog& log, const std::string& relPath, const std::vector<TableFailure>& failures);
 
 }  // namespace dravona

@@ -3,12 +3,14 @@
 #include "generators/server/DoUpdateDB.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "model/MyDB.h"
+#include "project/ErrorReport.h"
 #include "project/FileWriter.h"
 #include "base/TextEscaping.h"
 
@@ -66,7 +68,7 @@ UpdateDBText updateDBText(MyDB& project) {
     std::string tables;
     for (MyTable& t : project.Tables) {
         std::string lines;
-        try {
+        const std::optional<ErrorInfo> err = trapFailure([&] {
             std::string indexes;
             for (const MyField& f : t.Fields)
                 if (!f.ParentTable.empty() && !f.AutoFill) indexes += phpSingleQuoted(f.name) + ",";
@@ -82,8 +84,9 @@ UpdateDBText updateDBText(MyDB& project) {
             lines = "\t\tsetupTable(" + phpSingleQuoted(t.name) + ", " + alterList + ");\n";
             if (!indexes.empty()) lines += "\t\tsetupIndexes(" + phpSingleQuoted(t.name) + ", [" + indexes + "]);\n";
             lines += "\n";
-        } catch (const std::exception& e) {
-            result.failures.push_back({t.name, e.what()});
+        });
+        if (err) {
+            result.failures.push_back({t.name, err->text});
             continue;
         }
         tables += lines;
@@ -120,7 +123,7 @@ void doUpdateDB(RunContext& ctx) {
 
     // A write that failed keeps the pending changes in the project for the next generation.
     if (outcome != SaveOutcome::Failed) clearPendingChanges(ctx.project, built.failures);
-    logTableFailures(ctx.log, rel, built.failures);
+    for (const TableFailure& f : built.failures) ctx.tableFailed(rel, f.table, f.reason);
 }
 
 }  // namespace dravona

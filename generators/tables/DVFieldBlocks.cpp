@@ -3,22 +3,60 @@
 #include <algorithm>
 
 #include "base/Escape.h"
+#include "generators/TextSlots.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 
-namespace dravona {
+// The markup of the blocks stands in generators/tables/text/dv-field; this file decides which
+// pieces a field gets and fills them. Field and table names are identifiers (the project check
+// refuses any other) and go into the markup as they are; captions and descriptions carry their
+// own character references.
 
+namespace dravona {
 
 namespace {
 
+using DvFieldText = TextName<"generators/tables/text/dv-field/">;
+
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), '\t'); }
+
+// Every line of `text` that holds something gets `n` tabs in front.
+std::string indentText(const std::string& text, int n) {
+    std::string out;
+    bool lineStart = true;
+    for (char c : text) {
+        if (lineStart && c != '\n') out += tabs(n);
+        out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
+// The piece `name` as whole lines, each ending in a line feed, indented by `n` tabs before its
+// slots are filled (so values keep their own indentation).
+std::string block(DvFieldText name, int n, std::initializer_list<Slot> slots) {
+    return fillSlots(indentText(fixedText(name, TextForm::Lines), n), slots);
+}
+
+// A piece that stands inside a line (or ends one that the caller continues): without its last line end.
+std::string inlinePiece(DvFieldText name, std::initializer_list<Slot> slots) {
+    std::string text = fixedText(name, TextForm::Lines);
+    text.pop_back();
+    return fillSlots(text, slots);
+}
+
+// A placeholder the record script fills, e.g. <%%VALUE(name)%%>.
+std::string placeholder(const std::string& tag, const std::string& name) {
+    return inlinePiece("placeholder.html", {{"TAG", tag}, {"NAME", name}});
+}
+
+std::string value(const std::string& field) { return placeholder("VALUE", field); }
+std::string requiredMarker() { return inlinePiece("required-marker.html", {}); }
 
 bool isTextType(const MyField& f) { return f.pDataType >= 14; }
 bool isAutoFillLookup(const MyField& f) { return !f.ParentTable.empty() && f.AutoFill; }
 bool isMapField(const MyField& f) { return f.embed.rfind("googlemap", 0) == 0; }
-std::string value(const std::string& field) { return "<%%VALUE(" + field + ")%%>"; }
-std::string requiredMarker() { return "<span class=\"text-danger\"><%%TRANSLATION(*)%%></span>"; }
 
 std::string pkName(const MyTable& t) {
     const MyField* pk = t.getPK();
@@ -37,31 +75,29 @@ std::string indentLines(const std::string& text, int n) {
     return out;
 }
 
-std::string joinLines(std::initializer_list<std::string> lines) {
-    std::string out;
-    for (const std::string& l : lines) {
-        if (!out.empty()) out += "\n";
-        out += l;
-    }
-    return out;
-}
-
 }  // namespace
 
 // ---- field block ----
 
 std::string GetFieldDVTemplate(MyTable& table, MyField& field, int n) {
     if (field.pHideInDetailView) return "";
-    return tabs(n) + "<!-- Field: " + htmlTextWithReferences(field.Caption) + " -->\n" + tabs(n) + "<div class=\"form-group " + table.name +
-           "-" + field.name + "\">\n" + tabs(n + 1) + "<hr class=\"hidden-md hidden-lg\">\n" + GetDVLabel(table, field, n + 1) +
-           GetDVReadOnlyControl(table, field, n + 1) + GetDVEditableControl(table, field, n + 1) + tabs(n) + "</div>\n\n";
+    return block("field.html", n,
+                 {{"CAPTION", htmlTextWithReferences(field.Caption)},
+                  {"TABLE", table.name},
+                  {"FIELD", field.name},
+                  {"LABEL", GetDVLabel(table, field, n + 1)},
+                  {"READ_ONLY", GetDVReadOnlyControl(table, field, n + 1)},
+                  {"EDITABLE", GetDVEditableControl(table, field, n + 1)}});
 }
 
 std::string GetDVLabel(MyTable& table, MyField& field, int n) {
     if (field.pCheckBox) return "";
-    return tabs(n) + "<label class=\"control-label col-lg-3\"" + GetLabelForAttr(table, field) + GetParentLinkAttr(table, field) +
-           ">" + htmlTextWithReferences(field.Caption) + (field.is_required(true) ? requiredMarker() : "") + GetDescriptionToggle(field) +
-           "</label>\n";
+    return block("label.html", n,
+                 {{"FOR", GetLabelForAttr(table, field)},
+                  {"PARENT_LINK", GetParentLinkAttr(table, field)},
+                  {"CAPTION", htmlTextWithReferences(field.Caption)},
+                  {"REQUIRED", field.is_required(true) ? requiredMarker() : ""},
+                  {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
 }
 
 std::string GetLabelForAttr(MyTable&, MyField& field) {
@@ -70,33 +106,35 @@ std::string GetLabelForAttr(MyTable&, MyField& field) {
         (!field.ParentTable.empty() && field.lookupRadio && !field.AutoFill) || isAutoFillLookup(field) || field.pReadOnly ||
         field.pAllowImageUpload)
         return "";
-    std::string attr = " for=\"" + F + "\"";
+    // the control that takes the focus: a date's first select, a media field's edit button
+    std::string id = F;
     const int dateFormat = projectOf(field).DateFormat;
-    if (field.pDataType == dtDate && dateFormat > 1) attr = " for=\"" + F + (dateFormat == 2 ? "-dd" : "-mm") + "\"";
-    if (field.embed == "youtube" || isMapField(field)) attr = " for=\"" + F + "-edit-link\"";
-    return attr;
+    if (field.pDataType == dtDate && dateFormat > 1) id = F + (dateFormat == 2 ? "-dd" : "-mm");
+    if (field.embed == "youtube" || isMapField(field)) id = F + "-edit-link";
+    return inlinePiece("label-for.html", {{"ID", id}});
 }
 
 std::string GetParentLinkAttr(MyTable&, MyField& field) {
     if (field.ParentTable.empty() || field.AutoFill) return "";
-    return " data-parent_link=\"" + field.parentDVLinkClass() + "\"";
+    return inlinePiece("parent-link-attribute.html", {{"CLASS", field.parentDVLinkClass()}});
 }
 
 std::string GetDescriptionToggle(MyField& field) {
     if (modeltext::trimBlanks(field.Description).empty()) return "";
-    return " <i class=\"glyphicon glyphicon-info-sign text-info\" data-toggle=\"collapse\" data-target=\"#" + field.name +
-           "-description\"></i>";
+    return inlinePiece("description-toggle.html", {{"FIELD", field.name}});
 }
 
 std::string GetDescriptionBlock(MyTable&, MyField& field, int n) {
     if (field.Description.empty()) return "";
-    return tabs(n) + "<span class=\"help-block bspacer-xs collapse\" id=\"" + field.name +
-           "-description\"><div class=\"alert alert-info bspacer-xs\">" + field.Description + "</div></span>\n";
+    // the designer's description is the project author's own markup
+    return block("description.html", n, {{"FIELD", field.name}, {"DESCRIPTION", field.Description}});
 }
 
 std::string WrapDVControl(const std::string& control, MyTable& table, MyField& field, int m, const std::string& columnClass) {
-    return tabs(m) + "<div class=\"" + columnClass + "\">\n" + GetDescriptionBlock(table, field, m + 1) + tabs(m + 1) +
-           indentLines(control, m + 1) + "\n" + tabs(m) + "</div>\n";
+    return block("control.html", m,
+                 {{"COLUMN_CLASS", columnClass},
+                  {"DESCRIPTION", GetDescriptionBlock(table, field, m + 1)},
+                  {"CONTROL", tabs(m + 1) + indentLines(control, m + 1) + "\n"}});
 }
 
 bool IsEditableInDV(MyTable&, MyField& field) {
@@ -107,8 +145,7 @@ bool IsEditableInDV(MyTable&, MyField& field) {
 
 std::string GetUniquenessNote(MyField& field) {
     if (!field.enforceUniqueness()) return "";
-    return "<div class=\"text-danger vspacer-md\" id=\"" + field.name +
-           "-uniqueness-note\" style=\"display: none;\"><%%TRANSLATION(unique field error)%%></div>";
+    return inlinePiece("uniqueness-note.html", {{"FIELD", field.name}});
 }
 
 bool HasHTMLAreaField(MyTable& table) {
@@ -118,8 +155,7 @@ bool HasHTMLAreaField(MyTable& table) {
 }
 
 std::string GetDVContainerShowJS(const std::string& tableName, int n) {
-    return tabs(n) + "$j('#" + tableName + "_dv_container-loading').addClass('hidden');\n" + tabs(n) + "$j('#" + tableName +
-           "_dv_container').removeClass('hidden');\n";
+    return block("container-show.js", n, {{"TABLE", tableName}});
 }
 
 // ---- read-only displays and media pieces ----
@@ -128,64 +164,63 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
     if (IsEditableInDV(table, field)) return "";
     const std::string& F = field.name;
     std::string cls = "col-lg-9", display;
-    const std::string staticOpen = "<div class=\"form-control-static\" id=\"" + F + "\">";
+    auto staticDisplay = [&](const std::string& content) {
+        return inlinePiece("static.html", {{"FIELD", F}, {"CONTENT", content}});
+    };
     if (field.pCheckBox) {
         cls = "col-lg-offset-3 col-lg-9";
-        display = joinLines({"<div class=\"checkbox\">",
-                             "\t<label for=\"" + F + "\"><input type=\"checkbox\" name=\"" + F + "\" id=\"" + F +
-                                 "\" value=\"1\" disabled <%%CHECKED(" + F + ")%%>> " + htmlTextWithReferences(field.Caption) + "</label>",
-                             "</div>"});
+        display = inlinePiece("read-only-checkbox.html", {{"FIELD", F}, {"CAPTION", htmlTextWithReferences(field.Caption)}});
     } else if (!field.ParentTable.empty() && !field.AutoFill) {
-        display = "<div class=\"form-control-static\">\n\t<span id=\"" + F + "-readonly\"><%%COMBOTEXT(" + F + ")%%></span>\n";
-        if (field.parentDVLink > 0) display += "\t<%%PLINK(" + F + ")%%>\n";
-        display += "</div>";
+        display = inlinePiece("read-only-lookup.html",
+                              {{"FIELD", F},
+                               {"PARENT_LINK", field.parentDVLink > 0 ? block("read-only-parent-link.html", 0, {{"FIELD", F}})
+                                                                      : std::string()}});
     } else if (isAutoFillLookup(field)) {
-        display = staticOpen + "</div>";
+        display = staticDisplay("");
     } else if (field.pDetailImage) {
-        display = staticOpen + GetDVImageHTML(table, field) + "</div>";
+        display = staticDisplay(GetDVImageHTML(table, field));
     } else if ((isTextType(field) && field.pLinkBehavior >= 2) || field.pAllowImageUpload) {
-        display = staticOpen + GetDVLinkHTML(table, field) + "</div>";
+        display = staticDisplay(GetDVLinkHTML(table, field));
     } else if (isTextType(field) && field.embed == "youtube") {
-        display = staticOpen + "<%%YOUTUBE(" + F + ")%%></div>";
+        display = staticDisplay(placeholder("YOUTUBE", F));
     } else if (isTextType(field) && isMapField(field)) {
         const bool pinpoint = field.embed.find("pinpoint") != std::string::npos;
-        display = staticOpen + (pinpoint ? "<%%GOOGLEMAPPINPOINT(" : "<%%GOOGLEMAP(") + F + ")%%></div>";
+        display = staticDisplay(placeholder(pinpoint ? "GOOGLEMAPPINPOINT" : "GOOGLEMAP", F));
     } else {
-        display = staticOpen + value(F) + "</div>";
+        display = staticDisplay(value(F));
     }
     return WrapDVControl(display, table, field, n, cls);
 }
 
 std::string GetDVImageHTML(MyTable& table, MyField& field) {
     const std::string& F = field.name;
-    const std::string thumb = "thumbnail.php?i=" + value(F) + "&t=" + table.name + "&f=" + F + "&v=dv";
+    const bool sized = field.thumbDVWidth > 0 || field.thumbDVHeight > 0;
+    if (!field.thumbDVZoom && (field.thumbDVFullsize || !sized)) return inlinePiece("image-full.html", {{"FIELD", F}});
+    const std::string thumbnail = inlinePiece("thumbnail-address.html", {{"FIELD", F}, {"TABLE", table.name}});
     if (field.thumbDVZoom)
-        return "<a href=\"<%%BASE_UPLOAD_PATH%%>" + value(F) + "\" data-lightbox=\"" + table.name + "_dv\"><img src=\"" + thumb +
-               "\" class=\"img-thumbnail\" id=\"" + F + "-image\"></a>";
-    if (field.thumbDVFullsize || !(field.thumbDVWidth > 0 || field.thumbDVHeight > 0))
-        return "<img src=\"<%%BASE_UPLOAD_PATH%%>" + value(F) + "\" class=\"img-responsive img-thumbnail\" id=\"" + F + "-image\">";
-    return "<img src=\"" + thumb + "\" class=\"img-thumbnail\" id=\"" + F + "-image\">";
+        return inlinePiece("image-zoom.html", {{"FIELD", F}, {"TABLE", table.name}, {"THUMBNAIL", thumbnail}});
+    return inlinePiece("image-thumbnail.html", {{"FIELD", F}, {"THUMBNAIL", thumbnail}});
 }
 
 std::string GetDVLinkHTML(MyTable& table, MyField& field) {
     const std::string& F = field.name;
     if (field.pLinkBehavior < 2 || field.pLinkBehavior > 3) return "";
+    const bool otherField = field.pLinkDisplay == 2 && !field.pLinkDisplayField.empty();
     std::string content = value(F);
     if (field.pLinkBehavior == 2) {
         if (field.pLinkDisplay == 1 && field.pAllowImageUpload && !field.pReadOnly)
-            content = "<i class=\"glyphicon glyphicon-" + field.glyphicon() + "\" title=\"" + value(F) + "\" style=\"font-size: 4em;\"></i>";
+            content = inlinePiece("link-icon-upload.html", {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
         else if (field.pLinkDisplay == 1)
-            content = "<i class=\"glyphicon glyphicon-lg glyphicon-" + field.glyphicon() + "\" title=\"" + value(F) + "\"></i>";
-        else if (field.pLinkDisplay == 2 && !field.pLinkDisplayField.empty())
+            content = inlinePiece("link-icon-web.html", {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
+        else if (otherField)
             content = value(field.pLinkDisplayField);
-        return "<a id=\"" + F + "-link\" href=\"link.php?t=" + table.name + "&f=" + F + "&i=<%%URLVALUE(" + pkName(table) +
-               ")%%>\" target=\"_blank\" class=\"rspacer-lg\">" + content + "</a>";
+        return inlinePiece("link-web.html", {{"FIELD", F}, {"TABLE", table.name}, {"PK", pkName(table)}, {"CONTENT", content}});
     }
     if (field.pLinkDisplay == 1)
-        content = "<i class=\"glyphicon glyphicon-envelope text-info\" title=\"" + value(F) + "\"></i>";
-    else if (field.pLinkDisplay == 2 && !field.pLinkDisplayField.empty())
+        content = inlinePiece("link-icon-mail.html", {{"FIELD", F}});
+    else if (otherField)
         content = value(field.pLinkDisplayField);
-    return "<a id=\"" + F + "-link\" href=\"mailto:" + value(F) + "\" target=\"_blank\" class=\"rspacer-lg\">" + content + "</a>";
+    return inlinePiece("link-mail.html", {{"FIELD", F}, {"CONTENT", content}});
 }
 
 // ---- editable controls ----
@@ -195,76 +230,66 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     const std::string& F = field.name;
     std::string cls = "col-lg-9", control;
     auto uploadBox = [&](const std::string& media) {
-        std::string s = joinLines({"<div class=\"form-control-static well well-sm\" data-file-value=\"" + value(F) + "\">",
-                                   "\t<div class=\"row\" style=\"margin-right: 0; margin-left: 0;\">",
-                                   "\t\t<div class=\"col-md-6\" style=\"padding-left: 0;\">" + media + "</div>",
-                                   "\t\t<div class=\"hidden-md hidden-lg vspacer-lg\"></div>",
-                                   "\t\t<div class=\"col-md-6 well upload-toolbox\">"});
-        if (!field.is_required(false)) s += "\n\t\t\t<%%REMOVEFILE(" + F + ")%%>";
-        s += "\n" + joinLines({"\t\t\t<%%UPLOADFILE(" + F + ")%%>",
-                               "\t\t\t<div class=\"text-bold text-danger file-type-error hidden\"><%%TRANSLATION(invalid file type)%%></div>",
-                               "\t\t\t<div class=\"text-bold text-danger file-size-error hidden\"><%%TRANSLATION(file too large)%%></div>",
-                               "\t\t</div>", "\t</div>", "</div>", GetDisableEmptyLinksJS(field)});
-        return s;
+        return inlinePiece("upload-box.html",
+                           {{"FIELD", F},
+                            {"MEDIA", media},
+                            {"REMOVE_FILE", field.is_required(false) ? std::string() : block("upload-remove.html", 0, {{"FIELD", F}})},
+                            {"DISABLE_EMPTY_LINKS", GetDisableEmptyLinksJS(field)}});
     };
-    auto linkGroup = [&](bool web) {
-        const std::string onclick = web ? "onclick=\"var u; try { u = new window.URL(this.title, location.href); } catch (e) {} if (this.title && u && /^https?:$/.test(u.protocol)) window.open(u.href, '_blank')\"><i class=\"glyphicon glyphicon-new-window\"></i></button>"
-                                        : "onclick=\"if(this.title) window.open(`mailto:${this.title}`, '_blank')\"><i class=\"glyphicon glyphicon-envelope\"></i></button>";
-        return joinLines({"<div class=\"input-group\">",
-                          "\t<input " + field.maxLengthAttr() + "type=\"" + (web ? "text" : "email") +
-                              "\" class=\"form-control\" name=\"" + F + "\" id=\"" + F + "\" value=\"" + value(F) + "\">",
-                          "\t<span class=\"input-group-btn\">",
-                          "\t\t<button id=\"" + F + "-link\" class=\"btn btn-default\" type=\"button\" title=\"" + value(F) + "\" " + onclick,
-                          "\t</span>", "</div>"});
+    auto linkGroup = [&](DvFieldText piece) {
+        return inlinePiece(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
+    };
+    // a map's own control: a pinpointed map either takes the place from the browser or waits for
+    // the member's button; an address map opens its text box with the edit button
+    auto mapControl = [&] {
+        std::string tag = "GOOGLEMAPPINPOINT", classes;
+        if (field.embed == "googlemap_auto_pinpoint_on_insert") classes = "hidden requests-geolocation-if-new";
+        else if (field.embed == "googlemap_auto_pinpoint_on_insert_update") classes = "hidden requests-geolocation";
+        else if (field.embed == "googlemap_manual_pinpoint") classes = "hidden captures-geolocation";
+        else tag = "GOOGLEMAP", classes = "collapse";
+        return inlinePiece("edit-map.html", {{"MAP", placeholder(tag, F)},
+                                             {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
+                                             {"INPUT", GetDVTextInput(field, classes)}});
     };
 
     if (field.pDetailImage) {
         control = uploadBox(GetDVImageHTML(table, field));
     } else if (isTextType(field) && field.pLinkBehavior == 2 && !field.pAllowImageUpload) {
-        control = linkGroup(true);
+        control = linkGroup("link-group-web.html");
     } else if (isTextType(field) && field.pAllowImageUpload) {
         control = uploadBox(GetDVLinkHTML(table, field));
     } else if (isTextType(field) && field.pLinkBehavior == 3) {
-        control = linkGroup(false);
+        control = linkGroup("link-group-mail.html");
     } else if (isTextType(field) && field.embed == "youtube") {
-        control = "<div class=\"form-control-static\"><div class=\"rspacer-lg\"><%%YOUTUBE(" + F + ")%%></div>" +
-                  GetEmbedEditButton(field, "pencil") + GetDVTextInput(field, "collapse") + "</div>";
+        control = inlinePiece("edit-youtube.html", {{"FIELD", F},
+                                                    {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
+                                                    {"INPUT", GetDVTextInput(field, "collapse")}});
     } else if (isTextType(field) && isMapField(field)) {
-        std::string tag = "<%%GOOGLEMAPPINPOINT", classes;
-        if (field.embed == "googlemap_auto_pinpoint_on_insert") classes = "hidden requests-geolocation-if-new";
-        else if (field.embed == "googlemap_auto_pinpoint_on_insert_update") classes = "hidden requests-geolocation";
-        else if (field.embed == "googlemap_manual_pinpoint") classes = "hidden captures-geolocation";
-        else tag = "<%%GOOGLEMAP", classes = "collapse";
-        control = "<div class=\"form-control-static\"><div class=\"googlemap-container\">" + tag + "(" + F + ")%%></div>" +
-                  GetEmbedEditButton(field, "pencil") + GetDVTextInput(field, classes) + "</div>";
+        control = mapControl();
     } else if (field.pDataType == dtDate || !field.CSValueList.empty()) {
-        control = "<%%COMBO(" + F + ")%%>";
+        control = placeholder("COMBO", F);
     } else if (!field.ParentTable.empty() && !field.AutoFill) {
-        control = "<div class=\"lookup-flex\"><%%COMBO(" + F + ")%%>";
-        if (field.parentDVLink > 0 && !field.lookupRadio) control += "<%%PLINK(" + F + ")%%>";
-        if (!field.lookupRadio) control += "<%%ADDNEW(" + field.ParentTable + ")%%>";
-        control += "</div>";
+        control = inlinePiece("edit-lookup.html",
+                              {{"FIELD", F},
+                               {"PARENT_LINK", field.parentDVLink > 0 && !field.lookupRadio ? placeholder("PLINK", F) : ""},
+                               {"ADD_NEW", field.lookupRadio ? "" : placeholder("ADDNEW", field.ParentTable)}});
     } else if (isTextType(field) && field.pTextarea) {
         int rows = 5;
         if (field.pDataType == dtChar || field.pDataType == dtVarChar) rows = std::clamp(field.pLength / 70, 2, 5);
-        control = "<textarea " + field.maxLengthAttr() + "class=\"form-control\" name=\"" + F + "\" id=\"" + F + "\" rows=\"" +
-                  std::to_string(rows) + "\">" + value(F) + "</textarea>";
+        control = inlinePiece("textarea.html", {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"ROWS", std::to_string(rows)}});
     } else if (field.pDataType >= 16 && field.pHTMLarea) {
-        control = "<%%HTMLAREA(" + F + ")%%>";
+        control = placeholder("HTMLAREA", F);
         cls = "col-lg-9 has-nicedit";
     } else if (field.pCheckBox) {
-        control = joinLines({"<div class=\"checkbox\">",
-                             "\t<label for=\"" + F + "\"><input type=\"checkbox\" name=\"" + F + "\" id=\"" + F +
-                                 "\" value=\"1\" <%%CHECKED(" + F + ")%%>> " + htmlTextWithReferences(field.Caption) +
-                                 (field.is_required(false) ? requiredMarker() : "") + "</label>" + GetDescriptionToggle(field),
-                             "</div>"});
+        control = inlinePiece("edit-checkbox.html", {{"FIELD", F},
+                                                     {"CAPTION", htmlTextWithReferences(field.Caption)},
+                                                     {"REQUIRED", field.is_required(false) ? requiredMarker() : ""},
+                                                     {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
         cls = "col-lg-offset-3 col-lg-9";
     } else if (field.pDataType == dtTimeStamp) {
-        control = "<input " + field.maxLengthAttr() + "type=\"text\" class=\"form-control\" name=\"" + F + "\" id=\"" + F +
-                  "\" value=\"" + value(F) + "\">";
+        control = inlinePiece("timestamp.html", {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
     } else if (field.pDataType == dtDateTime) {
-        control = "<div class=\"input-group date datetimepicker\">" + GetDVTextInput(field, "") +
-                  "<span class=\"input-group-addon\"><span class=\"glyphicon glyphicon-calendar\"></span></span></div>";
+        control = inlinePiece("datetime.html", {{"INPUT", GetDVTextInput(field, "")}});
     } else {
         control = GetDVTextInput(field, "");
     }
@@ -276,47 +301,43 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
     const std::string extra = modeltext::trimBlanks(extraClasses);
     std::string validation;
     if (field.canHaveMinMaxValues()) {
+        const std::string min = modeltext::formatDouble(field.minValue), max = modeltext::formatDouble(field.maxValue);
         // a decimal's digits are checked first, then its limits
         if (field.pDataType == dtDecimal)
-            validation = " onchange=\"Dravona.Validation.decimal('" + F + "', " + std::to_string(field.pLength) + ", " +
-                         std::to_string(field.pPrecision) + ") && Dravona.Validation.float('" + F + "', " +
-                         modeltext::formatDouble(field.minValue) + ", " + modeltext::formatDouble(field.maxValue) + ")\"";
+            validation = inlinePiece("validation-decimal.html", {{"FIELD", F},
+                                                                 {"LENGTH", std::to_string(field.pLength)},
+                                                                 {"PRECISION", std::to_string(field.pPrecision)},
+                                                                 {"MIN", min},
+                                                                 {"MAX", max}});
         else if (field.pDataType == dtFloat || field.pDataType == dtDouble)
-            validation = " onchange=\"Dravona.Validation.float('" + F + "', " + modeltext::formatDouble(field.minValue) + ", " +
-                         modeltext::formatDouble(field.maxValue) + ")\"";
+            validation = inlinePiece("validation.html", {{"CHECK", "float"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
         else if (field.pDataType >= 1 && field.pDataType <= 5)
-            validation = " onchange=\"Dravona.Validation.integer('" + F + "', " + modeltext::formatDouble(field.minValue) + ", " +
-                         modeltext::formatDouble(field.maxValue) + ")\"";
+            validation = inlinePiece("validation.html", {{"CHECK", "integer"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
     }
-    std::string s = "<input " + field.maxLengthAttr() + "type=\"text\" class=\"form-control" + (extra.empty() ? "" : " " + extra) +
-                    "\" name=\"" + F + "\" id=\"" + F + "\" value=\"" + value(F) + "\"" + validation + GetRequiredAttr(field) + ">";
-    if (extra.find("captures-geolocation") != std::string::npos)
-        s += "<div class=\"help-block text-danger geolocation-error hidden\"><%%TRANSLATION(Could not capture your location)%%></div>";
-    return s;
+    const bool capturesPlace = extra.find("captures-geolocation") != std::string::npos;
+    return inlinePiece("text-input.html",
+                       {{"MAX_LENGTH", field.maxLengthAttr()},
+                        {"CLASSES", extra.empty() ? "" : " " + extra},
+                        {"FIELD", F},
+                        {"VALIDATION", validation},
+                        {"REQUIRED", GetRequiredAttr(field)},
+                        {"GEOLOCATION_ERROR", capturesPlace ? inlinePiece("geolocation-error.html", {}) : ""}});
 }
 
-std::string GetRequiredAttr(MyField& field) { return field.pPrimaryKey || field.is_required(false) ? " required" : ""; }
+std::string GetRequiredAttr(MyField& field) {
+    return field.pPrimaryKey || field.is_required(false) ? inlinePiece("required-attribute.html", {}) : "";
+}
 
 std::string GetEmbedEditButton(MyField& field, const std::string& glyph) {
-    const std::string& F = field.name;
     if (field.embed.rfind("googlemap_auto_pinpoint", 0) == 0) return "";
-    if (field.embed == "googlemap_manual_pinpoint")
-        return "<label for=\"" + F + "\"><button type=\"button\" id=\"" + F +
-               "-edit-link\" class=\"btn btn-default vspacer-sm capture-geolocation\" title=\"<%%TRANSLATION(Capture my location)%%>\"><i class=\"glyphicon glyphicon-map-marker\"></i> <%%TRANSLATION(Capture my location)%%></button></label>";
-    return "<label for=\"" + F + "\"><button type=\"button\" id=\"" + F +
-           "-edit-link\" class=\"btn btn-default vspacer-sm\" data-toggle=\"collapse\" data-target=\"#" + F +
-           "\" title=\"<%%TRANSLATION(Edit)%%>\"><i class=\"glyphicon glyphicon-" + glyph + "\"></i></button></label>";
+    if (field.embed == "googlemap_manual_pinpoint") return inlinePiece("capture-location-button.html", {{"FIELD", field.name}});
+    return inlinePiece("edit-button.html", {{"FIELD", field.name}, {"GLYPH", glyph}});
 }
 
 // The script reads the field's value from the upload box's attribute (filled attribute-escaped),
 // so no record value is written into the script itself.
 std::string GetDisableEmptyLinksJS(MyField& field) {
-    const std::string& F = field.name;
-    const std::string e = "e_" + F;
-    return "<script>/* disable empty links */ $j(() => { const " + e + " = $j('.form-group." + tableName(field) + "-" + F +
-           " [data-file-value]').attr('data-file-value'); if(" + e + " == '' || " + e + " == '&nbsp;' || " + e +
-           " == 'blank.gif') { $j('#" + F + "-link').hide(); $j('#" + F +
-           "-image').parents('a').attr('href', '').on('click', (e) => e.preventDefault()); } });</script>";
+    return inlinePiece("disable-empty-links.js", {{"FIELD", field.name}, {"TABLE", tableName(field)}});
 }
 
 }  // namespace dravona

@@ -9,8 +9,9 @@ namespace dravona {
 class MyTable;
 class RunContext;
 
-// Calls `write` for every table of the project in project order. When it throws, the table's
-// entry (`relOf(table)`) ends as Failed with the error's text, and nothing more is written for it.
+// Calls `write` for every table of the project in project order. When it throws, the failure is
+// reported to the run (RunContext::tableFailed, under `relOf(table)`) and nothing more is written
+// for that table.
 void forEachTable(RunContext& ctx, const std::function<std::string(const MyTable&)>& relOf,
                   const std::function<void(MyTable&)>& write);
 

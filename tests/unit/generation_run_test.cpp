@@ -10,7 +10,9 @@
 #include "generation/GenerationRun.h"
 #include "generation/OverwriteChoice.h"
 #include "generators/client/DoCommonJS.h"
+#include "generators/server/DoUpdateDB.h"
 #include "generation_test_support.h"
+#include "projectfile_support.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
 
@@ -145,10 +147,12 @@ TEST_F(GenerationRunTest, AWriterFailingPartWayKeepsTheOldFileAndCountsAsFailed)
         RunContext ctx(*db, out.path, testGeneration().genFiles, testGeneration().generationLog, testRunOptions());
         ctx.overwriteMode = 1;
         EXPECT_FALSE(runGuarded(ctx, "DoCommonJS", DoCommonJS));
+        EXPECT_EQ(ctx.results.counts().failed, 1);
+        ASSERT_EQ(ctx.results.failures().size(), 1u);
+        EXPECT_EQ(ctx.results.failures()[0].generator, "DoCommonJS");
     }
     ASSERT_FALSE(testGeneration().generationLog.empty());
     EXPECT_EQ(testGeneration().generationLog.last().text.rfind("Generating common.js ... Failed (", 0), 0u) << testGeneration().generationLog.last().text;
-    EXPECT_EQ(testGeneration().generationLog.counts().failed, 1);
     EXPECT_EQ(readFile(out / "common.js"), "the previous script");
     EXPECT_FALSE(fs::exists(out / RunContext::kStagingName));
 }
@@ -181,6 +185,90 @@ TEST_F(GenerationRunTest, TextsAreReplacedDuringTheRunAndRestoredAfter) {
     run();
     EXPECT_EQ(seen, "M&#252;ller <b>");
     EXPECT_EQ(f.Caption, "M\xC3\xBCller <b>");
+}
+
+// The run normalises, prepares and generates a copy of its own. A run with a failing generator, a
+// run without one, and a run that a failure ends before its end all leave the open project as it
+// was: only a completed run records its time in it.
+TEST_F(GenerationRunTest, TheRunWorksOnItsOwnCopyAndLeavesTheOpenProjectAsItWas) {
+    MyTable& orders = *db->Tables.Item(1);
+    orders.Fields.Item(2)->Caption = "M\xC3\xBCller";
+    orders.Fields.Item(2)->FilterBy = "id";                 // no lookup: the run's copy drops it
+    addField(orders, "notes", dtText, false, 10);           // a TEXT field's length: the copy's is 0
+    db->LastGenDate = "2026-01-01 1:00:00";
+
+    struct Ui : GenerationUi {
+        bool escape = false;
+        void setBusy(bool on) override {
+            if (!on && escape) throw std::runtime_error("window gone");
+        }
+    };
+    enum class Case { GeneratorFails, Clean, FailureEndsTheRun };
+    for (Case c : {Case::GeneratorFails, Case::Clean, Case::FailureEndsTheRun}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const std::string xml = projectToXmlText(*db);
+        const auto members = dumpProject(*db);
+        const MyDB* seen = nullptr;
+        std::string caption, filterBy = "unseen";
+        int length = -1;
+        generatorTable()[1].run = [&](RunContext& ctx) {
+            seen = &ctx.project;
+            const MyTable& t = *ctx.project.Tables.Item(1);
+            caption = t.Fields.Item(2)->Caption;
+            filterBy = t.Fields.Item(2)->FilterBy;
+            length = t.fieldByName("notes")->pLength;
+            if (c == Case::GeneratorFails) throw std::runtime_error("mid-way");
+        };
+        Ui ui;
+        ui.escape = c == Case::FailureEndsTheRun;
+        RunResult r;
+        if (c == Case::FailureEndsTheRun) EXPECT_THROW(generateProject(*db, testGeneration(), ui), std::runtime_error);
+        else r = generateProject(*db, testGeneration(), ui);
+
+        EXPECT_NE(seen, nullptr);
+        EXPECT_NE(seen, db.get());
+        EXPECT_EQ(caption, "M&#252;ller");
+        EXPECT_EQ(filterBy, "");
+        EXPECT_EQ(length, 0);
+        if (c != Case::FailureEndsTheRun) {
+            EXPECT_EQ(r.outcome, RunOutcome::Completed);
+            EXPECT_EQ(r.counts.failed, c == Case::GeneratorFails ? 1 : 0);
+            EXPECT_NE(db->LastGenDate, "2026-01-01 1:00:00");
+            db->LastGenDate = "2026-01-01 1:00:00";
+        }
+        EXPECT_EQ(projectToXmlText(*db), xml);
+        EXPECT_EQ(dumpProject(*db), members);
+    }
+}
+
+// The writer of updateDB.php spends the pending schema changes it wrote into its file; the open
+// project gets that back, and a table whose lines failed keeps its changes queued.
+TEST_F(GenerationRunTest, SpentSchemaChangesReachTheOpenProjectFailedTablesStayQueued) {
+    addGoodTable("customers");
+    db->LastGenDate = "2026-01-01 1:00:00";
+    for (MyTable& t : db->Tables) {
+        t.AlterSQL = "ALTER TABLE `" + t.name + "` ADD `x` INT;;";
+        t.OriginalName = t.name + "_old";
+    }
+    db->SchemaAltered = true;
+    generatorTable()[12].run = [](RunContext& ctx) { clearPendingChanges(ctx.project, {{"customers", "no key"}}); };
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    MyTable& orders = *db->tableByName("orders");
+    MyTable& customers = *db->tableByName("customers");
+    EXPECT_EQ(orders.AlterSQL, "");
+    EXPECT_EQ(orders.OriginalName, "orders");
+    EXPECT_EQ(customers.AlterSQL, "ALTER TABLE `customers` ADD `x` INT;;");
+    EXPECT_EQ(customers.OriginalName, "customers_old");
+    EXPECT_TRUE(db->SchemaAltered);
+
+    // The real writer, with nothing failing: everything is spent.
+    generatorTable()[12] = savedTable[12];
+    ASSERT_EQ(generatorTable()[12].name, "doUpdateDB");
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    EXPECT_EQ(customers.AlterSQL, "");
+    EXPECT_EQ(customers.OriginalName, "customers");
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_TRUE(fs::exists(out / "updateDB.php"));
 }
 
 TEST_F(GenerationRunTest, SecondRunSkipsKeptFilesAndOverwritesOthers) {
@@ -240,19 +328,51 @@ TEST_F(GenerationRunTest, OverwriteChoiceRecordsTicksInTheProjectLists) {
 
 TEST(GenerationLogTest, CountsAndColours) {
     GenerationLog log;
-    log.add("Generating a.php ... Done.");
-    log.add("Generating b.php ... Skipped.");
-    log.add("Generating c.php ... Failed (\"x\" -- Error 13: denied). ts.Line: 1");
-    log.add("Copying x ... Failed but Done.");
-    log.add("Finished error checking.");
-    GenerationCounts c = UpdateGenerationStats(log);
-    EXPECT_EQ(c.generated, 1);
-    EXPECT_EQ(c.skipped, 1);
-    EXPECT_EQ(c.failed, 2);
+    UpdateGenerationStats(log, GenerationCounts{3, 1, 2});
+    std::vector<std::string> texts;
+    for (const LogEntry& e : log.entries()) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"---", "Files generated: 3", "Files skipped: 1", "Files failed: 2"}));
     const auto& e = log.entries();
-    EXPECT_EQ(e[e.size() - 2].colour, logWarningColor);
-    EXPECT_EQ(e.back().colour, logErrorColor);
-    EXPECT_TRUE(e.back().bold);
+    EXPECT_EQ(e[1].colour, logSuccessColor);
+    EXPECT_EQ(e[2].colour, logWarningColor);
+    EXPECT_EQ(e[3].colour, logErrorColor);
+    EXPECT_TRUE(e[3].bold);
+    GenerationLog clean;
+    UpdateGenerationStats(clean, GenerationCounts{1, 0, 0});
+    EXPECT_EQ(clean.entries()[2].colour, logSuccessColor);
+    EXPECT_EQ(clean.entries()[3].colour, logSuccessColor);
+}
+
+// The summary counts what the generators reported, whatever the entries read like: a note that
+// happens to read " Failed " or end in " Done." counts as nothing, a table's failure inside a
+// file that is written counts as one failure beside that file, and a generator's failure as one.
+TEST_F(GenerationRunTest, CountsComeFromWhatTheGeneratorsReportNotFromTheLogText) {
+    auto& table = generatorTable();
+    table[1].run = [](RunContext& ctx) {
+        ctx.log.add("Note: copying x ... Failed before, now Done.");
+        ctx.log.add("Note: a setting Failed to read");
+        ctx.save("one.php", "x");
+        ctx.tableFailed("one.php", "orders", "no key");
+    };
+    table[2].run = [](RunContext& ctx) {
+        ctx.save("two.php", "x");
+        throw std::runtime_error("broken after its file");
+    };
+    RunResult r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(r.counts.failed, 2);
+    const auto texts = logTexts();
+    auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t); };
+    EXPECT_NE(at("Generating one.php for table orders ... Failed (no key)"), texts.end());
+    EXPECT_NE(at("Running DoDML ... Failed (Error 0: broken after its file)."), texts.end());
+    EXPECT_NE(at("Files failed: 2"), texts.end());
+    EXPECT_NE(at(failureLine(2)), texts.end());
+    // Resource folders, the two language files and one.php, two.php.
+    const auto generated = std::find_if(texts.begin(), texts.end(),
+                                        [](const std::string& t) { return t.rfind("Files generated: ", 0) == 0; });
+    ASSERT_NE(generated, texts.end());
+    EXPECT_EQ(*generated, "Files generated: " + std::to_string(r.counts.generated));
+    EXPECT_EQ(r.counts.generated, static_cast<int>(resourceFolderNames().size()) + 2 + 2);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(MemberPages, HiddenLoginSkipsSignUpAndThankYouOnly) {
         EXPECT_EQ(logTexts(), (std::vector<std::string>{"Generating checkMemberID.php ... Done.",
                                                          "Generating membership_signup.php ..." + outcome,
                                                          "Generating membership_thankyou.php ..." + outcome}));
-        EXPECT_EQ(dravona::testing::testGeneration().generationLog.counts().skipped, hidden ? 2 : 0);
+        EXPECT_EQ(c.results.counts().skipped, hidden ? 2 : 0);
+        EXPECT_EQ(c.results.counts().generated, hidden ? 1 : 3);
         EXPECT_TRUE(fs::exists(out / "checkMemberID.php"));
         EXPECT_EQ(fs::exists(out / "membership_signup.php"), !hidden);
         if (hidden) {

@@ -58,3 +58,67 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     setSettingsFilePath("");
     newProject();
 }
+
+// The copy a generation run works on holds everything the project holds, what the file does not
+// keep included, points only at itself, and shares nothing that a change could reach through.
+TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
+    TempDir dir;
+    CapturingSink sink;
+    setSettingsFilePath(dir / "dravona-config.xml");
+    ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
+    MyTable* orders = db->tableByName("orders", true);
+    ASSERT_TRUE(orders);
+    // State the project file does not keep: pending schema changes and saved texts.
+    orders->AlterSQL = "ALTER TABLE `orders` ADD `x` INT;;";
+    orders->OriginalName = "old_orders";
+    orders->pkChanged = true;
+    db->SchemaAltered = true;
+    orders->Fields.Item(2)->CaptionTemp = "saved caption";
+    for (MyTable* t : {static_cast<MyTable*>(orders), db->Tables.Item(1)}) {
+        t->plugins = std::make_shared<pugi::xml_document>();
+        t->plugins->append_child("plugins").append_child("p").append_attribute("v") = "table";
+    }
+    orders->Fields.Item(3)->plugins = std::make_shared<pugi::xml_document>();
+    orders->Fields.Item(3)->plugins->append_child("plugins").append_child("p").append_attribute("v") = "field";
+    db->plugins = std::make_shared<pugi::xml_document>();
+    db->plugins->append_child("plugins").append_child("p").append_attribute("v") = "project";
+
+    const auto before = dumpProject(*db);
+    const std::string xml = projectToXmlText(*db);
+    const std::unique_ptr<MyDB> copy = db->clone();
+    EXPECT_EQ(dumpProject(*copy), before);
+    EXPECT_EQ(projectToXmlText(*copy), xml);
+
+    MyTable* copyOrders = copy->tableByName("orders", true);
+    ASSERT_TRUE(copyOrders);
+    EXPECT_NE(copyOrders, orders);
+    EXPECT_EQ(copyOrders->Fields.Item(2)->CaptionTemp, "saved caption");
+    // Lookups and joins follow the copy's own tables.
+    EXPECT_EQ(copyOrders->getSQLFrom(), orders->getSQLFrom());
+    EXPECT_EQ(copyOrders->getParentChildrenSettings(), orders->getParentChildrenSettings());
+    for (MyTable& t : copy->Tables) {
+        EXPECT_EQ(t.Project, copy.get()) << t.name;
+        for (MyField& f : t.Fields) EXPECT_EQ(f.Owner, &t) << t.name << "." << f.name;
+    }
+    // What the copy's lists take belongs to the copy.
+    MyTable* added = copy->Tables.Add("", "added");
+    EXPECT_EQ(added->Project, copy.get());
+
+    // Changes to the copy, plugin elements included, leave the project as it was.
+    for (MyTable& t : copy->Tables) {
+        t.Caption += " changed";
+        if (t.plugins) t.plugins->document_element().first_child().attribute("v") = "changed";
+        for (MyField& f : t.Fields) {
+            f.Caption = "changed";
+            if (f.plugins) f.plugins->document_element().first_child().attribute("v") = "changed";
+        }
+    }
+    copy->plugins->document_element().first_child().attribute("v") = "changed";
+    copy->prioritizeFieldProperties("100");
+    copy->DBName = "other";
+    EXPECT_EQ(dumpProject(*db), before);
+    EXPECT_EQ(projectToXmlText(*db), xml);
+    EXPECT_EQ(db->Tables.Count(), 11);
+    setSettingsFilePath("");
+    newProject();
+}

@@ -231,5 +231,9 @@ TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWri
     EXPECT_TRUE(fs::exists(run.out / "a_dml.php"));
     EXPECT_FALSE(fs::exists(run.out / "b_dml.php"));
     EXPECT_TRUE(fs::exists(run.out / "c_dml.php"));
-    EXPECT_EQ(run.log.counts().failed, 1);
+    EXPECT_EQ(run.ctx.results.counts().failed, 1);
+    EXPECT_EQ(run.ctx.results.counts().generated, 2);
+    ASSERT_EQ(run.ctx.results.failures().size(), 1u);
+    EXPECT_EQ(run.ctx.results.failures()[0].table, "b");
+    EXPECT_EQ(run.ctx.results.failures()[0].file, "b_dml.php");
 }

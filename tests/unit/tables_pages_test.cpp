@@ -201,7 +201,10 @@ TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten)
     EXPECT_FALSE(fs::exists(out / "b_view.php"));
     EXPECT_TRUE(fs::exists(out / "c_view.php"));
     EXPECT_TRUE(fs::exists(out / "b_autofill.php"));
-    EXPECT_EQ(log.counts().failed, 1);
+    EXPECT_EQ(ctx.results.counts().failed, 1);
+    ASSERT_EQ(ctx.results.failures().size(), 1u);
+    EXPECT_EQ(ctx.results.failures()[0].table, "b");
+    EXPECT_EQ(ctx.results.failures()[0].file, "b_view.php");
     bool named = false;
     for (const auto& e : log.entries())
         if (e.text.find("b_view.php") != std::string::npos && e.text.find("Failed") != std::string::npos &&

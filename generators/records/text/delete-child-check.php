@@ -1,8 +1,8 @@
 <?php
 	// child table: {{CHILD}}
-	$res = sql("SELECT `{{PARENT_KEY}}` FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	$res = sql("SELECT {{PARENT_KEY_SQL}} FROM {{TABLE_SQL}} WHERE {{PK_SQL}}='{$selected_id}'", $eo);
 	$parent_key = db_fetch_row($res)[0] ?? '';
-	$rires = sql("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe($parent_key) . "'", $eo);
+	$rires = sql("SELECT COUNT(1) FROM {{CHILD_SQL}} WHERE {{LOOKUP_SQL}}='" . makeSafe($parent_key) . "'", $eo);
 	$rirow = db_fetch_row($rires);
 	$childrenATag = '<a class="alert-link" href="{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key) . '">%s</a>';
 	if($rirow[0] && !$AllowDeleteOfParents && !$skipChecks) {

@@ -24,7 +24,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 
 	// {{CHILD_CHECKS}}
 	// {{READ_FILES}}
-	sql("DELETE FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	sql("DELETE FROM {{TABLE_SQL}} WHERE {{PK_SQL}}='{$selected_id}'", $eo);
 
 	// hook: {{TABLE}}_after_delete
 	if(function_exists('{{TABLE}}_after_delete')) {

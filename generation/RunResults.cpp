@@ -1,0 +1,23 @@
+#include "generation/RunResults.h"
+
+namespace dravona {
+
+void RunResults::record(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::Generated: ++counts_.generated; break;
+        case FileOutcome::Skipped: ++counts_.skipped; break;
+        case FileOutcome::Failed: ++counts_.failed; break;
+    }
+}
+
+void RunResults::fail(RunFailure failure) {
+    failures_.push_back(std::move(failure));
+    record(FileOutcome::Failed);
+}
+
+void RunResults::unpublished(RunFailure failure) {
+    if (counts_.generated > 0) --counts_.generated;
+    failures_.push_back(std::move(failure));
+}
+
+}  // namespace dravona

@@ -1,0 +1,1 @@
+						<td class="<?php echo $parameters['ChildTable']; ?>-<?php echo $config['display-field-names'][{{POSITION}}]; ?> {{ALIGNMENT}}" id="<?php echo $parameters['ChildTable']; ?>-<?php echo $config['display-field-names'][{{POSITION}}]; ?>-<?php echo html_attr($record[$config['child-primary-key-index']]); ?>">{{CONTENT}}</td>

@@ -1,0 +1,1 @@
+<a href="mailto:<?php echo html_attr($record[{{POSITION}}]); ?>"{{ATTRIBUTES}}>{{TEXT}}</a>

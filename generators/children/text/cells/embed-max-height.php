@@ -1,0 +1,1 @@
+max-height: {{HEIGHT}}px; 

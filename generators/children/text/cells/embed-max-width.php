@@ -1,0 +1,1 @@
+max-width: {{WIDTH}}px; 

@@ -1,0 +1,1 @@
+<a href="<?php echo html_attr(getUploadDir({{FOLDER}}) . urlencode($record[{{POSITION}}])); ?>" data-lightbox="{{LIGHTBOX}}">{{THUMBNAIL}}</a>

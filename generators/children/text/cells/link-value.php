@@ -1,0 +1,1 @@
+<?php echo $cleaner->xss_clean($record[{{POSITION}}]); ?>

@@ -1,0 +1,1 @@
+<?php if($record[{{POSITION}}]) { ?><a href="link.php?t=<?php echo $parameters['ChildTable']; ?>&f={{FIELD}}&i=<?php echo urlencode($record[$config['child-primary-key-index']]); ?>" target="_blank"{{ATTRIBUTES}}>{{TEXT}}</a><?php } ?>

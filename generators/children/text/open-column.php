@@ -1,0 +1,1 @@
+ + (!empty($config['open-detail-view-on-click']) ? 1 : 0)

@@ -1,0 +1,2 @@
+<?php
+			{{KEY}} => $destination_id,

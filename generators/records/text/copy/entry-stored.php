@@ -1,0 +1,2 @@
+<?php
+			{{KEY}} => $row[{{FIELD}}],

@@ -1,0 +1,3 @@
+<?php
+	// launch requests, asynchronously
+	curl_batch($requests);

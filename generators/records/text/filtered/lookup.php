@@ -1,0 +1,2 @@
+<?php
+		{{FIELD}} => [{{PARENT_TABLE}}, {{PARENT_FIELD}}, [{{FILTERERS}}]],

@@ -1,0 +1,3 @@
+<?php
+	// record owner is current user
+	$recordOwner = getLoggedMemberID();

@@ -1,0 +1,3 @@
+<?php
+		// record owner is same as parent {{LOOKUP}}'s owner
+		$recordOwner = getRecordOwner({{PARENT_LITERAL}}, $data[{{LOOKUP_LITERAL}}]) ?? $currentUsername;

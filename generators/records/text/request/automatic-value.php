@@ -1,0 +1,2 @@
+<?php
+parseCode({{CODE}}, {{ON_INSERT}})

@@ -1,0 +1,9 @@
+<?php
+	// {{FILTERERS_BEFORE}}
+	$data = [
+		// {{ENTRIES}}
+	];
+	// {{FILTERERS_AFTER}}
+
+	// {{INPUT_CHECKS}}
+	// {{REQUIRED_CHECKS}}

@@ -1,0 +1,2 @@
+<?php
+parseMySQLDate({{DEFAULT}}, {{DEFAULT}})

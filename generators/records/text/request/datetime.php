@@ -1,0 +1,2 @@
+<?php
+Request::datetime({{FIELD}}, {{DEFAULT}})

@@ -1,0 +1,6 @@
+<?php
+
+	// automatic {{NAME}} if passed as filterer
+	if(Request::val({{FILTERER}})) {
+		$data[{{FIELD}}] = Request::val({{FILTERER}});
+	}

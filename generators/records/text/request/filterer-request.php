@@ -1,0 +1,6 @@
+<?php
+	// automatic {{NAME}} if passed as filterer
+	if(Request::val({{FILTERER}})) {
+		$_REQUEST[{{FIELD}}] = Request::val({{FILTERER}});
+	}
+

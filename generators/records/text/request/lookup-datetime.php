@@ -1,0 +1,2 @@
+<?php
+mysql_datetime({{READ}})

@@ -1,0 +1,2 @@
+<?php
+Request::multipleChoice({{FIELD}}, {{DEFAULT}})

@@ -1,0 +1,2 @@
+<?php
+Request::lookup({{FIELD}}, {{DEFAULT}})

@@ -1,0 +1,2 @@
+<?php
+Request::val({{FIELD}}, {{DEFAULT}})

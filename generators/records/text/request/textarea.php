@@ -1,0 +1,2 @@
+<?php
+br2nl({{READ}})

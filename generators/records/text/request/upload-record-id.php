@@ -1,0 +1,2 @@
+<?php
+			'id' => $selected_id,

@@ -1,0 +1,3 @@
+<?php
+			'remove' => function($selected_id) {
+				// do nothing: preserve removed files on server.

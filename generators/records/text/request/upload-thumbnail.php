@@ -1,0 +1,2 @@
+<?php
+				Thumbnail::create($name, getThumbnailSpecs({{TABLE}}, {{FIELD}}, '{{VIEW}}'));

@@ -1,0 +1,3 @@
+<?php
+	$data['selectedID'] = $data['{{PK}}'];
+	$newID = $data['{{PK}}'];

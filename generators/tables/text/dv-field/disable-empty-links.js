@@ -1,0 +1,1 @@
+<script>/* disable empty links */ $j(() => { const e_{{FIELD}} = $j('.form-group.{{TABLE}}-{{FIELD}} [data-file-value]').attr('data-file-value'); if(e_{{FIELD}} == '' || e_{{FIELD}} == '&nbsp;' || e_{{FIELD}} == 'blank.gif') { $j('#{{FIELD}}-link').hide(); $j('#{{FIELD}}-image').parents('a').attr('href', '').on('click', (e) => e.preventDefault()); } });</script>
