@@ -1,19 +1,22 @@
 		function {{FIELD}}_reload__RAND__({{FILTERER_PARAMS}}) {
 		<?php if($fieldsAreEditable) { ?>
 
-			$j("#{{FIELD}}-container__RAND__").select2({
+			// each reload is a round of its own: an answer to an earlier round is not applied
+			var {{FIELD}}Container = $j("#{{FIELD}}-container__RAND__");
+			{{FIELD}}Container.data('lookup-round', ({{FIELD}}Container.data('lookup-round') || 0) + 1);
+			{{FIELD}}Container.select2({
 				/* initial default value */
 				initSelection: function(e, c) {
 					// the answer may come after the member has opened the list or chosen, or after a
 					// later reload has set the drop-down up again: then the choice or the later
 					// reload stands, and an open list stays open
-					var asked = Dravona.current_{{FIELD}}__RAND__.value, setUp = e.data('select2');
+					var asked = Dravona.current_{{FIELD}}__RAND__.value, round = e.data('lookup-round');
 					$j.ajax({
 						url: 'ajax_combo.php',
 						dataType: 'json',
 						// {{INITIAL_DATA}}
 						success: function(resp) {
-							if(e.data('select2') !== setUp || String(Dravona.current_{{FIELD}}__RAND__.value) !== String(asked)) return;
+							if(e.data('lookup-round') !== round || String(Dravona.current_{{FIELD}}__RAND__.value) !== String(asked)) return;
 							var selected = { id: resp.results[0].id, text: resp.results[0].text };
 							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
