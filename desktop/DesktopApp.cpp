@@ -45,14 +45,14 @@ public:
 
 }  // namespace
 
-DesktopGenerationUi::DesktopGenerationUi(QWidget* owner, std::string projectFileName)
-    : owner_(owner), projectFileName_(std::move(projectFileName)) {}
+DesktopGenerationUi::DesktopGenerationUi(DesktopProject& desktop, QWidget* owner, std::string projectFileName)
+    : desktop_(desktop), owner_(owner), projectFileName_(std::move(projectFileName)) {}
 
 DesktopGenerationUi::~DesktopGenerationUi() { delete log_; }
 
 void DesktopGenerationUi::showLog() {
     if (!log_) {
-        log_ = new frmGenerating(owner_);
+        log_ = new frmGenerating(desktop_, owner_);
         // The log's Upload button has closed the log already.
         QObject::connect(log_, &frmGenerating::uploadRequested, log_, [] { runUploadHandler(); });
     }
@@ -70,7 +70,7 @@ void DesktopGenerationUi::setBusy(bool busy) {
 }
 
 void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice) {
-    frmSpecifyOutputFolder dialog(choice, *desktopProject().db, projectFileName_, owner_);
+    frmSpecifyOutputFolder dialog(choice, *desktop_.open.db, projectFileName_, owner_);
     dialog.exec();
 }
 
@@ -86,18 +86,11 @@ bool DesktopGenerationUi::upload() {
     return runUploadHandler();
 }
 
-OpenedProject& desktopProject() {
-    static OpenedProject open;
-    return open;
-}
-
-GenerationState& desktopGeneration() {
-    static GenerationState generation;
-    return generation;
-}
-
 int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
-    desktopGeneration().commandLineArgs = commandLineArgs;
+    // The open project and its generation state, handed to the main window and through it to
+    // every window.
+    DesktopProject desktop;
+    desktop.generation.commandLineArgs = commandLineArgs;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dravona");
     guardValueControlsFromTheWheel();
@@ -109,7 +102,7 @@ int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
         // The splash window, unless a project was named: it stays at least 300 ms and closes once
         // the main window shows.
         std::unique_ptr<QLabel> splash;
-        if (!desktopGeneration().commandLineArgs.has("generate") && !desktopGeneration().commandLineArgs.has("open")) {
+        if (!desktop.generation.commandLineArgs.has("generate") && !desktop.generation.commandLineArgs.has("open")) {
             splash = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
             splash->setObjectName("frmSplash");
             splash->setAlignment(Qt::AlignCenter);
@@ -119,8 +112,8 @@ int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
             splash->show();
             QApplication::processEvents();
         }
-        frmMain main;
-        setUploadHandler([&main] { return showUploadWindow(&main); });
+        frmMain main(desktop);
+        setUploadHandler([&main, &desktop] { return showUploadWindow(desktop, &main); });
         QElapsedTimer shown;
         shown.start();
         QTimer splashTimer;

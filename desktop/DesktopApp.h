@@ -11,13 +11,15 @@
 namespace dravona {
 
 class CommandLineArgs;
+struct DesktopProject;
 class frmGenerating;
 class ProjectEditor;
 
 // The generation run's face on the desktop: its log window and dialogs.
 class DesktopGenerationUi : public GenerationUi {
 public:
-    explicit DesktopGenerationUi(QWidget* owner, std::string projectFileName = {});
+    // `desktop` holds the project the runs generate.
+    DesktopGenerationUi(DesktopProject& desktop, QWidget* owner, std::string projectFileName = {});
     ~DesktopGenerationUi() override;
     void showLog() override;
     void setButtons(const LogButtons& buttons) override;
@@ -30,6 +32,7 @@ public:
     frmGenerating* logWindow() const { return log_; }
 
 private:
+    DesktopProject& desktop_;
     QWidget* owner_;
     std::string projectFileName_;
     frmGenerating* log_ = nullptr;

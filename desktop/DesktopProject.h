@@ -1,13 +1,17 @@
 #pragma once
-// The project open in the designer: one object, made when the desktop starts, that the main
-// window and its windows work on.
+// The desktop's one object for the open project: the project open in the designer and the
+// generation state that goes with it. Whoever starts the desktop makes one and hands it to the
+// main window, which hands it (or its open project) to each window and dialog it opens.
 #include "generation/RunState.h"
 #include "project/OpenProject.h"
 
 namespace dravona {
 
-OpenedProject& desktopProject();
-// The desktop's generation state: its command line, run flags, list of generated files and log.
-GenerationState& desktopGeneration();
+struct DesktopProject {
+    // The open project and its saved flag.
+    OpenedProject open;
+    // The desktop's generation state: its command line, run flags, list of generated files and log.
+    GenerationState generation;
+};
 
 }  // namespace dravona

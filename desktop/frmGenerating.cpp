@@ -25,14 +25,14 @@ namespace {
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 }  // namespace
 
-bool isOutputUnderDocRoot() {
-    if (!desktopProject().db || desktopProject().db->OutputFolder.empty()) return false;
+bool isOutputUnderDocRoot(const OpenedProject& open) {
+    if (!open.db || open.db->OutputFolder.empty()) return false;
     const std::string root = trimWhitespace(setting("LocalhostDocRoot", retrieveValueOnly));
     if (root.empty()) return false;
-    return asciiLower(desktopProject().db->OutputFolder).find(asciiLower(root)) != std::string::npos;
+    return asciiLower(open.db->OutputFolder).find(asciiLower(root)) != std::string::npos;
 }
 
-frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
+frmGenerating::frmGenerating(DesktopProject& desktop, QWidget* parent) : QDialog(parent), desktop_(desktop) {
     setObjectName("frmGenerating");
     setWindowTitle("PHP application generator status");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -76,10 +76,10 @@ frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdBrowse, &QPushButton::clicked, this, [] {
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] {
         // The folder the run accepted is stored as the project's output folder.
-        if (desktopProject().db && !desktopProject().db->OutputFolder.empty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(desktopProject().db->OutputFolder)));
+        if (desktop_.open.db && !desktop_.open.db->OutputFolder.empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(desktop_.open.db->OutputFolder)));
     });
     connect(cmdUpload, &QPushButton::clicked, this, [this] {
         close();
@@ -92,18 +92,18 @@ frmGenerating::frmGenerating(QWidget* parent) : QDialog(parent) {
     timerRecheckAppFolder->setInterval(1000);
     connect(timerRecheckAppFolder, &QTimer::timeout, this, [this] { updatePreviewVisibility(); });
     timerRecheckAppFolder->start();
-    cmdPreview->setVisible(isOutputUnderDocRoot());
+    cmdPreview->setVisible(isOutputUnderDocRoot(desktop_.open));
 
-    for (const LogEntry& e : desktopGeneration().generationLog.entries()) entryAdded(txtLog->topLevelItemCount(), e);
-    desktopGeneration().generationLog.setListener(this);
+    for (const LogEntry& e : desktop_.generation.generationLog.entries()) entryAdded(txtLog->topLevelItemCount(), e);
+    desktop_.generation.generationLog.setListener(this);
 }
 
 frmGenerating::~frmGenerating() {
-    if (desktopGeneration().generationLog.listener() == this) desktopGeneration().generationLog.setListener(nullptr);
+    if (desktop_.generation.generationLog.listener() == this) desktop_.generation.generationLog.setListener(nullptr);
 }
 
 void frmGenerating::updatePreviewVisibility() {
-    const bool under = isOutputUnderDocRoot();
+    const bool under = isOutputUnderDocRoot(desktop_.open);
     if (under != cmdPreview->isVisible()) cmdPreview->setVisible(under);
 }
 
@@ -139,23 +139,23 @@ void frmGenerating::setButtons(const LogButtons& b) {
 
 QString frmGenerating::proposedFileName() const {
     return QString::fromStdString(
-        proposedLogFileName(setting("LastOutputFolder", retrieveValueOnly), desktopProject().db ? desktopProject().db->OutputFolder : std::string(),
-                            desktopProject().db ? desktopProject().db->DBName : std::string()));
+        proposedLogFileName(setting("LastOutputFolder", retrieveValueOnly), desktop_.open.db ? desktop_.open.db->OutputFolder : std::string(),
+                            desktop_.open.db ? desktop_.open.db->DBName : std::string()));
 }
 
 void frmGenerating::cmdSave_Click() {
-    if (!desktopGeneration().commandLineArgs.value("log").empty()) {
-        saveLogToCommandLineFile(desktopGeneration().generationLog, desktopGeneration().commandLineArgs,
-                                 desktopGeneration().unattendedGeneration);
+    if (!desktop_.generation.commandLineArgs.value("log").empty()) {
+        saveLogToCommandLineFile(desktop_.generation.generationLog, desktop_.generation.commandLineArgs,
+                                 desktop_.generation.unattendedGeneration);
         return;
     }
     const QString path = QFileDialog::getSaveFileName(this, "Save Log As", proposedFileName(), "Text files (*.txt)");
     if (path.isEmpty()) return;
     try {
-        writeLogFile(path.toStdString(), desktopGeneration().generationLog, desktopGeneration().commandLineArgs.value("generate"));
+        writeLogFile(path.toStdString(), desktop_.generation.generationLog, desktop_.generation.commandLineArgs.value("generate"));
     } catch (const std::exception& e) {
         ErrorInfo err = errorInfoOf(e);
-        if (!desktopGeneration().unattendedGeneration)
+        if (!desktop_.generation.unattendedGeneration)
             showMessage("Error " + std::to_string(err.code) + " (" + err.text +
                             ") in procedure cmdSave_Click of Form frmGenerating",
                         MessageIcon::Exclamation);

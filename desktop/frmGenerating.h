@@ -5,6 +5,7 @@
 
 #include "generation/GenerationLog.h"
 #include "generation/GenerationRun.h"
+#include "desktop/DesktopProject.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -14,8 +15,11 @@ namespace dravona {
 
 class frmGenerating : public QDialog, public GenerationLogListener {
     Q_OBJECT
+    // The open project and its generation state.
+    DesktopProject& desktop_;
+
 public:
-    explicit frmGenerating(QWidget* parent = nullptr);
+    explicit frmGenerating(DesktopProject& desktop, QWidget* parent = nullptr);
     ~frmGenerating() override;
 
     // GenerationLogListener
@@ -43,6 +47,6 @@ private:
 };
 
 // Whether the project's output folder lies under the local document root (setting LocalhostDocRoot).
-bool isOutputUnderDocRoot();
+bool isOutputUnderDocRoot(const OpenedProject& open);
 
 }  // namespace dravona

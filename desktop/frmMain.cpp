@@ -35,25 +35,25 @@
 
 namespace dravona {
 
-frmMain::frmMain() {
+frmMain::frmMain(DesktopProject& desktop) : desktop_(desktop) {
     setObjectName("frmMain");
     guardValueControlsFromTheWheel();
     setWindowTitle("Dravona");
     setAcceptDrops(true);
 
-    editor_ = new ProjectEditor(this);
+    editor_ = new ProjectEditor(desktop_, this);
     setCentralWidget(editor_);
     editor_->installEventFilter(this);
     connect(editor_, &ProjectEditor::projectModified, this, [this] {
-        desktopProject().projectSaved = false;
+        desktop_.open.projectSaved = false;
         updateProject();
     });
     connect(editor_, &ProjectEditor::selectionChanged, this, [this] { updateProject(); });
     // A generation asked for while closing leaves the project open with the log to read.
     connect(editor_, &ProjectEditor::generateRequested, this, [this] { miProjectGenerate_Click(); });
     connect(editor_, &ProjectEditor::saveRequested, this, [this] { miFileSaveXML_Click(); });
-    connect(editor_, &ProjectEditor::previewRequested, this, [] {
-        if (desktopProject().db) openAppPreview(desktopProject().db->OutputFolder);
+    connect(editor_, &ProjectEditor::previewRequested, this, [this] {
+        if (desktop_.open.db) openAppPreview(desktop_.open.db->OutputFolder);
     });
     connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
     connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
@@ -109,12 +109,12 @@ frmMain::frmMain() {
     hooks.setFileName = [this](const std::string& name, const std::string&) { setFileName(name); };
     hooks.populateRecentFilesList = [this] { populateRecentFilesList(); };
     hooks.updateAppPreviewCommands = [this] { updateCommandStates(); };
-    desktopProject().hooks = std::move(hooks);
+    desktop_.open.hooks = std::move(hooks);
     resize(800, 600);
 }
 
 frmMain::~frmMain() {
-    desktopProject().hooks = {};
+    desktop_.open.hooks = {};
     // A request still under way finishes on its own; its answer is no longer read.
     updatesTimer_.stop();
 }
@@ -141,7 +141,7 @@ bool frmMain::startUp() {
     restorePlacement();
     ensureSecretUploadKey();
 
-    const bool projectGiven = desktopGeneration().commandLineArgs.has("generate") || desktopGeneration().commandLineArgs.has("open");
+    const bool projectGiven = desktop_.generation.commandLineArgs.has("generate") || desktop_.generation.commandLineArgs.has("open");
     if (RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
     checkForUpdates(false);
     carryOutCommandLine();
@@ -149,13 +149,13 @@ bool frmMain::startUp() {
 }
 
 void frmMain::carryOutCommandLine() {
-    desktopGeneration().unattendedGeneration = false;
-    desktopGeneration().uploadAfterGenerate = false;
+    desktop_.generation.unattendedGeneration = false;
+    desktop_.generation.uploadAfterGenerate = false;
     // Runs without windows (--generate, --open with --upload) never reach the desktop; here only an
     // --open (or a lone file) is left. It is used once: a later Open asks for its file.
-    if (desktopGeneration().commandLineArgs.has("open")) miFileOpenXML_Click();
-    desktopGeneration().commandLineArgs.erase("open");
-    desktopGeneration().commandLineArgs.erase("generate");
+    if (desktop_.generation.commandLineArgs.has("open")) miFileOpenXML_Click();
+    desktop_.generation.commandLineArgs.erase("open");
+    desktop_.generation.commandLineArgs.erase("generate");
 }
 
 void frmMain::showStartDialog() {
@@ -268,8 +268,8 @@ void frmMain::buildMenus() {
     connect(addCommand(mProject_, "miProjectGenerate", "Generate app", QKeySequence("F5")), &QAction::triggered, this,
             [this] { miProjectGenerate_Click(); });
     connect(addCommand(mProject_, "miPreviewApp", "Run app locally", QKeySequence("Shift+F5")), &QAction::triggered,
-            this, [] {
-                if (desktopProject().db) openAppPreview(desktopProject().db->OutputFolder);
+            this, [this] {
+                if (desktop_.open.db) openAppPreview(desktop_.open.db->OutputFolder);
             });
     connect(addCommand(mProject_, "miProjectProperties", "Properties", QKeySequence("F3")), &QAction::triggered, this,
             [this] { miProjectProperties_Click(); });
@@ -309,7 +309,7 @@ void frmMain::buildMenus() {
     QMenu* mDeveloper = mHelp->addMenu("Developer");
     mDeveloper->setObjectName("mDeveloper");
     connect(addCommand(mDeveloper, "miUnitTesting", "Self-test ..."), &QAction::triggered, this, [this] {
-        SelfTestWindow window(this);
+        SelfTestWindow window(desktop_.open, this);
         window.exec();
         editor_->showProject();  // the first check opens the sample project
         updateProject();
@@ -324,7 +324,7 @@ void frmMain::buildMenus() {
         window.exec();
     });
     connect(addCommand(mDeveloper, "miMassFieldEditor", "Mass field editor ..."), &QAction::triggered, this, [this] {
-        MassFieldEditorWindow window(this);
+        MassFieldEditorWindow window(desktop_.open, this);
         window.exec();
     });
 
@@ -352,7 +352,7 @@ void frmMain::buildStatusBar() {
 }
 
 void frmMain::updateProject() {
-    const bool open = desktopProject().db && !desktopProject().db->DBName.empty();
+    const bool open = desktop_.open.db && !desktop_.open.db->DBName.empty();
     mTables_->setEnabled(open);
     mProject_->setEnabled(open);
     for (QAction* a : projectActions_) a->setEnabled(open);
@@ -375,19 +375,19 @@ void frmMain::updateProject() {
         if (QAction* a = toolbar_->findChild<QAction*>(key)) a->setEnabled(enabled);
     updateCommandStates();
     QString title = "Dravona";
-    if (open) title += " - " + QString::fromStdString(fileName_.empty() ? desktopProject().db->DBName : fileName_);
+    if (open) title += " - " + QString::fromStdString(fileName_.empty() ? desktop_.open.db->DBName : fileName_);
     setWindowTitle(title);
 }
 
 void frmMain::updateCommandStates() {
-    const bool open = desktopProject().db && !desktopProject().db->DBName.empty();
+    const bool open = desktop_.open.db && !desktop_.open.db->DBName.empty();
     QAction* paste = toolbar_->findChild<QAction*>("Paste");
     if (QAction* save = toolbar_->findChild<QAction*>("SaveProject")) {
-        save->setEnabled(open && !desktopProject().projectSaved);
-        save->setToolTip(open && desktopProject().projectSaved ? "Nothing to save!" : "Save Project");
+        save->setEnabled(open && !desktop_.open.projectSaved);
+        save->setToolTip(open && desktop_.open.projectSaved ? "Nothing to save!" : "Save Project");
     }
-    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(desktopProject().db->OutputFolder));
-    if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && desktopProject().db->Tables.Count() > 0);
+    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(desktop_.open.db->OutputFolder));
+    if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && desktop_.open.db->Tables.Count() > 0);
     if (QAction* markdown = findChild<QAction*>("miTableCopyAsMarkdown")) {
         const MyTable* table = open ? editor_->currentTable() : nullptr;
         markdown->setVisible(table && !table->name.empty() && table->Fields.Count() > 0);
@@ -485,7 +485,7 @@ void frmMain::dropEvent(QDropEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && event->type() == QEvent::MouseButtonDblClick && !(desktopProject().db && !desktopProject().db->DBName.empty())) {
+    if (watched == editor_ && event->type() == QEvent::MouseButtonDblClick && !(desktop_.open.db && !desktop_.open.db->DBName.empty())) {
         miFileOpenXML_Click();
         return true;
     }
@@ -507,7 +507,7 @@ bool frmMain::miFileExit_Click() {
     quitting_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
-    desktopProject().db.reset();
+    desktop_.open.db.reset();
     close();
     QApplication::quit();
     return true;

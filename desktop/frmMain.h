@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "project/UpdateCheck.h"
+#include "desktop/DesktopProject.h"
 
 class QAction;
 class QLabel;
@@ -27,8 +28,11 @@ struct RunResult;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
+    // The open project and its generation state, handed to each window.
+    DesktopProject& desktop_;
+
 public:
-    frmMain();
+    explicit frmMain(DesktopProject& desktop);
     ~frmMain() override;
 
     // The start-up sequence after the window was made: the skin folder, toolbar, recent list, window

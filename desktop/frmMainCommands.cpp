@@ -23,79 +23,75 @@
 
 namespace dravona {
 
-namespace {
-bool projectOpen() { return desktopProject().db && !desktopProject().db->DBName.empty(); }
-}  // namespace
-
 bool frmMain::openProjectFile(const std::string& name) {
     // The recent list and the window title hold the whole path, also of a file named on the
     // command line relative to the working folder.
     std::error_code ec;
     std::string fileName = std::filesystem::absolute(name, ec).lexically_normal().string();
     if (ec) fileName = name;
-    if (!openProject(desktopProject(), fileName)) return false;
+    if (!openProject(desktop_.open, fileName)) return false;
     fileName_ = fileName;
     updateProject();
     return true;
 }
 
 bool frmMain::closeProject() {
-    if (!projectOpen()) return true;
+    if (!desktop_.open.isOpen()) return true;
     // The editor asks to generate and to save first; its requests come back to this window.
     if (!editor_->queryClose()) return false;
-    desktopProject().db.reset();
+    desktop_.open.db.reset();
     fileName_.clear();
     updateProject();
     return true;
 }
 
 void frmMain::miFileNew_Click() {
-    if (projectOpen() && !desktopProject().projectSaved) {
+    if (desktop_.open.isOpen() && !desktop_.open.projectSaved) {
         const auto answer = ask(this, QMessageBox::Warning, "Dravona",
                                 "Are you sure you want to create a new project?\r\nAny unsaved data will be lost!",
                                 QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Ok) return;
     }
-    newProject(desktopProject());
+    newProject(desktop_.open);
     fileName_.clear();
     editor_->showProject();
-    desktopProject().projectSaved = false;
+    desktop_.open.projectSaved = false;
     updateProject();
 }
 
 void frmMain::miFileOpenXML_Click() {
     std::string path;
-    if (desktopGeneration().commandLineArgs.has("generate")) path = desktopGeneration().commandLineArgs.value("generate");
-    else if (desktopGeneration().commandLineArgs.has("open")) path = desktopGeneration().commandLineArgs.value("open");
+    if (desktop_.generation.commandLineArgs.has("generate")) path = desktop_.generation.commandLineArgs.value("generate");
+    else if (desktop_.generation.commandLineArgs.has("open")) path = desktop_.generation.commandLineArgs.value("open");
     if (path.empty()) path = chooseProjectToOpen(this);
     if (!path.empty()) openProjectFile(path);
 }
 
 bool frmMain::miFileSaveXML_Click() {
-    if (!projectOpen()) return false;
+    if (!desktop_.open.isOpen()) return false;
     if (fileName_.empty()) return miFileSaveXMLAs_Click();
     if (!editor_->commitOpenPage()) return false;
-    if (!writeXML(fileName_, *desktopProject().db)) return false;
-    desktopProject().projectSaved = true;
+    if (!writeXML(fileName_, *desktop_.open.db)) return false;
+    desktop_.open.projectSaved = true;
     updateProject();
     return true;
 }
 
 bool frmMain::miFileSaveXMLAs_Click() {
-    if (!projectOpen()) return false;
+    if (!desktop_.open.isOpen()) return false;
     if (!editor_->commitOpenPage()) return false;
     const std::string path = chooseProjectToSave(this, fileName_);
     if (path.empty()) return false;
-    if (!writeXML(path, *desktopProject().db)) return false;
-    desktopProject().projectSaved = true;
+    if (!writeXML(path, *desktop_.open.db)) return false;
+    desktop_.open.projectSaved = true;
     fileName_ = path;
     // The project now lives under this name: it heads the recent list as an opened one would.
-    addRecentFile(desktopProject(), path);
+    addRecentFile(desktop_.open, path);
     updateProject();
     return true;
 }
 
-void frmMain::miRecentFile_Click(int index) { openRecentFile(desktopProject(), index); }
+void frmMain::miRecentFile_Click(int index) { openRecentFile(desktop_.open, index); }
 
 void frmMain::populateRecentFilesList() {
     for (int n = 0; n < recentFilesCount && n < static_cast<int>(miRecentFile_.size()); ++n) {
@@ -107,30 +103,30 @@ void frmMain::populateRecentFilesList() {
 }
 
 void frmMain::miProjectProperties_Click() {
-    if (!projectOpen()) return;
+    if (!desktop_.open.isOpen()) return;
     if (!editor_->commitOpenPage()) return;
     invokeEditor("selectProjectNode");
 }
 
 void frmMain::miProjectStyles_Click() {
-    if (!projectOpen()) return;
+    if (!desktop_.open.isOpen()) return;
     if (theme_) {
         theme_->raise();
         theme_->activateWindow();
         return;
     }
-    theme_ = new frmTheme(this);
+    theme_ = new frmTheme(desktop_.open, this);
     theme_->setAttribute(Qt::WA_DeleteOnClose);
     theme_->show();
 }
 
 RunResult frmMain::miProjectGenerate_Click() {
     static bool running = false;  // a second Generate inside a running one is ignored
-    if (running || !projectOpen()) return {};
+    if (running || !desktop_.open.isOpen()) return {};
     if (!editor_->commitOpenPage()) return {};
     running = true;
-    ui_ = std::make_unique<DesktopGenerationUi>(this, fileName_);
-    RunResult r = generateProject(*desktopProject().db, desktopGeneration(), *ui_);
+    ui_ = std::make_unique<DesktopGenerationUi>(desktop_, this, fileName_);
+    RunResult r = generateProject(*desktop_.open.db, desktop_.generation, *ui_);
     running = false;
     return r;
 }

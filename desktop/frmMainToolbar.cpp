@@ -149,9 +149,9 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
     else if (key == "Generate") {
         // Ctrl+click: a quick run that takes the project's own folder and overwrite list without
         // their dialogs; the flag lasts for this one run only.
-        if (ctrl) desktopGeneration().unattendedGeneration = true;
+        if (ctrl) desktop_.generation.unattendedGeneration = true;
         miProjectGenerate_Click();
-        desktopGeneration().unattendedGeneration = false;
+        desktop_.generation.unattendedGeneration = false;
     } else if (key == "Preferences") showPreferences(0);
     else if (key == "ToggleIconSize") {
         const std::string size = RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());

@@ -39,7 +39,7 @@ QString moreThemesText(const QString& folder) {
            "the \"Preview\" tab.";
 }
 
-frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
+frmTheme::frmTheme(OpenedProject& project, QWidget* owner) : QDialog(owner), project_(project) {
     guardValueControlsFromTheWheel();
     setObjectName("frmTheme");
     setWindowTitle("Application theme");
@@ -137,7 +137,7 @@ frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
     const std::vector<std::string>& themeFiles = themeList_.themeFiles;
     for (std::size_t i = 0; i < themeFiles.size() && i < themeList_.themeNames.size(); ++i) {
         themes_->addItem(QString::fromStdString(themeList_.themeNames[i]));
-        if (desktopProject().db && themeFiles[i] == desktopProject().db->themeFile) selected = static_cast<int>(i);
+        if (project_.db && themeFiles[i] == project_.db->themeFile) selected = static_cast<int>(i);
     }
     themes_->setCurrentIndex(selected);
     themes_->blockSignals(false);
@@ -145,9 +145,9 @@ frmTheme::frmTheme(QWidget* owner) : QDialog(owner) {
         showThemePreview(false);
         threeD_->setEnabled(themes_->currentText().contains("Bootstrap"));
     }
-    if (desktopProject().db) {
-        threeD_->setChecked(desktopProject().db->theme3D);
-        compact_->setChecked(desktopProject().db->themeCompact);
+    if (project_.db) {
+        threeD_->setChecked(project_.db->theme3D);
+        compact_->setChecked(project_.db->themeCompact);
     }
     apply_->setEnabled(false);
     tabs_->setCurrentIndex(0);
@@ -176,22 +176,22 @@ void frmTheme::showThemePreview(bool detailView) {
 }
 
 void frmTheme::updateApplyButton() {
-    if (!desktopProject().db) {
+    if (!project_.db) {
         apply_->setEnabled(false);
         return;
     }
-    const bool changed = threeD_->isChecked() != desktopProject().db->theme3D || compact_->isChecked() != desktopProject().db->themeCompact ||
-                         (themes_->currentIndex() >= 0 && selectedFile() != desktopProject().db->themeFile);
+    const bool changed = threeD_->isChecked() != project_.db->theme3D || compact_->isChecked() != project_.db->themeCompact ||
+                         (themes_->currentIndex() >= 0 && selectedFile() != project_.db->themeFile);
     apply_->setEnabled(changed);
 }
 
 void frmTheme::cmdSetAsAppTheme_Click() {
-    if (!desktopProject().db) return;
+    if (!project_.db) return;
     // With no theme selected the project keeps its style sheet; the check boxes still apply.
-    if (themes_->currentIndex() >= 0) desktopProject().db->themeFile = selectedFile();
-    desktopProject().db->theme3D = threeD_->isChecked() && threeD_->isEnabled() && desktopProject().db->themeFile.find("bootstrap") != std::string::npos;
-    desktopProject().db->themeCompact = compact_->isChecked();
-    desktopProject().projectSaved = false;
+    if (themes_->currentIndex() >= 0) project_.db->themeFile = selectedFile();
+    project_.db->theme3D = threeD_->isChecked() && threeD_->isEnabled() && project_.db->themeFile.find("bootstrap") != std::string::npos;
+    project_.db->themeCompact = compact_->isChecked();
+    project_.projectSaved = false;
     close();
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "generators/client/ThemeList.h"
+#include "desktop/DesktopProject.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,8 +17,11 @@ namespace dravona {
 
 class frmTheme : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
-    explicit frmTheme(QWidget* owner = nullptr);
+    explicit frmTheme(OpenedProject& project, QWidget* owner = nullptr);
     // Writes the choice into the open project and closes.
     void cmdSetAsAppTheme_Click();
     // The address of the live preview of the selected theme.

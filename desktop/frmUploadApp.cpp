@@ -240,13 +240,13 @@ void frmUploadApp::closeRequested() {
     QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
-bool showUploadWindow(QWidget* owner) {
-    if (!desktopProject().db) return false;
+bool showUploadWindow(DesktopProject& desktop, QWidget* owner) {
+    if (!desktop.open.db) return false;
     UploadTarget target;
-    target.appUrl = desktopProject().db->appUrl;
-    target.outputFolder = desktopProject().db->OutputFolder;
+    target.appUrl = desktop.open.db->appUrl;
+    target.outputFolder = desktop.open.db->OutputFolder;
     target.uploadKey = setting("secretUploadKey", retrieveValueOnly);
-    target.unattended = desktopGeneration().uploadAfterGenerate;
+    target.unattended = desktop.generation.uploadAfterGenerate;
     frmUploadApp window(target, owner);
     if (!window.loaded()) return false;
     window.exec();

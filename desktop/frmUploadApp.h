@@ -65,7 +65,9 @@ private:
     bool busy_ = false;
 };
 
+struct DesktopProject;
+
 // Opens the upload window for the open project, modally; true when the upload succeeded.
-bool showUploadWindow(QWidget* owner);
+bool showUploadWindow(DesktopProject& desktop, QWidget* owner);
 
 }  // namespace dravona

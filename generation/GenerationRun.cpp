@@ -166,10 +166,13 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     // the user's, kept in the open project; the run records its time and spent schema changes there.
     const std::unique_ptr<MyDB> preparedCopy = project.clone();
     MyDB& prepared = *preparedCopy;
-    step([&] { prepared.prioritizeFieldProperties(); });
+    // The program settings the run uses, read once (nothing is stored).
+    RunSettings settings;
+    step([&] { settings = readRunSettings(); });
+    step([&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step([&] { passed = checkProject(prepared, log, installationFolder()); });
+    step([&] { passed = checkProject(prepared, log, installationFolder(), settings); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -229,7 +232,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     step([&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
     step([&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
     step([&] { options.writeDocComments = docCommentsSetting(); });
-    step([&] { options.settings = readRunSettings(); });
+    options.settings = settings;
     step([&] {
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });

@@ -11,7 +11,7 @@
 #include "model/MyDB.h"
 #include "project/EventPump.h"
 #include "project/OutputFolders.h"
-#include "project/Settings.h"
+#include "generation/RunContext.h"
 #include "base/TextEscaping.h"
 
 namespace dravona {
@@ -44,9 +44,7 @@ bool holdsTemplatePlaceholder(const std::string& s) {
     return open != std::string::npos && s.find("%%>", open + 3) != std::string::npos;
 }
 
-int thumbSetting(const std::string& name, const char* def) {
-    return toInt16Rounded(leadingNumber(RegisteryGetSetting(name, def)));
-}
+int thumbSize(const std::string& setting) { return toInt16Rounded(leadingNumber(setting)); }
 
 // Names that MySQL takes for one and the same: table names on a server that ignores their case,
 // and column names always.
@@ -86,7 +84,8 @@ int toInt16Rounded(double value) {
     return static_cast<int>(r);
 }
 
-bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder) {
+bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder,
+                  const RunSettings& settings) {
     Checker c{log};
 
     // Project stage.
@@ -249,13 +248,13 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
                     c.error("In order for the field '" + TF + "' to be used as an image, it can't have a value list defined.");
                 if (f.pTableImage && !f.thumbTVFullsize && f.thumbTVWidth == 0 && f.thumbTVHeight == 0 &&
                     f.pLinkBehavior == 0) {
-                    f.thumbTVWidth = thumbSetting("thumbTVWidth", "50");
-                    f.thumbTVHeight = thumbSetting("thumbTVHeight", "50");
+                    f.thumbTVWidth = thumbSize(settings.thumbTVWidth);
+                    f.thumbTVHeight = thumbSize(settings.thumbTVHeight);
                 }
                 if (f.pDetailImage && !f.thumbDVFullsize && f.thumbDVWidth == 0 && f.thumbDVHeight == 0 &&
                     f.pLinkBehavior == 0) {
-                    f.thumbDVWidth = thumbSetting("thumbDVWidth", "250");
-                    f.thumbDVHeight = thumbSetting("thumbDVHeight", "250");
+                    f.thumbDVWidth = thumbSize(settings.thumbDVWidth);
+                    f.thumbDVHeight = thumbSize(settings.thumbDVHeight);
                 }
             }
             // An uploaded file is stored under a name of 16 random characters, a dot and its extension

@@ -24,6 +24,11 @@ struct RunSettings {
     std::string maxRecordsForDVPrint = "100";
     bool trimInput = true;        // the setting disable_array_trim is not "1"
     std::string secretUploadKey;  // "": the upload script accepts nobody
+    // In kilobytes: the limit of an image upload field whose own limit is not set.
+    std::string defaultFileUploadLimit = "100";
+    // In pixels: the thumbnail sizes an image field without sizes of its own takes.
+    std::string thumbTVWidth = "50", thumbTVHeight = "50";
+    std::string thumbDVWidth = "250", thumbDVHeight = "250";
 };
 
 struct RunOptions {

@@ -23,6 +23,11 @@ RunSettings readRunSettings() {
     s.maxRecordsForDVPrint = settingOr("MaxRecordsForDVPrint", s.maxRecordsForDVPrint);
     s.trimInput = trimWhitespace(storedSetting("disable_array_trim").value_or("")) != "1";
     s.secretUploadKey = storedSetting("secretUploadKey").value_or("");
+    s.defaultFileUploadLimit = settingOr("defaultFileUploadLimit", s.defaultFileUploadLimit);
+    s.thumbTVWidth = settingOr("thumbTVWidth", s.thumbTVWidth);
+    s.thumbTVHeight = settingOr("thumbTVHeight", s.thumbTVHeight);
+    s.thumbDVWidth = settingOr("thumbDVWidth", s.thumbDVWidth);
+    s.thumbDVHeight = settingOr("thumbDVHeight", s.thumbDVHeight);
     return s;
 }
 

@@ -69,7 +69,9 @@ public:
     std::string mysqlDateFormat() const;
     std::string mysqlDateTimeFormat() const;
     void SchemaWasAltered();
-    void prioritizeFieldProperties();
+    // `defaultFileUploadLimit` (kilobytes, as the program setting stores it) goes to image upload
+    // fields without a limit of their own.
+    void prioritizeFieldProperties(const std::string& defaultFileUploadLimit);
     // Table groups.
     std::vector<std::string> get_table_groups(bool as_unicode = false) const;
     void set_table_group(int group_index, const std::string& new_unicode_name);

@@ -11,7 +11,7 @@ namespace dravona {
 
 using namespace modeltext;
 
-void MyDB::prioritizeFieldProperties() {
+void MyDB::prioritizeFieldProperties(const std::string& defaultFileUploadLimit) {
     for (MyTable& t : Tables) {
         for (MyField& f : t.Fields) {
             if (f.pDataType > 15) f.pLength = 0;
@@ -35,7 +35,7 @@ void MyDB::prioritizeFieldProperties() {
                 f.dataFormat = 0;
                 f.pCheckBox = false;
                 if (f.pAllowImageUpload && f.pMaxUploadSize < 1) {
-                    auto kb = parseNumber(modelSetting("defaultFileUploadLimit", "100"));
+                    auto kb = parseNumber(defaultFileUploadLimit);
                     long long limit = kb ? static_cast<long long>(*kb) : 100;
                     if (limit < 0) limit = 0;
                     if (limit > 2097151) limit = 2097151;  // keeps the byte count within 32 bits

@@ -28,8 +28,8 @@ QString trimBlanks(const QString& s) {
 
 }  // namespace
 
-CustomLookupQueryDialog::CustomLookupQueryDialog(QWidget* parent, std::function<void()> refillPage)
-    : QDialog(parent), refillPage_(std::move(refillPage)) {
+CustomLookupQueryDialog::CustomLookupQueryDialog(OpenedProject& project, QWidget* parent, std::function<void()> refillPage)
+    : QDialog(parent), project_(project), refillPage_(std::move(refillPage)) {
     setObjectName("frmCustomSQL");
     setWindowTitle("Advanced lookup options");
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -108,18 +108,18 @@ void CustomLookupQueryDialog::cmdOK_Click() {
     if (f) {
         f->useDefaultDVSQL = chkUseDefaultQuery_->isChecked();
         f->customDVSQL = txtCustomDVSQL_->toPlainText().toStdString();
-        desktopProject().projectSaved = false;
+        project_.projectSaved = false;
         if (refillPage_) refillPage_();
     }
     accept();
 }
 
-void openCustomLookupQuery(QWidget* owner, MyField& field, bool parentTableChosen, std::function<void()> refillPage) {
+void openCustomLookupQuery(OpenedProject& project, QWidget* owner, MyField& field, bool parentTableChosen, std::function<void()> refillPage) {
     if (!parentTableChosen) {
         showMessage("Please specify the parent table first.", MessageIcon::Exclamation);
         return;
     }
-    CustomLookupQueryDialog dialog(owner, std::move(refillPage));
+    CustomLookupQueryDialog dialog(project, owner, std::move(refillPage));
     dialog.f = &field;
     dialog.Update();
     dialog.exec();

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "desktop/DesktopProject.h"
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -15,9 +17,12 @@ class MyField;
 
 class CustomLookupQueryDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     // `refillPage` fills the field page again from the field after OK.
-    CustomLookupQueryDialog(QWidget* parent = nullptr, std::function<void()> refillPage = {});
+    CustomLookupQueryDialog(OpenedProject& project, QWidget* parent = nullptr, std::function<void()> refillPage = {});
 
     MyField* f = nullptr;
     // Shows the field's settings: the check box and its own query, or the default one.
@@ -42,6 +47,6 @@ private:
 
 // Opens the dialog for a lookup field the way the field page does: refused with "Please specify
 // the parent table first." while the page has no parent table chosen.
-void openCustomLookupQuery(QWidget* owner, MyField& field, bool parentTableChosen, std::function<void()> refillPage);
+void openCustomLookupQuery(OpenedProject& project, QWidget* owner, MyField& field, bool parentTableChosen, std::function<void()> refillPage);
 
 }  // namespace dravona

@@ -46,7 +46,7 @@ QTreeWidgetItem* boldItem(const QString& text) {
 
 // ---- self-test ------------------------------------------------------------------------------
 
-SelfTestWindow::SelfTestWindow(QWidget* parent) : QDialog(parent) {
+SelfTestWindow::SelfTestWindow(OpenedProject& project, QWidget* parent) : QDialog(parent), project_(project) {
     setObjectName("frmUnitTesting");
     setWindowTitle("Unit Testing");
     QFont font("Monaco", 9);
@@ -117,7 +117,7 @@ void SelfTestWindow::runTest(const std::string& name, std::string group) {
             if (first) first->addChild(groupNode);
             else tree_->addTopLevelItem(groupNode);
         }
-        const SelfTestResult r = runSelfTest(desktopProject(), name);
+        const SelfTestResult r = runSelfTest(project_, name);
         ++run_;
         (r.passed ? passed_ : failed_)++;
         summary_->setText(QString("Total tests run: %1: %2 successful, %3 failed.").arg(run_).arg(passed_).arg(failed_));
@@ -140,8 +140,8 @@ void SelfTestWindow::runTest(const std::string& name, std::string group) {
 
 void SelfTestWindow::cmd_test_lookup_can_be_image_Click() {
     tree_->clear();
-    if (!desktopProject().db) return;
-    for (const MyTable& t : desktopProject().db->Tables)
+    if (!project_.db) return;
+    for (const MyTable& t : project_.db->Tables)
         for (const MyField& f : t.Fields)
             tree_->addTopLevelItem(new QTreeWidgetItem({QString::fromStdString(
                 "Table: " + t.name + ", field: " + f.name + ": " + (f.lookup_can_be_image() ? "Image lookup" : " -"))}));
@@ -309,7 +309,7 @@ void ProjectInspectorWindow::CmdExpandCollapse_Click() {
 
 // ---- mass field editor ----------------------------------------------------------------------
 
-MassFieldEditorWindow::MassFieldEditorWindow(QWidget* parent) : QDialog(parent) {
+MassFieldEditorWindow::MassFieldEditorWindow(OpenedProject& project, QWidget* parent) : QDialog(parent), project_(project) {
     setObjectName("frmMassFieldEditor");
     setWindowTitle("Mass Field Editor");
     auto* layout = new QVBoxLayout(this);
@@ -319,8 +319,8 @@ MassFieldEditorWindow::MassFieldEditorWindow(QWidget* parent) : QDialog(parent) 
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->horizontalHeader()->hide();
     layout->addWidget(grid_);
-    if (desktopProject().db) {
-        for (const MyTable& t : desktopProject().db->Tables)
+    if (project_.db) {
+        for (const MyTable& t : project_.db->Tables)
             for (const MyField& f : t.Fields) {
                 const int r = grid_->rowCount();
                 grid_->insertRow(r);

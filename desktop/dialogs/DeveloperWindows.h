@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <string>
 
+#include "desktop/DesktopProject.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,8 +20,11 @@ namespace dravona {
 
 class SelfTestWindow : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
-    explicit SelfTestWindow(QWidget* parent = nullptr);
+    explicit SelfTestWindow(OpenedProject& project, QWidget* parent = nullptr);
     void cmdStartTests_Click();
     void runTest(const std::string& name, std::string group = {});
     void cmd_test_lookup_can_be_image_Click();
@@ -81,8 +86,11 @@ private:
 // Every field of the open project, one row each ("table.field").
 class MassFieldEditorWindow : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
-    explicit MassFieldEditorWindow(QWidget* parent = nullptr);
+    explicit MassFieldEditorWindow(OpenedProject& project, QWidget* parent = nullptr);
     QTableWidget* grid() const { return grid_; }
 
 private:

@@ -130,8 +130,8 @@ void openWebAddress(const std::string& address) {
     openWebPage(address);
 }
 
-FieldOptionsDialog::FieldOptionsDialog(MyField& field, const QString& designCaption, QWidget* parent)
-    : QDialog(parent), f(field) {
+FieldOptionsDialog::FieldOptionsDialog(OpenedProject& project, MyField& field, const QString& designCaption, QWidget* parent)
+    : QDialog(parent), project_(project), f(field) {
     guardValueControlsFromTheWheel();
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QString table = f.Owner ? QString::fromStdString(f.Owner->name) : QString();
@@ -159,18 +159,18 @@ bool FieldOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldOptionsDialog::acceptWritten() {
-    desktopProject().projectSaved = false;
+    project_.projectSaved = false;
     accept();
 }
 
-QDialog* openMediaDialog(QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh) {
+QDialog* openMediaDialog(OpenedProject& project, QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh) {
     FieldOptionsDialog* dialog = nullptr;
     switch (option) {
-        case 1: dialog = new ImageOptionsDialog(field, mainWindow); break;
-        case 2: dialog = new FileUploadOptionsDialog(field, mainWindow); break;
-        case 3: dialog = new MapOptionsDialog(field, mainWindow); break;
-        case 4: dialog = new VideoOptionsDialog(field, mainWindow); break;
-        default: dialog = new LinkOptionsDialog(field, mainWindow); break;
+        case 1: dialog = new ImageOptionsDialog(project, field, mainWindow); break;
+        case 2: dialog = new FileUploadOptionsDialog(project, field, mainWindow); break;
+        case 3: dialog = new MapOptionsDialog(project, field, mainWindow); break;
+        case 4: dialog = new VideoOptionsDialog(project, field, mainWindow); break;
+        default: dialog = new LinkOptionsDialog(project, field, mainWindow); break;
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Without modality for the program, but the main window takes no input while it is open.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "project/ErrorReport.h"
+#include "desktop/DesktopProject.h"
 
 class QBoxLayout;
 class QPushButton;
@@ -67,8 +68,11 @@ void openWebAddress(const std::string& address);
 // the close box are Cancel. F1 on a control that carries a "helpTopic" property opens that topic.
 class FieldOptionsDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
-    FieldOptionsDialog(MyField& field, const QString& designCaption, QWidget* parent);
+    FieldOptionsDialog(OpenedProject& project, MyField& field, const QString& designCaption, QWidget* parent);
 
     MyField& f;
     // True when loading failed and the dialog is not to be shown.
@@ -88,6 +92,6 @@ protected:
 // `refresh` runs (the field's tree node and page are filled again). `option` is the selected
 // media option (0 link, 1 image, 2 file upload, 3 map, 4 video; anything else the link). Returns
 // the dialog, which deletes itself when closed.
-QDialog* openMediaDialog(QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh);
+QDialog* openMediaDialog(OpenedProject& project, QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh);
 
 }  // namespace dravona

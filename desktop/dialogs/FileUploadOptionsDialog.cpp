@@ -42,8 +42,8 @@ std::vector<std::string> offeredFileTypes(const std::string& configFile) {
     return fromFile;
 }
 
-FileUploadOptionsDialog::FileUploadOptionsDialog(MyField& field, QWidget* parent)
-    : FieldOptionsDialog(field, "File upload options", parent) {
+FileUploadOptionsDialog::FileUploadOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "File upload options", parent) {
     setObjectName("frmUploadOptions");
     auto* layout = new QVBoxLayout(this);
     chkAllowUploads_ = new QCheckBox("Allow users to upload these file types", this);

@@ -21,7 +21,7 @@ std::vector<std::string> offeredFileTypes(const std::string& configFile);
 class FileUploadOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    FileUploadOptionsDialog(MyField& field, QWidget* parent = nullptr);
+    FileUploadOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
     void imgWarning_Click();
     void lblFileWarning_Click();

@@ -35,8 +35,8 @@ QLabel* warningIcon(QWidget* parent, const char* name, int index, const char* ti
     return icon;
 }
 
-ImageOptionsDialog::ImageOptionsDialog(MyField& field, QWidget* parent)
-    : FieldOptionsDialog(field, "Image options", parent) {
+ImageOptionsDialog::ImageOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "Image options", parent) {
     setObjectName("frmImageOptions");
     auto* layout = new QVBoxLayout(this);
     chkAllowUploads_ = new QCheckBox("Allow users to upload images", this);

@@ -15,7 +15,7 @@ namespace dravona {
 class ImageOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    ImageOptionsDialog(MyField& field, QWidget* parent = nullptr);
+    ImageOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
     // Index 0 table view, 1 detail view, 2 the upload size.
     void imgWarning_Click(int index);

@@ -24,8 +24,8 @@ void fillOtherFields(QComboBox* list, const MyField& field, const std::string& s
     list->setCurrentIndex(chosen);  // adding the first item selected it
 }
 
-LinkOptionsDialog::LinkOptionsDialog(MyField& field, QWidget* parent)
-    : FieldOptionsDialog(field, "Link options", parent) {
+LinkOptionsDialog::LinkOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "Link options", parent) {
     setObjectName("frmLinkOptions");
     auto* layout = new QVBoxLayout(this);
     auto* behaviorLabel = new QLabel("Behavior of this field when clicked in the table view", this);

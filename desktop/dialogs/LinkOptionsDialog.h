@@ -10,7 +10,7 @@ namespace dravona {
 class LinkOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    LinkOptionsDialog(MyField& field, QWidget* parent = nullptr);
+    LinkOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
 
 private:

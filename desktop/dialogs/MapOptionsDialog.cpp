@@ -36,8 +36,8 @@ bool isMap(const std::string& embed) { return embed.rfind("googlemap", 0) == 0; 
 
 }  // namespace
 
-MapOptionsDialog::MapOptionsDialog(MyField& field, QWidget* parent)
-    : FieldOptionsDialog(field, "Google map options", parent) {
+MapOptionsDialog::MapOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "Google map options", parent) {
     setObjectName("frmMapOptions");
     const char* widthTip = "Leave empty for default set by Google Maps. If the value is too small, Google Maps might return a larger width.";
     const char* heightTip = "Leave empty for default set by Google Maps. If the value is too small, Google Maps might return a larger height.";

@@ -16,7 +16,7 @@ namespace dravona {
 class MapOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    MapOptionsDialog(MyField& field, QWidget* parent = nullptr);
+    MapOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
 
     static constexpr const char* mapHelpAddress = "https://dravona.example/help/media-tab#map-fields";

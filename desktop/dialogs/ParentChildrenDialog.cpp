@@ -42,8 +42,8 @@ std::string childFrameCaption(const std::string& name) {
     return text.substr(0, 45);
 }
 
-ParentChildrenDialog::ParentChildrenDialog(MyTable& parentTable, QWidget* parent, const QFont* captionFont)
-    : QDialog(parent), ParentTable(parentTable) {
+ParentChildrenDialog::ParentChildrenDialog(OpenedProject& project, MyTable& parentTable, QWidget* parent, const QFont* captionFont)
+    : QDialog(parent), project_(project), ParentTable(parentTable) {
     setObjectName("frmParentChildrenSettings");
     setWindowTitle("Parent/Children settings");
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -209,7 +209,7 @@ void ParentChildrenDialog::titleEdited() {
 
 void ParentChildrenDialog::cmdOK_Click() {
     ParentTable.setParentChildrenSettings(settings_, true);
-    desktopProject().projectSaved = false;
+    project_.projectSaved = false;
     accept();
 }
 

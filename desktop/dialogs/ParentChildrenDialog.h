@@ -5,6 +5,7 @@
 #include <array>
 
 #include "model/MyTable.h"
+#include "desktop/DesktopProject.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -15,9 +16,12 @@ namespace dravona {
 
 class ParentChildrenDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     // `captionFont` is the font of the editor's table caption box (the title box uses it too).
-    ParentChildrenDialog(MyTable& parentTable, QWidget* parent = nullptr, const QFont* captionFont = nullptr);
+    ParentChildrenDialog(OpenedProject& project, MyTable& parentTable, QWidget* parent = nullptr, const QFont* captionFont = nullptr);
 
     MyTable& ParentTable;
     QTableWidget* grid() const { return grid_; }

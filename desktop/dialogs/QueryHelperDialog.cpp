@@ -62,9 +62,9 @@ const std::vector<std::string>& sqlFunctionNames() {
     return names;
 }
 
-QueryHelperDialog::QueryHelperDialog(MyTable* table, MyField* field, std::function<void(const std::string&)> handToPage,
+QueryHelperDialog::QueryHelperDialog(OpenedProject& project, MyTable* table, MyField* field, std::function<void(const std::string&)> handToPage,
                                      QWidget* parent)
-    : QDialog(parent), table_(table), field_(field), handToPage_(std::move(handToPage)) {
+    : QDialog(parent), project_(project), table_(table), field_(field), handToPage_(std::move(handToPage)) {
     setObjectName("frmCalculatedFieldQueryHelper");
     setWindowTitle("Query helper");
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -167,8 +167,8 @@ QueryHelperDialog::QueryHelperDialog(MyTable* table, MyField* field, std::functi
     translateUI(this);
     title->setText("SQL query for calculating the value of " + (field_ ? quoted(field_->name) : QString()) + " field");
     if (field_) txtSQL_->setPlainText(QString::fromStdString(field_->calculatedFieldSQL));
-    if (desktopProject().db) {
-        for (const MyTable& t : desktopProject().db->Tables) comboTables_->addItem(QString::fromStdString(t.name));
+    if (project_.db) {
+        for (const MyTable& t : project_.db->Tables) comboTables_->addItem(QString::fromStdString(t.name));
     }
     comboTables_->setCurrentIndex(-1);
     fillTableFields();
@@ -181,7 +181,7 @@ QueryHelperDialog::QueryHelperDialog(MyTable* table, MyField* field, std::functi
 
 void QueryHelperDialog::fillTableFields() {
     comboField_->clear();
-    MyTable* t = (desktopProject().db && comboTables_->currentIndex() >= 0) ? desktopProject().db->tableByName(comboTables_->currentText().toStdString(), true)
+    MyTable* t = (project_.db && comboTables_->currentIndex() >= 0) ? project_.db->tableByName(comboTables_->currentText().toStdString(), true)
                                                            : nullptr;
     if (t) {
         for (const MyField& fl : t->Fields) comboField_->addItem(QString::fromStdString(fl.name));
@@ -241,7 +241,7 @@ void QueryHelperDialog::insertPlaceholder(int index) {
 }
 
 void QueryHelperDialog::cmdInsertJoinedTable_Click() {
-    if (comboJoinTable_->currentIndex() < 0 || !table_ || !desktopProject().db) return;
+    if (comboJoinTable_->currentIndex() < 0 || !table_ || !project_.db) return;
     const QString from = "FROM " + quoted(table_->name);
     if (txtSQL_->toPlainText().trimmed().isEmpty()) {
         if (!askYesNo(this, "Can't insert a join into an empty query. Would you like to insert the default query then perform the join?",
@@ -255,7 +255,7 @@ void QueryHelperDialog::cmdInsertJoinedTable_Click() {
                     MessageIcon::Exclamation, "Query error");
         return;
     }
-    MyTable* j = desktopProject().db->tableByName(comboJoinTable_->currentText().toStdString(), true);
+    MyTable* j = project_.db->tableByName(comboJoinTable_->currentText().toStdString(), true);
     if (!j) return;
     QString join;
     const MyField* lookupHere = nullptr;

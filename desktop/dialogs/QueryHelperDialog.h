@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "desktop/DesktopProject.h"
+
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -20,9 +22,12 @@ const std::vector<std::string>& sqlFunctionNames();
 
 class QueryHelperDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     // `handToPage` receives the query on OK; the field page puts it into its box and commits.
-    QueryHelperDialog(MyTable* table, MyField* field, std::function<void(const std::string&)> handToPage,
+    QueryHelperDialog(OpenedProject& project, MyTable* table, MyField* field, std::function<void(const std::string&)> handToPage,
                       QWidget* parent = nullptr);
 
     void cmdDefaultQuery_Click();

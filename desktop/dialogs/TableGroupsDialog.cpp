@@ -29,8 +29,8 @@ void selectFirst100(QLineEdit* box) {
 }
 }  // namespace
 
-TableGroupsDialog::TableGroupsDialog(MyTable* selected, std::function<void(const std::string&)> showGroup, QWidget* parent)
-    : QDialog(parent), selected_(selected), showGroup_(std::move(showGroup)) {
+TableGroupsDialog::TableGroupsDialog(OpenedProject& project, MyTable* selected, std::function<void(const std::string&)> showGroup, QWidget* parent)
+    : QDialog(parent), project_(project), selected_(selected), showGroup_(std::move(showGroup)) {
     setObjectName("frmTableGroups");
     setWindowTitle("Table Group");
     auto* layout = new QVBoxLayout(this);
@@ -101,15 +101,15 @@ TableGroupsDialog::TableGroupsDialog(MyTable* selected, std::function<void(const
 
     translateUI(this);
     settingChecks_ = false;
-    if (!desktopProject().db) return;
+    if (!project_.db) return;
     settingChecks_ = true;
-    for (const MyTable& t : desktopProject().db->Tables) {
+    for (const MyTable& t : project_.db->Tables) {
         auto* item = new QListWidgetItem(QString::fromStdString(t.name), listTables_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
     settingChecks_ = false;
-    for (const std::string& g : desktopProject().db->get_table_groups(true)) listGroups_->addItem(QString::fromStdString(g));
+    for (const std::string& g : project_.db->get_table_groups(true)) listGroups_->addItem(QString::fromStdString(g));
     if (selected_) {
         if (selected_->groupID > listGroups_->count() - 1 || selected_->groupID < 0) selected_->groupID = 0;
         listGroups_->setCurrentRow(selected_->groupID);
@@ -122,7 +122,7 @@ void TableGroupsDialog::selectTablesOfGroup() {
     settingChecks_ = true;
     const int g = listGroups_->currentRow();
     int i = 0;
-    for (const MyTable& t : desktopProject().db->Tables) {
+    for (const MyTable& t : project_.db->Tables) {
         if (QListWidgetItem* item = listTables_->item(i++))
             item->setCheckState(g >= 0 && t.groupID == g ? Qt::Checked : Qt::Unchecked);
     }
@@ -130,20 +130,20 @@ void TableGroupsDialog::selectTablesOfGroup() {
 }
 
 void TableGroupsDialog::tablesClicked() {
-    if (settingChecks_ || !desktopProject().db) return;
+    if (settingChecks_ || !project_.db) return;
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     int i = 0;
-    for (MyTable& t : desktopProject().db->Tables) {
+    for (MyTable& t : project_.db->Tables) {
         QListWidgetItem* item = listTables_->item(i++);
         if (!item) break;
         const bool checked = item->checkState() == Qt::Checked;
         if (checked && t.groupID != g) {
             t.groupID = g;
-            desktopProject().projectSaved = false;
+            project_.projectSaved = false;
         } else if (!checked && t.groupID == g) {
             t.groupID = 0;
-            desktopProject().projectSaved = false;
+            project_.projectSaved = false;
         }
     }
 }
@@ -165,15 +165,15 @@ void TableGroupsDialog::addGroup() {
     }
     const std::string name = txtNewGroupName_->text().toStdString();
     if (!name.empty()) {
-        if (desktopProject().db->get_table_group_index(name) != -1) {
+        if (project_.db->get_table_group_index(name) != -1) {
             showMessage(nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtNewGroupName_);
             return;
         }
-        if (desktopProject().db->groups.empty()) desktopProject().db->groups = "None";
+        if (project_.db->groups.empty()) project_.db->groups = "None";
         listGroups_->addItem(QString::fromStdString(name));
-        desktopProject().db->add_table_group(name);
-        desktopProject().projectSaved = false;
+        project_.db->add_table_group(name);
+        project_.projectSaved = false;
         listGroups_->setCurrentRow(listGroups_->count() - 1);
     }
     txtNewGroupName_->clear();
@@ -187,7 +187,7 @@ void TableGroupsDialog::renameGroup() {
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     if (txtChangedGroupName_->isHidden()) {
-        txtChangedGroupName_->setText(QString::fromStdString(desktopProject().db->get_table_groups(true).at(static_cast<std::size_t>(g))));
+        txtChangedGroupName_->setText(QString::fromStdString(project_.db->get_table_groups(true).at(static_cast<std::size_t>(g))));
         txtChangedGroupName_->show();
         cmdSaveGroup_->show();
         cmdSaveGroup_->setDefault(true);
@@ -197,15 +197,15 @@ void TableGroupsDialog::renameGroup() {
     }
     const std::string name = txtChangedGroupName_->text().toStdString();
     if (!name.empty()) {
-        const int at = desktopProject().db->get_table_group_index(name);
+        const int at = project_.db->get_table_group_index(name);
         if (at != -1 && at != g) {
             showMessage(nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtChangedGroupName_);
             return;
         }
         listGroups_->item(g)->setText(QString::fromStdString(name));
-        desktopProject().db->set_table_group(g, name);
-        desktopProject().projectSaved = false;
+        project_.db->set_table_group(g, name);
+        project_.projectSaved = false;
     }
     txtChangedGroupName_->clear();
     txtChangedGroupName_->hide();
@@ -222,7 +222,7 @@ void TableGroupsDialog::deleteSelectedGroup() {
         return;
     }
     bool hasTables = false;
-    for (const MyTable& t : desktopProject().db->Tables) hasTables = hasTables || t.groupID == g;
+    for (const MyTable& t : project_.db->Tables) hasTables = hasTables || t.groupID == g;
     if (hasTables) {
         const std::string question =
             g == 0 ? "This group has tables. Deleting the group will cause those tables to move to the group '" +
@@ -230,8 +230,8 @@ void TableGroupsDialog::deleteSelectedGroup() {
                    : std::string("This group has tables. Deleting the group will cause those tables to move to the default (first) group. Are you sure you want to proceed?");
         if (!askYesNo(this, question, "Please confirm moving tables", MessageIcon::Exclamation)) return;
     }
-    desktopProject().db->remove_table_group(g);
-    desktopProject().projectSaved = false;
+    project_.db->remove_table_group(g);
+    project_.projectSaved = false;
     delete listGroups_->takeItem(g);
     listGroups_->setCurrentRow(0);
     selectTablesOfGroup();
@@ -249,15 +249,15 @@ void TableGroupsDialog::moveSelectedGroup(const std::string& direction) {
     const QString a = listGroups_->item(g)->text();
     listGroups_->item(g)->setText(listGroups_->item(other)->text());
     listGroups_->item(other)->setText(a);
-    desktopProject().db->swap_table_groups(other, g);
-    desktopProject().projectSaved = false;
+    project_.db->swap_table_groups(other, g);
+    project_.projectSaved = false;
     listGroups_->setCurrentRow(other);
     selectTablesOfGroup();
 }
 
 void TableGroupsDialog::done(int result) {
-    if (selected_ && desktopProject().db && showGroup_) {
-        const std::vector<std::string> names = desktopProject().db->get_table_groups(true);
+    if (selected_ && project_.db && showGroup_) {
+        const std::vector<std::string> names = project_.db->get_table_groups(true);
         if (selected_->groupID >= 0 && selected_->groupID < static_cast<int>(names.size())) {
             QString name = QString::fromStdString(names[static_cast<std::size_t>(selected_->groupID)]);
             showGroup_(name.replace("&", "&&").toStdString());

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "desktop/DesktopProject.h"
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -16,10 +18,13 @@ class MyTable;
 
 class TableGroupsDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     // `selected` is the table whose page the editor shows; `showGroup` receives the name of its
     // group (with "&" doubled) when the window closes.
-    TableGroupsDialog(MyTable* selected, std::function<void(const std::string&)> showGroup, QWidget* parent = nullptr);
+    TableGroupsDialog(OpenedProject& project, MyTable* selected, std::function<void(const std::string&)> showGroup, QWidget* parent = nullptr);
 
     void addGroup();          // the "add" button and cmdAddGroup
     void renameGroup();       // the "rename" button and cmdSaveGroup

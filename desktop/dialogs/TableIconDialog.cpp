@@ -54,8 +54,8 @@ std::vector<std::string> findTableIcons(const std::string& folder, const std::st
     return names;
 }
 
-TableIconDialog::TableIconDialog(MyTable& table, std::function<void(const std::string&)> showIcon, QWidget* parent)
-    : QDialog(parent), table_(table), showIcon_(std::move(showIcon)), folder_(installationFolder() + "/files/resources/table_icons/") {
+TableIconDialog::TableIconDialog(OpenedProject& project, MyTable& table, std::function<void(const std::string&)> showIcon, QWidget* parent)
+    : QDialog(parent), project_(project), table_(table), showIcon_(std::move(showIcon)), folder_(installationFolder() + "/files/resources/table_icons/") {
     setObjectName("frmTableIcon");
     auto* layout = new QVBoxLayout(this);
     auto* searchRow = new QHBoxLayout;
@@ -217,7 +217,7 @@ void TableIconDialog::cmdSearch_Click() {
 }
 
 void TableIconDialog::cmdOK_Click() {
-    if (current_ != table_.tableIcon) desktopProject().projectSaved = false;
+    if (current_ != table_.tableIcon) project_.projectSaved = false;
     table_.tableIcon = current_;
     if (showIcon_) showIcon_(current_.empty() ? std::string() : folder_ + current_);
     accept();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopProject.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,11 +21,14 @@ std::vector<std::string> findTableIcons(const std::string& folder, const std::st
 
 class TableIconDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     static constexpr int iconsPerPage = 72;
 
     // `showIcon` receives the path of the chosen picture (or "" for none) after Apply.
-    TableIconDialog(MyTable& table, std::function<void(const std::string& path)> showIcon, QWidget* parent = nullptr);
+    TableIconDialog(OpenedProject& project, MyTable& table, std::function<void(const std::string& path)> showIcon, QWidget* parent = nullptr);
 
     void findIcons(const std::string& search);
     void showIconPage(int page);

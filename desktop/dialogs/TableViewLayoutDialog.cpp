@@ -52,8 +52,8 @@ void detection(QLabel* label, const MyField* field, const std::string& none, con
 }
 }  // namespace
 
-TableViewLayoutDialog::TableViewLayoutDialog(MyTable& table, std::function<void(const std::string&)> showLayout, QWidget* parent)
-    : QDialog(parent), table_(table), showLayout_(std::move(showLayout)) {
+TableViewLayoutDialog::TableViewLayoutDialog(OpenedProject& project, MyTable& table, std::function<void(const std::string&)> showLayout, QWidget* parent)
+    : QDialog(parent), project_(project), table_(table), showLayout_(std::move(showLayout)) {
     setObjectName("frmTVTemplate");
     setWindowTitle("Table view template for table [tablename]");
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -236,7 +236,7 @@ void TableViewLayoutDialog::cmdApplyTVTemplate_Click() {
     table_.TVTemplateImageWidth = width;
     table_.TVClasses = tv;
     table_.DVClasses = dv;
-    if (changed) desktopProject().projectSaved = false;
+    if (changed) project_.projectSaved = false;
     if (showLayout_) showLayout_(t.Description);
     accept();
 }

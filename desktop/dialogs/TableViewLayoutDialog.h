@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "desktop/DesktopProject.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -17,9 +19,12 @@ class MyTable;
 
 class TableViewLayoutDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     // `showLayout` receives the chosen layout's description after OK (the table page's button).
-    TableViewLayoutDialog(MyTable& table, std::function<void(const std::string&)> showLayout = {}, QWidget* parent = nullptr);
+    TableViewLayoutDialog(OpenedProject& project, MyTable& table, std::function<void(const std::string&)> showLayout = {}, QWidget* parent = nullptr);
 
     void layoutChanged();
     void cmdAdvanced_Click();

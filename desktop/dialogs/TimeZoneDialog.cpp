@@ -17,8 +17,8 @@
 
 namespace dravona {
 
-TimeZoneDialog::TimeZoneDialog(QWidget* parent, std::function<void(const std::string&)> showTimeZone)
-    : QDialog(parent), showTimeZone_(std::move(showTimeZone)) {
+TimeZoneDialog::TimeZoneDialog(OpenedProject& project, QWidget* parent, std::function<void(const std::string&)> showTimeZone)
+    : QDialog(parent), project_(project), showTimeZone_(std::move(showTimeZone)) {
     setObjectName("frmTimeZone");
     setWindowTitle("Change time zone");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -52,7 +52,7 @@ TimeZoneDialog::TimeZoneDialog(QWidget* parent, std::function<void(const std::st
 void TimeZoneDialog::fillTimeZoneList(const QString& filter) {
     const QString f = filter.trimmed();
     list_->clear();
-    const std::string current = desktopProject().db ? desktopProject().db->TimeZone : std::string();
+    const std::string current = project_.db ? project_.db->TimeZone : std::string();
     for (const std::string& zone : zones_) {
         const QString entry = QString::fromStdString(zone);
         if (!f.isEmpty() && !entry.contains(f, Qt::CaseInsensitive)) continue;
@@ -63,16 +63,16 @@ void TimeZoneDialog::fillTimeZoneList(const QString& filter) {
 
 void TimeZoneDialog::cmdOK_Click() {
     QListWidgetItem* item = list_->currentItem();
-    if (item && item->isSelected() && desktopProject().db) {
-        desktopProject().db->TimeZone = item->text().toStdString();
-        if (showTimeZone_) showTimeZone_(desktopProject().db->TimeZone);
-        desktopProject().projectSaved = false;
+    if (item && item->isSelected() && project_.db) {
+        project_.db->TimeZone = item->text().toStdString();
+        if (showTimeZone_) showTimeZone_(project_.db->TimeZone);
+        project_.projectSaved = false;
     }
     accept();
 }
 
-void changeTimeZone(QWidget* owner, std::function<void(const std::string&)> showTimeZone) {
-    TimeZoneDialog dialog(owner, std::move(showTimeZone));
+void changeTimeZone(OpenedProject& project, QWidget* owner, std::function<void(const std::string&)> showTimeZone) {
+    TimeZoneDialog dialog(project, owner, std::move(showTimeZone));
     if (dialog.loaded()) dialog.exec();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopProject.h"
+
 class QLineEdit;
 class QListWidget;
 
@@ -12,9 +14,12 @@ namespace dravona {
 
 class TimeZoneDialog : public QDialog {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
     // `showTimeZone` puts the new value into the project page's label after OK.
-    explicit TimeZoneDialog(QWidget* parent = nullptr, std::function<void(const std::string&)> showTimeZone = {});
+    explicit TimeZoneDialog(OpenedProject& project, QWidget* parent = nullptr, std::function<void(const std::string&)> showTimeZone = {});
     // False when the list file is missing: the user has been told, and the dialog is not shown.
     bool loaded() const { return loaded_; }
     void fillTimeZoneList(const QString& filter);
@@ -29,6 +34,6 @@ private:
 };
 
 // Shows the dialog modally when the list file can be read.
-void changeTimeZone(QWidget* owner, std::function<void(const std::string&)> showTimeZone);
+void changeTimeZone(OpenedProject& project, QWidget* owner, std::function<void(const std::string&)> showTimeZone);
 
 }  // namespace dravona

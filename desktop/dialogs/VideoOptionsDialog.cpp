@@ -48,8 +48,8 @@ QLineEdit* sizeBox(QWidget* parent, const char* name) {
     return box;
 }
 
-VideoOptionsDialog::VideoOptionsDialog(MyField& field, QWidget* parent)
-    : FieldOptionsDialog(field, "Youtube options", parent) {
+VideoOptionsDialog::VideoOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "Youtube options", parent) {
     setObjectName("frmYoutubeOptions");
     const char* widthTip = "Leave empty for default set by Youtube. If the value is too small, Youtube might return a larger width.";
     const char* heightTip = "Leave empty for default set by Youtube. If the value is too small, Youtube might return a larger height.";

@@ -16,7 +16,7 @@ QLineEdit* sizeBox(QWidget* parent, const char* name);
 class VideoOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    VideoOptionsDialog(MyField& field, QWidget* parent = nullptr);
+    VideoOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
 
 private:

@@ -100,7 +100,7 @@ private:
 
 }  // namespace
 
-FieldPage::FieldPage(QWidget* parent) : QWidget(parent) {
+FieldPage::FieldPage(OpenedProject& project, QWidget* parent) : QWidget(parent), project_(project) {
     setObjectName("picField");
     setProperty("helpTopic", QString("38"));
     showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
@@ -153,13 +153,13 @@ void FieldPage::openProgramDialog(const QString& name) {
     };
     for (int option = 0; option < 5; ++option)
         if (name == kMediaDialogs[option]) {
-            openMediaDialog(window(), *field, option, refill);
+            openMediaDialog(project_, window(), *field, option, refill);
             return;
         }
     if (name == "frmCustomSQL") {
-        openCustomLookupQuery(window(), *field, true, refill);
+        openCustomLookupQuery(project_, window(), *field, true, refill);
     } else if (name == "frmCalculatedFieldQueryHelper") {
-        QueryHelperDialog helper(table, field, [page](const std::string& query) {
+        QueryHelperDialog helper(project_, table, field, [page](const std::string& query) {
             if (!page) return;
             page->txtCalculatedFieldSQL->setPlainText(q(query));
             page->commit();
@@ -537,7 +537,7 @@ bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
 void FieldPage::showLookupTypeNote() {
     // a part that cannot be found is left empty
     std::string key;
-    if (MyTable* parent = desktopProject().db ? getTableByName(desktopProject().db.get(), field_->ParentTable) : nullptr)
+    if (MyTable* parent = project_.db ? getTableByName(project_.db.get(), field_->ParentTable) : nullptr)
         if (MyField* pk = parent->getPK()) key = pk->name;
     message(QMessageBox::Information, "Why is the data type of this field set to " + PicField_comDataType->currentText() + "?",
             q("This field is a lookup field. Dravona automatically sets the data type of lookup fields to be the same as "
@@ -703,12 +703,12 @@ FieldPageState FieldPage::pageState() const {
 // ---- the commit ----------------------------------------------------------------------------------
 
 bool FieldPage::commit() {
-    if (filling_ || !table_ || !field_ || !desktopProject().db) return true;
+    if (filling_ || !table_ || !field_ || !project_.db) return true;
     const FieldPageState now = pageState();
     if (now == shown_) return true;  // nothing changed on the page
-    const FieldCommitResult r = commitFieldPage(*desktopProject().db, *table_, *field_, now);
+    const FieldCommitResult r = commitFieldPage(*project_.db, *table_, *field_, now);
     if (r.kind == FieldCommitResult::Committed || r.kind == FieldCommitResult::Unchanged) shown_ = now;
-    if (r.kind == FieldCommitResult::Committed) desktopProject().projectSaved = false;
+    if (r.kind == FieldCommitResult::Committed) project_.projectSaved = false;
     switch (r.kind) {
         case FieldCommitResult::CaptionRefused:
             // the old caption comes back before the message, so that the focus leaving the box for
@@ -722,7 +722,7 @@ bool FieldPage::commit() {
             return false;
         case FieldCommitResult::Committed:
             if (r.lookupChosen)
-                if (MyTable* parent = desktopProject().db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);
+                if (MyTable* parent = project_.db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);
             emit fieldNodeChanged();
             return true;
         case FieldCommitResult::Unchanged:
@@ -813,7 +813,7 @@ void FieldPage::onParentTableChosen(int index) {
         shown.ParentTable.clear();
         if (index > 0) {
             const std::string name = s(PicField_comParentTable->itemText(index));
-            MyTable* parent = desktopProject().db ? desktopProject().db->tableByName(name, false) : nullptr;
+            MyTable* parent = project_.db ? project_.db->tableByName(name, false) : nullptr;
             shown.ParentTable = parent ? parent->name : name;
             const MyField* pk = parent ? parent->getPK() : nullptr;
             if (!pk)
@@ -919,7 +919,7 @@ void FieldPage::onReset() {
                               "behavior like image, upload, video, map, ... etc."))
         return;
     field_->resetLinkBehavior();
-    desktopProject().projectSaved = false;
+    project_.projectSaved = false;
     emit fieldNodeChanged();
     fill(*table_, *field_);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "project/FieldPageModel.h"
+#include "desktop/DesktopProject.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -32,8 +33,11 @@ class MyTable;
 
 class FieldPage : public QWidget {
     Q_OBJECT
+    // The open project the window works on.
+    OpenedProject& project_;
+
 public:
-    explicit FieldPage(QWidget* parent = nullptr);
+    explicit FieldPage(OpenedProject& project, QWidget* parent = nullptr);
 
     // Shows `field` of `table`. Filling never changes the model or its saved flag.
     void fill(MyTable& table, MyField& field);

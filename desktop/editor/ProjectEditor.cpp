@@ -125,7 +125,7 @@ struct FillGuard {
 
 }  // namespace
 
-ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
+ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
     setObjectName("ProjectEditor");
     guardValueControlsFromTheWheel();
     ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
@@ -185,7 +185,7 @@ ProjectEditor::ProjectEditor(QWidget* parent) : QWidget(parent) {
     tablePage_ = new QWidget(pages_);
     tablePage_->setObjectName("picTable");
     tablePage_->setProperty("helpTopic", QString("15"));
-    fieldPage_ = new FieldPage(pages_);
+    fieldPage_ = new FieldPage(desktop_.open, pages_);
     pages_->addWidget(dbPage_);
     pages_->addWidget(tablePage_);
     pages_->addWidget(fieldPage_);
@@ -299,13 +299,13 @@ void ProjectEditor::commitOn(QWidget* control) {
 bool ProjectEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tableIcon_ && event->type() == QEvent::MouseButtonPress && shownTable_) {
         commitOpenPage();
-        const bool saved = desktopProject().projectSaved;
-        TableIconDialog dialog(*shownTable_, [this](const std::string& path) {
+        const bool saved = desktop_.open.projectSaved;
+        TableIconDialog dialog(desktop_.open, *shownTable_, [this](const std::string& path) {
             QPixmap icon(q(path));
             tableIcon_->setPixmap(icon.isNull() ? style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32) : icon);
         }, this);
         dialog.exec();
-        if (!desktopProject().projectSaved && saved) emit projectModified();
+        if (!desktop_.open.projectSaved && saved) emit projectModified();
         emit tableIconRequested();
     }
     if (watched == tableName_ && event->type() == QEvent::MouseButtonDblClick) showTableStatistics();
@@ -395,7 +395,7 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     zoneButton->setToolTip("Change time zone");
     connect(zoneButton, &QPushButton::clicked, this, [this] {
         commitOpenPage();
-        changeTimeZone(this, [this](const std::string& zone) {
+        changeTimeZone(desktop_.open, this, [this](const std::string& zone) {
             timeZone_->setText(q(zone));
             emit projectModified();
         });
@@ -439,15 +439,15 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     docs->addRow(editDocs);
     docs->addRow(appDoc_);
     connect(editDocs, &QPushButton::clicked, this, [this] {
-        if (desktopProject().db) editDocumentationOf(desktopProject().db->technicalDocumentationApp, "the application", appDoc_);
+        if (desktop_.open.db) editDocumentationOf(desktop_.open.db->technicalDocumentationApp, "the application", appDoc_);
     });
     layout->addStretch();
 
     // Bindings: what each control shows and writes.
     auto& b = dbBindings_;
-    auto boolBinding = [&b](QCheckBox* c, bool MyDB::*m) {
-        b.push_back({c, [c, m] { c->setChecked((*desktopProject().db).*m); }, [c] { return QVariant(c->isChecked()); },
-                     [c, m] { (*desktopProject().db).*m = c->isChecked(); }, {}});
+    auto boolBinding = [&b, this](QCheckBox* c, bool MyDB::*m) {
+        b.push_back({c, [c, m, this] { c->setChecked((*desktop_.open.db).*m); }, [c] { return QVariant(c->isChecked()); },
+                     [c, m, this] { (*desktop_.open.db).*m = c->isChecked(); }, {}});
     };
     boolBinding(hideLogin, &MyDB::HideLogin);
     for (const Flag& f : flags) {
@@ -468,28 +468,28 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
         b.push_back({c, [c, shown] { c->setCurrentIndex(shown()); }, [c] { return QVariant(c->currentIndex()); },
                      [c, write] { write(c->currentIndex()); }, {}});
     };
-    indexBinding(perRow, [] { return desktopProject().db->HomepageTablesPerRow >= 0 && desktopProject().db->HomepageTablesPerRow <= 4 ? desktopProject().db->HomepageTablesPerRow : -1; },
-                 [](int i) { desktopProject().db->HomepageTablesPerRow = i; });
-    indexBinding(wide, [] { return desktopProject().db->HomepageFirstTableDoubleWidth ? 1 : 0; },
-                 [](int i) { desktopProject().db->HomepageFirstTableDoubleWidth = i == 1; });
-    indexBinding(nav, [] {
-        const std::string m = lowerCase(desktopProject().db->defaultNavMenu);
+    indexBinding(perRow, [this] { return desktop_.open.db->HomepageTablesPerRow >= 0 && desktop_.open.db->HomepageTablesPerRow <= 4 ? desktop_.open.db->HomepageTablesPerRow : -1; },
+                 [this](int i) { desktop_.open.db->HomepageTablesPerRow = i; });
+    indexBinding(wide, [this] { return desktop_.open.db->HomepageFirstTableDoubleWidth ? 1 : 0; },
+                 [this](int i) { desktop_.open.db->HomepageFirstTableDoubleWidth = i == 1; });
+    indexBinding(nav, [this] {
+        const std::string m = lowerCase(desktop_.open.db->defaultNavMenu);
         return m == "horizontal" ? 1 : m == "vertical" ? 0 : -1;
-    }, [](int i) { desktopProject().db->defaultNavMenu = i == 1 ? "horizontal" : "vertical"; });
-    indexBinding(dateOrder, [] { return desktopProject().db->DateFormat >= 1 && desktopProject().db->DateFormat <= 3 ? desktopProject().db->DateFormat - 1 : -1; },
-                 [](int i) { desktopProject().db->DateFormat = i + 1; });
-    indexBinding(dateSep, [] { return desktopProject().db->DateSeparator >= 1 && desktopProject().db->DateSeparator <= 5 ? desktopProject().db->DateSeparator - 1 : -1; },
-                 [](int i) { desktopProject().db->DateSeparator = i + 1; });
-    indexBinding(encoding, [] { return std::max(0, encodingPosition(desktopProject().db->CharEncoding, desktopProject().db->CharEncodingMySQLMB4)); },
-                 [](int i) { applyEncodingPosition(*desktopProject().db, i); });
-    b.push_back({time24, [time24] { time24->setChecked(desktopProject().db->TimeFormat == 24); },
+    }, [this](int i) { desktop_.open.db->defaultNavMenu = i == 1 ? "horizontal" : "vertical"; });
+    indexBinding(dateOrder, [this] { return desktop_.open.db->DateFormat >= 1 && desktop_.open.db->DateFormat <= 3 ? desktop_.open.db->DateFormat - 1 : -1; },
+                 [this](int i) { desktop_.open.db->DateFormat = i + 1; });
+    indexBinding(dateSep, [this] { return desktop_.open.db->DateSeparator >= 1 && desktop_.open.db->DateSeparator <= 5 ? desktop_.open.db->DateSeparator - 1 : -1; },
+                 [this](int i) { desktop_.open.db->DateSeparator = i + 1; });
+    indexBinding(encoding, [this] { return std::max(0, encodingPosition(desktop_.open.db->CharEncoding, desktop_.open.db->CharEncodingMySQLMB4)); },
+                 [this](int i) { applyEncodingPosition(*desktop_.open.db, i); });
+    b.push_back({time24, [time24, this] { time24->setChecked(desktop_.open.db->TimeFormat == 24); },
                  [time24] { return QVariant(time24->isChecked()); },
-                 [time24] { desktopProject().db->TimeFormat = time24->isChecked() ? 24 : 12; }, {}});
+                 [time24, this] { desktop_.open.db->TimeFormat = time24->isChecked() ? 24 : 12; }, {}});
     b.push_back({language,
-                 [language] {
+                 [language, this] {
                      std::string wanted;
                      for (const auto& [code, name] : getAppLanguages())
-                         if (code == desktopProject().db->defaultLanguage) wanted = name;
+                         if (code == desktop_.open.db->defaultLanguage) wanted = name;
                      if (wanted.empty())
                          for (const auto& [code, name] : getAppLanguages())
                              if (code == "en") wanted = name;
@@ -497,18 +497,18 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
                      if (i >= 0) language->setCurrentIndex(i);
                  },
                  [language] { return QVariant(language->currentText()); },
-                 [language] { desktopProject().db->defaultLanguage = languageCodeByName(s(language->currentText())); }, {}});
-    b.push_back({height, [height] { height->setText(QString::number(desktopProject().db->HomepagePanelHeight)); },
+                 [language, this] { desktop_.open.db->defaultLanguage = languageCodeByName(s(language->currentText())); }, {}});
+    b.push_back({height, [height, this] { height->setText(QString::number(desktop_.open.db->HomepagePanelHeight)); },
                  [height] { return QVariant(height->text()); },
-                 [height] {
-                     if (auto h = panelHeightFromText(s(height->text()))) desktopProject().db->HomepagePanelHeight = *h;
+                 [height, this] {
+                     if (auto h = panelHeightFromText(s(height->text()))) desktop_.open.db->HomepagePanelHeight = *h;
                  }, {}});
-    b.push_back({appUrl, [appUrl] { appUrl->setText(q(desktopProject().db->appUrl)); }, [appUrl] { return QVariant(appUrl->text()); },
-                 [appUrl] {
-                     desktopProject().db->appUrl = s(appUrl->text());
+    b.push_back({appUrl, [appUrl, this] { appUrl->setText(q(desktop_.open.db->appUrl)); }, [appUrl] { return QVariant(appUrl->text()); },
+                 [appUrl, this] {
+                     desktop_.open.db->appUrl = s(appUrl->text());
                      // A URL given on the command line for an upload survives every commit.
-                     if (desktopGeneration().uploadAfterGenerate && desktopGeneration().commandLineArgs.has("upload") && !desktopGeneration().commandLineArgs.value("upload").empty())
-                         desktopProject().db->appUrl = desktopGeneration().commandLineArgs.value("upload");
+                     if (desktop_.generation.uploadAfterGenerate && desktop_.generation.commandLineArgs.has("upload") && !desktop_.generation.commandLineArgs.value("upload").empty())
+                         desktop_.open.db->appUrl = desktop_.generation.commandLineArgs.value("upload");
                  }, {}});
     for (QWidget* c : std::initializer_list<QWidget*>{perRow, wide, nav, language, noEnc, showDocs, height, appUrl, encoding})
         commitOn(c);
@@ -605,10 +605,10 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     connect(tableGroup_, &QPushButton::clicked, this, [this] {
         commitOpenPage();
         if (!shownTable_) return;
-        const bool saved = desktopProject().projectSaved;
-        TableGroupsDialog dialog(shownTable_, [this](const std::string& name) { tableGroup_->setText(q(name)); }, this);
+        const bool saved = desktop_.open.projectSaved;
+        TableGroupsDialog dialog(desktop_.open, shownTable_, [this](const std::string& name) { tableGroup_->setText(q(name)); }, this);
         dialog.exec();
-        if (!desktopProject().projectSaved && saved) emit projectModified();
+        if (!desktop_.open.projectSaved && saved) emit projectModified();
         emit tableGroupsRequested();
     });
     tvForm->addRow("Table group", tableGroup_);
@@ -618,12 +618,12 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     connect(layoutButton, &QPushButton::clicked, this, [this, layoutButton] {
         commitOpenPage();
         if (!shownTable_) return;
-        const bool saved = desktopProject().projectSaved;
-        TableViewLayoutDialog dialog(*shownTable_, [layoutButton](const std::string& d) {
+        const bool saved = desktop_.open.projectSaved;
+        TableViewLayoutDialog dialog(desktop_.open, *shownTable_, [layoutButton](const std::string& d) {
             layoutButton->setText(q(d).replace("&", "&&"));
         }, this);
         dialog.exec();
-        if (!desktopProject().projectSaved && saved) emit projectModified();
+        if (!desktop_.open.projectSaved && saved) emit projectModified();
         emit tableLayoutRequested();
     });
     tvForm->addRow("Template", layoutButton);
@@ -645,10 +645,10 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     connect(parentChildren_, &QPushButton::clicked, this, [this] {
         commitOpenPage();
         if (!shownTable_) return;
-        const bool saved = desktopProject().projectSaved;
-        ParentChildrenDialog dialog(*shownTable_, this);
+        const bool saved = desktop_.open.projectSaved;
+        ParentChildrenDialog dialog(desktop_.open, *shownTable_, this);
         dialog.exec();
-        if (!desktopProject().projectSaved && saved) emit projectModified();
+        if (!desktop_.open.projectSaved && saved) emit projectModified();
         emit parentChildrenRequested();
     });
     dvForm->addRow(parentChildren_);
@@ -795,16 +795,16 @@ void ProjectEditor::rebuildTree(const void* select) {
         shownTable_ = nullptr;
         shownField_ = nullptr;
         shownLevel_ = 0;
-        if (desktopProject().db && !desktopProject().db->DBName.empty()) {
+        if (desktop_.open.db && !desktop_.open.db->DBName.empty()) {
             const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
-            auto* root = new QTreeWidgetItem(tree_, QStringList(q(desktopProject().db->DBName)));
+            auto* root = new QTreeWidgetItem(tree_, QStringList(q(desktop_.open.db->DBName)));
             root->setFlags(flags);
             root->setData(0, LevelRole, 1);
             root->setData(0, ImageRole, 1);
-            root->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(desktopProject().db.get())));
+            root->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(desktop_.open.db.get())));
             root->setIcon(0, treeIcon(1));
             QSet<QString> seen;
-            for (MyTable& t : desktopProject().db->Tables) {
+            for (MyTable& t : desktop_.open.db->Tables) {
                 if (seen.contains(q(t.name))) continue;  // one node per table name
                 seen.insert(q(t.name));
                 auto* tn = new QTreeWidgetItem(root, QStringList(q(t.name)));
@@ -844,12 +844,12 @@ void ProjectEditor::showProject() {
         QSignalBlocker block(tree_);
         tree_->clear();
     }
-    rebuildTree(desktopProject().db ? desktopProject().db.get() : nullptr);
+    rebuildTree(desktop_.open.db ? desktop_.open.db.get() : nullptr);
     if (QTreeWidgetItem* root = tree_->topLevelItem(0)) root->setExpanded(true);
 }
 
 void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
-    if (!node || !desktopProject().db) return;
+    if (!node || !desktop_.open.db) return;
     {
         FillGuard guard(filling_, tree_);
         try {
@@ -869,7 +869,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
             } else if (level == 2) {
                 pages_->setCurrentWidget(tablePage_);
                 parentChildren_->setEnabled(false);
-                for (MyTable& t : desktopProject().db->Tables)
+                for (MyTable& t : desktop_.open.db->Tables)
                     if (&t == object) {
                         shownLevel_ = 2;
                         shownTable_ = &t;
@@ -878,7 +878,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
                     }
             } else if (level == 3) {
                 pages_->setCurrentWidget(fieldPage_);
-                for (MyTable& t : desktopProject().db->Tables)
+                for (MyTable& t : desktop_.open.db->Tables)
                     for (MyField& f : t.Fields)
                         if (&f == object) {
                             shownLevel_ = 3;
@@ -906,7 +906,7 @@ void ProjectEditor::refreshPage() {
 }
 
 void ProjectEditor::updateCountLabel() {
-    const long tables = desktopProject().db ? desktopProject().db->Tables.Count() : 0;
+    const long tables = desktop_.open.db ? desktop_.open.db->Tables.Count() : 0;
     QString text = QString::number(tables) + " tables in database.";
     if (shownLevel_ >= 2 && shownTable_)
         text += " " + QString::number(shownTable_->Fields.Count()) + " fields in selected table.";
@@ -923,21 +923,21 @@ MyTable* ProjectEditor::currentTable() const { return shownLevel_ >= 2 ? shownTa
 MyField* ProjectEditor::currentField() const { return shownLevel_ == 3 ? shownField_ : nullptr; }
 
 bool ProjectEditor::canMoveUp() const {
-    if (!desktopProject().db) return false;
-    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*desktopProject().db, *shownTable_, MoveKind::Up);
+    if (!desktop_.open.db) return false;
+    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*desktop_.open.db, *shownTable_, MoveKind::Up);
     if (shownLevel_ == 3 && shownField_) return canMoveField(*shownTable_, *shownField_, MoveKind::Up);
     return false;
 }
 
 bool ProjectEditor::canMoveDown() const {
-    if (!desktopProject().db) return false;
-    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*desktopProject().db, *shownTable_, MoveKind::Down);
+    if (!desktop_.open.db) return false;
+    if (shownLevel_ == 2 && shownTable_) return canMoveTable(*desktop_.open.db, *shownTable_, MoveKind::Down);
     if (shownLevel_ == 3 && shownField_) return canMoveField(*shownTable_, *shownField_, MoveKind::Down);
     return false;
 }
 
 bool ProjectEditor::canPaste() const {
-    if (!desktopProject().db || desktopProject().db->DBName.empty()) return false;
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty()) return false;
     const std::string text = getClipboardText();
     if (fieldFromClipboardText(text)) return currentTable() != nullptr;
     return tableFromClipboardText(text) != nullptr;
@@ -966,8 +966,8 @@ bool ProjectEditor::commitBindings(std::vector<Binding>& bindings) {
 }
 
 bool ProjectEditor::commitOpenPage() {
-    if (filling_ || !desktopProject().db || desktopProject().db->DBName.empty()) return true;
-    const bool wasSaved = desktopProject().projectSaved;
+    if (filling_ || !desktop_.open.db || desktop_.open.db->DBName.empty()) return true;
+    const bool wasSaved = desktop_.open.projectSaved;
     bool changed = false;
     if (shownLevel_ == 1) {
         changed = commitBindings(dbBindings_);
@@ -978,26 +978,26 @@ bool ProjectEditor::commitOpenPage() {
         if (!fieldPage_->commit()) return false;
         if (QTreeWidgetItem* node = nodeOf(shownField_)) refreshFieldNode(node, *shownField_);
     }
-    if (changed) desktopProject().projectSaved = false;
-    if (wasSaved && !desktopProject().projectSaved) emit projectModified();
+    if (changed) desktop_.open.projectSaved = false;
+    if (wasSaved && !desktop_.open.projectSaved) emit projectModified();
     return true;
 }
 
 void ProjectEditor::updateAppPreviewCommands() {
-    const bool open = desktopProject().db && !desktopProject().db->DBName.empty();
+    const bool open = desktop_.open.db && !desktop_.open.db->DBName.empty();
     std::error_code ec;
-    const bool folder = open && !desktopProject().db->OutputFolder.empty() && std::filesystem::is_directory(desktopProject().db->OutputFolder, ec);
+    const bool folder = open && !desktop_.open.db->OutputFolder.empty() && std::filesystem::is_directory(desktop_.open.db->OutputFolder, ec);
     const std::pair<const char*, bool> shown[] = {
         {"PicDB_toolbarGeneral_viewAppFiles", folder},
         {"PicDB_toolbarGeneral_upload", folder},
-        {"PicDB_toolbarGeneral_previewApp", open && isOutputUnderDocRoot(desktopProject().db->OutputFolder)},
+        {"PicDB_toolbarGeneral_previewApp", open && isOutputUnderDocRoot(desktop_.open.db->OutputFolder)},
     };
     for (const auto& [name, visible] : shown)
         if (auto* b = dbPage_->findChild<QPushButton*>(name)) b->setHidden(!visible);
 }
 
 void ProjectEditor::showOpenState() {
-    const bool open = desktopProject().db && !desktopProject().db->DBName.empty();
+    const bool open = desktop_.open.db && !desktop_.open.db->DBName.empty();
     splitter_->setVisible(open);
     if (open && !helpFitted_ && isVisible()) {
         layout()->activate();
@@ -1009,17 +1009,17 @@ void ProjectEditor::showOpenState() {
 }
 
 void ProjectEditor::fillDatabasePage() {
-    dbName_->setText(q("App title: " + toProperCaption(desktopProject().db->DBName)));
+    dbName_->setText(q("App title: " + toProperCaption(desktop_.open.db->DBName)));
     dbName_->setToolTip(dbName_->text());
-    timeZone_->setText(q(desktopProject().db->TimeZone));
+    timeZone_->setText(q(desktop_.open.db->TimeZone));
     fillBindings(dbBindings_);
     updateAppPreviewCommands();
     updateDatePreview();
-    showDocumentation(appDoc_, desktopProject().db->technicalDocumentationApp);
+    showDocumentation(appDoc_, desktop_.open.db->technicalDocumentationApp);
 }
 
 void ProjectEditor::updateDatePreview() {
-    if (!desktopProject().db) return;
+    if (!desktop_.open.db) return;
     // The preview follows the page's lists (before or after their commit, the same).
     auto* order = dbPage_->findChild<QComboBox*>("PicDB_comboDateFormat");
     auto* sep = dbPage_->findChild<QComboBox*>("PicDB_comboDateSeparator");
@@ -1082,11 +1082,11 @@ void ProjectEditor::fillTablePage(MyTable& t) {
     // The page's rules for the values shown.
     sortDesc_->setEnabled(sortField_->currentIndex() > 0);
     bool looked = false;
-    for (const MyTable& other : desktopProject().db->Tables)
+    for (const MyTable& other : desktop_.open.db->Tables)
         for (const MyField& f : other.Fields)
             if (f.ParentTable == t.name && !f.ParentIDField.empty()) looked = true;
     parentChildren_->setEnabled(looked);
-    const std::vector<std::string> groups = desktopProject().db->get_table_groups(true);
+    const std::vector<std::string> groups = desktop_.open.db->get_table_groups(true);
     const int g = t.groupID >= 0 && t.groupID < static_cast<int>(groups.size()) ? t.groupID : 0;
     QString group = groups.empty() ? QString("None") : q(encodeListItem(groups[g], true));
     tableGroup_->setText(group.replace("&", "&&"));
@@ -1107,9 +1107,9 @@ void ProjectEditor::showTableTips() {
 }
 
 void ProjectEditor::addPrimaryKeyTo(MyTable& table) {
-    if (!desktopProject().db || table.getPK()) return;
+    if (!desktop_.open.db || table.getPK()) return;
     // A new field at the top of the table, made the key as a click on its page's box would.
-    MyField* f = newField(*desktopProject().db, table);
+    MyField* f = newField(*desktop_.open.db, table);
     moveField(table, *f, MoveKind::ToTop);
     afterStructureChange(f);
     if (shownField_ != f) return;
@@ -1138,14 +1138,14 @@ void ProjectEditor::editDocumentationOf(std::string& member, const std::string& 
     const std::string after = editDocumentation(before, subject);
     member = after;
     if (after == before) return;
-    desktopProject().projectSaved = false;
+    desktop_.open.projectSaved = false;
     emit projectModified();
     if (browser) showDocumentation(browser, after);
 }
 
 void ProjectEditor::miTechDoc() {
-    if (!desktopProject().db || !commitOpenPage()) return;
-    if (shownLevel_ == 1) editDocumentationOf(desktopProject().db->technicalDocumentationApp, "the application", appDoc_);
+    if (!desktop_.open.db || !commitOpenPage()) return;
+    if (shownLevel_ == 1) editDocumentationOf(desktop_.open.db->technicalDocumentationApp, "the application", appDoc_);
     else if (shownLevel_ == 2 && shownTable_)
         editDocumentationOf(shownTable_->technicalDocumentation, "table " + shownTable_->name, tableDoc_);
     else if (shownLevel_ == 3 && shownField_) {
@@ -1163,22 +1163,22 @@ QMessageBox::StandardButton ProjectEditor::question(const QString& title, const 
 }
 
 void ProjectEditor::afterStructureChange(const void* select) {
-    desktopProject().projectSaved = false;
+    desktop_.open.projectSaved = false;
     rebuildTree(select);
     emit projectModified();
 }
 
 void ProjectEditor::miTablesNew() {
-    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
-    MyTable* t = newTable(*desktopProject().db);
-    desktopGeneration().tableListChanged = true;
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return;
+    MyTable* t = newTable(*desktop_.open.db);
+    desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) tree_->editItem(node);
 }
 
 void ProjectEditor::miFieldsNew() {
-    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
-    if (desktopProject().db->Tables.Count() == 0) {
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return;
+    if (desktop_.open.db->Tables.Count() == 0) {
         question({}, "You can't create fields before creating a table first", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
@@ -1187,17 +1187,17 @@ void ProjectEditor::miFieldsNew() {
         question({}, "Please select a table before creating a new field.", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    MyField* f = newField(*desktopProject().db, *t);
+    MyField* f = newField(*desktop_.open.db, *t);
     afterStructureChange(f);
     if (QTreeWidgetItem* node = nodeOf(f)) tree_->editItem(node);
 }
 
 void ProjectEditor::miDelete() {
-    if (!desktopProject().db || desktopProject().db->DBName.empty() || shownLevel_ < 2 || !shownTable_) return;
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty() || shownLevel_ < 2 || !shownTable_) return;
     if (!commitOpenPage()) return;
     MyTable* table = shownTable_;
     if (shownLevel_ == 2) {
-        const std::vector<std::string> lookups = lookupsInto(*desktopProject().db, *table);
+        const std::vector<std::string> lookups = lookupsInto(*desktop_.open.db, *table);
         if (!lookups.empty()) {
             question({}, q(deleteTableRefusal(lookups)), QMessageBox::Ok, QMessageBox::Critical);
             return;
@@ -1206,9 +1206,9 @@ void ProjectEditor::miDelete() {
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
             return;
         shownTable_ = nullptr;
-        deleteTable(*desktopProject().db, *table);
-        desktopGeneration().tableListChanged = true;
-        afterStructureChange(desktopProject().db.get());
+        deleteTable(*desktop_.open.db, *table);
+        desktop_.generation.tableListChanged = true;
+        afterStructureChange(desktop_.open.db.get());
         return;
     }
     MyField* field = shownField_;
@@ -1221,22 +1221,22 @@ void ProjectEditor::miDelete() {
             : "Are you sure you want to delete the field '" + what + "'?";
     if (question({}, q(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes) return;
     bool drop = false;
-    if (desktopProject().db->LastGenDate.size() > 1)
+    if (desktop_.open.db->LastGenDate.size() > 1)
         drop = question({}, "Do you want to also remove the field from the database? (This would cause loss of data "
                             "stored in that field)",
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) == QMessageBox::Yes;
     shownField_ = nullptr;
     shownLevel_ = 2;
-    deleteField(*desktopProject().db, *table, *field, drop);
+    deleteField(*desktop_.open.db, *table, *field, drop);
     afterStructureChange(table);
 }
 
 void ProjectEditor::move(MoveKind kind) {
-    if (!desktopProject().db || labelEditing() || !commitOpenPage()) return;
+    if (!desktop_.open.db || labelEditing() || !commitOpenPage()) return;
     bool moved = false;
     const void* object = nullptr;
     try {
-        if (shownLevel_ == 2 && shownTable_) moved = moveTable(*desktopProject().db, *shownTable_, kind), object = shownTable_;
+        if (shownLevel_ == 2 && shownTable_) moved = moveTable(*desktop_.open.db, *shownTable_, kind), object = shownTable_;
         else if (shownLevel_ == 3 && shownField_) moved = moveField(*shownTable_, *shownField_, kind), object = shownField_;
     } catch (const std::exception& e) {
         reportError("frmMain.miFieldsMove", e);
@@ -1250,13 +1250,13 @@ void ProjectEditor::miMoveToTop() { move(MoveKind::ToTop); }
 void ProjectEditor::miMoveToBottom() { move(MoveKind::ToBottom); }
 
 void ProjectEditor::miCopy() {
-    if (!desktopProject().db || !commitOpenPage()) return;
+    if (!desktop_.open.db || !commitOpenPage()) return;
     if (shownLevel_ == 3 && shownField_) setClipboardText(fieldClipboardText(*shownField_));
     else if (shownLevel_ == 2 && shownTable_) setClipboardText(tableClipboardText(*shownTable_));
 }
 
 void ProjectEditor::miPaste() {
-    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return;
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return;
     const std::string text = getClipboardText();
     try {
         if (std::unique_ptr<MyField> field = fieldFromClipboardText(text)) {
@@ -1266,11 +1266,11 @@ void ProjectEditor::miPaste() {
                          QMessageBox::NoIcon);
                 return;
             }
-            MyField* f = pasteField(*desktopProject().db, *target, *field);
+            MyField* f = pasteField(*desktop_.open.db, *target, *field);
             afterStructureChange(f);
         } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text)) {
-            MyTable* t = pasteTable(*desktopProject().db, *table);
-            desktopGeneration().tableListChanged = true;
+            MyTable* t = pasteTable(*desktop_.open.db, *table);
+            desktop_.generation.tableListChanged = true;
             afterStructureChange(t);
         }
     } catch (const std::exception& e) {
@@ -1279,7 +1279,7 @@ void ProjectEditor::miPaste() {
 }
 
 void ProjectEditor::miImportCSV() {
-    if (!desktopProject().db || desktopProject().db->DBName.empty()) {
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty()) {
         showMessage("In order to import a table from a CSV file, you must have an open project first. You could either "
                     "start a new project, or open a saved one.",
                     MessageIcon::Exclamation, "No open project!");
@@ -1290,14 +1290,14 @@ void ProjectEditor::miImportCSV() {
 }
 
 bool ProjectEditor::importCSVFile(const QString& path) {
-    if (!desktopProject().db || desktopProject().db->DBName.empty() || !commitOpenPage()) return false;
+    if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return false;
     const std::optional<std::string> header = csvHeaderLine(s(path));
     if (!header) {
         showMessage("Invalid CSV file format");
         return false;
     }
-    MyTable* t = importCSVHeader(*desktopProject().db, s(QFileInfo(path).completeBaseName()), *header);
-    desktopGeneration().tableListChanged = true;
+    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header);
+    desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
     QApplication::beep();
@@ -1319,20 +1319,20 @@ void ProjectEditor::reportRename(const RenameOutcome& outcome, const std::string
 
 bool ProjectEditor::renameSelected(const QString& typed) {
     QTreeWidgetItem* node = tree_->currentItem();
-    if (!node || !desktopProject().db) return false;
+    if (!node || !desktop_.open.db) return false;
     const std::string newName = s(typed);
     RenameOutcome outcome;
     std::string oldName;
     try {
         if (shownLevel_ == 1) {
-            oldName = desktopProject().db->DBName;
-            if (newName != oldName) outcome = renameDatabase(*desktopProject().db, newName);
+            oldName = desktop_.open.db->DBName;
+            if (newName != oldName) outcome = renameDatabase(*desktop_.open.db, newName);
         } else if (shownLevel_ == 2 && shownTable_) {
             oldName = shownTable_->name;
-            if (newName != oldName) outcome = renameTable(*desktopProject().db, *shownTable_, newName);
+            if (newName != oldName) outcome = renameTable(*desktop_.open.db, *shownTable_, newName);
         } else if (shownLevel_ == 3 && shownField_) {
             oldName = shownField_->name;
-            if (newName != oldName) outcome = renameField(*desktopProject().db, *shownTable_, *shownField_, newName);
+            if (newName != oldName) outcome = renameField(*desktop_.open.db, *shownTable_, *shownField_, newName);
         }
     } catch (const std::exception& e) {
         reportError("frmDB.TreeView1_AfterLabelEdit", e);
@@ -1347,7 +1347,7 @@ bool ProjectEditor::renameSelected(const QString& typed) {
         QSignalBlocker block(tree_);
         node->setText(0, typed);
     }
-    desktopProject().projectSaved = false;
+    desktop_.open.projectSaved = false;
     emit projectModified();
     if (shownLevel_ == 3 && shownField_) refreshFieldNode(node, *shownField_);
     nodeClick(node);
@@ -1364,7 +1364,7 @@ void ProjectEditor::miSearch() {
 }
 
 bool ProjectEditor::searchTree(const QString& text) {
-    if (text.isEmpty() || !desktopProject().db) return false;
+    if (text.isEmpty() || !desktop_.open.db) return false;
     QRegularExpression pattern;
     try {
         pattern = searchPattern(text.toLower());
@@ -1422,26 +1422,26 @@ void ProjectEditor::miTableCopyAsMarkdown() {
 }
 
 void ProjectEditor::miProjectCopyAsMarkdown() {
-    if (!desktopProject().db || desktopProject().db->Tables.Count() == 0) return;
+    if (!desktop_.open.db || desktop_.open.db->Tables.Count() == 0) return;
     std::string md;
-    for (MyTable& t : desktopProject().db->Tables) md += tableToMarkdown(t);
+    for (MyTable& t : desktop_.open.db->Tables) md += tableToMarkdown(t);
     setClipboardText(md);
     showMessage("Database schema copied to clipboard in markdown format");
 }
 
 void ProjectEditor::miOpenInBrowser() {
-    if (!desktopProject().db || !commitOpenPage()) return;
+    if (!desktop_.open.db || !commitOpenPage()) return;
     // Only web addresses are handed on: anything else could start a program or open a file.
-    const QUrl url(q(desktopProject().db->appUrl).trimmed(), QUrl::StrictMode);
+    const QUrl url(q(desktop_.open.db->appUrl).trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty()) openUrl(url);
 }
 
 void ProjectEditor::miViewFiles() {
-    if (!desktopProject().db) return;
+    if (!desktop_.open.db) return;
     std::error_code ec;
-    if (!desktopProject().db->OutputFolder.empty() && std::filesystem::is_directory(desktopProject().db->OutputFolder, ec))
-        openUrl(QUrl::fromLocalFile(q(desktopProject().db->OutputFolder)));
+    if (!desktop_.open.db->OutputFolder.empty() && std::filesystem::is_directory(desktop_.open.db->OutputFolder, ec))
+        openUrl(QUrl::fromLocalFile(q(desktop_.open.db->OutputFolder)));
 }
 
 void ProjectEditor::selectProjectNode() {
@@ -1461,12 +1461,12 @@ void ProjectEditor::toggleHighlight() {
 
 bool ProjectEditor::queryClose() {
     unloadCanceled = false;
-    if (desktopProject().db && !desktopProject().db->DBName.empty()) {
+    if (desktop_.open.db && !desktop_.open.db->DBName.empty()) {
         if (!commitOpenPage()) {
             unloadCanceled = true;
             return false;
         }
-        const CloseQuestions asked = closeQuestions(*desktopProject().db, desktopProject().projectSaved, desktopGeneration().unattendedGeneration, desktopGeneration().uploadAfterGenerate);
+        const CloseQuestions asked = closeQuestions(*desktop_.open.db, desktop_.open.projectSaved, desktop_.generation.unattendedGeneration, desktop_.generation.uploadAfterGenerate);
         if (asked.askGenerate) {
             const auto answer = question(
                 "Table/field changes not applied to your application",
@@ -1490,12 +1490,12 @@ bool ProjectEditor::queryClose() {
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.
-            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !desktopProject().projectSaved)) {
+            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !desktop_.open.projectSaved)) {
                 unloadCanceled = true;
                 return false;
             }
         }
-        desktopProject().db->DBName.clear();
+        desktop_.open.db->DBName.clear();
     }
     shownTable_ = nullptr;
     shownField_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "project/EditorCommands.h"
+#include "desktop/DesktopProject.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,11 +33,14 @@ class HelpPane;
 
 class ProjectEditor : public QWidget {
     Q_OBJECT
+    // The open project and its generation state.
+    DesktopProject& desktop_;
+
 public:
     // Data roles of the tree's items.
     enum NodeRole { LevelRole = Qt::UserRole + 1, ImageRole, ObjectRole };
 
-    explicit ProjectEditor(QWidget* parent = nullptr);
+    explicit ProjectEditor(DesktopProject& desktop, QWidget* parent = nullptr);
     ~ProjectEditor() override;
 
     // Shows the open project (the desktop's open project): rebuilds the tree and selects the database node.

@@ -150,7 +150,7 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
     if (!table.hasWriteableFields(false)) return recordText("insert-readonly", {{"TABLE", tn}});
     return recordText("insert", {
         {"TABLE", tn},
-        {"REQUEST_DATA", GetRequestData(ctx.project, table, false)},
+        {"REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit)},
         {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
         {"OWNER", ownerLines(table, false)},
     });
@@ -262,7 +262,7 @@ std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
         {"TABLE", tn},
         {"PK", pk},
         {"HIDDEN_LOOKUPS", hidden},
-        {"REQUEST_DATA", GetRequestData(ctx.project, table, true)},
+        {"REQUEST_DATA", GetRequestData(ctx.project, table, true, ctx.options.settings.defaultFileUploadLimit)},
         {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
         {"NEW_ID", newId},
         {"OWNER", owner},

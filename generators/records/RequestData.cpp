@@ -5,7 +5,6 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "model/Generals.h"
-#include "model/ModelSettings.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "project/EventPump.h"
@@ -69,9 +68,9 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-long long uploadLimit(const MyField& f) {
+long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimit) {
     if (f.pMaxUploadSize > 0) return f.pMaxUploadSize;
-    auto kb = modeltext::parseNumber(modelSetting("defaultFileUploadLimit", "100"));
+    auto kb = modeltext::parseNumber(defaultFileUploadLimit);
     long long limit = kb ? static_cast<long long>(*kb) : 100;
     return (limit < 0 ? 0 : limit) * 1024;
 }
@@ -85,7 +84,7 @@ std::string valueRead(const MyField& f, const std::string& def) {
     return inlinePiece("request/read-value", {{"FIELD", phpSingleQuoted(f.name)}, {"DEFAULT", def}});
 }
 
-std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
+std::string uploadEntry(const MyTable& t, const MyField& f, bool update, const std::string& defaultFileUploadLimit) {
     const std::string tn = phpSingleQuoted(t.name), fn = phpSingleQuoted(f.name);
     const std::string dir = phpSingleQuoted(f.pUploadDirectory);
     const std::string thumbs = phpBool(hasThumbnails(f));
@@ -112,7 +111,7 @@ std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
     const bool limitedName = f.pDataType == dtChar || f.pDataType == dtVarChar;
     return piece("request/upload",
                  {{"FIELD", fn},
-                  {"MAX_SIZE", std::to_string(uploadLimit(f))},
+                  {"MAX_SIZE", std::to_string(uploadLimit(f, defaultFileUploadLimit))},
                   {"TYPES", phpSingleQuoted(f.pUploadFileTypes)},
                   {"NO_RENAME", phpBool(f.pNoFileRename)},
                   {"DIR", dir},
@@ -124,7 +123,8 @@ std::string uploadEntry(const MyTable& t, const MyField& f, bool update) {
 }
 
 // The entry of `f` in `$data`, or "" when the field is not written in this mode.
-std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, bool update) {
+std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, bool update,
+                      const std::string& defaultFileUploadLimit) {
     const std::string fn = phpSingleQuoted(ident(f.name));
     const std::string def = phpSingleQuoted(update ? std::string() : f.pDefault);
     const std::string main = mainLookupFieldNameOf(f);
@@ -158,7 +158,7 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
         const std::string given = dateDefault ? inlinePiece("request/date-value-default", {{"DEFAULT", def}}) : def;
         return entry(inlinePiece("request/date", {{"FIELD", fn}, {"DEFAULT", given}}));
     }
-    if (f.pAllowImageUpload) return uploadEntry(t, f, update);
+    if (f.pAllowImageUpload) return uploadEntry(t, f, update, defaultFileUploadLimit);
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
     if (f.pCheckBox) return entry(inlinePiece("request/checkbox", {{"FIELD", fn}}));
     if (f.pAutoIncrement || f.pDetailImage) return {};
@@ -182,7 +182,7 @@ std::string fillererBlock(const MyField& f, bool intoData) {
 
 }  // namespace
 
-std::string GetRequestData(const MyDB& project, MyTable& table, bool update) {
+std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
     std::string before, after;
     if (!update)
         for (const MyField& f : table.Fields)
@@ -195,7 +195,7 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update) {
     std::vector<const MyField*> written;
     for (const MyField& f : table.Fields) {
         pumpEvents();
-        std::string e = dataEntry(project, table, f, update);
+        std::string e = dataEntry(project, table, f, update, defaultFileUploadLimit);
         if (!e.empty()) written.push_back(&f);
         entries += e;
     }

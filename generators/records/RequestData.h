@@ -12,8 +12,9 @@ class MyTable;
 // The block in insert mode (`update` false) or update mode, with one tab of indentation. It ends the
 // function with false and the reason in `$error_message` when a value or file was refused. In insert
 // mode it expects `$copy_source_id` (the key of the record being copied, or ''), in update mode
-// `$selected_id`, `$Translation` and `$files_to_release` in its scope.
-std::string GetRequestData(const MyDB& project, MyTable& table, bool update);
+// `$selected_id`, `$Translation` and `$files_to_release` in its scope. `defaultFileUploadLimit`
+// (kilobytes, the program setting's text) limits image upload fields without a limit of their own.
+std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit);
 
 namespace records {
 

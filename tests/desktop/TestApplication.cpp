@@ -20,6 +20,11 @@ QApplication& testApplication() {
     return *app;
 }
 
+dravona::DesktopProject& dravona::testDesktop() {
+    static DesktopProject desktop;
+    return desktop;
+}
+
 std::filesystem::path freshDesignerFolder(const std::string& prefix) {
     namespace fs = std::filesystem;
     testApplication();
@@ -32,6 +37,6 @@ std::filesystem::path freshDesignerFolder(const std::string& prefix) {
     dravona::saveSetting("No Startup", "1");
     dravona::saveSetting("CheckForUpdates", "0");
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
-    dravona::desktopGeneration().commandLineArgs.clear();
+    dravona::testDesktop().generation.commandLineArgs.clear();
     return dir;
 }

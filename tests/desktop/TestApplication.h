@@ -7,6 +7,13 @@
 
 QApplication& testApplication();
 
+namespace dravona {
+struct DesktopProject;
+// The open project and generation state that the window tests hand to the windows they make, as
+// the desktop hands its own to its main window.
+DesktopProject& testDesktop();
+}  // namespace dravona
+
 // A fresh folder for the current test, named after it, holding the program's settings file; the
 // settings say: no start dialog, no update check, and no browser is opened. The installation is the
 // source tree's and the command line is empty.

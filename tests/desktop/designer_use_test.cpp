@@ -132,7 +132,7 @@ protected:
 // to queue column changes: a list, spin box or slider without the focus keeps its value, on every
 // page and in the dialogs, and the turn scrolls the page instead.
 TEST_F(DesignerUseTest, AWheelTurnOverAControlWithoutTheFocusChangesNothing) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main);
     ASSERT_TRUE(main.miFileSaveXML_Click());
     const std::string saved = readAll(project);
@@ -207,7 +207,7 @@ TEST_F(DesignerUseTest, AWheelTurnOverAControlWithoutTheFocusChangesNothing) {
 
 // The help pane used to start at no width at all, so that F1 toggled nothing anyone could see.
 TEST_F(DesignerUseTest, TheHelpPaneStartsOpenBesideThePagesAndF1TogglesItVisibly) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main, QSize(1600, 900));
     ProjectEditor* editor = main.editor();
     auto* help = editor->findChild<HelpPane*>();
@@ -258,7 +258,7 @@ TEST_F(DesignerUseTest, TheHelpPaneStartsOpenBesideThePagesAndF1TogglesItVisibly
 // New field, Delete, Copy, Paste and the moves were enabled on the project's node with an empty
 // clipboard; the clipboard panel stayed empty; the pages stayed with no project open.
 TEST_F(DesignerUseTest, TheToolbarAndTheClipboardPanelFollowTheSelection) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main);
     ProjectEditor* editor = main.editor();
     setClipboardText("nothing to paste");
@@ -357,7 +357,7 @@ TEST_F(DesignerUseTest, TheToolbarAndTheClipboardPanelFollowTheSelection) {
 // View files, Upload and Run locally showed with no output folder or no project at all, and the
 // five buttons had no tooltips.
 TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main);
     ProjectEditor* editor = main.editor();
     auto buttonOf = [editor](const char* key) {
@@ -409,7 +409,7 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
 // the active one when the dialog had gone.
 TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
     saveSetting("No Startup", "0");
-    frmMain main;
+    frmMain main(testDesktop());
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "frmStart" && w->isVisible())
@@ -430,7 +430,7 @@ TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
 // The first start opened an 800 by 600 window where the window system does not maximize, with
 // its page cut off: the window takes the whole screen then, maximized or not.
 TEST_F(DesignerUseTest, TheFirstWindowTakesTheScreen) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     QApplication::processEvents();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -445,7 +445,7 @@ TEST_F(DesignerUseTest, TheFirstWindowTakesTheScreen) {
 
 // Tab in a Description box wrote a tab into the description instead of moving on.
 TEST_F(DesignerUseTest, TabInADescriptionBoxMovesOn) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main);
     ProjectEditor* editor = main.editor();
     QTreeWidgetItem* customers = editor->tree()->topLevelItem(0)->child(0);
@@ -470,7 +470,7 @@ TEST_F(DesignerUseTest, TabInADescriptionBoxMovesOn) {
 // The table tips window could not be opened: its button shows beside a table without a primary
 // key, and its suggestion gives the table one.
 TEST_F(DesignerUseTest, TheTableTipsWindowOpensForATableWithoutAKey) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main);
     ProjectEditor* editor = main.editor();
     auto* tips = editor->findChild<QToolButton*>("cmdTableTips");
@@ -503,11 +503,11 @@ TEST_F(DesignerUseTest, TheTableTipsWindowOpensForATableWithoutAKey) {
 
 // The parent/children dialog cut its grid and its heading short.
 TEST_F(DesignerUseTest, TheParentChildrenDialogShowsItsGridAndHeadingWhole) {
-    frmMain main;
+    frmMain main(testDesktop());
     start(main);
     for (const char* stored : {"", "200"}) {
         saveSetting("parent_children_settings_width", stored);
-        ParentChildrenDialog dialog(*db->tableByName("customers"), &main);
+        ParentChildrenDialog dialog(testDesktop().open, *db->tableByName("customers"), &main);
         dialog.show();
         QApplication::processEvents();
         auto* grid = dialog.findChild<QTableWidget*>("flexChildrenTables");

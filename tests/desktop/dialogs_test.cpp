@@ -144,7 +144,7 @@ TEST_F(DialogsTest, LinkOptionsCorrectOnLoadAndRequireTheOtherField) {
     MyField& code = field("orders", "code");  // TINYINT: no web or e-mail link
     code.pLinkBehavior = 2;
     {
-        LinkOptionsDialog d(code);
+        LinkOptionsDialog d(testDesktop().open, code);
         EXPECT_EQ(child<QComboBox>(&d, "comboLinkBehavior")->count(), 2);
         EXPECT_EQ(d.windowTitle(), "Link options for orders > code");
         d.reject();
@@ -154,7 +154,7 @@ TEST_F(DialogsTest, LinkOptionsCorrectOnLoadAndRequireTheOtherField) {
 
     MyField& name = field("customers", "name");
     name.pLinkDisplayField = "nothing-like-this";
-    LinkOptionsDialog d(name);
+    LinkOptionsDialog d(testDesktop().open, name);
     auto* behavior = child<QComboBox>(&d, "comboLinkBehavior");
     auto* display = child<QComboBox>(&d, "comboLinkDisplay");
     auto* other = child<QComboBox>(&d, "comboLinkDisplayField");
@@ -183,7 +183,7 @@ TEST_F(DialogsTest, VideoOptionsDefaultsAndSizes) {
     MyField& name = field("customers", "name");
     name.pLength = 50;
     name.pTextarea = true;
-    VideoOptionsDialog d(name);
+    VideoOptionsDialog d(testDesktop().open, name);
     auto* check = child<QCheckBox>(&d, "chkEmbedYoutube");
     auto* dvWidth = child<QLineEdit>(&d, "txtDVWidth");
     EXPECT_FALSE(check->isChecked());
@@ -204,7 +204,7 @@ TEST_F(DialogsTest, VideoOptionsDefaultsAndSizes) {
     EXPECT_FALSE(name.pTextarea);
 
     name.pLength = 80;
-    VideoOptionsDialog again(name);
+    VideoOptionsDialog again(testDesktop().open, name);
     EXPECT_TRUE(child<QLabel>(&again, "lblWarning")->isHidden());
     child<QCheckBox>(&again, "chkEmbedYoutube")->setChecked(false);
     again.cmdOk_Click();
@@ -217,7 +217,7 @@ TEST_F(DialogsTest, MapOptionsKeepAVideoUntilChecked) {
     name.embed = "youtube";
     name.embedDVWidth = 640;
     {
-        MapOptionsDialog d(name);
+        MapOptionsDialog d(testDesktop().open, name);
         EXPECT_FALSE(child<QCheckBox>(&d, "chkEmbedMap")->isChecked());
         d.cmdOk_Click();
         EXPECT_EQ(name.embed, "youtube");
@@ -225,7 +225,7 @@ TEST_F(DialogsTest, MapOptionsKeepAVideoUntilChecked) {
     }
     name.embed = "googlemap_manual_pinpoint";
     name.embedDVHeight = 200;
-    MapOptionsDialog d(name);
+    MapOptionsDialog d(testDesktop().open, name);
     EXPECT_TRUE(child<QCheckBox>(&d, "chkEmbedMap")->isChecked());
     EXPECT_TRUE(child<QRadioButton>(&d, "embed_googlemap_manual_pinpoint")->isChecked());
     EXPECT_EQ(child<QLineEdit>(&d, "txtDVHeight")->text(), "200");
@@ -237,7 +237,7 @@ TEST_F(DialogsTest, MapOptionsKeepAVideoUntilChecked) {
 
 TEST_F(DialogsTest, ImageOptionsWarningsDefaultsAndOk) {
     MyField& notes = field("customers", "notes");
-    ImageOptionsDialog d(notes);
+    ImageOptionsDialog d(testDesktop().open, notes);
     auto* allow = child<QCheckBox>(&d, "chkAllowUploads");
     auto* size = child<QLineEdit>(&d, "txtMaxImageSize");
     allow->setChecked(true);
@@ -287,7 +287,7 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     notes.thumbDVZoom = true;
     notes.thumbDVWidth = 80;
     {
-        FileUploadOptionsDialog d(notes);
+        FileUploadOptionsDialog d(testDesktop().open, notes);
         auto* types = child<QComboBox>(&d, "PicField_comFileType");
         EXPECT_FALSE(types->isEnabled());
         EXPECT_EQ(types->count(), 5);
@@ -296,7 +296,7 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     }
     EXPECT_EQ(notes.pLinkBehavior, 0);  // an e-mail link is not offered for uploads
 
-    FileUploadOptionsDialog d(notes);
+    FileUploadOptionsDialog d(testDesktop().open, notes);
     child<QCheckBox>(&d, "PicField_chkAllowUploads")->setChecked(true);
     EXPECT_EQ(child<QComboBox>(&d, "comboLinkBehavior")->currentIndex(), 2);
     EXPECT_EQ(child<QComboBox>(&d, "comboLinkDisplay")->currentIndex(), 1);
@@ -310,11 +310,11 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     EXPECT_EQ(notes.thumbDVWidth, 0);  // no longer an image
     EXPECT_TRUE(notes.thumbDVZoom);    // the zoom switches stay
 
-    FileUploadOptionsDialog big(notes);
+    FileUploadOptionsDialog big(testDesktop().open, notes);
     child<QLineEdit>(&big, "PicField_txtMaxImageSize")->setText("1234567890");
     big.cmdOk_Click();
     EXPECT_EQ(notes.pMaxUploadSize, 2147483647);
-    FileUploadOptionsDialog off(notes);
+    FileUploadOptionsDialog off(testDesktop().open, notes);
     child<QCheckBox>(&off, "PicField_chkAllowUploads")->setChecked(false);
     off.cmdOk_Click();
     EXPECT_FALSE(notes.pAllowImageUpload);
@@ -328,12 +328,12 @@ TEST_F(DialogsTest, CustomLookupQueryStoresTheTextAndRefusesWithoutParent) {
     MyField& customer = field("orders", "customer");
     customer.useDefaultDVSQL = true;
     Capture capture;
-    openCustomLookupQuery(nullptr, customer, false, {});
+    openCustomLookupQuery(testDesktop().open, nullptr, customer, false, {});
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_EQ(capture.messages[0].text, "Please specify the parent table first.");
 
     bool refilled = false;
-    CustomLookupQueryDialog d(nullptr, [&] { refilled = true; });
+    CustomLookupQueryDialog d(testDesktop().open, nullptr, [&] { refilled = true; });
     d.f = &customer;
     d.Update();
     auto* box = child<QPlainTextEdit>(&d, "txtCustomDVSQL");
@@ -356,7 +356,7 @@ TEST_F(DialogsTest, QueryHelperDefaultQueryJoinsAndFunctions) {
     MyTable& orders = table("orders");
     MyField& code = field("orders", "code");
     std::string handed;
-    QueryHelperDialog d(&orders, &code, [&](const std::string& q) { handed = q; });
+    QueryHelperDialog d(testDesktop().open, &orders, &code, [&](const std::string& q) { handed = q; });
     QPlainTextEdit* box = d.query();
     d.cmdDefaultQuery_Click();
     EXPECT_EQ(box->toPlainText(), "SELECT `orders`.`code` FROM `orders`\nWHERE `orders`.`id`='%ID%'");
@@ -403,7 +403,7 @@ TEST_F(DialogsTest, ParentChildrenNewChildDefaultsAndCancel) {
     MyTable& customers = table("customers");
     const std::string before = customers.lstChildrenLinks;
     {
-        ParentChildrenDialog d(customers);
+        ParentChildrenDialog d(testDesktop().open, customers);
         QTableWidget* grid = d.grid();
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 0)->text(), "orders");
@@ -420,7 +420,7 @@ TEST_F(DialogsTest, ParentChildrenNewChildDefaultsAndCancel) {
     EXPECT_EQ(customers.getParentChildrenSettings()[0][1].value_or(""), "1");
     EXPECT_TRUE(projectSaved);
 
-    ParentChildrenDialog d(customers);
+    ParentChildrenDialog d(testDesktop().open, customers);
     child<QCheckBox>(&d, "chkCopyChildren")->click();
     child<QCheckBox>(&d, "chkDisplayLinkAboveDV")->click();
     QTest::keyClicks(child<QLineEdit>(&d, "txtDescriptionText"), " placed");
@@ -432,7 +432,7 @@ TEST_F(DialogsTest, ParentChildrenNewChildDefaultsAndCancel) {
     EXPECT_NE(customers.lstChildrenLinks, before);
     EXPECT_FALSE(projectSaved);
 
-    ParentChildrenDialog self(table("people"));
+    ParentChildrenDialog self(testDesktop().open, table("people"));
     ASSERT_EQ(self.grid()->rowCount(), 1);
     EXPECT_EQ(self.grid()->item(0, 0)->text(), "people");
 }
@@ -441,7 +441,7 @@ TEST_F(DialogsTest, TableGroupsRenumberAndRefuseDuplicates) {
     db->groups = "";
     table("orders").groupID = 0;
     std::string shown;
-    TableGroupsDialog d(&table("orders"), [&](const std::string& g) { shown = g; });
+    TableGroupsDialog d(testDesktop().open, &table("orders"), [&](const std::string& g) { shown = g; });
     EXPECT_EQ(d.groupsList()->count(), 1);
     d.addGroup();
     d.newNameBox()->setText("Sales & more");
@@ -497,7 +497,7 @@ TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     MyTable& orders = table("orders");
     orders.tableIcon = "icon172.png";  // on page 2
     std::string shown = "unset";
-    TableIconDialog d(orders, [&](const std::string& p) { shown = p; });
+    TableIconDialog d(testDesktop().open, orders, [&](const std::string& p) { shown = p; });
     EXPECT_EQ(d.currentIcon(), "icon172.png");
     EXPECT_EQ(d.markedCell(), -1);
     d.showIconPage(2);
@@ -517,7 +517,7 @@ TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
 
     projectSaved = true;
     orders.tableIcon = "../../secret.png";  // only a bare file name is looked up
-    TableIconDialog other(orders, {});
+    TableIconDialog other(testDesktop().open, orders, {});
     EXPECT_EQ(other.currentIcon(), "");
     setInstallationFolder(sourceInstallation());
 }
@@ -525,7 +525,7 @@ TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
 TEST_F(DialogsTest, TimeZoneFilterAndOk) {
     db->TimeZone = "America/New_York";
     std::string label;
-    TimeZoneDialog d(nullptr, [&](const std::string& z) { label = z; });
+    TimeZoneDialog d(testDesktop().open, nullptr, [&](const std::string& z) { label = z; });
     ASSERT_TRUE(d.loaded());
     auto* list = child<QListWidget>(&d, "listTimeZones");
     EXPECT_GT(list->count(), 100);
@@ -575,7 +575,7 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     MyTable& orders = table("orders");
     orders.TVTemplateID = "horizontal";
     orders.TVTemplateImageWidth = "30%";
-    TableViewLayoutDialog d(orders);
+    TableViewLayoutDialog d(testDesktop().open, orders);
     auto* layouts = child<QComboBox>(&d, "comboTVTemplate");
     auto* widths = child<QComboBox>(&d, "comboImageWidth");
     EXPECT_TRUE(widths->isHidden());
@@ -592,18 +592,18 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     EXPECT_FALSE(projectSaved);
 
     projectSaved = true;
-    TableViewLayoutDialog same(orders);
+    TableViewLayoutDialog same(testDesktop().open, orders);
     same.cmdApplyTVTemplate_Click();  // nothing changed
     EXPECT_TRUE(projectSaved);
 
-    TableViewLayoutDialog esc(orders);
+    TableViewLayoutDialog esc(testDesktop().open, orders);
     esc.cmdRestoreDefaults_Click();
     QTest::keyClick(&esc, Qt::Key_Escape);
     EXPECT_EQ(orders.TVClasses, "col-lg-6 x");
     EXPECT_TRUE(projectSaved);
 
     orders.TVTemplateID = "no-such-layout";  // OK falls back to the first layout
-    TableViewLayoutDialog unknown(orders);
+    TableViewLayoutDialog unknown(testDesktop().open, orders);
     EXPECT_EQ(child<QComboBox>(&unknown, "comboTVTemplate")->currentIndex(), -1);
     unknown.cmdApplyTVTemplate_Click();
     EXPECT_EQ(orders.TVTemplateID, "horizontal");
@@ -638,7 +638,7 @@ TEST_F(DialogsTest, InformationWindowsAndChecklist) {
 }
 
 TEST_F(DialogsTest, DeveloperWindows) {
-    MassFieldEditorWindow mass;
+    MassFieldEditorWindow mass(testDesktop().open);
     ASSERT_EQ(mass.grid()->rowCount(), 8);
     EXPECT_EQ(mass.grid()->item(3, 0)->text(), "orders.id");
     EXPECT_TRUE(projectSaved);
@@ -683,7 +683,7 @@ TEST(SelfTest, EveryCheckPassesOnTheSampleProject) {
     EXPECT_EQ(decryptThis(encryptThis("")), "");
     EXPECT_EQ(scrambleText("x").size(), 12u);
 
-    SelfTestWindow w;
+    SelfTestWindow w(testDesktop().open);
     w.setVerbosity(0);
     w.cmdStartTests_Click();
     EXPECT_EQ(w.run(), 17);
@@ -701,26 +701,26 @@ TEST(SelfTest, EveryCheckPassesOnTheSampleProject) {
 TEST_F(DialogsTest, DialogValuesSurviveSavingAndReopening) {
     MyField& name = field("customers", "name");
     {
-        VideoOptionsDialog d(name);
+        VideoOptionsDialog d(testDesktop().open, name);
         child<QCheckBox>(&d, "chkEmbedYoutube")->setChecked(true);
         child<QLineEdit>(&d, "txtDVWidth")->setText("640");
         d.cmdOk_Click();
     }
     MyField& notes = field("customers", "notes");
     {
-        ImageOptionsDialog d(notes);
+        ImageOptionsDialog d(testDesktop().open, notes);
         child<QCheckBox>(&d, "chkAllowUploads")->setChecked(true);
         child<QLineEdit>(&d, "txtMaxImageSize")->setText("300");
         d.cmdOk_Click();
     }
     MyTable& orders = table("orders");
     {
-        TableViewLayoutDialog d(orders);
+        TableViewLayoutDialog d(testDesktop().open, orders);
         child<QLineEdit>(&d, "txtDVClasses")->setText("col-lg-8");
         d.cmdApplyTVTemplate_Click();
     }
     {
-        ParentChildrenDialog d(table("customers"));
+        ParentChildrenDialog d(testDesktop().open, table("customers"));
         child<QCheckBox>(&d, "chkShowCountInTV")->click();
         d.cmdOK_Click();
     }
@@ -743,7 +743,7 @@ TEST_F(DialogsTest, DialogValuesSurviveSavingAndReopening) {
 TEST_F(DialogsTest, LayoutDialogShowsClassRowsForATableWithClasses) {
     MyTable& orders = table("orders");
     orders.DVClasses = "col-lg-6";
-    TableViewLayoutDialog d(orders);
+    TableViewLayoutDialog d(testDesktop().open, orders);
     EXPECT_FALSE(d.advancedShown());
     d.timerTick();
     EXPECT_TRUE(d.advancedShown());

@@ -55,7 +55,7 @@ protected:
         db->LastGenDate = "2026-01-01 10:00:00";
         db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
         projectSaved = true;
-        page = std::make_unique<FieldPage>();
+        page = std::make_unique<FieldPage>(testDesktop().open);
         page->setDataFormatNames({"Dollars", "Number", "Whole number", "Date"});
         page->showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
             messages.push_back({title, text, icon});
@@ -286,7 +286,7 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
 TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
-    auto* fieldPage = new FieldPage(&window);
+    auto* fieldPage = new FieldPage(testDesktop().open, &window);
     layout->addWidget(fieldPage);
     fieldPage->fill(customers(), field("photo"));
     int refreshed = 0;
@@ -491,7 +491,7 @@ TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
 TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     QWidget window;
     auto* row = new QHBoxLayout(&window);
-    auto* fieldPage = new FieldPage(&window);
+    auto* fieldPage = new FieldPage(testDesktop().open, &window);
     fieldPage->showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
     auto* untagged = new QLineEdit(&window);
     row->addWidget(untagged);

@@ -50,9 +50,9 @@ protected:
         db->reset();
         db->DBName = "shop";
         db->Tables.Add("", "orders");
-        desktopGeneration().genFiles.clear();
-        desktopGeneration().generationLog.clear();
-        desktopGeneration().unattendedGeneration = false;
+        testDesktop().generation.genFiles.clear();
+        testDesktop().generation.generationLog.clear();
+        testDesktop().generation.unattendedGeneration = false;
     }
     void TearDown() override {
         setSettingsFilePath("");
@@ -62,11 +62,11 @@ protected:
 };
 
 TEST_F(WindowsTest, LogWindowShowsEntriesWithTheirLookAndButtons) {
-    frmGenerating w;
-    desktopGeneration().generationLog.add("Generating a.php ...");
-    desktopGeneration().generationLog.completeLast(" Done.", logSuccessColor, false, true);
-    desktopGeneration().generationLog.add("Generating b.php ...");
-    desktopGeneration().generationLog.completeLast(" Failed (x).", logErrorColor, true, true);
+    frmGenerating w(testDesktop());
+    testDesktop().generation.generationLog.add("Generating a.php ...");
+    testDesktop().generation.generationLog.completeLast(" Done.", logSuccessColor, false, true);
+    testDesktop().generation.generationLog.add("Generating b.php ...");
+    testDesktop().generation.generationLog.completeLast(" Failed (x).", logErrorColor, true, true);
     auto* tree = w.findChild<QTreeWidget*>("txtLog");
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -78,26 +78,26 @@ TEST_F(WindowsTest, LogWindowShowsEntriesWithTheirLookAndButtons) {
     EXPECT_TRUE(w.findChild<QPushButton*>("cmdSave")->isEnabled());
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdUpload")->isEnabled());
     // Save Log with the command line's log file writes it without a dialog.
-    desktopGeneration().commandLineArgs.set("log", (dir / "log.txt").string());
+    testDesktop().generation.commandLineArgs.set("log", (dir / "log.txt").string());
     w.cmdSave_Click();
-    desktopGeneration().commandLineArgs.clear();
+    testDesktop().generation.commandLineArgs.clear();
     std::ifstream in(dir / "log.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "Generating a.php ... Done.\r\nGenerating b.php ... Failed (x).\r\n");
-    desktopGeneration().generationLog.clear();
+    testDesktop().generation.generationLog.clear();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
 }
 
 // Long lines of the log were cut with "..." at the window's edge: they are shown whole, the list
 // scrolling sideways to their end.
 TEST_F(WindowsTest, LongLogLinesAreShownWholeNotCut) {
-    frmGenerating w;
+    frmGenerating w(testDesktop());
     w.resize(500, 400);
     w.show();
     const std::string folder(300, 'x');
-    desktopGeneration().generationLog.add("Generating a.php ...");
-    desktopGeneration().generationLog.completeLast(" Done.", logSuccessColor, false, true);
-    desktopGeneration().generationLog.add("Could not write /srv/www/" + folder + "/index.php ...");
+    testDesktop().generation.generationLog.add("Generating a.php ...");
+    testDesktop().generation.generationLog.completeLast(" Done.", logSuccessColor, false, true);
+    testDesktop().generation.generationLog.add("Could not write /srv/www/" + folder + "/index.php ...");
     QApplication::processEvents();
     auto* tree = w.findChild<QTreeWidget*>("txtLog");
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -108,14 +108,14 @@ TEST_F(WindowsTest, LongLogLinesAreShownWholeNotCut) {
     EXPECT_GE(tree->columnWidth(0), needed);
     EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(item->toolTip(0), item->text(0));
-    desktopGeneration().generationLog.clear();
+    testDesktop().generation.generationLog.clear();
 }
 
 TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     std::ofstream((dir / "out/common.js").string()) << "x";
     db->FilesToKeep = "|";
     db->FilesToOverwrite = "|";
-    OverwriteChoice choice(desktopGeneration());
+    OverwriteChoice choice(testDesktop().generation);
     ASSERT_EQ(choice.load(*db, (dir / "out").string()), OverwriteChoice::Load::Ask);
     frmFilesList w(choice);
     auto* code = w.findChild<QListWidget*>("lstCodeFiles");
@@ -132,7 +132,7 @@ TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     items[0]->setCheckState(Qt::Unchecked);
     EXPECT_EQ(db->FilesToKeep, "|common.js|");
     EXPECT_EQ(db->FilesToOverwrite, "|");
-    EXPECT_FALSE(desktopGeneration().genFiles.find("common.js")->overWrite);
+    EXPECT_FALSE(testDesktop().generation.genFiles.find("common.js")->overWrite);
     w.updateFileCounters();
     EXPECT_EQ(w.findChild<QLabel*>("lblAppCount")->text(), "42 selected, 1 skipped, 43 total.");
     w.findChild<QPushButton*>("cmdSkipAllCode")->click();

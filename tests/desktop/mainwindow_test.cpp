@@ -79,7 +79,7 @@ protected:
         setQuestionAnswerer({});
         setFileChooser({});
         db.reset();
-        desktopGeneration().commandLineArgs.clear();
+        testDesktop().generation.commandLineArgs.clear();
         setSettingsFilePath("");
         setInstallationFolder("");
         fs::remove_all(dir);
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, StartUpPlacesTheWindowByTheStoredPlacement) {
     saveSetting("window.top", "20");
     saveSetting("window.width", "400");
     saveSetting("window.height", "300");
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     EXPECT_FALSE(main.isMaximized());
     EXPECT_EQ(main.pos(), QPoint(10, 20));
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, StartUpRefusesAPlacementOffEveryScreen) {
     saveSetting("window.top", "20");
     saveSetting("window.width", "400");
     saveSetting("window.height", "300");
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(main.pos(), screen.topLeft());
@@ -141,12 +141,12 @@ TEST_F(MainWindowTest, StartUpRefusesAPlacementOffEveryScreen) {
 
 TEST_F(MainWindowTest, StartUpMakesAnUploadKeyOnlyWhenThereIsNone) {
     {
-        frmMain main;
+        frmMain main(testDesktop());
         ASSERT_TRUE(main.startUp());
     }
     const std::string key = setting("secretUploadKey", retrieveValueOnly);
     EXPECT_TRUE(isWellFormedUploadKey(key));
-    frmMain again;
+    frmMain again(testDesktop());
     ASSERT_TRUE(again.startUp());
     EXPECT_EQ(setting("secretUploadKey", retrieveValueOnly), key);
     // Kept only in the per-user settings file, readable by its owner alone.
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, StartDialogWithoutRecentProjectsAndItsCancel) {
 }
 
 TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     // Fifteen older entries and one that will fall off.
     for (int n = 0; n < 16; ++n) saveSetting("recentFile" + std::to_string(n), (dir / ("old" + std::to_string(n) + ".vnx")).string());
@@ -256,15 +256,15 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
 
 TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) {
     const std::string project = copyOfFixture("cli.vnx");
-    desktopGeneration().commandLineArgs.set("open", project);
-    desktopGeneration().commandLineArgs.set("log", (dir / "gen.log").string());
-    frmMain main;
+    testDesktop().generation.commandLineArgs.set("open", project);
+    testDesktop().generation.commandLineArgs.set("log", (dir / "gen.log").string());
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     ASSERT_TRUE(db);
     EXPECT_EQ(main.fileName(), project);
     EXPECT_EQ(fileDialogs, 0);
-    EXPECT_FALSE(desktopGeneration().commandLineArgs.has("open"));
-    EXPECT_TRUE(desktopGeneration().commandLineArgs.has("log"));  // still applies to later runs
+    EXPECT_FALSE(testDesktop().generation.commandLineArgs.has("open"));
+    EXPECT_TRUE(testDesktop().generation.commandLineArgs.has("log"));  // still applies to later runs
     toOpen = "";
     main.miFileOpenXML_Click();
     EXPECT_EQ(fileDialogs, 1);
@@ -286,14 +286,14 @@ TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) 
 }
 
 TEST_F(MainWindowTest, QuitWithASavedProjectAsksNothing) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "saved.vnx"));
     EXPECT_TRUE(main.miFileExit_Click());
     EXPECT_TRUE(questions.empty());
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     auto drop = [&main](QMimeData* data) {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     toOpen = copyOfFixture("clicked.vnx");
     QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {
 }
 
 TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "altered.vnx"));
     db->SchemaAltered = true;
     db->LastGenDate = "2026-12-01 10:00";  // generated before: the installed app lacks the changes
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
 TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
     saveSetting("toolbarIconsSize", "48");
     {
-        frmMain main;
+        frmMain main(testDesktop());
         ASSERT_TRUE(main.startUp());
         const QStringList keys = toolbarKeys(main.toolbar());
         EXPECT_EQ(keys, QStringList({"NewProject", "OpenProject", "SaveProject", "Sep1", "ProjectProperties",
@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
         EXPECT_EQ(main.toolbar()->iconSize(), QSize(64, 64));
         EXPECT_EQ(toolbarKeys(main.toolbar()), keys);
     }
-    frmMain restarted;
+    frmMain restarted(testDesktop());
     ASSERT_TRUE(restarted.startUp());
     EXPECT_EQ(restarted.toolbar()->iconSize(), QSize(64, 64));
     restarted.toolbarButtonClick("ToggleIconSize", true);  // Ctrl makes no difference here
@@ -373,7 +373,7 @@ TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
 }
 
 TEST_F(MainWindowTest, MenuShortcutsAndHiddenMoves) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     struct Case { const char* name; const char* keys; } cases[] = {
         {"miFileNew", "Ctrl+N"},          {"miFileOpenXML", "Ctrl+O"},  {"miFileSaveXML", "Ctrl+S"},
@@ -396,7 +396,7 @@ TEST_F(MainWindowTest, MenuShortcutsAndHiddenMoves) {
 }
 
 TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
     const fs::path out = dir / "out";
     fs::create_directories(out);
@@ -411,7 +411,7 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
         if (themeFiles[i] == "cerulean.css") cerulean = static_cast<int>(i);
     ASSERT_GE(cerulean, 0);
     projectSaved = true;
-    frmTheme theme(&main);
+    frmTheme theme(testDesktop().open, &main);
     auto* apply = theme.findChild<QPushButton*>("cmdSetAsAppTheme");
     EXPECT_FALSE(apply->isEnabled());
     theme.selectTheme(cerulean);
@@ -436,11 +436,11 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
     main.toolbarButtonClick("Generate", true);
     guard.stop();
     EXPECT_FALSE(dialogShown);
-    EXPECT_FALSE(desktopGeneration().unattendedGeneration);
+    EXPECT_FALSE(testDesktop().generation.unattendedGeneration);
     std::string listing;
     for (const auto& e : fs::directory_iterator(out)) listing += e.path().filename().string() + " ";
     for (const auto& q : questions) listing += "| " + q;
-    ASSERT_TRUE(fs::exists(out / "definitions.php")) << listing << " tag " << desktopGeneration().generationTag;
+    ASSERT_TRUE(fs::exists(out / "definitions.php")) << listing << " tag " << testDesktop().generation.generationTag;
     // The generated application links the chosen style sheet: its pages take the default theme
     // from the definitions and link resources/initializr/css/<theme>.css.
     EXPECT_NE(readAll((out / "definitions.php").string()).find("@define('DEFAULT_THEME', 'cerulean');"), std::string::npos);
@@ -448,7 +448,7 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
 }
 
 TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     const int edgeBefore = main.toolbarIconEdge();
     frmPreferences prefs(0, &main);
@@ -526,7 +526,7 @@ TEST_F(MainWindowTest, HelpWindowAndAboutBox) {
 TEST_F(MainWindowTest, UpdateCheckAgainstALocalServer) {
     dravona::testing::PhpServer server({}, {std::string(DRAVONA_FIXTURES) + "/mainwindow/version-router.php"}, 2);
     ASSERT_TRUE(server.running());
-    frmMain main;
+    frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     main.statusPanel()->setText("before");
     struct Case { const char* site; const char* expected; } cases[] = {

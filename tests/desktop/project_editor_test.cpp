@@ -54,7 +54,7 @@ protected:
         db->reset();
         ASSERT_TRUE(readXML(fixture, *db));
         projectSaved = true;
-        editor = std::make_unique<ProjectEditor>();
+        editor = std::make_unique<ProjectEditor>(testDesktop());
         editor->ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons, QMessageBox::Icon) {
             asked.push_back((title + "|" + text).toStdString());
             QMessageBox::StandardButton a = answers.empty() ? QMessageBox::No : answers.front();
@@ -417,7 +417,7 @@ TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
 
 TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
     saveSetting("TreeviewWidthPixels", "300");
-    ProjectEditor other;
+    ProjectEditor other(testDesktop());
     other.resize(1200, 800);
     other.show();
     QApplication::processEvents();

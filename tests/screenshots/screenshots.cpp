@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
         }
     };
 
+    // The open project and its generation state, handed to every window as the desktop does.
+    DesktopProject desktop;
     {
-        frmMain main;
+        frmMain main(desktop);
         if (!main.startUp()) return 1;
         main.showNormal();
         main.resize(1600, 950);
@@ -135,39 +137,39 @@ int main(int argc, char** argv) {
         }
         editor->selectProjectNode();
 
-        MyTable& customers = *desktopProject().db->tableByName("customers");
-        MyTable& products = *desktopProject().db->tableByName("products");
-        MyTable& suppliers = *desktopProject().db->tableByName("suppliers");
-        MyTable& employees = *desktopProject().db->tableByName("employees");
+        MyTable& customers = *desktop.open.db->tableByName("customers");
+        MyTable& products = *desktop.open.db->tableByName("products");
+        MyTable& suppliers = *desktop.open.db->tableByName("suppliers");
+        MyTable& employees = *desktop.open.db->tableByName("employees");
         // The property dialogs of a field, of a table and of the project.
         {
-            LinkOptionsDialog d(*customers.fieldByName("email"), &main);
+            LinkOptionsDialog d(desktop.open, *customers.fieldByName("email"), &main);
             save(&d, "field-link-options");
         }
         {
-            ImageOptionsDialog d(*employees.fieldByName("photo"), &main);
+            ImageOptionsDialog d(desktop.open, *employees.fieldByName("photo"), &main);
             save(&d, "field-image-options");
         }
         {
-            FileUploadOptionsDialog d(*employees.fieldByName("notes"), &main);
+            FileUploadOptionsDialog d(desktop.open, *employees.fieldByName("notes"), &main);
             save(&d, "field-upload-options");
         }
         {
-            MapOptionsDialog d(*customers.fieldByName("city"), &main);
+            MapOptionsDialog d(desktop.open, *customers.fieldByName("city"), &main);
             save(&d, "field-map-options");
         }
         {
-            VideoOptionsDialog d(*suppliers.fieldByName("video"), &main);
+            VideoOptionsDialog d(desktop.open, *suppliers.fieldByName("video"), &main);
             save(&d, "field-video-options");
         }
         {
-            CustomLookupQueryDialog d(&main);
+            CustomLookupQueryDialog d(desktop.open, &main);
             d.f = products.fieldByName("supplier");
             d.Update();
             save(&d, "field-lookup-query");
         }
         {
-            QueryHelperDialog d(&products, products.fieldByName("unit_price"), {}, &main);
+            QueryHelperDialog d(desktop.open, &products, products.fieldByName("unit_price"), {}, &main);
             save(&d, "field-query-helper");
         }
         save(showFieldInformation(&main, customers, *customers.fieldByName("email")), "field-information");
@@ -179,19 +181,19 @@ int main(int argc, char** argv) {
             save(&d, "table-tips");
         }
         {
-            ParentChildrenDialog d(customers, &main);
+            ParentChildrenDialog d(desktop.open, customers, &main);
             save(&d, "table-parent-children");
         }
         {
-            TableGroupsDialog d(&customers, {}, &main);
+            TableGroupsDialog d(desktop.open, &customers, {}, &main);
             save(&d, "table-groups");
         }
         {
-            TableIconDialog d(customers, {}, &main);
+            TableIconDialog d(desktop.open, customers, {}, &main);
             save(&d, "table-icon");
         }
         {
-            TableViewLayoutDialog d(customers, {}, &main);
+            TableViewLayoutDialog d(desktop.open, customers, {}, &main);
             save(&d, "table-view-layout");
         }
         {
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
             save(&d, "technical-documentation");
         }
         {
-            TimeZoneDialog d(&main);
+            TimeZoneDialog d(desktop.open, &main);
             save(&d, "time-zone");
         }
         if (QDialog* checklist = showCsvChecklist(&main, "customers")) {
@@ -209,19 +211,19 @@ int main(int argc, char** argv) {
         // The windows of a generation: the output folder, the files to overwrite and the log.
         {
             OutputFolderChoice choice;
-            choice.load(*desktopProject().db);
-            frmSpecifyOutputFolder d(choice, *desktopProject().db, installationFolder() + "/examples/orders.vnx", &main);
+            choice.load(*desktop.open.db);
+            frmSpecifyOutputFolder d(choice, *desktop.open.db, installationFolder() + "/examples/orders.vnx", &main);
             save(&d, "output-folder");
         }
         {
-            OverwriteChoice choice(desktopGeneration());
-            choice.load(*desktopProject().db, settingsDir);
+            OverwriteChoice choice(desktop.generation);
+            choice.load(*desktop.open.db, settingsDir);
             frmFilesList d(choice, &main);
             save(&d, "files-to-overwrite");
         }
         // The developers' windows.
         {
-            SelfTestWindow d(&main);
+            SelfTestWindow d(desktop.open, &main);
             save(&d, "self-test");
         }
         {
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
             save(&d, "project-inspector");
         }
         {
-            MassFieldEditorWindow d(&main);
+            MassFieldEditorWindow d(desktop.open, &main);
             save(&d, "mass-field-editor");
         }
 
@@ -254,16 +256,16 @@ int main(int argc, char** argv) {
             save(&prefs, ("preferences-" + std::to_string(i)).c_str());
         }
         prefs.close();
-        frmTheme theme(&main);
+        frmTheme theme(desktop.open, &main);
         save(&theme, "theme");
         theme.findChild<QTabWidget*>("SSTab")->setCurrentIndex(1);
         save(&theme, "theme-more");
         theme.close();
-        frmGenerating log(&main);
-        desktopGeneration().generationLog.add("Generating " + installationFolder() + "/examples/orders/customers_view.php ...");
-        desktopGeneration().generationLog.completeLast(" Done.", logSuccessColor, false, true);
+        frmGenerating log(desktop, &main);
+        desktop.generation.generationLog.add("Generating " + installationFolder() + "/examples/orders/customers_view.php ...");
+        desktop.generation.generationLog.completeLast(" Done.", logSuccessColor, false, true);
         save(&log, "generating");
-        desktopGeneration().generationLog.clear();
+        desktop.generation.generationLog.clear();
         log.close();
         {
             // As it opens, before its checks start (the address is a closed port of this machine).
@@ -273,7 +275,7 @@ int main(int argc, char** argv) {
             frmUploadApp upload(target, &main);
             save(&upload, "upload");
         }
-        desktopProject().db.reset();
+        desktop.open.db.reset();
     }
     setErrorSink(nullptr);
     std::filesystem::remove_all(settingsDir);

@@ -1,7 +1,7 @@
 #pragma once
 // The project that a test program works on, under the names the tests use: `db` and
 // `projectSaved`, and the File commands on it. Unit tests hold one of their own; the window tests
-// use the desktop's, which its windows show.
+// use the one they hand to the windows they make (testDesktop()).
 #include <memory>
 #include <string>
 
@@ -10,13 +10,14 @@
 #include "project/SelfTest.h"
 #ifdef DRAVONA_DESKTOP_TESTS
 #include "desktop/DesktopProject.h"
+#include "tests/desktop/TestApplication.h"
 #endif
 
 namespace dravona {
 
 inline OpenedProject& testProject() {
 #ifdef DRAVONA_DESKTOP_TESTS
-    return desktopProject();
+    return testDesktop().open;
 #else
     static OpenedProject open;
     return open;

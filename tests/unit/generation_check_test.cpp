@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generation/ProjectCheck.h"
+#include "generation/RunContext.h"
 #include "model/ModelSettings.h"
 #include "generation_test_support.h"
 #include "tests/support/TestProject.h"
@@ -273,7 +274,7 @@ TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
         dataFormatExpressions.fill("");
         c.build();
         GenerationLog log;
-        const bool passed = checkProject(*db, log, install.dir.path);
+        const bool passed = checkProject(*db, log, install.dir.path, RunSettings{});
         std::vector<std::string> texts;
         for (const LogEntry& e : log.entries()) texts.push_back(e.text);
         EXPECT_EQ(texts, c.entries);
@@ -289,14 +290,14 @@ TEST_F(ProjectCheckTest, ColoursAndMissingInstallationFolder) {
     calc.calculatedField = true;
     calc.calculatedFieldSQL = "SELECT 1";
     GenerationLog log;
-    EXPECT_TRUE(checkProject(*db, log, install.dir.path));  // a warning alone does not stop the run
+    EXPECT_TRUE(checkProject(*db, log, install.dir.path, RunSettings{}));  // a warning alone does not stop the run
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log.entries()[0].colour, logWarningColor);
     EXPECT_EQ(log.entries()[2].colour, logSuccessColor);
 
     TempDir noFiles;
     GenerationLog log2;
-    EXPECT_FALSE(checkProject(*db, log2, noFiles.path));
+    EXPECT_FALSE(checkProject(*db, log2, noFiles.path, RunSettings{}));
     ASSERT_EQ(log2.size(), 3u);  // the folder entry comes before the findings of the tables
     EXPECT_EQ(log2.entries()[0].text, "Couldn't find the folder '" + noFiles.path + "/files'.\r\nPlease re-install Dravona.");
     EXPECT_EQ(log2.entries()[0].colour, logErrorColor);
@@ -316,7 +317,7 @@ TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
     lookup.ParentIDField = "id";
     addField(t, "bad", 0);  // makes the check fail
     GenerationLog log;
-    EXPECT_FALSE(checkProject(*db, log, install.dir.path));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}));
     EXPECT_EQ(t.Caption, "Order items");
     EXPECT_EQ(t.DetailViewLabel, "Detail view");
     EXPECT_EQ(t.RecordsPerPage, 10);
@@ -337,9 +338,9 @@ TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
     MyField& stale = addLookupTo(t, "p_id", "p", "id", "renamed_title");
     for (MyTable* table : {&p, &t})
         for (MyField& f : table->Fields) f.Owner = table;
-    db->prioritizeFieldProperties();
+    db->prioritizeFieldProperties("100");
     GenerationLog log;
-    EXPECT_FALSE(checkProject(*db, log, install.dir.path));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}));
     std::vector<std::string> texts;
     for (const LogEntry& e : log.entries()) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{

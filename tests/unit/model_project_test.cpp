@@ -310,7 +310,7 @@ TEST(ModelNormalisation, PrioritizeFieldProperties) {
 
     MyField* noCaption = addLookup(t, "no_caption", "p", "id", "", "name");
 
-    db->prioritizeFieldProperties();
+    db->prioritizeFieldProperties("100");
     // A lookup to a missing table or field stays as it is, for the project check to refuse.
     EXPECT_EQ(orphan->ParentTable, "gone");
     EXPECT_EQ(orphan->ParentCaptionField + "|" + orphan->ParentCaptionField2 + "|" + orphan->ParentCaptionSeparator, "x|y|-");
@@ -333,13 +333,9 @@ TEST(ModelNormalisation, PrioritizeFieldProperties) {
     EXPECT_TRUE(fill->AutoFill);
     EXPECT_FALSE(fill->pReadOnly);
 
-    setModelSettingReader([](const std::string& n, const std::string& d) {
-        return n == "defaultFileUploadLimit" ? std::string("2048") : d;
-    });
     upload->pMaxUploadSize = 0;
-    db->prioritizeFieldProperties();
+    db->prioritizeFieldProperties("2048");
     EXPECT_EQ(upload->pMaxUploadSize, 2048 * 1024);
-    setModelSettingReader(nullptr);
 }
 
 TEST(ModelNormalisation, ProjectWideChecks) {

@@ -21,7 +21,7 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
 
     // Consistent options: the normalisation of the generation run finds nothing to change.
     auto before = dumpProject(*db);
-    db->prioritizeFieldProperties();
+    db->prioritizeFieldProperties("100");
     EXPECT_EQ(dumpProject(*db), before);
     EXPECT_TRUE(projectSaved);
 
@@ -114,7 +114,7 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
         }
     }
     copy->plugins->document_element().first_child().attribute("v") = "changed";
-    copy->prioritizeFieldProperties();
+    copy->prioritizeFieldProperties("100");
     copy->DBName = "other";
     EXPECT_EQ(dumpProject(*db), before);
     EXPECT_EQ(projectToXmlText(*db), xml);

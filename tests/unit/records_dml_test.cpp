@@ -98,7 +98,7 @@ TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
         f->pReadOnly = c.readOnly;
         f->pCheckBox = std::string(c.name) == "flag";
     }
-    const std::string insert = GetRequestData(*db, *t, false), update = GetRequestData(*db, *t, true);
+    const std::string insert = GetRequestData(*db, *t, false, "100"), update = GetRequestData(*db, *t, true, "100");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string key = std::string("'") + c.name + "' => ";

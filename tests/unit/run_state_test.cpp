@@ -135,5 +135,39 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     EXPECT_EQ(readFile(out / "settings-manager.php").find("array_trim($_POST)"), std::string::npos);
 }
 
+// The run's normalisation (upload limits) and its check (thumbnail sizes) fill image fields from the
+// settings read before the run: a stored setting applies, a missing one gives its default and is
+// not written to the settings file.
+TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
+    FakeInstallation install;
+    TempDir out;
+    MyDB& project = freshProject("shop");
+    MyTable& t = addGoodTable("orders");
+    MyField& photo = addField(t, "photo", 15, false, 200);
+    photo.pAllowImageUpload = photo.pTableImage = photo.pDetailImage = true;
+    photo.pUploadDirectory = "images";
+    photo.pMaxUploadSize = 0;
+    project.OutputFolder = out.path;
+    saveSetting("defaultFileUploadLimit", "2048");
+    saveSetting("thumbDVWidth", "300");
+    saveSetting("thumbTVHeight", "");
+
+    GenerationState state;
+    state.unattendedGeneration = true;
+    GenerationUi ui;
+    std::vector<int> seen;
+    const RunResult result = miProjectGenerate_Click(project, state, ui, {{"DoLook", [&seen](RunContext& ctx) {
+        for (const MyTable& table : ctx.project.Tables)
+            for (const MyField& f : table.Fields)
+                if (f.name == "photo")
+                    seen = {f.pMaxUploadSize, f.thumbTVWidth, f.thumbTVHeight, f.thumbDVWidth, f.thumbDVHeight};
+    }}});
+    ASSERT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_EQ(seen, (std::vector<int>{2048 * 1024, 50, 50, 300, 250}));
+    // The defaults the run used were not written (the run stores only its accepted output folder).
+    for (const char* name : {"thumbTVWidth", "thumbTVHeight", "thumbDVHeight"})
+        EXPECT_EQ(storedSetting(name).value_or(""), "") << name;
+}
+
 }  // namespace
 }  // namespace dravona
