@@ -15,6 +15,25 @@ namespace dravona {
 
 namespace {
 
+// The pieces of the auto-fill endpoint and of the saved-value cache stand in generators/tables/text;
+// this file decides which pieces a table gets and fills them.
+using AutoFillText = TextName<"generators/tables/text/autofill/">;
+using CacheText = TextName<"generators/tables/text/ajax-cache/">;
+
+// The piece `name` with its slots filled: whole lines, each ending in a line feed.
+template <Literal Folder, Literal Extension>
+std::string lines(TextName<Folder, Extension> name, std::initializer_list<Slot> slots) {
+    return fillSlots(fixedText(name, TextForm::Lines), slots);
+}
+
+// A piece that stands inside a line (an expression): as lines(), without the last line end.
+template <Literal Folder, Literal Extension>
+std::string inlinePiece(TextName<Folder, Extension> name, std::initializer_list<Slot> slots) {
+    std::string text = lines(name, slots);
+    text.pop_back();
+    return text;
+}
+
 // The parent field that an auto-fill field showing its parent's image takes the image from.
 MyField& imageSource(const MyField& g) {
     MyField* pf = getFieldByName(projectOf(g), g.ParentTable, !g.ParentCaptionField.empty() ? g.ParentCaptionField : g.ParentCaptionField2);
@@ -29,35 +48,38 @@ MyField& imageSource(const MyField& g) {
 std::string parentImageHtml(const MyTable& t, const MyField& g, const std::string& file, bool zoomPlaceholderIsPhoto) {
     const MyField& pf = imageSource(g);
     const std::string& P = g.ParentTable;
-    const std::string full = "html_attr(getUploadDir(" + phpSingleQuoted(pf.pUploadDirectory) + ") . " + file + ")";
-    const std::string thumb = "'<img src=\"thumbnail.php?i=' . urlencode(" + file + ") . '&t=" + P + "&f=" + pf.name +
-                              "&v=dv\" class=\"img-thumbnail\">'";
-    const std::string photo = "'<img src=\"photo.gif\" class=\"img-thumbnail\">'";
+    const std::string full = inlinePiece(AutoFillText("image-url.php"), {{"DIR", phpSingleQuoted(pf.pUploadDirectory)}, {"FILE", file}});
+    const std::string thumb = inlinePiece(AutoFillText("image-thumb.php"), {{"FILE", file}, {"PARENT", P}, {"FIELD", pf.name}});
+    const std::string photo = inlinePiece(AutoFillText("image-photo.php"), {});
     if (pf.thumbDVFullsize)
-        return "(strlen(" + file + ") > 0 ? '<img src=\"' . " + full +
-               " . '\" class=\"img-responsive img-thumbnail\" style=\"max-width:100%; height:auto;\">&nbsp;' : " + photo + ")";
+        return inlinePiece(AutoFillText("image-full.php"), {{"FILE", file}, {"URL", full}, {"PLACEHOLDER", photo}});
     if (pf.thumbDVZoom)
-        return "(strlen(" + file + ") > 0 ? '<a href=\"' . " + full + " . '\" data-lightbox=\"" + t.name + "_dv\">' . " + thumb +
-               " . '</a>' : " +
-               (zoomPlaceholderIsPhoto ? photo : "'<img src=\"thumbnail.php?i=&t=" + P + "&f=" + pf.name + "&v=dv\" class=\"img-thumbnail\">'") + ")";
+        return inlinePiece(AutoFillText("image-zoom.php"),
+                           {{"FILE", file},
+                            {"URL", full},
+                            {"TABLE", t.name},
+                            {"THUMB", thumb},
+                            {"PLACEHOLDER", zoomPlaceholderIsPhoto
+                                                ? photo
+                                                : inlinePiece(AutoFillText("image-none.php"), {{"PARENT", P}, {"FIELD", pf.name}})}});
     return thumb;
 }
 
 // PHP expression (over `$row` and `$autofill_value`) of the HTML that auto-fill field `g` shows.
 std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     const std::string& P = g.ParentTable;
-    auto v = [](const std::string& field) { return "$autofill_value($row, " + phpSingleQuoted(field) + ")"; };
+    auto v = [](const std::string& field) { return inlinePiece(AutoFillText("value.php"), {{"FIELD", phpSingleQuoted(field)}}); };
     std::string caption = v(g.ParentCaptionField);
     if (!g.ParentCaptionField2.empty()) caption += " . " + phpSingleQuoted(g.ParentCaptionSeparator) + " . " + v(g.ParentCaptionField2);
-    const std::string oneLine = "str_replace([\"\\r\", \"\\n\"], '', safe_html(" + caption + "))";
-    const std::string href = "link.php?t=" + P + "&f=" + g.ParentCaptionField + "&i=' . urlencode(Request::val('id')) . '";
+    const std::string oneLine = inlinePiece(AutoFillText("one-line.php"), {{"CAPTION", caption}});
+    const std::string href = inlinePiece(AutoFillText("link-href.php"), {{"PARENT", P}, {"FIELD", g.ParentCaptionField}});
 
     if (g.pLinkBehavior == 2 && g.pLinkDisplay == 1)
-        return "'<a id=\"" + g.name + "Link\" href=\"" + href + "\" target=\"_blank\" title=\"' . html_attr(" + v(g.ParentCaptionField) +
-               ") . '\" class=\"btn btn-default\"><i class=\"glyphicon glyphicon-lg glyphicon-" + g.glyphicon() + " text-info\"></i></a>'";
+        return inlinePiece(AutoFillText("link-button.php"),
+                           {{"FIELD", g.name}, {"HREF", href}, {"CAPTION", v(g.ParentCaptionField)}, {"GLYPH", g.glyphicon()}});
     if (g.pLinkBehavior == 2)
-        return "'<a id=\"" + g.name + "Link\" href=\"" + href + "\" target=\"_blank\">' . " + oneLine + " . '</a>&nbsp;'";
-    if (!g.lookup_can_be_image()) return oneLine + " . '&nbsp;'";
+        return inlinePiece(AutoFillText("link-caption.php"), {{"FIELD", g.name}, {"HREF", href}, {"CAPTION", oneLine}});
+    if (!g.lookup_can_be_image()) return inlinePiece(AutoFillText("caption.php"), {{"CAPTION", oneLine}});
 
     return parentImageHtml(t, g, v(imageSource(g).name), false);
 }
@@ -71,10 +93,10 @@ std::string filterersCondition(const MyTable& t, const MyField& f) {
         const MyField* filterer = t.fieldByName(name, true);
         if (!filterer || filterer->ParentTable.empty()) continue;
         if (!stored.empty()) stored += ", ";
-        stored += phpSingleQuoted(filterer->name) + " => $rdata[" + phpSingleQuoted(filterer->name) + "] ?? null";
+        stored += inlinePiece(CacheText("filterer.php"), {{"FIELD", phpSingleQuoted(filterer->name)}});
     }
     if (stored.empty()) return "";
-    return " && Dravona.ajaxCache.filterersMatch(d, <?php echo $cacheJson([" + stored + "]); ?>)";
+    return inlinePiece(CacheText("filterers.js"), {{"FILTERERS", stored}});
 }
 
 }  // namespace
@@ -85,20 +107,20 @@ std::string autoFillText(MyTable& t) {
         if (!isFirstLookupToParent(f)) continue;
         MyTable* parent = getTableByName(t.Project, f.ParentTable);
         if (!parent) throw std::runtime_error("the parent table '" + f.ParentTable + "' of the lookup '" + f.name + "' is missing");
-        cases += "\t\tcase " + phpSingleQuoted(f.name) + ":\n\t\t\tif(!$id) {\n";
-        std::string fills;
+        std::string blanks, fills;
         for (MyField& g : t.Fields)
             if (isAutoFillOf(g, f)) {
-                cases += "\t\t\t\t$autofill_fill(" + phpSingleQuoted(g.name) + ", '&nbsp;');\n";
-                fills += "\t\t\t$autofill_fill(" + phpSingleQuoted(g.name) + ", " + autoFillDisplay(t, g) + ");\n";
+                blanks += lines(AutoFillText("blank.php"), {{"FIELD", phpSingleQuoted(g.name)}});
+                fills += lines(AutoFillText("fill.php"), {{"FIELD", phpSingleQuoted(g.name)}, {"HTML", autoFillDisplay(t, g)}});
             }
-        cases += "\t\t\t\tbreak;\n\t\t\t}\n";
         // the parent's key value ($id) has been made safe for an SQL string
         const std::string select = "SELECT " + parent->getSQLFields(false).lists[QueryTableView] + " FROM " + parent->getSQLFrom() +
                                    " WHERE " + sqlIdentifier(parent->name) + "." + sqlIdentifier(f.ParentIDField) + "=";
-        cases += "\t\t\t$row = $autofill_parent_row(" + phpSingleQuoted(parent->name) + ", " + phpSqlExpression(select) +
-                 " . \"'{$id}' limit 1\");\n";
-        cases += fills + "\t\t\tbreak;\n\n";
+        cases += lines(AutoFillText("case.php"), {{"LOOKUP", phpSingleQuoted(f.name)},
+                                                  {"BLANKS", blanks},
+                                                  {"PARENT", phpSingleQuoted(parent->name)},
+                                                  {"SELECT", phpSqlExpression(select)},
+                                                  {"FILLS", fills}});
     }
     return fillSlots(fixedText(TablesText("autofill.php")), {{"TABLE", t.name}, {"CASES", cases}});
 }
@@ -108,33 +130,32 @@ std::string ajaxCacheText(MyTable& t) {
     for (MyField& f : t.Fields) {
         if (f.ParentTable.empty()) continue;
         const std::string& F = f.name;
-        const std::string r = "$rdata[" + phpSingleQuoted(F) + "] ?? null", j = "$jdata[" + phpSingleQuoted(F) + "] ?? null";
+        const std::string r = inlinePiece(CacheText("saved.php"), {{"FIELD", phpSingleQuoted(F)}});
+        const std::string j = inlinePiece(CacheText("shown.php"), {{"FIELD", phpSingleQuoted(F)}});
         std::string value;
         if (!f.AutoFill) {
-            value = "$cacheJson(['id' => " + r + ", 'value' => " + r + ", 'text' => " + j + "])";
+            value = inlinePiece(CacheText("lookup-value.php"), {{"SAVED", r}, {"SHOWN", j}});
         } else {
-            value = f.lookup_can_be_image() ? parentImageHtml(t, f, "(string) (" + j + ")", true) : j;
+            value = f.lookup_can_be_image() ? parentImageHtml(t, f, inlinePiece(CacheText("as-string.php"), {{"VALUE", j}}), true) : j;
             // the auto-fill endpoint answers a parent's values only to a member who may view the parent record
             for (MyField& lookup : t.Fields)
                 if (isFirstLookupToParent(lookup) && isAutoFillOf(f, lookup)) {
-                    value = "($cacheMayView(" + phpSingleQuoted(lookup.ParentTable) + ", " + phpSingleQuoted(lookup.name) + ") ? (" + value + ") : '')";
+                    value = inlinePiece(CacheText("may-view.php"), {{"PARENT", phpSingleQuoted(lookup.ParentTable)},
+                                                                    {"LOOKUP", phpSingleQuoted(lookup.name)},
+                                                                    {"VALUE", value}});
                     break;
                 }
-            value = "$cacheJson(" + value + ")";
+            value = inlinePiece(CacheText("json.php"), {{"VALUE", value}});
         }
-        data += "\t\t\t" + F + ": <?php echo " + value + "; ?>,\n";
+        data += lines(CacheText("data.php"), {{"FIELD", F}, {"VALUE", value}});
 
         if (f.lookupRadio || f.AutoFill) continue;
-        checks += "\t\t/* saved value for " + F + " */\n\t\tcache.addCheck(function(u, d) {\n\t\t\tif(u != 'ajax_combo.php') return false;\n"
-                  "\t\t\tif(d.t == tn && d.f == '" + F + "' && d.id == data." + F + ".id" + filterersCondition(t, f) + ")\n"
-                  "\t\t\t\treturn { results: [ data." + F + " ], more: false, elapsed: 0.01 };\n\t\t\treturn false;\n\t\t});\n\n";
+        checks += lines(CacheText("saved-value.js"), {{"FIELD", F}, {"FILTERERS", filterersCondition(t, f)}});
         if (!isFirstLookupToParent(f)) continue;
-        checks += "\t\t/* saved value for " + F + " autofills */\n\t\tcache.addCheck(function(u, d) {\n\t\t\tif(u != tn + '_autofill.php') return false;\n\n"
-                  "\t\t\tfor(var rnd in d) if(rnd.match(/^rnd/)) break;\n\n"
-                  "\t\t\tif(d.mfk == '" + F + "' && d.id == data." + F + ".id) {\n";
+        std::string fills;
         for (MyField& g : t.Fields)
-            if (isAutoFillOf(g, f)) checks += "\t\t\t\t$j('#" + g.name + "' + d[rnd]).html(data." + g.name + ");\n";
-        checks += "\t\t\t\treturn true;\n\t\t\t}\n\n\t\t\treturn false;\n\t\t});\n\n";
+            if (isAutoFillOf(g, f)) fills += lines(CacheText("autofill.js"), {{"FIELD", g.name}});
+        checks += lines(CacheText("autofills.js"), {{"FIELD", F}, {"FILLS", fills}});
     }
     if (data.size() >= 2 && data.compare(data.size() - 2, 2, ",\n") == 0) data.erase(data.size() - 2, 1);
     return fillSlots(fixedText(TablesText("ajax-cache.php")), {{"TABLE", t.name}, {"DATA", data}, {"CHECKS", checks}});

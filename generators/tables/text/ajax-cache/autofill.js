@@ -1,0 +1,1 @@
+				$j('#{{FIELD}}' + d[rnd]).html(data.{{FIELD}});

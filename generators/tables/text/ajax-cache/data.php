@@ -1,0 +1,1 @@
+			{{FIELD}}: <?php echo {{VALUE}}; ?>,

@@ -1,0 +1,1 @@
+{{FIELD}} => $rdata[{{FIELD}}] ?? null

@@ -1,0 +1,1 @@
+ && Dravona.ajaxCache.filterersMatch(d, <?php echo $cacheJson([{{FILTERERS}}]); ?>)

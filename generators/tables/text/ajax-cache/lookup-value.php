@@ -1,0 +1,1 @@
+$cacheJson(['id' => {{SAVED}}, 'value' => {{SAVED}}, 'text' => {{SHOWN}}])

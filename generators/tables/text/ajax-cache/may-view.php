@@ -1,0 +1,1 @@
+($cacheMayView({{PARENT}}, {{LOOKUP}}) ? ({{VALUE}}) : '')

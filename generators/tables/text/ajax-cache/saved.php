@@ -1,0 +1,1 @@
+$rdata[{{FIELD}}] ?? null

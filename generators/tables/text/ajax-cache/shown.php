@@ -1,0 +1,1 @@
+$jdata[{{FIELD}}] ?? null

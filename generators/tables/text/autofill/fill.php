@@ -1,0 +1,1 @@
+			$autofill_fill({{FIELD}}, {{HTML}});

@@ -1,0 +1,1 @@
+'<img src="thumbnail.php?i=&t={{PARENT}}&f={{FIELD}}&v=dv" class="img-thumbnail">'

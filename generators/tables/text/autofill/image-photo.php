@@ -1,0 +1,1 @@
+'<img src="photo.gif" class="img-thumbnail">'

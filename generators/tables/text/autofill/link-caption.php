@@ -1,0 +1,1 @@
+'<a id="{{FIELD}}Link" href="{{HREF}}" target="_blank">' . {{CAPTION}} . '</a>&nbsp;'

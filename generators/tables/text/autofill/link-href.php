@@ -1,0 +1,1 @@
+link.php?t={{PARENT}}&f={{FIELD}}&i=' . urlencode(Request::val('id')) . '

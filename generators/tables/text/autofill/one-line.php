@@ -1,0 +1,1 @@
+str_replace(["\r", "\n"], '', safe_html({{CAPTION}}))

@@ -1,0 +1,1 @@
+$autofill_value($row, {{FIELD}})
