@@ -7,18 +7,17 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, shareCookies, source, sql } from './support/app.mjs';
+import { launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
 import { signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 let places, browser, stranger;
 const rows = (s) => sql(s, places.dbName);
 const place = (id) => rows(`SELECT country, IFNULL(region, ''), IFNULL(city, '') FROM places WHERE id=${id}`)[0];
 
 before(async () => {
-  if (skip) return;
   places = await installedApp('places', { projectFile: path.join(source, 'tests/fixtures/form/places.vnx') });
   await places.http.get('/lang.js.php');
   rows("INSERT INTO countries (id, name, code) VALUES (1, 'Germany', 'DE'), (2, 'France', 'FR')");
@@ -64,7 +63,7 @@ async function postForm(client, fields) {
   return client.post('/places_view.php', { csrf_token: token, ...fields });
 }
 
-test('in Chromium another country clears the region it no longer allows; saving stores no impossible pair', { skip }, async () => {
+test('in Chromium another country clears the region it no longer allows; saving stores no impossible pair', async () => {
   const page = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
     await page.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Munich' && $j.active === 0);
@@ -84,7 +83,7 @@ test('in Chromium another country clears the region it no longer allows; saving 
   }
 });
 
-test('in Chromium the region that still fits the country stays; the cache answers the saved value', { skip }, async () => {
+test('in Chromium the region that still fits the country stays; the cache answers the saved value', async () => {
   const page = await openPage(places.http, '/places_view.php?SelectedID=3');
   try {
     await page.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Nuremberg' && $j.active === 0);
@@ -121,7 +120,7 @@ async function holdRegionKeys(page) {
 }
 const keyRequests = (seen, field) => seen.filter((q) => q.get('f') === field && q.has('id'));
 
-test('in Chromium the region list opened while the region reloads stays open and answers; a choice made meanwhile stands', { skip }, async () => {
+test('in Chromium the region list opened while the region reloads stays open and answers; a choice made meanwhile stands', async () => {
   const page = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
     await page.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Munich' && $j.active === 0);
@@ -165,7 +164,7 @@ test('in Chromium the region list opened while the region reloads stays open and
   }
 });
 
-test('in Chromium two country changes in a row: the region follows the last one, the first reload\'s late answer is dropped', { skip }, async () => {
+test('in Chromium two country changes in a row: the region follows the last one, the first reload\'s late answer is dropped', async () => {
   const page = await openPage(places.http, '/places_view.php?SelectedID=1');
   try {
     await page.waitForFunction(() => $j('#city-container').select2('data')?.text === 'Munich' && $j.active === 0);
@@ -188,7 +187,7 @@ test('in Chromium two country changes in a row: the region follows the last one,
   }
 });
 
-test('insert and update refuse a region or city that does not belong to the chosen country or region', { skip }, async () => {
+test('insert and update refuse a region or city that does not belong to the chosen country or region', async () => {
   const cases = [
     // [what, fields, stored]
     ['a region of another country', { country: '2', region: '1', city: '' }, false],
@@ -217,7 +216,7 @@ test('insert and update refuse a region or city that does not belong to the chos
   }
 });
 
-test('in Chromium the lookup cache fills no auto-fill value of a parent record that the member may not view', { skip }, async () => {
+test('in Chromium the lookup cache fills no auto-fill value of a parent record that the member may not view', async () => {
   // the auto-fill endpoint itself blanks the country's code for this member
   const direct = await stranger.get('/places_autofill.php?mfk=country&id=1');
   assert.doesNotMatch(direct.text, /DE/);
@@ -241,7 +240,7 @@ test('in Chromium the lookup cache fills no auto-fill value of a parent record t
   }
 });
 
-test('in Chromium a time typed into an empty time box becomes its value', { skip }, async () => {
+test('in Chromium a time typed into an empty time box becomes its value', async () => {
   const page = await openPage(places.http, '/places_view.php?addNew_x=1');
   try {
     await page.waitForFunction(() => $j('#opens').data('timepicker') !== undefined);

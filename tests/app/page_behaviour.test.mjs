@@ -9,11 +9,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
-const skip = process.env.DRAVONA_BINARY ? false : 'needs the dravona binary (DRAVONA_BINARY)';
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
 
 // The example, with a description written as the field page writes it (line breaks as "<br>") on
 // the customers' company, and an icon that no installation has on the shippers.
@@ -35,7 +35,6 @@ let app, work, browser;
 const rows = (s) => sql(s, app.dbName);
 
 before(async () => {
-  if (skip) return;
   work = tempFolder('dravona-page-behaviour-');
   app = await installedApp('orders', {
     projectFile: exampleCopy(work.dir),
@@ -79,7 +78,7 @@ const placement = (selector, shift) => `(() => {
   return { top, wanted: 0.25 * window.innerHeight - (${shift}), height: window.innerHeight };
 })()`;
 
-test('in Chromium the first-focus field of a detail view under its table view ends in view, and so does a failing rich-text field', { skip }, async () => {
+test('in Chromium the first-focus field of a detail view under its table view ends in view, and so does a failing rich-text field', async () => {
   const page = await openPage('customers_view.php?SelectedID=1');
   try {
     await page.waitForFunction(() => document.activeElement?.id === 'company');
@@ -107,7 +106,7 @@ test('in Chromium the first-focus field of a detail view under its table view en
   }
 });
 
-test('a field description shows as the markup its designer wrote', { skip }, async () => {
+test('a field description shows as the markup its designer wrote', async () => {
   const page = await openPage('customers_view.php?addNew_x=1');
   try {
     const block = await page.evaluate(() => ({ html: $j('#company-description .alert').html(), text: $j('#company-description .alert').text() }));
@@ -118,7 +117,7 @@ test('a field description shows as the markup its designer wrote', { skip }, asy
   }
 });
 
-test('in Chromium printing one ticked record from the table view shows its own children', { skip }, async () => {
+test('in Chromium printing one ticked record from the table view shows its own children', async () => {
   const page = await openPage('orders_view.php');
   try {
     await page.check('#record_selector_1');
@@ -135,7 +134,7 @@ test('in Chromium printing one ticked record from the table view shows its own c
   }
 });
 
-test('in Chromium a batch action named with a dot runs on the ticked records', { skip }, async () => {
+test('in Chromium a batch action named with a dot runs on the ticked records', async () => {
   const page = await openPage('orders_view.php');
   try {
     assert.deepEqual(page.errors, [], 'the page script runs');
@@ -150,7 +149,7 @@ test('in Chromium a batch action named with a dot runs on the ticked records', {
   }
 });
 
-test('in Chromium leaving a page asks about the detail view\'s own changes only', { skip }, async () => {
+test('in Chromium leaving a page asks about the detail view\'s own changes only', async () => {
   const asks = async (change) => {
     const page = await openPage('orders_view.php?SelectedID=1');
     try {
@@ -168,7 +167,7 @@ test('in Chromium leaving a page asks about the detail view\'s own changes only'
   assert.deepEqual(await asks(async (p) => { await p.fill('#freight', '9'); await p.press('#freight', 'Tab'); }), [true, true]);
 });
 
-test('link.php addresses carry the record key URL-encoded', { skip }, async () => {
+test('link.php addresses carry the record key URL-encoded', async () => {
   // the table view's rows, and the detail view of the record (its link opens only with a value)
   for (const [address, links] of [['projects_view.php', '.table_view a[href*="link.php"]'], [`projects_view.php?SelectedID=${encodeURIComponent('A&B#1')}`, '#brief-link']]) {
     const page = await openPage(address);
@@ -182,7 +181,7 @@ test('link.php addresses carry the record key URL-encoded', { skip }, async () =
   }
 });
 
-test('in Chromium the keyboard-shortcut list shows the page keys', { skip }, async () => {
+test('in Chromium the keyboard-shortcut list shows the page keys', async () => {
   const page = await openPage('orders_view.php');
   try {
     await page.evaluate(() => Dravona.showKeyboardShortcuts());
@@ -194,7 +193,7 @@ test('in Chromium the keyboard-shortcut list shows the page keys', { skip }, asy
   }
 });
 
-test('a table icon the installation lacks: the run logs it and the pages show the default icon', { skip }, async () => {
+test('a table icon the installation lacks: the run logs it and the pages show the default icon', async () => {
   const log = fs.readdirSync(path.dirname(app.dir)).filter((f) => f.startsWith('generation-')).map((f) => fs.readFileSync(path.join(path.dirname(app.dir), f), 'utf8')).join('\n');
   assert.match(log, /no-such-icon\.png/);
   for (const address of ['index.php', 'shippers_view.php']) {
@@ -207,7 +206,7 @@ test('a table icon the installation lacks: the run logs it and the pages show th
   assert.match((await app.http.get('/customers_view.php')).text, /resources\/table_icons\/system-users\.png/);
 });
 
-test('in Chromium right-to-left column scrolling moves the table by a column', { skip }, async () => {
+test('in Chromium right-to-left column scrolling moves the table by a column', async () => {
   const page = await openPage('orders_view.php', { width: 420, height: 700 });
   try {
     const moved = await page.evaluate(() => {
