@@ -86,4 +86,21 @@ using Slot = std::pair<std::string_view, std::string>;
 // and throws std::logic_error.
 std::string fillSlots(std::string_view text, std::initializer_list<Slot> values);
 
+// The piece `name` with its slots filled: whole lines, each ending in a line feed.
+template <Literal Folder, Literal Extension>
+std::string filledLines(TextName<Folder, Extension> name, std::initializer_list<Slot> slots,
+                        TextForm form = TextForm::Lines) {
+    return fillSlots(fixedText(name, form), slots);
+}
+
+// A piece that stands inside a line (an expression, or the start of a line the caller goes on
+// with): the piece without its last line end, its slots filled.
+template <Literal Folder, Literal Extension>
+std::string filledInline(TextName<Folder, Extension> name, std::initializer_list<Slot> slots,
+                         TextForm form = TextForm::Lines) {
+    std::string text = fixedText(name, form);
+    if (!text.empty()) text.pop_back();
+    return fillSlots(text, slots);
+}
+
 }  // namespace dravona

@@ -18,13 +18,6 @@ using CellText = TextName<"generators/children/text/cells/", ".php">;
 constexpr int kPlainText = 1, kWebLink = 2, kEmailLink = 3;
 constexpr int kShowIcon = 1, kShowOtherField = 2;
 
-// A piece of a cell that stands inside its line: the file's text without its line end.
-std::string inlinePiece(CellText name, std::initializer_list<Slot> slots) {
-    std::string text = fixedText(name, TextForm::Lines);
-    text.pop_back();
-    return fillSlots(text, slots);
-}
-
 bool isTextType(const MyField& f) { return f.pDataType >= dtChar; }
 
 bool isTableViewImage(const MyField& f) {
@@ -32,17 +25,17 @@ bool isTableViewImage(const MyField& f) {
 }
 
 // Column `position` of the row's record, printed as text.
-std::string plain(int position) { return inlinePiece("plain", {{"POSITION", std::to_string(position)}}); }
+std::string plain(int position) { return filledInline(CellText("plain"), {{"POSITION", std::to_string(position)}}); }
 
 // The image forms of a field (or, for an auto-fill field, of its parent's image field) whose
 // thumbnail is drawn from table `thumbTable`; the lightbox groups by this table's field. A stored
 // image name in an address is URL-encoded, and the address attribute-escaped.
 std::string imageContent(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
     const std::string at = std::to_string(position), folder = phpSingleQuoted(image.pUploadDirectory);
-    if (image.thumbTVFullsize) return inlinePiece("image-full", {{"FOLDER", folder}, {"POSITION", at}});
-    const std::string thumbnail = inlinePiece("thumbnail", {{"POSITION", at}, {"TABLE", thumbTable}, {"FIELD", image.name}});
+    if (image.thumbTVFullsize) return filledInline(CellText("image-full"), {{"FOLDER", folder}, {"POSITION", at}});
+    const std::string thumbnail = filledInline(CellText("thumbnail"), {{"POSITION", at}, {"TABLE", thumbTable}, {"FIELD", image.name}});
     if (image.thumbTVZoom)
-        return inlinePiece("image-zoom", {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
+        return filledInline(CellText("image-zoom"), {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
     return thumbnail;
 }
 
@@ -61,41 +54,41 @@ int positionOf(const MyTable& table, const std::string& name) {
 std::string linkText(const MyTable& table, const MyField& f, int position, const std::string& iconClasses,
                      const std::string& iconButton, std::string& linkAttributes) {
     if (f.pLinkDisplay == kShowIcon) {
-        linkAttributes = inlinePiece("link-icon-attributes", {{"BUTTON", iconButton}, {"POSITION", std::to_string(position)}});
-        return inlinePiece("link-icon", {{"ICON", iconClasses}});
+        linkAttributes = filledInline(CellText("link-icon-attributes"), {{"BUTTON", iconButton}, {"POSITION", std::to_string(position)}});
+        return filledInline(CellText("link-icon"), {{"ICON", iconClasses}});
     }
     int shown = position;
     if (f.pLinkDisplay == kShowOtherField && !f.pLinkDisplayField.empty()) {
         const int other = positionOf(table, f.pLinkDisplayField);
         if (other >= 0) shown = other;
     }
-    return inlinePiece("link-value", {{"POSITION", std::to_string(shown)}});
+    return filledInline(CellText("link-value"), {{"POSITION", std::to_string(shown)}});
 }
 
 std::string webLink(const MyTable& table, const MyField& f, int position) {
     std::string attributes;
     const std::string text = linkText(table, f, position, "glyphicon glyphicon-lg glyphicon-" + f.glyphicon() + " text-info",
                                       "btn btn-default", attributes);
-    return inlinePiece("web-link",
+    return filledInline(CellText("web-link"),
                        {{"POSITION", std::to_string(position)}, {"FIELD", f.name}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
 }
 
 std::string emailLink(const MyTable& table, const MyField& f, int position) {
     std::string attributes;
     const std::string text = linkText(table, f, position, "glyphicon glyphicon-envelope", "btn btn-info", attributes);
-    return inlinePiece("email-link", {{"POSITION", std::to_string(position)}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
+    return filledInline(CellText("email-link"), {{"POSITION", std::to_string(position)}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
 }
 
 std::string embedThumbnail(const MyField& f, int position, const std::string& provider, const std::string& retrieve) {
     const std::string width = std::to_string(f.embedTVWidth), height = std::to_string(f.embedTVHeight);
-    return inlinePiece("embed",
+    return filledInline(CellText("embed"),
                        {{"PROVIDER", provider},
                         {"POSITION", std::to_string(position)},
                         {"WIDTH", width},
                         {"HEIGHT", height},
                         {"RETRIEVE", retrieve},
-                        {"MAX_WIDTH", f.embedTVWidth > 0 ? inlinePiece("embed-max-width", {{"WIDTH", width}}) : ""},
-                        {"MAX_HEIGHT", f.embedTVHeight > 0 ? inlinePiece("embed-max-height", {{"HEIGHT", height}}) : ""}});
+                        {"MAX_WIDTH", f.embedTVWidth > 0 ? filledInline(CellText("embed-max-width"), {{"WIDTH", width}}) : ""},
+                        {"MAX_HEIGHT", f.embedTVHeight > 0 ? filledInline(CellText("embed-max-height"), {{"HEIGHT", height}}) : ""}});
 }
 
 // The parent field whose image an auto-fill field shows.

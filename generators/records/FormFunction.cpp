@@ -30,14 +30,12 @@ using FormText = TextName<"generators/records/text/form/">;
 
 // The piece `name` with its slots filled: whole lines, each ending in a line feed.
 std::string piece(FormText name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::PhpBody), slots);
+    return filledLines(name, slots, TextForm::PhpBody);
 }
 
-// A piece that stands inside a line: as piece(), without the line end.
+// A piece that stands inside a line: as piece(), without the last line end.
 std::string inlinePiece(FormText name, std::initializer_list<Slot> slots) {
-    std::string text = piece(name, slots);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
+    return filledInline(name, slots, TextForm::PhpBody);
 }
 
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }

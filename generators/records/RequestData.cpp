@@ -47,14 +47,12 @@ using RecordsText = TextName<"generators/records/text/", ".php">;
 
 // The piece `name` with its slots filled: whole lines, each ending in a line feed.
 std::string piece(RecordsText name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::PhpBody), slots);
+    return filledLines(name, slots, TextForm::PhpBody);
 }
 
-// A piece that stands inside a line (a PHP expression): as piece(), without the line end.
+// A piece that stands inside a line: as piece(), without the last line end.
 std::string inlinePiece(RecordsText name, std::initializer_list<Slot> slots) {
-    std::string text = fixedText(name, TextForm::PhpBody);
-    text.pop_back();
-    return fillSlots(text, slots);
+    return filledInline(name, slots, TextForm::PhpBody);
 }
 
 bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadOnly; }

@@ -39,20 +39,13 @@ std::string block(DvFieldText name, int n, std::initializer_list<Slot> slots) {
     return fillSlots(indentText(fixedText(name, TextForm::Lines), n), slots);
 }
 
-// A piece that stands inside a line (or ends one that the caller continues): without its last line end.
-std::string inlinePiece(DvFieldText name, std::initializer_list<Slot> slots) {
-    std::string text = fixedText(name, TextForm::Lines);
-    text.pop_back();
-    return fillSlots(text, slots);
-}
-
 // A placeholder the record script fills, e.g. <%%VALUE(name)%%>.
 std::string placeholder(const std::string& tag, const std::string& name) {
-    return inlinePiece("placeholder.html", {{"TAG", tag}, {"NAME", name}});
+    return filledInline(DvFieldText("placeholder.html"), {{"TAG", tag}, {"NAME", name}});
 }
 
 std::string value(const std::string& field) { return placeholder("VALUE", field); }
-std::string requiredMarker() { return inlinePiece("required-marker.html", {}); }
+std::string requiredMarker() { return filledInline(DvFieldText("required-marker.html"), {}); }
 
 bool isTextType(const MyField& f) { return f.pDataType >= 14; }
 bool isAutoFillLookup(const MyField& f) { return !f.ParentTable.empty() && f.AutoFill; }
@@ -111,17 +104,17 @@ std::string GetLabelForAttr(MyTable&, MyField& field) {
     const int dateFormat = projectOf(field).DateFormat;
     if (field.pDataType == dtDate && dateFormat > 1) id = F + (dateFormat == 2 ? "-dd" : "-mm");
     if (field.embed == "youtube" || isMapField(field)) id = F + "-edit-link";
-    return inlinePiece("label-for.html", {{"ID", id}});
+    return filledInline(DvFieldText("label-for.html"), {{"ID", id}});
 }
 
 std::string GetParentLinkAttr(MyTable&, MyField& field) {
     if (field.ParentTable.empty() || field.AutoFill) return "";
-    return inlinePiece("parent-link-attribute.html", {{"CLASS", field.parentDVLinkClass()}});
+    return filledInline(DvFieldText("parent-link-attribute.html"), {{"CLASS", field.parentDVLinkClass()}});
 }
 
 std::string GetDescriptionToggle(MyField& field) {
     if (modeltext::trimBlanks(field.Description).empty()) return "";
-    return inlinePiece("description-toggle.html", {{"FIELD", field.name}});
+    return filledInline(DvFieldText("description-toggle.html"), {{"FIELD", field.name}});
 }
 
 std::string GetDescriptionBlock(MyTable&, MyField& field, int n) {
@@ -145,7 +138,7 @@ bool IsEditableInDV(MyTable&, MyField& field) {
 
 std::string GetUniquenessNote(MyField& field) {
     if (!field.enforceUniqueness()) return "";
-    return inlinePiece("uniqueness-note.html", {{"FIELD", field.name}});
+    return filledInline(DvFieldText("uniqueness-note.html"), {{"FIELD", field.name}});
 }
 
 bool HasHTMLAreaField(MyTable& table) {
@@ -165,13 +158,13 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
     const std::string& F = field.name;
     std::string cls = "col-lg-9", display;
     auto staticDisplay = [&](const std::string& content) {
-        return inlinePiece("static.html", {{"FIELD", F}, {"CONTENT", content}});
+        return filledInline(DvFieldText("static.html"), {{"FIELD", F}, {"CONTENT", content}});
     };
     if (field.pCheckBox) {
         cls = "col-lg-offset-3 col-lg-9";
-        display = inlinePiece("read-only-checkbox.html", {{"FIELD", F}, {"CAPTION", htmlTextWithReferences(field.Caption)}});
+        display = filledInline(DvFieldText("read-only-checkbox.html"), {{"FIELD", F}, {"CAPTION", htmlTextWithReferences(field.Caption)}});
     } else if (!field.ParentTable.empty() && !field.AutoFill) {
-        display = inlinePiece("read-only-lookup.html",
+        display = filledInline(DvFieldText("read-only-lookup.html"),
                               {{"FIELD", F},
                                {"PARENT_LINK", field.parentDVLink > 0 ? block("read-only-parent-link.html", 0, {{"FIELD", F}})
                                                                       : std::string()}});
@@ -195,11 +188,11 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
 std::string GetDVImageHTML(MyTable& table, MyField& field) {
     const std::string& F = field.name;
     const bool sized = field.thumbDVWidth > 0 || field.thumbDVHeight > 0;
-    if (!field.thumbDVZoom && (field.thumbDVFullsize || !sized)) return inlinePiece("image-full.html", {{"FIELD", F}});
-    const std::string thumbnail = inlinePiece("thumbnail-address.html", {{"FIELD", F}, {"TABLE", table.name}});
+    if (!field.thumbDVZoom && (field.thumbDVFullsize || !sized)) return filledInline(DvFieldText("image-full.html"), {{"FIELD", F}});
+    const std::string thumbnail = filledInline(DvFieldText("thumbnail-address.html"), {{"FIELD", F}, {"TABLE", table.name}});
     if (field.thumbDVZoom)
-        return inlinePiece("image-zoom.html", {{"FIELD", F}, {"TABLE", table.name}, {"THUMBNAIL", thumbnail}});
-    return inlinePiece("image-thumbnail.html", {{"FIELD", F}, {"THUMBNAIL", thumbnail}});
+        return filledInline(DvFieldText("image-zoom.html"), {{"FIELD", F}, {"TABLE", table.name}, {"THUMBNAIL", thumbnail}});
+    return filledInline(DvFieldText("image-thumbnail.html"), {{"FIELD", F}, {"THUMBNAIL", thumbnail}});
 }
 
 std::string GetDVLinkHTML(MyTable& table, MyField& field) {
@@ -209,18 +202,18 @@ std::string GetDVLinkHTML(MyTable& table, MyField& field) {
     std::string content = value(F);
     if (field.pLinkBehavior == 2) {
         if (field.pLinkDisplay == 1 && field.pAllowImageUpload && !field.pReadOnly)
-            content = inlinePiece("link-icon-upload.html", {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
+            content = filledInline(DvFieldText("link-icon-upload.html"), {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
         else if (field.pLinkDisplay == 1)
-            content = inlinePiece("link-icon-web.html", {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
+            content = filledInline(DvFieldText("link-icon-web.html"), {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
         else if (otherField)
             content = value(field.pLinkDisplayField);
-        return inlinePiece("link-web.html", {{"FIELD", F}, {"TABLE", table.name}, {"PK", pkName(table)}, {"CONTENT", content}});
+        return filledInline(DvFieldText("link-web.html"), {{"FIELD", F}, {"TABLE", table.name}, {"PK", pkName(table)}, {"CONTENT", content}});
     }
     if (field.pLinkDisplay == 1)
-        content = inlinePiece("link-icon-mail.html", {{"FIELD", F}});
+        content = filledInline(DvFieldText("link-icon-mail.html"), {{"FIELD", F}});
     else if (otherField)
         content = value(field.pLinkDisplayField);
-    return inlinePiece("link-mail.html", {{"FIELD", F}, {"CONTENT", content}});
+    return filledInline(DvFieldText("link-mail.html"), {{"FIELD", F}, {"CONTENT", content}});
 }
 
 // ---- editable controls ----
@@ -230,14 +223,14 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     const std::string& F = field.name;
     std::string cls = "col-lg-9", control;
     auto uploadBox = [&](const std::string& media) {
-        return inlinePiece("upload-box.html",
+        return filledInline(DvFieldText("upload-box.html"),
                            {{"FIELD", F},
                             {"MEDIA", media},
                             {"REMOVE_FILE", field.is_required(false) ? std::string() : block("upload-remove.html", 0, {{"FIELD", F}})},
                             {"DISABLE_EMPTY_LINKS", GetDisableEmptyLinksJS(field)}});
     };
     auto linkGroup = [&](DvFieldText piece) {
-        return inlinePiece(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
+        return filledInline(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
     };
     // a map's own control: a pinpointed map either takes the place from the browser or waits for
     // the member's button; an address map opens its text box with the edit button
@@ -247,7 +240,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
         else if (field.embed == "googlemap_auto_pinpoint_on_insert_update") classes = "hidden requests-geolocation";
         else if (field.embed == "googlemap_manual_pinpoint") classes = "hidden captures-geolocation";
         else tag = "GOOGLEMAP", classes = "collapse";
-        return inlinePiece("edit-map.html", {{"MAP", placeholder(tag, F)},
+        return filledInline(DvFieldText("edit-map.html"), {{"MAP", placeholder(tag, F)},
                                              {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
                                              {"INPUT", GetDVTextInput(field, classes)}});
     };
@@ -261,7 +254,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     } else if (isTextType(field) && field.pLinkBehavior == 3) {
         control = linkGroup("link-group-mail.html");
     } else if (isTextType(field) && field.embed == "youtube") {
-        control = inlinePiece("edit-youtube.html", {{"FIELD", F},
+        control = filledInline(DvFieldText("edit-youtube.html"), {{"FIELD", F},
                                                     {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
                                                     {"INPUT", GetDVTextInput(field, "collapse")}});
     } else if (isTextType(field) && isMapField(field)) {
@@ -269,27 +262,27 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     } else if (field.pDataType == dtDate || !field.CSValueList.empty()) {
         control = placeholder("COMBO", F);
     } else if (!field.ParentTable.empty() && !field.AutoFill) {
-        control = inlinePiece("edit-lookup.html",
+        control = filledInline(DvFieldText("edit-lookup.html"),
                               {{"FIELD", F},
                                {"PARENT_LINK", field.parentDVLink > 0 && !field.lookupRadio ? placeholder("PLINK", F) : ""},
                                {"ADD_NEW", field.lookupRadio ? "" : placeholder("ADDNEW", field.ParentTable)}});
     } else if (isTextType(field) && field.pTextarea) {
         int rows = 5;
         if (field.pDataType == dtChar || field.pDataType == dtVarChar) rows = std::clamp(field.pLength / 70, 2, 5);
-        control = inlinePiece("textarea.html", {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"ROWS", std::to_string(rows)}});
+        control = filledInline(DvFieldText("textarea.html"), {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"ROWS", std::to_string(rows)}});
     } else if (field.pDataType >= 16 && field.pHTMLarea) {
         control = placeholder("HTMLAREA", F);
         cls = "col-lg-9 has-nicedit";
     } else if (field.pCheckBox) {
-        control = inlinePiece("edit-checkbox.html", {{"FIELD", F},
+        control = filledInline(DvFieldText("edit-checkbox.html"), {{"FIELD", F},
                                                      {"CAPTION", htmlTextWithReferences(field.Caption)},
                                                      {"REQUIRED", field.is_required(false) ? requiredMarker() : ""},
                                                      {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
         cls = "col-lg-offset-3 col-lg-9";
     } else if (field.pDataType == dtTimeStamp) {
-        control = inlinePiece("timestamp.html", {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
+        control = filledInline(DvFieldText("timestamp.html"), {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
     } else if (field.pDataType == dtDateTime) {
-        control = inlinePiece("datetime.html", {{"INPUT", GetDVTextInput(field, "")}});
+        control = filledInline(DvFieldText("datetime.html"), {{"INPUT", GetDVTextInput(field, "")}});
     } else {
         control = GetDVTextInput(field, "");
     }
@@ -304,40 +297,40 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
         const std::string min = modeltext::formatDouble(field.minValue), max = modeltext::formatDouble(field.maxValue);
         // a decimal's digits are checked first, then its limits
         if (field.pDataType == dtDecimal)
-            validation = inlinePiece("validation-decimal.html", {{"FIELD", F},
+            validation = filledInline(DvFieldText("validation-decimal.html"), {{"FIELD", F},
                                                                  {"LENGTH", std::to_string(field.pLength)},
                                                                  {"PRECISION", std::to_string(field.pPrecision)},
                                                                  {"MIN", min},
                                                                  {"MAX", max}});
         else if (field.pDataType == dtFloat || field.pDataType == dtDouble)
-            validation = inlinePiece("validation.html", {{"CHECK", "float"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
+            validation = filledInline(DvFieldText("validation.html"), {{"CHECK", "float"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
         else if (field.pDataType >= 1 && field.pDataType <= 5)
-            validation = inlinePiece("validation.html", {{"CHECK", "integer"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
+            validation = filledInline(DvFieldText("validation.html"), {{"CHECK", "integer"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
     }
     const bool capturesPlace = extra.find("captures-geolocation") != std::string::npos;
-    return inlinePiece("text-input.html",
+    return filledInline(DvFieldText("text-input.html"),
                        {{"MAX_LENGTH", field.maxLengthAttr()},
                         {"CLASSES", extra.empty() ? "" : " " + extra},
                         {"FIELD", F},
                         {"VALIDATION", validation},
                         {"REQUIRED", GetRequiredAttr(field)},
-                        {"GEOLOCATION_ERROR", capturesPlace ? inlinePiece("geolocation-error.html", {}) : ""}});
+                        {"GEOLOCATION_ERROR", capturesPlace ? filledInline(DvFieldText("geolocation-error.html"), {}) : ""}});
 }
 
 std::string GetRequiredAttr(MyField& field) {
-    return field.pPrimaryKey || field.is_required(false) ? inlinePiece("required-attribute.html", {}) : "";
+    return field.pPrimaryKey || field.is_required(false) ? filledInline(DvFieldText("required-attribute.html"), {}) : "";
 }
 
 std::string GetEmbedEditButton(MyField& field, const std::string& glyph) {
     if (field.embed.rfind("googlemap_auto_pinpoint", 0) == 0) return "";
-    if (field.embed == "googlemap_manual_pinpoint") return inlinePiece("capture-location-button.html", {{"FIELD", field.name}});
-    return inlinePiece("edit-button.html", {{"FIELD", field.name}, {"GLYPH", glyph}});
+    if (field.embed == "googlemap_manual_pinpoint") return filledInline(DvFieldText("capture-location-button.html"), {{"FIELD", field.name}});
+    return filledInline(DvFieldText("edit-button.html"), {{"FIELD", field.name}, {"GLYPH", glyph}});
 }
 
 // The script reads the field's value from the upload box's attribute (filled attribute-escaped),
 // so no record value is written into the script itself.
 std::string GetDisableEmptyLinksJS(MyField& field) {
-    return inlinePiece("disable-empty-links.js", {{"FIELD", field.name}, {"TABLE", tableName(field)}});
+    return filledInline(DvFieldText("disable-empty-links.js"), {{"FIELD", field.name}, {"TABLE", tableName(field)}});
 }
 
 }  // namespace dravona

@@ -20,20 +20,6 @@ namespace {
 using AutoFillText = TextName<"generators/tables/text/autofill/">;
 using CacheText = TextName<"generators/tables/text/ajax-cache/">;
 
-// The piece `name` with its slots filled: whole lines, each ending in a line feed.
-template <Literal Folder, Literal Extension>
-std::string lines(TextName<Folder, Extension> name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::Lines), slots);
-}
-
-// A piece that stands inside a line (an expression): as lines(), without the last line end.
-template <Literal Folder, Literal Extension>
-std::string inlinePiece(TextName<Folder, Extension> name, std::initializer_list<Slot> slots) {
-    std::string text = lines(name, slots);
-    text.pop_back();
-    return text;
-}
-
 // The parent field that an auto-fill field showing its parent's image takes the image from.
 MyField& imageSource(const MyField& g) {
     MyField* pf = getFieldByName(projectOf(g), g.ParentTable, !g.ParentCaptionField.empty() ? g.ParentCaptionField : g.ParentCaptionField2);
@@ -48,38 +34,38 @@ MyField& imageSource(const MyField& g) {
 std::string parentImageHtml(const MyTable& t, const MyField& g, const std::string& file, bool zoomPlaceholderIsPhoto) {
     const MyField& pf = imageSource(g);
     const std::string& P = g.ParentTable;
-    const std::string full = inlinePiece(AutoFillText("image-url.php"), {{"DIR", phpSingleQuoted(pf.pUploadDirectory)}, {"FILE", file}});
-    const std::string thumb = inlinePiece(AutoFillText("image-thumb.php"), {{"FILE", file}, {"PARENT", P}, {"FIELD", pf.name}});
-    const std::string photo = inlinePiece(AutoFillText("image-photo.php"), {});
+    const std::string full = filledInline(AutoFillText("image-url.php"), {{"DIR", phpSingleQuoted(pf.pUploadDirectory)}, {"FILE", file}});
+    const std::string thumb = filledInline(AutoFillText("image-thumb.php"), {{"FILE", file}, {"PARENT", P}, {"FIELD", pf.name}});
+    const std::string photo = filledInline(AutoFillText("image-photo.php"), {});
     if (pf.thumbDVFullsize)
-        return inlinePiece(AutoFillText("image-full.php"), {{"FILE", file}, {"URL", full}, {"PLACEHOLDER", photo}});
+        return filledInline(AutoFillText("image-full.php"), {{"FILE", file}, {"URL", full}, {"PLACEHOLDER", photo}});
     if (pf.thumbDVZoom)
-        return inlinePiece(AutoFillText("image-zoom.php"),
+        return filledInline(AutoFillText("image-zoom.php"),
                            {{"FILE", file},
                             {"URL", full},
                             {"TABLE", t.name},
                             {"THUMB", thumb},
                             {"PLACEHOLDER", zoomPlaceholderIsPhoto
                                                 ? photo
-                                                : inlinePiece(AutoFillText("image-none.php"), {{"PARENT", P}, {"FIELD", pf.name}})}});
+                                                : filledInline(AutoFillText("image-none.php"), {{"PARENT", P}, {"FIELD", pf.name}})}});
     return thumb;
 }
 
 // PHP expression (over `$row` and `$autofill_value`) of the HTML that auto-fill field `g` shows.
 std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     const std::string& P = g.ParentTable;
-    auto v = [](const std::string& field) { return inlinePiece(AutoFillText("value.php"), {{"FIELD", phpSingleQuoted(field)}}); };
+    auto v = [](const std::string& field) { return filledInline(AutoFillText("value.php"), {{"FIELD", phpSingleQuoted(field)}}); };
     std::string caption = v(g.ParentCaptionField);
     if (!g.ParentCaptionField2.empty()) caption += " . " + phpSingleQuoted(g.ParentCaptionSeparator) + " . " + v(g.ParentCaptionField2);
-    const std::string oneLine = inlinePiece(AutoFillText("one-line.php"), {{"CAPTION", caption}});
-    const std::string href = inlinePiece(AutoFillText("link-href.php"), {{"PARENT", P}, {"FIELD", g.ParentCaptionField}});
+    const std::string oneLine = filledInline(AutoFillText("one-line.php"), {{"CAPTION", caption}});
+    const std::string href = filledInline(AutoFillText("link-href.php"), {{"PARENT", P}, {"FIELD", g.ParentCaptionField}});
 
     if (g.pLinkBehavior == 2 && g.pLinkDisplay == 1)
-        return inlinePiece(AutoFillText("link-button.php"),
+        return filledInline(AutoFillText("link-button.php"),
                            {{"FIELD", g.name}, {"HREF", href}, {"CAPTION", v(g.ParentCaptionField)}, {"GLYPH", g.glyphicon()}});
     if (g.pLinkBehavior == 2)
-        return inlinePiece(AutoFillText("link-caption.php"), {{"FIELD", g.name}, {"HREF", href}, {"CAPTION", oneLine}});
-    if (!g.lookup_can_be_image()) return inlinePiece(AutoFillText("caption.php"), {{"CAPTION", oneLine}});
+        return filledInline(AutoFillText("link-caption.php"), {{"FIELD", g.name}, {"HREF", href}, {"CAPTION", oneLine}});
+    if (!g.lookup_can_be_image()) return filledInline(AutoFillText("caption.php"), {{"CAPTION", oneLine}});
 
     return parentImageHtml(t, g, v(imageSource(g).name), false);
 }
@@ -93,10 +79,10 @@ std::string filterersCondition(const MyTable& t, const MyField& f) {
         const MyField* filterer = t.fieldByName(name, true);
         if (!filterer || filterer->ParentTable.empty()) continue;
         if (!stored.empty()) stored += ", ";
-        stored += inlinePiece(CacheText("filterer.php"), {{"FIELD", phpSingleQuoted(filterer->name)}});
+        stored += filledInline(CacheText("filterer.php"), {{"FIELD", phpSingleQuoted(filterer->name)}});
     }
     if (stored.empty()) return "";
-    return inlinePiece(CacheText("filterers.js"), {{"FILTERERS", stored}});
+    return filledInline(CacheText("filterers.js"), {{"FILTERERS", stored}});
 }
 
 }  // namespace
@@ -110,13 +96,13 @@ std::string autoFillText(MyTable& t) {
         std::string blanks, fills;
         for (MyField& g : t.Fields)
             if (isAutoFillOf(g, f)) {
-                blanks += lines(AutoFillText("blank.php"), {{"FIELD", phpSingleQuoted(g.name)}});
-                fills += lines(AutoFillText("fill.php"), {{"FIELD", phpSingleQuoted(g.name)}, {"HTML", autoFillDisplay(t, g)}});
+                blanks += filledLines(AutoFillText("blank.php"), {{"FIELD", phpSingleQuoted(g.name)}});
+                fills += filledLines(AutoFillText("fill.php"), {{"FIELD", phpSingleQuoted(g.name)}, {"HTML", autoFillDisplay(t, g)}});
             }
         // the parent's key value ($id) has been made safe for an SQL string
         const std::string select = "SELECT " + parent->getSQLFields(false).lists[QueryTableView] + " FROM " + parent->getSQLFrom() +
                                    " WHERE " + sqlIdentifier(parent->name) + "." + sqlIdentifier(f.ParentIDField) + "=";
-        cases += lines(AutoFillText("case.php"), {{"LOOKUP", phpSingleQuoted(f.name)},
+        cases += filledLines(AutoFillText("case.php"), {{"LOOKUP", phpSingleQuoted(f.name)},
                                                   {"BLANKS", blanks},
                                                   {"PARENT", phpSingleQuoted(parent->name)},
                                                   {"SELECT", phpSqlExpression(select)},
@@ -130,32 +116,32 @@ std::string ajaxCacheText(MyTable& t) {
     for (MyField& f : t.Fields) {
         if (f.ParentTable.empty()) continue;
         const std::string& F = f.name;
-        const std::string r = inlinePiece(CacheText("saved.php"), {{"FIELD", phpSingleQuoted(F)}});
-        const std::string j = inlinePiece(CacheText("shown.php"), {{"FIELD", phpSingleQuoted(F)}});
+        const std::string r = filledInline(CacheText("saved.php"), {{"FIELD", phpSingleQuoted(F)}});
+        const std::string j = filledInline(CacheText("shown.php"), {{"FIELD", phpSingleQuoted(F)}});
         std::string value;
         if (!f.AutoFill) {
-            value = inlinePiece(CacheText("lookup-value.php"), {{"SAVED", r}, {"SHOWN", j}});
+            value = filledInline(CacheText("lookup-value.php"), {{"SAVED", r}, {"SHOWN", j}});
         } else {
-            value = f.lookup_can_be_image() ? parentImageHtml(t, f, inlinePiece(CacheText("as-string.php"), {{"VALUE", j}}), true) : j;
+            value = f.lookup_can_be_image() ? parentImageHtml(t, f, filledInline(CacheText("as-string.php"), {{"VALUE", j}}), true) : j;
             // the auto-fill endpoint answers a parent's values only to a member who may view the parent record
             for (MyField& lookup : t.Fields)
                 if (isFirstLookupToParent(lookup) && isAutoFillOf(f, lookup)) {
-                    value = inlinePiece(CacheText("may-view.php"), {{"PARENT", phpSingleQuoted(lookup.ParentTable)},
+                    value = filledInline(CacheText("may-view.php"), {{"PARENT", phpSingleQuoted(lookup.ParentTable)},
                                                                     {"LOOKUP", phpSingleQuoted(lookup.name)},
                                                                     {"VALUE", value}});
                     break;
                 }
-            value = inlinePiece(CacheText("json.php"), {{"VALUE", value}});
+            value = filledInline(CacheText("json.php"), {{"VALUE", value}});
         }
-        data += lines(CacheText("data.php"), {{"FIELD", F}, {"VALUE", value}});
+        data += filledLines(CacheText("data.php"), {{"FIELD", F}, {"VALUE", value}});
 
         if (f.lookupRadio || f.AutoFill) continue;
-        checks += lines(CacheText("saved-value.js"), {{"FIELD", F}, {"FILTERERS", filterersCondition(t, f)}});
+        checks += filledLines(CacheText("saved-value.js"), {{"FIELD", F}, {"FILTERERS", filterersCondition(t, f)}});
         if (!isFirstLookupToParent(f)) continue;
         std::string fills;
         for (MyField& g : t.Fields)
-            if (isAutoFillOf(g, f)) fills += lines(CacheText("autofill.js"), {{"FIELD", g.name}});
-        checks += lines(CacheText("autofills.js"), {{"FIELD", F}, {"FILLS", fills}});
+            if (isAutoFillOf(g, f)) fills += filledLines(CacheText("autofill.js"), {{"FIELD", g.name}});
+        checks += filledLines(CacheText("autofills.js"), {{"FIELD", F}, {"FILLS", fills}});
     }
     if (data.size() >= 2 && data.compare(data.size() - 2, 2, ",\n") == 0) data.erase(data.size() - 2, 1);
     return fillSlots(fixedText(TablesText("ajax-cache.php")), {{"TABLE", t.name}, {"DATA", data}, {"CHECKS", checks}});

@@ -24,20 +24,6 @@ namespace {
 using DetailText = TextName<"generators/tables/text/dv/">;
 using PrintText = TextName<"generators/tables/text/dvp/">;
 
-// The piece `name` with its slots filled: whole lines, each ending in a line feed.
-template <Literal Folder, Literal Extension>
-std::string lines(TextName<Folder, Extension> name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::Lines), slots);
-}
-
-// A piece that stands inside a line: as lines(), without the last line end.
-template <Literal Folder, Literal Extension>
-std::string inlinePiece(TextName<Folder, Extension> name, std::initializer_list<Slot> slots) {
-    std::string text = lines(name, slots);
-    text.pop_back();
-    return text;
-}
-
 std::string pkName(const MyTable& t) {
     const MyField* pk = t.getPK();
     return pk ? pk->name : std::string();
@@ -94,8 +80,8 @@ std::string DVTemplateText(MyTable& t) {
         const std::string& C = c.child->name;
         const std::string icon = c.child->tableIcon.empty() ? "table.gif" : "resources/table_icons/" + c.child->tableIcon;
         if (t.hasLinkToChildTable(C)) {
-            if (shown == 0) links += lines(DetailText("child-toggle.html"), {{"TABLE", T}});
-            links += lines(DetailText("child-links.html"), {{"CHILD", C},
+            if (shown == 0) links += filledLines(DetailText("child-toggle.html"), {{"TABLE", T}});
+            links += filledLines(DetailText("child-links.html"), {{"CHILD", C},
                                                             {"LOOKUP", c.lookup->name},
                                                             {"PK", pk},
                                                             {"ICON", htmlAttributeWithReferences(icon)},
@@ -103,9 +89,9 @@ std::string DVTemplateText(MyTable& t) {
             ++shown;
         }
         if (findNoCase(links, C + "_hclink") == std::string::npos)
-            links += lines(DetailText("child-address.html"), {{"CHILD", C}, {"LOOKUP", c.lookup->name}, {"PK", pk}});
+            links += filledLines(DetailText("child-address.html"), {{"CHILD", C}, {"LOOKUP", c.lookup->name}, {"PK", pk}});
     }
-    if (shown > 0) links += lines(DetailText("child-toggle-xs.html"), {{"TABLE", T}});
+    if (shown > 0) links += filledLines(DetailText("child-toggle-xs.html"), {{"TABLE", T}});
 
     std::string fields;
     for (MyField& f : t.Fields) fields += GetFieldDVTemplate(t, f, 4);
@@ -113,7 +99,7 @@ std::string DVTemplateText(MyTable& t) {
     std::string hiddenLookups;
     for (const MyField& f : t.Fields)
         if (f.pHideInDetailView && !f.ParentTable.empty() && !f.AutoFill)
-            hiddenLookups += lines(DetailText("hidden-lookup.html"), {{"FIELD", f.name}});
+            hiddenLookups += filledLines(DetailText("hidden-lookup.html"), {{"FIELD", f.name}});
 
     const bool panel = hasChildPanel(t);
     const bool richText = HasHTMLAreaField(t);
@@ -123,8 +109,8 @@ std::string DVTemplateText(MyTable& t) {
         std::string each;
         for (const MyField& f : t.Fields)
             if (!f.pHideInDetailView && !f.pReadOnly && f.pHTMLarea && f.pDataType >= 16)
-                each += lines(DetailText("rich-text-editor.js"), {{"FIELD", f.name}});
-        editors = lines(DetailText("rich-text-editors.js"), {{"EDITORS", each}});
+                each += filledLines(DetailText("rich-text-editor.js"), {{"FIELD", f.name}});
+        editors = filledLines(DetailText("rich-text-editors.js"), {{"EDITORS", each}});
     }
 
     int visible = 0;
@@ -145,27 +131,27 @@ std::string DVTemplateText(MyTable& t) {
     const std::string focusName = focus ? focus->name : std::string();
     std::string reveal;
     if (!firstEditable) {
-        reveal = lines(DetailText("reveal.js"), {{"REVEAL", GetDVContainerShowJS(T, 6)}});
+        reveal = filledLines(DetailText("reveal.js"), {{"REVEAL", GetDVContainerShowJS(T, 6)}});
     } else if (modeltext::trimBlanks(t.autofocusField) == "0") {
-        reveal = lines(DetailText("reveal.js"), {{"REVEAL", GetDVContainerShowJS(T, 3)}});
+        reveal = filledLines(DetailText("reveal.js"), {{"REVEAL", GetDVContainerShowJS(T, 3)}});
     } else {
         // a field shown by a widget (rich text, lookup, option list) takes the focus once the
         // widget stands
         const bool widget = focus && (focus->pHTMLarea || (!focus->ParentTable.empty() && !focus->AutoFill) ||
                                       (!focus->CSValueList.empty() && (focus->CSValueListType == 0 || focus->CSValueListType == 3)));
         if (widget)
-            reveal = lines(DetailText("focus-when-ready.js"), {{"TABLE", T},
+            reveal = filledLines(DetailText("focus-when-ready.js"), {{"TABLE", T},
                                                                {"FIELD", focusName},
                                                                {"REVEAL", GetDVContainerShowJS(T, 6)},
                                                                {"REVEAL_AT_ONCE", GetDVContainerShowJS(T, 4)}});
         else
-            reveal = lines(DetailText("focus.js"), {{"TABLE", T}, {"FIELD", focusName}, {"REVEAL", GetDVContainerShowJS(T, 3)}});
-        if (richText) reveal += lines(DetailText("detect-rich-text-changes.js"), {});
+            reveal = filledLines(DetailText("focus.js"), {{"TABLE", T}, {"FIELD", focusName}, {"REVEAL", GetDVContainerShowJS(T, 3)}});
+        if (richText) reveal += filledLines(DetailText("detect-rich-text-changes.js"), {});
     }
 
     std::string uniqueFields;
     for (MyField& f : t.Fields)
-        if (f.enforceUniqueness()) uniqueFields += lines(DetailText("unique-field.js"), {{"FIELD", f.name}});
+        if (f.enforceUniqueness()) uniqueFields += filledLines(DetailText("unique-field.js"), {{"FIELD", f.name}});
 
     std::string text = fillSlots(
         fixedText(DetailText("template.html"), TextForm::Lines),
@@ -173,15 +159,15 @@ std::string DVTemplateText(MyTable& t) {
          {"PK", pk},
          {"CHILD_LINKS", links},
          {"FORM_COLLAPSE", shown > 0 ? " collapse in" : ""},
-         {"FORM_TOP_BORDER", children.empty() ? "" : lines(DetailText("form-top-border.html"), {})},
+         {"FORM_TOP_BORDER", children.empty() ? "" : filledLines(DetailText("form-top-border.html"), {})},
          {"FIELDS", fields},
-         {"PRINT_BUTTON", t.AllowDVPrint ? lines(DetailText("print-button.html"), {}) : ""},
+         {"PRINT_BUTTON", t.AllowDVPrint ? filledLines(DetailText("print-button.html"), {}) : ""},
          {"HIDDEN_LOOKUPS", hiddenLookups},
-         {"CHILD_PANEL", panel ? lines(DetailText("child-panel.html"), {{"TABLE", T}}) : ""},
+         {"CHILD_PANEL", panel ? filledLines(DetailText("child-panel.html"), {{"TABLE", T}}) : ""},
          {"RICH_TEXT_EDITORS", editors},
-         {"FLOATING_BUTTONS", floating ? lines(DetailText("floating-buttons.js"), {}) : ""},
+         {"FLOATING_BUTTONS", floating ? filledLines(DetailText("floating-buttons.js"), {}) : ""},
          {"REVEAL_AND_FOCUS", reveal},
-         {"EMBEDDED_CHILDREN", panel ? lines(DetailText("embedded-children.js"), {{"TABLE", T}}) : ""},
+         {"EMBEDDED_CHILDREN", panel ? filledLines(DetailText("embedded-children.js"), {{"TABLE", T}}) : ""},
          {"UNIQUE_FIELDS", uniqueFields}});
     text.pop_back();  // the template ends without a line end
     return text;
@@ -196,45 +182,45 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
     const bool imageWithOptions = f.pDetailImage && (f.thumbDVZoom || f.thumbDVFullsize || f.thumbDVHeight > 0 || f.thumbDVWidth > 0);
     if (f.pLinkBehavior == 2 && f.pDataType >= 14 && !imageWithOptions) {
         std::string text;
-        if (f.pLinkDisplay == 0) text = inlinePiece(PrintText("value.html"), {{"FIELD", F}});
-        else if (f.pLinkDisplay == 1) text = inlinePiece(PrintText("link-icon.html"), {{"ICON", f.glyphicon()}, {"FIELD", F}});
+        if (f.pLinkDisplay == 0) text = filledInline(PrintText("value.html"), {{"FIELD", F}});
+        else if (f.pLinkDisplay == 1) text = filledInline(PrintText("link-icon.html"), {{"ICON", f.glyphicon()}, {"FIELD", F}});
         else if (f.pLinkDisplay == 2 && !f.pLinkDisplayField.empty())
-            text = inlinePiece(PrintText("value.html"), {{"FIELD", f.pLinkDisplayField}});
+            text = filledInline(PrintText("value.html"), {{"FIELD", f.pLinkDisplayField}});
         // the script reads the value from the link's attribute: no record value inside the script
-        return inlinePiece(PrintText("link.html"), {{"FIELD", F}, {"TABLE", T}, {"PK", pk}, {"TEXT", text}});
+        return filledInline(PrintText("link.html"), {{"FIELD", F}, {"TABLE", T}, {"PK", pk}, {"TEXT", text}});
     }
-    if (f.pCheckBox) return inlinePiece(PrintText("checkbox.html"), {{"FIELD", F}});
+    if (f.pCheckBox) return filledInline(PrintText("checkbox.html"), {{"FIELD", F}});
     if (f.ParentTable.empty() && !f.pDetailImage && !f.pDetailLink) {
-        if (f.pDataType == dtDate || !f.CSValueList.empty()) return inlinePiece(PrintText("combo-text.html"), {{"FIELD", F}});
+        if (f.pDataType == dtDate || !f.CSValueList.empty()) return filledInline(PrintText("combo-text.html"), {{"FIELD", F}});
         if (f.embed == "youtube" && f.pDataType >= 14) {
             std::string style;
             if (f.embedDVWidth > 0)
-                style += inlinePiece(PrintText("youtube-width.css"), {{"WIDTH", std::to_string(f.embedDVWidth)}}) + " ";
+                style += filledInline(PrintText("youtube-width.css"), {{"WIDTH", std::to_string(f.embedDVWidth)}}) + " ";
             if (f.embedDVHeight > 0)
-                style += " " + inlinePiece(PrintText("youtube-height.css"), {{"HEIGHT", std::to_string(f.embedDVHeight)}}) + " ";
-            return inlinePiece(PrintText("youtube.html"), {{"FIELD", F}, {"STYLE", style}});
+                style += " " + filledInline(PrintText("youtube-height.css"), {{"HEIGHT", std::to_string(f.embedDVHeight)}}) + " ";
+            return filledInline(PrintText("youtube.html"), {{"FIELD", F}, {"STYLE", style}});
         }
         if (f.pDataType >= 14 && f.embed.rfind("googlemap", 0) == 0) {
             std::string style;
-            if (f.embedDVWidth > 0) style += inlinePiece(PrintText("map-width.css"), {}) + " ";
+            if (f.embedDVWidth > 0) style += filledInline(PrintText("map-width.css"), {}) + " ";
             if (f.embedDVHeight > 0)
-                style += inlinePiece(PrintText("map-height.css"), {{"HEIGHT", std::to_string(f.embedDVHeight)}}) + " ";
+                style += filledInline(PrintText("map-height.css"), {{"HEIGHT", std::to_string(f.embedDVHeight)}}) + " ";
             const bool pinpoint = f.embed.find("pinpoint") != std::string::npos;
-            return inlinePiece(PrintText("map.html"),
+            return filledInline(PrintText("map.html"),
                                {{"THUMBNAIL", pinpoint ? "GOOGLEMAPTHUMBPINPOINT" : "GOOGLEMAPTHUMB"}, {"FIELD", F}, {"STYLE", style}});
         }
-        return inlinePiece(PrintText("value.html"), {{"FIELD", F}});
+        return filledInline(PrintText("value.html"), {{"FIELD", F}});
     }
-    if (isAutoFillLookup(f) && !f.pDetailImage && !f.pDetailLink) return inlinePiece(PrintText("auto-fill.html"), {{"FIELD", F}});
+    if (isAutoFillLookup(f) && !f.pDetailImage && !f.pDetailLink) return filledInline(PrintText("auto-fill.html"), {{"FIELD", F}});
     if (!f.ParentTable.empty() && !f.pDetailImage && !f.pDetailLink)
-        return inlinePiece(PrintText("lookup.html"), {{"ID", f.pReadOnly ? F + "-readonly" : F}, {"FIELD", F}});
+        return filledInline(PrintText("lookup.html"), {{"ID", f.pReadOnly ? F + "-readonly" : F}, {"FIELD", F}});
     // the full image and the zoomable one stand on lines of their own
-    if (f.pDetailImage && f.thumbDVFullsize) return inlinePiece(PrintText("image-full.html"), {{"FIELD", F}});
+    if (f.pDetailImage && f.thumbDVFullsize) return filledInline(PrintText("image-full.html"), {{"FIELD", F}});
     // a click switches between the thumbnail and the full image, both read from the image's
     // attributes; without a file the full path is the bare upload folder and the thumbnail stays
-    if (f.pDetailImage && f.thumbDVZoom) return inlinePiece(PrintText("image-zoom.html"), {{"FIELD", F}, {"TABLE", T}});
-    if (f.pDetailImage) return inlinePiece(PrintText("image.html"), {{"FIELD", F}, {"TABLE", T}});
-    return inlinePiece(PrintText("value.html"), {{"FIELD", F}});
+    if (f.pDetailImage && f.thumbDVZoom) return filledInline(PrintText("image-zoom.html"), {{"FIELD", F}, {"TABLE", T}});
+    if (f.pDetailImage) return filledInline(PrintText("image.html"), {{"FIELD", F}, {"TABLE", T}});
+    return filledInline(PrintText("value.html"), {{"FIELD", F}});
 }
 
 }  // namespace
@@ -244,14 +230,14 @@ std::string DVPTemplateText(MyTable& t) {
     std::string fields;
     for (MyField& f : t.Fields) {
         if (f.pHideInDetailView) continue;
-        fields += lines(PrintText("field.html"), {{"CAPTION", htmlTextWithReferences(f.Caption)},
+        fields += filledLines(PrintText("field.html"), {{"CAPTION", htmlTextWithReferences(f.Caption)},
                                                   {"TABLE", t.name},
                                                   {"FIELD", f.name},
                                                   {"CELL", printableCell(t, f, pk)}});
     }
     return fillSlots(fixedText(PrintText("template.html")),
                      {{"FIELDS", fields},
-                      {"CHILD_PANEL", hasChildPanel(t) ? lines(PrintText("child-panel.html"), {{"TABLE", t.name}, {"PK", pk}}) : ""}});
+                      {"CHILD_PANEL", hasChildPanel(t) ? filledLines(PrintText("child-panel.html"), {{"TABLE", t.name}, {"PK", pk}}) : ""}});
 }
 
 void DoTemplatesTV(RunContext& ctx) {

@@ -48,7 +48,7 @@ using ViewText = TextName<"generators/tables/text/view/">;
 
 // The piece `name` with its slots filled: whole lines, each ending in a line feed.
 std::string lines(ViewText name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::PhpBody), slots);
+    return filledLines(name, slots, TextForm::PhpBody);
 }
 
 std::string flag(bool on) { return on ? "1" : "0"; }

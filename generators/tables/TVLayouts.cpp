@@ -60,18 +60,6 @@ std::string keyName(const MyTable& t) {
 
 using RowText = TextName<"generators/tables/text/tv/">;
 
-// The piece `name` with its slots filled: whole lines, each ending in a line feed.
-std::string lines(RowText name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::Lines), slots);
-}
-
-// A piece that stands inside a line: as lines(), without the last line end.
-std::string inlinePiece(RowText name, std::initializer_list<Slot> slots) {
-    std::string text = lines(name, slots);
-    text.pop_back();
-    return text;
-}
-
 std::vector<MyField*> visibleFields(const MyTable& t) {
     std::vector<MyField*> out;
     for (MyField& f : t.Fields)
@@ -93,19 +81,19 @@ std::string fieldMarkup(const MyField& f, bool selected) {
 }
 
 std::string elementId(const MyTable& t, const MyField& f) {
-    return inlinePiece(RowText("element-id.html"), {{"TABLE", t.name}, {"FIELD", f.name}, {"PK", keyName(t)}});
+    return filledInline(RowText("element-id.html"), {{"TABLE", t.name}, {"FIELD", f.name}, {"PK", keyName(t)}});
 }
 
 // The web-link fields whose element a row empties when its value is empty.
 bool clearsEmptyLink(const MyField& f) { return !f.pHidden && f.pDataType >= 14 && f.pLinkBehavior == 2; }
 
 std::string fieldAttributes(MyTable& t, MyField& f, bool selected) {
-    return inlinePiece(RowText("field-attributes.html"),
+    return filledInline(RowText("field-attributes.html"),
                        {{"ID", elementId(t, f)},
                         {"TABLE", t.name},
                         {"FIELD", f.name},
                         {"ALIGNMENT", alignmentClasses(f, selected)},
-                        {"LINK_VALUE", clearsEmptyLink(f) ? inlinePiece(RowText("link-value.html"), {{"FIELD", f.name}}) : ""}});
+                        {"LINK_VALUE", clearsEmptyLink(f) ? filledInline(RowText("link-value.html"), {{"FIELD", f.name}}) : ""}});
 }
 
 // The script that empties the element of a web-link field without a value. It reads the value from
@@ -113,24 +101,24 @@ std::string fieldAttributes(MyTable& t, MyField& f, bool selected) {
 std::string linkClearingScript(const MyTable& t) {
     std::string fields;
     for (const MyField& f : t.Fields)
-        if (clearsEmptyLink(f)) fields += lines(RowText("link-clearing-field.js"), {{"TABLE", t.name}, {"FIELD", f.name}});
+        if (clearsEmptyLink(f)) fields += filledLines(RowText("link-clearing-field.js"), {{"TABLE", t.name}, {"FIELD", f.name}});
     if (fields.empty()) return "";
-    return lines(RowText("link-clearing.html"), {{"FIELDS", fields}});
+    return filledLines(RowText("link-clearing.html"), {{"FIELDS", fields}});
 }
 
 std::string childLinks(const MyTable& t, const ChildEntry& c, const std::string& indent) {
     std::string s;
     if (c.count)
-        s += lines(RowText("child-count-link.html"),
+        s += filledLines(RowText("child-count-link.html"),
                    {{"INDENT", indent}, {"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}, {"TITLE", c.title}});
     if (c.addNew)
-        s += lines(RowText("child-add-link.html"),
+        s += filledLines(RowText("child-add-link.html"),
                    {{"INDENT", indent}, {"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}, {"TITLE", c.title}});
     return s;
 }
 
 std::string childAttributes(const MyTable& t, const ChildEntry& c) {
-    return inlinePiece(RowText("child-attributes.html"), {{"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}});
+    return filledInline(RowText("child-attributes.html"), {{"CHILD", c.child}, {"LOOKUP", c.lookup}, {"PK", keyName(t)}});
 }
 
 // ---- record pieces of the vertical and image layouts ----
@@ -154,14 +142,14 @@ std::string titleLine(const Record& r) {
     if (!r.title) return "";
     const MyField& f = *r.title;
     const bool wrap = !r.selected && f.pLinkBehavior != 1;
-    std::string value = inlinePiece(RowText("value.html"), {{"FIELD", f.name}});
-    if (wrap) value = inlinePiece(RowText("selectable.html"), {{"MARKUP", value}});
-    return lines(RowText("title.html"), {{"ID", elementId(r.t, f)}, {"TABLE", r.t.name}, {"FIELD", f.name}, {"VALUE", value}});
+    std::string value = filledInline(RowText("value.html"), {{"FIELD", f.name}});
+    if (wrap) value = filledInline(RowText("selectable.html"), {{"MARKUP", value}});
+    return filledLines(RowText("title.html"), {{"ID", elementId(r.t, f)}, {"TABLE", r.t.name}, {"FIELD", f.name}, {"VALUE", value}});
 }
 
 // The whole record in one cell: its title, then `columns`.
 std::string recordCell(const Record& r, const std::string& columns) {
-    return lines(RowText("record.html"), {{"COLSPAN", std::to_string(r.visible.size())},
+    return filledLines(RowText("record.html"), {{"COLSPAN", std::to_string(r.visible.size())},
                                           {"TITLE", titleLine(r)},
                                           {"COLUMNS", columns},
                                           {"LINK_SCRIPT", linkClearingScript(r.t)}});
@@ -171,11 +159,11 @@ std::string noCaption(const MyTable& t) { return t.TVTemplateHideCaptions ? " no
 
 // A list of caption and value pairs in a column of class `cls`.
 std::string listColumn(const Record& r, const std::string& cls, const std::string& pairs) {
-    return lines(RowText("list.html"), {{"CLASS", cls}, {"NO_CAPTION", noCaption(r.t)}, {"PAIRS", pairs}});
+    return filledLines(RowText("list.html"), {{"CLASS", cls}, {"NO_CAPTION", noCaption(r.t)}, {"PAIRS", pairs}});
 }
 
 std::string fieldPair(const Record& r, MyField& f) {
-    return lines(RowText("pair.html"), {{"TABLE", r.t.name},
+    return filledLines(RowText("pair.html"), {{"TABLE", r.t.name},
                                         {"FIELD", f.name},
                                         {"CAPTION", htmlTextWithReferences(f.Caption)},
                                         {"ATTRIBUTES", fieldAttributes(r.t, f, r.selected)},
@@ -185,7 +173,7 @@ std::string fieldPair(const Record& r, MyField& f) {
 std::string childPairs(const Record& r, const std::string& indent) {
     std::string s;
     for (const ChildEntry& c : childEntries(r.t))
-        s += lines(RowText("child-pair.html"), {{"INDENT", indent},
+        s += filledLines(RowText("child-pair.html"), {{"INDENT", indent},
                                                 {"CHILD", c.child},
                                                 {"LOOKUP", c.lookup},
                                                 {"TITLE", c.title},
@@ -207,20 +195,20 @@ std::string imageColumn(const Record& r, const std::string& cls) {
     std::string image;
     if (r.image) {
         MyField& f = *r.image;
-        image = inlinePiece(RowText("image.html"), {{"ID", elementId(r.t, f)},
+        image = filledInline(RowText("image.html"), {{"ID", elementId(r.t, f)},
                                                     {"TABLE", r.t.name},
                                                     {"FIELD", f.name},
                                                     {"ALIGNMENT", alignmentClasses(f, false)},
                                                     {"MARKUP", fieldMarkup(f, r.selected)}});
     }
-    return lines(RowText("image-column.html"), {{"CLASS", cls}, {"IMAGE", image}});
+    return filledLines(RowText("image-column.html"), {{"CLASS", cls}, {"IMAGE", image}});
 }
 
 std::string dataColumn(const Record& r, const std::string& cls) {
     std::string pairs;
     for (MyField* f : pairFields(r)) pairs += fieldPair(r, *f);
     pairs += childPairs(r, "\t\t\t\t\t");
-    return lines(RowText("data-column.html"), {{"CLASS", cls}, {"NO_CAPTION", noCaption(r.t)}, {"PAIRS", pairs}});
+    return filledLines(RowText("data-column.html"), {{"CLASS", cls}, {"NO_CAPTION", noCaption(r.t)}, {"PAIRS", pairs}});
 }
 
 std::string imageLayout(MyTable& t, bool selected, bool imageFirst) {
@@ -253,9 +241,9 @@ std::vector<TableViewChild> tableViewChildren(MyTable& t) {
 std::string TemplateHorizontal(MyTable& table, bool selected) {
     std::string cells;
     for (MyField* f : visibleFields(table))
-        cells += lines(RowText("cell.html"), {{"ATTRIBUTES", fieldAttributes(table, *f, selected)}, {"MARKUP", fieldMarkup(*f, selected)}});
+        cells += filledLines(RowText("cell.html"), {{"ATTRIBUTES", fieldAttributes(table, *f, selected)}, {"MARKUP", fieldMarkup(*f, selected)}});
     for (const ChildEntry& c : childEntries(table))
-        cells += lines(RowText("child-cell.html"), {{"ATTRIBUTES", childAttributes(table, c)}, {"LINKS", childLinks(table, c, "\t\t\t")}});
+        cells += filledLines(RowText("child-cell.html"), {{"ATTRIBUTES", childAttributes(table, c)}, {"LINKS", childLinks(table, c, "\t\t\t")}});
     return fillSlots(fixedText(RowText("horizontal.html")),
                      {{"TABLE", table.name}, {"CELLS", cells}, {"LINK_SCRIPT", linkClearingScript(table)}});
 }
