@@ -64,37 +64,26 @@ void handBackPendingChanges(const MyDB& prepared, MyDB& project) {
     project.CharEncodingAltered = prepared.CharEncodingAltered;
 }
 
-// A table icon that the installation lacks would show as a broken image on every page that
-// names it: for the duration of the run such a table has no icon, so the pages show the default
-// table icon, and the log says which icon is missing. The icons are put back when it goes out of
-// scope.
-class MissingTableIcons {
-public:
-    MissingTableIcons(MyDB& project, GenerationLog& log, const std::string& iconsFolder) {
-        for (MyTable& t : project.Tables) {
-            if (t.tableIcon.empty() || installed(iconsFolder, t.tableIcon)) continue;
-            log.add("Table icon " + t.tableIcon + " of table " + t.name +
-                        " is missing from the installation: its pages show the default table icon.",
-                    logWarningColor);
-            saved_.emplace_back(&t, t.tableIcon);
-            t.tableIcon.clear();
-        }
-    }
-    ~MissingTableIcons() {
-        for (auto& [table, icon] : saved_) table->tableIcon = icon;
-    }
-    MissingTableIcons(const MissingTableIcons&) = delete;
-    MissingTableIcons& operator=(const MissingTableIcons&) = delete;
+// Whether the installation's icons folder holds `icon` (a plain file name, nothing that leaves the folder).
+bool tableIconInstalled(const std::string& folder, const std::string& icon) {
+    if (icon == "." || icon == "..") return false;
+    for (unsigned char c : icon)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    return fileExists(folder + "/" + icon);
+}
 
-private:
-    static bool installed(const std::string& folder, const std::string& icon) {
-        if (icon == "." || icon == "..") return false;
-        for (unsigned char c : icon)
-            if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
-        return fileExists(folder + "/" + icon);
+// A table icon that the installation lacks would show as a broken image on every page that
+// names it: the run's copy of such a table has no icon, so the pages show the default table
+// icon, and the log says which icon is missing.
+void dropMissingTableIcons(MyDB& prepared, GenerationLog& log, const std::string& iconsFolder) {
+    for (MyTable& t : prepared.Tables) {
+        if (t.tableIcon.empty() || tableIconInstalled(iconsFolder, t.tableIcon)) continue;
+        log.add("Table icon " + t.tableIcon + " of table " + t.name +
+                    " is missing from the installation: its pages show the default table icon.",
+                logWarningColor);
+        t.tableIcon.clear();
     }
-    std::vector<std::pair<MyTable*, std::string>> saved_;
-};
+}
 
 std::string formatTime(std::time_t now, const char* format) {
     std::tm tm{};
@@ -243,7 +232,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         removeStagingFolder(folder);
         RunContext ctx(prepared, folder, state.genFiles, log, options);
         replaceTexts(prepared);
-        MissingTableIcons icons(prepared, log, ctx.installationPath("files/resources/table_icons"));
+        dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
         ctx.commit();
