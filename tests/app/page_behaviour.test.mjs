@@ -32,6 +32,9 @@ function exampleCopy(folder) {
 }
 
 let app, work, browser;
+// The example sorts orders by their customer's city, which the orders here share: sorted so, the
+// first page holds any ten of the twelve. Tests that tick a given row sort by the key.
+const ordersById = 'orders_view.php?SortField=1&SortDirection=asc';
 const rows = (s) => sql(s, app.dbName);
 
 before(async () => {
@@ -118,7 +121,7 @@ test('a field description shows as the markup its designer wrote', async () => {
 });
 
 test('in Chromium printing one ticked record from the table view shows its own children', async () => {
-  const page = await openPage('orders_view.php');
+  const page = await openPage(ordersById);
   try {
     await page.check('#record_selector_1');
     // the batch action posts the page's form for the print page of the ticked record
@@ -135,7 +138,7 @@ test('in Chromium printing one ticked record from the table view shows its own c
 });
 
 test('in Chromium a batch action named with a dot runs on the ticked records', async () => {
-  const page = await openPage('orders_view.php');
+  const page = await openPage(ordersById);
   try {
     assert.deepEqual(page.errors, [], 'the page script runs');
     await page.evaluate(() => { Dravona.markShipped = (table, ids) => { window.__marked = [table, ids]; }; });
@@ -151,7 +154,7 @@ test('in Chromium a batch action named with a dot runs on the ticked records', a
 
 test('in Chromium leaving a page asks about the detail view\'s own changes only', async () => {
   const asks = async (change) => {
-    const page = await openPage('orders_view.php?SelectedID=1');
+    const page = await openPage(`${ordersById}&SelectedID=1`);
     try {
       await page.waitForFunction(() => typeof Dravona.handleDVFormChange == 'function' && Dravona._handleDVFormChangeApplied === true);
       await change(page);
