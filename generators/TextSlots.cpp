@@ -11,11 +11,14 @@ std::string fixedTextAt(const std::string& path, TextForm form) {
     const std::string_view fixed = embeddedText(path);
     std::string text;
     text.reserve(fixed.size() + 1);
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
-        if (fixed[i] == '\r' && i + 1 < fixed.size() && fixed[i + 1] == '\n') continue;
-        text.push_back(fixed[i]);
+    // Whole runs up to each "\r\n", whose "\r" is dropped.
+    for (std::size_t from = 0; from < fixed.size();) {
+        std::size_t cr = fixed.find("\r\n", from);
+        if (cr == std::string_view::npos) cr = fixed.size();
+        text.append(fixed, from, cr - from);
+        from = cr + 1;
     }
-    if (form == TextForm::PhpBody && text.rfind("<?php\n", 0) == 0) text.erase(0, 6);
+    if (form == TextForm::PhpBody && text.starts_with("<?php\n")) text.erase(0, 6);
     if (form != TextForm::AsIs && !text.empty() && text.back() != '\n') text.push_back('\n');
     return text;
 }
@@ -64,33 +67,41 @@ std::string fillSlots(std::string_view text, std::initializer_list<Slot> values)
         return *it->second.first;
     };
 
+    std::size_t valuesSize = 0;
+    for (const Slot& slot : values) valuesSize += slot.second.size();
     std::string out;
-    out.reserve(text.size());
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        std::size_t lineEnd = text.find('\n', lineStart);
-        const bool lastLine = lineEnd == std::string_view::npos;
-        if (lastLine) lineEnd = text.size();
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        if (const std::string_view name = lineSlot(line); !name.empty() && !lastLine) {
+    out.reserve(text.size() + valuesSize);
+    // Text between slots goes over whole; a line that holds nothing but a slot is replaced whole
+    // (not the last line, which has no line end to replace).
+    std::size_t from = 0;
+    for (std::size_t at = text.find("{{"); at != std::string_view::npos; at = text.find("{{", at)) {
+        const std::size_t n = slotLength(text, at);
+        if (n == 0) {
+            ++at;
+            continue;
+        }
+        // Before a line slot stand only blanks and comment marks, back to the start of its line
+        // (not already copied with an earlier slot of the line).
+        std::size_t lineStart = at;
+        while (lineStart > from && std::string_view(" \t/*").find(text[lineStart - 1]) != std::string_view::npos)
+            --lineStart;
+        const bool lineBegins = lineStart == 0 || text[lineStart - 1] == '\n';
+        const std::size_t lineEnd = lineBegins ? text.find('\n', at) : std::string_view::npos;
+        const std::string_view name = text.substr(at + 2, n - 4);
+        if (lineEnd != std::string_view::npos && lineSlot(text.substr(lineStart, lineEnd - lineStart)) == name) {
             const std::string& value = take(name);
             if (!value.empty() && value.back() != '\n')
                 throw std::logic_error("the value of the line slot {{" + std::string(name) + "}} does not end a line");
+            out.append(text, from, lineStart - from);
             out += value;
-        } else {
-            for (std::size_t i = 0; i < line.size();) {
-                const std::size_t n = slotLength(line, i);
-                if (n == 0) {
-                    out.push_back(line[i++]);
-                    continue;
-                }
-                out += take(line.substr(i + 2, n - 4));
-                i += n;
-            }
-            if (!lastLine) out.push_back('\n');
+            from = at = lineEnd + 1;
+            continue;
         }
-        lineStart = lineEnd + 1;
+        out.append(text, from, at - from);
+        out += take(name);
+        from = at = at + n;
     }
+    out.append(text, from);
     for (const auto& [name, entry] : byName)
         if (!entry.second) throw std::logic_error("the text has no slot {{" + std::string(name) + "}}");
     return out;

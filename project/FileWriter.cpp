@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -27,11 +28,16 @@ std::string reference(char32_t cp) { return "&#" + std::to_string(static_cast<un
 
 std::string toCrLf(const std::string& text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 32);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
+    out.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    // Whole runs up to each bare "\n", which gets its "\r".
+    std::size_t from = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
+        if (lf > 0 && text[lf - 1] == '\r') continue;
+        out.append(text, from, lf - from);
+        out += '\r';
+        from = lf;
     }
+    out.append(text, from);
     return out;
 }
 
