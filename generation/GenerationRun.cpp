@@ -233,6 +233,8 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         RunContext ctx(prepared, folder, state.genFiles, log, options);
         replaceTexts(prepared);
         dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
+        // The generators change no lookup: each table's child tables are found once.
+        const FrozenLookups frozenLookups(prepared);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
         ctx.commit();

@@ -128,4 +128,28 @@ MyTable* MyDB::tableByName(const std::string& tn, bool caseSensitive) const {
     return nullptr;
 }
 
+const std::vector<const MyTable*>* MyDB::frozenTablesLookingUp(const std::string& parent) const {
+    if (!lookupIndex_.frozen) return nullptr;
+    static const std::vector<const MyTable*> none;
+    auto it = lookupIndex_.byParent.find(parent);
+    return it == lookupIndex_.byParent.end() ? &none : &it->second;
+}
+
+FrozenLookups::FrozenLookups(MyDB& project) : project_(project) {
+    auto& byParent = project_.lookupIndex_.byParent;
+    byParent.clear();
+    for (const MyTable& t : project_.Tables)
+        for (const MyField& f : t.Fields) {
+            if (f.ParentTable.empty() || f.ParentIDField.empty()) continue;
+            std::vector<const MyTable*>& children = byParent[f.ParentTable];
+            if (children.empty() || children.back() != &t) children.push_back(&t);
+        }
+    project_.lookupIndex_.frozen = true;
+}
+
+FrozenLookups::~FrozenLookups() {
+    project_.lookupIndex_.frozen = false;
+    project_.lookupIndex_.byParent.clear();
+}
+
 }  // namespace dravona

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/MyTable.h"
@@ -85,9 +86,38 @@ public:
     bool hasRecordOwners() const;
     bool hasThumbnails() const;
 
+    // The tables that look `parent` up (a field naming it as parent table with a parent key
+    // field), in table order, while the lookups are frozen (see FrozenLookups); nullptr otherwise.
+    const std::vector<const MyTable*>* frozenTablesLookingUp(const std::string& parent) const;
+
 private:
+    friend class FrozenLookups;
     // Member by member; only clone() uses it, which then points the tables at the copy.
     MyDB(const MyDB&) = default;
+
+    // The lookups of the tables, found once; a copy of the project starts without them.
+    struct LookupIndex {
+        LookupIndex() = default;
+        LookupIndex(const LookupIndex&) {}
+        LookupIndex& operator=(const LookupIndex&) = delete;
+        bool frozen = false;
+        std::unordered_map<std::string, std::vector<const MyTable*>> byParent;
+    };
+    LookupIndex lookupIndex_;
+};
+
+// While it lives, the lookups between the project's tables are taken as they stand when it is
+// made, instead of being looked for among all tables at every question: for a generation run,
+// which asks the same of every table and changes no table, field name or lookup meanwhile.
+class FrozenLookups {
+public:
+    explicit FrozenLookups(MyDB& project);
+    ~FrozenLookups();
+    FrozenLookups(const FrozenLookups&) = delete;
+    FrozenLookups& operator=(const FrozenLookups&) = delete;
+
+private:
+    MyDB& project_;
 };
 
 

@@ -118,8 +118,9 @@ public:
     std::vector<std::string> getParentTables() const;
     std::vector<std::string> getChildTables() const;
 
-    // Parent-children settings, brought into step with the project's lookups.
-    ParentChildrenSettings getParentChildrenSettings();
+    // Parent-children settings, brought into step with the project's lookups. The reference holds
+    // until the settings change (the next call may bring them into step again).
+    const ParentChildrenSettings& getParentChildrenSettings();
     void setParentChildrenSettings(const ParentChildrenSettings& pcs,
                                    bool rebuildListChildrenLinks = true);
 

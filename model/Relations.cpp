@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "model/Generals.h"
+#include "model/MyDB.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
 #include "base/Codecs.h"
@@ -149,36 +150,49 @@ bool looksUp(const MyTable& child, const std::string& parentName) {
 }
 }  // namespace
 
-ParentChildrenSettings MyTable::getParentChildrenSettings() {
+const ParentChildrenSettings& MyTable::getParentChildrenSettings() {
     ParentChildrenSettings& a = parentChildrenSettings_;
+    const MyDB& project = projectOf(this);
+    const std::vector<const MyTable*>* children = project.frozenTablesLookingUp(name);
+    if (a.empty() && children && children->empty()) {
+        // No settings and no child table: the blank settings, without a table of blank rows per table.
+        static const ParentChildrenSettings blank(pcsRows, std::vector<SettingsCell>(pcsColumns));
+        lstChildrenLinks = "";
+        return blank;
+    }
     if (a.empty()) a.assign(pcsRows, std::vector<SettingsCell>(pcsColumns));
     widen(a);
 
-    for (const MyTable& t : projectOf(this).Tables) {
-        if (looksUp(t, name)) {
-            std::size_t used = 0;
-            bool found = false;
-            for (auto& row : a) {
-                if (row[0] && !row[0]->empty()) ++used;
-                if (row[0] && *row[0] == t.name) {
-                    row[6] = hasLinkToChildTable(t.name) ? "1" : "0";
-                    found = true;
-                }
-            }
-            if (!found) {
-                // A table with more children than rows gets one more row rather than an error.
-                if (used >= a.size()) a.resize(used + 1, std::vector<SettingsCell>(pcsColumns));
-                auto& row = a[used];
-                row[0] = t.name;
-                row[1] = "1";
-                row[2] = "1";
-                row[3] = t.Caption;
-                row[4] = "0";
-                row[5] = "0";
+    std::vector<const MyTable*> scanned;
+    if (!children) {
+        for (const MyTable& t : project.Tables)
+            if (looksUp(t, name)) scanned.push_back(&t);
+        children = &scanned;
+    }
+    for (const MyTable* child : *children) {
+        const MyTable& t = *child;
+        std::size_t used = 0;
+        bool found = false;
+        for (auto& row : a) {
+            if (row[0] && !row[0]->empty()) ++used;
+            if (row[0] && *row[0] == t.name) {
                 row[6] = hasLinkToChildTable(t.name) ? "1" : "0";
-                row[7] = "0";
-                row[8] = "0";
+                found = true;
             }
+        }
+        if (!found) {
+            // A table with more children than rows gets one more row rather than an error.
+            if (used >= a.size()) a.resize(used + 1, std::vector<SettingsCell>(pcsColumns));
+            auto& row = a[used];
+            row[0] = t.name;
+            row[1] = "1";
+            row[2] = "1";
+            row[3] = t.Caption;
+            row[4] = "0";
+            row[5] = "0";
+            row[6] = hasLinkToChildTable(t.name) ? "1" : "0";
+            row[7] = "0";
+            row[8] = "0";
         }
     }
 

@@ -48,7 +48,7 @@ std::vector<ChildLink> childTablesOf(const MyTable& t) {
 }
 
 bool hasChildPanel(MyTable& t) {
-    const ParentChildrenSettings pcs = t.getParentChildrenSettings();
+    const ParentChildrenSettings& pcs = t.getParentChildrenSettings();
     return !pcs.empty() && !pcs[0].empty() && !pcs[0][0].value_or("").empty();
 }
 
