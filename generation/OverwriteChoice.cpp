@@ -1,7 +1,5 @@
 #include "generation/OverwriteChoice.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 
 #include "generation/GenFiles.h"
@@ -20,11 +18,6 @@ std::string removeRecord(std::string list, const std::string& fname) {
     return list;
 }
 
-bool plainFileAt(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 GenFileList& OverwriteChoice::genFiles() { return state_.genFiles; }
@@ -36,8 +29,9 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
     getGenFilesStatus(state_.genFiles, project, folder, state_.tableListChanged);
     header_ = "Checking output folder ...";
     notFirstGeneration = false;
+    // The list was just built from the folder: a file with a date is a plain file found there.
     for (const GenFile& f : genFiles()) {
-        if (!f.fname.empty() && plainFileAt(folder + "/" + f.fname)) {
+        if (!f.fname.empty() && f.fileDate) {
             notFirstGeneration = true;
             break;
         }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/TextEscaping.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "project/AtomicFile.h"
@@ -60,7 +61,9 @@ void removeStagingFolder(const std::string& outputFolder) {
 }
 
 std::string generatedFileBytes(const std::string& text, const std::string& charEncoding) {
-    return encodeText(toCrLf(text), charEncoding.empty() ? "UTF-8" : charEncoding);
+    std::string bytes = toCrLf(text);
+    if (charEncoding.empty() || asciiLower(charEncoding) == "utf-8") return bytes;  // as it is, uncopied
+    return encodeText(bytes, charEncoding);
 }
 
 bool RunContext::mayReplace(const std::string& rel) const {
@@ -90,6 +93,18 @@ FileWrite RunContext::fileWriter() {
     return [this](const std::string& fullPath, const std::string& bytes, mode_t mode) {
         try {
             return staged_.stage(fullPath, bytes, mode, stagingFolder());
+        } catch (const std::system_error& e) {
+            AtomicWriteResult r;
+            r.error = e.code().value();
+            return r;
+        }
+    };
+}
+
+FileCopy RunContext::fileCopier() {
+    return [this](const std::string& fullPath, const std::string& source) {
+        try {
+            return staged_.stageCopy(fullPath, source, stagingFolder());
         } catch (const std::system_error& e) {
             AtomicWriteResult r;
             r.error = e.code().value();
@@ -188,16 +203,7 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
     SaveOutcome outcome = SaveOutcome::Skipped;
     AtomicWriteResult r;
     if (replaceAllowed(*this, rel, opts.replace)) {
-        std::ifstream in(source, std::ios::binary);
-        std::ostringstream data;
-        if (in) data << in.rdbuf();
-        if (!in || in.bad()) {
-            r.error = errno ? errno : ENOENT;
-        } else {
-            struct stat st{};
-            const unsigned mode = ::stat(source.c_str(), &st) == 0 ? (st.st_mode & 0777) | 0600 : 0666;
-            r = writeBytes(rel, data.str(), mode);
-        }
+        r = fileCopier()(path(rel), source);
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, "");

@@ -98,6 +98,8 @@ public:
     AtomicWriteResult writeBytes(const std::string& rel, const std::string& bytes, unsigned mode = 0666);
     // The same for a full path inside the output folder, for copiers that walk folders.
     FileWrite fileWriter();
+    // Copies a file byte for byte to a full path inside the output folder, atomically.
+    FileCopy fileCopier();
 
     // Whether `rel` exists in the output folder or is written by this run.
     bool exists(const std::string& rel) const;

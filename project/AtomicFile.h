@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/types.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace dravona {
@@ -26,6 +27,9 @@ AtomicWriteResult writeFileAtomically(const std::string& path, const std::string
 // How a copier writes one file (path, content, mode of a new file); an empty one means
 // writeFileAtomically.
 using FileWrite = std::function<AtomicWriteResult(const std::string& path, const std::string& bytes, mode_t mode)>;
+// How a copier copies one file (path, full path of the source file); an empty one means reading the
+// source and writeFileAtomically.
+using FileCopy = std::function<AtomicWriteResult(const std::string& path, const std::string& source)>;
 
 // Many files replaced together, durably and cheaply. stage() writes a file's new content into the
 // staging folder and checks that it can take its place; nothing in the target folders changes until
@@ -42,6 +46,9 @@ public:
     // `stagingFolder` must be on the target's file system. Staging a path again replaces its content.
     AtomicWriteResult stage(const std::string& path, const std::string& bytes, mode_t mode,
                             const std::string& stagingFolder);
+    // Stages a copy of the file `source` (its permissions, with the owner's read and write added)
+    // for `path`.
+    AtomicWriteResult stageCopy(const std::string& path, const std::string& source, const std::string& stagingFolder);
     // Whether a content for `path` waits for the commit.
     bool staged(const std::string& path) const { return index_.count(path) != 0; }
     size_t size() const { return pending_.size(); }
@@ -60,9 +67,14 @@ private:
     struct Pending {
         std::string temp, target;
     };
+    AtomicWriteResult checkTarget(const std::string& path);
+    int createTemporary(const std::string& stagingFolder, mode_t mode, std::string& temp);
+    void keep(const std::string& path, const std::string& stagingFolder, std::string temp);
     std::vector<Pending> pending_;
     std::unordered_map<std::string, size_t> index_;  // target -> its place in pending_
     std::string stagingFolder_;
+    std::unordered_set<std::string> fitFolders_;  // target folders checked by stage()
+    unsigned long lastTemporary_ = 0;              // number of the last temporary file
 };
 
 }  // namespace dravona

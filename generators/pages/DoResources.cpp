@@ -38,7 +38,8 @@ namespace {
 
 // Replaces the destination whole with a copy of `from` (temporary file, then rename); false when
 // the file system refuses.
-bool copyFileOver(const fs::path& from, const fs::path& to, const FileWrite& write) {
+bool copyFileOver(const fs::path& from, const fs::path& to, const FileCopy& copy) {
+    if (copy) return copy(to.string(), from.string()).ok();
     std::ifstream in(from, std::ios::binary);
     if (!in) return false;
     std::ostringstream data;
@@ -47,11 +48,11 @@ bool copyFileOver(const fs::path& from, const fs::path& to, const FileWrite& wri
     std::error_code ec;
     const auto perms = fs::status(from, ec).permissions();
     const mode_t mode = ec ? 0644 : (static_cast<mode_t>(perms & fs::perms::all) | 0600);
-    return (write ? write(to.string(), data.str(), mode) : writeFileAtomically(to.string(), data.str(), mode)).ok();
+    return writeFileAtomically(to.string(), data.str(), mode).ok();
 }
 
 // Copies the tree below `from` onto `to`, going on past entries that cannot be copied.
-bool copyTree(const fs::path& from, const fs::path& to, const FileWrite& write) {
+bool copyTree(const fs::path& from, const fs::path& to, const FileCopy& copy) {
     bool ok = true;
     std::error_code ec;
     fs::create_directories(to, ec);
@@ -62,8 +63,8 @@ bool copyTree(const fs::path& from, const fs::path& to, const FileWrite& write) 
         if (ec) return false;
         const fs::path target = to / it->path().filename();
         std::error_code sec;
-        if (it->is_directory(sec)) ok = copyTree(it->path(), target, write) && ok;
-        else if (it->is_regular_file(sec)) ok = copyFileOver(it->path(), target, write) && ok;
+        if (it->is_directory(sec)) ok = copyTree(it->path(), target, copy) && ok;
+        else if (it->is_regular_file(sec)) ok = copyFileOver(it->path(), target, copy) && ok;
     }
     return ok;
 }
@@ -71,7 +72,7 @@ bool copyTree(const fs::path& from, const fs::path& to, const FileWrite& write) 
 }  // namespace
 
 bool copyResourceFolder(const std::string& filesFolder, const std::string& outputFolder, const std::string& folder,
-                        const std::vector<std::string>& tableIcons, const FileWrite& write) {
+                        const std::vector<std::string>& tableIcons, const FileCopy& copy) {
     if (!isBareFileName(folder)) throw std::runtime_error("Not a resource folder name: \"" + folder + "\"");
     const fs::path source = fs::path(filesFolder) / "resources" / folder;
     const fs::path target = fs::path(outputFolder) / "resources" / folder;
@@ -80,17 +81,17 @@ bool copyResourceFolder(const std::string& filesFolder, const std::string& outpu
         throw std::runtime_error("Path not found: the installation has no folder " + source.string() +
                                  " (DoResources(\"" + folder + "\"))");
 
-    if (folder != "table_icons") return copyTree(source, target, write);
+    if (folder != "table_icons") return copyTree(source, target, copy);
 
     bool ok = true;
     fs::create_directories(target, ec);
     if (ec) return false;
     for (const std::string& icon : tableIcons) {
         if (icon.empty() || !isInstalledTableIcon(source.string(), icon)) continue;  // passed over silently
-        ok = copyFileOver(source / icon, target / icon, write) && ok;
+        ok = copyFileOver(source / icon, target / icon, copy) && ok;
     }
     for (const std::string& name : fixedTableIconFiles())
-        ok = copyFileOver(source / name, target / name, write) && ok;
+        ok = copyFileOver(source / name, target / name, copy) && ok;
     return ok;
 }
 
@@ -99,7 +100,7 @@ void DoResources(RunContext& ctx, const std::string& folder) {
     std::vector<std::string> icons;
     if (folder == "table_icons")
         for (const MyTable& table : ctx.project.Tables) icons.push_back(table.tableIcon);
-    const bool ok = copyResourceFolder(ctx.installationPath("files"), ctx.folder, folder, icons, ctx.fileWriter());
+    const bool ok = copyResourceFolder(ctx.installationPath("files"), ctx.folder, folder, icons, ctx.fileCopier());
     if (ok) ctx.completeEntry(FileOutcome::Generated, " Done.", doneColour, false, false);
     else ctx.completeEntry(FileOutcome::Failed, " Failed.", failedColour, false, false);
 }

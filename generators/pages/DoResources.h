@@ -24,12 +24,12 @@ bool isInstalledTableIcon(const std::string& iconsFolder, const std::string& ico
 // Copies one resource folder from `filesFolder` (the installation's files folder) into
 // `outputFolder`. For "table_icons" only `tableIcons` that pass isInstalledTableIcon are copied,
 // then the fixed icon-folder files; any other folder is copied whole, with its subfolders, over
-// what is there (files only in the output stay), each file written whole through `write` (the
-// run's staged writer), else to a temporary name and renamed. A file that cannot be copied does not stop the
+// what is there (files only in the output stay), each file copied whole through `copy` (the
+// run's staged copier), else to a temporary name and renamed. A file that cannot be copied does not stop the
 // others; the answer is then false. Throws std::runtime_error when the installation lacks the
 // folder (nothing is copied then).
 bool copyResourceFolder(const std::string& filesFolder, const std::string& outputFolder, const std::string& folder,
-                        const std::vector<std::string>& tableIcons, const FileWrite& write = {});
+                        const std::vector<std::string>& tableIcons, const FileCopy& copy = {});
 
 // Logs "Copying <folder> files ...", copies the folder from the installation into the run's output
 // folder (table icons: those of the project's tables) and completes the entry with " Done." or
