@@ -16,6 +16,28 @@
 
 #ifdef DRAVONA_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
+#elif defined(DRAVONA_DESKTOP_PROGRAM)
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// Hands the whole command line over to the desktop program beside this one; returns only when it
+// cannot be started.
+int startDesktopProgram(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string desktop = ((ec ? std::filesystem::path(argv[0]) : self).parent_path() / DRAVONA_DESKTOP_PROGRAM).string();
+    ::execv(desktop.c_str(), argv);
+    std::cerr << "Dravona: cannot start the desktop (" << desktop << ": " << std::strerror(errno)
+              << "); use --generate <project> --output <folder> for a run without a window.\n";
+    return 1;
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -38,6 +60,9 @@ int main(int argc, char** argv) {
         std::cout << "Dravona " << DRAVONA_VERSION << "\n";
         return ExitSuccess;
     }
+#if !defined(DRAVONA_HAVE_DESKTOP) && defined(DRAVONA_DESKTOP_PROGRAM)
+    if (!isUnattendedCommandLine(commandLineArgs)) return startDesktopProgram(argv);
+#endif
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
     // The catalogue of data formats that the generated column lists apply, for a run from the
