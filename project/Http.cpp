@@ -1,6 +1,7 @@
 #include "project/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <fstream>
@@ -43,10 +44,61 @@ int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The HTTP library, loaded at its first use: a run that makes no request (a generation from the
+// command line) does not pay for loading it and the many libraries it needs.
+struct CurlLibrary {
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
+    void (*slist_free_all)(curl_slist*) = nullptr;
+    curl_mime* (*mime_init)(CURL*) = nullptr;
+    curl_mimepart* (*mime_addpart)(curl_mime*) = nullptr;
+    CURLcode (*mime_name)(curl_mimepart*, const char*) = nullptr;
+    CURLcode (*mime_filedata)(curl_mimepart*, const char*) = nullptr;
+    CURLcode (*mime_filename)(curl_mimepart*, const char*) = nullptr;
+    CURLcode (*mime_data)(curl_mimepart*, const char*, size_t) = nullptr;
+    void (*mime_free)(curl_mime*) = nullptr;
+    bool loaded = false;
+};
+
+template <typename F>
+bool bind(void* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(::dlsym(library, name));
+    return f != nullptr;
 }
+
+// The library with every function bound, or one whose `loaded` is false when it cannot be loaded.
+const CurlLibrary& curlLibrary() {
+    static const CurlLibrary library = [] {
+        CurlLibrary c;
+        void* l = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!l) return c;
+        c.loaded = bind(l, "curl_global_init", c.global_init) && bind(l, "curl_easy_init", c.easy_init) &&
+                   bind(l, "curl_easy_setopt", c.easy_setopt) && bind(l, "curl_easy_getinfo", c.easy_getinfo) &&
+                   bind(l, "curl_easy_perform", c.easy_perform) && bind(l, "curl_easy_cleanup", c.easy_cleanup) &&
+                   bind(l, "curl_easy_strerror", c.easy_strerror) && bind(l, "curl_slist_append", c.slist_append) &&
+                   bind(l, "curl_slist_free_all", c.slist_free_all) && bind(l, "curl_mime_init", c.mime_init) &&
+                   bind(l, "curl_mime_addpart", c.mime_addpart) && bind(l, "curl_mime_name", c.mime_name) &&
+                   bind(l, "curl_mime_filedata", c.mime_filedata) && bind(l, "curl_mime_filename", c.mime_filename) &&
+                   bind(l, "curl_mime_data", c.mime_data) && bind(l, "curl_mime_free", c.mime_free);
+        if (c.loaded) c.global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return library;
+}
+
+// A new transfer, or nullptr when the library is missing or cannot start one.
+CURL* newTransfer() {
+    const CurlLibrary& c = curlLibrary();
+    return c.loaded ? c.easy_init() : nullptr;
+}
+
+void globalInit() { curlLibrary(); }
 
 std::string resolvePath(const std::string& path, const std::string& workFolder) {
     if (path.empty() || path[0] == '/') return path;
@@ -69,10 +121,9 @@ const std::string& lastCurlCommand() { return lastCommand(); }
 void initHttp() { globalInit(); }
 
 bool httpClientAvailable() {
-    globalInit();
-    CURL* curl = curl_easy_init();
+    CURL* curl = newTransfer();
     if (!curl) return false;
-    curl_easy_cleanup(curl);
+    curlLibrary().easy_cleanup(curl);
     return true;
 }
 
@@ -82,56 +133,57 @@ HttpResult curlRequest(const HttpRequest& request) {
     std::string method = request.method.empty() ? (request.fields.empty() ? "GET" : "POST") : request.method;
     if (!request.background) lastCommand() = describe(request, method);
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = newTransfer();
     if (!curl) {
         result.error = "The HTTP client could not be started";
         return result;
     }
+    const CurlLibrary& c = curlLibrary();
     curl_slist* headers = nullptr;
-    for (const char* h : requestHeaders) headers = curl_slist_append(headers, h);
+    for (const char* h : requestHeaders) headers = c.slist_append(headers, h);
     curl_mime* mime = nullptr;
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    c.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     // Only web addresses: an address from a project never reads local files or other protocols.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // The server's certificate and name are always checked: the upload key travels in requests.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 20L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
+    c.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.easy_setopt(curl, CURLOPT_USERAGENT, userAgent);
+    c.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    c.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 20L);
+    c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendData);
+    c.easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    c.easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
+    c.easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
     if (!request.background) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        c.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     }
 
     if (!request.fields.empty()) {
-        mime = curl_mime_init(curl);
+        mime = c.mime_init(curl);
         for (const auto& f : request.fields) {
-            curl_mimepart* part = curl_mime_addpart(mime);
-            curl_mime_name(part, f.name.c_str());
+            curl_mimepart* part = c.mime_addpart(mime);
+            c.mime_name(part, f.name.c_str());
             if (f.isFile) {
-                curl_mime_filedata(part, resolvePath(f.value, request.workFolder).c_str());
-                if (!f.fileName.empty()) curl_mime_filename(part, f.fileName.c_str());
+                c.mime_filedata(part, resolvePath(f.value, request.workFolder).c_str());
+                if (!f.fileName.empty()) c.mime_filename(part, f.fileName.c_str());
             }
-            else curl_mime_data(part, f.value.data(), f.value.size());
+            else c.mime_data(part, f.value.data(), f.value.size());
         }
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+        c.easy_setopt(curl, CURLOPT_MIMEPOST, mime);
     }
-    if (method == "POST" && request.fields.empty()) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
-    if (method != "GET" && method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method == "POST" && request.fields.empty()) c.easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+    if (method != "GET" && method != "POST") c.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
 
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    CURLcode code = c.easy_perform(curl);
+    c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = c.easy_strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT) {
             result.body.clear();
             result.headers.clear();
@@ -140,9 +192,9 @@ HttpResult curlRequest(const HttpRequest& request) {
     // Judged by the final response only: interim and proxy responses do not count.
     result.ok = code == CURLE_OK && result.status >= 200 && result.status <= 299;
 
-    curl_mime_free(mime);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    c.mime_free(mime);
+    c.slist_free_all(headers);
+    c.easy_cleanup(curl);
     return result;
 }
 
