@@ -1,6 +1,11 @@
 #include "generation/GenFiles.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/MyDB.h"
 #include "base/TextEscaping.h"
@@ -125,6 +130,23 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
     GenFileList previous;
     if (!tableListChanged) previous = genFiles;
     genFiles.clear();
+    // The names in each folder of the output, read once: a name that its folder does not list is
+    // no file, without a look of its own (a folder that cannot be listed is looked at name by name).
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> listings;
+    auto mayExist = [&](const std::string& rel) {
+        const size_t cut = rel.rfind('/');
+        const std::string sub = cut == std::string::npos ? "" : rel.substr(0, cut);
+        auto [it, fresh] = listings.try_emplace(sub);
+        if (fresh) {
+            if (DIR* d = ::opendir((sub.empty() ? folder : folder + "/" + sub).c_str())) {
+                std::unordered_set<std::string> names;
+                while (const dirent* e = ::readdir(d)) names.insert(e->d_name);
+                ::closedir(d);
+                it->second = std::move(names);
+            }
+        }
+        return !it->second || it->second->count(cut == std::string::npos ? rel : rel.substr(cut + 1)) != 0;
+    };
     for (const GenFileName& name : generatedFileNames(project)) {
         GenFile f;
         f.fname = name.fname;
@@ -135,7 +157,7 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
         if (name.fname == "file-uploader.php") f.overWrite = true;
         struct stat st{};
         const std::string full = folder + "/" + name.fname;
-        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (mayExist(name.fname) && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             f.fileSize = static_cast<int64_t>(st.st_size);
             f.fileDate = st.st_mtime;
         } else {
