@@ -362,3 +362,39 @@ TEST(StagedFiles, CommitPublishesAndDiscardLeavesNothing) {
     EXPECT_EQ(readFile(dir / "out/sub/a.txt"), "A");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
 }
+
+// A copy staged directly: the source's bytes and permissions (the owner may read and write), nothing
+// in the target before the commit; what cannot be copied fails at once and leaves nothing behind.
+TEST(StagedFiles, CopiesKeepBytesAndPermissions) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "stage");
+    std::filesystem::create_directories(dir / "out/sub");
+    std::filesystem::create_directories(dir / "src/folder");
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    writeFile(dir / "src/data.bin", bytes);
+    ::chmod((dir / "src/data.bin").c_str(), 0555);
+    writeFile(dir / "src/empty.txt", "");
+    writeFile(dir / "out/sub/old.txt", "old");
+    {
+        StagedFiles staged;
+        ASSERT_TRUE(staged.stageCopy(dir / "out/sub/data.bin", dir / "src/data.bin", dir / "stage").ok());
+        ASSERT_TRUE(staged.stageCopy(dir / "out/sub/old.txt", dir / "src/empty.txt", dir / "stage").ok());
+        EXPECT_EQ(staged.stageCopy(dir / "out/sub/x", dir / "src/none", dir / "stage").error, ENOENT);
+        EXPECT_EQ(staged.stageCopy(dir / "out/sub/x", dir / "src/folder", dir / "stage").error, EISDIR);
+        EXPECT_EQ(staged.stageCopy(dir / "out/missing/x", dir / "src/empty.txt", dir / "stage").error, ENOENT);
+        EXPECT_EQ(staged.stageCopy(dir / "out/sub", dir / "src/empty.txt", dir / "stage").error, EISDIR);
+        EXPECT_EQ(staged.size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/sub/data.bin"));
+        EXPECT_EQ(readFile(dir / "out/sub/old.txt"), "old");
+        EXPECT_TRUE(staged.commit().empty());
+    }
+    EXPECT_EQ(readFile(dir / "out/sub/data.bin"), bytes);
+    EXPECT_EQ(readFile(dir / "out/sub/old.txt"), "");
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "out/sub/data.bin").c_str(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0755 & ~mask);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
+}

@@ -23,6 +23,12 @@ TEST(FillSlots, InlineAndLineSlots) {
         {"last {{X}}", "$v {{Y}}", "last $v {{Y}}"},              // values are not filled again
         {"{{X}} alone on the last line", "v", "v alone on the last line"},
         {"{lower} {{x}} {{ X }}\n{{X}}\n", "", "{lower} {{x}} {{ X }}\n"},  // not slots
+        {"{{{X}}}\n", "v", "{v}\n"},                              // a brace before a slot
+        {"{{X}}{{X}}\n", "v", "vv\n"},                             // two slots: no line slot
+        {" /* {{X}} */ {{X}}\n", "v", " /* v */ v\n"},
+        {"*/ {{X}}\n", "v", "*/ v\n"},
+        {"a {{X}}\n\t{{X}}\nb\n", "v\n", "a v\n\nv\nb\n"},          // inline, then a line slot
+        {"{{X}}\n{{X}}\n", "v\n", "v\nv\n"},                         // line slots from the first line on
     };
     for (const Case& c : cases) EXPECT_EQ(fillSlots(c.text, {{"X", c.value}}), c.expected) << c.text;
 }

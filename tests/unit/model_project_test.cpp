@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/MyDB.h"
+
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
 
@@ -153,6 +155,50 @@ TEST(ModelParentChildren, ManyChildrenDoNotFail) {
     ParentChildrenSettings pcs = parent->getParentChildrenSettings();
     ASSERT_GE(pcs.size(), 130u);
     EXPECT_EQ(pcs[129][0].value_or(""), "child129");
+}
+
+// A generation run freezes the lookups of its copy of the project: every table's settings are what
+// they are without the freeze, a copy of the project is not frozen, and the end of the freeze brings
+// back the search for children.
+TEST(ModelParentChildren, FrozenLookupsGiveTheSameSettings) {
+    freshProject();
+    MyTable* parent = addTable("parent");
+    addKey(parent, "id");
+    MyTable* a = addTable("A", "Kids A");
+    addKey(a, "id");
+    addLookup(a, "p1", "parent", "id", "id");
+    addLookup(a, "p2", "parent", "id", "id");
+    MyTable* b = addTable("B");
+    addLookup(b, "p", "parent", "id", "id");
+    addLookup(b, "a", "A", "id", "id");
+    addLookup(addTable("C"), "p", "parent", "", "id");  // no key field: no child
+    addLookup(parent, "me", "parent", "id", "id");
+    addKey(addTable("lonely"), "id");
+    parent->lstChildrenLinks = "B";
+
+    std::vector<std::pair<ParentChildrenSettings, std::string>> scanned;
+    for (MyTable& t : db->Tables) scanned.emplace_back(t.getParentChildrenSettings(), t.lstChildrenLinks);
+    {
+        const FrozenLookups frozen(*db);
+        EXPECT_EQ(db->frozenTablesLookingUp("parent")->size(), 3u);  // parent, A, B
+        EXPECT_EQ(db->clone()->frozenTablesLookingUp("parent"), nullptr);
+        std::size_t i = 0;
+        for (MyTable& t : db->Tables) {
+            SCOPED_TRACE(t.name);
+            const ParentChildrenSettings& pcs = t.getParentChildrenSettings();
+            EXPECT_EQ(pcs, scanned[i].first);
+            EXPECT_EQ(t.lstChildrenLinks, scanned[i].second);
+            ASSERT_EQ(pcs.size(), 127u);
+            for (const auto& row : pcs) ASSERT_EQ(row.size(), 9u);
+            ++i;
+        }
+        EXPECT_EQ(scanned[0].first[2][0].value_or(""), "B");
+        EXPECT_EQ(scanned[0].second, "B");
+        EXPECT_EQ(scanned[1].first[0][0].value_or(""), "B");
+    }
+    EXPECT_EQ(db->frozenTablesLookingUp("parent"), nullptr);
+    addLookup(db->tableByName("lonely"), "p", "parent", "id", "id");
+    EXPECT_EQ(parent->getParentChildrenSettings()[3][0].value_or(""), "lonely");
 }
 
 TEST(ModelGroups, AddRenameRemoveSwap) {
