@@ -2,7 +2,9 @@
 
 class DataList {
 	// The engine of every table page: request cleaning, record commands, the table view, the detail view, filters, sorting, paging, printing and CSV export.
-	var $CountInPageQuery = false;
+	// aggregates of the listed records that the page shows below them (a select list, such as
+	// SUM(`t`.`a`), SUM(`t`.`b`)): read with the record count, their values left in SumRow
+	var $QuerySums = '', $SumRow = false;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -59,6 +61,7 @@ class DataList {
 		$this->QueryFrom = (string) $this->QueryFrom;
 		$this->QueryWhere = (string) $this->QueryWhere;
 		$this->QueryOrder = (string) $this->QueryOrder;
+		$this->QuerySums = (string) $this->QuerySums;
 
 		// read the request
 		$Embedded = intval(self::requestText('Embedded'));
@@ -459,26 +462,14 @@ class DataList {
 				return [$first, $rows];
 			};
 
-			// one pass counts and pages: the page query runs where the page would be with no end in
-			// sight and asks the server for the rows it found; only when the real count moves the page
-			// (past the end, Next on the last page, a short list) does it run a second time
-			// (a search, a filter or a chosen sort makes the page query read every record it finds anyway;
-			// without them a separate count, which the server answers from an index, costs less)
-			$filtered = count(array_filter(is_array($this->FilterField) ? $this->FilterField : []));
-			$this->CountInPageQuery = ($SearchString !== '' || strval($SortField) !== '' || $filtered > 0);
-			if($this->CountInPageQuery) {
-				list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
-				$tvRecords = $this->getTVRecords($FirstRecord);
-				$RecordCount = intval(sqlValue('SELECT FOUND_ROWS()'));
-				$guess = [$FirstRecord, $this->RecordsPerPage];
-				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-				$sameRows = ($FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
-				if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
-			} else {
-				$RecordCount = intval(sqlValue($this->buildQuery()));
-				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-				$tvRecords = $this->getTVRecords($FirstRecord);
-			}
+			// the count (with the column sums, when the page shows any) first, then the page it places:
+			// a count of the whole list beside a page query that the server can stop after a page of rows
+			// costs less than a page query made to find every row for the count
+			$countRow = $this->countRecords();
+			$RecordCount = intval($countRow[0] ?? 0);
+			if($this->QuerySums !== '') $this->SumRow = ($countRow ? array_slice($countRow, 1) : false);
+			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+			$tvRecords = $this->getTVRecords($FirstRecord);
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -1172,11 +1163,19 @@ class DataList {
 		}
 
 		$limit = '';
-		// a page asks the server to count every record it found, for the record count and page menu
-		if($this->CountInPageQuery && $length !== false && $fieldsArray !== false) $select = 'SQL_CALC_FOUND_ROWS ' . $select;
 		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
 
 		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
+	}
+
+	// the number of listed records, followed by the values of QuerySums, as one row (false on failure)
+	function countRecords() {
+		$query = $this->buildQuery();
+		if($this->QuerySums !== '') $query = 'SELECT COUNT(1), ' . $this->QuerySums . substr($query, strlen('SELECT COUNT(1)'));
+
+		$eo = ['silentErrors' => true];
+		$res = sql($query, $eo);
+		return ($res && $res !== true ? db_fetch_row($res) : false);
 	}
 
 	function getTVQuery($first) {
