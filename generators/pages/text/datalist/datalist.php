@@ -462,14 +462,28 @@ class DataList {
 				return [$first, $rows];
 			};
 
-			// the count (with the column sums, when the page shows any) first, then the page it places:
-			// a count of the whole list beside a page query that the server can stop after a page of rows
-			// costs less than a page query made to find every row for the count
-			$countRow = $this->countRecords();
+			// the count (with the column sums, when the page shows any) and the page: a count of the whole
+			// list beside a page query that the server can stop after a page of rows costs less than a page
+			// query made to find every row for the count. The count runs on a connection of its own while
+			// this one reads the page where it would be with no end in sight; only when the count moves the
+			// page (past the end, Next on the last page, a short list) is it read again. Without a second
+			// connection the count runs first.
+			$guess = false;
+			$counting = $this->sendCount();
+			if($counting) {
+				list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
+				$tvRecords = $this->getTVRecords($FirstRecord);
+				$guess = [$FirstRecord, $this->RecordsPerPage];
+				$countRow = $this->receiveCount($counting);
+				if($countRow === false) $countRow = $this->countRecords();
+			} else {
+				$countRow = $this->countRecords();
+			}
 			$RecordCount = intval($countRow[0] ?? 0);
 			if($this->QuerySums !== '') $this->SumRow = ($countRow ? array_slice($countRow, 1) : false);
 			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-			$tvRecords = $this->getTVRecords($FirstRecord);
+			$sameRows = ($guess && $FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
+			if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -1168,14 +1182,42 @@ class DataList {
 		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
 	}
 
-	// the number of listed records, followed by the values of QuerySums, as one row (false on failure)
-	function countRecords() {
+	// the statement that counts the listed records and reads the values of QuerySums, in one row
+	function countQuery() {
 		$query = $this->buildQuery();
-		if($this->QuerySums !== '') $query = 'SELECT COUNT(1), ' . $this->QuerySums . substr($query, strlen('SELECT COUNT(1)'));
+		if($this->QuerySums === '') return $query;
 
+		return 'SELECT COUNT(1), ' . $this->QuerySums . substr($query, strlen('SELECT COUNT(1)'));
+	}
+
+	// the row of countQuery(), or false when the statement failed
+	function countRecords() {
 		$eo = ['silentErrors' => true];
-		$res = sql($query, $eo);
+		$res = sql($this->countQuery(), $eo);
 		return ($res && $res !== true ? db_fetch_row($res) : false);
+	}
+
+	// countQuery() sent on a connection of its own, not waited for: the link to hand to
+	// receiveCount(), or false when no such connection is to be had
+	private function sendCount() {
+		$link = openSideDBConnection();
+		if(!$link) return false;
+
+		if(@mysqli_query($link, $this->countQuery(), MYSQLI_ASYNC) === false) {
+			@mysqli_close($link);
+			return false;
+		}
+		return $link;
+	}
+
+	// the row of the count that sendCount() sent (waiting for it), or false when it failed
+	private function receiveCount($link) {
+		$res = @mysqli_reap_async_query($link);
+		$row = ($res instanceof mysqli_result ? mysqli_fetch_row($res) : false);
+		if($res instanceof mysqli_result) mysqli_free_result($res);
+		@mysqli_close($link);
+
+		return ($row ? $row : false);
 	}
 
 	function getTVQuery($first) {
