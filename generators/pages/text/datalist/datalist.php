@@ -5,6 +5,8 @@ class DataList {
 	// aggregates of the listed records that the page shows below them (a select list, such as
 	// SUM(`t`.`a`), SUM(`t`.`b`)): read with the record count, their values left in SumRow
 	var $QuerySums = '', $SumRow = false;
+	// the quick search's part of QueryWhere, and the same as the count states it
+	private $searchClause = '', $countSearchClause = '';
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -372,10 +374,12 @@ class DataList {
 					if(stripos($expression, '<img') === false) $this->QuerySearchableFields[$expression] = $caption;
 
 				if(count($this->QuerySearchableFields)) {
-					$safeSearch = makeSafe($SearchString);
+					$like = "'%" . makeSafe($SearchString) . "%'";
 					$conditions = [];
-					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE '%{$safeSearch}%'";
-					$this->QueryWhere .= ' AND (' . implode(' OR ', $conditions) . ')';
+					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
+					$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
+					$this->QueryWhere .= $this->searchClause;
+					$this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($conditions)) . ')';
 				}
 			}
 
@@ -1184,10 +1188,58 @@ class DataList {
 
 	// the statement that counts the listed records and reads the values of QuerySums, in one row
 	function countQuery() {
-		$query = $this->buildQuery();
-		if($this->QuerySums === '') return $query;
+		$where = $this->QueryWhere;
+		if($this->searchClause !== '') $where = str_replace($this->searchClause, $this->countSearchClause, $where);
 
-		return 'SELECT COUNT(1), ' . $this->QuerySums . substr($query, strlen('SELECT COUNT(1)'));
+		return 'SELECT COUNT(1)' . ($this->QuerySums !== '' ? ", {$this->QuerySums}" : '') . " FROM {$this->QueryFrom} {$where}";
+	}
+
+	/*
+	 The quick search's conditions (one for each searchable expression) as the count states them. A
+	 condition on an expression of one lookup's parent alone (a parent joined by a unique key of its
+	 own) asks which parents meet it, instead of having the server join every record to its parent
+	 and test the joined row: the record count is the same and the count reads the records alone.
+	 A condition that a record without a parent would meet stays as it is.
+	*/
+	private function countSearchConditions($conditions) {
+		// the lookups' parents: alias => [table, key, foreign key of this table]
+		$parents = [];
+		$base = preg_quote($this->TableName, '/');
+		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->QueryFrom, $joins, PREG_SET_ORDER);
+		foreach($joins as $join) {
+			list(, $table, $alias, $key, $foreign) = $join;
+			$definition = (string) (get_table_fields($table)[$key]['dravona'] ?? '');
+			if(preg_match('/\b(PRIMARY KEY|UNIQUE)\b/i', $definition)) $parents[$alias] = [$table, $key, $foreign];
+		}
+		if(!count($parents)) return $conditions;
+
+		// the conditions on one parent alone
+		$candidates = [];
+		$i = 0;
+		foreach($this->QuerySearchableFields as $expression => $caption) {
+			preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
+			$aliases = array_values(array_unique($qualifiers[1]));
+			if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
+			$i++;
+		}
+		if(!count($candidates)) return $conditions;
+
+		// which of them a record without a parent meets: those stay as they are
+		$tests = $noParents = [];
+		foreach($candidates as $i => $alias) $tests[] = "({$conditions[$i]}) IS TRUE";
+		foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
+		$eo = ['silentErrors' => true];
+		$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
+		$met = ($res && $res !== true ? db_fetch_row($res) : false);
+		if(!$met) return $conditions;
+
+		foreach(array_keys($candidates) as $n => $i) {
+			if($met[$n]) continue;
+			list($table, $key, $foreign) = $parents[$candidates[$i]];
+			$alias = $candidates[$i];
+			$conditions[$i] = "`{$this->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+		}
+		return $conditions;
 	}
 
 	// the row of countQuery(), or false when the statement failed
