@@ -1199,7 +1199,8 @@ class DataList {
 	 condition on an expression of one lookup's parent alone (a parent joined by a unique key of its
 	 own) asks which parents meet it, instead of having the server join every record to its parent
 	 and test the joined row: the record count is the same and the count reads the records alone.
-	 A condition that a record without a parent would meet stays as it is.
+	 A condition that no parent meets is left out; one that a record without a parent would meet
+	 stays as it is.
 	*/
 	private function countSearchConditions($conditions) {
 		// the lookups' parents: alias => [table, key, foreign key of this table]
@@ -1224,9 +1225,13 @@ class DataList {
 		}
 		if(!count($candidates)) return $conditions;
 
-		// which of them a record without a parent meets: those stay as they are
+		// which of them a record without a parent meets (those stay as they are), and which any parent
+		// meets (the others no record meets)
 		$tests = $noParents = [];
-		foreach($candidates as $i => $alias) $tests[] = "({$conditions[$i]}) IS TRUE";
+		foreach($candidates as $i => $alias) {
+			$tests[] = "({$conditions[$i]}) IS TRUE";
+			$tests[] = "EXISTS(SELECT 1 FROM `{$parents[$alias][0]}` AS {$alias} WHERE {$conditions[$i]})";
+		}
 		foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
 		$eo = ['silentErrors' => true];
 		$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
@@ -1234,11 +1239,16 @@ class DataList {
 		if(!$met) return $conditions;
 
 		foreach(array_keys($candidates) as $n => $i) {
-			if($met[$n]) continue;
+			if($met[2 * $n]) continue;
+			if(!$met[2 * $n + 1]) {
+				unset($conditions[$i]);
+				continue;
+			}
 			list($table, $key, $foreign) = $parents[$candidates[$i]];
 			$alias = $candidates[$i];
 			$conditions[$i] = "`{$this->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
 		}
+		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
 	}
 
