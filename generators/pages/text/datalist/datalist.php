@@ -5,8 +5,8 @@ class DataList {
 	// aggregates of the listed records that the page shows below them (a select list, such as
 	// SUM(`t`.`a`), SUM(`t`.`b`)): read with the record count, their values left in SumRow
 	var $QuerySums = '', $SumRow = false;
-	// the quick search's part of QueryWhere, and the same as the count states it
-	private $searchClause = '', $countSearchClause = '';
+	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
+	private $searchConditions = [], $searchClause = '', $countSearchClause = null;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -377,9 +377,9 @@ class DataList {
 					$like = "'%" . makeSafe($SearchString) . "%'";
 					$conditions = [];
 					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
+					$this->searchConditions = $conditions;
 					$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
 					$this->QueryWhere .= $this->searchClause;
-					$this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($conditions)) . ')';
 				}
 			}
 
@@ -1189,7 +1189,10 @@ class DataList {
 	// the statement that counts the listed records and reads the values of QuerySums, in one row
 	function countQuery() {
 		$where = $this->QueryWhere;
-		if($this->searchClause !== '') $where = str_replace($this->searchClause, $this->countSearchClause, $where);
+		if($this->searchClause !== '') {
+			if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
+			$where = str_replace($this->searchClause, $this->countSearchClause, $where);
+		}
 
 		return 'SELECT COUNT(1)' . ($this->QuerySums !== '' ? ", {$this->QuerySums}" : '') . " FROM {$this->QueryFrom} {$where}";
 	}
