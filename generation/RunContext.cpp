@@ -119,8 +119,18 @@ bool RunContext::exists(const std::string& rel) const {
 
 namespace {
 
-bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace replace) {
-    if (!ctx.exists(rel)) return true;
+// What stands at a full path on the disk.
+enum class OnDisk { Nothing, File, Other };
+
+OnDisk onDisk(const std::string& fullPath) {
+    struct stat st{};
+    if (::stat(fullPath.c_str(), &st) != 0) return OnDisk::Nothing;
+    return S_ISREG(st.st_mode) ? OnDisk::File : OnDisk::Other;
+}
+
+// `present`: the file exists in the output folder or is written by this run.
+bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace replace, bool present) {
+    if (!present) return true;
     switch (replace) {
         case Replace::Always: return true;
         case Replace::Never: return false;
@@ -188,9 +198,17 @@ SaveOutcome RunContext::save(const std::string& rel, const std::string& text, Sa
     SaveOutcome outcome = SaveOutcome::Skipped;
     AtomicWriteResult r;
     std::string bytes;
-    if (replaceAllowed(*this, rel, opts.replace)) {
+    // One look at the target tells both whether the policy applies and whether the writer must
+    // look for a folder in the file's place.
+    const std::string full = path(rel);
+    const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
+    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
         bytes = generatedFileBytes(text, options.charEncoding);
-        r = writeBytes(rel, bytes);
+        try {
+            r = staged_.stage(full, bytes, 0666, stagingFolder(), found == OnDisk::Nothing);
+        } catch (const std::system_error& e) {
+            r.error = e.code().value();
+        }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
@@ -202,8 +220,14 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
     openEntry(*this, rel, opts.logging);
     SaveOutcome outcome = SaveOutcome::Skipped;
     AtomicWriteResult r;
-    if (replaceAllowed(*this, rel, opts.replace)) {
-        r = fileCopier()(path(rel), source);
+    const std::string full = path(rel);
+    const OnDisk found = staged_.staged(full) ? OnDisk::File : onDisk(full);
+    if (replaceAllowed(*this, rel, opts.replace, found == OnDisk::File)) {
+        try {
+            r = staged_.stageCopy(full, source, stagingFolder(), found == OnDisk::Nothing);
+        } catch (const std::system_error& e) {
+            r.error = e.code().value();
+        }
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, "");

@@ -105,11 +105,11 @@ AtomicWriteResult writeFileAtomically(const std::string& path, const std::string
 
 StagedFiles::~StagedFiles() { discard(); }
 
-AtomicWriteResult StagedFiles::checkTarget(const std::string& path) {
+AtomicWriteResult StagedFiles::checkTarget(const std::string& path, bool targetMissing) {
     // What would make the rename fail, found now, while the file's writer can still report it.
     AtomicWriteResult result;
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!targetMissing && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         result.error = EISDIR;
         return result;
     }
@@ -155,8 +155,8 @@ void StagedFiles::keep(const std::string& path, const std::string& stagingFolder
 }
 
 AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string& bytes, mode_t mode,
-                                     const std::string& stagingFolder) {
-    AtomicWriteResult result = checkTarget(path);
+                                     const std::string& stagingFolder, bool targetMissing) {
+    AtomicWriteResult result = checkTarget(path, targetMissing);
     if (!result.ok()) return result;
     std::string temp;
     const int fd = createTemporary(stagingFolder, mode, temp);
@@ -177,7 +177,7 @@ AtomicWriteResult StagedFiles::stage(const std::string& path, const std::string&
 }
 
 AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::string& source,
-                                         const std::string& stagingFolder) {
+                                         const std::string& stagingFolder, bool targetMissing) {
     AtomicWriteResult result;
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -188,7 +188,7 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
     if (::fstat(in, &st) != 0) result.error = errno;
     else if (S_ISDIR(st.st_mode)) result.error = EISDIR;
     else if (!S_ISREG(st.st_mode)) result.error = EINVAL;
-    if (result.ok()) result = checkTarget(path);
+    if (result.ok()) result = checkTarget(path, targetMissing);
     std::string temp;
     const int out = result.ok() ? createTemporary(stagingFolder, (st.st_mode & 0777) | 0600, temp) : -1;
     if (result.ok() && out < 0) result.error = errno;

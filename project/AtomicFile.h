@@ -44,11 +44,14 @@ public:
     StagedFiles& operator=(const StagedFiles&) = delete;
 
     // `stagingFolder` must be on the target's file system. Staging a path again replaces its content.
+    // `targetMissing`: the caller has just found nothing at `path`, so there is no folder in its
+    // place to look for.
     AtomicWriteResult stage(const std::string& path, const std::string& bytes, mode_t mode,
-                            const std::string& stagingFolder);
+                            const std::string& stagingFolder, bool targetMissing = false);
     // Stages a copy of the file `source` (its permissions, with the owner's read and write added)
     // for `path`.
-    AtomicWriteResult stageCopy(const std::string& path, const std::string& source, const std::string& stagingFolder);
+    AtomicWriteResult stageCopy(const std::string& path, const std::string& source, const std::string& stagingFolder,
+                                bool targetMissing = false);
     // Whether a content for `path` waits for the commit.
     bool staged(const std::string& path) const { return index_.count(path) != 0; }
     size_t size() const { return pending_.size(); }
@@ -67,7 +70,7 @@ private:
     struct Pending {
         std::string temp, target;
     };
-    AtomicWriteResult checkTarget(const std::string& path);
+    AtomicWriteResult checkTarget(const std::string& path, bool targetMissing);
     int createTemporary(const std::string& stagingFolder, mode_t mode, std::string& temp);
     void keep(const std::string& path, const std::string& stagingFolder, std::string temp);
     std::vector<Pending> pending_;
