@@ -167,8 +167,12 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
     }
 }
 
-bool listRecords(const std::string& list, const std::string& fname) {
-    return asciiLower(list).find("|" + asciiLower(fname) + "|") != std::string::npos;
+ListedFiles::ListedFiles(const std::string& list) : lower_(asciiLower(list)) {}
+
+bool ListedFiles::records(const std::string& fname) const {
+    return lower_.find("|" + asciiLower(fname) + "|") != std::string::npos;
 }
+
+bool listRecords(const std::string& list, const std::string& fname) { return ListedFiles(list).records(fname); }
 
 }  // namespace dravona

@@ -62,4 +62,14 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
 // Whether `list` ("|a|b|") records `fname`, letter case ignored.
 bool listRecords(const std::string& list, const std::string& fname);
 
+// The same question for many names against one list: the list is lowered once.
+class ListedFiles {
+public:
+    explicit ListedFiles(const std::string& list);
+    bool records(const std::string& fname) const;
+
+private:
+    std::string lower_;
+};
+
 }  // namespace dravona

@@ -49,10 +49,11 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
     autoCheck = true;
     code_.clear();
     appearance_.clear();
+    const ListedFiles toKeep(project.FilesToKeep), toOverwrite(project.FilesToOverwrite);
     for (GenFile& f : genFiles()) {
         if (f.fname.empty()) continue;
-        if (listRecords(project.FilesToKeep, f.fname)) f.overWrite = false;
-        if (listRecords(project.FilesToOverwrite, f.fname)) f.overWrite = true;
+        if (toKeep.records(f.fname)) f.overWrite = false;
+        if (toOverwrite.records(f.fname)) f.overWrite = true;
         (f.isCode ? code_ : appearance_).push_back(f.fname);
     }
     autoCheck = false;
