@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
     }
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    // The catalogue of data formats that the generated column lists apply, for a run from the
-    // window and from the command line alike.
-    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+    // The catalogue of data formats that the generated column lists apply, handed to every run
+    // from the window and from the command line alike.
+    generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
 
     // Without a window, --upload reports on the standard streams; the desktop puts its upload
     // window in place of this.
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP
-    return runDesktop(argc, argv, commandLineArgs);
+    return runDesktop(argc, argv, generation);
 #else
     std::cerr << "Dravona: this build has no desktop; use --generate <project> --output <folder>.\n";
     return ExitUsage;

@@ -86,11 +86,12 @@ bool DesktopGenerationUi::upload() {
     return runUploadHandler();
 }
 
-int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
+int runDesktop(int argc, char** argv, const GenerationState& start) {
     // The open project and its generation state, handed to the main window and through it to
     // every window.
     DesktopProject desktop;
-    desktop.generation.commandLineArgs = commandLineArgs;
+    desktop.generation.commandLineArgs = start.commandLineArgs;
+    desktop.generation.dataFormats = start.dataFormats;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dravona");
     guardValueControlsFromTheWheel();

@@ -10,8 +10,8 @@
 
 namespace dravona {
 
-class CommandLineArgs;
 struct DesktopProject;
+struct GenerationState;
 class frmGenerating;
 class ProjectEditor;
 
@@ -38,8 +38,8 @@ private:
     frmGenerating* log_ = nullptr;
 };
 
-// Starts the desktop with the program's command line: the main window's start-up sequence, then
-// its event loop.
-int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs);
+// Starts the desktop with the program's command line and catalogue of data formats (of `start`):
+// the main window's start-up sequence, then its event loop.
+int runDesktop(int argc, char** argv, const GenerationState& start);
 
 }  // namespace dravona

@@ -161,7 +161,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     step([&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step([&] { passed = checkProject(prepared, log, installationFolder(), settings); });
+    step([&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -222,6 +222,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     step([&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
     step([&] { options.writeDocComments = docCommentsSetting(); });
     options.settings = settings;
+    options.dataFormats = state.dataFormats;
     step([&] {
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });

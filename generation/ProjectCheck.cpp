@@ -85,7 +85,7 @@ int toInt16Rounded(double value) {
 }
 
 bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder,
-                  const RunSettings& settings) {
+                  const RunSettings& settings, const DataFormats& formats) {
     Checker c{log};
 
     // Project stage.
@@ -209,8 +209,8 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
                 }
             }
             // The data format must be one of the catalogue; a lookup shows its caption instead.
-            if (f.ParentTable.empty() && f.dataFormat != 0 && dataFormatExpression(f.dataFormat).empty()) {
-                const int n = dataFormatCount();
+            if (f.ParentTable.empty() && f.dataFormat != 0 && formats.dataFormatExpression(f.dataFormat).empty()) {
+                const int n = formats.dataFormatCount();
                 c.error("Field '" + TF + "' has the data format " + std::to_string(f.dataFormat) +
                         ", which the catalogue of data formats doesn't hold (it holds " + std::to_string(n) +
                         (n == 1 ? " format" : " formats") + "). Please choose one of its formats, or none.");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generation/RunResults.h"
+#include "model/ModelSettings.h"
 #include "project/AtomicFile.h"
 
 namespace dravona {
@@ -39,6 +40,7 @@ struct RunOptions {
     std::string installationFolder;   // the folder with files/, add-ons/, languages/
     std::string charEncoding = "UTF-8";  // generated files are written in it
     RunSettings settings;             // the program settings the generators use
+    DataFormats dataFormats;          // the catalogue that formatted columns take their SQL from
 };
 
 // Which existing files a write may replace.

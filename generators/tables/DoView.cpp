@@ -87,7 +87,8 @@ std::string defaultSort(MyTable& t) {
                   {"DIRECTION", phpSingleQuoted(t.defaultSortDirection)}});
 }
 
-std::string columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children) {
+std::string columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children,
+                       const DataFormats& formats) {
     std::vector<std::string> sums;
     std::string cells;
     int next = 0;
@@ -98,7 +99,7 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
                 if (f.dataFormat >= dataFormatSlots)
                     throw std::runtime_error("the summed field '" + f.name + "' has the data format " +
                                              std::to_string(f.dataFormat) + ", beyond the catalogue of data formats");
-                const std::string format = dataFormatExpression(f.dataFormat);
+                const std::string format = formats.dataFormatExpression(f.dataFormat);
                 if (!modeltext::trimBlanks(format).empty()) expression = replaceAll(format, "%%FIELD%%", expression);
             }
             sums.push_back(expression);
@@ -122,8 +123,8 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
 
 }  // namespace
 
-std::string viewPageText(MyTable& t) {
-    const SQLFields fields = t.getSQLFields(true);
+std::string viewPageText(MyTable& t, const DataFormats& formats) {
+    const SQLFields fields = t.getSQLFields(formats, true);
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
@@ -155,7 +156,7 @@ std::string viewPageText(MyTable& t) {
         numbers.push_back("-1");
     }
 
-    const std::string sums = columnSums(t, pk, children);
+    const std::string sums = columnSums(t, pk, children, formats);
     return fillSlots(fixedText(ViewText("page.php")),
                      {{"TABLE", t.name},
                       {"QUERY_FIELDS_TV", entryLines(tv)},
@@ -200,7 +201,7 @@ std::string viewPageText(MyTable& t) {
 void DoView(RunContext& ctx) {
     forEachTable(
         ctx, [](const MyTable& t) { return t.name + "_view.php"; },
-        [&](MyTable& t) { ctx.save(t.name + "_view.php", viewPageText(t)); });
+        [&](MyTable& t) { ctx.save(t.name + "_view.php", viewPageText(t, ctx.options.dataFormats)); });
 }
 
 }  // namespace dravona

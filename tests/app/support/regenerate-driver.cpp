@@ -136,10 +136,10 @@ int main(int argc, char** argv) {
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
     if (!loadProgramSettings()) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
     loadFieldTemplates();
 
     GenerationState generation;
+    generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
     generation.unattendedGeneration = true;
     if (!openProject(args[0])) return fail("cannot open " + args[0]), 1;
     // The project was generated before (into OUTPUT): the session goes on from there.
