@@ -17,7 +17,6 @@
 #include "project/EventPump.h"
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
-#include "project/ProjectContext.h"
 #include "generation/RunContext.h"
 #include "project/Settings.h"
 #include "base/TextEscaping.h"
@@ -226,7 +225,6 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     step([&] {
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });
-    setProjectOutputFolder(folder);
 
     {
         // An interrupted run may have left its temporary files behind.

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "project/EventPump.h"
-#include "project/ProjectContext.h"
 
 namespace dravona {
 
@@ -50,9 +49,8 @@ void globalInit() {
 
 std::string resolvePath(const std::string& path, const std::string& workFolder) {
     if (path.empty() || path[0] == '/') return path;
-    std::string folder = workFolder.empty() ? projectOutputFolder() : workFolder;
-    if (folder.empty()) return path;
-    return folder + (folder.back() == '/' ? "" : "/") + path;
+    if (workFolder.empty()) return path;
+    return workFolder + (workFolder.back() == '/' ? "" : "/") + path;
 }
 
 std::string describe(const HttpRequest& r, const std::string& method) {

@@ -20,7 +20,7 @@ struct HttpRequest {
     std::string method;              // empty: POST when there are form fields, else GET
     std::vector<FormField> fields;   // sent as multipart/form-data
     long timeoutSeconds = 20;        // for the whole request
-    std::string workFolder;          // empty: the project's output folder
+    std::string workFolder;          // relative paths of file fields start here (empty: as given)
     // Made from a worker thread: no window events run while it waits, and lastCurlCommand is left
     // to the requests of the user-interface thread.
     bool background = false;

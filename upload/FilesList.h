@@ -41,6 +41,8 @@ public:
 
     // The application folder, "/" separated, without a final "/".
     std::string appFolder;
+    // The folder of upload.log, the project's output folder ("": no log).
+    std::string logFolder;
     // Where and with which key the requests go.
     std::string uploaderUrl;
     std::string uploadKey;

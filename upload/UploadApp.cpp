@@ -7,7 +7,6 @@
 #include "project/ErrorReport.h"
 #include "project/EventPump.h"
 #include "project/Http.h"
-#include "project/ProjectContext.h"
 #include "project/UploadKey.h"
 #include "project/UploadLog.h"
 
@@ -99,11 +98,11 @@ bool UploadApp::load() {
     files_.uploadKey = target_.uploadKey;
     uploaderUrl_ = fileUploaderUrl(target_.appUrl);
     files_.uploaderUrl = uploaderUrl_;
-    setProjectOutputFolder(target_.outputFolder);
+    files_.logFolder = target_.outputFolder;
 
-    logUpload(uploadLogTime() + ":", false);
-    logUpload("Started uploading files from: " + target_.outputFolder, true);
-    logUpload("                          to: " + target_.appUrl + "\r\n", true);
+    logUpload(files_.logFolder, uploadLogTime() + ":", false);
+    logUpload(files_.logFolder, "Started uploading files from: " + target_.outputFolder, true);
+    logUpload(files_.logFolder, "                          to: " + target_.appUrl + "\r\n", true);
 
     setCaption("Please confirm uploading app");
     view_.startButtonChanged("", false);
@@ -185,12 +184,12 @@ void UploadApp::doChecks() {
     view_.closeButtonChanged("Please wait ...", true);
 
     for (int i = 0; i < 7; ++i) {
-        logUpload(getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
+        logUpload(files_.logFolder, getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
         if (i == 5) {
             const std::string command = target_.uploadKey.empty()
                                             ? lastCurlCommand()
                                             : replaceAll(lastCurlCommand(), target_.uploadKey, std::string(18, '*'));
-            logUpload("curl command (upload key stripped): " + command, true);
+            logUpload(files_.logFolder, "curl command (upload key stripped): " + command, true);
         }
     }
 
@@ -200,16 +199,16 @@ void UploadApp::doChecks() {
     }
     setCaption("Can't upload app files. Please fix the errors below.");
     view_.closeButtonChanged("Close", true);
-    logUpload("Uploading aborted due to failed check(s)", true);
+    logUpload(files_.logFolder, "Uploading aborted due to failed check(s)", true);
 }
 
 void UploadApp::checkChangedFiles() {
     setCaption("Scanning for changed files. Please wait ...");
     view_.closeButtonChanged("Abort", true);
     view_.busyChanged(true);
-    logUpload("\r\nRetrieving md5 hashes of local files ...", true);
+    logUpload(files_.logFolder, "\r\nRetrieving md5 hashes of local files ...", true);
     const bool scanned = files_.GetLocalMd5Sums();
-    logUpload("\r\nChecking remote file md5 hashes ...", true);
+    logUpload(files_.logFolder, "\r\nChecking remote file md5 hashes ...", true);
     files_.UpdateFromRemote(remoteListing_);
     view_.busyChanged(false);
     if (files_.uploadAborted) return;
@@ -259,7 +258,7 @@ void UploadApp::startUploads(bool failedOnly) {
     view_.listShown();
     setCaption("Uploading app files ...  0%");
     view_.closeButtonChanged("Abort file uploading", true);
-    logUpload(failedOnly ? "\r\nRetrying failed uploads ..." : "\r\nUploading changed files ...", true);
+    logUpload(files_.logFolder, failedOnly ? "\r\nRetrying failed uploads ..." : "\r\nUploading changed files ...", true);
     view_.busyChanged(true);
     files_.Upload(failedOnly);
     view_.busyChanged(false);
@@ -277,13 +276,13 @@ void UploadApp::fileProcessed(AppFile& file) {
     } else if (file.UploadStatus == "Failed") {
         const std::string failed = file.FilePath() + " (FAILED)";
         view_.entryAdded(failed, EntryKind::Failed);
-        logUpload(failed, true);
+        logUpload(files_.logFolder, failed, true);
         std::string message = file.ErrorMessage;
         if (message.size() > 170) message = message.substr(0, 170) + " ...";
         last = "    " + message;
         view_.entryAdded(last, EntryKind::FailedDetail);
     }
-    if (!last.empty()) logUpload(last, true);
+    if (!last.empty()) logUpload(files_.logFolder, last, true);
 }
 
 void UploadApp::uploadsDone() {
@@ -295,7 +294,7 @@ void UploadApp::uploadsDone() {
     view_.launchButtonShown(true);
     view_.retryButtonShown(files_.numFailed > 0);
     if (!target_.unattended) view_.beep();
-    logUpload("\r\n" + caption_, true);
+    logUpload(files_.logFolder, "\r\n" + caption_, true);
     if (files_.numFailed == 0) {
         finished_ = true;
         view_.focus(UploadFocus::Launch);

@@ -14,7 +14,6 @@
 #include "generators/upload/AppDirs.h"
 #include "generators/upload/DoFileUploader.h"
 #include "project/ErrorReport.h"
-#include "project/ProjectContext.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/unit/project_test_support.h"
@@ -106,7 +105,6 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     EXPECT_FALSE(fs::exists(server / "admin/.maintenance"));
     EXPECT_TRUE(capture.messages.empty());
     setSettingsFilePath("");
-    setProjectOutputFolder("");
     fs::remove_all(dir);
 }
 

@@ -22,7 +22,6 @@
 #include "generators/pages/DoThumbnail.h"
 #include "frame_support.h"
 #include "project/OutputFolders.h"
-#include "project/ProjectContext.h"
 #include "project/Paths.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
