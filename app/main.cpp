@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine(commandLineArgs)) {
         OpenedProject open;
-        setUploadHandler([&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); });
-        return runUnattendedCommandLine(open, generation);
+        const UploadHandler upload = [&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); };
+        return runUnattendedCommandLine(open, generation, upload);
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP

@@ -19,11 +19,9 @@
 #include "desktop/frmSpecifyOutputFolder.h"
 #include "desktop/frmUploadApp.h"
 #include "generation/RunState.h"
-#include "generation/UploadHandler.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
-#include "project/EventPump.h"
 #include "project/OpenProject.h"
 
 namespace dravona {
@@ -54,7 +52,7 @@ void DesktopGenerationUi::showLog() {
     if (!log_) {
         log_ = new frmGenerating(desktop_, owner_);
         // The log's Upload button has closed the log already.
-        QObject::connect(log_, &frmGenerating::uploadRequested, log_, [] { runUploadHandler(); });
+        QObject::connect(log_, &frmGenerating::uploadRequested, log_, [this] { showUploadWindow(desktop_, owner_); });
     }
     log_->setButtons(LogButtons{});
     log_->show();
@@ -81,9 +79,11 @@ bool DesktopGenerationUi::askOverwrite(OverwriteChoice& choice) {
 
 void DesktopGenerationUi::beep() { QApplication::beep(); }
 
+void DesktopGenerationUi::pumpEvents() { QApplication::processEvents(); }
+
 bool DesktopGenerationUi::upload() {
     if (log_) log_->close();
-    return runUploadHandler();
+    return showUploadWindow(desktop_, owner_);
 }
 
 int runDesktop(int argc, char** argv, const GenerationState& start) {
@@ -97,7 +97,6 @@ int runDesktop(int argc, char** argv, const GenerationState& start) {
     guardValueControlsFromTheWheel();
     MessageBoxSink sink;
     setErrorSink(&sink);
-    setEventPump([] { QApplication::processEvents(); });
     int status = 0;
     {
         // The splash window, unless a project was named: it stays at least 300 ms and closes once
@@ -114,7 +113,6 @@ int runDesktop(int argc, char** argv, const GenerationState& start) {
             QApplication::processEvents();
         }
         frmMain main(desktop);
-        setUploadHandler([&main, &desktop] { return showUploadWindow(desktop, &main); });
         QElapsedTimer shown;
         shown.start();
         QTimer splashTimer;
@@ -128,9 +126,7 @@ int runDesktop(int argc, char** argv, const GenerationState& start) {
             splashTimer.start(100);
         }
         if (main.startUp()) status = app.exec();
-        setUploadHandler(nullptr);
     }
-    setEventPump(nullptr);
     setErrorSink(nullptr);
     return status;
 }

@@ -27,6 +27,7 @@ public:
     void askOutputFolder(OutputFolderChoice& choice) override;
     bool askOverwrite(OverwriteChoice& choice) override;
     void beep() override;
+    void pumpEvents() override;
     bool upload() override;
 
     frmGenerating* logWindow() const { return log_; }

@@ -21,7 +21,7 @@
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmStart.h"
 #include "generation/RunState.h"
-#include "generation/UploadHandler.h"
+#include "desktop/frmUploadApp.h"
 #include "model/MyDB.h"
 #include "project/AppPreview.h"
 #include "project/Clipboard.h"
@@ -58,7 +58,7 @@ frmMain::frmMain(DesktopProject& desktop) : desktop_(desktop) {
     connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
     connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
     // The editor has copied its open page into the project, so an address just typed is used.
-    connect(editor_, &ProjectEditor::uploadRequested, this, [] { runUploadHandler(); });
+    connect(editor_, &ProjectEditor::uploadRequested, this, [this] { showUploadWindow(desktop_, this); });
 
     toolbar_ = addToolBar("Toolbar");
     toolbar_->setObjectName("Toolbar1");

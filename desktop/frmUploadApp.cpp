@@ -240,6 +240,8 @@ void frmUploadApp::closeRequested() {
     QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
+void frmUploadApp::pumpEvents() { QApplication::processEvents(); }
+
 bool showUploadWindow(DesktopProject& desktop, QWidget* owner) {
     if (!desktop.open.db) return false;
     UploadTarget target;

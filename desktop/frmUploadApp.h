@@ -56,6 +56,7 @@ private:
     void beep() override;
     void focus(UploadFocus target) override;
     void closeRequested() override;
+    void pumpEvents() override;
 
     UploadTarget target_;
     UploadApp app_;

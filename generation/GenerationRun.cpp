@@ -27,7 +27,7 @@ namespace {
 
 // Replaces the non-ASCII characters of the prepared project's texts by character references; the
 // texts as they were stay beside them in the *Temp members.
-void replaceTexts(MyDB& prepared) {
+void replaceTexts(MyDB& prepared, const EventPump& pump) {
     auto swapIn = [](std::string& text, std::string& saved) {
         saved = text;
         text = unicode2html(text, false);
@@ -42,8 +42,8 @@ void replaceTexts(MyDB& prepared) {
             swapIn(f.CSValueList, f.CSValueListTemp);
             swapIn(f.ParentCaptionSeparator, f.ParentCaptionSeparatorTemp);
             swapIn(f.pDefault, f.pDefaultTemp);
-            pumpEvents();
         }
+        pumpEvents(pump);
     }
 }
 
@@ -230,7 +230,8 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
         RunContext ctx(prepared, folder, state.genFiles, log, options);
-        replaceTexts(prepared);
+        ctx.eventPump = [&ui] { ui.pumpEvents(); };
+        replaceTexts(prepared, ctx.eventPump);
         dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);

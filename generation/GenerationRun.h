@@ -39,6 +39,8 @@ public:
     virtual bool askOverwrite(OverwriteChoice&) { return false; }
     // The exclamation sound at the end of a watched run.
     virtual void beep() {}
+    // Lets pending window events run; the run calls it between files while it works.
+    virtual void pumpEvents() {}
     // Hands over to the uploader after the run (the state's uploadAfterGenerate); true when it succeeded.
     virtual bool upload() { return false; }
 };

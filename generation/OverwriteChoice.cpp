@@ -7,7 +7,6 @@
 #include "generation/GenFiles.h"
 #include "generation/RunState.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -41,7 +40,6 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
             notFirstGeneration = true;
             break;
         }
-        pumpEvents();
     }
     if (!notFirstGeneration) {
         ok();
@@ -91,7 +89,6 @@ void OverwriteChoice::setAll(bool codeList, bool tick) {
     const auto& lines = codeList ? code_ : appearance_;
     for (const std::string& fname : lines) {
         setTick(fname, tick);
-        pumpEvents();
     }
 }
 

@@ -9,7 +9,6 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 #include "project/OutputFolders.h"
 #include "generation/RunContext.h"
 #include "base/TextEscaping.h"
@@ -130,7 +129,6 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
                     (table.Fields.Count() == 1 ? " field" : " fields") + ". Please choose one of its fields to sort by, or none.");
 
         for (MyField& f : table.Fields) {
-            pumpEvents();
             const std::string TF = T + "." + f.name;
             // 1: name.
             if (NameCheck n = checkName(f.name, false); !n.ok)

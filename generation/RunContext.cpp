@@ -179,7 +179,7 @@ SaveOutcome RunContext::save(const std::string& rel, const std::string& text, Sa
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
-    pumpEvents();
+    pumpEvents(eventPump);
     return outcome;
 }
 
@@ -228,7 +228,7 @@ bool runGuarded(RunContext& ctx, const std::string& name, const std::function<vo
     if (!ownEntryOpen) log.add("Running " + name + " ...");
     log.completeLast(" Failed (Error " + std::to_string(err->code) + ": " + err->text + ").", logErrorColor, true, true);
     ctx.results.fail({name, "", "", err->text});
-    pumpEvents();
+    pumpEvents(ctx.eventPump);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "generation/RunResults.h"
 #include "model/ModelSettings.h"
 #include "project/AtomicFile.h"
+#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -80,6 +81,9 @@ public:
     int overwriteMode = 0;
     // What the generators reported: the outcome of every file entry and every failure.
     RunResults results;
+    // Lets the user interface breathe after every file written and every failed generator (none
+    // when nobody watches the run).
+    EventPump eventPump;
 
     // The full path of a file given relative to the output folder ('/'-separated).
     std::string path(const std::string& rel) const;

@@ -37,8 +37,8 @@ size_t appendData(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    pumpEvents();
+int progress(void* pump, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    pumpEvents(*static_cast<const EventPump*>(pump));
     return 0;
 }
 
@@ -105,9 +105,10 @@ HttpResult curlRequest(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
-    if (!request.background) {
+    if (request.eventPump) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request.eventPump);
     }
 
     if (!request.fields.empty()) {
@@ -160,11 +161,12 @@ std::string fileUploaderUrl(const std::string& appUrl) {
     return url + "/file-uploader.php";
 }
 
-std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds, bool background) {
+std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds, bool background, EventPump eventPump) {
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
     request.background = background;
+    request.eventPump = std::move(eventPump);
     HttpResult r = curlRequest(request);
     if (r.status == 0) return std::nullopt;
     return r;
@@ -178,10 +180,10 @@ std::string readTextFile(const std::string& path) {
     return s.str();
 }
 
-void waitSeconds(double seconds) {
+void waitSeconds(double seconds, const EventPump& eventPump) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        pumpEvents();
+        pumpEvents(eventPump);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

@@ -137,14 +137,14 @@ bool FilesList::GetLocalMd5Sums() {
         if (inArray(uploadExcludes, name)) continue;
         std::string md5;
         try {
-            md5 = asciiLower(MD5Class().DigestFileToHexStr(path.string()));
+            md5 = asciiLower(MD5Class().DigestFileToHexStr(path.string(), eventPump));
         } catch (const std::exception&) {
             logUpload(logFolder, "Can't read file, left out: " + path.string(), true);
             continue;
         }
         Add(name, path.string(), md5);
         ++hashed;
-        pumpEvents();
+        pumpEvents(eventPump);
     }
     logUpload(logFolder, uploadLogTime() + ": Finished computing hashes of " + std::to_string(hashed) + " files.", true);
     return true;
@@ -172,7 +172,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
         value = asciiLower(trimWhitespace(value));
         remote.emplace(asciiLower(path), value);
         logUpload(logFolder, "\t" + path + ": " + value, true);
-        pumpEvents();
+        pumpEvents(eventPump);
     }
 
     logUpload(logFolder, "\r\nListing local files ...\r\n", true);
@@ -194,7 +194,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
                       "\r\nQueued for uploading? " +
                       (f.RemoteMd5Sum != f.LocalMd5Sum && !excluded ? "Yes" : "No") + "\r\n",
                   true);
-        pumpEvents();
+        pumpEvents(eventPump);
     }
 }
 
@@ -245,6 +245,7 @@ void FilesList::MaintenanceMode(bool on) {
     request.fields = {{"UPLOAD_KEY", uploadKey, false, true}, {"maintenance", on ? "on" : "off"}};
     request.timeoutSeconds = 20;
     request.workFolder = appFolder;
+    request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
     std::string text;
     if (result.ok) {
@@ -270,6 +271,7 @@ bool FilesList::sendFile(AppFile& file) {
     request.fields.push_back({"md5", file.LocalMd5Sum});
     request.timeoutSeconds = 20;
     request.workFolder = appFolder;
+    request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
     if (!result.ok) file.ErrorMessage = result.body;
     return result.ok;
@@ -289,7 +291,7 @@ void FilesList::Upload(bool failedOnly) {
         if (uploadAborted || cleared_) break;
         AppFile& f = *items_[i];
         if (f.UploadStatus != "Pending") {
-            pumpEvents();
+            pumpEvents(eventPump);
             continue;
         }
         f.UploadStatus = "Processing";
@@ -318,7 +320,7 @@ void FilesList::Upload(bool failedOnly) {
             }
         }
         if (!uploadAborted && FileProcessed) FileProcessed(f);
-        pumpEvents();
+        pumpEvents(eventPump);
     }
     MaintenanceMode(false);
     if (!uploadAborted && UploadsDone) UploadsDone();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "project/EventPump.h"
+
 namespace dravona {
 
 // One file of the application folder.
@@ -61,6 +63,8 @@ public:
     std::function<void(AppFile&)> FileProcessed;
     std::function<void()> UploadsDone;
     std::function<void(const std::string&, EntryKind)> EntryAdded;
+    // Lets the user interface breathe while the list hashes files and waits for the server.
+    EventPump eventPump;
 
     // Ends the list: every item goes, and Add adds nothing from then on.
     void Clear();

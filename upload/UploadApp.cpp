@@ -5,7 +5,6 @@
 
 #include "base/TextEscaping.h"
 #include "project/ErrorReport.h"
-#include "project/EventPump.h"
 #include "project/Http.h"
 #include "project/UploadKey.h"
 #include "project/UploadLog.h"
@@ -70,6 +69,7 @@ UploadApp::UploadApp(UploadView& view, UploadTarget target) : view_(view), targe
     files_.FileProcessed = [this](AppFile& f) { fileProcessed(f); };
     files_.UploadsDone = [this] { uploadsDone(); };
     files_.EntryAdded = [this](const std::string& text, EntryKind kind) { view_.entryAdded(text, kind); };
+    files_.eventPump = [this] { view_.pumpEvents(); };
 }
 
 UploadApp::~UploadApp() = default;
@@ -122,14 +122,14 @@ bool UploadApp::checkAppUrlValid() {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
     // The key must not cross the network in the clear.
     if (!keyMayTravelTo(url)) return false;
-    if (auto answer = httpGet(url)) {
+    if (auto answer = httpGet(url, 20, false, files_.eventPump)) {
         if (answer->status == 200 || answer->status == 500 || answer->status == 403) return true;
     }
     return checkFileUploaderExists();
 }
 
 bool UploadApp::checkFileUploaderExists() {
-    auto answer = httpGet(uploaderUrl_);
+    auto answer = httpGet(uploaderUrl_, 20, false, files_.eventPump);
     return answer && answer->status == 403;
 }
 
@@ -143,6 +143,7 @@ bool UploadApp::postKey(bool versionQuery, std::string& body) {
     if (versionQuery) request.fields.push_back({"version", "1"});
     request.timeoutSeconds = 20;
     request.workFolder = files_.appFolder;
+    request.eventPump = files_.eventPump;
     const HttpResult result = curlRequest(request);
     body = result.body;
     return result.ok;
@@ -179,7 +180,7 @@ void UploadApp::doChecks() {
         passed_[i] = ok;
         view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed,
                          ok ? getCheckLabels()[i] : getCheckErrors()[i]);
-        pumpEvents();
+        view_.pumpEvents();
     }
     view_.closeButtonChanged("Please wait ...", true);
 

@@ -30,6 +30,8 @@ public:
     virtual void focus(UploadFocus) {}
     // The upload asks its window to close (unattended, nothing left to do).
     virtual void closeRequested() {}
+    // Lets pending window events run; the upload calls it while it waits and between files.
+    virtual void pumpEvents() {}
 };
 
 struct UploadTarget {

@@ -203,5 +203,30 @@ TEST(RunState, EachRunTakesTheCatalogueOfDataFormatsOfItsState) {
     EXPECT_FALSE(fs::exists(outNone / "orders_view.php"));
 }
 
+// The run lets the user interface it is handed breathe while it writes: the pump belongs to that
+// run's interface, not to the process.
+TEST(RunState, TheRunPumpsTheEventsOfItsOwnUi) {
+    FakeInstallation install;
+    TempDir out;
+    MyDB& project = freshProject("shop");
+    addGoodTable("orders");
+    project.OutputFolder = out.path;
+    struct CountingUi : GenerationUi {
+        int pumped = 0;
+        void pumpEvents() override { ++pumped; }
+    } watched;
+    GenerationState state;
+    state.unattendedGeneration = true;
+    int pumpedBeforeSecondFile = -1;
+    const RunResult result = miProjectGenerate_Click(project, state, watched, {{"DoTwo", [&](RunContext& ctx) {
+        ctx.save("index.html", "<p>one</p>\n");
+        pumpedBeforeSecondFile = watched.pumped;
+        ctx.save("lib.php", "<?php\n");
+    }}});
+    ASSERT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_GE(pumpedBeforeSecondFile, 1);
+    EXPECT_GT(watched.pumped, pumpedBeforeSecondFile);
+}
+
 }  // namespace
 }  // namespace dravona
