@@ -37,7 +37,7 @@ public:
         return false;
     }
     explicit CommandLineUi(const UploadHandler& upload) : upload_(upload) {}
-    bool upload() override { return runUploadHandler(upload_); }
+    bool upload() override { return runUploadHandler(upload_, errors()); }
 
 private:
     const UploadHandler& upload_;
@@ -143,7 +143,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, c
     if (!openProject(open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
-    return runUploadHandler(upload) ? ExitSuccess : ExitFilesFailed;
+    return runUploadHandler(upload, standardErrorSink()) ? ExitSuccess : ExitFilesFailed;
 }
 
 }  // namespace dravona

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         std::cout << "Dravona " << DRAVONA_VERSION << "\n";
         return ExitSuccess;
     }
-    if (!loadProgramSettings()) return 1;
+    if (!loadProgramSettings(standardErrorSink())) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
     // The catalogue of data formats that the generated column lists apply, handed to every run
     // from the window and from the command line alike.

@@ -81,6 +81,8 @@ void DesktopGenerationUi::beep() { QApplication::beep(); }
 
 void DesktopGenerationUi::pumpEvents() { QApplication::processEvents(); }
 
+ErrorSink& DesktopGenerationUi::errors() { return desktopMessages(); }
+
 bool DesktopGenerationUi::upload() {
     if (log_) log_->close();
     return showUploadWindow(desktop_, owner_);
@@ -96,7 +98,7 @@ int runDesktop(int argc, char** argv, const GenerationState& start) {
     QApplication::setApplicationName("Dravona");
     guardValueControlsFromTheWheel();
     MessageBoxSink sink;
-    setErrorSink(&sink);
+    setDesktopMessages(&sink);
     int status = 0;
     {
         // The splash window, unless a project was named: it stays at least 300 ms and closes once
@@ -127,7 +129,7 @@ int runDesktop(int argc, char** argv, const GenerationState& start) {
         }
         if (main.startUp()) status = app.exec();
     }
-    setErrorSink(nullptr);
+    setDesktopMessages(nullptr);
     return status;
 }
 

@@ -28,6 +28,7 @@ public:
     bool askOverwrite(OverwriteChoice& choice) override;
     void beep() override;
     void pumpEvents() override;
+    ErrorSink& errors() override;
     bool upload() override;
 
     frmGenerating* logWindow() const { return log_; }

@@ -135,7 +135,7 @@ bool frmMain::startUp() {
     populateToolbarImageLists();
     populateToolbarIcons();
     populateRecentFilesList();
-    loadFieldTemplates();
+    loadFieldTemplates(desktopMessages());
     initCharEncodings();
     updateProject();
     restorePlacement();
@@ -400,7 +400,7 @@ void frmMain::updateCommandStates() {
     // The clipboard: what it holds is named in the status bar; Paste follows it and the selection.
     const std::string text = getClipboardText();
     const std::unique_ptr<MyField> field = fieldFromClipboardText(text);
-    const std::unique_ptr<MyTable> table = field ? nullptr : tableFromClipboardText(text);
+    const std::unique_ptr<MyTable> table = field ? nullptr : tableFromClipboardText(text, desktopMessages());
     auto* panel = statusBar()->findChild<QLabel*>("statusClipboard");
     QString name, tip;
     if (field && !field->name.empty()) {

@@ -242,6 +242,8 @@ void frmUploadApp::closeRequested() {
 
 void frmUploadApp::pumpEvents() { QApplication::processEvents(); }
 
+ErrorSink& frmUploadApp::errors() { return desktopMessages(); }
+
 bool showUploadWindow(DesktopProject& desktop, QWidget* owner) {
     if (!desktop.open.db) return false;
     UploadTarget target;

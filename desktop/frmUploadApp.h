@@ -57,6 +57,7 @@ private:
     void focus(UploadFocus target) override;
     void closeRequested() override;
     void pumpEvents() override;
+    ErrorSink& errors() override;
 
     UploadTarget target_;
     UploadApp app_;

@@ -94,8 +94,8 @@ std::string formatTime(std::time_t now, const char* format) {
 
 // Runs one step of the command; a failure is reported under the command's name and the run goes
 // on with the next step.
-void step(const std::function<void()>& f) {
-    if (const std::optional<ErrorInfo> err = trapFailure(f)) reportError("miProjectGenerate_Click", *err);
+void step(ErrorSink& errors, const std::function<void()>& f) {
+    if (const std::optional<ErrorInfo> err = trapFailure(f)) reportError(errors, "miProjectGenerate_Click", *err);
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     // A run that stops early still leaves its log file when nobody watches the run.
     auto stopEarly = [&](RunOutcome outcome) {
         result.outcome = outcome;
-        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true);
+        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors());
         return result;
     };
 
@@ -148,7 +148,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     log.clear();
     log.add("Error checking: ");
 
-    step([&] { ui.commitEditor(); });
+    step(ui.errors(), [&] { ui.commitEditor(); });
     // The run normalises, checks and generates a copy of the project that it owns: whatever
     // happens to the run, the open project keeps what it was. The choices of the two dialogs are
     // the user's, kept in the open project; the run records its time and spent schema changes there.
@@ -156,11 +156,11 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     MyDB& prepared = *preparedCopy;
     // The program settings the run uses, read once (nothing is stored).
     RunSettings settings;
-    step([&] { settings = readRunSettings(); });
-    step([&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
+    step(ui.errors(), [&] { settings = readRunSettings(); });
+    step(ui.errors(), [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step([&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
+    step(ui.errors(), [&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -170,12 +170,12 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
 
     // Output folder.
     OutputFolderChoice folderChoice;
-    step([&] {
+    step(ui.errors(), [&] {
         folderChoice.load(project);
         std::string refusal;
         if (unattendedGeneration && folderChoice.confirmsItself(project)) {
-            refusal = folderChoice.accept(project);
-            if (!refusal.empty()) showMessage(refusal, MessageIcon::Exclamation);
+            refusal = folderChoice.accept(project, ui.errors());
+            if (!refusal.empty()) showMessage(ui.errors(), refusal, MessageIcon::Exclamation);
         }
         if (folderChoice.folder().empty()) ui.askOutputFolder(folderChoice);
     });
@@ -192,7 +192,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
 
     // Files to overwrite.
     OverwriteChoice choice(state);
-    step([&] {
+    step(ui.errors(), [&] {
         if (choice.load(project, folder) == OverwriteChoice::Load::Ask) {
             if (ui.askOverwrite(choice)) choice.ok();
             else choice.cancel();
@@ -217,12 +217,12 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
     options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : prepared.CharEncoding;
-    step([&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
-    step([&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
-    step([&] { options.writeDocComments = docCommentsSetting(); });
+    step(ui.errors(), [&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
+    step(ui.errors(), [&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
+    step(ui.errors(), [&] { options.writeDocComments = docCommentsSetting(); });
     options.settings = settings;
     options.dataFormats = state.dataFormats;
-    step([&] {
+    step(ui.errors(), [&] {
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });
 
@@ -231,6 +231,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         removeStagingFolder(folder);
         RunContext ctx(prepared, folder, state.genFiles, log, options);
         ctx.eventPump = [&ui] { ui.pumpEvents(); };
+        ctx.errorSink = &ui.errors();
         replaceTexts(prepared, ctx.eventPump);
         dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         for (const GeneratorEntry& g : generators)
@@ -265,7 +266,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     ui.setButtons(LogButtons{});
     ui.setBusy(false);
     if (!unattendedGeneration) ui.beep();
-    result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration);
+    result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration, ui.errors());
     project.LastGenDate = lastGenDateText(now);
     state.tableListChanged = false;
     result.outcome = RunOutcome::Completed;

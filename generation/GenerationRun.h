@@ -8,6 +8,7 @@
 
 #include "generation/GenerationLog.h"
 #include "generation/RunContext.h"
+#include "project/ErrorReport.h"
 
 namespace dravona {
 
@@ -43,6 +44,9 @@ public:
     virtual void pumpEvents() {}
     // Hands over to the uploader after the run (the state's uploadAfterGenerate); true when it succeeded.
     virtual bool upload() { return false; }
+    // Where the run's messages and error reports go; standard error unless the interface shows
+    // them otherwise.
+    virtual ErrorSink& errors() { return standardErrorSink(); }
 };
 
 enum class RunOutcome { NoProject, CheckFailed, Cancelled, InvalidFolder, Completed };

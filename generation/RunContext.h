@@ -10,6 +10,7 @@
 #include "generation/RunResults.h"
 #include "model/ModelSettings.h"
 #include "project/AtomicFile.h"
+#include "project/ErrorReport.h"
 #include "project/EventPump.h"
 
 namespace dravona {
@@ -84,6 +85,10 @@ public:
     // Lets the user interface breathe after every file written and every failed generator (none
     // when nobody watches the run).
     EventPump eventPump;
+    // Where the run's messages and error reports go (the run's interface); standard error until
+    // the run hands its own.
+    ErrorSink* errorSink = nullptr;
+    ErrorSink& errors() const { return errorSink ? *errorSink : standardErrorSink(); }
 
     // The full path of a file given relative to the output folder ('/'-separated).
     std::string path(const std::string& rel) const;

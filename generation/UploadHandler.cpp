@@ -4,9 +4,9 @@
 
 namespace dravona {
 
-bool runUploadHandler(const UploadHandler& handler) {
+bool runUploadHandler(const UploadHandler& handler, ErrorSink& errors) {
     if (!handler) {
-        showMessage("Uploading is not available in this build of Dravona.", MessageIcon::Exclamation);
+        showMessage(errors, "Uploading is not available in this build of Dravona.", MessageIcon::Exclamation);
         return false;
     }
     return handler();

@@ -5,9 +5,11 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // Uploads the open project's output folder; true when every changed file went up.
 using UploadHandler = std::function<bool()>;
-// Runs `handler`; without one, says so on the error sink and answers false.
-bool runUploadHandler(const UploadHandler& handler);
+// Runs `handler`; without one, says so on `errors` and answers false.
+bool runUploadHandler(const UploadHandler& handler, ErrorSink& errors);
 
 }  // namespace dravona

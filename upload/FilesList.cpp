@@ -116,7 +116,7 @@ bool FilesList::GetLocalMd5Sums() {
     std::error_code ec;
     if (appFolder.empty() || !fs::is_directory(appFolder, ec)) {
         logUpload(logFolder, uploadLogTime() + ": ERROR: couldn't read the application folder!", true);
-        showMessage("Couldn't read the files of the application folder '" + appFolder +
+        showMessage(errorSink ? *errorSink : standardErrorSink(), "Couldn't read the files of the application folder '" + appFolder +
                         "'. Please generate the application first, then upload it.",
                     MessageIcon::Exclamation);
         return false;

@@ -12,6 +12,8 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // One file of the application folder.
 struct AppFile {
     std::string FileName;      // base name, as the file system has it
@@ -65,6 +67,8 @@ public:
     std::function<void(const std::string&, EntryKind)> EntryAdded;
     // Lets the user interface breathe while the list hashes files and waits for the server.
     EventPump eventPump;
+    // Where the list's messages go (nullptr: standard error).
+    ErrorSink* errorSink = nullptr;
 
     // Ends the list: every item goes, and Add adds nothing from then on.
     void Clear();

@@ -70,6 +70,7 @@ UploadApp::UploadApp(UploadView& view, UploadTarget target) : view_(view), targe
     files_.UploadsDone = [this] { uploadsDone(); };
     files_.EntryAdded = [this](const std::string& text, EntryKind kind) { view_.entryAdded(text, kind); };
     files_.eventPump = [this] { view_.pumpEvents(); };
+    files_.errorSink = &view_.errors();
 }
 
 UploadApp::~UploadApp() = default;
@@ -87,7 +88,7 @@ bool UploadApp::allChecksPassed() const {
 
 bool UploadApp::load() {
     if (trimWhitespace(target_.appUrl).empty()) {
-        showMessage(appUrlMissingText, MessageIcon::Exclamation, appUrlMissingTitle);
+        showMessage(view_.errors(), appUrlMissingText, MessageIcon::Exclamation, appUrlMissingTitle);
         return false;
     }
     files_.uploadAborted = false;

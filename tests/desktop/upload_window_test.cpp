@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/DesktopHelpers.h"
 #include "desktop/frmUploadApp.h"
 #include "generators/upload/AppDirs.h"
 #include "generators/upload/DoFileUploader.h"
@@ -23,7 +24,11 @@ namespace dravona {
 namespace {
 
 namespace fs = std::filesystem;
-using Capture = testing::CapturingSink;
+// Collects the desktop's messages while it lives.
+struct Capture : testing::CapturingSink {
+    Capture() { setDesktopMessages(this); }
+    ~Capture() override { setDesktopMessages(nullptr); }
+};
 
 void write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());

@@ -124,6 +124,7 @@ TEST(UploadFilesList, LocalScanOfAMissingFolderSaysSo) {
     TempDir dir;
     CapturingSink sink;
     FilesList list;
+    list.errorSink = &sink;
     list.appFolder = dir / "not-generated";
     EXPECT_FALSE(list.GetLocalMd5Sums());
     EXPECT_EQ(list.Count(), 0);

@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
-    if (!loadProgramSettings()) return 1;
+    if (!loadProgramSettings(standardErrorSink())) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    loadFieldTemplates();
+    loadFieldTemplates(standardErrorSink());
 
     GenerationState generation;
     generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
@@ -165,6 +165,6 @@ int main(int argc, char** argv) {
     const RunResult result = generateProject(*db, generation, ui);
     for (const LogEntry& e : generation.generationLog.entries()) std::cout << e.text << "\n";
     if (result.outcome != RunOutcome::Completed || result.counts.failed > 0) return fail("the run failed"), 1;
-    if (!writeXML(args[2], *db)) return fail("cannot save " + args[2]), 1;
+    if (!writeXML(args[2], *db, standardErrorSink())) return fail("cannot save " + args[2]), 1;
     return 0;
 }
