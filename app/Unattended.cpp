@@ -16,6 +16,7 @@
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
 #include "model/MyDB.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
 

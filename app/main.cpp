@@ -8,6 +8,7 @@
 #include "generation/CommandLine.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "model/ModelSettings.h"
 #include "project/Paths.h"

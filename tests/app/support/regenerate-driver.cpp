@@ -30,6 +30,7 @@
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
 #include "project/FieldTemplates.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
