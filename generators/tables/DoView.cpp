@@ -87,8 +87,14 @@ std::string defaultSort(MyTable& t) {
                   {"DIRECTION", phpSingleQuoted(t.defaultSortDirection)}});
 }
 
-std::string columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children,
-                       const DataFormats& formats) {
+// The column sums of the table view: the page's select list of them (QuerySums, read with the
+// record count) and the piece that adds their row below the records. Both empty without sums.
+struct ColumnSums {
+    std::string querySums, sumRow;
+};
+
+ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children,
+                      const DataFormats& formats) {
     std::vector<std::string> sums;
     std::string cells;
     int next = 0;
@@ -113,12 +119,12 @@ std::string columnSums(MyTable& t, const std::string& pk, const std::vector<Tabl
             cells += lines(ViewText("blank-sum-cell.php"), {{"TABLE", t.name}, {"FIELD", f.name}});
         }
     }
-    if (sums.empty()) return "";
+    if (sums.empty()) return {};
     for (const TableViewChild& c : children)
         cells += lines(ViewText("child-sum-cell.php"), {{"CHILD", c.child}, {"LOOKUP", c.lookup}});
-    return fillSlots(fixedText(ViewText("column-sums.php"), TextForm::PhpBody),
-                     {{"PRIMARY_KEY", phpSingleQuoted(columnSql(t, pk))},
-                      {"SUM_EXPRESSIONS", phpSqlExpression(modeltext::join(sums, ", "))}, {"SUM_CELLS", cells}});
+    return {lines(ViewText("query-sums.php"), {{"SUM_EXPRESSIONS", phpSqlExpression(modeltext::join(sums, ", "))}}),
+            fillSlots(fixedText(ViewText("column-sums.php"), TextForm::PhpBody),
+                      {{"PRIMARY_KEY", phpSingleQuoted(columnSql(t, pk))}, {"SUM_CELLS", cells}})};
 }
 
 }  // namespace
@@ -156,7 +162,7 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
         numbers.push_back("-1");
     }
 
-    const std::string sums = columnSums(t, pk, children, formats);
+    const ColumnSums sums = columnSums(t, pk, children, formats);
     return fillSlots(fixedText(ViewText("page.php")),
                      {{"TABLE", t.name},
                       {"QUERY_FIELDS_TV", entryLines(tv)},
@@ -195,7 +201,8 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"TV_CLASSES", phpSingleQuoted(replaceAll(t.TVClasses, "\"", ""))},
                       {"DV_CLASSES", phpSingleQuoted(replaceAll(t.DVClasses, "\"", ""))},
                       {"HAS_CALCULATED_FIELDS", t.hasCalculatedFields() ? "true" : "false"},
-                      {"COLUMN_SUMS", sums}});
+                      {"QUERY_SUMS", sums.querySums},
+                      {"COLUMN_SUMS", sums.sumRow}});
 }
 
 void DoView(RunContext& ctx) {

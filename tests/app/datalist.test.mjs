@@ -342,6 +342,28 @@ test('paging a search result: the number of matches places the page', async () =
   }
 });
 
+test('a quick search counts the records it lists, also those whose lookup finds no parent', async () => {
+  // order 26 names a customer that does not exist: its customer caption is empty
+  app.rows("INSERT INTO `orders` (`id`, `customer`, `order_date`, `ship_via`, `freight`, `ship_address`) VALUES (26, 99, '2024-01-26', 1, 1.00, 'Street 26')");
+  const search = async (text) => {
+    const r = await view(members.admin, { ...byId, RecordsPerPage: '2', SearchString: text, Search_x: '1' });
+    return [numericIds(r.text), Number(r.text.match(/<span class="record-count locale-int">(\d+)<\/span>/)?.[1])];
+  };
+  try {
+    // search, ids listed (two a page), record count
+    for (const [text, ids, total] of [['bravo', [2, 7], 5], ['Street 2', [2, 20], 3], ['%', [1, 2], 26]])
+      assert.deepEqual(await search(text), [ids, total], text);
+    // the customer's caption alone: an empty caption (order 26) meets a search for '%' but not '_'
+    const customer = "IF(CHAR_LENGTH(`customers1`.`company`), CONCAT_WS('', `customers1`.`company`), '')";
+    await withOptions({ orders: { QueryFieldsQS: { [customer]: 'Customer' } } }, async () => {
+      for (const [text, ids, total] of [['bravo', [2, 7], 5], ['%', [1, 2], 26], ['_', [1, 2], 25], ['Street', [], 0]])
+        assert.deepEqual(await search(text), [ids, total], `customer caption: ${text}`);
+    });
+  } finally {
+    app.rows('DELETE FROM `orders` WHERE `id`=26');
+  }
+});
+
 // ---- commands ---------------------------------------------------------------------------------------------
 const count = (where = '1') => Number(app.rows(`SELECT COUNT(*) FROM \`orders\` WHERE ${where}`)[0][0]);
 const windowPiece = /&window_id=[A-Za-z0-9]{8,40}$/;

@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
 import { eventually, settled } from './support/page-probe.mjs';
-import { exampleProject } from './support/datalist-app.mjs';
+import { exampleProject, send } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -258,6 +258,14 @@ test('a table page configures the data list from the project and adds the column
   assert.doesNotMatch(printed.text, /&sum;/);
   const none = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '' });
   assert.match(none.text, /<td class="products-unit_price text-right sum locale-float"><\/td>/);
+  // ... and of them only those that the list holds: a ticked key outside the filterer's records adds nothing
+  const printedNarrowed = await send(app.http, 'POST', '/products_view.php', [['Print_x', '1'], ['filterer_supplier', '2'], ['record_selector[]', '1'], ['record_selector[]', '3']]);
+  assert.deepEqual([...printedNarrowed.text.matchAll(/<tr data-id="([^"]*)"/g)].map((m) => m[1]), ['3']);
+  assert.match(printedNarrowed.text, /<td class="products-unit_price text-right sum locale-float">\$7\.00<\/td>/);
+  // a quick search narrows the sum with the records
+  const searched = await app.http.get('/products_view.php?SearchString=Oolong&Search_x=1');
+  assert.deepEqual(rowIds(searched.text), ['3']);
+  assert.match(searched.text, /<td class="products-unit_price text-right sum locale-float">\$7\.00<\/td>/);
 
   // the suppliers' layout hides the captions: no column headers, records still listed
   const vertical = await app.http.get('/suppliers_view.php');

@@ -124,8 +124,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_NE(view.find("$x->QueryFrom = '`child` LEFT JOIN `parent` as parent1 ON `parent1`.`id`=`child`.`parent_id` ';"),
               std::string::npos);
     EXPECT_NE(view.find("$x->DVClasses = 'd\\\\';"), std::string::npos);
-    EXPECT_NE(view.find("$sumQuery = 'SELECT ' . 'FORMAT(SUM(`child`.`amount`), 2)' . \" FROM {$x->QueryFrom} {$QueryWhere}\";"),
-              std::string::npos);
+    EXPECT_NE(view.find("$x->QuerySums = 'FORMAT(SUM(`child`.`amount`), 2)';"), std::string::npos) << view;
     EXPECT_NE(view.find("<td class=\"child-amount text-' . 'r&#39;ight&quot;' . ' sum locale-float\">"), std::string::npos);
     const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");

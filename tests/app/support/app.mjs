@@ -188,10 +188,13 @@ async function endGroup(child) {
 // server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` serves under another name of the loopback
 // address (`localhost`, which the upload script takes for a secure connection). The server runs in a process group of its
 // own, and stop() ends the whole group: with workers, PHP's server is several processes.
-export async function startPhpServer(dir, { env = {}, host = '127.0.0.1' } = {}) {
+// `opcache` serves with PHP's opcode cache, as PHP ships (for benchmarks; a file is checked for
+// changes on every request).
+export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcache = false } = {}) {
   const port = await freePort();
-  // no opcode cache: tests rewrite files and ask for them again within the same second
-  const child = spawn('php', ['-d', 'opcache.enable=0', '-S', `${host}:${port}`, '-t', dir], {
+  // no opcode cache for tests: they rewrite files and ask for them again within the same second
+  const cache = opcache ? ['-d', 'opcache.enable=1', '-d', 'opcache.revalidate_freq=0'] : ['-d', 'opcache.enable=0'];
+  const child = spawn('php', [...cache, '-S', `${host}:${port}`, '-t', dir], {
     cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
   });
   endGroupsAtExit();

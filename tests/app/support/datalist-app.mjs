@@ -1,6 +1,6 @@
 // The example project generated, set up on MariaDB and served, with the test stand-in of a table page
 // (tests/fixtures/datalist/standin_view.php) copied in for the tables it serves. Used by the data list
-// tests and by scripts/bench-app.
+// tests and, with no stand-in (the generated table pages serve), by scripts/bench-app.
 import fs from 'node:fs';
 import path from 'node:path';
 

@@ -2,7 +2,11 @@
 
 class DataList {
 	// The engine of every table page: request cleaning, record commands, the table view, the detail view, filters, sorting, paging, printing and CSV export.
-	var $CountInPageQuery = false;
+	// aggregates of the listed records that the page shows below them (a select list, such as
+	// SUM(`t`.`a`), SUM(`t`.`b`)): read with the record count, their values left in SumRow
+	var $QuerySums = '', $SumRow = false;
+	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
+	private $searchConditions = [], $searchClause = '', $countSearchClause = null;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -59,6 +63,7 @@ class DataList {
 		$this->QueryFrom = (string) $this->QueryFrom;
 		$this->QueryWhere = (string) $this->QueryWhere;
 		$this->QueryOrder = (string) $this->QueryOrder;
+		$this->QuerySums = (string) $this->QuerySums;
 
 		// read the request
 		$Embedded = intval(self::requestText('Embedded'));
@@ -369,10 +374,12 @@ class DataList {
 					if(stripos($expression, '<img') === false) $this->QuerySearchableFields[$expression] = $caption;
 
 				if(count($this->QuerySearchableFields)) {
-					$safeSearch = makeSafe($SearchString);
+					$like = "'%" . makeSafe($SearchString) . "%'";
 					$conditions = [];
-					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE '%{$safeSearch}%'";
-					$this->QueryWhere .= ' AND (' . implode(' OR ', $conditions) . ')';
+					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
+					$this->searchConditions = $conditions;
+					$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
+					$this->QueryWhere .= $this->searchClause;
 				}
 			}
 
@@ -459,26 +466,28 @@ class DataList {
 				return [$first, $rows];
 			};
 
-			// one pass counts and pages: the page query runs where the page would be with no end in
-			// sight and asks the server for the rows it found; only when the real count moves the page
-			// (past the end, Next on the last page, a short list) does it run a second time
-			// (a search, a filter or a chosen sort makes the page query read every record it finds anyway;
-			// without them a separate count, which the server answers from an index, costs less)
-			$filtered = count(array_filter(is_array($this->FilterField) ? $this->FilterField : []));
-			$this->CountInPageQuery = ($SearchString !== '' || strval($SortField) !== '' || $filtered > 0);
-			if($this->CountInPageQuery) {
+			// the count (with the column sums, when the page shows any) and the page: a count of the whole
+			// list beside a page query that the server can stop after a page of rows costs less than a page
+			// query made to find every row for the count. The count runs on a connection of its own while
+			// this one reads the page where it would be with no end in sight; only when the count moves the
+			// page (past the end, Next on the last page, a short list) is it read again. Without a second
+			// connection the count runs first.
+			$guess = false;
+			$counting = $this->sendCount();
+			if($counting) {
 				list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
 				$tvRecords = $this->getTVRecords($FirstRecord);
-				$RecordCount = intval(sqlValue('SELECT FOUND_ROWS()'));
 				$guess = [$FirstRecord, $this->RecordsPerPage];
-				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-				$sameRows = ($FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
-				if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
+				$countRow = $this->receiveCount($counting);
+				if($countRow === false) $countRow = $this->countRecords();
 			} else {
-				$RecordCount = intval(sqlValue($this->buildQuery()));
-				list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-				$tvRecords = $this->getTVRecords($FirstRecord);
+				$countRow = $this->countRecords();
 			}
+			$RecordCount = intval($countRow[0] ?? 0);
+			if($this->QuerySums !== '') $this->SumRow = ($countRow ? array_slice($countRow, 1) : false);
+			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
+			$sameRows = ($guess && $FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
+			if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -1172,11 +1181,108 @@ class DataList {
 		}
 
 		$limit = '';
-		// a page asks the server to count every record it found, for the record count and page menu
-		if($this->CountInPageQuery && $length !== false && $fieldsArray !== false) $select = 'SQL_CALC_FOUND_ROWS ' . $select;
 		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
 
 		return implode(' ', ['SELECT', $select, 'FROM', $this->QueryFrom, $this->QueryWhere, $order, $limit]);
+	}
+
+	// the statement that counts the listed records and reads the values of QuerySums, in one row
+	function countQuery() {
+		$where = $this->QueryWhere;
+		if($this->searchClause !== '') {
+			if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
+			$where = str_replace($this->searchClause, $this->countSearchClause, $where);
+		}
+
+		return 'SELECT COUNT(1)' . ($this->QuerySums !== '' ? ", {$this->QuerySums}" : '') . " FROM {$this->QueryFrom} {$where}";
+	}
+
+	/*
+	 The quick search's conditions (one for each searchable expression) as the count states them. A
+	 condition on an expression of one lookup's parent alone (a parent joined by a unique key of its
+	 own) asks which parents meet it, instead of having the server join every record to its parent
+	 and test the joined row: the record count is the same and the count reads the records alone.
+	 A condition that no parent meets is left out; one that a record without a parent would meet
+	 stays as it is.
+	*/
+	private function countSearchConditions($conditions) {
+		// the lookups' parents: alias => [table, key, foreign key of this table]
+		$parents = [];
+		$base = preg_quote($this->TableName, '/');
+		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->QueryFrom, $joins, PREG_SET_ORDER);
+		foreach($joins as $join) {
+			list(, $table, $alias, $key, $foreign) = $join;
+			$definition = (string) (get_table_fields($table)[$key]['dravona'] ?? '');
+			if(preg_match('/\b(PRIMARY KEY|UNIQUE)\b/i', $definition)) $parents[$alias] = [$table, $key, $foreign];
+		}
+		if(!count($parents)) return $conditions;
+
+		// the conditions on one parent alone
+		$candidates = [];
+		$i = 0;
+		foreach($this->QuerySearchableFields as $expression => $caption) {
+			preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
+			$aliases = array_values(array_unique($qualifiers[1]));
+			if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
+			$i++;
+		}
+		if(!count($candidates)) return $conditions;
+
+		// which of them a record without a parent meets (those stay as they are), and which any parent
+		// meets (the others no record meets)
+		$tests = $noParents = [];
+		foreach($candidates as $i => $alias) {
+			$tests[] = "({$conditions[$i]}) IS TRUE";
+			$tests[] = "EXISTS(SELECT 1 FROM `{$parents[$alias][0]}` AS {$alias} WHERE {$conditions[$i]})";
+		}
+		foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
+		$eo = ['silentErrors' => true];
+		$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
+		$met = ($res && $res !== true ? db_fetch_row($res) : false);
+		if(!$met) return $conditions;
+
+		foreach(array_keys($candidates) as $n => $i) {
+			if($met[2 * $n]) continue;
+			if(!$met[2 * $n + 1]) {
+				unset($conditions[$i]);
+				continue;
+			}
+			list($table, $key, $foreign) = $parents[$candidates[$i]];
+			$alias = $candidates[$i];
+			$conditions[$i] = "`{$this->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+		}
+		if(!count($conditions)) $conditions[] = '0';
+		return $conditions;
+	}
+
+	// the row of countQuery(), or false when the statement failed
+	function countRecords() {
+		$eo = ['silentErrors' => true];
+		$res = sql($this->countQuery(), $eo);
+		return ($res && $res !== true ? db_fetch_row($res) : false);
+	}
+
+	// countQuery() sent on a connection of its own, not waited for: the link to hand to
+	// receiveCount(), or false when no such connection is to be had
+	private function sendCount() {
+		$link = openSideDBConnection();
+		if(!$link) return false;
+
+		if(@mysqli_query($link, $this->countQuery(), MYSQLI_ASYNC) === false) {
+			@mysqli_close($link);
+			return false;
+		}
+		return $link;
+	}
+
+	// the row of the count that sendCount() sent (waiting for it), or false when it failed
+	private function receiveCount($link) {
+		$res = @mysqli_reap_async_query($link);
+		$row = ($res instanceof mysqli_result ? mysqli_fetch_row($res) : false);
+		if($res instanceof mysqli_result) mysqli_free_result($res);
+		@mysqli_close($link);
+
+		return ($row ? $row : false);
 	}
 
 	function getTVQuery($first) {

@@ -17,11 +17,14 @@
 
 		$data[$key] = $value;
 
-		return update(
+		$saved = update(
 			'membership_users',
 			['data' => @json_encode($data, JSON_PARTIAL_OUTPUT_ON_ERROR)],
 			['memberID' => $username] // update() escapes the key itself
 		);
+		if($saved) storedUserData($user, $data);
+
+		return $saved;
 	}
 	#########################################################
 	function getUserData($key) {
@@ -29,13 +32,22 @@
 		$user = makeSafe($mi['username'] ?? '');
 		if(!$user) return null;
 
-		$dataJson = sqlValue("SELECT `data` FROM `membership_users` WHERE `memberID`='$user'");
-		if(!$dataJson) return null;
-
-		$data = @json_decode($dataJson, true);
-		if(!$data) return null;
-
+		$data = storedUserData($user);
 		if(!isset($data[$key])) return null;
 
 		return $data[$key];
+	}
+	#########################################################
+	function storedUserData($user, $replace = null) {
+		/* the member's stored data, read from the database once a request; setUserData() replaces it */
+		static $read = [];
+		if(is_array($replace)) return $read[$user] = $replace;
+
+		if(!array_key_exists($user, $read)) {
+			$dataJson = sqlValue("SELECT `data` FROM `membership_users` WHERE `memberID`='$user'");
+			$data = ($dataJson ? @json_decode($dataJson, true) : []);
+			$read[$user] = (is_array($data) ? $data : []);
+		}
+
+		return $read[$user];
 	}

@@ -1,26 +1,23 @@
 <?php
 	// column sums
 	if(strpos($x->HTML, '<!-- tv data below -->')) {
-		// if printing multi-selection TV, calculate the sum only for the selected records
+		// a print of ticked records sums those of them that the list holds; otherwise the list's
+		// sums came with its record count
 		$record_selector = Request::val('record_selector');
 		if(Request::val('Print_x') && is_array($record_selector)) {
-			$QueryWhere = '';
+			$keys = [];
 			foreach($record_selector as $id) {
 				if($id === '' || !is_scalar($id)) continue;
-				$QueryWhere .= "'" . makeSafe($id) . "',";
+				$keys[] = "'" . makeSafe($id) . "'";
 			}
-			if($QueryWhere != '') {
-				$QueryWhere = 'where ' . {{PRIMARY_KEY}} . ' in (' . substr($QueryWhere, 0, -1) . ')';
-			} else { // if no selected records, write the where clause to return an empty result
-				$QueryWhere = 'where 1=0';
-			}
+			$QueryWhere = (count($keys) ? "{$x->QueryWhere} AND " . {{PRIMARY_KEY}} . ' IN (' . implode(',', $keys) . ')' : 'WHERE 1=0');
+			$res = sql("SELECT {$x->QuerySums} FROM {$x->QueryFrom} {$QueryWhere}", $eo);
+			$row = db_fetch_row($res);
 		} else {
-			$QueryWhere = $x->QueryWhere;
+			$row = $x->SumRow;
 		}
 
-		$sumQuery = 'SELECT ' . {{SUM_EXPRESSIONS}} . " FROM {$x->QueryFrom} {$QueryWhere}";
-		$res = sql($sumQuery, $eo);
-		if($row = db_fetch_row($res)) {
+		if($row) {
 			$sumRow = '<tr class="success sum">';
 			if(!Request::val('Print_x')) $sumRow .= '<th class="text-center sum">&sum;</th>';
 			// {{SUM_CELLS}}

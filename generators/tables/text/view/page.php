@@ -90,6 +90,7 @@
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;
+	// {{QUERY_SUMS}}
 
 	// hook: {{TABLE}}_init
 	$render = true;

@@ -1,0 +1,3 @@
+<?php
+	// the column sums, read with the record count
+	$x->QuerySums = {{SUM_EXPRESSIONS}};
