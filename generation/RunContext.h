@@ -160,7 +160,7 @@ struct GeneratorEntry {
 
 // Calls `run` under the run's one trap (trapFailure): on failure the generator's own open log entry
 // (else a new entry naming it) ends in " Failed (Error <n>: <text>).", the failure goes into the
-// results, where it counts as a failed file, and the error is reported through the error sink;
+// results, where it counts as a failed file, and the error is reported on the context's errors();
 // nothing the generator had not saved is written. Returns false on failure.
 bool runGuarded(RunContext& ctx, const std::string& name, const std::function<void(RunContext&)>& run);
 
