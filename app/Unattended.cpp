@@ -16,6 +16,7 @@
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
 #include "model/MyDB.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
 
@@ -36,7 +37,11 @@ public:
                      "to overwrite; generate it once from the desktop to choose them.\n";
         return false;
     }
-    bool upload() override { return runUploadHandler(); }
+    explicit CommandLineUi(const UploadHandler& upload) : upload_(upload) {}
+    bool upload() override { return runUploadHandler(upload_, errors()); }
+
+private:
+    const UploadHandler& upload_;
 };
 
 void printLog(const GenerationLog& log) {
@@ -98,7 +103,7 @@ bool isUnattendedCommandLine(const CommandLineArgs& commandLineArgs) {
     return commandLineArgs.has("generate") || (commandLineArgs.has("open") && commandLineArgs.has("upload"));
 }
 
-int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation) {
+int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, const UploadHandler& upload) {
     std::unique_ptr<MyDB>& db = open.db;
     const CommandLineArgs& commandLineArgs = generation.commandLineArgs;
     bool& unattendedGeneration = generation.unattendedGeneration;
@@ -126,7 +131,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation) {
             folderExists(O, true);
             db->OutputFolder = O;
         }
-        CommandLineUi ui;
+        CommandLineUi ui(upload);
         RunResult result = generateProject(*db, generation, ui);
         printLog(generation.generationLog);
         if (!result.logFileWritten)
@@ -139,7 +144,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation) {
     if (!openProject(open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
-    return runUploadHandler() ? ExitSuccess : ExitFilesFailed;
+    return runUploadHandler(upload, standardErrorSink()) ? ExitSuccess : ExitFilesFailed;
 }
 
 }  // namespace dravona

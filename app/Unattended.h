@@ -1,6 +1,8 @@
 #pragma once
 // The command line's runs that need no window: --generate (with --output, --upload, --log) and
 // --open with --upload.
+#include "generation/UploadHandler.h"
+
 namespace dravona {
 
 class CommandLineArgs;
@@ -10,7 +12,7 @@ struct GenerationState;
 // Whether the parsed command line asks for a run without windows.
 bool isUnattendedCommandLine(const CommandLineArgs& args);
 // Carries out the command line of `generation` and returns the process's exit status.
-// The project is read into `open`.
-int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation);
+// The project is read into `open`; `upload` uploads it when the command line asks for that.
+int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, const UploadHandler& upload);
 
 }  // namespace dravona

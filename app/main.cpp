@@ -8,6 +8,7 @@
 #include "generation/CommandLine.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "model/ModelSettings.h"
 #include "project/Paths.h"
@@ -63,23 +64,23 @@ int main(int argc, char** argv) {
 #if !defined(DRAVONA_HAVE_DESKTOP) && defined(DRAVONA_DESKTOP_PROGRAM)
     if (!isUnattendedCommandLine(commandLineArgs)) return startDesktopProgram(argv);
 #endif
-    if (!loadProgramSettings()) return 1;
+    if (!loadProgramSettings(standardErrorSink())) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    // The catalogue of data formats that the generated column lists apply, for a run from the
-    // window and from the command line alike.
-    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+    // The catalogue of data formats that the generated column lists apply, handed to every run
+    // from the window and from the command line alike.
+    generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
 
     // Without a window, --upload reports on the standard streams; the desktop puts its upload
     // window in place of this.
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine(commandLineArgs)) {
         OpenedProject open;
-        setUploadHandler([&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); });
-        return runUnattendedCommandLine(open, generation);
+        const UploadHandler upload = [&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); };
+        return runUnattendedCommandLine(open, generation, upload);
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP
-    return runDesktop(argc, argv, commandLineArgs);
+    return runDesktop(argc, argv, generation);
 #else
     std::cerr << "Dravona: this build has no desktop; use --generate <project> --output <folder>.\n";
     return ExitUsage;

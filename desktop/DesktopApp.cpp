@@ -19,11 +19,9 @@
 #include "desktop/frmSpecifyOutputFolder.h"
 #include "desktop/frmUploadApp.h"
 #include "generation/RunState.h"
-#include "generation/UploadHandler.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "model/MyDB.h"
 #include "project/ErrorReport.h"
-#include "project/EventPump.h"
 #include "project/OpenProject.h"
 
 namespace dravona {
@@ -54,7 +52,7 @@ void DesktopGenerationUi::showLog() {
     if (!log_) {
         log_ = new frmGenerating(desktop_, owner_);
         // The log's Upload button has closed the log already.
-        QObject::connect(log_, &frmGenerating::uploadRequested, log_, [] { runUploadHandler(); });
+        QObject::connect(log_, &frmGenerating::uploadRequested, log_, [this] { showUploadWindow(desktop_, owner_); });
     }
     log_->setButtons(LogButtons{});
     log_->show();
@@ -81,22 +79,26 @@ bool DesktopGenerationUi::askOverwrite(OverwriteChoice& choice) {
 
 void DesktopGenerationUi::beep() { QApplication::beep(); }
 
+void DesktopGenerationUi::pumpEvents() { QApplication::processEvents(); }
+
+ErrorSink& DesktopGenerationUi::errors() { return desktopMessages(); }
+
 bool DesktopGenerationUi::upload() {
     if (log_) log_->close();
-    return runUploadHandler();
+    return showUploadWindow(desktop_, owner_);
 }
 
-int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
+int runDesktop(int argc, char** argv, const GenerationState& start) {
     // The open project and its generation state, handed to the main window and through it to
     // every window.
     DesktopProject desktop;
-    desktop.generation.commandLineArgs = commandLineArgs;
+    desktop.generation.commandLineArgs = start.commandLineArgs;
+    desktop.generation.dataFormats = start.dataFormats;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dravona");
     guardValueControlsFromTheWheel();
     MessageBoxSink sink;
-    setErrorSink(&sink);
-    setEventPump([] { QApplication::processEvents(); });
+    setDesktopMessages(&sink);
     int status = 0;
     {
         // The splash window, unless a project was named: it stays at least 300 ms and closes once
@@ -113,7 +115,6 @@ int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
             QApplication::processEvents();
         }
         frmMain main(desktop);
-        setUploadHandler([&main, &desktop] { return showUploadWindow(desktop, &main); });
         QElapsedTimer shown;
         shown.start();
         QTimer splashTimer;
@@ -127,10 +128,8 @@ int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs) {
             splashTimer.start(100);
         }
         if (main.startUp()) status = app.exec();
-        setUploadHandler(nullptr);
     }
-    setEventPump(nullptr);
-    setErrorSink(nullptr);
+    setDesktopMessages(nullptr);
     return status;
 }
 

@@ -10,8 +10,8 @@
 
 namespace dravona {
 
-class CommandLineArgs;
 struct DesktopProject;
+struct GenerationState;
 class frmGenerating;
 class ProjectEditor;
 
@@ -27,6 +27,8 @@ public:
     void askOutputFolder(OutputFolderChoice& choice) override;
     bool askOverwrite(OverwriteChoice& choice) override;
     void beep() override;
+    void pumpEvents() override;
+    ErrorSink& errors() override;
     bool upload() override;
 
     frmGenerating* logWindow() const { return log_; }
@@ -38,8 +40,8 @@ private:
     frmGenerating* log_ = nullptr;
 };
 
-// Starts the desktop with the program's command line: the main window's start-up sequence, then
-// its event loop.
-int runDesktop(int argc, char** argv, const CommandLineArgs& commandLineArgs);
+// Starts the desktop with the program's command line and catalogue of data formats (of `start`):
+// the main window's start-up sequence, then its event loop.
+int runDesktop(int argc, char** argv, const GenerationState& start);
 
 }  // namespace dravona

@@ -47,12 +47,29 @@ void MessageBoxErrorSink::show(const Message& message) {
     box.exec();
 }
 
+namespace {
+class ForwardingSink : public ErrorSink {
+public:
+    void show(const Message& message) override { (target ? *target : standardErrorSink()).show(message); }
+    ErrorSink* target = nullptr;
+};
+
+ForwardingSink& forwardingSink() {
+    static ForwardingSink sink;
+    return sink;
+}
+}  // namespace
+
+ErrorSink& desktopMessages() { return forwardingSink(); }
+
+void setDesktopMessages(ErrorSink* target) { forwardingSink().target = target; }
+
 void openAppPreview(const std::string& outputFolder) {
     try {
         if (auto url = appPreviewUrl(outputFolder)) QDesktopServices::openUrl(QUrl(q(*url)));
     } catch (const std::exception& e) {
         ErrorInfo err = errorInfoOf(e);
-        showMessage("Error " + std::to_string(err.code) + " (" + err.text + ") in procedure openAppPreview");
+        showMessage(desktopMessages(), "Error " + std::to_string(err.code) + " (" + err.text + ") in procedure openAppPreview");
     }
 }
 
@@ -79,7 +96,7 @@ QObject* findControl(QWidget* window, const CaptionTranslation& t) {
 
 void translateUI(QWidget* window) {
     if (!window) return;
-    for (const auto& t : translationsFor(window->objectName().toStdString()))
+    for (const auto& t : translationsFor(window->objectName().toStdString(), desktopMessages()))
         if (QObject* control = findControl(window, t)) setCaption(control, q(t.caption));
 }
 
@@ -109,7 +126,7 @@ void LoadImageFromFile(const std::string& path, QLabel* control) {
     QImageReader reader(q(path));
     QImage image = reader.read();
     if (image.isNull()) {
-        reportError("generals.LoadImageFromFile(" + path + ", " + control->objectName().toStdString() + ")",
+        reportError(desktopMessages(), "generals.LoadImageFromFile(" + path + ", " + control->objectName().toStdString() + ")",
                     ErrorInfo{481, reader.errorString().toStdString()});
         return;
     }

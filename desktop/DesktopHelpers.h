@@ -18,6 +18,12 @@ public:
     void show(const Message& message) override;
 };
 
+// The desktop's messages: its windows show theirs here and hand it to the core for the core's own.
+// It passes every message on to the sink put in its place (message boxes while the desktop runs, a
+// capturing sink in tests; standard error while there is none).
+ErrorSink& desktopMessages();
+void setDesktopMessages(ErrorSink* target);
+
 // Opens the generated application of `outputFolder` in the default browser when the settings give
 // a base URL and document root above it; a failure shows "Error ... in procedure openAppPreview".
 void openAppPreview(const std::string& outputFolder);

@@ -2,12 +2,14 @@
 // The desktop's one object for the open project: the project open in the designer and the
 // generation state that goes with it. Whoever starts the desktop makes one and hands it to the
 // main window, which hands it (or its open project) to each window and dialog it opens.
+#include "desktop/DesktopHelpers.h"
 #include "generation/RunState.h"
 #include "project/OpenProject.h"
 
 namespace dravona {
 
 struct DesktopProject {
+    DesktopProject() { open.errorSink = &desktopMessages(); }
     // The open project and its saved flag.
     OpenedProject open;
     // The desktop's generation state: its command line, run flags, list of generated files and log.

@@ -146,7 +146,7 @@ QString frmGenerating::proposedFileName() const {
 void frmGenerating::cmdSave_Click() {
     if (!desktop_.generation.commandLineArgs.value("log").empty()) {
         saveLogToCommandLineFile(desktop_.generation.generationLog, desktop_.generation.commandLineArgs,
-                                 desktop_.generation.unattendedGeneration);
+                                 desktop_.generation.unattendedGeneration, desktopMessages());
         return;
     }
     const QString path = QFileDialog::getSaveFileName(this, "Save Log As", proposedFileName(), "Text files (*.txt)");
@@ -156,7 +156,7 @@ void frmGenerating::cmdSave_Click() {
     } catch (const std::exception& e) {
         ErrorInfo err = errorInfoOf(e);
         if (!desktop_.generation.unattendedGeneration)
-            showMessage("Error " + std::to_string(err.code) + " (" + err.text +
+            showMessage(desktopMessages(), "Error " + std::to_string(err.code) + " (" + err.text +
                             ") in procedure cmdSave_Click of Form frmGenerating",
                         MessageIcon::Exclamation);
     }

@@ -21,7 +21,7 @@
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmStart.h"
 #include "generation/RunState.h"
-#include "generation/UploadHandler.h"
+#include "desktop/frmUploadApp.h"
 #include "model/MyDB.h"
 #include "project/AppPreview.h"
 #include "project/Clipboard.h"
@@ -58,7 +58,7 @@ frmMain::frmMain(DesktopProject& desktop) : desktop_(desktop) {
     connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
     connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
     // The editor has copied its open page into the project, so an address just typed is used.
-    connect(editor_, &ProjectEditor::uploadRequested, this, [] { runUploadHandler(); });
+    connect(editor_, &ProjectEditor::uploadRequested, this, [this] { showUploadWindow(desktop_, this); });
 
     toolbar_ = addToolBar("Toolbar");
     toolbar_->setObjectName("Toolbar1");
@@ -135,7 +135,7 @@ bool frmMain::startUp() {
     populateToolbarImageLists();
     populateToolbarIcons();
     populateRecentFilesList();
-    loadFieldTemplates();
+    loadFieldTemplates(desktopMessages());
     initCharEncodings();
     updateProject();
     restorePlacement();
@@ -400,7 +400,7 @@ void frmMain::updateCommandStates() {
     // The clipboard: what it holds is named in the status bar; Paste follows it and the selection.
     const std::string text = getClipboardText();
     const std::unique_ptr<MyField> field = fieldFromClipboardText(text);
-    const std::unique_ptr<MyTable> table = field ? nullptr : tableFromClipboardText(text);
+    const std::unique_ptr<MyTable> table = field ? nullptr : tableFromClipboardText(text, desktopMessages());
     auto* panel = statusBar()->findChild<QLabel*>("statusClipboard");
     QString name, tip;
     if (field && !field->name.empty()) {

@@ -71,7 +71,7 @@ bool frmMain::miFileSaveXML_Click() {
     if (!desktop_.open.isOpen()) return false;
     if (fileName_.empty()) return miFileSaveXMLAs_Click();
     if (!editor_->commitOpenPage()) return false;
-    if (!writeXML(fileName_, *desktop_.open.db)) return false;
+    if (!writeXML(fileName_, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;
     updateProject();
     return true;
@@ -82,7 +82,7 @@ bool frmMain::miFileSaveXMLAs_Click() {
     if (!editor_->commitOpenPage()) return false;
     const std::string path = chooseProjectToSave(this, fileName_);
     if (path.empty()) return false;
-    if (!writeXML(path, *desktop_.open.db)) return false;
+    if (!writeXML(path, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;
     fileName_ = path;
     // The project now lives under this name: it heads the recent list as an opened one would.

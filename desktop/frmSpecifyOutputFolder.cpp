@@ -1,4 +1,5 @@
 #include "desktop/frmSpecifyOutputFolder.h"
+#include "desktop/DesktopHelpers.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -88,9 +89,9 @@ frmSpecifyOutputFolder::frmSpecifyOutputFolder(OutputFolderChoice& choice, MyDB&
 
 bool frmSpecifyOutputFolder::cmdOk_Click() {
     choice_.text = Text1->text().toStdString();
-    const std::string refusal = choice_.accept(project_);
+    const std::string refusal = choice_.accept(project_, desktopMessages());
     if (!refusal.empty()) {
-        showMessage(refusal, MessageIcon::Exclamation);
+        showMessage(desktopMessages(), refusal, MessageIcon::Exclamation);
         return false;
     }
     accept();

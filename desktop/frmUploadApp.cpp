@@ -240,6 +240,10 @@ void frmUploadApp::closeRequested() {
     QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
+void frmUploadApp::pumpEvents() { QApplication::processEvents(); }
+
+ErrorSink& frmUploadApp::errors() { return desktopMessages(); }
+
 bool showUploadWindow(DesktopProject& desktop, QWidget* owner) {
     if (!desktop.open.db) return false;
     UploadTarget target;

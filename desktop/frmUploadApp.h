@@ -56,6 +56,8 @@ private:
     void beep() override;
     void focus(UploadFocus target) override;
     void closeRequested() override;
+    void pumpEvents() override;
+    ErrorSink& errors() override;
 
     UploadTarget target_;
     UploadApp app_;

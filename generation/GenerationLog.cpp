@@ -86,7 +86,8 @@ void writeLogFile(const std::string& path, const GenerationLog& log, const std::
     if (!r.ok()) throw std::system_error(r.error, std::generic_category(), path);
 }
 
-bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended) {
+bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& args, bool unattended,
+                              ErrorSink& errors) {
     const std::string path = args.value("log");
     if (path.empty()) return true;
     try {
@@ -95,7 +96,7 @@ bool saveLogToCommandLineFile(const GenerationLog& log, const CommandLineArgs& a
     } catch (const std::exception& e) {
         if (!unattended) {
             ErrorInfo err = errorInfoOf(e);
-            showMessage("Error " + std::to_string(err.code) + " (" + err.text +
+            showMessage(errors, "Error " + std::to_string(err.code) + " (" + err.text +
                             ") in procedure cmdSave_Click of Form frmGenerating",
                         MessageIcon::Exclamation);
         }

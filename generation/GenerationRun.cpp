@@ -17,7 +17,6 @@
 #include "project/EventPump.h"
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
-#include "project/ProjectContext.h"
 #include "generation/RunContext.h"
 #include "project/Settings.h"
 #include "base/TextEscaping.h"
@@ -28,7 +27,7 @@ namespace {
 
 // Replaces the non-ASCII characters of the prepared project's texts by character references; the
 // texts as they were stay beside them in the *Temp members.
-void replaceTexts(MyDB& prepared) {
+void replaceTexts(MyDB& prepared, const EventPump& pump) {
     auto swapIn = [](std::string& text, std::string& saved) {
         saved = text;
         text = unicode2html(text, false);
@@ -43,8 +42,8 @@ void replaceTexts(MyDB& prepared) {
             swapIn(f.CSValueList, f.CSValueListTemp);
             swapIn(f.ParentCaptionSeparator, f.ParentCaptionSeparatorTemp);
             swapIn(f.pDefault, f.pDefaultTemp);
-            pumpEvents();
         }
+        pumpEvents(pump);
     }
 }
 
@@ -95,8 +94,8 @@ std::string formatTime(std::time_t now, const char* format) {
 
 // Runs one step of the command; a failure is reported under the command's name and the run goes
 // on with the next step.
-void step(const std::function<void()>& f) {
-    if (const std::optional<ErrorInfo> err = trapFailure(f)) reportError("miProjectGenerate_Click", *err);
+void step(ErrorSink& errors, const std::function<void()>& f) {
+    if (const std::optional<ErrorInfo> err = trapFailure(f)) reportError(errors, "miProjectGenerate_Click", *err);
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     // A run that stops early still leaves its log file when nobody watches the run.
     auto stopEarly = [&](RunOutcome outcome) {
         result.outcome = outcome;
-        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true);
+        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors());
         return result;
     };
 
@@ -149,7 +148,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     log.clear();
     log.add("Error checking: ");
 
-    step([&] { ui.commitEditor(); });
+    step(ui.errors(), [&] { ui.commitEditor(); });
     // The run normalises, checks and generates a copy of the project that it owns: whatever
     // happens to the run, the open project keeps what it was. The choices of the two dialogs are
     // the user's, kept in the open project; the run records its time and spent schema changes there.
@@ -157,11 +156,11 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     MyDB& prepared = *preparedCopy;
     // The program settings the run uses, read once (nothing is stored).
     RunSettings settings;
-    step([&] { settings = readRunSettings(); });
-    step([&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
+    step(ui.errors(), [&] { settings = readRunSettings(); });
+    step(ui.errors(), [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step([&] { passed = checkProject(prepared, log, installationFolder(), settings); });
+    step(ui.errors(), [&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -171,12 +170,12 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
 
     // Output folder.
     OutputFolderChoice folderChoice;
-    step([&] {
+    step(ui.errors(), [&] {
         folderChoice.load(project);
         std::string refusal;
         if (unattendedGeneration && folderChoice.confirmsItself(project)) {
-            refusal = folderChoice.accept(project);
-            if (!refusal.empty()) showMessage(refusal, MessageIcon::Exclamation);
+            refusal = folderChoice.accept(project, ui.errors());
+            if (!refusal.empty()) showMessage(ui.errors(), refusal, MessageIcon::Exclamation);
         }
         if (folderChoice.folder().empty()) ui.askOutputFolder(folderChoice);
     });
@@ -193,7 +192,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
 
     // Files to overwrite.
     OverwriteChoice choice(state);
-    step([&] {
+    step(ui.errors(), [&] {
         if (choice.load(project, folder) == OverwriteChoice::Load::Ask) {
             if (ui.askOverwrite(choice)) choice.ok();
             else choice.cancel();
@@ -218,20 +217,22 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
     options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : prepared.CharEncoding;
-    step([&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
-    step([&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
-    step([&] { options.writeDocComments = docCommentsSetting(); });
+    step(ui.errors(), [&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
+    step(ui.errors(), [&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
+    step(ui.errors(), [&] { options.writeDocComments = docCommentsSetting(); });
     options.settings = settings;
-    step([&] {
+    options.dataFormats = state.dataFormats;
+    step(ui.errors(), [&] {
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });
-    setProjectOutputFolder(folder);
 
     {
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
         RunContext ctx(prepared, folder, state.genFiles, log, options);
-        replaceTexts(prepared);
+        ctx.eventPump = [&ui] { ui.pumpEvents(); };
+        ctx.errorSink = &ui.errors();
+        replaceTexts(prepared, ctx.eventPump);
         dropMissingTableIcons(prepared, log, ctx.installationPath("files/resources/table_icons"));
         // The generators change no lookup: each table's child tables are found once.
         const FrozenLookups frozenLookups(prepared);
@@ -267,7 +268,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     ui.setButtons(LogButtons{});
     ui.setBusy(false);
     if (!unattendedGeneration) ui.beep();
-    result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration);
+    result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration, ui.errors());
     project.LastGenDate = lastGenDateText(now);
     state.tableListChanged = false;
     result.outcome = RunOutcome::Completed;

@@ -8,6 +8,7 @@
 
 #include "generation/GenerationLog.h"
 #include "generation/RunContext.h"
+#include "project/ErrorReport.h"
 
 namespace dravona {
 
@@ -39,8 +40,13 @@ public:
     virtual bool askOverwrite(OverwriteChoice&) { return false; }
     // The exclamation sound at the end of a watched run.
     virtual void beep() {}
+    // Lets pending window events run; the run calls it between files while it works.
+    virtual void pumpEvents() {}
     // Hands over to the uploader after the run (the state's uploadAfterGenerate); true when it succeeded.
     virtual bool upload() { return false; }
+    // Where the run's messages and error reports go; standard error unless the interface shows
+    // them otherwise.
+    virtual ErrorSink& errors() { return standardErrorSink(); }
 };
 
 enum class RunOutcome { NoProject, CheckFailed, Cancelled, InvalidFolder, Completed };

@@ -34,7 +34,7 @@ void OutputFolderChoice::load(const MyDB& project) {
 
 bool OutputFolderChoice::confirmsItself(const MyDB& project) const { return text == project.OutputFolder; }
 
-std::string OutputFolderChoice::accept(MyDB& project) {
+std::string OutputFolderChoice::accept(MyDB& project, ErrorSink& errors) {
     const std::string install = installationFolder();
     if (!install.empty() && text.compare(0, install.size(), install) == 0) return "You can't save output to this folder";
     if (!folderExists(text)) {
@@ -60,7 +60,7 @@ std::string OutputFolderChoice::accept(MyDB& project) {
     accepted_ = text;
     saveSetting("LastOutputFolder", accepted_);
     project.OutputFolder = accepted_;
-    makeInternalFolders(accepted_);
+    makeInternalFolders(accepted_, errors);
     return "";
 }
 

@@ -6,6 +6,8 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 class MyDB;
 
 class OutputFolderChoice {
@@ -17,8 +19,9 @@ public:
     bool confirmsItself(const MyDB& project) const;
 
     // Continue: "" when the folder was accepted (folder() set, LastOutputFolder and the project's
-    // OutputFolder stored, the folder tree created); otherwise the refusal message.
-    std::string accept(MyDB& project);
+    // OutputFolder stored, the folder tree created, a failure there told on `errors`); otherwise the
+    // refusal message.
+    std::string accept(MyDB& project, ErrorSink& errors);
     // Cancel: no folder accepted.
     void cancel();
     // The accepted folder; "" until accept() succeeds or after cancel().

@@ -5,7 +5,6 @@
 #include "generation/GenFiles.h"
 #include "generation/RunState.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -35,7 +34,6 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
             notFirstGeneration = true;
             break;
         }
-        pumpEvents();
     }
     if (!notFirstGeneration) {
         ok();
@@ -86,7 +84,6 @@ void OverwriteChoice::setAll(bool codeList, bool tick) {
     const auto& lines = codeList ? code_ : appearance_;
     for (const std::string& fname : lines) {
         setTick(fname, tick);
-        pumpEvents();
     }
 }
 

@@ -9,7 +9,6 @@
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 #include "project/OutputFolders.h"
 #include "generation/RunContext.h"
 #include "base/TextEscaping.h"
@@ -85,7 +84,7 @@ int toInt16Rounded(double value) {
 }
 
 bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder,
-                  const RunSettings& settings) {
+                  const RunSettings& settings, const DataFormats& formats) {
     Checker c{log};
 
     // Project stage.
@@ -130,7 +129,6 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
                     (table.Fields.Count() == 1 ? " field" : " fields") + ". Please choose one of its fields to sort by, or none.");
 
         for (MyField& f : table.Fields) {
-            pumpEvents();
             const std::string TF = T + "." + f.name;
             // 1: name.
             if (NameCheck n = checkName(f.name, false); !n.ok)
@@ -209,8 +207,8 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
                 }
             }
             // The data format must be one of the catalogue; a lookup shows its caption instead.
-            if (f.ParentTable.empty() && f.dataFormat != 0 && dataFormatExpression(f.dataFormat).empty()) {
-                const int n = dataFormatCount();
+            if (f.ParentTable.empty() && f.dataFormat != 0 && formats.dataFormatExpression(f.dataFormat).empty()) {
+                const int n = formats.dataFormatCount();
                 c.error("Field '" + TF + "' has the data format " + std::to_string(f.dataFormat) +
                         ", which the catalogue of data formats doesn't hold (it holds " + std::to_string(n) +
                         (n == 1 ? " format" : " formats") + "). Please choose one of its formats, or none.");

@@ -7,13 +7,15 @@ namespace dravona {
 
 class GenerationLog;
 class MyDB;
+struct DataFormats;
 struct RunSettings;
 
 // Examines the project and adds its entries to `log`. True when it found no error (warnings
 // allowed); it has then logged "Finished error checking.". `installationFolder` is the folder
-// whose "files" folder must exist; `settings` give the thumbnail sizes of image fields without any.
+// whose "files" folder must exist; `settings` give the thumbnail sizes of image fields without any;
+// `formats` is the catalogue that the fields' data formats must be found in.
 bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder,
-                  const RunSettings& settings);
+                  const RunSettings& settings, const DataFormats& formats);
 
 // The leading number of a text (blanks skipped, '.' as decimal point), 0 when there is none.
 double leadingNumber(const std::string& text);

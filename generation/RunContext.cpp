@@ -71,7 +71,7 @@ bool RunContext::mayReplace(const std::string& rel) const {
     if (overwriteMode == 2) return false;
     const GenFile* file = files.find(rel);
     if (!file) {
-        reportError("ConfirmFile", ErrorInfo{9, "Subscript out of range: " + rel + " is not in the list of generated files"});
+        reportError(errors(), "ConfirmFile", ErrorInfo{9, "Subscript out of range: " + rel + " is not in the list of generated files"});
         return false;
     }
     return file->overWrite;
@@ -212,7 +212,7 @@ SaveOutcome RunContext::save(const std::string& rel, const std::string& text, Sa
         outcome = r.ok() ? SaveOutcome::Written : SaveOutcome::Failed;
     }
     logOutcome(*this, rel, opts.logging, outcome, r, bytes);
-    pumpEvents();
+    pumpEvents(eventPump);
     return outcome;
 }
 
@@ -253,12 +253,12 @@ bool runGuarded(RunContext& ctx, const std::string& name, const std::function<vo
     const size_t before = log.size();
     const std::optional<ErrorInfo> err = trapFailure([&] { run(ctx); });
     if (!err) return true;
-    reportGeneratorError(name, *err);
+    reportGeneratorError(ctx.errors(), name, *err);
     const bool ownEntryOpen = log.size() > before && !ctx.lastEntryCompleted();
     if (!ownEntryOpen) log.add("Running " + name + " ...");
     log.completeLast(" Failed (Error " + std::to_string(err->code) + ": " + err->text + ").", logErrorColor, true, true);
     ctx.results.fail({name, "", "", err->text});
-    pumpEvents();
+    pumpEvents(ctx.eventPump);
     return false;
 }
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "generation/RunResults.h"
+#include "model/ModelSettings.h"
 #include "project/AtomicFile.h"
+#include "project/ErrorReport.h"
+#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -39,6 +42,7 @@ struct RunOptions {
     std::string installationFolder;   // the folder with files/, add-ons/, languages/
     std::string charEncoding = "UTF-8";  // generated files are written in it
     RunSettings settings;             // the program settings the generators use
+    DataFormats dataFormats;          // the catalogue that formatted columns take their SQL from
 };
 
 // Which existing files a write may replace.
@@ -78,6 +82,13 @@ public:
     int overwriteMode = 0;
     // What the generators reported: the outcome of every file entry and every failure.
     RunResults results;
+    // Lets the user interface breathe after every file written and every failed generator (none
+    // when nobody watches the run).
+    EventPump eventPump;
+    // Where the run's messages and error reports go (the run's interface); standard error until
+    // the run hands its own.
+    ErrorSink* errorSink = nullptr;
+    ErrorSink& errors() const { return errorSink ? *errorSink : standardErrorSink(); }
 
     // The full path of a file given relative to the output folder ('/'-separated).
     std::string path(const std::string& rel) const;
@@ -151,7 +162,7 @@ struct GeneratorEntry {
 
 // Calls `run` under the run's one trap (trapFailure): on failure the generator's own open log entry
 // (else a new entry naming it) ends in " Failed (Error <n>: <text>).", the failure goes into the
-// results, where it counts as a failed file, and the error is reported through the error sink;
+// results, where it counts as a failed file, and the error is reported on the context's errors();
 // nothing the generator had not saved is written. Returns false on failure.
 bool runGuarded(RunContext& ctx, const std::string& name, const std::function<void(RunContext&)>& run);
 

@@ -8,6 +8,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
+#include "model/ModelSettings.h"
 
 namespace dravona {
 
@@ -47,6 +48,9 @@ struct GenerationState {
     GenFileList genFiles;
     // The log of the current (or last) run.
     GenerationLog generationLog;
+    // The installation's catalogue of data formats, loaded when the program starts: the project
+    // check and the generators of each run take it from here.
+    DataFormats dataFormats;
 };
 
 }  // namespace dravona

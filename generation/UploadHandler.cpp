@@ -1,26 +1,15 @@
 #include "generation/UploadHandler.h"
 
-#include <utility>
-
 #include "project/ErrorReport.h"
 
 namespace dravona {
 
-namespace {
-UploadHandler& slot() {
-    static UploadHandler handler;
-    return handler;
-}
-}  // namespace
-
-void setUploadHandler(UploadHandler handler) { slot() = std::move(handler); }
-
-bool runUploadHandler() {
-    if (!slot()) {
-        showMessage("Uploading is not available in this build of Dravona.", MessageIcon::Exclamation);
+bool runUploadHandler(const UploadHandler& handler, ErrorSink& errors) {
+    if (!handler) {
+        showMessage(errors, "Uploading is not available in this build of Dravona.", MessageIcon::Exclamation);
         return false;
     }
-    return slot()();
+    return handler();
 }
 
 }  // namespace dravona

@@ -1,14 +1,15 @@
 #pragma once
-// The uploader as the generation run and the command line reach it: the uploader installs its
-// handler at start-up; without one an upload reports that it is not available.
+// The uploader as the command line reaches it: whoever starts an unattended run hands it the
+// uploader to call; without one an upload reports that it is not available.
 #include <functional>
 
 namespace dravona {
 
+class ErrorSink;
+
 // Uploads the open project's output folder; true when every changed file went up.
 using UploadHandler = std::function<bool()>;
-void setUploadHandler(UploadHandler handler);
-// Runs the handler; without one, says so on the error sink and answers false.
-bool runUploadHandler();
+// Runs `handler`; without one, says so on `errors` and answers false.
+bool runUploadHandler(const UploadHandler& handler, ErrorSink& errors);
 
 }  // namespace dravona

@@ -300,7 +300,7 @@ std::string piece(const std::string& x, const std::string& alias) { return x + "
 
 }  // namespace
 
-SQLFields MyTable::getSQLFields(bool asAssocArray) {
+SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
     SQLFields out;
     setLookupsXML();
 
@@ -317,7 +317,7 @@ SQLFields MyTable::getSQLFields(bool asAssocArray) {
             L = getQueryLookupField(*this, f);
             Lk = getQueryLookupEntry(*this, f, false);
         }
-        const std::string format = lookup ? std::string() : dataFormatExpression(f.dataFormat);
+        const std::string format = lookup ? std::string() : formats.dataFormatExpression(f.dataFormat);
         const bool formatted = !format.empty();
         if (lookup && f.pTableLink) {
             V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\"" + kUploadFolderSlot + "'," + L +

@@ -20,31 +20,29 @@ std::string modelSetting(const std::string& name, const std::string& def) {
     return def;
 }
 
-std::array<std::string, dataFormatSlots> dataFormatExpressions;
-
-int loadDataFormatExpressions(const std::string& path) {
-    dataFormatExpressions.fill("");
+DataFormats loadDataFormatExpressions(const std::string& path) {
+    DataFormats formats;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    if (!in) return formats;
     std::string line;
     int n = 0;
     while (n < dataFormatSlots - 1 && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t hit = line.find("; ");
         if (hit == std::string::npos) continue;
-        dataFormatExpressions[n++] = line.substr(hit + 2);
+        formats.dataFormatExpressions[n++] = line.substr(hit + 2);
     }
-    return n;
+    return formats;
 }
 
-int dataFormatCount() {
+int DataFormats::dataFormatCount() const {
     int n = 0;
     for (const std::string& slot : dataFormatExpressions)
         if (!modeltext::trimBlanks(slot).empty()) ++n;
     return n;
 }
 
-std::string dataFormatExpression(int k) {
+std::string DataFormats::dataFormatExpression(int k) const {
     if (k <= 0 || k > dataFormatSlots || k > dataFormatCount()) return "";
     const std::string& slot = dataFormatExpressions[static_cast<std::size_t>(k - 1)];
     return modeltext::trimBlanks(slot).empty() ? "" : slot;

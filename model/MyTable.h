@@ -16,6 +16,7 @@ namespace pugi { class xml_document; class xml_node; }
 namespace dravona {
 
 class MyDB;
+struct DataFormats;
 
 // One cell of the parent-children settings: a text, or unset (never assigned).
 using SettingsCell = std::optional<std::string>;
@@ -129,8 +130,9 @@ public:
     MyField* fieldByName(const std::string& fn, bool caseSenstive = true) const;
     bool hasWriteableFields(bool Update = false) const;
     MyField* getPK() const;
-    // Table form (asAssocArray true) fills `rows`; list form fills `lists`.
-    SQLFields getSQLFields(bool asAssocArray = true);
+    // Table form (asAssocArray true) fills `rows`; list form fills `lists`. A column with a data
+    // format takes the format's expression from `formats`.
+    SQLFields getSQLFields(const DataFormats& formats, bool asAssocArray = true);
     std::string getSQLFrom();
     MyField* titleField() const;
     MyField* firstImageField() const;

@@ -9,8 +9,8 @@ namespace dravona {
 std::string tableClipboardText(MyTable& table) { return tableToXmlText(table); }
 std::string fieldClipboardText(const MyField& field) { return fieldToXmlText(field); }
 
-std::unique_ptr<MyTable> tableFromClipboardText(const std::string& text) {
-    std::unique_ptr<MyTable> t = xmlToTable(text);
+std::unique_ptr<MyTable> tableFromClipboardText(const std::string& text, ErrorSink& errors) {
+    std::unique_ptr<MyTable> t = xmlToTable(text, errors);
     if (t && t->name.empty()) return nullptr;
     return t;
 }

@@ -8,12 +8,14 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 std::string tableClipboardText(MyTable& table);
 std::string fieldClipboardText(const MyField& field);
 
 // The table the text holds, or nullptr (not a `table` element, or a table without a name; a
-// conversion error is reported by the table reader).
-std::unique_ptr<MyTable> tableFromClipboardText(const std::string& text);
+// conversion error is reported on `errors`).
+std::unique_ptr<MyTable> tableFromClipboardText(const std::string& text, ErrorSink& errors);
 // The field the text holds, or nullptr (not a `field` element, or a value that cannot be
 // converted; nothing is reported: the paste command's timer asks this of any text).
 std::unique_ptr<MyField> fieldFromClipboardText(const std::string& text);

@@ -10,11 +10,6 @@ namespace dravona {
 const char* const programTitle = "Dravona";
 const char* const supportAddress = "https://dravona.example/support";
 
-namespace {
-StderrErrorSink stderrSink;
-ErrorSink* currentSink = nullptr;
-}  // namespace
-
 void StderrErrorSink::show(const Message& message) {
     std::string text = message.text;
     // One line per line of the message, without the CR of CR LF.
@@ -27,20 +22,21 @@ void StderrErrorSink::show(const Message& message) {
     std::cerr << (message.title.empty() ? programTitle : message.title) << ": " << clean << std::endl;
 }
 
-void setErrorSink(ErrorSink* sink) { currentSink = sink; }
+ErrorSink& standardErrorSink() {
+    static StderrErrorSink sink;
+    return sink;
+}
 
-ErrorSink& errorSink() { return currentSink ? *currentSink : static_cast<ErrorSink&>(stderrSink); }
-
-void showMessage(const Message& message) {
+void showMessage(ErrorSink& sink, const Message& message) {
     Message masked = message;
     masked.text = maskSecrets(message.text);
     masked.title = maskSecrets(message.title);
     if (masked.title.empty()) masked.title = programTitle;
-    errorSink().show(masked);
+    sink.show(masked);
 }
 
-void showMessage(const std::string& text, MessageIcon icon, const std::string& title) {
-    showMessage(Message{title, text, icon});
+void showMessage(ErrorSink& sink, const std::string& text, MessageIcon icon, const std::string& title) {
+    showMessage(sink, Message{title, text, icon});
 }
 
 ErrorInfo errorInfoOf(const std::exception& e) {
@@ -57,16 +53,16 @@ std::string errorReportText(const std::string& where, const ErrorInfo& error) {
            supportAddress;
 }
 
-void reportError(const std::string& where, const ErrorInfo& error) {
-    showMessage(Message{programTitle, errorReportText(where, error), MessageIcon::Information});
+void reportError(ErrorSink& sink, const std::string& where, const ErrorInfo& error) {
+    showMessage(sink, Message{programTitle, errorReportText(where, error), MessageIcon::Information});
 }
 
-void reportError(const std::string& where, const std::exception& error) {
-    reportError(where, errorInfoOf(error));
+void reportError(ErrorSink& sink, const std::string& where, const std::exception& error) {
+    reportError(sink, where, errorInfoOf(error));
 }
 
-void reportGeneratorError(const std::string& generator, const ErrorInfo& error, MessageIcon icon) {
-    showMessage("Error " + std::to_string(error.code) + ":\r\n" + error.text + "\r\nThis error took place while executing " +
+void reportGeneratorError(ErrorSink& sink, const std::string& generator, const ErrorInfo& error, MessageIcon icon) {
+    showMessage(sink, "Error " + std::to_string(error.code) + ":\r\n" + error.text + "\r\nThis error took place while executing " +
                     generator + ".",
                 icon);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The common error report and the message boxes of the core. The core never shows a window itself:
-// it hands every message to an error sink. Unattended runs print to standard error; the desktop
-// installs a sink that shows a message box.
+// it hands every message to the error sink it was given. Unattended runs print to standard error;
+// the desktop hands over a sink that shows a message box.
 #include <exception>
 #include <functional>
 #include <optional>
@@ -23,19 +23,19 @@ public:
     virtual void show(const Message& message) = 0;
 };
 
-// Writes "<title>: <text>" to standard error. The default sink.
+// Writes "<title>: <text>" to standard error.
 class StderrErrorSink : public ErrorSink {
 public:
     void show(const Message& message) override;
 };
 
-// The sink in use; nullptr restores the standard-error sink. The sink is not owned.
-void setErrorSink(ErrorSink* sink);
-ErrorSink& errorSink();
+// A sink without state of its own that writes to standard error, for whoever reports before (or
+// without) being handed a sink.
+ErrorSink& standardErrorSink();
 
-// Shows a message through the current sink, with any known secret masked out of its text.
-void showMessage(const Message& message);
-void showMessage(const std::string& text, MessageIcon icon = MessageIcon::Information,
+// Shows a message through `sink`, with any known secret masked out of its text.
+void showMessage(ErrorSink& sink, const Message& message);
+void showMessage(ErrorSink& sink, const std::string& text, MessageIcon icon = MessageIcon::Information,
                  const std::string& title = {});
 
 // The error being handled: its number and description.
@@ -55,12 +55,12 @@ std::string errorReportText(const std::string& where, const ErrorInfo& error);
 
 // The common report of an unexpected run-time error: `where` names the failing place
 // ("frmDB.Form_Load", "generals.unicode2html", "openProject(\"x.vnx\")").
-void reportError(const std::string& where, const ErrorInfo& error);
-void reportError(const std::string& where, const std::exception& error);
+void reportError(ErrorSink& sink, const std::string& where, const ErrorInfo& error);
+void reportError(ErrorSink& sink, const std::string& where, const std::exception& error);
 
 // The report of a file generator: "Error <n>:", the text, and "This error took place while
 // executing <generator>.".
-void reportGeneratorError(const std::string& generator, const ErrorInfo& error,
+void reportGeneratorError(ErrorSink& sink, const std::string& generator, const ErrorInfo& error,
                           MessageIcon icon = MessageIcon::Exclamation);
 
 // The one trap of the generation run: runs `work` and answers nothing when it succeeded, else what

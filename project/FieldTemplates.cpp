@@ -88,7 +88,7 @@ std::unique_ptr<MyTable> fieldTemplateTime() {
     return t;
 }
 
-void loadFieldTemplates() {
+void loadFieldTemplates(ErrorSink& errors) {
     using Builder = std::unique_ptr<MyTable> (*)();
     static const Builder builders[fieldTemplateCount] = {fieldTemplateId,       fieldTemplateEmail,
                                                          fieldTemplatePhoto,    fieldTemplateComments,
@@ -98,9 +98,9 @@ void loadFieldTemplates() {
     try {
         for (int i = 0; i < fieldTemplateCount; ++i) templates_[static_cast<size_t>(i)] = builders[i]();
     } catch (const XmlConversionError& e) {
-        reportError("fieldTemplates.loadFieldTemplates", ErrorInfo{e.number, e.what()});
+        reportError(errors, "fieldTemplates.loadFieldTemplates", ErrorInfo{e.number, e.what()});
     } catch (const std::exception& e) {
-        reportError("fieldTemplates.loadFieldTemplates", e);
+        reportError(errors, "fieldTemplates.loadFieldTemplates", e);
     }
 }
 

@@ -7,11 +7,13 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 enum FieldTemplateIndex { ftId = 0, ftEmail, ftPhoto, ftComments, ftDate, ftPrice, ftTime, fieldTemplateCount };
 
 // Builds the seven templates once, at start-up (after the settings are available). An error stops
 // the building and is reported as "fieldTemplates.loadFieldTemplates"; templates built before it stay.
-void loadFieldTemplates();
+void loadFieldTemplates(ErrorSink& errors);
 // The template at an index 0 .. 6; a new empty field (every property at its zero value) when that
 // template was not built.
 const MyField& fieldTemplateList(int index);

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "project/EventPump.h"
-#include "project/ProjectContext.h"
 
 namespace dravona {
 
@@ -39,8 +38,8 @@ size_t appendData(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    pumpEvents();
+int progress(void* pump, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    pumpEvents(*static_cast<const EventPump*>(pump));
     return 0;
 }
 
@@ -102,9 +101,8 @@ void globalInit() { curlLibrary(); }
 
 std::string resolvePath(const std::string& path, const std::string& workFolder) {
     if (path.empty() || path[0] == '/') return path;
-    std::string folder = workFolder.empty() ? projectOutputFolder() : workFolder;
-    if (folder.empty()) return path;
-    return folder + (folder.back() == '/' ? "" : "/") + path;
+    if (workFolder.empty()) return path;
+    return workFolder + (workFolder.back() == '/' ? "" : "/") + path;
 }
 
 std::string describe(const HttpRequest& r, const std::string& method) {
@@ -159,9 +157,10 @@ HttpResult curlRequest(const HttpRequest& request) {
     c.easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     c.easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
     c.easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
-    if (!request.background) {
+    if (request.eventPump) {
         c.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        c.easy_setopt(curl, CURLOPT_XFERINFODATA, &request.eventPump);
     }
 
     if (!request.fields.empty()) {
@@ -214,11 +213,12 @@ std::string fileUploaderUrl(const std::string& appUrl) {
     return url + "/file-uploader.php";
 }
 
-std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds, bool background) {
+std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds, bool background, EventPump eventPump) {
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
     request.background = background;
+    request.eventPump = std::move(eventPump);
     HttpResult r = curlRequest(request);
     if (r.status == 0) return std::nullopt;
     return r;
@@ -232,10 +232,10 @@ std::string readTextFile(const std::string& path) {
     return s.str();
 }
 
-void waitSeconds(double seconds) {
+void waitSeconds(double seconds, const EventPump& eventPump) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        pumpEvents();
+        pumpEvents(eventPump);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "project/EventPump.h"
+
 namespace dravona {
 
 struct FormField {
@@ -20,10 +22,13 @@ struct HttpRequest {
     std::string method;              // empty: POST when there are form fields, else GET
     std::vector<FormField> fields;   // sent as multipart/form-data
     long timeoutSeconds = 20;        // for the whole request
-    std::string workFolder;          // empty: the project's output folder
-    // Made from a worker thread: no window events run while it waits, and lastCurlCommand is left
-    // to the requests of the user-interface thread.
+    std::string workFolder;          // relative paths of file fields start here (empty: as given)
+    // Made from a worker thread: lastCurlCommand is left to the requests of the user-interface
+    // thread.
     bool background = false;
+    // Called now and then while the request waits, so that windows stay alive (the user-interface
+    // thread only).
+    EventPump eventPump;
 };
 
 struct HttpResult {
@@ -52,11 +57,12 @@ const std::string& lastCurlCommand();
 std::string fileUploaderUrl(const std::string& appUrl);
 
 // A plain GET; nothing when the request could not be made at all.
-std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds = 20, bool background = false);
+std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds = 20, bool background = false,
+                                  EventPump eventPump = {});
 
 // The whole content of a file, or "" when it is missing or unreadable.
 std::string readTextFile(const std::string& path);
-// Returns after that many seconds, letting window events run meanwhile.
-void waitSeconds(double seconds);
+// Returns after that many seconds, letting window events run meanwhile through `eventPump`.
+void waitSeconds(double seconds, const EventPump& eventPump = {});
 
 }  // namespace dravona

@@ -115,7 +115,7 @@ std::string MD5Class::DigestStrToHexStr(const std::string& sourceString) {
     return GetValues();
 }
 
-std::string MD5Class::DigestFileToHexStr(const std::string& path) {
+std::string MD5Class::DigestFileToHexStr(const std::string& path, const EventPump& eventPump) {
     MD5Init();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw std::system_error(errno, std::generic_category(), path);
@@ -123,7 +123,7 @@ std::string MD5Class::DigestFileToHexStr(const std::string& path) {
     size_t n;
     while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
         MD5Update(block, n);
-        pumpEvents();
+        pumpEvents(eventPump);
     }
     bool failed = std::ferror(f);
     int err = errno;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "project/EventPump.h"
+
 namespace dravona {
 
 class MD5Class {
@@ -16,8 +18,9 @@ public:
     std::string RegisterC() const;
     std::string RegisterD() const;
 
-    // Digest of a file's bytes; throws std::system_error when the file cannot be read.
-    std::string DigestFileToHexStr(const std::string& path);
+    // Digest of a file's bytes, with `eventPump` called after each block read; throws
+    // std::system_error when the file cannot be read.
+    std::string DigestFileToHexStr(const std::string& path, const EventPump& eventPump = {});
     // Digest of the text's bytes.
     std::string DigestStrToHexStr(const std::string& sourceString);
     // A, B, C, D, each as its bytes from lowest to highest, two upper-case digits per byte.

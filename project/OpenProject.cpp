@@ -22,6 +22,8 @@ std::string withdrawnThemeText(const std::string& theme) {
 
 OpenedProject::OpenedProject() : db(std::make_unique<MyDB>()) {}
 
+ErrorSink& OpenedProject::errors() const { return errorSink ? *errorSink : standardErrorSink(); }
+
 void newProject(OpenedProject& open) {
     auto fresh = std::make_unique<MyDB>();
     fresh->reset();
@@ -36,17 +38,17 @@ bool openProject(OpenedProject& open, const std::string& fileName) {
         auto fresh = std::make_unique<MyDB>();
         fresh->reset();
         if (hooks_.setBusy) hooks_.setBusy(true);
-        bool read = readXML(fileName, *fresh);
+        bool read = readXML(fileName, *fresh, open.errors());
         if (hooks_.setBusy) hooks_.setBusy(false);
         if (!read) {
-            showMessage("Error while opening the file '" + fileName + "'.\r\nInvalid or corrupted file",
+            showMessage(open.errors(), "Error while opening the file '" + fileName + "'.\r\nInvalid or corrupted file",
                         MessageIcon::Critical);
         } else if (!db || db->DBName.empty() || !hooks_.closeEditor || hooks_.closeEditor()) {
             // The editor of the previous project closed (or there was none): swap the new one in.
             db = std::move(fresh);
             opened = true;
             addRecentFile(open, fileName);
-            bool themeReplaced = upgradeProject(*db);
+            bool themeReplaced = upgradeProject(*db, open.errors());
             if (hooks_.showProject) hooks_.showProject();
             open.projectSaved = !themeReplaced;
             if (hooks_.setFileName) {
@@ -56,7 +58,7 @@ bool openProject(OpenedProject& open, const std::string& fileName) {
         }
     } catch (const std::exception& e) {
         if (hooks_.setBusy) hooks_.setBusy(false);
-        reportError("openProject(\"" + fileName + "\")", e);
+        reportError(open.errors(), "openProject(\"" + fileName + "\")", e);
     }
     if (hooks_.updateAppPreviewCommands) hooks_.updateAppPreviewCommands();
     return opened;
@@ -83,14 +85,14 @@ bool openRecentFile(OpenedProject& open, int n) {
     return true;
 }
 
-bool upgradeProject(MyDB& project) {
+bool upgradeProject(MyDB& project, ErrorSink& errors) {
     bool themeReplaced = true;
     if (project.themeFile == "amelia.css") {
-        showMessage(withdrawnThemeText("Amelia"), MessageIcon::Information, themeMessageTitle);
+        showMessage(errors, withdrawnThemeText("Amelia"), MessageIcon::Information, themeMessageTitle);
         project.themeFile = "bootstrap.css";
         project.theme3D = true;
     } else if (project.themeFile == "lumen.css") {
-        showMessage(withdrawnThemeText("Lumen"), MessageIcon::Information, themeMessageTitle);
+        showMessage(errors, withdrawnThemeText("Lumen"), MessageIcon::Information, themeMessageTitle);
         project.themeFile = "bootstrap.css";
         project.theme3D = false;
     } else if (project.themeFile == "bootstrap_compact.css") {

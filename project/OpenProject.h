@@ -8,6 +8,8 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // What opening a project asks of the windows. The desktop installs these; each may stay empty
 // (unattended runs have no windows).
 struct ProjectWindowHooks {
@@ -34,6 +36,9 @@ public:
     bool projectSaved = true;
     // What opening a project asks of the windows that show it.
     ProjectWindowHooks hooks;
+    // Where messages about reading the project go (nullptr: standard error).
+    ErrorSink* errorSink = nullptr;
+    ErrorSink& errors() const;
 
     bool isOpen() const { return db && !db->DBName.empty(); }
 };
@@ -49,7 +54,8 @@ void addRecentFile(OpenedProject& open, const std::string& path);
 // Opens entry n (0 .. 15) of the list when its file exists; true when the entry is not empty.
 bool openRecentFile(OpenedProject& open, int n);
 // Brings a project just read up to date: withdrawn themes and the image settings of fields
-// without image upload. True when its theme was replaced (the project then counts as unsaved).
-bool upgradeProject(MyDB& project);
+// without image upload. True when its theme was replaced (the project then counts as unsaved);
+// the replacement is told on `errors`.
+bool upgradeProject(MyDB& project, ErrorSink& errors);
 
 }  // namespace dravona

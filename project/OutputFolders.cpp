@@ -43,11 +43,11 @@ void deleteFile(const std::string& path) {
     if (fileExists(path)) ::unlink(path.c_str());
 }
 
-void makeInternalFolders(const std::string& outputFolder) {
+void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors) {
     static const char* const folders[] = {"admin",     "admin/images",          "templates", "images",
                                           "resources", "resources/table_icons", "hooks",     "language"};
     auto complain = [&](const std::error_code& ec) {
-        showMessage("Error " + std::to_string(ec.value()) + ":\r\n" + ec.message() + "\r\nSource: makeInternalFolders(" +
+        showMessage(errors, "Error " + std::to_string(ec.value()) + ":\r\n" + ec.message() + "\r\nSource: makeInternalFolders(" +
                         outputFolder + ")",
                     MessageIcon::Information);
     };

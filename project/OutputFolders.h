@@ -5,9 +5,11 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // Creates admin, admin/images, templates, images, resources, resources/table_icons, hooks and
 // language under `outputFolder`, with their "directory browsing disabled" guard files.
-void makeInternalFolders(const std::string& outputFolder);
+void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors);
 
 // True when a file (not a folder) exists at `path`.
 bool fileExists(const std::string& path);

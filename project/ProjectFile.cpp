@@ -116,14 +116,14 @@ void locate(const std::string& bytes, size_t offset, size_t& line, size_t& col, 
     source = xmlSafeText(source);
 }
 
-void showParseError(size_t line, size_t col, const std::string& reason, const std::string& source) {
-    showMessage(std::string(parseErrorTitle) + "\r\n\r\nLine " + std::to_string(line) + " Col " +
+void showParseError(ErrorSink& errors, size_t line, size_t col, const std::string& reason, const std::string& source) {
+    showMessage(errors, std::string(parseErrorTitle) + "\r\n\r\nLine " + std::to_string(line) + " Col " +
                     std::to_string(col) + ": " + reason + "\r\n\r\n" + source,
                 MessageIcon::Critical);
 }
 
-void showReadError(long number, const std::string& description) {
-    showMessage("Error " + std::to_string(number) + " (" + description +
+void showReadError(ErrorSink& errors, long number, const std::string& description) {
+    showMessage(errors, "Error " + std::to_string(number) + " (" + description +
                 ") in procedure readXML of Module XMLProjectReader");
 }
 
@@ -173,14 +173,14 @@ void upgradeOldTableFields(MyTable& table) {
     }
 }
 
-bool readXMLText(const std::string& bytes, MyDB& project) {
+bool readXMLText(const std::string& bytes, MyDB& project, ErrorSink& errors) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed || !doc.document_element()) {
         size_t line = 0, col = 0;
         std::string source;
         locate(bytes, parsed ? bytes.size() : static_cast<size_t>(parsed.offset), line, col, source);
-        showParseError(line, col, parsed ? "no root element" : parsed.description(), source);
+        showParseError(errors, line, col, parsed ? "no root element" : parsed.description(), source);
         return false;
     }
     pugi::xml_node root = doc.document_element();
@@ -204,7 +204,7 @@ bool readXMLText(const std::string& bytes, MyDB& project) {
 
         // Tables, in file order.
         if (!root.child("table")) {
-            showMessage(noTablesText, MessageIcon::Critical);
+            showMessage(errors, noTablesText, MessageIcon::Critical);
             return false;
         }
         bool upgrade = versionNeedsUpgrade(project.Version);
@@ -215,7 +215,7 @@ bool readXMLText(const std::string& bytes, MyDB& project) {
                 if (project.tableByName(name, true)) continue;
             }
             bool rejected = false;
-            std::unique_ptr<MyTable> table = xmlNodeToTable(te, &rejected);
+            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected);
             // A table that cannot be read fails the whole read: opening the project without it
             // would lose the table at the next save.
             if (!table) return false;
@@ -225,28 +225,28 @@ bool readXMLText(const std::string& bytes, MyDB& project) {
         project.SchemaWasAltered();
         return true;
     } catch (const XmlConversionError& e) {
-        showReadError(e.number, e.what());
+        showReadError(errors, e.number, e.what());
     } catch (const std::exception& e) {
         ErrorInfo info = errorInfoOf(e);
-        showReadError(info.code, info.text);
+        showReadError(errors, info.code, info.text);
     }
     return false;
 }
 
-bool readXML(const std::string& path, MyDB& project) {
+bool readXML(const std::string& path, MyDB& project, ErrorSink& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int err = errno;
-        showParseError(0, 0, std::string("the file cannot be opened (") + std::strerror(err) + ")", path);
+        showParseError(errors, 0, 0, std::string("the file cannot be opened (") + std::strerror(err) + ")", path);
         return false;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
-        showParseError(0, 0, "the file cannot be read", path);
+        showParseError(errors, 0, 0, "the file cannot be read", path);
         return false;
     }
-    return readXMLText(bytes.str(), project);
+    return readXMLText(bytes.str(), project, errors);
 }
 
 std::string projectToXmlText(MyDB& p) {
@@ -296,20 +296,20 @@ std::string projectToXmlText(MyDB& p) {
     return out.str();
 }
 
-bool writeXML(const std::string& path, MyDB& project) {
+bool writeXML(const std::string& path, MyDB& project, ErrorSink& errors) {
     std::string bytes;
     try {
         bytes = projectToXmlText(project);
     } catch (const std::exception& e) {
         ErrorInfo info = errorInfoOf(e);
-        showMessage("Error " + std::to_string(info.code) + " (" + info.text +
+        showMessage(errors, "Error " + std::to_string(info.code) + " (" + info.text +
                         ") in procedure writeXML of Module XMLProjectWriter",
                     MessageIcon::Critical);
         return false;
     }
     AtomicWriteResult written = writeFileAtomically(path, bytes);
     if (!written.ok()) {
-        showMessage("The project could not be saved to '" + path + "' (" + std::strerror(written.error) +
+        showMessage(errors, "The project could not be saved to '" + path + "' (" + std::strerror(written.error) +
                         "). The file there, if any, is unchanged.",
                     MessageIcon::Critical);
         return false;

@@ -7,18 +7,20 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // Reads the project file at `path` into `project` (normally a fresh MyDB just reset to the
 // defaults of a new project). True when the whole file was read. On failure the reason has been
-// shown (through the error sink) and false is returned; `project` may then hold part of the file
-// and is to be dropped by the caller.
-bool readXML(const std::string& path, MyDB& project);
-// The same from the bytes of a project file; `sourceName` only names it in messages.
-bool readXMLText(const std::string& bytes, MyDB& project);
+// shown on `errors` and false is returned; `project` may then hold part of the file and is to be
+// dropped by the caller.
+bool readXML(const std::string& path, MyDB& project, ErrorSink& errors);
+// The same from the bytes of a project file.
+bool readXMLText(const std::string& bytes, MyDB& project, ErrorSink& errors);
 
 // Writes `project` to `path` as a project file, through a temporary file in the same folder that
 // is renamed over the old file, so a failed write never loses the old file. True on success;
-// a failure is shown through the error sink. Writing the open project marks it saved.
-bool writeXML(const std::string& path, MyDB& project);
+// a failure is shown on `errors`. Writing the open project marks it saved.
+bool writeXML(const std::string& path, MyDB& project, ErrorSink& errors);
 // The bytes writeXML writes.
 std::string projectToXmlText(MyDB& project);
 

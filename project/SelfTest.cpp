@@ -11,6 +11,7 @@
 #include "project/OpenProject.h"
 #include "project/Paths.h"
 #include "project/Scrambler.h"
+#include "project/ErrorReport.h"
 #include "project/TableElement.h"
 
 namespace dravona {
@@ -87,7 +88,7 @@ const std::map<std::string, Check>& checks() {
          {[](const MyDB& p) {
               MyTable* found = getTableByName(p, "shippers");
               MyTable empty;
-              const std::unique_ptr<MyTable> t = xmlToTable(tableToXmlText(found ? *found : empty));
+              const std::unique_ptr<MyTable> t = xmlToTable(tableToXmlText(found ? *found : empty), standardErrorSink());
               return t ? t->name + t->Caption + t->DetailViewLabel : std::string();
           },
           "shippersShippersDetail View"}},
@@ -107,7 +108,7 @@ const std::map<std::string, Check>& checks() {
           ""}},
         {"xmlToTableReturnsNoTableIfInvalidXml",
          {[](const MyDB&) {
-              const std::unique_ptr<MyTable> t = xmlToTable("bla bla bla");
+              const std::unique_ptr<MyTable> t = xmlToTable("bla bla bla", standardErrorSink());
               return t ? t->name : std::string();
           },
           ""}},

@@ -25,12 +25,15 @@ struct SettingsState {
     std::unique_ptr<pugi::xml_document> doc;  // null until loaded
     std::string pathOverride;
     std::function<void()> abortHandler;
+    ErrorSink* errors = nullptr;  // where the settings' messages go (nullptr: standard error)
 };
 
 SettingsState& state() {
     static SettingsState s;
     return s;
 }
+
+ErrorSink& errors() { return state().errors ? *state().errors : standardErrorSink(); }
 
 // The names that older versions kept; a new file gets one empty element for each.
 const char* const migratedNames[] = {
@@ -87,7 +90,7 @@ bool ensureLoaded() {
     try {
         loadSettingsFile();
     } catch (const SettingsFileCorrupt& e) {
-        showMessage(e.what(), MessageIcon::Critical);
+        showMessage(errors(), e.what(), MessageIcon::Critical);
         return false;
     }
     return true;
@@ -105,7 +108,10 @@ void setSettingsFilePath(const std::string& path) {
     unloadSettings();
 }
 
-void unloadSettings() { state().doc.reset(); }
+void unloadSettings() {
+    state().doc.reset();
+    state().errors = nullptr;
+}
 
 void setSettingsAbortHandler(std::function<void()> handler) { state().abortHandler = std::move(handler); }
 
@@ -116,7 +122,7 @@ void loadSettingsFile() {
     if (!in) {
         int err = errno;
         state().doc.reset();
-        showMessage("Error " + std::to_string(err) + ": " + std::generic_category().message(err),
+        showMessage(errors(), "Error " + std::to_string(err) + ": " + std::generic_category().message(err),
                     MessageIcon::Critical);
         return;
     }
@@ -167,7 +173,10 @@ static pugi::xml_node settingElement(const std::string& name) {
     return root.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
 }
 
-bool loadProgramSettings() { return ensureLoaded(); }
+bool loadProgramSettings(ErrorSink& sink) {
+    state().errors = &sink;
+    return ensureLoaded();
+}
 
 std::string setting(const std::string& rawName, const std::string& value) {
     const bool readOnly = value == retrieveValueOnly;
@@ -179,14 +188,14 @@ std::string setting(const std::string& rawName, const std::string& value) {
     if (documentEmpty()) {
         // The file could not be read at all (reported already); reads answer empty.
         if (!readOnly)
-            showMessage("Error 91 (Object variable not set) while calling setting(\"" + rawName + "\", \"" +
+            showMessage(errors(), "Error 91 (Object variable not set) while calling setting(\"" + rawName + "\", \"" +
                             value + "\") of Module XMLSettings",
                         MessageIcon::Information);
         return "";
     }
     const std::string name = elementName(rawName);
     if (!validElementName(name)) {
-        showMessage("Error 5 (Invalid setting name) while calling setting(\"" + rawName + "\", \"" +
+        showMessage(errors(), "Error 5 (Invalid setting name) while calling setting(\"" + rawName + "\", \"" +
                         (readOnly ? value : "...") + "\") of Module XMLSettings",
                     MessageIcon::Information);
         return "";

@@ -9,6 +9,8 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // Passed as the value to `setting`: read only, write nothing.
 extern const char* const retrieveValueOnly;
 
@@ -25,7 +27,8 @@ std::optional<std::string> storedSetting(const std::string& name);
 
 // Loads the settings at start-up, creating the file when missing. False (after the message about a
 // corrupt file has been shown) when the program has to end; the caller exits with a non-zero status.
-bool loadProgramSettings();
+// The settings tell their messages on `errors` from then on (until then on standard error).
+bool loadProgramSettings(ErrorSink& errors);
 
 // Thrown by loadSettingsFile for a file without a parsable <settings> element; what() is the
 // whole message shown to the user.
@@ -42,9 +45,10 @@ void migrate_settings();
 
 // The file in use: configFolder()/dravona-config.xml unless overridden.
 std::string settingsFilePath();
-// Uses another file (tests; empty restores the default) and drops the loaded document.
+// Uses another file (tests; empty restores the default) and drops the loaded document (unloadSettings).
 void setSettingsFilePath(const std::string& path);
-// Drops the loaded document, so that the next access reads the file again.
+// Drops the loaded document, so that the next access reads the file again, and the sink it was
+// loaded with.
 void unloadSettings();
 
 // Called after the message about a corrupt settings file when a setting is accessed before

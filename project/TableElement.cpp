@@ -192,28 +192,28 @@ std::string tableToXmlText(MyTable& table) {
     return out.str();
 }
 
-std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, bool* rejected) {
+std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected) {
     if (rejected) *rejected = false;
     try {
         return readTable(element);
     } catch (const XmlConversionError& e) {
-        showMessage("Error " + std::to_string(e.number) + " (" + e.what() +
+        showMessage(errors, "Error " + std::to_string(e.number) + " (" + e.what() +
                     ") in procedure xmlToTable of Module XMLProjectReader");
     } catch (const std::exception& e) {
         ErrorInfo info = errorInfoOf(e);
-        showMessage("Error " + std::to_string(info.code) + " (" + info.text +
+        showMessage(errors, "Error " + std::to_string(info.code) + " (" + info.text +
                     ") in procedure xmlToTable of Module XMLProjectReader");
     }
     if (rejected) *rejected = true;
     return nullptr;
 }
 
-std::unique_ptr<MyTable> xmlToTable(const std::string& text) {
+std::unique_ptr<MyTable> xmlToTable(const std::string& text, ErrorSink& errors) {
     pugi::xml_document doc;
     if (!doc.load_buffer(text.data(), text.size())) return nullptr;
     pugi::xml_node root = doc.document_element();
     if (!root || std::string(root.name()) != "table") return nullptr;
-    return xmlNodeToTable(root);
+    return xmlNodeToTable(root, errors);
 }
 
 }  // namespace dravona

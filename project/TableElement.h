@@ -9,6 +9,8 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 // Appends the table's element, with one `field` element per field, to `parent` and returns it.
 // Asks the table for its parent-children settings, which brings them into step with the open
 // project (see MyTable::getParentChildrenSettings). `withPendingChanges` (the project file) also
@@ -22,9 +24,9 @@ std::string tableToXmlText(MyTable& table);
 // when the text is not well-formed XML or its root is not named exactly "table". A value that
 // cannot be converted gives the message "Error <n> (<text>) in procedure xmlToTable of Module
 // XMLProjectReader" and nullptr. The table is not added to any project.
-std::unique_ptr<MyTable> xmlToTable(const std::string& text);
+std::unique_ptr<MyTable> xmlToTable(const std::string& text, ErrorSink& errors);
 // The same from an element already parsed (its name is not checked); `rejected`, when given, is
-// set when a conversion error was reported.
-std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, bool* rejected = nullptr);
+// set when a conversion error was reported on `errors`.
+std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected = nullptr);
 
 }  // namespace dravona

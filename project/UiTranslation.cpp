@@ -29,7 +29,7 @@ bool plainFileName(const std::string& name) {
 }
 
 // Settles the language of the run; true when a translation document is loaded.
-bool settleLanguage() {
+bool settleLanguage(ErrorSink& errors) {
     auto& s = state();
     if (s.language == "english") return false;
     if (!s.language.empty()) return s.doc != nullptr;
@@ -46,16 +46,16 @@ bool settleLanguage() {
         s.doc = std::move(doc);
         return true;
     }
-    showMessage("Error loading " + path + "\r\nWill revert UI to English.", MessageIcon::Exclamation,
+    showMessage(errors, "Error loading " + path + "\r\nWill revert UI to English.", MessageIcon::Exclamation,
                 "Couldn't translate UI");
     s.language = "english";
     return false;
 }
 }  // namespace
 
-std::vector<CaptionTranslation> translationsFor(const std::string& windowName) {
+std::vector<CaptionTranslation> translationsFor(const std::string& windowName, ErrorSink& errors) {
     std::vector<CaptionTranslation> list;
-    if (!settleLanguage()) return list;
+    if (!settleLanguage(errors)) return list;
     pugi::xml_node window = state().doc->document_element().child(windowName.c_str());
     for (pugi::xml_node e = window.first_child(); e; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;

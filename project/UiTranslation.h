@@ -7,6 +7,8 @@
 
 namespace dravona {
 
+class ErrorSink;
+
 struct CaptionTranslation {
     std::string control;       // the control's name
     std::optional<int> index;  // its index in a control array (attribute Index)
@@ -15,8 +17,8 @@ struct CaptionTranslation {
 
 // The translations for the window named `windowName`, in file order; empty for English, for a
 // window the file does not name, or after a failed load. The first call settles the language of the
-// run: a missing or broken file shows one warning and the run stays in English.
-std::vector<CaptionTranslation> translationsFor(const std::string& windowName);
+// run: a missing or broken file shows one warning on `errors` and the run stays in English.
+std::vector<CaptionTranslation> translationsFor(const std::string& windowName, ErrorSink& errors);
 
 // The language settled for this run ("" before the first call).
 const std::string& currentUiLanguage();

@@ -6,7 +6,6 @@
 
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
-#include "project/ProjectContext.h"
 #include "base/TextEscaping.h"
 #include "project/UploadKey.h"
 
@@ -20,10 +19,11 @@ void appendLine(const std::string& path, const std::string& line, bool append) {
     if (out) out << line << "\r\n";
 }
 
-void logUpload(const std::string& line, bool append) {
-    std::string folder = toUnixPath(projectOutputFolder(), "/", true);
+void logUpload(const std::string& outputFolder, const std::string& line, bool append) {
+    if (trimWhitespace(outputFolder).empty()) return;
+    std::string folder = toUnixPath(outputFolder, "/", true);
     // An absolute folder keeps its leading "/" (trimming takes it off).
-    if (!projectOutputFolder().empty() && trimWhitespace(projectOutputFolder())[0] == '/') folder = "/" + folder;
+    if (trimWhitespace(outputFolder)[0] == '/') folder = "/" + folder;
     appendLine(folder + "/upload.log", maskSecrets(line), append);
 }
 

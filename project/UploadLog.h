@@ -9,9 +9,9 @@ namespace dravona {
 
 // Appends `line` and CR LF to the file (deleting it first unless `append`). Failures are ignored.
 void appendLine(const std::string& path, const std::string& line, bool append);
-// appendLine on upload.log in the project's output folder (setProjectOutputFolder); known secrets
-// are masked out of the line.
-void logUpload(const std::string& line, bool append);
+// appendLine on upload.log in `outputFolder` (the project's output folder); known secrets are
+// masked out of the line. Without a folder nothing is written.
+void logUpload(const std::string& outputFolder, const std::string& line, bool append);
 // Trims blanks, lowers a leading "X:" drive letter, turns "\" and "/" into `separator`, and with
 // `trimSeparator` removes the separator's first character at both ends.
 std::string toUnixPath(const std::string& path, const std::string& separator, bool trimSeparator);

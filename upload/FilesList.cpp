@@ -112,11 +112,11 @@ AppFile* FilesList::Add(const std::string& fileName, const std::string& fullPath
 }
 
 bool FilesList::GetLocalMd5Sums() {
-    logUpload(uploadLogTime() + ": Computing md5 hashes of local files in " + appFolder, true);
+    logUpload(logFolder, uploadLogTime() + ": Computing md5 hashes of local files in " + appFolder, true);
     std::error_code ec;
     if (appFolder.empty() || !fs::is_directory(appFolder, ec)) {
-        logUpload(uploadLogTime() + ": ERROR: couldn't read the application folder!", true);
-        showMessage("Couldn't read the files of the application folder '" + appFolder +
+        logUpload(logFolder, uploadLogTime() + ": ERROR: couldn't read the application folder!", true);
+        showMessage(errorSink ? *errorSink : standardErrorSink(), "Couldn't read the files of the application folder '" + appFolder +
                         "'. Please generate the application first, then upload it.",
                     MessageIcon::Exclamation);
         return false;
@@ -137,16 +137,16 @@ bool FilesList::GetLocalMd5Sums() {
         if (inArray(uploadExcludes, name)) continue;
         std::string md5;
         try {
-            md5 = asciiLower(MD5Class().DigestFileToHexStr(path.string()));
+            md5 = asciiLower(MD5Class().DigestFileToHexStr(path.string(), eventPump));
         } catch (const std::exception&) {
-            logUpload("Can't read file, left out: " + path.string(), true);
+            logUpload(logFolder, "Can't read file, left out: " + path.string(), true);
             continue;
         }
         Add(name, path.string(), md5);
         ++hashed;
-        pumpEvents();
+        pumpEvents(eventPump);
     }
-    logUpload(uploadLogTime() + ": Finished computing hashes of " + std::to_string(hashed) + " files.", true);
+    logUpload(logFolder, uploadLogTime() + ": Finished computing hashes of " + std::to_string(hashed) + " files.", true);
     return true;
 }
 
@@ -158,7 +158,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
             lines.push_back(remoteResponse.substr(from, nl - from));
         lines.push_back(remoteResponse.substr(from));
     }
-    logUpload("Lines in remote response: " + std::to_string(lines.size()) + "\r\n", true);
+    logUpload(logFolder, "Lines in remote response: " + std::to_string(lines.size()) + "\r\n", true);
 
     // Paths compared without regard to letter case; the first value of a path counts.
     std::map<std::string, std::string> remote;
@@ -171,11 +171,11 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
         if (second != std::string::npos) value.erase(second);
         value = asciiLower(trimWhitespace(value));
         remote.emplace(asciiLower(path), value);
-        logUpload("\t" + path + ": " + value, true);
-        pumpEvents();
+        logUpload(logFolder, "\t" + path + ": " + value, true);
+        pumpEvents(eventPump);
     }
 
-    logUpload("\r\nListing local files ...\r\n", true);
+    logUpload(logFolder, "\r\nListing local files ...\r\n", true);
     Walk walk(*this);
     for (size_t i = 0; i < items_.size() && !cleared_; ++i) {
         auto& item = items_[i];
@@ -185,7 +185,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
         std::string folder, reason;
         const bool excludedFolder = isExcludedFolder(f, folder);
         const bool excluded = IsExcluded(f, reason);
-        logUpload("FilePath: " + f.FilePath() + "\r\nFolderName: " + f.FolderName + "\r\nFileName: " + f.FileName +
+        logUpload(logFolder, "FilePath: " + f.FilePath() + "\r\nFolderName: " + f.FolderName + "\r\nFileName: " + f.FileName +
                       "\r\nLocalMd5Sum: " + f.LocalMd5Sum + "\r\nRemoteMd5Sum: " + f.RemoteMd5Sum +
                       "\r\nIsExcludedFolder? " + (excludedFolder ? "Yes, " + folder : std::string("No")) +
                       "\r\nIsExcludedFilePath? " + (isExcludedFilePath(f) ? "Yes" : "No") +
@@ -194,7 +194,7 @@ void FilesList::UpdateFromRemote(const std::string& remoteResponse) {
                       "\r\nQueued for uploading? " +
                       (f.RemoteMd5Sum != f.LocalMd5Sum && !excluded ? "Yes" : "No") + "\r\n",
                   true);
-        pumpEvents();
+        pumpEvents(eventPump);
     }
 }
 
@@ -245,6 +245,7 @@ void FilesList::MaintenanceMode(bool on) {
     request.fields = {{"UPLOAD_KEY", uploadKey, false, true}, {"maintenance", on ? "on" : "off"}};
     request.timeoutSeconds = 20;
     request.workFolder = appFolder;
+    request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
     std::string text;
     if (result.ok) {
@@ -255,7 +256,7 @@ void FilesList::MaintenanceMode(bool on) {
         text = std::string("Maintenance mode: Failed to turn ") + (on ? "on" : "off");
         if (!uploadAborted && EntryAdded) EntryAdded(text, EntryKind::MaintenanceFailed);
     }
-    logUpload(text, true);
+    logUpload(logFolder, text, true);
 }
 
 bool FilesList::sendFile(AppFile& file) {
@@ -270,6 +271,7 @@ bool FilesList::sendFile(AppFile& file) {
     request.fields.push_back({"md5", file.LocalMd5Sum});
     request.timeoutSeconds = 20;
     request.workFolder = appFolder;
+    request.eventPump = eventPump;
     const HttpResult result = curlRequest(request);
     if (!result.ok) file.ErrorMessage = result.body;
     return result.ok;
@@ -289,7 +291,7 @@ void FilesList::Upload(bool failedOnly) {
         if (uploadAborted || cleared_) break;
         AppFile& f = *items_[i];
         if (f.UploadStatus != "Pending") {
-            pumpEvents();
+            pumpEvents(eventPump);
             continue;
         }
         f.UploadStatus = "Processing";
@@ -318,7 +320,7 @@ void FilesList::Upload(bool failedOnly) {
             }
         }
         if (!uploadAborted && FileProcessed) FileProcessed(f);
-        pumpEvents();
+        pumpEvents(eventPump);
     }
     MaintenanceMode(false);
     if (!uploadAborted && UploadsDone) UploadsDone();

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "project/EventPump.h"
+
 namespace dravona {
+
+class ErrorSink;
 
 // One file of the application folder.
 struct AppFile {
@@ -41,6 +45,8 @@ public:
 
     // The application folder, "/" separated, without a final "/".
     std::string appFolder;
+    // The folder of upload.log, the project's output folder ("": no log).
+    std::string logFolder;
     // Where and with which key the requests go.
     std::string uploaderUrl;
     std::string uploadKey;
@@ -59,6 +65,10 @@ public:
     std::function<void(AppFile&)> FileProcessed;
     std::function<void()> UploadsDone;
     std::function<void(const std::string&, EntryKind)> EntryAdded;
+    // Lets the user interface breathe while the list hashes files and waits for the server.
+    EventPump eventPump;
+    // Where the list's messages go (nullptr: standard error).
+    ErrorSink* errorSink = nullptr;
 
     // Ends the list: every item goes, and Add adds nothing from then on.
     void Clear();

@@ -5,9 +5,7 @@
 
 #include "base/TextEscaping.h"
 #include "project/ErrorReport.h"
-#include "project/EventPump.h"
 #include "project/Http.h"
-#include "project/ProjectContext.h"
 #include "project/UploadKey.h"
 #include "project/UploadLog.h"
 
@@ -71,6 +69,8 @@ UploadApp::UploadApp(UploadView& view, UploadTarget target) : view_(view), targe
     files_.FileProcessed = [this](AppFile& f) { fileProcessed(f); };
     files_.UploadsDone = [this] { uploadsDone(); };
     files_.EntryAdded = [this](const std::string& text, EntryKind kind) { view_.entryAdded(text, kind); };
+    files_.eventPump = [this] { view_.pumpEvents(); };
+    files_.errorSink = &view_.errors();
 }
 
 UploadApp::~UploadApp() = default;
@@ -88,7 +88,7 @@ bool UploadApp::allChecksPassed() const {
 
 bool UploadApp::load() {
     if (trimWhitespace(target_.appUrl).empty()) {
-        showMessage(appUrlMissingText, MessageIcon::Exclamation, appUrlMissingTitle);
+        showMessage(view_.errors(), appUrlMissingText, MessageIcon::Exclamation, appUrlMissingTitle);
         return false;
     }
     files_.uploadAborted = false;
@@ -99,11 +99,11 @@ bool UploadApp::load() {
     files_.uploadKey = target_.uploadKey;
     uploaderUrl_ = fileUploaderUrl(target_.appUrl);
     files_.uploaderUrl = uploaderUrl_;
-    setProjectOutputFolder(target_.outputFolder);
+    files_.logFolder = target_.outputFolder;
 
-    logUpload(uploadLogTime() + ":", false);
-    logUpload("Started uploading files from: " + target_.outputFolder, true);
-    logUpload("                          to: " + target_.appUrl + "\r\n", true);
+    logUpload(files_.logFolder, uploadLogTime() + ":", false);
+    logUpload(files_.logFolder, "Started uploading files from: " + target_.outputFolder, true);
+    logUpload(files_.logFolder, "                          to: " + target_.appUrl + "\r\n", true);
 
     setCaption("Please confirm uploading app");
     view_.startButtonChanged("", false);
@@ -123,14 +123,14 @@ bool UploadApp::checkAppUrlValid() {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
     // The key must not cross the network in the clear.
     if (!keyMayTravelTo(url)) return false;
-    if (auto answer = httpGet(url)) {
+    if (auto answer = httpGet(url, 20, false, files_.eventPump)) {
         if (answer->status == 200 || answer->status == 500 || answer->status == 403) return true;
     }
     return checkFileUploaderExists();
 }
 
 bool UploadApp::checkFileUploaderExists() {
-    auto answer = httpGet(uploaderUrl_);
+    auto answer = httpGet(uploaderUrl_, 20, false, files_.eventPump);
     return answer && answer->status == 403;
 }
 
@@ -144,6 +144,7 @@ bool UploadApp::postKey(bool versionQuery, std::string& body) {
     if (versionQuery) request.fields.push_back({"version", "1"});
     request.timeoutSeconds = 20;
     request.workFolder = files_.appFolder;
+    request.eventPump = files_.eventPump;
     const HttpResult result = curlRequest(request);
     body = result.body;
     return result.ok;
@@ -180,17 +181,17 @@ void UploadApp::doChecks() {
         passed_[i] = ok;
         view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed,
                          ok ? getCheckLabels()[i] : getCheckErrors()[i]);
-        pumpEvents();
+        view_.pumpEvents();
     }
     view_.closeButtonChanged("Please wait ...", true);
 
     for (int i = 0; i < 7; ++i) {
-        logUpload(getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
+        logUpload(files_.logFolder, getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
         if (i == 5) {
             const std::string command = target_.uploadKey.empty()
                                             ? lastCurlCommand()
                                             : replaceAll(lastCurlCommand(), target_.uploadKey, std::string(18, '*'));
-            logUpload("curl command (upload key stripped): " + command, true);
+            logUpload(files_.logFolder, "curl command (upload key stripped): " + command, true);
         }
     }
 
@@ -200,16 +201,16 @@ void UploadApp::doChecks() {
     }
     setCaption("Can't upload app files. Please fix the errors below.");
     view_.closeButtonChanged("Close", true);
-    logUpload("Uploading aborted due to failed check(s)", true);
+    logUpload(files_.logFolder, "Uploading aborted due to failed check(s)", true);
 }
 
 void UploadApp::checkChangedFiles() {
     setCaption("Scanning for changed files. Please wait ...");
     view_.closeButtonChanged("Abort", true);
     view_.busyChanged(true);
-    logUpload("\r\nRetrieving md5 hashes of local files ...", true);
+    logUpload(files_.logFolder, "\r\nRetrieving md5 hashes of local files ...", true);
     const bool scanned = files_.GetLocalMd5Sums();
-    logUpload("\r\nChecking remote file md5 hashes ...", true);
+    logUpload(files_.logFolder, "\r\nChecking remote file md5 hashes ...", true);
     files_.UpdateFromRemote(remoteListing_);
     view_.busyChanged(false);
     if (files_.uploadAborted) return;
@@ -259,7 +260,7 @@ void UploadApp::startUploads(bool failedOnly) {
     view_.listShown();
     setCaption("Uploading app files ...  0%");
     view_.closeButtonChanged("Abort file uploading", true);
-    logUpload(failedOnly ? "\r\nRetrying failed uploads ..." : "\r\nUploading changed files ...", true);
+    logUpload(files_.logFolder, failedOnly ? "\r\nRetrying failed uploads ..." : "\r\nUploading changed files ...", true);
     view_.busyChanged(true);
     files_.Upload(failedOnly);
     view_.busyChanged(false);
@@ -277,13 +278,13 @@ void UploadApp::fileProcessed(AppFile& file) {
     } else if (file.UploadStatus == "Failed") {
         const std::string failed = file.FilePath() + " (FAILED)";
         view_.entryAdded(failed, EntryKind::Failed);
-        logUpload(failed, true);
+        logUpload(files_.logFolder, failed, true);
         std::string message = file.ErrorMessage;
         if (message.size() > 170) message = message.substr(0, 170) + " ...";
         last = "    " + message;
         view_.entryAdded(last, EntryKind::FailedDetail);
     }
-    if (!last.empty()) logUpload(last, true);
+    if (!last.empty()) logUpload(files_.logFolder, last, true);
 }
 
 void UploadApp::uploadsDone() {
@@ -295,7 +296,7 @@ void UploadApp::uploadsDone() {
     view_.launchButtonShown(true);
     view_.retryButtonShown(files_.numFailed > 0);
     if (!target_.unattended) view_.beep();
-    logUpload("\r\n" + caption_, true);
+    logUpload(files_.logFolder, "\r\n" + caption_, true);
     if (files_.numFailed == 0) {
         finished_ = true;
         view_.focus(UploadFocus::Launch);

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "project/ErrorReport.h"
 #include "upload/FilesList.h"
 
 namespace dravona {
@@ -30,6 +31,10 @@ public:
     virtual void focus(UploadFocus) {}
     // The upload asks its window to close (unattended, nothing left to do).
     virtual void closeRequested() {}
+    // Lets pending window events run; the upload calls it while it waits and between files.
+    virtual void pumpEvents() {}
+    // Where the upload's messages go; standard error unless the view shows them otherwise.
+    virtual ErrorSink& errors() { return standardErrorSink(); }
 };
 
 struct UploadTarget {

@@ -116,7 +116,7 @@ void CustomLookupQueryDialog::cmdOK_Click() {
 
 void openCustomLookupQuery(OpenedProject& project, QWidget* owner, MyField& field, bool parentTableChosen, std::function<void()> refillPage) {
     if (!parentTableChosen) {
-        showMessage("Please specify the parent table first.", MessageIcon::Exclamation);
+        showMessage(desktopMessages(), "Please specify the parent table first.", MessageIcon::Exclamation);
         return;
     }
     CustomLookupQueryDialog dialog(project, owner, std::move(refillPage));

@@ -134,7 +134,7 @@ void SelfTestWindow::runTest(const std::string& name, std::string group) {
         tree_->expandAll();
     } catch (const std::exception& e) {
         const ErrorInfo error = errorInfoOf(e);
-        showMessage("Error " + std::to_string(error.code) + " (" + error.text + ") in procedure runTest of Form frmUnitTesting");
+        showMessage(desktopMessages(), "Error " + std::to_string(error.code) + " (" + error.text + ") in procedure runTest of Form frmUnitTesting");
     }
 }
 
@@ -281,7 +281,7 @@ void ProjectInspectorWindow::loadProjectXml(const std::string& fileName) {
         std::size_t lineEnd = all.find('\n', lineStart);
         std::string source = all.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
         if (!source.empty() && source.back() == '\r') source.pop_back();
-        showMessage("Errors while loading the document. Invalid file format\r\n\r\nLine " + std::to_string(line) + " Col " +
+        showMessage(desktopMessages(), "Errors while loading the document. Invalid file format\r\n\r\nLine " + std::to_string(line) + " Col " +
                         std::to_string(at - lineStart + 1) + ": " + result.description() + "\r\n\r\n" + source,
                     MessageIcon::Critical);
         return;

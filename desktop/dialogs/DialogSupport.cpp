@@ -150,7 +150,7 @@ bool FieldOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
             try {
                 showHelpTopic(topic.toString().toStdString());
             } catch (const std::exception& e) {
-                reportError(watched->objectName().toStdString() + "_KeyDown", e);
+                reportError(desktopMessages(), watched->objectName().toStdString() + "_KeyDown", e);
             }
             return true;
         }

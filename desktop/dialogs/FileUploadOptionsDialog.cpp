@@ -100,7 +100,7 @@ FileUploadOptionsDialog::FileUploadOptionsDialog(OpenedProject& project, MyField
         load();
     } catch (const std::exception& e) {
         const ErrorInfo error = errorInfoOf(e);
-        showMessage("Error " + std::to_string(error.code) + " (" + error.text +
+        showMessage(desktopMessages(), "Error " + std::to_string(error.code) + " (" + error.text +
                     ") in procedure Form_Load of Form frmUploadOptions");
         failedToLoad_ = true;
     }
@@ -177,11 +177,11 @@ void FileUploadOptionsDialog::displayChanged() {
 }
 
 void FileUploadOptionsDialog::imgWarning_Click() {
-    showMessage("The actual maximum upload size is determined by the value you use here AND the value of the \"upload_max_filesize\" configuration variable in php.ini, whichever is smaller.");
+    showMessage(desktopMessages(), "The actual maximum upload size is determined by the value you use here AND the value of the \"upload_max_filesize\" configuration variable in php.ini, whichever is smaller.");
 }
 
 void FileUploadOptionsDialog::lblFileWarning_Click() {
-    showMessage("You can allow additional file types by adding them in the file\r\n" + installationFolder() +
+    showMessage(desktopMessages(), "You can allow additional file types by adding them in the file\r\n" + installationFolder() +
                     "/add-ons/fileTypes.cfg\r\n\r\nHowever, beware of security issues. Never allow file types like php, cgi, pl, jsp, asp, c ... etc. This could allow malicious users to upload executable code to your server and cause unrecoverable damage.\r\n\r\nA good rule here is: If you're in doubt about a file type, don't add it.",
                 MessageIcon::Critical, "Security Warning!");
 }

@@ -158,9 +158,9 @@ void ImageOptionsDialog::warningRule() {
 
 void ImageOptionsDialog::imgWarning_Click(int index) {
     if (index == 2) {
-        showMessage("The actual maximum upload size is determined by the value you use here AND the value of the \"upload_max_filesize\" configuration variable in php.ini, whichever is smaller.");
+        showMessage(desktopMessages(), "The actual maximum upload size is determined by the value you use here AND the value of the \"upload_max_filesize\" configuration variable in php.ini, whichever is smaller.");
     } else {
-        showMessage("If you want to create thumbnails from user-uploaded images, it's highly recommended to limit the size of uploads to 500KB or less.\r\n\r\nCreating thumbnails is a processor and memory intensive operation.",
+        showMessage(desktopMessages(), "If you want to create thumbnails from user-uploaded images, it's highly recommended to limit the size of uploads to 500KB or less.\r\n\r\nCreating thumbnails is a processor and memory intensive operation.",
                     MessageIcon::Exclamation, "Important warning!");
     }
 }

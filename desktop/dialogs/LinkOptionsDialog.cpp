@@ -96,7 +96,7 @@ void LinkOptionsDialog::displayChanged() {
 void LinkOptionsDialog::cmdOk_Click() {
     const bool other = comboLinkDisplay_->currentIndex() == 2;
     if (other && comboLinkDisplayField_->currentIndex() < 0) {
-        showMessage("You chose to display the link as contents of another field, but you didn't specify which field!",
+        showMessage(desktopMessages(), "You chose to display the link as contents of another field, but you didn't specify which field!",
                     MessageIcon::Exclamation);
         comboLinkDisplayField_->setFocus();
         return;

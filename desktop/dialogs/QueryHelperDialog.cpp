@@ -251,7 +251,7 @@ void QueryHelperDialog::cmdInsertJoinedTable_Click() {
     }
     QString sql = txtSQL_->toPlainText();
     if (!sql.contains(from, Qt::CaseInsensitive)) {
-        showMessage("Please enter a query that contains '" + from.toStdString() + "' in order to correctly add the join.",
+        showMessage(desktopMessages(), "Please enter a query that contains '" + from.toStdString() + "' in order to correctly add the join.",
                     MessageIcon::Exclamation, "Query error");
         return;
     }

@@ -166,7 +166,7 @@ void TableGroupsDialog::addGroup() {
     const std::string name = txtNewGroupName_->text().toStdString();
     if (!name.empty()) {
         if (project_.db->get_table_group_index(name) != -1) {
-            showMessage(nameExists, MessageIcon::Critical, "Error");
+            showMessage(desktopMessages(), nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtNewGroupName_);
             return;
         }
@@ -199,7 +199,7 @@ void TableGroupsDialog::renameGroup() {
     if (!name.empty()) {
         const int at = project_.db->get_table_group_index(name);
         if (at != -1 && at != g) {
-            showMessage(nameExists, MessageIcon::Critical, "Error");
+            showMessage(desktopMessages(), nameExists, MessageIcon::Critical, "Error");
             selectFirst100(txtChangedGroupName_);
             return;
         }
@@ -218,7 +218,7 @@ void TableGroupsDialog::deleteSelectedGroup() {
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     if (listGroups_->count() == 1) {
-        showMessage("Sorry! Can't delete this group, as at least one group must exist.", MessageIcon::Critical, "Error");
+        showMessage(desktopMessages(), "Sorry! Can't delete this group, as at least one group must exist.", MessageIcon::Critical, "Error");
         return;
     }
     bool hasTables = false;
@@ -241,7 +241,7 @@ void TableGroupsDialog::moveSelectedGroup(const std::string& direction) {
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     if (direction != "up" && direction != "down") {
-        showMessage("Invalid direction");
+        showMessage(desktopMessages(), "Invalid direction");
         return;
     }
     const int other = direction == "up" ? g - 1 : g + 1;

@@ -117,7 +117,7 @@ TableIconDialog::TableIconDialog(OpenedProject& project, MyTable& table, std::fu
     remove->setToolTip("Remove table icon");
     remove->setAutoDefault(false);
     auto* more = new ClickLabel("<u>Want more icons?</u>", [this] {
-        showMessage("You can easily add any number of icons to the folder\r\n" + installationFolder() +
+        showMessage(desktopMessages(), "You can easily add any number of icons to the folder\r\n" + installationFolder() +
                         "/files/resources/table_icons\r\nand they'll be automatically displayed here.\r\n\r\nPlease note that the icon should be a PNG file of dimensions 32x32 pixels.",
                     MessageIcon::Information, "Adding more table icons");
     }, this);
@@ -166,7 +166,7 @@ void TableIconDialog::showIconPage(int page) {
         const std::size_t i = first + static_cast<std::size_t>(k);
         if (i < icons_.size()) {
             const QPixmap picture(QString::fromStdString(folder_ + icons_[i]));
-            if (picture.isNull()) showMessage("Could not read the picture " + folder_ + icons_[i], MessageIcon::Exclamation);
+            if (picture.isNull()) showMessage(desktopMessages(), "Could not read the picture " + folder_ + icons_[i], MessageIcon::Exclamation);
             cell->setIcon(QIcon(picture));
             cell->setProperty("tag", QString::fromStdString(icons_[i]));
             cell->setToolTip(QString::fromStdString(icons_[i]));

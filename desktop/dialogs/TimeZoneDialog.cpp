@@ -35,7 +35,7 @@ TimeZoneDialog::TimeZoneDialog(OpenedProject& project, QWidget* parent, std::fun
 
     const std::string file = installationFolder() + "/add-ons/timeZones.cfg";
     if (!std::filesystem::exists(file)) {
-        showMessage("Couldn't retrieve time zones list. You might need to re-install Dravona.", MessageIcon::Critical);
+        showMessage(desktopMessages(), "Couldn't retrieve time zones list. You might need to re-install Dravona.", MessageIcon::Critical);
         return;
     }
     std::ifstream in(file, std::ios::binary);

@@ -773,7 +773,7 @@ void ProjectEditor::refreshFieldNode(QTreeWidgetItem* node, const MyField& field
         }
         node->setData(0, Qt::UserRole + 10, static_cast<int>(look.colour));
     } catch (const std::exception& e) {
-        reportError("generals.updateFieldNode", e);
+        reportError(desktopMessages(), "generals.updateFieldNode", e);
     }
 }
 
@@ -889,7 +889,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
             }
             updateCountLabel();
         } catch (const std::exception& e) {
-            reportError("frmDB.TreeView1_NodeClick", e);
+            reportError(desktopMessages(), "frmDB.TreeView1_NodeClick", e);
         }
     }
     if (auto* area = findChild<QScrollArea*>("Picture1")) {
@@ -940,7 +940,7 @@ bool ProjectEditor::canPaste() const {
     if (!desktop_.open.db || desktop_.open.db->DBName.empty()) return false;
     const std::string text = getClipboardText();
     if (fieldFromClipboardText(text)) return currentTable() != nullptr;
-    return tableFromClipboardText(text) != nullptr;
+    return tableFromClipboardText(text, desktopMessages()) != nullptr;
 }
 
 // ---- fills and commits ----
@@ -1239,7 +1239,7 @@ void ProjectEditor::move(MoveKind kind) {
         if (shownLevel_ == 2 && shownTable_) moved = moveTable(*desktop_.open.db, *shownTable_, kind), object = shownTable_;
         else if (shownLevel_ == 3 && shownField_) moved = moveField(*shownTable_, *shownField_, kind), object = shownField_;
     } catch (const std::exception& e) {
-        reportError("frmMain.miFieldsMove", e);
+        reportError(desktopMessages(), "frmMain.miFieldsMove", e);
     }
     if (moved) afterStructureChange(object);
 }
@@ -1268,19 +1268,19 @@ void ProjectEditor::miPaste() {
             }
             MyField* f = pasteField(*desktop_.open.db, *target, *field);
             afterStructureChange(f);
-        } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text)) {
+        } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text, desktopMessages())) {
             MyTable* t = pasteTable(*desktop_.open.db, *table);
             desktop_.generation.tableListChanged = true;
             afterStructureChange(t);
         }
     } catch (const std::exception& e) {
-        reportError("frmMain.mTablesPaste_Click", e);
+        reportError(desktopMessages(), "frmMain.mTablesPaste_Click", e);
     }
 }
 
 void ProjectEditor::miImportCSV() {
     if (!desktop_.open.db || desktop_.open.db->DBName.empty()) {
-        showMessage("In order to import a table from a CSV file, you must have an open project first. You could either "
+        showMessage(desktopMessages(), "In order to import a table from a CSV file, you must have an open project first. You could either "
                     "start a new project, or open a saved one.",
                     MessageIcon::Exclamation, "No open project!");
         return;
@@ -1293,7 +1293,7 @@ bool ProjectEditor::importCSVFile(const QString& path) {
     if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return false;
     const std::optional<std::string> header = csvHeaderLine(s(path));
     if (!header) {
-        showMessage("Invalid CSV file format");
+        showMessage(desktopMessages(), "Invalid CSV file format");
         return false;
     }
     MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header);
@@ -1312,9 +1312,9 @@ void ProjectEditor::miRename() {
 
 void ProjectEditor::reportRename(const RenameOutcome& outcome, const std::string& oldName) {
     if (!outcome.message.empty())
-        showMessage(outcome.message, MessageIcon::Exclamation, outcome.title);
+        showMessage(desktopMessages(), outcome.message, MessageIcon::Exclamation, outcome.title);
     const std::string mentions = sqlMentionsMessage(oldName, outcome.sqlMentions);
-    if (!mentions.empty()) showMessage(mentions, MessageIcon::Exclamation);
+    if (!mentions.empty()) showMessage(desktopMessages(), mentions, MessageIcon::Exclamation);
 }
 
 bool ProjectEditor::renameSelected(const QString& typed) {
@@ -1335,7 +1335,7 @@ bool ProjectEditor::renameSelected(const QString& typed) {
             if (newName != oldName) outcome = renameField(*desktop_.open.db, *shownTable_, *shownField_, newName);
         }
     } catch (const std::exception& e) {
-        reportError("frmDB.TreeView1_AfterLabelEdit", e);
+        reportError(desktopMessages(), "frmDB.TreeView1_AfterLabelEdit", e);
     }
     if (!outcome.accepted) {
         QSignalBlocker block(tree_);
@@ -1369,7 +1369,7 @@ bool ProjectEditor::searchTree(const QString& text) {
     try {
         pattern = searchPattern(text.toLower());
     } catch (const std::exception& e) {
-        reportError("frmDB.PicSearch_Click", e);
+        reportError(desktopMessages(), "frmDB.PicSearch_Click", e);
         return false;
     }
     std::vector<QTreeWidgetItem*> nodes;
@@ -1418,7 +1418,7 @@ void ProjectEditor::miTableCopyAsMarkdown() {
     MyTable* t = currentTable();
     if (!t || t->name.empty() || t->Fields.Count() == 0) return;
     setClipboardText(tableToMarkdown(*t));
-    showMessage("Table schema copied to clipboard in markdown format");
+    showMessage(desktopMessages(), "Table schema copied to clipboard in markdown format");
 }
 
 void ProjectEditor::miProjectCopyAsMarkdown() {
@@ -1426,7 +1426,7 @@ void ProjectEditor::miProjectCopyAsMarkdown() {
     std::string md;
     for (MyTable& t : desktop_.open.db->Tables) md += tableToMarkdown(t);
     setClipboardText(md);
-    showMessage("Database schema copied to clipboard in markdown format");
+    showMessage(desktopMessages(), "Database schema copied to clipboard in markdown format");
 }
 
 void ProjectEditor::miOpenInBrowser() {

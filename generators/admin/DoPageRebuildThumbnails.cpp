@@ -4,7 +4,6 @@
 #include "generators/admin/ToolPages.h"
 #include "generators/pages/DoThumbnail.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -19,7 +18,6 @@ std::string pageRebuildThumbnailsText(const MyDB& project, bool appUsesThumbnail
                           phpSingleQuoted(field.pUploadDirectory) + "),\n";
             }
             if (!fields.empty()) map += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + fields + "\t\t],\n";
-            pumpEvents();
         }
     }
     const std::string body = fixedText(ToolsText("pageRebuildThumbnails.php"), TextForm::PhpBody);

@@ -6,7 +6,6 @@
 #include "generators/tables/TablesLoop.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -129,7 +128,6 @@ std::string childPanelCells(MyTable& table) {
                                                                               {"ALIGNMENT", alignmentClasses(f, false)},
                                                                               {"CONTENT", cellContent(table, f, position)}});
         ++position;
-        pumpEvents();
     }
     return cells;
 }

@@ -5,7 +5,6 @@
 #include "generators/TextSlots.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -72,7 +71,6 @@ std::string lookupsArrayText(MyDB& project) {
             out += "\t\t\t],\n";
         }
         out += "\t\t],\n";
-        pumpEvents();
     }
     return out;
 }

@@ -5,7 +5,6 @@
 #include "generators/TextSlots.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -75,7 +74,6 @@ std::string importCsvText(MyDB& project) {
         transforms += "\t\t" + phpSingleQuoted(table.name) + " => function($data, $options = []) {\n" + body +
                       "\n\t\t\treturn $data;\n\t\t},\n";
         filters += "\t\t" + phpSingleQuoted(table.name) + " => function($data, $options = []) {\n\t\t\treturn true;\n\t\t},\n";
-        pumpEvents();
     }
     return fillSlots(fixedText(TextPath("generators/endpoints/text/import-csv.php")),
                      {{"TRANSFORMS", transforms}, {"FILTERS", filters}});

@@ -8,7 +8,6 @@
 #include "generators/TextSlots.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 #include "project/OutputFolders.h"
 
 namespace dravona {
@@ -85,10 +84,8 @@ int writeMissingHookStubs(RunContext& ctx) {
         ++written;
     };
     for (const auto& stub : globalStubs(docs)) writeIfMissing(stub.first, [&] { return stub.second; });
-    for (const MyTable& table : ctx.project.Tables) {
-        pumpEvents();
+    for (const MyTable& table : ctx.project.Tables)
         writeIfMissing(table.name + ".php", [&] { return tableHooksText(table, docs); });
-    }
     return written;
 }
 

@@ -8,7 +8,6 @@
 #include "base/Escape.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -46,7 +45,6 @@ std::string linkPhpText(const MyDB& project) {
         if (!block.empty())
             paths += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + block + "\t\t\t'primary key' => " +
                      phpSingleQuoted(primaryKey) + "\n\t\t],\n";
-        pumpEvents();
     }
 
     std::string defaults;
@@ -57,7 +55,6 @@ std::string linkPhpText(const MyDB& project) {
             block += "\t\t\t" + phpSingleQuoted(field.name) + " => " + phpSingleQuoted(field.pDefault) + ",\n";
         }
         if (!block.empty()) defaults += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + block + "\t\t],\n";
-        pumpEvents();
     }
 
     return fillSlots(fixedText(FrameText("link.php")), {{"PATHS", paths}, {"DEFAULTS", defaults}});

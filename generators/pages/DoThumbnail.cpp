@@ -8,7 +8,6 @@
 #include "base/Escape.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -30,7 +29,6 @@ std::string thumbnailPhpText(const MyDB& project, bool appUsesThumbnails) {
                          phpSingleQuoted(field.pUploadDirectory) + "),\n";
             }
             if (opened) paths += "\t\t],\n";
-            pumpEvents();
         }
     }
     return fillSlots(fixedText(FrameText("thumbnail.php")), {{"PATHS", paths}});

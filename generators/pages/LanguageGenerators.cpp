@@ -22,7 +22,7 @@ void DoLanguage(RunContext& ctx) {
         std::filesystem::path(ctx.installationPath("files/language")), std::filesystem::path(ctx.folder),
         [&](const std::string& line) { lines.push_back(line); }, ctx.fileWriter());
     if (!r.error.empty()) {
-        showMessage("Error 76 (" + r.error + ") in procedure PHP.DoLanguage", MessageIcon::Exclamation);
+        showMessage(ctx.errors(), "Error 76 (" + r.error + ") in procedure PHP.DoLanguage", MessageIcon::Exclamation);
         ctx.completeEntry(FileOutcome::Failed, " Failed (" + r.error + ").", logErrorColor, true, true);
     } else if (r.done) {
         ctx.completeEntry(FileOutcome::Generated, " Done.", logSuccessColor, false, true);

@@ -175,7 +175,7 @@ private:
             if (!f.ParentTable.empty() || !f.CSValueList.empty()) {
                 selected += piece("selected-combo.php", {fieldSlot(f), fieldLiteral(f)});
             } else if (f.pReadOnly && f.dataFormat > 0) {
-                const std::string expression = dataFormatExpression(f.dataFormat);
+                const std::string expression = ctx_.options.dataFormats.dataFormatExpression(f.dataFormat);
                 // an unknown format never gets here: the project check refuses it
                 if (modeltext::trimBlanks(expression).empty()) continue;
                 const std::string select = inlinePiece("formatted-select.sql",

@@ -10,7 +10,6 @@
 #include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -120,7 +119,6 @@ std::vector<std::pair<const MyTable*, const MyField*>> childLookups(const MyDB& 
     std::vector<std::pair<const MyTable*, const MyField*>> found;
     for (const MyTable& c : project.Tables)
         for (const MyField& f : c.Fields) {
-            pumpEvents();
             if (f.ParentTable == t.name && !f.AutoFill) found.emplace_back(&c, &f);
         }
     return found;

@@ -7,7 +7,6 @@
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
-#include "project/EventPump.h"
 
 namespace dravona {
 
@@ -192,7 +191,6 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
     std::string entries;
     std::vector<const MyField*> written;
     for (const MyField& f : table.Fields) {
-        pumpEvents();
         std::string e = dataEntry(project, table, f, update, defaultFileUploadLimit);
         if (!e.empty()) written.push_back(&f);
         entries += e;
@@ -201,7 +199,6 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
     std::string checks;
     if (update) {
         for (const MyField* f : written) {
-            pumpEvents();
             if (f->embed == "googlemap_auto_pinpoint_on_insert" || f->pAutoIncrement) continue;
             if (f->is_required(false) || f->pPrimaryKey) checks += requiredCheck(*f);
         }

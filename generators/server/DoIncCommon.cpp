@@ -110,7 +110,7 @@ bool cellFlag(const std::vector<SettingsCell>& row, std::size_t column) {
     return !v.empty() && v.find_first_not_of("0.") != std::string::npos;
 }
 
-std::string pcConfigLines(MyTable& child) {
+std::string pcConfigLines(MyTable& child, const DataFormats& formats) {
     std::string display, names, sorts;
     int pkIndex = 0;
     int position = 0;
@@ -140,7 +140,7 @@ std::string pcConfigLines(MyTable& child) {
             if (cellText(row, 0).empty()) break;
             if (cellText(row, 0) != child.name || !cellFlag(row, 1)) continue;
             if (!listsRead) {
-                lists = child.getSQLFields(false);
+                lists = child.getSQLFields(formats, false);
                 listsRead = true;
             }
             std::string title = cellText(row, 3);
@@ -173,10 +173,10 @@ std::string pcConfigLines(MyTable& child) {
     return out;
 }
 
-TableLines tableLines(MyTable& t) {
+TableLines tableLines(MyTable& t, const DataFormats& formats) {
     TableLines l;
     const std::string key = "\t\t\t" + phpSingleQuoted(t.name) + " => ";
-    l.sqlFields = key + phpSqlExpression(t.getSQLFields(false).lists[QueryCSV]) + ",\n";
+    l.sqlFields = key + phpSqlExpression(t.getSQLFields(formats, false).lists[QueryCSV]) + ",\n";
     l.sqlFrom = key + phpSingleQuoted(t.getSQLFrom()) + ",\n";
     l.pkey = key + phpSingleQuoted(primaryKeyOf(t).name) + ",\n";
 
@@ -187,7 +187,7 @@ TableLines tableLines(MyTable& t) {
     }
     l.defaults += "\t\t\t],\n";
 
-    l.pcConfig = pcConfigLines(t);
+    l.pcConfig = pcConfigLines(t, formats);
     l.limits = limitLines(t);
     l.inheritedLookups = inheritedLookupLines(t);
     l.automatic = automaticLines(t);
@@ -204,7 +204,7 @@ std::string userBar(const MyDB& project) {
 
 }  // namespace
 
-IncCommonText incCommonText(MyDB& project) {
+IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
     IncCommonText result;
 
     // Table groups, as stored, each made a PHP single-quoted literal.
@@ -218,7 +218,7 @@ IncCommonText incCommonText(MyDB& project) {
     std::string hiddenNav, hiddenHome, addNewHome, filterFirst, dvEnabled;
     for (MyTable& t : project.Tables) {
         TableLines l;
-        if (const std::optional<ErrorInfo> err = trapFailure([&] { l = tableLines(t); })) {
+        if (const std::optional<ErrorInfo> err = trapFailure([&] { l = tableLines(t, formats); })) {
             result.failures.push_back({t.name, err->text});
             continue;
         }
@@ -318,7 +318,7 @@ IncCommonText incCommonText(MyDB& project) {
 void DoIncCommon(RunContext& ctx) {
     const std::string rel = "incCommon.php";
     ctx.announce(rel);
-    const IncCommonText built = incCommonText(ctx.project);
+    const IncCommonText built = incCommonText(ctx.project, ctx.options.dataFormats);
     ctx.save(rel, built.text);
     for (const TableFailure& f : built.failures) ctx.tableFailed(rel, f.table, f.reason);
 }

@@ -10,8 +10,8 @@
 namespace dravona {
 
 class MyDB;
-
 class RunContext;
+struct DataFormats;
 
 struct IncCommonText {
     std::string text;
@@ -19,9 +19,10 @@ struct IncCommonText {
     std::vector<TableFailure> failures;
 };
 
-// The whole text of incCommon.php for the open project `db`. A table whose data cannot be built
-// is left out of the literals and reported in `failures`; the other tables are still written.
-IncCommonText incCommonText(MyDB& project);
+// The whole text of incCommon.php for `project`, its queries' formatted columns from `formats`. A
+// table whose data cannot be built is left out of the literals and reported in `failures`; the
+// other tables are still written.
+IncCommonText incCommonText(MyDB& project, const DataFormats& formats);
 
 // Writes incCommon.php into the output folder of the run; a table that failed gets a log entry
 // of its own, marked Failed.

@@ -14,7 +14,6 @@
 #include "model/MyDB.h"
 #include "generators/EmbeddedText.h"
 #include "project/ErrorReport.h"
-#include "project/EventPump.h"
 #include "project/FileWriter.h"
 #include "base/TextEscaping.h"
 
@@ -112,7 +111,6 @@ std::string thumbnailSpecsFunctionText(const MyDB& project) {
                 if (!entry.empty()) first = false;
                 text += entry;
             }
-            pumpEvents();
         }
     }
     return text + "\t\treturn FALSE;\n\t}\n";

@@ -87,7 +87,7 @@ std::string filterersCondition(const MyTable& t, const MyField& f) {
 
 }  // namespace
 
-std::string autoFillText(MyTable& t) {
+std::string autoFillText(MyTable& t, const DataFormats& formats) {
     std::string cases;
     for (MyField& f : t.Fields) {
         if (!isFirstLookupToParent(f)) continue;
@@ -100,7 +100,7 @@ std::string autoFillText(MyTable& t) {
                 fills += filledLines(AutoFillText("fill.php"), {{"FIELD", phpSingleQuoted(g.name)}, {"HTML", autoFillDisplay(t, g)}});
             }
         // the parent's key value ($id) has been made safe for an SQL string
-        const std::string select = "SELECT " + parent->getSQLFields(false).lists[QueryTableView] + " FROM " + parent->getSQLFrom() +
+        const std::string select = "SELECT " + parent->getSQLFields(formats, false).lists[QueryTableView] + " FROM " + parent->getSQLFrom() +
                                    " WHERE " + sqlIdentifier(parent->name) + "." + sqlIdentifier(f.ParentIDField) + "=";
         cases += filledLines(AutoFillText("case.php"), {{"LOOKUP", phpSingleQuoted(f.name)},
                                                   {"BLANKS", blanks},
@@ -150,7 +150,7 @@ std::string ajaxCacheText(MyTable& t) {
 void DoAutoFill(RunContext& ctx) {
     forEachTable(
         ctx, [](const MyTable& t) { return t.name + "_autofill.php"; },
-        [&](MyTable& t) { ctx.save(t.name + "_autofill.php", autoFillText(t)); });
+        [&](MyTable& t) { ctx.save(t.name + "_autofill.php", autoFillText(t, ctx.options.dataFormats)); });
 }
 
 void DoAjaxCache(RunContext& ctx) {

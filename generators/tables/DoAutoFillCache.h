@@ -7,10 +7,12 @@
 
 namespace dravona {
 
+struct DataFormats;
 class MyTable;
 class RunContext;
 
-std::string autoFillText(MyTable& table);
+// The parent's columns are read as the table view shows them, formats from `formats` included.
+std::string autoFillText(MyTable& table, const DataFormats& formats);
 std::string ajaxCacheText(MyTable& table);
 
 void DoAutoFill(RunContext& ctx);

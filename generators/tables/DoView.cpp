@@ -93,7 +93,8 @@ struct ColumnSums {
     std::string querySums, sumRow;
 };
 
-ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children) {
+ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<TableViewChild>& children,
+                      const DataFormats& formats) {
     std::vector<std::string> sums;
     std::string cells;
     int next = 0;
@@ -104,7 +105,7 @@ ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<Table
                 if (f.dataFormat >= dataFormatSlots)
                     throw std::runtime_error("the summed field '" + f.name + "' has the data format " +
                                              std::to_string(f.dataFormat) + ", beyond the catalogue of data formats");
-                const std::string format = dataFormatExpression(f.dataFormat);
+                const std::string format = formats.dataFormatExpression(f.dataFormat);
                 if (!modeltext::trimBlanks(format).empty()) expression = replaceAll(format, "%%FIELD%%", expression);
             }
             sums.push_back(expression);
@@ -128,8 +129,8 @@ ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<Table
 
 }  // namespace
 
-std::string viewPageText(MyTable& t) {
-    const SQLFields fields = t.getSQLFields(true);
+std::string viewPageText(MyTable& t, const DataFormats& formats) {
+    const SQLFields fields = t.getSQLFields(formats, true);
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
@@ -161,7 +162,7 @@ std::string viewPageText(MyTable& t) {
         numbers.push_back("-1");
     }
 
-    const ColumnSums sums = columnSums(t, pk, children);
+    const ColumnSums sums = columnSums(t, pk, children, formats);
     return fillSlots(fixedText(ViewText("page.php")),
                      {{"TABLE", t.name},
                       {"QUERY_FIELDS_TV", entryLines(tv)},
@@ -207,7 +208,7 @@ std::string viewPageText(MyTable& t) {
 void DoView(RunContext& ctx) {
     forEachTable(
         ctx, [](const MyTable& t) { return t.name + "_view.php"; },
-        [&](MyTable& t) { ctx.save(t.name + "_view.php", viewPageText(t)); });
+        [&](MyTable& t) { ctx.save(t.name + "_view.php", viewPageText(t, ctx.options.dataFormats)); });
 }
 
 }  // namespace dravona

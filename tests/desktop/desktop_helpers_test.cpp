@@ -24,8 +24,8 @@ namespace {
 QApplication& app() { return testApplication(); }
 
 struct Capture : ErrorSink {
-    Capture() { setErrorSink(this); }
-    ~Capture() override { setErrorSink(nullptr); }
+    Capture() { setDesktopMessages(this); }
+    ~Capture() override { setDesktopMessages(nullptr); }
     void show(const Message& m) override { messages.push_back(m); }
     std::vector<Message> messages;
 };

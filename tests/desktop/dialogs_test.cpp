@@ -2,6 +2,8 @@
 // OK or Cancel pressed; the model is checked afterwards.
 #include <gtest/gtest.h>
 
+#include "desktop/DesktopHelpers.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,8 +66,8 @@ const std::string scratch = [] {
 }();
 
 struct Capture : ErrorSink {
-    Capture() { setErrorSink(this); }
-    ~Capture() override { setErrorSink(nullptr); }
+    Capture() { setDesktopMessages(this); }
+    ~Capture() override { setDesktopMessages(nullptr); }
     void show(const Message& m) override { messages.push_back(m); }
     std::vector<Message> messages;
 };
@@ -725,10 +727,10 @@ TEST_F(DialogsTest, DialogValuesSurviveSavingAndReopening) {
         d.cmdOK_Click();
     }
     const std::string file = (fs::path(scratch) / "round-trip.vnx").string();
-    ASSERT_TRUE(writeXML(file, *db));
+    ASSERT_TRUE(writeXML(file, *db, desktopMessages()));
     auto back = std::make_unique<MyDB>();
     back->reset();
-    ASSERT_TRUE(readXML(file, *back));
+    ASSERT_TRUE(readXML(file, *back, desktopMessages()));
     const MyField* n = back->tableByName("customers", true)->fieldByName("name");
     EXPECT_EQ(n->embed, "youtube");
     EXPECT_EQ(n->embedDVWidth, 640);

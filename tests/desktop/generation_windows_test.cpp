@@ -1,6 +1,8 @@
 // The generation's three windows, offscreen: controls found by name, doing what they should.
 #include <gtest/gtest.h>
 
+#include "desktop/DesktopHelpers.h"
+
 #include <QApplication>
 #include <QScrollBar>
 
@@ -33,8 +35,8 @@ QApplication& app() { return testApplication(); }
 
 class Capture : public ErrorSink {
 public:
-    Capture() { setErrorSink(this); }
-    ~Capture() override { setErrorSink(nullptr); }
+    Capture() { setDesktopMessages(this); }
+    ~Capture() override { setDesktopMessages(nullptr); }
     void show(const Message& m) override { texts.push_back(m.text); }
     std::vector<std::string> texts;
 };

@@ -36,8 +36,8 @@ namespace {
 const std::string fixture = std::string(DRAVONA_FIXTURES) + "/editor/editor.vnx";
 
 struct Capture : ErrorSink {
-    Capture() { setErrorSink(this); }
-    ~Capture() override { setErrorSink(nullptr); }
+    Capture() { setDesktopMessages(this); }
+    ~Capture() override { setDesktopMessages(nullptr); }
     void show(const Message& m) override { messages.push_back(m); }
     std::vector<Message> messages;
 };
@@ -52,7 +52,7 @@ protected:
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/../../installation");
         db = std::make_unique<MyDB>();
         db->reset();
-        ASSERT_TRUE(readXML(fixture, *db));
+        ASSERT_TRUE(readXML(fixture, *db, desktopMessages()));
         projectSaved = true;
         editor = std::make_unique<ProjectEditor>(testDesktop());
         editor->ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons, QMessageBox::Icon) {

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/DesktopHelpers.h"
 #include "desktop/frmUploadApp.h"
 #include "generators/upload/AppDirs.h"
 #include "generators/upload/DoFileUploader.h"
 #include "project/ErrorReport.h"
-#include "project/ProjectContext.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/unit/project_test_support.h"
@@ -24,7 +24,11 @@ namespace dravona {
 namespace {
 
 namespace fs = std::filesystem;
-using Capture = testing::CapturingSink;
+// Collects the desktop's messages while it lives.
+struct Capture : testing::CapturingSink {
+    Capture() { setDesktopMessages(this); }
+    ~Capture() override { setDesktopMessages(nullptr); }
+};
 
 void write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -106,7 +110,6 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     EXPECT_FALSE(fs::exists(server / "admin/.maintenance"));
     EXPECT_TRUE(capture.messages.empty());
     setSettingsFilePath("");
-    setProjectOutputFolder("");
     fs::remove_all(dir);
 }
 

@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The upgrade of old files reads program settings: keep them away from the user's own.
     static std::string settings = "/tmp/dravona-fuzz-settings-" + std::to_string(getpid()) + ".xml";
     dravona::setSettingsFilePath(settings);
-    dravona::setErrorSink(&silent);
     return 0;
 }
 
@@ -36,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     dravona::MyDB project;
     project.reset();
-    if (dravona::readXMLText(bytes, project)) {
+    if (dravona::readXMLText(bytes, project, silent)) {
         std::string written = dravona::projectToXmlText(project);
         dravona::MyDB again;
         again.reset();
-        if (!dravona::readXMLText(written, again)) {
+        if (!dravona::readXMLText(written, again, silent)) {
             std::fprintf(stderr, "a project that was read did not read back after writing:\n%s\n", written.c_str());
             std::abort();
         }
     }
 
-    if (auto table = dravona::tableFromClipboardText(bytes)) (void)dravona::tableClipboardText(*table);
+    if (auto table = dravona::tableFromClipboardText(bytes, silent)) (void)dravona::tableClipboardText(*table);
     if (auto field = dravona::fieldFromClipboardText(bytes)) (void)dravona::fieldClipboardText(*field);
     return 0;
 }

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(messageHandler);
     QApplication app(argc, argv);
     PrintSink sink;
-    setErrorSink(&sink);
+    setDesktopMessages(&sink);
     setQuestionAnswerer([](const QString& text) {
         std::cerr << "question: " << text.toStdString() << "\n";
         return QMessageBox::No;
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
         }
         desktop.open.db.reset();
     }
-    setErrorSink(nullptr);
+    setDesktopMessages(nullptr);
     std::filesystem::remove_all(settingsDir);
     std::cout << "screenshots: " << folder.toStdString() << (warnings ? " (with warnings)" : "") << "\n";
     return warnings ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/MyDB.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "project/SelfTest.h"
 #ifdef DRAVONA_DESKTOP_TESTS
@@ -23,6 +24,18 @@ inline OpenedProject& testProject() {
     return open;
 #endif
 }
+
+// Messages about the test project go to `sink` while the guard lives.
+class ProjectMessagesTo {
+public:
+    explicit ProjectMessagesTo(ErrorSink& sink) : previous_(testProject().errorSink) { testProject().errorSink = &sink; }
+    ~ProjectMessagesTo() { testProject().errorSink = previous_; }
+    ProjectMessagesTo(const ProjectMessagesTo&) = delete;
+    ProjectMessagesTo& operator=(const ProjectMessagesTo&) = delete;
+
+private:
+    ErrorSink* previous_;
+};
 
 inline std::unique_ptr<MyDB>& db = testProject().db;
 inline bool& projectSaved = testProject().projectSaved;

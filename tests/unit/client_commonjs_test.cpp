@@ -74,17 +74,6 @@ std::string nodeEval(const std::string& definitions, const std::string& script) 
     return r.output;
 }
 
-class CollectingSink : public ErrorSink {
-public:
-    void show(const Message& m) override { messages.push_back(m.text); }
-    std::vector<std::string> messages;
-};
-
-struct SinkGuard {
-    CollectingSink sink;
-    SinkGuard() { setErrorSink(&sink); }
-    ~SinkGuard() { setErrorSink(nullptr); }
-};
 
 size_t countOf(const std::string& hay, const std::string& needle) {
     size_t n = 0;

@@ -137,7 +137,7 @@ TEST_F(CommonLibrary, EveryGeneratedFilePassesPhpLint) {
             buildShop();
             db->HideLogin = hideLogin;
             db->allowPWA = pwa;
-            const IncCommonText inc = incCommonText(*db);
+            const IncCommonText inc = incCommonText(*db, DataFormats{});
             EXPECT_TRUE(inc.failures.empty());
             EXPECT_EQ(inc.text.find("{{"), std::string::npos);
             expectLint("incCommon.php", inc.text);
@@ -174,7 +174,7 @@ TEST_F(CommonLibrary, LibConvertsTheSortingFieldsOfTheFiltersPage) {
 
 TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
     buildShop();
-    const std::string text = incCommonText(*db).text;
+    const std::string text = incCommonText(*db, DataFormats{}).text;
     EXPECT_NE(text.find("$all_groups = ['Sales', 'Bob\\'s \\\\ stock'];"), std::string::npos);
     EXPECT_NE(text.find("'name' => 'O\\'Brien',"), std::string::npos);
     EXPECT_NE(text.find("'status' => '',"), std::string::npos);          // an automatic value
@@ -192,7 +192,7 @@ TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
 TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
-    write("incCommon.php", incCommonText(*db).text);
+    write("incCommon.php", incCommonText(*db, DataFormats{}).text);
     const auto r = runCases("permissions-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -200,7 +200,7 @@ TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
 TEST_F(CommonLibrary, AutomaticValuesAndDates) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
-    write("incCommon.php", incCommonText(*db).text);
+    write("incCommon.php", incCommonText(*db, DataFormats{}).text);
     const auto r = runCases("dates-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -208,7 +208,7 @@ TEST_F(CommonLibrary, AutomaticValuesAndDates) {
 TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
-    write("incCommon.php", incCommonText(*db).text);
+    write("incCommon.php", incCommonText(*db, DataFormats{}).text);
     write("templates/greeting.php", "<?php echo \"Hello {$name}, \" . $Translation['ok'];");
     const auto r = runCases("filters-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -217,7 +217,7 @@ TEST_F(CommonLibrary, FiltersViewsAndSmallUtilities) {
 TEST_F(CommonLibrary, EmbedsNotificationsAndPageHelpers) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();
-    write("incCommon.php", incCommonText(*db).text);
+    write("incCommon.php", incCommonText(*db, DataFormats{}).text);
     const auto r = runCases("embeds-cases.php");
     EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -346,7 +346,7 @@ TEST_F(CommonLibrary, DesignerTextsStayTextsInEveryFile) {
     ASSERT_TRUE(TestDb::available()) << "needs the test database: run under tests/support/with-mariadb";
     buildDesignerTexts();
     const std::string expectedGroup = db->get_table_groups(false).at(1);
-    expectLint("incCommon.php", incCommonText(*db).text);
+    expectLint("incCommon.php", incCommonText(*db, DataFormats{}).text);
     expectLint("admin/incFunctions.php", incFunctionsText(*db));
     expectLint("updateDB.php", updateDBText(*db).text);
     expectLint("link.php", linkPhpText(*db));

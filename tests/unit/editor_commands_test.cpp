@@ -176,7 +176,7 @@ TEST(EditorCommands, MovesKeepIndexesAndCarryTheDefaultSortField) {
 
 TEST(EditorCommands, CopyFieldPropertiesKeepsTheTargetsCaseAndQueuesOneChange) {
     shopProject();
-    loadFieldTemplates();
+    loadFieldTemplates(standardErrorSink());
     MyTable* c = db->tableByName("customers");
     MyField* target = addField(c, "Email", dtInt);
     target->pLinkDisplayField = "name";
@@ -227,7 +227,7 @@ TEST(EditorCommands, PastedFieldsTakeFreeNamesWithoutRegardToCase) {
 TEST(EditorCommands, PastedTablesFollowTheirNewName) {
     shopProject();
     db->tableByName("orders")->name = "Orders";
-    std::unique_ptr<MyTable> copied = tableFromClipboardText(tableClipboardText(*db->tableByName("Orders")));
+    std::unique_ptr<MyTable> copied = tableFromClipboardText(tableClipboardText(*db->tableByName("Orders")), standardErrorSink());
     ASSERT_TRUE(copied);
     copied->name = "orders";
     copied->RedirectAfterInsert = "orders_view.php?x=1";
@@ -284,7 +284,7 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
 
 TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
     shopProject();
-    loadFieldTemplates();
+    loadFieldTemplates(standardErrorSink());
     MyTable* c = db->tableByName("customers");
     MyTable* o = db->tableByName("orders");
     MyField* name = c->fieldByName("name");
@@ -487,7 +487,7 @@ TEST(EditorCommands, PendingChangesTravelInTheProjectFileButNotOnTheClipboard) {
     const std::string text = projectToXmlText(*db);
     MyDB read;
     read.reset();
-    ASSERT_TRUE(readXMLText(text, read));
+    ASSERT_TRUE(readXMLText(text, read, standardErrorSink()));
     MyTable* again = read.tableByName("clients");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->AlterSQL, alter);

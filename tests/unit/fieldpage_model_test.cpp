@@ -42,6 +42,7 @@ protected:
     }
     TempDir dir;
     CapturingSink sink;
+    ProjectMessagesTo messages{sink};
 };
 
 const std::string T = "ALTER TABLE `%%TABLENAME%%` ";

@@ -22,7 +22,6 @@
 #include "generators/pages/DoThumbnail.h"
 #include "frame_support.h"
 #include "project/OutputFolders.h"
-#include "project/ProjectContext.h"
 #include "project/Paths.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
@@ -88,6 +87,7 @@ protected:
         options.installationFolder = installationFolder();
         ctx_.emplace(*db, out.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog, options);
         ctx_->overwriteMode = overwriteMode;
+        ctx_->errorSink = &sink;
         return *ctx_;
     }
     std::optional<RunContext> ctx_;
@@ -364,7 +364,7 @@ TEST_F(FrameFiles, ThemeCheckAndStaticCopies) {
     writeFile(inst / "files/stop_icon.gif", "stop");
     writeFile(inst / "files/blank.gif", "blank");
     setInstallationFolder(inst.path);
-    makeInternalFolders(out.path);
+    makeInternalFolders(out.path, sink);
     EXPECT_EQ(checkedThemeFile(inst / "files", "cosmo.css"), "cosmo.css");
     for (const char* bad : {"missing.css", "../css/cosmo.css", ""})
         EXPECT_EQ(checkedThemeFile(inst / "files", bad), "bootstrap.css") << bad;
@@ -410,7 +410,7 @@ TEST_F(FrameFiles, ManifestAnswers) {
 }
 
 TEST_F(FrameFiles, WrappersWriteTheirFiles) {
-    makeInternalFolders(out.path);
+    makeInternalFolders(out.path, sink);
     db->allowPWA = false;
     RunContext& run = ctx();
     run.options.appUsesThumbnails = true;

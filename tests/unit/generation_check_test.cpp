@@ -18,6 +18,7 @@ struct CheckCase {
     const char* name;
     std::function<void()> build;
     std::vector<std::string> entries;  // what the check adds to the log, in order
+    DataFormats formats = {};          // the installation's catalogue of data formats
 };
 
 const std::string CRLF = "\r\n";
@@ -205,8 +206,6 @@ std::vector<CheckCase> cases() {
         // The catalogue of the installation holds two formats here.
         {"data formats within and beyond the catalogue",
          [] {
-             dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
-             dataFormatExpressions[1] = "UPPER(%%FIELD%%)";
              MyTable& p = addGoodTable("p");
              addField(p, "price", 8).dataFormat = 1;
              addField(p, "code", 15, false, 10).dataFormat = 2;
@@ -218,7 +217,8 @@ std::vector<CheckCase> cases() {
          {"Field 'p.total' has the data format 3, which the catalogue of data formats doesn't hold (it holds 2 "
           "formats). Please choose one of its formats, or none.",
           "Field 'p.odd' has the data format -1, which the catalogue of data formats doesn't hold (it holds 2 "
-          "formats). Please choose one of its formats, or none."}},
+          "formats). Please choose one of its formats, or none."},
+         DataFormats{{"FORMAT(%%FIELD%%, 2)", "UPPER(%%FIELD%%)"}}},
         {"no data format needs no catalogue; any format needs one",
          [] {
              MyTable& p = addGoodTable("p");
@@ -259,11 +259,7 @@ std::vector<CheckCase> cases() {
 
 class ProjectCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetRunState();
-        dataFormatExpressions.fill("");
-    }
-    void TearDown() override { dataFormatExpressions.fill(""); }
+    void SetUp() override { resetRunState(); }
     FakeInstallation install;
 };
 
@@ -271,10 +267,9 @@ TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
     for (const CheckCase& c : cases()) {
         SCOPED_TRACE(c.name);
         freshProject();
-        dataFormatExpressions.fill("");
         c.build();
         GenerationLog log;
-        const bool passed = checkProject(*db, log, install.dir.path, RunSettings{});
+        const bool passed = checkProject(*db, log, install.dir.path, RunSettings{}, c.formats);
         std::vector<std::string> texts;
         for (const LogEntry& e : log.entries()) texts.push_back(e.text);
         EXPECT_EQ(texts, c.entries);
@@ -290,14 +285,14 @@ TEST_F(ProjectCheckTest, ColoursAndMissingInstallationFolder) {
     calc.calculatedField = true;
     calc.calculatedFieldSQL = "SELECT 1";
     GenerationLog log;
-    EXPECT_TRUE(checkProject(*db, log, install.dir.path, RunSettings{}));  // a warning alone does not stop the run
+    EXPECT_TRUE(checkProject(*db, log, install.dir.path, RunSettings{}, DataFormats{}));  // a warning alone does not stop the run
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log.entries()[0].colour, logWarningColor);
     EXPECT_EQ(log.entries()[2].colour, logSuccessColor);
 
     TempDir noFiles;
     GenerationLog log2;
-    EXPECT_FALSE(checkProject(*db, log2, noFiles.path, RunSettings{}));
+    EXPECT_FALSE(checkProject(*db, log2, noFiles.path, RunSettings{}, DataFormats{}));
     ASSERT_EQ(log2.size(), 3u);  // the folder entry comes before the findings of the tables
     EXPECT_EQ(log2.entries()[0].text, "Couldn't find the folder '" + noFiles.path + "/files'.\r\nPlease re-install Dravona.");
     EXPECT_EQ(log2.entries()[0].colour, logErrorColor);
@@ -317,7 +312,7 @@ TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
     lookup.ParentIDField = "id";
     addField(t, "bad", 0);  // makes the check fail
     GenerationLog log;
-    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}, DataFormats{}));
     EXPECT_EQ(t.Caption, "Order items");
     EXPECT_EQ(t.DetailViewLabel, "Detail view");
     EXPECT_EQ(t.RecordsPerPage, 10);
@@ -340,7 +335,7 @@ TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
         for (MyField& f : table->Fields) f.Owner = table;
     db->prioritizeFieldProperties("100");
     GenerationLog log;
-    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}, DataFormats{}));
     std::vector<std::string> texts;
     for (const LogEntry& e : log.entries()) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{

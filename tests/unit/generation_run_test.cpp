@@ -41,7 +41,11 @@ protected:
         resetRunState();
     }
     RunResult run() {
-        GenerationUi ui;
+        struct ReportingUi : GenerationUi {
+            explicit ReportingUi(ErrorSink& sink) : sink(sink) {}
+            ErrorSink& errors() override { return sink; }
+            ErrorSink& sink;
+        } ui(sink);
         return generateProject(*db, testGeneration(), ui);
     }
     FakeInstallation install;

@@ -32,6 +32,7 @@ protected:
         dravona::testing::testGeneration().genFiles.clear();
         dravona::testing::testGeneration().generationLog.clear();
         ctx.emplace(project, dir.path, dravona::testing::testGeneration().genFiles, dravona::testing::testGeneration().generationLog);
+        ctx->errorSink = &sink;
     }
     void TearDown() override {
         ctx.reset();

@@ -19,7 +19,6 @@
 #include "generators/server/Snippets.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
-#include "project/ProjectContext.h"
 #include "tests/unit/project_test_support.h"
 #include "support/Shell.h"
 #include "tests/unit/support/TestDb.h"

@@ -110,7 +110,7 @@ TEST_F(ModelOnMariaDB, ColumnDefinitionsCreateTheTables) {
 TEST_F(ModelOnMariaDB, ColumnListsReturnTheCaptions) {
     MyTable* orders = db->tableByName("orders", true);
     const std::string from = php(orders->getSQLFrom());
-    SQLFields lists = orders->getSQLFields(false);
+    SQLFields lists = orders->getSQLFields(DataFormats{}, false);
     // Table view: captions, dates in the project's format, long text cut.
     auto tv = testDb->query("SELECT " + php(lists.lists[QueryTableView]) + " FROM " + from);
     ASSERT_EQ(tv.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(ModelOnMariaDB, ColumnListsReturnTheCaptions) {
 
     // The table form: every column of every kind is a valid column; the keys are the raw names
     // and captions.
-    SQLFields table = orders->getSQLFields(true);
+    SQLFields table = orders->getSQLFields(DataFormats{}, true);
     for (int kind : {QueryTableView, QueryCSV, QueryQuickSearch, QueryFilters}) {
         std::string select;
         std::vector<std::string> keys;
@@ -155,7 +155,7 @@ TEST_F(ModelOnMariaDB, ColumnListsReturnTheCaptions) {
 
     // A self-lookup.
     MyTable* employees = db->tableByName("employees", true);
-    auto emp = testDb->query("SELECT " + php(employees->getSQLFields(false).lists[QueryTableView]) + " FROM " +
+    auto emp = testDb->query("SELECT " + php(employees->getSQLFields(DataFormats{}, false).lists[QueryTableView]) + " FROM " +
                              php(employees->getSQLFrom()) + " ORDER BY 1");
     EXPECT_EQ(emp, (std::vector<std::string>{"1\tSmith\tAnn\t", "2\tJones\tBob\tSmith"}));
 }

@@ -319,7 +319,7 @@ TEST(ModelDates, ColumnListsUseTheCurrentOptions) {
     addKey(t, "id");
     addField(t, "day", dtDate);
     addField(t, "at", dtDateTime);
-    auto columns = [&] { return t->getSQLFields(false).lists[QueryTableView]; };
+    auto columns = [&] { return t->getSQLFields(DataFormats{}, false).lists[QueryTableView]; };
     EXPECT_NE(columns().find("date_format(`events`.`day`,'%m/%d/%Y')"), std::string::npos) << columns();
     db->DateFormat = 2;
     db->DateSeparator = 3;

@@ -230,7 +230,7 @@ TEST(ModelLookupSQL, LookupsTreeAliasesAndCycles) {
 TEST(ModelLookupSQL, ColumnListsOfTheExamples) {
     buildOrders();
     MyTable* orders = db->tableByName("orders", true);
-    SQLFields table = orders->getSQLFields();
+    SQLFields table = orders->getSQLFields(DataFormats{});
     ASSERT_EQ(table.rows.size(), 8u);
     const std::string date = "if(`orders`.`OrderDate`,date_format(`orders`.`OrderDate`,'%m/%d/%Y'),'')";
     const auto& orderDate = table.rows[5];
@@ -251,7 +251,7 @@ TEST(ModelLookupSQL, ColumnListsOfTheExamples) {
     EXPECT_EQ(customer[QueryTableView], getQueryLookupEntry(*orders, *cf, false));
     EXPECT_EQ(customer[QueryFilters], getQueryLookupEntry(*orders, *cf, true));
 
-    SQLFields lists = orders->getSQLFields(false);
+    SQLFields lists = orders->getSQLFields(DataFormats{}, false);
     EXPECT_TRUE(lists.lists[0].empty());
     EXPECT_TRUE(lists.lists[QueryQuickSearch].empty());
     EXPECT_NE(lists.lists[QueryFilters].find("`orders`.`id` as 'ID'"), std::string::npos);
@@ -264,7 +264,8 @@ TEST(ModelLookupSQL, ColumnListsOfTheExamples) {
 
 TEST(ModelLookupSQL, ColumnListRules) {
     freshProject();
-    dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+    DataFormats formats;
+    formats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
     MyTable* p = addTable("p");
     addKey(p, "id");
     addField(p, "name", dtVarChar, 40);
@@ -298,7 +299,7 @@ TEST(ModelLookupSQL, ColumnListRules) {
          {"`t`.`nf`", "nf"}, {"`t`.`nf`", "nf"}, false},
     };
     for (auto& c : cases) c.make();
-    SQLFields out = t->getSQLFields();
+    SQLFields out = t->getSQLFields(formats);
     ASSERT_EQ(out.rows.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& row = out.rows[i];
@@ -309,14 +310,14 @@ TEST(ModelLookupSQL, ColumnListRules) {
     }
     EXPECT_EQ(out.rows[2][QueryTableView], getQueryLookupEntry(*t, *t->fieldByName("web"), false));
     db->TimeFormat = 24;
-    EXPECT_EQ(t->getSQLFields().rows[4][QueryTableView], (SQLColumn{"`t`.`tm`", "tm"}));
+    EXPECT_EQ(t->getSQLFields(formats).rows[4][QueryTableView], (SQLColumn{"`t`.`tm`", "tm"}));
 
     // Captions with quotes: raw in the filter entry, an SQL string as the alias of the filters list.
     MyField* q = addField(t, "q", dtInt, 0, "Bob's \"x\"");
     (void)q;
-    SQLFields again = t->getSQLFields(false);
+    SQLFields again = t->getSQLFields(formats, false);
     EXPECT_NE(again.lists[QueryFilters].find("`t`.`q` as 'Bob\\'s \"x\"'"), std::string::npos);
-    EXPECT_EQ(t->getSQLFields().rows.back()[QueryFilters], (SQLColumn{"`t`.`q`", "Bob's \"x\""}));
+    EXPECT_EQ(t->getSQLFields(formats).rows.back()[QueryFilters], (SQLColumn{"`t`.`q`", "Bob's \"x\""}));
 }
 
 TEST(ModelLookupSQL, DropDownQueries) {

@@ -11,8 +11,8 @@ using dravona::testing::CapturingSink;
 
 TEST(ProjectErrorReport, FiveLines) {
     CapturingSink sink;
-    reportError("frmDB.Form_Load", ErrorInfo{91, "Object variable not set"});
-    reportError("generals.unicode2html", ErrorInfo{5, ""});
+    reportError(sink, "frmDB.Form_Load", ErrorInfo{91, "Object variable not set"});
+    reportError(sink, "generals.unicode2html", ErrorInfo{5, ""});
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[0].title, "Dravona");
     EXPECT_EQ(sink.messages[0].text,
@@ -26,7 +26,7 @@ TEST(ProjectErrorReport, FiveLines) {
 TEST(ProjectErrorReport, CaughtExceptionsAndSecrets) {
     CapturingSink sink;
     std::string key = newSecretUploadKey();
-    reportError("upload.check", std::system_error(ENOENT, std::generic_category(), "key " + key));
+    reportError(sink, "upload.check", std::system_error(ENOENT, std::generic_category(), "key " + key));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("Error code: 2\r\n"), std::string::npos);
     EXPECT_EQ(sink.messages[0].text.find(key), std::string::npos);

@@ -68,7 +68,7 @@ TEST_F(ProjectHandover, TheRunTakesTheContextsProjectNotTheOpenOne) {
         EXPECT_EQ(all.find(c.text) != std::string::npos, c.expected) << c.text;
 
     // The model's column lists answer for the table's own project too.
-    const SQLFields lists = other.Tables.Item(1)->getSQLFields(false);
+    const SQLFields lists = other.Tables.Item(1)->getSQLFields(DataFormats{}, false);
     EXPECT_NE(lists.lists[QueryTableView].find("'%d.%m.%Y'"), std::string::npos) << lists.lists[QueryTableView];
     EXPECT_EQ(lists.lists[QueryTableView].find("'%Y-%m-%d'"), std::string::npos) << lists.lists[QueryTableView];
 }

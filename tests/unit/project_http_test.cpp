@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "project/Http.h"
-#include "project/ProjectContext.h"
 #include "project_test_support.h"
 #include "support/PhpServer.h"
 #include "support/Shell.h"
@@ -81,9 +80,9 @@ TEST_F(ProjectHttpServer, SlowServerIsCutOffAtTheTimeLimit) {
 TEST_F(ProjectHttpServer, FormPostWithFileAndSecretField) {
     TempDir dir;
     writeFile(dir / "page.php", "<?php echo 1;");
-    setProjectOutputFolder(dir.path);
     HttpRequest r;
     r.url = url("/upload");
+    r.workFolder = dir.path;
     r.fields = {{"key", "SECRET0123456789", false, true}, {"file", "page.php", true}};
     HttpResult res = curlRequest(r);
     EXPECT_TRUE(res.ok) << res.body;
@@ -94,7 +93,6 @@ TEST_F(ProjectHttpServer, FormPostWithFileAndSecretField) {
 
     r.fields[0].value = "wrong";
     EXPECT_FALSE(curlRequest(r).ok);
-    setProjectOutputFolder("");
 }
 
 TEST_F(ProjectHttpServer, PlainGet) {

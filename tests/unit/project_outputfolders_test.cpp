@@ -22,7 +22,7 @@ protected:
 }  // namespace
 
 TEST_F(OutputFoldersTest, InternalFolders) {
-    makeInternalFolders(out.path);
+    makeInternalFolders(out.path, sink);
     for (const char* f : {"admin", "admin/images", "templates", "images", "resources", "resources/table_icons",
                           "hooks", "language"})
         EXPECT_TRUE(std::filesystem::is_directory(out / f)) << f;
@@ -31,7 +31,7 @@ TEST_F(OutputFoldersTest, InternalFolders) {
     // A second run: the hooks guard is the owner's, the others are rewritten; nothing is shown.
     writeFile(out / "hooks/index.html", "changed");
     writeFile(out / "templates/index.html", "changed");
-    makeInternalFolders(out.path);
+    makeInternalFolders(out.path, sink);
     EXPECT_EQ(readFile(out / "hooks/index.html"), "changed");
     EXPECT_EQ(readFile(out / "templates/index.html"), "<!-- directory browsing disabled -->");
     EXPECT_TRUE(sink.messages.empty());

@@ -116,7 +116,7 @@ TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
         writeFile(path, c.content);
         unloadSettings();
         sink.messages.clear();
-        EXPECT_FALSE(loadProgramSettings()) << c.content;
+        EXPECT_FALSE(loadProgramSettings(sink)) << c.content;
         ASSERT_EQ(sink.messages.size(), 1u) << c.content;
         const auto& m = sink.messages[0];
         EXPECT_EQ(m.icon, MessageIcon::Critical);
@@ -130,6 +130,7 @@ TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
 }
 
 TEST_F(SettingsTest, NamesTheFileCannotHoldAreRefused) {
+    ASSERT_TRUE(loadProgramSettings(sink));
     saveSetting("fine.name-1", "v");
     for (const char* bad : {"1abc", "a<b", "a/b", "", "xmlThing"}) {
         sink.messages.clear();
@@ -137,7 +138,7 @@ TEST_F(SettingsTest, NamesTheFileCannotHoldAreRefused) {
         EXPECT_EQ(sink.messages.size(), 1u) << bad;
     }
     unloadSettings();
-    EXPECT_TRUE(loadProgramSettings());
+    EXPECT_TRUE(loadProgramSettings(sink));
     EXPECT_EQ(setting("fine.name-1", retrieveValueOnly), "v");
 }
 

@@ -13,11 +13,9 @@
 
 namespace dravona::testing {
 
-// Collects every message instead of showing it.
+// Collects every message handed to it instead of showing it.
 class CapturingSink : public ErrorSink {
 public:
-    CapturingSink() { setErrorSink(this); }
-    ~CapturingSink() override { setErrorSink(nullptr); }
     void show(const Message& m) override { messages.push_back(m); }
     std::vector<Message> messages;
 };

@@ -29,7 +29,7 @@ protected:
 }  // namespace
 
 TEST_F(TranslationTest, EnglishReadsNothingAndStoresTheSetting) {
-    EXPECT_TRUE(translationsFor("frmMain").empty());
+    EXPECT_TRUE(translationsFor("frmMain", sink).empty());
     EXPECT_EQ(currentUiLanguage(), "english");
     EXPECT_EQ(setting("uiLang", retrieveValueOnly), "english");
     EXPECT_TRUE(sink.messages.empty());
@@ -37,7 +37,7 @@ TEST_F(TranslationTest, EnglishReadsNothingAndStoresTheSetting) {
 
 TEST_F(TranslationTest, CaptionsOfTheNamedWindow) {
     saveSetting("uiLang", "german");
-    auto main = translationsFor("frmMain");
+    auto main = translationsFor("frmMain", sink);
     ASSERT_EQ(main.size(), 4u);
     EXPECT_EQ(main[0].control, "noSuchControl");
     EXPECT_EQ(main[1].control, "miFileExit");
@@ -45,8 +45,8 @@ TEST_F(TranslationTest, CaptionsOfTheNamedWindow) {
     EXPECT_FALSE(main[1].index);
     EXPECT_EQ(main[2].index, 2);
     EXPECT_EQ(main[3].caption, "Gr\xC3\xB6\xC3\x9F" "e < 5 & mehr");
-    EXPECT_EQ(translationsFor("frmDB").size(), 1u);
-    EXPECT_TRUE(translationsFor("frmOther").empty());
+    EXPECT_EQ(translationsFor("frmDB", sink).size(), 1u);
+    EXPECT_TRUE(translationsFor("frmOther", sink).empty());
     EXPECT_EQ(currentUiLanguage(), "german");
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -57,8 +57,8 @@ TEST_F(TranslationTest, MissingOrBrokenFileWarnsOnceAndStaysEnglish) {
         resetUiTranslation();
         sink.messages.clear();
         saveSetting("uiLang", lang);
-        EXPECT_TRUE(translationsFor("frmMain").empty());
-        EXPECT_TRUE(translationsFor("frmDB").empty());
+        EXPECT_TRUE(translationsFor("frmMain", sink).empty());
+        EXPECT_TRUE(translationsFor("frmDB", sink).empty());
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].title, "Couldn't translate UI");
         EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "project/ProjectContext.h"
 #include "project/UploadKey.h"
 #include "project/UploadLog.h"
 #include "project_test_support.h"
@@ -22,16 +21,19 @@ TEST(ProjectUploadLog, ToUnixPath) {
 
 TEST(ProjectUploadLog, LogFileInTheOutputFolder) {
     TempDir dir;
-    setProjectOutputFolder(dir.path + "/");
+    const std::string folder = dir.path + "/";
     std::string key = newSecretUploadKey();
-    logUpload("first", true);
-    logUpload("started", false);
+    logUpload(folder, "first", true);
+    logUpload(folder, "started", false);
     EXPECT_EQ(readFile(dir / "upload.log"), "started\r\n");
-    logUpload("key " + key + " accepted", true);
+    logUpload(folder, "key " + key + " accepted", true);
     EXPECT_EQ(readFile(dir / "upload.log"), "started\r\nkey ******** accepted\r\n");
     appendLine(dir / "missing-folder/x.log", "lost", true);  // ignored
-    setProjectOutputFolder("");
     forgetSecrets();
+    // Without a folder there is no log: not a file at the root of the file system.
+    const std::string line = "no folder for " + dir.path;
+    for (const std::string& none : {std::string(), std::string("  ")}) logUpload(none, line, true);
+    EXPECT_EQ(readFile("/upload.log").find(line), std::string::npos);
 }
 
 TEST(ProjectUploadLog, AppLanguagesFromPacks) {

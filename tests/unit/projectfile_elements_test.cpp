@@ -110,11 +110,12 @@ TEST(FieldElement, DerivedValuesAreWrittenFromTheRules) {
 TEST(TableElement, ReadingRulesAndClipboard) {
     CapturingSink sink;
     for (const char* text : {"bla bla bla", "", "<field><name>x</name></field>"})
-        EXPECT_EQ(xmlToTable(text), nullptr) << text;
+        EXPECT_EQ(xmlToTable(text, sink), nullptr) << text;
     EXPECT_TRUE(sink.messages.empty());
 
     auto t = xmlToTable("<table><name>t</name><groupID>abc</groupID><field><name>a</name></field>"
-                        "<field><name>b</name></field><description>  d  </description></table>");
+                        "<field><name>b</name></field><description>  d  </description></table>",
+                        sink);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->OriginalName, "t");
     EXPECT_EQ(t->groupID, 0);
@@ -126,7 +127,7 @@ TEST(TableElement, ReadingRulesAndClipboard) {
     EXPECT_EQ(t->Fields.Item(2)->Index, 1);
     EXPECT_EQ(t->Fields.Item(2)->Owner, t.get());
 
-    EXPECT_EQ(xmlToTable("<table><name>t</name><quickSearch>abc</quickSearch></table>"), nullptr);
+    EXPECT_EQ(xmlToTable("<table><name>t</name><quickSearch>abc</quickSearch></table>", sink), nullptr);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Error 13 (Type mismatch) in procedure xmlToTable of Module XMLProjectReader");
 
@@ -135,10 +136,10 @@ TEST(TableElement, ReadingRulesAndClipboard) {
     t->plugins->load_string("<plugins><x/></plugins>");
     std::string text = tableClipboardText(*t);
     EXPECT_EQ(text.rfind("<table><plugins><x/></plugins><name>t</name>", 0), 0u) << text.substr(0, 80);
-    auto back = tableFromClipboardText(text);
+    auto back = tableFromClipboardText(text, sink);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Fields.Count(), 2);
-    EXPECT_EQ(tableFromClipboardText("<table><caption>x</caption></table>"), nullptr);
+    EXPECT_EQ(tableFromClipboardText("<table><caption>x</caption></table>", sink), nullptr);
     EXPECT_EQ(fieldFromClipboardText("<field><hidden>maybe</hidden></field>"), nullptr);
 }
 
@@ -146,7 +147,7 @@ TEST(FieldTemplates, BuiltFromTheSettings) {
     TempDir dir;
     CapturingSink sink;
     setSettingsFilePath(dir / "dravona-config.xml");
-    loadFieldTemplates();
+    loadFieldTemplates(sink);
     const MyField& id = fieldTemplateList(ftId);
     EXPECT_TRUE(id.pPrimaryKey && id.pAutoIncrement && id.pUnsigned && id.pHidden);
     EXPECT_EQ(id.pDataType, dtInt);
@@ -162,11 +163,11 @@ TEST(FieldTemplates, BuiltFromTheSettings) {
     EXPECT_EQ(RegisteryGetSetting("defaultFileUploadLimit", "x"), "100");
 
     saveSetting("defaultFileUploadLimit", "2.5");
-    loadFieldTemplates();
+    loadFieldTemplates(sink);
     EXPECT_EQ(fieldTemplateList(ftPhoto).pMaxUploadSize, 2560);
 
     saveSetting("thumbTVWidth", "wide");
-    loadFieldTemplates();
+    loadFieldTemplates(sink);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("Sub: fieldTemplates.loadFieldTemplates"), std::string::npos);
     EXPECT_EQ(fieldTemplateList(ftEmail).name, "email");

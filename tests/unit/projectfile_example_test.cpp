@@ -14,6 +14,7 @@ using namespace dravona::testing;
 TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     TempDir dir;
     CapturingSink sink;
+    ProjectMessagesTo messages(sink);
     setSettingsFilePath(dir / "dravona-config.xml");
     ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     EXPECT_TRUE(sink.messages.empty());
@@ -64,6 +65,7 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
 TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     TempDir dir;
     CapturingSink sink;
+    ProjectMessagesTo messages(sink);
     setSettingsFilePath(dir / "dravona-config.xml");
     ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     MyTable* orders = db->tableByName("orders", true);

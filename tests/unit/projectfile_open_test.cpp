@@ -39,6 +39,7 @@ protected:
     }
     TempDir dir;
     CapturingSink sink;
+    ProjectMessagesTo messages{sink};
 };
 
 std::string fieldWith(const std::string& inner) {
@@ -217,7 +218,7 @@ TEST_F(OpenProjectTest, WithdrawnThemesAndImageSettingsAreUpgraded) {
         p.reset();
         p.themeFile = c.theme;
         projectSaved = true;
-        EXPECT_TRUE(upgradeProject(p));
+        EXPECT_TRUE(upgradeProject(p, sink));
         EXPECT_EQ(p.themeFile, "bootstrap.css");
         EXPECT_EQ(p.theme3D, c.theme3D);
         EXPECT_EQ(p.themeCompact, c.compact);
@@ -237,7 +238,7 @@ TEST_F(OpenProjectTest, WithdrawnThemesAndImageSettingsAreUpgraded) {
     f->pTableImage = true;
     f->embedTVWidth = 10;
     projectSaved = true;
-    EXPECT_FALSE(upgradeProject(p));
+    EXPECT_FALSE(upgradeProject(p, sink));
     EXPECT_TRUE(projectSaved);
     EXPECT_EQ(f->thumbTVWidth, 0);
     EXPECT_FALSE(f->pTableImage);

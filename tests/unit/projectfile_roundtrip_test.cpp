@@ -44,17 +44,17 @@ std::vector<std::string> pluginsOf(const std::string& xml) {
 
 TEST_P(ProjectFileRoundTrip, SameModelAndSameBytesOnTheSecondWrite) {
     const std::string source = GetParam();
-    auto first = readProject(source);
+    auto first = readProject(source, sink);
     ASSERT_TRUE(first) << (sink.messages.empty() ? "" : sink.messages.back().text);
     auto before = dumpProject(*first);
 
-    ASSERT_TRUE(writeXML(dir / "a.vnx", *first));
-    auto second = readProject(dir / "a.vnx");
+    ASSERT_TRUE(writeXML(dir / "a.vnx", *first, sink));
+    auto second = readProject(dir / "a.vnx", sink);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Version, projectFileVersion());
     EXPECT_EQ(dumpProject(*second), before);
 
-    ASSERT_TRUE(writeXML(dir / "b.vnx", *second));
+    ASSERT_TRUE(writeXML(dir / "b.vnx", *second, sink));
     EXPECT_EQ(readFile(dir / "a.vnx"), readFile(dir / "b.vnx"));
     EXPECT_TRUE(sink.messages.empty());
 
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ProjectFileRoundTrip,
                          [](const auto& info) { return info.index == 0 ? "AllOptions" : "OrdersExample"; });
 
 TEST_F(ProjectFileRoundTrip, EveryOptionOfTheFixtureIsRead) {
-    auto p = readProject(fixtures + "all-options.vnx");
+    auto p = readProject(fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->DBName, "billing");
     EXPECT_EQ(p->TimeFormat, 24);
@@ -100,9 +100,9 @@ TEST_F(ProjectFileRoundTrip, EveryOptionOfTheFixtureIsRead) {
 }
 
 TEST_F(ProjectFileRoundTrip, ParentChildrenCellsHoldingSeparatorsSurvive) {
-    auto p = readProject(fixtures + "all-options.vnx");
+    auto p = readProject(fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
-    ASSERT_TRUE(writeXML(dir / "a.vnx", *p));
+    ASSERT_TRUE(writeXML(dir / "a.vnx", *p, sink));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((dir / "a.vnx").c_str()));
     std::string encoded = doc.select_node("//table[name='clients']/parentChildrenSettings").node().text().get();
@@ -118,11 +118,11 @@ TEST_F(ProjectFileRoundTrip, ParentChildrenCellsHoldingSeparatorsSurvive) {
 }
 
 TEST_F(ProjectFileRoundTrip, WriteReplacesTheFileWholeAndAFailedWriteKeepsTheOldOne) {
-    auto p = readProject(fixtures + "all-options.vnx");
+    auto p = readProject(fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     const std::string target = dir / "keep.vnx";
     writeFile(target, "old content");
-    ASSERT_TRUE(writeXML(target, *p));
+    ASSERT_TRUE(writeXML(target, *p, sink));
     EXPECT_NE(readFile(target), "old content");
     // No temporary file is left beside it.
     int files = 0;
@@ -134,20 +134,20 @@ TEST_F(ProjectFileRoundTrip, WriteReplacesTheFileWholeAndAFailedWriteKeepsTheOld
     std::string blocked = dir / "blocked.vnx";
     std::filesystem::create_directory(blocked);
     writeFile(blocked + "/inside", "old content");
-    EXPECT_FALSE(writeXML(blocked, *p));
+    EXPECT_FALSE(writeXML(blocked, *p, sink));
     EXPECT_EQ(readFile(blocked + "/inside"), "old content");
-    EXPECT_FALSE(writeXML(dir / "missing/p.vnx", *p));
+    EXPECT_FALSE(writeXML(dir / "missing/p.vnx", *p, sink));
     ASSERT_EQ(sink.messages.size(), 2u);
     for (const auto& m : sink.messages) EXPECT_NE(m.text.find("could not be saved"), std::string::npos);
 }
 
 TEST_F(ProjectFileRoundTrip, ControlCharactersAreNotWrittenSoTheFileStillReads) {
-    auto p = readProject(fixtures + "all-options.vnx");
+    auto p = readProject(fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     p->Tables.Item(1)->Caption = std::string("Bell\x07 and \x01start");
     p->Tables.Item(1)->fieldByName("name")->Description = "bad byte \xff here";
-    ASSERT_TRUE(writeXML(dir / "a.vnx", *p));
-    auto back = readProject(dir / "a.vnx");
+    ASSERT_TRUE(writeXML(dir / "a.vnx", *p, sink));
+    auto back = readProject(dir / "a.vnx", sink);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Tables.Item(1)->Caption, "Bell and start");
     EXPECT_EQ(back->Tables.Item(1)->fieldByName("name")->Description, "bad byte \xEF\xBF\xBD here");

@@ -79,17 +79,17 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
 }
 
 // A project reset to the defaults of a new one and then read from the file; nullptr when the read failed.
-inline std::unique_ptr<MyDB> readProject(const std::string& path) {
+inline std::unique_ptr<MyDB> readProject(const std::string& path, ErrorSink& errors = standardErrorSink()) {
     auto p = std::make_unique<MyDB>();
     p->reset();
-    if (!readXML(path, *p)) return nullptr;
+    if (!readXML(path, *p, errors)) return nullptr;
     return p;
 }
 
-inline std::unique_ptr<MyDB> readProjectText(const std::string& text) {
+inline std::unique_ptr<MyDB> readProjectText(const std::string& text, ErrorSink& errors = standardErrorSink()) {
     auto p = std::make_unique<MyDB>();
     p->reset();
-    if (!readXMLText(text, *p)) return nullptr;
+    if (!readXMLText(text, *p, errors)) return nullptr;
     return p;
 }
 

@@ -215,7 +215,8 @@ TEST(FormFunction, ReadOnlyScriptsBuildTextNotMarkup) {
 TEST(FormFunction, OneTablesFailureLeavesTheOthersWritten) {
     dravona::testing::resetRunState();
     freshProject();
-    dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+    RunOptions options;
+    options.dataFormats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
     for (const std::string name : {"first", "broken", "last"}) {
         MyTable* t = addTable(name);
         if (name != "broken") addKey(t, "id");
@@ -225,7 +226,7 @@ TEST(FormFunction, OneTablesFailureLeavesTheOthersWritten) {
     }
     TempDir out;
     {
-        RunContext ctx = testRunContext(*db, out.path);
+        RunContext ctx = testRunContext(*db, out.path, options);
         ctx.overwriteMode = 1;
         DoDML(ctx);
     }

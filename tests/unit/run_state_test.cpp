@@ -11,6 +11,7 @@
 #include "generation_test_support.h"
 #include "generators/server/DoDefinitions.h"
 #include "generators/server/DoSettingsManager.h"
+#include "generators/tables/DoView.h"
 #include "generators/upload/DoFileUploader.h"
 #include "project/Settings.h"
 #include "tests/support/TestProject.h"
@@ -167,6 +168,64 @@ TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
     // The defaults the run used were not written (the run stores only its accepted output folder).
     for (const char* name : {"thumbTVWidth", "thumbTVHeight", "thumbDVHeight"})
         EXPECT_EQ(storedSetting(name).value_or(""), "") << name;
+}
+
+// Each run checks and generates with the catalogue of data formats of the state it is handed: two
+// states in one process with different catalogues give the same project different column SQL, and
+// a state whose catalogue lacks the field's format stops at the check.
+TEST(RunState, EachRunTakesTheCatalogueOfDataFormatsOfItsState) {
+    FakeInstallation install;
+    MyDB& project = freshProject("shop");
+    MyTable& t = addGoodTable("orders");
+    addField(t, "price", 8).dataFormat = 2;
+
+    auto run = [&](GenerationState& state, const std::string& folder) {
+        state.unattendedGeneration = true;
+        project.OutputFolder = folder;
+        GenerationUi ui;
+        return miProjectGenerate_Click(project, state, ui, {{"DoView", [](RunContext& ctx) { DoView(ctx); }}});
+    };
+    GenerationState money, upper, none;
+    money.dataFormats = DataFormats{{"UPPER(%%FIELD%%)", "FORMAT(%%FIELD%%, 2)"}};
+    upper.dataFormats = DataFormats{{"FORMAT(%%FIELD%%, 2)", "UPPER(%%FIELD%%)"}};
+    none.dataFormats = DataFormats{{"FORMAT(%%FIELD%%, 2)"}};
+    TempDir outMoney, outUpper, outNone;
+    ASSERT_EQ(run(money, outMoney.path).outcome, RunOutcome::Completed);
+    ASSERT_EQ(run(upper, outUpper.path).outcome, RunOutcome::Completed);
+    EXPECT_EQ(run(none, outNone.path).outcome, RunOutcome::CheckFailed);
+
+    const std::string a = readFile(outMoney / "orders_view.php");
+    const std::string b = readFile(outUpper / "orders_view.php");
+    EXPECT_NE(a.find("FORMAT(`orders`.`price`, 2)"), std::string::npos) << a;
+    EXPECT_EQ(a.find("UPPER(`orders`.`price`)"), std::string::npos);
+    EXPECT_NE(b.find("UPPER(`orders`.`price`)"), std::string::npos) << b;
+    EXPECT_EQ(b.find("FORMAT(`orders`.`price`, 2)"), std::string::npos);
+    EXPECT_FALSE(fs::exists(outNone / "orders_view.php"));
+}
+
+// The run lets the user interface it is handed breathe while it writes: the pump belongs to that
+// run's interface, not to the process.
+TEST(RunState, TheRunPumpsTheEventsOfItsOwnUi) {
+    FakeInstallation install;
+    TempDir out;
+    MyDB& project = freshProject("shop");
+    addGoodTable("orders");
+    project.OutputFolder = out.path;
+    struct CountingUi : GenerationUi {
+        int pumped = 0;
+        void pumpEvents() override { ++pumped; }
+    } watched;
+    GenerationState state;
+    state.unattendedGeneration = true;
+    int pumpedBeforeSecondFile = -1;
+    const RunResult result = miProjectGenerate_Click(project, state, watched, {{"DoTwo", [&](RunContext& ctx) {
+        ctx.save("index.html", "<p>one</p>\n");
+        pumpedBeforeSecondFile = watched.pumped;
+        ctx.save("lib.php", "<?php\n");
+    }}});
+    ASSERT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_GE(pumpedBeforeSecondFile, 1);
+    EXPECT_GT(watched.pumped, pumpedBeforeSecondFile);
 }
 
 }  // namespace

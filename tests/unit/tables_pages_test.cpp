@@ -93,7 +93,8 @@ TEST(TablePages, ADefaultSortFieldBeyondTheFieldsIsRefusedByTheCheck) {
 
 TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     freshProject();
-    dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+    DataFormats formats;
+    formats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
     MyTable* parent = addTable("parent", "Parent's \\ \"table\"");
     addKey(parent, "id");
     addField(parent, "name", dtVarChar, 40, "Name");
@@ -113,7 +114,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     addLookup(t, "parent_name", "parent", "id", "name", "pic", "' . $x . \"", true, "Name");
     addLookup(t, "parent_pic", "parent", "id", "pic", "", "", true, "Picture");
 
-    const std::string view = viewPageText(*t);
+    const std::string view = viewPageText(*t, formats);
     EXPECT_EQ(lintText("child_view.php", view), "");
     EXPECT_NE(view.find("$x->RedirectAfterInsert = 'child_view.php?SelectedID=#ID#&x=\\'1\\'\\\\';"), std::string::npos) << view;
     EXPECT_NE(view.find("$x->TableTitle = 'It\\'s <b>\\\\</b>';"), std::string::npos);
@@ -125,7 +126,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_NE(view.find("$x->DVClasses = 'd\\\\';"), std::string::npos);
     EXPECT_NE(view.find("$x->QuerySums = 'FORMAT(SUM(`child`.`amount`), 2)';"), std::string::npos) << view;
     EXPECT_NE(view.find("<td class=\"child-amount text-' . 'r&#39;ight&quot;' . ' sum locale-float\">"), std::string::npos);
-    const std::string autofill = autoFillText(*t);
+    const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
     EXPECT_NE(autofill.find("$autofill_value($row, 'name') . '\\' . $x . \"' . $autofill_value($row, 'pic')"), std::string::npos)
         << autofill;
@@ -161,7 +162,7 @@ TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
     t->defaultSortField = 3;
     t->defaultSortDirection = "desc";
 
-    std::string view = viewPageText(*t);
+    std::string view = viewPageText(*t, DataFormats{});
     EXPECT_EQ(a->ColumnWidth, 150);
     EXPECT_NE(view.find("$x->ColWidth = [6, 150, 100, ];"), std::string::npos) << view;
     EXPECT_NE(view.find("$x->ColCaption = ['b', 'c', 'Kids', ];"), std::string::npos);
@@ -171,9 +172,9 @@ TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
     EXPECT_EQ(view.find("// column sums"), std::string::npos);
     EXPECT_EQ(view.find("RedirectAfterInsert"), std::string::npos);
     t->defaultSortField = 2;
-    EXPECT_NE(viewPageText(*t).find("$x->DefaultSortField = '2';"), std::string::npos);
+    EXPECT_NE(viewPageText(*t, DataFormats{}).find("$x->DefaultSortField = '2';"), std::string::npos);
     t->defaultSortField = 0;
-    EXPECT_EQ(viewPageText(*t).find("DefaultSortField"), std::string::npos);
+    EXPECT_EQ(viewPageText(*t, DataFormats{}).find("DefaultSortField"), std::string::npos);
 }
 
 TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten) {

@@ -7,7 +7,6 @@
 
 #include "generators/upload/AppDirs.h"
 #include "project/MD5.h"
-#include "project/ProjectContext.h"
 #include "project/Settings.h"
 #include "project_test_support.h"
 #include "base/TextEscaping.h"
@@ -105,9 +104,9 @@ TEST(UploadFilesList, LocalScanReadsTheApplicationTreesOnly) {
     writeFile(app + "/plugins/p/x.php", "plugin");
     writeFile(app + "/other/y.txt", "other");
     writeFile(app + "/language/en/language.php", "en");
-    setProjectOutputFolder(app);
     FilesList list;
     list.appFolder = app;
+    list.logFolder = app;
     ASSERT_TRUE(list.GetLocalMd5Sums());
     std::vector<std::string> paths;
     for (const auto& f : list.items()) paths.push_back(f->FilePath());
@@ -119,13 +118,13 @@ TEST(UploadFilesList, LocalScanReadsTheApplicationTreesOnly) {
     EXPECT_EQ(list.items()[0]->LocalMd5Sum, asciiLower(md5Hex("<?php echo 1;")));
     const std::string log = readFile(app + "/upload.log");
     EXPECT_NE(log.find("Finished computing hashes of 6 files."), std::string::npos) << log;
-    setProjectOutputFolder("");
 }
 
 TEST(UploadFilesList, LocalScanOfAMissingFolderSaysSo) {
     TempDir dir;
     CapturingSink sink;
     FilesList list;
+    list.errorSink = &sink;
     list.appFolder = dir / "not-generated";
     EXPECT_FALSE(list.GetLocalMd5Sums());
     EXPECT_EQ(list.Count(), 0);
@@ -135,10 +134,10 @@ TEST(UploadFilesList, LocalScanOfAMissingFolderSaysSo) {
 
 TEST(UploadFilesList, MergeMatchesPathsWithoutLetterCaseAndCountsChanges) {
     TempDir dir;
-    setProjectOutputFolder(dir.path);
     fs::create_directories(dir / "templates");
     FilesList list;
     list.appFolder = dir.path;
+    list.logFolder = dir.path;
     list.Add("index.php", dir / "index.php", "aaaa");
     list.Add("Lib.php", dir / "Lib.php", "bbbb");
     list.Add("new.php", dir / "new.php", "cccc");
@@ -156,6 +155,7 @@ TEST(UploadFilesList, MergeMatchesPathsWithoutLetterCaseAndCountsChanges) {
 
     FilesList empty;
     empty.appFolder = dir.path;
+    empty.logFolder = dir.path;
     empty.Add("index.php", dir / "index.php", "aaaa");
     empty.UpdateFromRemote("No files found!");
     EXPECT_EQ(empty.items()[0]->RemoteMd5Sum, "");
@@ -163,7 +163,6 @@ TEST(UploadFilesList, MergeMatchesPathsWithoutLetterCaseAndCountsChanges) {
     const std::string log = readFile(dir / "upload.log");
     EXPECT_NE(log.find("Queued for uploading? Yes"), std::string::npos);
     EXPECT_NE(log.find("Excluded from uploads? Yes, excluded file type"), std::string::npos);
-    setProjectOutputFolder("");
 }
 
 TEST(UploadFilesList, ProgressIsThreeCharactersRoundedHalfToEven) {
@@ -185,10 +184,10 @@ TEST(UploadFilesList, MaintenanceSwitchSettingReadsFalse) {
 TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     TempDir dir;
     setSettingsFilePath(dir / "dravona-config.xml");
-    setProjectOutputFolder(dir.path);
     saveSetting("dontSetMaintenanceModeOnAppUpload", "");  // present and empty: the switch is left alone
     FilesList list;
     list.appFolder = dir.path;
+    list.logFolder = dir.path;
     list.uploaderUrl = "http://127.0.0.1:9/file-uploader.php";
     std::vector<std::string> entries;
     bool done = false;
@@ -200,7 +199,6 @@ TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(entries.empty());
     setSettingsFilePath("");
-    setProjectOutputFolder("");
 }
 
 TEST(UploadWindowRules, VersionAnswers) {

@@ -9,7 +9,6 @@
 #include "generators/upload/DoFileUploader.h"
 #include "project/Http.h"
 #include "project/MD5.h"
-#include "project/ProjectContext.h"
 #include "project/Settings.h"
 #include "upload/FilesList.h"
 #include "upload/UploadApp.h"
@@ -315,11 +314,11 @@ protected:
     void SetUp() override {
         UploadProtocol::SetUp();
         setSettingsFilePath(local / "dravona-config.xml");
-        setProjectOutputFolder(local.path);  // upload.log beside the application, not in it
         fs::create_directories(app);
         for (const char* name : {"a.php", "b.php", "c.php", "x.zip"}) writeFile(app + "/" + name, name);
         writeFile(root / "c.php", "c.php");
         list.appFolder = app;
+        list.logFolder = local.path;  // upload.log beside the application, not in it
         list.uploaderUrl = server->url("/file-uploader.php");
         list.uploadKey = kKey;
         list.FileProcessed = [this](AppFile& f) {
@@ -332,7 +331,6 @@ protected:
     }
     void TearDown() override {
         setSettingsFilePath("");
-        setProjectOutputFolder("");
     }
 
     const std::string app = local / "app";

@@ -30,6 +30,7 @@
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
 #include "project/FieldTemplates.h"
+#include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
@@ -134,12 +135,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
-    if (!loadProgramSettings()) return 1;
+    if (!loadProgramSettings(standardErrorSink())) return 1;
     setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
-    loadDataFormatExpressions(dataFormatsFile(installationFolder()));
-    loadFieldTemplates();
+    loadFieldTemplates(standardErrorSink());
 
     GenerationState generation;
+    generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
     generation.unattendedGeneration = true;
     if (!openProject(args[0])) return fail("cannot open " + args[0]), 1;
     // The project was generated before (into OUTPUT): the session goes on from there.
@@ -165,6 +166,6 @@ int main(int argc, char** argv) {
     const RunResult result = generateProject(*db, generation, ui);
     for (const LogEntry& e : generation.generationLog.entries()) std::cout << e.text << "\n";
     if (result.outcome != RunOutcome::Completed || result.counts.failed > 0) return fail("the run failed"), 1;
-    if (!writeXML(args[2], *db)) return fail("cannot save " + args[2]), 1;
+    if (!writeXML(args[2], *db, standardErrorSink())) return fail("cannot save " + args[2]), 1;
     return 0;
 }

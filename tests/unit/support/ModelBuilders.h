@@ -19,13 +19,12 @@ inline void PrintTo(const SQLColumn& c, std::ostream* os) {
 
 namespace dravona::test {
 
-// A new project in `db`, with no data formats loaded.
+// A new project in `db`.
 inline void freshProject() {
     db = std::make_unique<MyDB>();
     db->reset();
     projectSaved = true;
     setModelSettingReader(nullptr);
-    dataFormatExpressions.fill("");
 }
 
 inline MyTable* addTable(const std::string& name, const std::string& caption = "") {
