@@ -195,7 +195,7 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
     const std::vector<std::vector<std::string>> joined = {
         {FnGetTableFields(*p), FnUpdateField(), FnAddIndex(), FnCreateTableIfNotExists(), R72},
         {"\t\t$error = (isset($eo['error']) ? $eo['error'] : '');\n\t\treturn false;\n\t}\n", FnSetRecordOwner(),
-         FnAppDatetimeFormat(*db), FnTest(), FnInvokeMethod(), FnGetProperty(), FnInvokeStaticMethod(),
+         FnAppDatetimeFormat(*p), FnTest(), FnInvokeMethod(), FnGetProperty(), FnInvokeStaticMethod(),
          FnMysqlDatetime(), R57},
         {"dirname($_SERVER['SCRIPT_FILENAME'])));\n\t}\n", FnGetParentTables(*p), FnBacktickKeysOnce(),
          FnCalculatedFields(*p), FnUpdateCalcFields(), FnExistingValue(), FnCheckAppRequirements(), FnGetRecord(),
