@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
 #if !defined(DRAVONA_HAVE_DESKTOP) && defined(DRAVONA_DESKTOP_PROGRAM)
     if (!isUnattendedCommandLine(commandLineArgs)) return startDesktopProgram(argv);
 #endif
-    if (!loadProgramSettings(standardErrorSink())) return 1;
-    setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
+    if (!programSettings().loadProgramSettings(standardErrorSink())) return 1;
+    setModelSettingReader([](const std::string& name, const std::string& def) { return programSettings().RegisteryGetSetting(name, def); });
     // The catalogue of data formats that the generated column lists apply, handed to every run
     // from the window and from the command line alike.
     generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));

@@ -155,7 +155,7 @@ void alignToRight(const QWidget* container, QWidget* c, int extraPixels) {
 }
 
 void setHandCursor(QWidget* control) {
-    RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+    programSettings().RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
     if (control) control->setCursor(Qt::PointingHandCursor);
 }
 

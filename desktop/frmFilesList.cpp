@@ -76,8 +76,8 @@ frmFilesList::frmFilesList(OverwriteChoice& choice, QWidget* parent) : QDialog(p
 
     fill(lstCodeFiles, choice.codeFiles());
     fill(lstAppearanceFiles, choice.appearanceFiles());
-    const int w = static_cast<int>(std::stod("0" + RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
-    const int h = static_cast<int>(std::stod("0" + RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
+    const int w = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
+    const int h = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
     resize(std::max(w, 150), std::max(h, 150));
     updateFileCounters();
     updateButtons();

@@ -27,7 +27,7 @@ QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 bool isOutputUnderDocRoot(const OpenedProject& open) {
     if (!open.db || open.db->OutputFolder.empty()) return false;
-    const std::string root = trimWhitespace(setting("LocalhostDocRoot", retrieveValueOnly));
+    const std::string root = trimWhitespace(programSettings().setting("LocalhostDocRoot", retrieveValueOnly));
     if (root.empty()) return false;
     return asciiLower(open.db->OutputFolder).find(asciiLower(root)) != std::string::npos;
 }
@@ -70,8 +70,8 @@ frmGenerating::frmGenerating(DesktopProject& desktop, QWidget* parent) : QDialog
     layout->addLayout(row);
 
     // The window shares its stored size with the overwrite dialog (twips, 15 per pixel).
-    const int w = static_cast<int>(std::stod("0" + RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
-    const int h = static_cast<int>(std::stod("0" + RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
+    const int w = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
+    const int h = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
     resize(std::max(w, 150), std::max(h, 150));
 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
@@ -139,7 +139,7 @@ void frmGenerating::setButtons(const LogButtons& b) {
 
 QString frmGenerating::proposedFileName() const {
     return QString::fromStdString(
-        proposedLogFileName(setting("LastOutputFolder", retrieveValueOnly), desktop_.open.db ? desktop_.open.db->OutputFolder : std::string(),
+        proposedLogFileName(programSettings().setting("LastOutputFolder", retrieveValueOnly), desktop_.open.db ? desktop_.open.db->OutputFolder : std::string(),
                             desktop_.open.db ? desktop_.open.db->DBName : std::string()));
 }
 

@@ -142,7 +142,7 @@ bool frmMain::startUp() {
     ensureSecretUploadKey();
 
     const bool projectGiven = desktop_.generation.commandLineArgs.has("generate") || desktop_.generation.commandLineArgs.has("open");
-    if (RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
+    if (programSettings().RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
     checkForUpdates(false);
     carryOutCommandLine();
     return true;

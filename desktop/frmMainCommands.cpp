@@ -96,7 +96,7 @@ void frmMain::miRecentFile_Click(int index) { openRecentFile(desktop_.open, inde
 void frmMain::populateRecentFilesList() {
     for (int n = 0; n < recentFilesCount && n < static_cast<int>(miRecentFile_.size()); ++n) {
         QAction* item = miRecentFile_[static_cast<std::size_t>(n)];
-        const std::string path = RegisteryGetSetting("recentFile" + std::to_string(n), "");
+        const std::string path = programSettings().RegisteryGetSetting("recentFile" + std::to_string(n), "");
         item->setVisible(!path.empty());
         if (!path.empty()) item->setText(QString::fromStdString(recentMenuCaption(n, path)));
     }

@@ -83,7 +83,7 @@ void clearToolbar(QToolBar* toolbar) {
 void frmMain::populateToolbarImageLists() {
     icons_.clear();
     clearToolbar(toolbar_);
-    const std::string size = RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+    const std::string size = programSettings().RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
     const double edge = xmlLenientNumber(size);
     if (edge < 8 || edge > 512) {
         tell(this, QMessageBox::Critical, "Dravona",
@@ -154,8 +154,8 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
         desktop_.generation.unattendedGeneration = false;
     } else if (key == "Preferences") showPreferences(0);
     else if (key == "ToggleIconSize") {
-        const std::string size = RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
-        saveSetting("toolbarIconsSize", size == "64" ? "32" : "64");
+        const std::string size = programSettings().RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+        programSettings().saveSetting("toolbarIconsSize", size == "64" ? "32" : "64");
         populateToolbarImageLists();
         populateToolbarIcons();
     } else if (key == "Help") miHelpContents_Click();

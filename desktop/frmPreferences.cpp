@@ -242,7 +242,7 @@ void frmPreferences::cmdNewSecretUploadKey_Click() {
             QMessageBox::No) != QMessageBox::Yes)
         return;
     const std::string key = newSecretUploadKey();
-    saveSetting("secretUploadKey", key);
+    programSettings().saveSetting("secretUploadKey", key);
     rememberSecret(key);
     key_->setText(QString::fromStdString(key));
 }
@@ -273,7 +273,7 @@ void frmPreferences::cmdOK_Click() {
     storePreferences(prefs_);
     findChild<QLineEdit*>("txtMaxPages")->setText(QString::fromStdString(prefs_.maxPages));
     if (auto* main = qobject_cast<frmMain*>(parentWidget())) {
-        const double stored = std::atof(setting("toolbarIconsSize", retrieveValueOnly).c_str());
+        const double stored = std::atof(programSettings().setting("toolbarIconsSize", retrieveValueOnly).c_str());
         if (static_cast<int>(stored) != main->toolbarIconEdge()) {
             main->populateToolbarImageLists();
             main->populateToolbarIcons();

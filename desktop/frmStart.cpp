@@ -88,7 +88,7 @@ frmStart::frmStart(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
 }
 
 void frmStart::rememberChoice() {
-    if (!chkShow_->isChecked()) saveSetting("No Startup", "1");
+    if (!chkShow_->isChecked()) programSettings().saveSetting("No Startup", "1");
 }
 
 void frmStart::closeWith(Action a) {

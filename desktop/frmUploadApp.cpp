@@ -249,7 +249,7 @@ bool showUploadWindow(DesktopProject& desktop, QWidget* owner) {
     UploadTarget target;
     target.appUrl = desktop.open.db->appUrl;
     target.outputFolder = desktop.open.db->OutputFolder;
-    target.uploadKey = setting("secretUploadKey", retrieveValueOnly);
+    target.uploadKey = programSettings().setting("secretUploadKey", retrieveValueOnly);
     target.unattended = desktop.generation.uploadAfterGenerate;
     frmUploadApp window(target, owner);
     if (!window.loaded()) return false;

@@ -26,7 +26,7 @@ std::string parentFolderPath(const std::string& path) {
 
 void OutputFolderChoice::load(const MyDB& project) {
     std::string candidate = GetDocsFolder();
-    const std::string last = RegisteryGetSetting("LastOutputFolder", "");
+    const std::string last = programSettings().RegisteryGetSetting("LastOutputFolder", "");
     if (!project.OutputFolder.empty() && folderExists(project.OutputFolder)) candidate = project.OutputFolder;
     else if (!last.empty() && folderExists(last + "/..")) candidate = parentFolderPath(last);
     text = candidate;
@@ -58,7 +58,7 @@ std::string OutputFolderChoice::accept(MyDB& project, ErrorSink& errors) {
     }
     if (::unlink(probe.c_str()) != 0) return refused;
     accepted_ = text;
-    saveSetting("LastOutputFolder", accepted_);
+    programSettings().saveSetting("LastOutputFolder", accepted_);
     project.OutputFolder = accepted_;
     makeInternalFolders(accepted_, errors);
     return "";
@@ -83,12 +83,12 @@ std::string OutputFolderChoice::sameAsProjectFile(const std::string& projectFile
 }
 
 bool OutputFolderChoice::lastOutputFolderEnabled() {
-    const std::string last = setting("LastOutputFolder", retrieveValueOnly);
+    const std::string last = programSettings().setting("LastOutputFolder", retrieveValueOnly);
     return !last.empty() && folderExists(last);
 }
 
 std::string OutputFolderChoice::lastOutputFolder() {
-    const std::string last = setting("LastOutputFolder", retrieveValueOnly);
+    const std::string last = programSettings().setting("LastOutputFolder", retrieveValueOnly);
     return !last.empty() && folderExists(last) ? last : "";
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // The stored text, or `def` when the setting is missing or empty.
 std::string settingOr(const std::string& name, const std::string& def) {
-    const std::optional<std::string> stored = storedSetting(name);
+    const std::optional<std::string> stored = programSettings().storedSetting(name);
     return stored && !stored->empty() ? *stored : def;
 }
 
@@ -21,8 +21,8 @@ RunSettings readRunSettings() {
     s.maxRecordsForMultiSelection = settingOr("MaxRecordsForMultiSelection", s.maxRecordsForMultiSelection);
     s.maxPagesInPageNavDropDown = settingOr("MaxPagesInPageNavDropDown", s.maxPagesInPageNavDropDown);
     s.maxRecordsForDVPrint = settingOr("MaxRecordsForDVPrint", s.maxRecordsForDVPrint);
-    s.trimInput = trimWhitespace(storedSetting("disable_array_trim").value_or("")) != "1";
-    s.secretUploadKey = storedSetting("secretUploadKey").value_or("");
+    s.trimInput = trimWhitespace(programSettings().storedSetting("disable_array_trim").value_or("")) != "1";
+    s.secretUploadKey = programSettings().storedSetting("secretUploadKey").value_or("");
     s.defaultFileUploadLimit = settingOr("defaultFileUploadLimit", s.defaultFileUploadLimit);
     s.thumbTVWidth = settingOr("thumbTVWidth", s.thumbTVWidth);
     s.thumbTVHeight = settingOr("thumbTVHeight", s.thumbTVHeight);

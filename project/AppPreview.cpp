@@ -43,14 +43,14 @@ std::string percentEncodePath(const std::string& path) {
 }  // namespace
 
 bool isOutputUnderDocRoot(const std::string& outputFolder) {
-    std::string root = trimmed(RegisteryGetSetting("LocalhostDocRoot", ""));
+    std::string root = trimmed(programSettings().RegisteryGetSetting("LocalhostDocRoot", ""));
     if (outputFolder.empty() || root.empty()) return false;
     return relativeToRoot(root, outputFolder).has_value();
 }
 
 std::optional<std::string> appPreviewUrl(const std::string& outputFolder) {
-    std::string base = trimmed(RegisteryGetSetting("LocalhostBaseURL", ""));
-    std::string root = trimmed(RegisteryGetSetting("LocalhostDocRoot", ""));
+    std::string base = trimmed(programSettings().RegisteryGetSetting("LocalhostBaseURL", ""));
+    std::string root = trimmed(programSettings().RegisteryGetSetting("LocalhostDocRoot", ""));
     if (base.empty() || root.empty() || outputFolder.empty()) return std::nullopt;
     auto rel = relativeToRoot(root, outputFolder);
     if (!rel) return std::nullopt;

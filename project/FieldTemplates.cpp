@@ -25,7 +25,7 @@ std::unique_ptr<MyTable> makeTemplate(const char* caption, const char* name, boo
 MyField& only(MyTable& t) { return *t.Fields.Item(1); }
 
 int int16Setting(const char* name, const char* def) {
-    return xmlToInt16(xmlStrictNumber(RegisteryGetSetting(name, def)));
+    return xmlToInt16(xmlStrictNumber(programSettings().RegisteryGetSetting(name, def)));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ std::unique_ptr<MyTable> fieldTemplatePhoto() {
     f.pDetailImage = true;
     f.pTableImage = true;
     f.pUploadFileTypes = "jpg|jpeg|gif|png|webp";
-    f.pMaxUploadSize = xmlToInt32(xmlStrictNumber(RegisteryGetSetting("defaultFileUploadLimit", "100")) * 1024);
+    f.pMaxUploadSize = xmlToInt32(xmlStrictNumber(programSettings().RegisteryGetSetting("defaultFileUploadLimit", "100")) * 1024);
     return t;
 }
 

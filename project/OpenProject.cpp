@@ -68,18 +68,18 @@ void addRecentFile(OpenedProject& open, const std::string& path) {
     std::string old[16];
     int k = 15;
     for (int i = 0; i < 16; ++i) {
-        old[i] = RegisteryGetSetting("recentFile" + std::to_string(i), "");
+        old[i] = programSettings().RegisteryGetSetting("recentFile" + std::to_string(i), "");
         if (k == 15 && i < 15 && old[i] == path) k = i;
     }
     // The first equal entry wins; an entry equal at 15 is the same as no entry.
-    saveSetting("recentFile0", path);
-    for (int j = 1; j <= k; ++j) saveSetting("recentFile" + std::to_string(j), old[j - 1]);
+    programSettings().saveSetting("recentFile0", path);
+    for (int j = 1; j <= k; ++j) programSettings().saveSetting("recentFile" + std::to_string(j), old[j - 1]);
     if (open.hooks.populateRecentFilesList) open.hooks.populateRecentFilesList();
 }
 
 bool openRecentFile(OpenedProject& open, int n) {
     if (n < 0 || n > 15) return false;
-    std::string p = RegisteryGetSetting("recentFile" + std::to_string(n), "");
+    std::string p = programSettings().RegisteryGetSetting("recentFile" + std::to_string(n), "");
     if (p.empty()) return false;
     if (fileExists(p)) openProject(open, p);
     return true;

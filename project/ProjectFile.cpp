@@ -129,7 +129,7 @@ void showReadError(ErrorSink& errors, long number, const std::string& descriptio
 
 
 int settingAsInt16(const char* name, const char* def) {
-    return xmlToInt16(xmlLenientNumber(RegisteryGetSetting(name, def)));
+    return xmlToInt16(xmlLenientNumber(programSettings().RegisteryGetSetting(name, def)));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string recentMenuCaption(int n, const std::string& path) {
 std::string lastExistingProject(int& index) {
     index = -1;
     for (int n = 0; n < 10; ++n) {
-        const std::string candidate = RegisteryGetSetting("recentFile" + std::to_string(n), "");
+        const std::string candidate = programSettings().RegisteryGetSetting("recentFile" + std::to_string(n), "");
         if (!candidate.empty() && fileExists(candidate)) {
             index = n;
             return candidate;

@@ -21,20 +21,6 @@ const char* const retrieveValueOnly = "retrieve-value-only";
 
 namespace {
 
-struct SettingsState {
-    std::unique_ptr<pugi::xml_document> doc;  // null until loaded
-    std::string pathOverride;
-    std::function<void()> abortHandler;
-    ErrorSink* errors = nullptr;  // where the settings' messages go (nullptr: standard error)
-};
-
-SettingsState& state() {
-    static SettingsState s;
-    return s;
-}
-
-ErrorSink& errors() { return state().errors ? *state().errors : standardErrorSink(); }
-
 // The names that older versions kept; a new file gets one empty element for each.
 const char* const migratedNames[] = {
     "recentFile0", "recentFile1", "recentFile2", "recentFile3", "recentFile4", "recentFile5",
@@ -77,10 +63,30 @@ std::string corruptMessage(const std::string& firstLine, const std::string& path
            programTitle + " will abort now.";
 }
 
-bool documentEmpty() { return !state().doc || !state().doc->first_child(); }
+// The element of the setting `name` (an element name already): the root itself when it bears the
+// name, else the first element of that name below it; empty when there is none.
+pugi::xml_node settingElement(const pugi::xml_document& doc, const std::string& name) {
+    pugi::xml_node root = doc.document_element();
+    if (name == root.name()) return root;
+    return root.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
+}
+
+}  // namespace
+
+ProgramSettings::ProgramSettings(std::string path) : pathOverride_(std::move(path)) {}
+ProgramSettings::~ProgramSettings() = default;
+
+ProgramSettings& programSettings() {
+    static ProgramSettings s;
+    return s;
+}
+
+ErrorSink& ProgramSettings::errors() const { return errors_ ? *errors_ : standardErrorSink(); }
+
+bool ProgramSettings::documentEmpty() const { return !doc_ || !doc_->first_child(); }
 
 // Loads or creates the document; false when the file is corrupt (the message has been shown).
-bool ensureLoaded() {
+bool ProgramSettings::ensureLoaded() {
     if (!documentEmpty()) return true;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(settingsFilePath(), ec)) {
@@ -96,32 +102,30 @@ bool ensureLoaded() {
     return true;
 }
 
-}  // namespace
-
-std::string settingsFilePath() {
-    if (!state().pathOverride.empty()) return state().pathOverride;
+std::string ProgramSettings::settingsFilePath() const {
+    if (!pathOverride_.empty()) return pathOverride_;
     return configFolder() + "/dravona-config.xml";
 }
 
-void setSettingsFilePath(const std::string& path) {
-    state().pathOverride = path;
+void ProgramSettings::setSettingsFilePath(const std::string& path) {
+    pathOverride_ = path;
     unloadSettings();
 }
 
-void unloadSettings() {
-    state().doc.reset();
-    state().errors = nullptr;
+void ProgramSettings::unloadSettings() {
+    doc_.reset();
+    errors_ = nullptr;
 }
 
-void setSettingsAbortHandler(std::function<void()> handler) { state().abortHandler = std::move(handler); }
+void ProgramSettings::setSettingsAbortHandler(std::function<void()> handler) { abortHandler_ = std::move(handler); }
 
-void loadSettingsFile() {
+void ProgramSettings::loadSettingsFile() {
     auto doc = std::make_unique<pugi::xml_document>();
     const std::string path = settingsFilePath();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int err = errno;
-        state().doc.reset();
+        doc_.reset();
         showMessage(errors(), "Error " + std::to_string(err) + ": " + std::generic_category().message(err),
                     MessageIcon::Critical);
         return;
@@ -138,20 +142,20 @@ void loadSettingsFile() {
                                                  pugi::encoding_utf8);
     if (content.empty() || !ok || !doc->document_element())
         throw SettingsFileCorrupt(corruptMessage("Error loading <settings> content from", path));
-    state().doc = std::move(doc);
+    doc_ = std::move(doc);
 }
 
-void saveSettingsFile() {
+void ProgramSettings::saveSettingsFile() {
     if (documentEmpty()) return;
     std::ostringstream out;
-    state().doc->save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
+    doc_->save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
     std::string folder = std::filesystem::path(settingsFilePath()).parent_path().string();
     if (!folder.empty()) makePrivateFolder(folder);
     // A failed write keeps the old file; the value stays in memory for this run.
     writeFileAtomically(settingsFilePath(), out.str(), 0600);
 }
 
-void migrate_settings() {
+void ProgramSettings::migrate_settings() {
     if (!documentEmpty()) return;
     auto doc = std::make_unique<pugi::xml_document>();
     auto decl = doc->append_child(pugi::node_declaration);
@@ -161,27 +165,19 @@ void migrate_settings() {
     // There are no values of older versions to bring over on this platform: every name starts empty
     // and takes its default on its first read.
     for (const char* name : migratedNames) appendSettingElement(root, elementName(name), "", false);
-    state().doc = std::move(doc);
+    doc_ = std::move(doc);
     saveSettingsFile();
 }
 
-// The element of the setting `name` (an element name already): the root itself when it bears the
-// name, else the first element of that name below it; empty when there is none.
-static pugi::xml_node settingElement(const std::string& name) {
-    pugi::xml_node root = state().doc->document_element();
-    if (name == root.name()) return root;
-    return root.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
-}
-
-bool loadProgramSettings(ErrorSink& sink) {
-    state().errors = &sink;
+bool ProgramSettings::loadProgramSettings(ErrorSink& sink) {
+    errors_ = &sink;
     return ensureLoaded();
 }
 
-std::string setting(const std::string& rawName, const std::string& value) {
+std::string ProgramSettings::setting(const std::string& rawName, const std::string& value) {
     const bool readOnly = value == retrieveValueOnly;
     if (!ensureLoaded()) {
-        if (state().abortHandler) state().abortHandler();
+        if (abortHandler_) abortHandler_();
         else std::exit(EXIT_FAILURE);
         return "";
     }
@@ -200,8 +196,8 @@ std::string setting(const std::string& rawName, const std::string& value) {
                     MessageIcon::Information);
         return "";
     }
-    pugi::xml_node root = state().doc->document_element();
-    pugi::xml_node e = settingElement(name);
+    pugi::xml_node root = doc_->document_element();
+    pugi::xml_node e = settingElement(*doc_, name);
     if (!e) {
         if (readOnly) return "";
         bool cdata = value.find('<') != std::string::npos || value.find('&') != std::string::npos;
@@ -218,19 +214,19 @@ std::string setting(const std::string& rawName, const std::string& value) {
     return value;
 }
 
-std::string RegisteryGetSetting(const std::string& name, const std::string& defaultValue) {
+std::string ProgramSettings::RegisteryGetSetting(const std::string& name, const std::string& defaultValue) {
     std::string r = setting(name, retrieveValueOnly);
     if (r.empty()) r = setting(name, defaultValue);
     return r;
 }
 
-void saveSetting(const std::string& name, const std::string& value) { setting(name, value); }
+void ProgramSettings::saveSetting(const std::string& name, const std::string& value) { setting(name, value); }
 
-std::optional<std::string> storedSetting(const std::string& rawName) {
+std::optional<std::string> ProgramSettings::storedSetting(const std::string& rawName) {
     if (!ensureLoaded() || documentEmpty()) return std::nullopt;
     const std::string name = elementName(rawName);
     if (!validElementName(name)) return std::nullopt;
-    pugi::xml_node e = settingElement(name);
+    pugi::xml_node e = settingElement(*doc_, name);
     if (!e) return std::nullopt;
     return elementText(e);
 }

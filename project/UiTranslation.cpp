@@ -33,8 +33,8 @@ bool settleLanguage(ErrorSink& errors) {
     auto& s = state();
     if (s.language == "english") return false;
     if (!s.language.empty()) return s.doc != nullptr;
-    std::string lang = setting("uiLang", retrieveValueOnly);
-    if (lang.empty()) lang = setting("uiLang", "english");
+    std::string lang = programSettings().setting("uiLang", retrieveValueOnly);
+    if (lang.empty()) lang = programSettings().setting("uiLang", "english");
     if (lang == "english" || lang.empty()) {
         s.language = "english";
         return false;

@@ -66,11 +66,11 @@ std::string todayDayMonth() {
 }
 
 bool updateCheckDue(bool manual, const std::string& today) {
-    const std::string allowed = setting("CheckForUpdates", retrieveValueOnly);
-    if (allowed.empty()) saveSetting("CheckForUpdates", "1");
+    const std::string allowed = programSettings().setting("CheckForUpdates", retrieveValueOnly);
+    if (allowed.empty()) programSettings().saveSetting("CheckForUpdates", "1");
     else if (allowed != "1" && !manual) return false;
-    const std::string last = setting("LastCheckForUpdates", retrieveValueOnly);
-    if (last.empty()) saveSetting("LastCheckForUpdates", today);
+    const std::string last = programSettings().setting("LastCheckForUpdates", retrieveValueOnly);
+    if (last.empty()) programSettings().saveSetting("LastCheckForUpdates", today);
     else if (!manual && xmlLenientNumber(last) == xmlLenientNumber(today)) return false;
     return true;
 }
@@ -102,7 +102,7 @@ UpdateAnswer requestUpdateInfo(const std::string& site, const std::string& runni
 }
 
 void recordUpdateCheck(const UpdateAnswer& answer, const std::string& today) {
-    if (answer.kind != UpdateAnswer::Failed) saveSetting("LastCheckForUpdates", today);
+    if (answer.kind != UpdateAnswer::Failed) programSettings().saveSetting("LastCheckForUpdates", today);
 }
 
 std::string updateNewerText(const std::string& version) {

@@ -40,10 +40,10 @@ bool isWellFormedUploadKey(const std::string& key) {
 }
 
 std::string ensureSecretUploadKey() {
-    std::string key = setting("secretUploadKey", retrieveValueOnly);
+    std::string key = programSettings().setting("secretUploadKey", retrieveValueOnly);
     if (!isWellFormedUploadKey(key)) {
         key = newSecretUploadKey();
-        saveSetting("secretUploadKey", key);
+        programSettings().saveSetting("secretUploadKey", key);
     }
     rememberSecret(key);
     return key;

@@ -57,25 +57,25 @@ WindowPlacement checkedWindowPlacement(const std::string& state, const std::stri
 }
 
 WindowPlacement storedWindowPlacement(const std::vector<ScreenRect>& screens) {
-    const std::string state = RegisteryGetSetting("window.state", "2");
-    const std::string top = RegisteryGetSetting("window.top", "0");
-    const std::string height = RegisteryGetSetting("window.height", "600");
-    const std::string width = RegisteryGetSetting("window.width", "800");
-    const std::string left = RegisteryGetSetting("window.left", "0");
+    const std::string state = programSettings().RegisteryGetSetting("window.state", "2");
+    const std::string top = programSettings().RegisteryGetSetting("window.top", "0");
+    const std::string height = programSettings().RegisteryGetSetting("window.height", "600");
+    const std::string width = programSettings().RegisteryGetSetting("window.width", "800");
+    const std::string left = programSettings().RegisteryGetSetting("window.left", "0");
     return checkedWindowPlacement(state, left, top, width, height, screens);
 }
 
 void saveWindowPlacement(bool minimized, bool maximized, int left, int top, int width, int height) {
     if (minimized) return;
     if (maximized) {
-        saveSetting("window.state", "2");
+        programSettings().saveSetting("window.state", "2");
         return;
     }
-    saveSetting("window.left", std::to_string(left));
-    saveSetting("window.top", std::to_string(top));
-    saveSetting("window.width", std::to_string(width));
-    saveSetting("window.height", std::to_string(height));
-    saveSetting("window.state", "0");
+    programSettings().saveSetting("window.left", std::to_string(left));
+    programSettings().saveSetting("window.top", std::to_string(top));
+    programSettings().saveSetting("window.width", std::to_string(width));
+    programSettings().saveSetting("window.height", std::to_string(height));
+    programSettings().saveSetting("window.state", "0");
 }
 
 }  // namespace dravona

@@ -44,7 +44,7 @@ bool uploadFromCommandLine(const MyDB& project, std::ostream& out, std::ostream&
     UploadTarget target;
     target.appUrl = project.appUrl;
     target.outputFolder = project.OutputFolder;
-    target.uploadKey = setting("secretUploadKey", retrieveValueOnly);
+    target.uploadKey = programSettings().setting("secretUploadKey", retrieveValueOnly);
     target.unattended = true;
     UploadApp app(view, target);
     if (!app.load()) return false;

@@ -237,7 +237,7 @@ int FilesList::Changed() const {
 
 void FilesList::MaintenanceMode(bool on) {
     // The switch is left alone only when the settings hold it and it does not read as false.
-    if (auto stored = storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
+    if (auto stored = programSettings().storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
         return;
     HttpRequest request;
     request.url = uploaderUrl;

@@ -202,7 +202,7 @@ void FileUploadOptionsDialog::cmdOk_Click() {
         } else {
             f.pMaxUploadSize = kilobytesFromText(size);
             if (f.pMaxUploadSize == 0)
-                f.pMaxUploadSize = kilobytesFromText(QString::fromStdString(RegisteryGetSetting("defaultFileUploadLimit", "100")));
+                f.pMaxUploadSize = kilobytesFromText(QString::fromStdString(programSettings().RegisteryGetSetting("defaultFileUploadLimit", "100")));
         }
         f.pDeleteFiles = chkDeleteFiles_->isChecked();
         f.pNoFileRename = chkNoFileRename_->isChecked();

@@ -19,7 +19,7 @@ namespace dravona {
 namespace {
 
 int thumbSetting(const char* name, const char* fallback) {
-    return sizeFromText(QString::fromStdString(RegisteryGetSetting(name, fallback)));
+    return sizeFromText(QString::fromStdString(programSettings().RegisteryGetSetting(name, fallback)));
 }
 }  // namespace
 
@@ -131,13 +131,13 @@ void ImageOptionsDialog::uploadsChanged() {
     imageTab_->setVisible(on);
     if (!on) return;
     if (leadingNumber(txtMaxImageSize_->text()) == 0) txtMaxImageSize_->setText("100");
-    auto setting = [](QLineEdit* box, const char* name, const char* fallback) {
-        if (leadingNumber(box->text()) == 0) box->setText(QString::fromStdString(RegisteryGetSetting(name, fallback)));
+    auto fillFromSetting = [](QLineEdit* box, const char* name, const char* fallback) {
+        if (leadingNumber(box->text()) == 0) box->setText(QString::fromStdString(programSettings().RegisteryGetSetting(name, fallback)));
     };
-    setting(dv_.height, "thumbDVHeight", "250");
-    setting(dv_.width, "thumbDVWidth", "250");
-    setting(tv_.height, "thumbTVHeight", "50");
-    setting(tv_.width, "thumbTVWidth", "50");
+    fillFromSetting(dv_.height, "thumbDVHeight", "250");
+    fillFromSetting(dv_.width, "thumbDVWidth", "250");
+    fillFromSetting(tv_.height, "thumbTVHeight", "50");
+    fillFromSetting(tv_.width, "thumbTVWidth", "50");
 }
 
 void ImageOptionsDialog::fullsizeChanged(View& view) {

@@ -21,7 +21,7 @@ constexpr int twipsPerPixel = 15;
 constexpr int minimumPixels = 200;
 
 int settingPixels(const char* name, const char* fallback) {
-    const std::string v = RegisteryGetSetting(name, fallback);
+    const std::string v = programSettings().RegisteryGetSetting(name, fallback);
     try {
         return std::stoi(v) / twipsPerPixel;
     } catch (...) {
@@ -83,8 +83,8 @@ void TechnicalDocumentationDialog::done(int result) {
 }
 
 void TechnicalDocumentationDialog::rememberSize() {
-    setting("frmTechnicalDocumentationWidth", std::to_string(width() * twipsPerPixel));
-    setting("frmTechnicalDocumentationHeight", std::to_string(height() * twipsPerPixel));
+    programSettings().setting("frmTechnicalDocumentationWidth", std::to_string(width() * twipsPerPixel));
+    programSettings().setting("frmTechnicalDocumentationHeight", std::to_string(height() * twipsPerPixel));
 }
 
 bool TechnicalDocumentationDialog::eventFilter(QObject* watched, QEvent* event) {

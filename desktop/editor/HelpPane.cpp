@@ -94,7 +94,7 @@ HelpPane::HelpPane(QWidget* window, QWidget* parent) : QWidget(parent), window_(
         });
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
-    setOpen(RegisteryGetSetting("HelpSectionOpen", "True") == "True");
+    setOpen(programSettings().RegisteryGetSetting("HelpSectionOpen", "True") == "True");
     // the property dialogs show the help of their own controls here
     setHelpPane([pane = QPointer<HelpPane>(this)](const std::string& topic) {
         if (pane) pane->loadHelp(QString::fromStdString(topic));
@@ -150,7 +150,7 @@ void HelpPane::setOpen(bool open) {
 void HelpPane::toggleHelp() {
     const bool open = body_->isHidden();
     setOpen(open);
-    saveSetting("HelpSectionOpen", open ? "True" : "False");
+    programSettings().saveSetting("HelpSectionOpen", open ? "True" : "False");
 }
 
 void HelpPane::followFocus(QWidget* now) {

@@ -201,7 +201,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     // The tree's width is kept in the program settings.
     int width = 250;
     try {
-        width = std::stoi(RegisteryGetSetting("TreeviewWidthPixels", "250"));
+        width = std::stoi(programSettings().RegisteryGetSetting("TreeviewWidthPixels", "250"));
     } catch (const std::exception&) {
     }
     for (int i = 0; i < splitter_->count(); ++i) splitter_->setCollapsible(i, false);
@@ -209,7 +209,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     splitter_->setStretchFactor(2, 0);
     splitter_->setSizes({std::max(width, 50), 900, helpPane_->isOpen() ? helpPane_->openWidth() : helpPane_->closedWidth()});
     try {
-        const int points = std::stoi(RegisteryGetSetting("TreeviewFontSize", "10"));
+        const int points = std::stoi(programSettings().RegisteryGetSetting("TreeviewFontSize", "10"));
         if (points >= 6 && points <= 72) {
             QFont font = tree_->font();
             font.setPointSize(points);
@@ -218,7 +218,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     } catch (const std::exception&) {
     }
     connect(splitter_, &QSplitter::splitterMoved, this,
-            [this](int, int) { saveSetting("TreeviewWidthPixels", std::to_string(splitter_->sizes().value(0))); });
+            [this](int, int) { programSettings().saveSetting("TreeviewWidthPixels", std::to_string(splitter_->sizes().value(0))); });
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         if (rebuilding_ || filling_ || !now) return;

@@ -32,10 +32,10 @@ std::filesystem::path freshDesignerFolder(const std::string& prefix) {
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    dravona::setSettingsFilePath((dir / "dravona-config.xml").string());
+    dravona::programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
     dravona::setInstallationFolder(DRAVONA_INSTALLATION);
-    dravona::saveSetting("No Startup", "1");
-    dravona::saveSetting("CheckForUpdates", "0");
+    dravona::programSettings().saveSetting("No Startup", "1");
+    dravona::programSettings().saveSetting("CheckForUpdates", "0");
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
     dravona::testDesktop().generation.commandLineArgs.clear();
     return dir;

@@ -40,10 +40,10 @@ std::string tempFolder() {
 TEST(DesktopHelpers, TranslateUIByObjectNameAndIndex) {
     app();
     std::string dir = tempFolder();
-    setSettingsFilePath(dir + "/dravona-config.xml");
+    programSettings().setSettingsFilePath(dir + "/dravona-config.xml");
     setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
     resetUiTranslation();
-    saveSetting("uiLang", "german");
+    programSettings().saveSetting("uiLang", "german");
 
     QMainWindow frmMain;
     frmMain.setObjectName("frmMain");
@@ -70,7 +70,7 @@ TEST(DesktopHelpers, TranslateUIByObjectNameAndIndex) {
 
     resetUiTranslation();
     setInstallationFolder("");
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
     std::filesystem::remove_all(dir);
 }
 

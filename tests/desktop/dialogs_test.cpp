@@ -551,14 +551,14 @@ TEST_F(DialogsTest, TimeZoneFilterAndOk) {
 
 TEST_F(DialogsTest, TechnicalDocumentationKeepsItsSizeAndLineBreaks) {
     EXPECT_EQ(withCrLf("a\nb\rc\r\nd"), "a\r\nb\r\nc\r\nd");
-    setting("frmTechnicalDocumentationWidth", "not a number");
+    programSettings().setting("frmTechnicalDocumentationWidth", "not a number");
     {
         TechnicalDocumentationDialog d("Technical documentation for the application", "x", nullptr);
         EXPECT_EQ(d.width(), 200);
         d.resize(480, 360);
         d.reject();
     }
-    EXPECT_EQ(setting("frmTechnicalDocumentationWidth", retrieveValueOnly), "7200");
+    EXPECT_EQ(programSettings().setting("frmTechnicalDocumentationWidth", retrieveValueOnly), "7200");
     TechnicalDocumentationDialog d("caption", "one\r\ntwo", nullptr);
     EXPECT_EQ(d.width(), 480);
     EXPECT_EQ(d.windowTitle(), "caption");

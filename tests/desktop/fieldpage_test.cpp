@@ -50,7 +50,7 @@ protected:
         testApplication();
         configDir = std::filesystem::temp_directory_path() / ("dravona-fieldpage-" + std::to_string(::getpid()));
         std::filesystem::create_directories(configDir);
-        setSettingsFilePath((configDir / "dravona-config.xml").string());
+        programSettings().setSettingsFilePath((configDir / "dravona-config.xml").string());
         ASSERT_TRUE(openProject(kFixture));
         db->LastGenDate = "2026-01-01 10:00:00";
         db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
         newProject();
         std::filesystem::remove_all(configDir);
     }
@@ -547,9 +547,9 @@ TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     EXPECT_TRUE(help->isOpen());
     help->toggleHelp();
     EXPECT_FALSE(help->isOpen());
-    EXPECT_EQ(RegisteryGetSetting("HelpSectionOpen", ""), "False");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("HelpSectionOpen", ""), "False");
     help->toggleHelp();
-    EXPECT_EQ(RegisteryGetSetting("HelpSectionOpen", ""), "True");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("HelpSectionOpen", ""), "True");
 
     // an unreadable file says so in the title
     help->setHelpFile("/nonexistent/con_help", "/nonexistent");

@@ -47,7 +47,7 @@ protected:
         app();
         dir = fs::temp_directory_path() / ("dravona-desktop-" + std::to_string(::getpid()));
         fs::create_directories(dir / "out");
-        setSettingsFilePath((dir / "dravona-config.xml").string());
+        programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
         db = std::make_unique<MyDB>();
         db->reset();
         db->DBName = "shop";
@@ -57,7 +57,7 @@ protected:
         testDesktop().generation.unattendedGeneration = false;
     }
     void TearDown() override {
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
         fs::remove_all(dir);
     }
     fs::path dir;

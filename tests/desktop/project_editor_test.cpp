@@ -48,7 +48,7 @@ protected:
         testApplication();
         dir = std::filesystem::temp_directory_path() / ("dravona-editor-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        setSettingsFilePath((dir / "dravona-config.xml").string());
+        programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/../../installation");
         db = std::make_unique<MyDB>();
         db->reset();
@@ -69,7 +69,7 @@ protected:
     void TearDown() override {
         editor.reset();
         std::filesystem::remove_all(dir);
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
         setInstallationFolder("");
     }
 
@@ -416,7 +416,7 @@ TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
 }
 
 TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
-    saveSetting("TreeviewWidthPixels", "300");
+    programSettings().saveSetting("TreeviewWidthPixels", "300");
     ProjectEditor other(testDesktop());
     other.resize(1200, 800);
     other.show();

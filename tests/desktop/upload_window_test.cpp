@@ -74,7 +74,7 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
           fileUploaderText({kKey, "0.1", appDirsFor({{"en", "English"}}), uploadExclusions()}));
     write(server / "index.php", "<?php echo 'hello';");  // already there: unchanged
     // upload.log, begun in the output folder when the window opens, is left out by its type.
-    setSettingsFilePath((dir / "dravona-config.xml").string());
+    programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
 
     testing::PhpServer php({}, {"-t", server.string()}, 0, "localhost");
     ASSERT_TRUE(php.running());
@@ -109,7 +109,7 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     EXPECT_EQ(read(server / "hooks/__global.php"), "<?php");
     EXPECT_FALSE(fs::exists(server / "admin/.maintenance"));
     EXPECT_TRUE(capture.messages.empty());
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
     fs::remove_all(dir);
 }
 

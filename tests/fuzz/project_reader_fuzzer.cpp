@@ -26,7 +26,7 @@ SilentSink silent;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The upgrade of old files reads program settings: keep them away from the user's own.
     static std::string settings = "/tmp/dravona-fuzz-settings-" + std::to_string(getpid()) + ".xml";
-    dravona::setSettingsFilePath(settings);
+    dravona::programSettings().setSettingsFilePath(settings);
     return 0;
 }
 

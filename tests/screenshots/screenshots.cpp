@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     // Settings of their own, so that the user's are neither read nor changed.
     char settingsDir[] = "/tmp/dravona-screenshots-XXXXXX";
     if (!::mkdtemp(settingsDir)) return 2;
-    setSettingsFilePath(std::string(settingsDir) + "/dravona-config.xml");
-    saveSetting("No Startup", "1");
-    saveSetting("CheckForUpdates", "0");
+    programSettings().setSettingsFilePath(std::string(settingsDir) + "/dravona-config.xml");
+    programSettings().saveSetting("No Startup", "1");
+    programSettings().saveSetting("CheckForUpdates", "0");
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
 
     auto save = [&folder](QWidget* w, const char* name) {

@@ -22,14 +22,14 @@ const std::string kFixture = std::string(DRAVONA_FIXTURES) + "/fieldpage/fieldpa
 class FieldPageModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        setSettingsFilePath(dir / "dravona-config.xml");
+        programSettings().setSettingsFilePath(dir / "dravona-config.xml");
         ASSERT_TRUE(openProject(kFixture));
         db->LastGenDate = "2026-01-01 10:00:00";  // generated once: schema changes count
         db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
         projectSaved = true;
     }
     void TearDown() override {
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
         newProject();
     }
     MyTable& customers() { return *db->tableByName("customers", true); }

@@ -61,11 +61,11 @@ public:
         fs::create_directories(dir / "files/language");
         writeFile(dir / "files/language/lang-de.php", "<?php $Translation = [];\n");
         setInstallationFolder(dir.path);
-        setSettingsFilePath(settings / "dravona-config.xml");
+        programSettings().setSettingsFilePath(settings / "dravona-config.xml");
     }
     ~FakeInstallation() {
         setInstallationFolder("");
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
     }
     TempDir dir;
     TempDir settings;

@@ -22,8 +22,8 @@ namespace {
 
 class WithSettings : public ::testing::Test {
 protected:
-    void SetUp() override { setSettingsFilePath(dir / "dravona-config.xml"); }
-    void TearDown() override { setSettingsFilePath(""); }
+    void SetUp() override { programSettings().setSettingsFilePath(dir / "dravona-config.xml"); }
+    void TearDown() override { programSettings().setSettingsFilePath(""); }
     TempDir dir;
 };
 
@@ -59,14 +59,14 @@ TEST(RecentFiles, StartDialogPathOfFiftyCharacters) {
 TEST_F(WithSettings, LastProjectIsTheFirstExistingOfTheFirstTen) {
     const std::string real = dir / "real.vnx";
     dravona::testing::writeFile(real, "<x/>");
-    saveSetting("recentFile0", dir / "deleted.vnx");
-    saveSetting("recentFile1", real);
+    programSettings().saveSetting("recentFile0", dir / "deleted.vnx");
+    programSettings().saveSetting("recentFile1", real);
     int index = -2;
     EXPECT_EQ(lastExistingProject(index), real);
     EXPECT_EQ(index, 1);
 
-    saveSetting("recentFile1", "");
-    saveSetting("recentFile10", real);  // beyond the tenth entry: not offered
+    programSettings().saveSetting("recentFile1", "");
+    programSettings().saveSetting("recentFile10", real);  // beyond the tenth entry: not offered
     EXPECT_EQ(lastExistingProject(index), "");
     EXPECT_EQ(index, -1);
 }
@@ -121,9 +121,9 @@ TEST_F(WithSettings, MaximizingKeepsTheLastNormalRectangle) {
     saveWindowPlacement(false, false, 11, 22, 640, 480);
     saveWindowPlacement(false, true, 0, 0, 1920, 1040);
     saveWindowPlacement(true, false, 0, 0, 10, 10);  // minimized: nothing
-    EXPECT_EQ(setting("window.state", retrieveValueOnly), "2");
-    EXPECT_EQ(setting("window.left", retrieveValueOnly), "11");
-    EXPECT_EQ(setting("window.width", retrieveValueOnly), "640");
+    EXPECT_EQ(programSettings().setting("window.state", retrieveValueOnly), "2");
+    EXPECT_EQ(programSettings().setting("window.left", retrieveValueOnly), "11");
+    EXPECT_EQ(programSettings().setting("window.width", retrieveValueOnly), "640");
     const WindowPlacement p = storedWindowPlacement({{0, 0, 1920, 1080}});
     EXPECT_TRUE(p.maximized);
     EXPECT_EQ(p.top, 22);
@@ -153,19 +153,19 @@ TEST(UpdateCheck, AnswersThatAreNoVersionCountAsFailedChecks) {
 
 TEST_F(WithSettings, AutomaticCheckRunsOncePerDayAndOnlyWhenAllowed) {
     EXPECT_TRUE(updateCheckDue(false, "0503"));  // first start: both settings written
-    EXPECT_EQ(setting("CheckForUpdates", retrieveValueOnly), "1");
-    EXPECT_EQ(setting("LastCheckForUpdates", retrieveValueOnly), "0503");
+    EXPECT_EQ(programSettings().setting("CheckForUpdates", retrieveValueOnly), "1");
+    EXPECT_EQ(programSettings().setting("LastCheckForUpdates", retrieveValueOnly), "0503");
     EXPECT_FALSE(updateCheckDue(false, "0503"));  // second start of the day
     EXPECT_TRUE(updateCheckDue(true, "0503"));    // asked for: always
     EXPECT_TRUE(updateCheckDue(false, "0603"));
-    saveSetting("CheckForUpdates", "0");
+    programSettings().saveSetting("CheckForUpdates", "0");
     EXPECT_FALSE(updateCheckDue(false, "0703"));
     EXPECT_TRUE(updateCheckDue(true, "0703"));
 
     recordUpdateCheck(UpdateAnswer{}, "0803");  // a failed check: asked again next time
-    EXPECT_EQ(setting("LastCheckForUpdates", retrieveValueOnly), "0503");
+    EXPECT_EQ(programSettings().setting("LastCheckForUpdates", retrieveValueOnly), "0503");
     recordUpdateCheck(UpdateAnswer{UpdateAnswer::UpToDate, "0.1"}, "0803");
-    EXPECT_EQ(setting("LastCheckForUpdates", retrieveValueOnly), "0803");
+    EXPECT_EQ(programSettings().setting("LastCheckForUpdates", retrieveValueOnly), "0803");
 }
 
 TEST(UpdateCheck, AgainstTheVersionEndpoint) {
@@ -256,24 +256,24 @@ TEST_F(WithSettings, PreferencesKeepTheirDefaultsAndLimits) {
     EXPECT_EQ(p.toolbarIconsSize, "32");
     EXPECT_TRUE(p.separateDV);
     EXPECT_FALSE(p.noArrayTrim);
-    EXPECT_EQ(setting("separateDV", retrieveValueOnly), "1");
-    EXPECT_EQ(setting("disable_array_trim", retrieveValueOnly), "");  // read without storing
+    EXPECT_EQ(programSettings().setting("separateDV", retrieveValueOnly), "1");
+    EXPECT_EQ(programSettings().setting("disable_array_trim", retrieveValueOnly), "");  // read without storing
 
     struct Case { const char *typed, *stored; } pages[] = {{"5", "10"}, {"abc", "10"}, {"10", "10"}, {"250", "250"}};
     for (const auto& c : pages) {
         p.maxPages = c.typed;
         storePreferences(p);
         EXPECT_EQ(p.maxPages, c.stored) << c.typed;
-        EXPECT_EQ(setting("MaxPagesInPageNavDropDown", retrieveValueOnly), c.stored) << c.typed;
+        EXPECT_EQ(programSettings().setting("MaxPagesInPageNavDropDown", retrieveValueOnly), c.stored) << c.typed;
     }
     p.defaultFieldLength = "abc";
     p.showStartup = false;
     p.toolbarIconsSize = "48";  // neither option: the stored size stays
     storePreferences(p);
-    EXPECT_EQ(setting("DefaultFieldLength", retrieveValueOnly), "0");
-    EXPECT_EQ(setting("No Startup", retrieveValueOnly), "1");
-    EXPECT_EQ(setting("toolbarIconsSize", retrieveValueOnly), "32");
+    EXPECT_EQ(programSettings().setting("DefaultFieldLength", retrieveValueOnly), "0");
+    EXPECT_EQ(programSettings().setting("No Startup", retrieveValueOnly), "1");
+    EXPECT_EQ(programSettings().setting("toolbarIconsSize", retrieveValueOnly), "32");
     p.defaultFieldLength = "25.5";
     storePreferences(p);
-    EXPECT_EQ(setting("DefaultFieldLength", retrieveValueOnly), "25.5");
+    EXPECT_EQ(programSettings().setting("DefaultFieldLength", retrieveValueOnly), "25.5");
 }

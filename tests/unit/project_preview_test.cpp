@@ -11,8 +11,8 @@ using dravona::testing::TempDir;
 namespace {
 class PreviewTest : public ::testing::Test {
 protected:
-    void SetUp() override { setSettingsFilePath(dir / "dravona-config.xml"); }
-    void TearDown() override { setSettingsFilePath(""); }
+    void SetUp() override { programSettings().setSettingsFilePath(dir / "dravona-config.xml"); }
+    void TearDown() override { programSettings().setSettingsFilePath(""); }
     TempDir dir;
 };
 }  // namespace
@@ -30,18 +30,18 @@ TEST_F(PreviewTest, UrlOfTheOutputFolder) {
         {"/srv/www", "http://localhost", "", std::nullopt},
     };
     for (const auto& c : cases) {
-        saveSetting("LocalhostDocRoot", c.root);
-        saveSetting("LocalhostBaseURL", c.base);
+        programSettings().saveSetting("LocalhostDocRoot", c.root);
+        programSettings().saveSetting("LocalhostBaseURL", c.base);
         EXPECT_EQ(appPreviewUrl(c.out), c.url) << c.root << " | " << c.out;
     }
-    saveSetting("LocalhostBaseURL", "");
-    saveSetting("LocalhostDocRoot", "/srv/www");
+    programSettings().saveSetting("LocalhostBaseURL", "");
+    programSettings().saveSetting("LocalhostDocRoot", "/srv/www");
     EXPECT_TRUE(isOutputUnderDocRoot("/srv/www/shop"));   // the preview is offered, the URL is missing
     EXPECT_FALSE(isOutputUnderDocRoot("/srv/WWW/shop"));  // file names keep their case here
 }
 
 TEST_F(PreviewTest, CommandStates) {
-    saveSetting("LocalhostDocRoot", dir.path);
+    programSettings().saveSetting("LocalhostDocRoot", dir.path);
     std::string out = dir / "app";
     auto c = appPreviewCommands(true, out, 3, 2);
     EXPECT_FALSE(c.viewAppFiles);  // the folder does not exist

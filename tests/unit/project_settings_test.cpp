@@ -19,12 +19,12 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir / "config/dravona-config.xml";
-        setSettingsFilePath(path);
-        setSettingsAbortHandler([] { throw AbortCalled{}; });
+        programSettings().setSettingsFilePath(path);
+        programSettings().setSettingsAbortHandler([] { throw AbortCalled{}; });
     }
     void TearDown() override {
-        setSettingsFilePath("");
-        setSettingsAbortHandler(nullptr);
+        programSettings().setSettingsFilePath("");
+        programSettings().setSettingsAbortHandler(nullptr);
     }
     // The names of the root's children, in file order.
     std::vector<std::string> elementNames() {
@@ -41,7 +41,7 @@ protected:
 }  // namespace
 
 TEST_F(SettingsTest, MissingFileIsCreatedPrivateWithEmptyMigratedNames) {
-    EXPECT_EQ(RegisteryGetSetting("No Startup", "0"), "0");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("No Startup", "0"), "0");
     auto names = elementNames();
     ASSERT_EQ(names.size(), 39u);
     EXPECT_EQ(names.front(), "recentFile0");
@@ -60,46 +60,46 @@ TEST_F(SettingsTest, MissingFileIsCreatedPrivateWithEmptyMigratedNames) {
 
 TEST_F(SettingsTest, ReadWriteRules) {
     // A stored empty value takes the default; an empty default stores nothing new.
-    EXPECT_EQ(RegisteryGetSetting("thumbTVWidth", "50"), "50");
-    EXPECT_EQ(RegisteryGetSetting("thumbTVWidth", "70"), "50");
-    EXPECT_EQ(RegisteryGetSetting("recentFile3", ""), "");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("thumbTVWidth", "50"), "50");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("thumbTVWidth", "70"), "50");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("recentFile3", ""), "");
     // Reading a missing name without a value creates nothing.
-    EXPECT_EQ(setting("neverWritten", retrieveValueOnly), "");
+    EXPECT_EQ(programSettings().setting("neverWritten", retrieveValueOnly), "");
     // Names are case-sensitive: a second element.
-    saveSetting("uiLang", "german");
-    EXPECT_EQ(RegisteryGetSetting("UILANG", "english"), "english");
-    EXPECT_EQ(setting("uiLang", retrieveValueOnly), "german");
+    programSettings().saveSetting("uiLang", "german");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("UILANG", "english"), "english");
+    EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), "german");
     auto names = elementNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "neverWritten"), 0);
     EXPECT_EQ(names[names.size() - 2], "uiLang");
     EXPECT_EQ(names.back(), "UILANG");
 
     // Values survive a fresh start.
-    saveSetting("LocalhostDocRoot", "/srv/www & <more>");
-    saveSetting("odd", "a]]>b");
-    unloadSettings();
-    EXPECT_EQ(setting("LocalhostDocRoot", retrieveValueOnly), "/srv/www & <more>");
-    EXPECT_EQ(setting("odd", retrieveValueOnly), "a]]>b");
-    EXPECT_EQ(setting("uiLang", retrieveValueOnly), "german");
+    programSettings().saveSetting("LocalhostDocRoot", "/srv/www & <more>");
+    programSettings().saveSetting("odd", "a]]>b");
+    programSettings().unloadSettings();
+    EXPECT_EQ(programSettings().setting("LocalhostDocRoot", retrieveValueOnly), "/srv/www & <more>");
+    EXPECT_EQ(programSettings().setting("odd", retrieveValueOnly), "a]]>b");
+    EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), "german");
     EXPECT_NE(readFile(path).find("<![CDATA["), std::string::npos);
 }
 
 TEST_F(SettingsTest, UnchangedValueDoesNotRewriteTheFile) {
-    saveSetting("AutoSave", "1");
+    programSettings().saveSetting("AutoSave", "1");
     struct stat before{};
     stat(path.c_str(), &before);
     writeFile(path, readFile(path) + "<!-- marker -->");  // a rewrite would drop it
-    saveSetting("AutoSave", "1");
+    programSettings().saveSetting("AutoSave", "1");
     EXPECT_NE(readFile(path).find("marker"), std::string::npos);
-    saveSetting("AutoSave", "0");
+    programSettings().saveSetting("AutoSave", "0");
     EXPECT_EQ(readFile(path).find("marker"), std::string::npos);
 }
 
 TEST_F(SettingsTest, TextAroundTheSettingsElementIsIgnored) {
     std::filesystem::create_directories(dir / "config");
     writeFile(path, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<settings><a>1</a><b><![CDATA[x&y]]></b></settings>\r\n");
-    EXPECT_EQ(setting("a", retrieveValueOnly), "1");
-    EXPECT_EQ(setting("b", retrieveValueOnly), "x&y");
+    EXPECT_EQ(programSettings().setting("a", retrieveValueOnly), "1");
+    EXPECT_EQ(programSettings().setting("b", retrieveValueOnly), "x&y");
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -114,9 +114,9 @@ TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
     std::filesystem::create_directories(dir / "config");
     for (const auto& c : cases) {
         writeFile(path, c.content);
-        unloadSettings();
+        programSettings().unloadSettings();
         sink.messages.clear();
-        EXPECT_FALSE(loadProgramSettings(sink)) << c.content;
+        EXPECT_FALSE(programSettings().loadProgramSettings(sink)) << c.content;
         ASSERT_EQ(sink.messages.size(), 1u) << c.content;
         const auto& m = sink.messages[0];
         EXPECT_EQ(m.icon, MessageIcon::Critical);
@@ -124,30 +124,30 @@ TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
                               "\r\n\r\nThe file might be corrupted. You can fix this issue by deleting the file."
                               "\r\n\r\nDravona will abort now.");
         // An access that comes anyway ends the program too, and the file is left alone.
-        EXPECT_THROW(setting("x", "2"), AbortCalled);
+        EXPECT_THROW(programSettings().setting("x", "2"), AbortCalled);
         EXPECT_EQ(readFile(path), c.content);
     }
 }
 
 TEST_F(SettingsTest, NamesTheFileCannotHoldAreRefused) {
-    ASSERT_TRUE(loadProgramSettings(sink));
-    saveSetting("fine.name-1", "v");
+    ASSERT_TRUE(programSettings().loadProgramSettings(sink));
+    programSettings().saveSetting("fine.name-1", "v");
     for (const char* bad : {"1abc", "a<b", "a/b", "", "xmlThing"}) {
         sink.messages.clear();
-        EXPECT_EQ(setting(bad, "v"), "") << bad;
+        EXPECT_EQ(programSettings().setting(bad, "v"), "") << bad;
         EXPECT_EQ(sink.messages.size(), 1u) << bad;
     }
-    unloadSettings();
-    EXPECT_TRUE(loadProgramSettings(sink));
-    EXPECT_EQ(setting("fine.name-1", retrieveValueOnly), "v");
+    programSettings().unloadSettings();
+    EXPECT_TRUE(programSettings().loadProgramSettings(sink));
+    EXPECT_EQ(programSettings().setting("fine.name-1", retrieveValueOnly), "v");
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndTheValueInMemory) {
-    saveSetting("a", "1");
+    programSettings().saveSetting("a", "1");
     std::string before = readFile(path);
     std::filesystem::permissions(dir / "config", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    saveSetting("a", "2");
+    programSettings().saveSetting("a", "2");
     std::filesystem::permissions(dir / "config", std::filesystem::perms::owner_all);
     if (geteuid() != 0) EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(setting("a", retrieveValueOnly), "2");
+    EXPECT_EQ(programSettings().setting("a", retrieveValueOnly), "2");
 }

@@ -14,14 +14,14 @@ namespace {
 class TranslationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setSettingsFilePath(dir / "dravona-config.xml");
+        programSettings().setSettingsFilePath(dir / "dravona-config.xml");
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
         resetUiTranslation();
     }
     void TearDown() override {
         resetUiTranslation();
         setInstallationFolder("");
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
     }
     TempDir dir;
     CapturingSink sink;
@@ -31,12 +31,12 @@ protected:
 TEST_F(TranslationTest, EnglishReadsNothingAndStoresTheSetting) {
     EXPECT_TRUE(translationsFor("frmMain", sink).empty());
     EXPECT_EQ(currentUiLanguage(), "english");
-    EXPECT_EQ(setting("uiLang", retrieveValueOnly), "english");
+    EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), "english");
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(TranslationTest, CaptionsOfTheNamedWindow) {
-    saveSetting("uiLang", "german");
+    programSettings().saveSetting("uiLang", "german");
     auto main = translationsFor("frmMain", sink);
     ASSERT_EQ(main.size(), 4u);
     EXPECT_EQ(main[0].control, "noSuchControl");
@@ -56,7 +56,7 @@ TEST_F(TranslationTest, MissingOrBrokenFileWarnsOnceAndStaysEnglish) {
         SCOPED_TRACE(lang);
         resetUiTranslation();
         sink.messages.clear();
-        saveSetting("uiLang", lang);
+        programSettings().saveSetting("uiLang", lang);
         EXPECT_TRUE(translationsFor("frmMain", sink).empty());
         EXPECT_TRUE(translationsFor("frmDB", sink).empty());
         ASSERT_EQ(sink.messages.size(), 1u);
@@ -64,6 +64,6 @@ TEST_F(TranslationTest, MissingOrBrokenFileWarnsOnceAndStaysEnglish) {
         EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(sink.messages[0].text, "Error loading " + installationFolder() + "/languages/" + lang +
                                              ".xml\r\nWill revert UI to English.");
-        EXPECT_EQ(setting("uiLang", retrieveValueOnly), lang);  // the setting itself is kept
+        EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), lang);  // the setting itself is kept
     }
 }

@@ -25,16 +25,16 @@ TEST(ProjectUploadKey, KeysAreFreshUpperCaseHex) {
 
 TEST(ProjectUploadKey, StoredKeyIsKeptAndBadOnesReplaced) {
     TempDir dir;
-    setSettingsFilePath(dir / "dravona-config.xml");
+    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
     std::string first = ensureSecretUploadKey();
     EXPECT_TRUE(isWellFormedUploadKey(first));
-    EXPECT_EQ(setting("secretUploadKey", retrieveValueOnly), first);
+    EXPECT_EQ(programSettings().setting("secretUploadKey", retrieveValueOnly), first);
     EXPECT_EQ(ensureSecretUploadKey(), first);
-    saveSetting("secretUploadKey", "guessable");
+    programSettings().saveSetting("secretUploadKey", "guessable");
     std::string second = ensureSecretUploadKey();
     EXPECT_TRUE(isWellFormedUploadKey(second));
     EXPECT_EQ(maskSecrets("key=" + second + ";"), "key=********;");
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
     forgetSecrets();
 }
 

@@ -146,7 +146,7 @@ TEST(TableElement, ReadingRulesAndClipboard) {
 TEST(FieldTemplates, BuiltFromTheSettings) {
     TempDir dir;
     CapturingSink sink;
-    setSettingsFilePath(dir / "dravona-config.xml");
+    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
     loadFieldTemplates(sink);
     const MyField& id = fieldTemplateList(ftId);
     EXPECT_TRUE(id.pPrimaryKey && id.pAutoIncrement && id.pUnsigned && id.pHidden);
@@ -160,18 +160,18 @@ TEST(FieldTemplates, BuiltFromTheSettings) {
     EXPECT_EQ(fieldTemplateList(ftEmail).pLinkBehavior, 3);
     EXPECT_EQ(fieldTemplateList(ftDate).pDefault, "1");
     EXPECT_NE(fieldTemplateList(ftTime).Owner, nullptr);
-    EXPECT_EQ(RegisteryGetSetting("defaultFileUploadLimit", "x"), "100");
+    EXPECT_EQ(programSettings().RegisteryGetSetting("defaultFileUploadLimit", "x"), "100");
 
-    saveSetting("defaultFileUploadLimit", "2.5");
+    programSettings().saveSetting("defaultFileUploadLimit", "2.5");
     loadFieldTemplates(sink);
     EXPECT_EQ(fieldTemplateList(ftPhoto).pMaxUploadSize, 2560);
 
-    saveSetting("thumbTVWidth", "wide");
+    programSettings().saveSetting("thumbTVWidth", "wide");
     loadFieldTemplates(sink);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("Sub: fieldTemplates.loadFieldTemplates"), std::string::npos);
     EXPECT_EQ(fieldTemplateList(ftEmail).name, "email");
     EXPECT_EQ(fieldTemplateList(ftPhoto).name, "");
     EXPECT_EQ(fieldTemplateList(ftTime).name, "");
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
 }

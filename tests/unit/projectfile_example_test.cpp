@@ -15,7 +15,7 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     TempDir dir;
     CapturingSink sink;
     ProjectMessagesTo messages(sink);
-    setSettingsFilePath(dir / "dravona-config.xml");
+    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
     ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_EQ(db->Tables.Count(), 11);
@@ -56,7 +56,7 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     EXPECT_EQ(orders->fieldByName("approved_by")->ParentTable, "employees");
     auto children = db->tableByName("customers", true)->getChildTables();
     EXPECT_EQ(children, std::vector<std::string>{"orders"});
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
     newProject();
 }
 
@@ -66,7 +66,7 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     TempDir dir;
     CapturingSink sink;
     ProjectMessagesTo messages(sink);
-    setSettingsFilePath(dir / "dravona-config.xml");
+    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
     ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     MyTable* orders = db->tableByName("orders", true);
     ASSERT_TRUE(orders);
@@ -121,6 +121,6 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     EXPECT_EQ(dumpProject(*db), before);
     EXPECT_EQ(projectToXmlText(*db), xml);
     EXPECT_EQ(db->Tables.Count(), 11);
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
     newProject();
 }

@@ -19,7 +19,7 @@ const std::string fixtures = std::string(DRAVONA_FIXTURES) + "/projectfile/";
 class OpenProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setSettingsFilePath(dir / "dravona-config.xml");
+        programSettings().setSettingsFilePath(dir / "dravona-config.xml");
         // An open project that must survive every failed open.
         newProject();
         db->DBName = "still_open";
@@ -27,7 +27,7 @@ protected:
         projectSaved = false;
     }
     void TearDown() override {
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
         newProject();
     }
     void expectOpenProjectUntouched() {
@@ -35,7 +35,7 @@ protected:
         ASSERT_EQ(db->Tables.Count(), 1);
         EXPECT_EQ(db->Tables.Item(1)->name, "kept");
         EXPECT_FALSE(projectSaved);
-        EXPECT_EQ(RegisteryGetSetting("recentFile0", ""), "");
+        EXPECT_EQ(programSettings().RegisteryGetSetting("recentFile0", ""), "");
     }
     TempDir dir;
     CapturingSink sink;
@@ -108,7 +108,7 @@ TEST_F(OpenProjectTest, GoodFileReplacesTheProjectAndTopsTheRecentList) {
     EXPECT_EQ(db->DBName, "billing");
     EXPECT_EQ(db->Tables.Count(), 2);
     EXPECT_TRUE(projectSaved);
-    EXPECT_EQ(RegisteryGetSetting("recentFile0", ""), path);
+    EXPECT_EQ(programSettings().RegisteryGetSetting("recentFile0", ""), path);
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -166,17 +166,17 @@ TEST_F(OpenProjectTest, OldFilesGetTheUpgradeSteps) {
         EXPECT_EQ(sized->thumbTVHeight, 0);
     }
     // The sizes come from the program settings.
-    saveSetting("thumbTVWidth", "64");
+    programSettings().saveSetting("thumbTVWidth", "64");
     auto p = readProjectText("<database><table><name>t</name>" + fields + "</table></database>");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Tables.Item(1)->fieldByName("tv")->thumbTVWidth, 64);
 }
 
 TEST_F(OpenProjectTest, RecentFilesMoveUpAndDropTheOldest) {
-    for (int i = 0; i < 16; ++i) saveSetting("recentFile" + std::to_string(i), "/p/" + std::to_string(i) + ".vnx");
+    for (int i = 0; i < 16; ++i) programSettings().saveSetting("recentFile" + std::to_string(i), "/p/" + std::to_string(i) + ".vnx");
     auto entries = [] {
         std::vector<std::string> v;
-        for (int i = 0; i < 16; ++i) v.push_back(RegisteryGetSetting("recentFile" + std::to_string(i), ""));
+        for (int i = 0; i < 16; ++i) v.push_back(programSettings().RegisteryGetSetting("recentFile" + std::to_string(i), ""));
         return v;
     };
     addRecentFile("/p/3.vnx");
@@ -193,13 +193,13 @@ TEST_F(OpenProjectTest, RecentFilesMoveUpAndDropTheOldest) {
     EXPECT_EQ(v[1], "/p/3.vnx");
     EXPECT_EQ(v[15], "/p/14.vnx");  // the old last entry is gone
 
-    std::string before = readFile(settingsFilePath());
+    std::string before = readFile(programSettings().settingsFilePath());
     addRecentFile("/P/3.vnx");  // already on top: nothing is rewritten
-    EXPECT_EQ(readFile(settingsFilePath()), before);
+    EXPECT_EQ(readFile(programSettings().settingsFilePath()), before);
 
     EXPECT_TRUE(openRecentFile(2));  // names a missing file: skipped silently
     EXPECT_EQ(entries()[0], "/P/3.vnx");
-    saveSetting("recentFile5", "");
+    programSettings().saveSetting("recentFile5", "");
     EXPECT_FALSE(openRecentFile(5));
     EXPECT_TRUE(sink.messages.empty());
 }

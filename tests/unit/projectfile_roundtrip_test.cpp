@@ -21,8 +21,8 @@ const std::string fixtures = std::string(DRAVONA_FIXTURES) + "/projectfile/";
 
 class ProjectFileRoundTrip : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { setSettingsFilePath(dir / "dravona-config.xml"); }
-    void TearDown() override { setSettingsFilePath(""); }
+    void SetUp() override { programSettings().setSettingsFilePath(dir / "dravona-config.xml"); }
+    void TearDown() override { programSettings().setSettingsFilePath(""); }
     TempDir dir;
     CapturingSink sink;
 };

@@ -97,11 +97,11 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     MyDB& project = freshProject("shop");
     addGoodTable("orders");
     // Some settings stored, others missing or empty: a missing one reads as its default.
-    saveSetting("MaxRecordsForDVPrint", "250");
-    saveSetting("MaxPagesInPageNavDropDown", "");
-    saveSetting("secretUploadKey", "k3y-of-the-program");
-    saveSetting("disable_array_trim", "1");
-    const std::string before = readFile(settingsFilePath());
+    programSettings().saveSetting("MaxRecordsForDVPrint", "250");
+    programSettings().saveSetting("MaxPagesInPageNavDropDown", "");
+    programSettings().saveSetting("secretUploadKey", "k3y-of-the-program");
+    programSettings().saveSetting("disable_array_trim", "1");
+    const std::string before = readFile(programSettings().settingsFilePath());
 
     RunOptions options = testRunOptions();
     options.settings = readRunSettings();
@@ -120,10 +120,10 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     DoSettingsManager(ctx);
     DoFileUploader(ctx);
     // Reading the settings before the run and generating stored nothing.
-    EXPECT_EQ(readFile(settingsFilePath()), before);
+    EXPECT_EQ(readFile(programSettings().settingsFilePath()), before);
 
     // What the run was given is what the files say, whatever the settings say meanwhile.
-    saveSetting("secretUploadKey", "changed-after-the-run-started");
+    programSettings().saveSetting("secretUploadKey", "changed-after-the-run-started");
     ctx.options.settings.secretUploadKey = "k3y-of-the-run";
     DoFileUploader(ctx);
     ctx.commit();
@@ -149,9 +149,9 @@ TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
     photo.pUploadDirectory = "images";
     photo.pMaxUploadSize = 0;
     project.OutputFolder = out.path;
-    saveSetting("defaultFileUploadLimit", "2048");
-    saveSetting("thumbDVWidth", "300");
-    saveSetting("thumbTVHeight", "");
+    programSettings().saveSetting("defaultFileUploadLimit", "2048");
+    programSettings().saveSetting("thumbDVWidth", "300");
+    programSettings().saveSetting("thumbTVHeight", "");
 
     GenerationState state;
     state.unattendedGeneration = true;
@@ -167,7 +167,7 @@ TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
     EXPECT_EQ(seen, (std::vector<int>{2048 * 1024, 50, 50, 300, 250}));
     // The defaults the run used were not written (the run stores only its accepted output folder).
     for (const char* name : {"thumbTVWidth", "thumbTVHeight", "thumbDVHeight"})
-        EXPECT_EQ(storedSetting(name).value_or(""), "") << name;
+        EXPECT_EQ(programSettings().storedSetting(name).value_or(""), "") << name;
 }
 
 // Each run checks and generates with the catalogue of data formats of the state it is handed: two

@@ -183,8 +183,8 @@ TEST(UploadFilesList, MaintenanceSwitchSettingReadsFalse) {
 
 TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     TempDir dir;
-    setSettingsFilePath(dir / "dravona-config.xml");
-    saveSetting("dontSetMaintenanceModeOnAppUpload", "");  // present and empty: the switch is left alone
+    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
+    programSettings().saveSetting("dontSetMaintenanceModeOnAppUpload", "");  // present and empty: the switch is left alone
     FilesList list;
     list.appFolder = dir.path;
     list.logFolder = dir.path;
@@ -198,7 +198,7 @@ TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     list.Upload(false);
     EXPECT_TRUE(done);
     EXPECT_TRUE(entries.empty());
-    setSettingsFilePath("");
+    programSettings().setSettingsFilePath("");
 }
 
 TEST(UploadWindowRules, VersionAnswers) {

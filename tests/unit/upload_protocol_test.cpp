@@ -313,7 +313,7 @@ class FilesListPasses : public UploadProtocol {
 protected:
     void SetUp() override {
         UploadProtocol::SetUp();
-        setSettingsFilePath(local / "dravona-config.xml");
+        programSettings().setSettingsFilePath(local / "dravona-config.xml");
         fs::create_directories(app);
         for (const char* name : {"a.php", "b.php", "c.php", "x.zip"}) writeFile(app + "/" + name, name);
         writeFile(root / "c.php", "c.php");
@@ -330,7 +330,7 @@ protected:
         list.UpdateFromRemote(post({}).body);
     }
     void TearDown() override {
-        setSettingsFilePath("");
+        programSettings().setSettingsFilePath("");
     }
 
     const std::string app = local / "app";

@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
-    if (!loadProgramSettings(standardErrorSink())) return 1;
-    setModelSettingReader([](const std::string& name, const std::string& def) { return RegisteryGetSetting(name, def); });
+    if (!programSettings().loadProgramSettings(standardErrorSink())) return 1;
+    setModelSettingReader([](const std::string& name, const std::string& def) { return programSettings().RegisteryGetSetting(name, def); });
     loadFieldTemplates(standardErrorSink());
 
     GenerationState generation;
