@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine(commandLineArgs)) {
         OpenedProject open;
-        const UploadHandler upload = [&open] { return open.db && uploadFromCommandLine(*open.db, std::cout, std::cerr); };
+        const UploadHandler upload = [&open] { return open.db && uploadFromCommandLine(programSettings(), *open.db, std::cout, std::cerr); };
         return runUnattendedCommandLine(open, generation, upload);
     }
 

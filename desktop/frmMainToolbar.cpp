@@ -167,7 +167,7 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
 // ---- update check ------------------------------------------------------------------------------
 
 void frmMain::checkForUpdates(bool manual) {
-    if (!updateCheckDue(manual, todayDayMonth())) return;
+    if (!updateCheckDue(programSettings(), manual, todayDayMonth())) return;
     if (!updatesTimer_.isActive()) updatesStatus_ = statusText_->text();
     statusText_->setText(updateCheckingStatus);
     updatesManual_ = manual;
@@ -190,7 +190,7 @@ void frmMain::updatesTimerTick() {
     pendingUpdate.reset();
     statusText_->setText(updatesStatus_);
     const UpdateAnswer& answer = request->answer;
-    recordUpdateCheck(answer, todayDayMonth());
+    recordUpdateCheck(programSettings(), answer, todayDayMonth());
     if (answer.kind == UpdateAnswer::Newer) {
         if (ask(this, QMessageBox::Information, updateTitle, QString::fromStdString(updateNewerText(answer.version)),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)

@@ -9,28 +9,28 @@ namespace dravona {
 namespace {
 
 // The stored text, or `def` when the setting is missing or empty.
-std::string settingOr(const std::string& name, const std::string& def) {
-    const std::optional<std::string> stored = programSettings().storedSetting(name);
+std::string settingOr(ProgramSettings& settings, const std::string& name, const std::string& def) {
+    const std::optional<std::string> stored = settings.storedSetting(name);
     return stored && !stored->empty() ? *stored : def;
 }
 
 }  // namespace
 
-RunSettings readRunSettings() {
+RunSettings readRunSettings(ProgramSettings& settings) {
     RunSettings s;
-    s.maxRecordsForMultiSelection = settingOr("MaxRecordsForMultiSelection", s.maxRecordsForMultiSelection);
-    s.maxPagesInPageNavDropDown = settingOr("MaxPagesInPageNavDropDown", s.maxPagesInPageNavDropDown);
-    s.maxRecordsForDVPrint = settingOr("MaxRecordsForDVPrint", s.maxRecordsForDVPrint);
-    s.trimInput = trimWhitespace(programSettings().storedSetting("disable_array_trim").value_or("")) != "1";
-    s.secretUploadKey = programSettings().storedSetting("secretUploadKey").value_or("");
-    s.defaultFileUploadLimit = settingOr("defaultFileUploadLimit", s.defaultFileUploadLimit);
-    s.thumbTVWidth = settingOr("thumbTVWidth", s.thumbTVWidth);
-    s.thumbTVHeight = settingOr("thumbTVHeight", s.thumbTVHeight);
-    s.thumbDVWidth = settingOr("thumbDVWidth", s.thumbDVWidth);
-    s.thumbDVHeight = settingOr("thumbDVHeight", s.thumbDVHeight);
+    s.maxRecordsForMultiSelection = settingOr(settings, "MaxRecordsForMultiSelection", s.maxRecordsForMultiSelection);
+    s.maxPagesInPageNavDropDown = settingOr(settings, "MaxPagesInPageNavDropDown", s.maxPagesInPageNavDropDown);
+    s.maxRecordsForDVPrint = settingOr(settings, "MaxRecordsForDVPrint", s.maxRecordsForDVPrint);
+    s.trimInput = trimWhitespace(settings.storedSetting("disable_array_trim").value_or("")) != "1";
+    s.secretUploadKey = settings.storedSetting("secretUploadKey").value_or("");
+    s.defaultFileUploadLimit = settingOr(settings, "defaultFileUploadLimit", s.defaultFileUploadLimit);
+    s.thumbTVWidth = settingOr(settings, "thumbTVWidth", s.thumbTVWidth);
+    s.thumbTVHeight = settingOr(settings, "thumbTVHeight", s.thumbTVHeight);
+    s.thumbDVWidth = settingOr(settings, "thumbDVWidth", s.thumbDVWidth);
+    s.thumbDVHeight = settingOr(settings, "thumbDVHeight", s.thumbDVHeight);
     return s;
 }
 
-bool docCommentsSetting() { return leadingNumber(settingOr("DoxygenDocumentation", "0")) != 0; }
+bool docCommentsSetting(ProgramSettings& settings) { return leadingNumber(settingOr(settings, "DoxygenDocumentation", "0")) != 0; }
 
 }  // namespace dravona

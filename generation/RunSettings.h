@@ -4,9 +4,11 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 // The settings as stored, a missing or empty one as its default; nothing is stored.
-RunSettings readRunSettings();
+RunSettings readRunSettings(ProgramSettings& settings);
 // The setting "DoxygenDocumentation" is on (read the same way).
-bool docCommentsSetting();
+bool docCommentsSetting(ProgramSettings& settings);
 
 }  // namespace dravona

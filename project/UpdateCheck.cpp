@@ -65,12 +65,12 @@ std::string todayDayMonth() {
     return text;
 }
 
-bool updateCheckDue(bool manual, const std::string& today) {
-    const std::string allowed = programSettings().setting("CheckForUpdates", retrieveValueOnly);
-    if (allowed.empty()) programSettings().saveSetting("CheckForUpdates", "1");
+bool updateCheckDue(ProgramSettings& settings, bool manual, const std::string& today) {
+    const std::string allowed = settings.setting("CheckForUpdates", retrieveValueOnly);
+    if (allowed.empty()) settings.saveSetting("CheckForUpdates", "1");
     else if (allowed != "1" && !manual) return false;
-    const std::string last = programSettings().setting("LastCheckForUpdates", retrieveValueOnly);
-    if (last.empty()) programSettings().saveSetting("LastCheckForUpdates", today);
+    const std::string last = settings.setting("LastCheckForUpdates", retrieveValueOnly);
+    if (last.empty()) settings.saveSetting("LastCheckForUpdates", today);
     else if (!manual && xmlLenientNumber(last) == xmlLenientNumber(today)) return false;
     return true;
 }
@@ -101,8 +101,8 @@ UpdateAnswer requestUpdateInfo(const std::string& site, const std::string& runni
     return interpretUpdateAnswer(true, r->status, r->body, runningVersion);
 }
 
-void recordUpdateCheck(const UpdateAnswer& answer, const std::string& today) {
-    if (answer.kind != UpdateAnswer::Failed) programSettings().saveSetting("LastCheckForUpdates", today);
+void recordUpdateCheck(ProgramSettings& settings, const UpdateAnswer& answer, const std::string& today) {
+    if (answer.kind != UpdateAnswer::Failed) settings.saveSetting("LastCheckForUpdates", today);
 }
 
 std::string updateNewerText(const std::string& version) {

@@ -5,6 +5,8 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 // -1, 0 or 1 as version a is older than, equal to or newer than b. Versions are compared part by
 // part, each dotted part as a whole number (5.10 is newer than 5.9; missing parts count as 0, so
 // 5.1 equals 5.1.0). A part's leading digits count; the rest of the part is ignored.
@@ -19,7 +21,7 @@ std::string todayDayMonth();
 // Whether a check is to be made now. Reads CheckForUpdates (stores "1" when missing or empty) and
 // LastCheckForUpdates (stores `today` when missing or empty). An automatic check runs only when
 // CheckForUpdates is "1" and the last check was not on `today`; a manual one always runs.
-bool updateCheckDue(bool manual, const std::string& today);
+bool updateCheckDue(ProgramSettings& settings, bool manual, const std::string& today);
 
 // The address asked: <site>dravona/currentVersion.php?cv=<version>&rnd=<nonce>. The nonce is
 // fresh for every request (it only keeps caches from answering), so nothing identifies the machine.
@@ -39,7 +41,7 @@ UpdateAnswer interpretUpdateAnswer(bool answered, long status, const std::string
 UpdateAnswer requestUpdateInfo(const std::string& site, const std::string& runningVersion, long timeoutSeconds);
 
 // After a check: stores `today` in LastCheckForUpdates when the check got an answer.
-void recordUpdateCheck(const UpdateAnswer& answer, const std::string& today);
+void recordUpdateCheck(ProgramSettings& settings, const UpdateAnswer& answer, const std::string& today);
 
 // The texts of the check's messages.
 std::string updateNewerText(const std::string& version);

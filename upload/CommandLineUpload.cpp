@@ -39,12 +39,12 @@ private:
 
 }  // namespace
 
-bool uploadFromCommandLine(const MyDB& project, std::ostream& out, std::ostream& err) {
+bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::ostream& out, std::ostream& err) {
     TextUploadView view(out, err);
     UploadTarget target;
     target.appUrl = project.appUrl;
     target.outputFolder = project.OutputFolder;
-    target.uploadKey = programSettings().setting("secretUploadKey", retrieveValueOnly);
+    target.uploadKey = settings.setting("secretUploadKey", retrieveValueOnly);
     target.unattended = true;
     UploadApp app(view, target);
     if (!app.load()) return false;

@@ -6,10 +6,11 @@
 namespace dravona {
 
 class MyDB;
+class ProgramSettings;
 
-// Uploads the project's output folder to its application address with the installation's upload
+// Uploads (with the upload key of `settings`) the project's output folder to its application address with the installation's upload
 // key, writing the course to `out` and the faults to `err`. True when every check passed, the
 // application's files could be read and no file failed.
-bool uploadFromCommandLine(const MyDB& project, std::ostream& out, std::ostream& err);
+bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::ostream& out, std::ostream& err);
 
 }  // namespace dravona

@@ -151,21 +151,23 @@ TEST(UpdateCheck, AnswersThatAreNoVersionCountAsFailedChecks) {
     EXPECT_EQ(interpretUpdateAnswer(false, 0, "", "5.10").kind, UpdateAnswer::Failed);
 }
 
-TEST_F(WithSettings, AutomaticCheckRunsOncePerDayAndOnlyWhenAllowed) {
-    EXPECT_TRUE(updateCheckDue(false, "0503"));  // first start: both settings written
-    EXPECT_EQ(programSettings().setting("CheckForUpdates", retrieveValueOnly), "1");
-    EXPECT_EQ(programSettings().setting("LastCheckForUpdates", retrieveValueOnly), "0503");
-    EXPECT_FALSE(updateCheckDue(false, "0503"));  // second start of the day
-    EXPECT_TRUE(updateCheckDue(true, "0503"));    // asked for: always
-    EXPECT_TRUE(updateCheckDue(false, "0603"));
-    programSettings().saveSetting("CheckForUpdates", "0");
-    EXPECT_FALSE(updateCheckDue(false, "0703"));
-    EXPECT_TRUE(updateCheckDue(true, "0703"));
+TEST(UpdateCheck, AutomaticCheckRunsOncePerDayAndOnlyWhenAllowed) {
+    TempDir dir;
+    ProgramSettings settings(std::string(dir / "dravona-config.xml"));
+    EXPECT_TRUE(updateCheckDue(settings, false, "0503"));  // first start: both settings written
+    EXPECT_EQ(settings.setting("CheckForUpdates", retrieveValueOnly), "1");
+    EXPECT_EQ(settings.setting("LastCheckForUpdates", retrieveValueOnly), "0503");
+    EXPECT_FALSE(updateCheckDue(settings, false, "0503"));  // second start of the day
+    EXPECT_TRUE(updateCheckDue(settings, true, "0503"));    // asked for: always
+    EXPECT_TRUE(updateCheckDue(settings, false, "0603"));
+    settings.saveSetting("CheckForUpdates", "0");
+    EXPECT_FALSE(updateCheckDue(settings, false, "0703"));
+    EXPECT_TRUE(updateCheckDue(settings, true, "0703"));
 
-    recordUpdateCheck(UpdateAnswer{}, "0803");  // a failed check: asked again next time
-    EXPECT_EQ(programSettings().setting("LastCheckForUpdates", retrieveValueOnly), "0503");
-    recordUpdateCheck(UpdateAnswer{UpdateAnswer::UpToDate, "0.1"}, "0803");
-    EXPECT_EQ(programSettings().setting("LastCheckForUpdates", retrieveValueOnly), "0803");
+    recordUpdateCheck(settings, UpdateAnswer{}, "0803");  // a failed check: asked again next time
+    EXPECT_EQ(settings.setting("LastCheckForUpdates", retrieveValueOnly), "0503");
+    recordUpdateCheck(settings, UpdateAnswer{UpdateAnswer::UpToDate, "0.1"}, "0803");
+    EXPECT_EQ(settings.setting("LastCheckForUpdates", retrieveValueOnly), "0803");
 }
 
 TEST(UpdateCheck, AgainstTheVersionEndpoint) {

@@ -104,8 +104,8 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     const std::string before = readFile(programSettings().settingsFilePath());
 
     RunOptions options = testRunOptions();
-    options.settings = readRunSettings();
-    options.writeDocComments = docCommentsSetting();
+    options.settings = readRunSettings(programSettings());
+    options.writeDocComments = docCommentsSetting(programSettings());
     EXPECT_EQ(options.settings.maxRecordsForDVPrint, "250");
     EXPECT_EQ(options.settings.maxPagesInPageNavDropDown, "150");
     EXPECT_EQ(options.settings.maxRecordsForMultiSelection, "1000");
