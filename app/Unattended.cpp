@@ -103,7 +103,8 @@ bool isUnattendedCommandLine(const CommandLineArgs& commandLineArgs) {
     return commandLineArgs.has("generate") || (commandLineArgs.has("open") && commandLineArgs.has("upload"));
 }
 
-int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, const UploadHandler& upload) {
+int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, ProgramSettings& settings,
+                             const UploadHandler& upload) {
     std::unique_ptr<MyDB>& db = open.db;
     const CommandLineArgs& commandLineArgs = generation.commandLineArgs;
     bool& unattendedGeneration = generation.unattendedGeneration;
@@ -132,7 +133,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, c
             db->OutputFolder = O;
         }
         CommandLineUi ui(upload);
-        RunResult result = generateProject(*db, generation, ui);
+        RunResult result = generateProject(*db, generation, ui, settings);
         printLog(generation.generationLog);
         if (!result.logFileWritten)
             std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "'.\n";

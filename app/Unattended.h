@@ -8,11 +8,13 @@ namespace dravona {
 class CommandLineArgs;
 class OpenedProject;
 struct GenerationState;
+class ProgramSettings;
 
 // Whether the parsed command line asks for a run without windows.
 bool isUnattendedCommandLine(const CommandLineArgs& args);
 // Carries out the command line of `generation` and returns the process's exit status.
 // The project is read into `open`; `upload` uploads it when the command line asks for that.
-int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, const UploadHandler& upload);
+int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, ProgramSettings& settings,
+                             const UploadHandler& upload);
 
 }  // namespace dravona

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     if (isUnattendedCommandLine(commandLineArgs)) {
         OpenedProject open;
         const UploadHandler upload = [&open] { return open.db && uploadFromCommandLine(programSettings(), *open.db, std::cout, std::cerr); };
-        return runUnattendedCommandLine(open, generation, upload);
+        return runUnattendedCommandLine(open, generation, programSettings(), upload);
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP

@@ -126,7 +126,7 @@ RunResult frmMain::miProjectGenerate_Click() {
     if (!editor_->commitOpenPage()) return {};
     running = true;
     ui_ = std::make_unique<DesktopGenerationUi>(desktop_, this, fileName_);
-    RunResult r = generateProject(*desktop_.open.db, desktop_.generation, *ui_);
+    RunResult r = generateProject(*desktop_.open.db, desktop_.generation, *ui_, programSettings());
     running = false;
     return r;
 }

@@ -128,7 +128,7 @@ bool projectHasImageUploads(const MyDB& project) {
     return false;
 }
 
-RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui,
+RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings,
                                   const std::vector<GeneratorEntry>& generators) {
     RunResult result;
     if (project.DBName.empty()) return result;
@@ -156,7 +156,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     MyDB& prepared = *preparedCopy;
     // The program settings the run uses, read once (nothing is stored).
     RunSettings settings;
-    step(ui.errors(), [&] { settings = readRunSettings(programSettings()); });
+    step(ui.errors(), [&] { settings = readRunSettings(programSettings); });
     step(ui.errors(), [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
@@ -219,7 +219,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : prepared.CharEncoding;
     step(ui.errors(), [&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
     step(ui.errors(), [&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
-    step(ui.errors(), [&] { options.writeDocComments = docCommentsSetting(programSettings()); });
+    step(ui.errors(), [&] { options.writeDocComments = docCommentsSetting(programSettings); });
     options.settings = settings;
     options.dataFormats = state.dataFormats;
     step(ui.errors(), [&] {

@@ -16,6 +16,7 @@ class OutputFolderChoice;
 class OverwriteChoice;
 class MyDB;
 struct GenerationState;
+class ProgramSettings;
 
 // Enabled states of the log window's five buttons.
 struct LogButtons {
@@ -60,11 +61,11 @@ struct RunResult {
     bool notFirstGeneration = false;  // the output folder already held files of the list
 };
 
-// Runs the whole Generate command on `project`, calling `generators` in their order and reporting
+// Runs the whole Generate command on `project` with the program settings `programSettings`, calling `generators` in their order and reporting
 // through `ui`. The run reads its flags from `state`, rebuilds its list of generated files, writes
 // its log and outcome mark there, and clears its tableListChanged when it completes.
 RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui,
-                                  const std::vector<GeneratorEntry>& generators);
+                                  ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators);
 
 // Texts of the end of a run.
 std::string successLine(std::time_t now);

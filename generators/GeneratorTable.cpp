@@ -143,8 +143,8 @@ std::vector<GeneratorEntry> runOrder() {
     return all;
 }
 
-RunResult generateProject(MyDB& project, GenerationState& state, GenerationUi& ui) {
-    return miProjectGenerate_Click(project, state, ui, runOrder());
+RunResult generateProject(MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings) {
+    return miProjectGenerate_Click(project, state, ui, programSettings, runOrder());
 }
 
 }  // namespace dravona
