@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
     if (!isUnattendedCommandLine(commandLineArgs)) return startDesktopProgram(argv);
 #endif
     if (!programSettings().loadProgramSettings(standardErrorSink())) return 1;
-    setModelSettingReader([](const std::string& name, const std::string& def) { return programSettings().RegisteryGetSetting(name, def); });
     // The catalogue of data formats that the generated column lists apply, handed to every run
     // from the window and from the command line alike.
     generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));

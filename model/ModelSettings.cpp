@@ -6,20 +6,6 @@
 
 namespace dravona {
 
-namespace {
-SettingReader& reader() {
-    static SettingReader r;
-    return r;
-}
-}  // namespace
-
-void setModelSettingReader(SettingReader r) { reader() = std::move(r); }
-
-std::string modelSetting(const std::string& name, const std::string& def) {
-    if (reader()) return reader()(name, def);
-    return def;
-}
-
 DataFormats loadDataFormatExpressions(const std::string& path) {
     DataFormats formats;
     std::ifstream in(path, std::ios::binary);

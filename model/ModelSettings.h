@@ -1,16 +1,9 @@
 #pragma once
 // Program-wide values and services that the model reads but other parts of the program keep.
 #include <array>
-#include <functional>
 #include <string>
 
 namespace dravona {
-
-// Reads a program setting: (name, default) -> text. The settings file of the program installs
-// its reader here; until then every setting reads as its default.
-using SettingReader = std::function<std::string(const std::string& name, const std::string& def)>;
-void setModelSettingReader(SettingReader reader);
-std::string modelSetting(const std::string& name, const std::string& def);
 
 // The catalogue of data formats of an installation, loaded before a run and handed to it: slot
 // k - 1 holds the SQL expression of format k, in which "%%FIELD%%" stands for the column.

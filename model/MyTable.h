@@ -157,14 +157,24 @@ private:
     ParentChildrenSettings parentChildrenSettings_;
 };
 
+// What a new table takes from the program settings; each starts as the setting's own default.
+struct NewTableDefaults {
+    bool homepageShowCount = false;
+    bool allowSavingDataToCSV = true;
+    bool allowHomepageAddNew = false;
+    bool hideSaveAsCopy = false;
+    bool separateDV = false;
+};
+
 // Ordered, 1-based collection of tables. Items may carry a text key; items appended by AddTable
 // or re-added by SimpleSort carry none.
 class MyTables : public KeyedCollection<MyTable> {
 public:
     // The project the list belongs to: every table it takes is handed it.
     explicit MyTables(MyDB* owner = nullptr) : owner_(owner) {}
-    // A new table with the defaults of a new table.
-    MyTable* Add(const std::string& Caption, const std::string& name, const std::string& sKey = "");
+    // A new table with the defaults of a new table, those of the program settings as `defaults`.
+    MyTable* Add(const std::string& Caption, const std::string& name, const std::string& sKey = "",
+                 const NewTableDefaults& defaults = {});
     // The table at a 1-based position or under a key; throws std::out_of_range when missing.
     MyTable* Item(long index) const;
     MyTable* Item(const std::string& key) const;

@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include "model/TVTemplates.h"
-#include "model/ModelSettings.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -11,13 +10,14 @@ namespace dravona {
 MyTable::MyTable() : Fields(this) {}
 MyTable::~MyTable() = default;
 
-MyTable* MyTables::Add(const std::string& Caption, const std::string& name, const std::string& sKey) {
+MyTable* MyTables::Add(const std::string& Caption, const std::string& name, const std::string& sKey,
+                       const NewTableDefaults& defaults) {
     auto t = std::make_unique<MyTable>();
-    bool showCount = modelSetting("homepageShowCount", "0") == "1";
-    bool allowCSV = modelSetting("allowSavingDataToCSV", "1") == "1";
-    bool addNew = modelSetting("allowHomepageAddNew", "0") == "1";
-    bool hideSaveAsCopy = modelSetting("hideSaveAsCopy", "0") == "1";
-    bool separateDV = modelSetting("separateDV", "0") == "1";
+    const bool showCount = defaults.homepageShowCount;
+    const bool allowCSV = defaults.allowSavingDataToCSV;
+    const bool addNew = defaults.allowHomepageAddNew;
+    const bool hideSaveAsCopy = defaults.hideSaveAsCopy;
+    const bool separateDV = defaults.separateDV;
 
     t->Caption = Caption;
     t->name = name;

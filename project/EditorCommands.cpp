@@ -9,7 +9,7 @@
 
 #include "base/TextEscaping.h"
 #include "model/Generals.h"
-#include "model/ModelSettings.h"
+#include "project/Settings.h"
 #include "model/ModelText.h"
 #include "project/FieldTemplates.h"
 #include "project/Paths.h"
@@ -74,8 +74,8 @@ std::string uniqueName(const std::string& wanted, const std::string& fallback,
     }
 }
 
-int settingNumber(const std::string& name, const std::string& def) {
-    auto n = parseNumber(modelSetting(name, def));
+int settingNumber(ProgramSettings& settings, const std::string& name, const std::string& def) {
+    auto n = parseNumber(settings.RegisteryGetSetting(name, def));
     if (!n) n = parseNumber(def);
     return static_cast<int>(*n);
 }
@@ -200,20 +200,30 @@ std::string uniqueTableName(const MyDB& project, const std::string& wanted, cons
 
 // ---- new and delete ----
 
-MyTable* newTable(MyDB& project) {
+NewTableDefaults newTableDefaults(ProgramSettings& settings) {
+    NewTableDefaults d;
+    d.homepageShowCount = settings.RegisteryGetSetting("homepageShowCount", "0") == "1";
+    d.allowSavingDataToCSV = settings.RegisteryGetSetting("allowSavingDataToCSV", "1") == "1";
+    d.allowHomepageAddNew = settings.RegisteryGetSetting("allowHomepageAddNew", "0") == "1";
+    d.hideSaveAsCopy = settings.RegisteryGetSetting("hideSaveAsCopy", "0") == "1";
+    d.separateDV = settings.RegisteryGetSetting("separateDV", "0") == "1";
+    return d;
+}
+
+MyTable* newTable(MyDB& project, ProgramSettings& settings) {
     long n = project.Tables.Count() + 1;
     while (tableNameTaken(project, "table" + std::to_string(n), nullptr)) ++n;
-    MyTable* t = project.Tables.Add("Table " + std::to_string(n), "table" + std::to_string(n));
+    MyTable* t = project.Tables.Add("Table " + std::to_string(n), "table" + std::to_string(n), "", newTableDefaults(settings));
     renumberTables(project);
     return t;
 }
 
-MyField* newField(MyDB& project, MyTable& table) {
+MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings) {
     int n = 1;
     while (fieldNameTaken(table, "field" + std::to_string(n), nullptr)) ++n;
     const int index = table.nextFieldIndex();
-    const int dataType = settingNumber("DefaultFieldDataType", "14") + 1;
-    const int length = settingNumber("DefaultFieldLength", "40");
+    const int dataType = settingNumber(settings, "DefaultFieldDataType", "14") + 1;
+    const int length = settingNumber(settings, "DefaultFieldLength", "40");
     MyField* f = table.Fields.Add("", "", "", "", "Field " + std::to_string(n), "field" + std::to_string(n), false,
                                   false, dataType, length, 0, "", false, false, false, false, false);
     f->Owner = &table;
@@ -485,12 +495,12 @@ void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
     }
 }
 
-MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied) {
+MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings) {
     const std::string name = uniqueFieldName(target, copied.name);
     const int index = target.nextFieldIndex();
     MyField* f = target.Fields.Add("", "", "", "", name, name, false, false,
-                                   settingNumber("DefaultFieldDataType", "14") + 1,
-                                   settingNumber("DefaultFieldLength", "40"), 0, "", false, false, false, false, false);
+                                   settingNumber(settings, "DefaultFieldDataType", "14") + 1,
+                                   settingNumber(settings, "DefaultFieldLength", "40"), 0, "", false, false, false, false, false);
     copyFieldProperties(project, copied, *f, true, true);
     f->name = name;
     f->Owner = &target;
@@ -502,10 +512,10 @@ MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied) {
     return f;
 }
 
-MyTable* pasteTable(MyDB& project, const MyTable& copied) {
+MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings) {
     static std::mt19937 random{std::random_device{}()};
     const std::string provisional = "some_random_tname" + std::to_string(random() % 10000);
-    MyTable* t = project.Tables.Add(copied.Caption, provisional);
+    MyTable* t = project.Tables.Add(copied.Caption, provisional, "", newTableDefaults(settings));
     copyTable(project, copied, *t, true);
     t->name = provisional;
     const std::string name = uniqueTableName(project, copied.name, t);
@@ -600,9 +610,10 @@ std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
     return columns;
 }
 
-MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine) {
+MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine,
+                         ProgramSettings& settings) {
     const std::string name = csvTableName(project, baseName);
-    MyTable* t = project.Tables.Add(name, name);
+    MyTable* t = project.Tables.Add(name, name, "", newTableDefaults(settings));
     t->Caption = headingCaption(name);
     int index = 0;
     for (const CsvColumn& c : csvHeaderColumns(headerLine)) {
@@ -619,8 +630,8 @@ MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::
 
 namespace {
 // A table without an icon takes the installation's icon named like it (or like its singular).
-void suggestTableIcon(MyTable& table) {
-    if (!table.tableIcon.empty() || modelSetting("suggestTableIcon", "1") != "1") return;
+void suggestTableIcon(MyTable& table, ProgramSettings& settings) {
+    if (!table.tableIcon.empty() || settings.RegisteryGetSetting("suggestTableIcon", "1") != "1") return;
     const std::filesystem::path folder = std::filesystem::path(installationFolder()) / "files/resources/table_icons";
     const std::string lower = toLower(table.name);
     std::error_code ec;
@@ -650,7 +661,7 @@ RenameOutcome renameDatabase(MyDB& project, const std::string& newName) {
     return r;
 }
 
-RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName) {
+RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName, ProgramSettings& settings) {
     RenameOutcome r;
     if (newName == table.name) return r;
     if (NameCheck n = checkName(newName); !n.ok) {
@@ -681,7 +692,7 @@ RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newN
     if (table.OriginalName.empty() && project.LastGenDate.size() >= 2) table.OriginalName = oldName;
     table.name = newName;
     table.RedirectAfterInsert = replaceEvery(table.RedirectAfterInsert, oldName + "_view.php", newName + "_view.php");
-    suggestTableIcon(table);
+    suggestTableIcon(table, settings);
     r.sqlMentions = sqlTextsMentioning(project, oldName);
     project.SchemaWasAltered();
     r.accepted = true;

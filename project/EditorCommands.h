@@ -12,6 +12,8 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 // ---- pending schema statements (each ends in ";;", the table written "%%TABLENAME%%") ----
 std::string alterAddColumn(MyField& field);
 std::string alterChangeColumn(MyField& field, const std::string& oldName);
@@ -38,12 +40,16 @@ std::string uniqueFieldName(const MyTable& table, const std::string& wanted, con
 std::string uniqueTableName(const MyDB& project, const std::string& wanted, const MyTable* except = nullptr);
 
 // ---- new and delete ----
+// The commands that make tables and fields read their defaults from the program settings they are
+// handed (storing a missing default, as every read of a default does).
+// The defaults of a new table in the program settings.
+NewTableDefaults newTableDefaults(ProgramSettings& settings);
 // A table "table<n>" (n from the number of tables plus one, the first free one) with caption
 // "Table <n>", appended to the project.
-MyTable* newTable(MyDB& project);
+MyTable* newTable(MyDB& project, ProgramSettings& settings);
 // A field "field<n>" (first free n from 1) with caption "Field <n>", the default type and length of
 // the settings, owned by the table; queues its ADD statement.
-MyField* newField(MyDB& project, MyTable& table);
+MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings);
 // "table.field" of every field of another table that looks up `table`; a table with any is not
 // deleted.
 std::vector<std::string> lookupsInto(const MyDB& project, const MyTable& table);
@@ -72,9 +78,9 @@ void copyFieldProperties(MyDB& project, const MyField& source, MyField& target, 
                          bool queue = true);
 void copyTable(MyDB& project, const MyTable& source, MyTable& target, bool withFields);
 // Pastes a copied field into the table under a unique name; queues ADD (and UNIQUE, INDEX).
-MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied);
+MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings);
 // Pastes a copied table with its fields under a unique name; its self-references follow the name.
-MyTable* pasteTable(MyDB& project, const MyTable& copied);
+MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings);
 
 // ---- table import from a CSV header ----
 struct CsvColumn {
@@ -90,7 +96,8 @@ std::string csvTableName(const MyDB& project, const std::string& baseName);
 // Valid, distinct field names (letter case ignored) and captions of the header's columns.
 std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine);
 // Adds the table with one VARCHAR(255) field per column; queues nothing (the table is new).
-MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine);
+MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine,
+                         ProgramSettings& settings);
 
 // ---- renaming ----
 struct RenameOutcome {
@@ -100,7 +107,7 @@ struct RenameOutcome {
     std::vector<std::string> sqlMentions;  // SQL texts that still name the old name
 };
 RenameOutcome renameDatabase(MyDB& project, const std::string& newName);
-RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName);
+RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName, ProgramSettings& settings);
 RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const std::string& newName);
 // The template a new field name brings (index of the field templates), or -1.
 int fieldTemplateFor(const MyTable& table, const std::string& newName);

@@ -1109,7 +1109,7 @@ void ProjectEditor::showTableTips() {
 void ProjectEditor::addPrimaryKeyTo(MyTable& table) {
     if (!desktop_.open.db || table.getPK()) return;
     // A new field at the top of the table, made the key as a click on its page's box would.
-    MyField* f = newField(*desktop_.open.db, table);
+    MyField* f = newField(*desktop_.open.db, table, programSettings());
     moveField(table, *f, MoveKind::ToTop);
     afterStructureChange(f);
     if (shownField_ != f) return;
@@ -1170,7 +1170,7 @@ void ProjectEditor::afterStructureChange(const void* select) {
 
 void ProjectEditor::miTablesNew() {
     if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return;
-    MyTable* t = newTable(*desktop_.open.db);
+    MyTable* t = newTable(*desktop_.open.db, programSettings());
     desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) tree_->editItem(node);
@@ -1187,7 +1187,7 @@ void ProjectEditor::miFieldsNew() {
         question({}, "Please select a table before creating a new field.", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    MyField* f = newField(*desktop_.open.db, *t);
+    MyField* f = newField(*desktop_.open.db, *t, programSettings());
     afterStructureChange(f);
     if (QTreeWidgetItem* node = nodeOf(f)) tree_->editItem(node);
 }
@@ -1266,10 +1266,10 @@ void ProjectEditor::miPaste() {
                          QMessageBox::NoIcon);
                 return;
             }
-            MyField* f = pasteField(*desktop_.open.db, *target, *field);
+            MyField* f = pasteField(*desktop_.open.db, *target, *field, programSettings());
             afterStructureChange(f);
         } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text, desktopMessages())) {
-            MyTable* t = pasteTable(*desktop_.open.db, *table);
+            MyTable* t = pasteTable(*desktop_.open.db, *table, programSettings());
             desktop_.generation.tableListChanged = true;
             afterStructureChange(t);
         }
@@ -1296,7 +1296,7 @@ bool ProjectEditor::importCSVFile(const QString& path) {
         showMessage(desktopMessages(), "Invalid CSV file format");
         return false;
     }
-    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header);
+    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header, programSettings());
     desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
@@ -1329,7 +1329,7 @@ bool ProjectEditor::renameSelected(const QString& typed) {
             if (newName != oldName) outcome = renameDatabase(*desktop_.open.db, newName);
         } else if (shownLevel_ == 2 && shownTable_) {
             oldName = shownTable_->name;
-            if (newName != oldName) outcome = renameTable(*desktop_.open.db, *shownTable_, newName);
+            if (newName != oldName) outcome = renameTable(*desktop_.open.db, *shownTable_, newName, programSettings());
         } else if (shownLevel_ == 3 && shownField_) {
             oldName = shownField_->name;
             if (newName != oldName) outcome = renameField(*desktop_.open.db, *shownTable_, *shownField_, newName);

@@ -11,11 +11,14 @@
 #include "project/FieldTemplates.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
+#include "project/Settings.h"
+#include "tests/unit/project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
 
 using namespace dravona;
 using namespace dravona::test;
+using dravona::testing::TempDir;
 
 namespace {
 
@@ -63,7 +66,40 @@ void shopProject() {
     }
 }
 
+// Program settings of the tests' own, on a file of their own.
+ProgramSettings& commandSettings() {
+    static TempDir dir;
+    static ProgramSettings settings(std::string(dir / "dravona-config.xml"));
+    return settings;
+}
+
 }  // namespace
+
+TEST(EditorCommands, NewTablesTakeTheirDefaultsFromTheSettingsTheyAreHanded) {
+    TempDir dir;
+    ProgramSettings settings(std::string(dir / "dravona-config.xml"));
+    settings.saveSetting("homepageShowCount", "1");
+    settings.saveSetting("allowSavingDataToCSV", "0");
+    settings.saveSetting("allowHomepageAddNew", "1");
+    settings.saveSetting("hideSaveAsCopy", "yes");  // only "1" counts
+    settings.saveSetting("separateDV", "1");
+    settings.saveSetting("DefaultFieldLength", "12");
+    shopProject();
+    MyTable* t = newTable(*db, settings);
+    EXPECT_TRUE(t->homepageShowCount);
+    EXPECT_FALSE(t->AllowCSV);
+    EXPECT_TRUE(t->allowHomepageAddNew);
+    EXPECT_FALSE(t->HideSaveNewWhenEditing);
+    EXPECT_TRUE(t->separateDV);
+    MyField* f = newField(*db, *t, settings);
+    EXPECT_EQ(f->pDataType, 15);
+    EXPECT_EQ(f->pLength, 12);
+    // Missing settings read as their defaults, which are stored.
+    MyTable* plain = newTable(*db, commandSettings());
+    EXPECT_FALSE(plain->homepageShowCount);
+    EXPECT_TRUE(plain->AllowCSV);
+    EXPECT_EQ(commandSettings().setting("allowSavingDataToCSV", retrieveValueOnly), "1");
+}
 
 TEST(EditorCommands, NewFieldTakesTheFirstFreeNumberAndQueuesAQuotedAdd) {
     shopProject();
@@ -71,7 +107,7 @@ TEST(EditorCommands, NewFieldTakesTheFirstFreeNumberAndQueuesAQuotedAdd) {
     addField(t, "field1", dtInt);
     addField(t, "FIELD2", dtInt);  // a name in other letters blocks the number too
     addField(t, "field4", dtInt);
-    MyField* f = newField(*db, *t);
+    MyField* f = newField(*db, *t, commandSettings());
     EXPECT_EQ(f->name, "field3");
     EXPECT_EQ(f->Caption, "Field 3");
     EXPECT_EQ(f->pDataType, dtVarChar);
@@ -85,11 +121,11 @@ TEST(EditorCommands, NewTableNumbersFromTheTableCount) {
     freshProject();
     addTable("table1");
     addTable("other");
-    EXPECT_EQ(newTable(*db)->name, "table3");
+    EXPECT_EQ(newTable(*db, commandSettings())->name, "table3");
     freshProject();
     addTable("table3");
     addTable("Table4");
-    MyTable* t = newTable(*db);
+    MyTable* t = newTable(*db, commandSettings());
     EXPECT_EQ(t->name, "table5");
     EXPECT_EQ(t->Caption, "Table 5");
     EXPECT_EQ(t->TableIndex, 3);
@@ -203,10 +239,10 @@ TEST(EditorCommands, PastedFieldsTakeFreeNamesWithoutRegardToCase) {
     copied.name = "ID";
     copied.pDataType = dtInt;
     copied.pLength = 10;
-    EXPECT_EQ(pasteField(*db, *c, copied)->name, "ID_1");
-    EXPECT_EQ(pasteField(*db, *c, copied)->name, "ID_2");
+    EXPECT_EQ(pasteField(*db, *c, copied, commandSettings())->name, "ID_1");
+    EXPECT_EQ(pasteField(*db, *c, copied, commandSettings())->name, "ID_2");
     copied.name = "bad name";  // names from the clipboard go through the naming rules
-    EXPECT_EQ(pasteField(*db, *c, copied)->name, "field1");
+    EXPECT_EQ(pasteField(*db, *c, copied, commandSettings())->name, "field1");
     EXPECT_EQ(fieldIndexes(*c), (std::vector<int>{0, 1, 2, 3, 4}));
 
     MyTable* o = db->tableByName("orders");
@@ -214,7 +250,7 @@ TEST(EditorCommands, PastedFieldsTakeFreeNamesWithoutRegardToCase) {
     MyField lookup = *o->fieldByName("customer");
     lookup.Owner = nullptr;
     lookup.pUnique = true;
-    MyField* pasted = pasteField(*db, *o, lookup);
+    MyField* pasted = pasteField(*db, *o, lookup, commandSettings());
     EXPECT_EQ(pasted->name, "customer_1");
     EXPECT_EQ(pasted->ParentTable, "customers");
     const auto s = statements(*o);
@@ -232,7 +268,7 @@ TEST(EditorCommands, PastedTablesFollowTheirNewName) {
     copied->name = "orders";
     copied->RedirectAfterInsert = "orders_view.php?x=1";
     addLookup(copied.get(), "parent", "orders", "id", "id");
-    MyTable* t = pasteTable(*db, *copied);
+    MyTable* t = pasteTable(*db, *copied, commandSettings());
     EXPECT_EQ(t->name, "orders_1");
     EXPECT_EQ(t->RedirectAfterInsert, "orders_1_view.php?x=1");
     EXPECT_EQ(t->fieldByName("parent")->ParentTable, "orders_1");
@@ -262,7 +298,7 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     EXPECT_EQ(csvTableName(*db, "customers"), "customers1");
     EXPECT_EQ(csvTableName(*db, "2024 sales"), "table1");
     EXPECT_EQ(csvTableName(*db, "membership_users"), "table1");
-    MyTable* t = importCSVHeader(*db, "order_lines", "a,b");
+    MyTable* t = importCSVHeader(*db, "order_lines", "a,b", commandSettings());
     EXPECT_EQ(t->Caption, "Order lines");
     EXPECT_EQ(t->Fields.Count(), 2);
     EXPECT_EQ(t->fieldByName("b")->pDataType, dtVarChar);
@@ -308,7 +344,7 @@ TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
 
     // A new field renamed to a template's name: one CHANGE, with the template's definition.
     c->AlterSQL.clear();
-    MyField* f = newField(*db, *c);
+    MyField* f = newField(*db, *c, commandSettings());
     r = renameField(*db, *c, *f, "email");
     ASSERT_TRUE(r.accepted);
     const auto s = statements(*c);
@@ -332,7 +368,7 @@ TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
     shopProject();
     MyTable* c = db->tableByName("customers");
     c->RedirectAfterInsert = "customers_view.php?SelectedID=#ID#";
-    RenameOutcome r = renameTable(*db, *c, "clients");
+    RenameOutcome r = renameTable(*db, *c, "clients", commandSettings());
     ASSERT_TRUE(r.accepted);
     EXPECT_EQ(c->OriginalName, "customers");
     EXPECT_EQ(c->Caption, "Clients") << "the old name's default caption follows the name";
@@ -341,16 +377,16 @@ TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
     EXPECT_EQ(c->RedirectAfterInsert, "clients_view.php?SelectedID=#ID#");
     EXPECT_EQ(db->tableByName("orders")->fieldByName("customer")->ParentTable, "clients");
     EXPECT_TRUE(db->SchemaAltered);
-    EXPECT_TRUE(renameTable(*db, *c, "people").accepted);
+    EXPECT_TRUE(renameTable(*db, *c, "people", commandSettings()).accepted);
     EXPECT_EQ(c->OriginalName, "customers");
     EXPECT_EQ(c->Caption, "Our people") << "a caption the user wrote stays";
-    EXPECT_EQ(renameTable(*db, *c, "ORDERS").message, "Table names must be unique");
-    EXPECT_TRUE(renameTable(*db, *c, "People").accepted);
-    MyTable* t = newTable(*db);
-    EXPECT_TRUE(renameTable(*db, *t, "invoices").accepted);
+    EXPECT_EQ(renameTable(*db, *c, "ORDERS", commandSettings()).message, "Table names must be unique");
+    EXPECT_TRUE(renameTable(*db, *c, "People", commandSettings()).accepted);
+    MyTable* t = newTable(*db, commandSettings());
+    EXPECT_TRUE(renameTable(*db, *t, "invoices", commandSettings()).accepted);
     EXPECT_EQ(t->Caption, "Invoices");
     EXPECT_EQ(t->DetailViewLabel, "Invoice details");
-    EXPECT_FALSE(renameTable(*db, *t, "membership_users").accepted);
+    EXPECT_FALSE(renameTable(*db, *t, "membership_users", commandSettings()).accepted);
     EXPECT_EQ(captionFromName("order_items_2"), "Order items");
     EXPECT_EQ(captionFromName("ab_12"), "Ab 12");
     EXPECT_EQ(captionFromName("_1"), "");
@@ -481,8 +517,8 @@ TEST(EditorCommands, CloseQuestions) {
 TEST(EditorCommands, PendingChangesTravelInTheProjectFileButNotOnTheClipboard) {
     shopProject();
     MyTable* c = db->tableByName("customers");
-    ASSERT_TRUE(renameTable(*db, *c, "clients").accepted);
-    newField(*db, *c);
+    ASSERT_TRUE(renameTable(*db, *c, "clients", commandSettings()).accepted);
+    newField(*db, *c, commandSettings());
     const std::string alter = c->AlterSQL;
     const std::string text = projectToXmlText(*db);
     MyDB read;

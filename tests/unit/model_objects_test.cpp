@@ -141,20 +141,17 @@ TEST(ModelNew, TableDefaultsFollowSettings) {
     EXPECT_EQ(t->TableIndex, 1);
     EXPECT_EQ(addTable("second")->TableIndex, 2);
 
-    std::map<std::string, std::string> settings = {
-        {"homepageShowCount", "1"}, {"allowSavingDataToCSV", "0"}, {"allowHomepageAddNew", "1"},
-        {"hideSaveAsCopy", "yes"}, {"separateDV", "1"}};
-    setModelSettingReader([&](const std::string& n, const std::string& d) {
-        auto it = settings.find(n);
-        return it == settings.end() ? d : it->second;
-    });
-    MyTable* s = addTable("third");
+    NewTableDefaults defaults;
+    defaults.homepageShowCount = true;
+    defaults.allowSavingDataToCSV = false;
+    defaults.allowHomepageAddNew = true;
+    defaults.separateDV = true;
+    MyTable* s = db->Tables.Add("third", "third", "", defaults);
     EXPECT_TRUE(s->homepageShowCount);
     EXPECT_FALSE(s->AllowCSV);
     EXPECT_TRUE(s->allowHomepageAddNew);
-    EXPECT_FALSE(s->HideSaveNewWhenEditing);  // only "1" counts
+    EXPECT_FALSE(s->HideSaveNewWhenEditing);
     EXPECT_TRUE(s->separateDV);
-    setModelSettingReader(nullptr);
 
     EXPECT_EQ(TVTemplates::GetTemplate(0).ID, "horizontal");
     EXPECT_THROW(TVTemplates::GetTemplate(5), TVTemplateNotFound);

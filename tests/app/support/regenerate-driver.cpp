@@ -76,11 +76,11 @@ bool accepted(const RenameOutcome& r) { return r.accepted || fail(r.message); }
 bool edit(const std::string& what, const std::vector<std::string>& a) {
     if (what == "--rename-table") {
         MyTable* t = table(a[0]);
-        return t && accepted(renameTable(*db, *t, a[1]));
+        return t && accepted(renameTable(*db, *t, a[1], programSettings()));
     }
     if (what == "--new-field") {
         MyTable* t = table(a[0]);
-        return t && accepted(renameField(*db, *t, *newField(*db, *t), a[1]));
+        return t && accepted(renameField(*db, *t, *newField(*db, *t, programSettings()), a[1]));
     }
     if (what == "--rename-field") {
         MyTable* t = table(a[0]);
@@ -98,7 +98,7 @@ bool edit(const std::string& what, const std::vector<std::string>& a) {
         MyTable* to = table(a[2]);
         if (!f || !to) return false;
         std::unique_ptr<MyField> copied = fieldFromClipboardText(fieldClipboardText(*f));
-        return copied && pasteField(*db, *to, *copied);
+        return copied && pasteField(*db, *to, *copied, programSettings());
     }
     if (what == "--move-field") {
         MyTable* t = table(a[0]);
@@ -136,7 +136,6 @@ int main(int argc, char** argv) {
     }
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
     if (!programSettings().loadProgramSettings(standardErrorSink())) return 1;
-    setModelSettingReader([](const std::string& name, const std::string& def) { return programSettings().RegisteryGetSetting(name, def); });
     loadFieldTemplates(standardErrorSink());
 
     GenerationState generation;

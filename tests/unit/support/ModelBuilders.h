@@ -24,7 +24,6 @@ inline void freshProject() {
     db = std::make_unique<MyDB>();
     db->reset();
     projectSaved = true;
-    setModelSettingReader(nullptr);
 }
 
 inline MyTable* addTable(const std::string& name, const std::string& caption = "") {
