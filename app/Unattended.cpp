@@ -116,7 +116,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         const std::string O = commandLineArgs.value("output");
         if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(commandLineArgs, problem, ExitUsage);
         unattendedGeneration = true;
-        if (!openProject(open, F)) {
+        if (!openProject(settings, open, F)) {
             unattendedGeneration = false;
             return refuse(commandLineArgs, "Couldn't open provided project file '" + F + "'.\nInvalid or corrupted file.", ExitUsage);
         }
@@ -142,7 +142,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
     // --open with --upload.
     const std::string F = commandLineArgs.value("open");
     if (const std::string problem = projectFileProblem(F); !problem.empty()) return refuse(commandLineArgs, problem, ExitUsage);
-    if (!openProject(open, F)) return ExitUsage;
+    if (!openProject(settings, open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
     return runUploadHandler(upload, standardErrorSink()) ? ExitSuccess : ExitFilesFailed;

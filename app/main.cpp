@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
 #if !defined(DRAVONA_HAVE_DESKTOP) && defined(DRAVONA_DESKTOP_PROGRAM)
     if (!isUnattendedCommandLine(commandLineArgs)) return startDesktopProgram(argv);
 #endif
-    if (!programSettings().loadProgramSettings(standardErrorSink())) return 1;
+    // The program's settings, handed to whatever reads or stores one.
+    ProgramSettings settings;
+    if (!settings.loadProgramSettings(standardErrorSink())) return 1;
     // The catalogue of data formats that the generated column lists apply, handed to every run
     // from the window and from the command line alike.
     generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
@@ -74,12 +76,12 @@ int main(int argc, char** argv) {
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine(commandLineArgs)) {
         OpenedProject open;
-        const UploadHandler upload = [&open] { return open.db && uploadFromCommandLine(programSettings(), *open.db, std::cout, std::cerr); };
-        return runUnattendedCommandLine(open, generation, programSettings(), upload);
+        const UploadHandler upload = [&open, &settings] { return open.db && uploadFromCommandLine(settings, *open.db, std::cout, std::cerr); };
+        return runUnattendedCommandLine(open, generation, settings, upload);
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP
-    return runDesktop(argc, argv, generation);
+    return runDesktop(argc, argv, generation, settings);
 #else
     std::cerr << "Dravona: this build has no desktop; use --generate <project> --output <folder>.\n";
     return ExitUsage;

@@ -68,12 +68,12 @@ void DesktopGenerationUi::setBusy(bool busy) {
 }
 
 void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice) {
-    frmSpecifyOutputFolder dialog(choice, *desktop_.open.db, projectFileName_, owner_);
+    frmSpecifyOutputFolder dialog(desktop_.settings, choice, *desktop_.open.db, projectFileName_, owner_);
     dialog.exec();
 }
 
 bool DesktopGenerationUi::askOverwrite(OverwriteChoice& choice) {
-    frmFilesList dialog(choice, owner_);
+    frmFilesList dialog(desktop_.settings, choice, owner_);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -88,10 +88,10 @@ bool DesktopGenerationUi::upload() {
     return showUploadWindow(desktop_, owner_);
 }
 
-int runDesktop(int argc, char** argv, const GenerationState& start) {
-    // The open project and its generation state, handed to the main window and through it to
-    // every window.
-    DesktopProject desktop;
+int runDesktop(int argc, char** argv, const GenerationState& start, ProgramSettings& settings) {
+    // The open project, its generation state and the program's settings, handed to the main window
+    // and through it to every window.
+    DesktopProject desktop(settings);
     desktop.generation.commandLineArgs = start.commandLineArgs;
     desktop.generation.dataFormats = start.dataFormats;
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@ namespace dravona {
 
 struct DesktopProject;
 struct GenerationState;
+class ProgramSettings;
 class frmGenerating;
 class ProjectEditor;
 
@@ -40,8 +41,8 @@ private:
     frmGenerating* log_ = nullptr;
 };
 
-// Starts the desktop with the program's command line and catalogue of data formats (of `start`):
-// the main window's start-up sequence, then its event loop.
-int runDesktop(int argc, char** argv, const GenerationState& start);
+// Starts the desktop with the program's command line and catalogue of data formats (of `start`)
+// and the program's settings: the main window's start-up sequence, then its event loop.
+int runDesktop(int argc, char** argv, const GenerationState& start, ProgramSettings& settings);
 
 }  // namespace dravona

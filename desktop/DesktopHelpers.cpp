@@ -64,9 +64,9 @@ ErrorSink& desktopMessages() { return forwardingSink(); }
 
 void setDesktopMessages(ErrorSink* target) { forwardingSink().target = target; }
 
-void openAppPreview(const std::string& outputFolder) {
+void openAppPreview(ProgramSettings& settings, const std::string& outputFolder) {
     try {
-        if (auto url = appPreviewUrl(outputFolder)) QDesktopServices::openUrl(QUrl(q(*url)));
+        if (auto url = appPreviewUrl(settings, outputFolder)) QDesktopServices::openUrl(QUrl(q(*url)));
     } catch (const std::exception& e) {
         ErrorInfo err = errorInfoOf(e);
         showMessage(desktopMessages(), "Error " + std::to_string(err.code) + " (" + err.text + ") in procedure openAppPreview");
@@ -94,10 +94,21 @@ QObject* findControl(QWidget* window, const CaptionTranslation& t) {
 }
 }  // namespace
 
+namespace {
+void applyTranslations(QWidget* window, const std::vector<CaptionTranslation>& translations) {
+    for (const auto& t : translations)
+        if (QObject* control = findControl(window, t)) setCaption(control, q(t.caption));
+}
+}  // namespace
+
+void translateUI(ProgramSettings& settings, QWidget* window) {
+    if (!window) return;
+    applyTranslations(window, translationsFor(settings, window->objectName().toStdString(), desktopMessages()));
+}
+
 void translateUI(QWidget* window) {
     if (!window) return;
-    for (const auto& t : translationsFor(window->objectName().toStdString(), desktopMessages()))
-        if (QObject* control = findControl(window, t)) setCaption(control, q(t.caption));
+    applyTranslations(window, settledTranslationsFor(window->objectName().toStdString()));
 }
 
 void setClipboardText(const std::string& text) {
@@ -154,8 +165,8 @@ void alignToRight(const QWidget* container, QWidget* c, int extraPixels) {
     c->move(container->contentsRect().width() - c->width() - layoutMargin - extraPixels, c->y());
 }
 
-void setHandCursor(QWidget* control) {
-    programSettings().RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+void setHandCursor(ProgramSettings& settings, QWidget* control) {
+    settings.RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
     if (control) control->setCursor(Qt::PointingHandCursor);
 }
 

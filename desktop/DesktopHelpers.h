@@ -12,6 +12,8 @@ class QWidget;
 
 namespace dravona {
 
+class ProgramSettings;
+
 // Shows every core message as a modal message box with its icon and title.
 class MessageBoxErrorSink : public ErrorSink {
 public:
@@ -26,12 +28,14 @@ void setDesktopMessages(ErrorSink* target);
 
 // Opens the generated application of `outputFolder` in the default browser when the settings give
 // a base URL and document root above it; a failure shows "Error ... in procedure openAppPreview".
-void openAppPreview(const std::string& outputFolder);
+void openAppPreview(ProgramSettings& settings, const std::string& outputFolder);
 
 // Replaces the captions of the window's controls by those of the interface-language file. Controls
 // are found by objectName below `window` (named like the window's objectName in the file); a member
 // of a control array carries the dynamic property "Index". Buttons, labels, actions, group boxes
-// and menus take a caption; other controls are skipped.
+// and menus take a caption; other controls are skipped. The main window, the first to be translated,
+// settles the language of the run from `settings`; the windows after it are shown in that language.
+void translateUI(ProgramSettings& settings, QWidget* window);
 void translateUI(QWidget* window);
 
 // A turn of the mouse wheel over a drop-down list, spin box or slider that has not been given the
@@ -60,7 +64,8 @@ void alignRightEdge(const QWidget* a, QWidget* b);
 int bottomOf(const QWidget* a);
 void fitTabContainer(const QWidget* container, QWidget* c, int extraPixels = 0);
 void alignToRight(const QWidget* container, QWidget* c, int extraPixels = 0);
-void setHandCursor(QWidget* control);
+// Also stores the default toolbar icon size in `settings` when none is stored.
+void setHandCursor(ProgramSettings& settings, QWidget* control);
 // A centred bold label of the given point size, named `name`.
 QLabel* headingLabel(const QString& text, int pointSize, const char* name, QWidget* parent);
 

@@ -18,7 +18,7 @@ QString versionLine() {
     return QString::fromStdString("version " + mm + " revision " + revision);
 }
 
-frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+frmAbout::frmAbout(ProgramSettings& settings, QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName("frmAbout");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
     translateUI(this);
-    setHandCursor(link);
+    setHandCursor(settings, link);
     // Set after the translation, so that no translation replaces it.
     version->setText(versionLine());
     resize(400, 360);

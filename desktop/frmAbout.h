@@ -4,10 +4,12 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* owner = nullptr);
+    explicit frmAbout(ProgramSettings& settings, QWidget* owner = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

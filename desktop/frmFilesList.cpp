@@ -14,7 +14,8 @@
 
 namespace dravona {
 
-frmFilesList::frmFilesList(OverwriteChoice& choice, QWidget* parent) : QDialog(parent), choice_(choice) {
+frmFilesList::frmFilesList(ProgramSettings& settings, OverwriteChoice& choice, QWidget* parent)
+    : QDialog(parent), settings_(settings), choice_(choice) {
     setObjectName("frmFilesList");
     setWindowTitle("Select files to overwrite");
     auto label = [&](const char* name, const QString& text) {
@@ -76,8 +77,8 @@ frmFilesList::frmFilesList(OverwriteChoice& choice, QWidget* parent) : QDialog(p
 
     fill(lstCodeFiles, choice.codeFiles());
     fill(lstAppearanceFiles, choice.appearanceFiles());
-    const int w = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
-    const int h = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
+    const int w = static_cast<int>(std::stod("0" + settings_.RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
+    const int h = static_cast<int>(std::stod("0" + settings_.RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
     resize(std::max(w, 150), std::max(h, 150));
     updateFileCounters();
     updateButtons();

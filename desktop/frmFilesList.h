@@ -12,11 +12,13 @@ class QTimer;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class frmFilesList : public QDialog {
     Q_OBJECT
 public:
     // Shows the lists of a loaded choice; OK accepts, Cancel or the close box cancels.
-    frmFilesList(OverwriteChoice& choice, QWidget* parent = nullptr);
+    frmFilesList(ProgramSettings& settings, OverwriteChoice& choice, QWidget* parent = nullptr);
 
     void updateFileCounters();
     void updateButtons();
@@ -29,6 +31,7 @@ public:
 private:
     void fill(QListWidget* list, const std::vector<std::string>& files);
     void setAll(bool codeList, bool tick);
+    ProgramSettings& settings_;
     OverwriteChoice& choice_;
     bool filling_ = false;
     QTimer* TimerCheckedFilesMonitor = nullptr;

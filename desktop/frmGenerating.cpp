@@ -25,9 +25,9 @@ namespace {
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 }  // namespace
 
-bool isOutputUnderDocRoot(const OpenedProject& open) {
+bool isOutputUnderDocRoot(ProgramSettings& settings, const OpenedProject& open) {
     if (!open.db || open.db->OutputFolder.empty()) return false;
-    const std::string root = trimWhitespace(programSettings().setting("LocalhostDocRoot", retrieveValueOnly));
+    const std::string root = trimWhitespace(settings.setting("LocalhostDocRoot", retrieveValueOnly));
     if (root.empty()) return false;
     return asciiLower(open.db->OutputFolder).find(asciiLower(root)) != std::string::npos;
 }
@@ -70,8 +70,8 @@ frmGenerating::frmGenerating(DesktopProject& desktop, QWidget* parent) : QDialog
     layout->addLayout(row);
 
     // The window shares its stored size with the overwrite dialog (twips, 15 per pixel).
-    const int w = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
-    const int h = static_cast<int>(std::stod("0" + programSettings().RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
+    const int w = static_cast<int>(std::stod("0" + desktop_.settings.RegisteryGetSetting("frmFilesListWidth", "9000")) / 15);
+    const int h = static_cast<int>(std::stod("0" + desktop_.settings.RegisteryGetSetting("frmFilesListHeight", "6000")) / 15);
     resize(std::max(w, 150), std::max(h, 150));
 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
@@ -92,7 +92,7 @@ frmGenerating::frmGenerating(DesktopProject& desktop, QWidget* parent) : QDialog
     timerRecheckAppFolder->setInterval(1000);
     connect(timerRecheckAppFolder, &QTimer::timeout, this, [this] { updatePreviewVisibility(); });
     timerRecheckAppFolder->start();
-    cmdPreview->setVisible(isOutputUnderDocRoot(desktop_.open));
+    cmdPreview->setVisible(isOutputUnderDocRoot(desktop_.settings, desktop_.open));
 
     for (const LogEntry& e : desktop_.generation.generationLog.entries()) entryAdded(txtLog->topLevelItemCount(), e);
     desktop_.generation.generationLog.setListener(this);
@@ -103,7 +103,7 @@ frmGenerating::~frmGenerating() {
 }
 
 void frmGenerating::updatePreviewVisibility() {
-    const bool under = isOutputUnderDocRoot(desktop_.open);
+    const bool under = isOutputUnderDocRoot(desktop_.settings, desktop_.open);
     if (under != cmdPreview->isVisible()) cmdPreview->setVisible(under);
 }
 
@@ -139,7 +139,7 @@ void frmGenerating::setButtons(const LogButtons& b) {
 
 QString frmGenerating::proposedFileName() const {
     return QString::fromStdString(
-        proposedLogFileName(programSettings().setting("LastOutputFolder", retrieveValueOnly), desktop_.open.db ? desktop_.open.db->OutputFolder : std::string(),
+        proposedLogFileName(desktop_.settings.setting("LastOutputFolder", retrieveValueOnly), desktop_.open.db ? desktop_.open.db->OutputFolder : std::string(),
                             desktop_.open.db ? desktop_.open.db->DBName : std::string()));
 }
 

@@ -47,6 +47,6 @@ private:
 };
 
 // Whether the project's output folder lies under the local document root (setting LocalhostDocRoot).
-bool isOutputUnderDocRoot(const OpenedProject& open);
+bool isOutputUnderDocRoot(ProgramSettings& settings, const OpenedProject& open);
 
 }  // namespace dravona

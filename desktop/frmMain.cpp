@@ -53,7 +53,7 @@ frmMain::frmMain(DesktopProject& desktop) : desktop_(desktop) {
     connect(editor_, &ProjectEditor::generateRequested, this, [this] { miProjectGenerate_Click(); });
     connect(editor_, &ProjectEditor::saveRequested, this, [this] { miFileSaveXML_Click(); });
     connect(editor_, &ProjectEditor::previewRequested, this, [this] {
-        if (desktop_.open.db) openAppPreview(desktop_.open.db->OutputFolder);
+        if (desktop_.open.db) openAppPreview(desktop_.settings, desktop_.open.db->OutputFolder);
     });
     connect(editor_, &ProjectEditor::themesRequested, this, [this] { miProjectStyles_Click(); });
     connect(editor_, &ProjectEditor::uploadKeyRequested, this, [this] { showPreferences(4); });
@@ -120,7 +120,7 @@ frmMain::~frmMain() {
 }
 
 bool frmMain::startUp() {
-    translateUI(this);
+    translateUI(desktop_.settings, this);
     // The toolbar's pictures are part of the installation: without them it is not complete.
     const std::string skinFolder = installationFolder() + "/skins/set1";
     bool skinHasFile = false;
@@ -135,14 +135,14 @@ bool frmMain::startUp() {
     populateToolbarImageLists();
     populateToolbarIcons();
     populateRecentFilesList();
-    loadFieldTemplates(desktopMessages());
+    loadFieldTemplates(desktop_.settings, desktopMessages());
     initCharEncodings();
     updateProject();
     restorePlacement();
-    ensureSecretUploadKey();
+    ensureSecretUploadKey(desktop_.settings);
 
     const bool projectGiven = desktop_.generation.commandLineArgs.has("generate") || desktop_.generation.commandLineArgs.has("open");
-    if (programSettings().RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
+    if (desktop_.settings.RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();
     checkForUpdates(false);
     carryOutCommandLine();
     return true;
@@ -159,7 +159,7 @@ void frmMain::carryOutCommandLine() {
 }
 
 void frmMain::showStartDialog() {
-    frmStart dialog(this);
+    frmStart dialog(desktop_.settings, this);
     dialog.exec();
     // The keys go to the main window again (its shortcuts too) without a click first.
     raise();
@@ -269,7 +269,7 @@ void frmMain::buildMenus() {
             [this] { miProjectGenerate_Click(); });
     connect(addCommand(mProject_, "miPreviewApp", "Run app locally", QKeySequence("Shift+F5")), &QAction::triggered,
             this, [this] {
-                if (desktop_.open.db) openAppPreview(desktop_.open.db->OutputFolder);
+                if (desktop_.open.db) openAppPreview(desktop_.settings, desktop_.open.db->OutputFolder);
             });
     connect(addCommand(mProject_, "miProjectProperties", "Properties", QKeySequence("F3")), &QAction::triggered, this,
             [this] { miProjectProperties_Click(); });
@@ -309,7 +309,7 @@ void frmMain::buildMenus() {
     QMenu* mDeveloper = mHelp->addMenu("Developer");
     mDeveloper->setObjectName("mDeveloper");
     connect(addCommand(mDeveloper, "miUnitTesting", "Self-test ..."), &QAction::triggered, this, [this] {
-        SelfTestWindow window(desktop_.open, this);
+        SelfTestWindow window(desktop_.settings, desktop_.open, this);
         window.exec();
         editor_->showProject();  // the first check opens the sample project
         updateProject();
@@ -386,7 +386,7 @@ void frmMain::updateCommandStates() {
         save->setEnabled(open && !desktop_.open.projectSaved);
         save->setToolTip(open && desktop_.open.projectSaved ? "Nothing to save!" : "Save Project");
     }
-    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(desktop_.open.db->OutputFolder));
+    if (QAction* preview = findChild<QAction*>("miPreviewApp")) preview->setEnabled(open && isOutputUnderDocRoot(desktop_.settings, desktop_.open.db->OutputFolder));
     if (QAction* markdown = findChild<QAction*>("miProjectCopyAsMarkdown")) markdown->setVisible(open && desktop_.open.db->Tables.Count() > 0);
     if (QAction* markdown = findChild<QAction*>("miTableCopyAsMarkdown")) {
         const MyTable* table = open ? editor_->currentTable() : nullptr;
@@ -437,7 +437,7 @@ void frmMain::restorePlacement() {
     if (primary) add(primary);
     for (QScreen* s : QGuiApplication::screens())
         if (s != primary) add(s);
-    const WindowPlacement p = storedWindowPlacement(screens);
+    const WindowPlacement p = storedWindowPlacement(desktop_.settings, screens);
     if (p.maximized && primary) {
         // Where the window system does not maximize (no window manager), the window still takes
         // the screen instead of the stored normal size; the stored one is not overwritten.
@@ -453,7 +453,7 @@ void frmMain::restorePlacement() {
 
 void frmMain::rememberPlacement() {
     if (!placementReady_ || !isVisible()) return;
-    saveWindowPlacement(isMinimized(), isMaximized(), x(), y(), width(), height());
+    saveWindowPlacement(desktop_.settings, isMinimized(), isMaximized(), x(), y(), width(), height());
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

@@ -29,7 +29,7 @@ bool frmMain::openProjectFile(const std::string& name) {
     std::error_code ec;
     std::string fileName = std::filesystem::absolute(name, ec).lexically_normal().string();
     if (ec) fileName = name;
-    if (!openProject(desktop_.open, fileName)) return false;
+    if (!openProject(desktop_.settings, desktop_.open, fileName)) return false;
     fileName_ = fileName;
     updateProject();
     return true;
@@ -86,17 +86,17 @@ bool frmMain::miFileSaveXMLAs_Click() {
     desktop_.open.projectSaved = true;
     fileName_ = path;
     // The project now lives under this name: it heads the recent list as an opened one would.
-    addRecentFile(desktop_.open, path);
+    addRecentFile(desktop_.settings, desktop_.open, path);
     updateProject();
     return true;
 }
 
-void frmMain::miRecentFile_Click(int index) { openRecentFile(desktop_.open, index); }
+void frmMain::miRecentFile_Click(int index) { openRecentFile(desktop_.settings, desktop_.open, index); }
 
 void frmMain::populateRecentFilesList() {
     for (int n = 0; n < recentFilesCount && n < static_cast<int>(miRecentFile_.size()); ++n) {
         QAction* item = miRecentFile_[static_cast<std::size_t>(n)];
-        const std::string path = programSettings().RegisteryGetSetting("recentFile" + std::to_string(n), "");
+        const std::string path = desktop_.settings.RegisteryGetSetting("recentFile" + std::to_string(n), "");
         item->setVisible(!path.empty());
         if (!path.empty()) item->setText(QString::fromStdString(recentMenuCaption(n, path)));
     }
@@ -115,7 +115,7 @@ void frmMain::miProjectStyles_Click() {
         theme_->activateWindow();
         return;
     }
-    theme_ = new frmTheme(desktop_.open, this);
+    theme_ = new frmTheme(desktop_.settings, desktop_.open, this);
     theme_->setAttribute(Qt::WA_DeleteOnClose);
     theme_->show();
 }
@@ -126,13 +126,13 @@ RunResult frmMain::miProjectGenerate_Click() {
     if (!editor_->commitOpenPage()) return {};
     running = true;
     ui_ = std::make_unique<DesktopGenerationUi>(desktop_, this, fileName_);
-    RunResult r = generateProject(*desktop_.open.db, desktop_.generation, *ui_, programSettings());
+    RunResult r = generateProject(*desktop_.open.db, desktop_.generation, *ui_, desktop_.settings);
     running = false;
     return r;
 }
 
 void frmMain::miHelpAbout_Click() {
-    frmAbout about(this);
+    frmAbout about(desktop_.settings, this);
     about.exec();
 }
 
@@ -141,7 +141,7 @@ void frmMain::miHelpContents_Click() { openWebPage(makerPage("dravona/help/")); 
 void frmMain::miHelpUpdate_Click() { checkForUpdates(true); }
 
 void frmMain::showPreferences(int tab) {
-    frmPreferences dialog(tab, this);
+    frmPreferences dialog(desktop_.settings, tab, this);
     dialog.exec();
 }
 

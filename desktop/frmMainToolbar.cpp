@@ -83,7 +83,7 @@ void clearToolbar(QToolBar* toolbar) {
 void frmMain::populateToolbarImageLists() {
     icons_.clear();
     clearToolbar(toolbar_);
-    const std::string size = programSettings().RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+    const std::string size = desktop_.settings.RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
     const double edge = xmlLenientNumber(size);
     if (edge < 8 || edge > 512) {
         tell(this, QMessageBox::Critical, "Dravona",
@@ -154,8 +154,8 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
         desktop_.generation.unattendedGeneration = false;
     } else if (key == "Preferences") showPreferences(0);
     else if (key == "ToggleIconSize") {
-        const std::string size = programSettings().RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
-        programSettings().saveSetting("toolbarIconsSize", size == "64" ? "32" : "64");
+        const std::string size = desktop_.settings.RegisteryGetSetting("toolbarIconsSize", toolbarIconSize());
+        desktop_.settings.saveSetting("toolbarIconsSize", size == "64" ? "32" : "64");
         populateToolbarImageLists();
         populateToolbarIcons();
     } else if (key == "Help") miHelpContents_Click();
@@ -167,7 +167,7 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
 // ---- update check ------------------------------------------------------------------------------
 
 void frmMain::checkForUpdates(bool manual) {
-    if (!updateCheckDue(programSettings(), manual, todayDayMonth())) return;
+    if (!updateCheckDue(desktop_.settings, manual, todayDayMonth())) return;
     if (!updatesTimer_.isActive()) updatesStatus_ = statusText_->text();
     statusText_->setText(updateCheckingStatus);
     updatesManual_ = manual;
@@ -190,7 +190,7 @@ void frmMain::updatesTimerTick() {
     pendingUpdate.reset();
     statusText_->setText(updatesStatus_);
     const UpdateAnswer& answer = request->answer;
-    recordUpdateCheck(programSettings(), answer, todayDayMonth());
+    recordUpdateCheck(desktop_.settings, answer, todayDayMonth());
     if (answer.kind == UpdateAnswer::Newer) {
         if (ask(this, QMessageBox::Information, updateTitle, QString::fromStdString(updateNewerText(answer.version)),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)

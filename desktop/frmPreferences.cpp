@@ -58,11 +58,11 @@ QLabel* hint(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-frmPreferences::frmPreferences(int tab, QWidget* owner) : QDialog(owner) {
+frmPreferences::frmPreferences(ProgramSettings& settings, int tab, QWidget* owner) : QDialog(owner), settings_(settings) {
     guardValueControlsFromTheWheel();
     setObjectName("frmPreferences");
     setWindowTitle("Dravona Preferences");
-    prefs_ = loadPreferences(toolbarIconSize());
+    prefs_ = loadPreferences(settings_, toolbarIconSize());
     auto* layout = new QVBoxLayout(this);
     tabs_ = named(new QTabWidget(this), "tbsOptions");
     layout->addWidget(tabs_);
@@ -215,7 +215,7 @@ frmPreferences::frmPreferences(int tab, QWidget* owner) : QDialog(owner) {
     translateUI(this);
     // The key is read from the per-user settings file only; it is shown on request and is never
     // written to a log.
-    key_->setText(QString::fromStdString(ensureSecretUploadKey()));
+    key_->setText(QString::fromStdString(ensureSecretUploadKey(settings_)));
     tabs_->setCurrentIndex(tab > 0 && tab < tabs_->count() ? tab : 0);
     updateKeyVisibility(1);
     resize(std::max(660, sizeHint().width()), std::max(450, sizeHint().height()));
@@ -242,7 +242,7 @@ void frmPreferences::cmdNewSecretUploadKey_Click() {
             QMessageBox::No) != QMessageBox::Yes)
         return;
     const std::string key = newSecretUploadKey();
-    programSettings().saveSetting("secretUploadKey", key);
+    settings_.saveSetting("secretUploadKey", key);
     rememberSecret(key);
     key_->setText(QString::fromStdString(key));
 }
@@ -270,10 +270,10 @@ void frmPreferences::cmdOK_Click() {
     prefs_.doxygen = box("chkDoxygen");
     prefs_.maxPages = text("txtMaxPages");
     prefs_.noArrayTrim = box("chkNoArrayTrim");
-    storePreferences(prefs_);
+    storePreferences(settings_, prefs_);
     findChild<QLineEdit*>("txtMaxPages")->setText(QString::fromStdString(prefs_.maxPages));
     if (auto* main = qobject_cast<frmMain*>(parentWidget())) {
-        const double stored = std::atof(programSettings().setting("toolbarIconsSize", retrieveValueOnly).c_str());
+        const double stored = std::atof(settings_.setting("toolbarIconsSize", retrieveValueOnly).c_str());
         if (static_cast<int>(stored) != main->toolbarIconEdge()) {
             main->populateToolbarImageLists();
             main->populateToolbarIcons();

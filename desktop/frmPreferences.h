@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class frmMain;
 
 class frmPreferences : public QDialog {
@@ -21,7 +23,7 @@ class frmPreferences : public QDialog {
 public:
     // Opens on tab `tab` (0 General ... 4 App uploader). `owner` rebuilds its toolbar when the icon
     // size changes.
-    explicit frmPreferences(int tab, QWidget* owner = nullptr);
+    frmPreferences(ProgramSettings& settings, int tab, QWidget* owner = nullptr);
     // OK: stores every preference and closes.
     void cmdOK_Click();
     // 1 hides the key, -1 shows it, 0 turns it to the other state.
@@ -33,6 +35,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QLineEdit* key_ = nullptr;
     QPushButton* eye_ = nullptr;
+    ProgramSettings& settings_;
     Preferences prefs_;
 };
 

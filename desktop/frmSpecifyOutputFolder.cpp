@@ -14,9 +14,9 @@
 
 namespace dravona {
 
-frmSpecifyOutputFolder::frmSpecifyOutputFolder(OutputFolderChoice& choice, MyDB& project,
+frmSpecifyOutputFolder::frmSpecifyOutputFolder(ProgramSettings& settings, OutputFolderChoice& choice, MyDB& project,
                                                const std::string& projectFileName, QWidget* parent)
-    : QDialog(parent), choice_(choice), project_(project), projectFileName_(projectFileName) {
+    : QDialog(parent), settings_(settings), choice_(choice), project_(project), projectFileName_(projectFileName) {
     setObjectName("frmSpecifyOutputFolder");
     setWindowTitle("Specify output folder");
     auto button = [&](const char* name, const char* caption) {
@@ -67,7 +67,7 @@ frmSpecifyOutputFolder::frmSpecifyOutputFolder(OutputFolderChoice& choice, MyDB&
     connect(cmdUpOneLevel, &QPushButton::clicked, this, [this, put] { put(choice_.upOneLevel()); });
     connect(cmdSameAsVNX, &QPushButton::clicked, this,
             [this, put] { put(OutputFolderChoice::sameAsProjectFile(projectFileName_)); });
-    connect(cmdLastOutputFolder, &QPushButton::clicked, this, [put] { put(OutputFolderChoice::lastOutputFolder()); });
+    connect(cmdLastOutputFolder, &QPushButton::clicked, this, [this, put] { put(OutputFolderChoice::lastOutputFolder(settings_)); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {
         const QString start = Text1->text().isEmpty() ? QString("/") : Text1->text();
         const QString chosen =
@@ -89,7 +89,7 @@ frmSpecifyOutputFolder::frmSpecifyOutputFolder(OutputFolderChoice& choice, MyDB&
 
 bool frmSpecifyOutputFolder::cmdOk_Click() {
     choice_.text = Text1->text().toStdString();
-    const std::string refusal = choice_.accept(project_, desktopMessages());
+    const std::string refusal = choice_.accept(settings_, project_, desktopMessages());
     if (!refusal.empty()) {
         showMessage(desktopMessages(), refusal, MessageIcon::Exclamation);
         return false;
@@ -101,7 +101,7 @@ bool frmSpecifyOutputFolder::cmdOk_Click() {
 void frmSpecifyOutputFolder::updateFolderButtons() {
     cmdUpOneLevel->setEnabled(choice_.upOneLevelEnabled());
     cmdSameAsVNX->setEnabled(OutputFolderChoice::sameAsProjectFileEnabled(projectFileName_));
-    cmdLastOutputFolder->setEnabled(OutputFolderChoice::lastOutputFolderEnabled());
+    cmdLastOutputFolder->setEnabled(OutputFolderChoice::lastOutputFolderEnabled(settings_));
 }
 
 }  // namespace dravona

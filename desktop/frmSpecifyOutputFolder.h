@@ -13,13 +13,14 @@ class QTimer;
 namespace dravona {
 
 class MyDB;
+class ProgramSettings;
 
 class frmSpecifyOutputFolder : public QDialog {
     Q_OBJECT
 public:
     // `projectFileName`: the open project's file ("" when it has none).
-    frmSpecifyOutputFolder(OutputFolderChoice& choice, MyDB& project, const std::string& projectFileName,
-                           QWidget* parent = nullptr);
+    frmSpecifyOutputFolder(ProgramSettings& settings, OutputFolderChoice& choice, MyDB& project,
+                           const std::string& projectFileName, QWidget* parent = nullptr);
 
     // Continue: accepts the folder, or shows the refusal and stays open. True when accepted.
     bool cmdOk_Click();
@@ -31,6 +32,7 @@ public:
     QLabel* LabelTip = nullptr;
 
 private:
+    ProgramSettings& settings_;
     OutputFolderChoice& choice_;
     MyDB& project_;
     std::string projectFileName_;

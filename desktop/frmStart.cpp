@@ -16,7 +16,8 @@
 
 namespace dravona {
 
-frmStart::frmStart(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+frmStart::frmStart(ProgramSettings& settings, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), settings_(settings) {
     setObjectName("frmStart");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -72,7 +73,7 @@ frmStart::frmStart(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
     layout->addWidget(lastVnx_);
 
     translateUI(this);
-    const std::string last = lastExistingProject(lastProjectIndex_);
+    const std::string last = lastExistingProject(settings_, lastProjectIndex_);
     QAction* lastAction = toolbar_->findChild<QAction*>("last-vnx");
     if (!last.empty()) {
         const QString shown = QString::fromStdString(shortStartPath(last));
@@ -88,7 +89,7 @@ frmStart::frmStart(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
 }
 
 void frmStart::rememberChoice() {
-    if (!chkShow_->isChecked()) programSettings().saveSetting("No Startup", "1");
+    if (!chkShow_->isChecked()) settings_.saveSetting("No Startup", "1");
 }
 
 void frmStart::closeWith(Action a) {

@@ -8,11 +8,13 @@ class QToolBar;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class frmStart : public QDialog {
     Q_OBJECT
 public:
     enum Action { Nothing, NewProject, OpenProject, LastProject };
-    explicit frmStart(QWidget* owner = nullptr);
+    explicit frmStart(ProgramSettings& settings, QWidget* owner = nullptr);
     // What the main window is to do once the dialog closed.
     Action chosen() const { return chosen_; }
     // recentFile<n> of the last project (-1 when none exists).
@@ -22,6 +24,7 @@ public:
     void runAction(const QString& key);
 
 private:
+    ProgramSettings& settings_;
     void rememberChoice();
     void closeWith(Action a);
     QToolBar* toolbar_ = nullptr;

@@ -39,7 +39,7 @@ QString moreThemesText(const QString& folder) {
            "the \"Preview\" tab.";
 }
 
-frmTheme::frmTheme(OpenedProject& project, QWidget* owner) : QDialog(owner), project_(project) {
+frmTheme::frmTheme(ProgramSettings& settings, OpenedProject& project, QWidget* owner) : QDialog(owner), project_(project) {
     guardValueControlsFromTheWheel();
     setObjectName("frmTheme");
     setWindowTitle("Application theme");
@@ -115,7 +115,7 @@ frmTheme::frmTheme(OpenedProject& project, QWidget* owner) : QDialog(owner), pro
     for (const auto& l : linkButtons) {
         auto* b = new QPushButton(l.caption, moreTab);
         b->setObjectName(l.name);
-        setHandCursor(b);
+        setHandCursor(settings, b);
         const std::string page = l.page;
         connect(b, &QPushButton::clicked, this, [page] { openWebPage(makerPage(page)); });
         links->addWidget(b);

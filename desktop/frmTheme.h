@@ -15,13 +15,15 @@ class QTabWidget;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class frmTheme : public QDialog {
     Q_OBJECT
     // The open project the window works on.
     OpenedProject& project_;
 
 public:
-    explicit frmTheme(OpenedProject& project, QWidget* owner = nullptr);
+    frmTheme(ProgramSettings& settings, OpenedProject& project, QWidget* owner = nullptr);
     // Writes the choice into the open project and closes.
     void cmdSetAsAppTheme_Click();
     // The address of the live preview of the selected theme.

@@ -40,9 +40,9 @@ QColor entryColour(EntryKind kind) {
 
 }  // namespace
 
-frmUploadApp::frmUploadApp(const UploadTarget& target, QWidget* owner)
+frmUploadApp::frmUploadApp(ProgramSettings& settings, const UploadTarget& target, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), target_(target),
-      app_(*this, target) {
+      app_(settings, *this, target) {
     setObjectName("frmUploadApp");
     setWindowTitle("Please confirm uploading app");
     setModal(true);
@@ -249,9 +249,9 @@ bool showUploadWindow(DesktopProject& desktop, QWidget* owner) {
     UploadTarget target;
     target.appUrl = desktop.open.db->appUrl;
     target.outputFolder = desktop.open.db->OutputFolder;
-    target.uploadKey = programSettings().setting("secretUploadKey", retrieveValueOnly);
+    target.uploadKey = desktop.settings.setting("secretUploadKey", retrieveValueOnly);
     target.unattended = desktop.generation.uploadAfterGenerate;
-    frmUploadApp window(target, owner);
+    frmUploadApp window(desktop.settings, target, owner);
     if (!window.loaded()) return false;
     window.exec();
     return window.succeeded();

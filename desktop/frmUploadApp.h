@@ -16,7 +16,7 @@ namespace dravona {
 class frmUploadApp : public QDialog, private UploadView {
     Q_OBJECT
 public:
-    frmUploadApp(const UploadTarget& target, QWidget* owner = nullptr);
+    frmUploadApp(ProgramSettings& settings, const UploadTarget& target, QWidget* owner = nullptr);
     ~frmUploadApp() override;
 
     // False when the window closed before showing (no application address).

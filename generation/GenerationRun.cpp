@@ -171,10 +171,10 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     // Output folder.
     OutputFolderChoice folderChoice;
     step(ui.errors(), [&] {
-        folderChoice.load(project);
+        folderChoice.load(programSettings, project);
         std::string refusal;
         if (unattendedGeneration && folderChoice.confirmsItself(project)) {
-            refusal = folderChoice.accept(project, ui.errors());
+            refusal = folderChoice.accept(programSettings, project, ui.errors());
             if (!refusal.empty()) showMessage(ui.errors(), refusal, MessageIcon::Exclamation);
         }
         if (folderChoice.folder().empty()) ui.askOutputFolder(folderChoice);

@@ -24,9 +24,9 @@ std::string parentFolderPath(const std::string& path) {
     return s;
 }
 
-void OutputFolderChoice::load(const MyDB& project) {
+void OutputFolderChoice::load(ProgramSettings& settings, const MyDB& project) {
     std::string candidate = GetDocsFolder();
-    const std::string last = programSettings().RegisteryGetSetting("LastOutputFolder", "");
+    const std::string last = settings.RegisteryGetSetting("LastOutputFolder", "");
     if (!project.OutputFolder.empty() && folderExists(project.OutputFolder)) candidate = project.OutputFolder;
     else if (!last.empty() && folderExists(last + "/..")) candidate = parentFolderPath(last);
     text = candidate;
@@ -34,7 +34,7 @@ void OutputFolderChoice::load(const MyDB& project) {
 
 bool OutputFolderChoice::confirmsItself(const MyDB& project) const { return text == project.OutputFolder; }
 
-std::string OutputFolderChoice::accept(MyDB& project, ErrorSink& errors) {
+std::string OutputFolderChoice::accept(ProgramSettings& settings, MyDB& project, ErrorSink& errors) {
     const std::string install = installationFolder();
     if (!install.empty() && text.compare(0, install.size(), install) == 0) return "You can't save output to this folder";
     if (!folderExists(text)) {
@@ -58,7 +58,7 @@ std::string OutputFolderChoice::accept(MyDB& project, ErrorSink& errors) {
     }
     if (::unlink(probe.c_str()) != 0) return refused;
     accepted_ = text;
-    programSettings().saveSetting("LastOutputFolder", accepted_);
+    settings.saveSetting("LastOutputFolder", accepted_);
     project.OutputFolder = accepted_;
     makeInternalFolders(accepted_, errors);
     return "";
@@ -82,13 +82,13 @@ std::string OutputFolderChoice::sameAsProjectFile(const std::string& projectFile
     return parentFolderOf(projectFileName);
 }
 
-bool OutputFolderChoice::lastOutputFolderEnabled() {
-    const std::string last = programSettings().setting("LastOutputFolder", retrieveValueOnly);
+bool OutputFolderChoice::lastOutputFolderEnabled(ProgramSettings& settings) {
+    const std::string last = settings.setting("LastOutputFolder", retrieveValueOnly);
     return !last.empty() && folderExists(last);
 }
 
-std::string OutputFolderChoice::lastOutputFolder() {
-    const std::string last = programSettings().setting("LastOutputFolder", retrieveValueOnly);
+std::string OutputFolderChoice::lastOutputFolder(ProgramSettings& settings) {
+    const std::string last = settings.setting("LastOutputFolder", retrieveValueOnly);
     return !last.empty() && folderExists(last) ? last : "";
 }
 

@@ -9,19 +9,20 @@ namespace dravona {
 class ErrorSink;
 
 class MyDB;
+class ProgramSettings;
 
 class OutputFolderChoice {
 public:
     // The proposed folder: the project's output folder when it exists, else the parent of the last
     // used folder when that exists, else the documents folder.
-    void load(const MyDB& project);
+    void load(ProgramSettings& settings, const MyDB& project);
     // An unattended run confirms by itself when the proposal is the project's output folder.
     bool confirmsItself(const MyDB& project) const;
 
     // Continue: "" when the folder was accepted (folder() set, LastOutputFolder and the project's
     // OutputFolder stored, the folder tree created, a failure there told on `errors`); otherwise the
     // refusal message.
-    std::string accept(MyDB& project, ErrorSink& errors);
+    std::string accept(ProgramSettings& settings, MyDB& project, ErrorSink& errors);
     // Cancel: no folder accepted.
     void cancel();
     // The accepted folder; "" until accept() succeeds or after cancel().
@@ -32,8 +33,8 @@ public:
     std::string upOneLevel() const;
     static bool sameAsProjectFileEnabled(const std::string& projectFileName);
     static std::string sameAsProjectFile(const std::string& projectFileName);
-    static bool lastOutputFolderEnabled();
-    static std::string lastOutputFolder();
+    static bool lastOutputFolderEnabled(ProgramSettings& settings);
+    static std::string lastOutputFolder(ProgramSettings& settings);
 
     std::string text;  // the folder path as typed or chosen
 

@@ -42,15 +42,15 @@ std::string percentEncodePath(const std::string& path) {
 }
 }  // namespace
 
-bool isOutputUnderDocRoot(const std::string& outputFolder) {
-    std::string root = trimmed(programSettings().RegisteryGetSetting("LocalhostDocRoot", ""));
+bool isOutputUnderDocRoot(ProgramSettings& settings, const std::string& outputFolder) {
+    std::string root = trimmed(settings.RegisteryGetSetting("LocalhostDocRoot", ""));
     if (outputFolder.empty() || root.empty()) return false;
     return relativeToRoot(root, outputFolder).has_value();
 }
 
-std::optional<std::string> appPreviewUrl(const std::string& outputFolder) {
-    std::string base = trimmed(programSettings().RegisteryGetSetting("LocalhostBaseURL", ""));
-    std::string root = trimmed(programSettings().RegisteryGetSetting("LocalhostDocRoot", ""));
+std::optional<std::string> appPreviewUrl(ProgramSettings& settings, const std::string& outputFolder) {
+    std::string base = trimmed(settings.RegisteryGetSetting("LocalhostBaseURL", ""));
+    std::string root = trimmed(settings.RegisteryGetSetting("LocalhostDocRoot", ""));
     if (base.empty() || root.empty() || outputFolder.empty()) return std::nullopt;
     auto rel = relativeToRoot(root, outputFolder);
     if (!rel) return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::string> appPreviewUrl(const std::string& outputFolder) {
     return base + path;
 }
 
-AppPreviewCommands appPreviewCommands(bool projectOpen, const std::string& outputFolder, int selectedTableFields,
+AppPreviewCommands appPreviewCommands(ProgramSettings& settings, bool projectOpen, const std::string& outputFolder, int selectedTableFields,
                                       int tableCount, const AppPreviewCommands& previous) {
     AppPreviewCommands c;
     if (!projectOpen) {
@@ -68,7 +68,7 @@ AppPreviewCommands appPreviewCommands(bool projectOpen, const std::string& outpu
         return c;
     }
     c.viewAppFiles = c.upload = !outputFolder.empty() && folderExists(outputFolder);
-    c.previewApp = isOutputUnderDocRoot(outputFolder);
+    c.previewApp = isOutputUnderDocRoot(settings, outputFolder);
     c.tableCopyAsMarkdown = selectedTableFields > 0;
     c.projectCopyAsMarkdown = tableCount > 0;
     return c;

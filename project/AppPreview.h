@@ -7,12 +7,14 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 // True when the output folder lies in the document root (same folder or below it).
-bool isOutputUnderDocRoot(const std::string& outputFolder);
+bool isOutputUnderDocRoot(ProgramSettings& settings, const std::string& outputFolder);
 // The address of the generated application: the base URL, "/", and the output folder's path below
 // the document root with a final "/" (each part percent-encoded). Nothing when the base URL, the
 // document root or the output folder is missing, or the folder is not below the root.
-std::optional<std::string> appPreviewUrl(const std::string& outputFolder);
+std::optional<std::string> appPreviewUrl(ProgramSettings& settings, const std::string& outputFolder);
 
 struct AppPreviewCommands {
     bool viewAppFiles = false;
@@ -24,7 +26,7 @@ struct AppPreviewCommands {
 
 // What updateAppPreviewCommands shows. `previous` gives the markdown items' state kept while no
 // project is open.
-AppPreviewCommands appPreviewCommands(bool projectOpen, const std::string& outputFolder, int selectedTableFields,
-                                      int tableCount, const AppPreviewCommands& previous = {});
+AppPreviewCommands appPreviewCommands(ProgramSettings& settings, bool projectOpen, const std::string& outputFolder,
+                                      int selectedTableFields, int tableCount, const AppPreviewCommands& previous = {});
 
 }  // namespace dravona

@@ -1,6 +1,7 @@
 #include "project/FieldTemplates.h"
 
 #include <array>
+#include <functional>
 
 #include "project/ErrorReport.h"
 #include "project/Settings.h"
@@ -24,8 +25,8 @@ std::unique_ptr<MyTable> makeTemplate(const char* caption, const char* name, boo
 
 MyField& only(MyTable& t) { return *t.Fields.Item(1); }
 
-int int16Setting(const char* name, const char* def) {
-    return xmlToInt16(xmlStrictNumber(programSettings().RegisteryGetSetting(name, def)));
+int int16Setting(ProgramSettings& settings, const char* name, const char* def) {
+    return xmlToInt16(xmlStrictNumber(settings.RegisteryGetSetting(name, def)));
 }
 
 }  // namespace
@@ -45,21 +46,21 @@ std::unique_ptr<MyTable> fieldTemplateEmail() {
     return t;
 }
 
-std::unique_ptr<MyTable> fieldTemplatePhoto() {
+std::unique_ptr<MyTable> fieldTemplatePhoto(ProgramSettings& settings) {
     auto t = makeTemplate("Photo", "photo", false, dtVarChar, 40, 0, "", false, false);
     MyField& f = only(*t);
     f.pHidden = false;
     f.pAllowImageUpload = true;
-    f.thumbDVHeight = int16Setting("thumbDVHeight", "250");
-    f.thumbTVHeight = int16Setting("thumbTVHeight", "50");
-    f.thumbDVWidth = int16Setting("thumbDVWidth", "250");
-    f.thumbTVWidth = int16Setting("thumbTVWidth", "50");
+    f.thumbDVHeight = int16Setting(settings, "thumbDVHeight", "250");
+    f.thumbTVHeight = int16Setting(settings, "thumbTVHeight", "50");
+    f.thumbDVWidth = int16Setting(settings, "thumbDVWidth", "250");
+    f.thumbTVWidth = int16Setting(settings, "thumbTVWidth", "50");
     f.thumbDVZoom = true;
     f.thumbTVZoom = true;
     f.pDetailImage = true;
     f.pTableImage = true;
     f.pUploadFileTypes = "jpg|jpeg|gif|png|webp";
-    f.pMaxUploadSize = xmlToInt32(xmlStrictNumber(programSettings().RegisteryGetSetting("defaultFileUploadLimit", "100")) * 1024);
+    f.pMaxUploadSize = xmlToInt32(xmlStrictNumber(settings.RegisteryGetSetting("defaultFileUploadLimit", "100")) * 1024);
     return t;
 }
 
@@ -88,12 +89,10 @@ std::unique_ptr<MyTable> fieldTemplateTime() {
     return t;
 }
 
-void loadFieldTemplates(ErrorSink& errors) {
-    using Builder = std::unique_ptr<MyTable> (*)();
-    static const Builder builders[fieldTemplateCount] = {fieldTemplateId,       fieldTemplateEmail,
-                                                         fieldTemplatePhoto,    fieldTemplateComments,
-                                                         fieldTemplateDate,     fieldTemplatePrice,
-                                                         fieldTemplateTime};
+void loadFieldTemplates(ProgramSettings& settings, ErrorSink& errors) {
+    const std::function<std::unique_ptr<MyTable>()> builders[fieldTemplateCount] = {
+        fieldTemplateId,   fieldTemplateEmail, [&settings] { return fieldTemplatePhoto(settings); },
+        fieldTemplateComments, fieldTemplateDate, fieldTemplatePrice, fieldTemplateTime};
     for (auto& t : templates_) t.reset();
     try {
         for (int i = 0; i < fieldTemplateCount; ++i) templates_[static_cast<size_t>(i)] = builders[i]();

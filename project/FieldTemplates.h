@@ -8,12 +8,13 @@
 namespace dravona {
 
 class ErrorSink;
+class ProgramSettings;
 
 enum FieldTemplateIndex { ftId = 0, ftEmail, ftPhoto, ftComments, ftDate, ftPrice, ftTime, fieldTemplateCount };
 
 // Builds the seven templates once, at start-up (after the settings are available). An error stops
 // the building and is reported as "fieldTemplates.loadFieldTemplates"; templates built before it stay.
-void loadFieldTemplates(ErrorSink& errors);
+void loadFieldTemplates(ProgramSettings& settings, ErrorSink& errors);
 // The template at an index 0 .. 6; a new empty field (every property at its zero value) when that
 // template was not built.
 const MyField& fieldTemplateList(int index);
@@ -21,7 +22,7 @@ const MyField& fieldTemplateList(int index);
 // Each returns a new table holding the one template field (its Owner).
 std::unique_ptr<MyTable> fieldTemplateId();
 std::unique_ptr<MyTable> fieldTemplateEmail();
-std::unique_ptr<MyTable> fieldTemplatePhoto();
+std::unique_ptr<MyTable> fieldTemplatePhoto(ProgramSettings& settings);
 std::unique_ptr<MyTable> fieldTemplateComments();
 std::unique_ptr<MyTable> fieldTemplateDate();
 std::unique_ptr<MyTable> fieldTemplatePrice();

@@ -30,7 +30,7 @@ void newProject(OpenedProject& open) {
     open.db = std::move(fresh);
 }
 
-bool openProject(OpenedProject& open, const std::string& fileName) {
+bool openProject(ProgramSettings& settings, OpenedProject& open, const std::string& fileName) {
     const ProjectWindowHooks& hooks_ = open.hooks;
     std::unique_ptr<MyDB>& db = open.db;
     bool opened = false;
@@ -38,7 +38,7 @@ bool openProject(OpenedProject& open, const std::string& fileName) {
         auto fresh = std::make_unique<MyDB>();
         fresh->reset();
         if (hooks_.setBusy) hooks_.setBusy(true);
-        bool read = readXML(fileName, *fresh, open.errors());
+        bool read = readXML(settings, fileName, *fresh, open.errors());
         if (hooks_.setBusy) hooks_.setBusy(false);
         if (!read) {
             showMessage(open.errors(), "Error while opening the file '" + fileName + "'.\r\nInvalid or corrupted file",
@@ -47,7 +47,7 @@ bool openProject(OpenedProject& open, const std::string& fileName) {
             // The editor of the previous project closed (or there was none): swap the new one in.
             db = std::move(fresh);
             opened = true;
-            addRecentFile(open, fileName);
+            addRecentFile(settings, open, fileName);
             bool themeReplaced = upgradeProject(*db, open.errors());
             if (hooks_.showProject) hooks_.showProject();
             open.projectSaved = !themeReplaced;
@@ -64,24 +64,24 @@ bool openProject(OpenedProject& open, const std::string& fileName) {
     return opened;
 }
 
-void addRecentFile(OpenedProject& open, const std::string& path) {
+void addRecentFile(ProgramSettings& settings, OpenedProject& open, const std::string& path) {
     std::string old[16];
     int k = 15;
     for (int i = 0; i < 16; ++i) {
-        old[i] = programSettings().RegisteryGetSetting("recentFile" + std::to_string(i), "");
+        old[i] = settings.RegisteryGetSetting("recentFile" + std::to_string(i), "");
         if (k == 15 && i < 15 && old[i] == path) k = i;
     }
     // The first equal entry wins; an entry equal at 15 is the same as no entry.
-    programSettings().saveSetting("recentFile0", path);
-    for (int j = 1; j <= k; ++j) programSettings().saveSetting("recentFile" + std::to_string(j), old[j - 1]);
+    settings.saveSetting("recentFile0", path);
+    for (int j = 1; j <= k; ++j) settings.saveSetting("recentFile" + std::to_string(j), old[j - 1]);
     if (open.hooks.populateRecentFilesList) open.hooks.populateRecentFilesList();
 }
 
-bool openRecentFile(OpenedProject& open, int n) {
+bool openRecentFile(ProgramSettings& settings, OpenedProject& open, int n) {
     if (n < 0 || n > 15) return false;
-    std::string p = programSettings().RegisteryGetSetting("recentFile" + std::to_string(n), "");
+    std::string p = settings.RegisteryGetSetting("recentFile" + std::to_string(n), "");
     if (p.empty()) return false;
-    if (fileExists(p)) openProject(open, p);
+    if (fileExists(p)) openProject(settings, open, p);
     return true;
 }
 

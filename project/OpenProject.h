@@ -9,6 +9,7 @@
 namespace dravona {
 
 class ErrorSink;
+class ProgramSettings;
 
 // What opening a project asks of the windows. The desktop installs these; each may stay empty
 // (unattended runs have no windows).
@@ -48,11 +49,11 @@ void newProject(OpenedProject& open);
 // Reads the file into a new project and, when the whole file was read, makes it the open project
 // (after the editor of the previous one closed). A file that cannot be read leaves the previous
 // project open and untouched. True when a project read from the file is open afterwards.
-bool openProject(OpenedProject& open, const std::string& fileName);
+bool openProject(ProgramSettings& settings, OpenedProject& open, const std::string& fileName);
 // Puts the path at the top of the recent-files list (settings recentFile0 .. recentFile15).
-void addRecentFile(OpenedProject& open, const std::string& path);
+void addRecentFile(ProgramSettings& settings, OpenedProject& open, const std::string& path);
 // Opens entry n (0 .. 15) of the list when its file exists; true when the entry is not empty.
-bool openRecentFile(OpenedProject& open, int n);
+bool openRecentFile(ProgramSettings& settings, OpenedProject& open, int n);
 // Brings a project just read up to date: withdrawn themes and the image settings of fields
 // without image upload. True when its theme was replaced (the project then counts as unsaved);
 // the replacement is told on `errors`.

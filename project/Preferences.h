@@ -5,6 +5,8 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 struct Preferences {
     bool checkForUpdates = true;
     bool autoSave = false;
@@ -27,10 +29,10 @@ constexpr int minPagesInPageNav = 10;
 
 // Reads every preference with its default (a missing one is stored with it; `disable_array_trim`
 // is read without storing). `defaultIconSize` is the toolbar size for this screen.
-Preferences loadPreferences(const std::string& defaultIconSize);
+Preferences loadPreferences(ProgramSettings& settings, const std::string& defaultIconSize);
 // Stores them: numbers as the decimal number their text begins with ("0" for none), the page-list
 // maximum at least 10 (the text is corrected too), list indexes clamped to their lists.
-void storePreferences(Preferences& p);
+void storePreferences(ProgramSettings& settings, Preferences& p);
 
 // The number a text begins with, as plain decimal text ("25.5", "0").
 std::string numberText(const std::string& text);

@@ -128,8 +128,8 @@ void showReadError(ErrorSink& errors, long number, const std::string& descriptio
 }
 
 
-int settingAsInt16(const char* name, const char* def) {
-    return xmlToInt16(xmlLenientNumber(programSettings().RegisteryGetSetting(name, def)));
+int settingAsInt16(ProgramSettings& settings, const char* name, const char* def) {
+    return xmlToInt16(xmlLenientNumber(settings.RegisteryGetSetting(name, def)));
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ std::string projectFileVersion() {
 
 bool versionNeedsUpgrade(const std::string& version) { return xmlLenientNumber(version) <= 4.46; }
 
-void upgradeOldTableFields(MyTable& table) {
+void upgradeOldTableFields(ProgramSettings& settings, MyTable& table) {
     for (MyField& f : table.Fields) {
         bool showsImage = f.pTableImage || f.pDetailImage;
         bool noThumbSettings = f.thumbTVWidth == 0 && f.thumbTVHeight == 0 && f.thumbDVWidth == 0 &&
@@ -154,14 +154,14 @@ void upgradeOldTableFields(MyTable& table) {
                                !f.thumbDVFullsize;
         if (showsImage && noThumbSettings) {
             if (f.pTableImage || f.pTableLink) {
-                f.thumbTVWidth = settingAsInt16("thumbTVWidth", "50");
-                f.thumbTVHeight = settingAsInt16("thumbTVHeight", "50");
+                f.thumbTVWidth = settingAsInt16(settings, "thumbTVWidth", "50");
+                f.thumbTVHeight = settingAsInt16(settings, "thumbTVHeight", "50");
                 f.thumbTVFullsize = f.pTableImage;
                 f.thumbTVZoom = !f.pTableImage;
             }
             if (f.pDetailImage || f.pDetailLink) {
-                f.thumbDVWidth = settingAsInt16("thumbDVWidth", "250");
-                f.thumbDVHeight = settingAsInt16("thumbDVHeight", "250");
+                f.thumbDVWidth = settingAsInt16(settings, "thumbDVWidth", "250");
+                f.thumbDVHeight = settingAsInt16(settings, "thumbDVHeight", "250");
                 f.thumbDVFullsize = f.pDetailImage;
                 f.thumbDVZoom = !f.pDetailImage;
             }
@@ -173,7 +173,7 @@ void upgradeOldTableFields(MyTable& table) {
     }
 }
 
-bool readXMLText(const std::string& bytes, MyDB& project, ErrorSink& errors) {
+bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed || !doc.document_element()) {
@@ -220,7 +220,7 @@ bool readXMLText(const std::string& bytes, MyDB& project, ErrorSink& errors) {
             // would lose the table at the next save.
             if (!table) return false;
             MyTable* added = project.Tables.AddTable(std::move(table));
-            if (upgrade) upgradeOldTableFields(*added);
+            if (upgrade) upgradeOldTableFields(settings, *added);
         }
         project.SchemaWasAltered();
         return true;
@@ -233,7 +233,7 @@ bool readXMLText(const std::string& bytes, MyDB& project, ErrorSink& errors) {
     return false;
 }
 
-bool readXML(const std::string& path, MyDB& project, ErrorSink& errors) {
+bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int err = errno;
@@ -246,7 +246,7 @@ bool readXML(const std::string& path, MyDB& project, ErrorSink& errors) {
         showParseError(errors, 0, 0, "the file cannot be read", path);
         return false;
     }
-    return readXMLText(bytes.str(), project, errors);
+    return readXMLText(settings, bytes.str(), project, errors);
 }
 
 std::string projectToXmlText(MyDB& p) {

@@ -8,14 +8,15 @@
 namespace dravona {
 
 class ErrorSink;
+class ProgramSettings;
 
 // Reads the project file at `path` into `project` (normally a fresh MyDB just reset to the
 // defaults of a new project). True when the whole file was read. On failure the reason has been
 // shown on `errors` and false is returned; `project` may then hold part of the file and is to be
-// dropped by the caller.
-bool readXML(const std::string& path, MyDB& project, ErrorSink& errors);
+// dropped by the caller. Files of old versions take image sizes from `settings`.
+bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors);
 // The same from the bytes of a project file.
-bool readXMLText(const std::string& bytes, MyDB& project, ErrorSink& errors);
+bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors);
 
 // Writes `project` to `path` as a project file, through a temporary file in the same folder that
 // is renamed over the old file, so a failed write never loses the old file. True on success;
@@ -31,6 +32,6 @@ std::string projectFileVersion();
 bool versionNeedsUpgrade(const std::string& version);
 
 // The upgrade steps of old files, applied to every field of a table just read.
-void upgradeOldTableFields(MyTable& table);
+void upgradeOldTableFields(ProgramSettings& settings, MyTable& table);
 
 }  // namespace dravona

@@ -18,10 +18,10 @@ std::string recentMenuCaption(int n, const std::string& path) {
     return "&" + std::to_string(n + 1) + " " + shortRecentPath(path);
 }
 
-std::string lastExistingProject(int& index) {
+std::string lastExistingProject(ProgramSettings& settings, int& index) {
     index = -1;
     for (int n = 0; n < 10; ++n) {
-        const std::string candidate = programSettings().RegisteryGetSetting("recentFile" + std::to_string(n), "");
+        const std::string candidate = settings.RegisteryGetSetting("recentFile" + std::to_string(n), "");
         if (!candidate.empty() && fileExists(candidate)) {
             index = n;
             return candidate;

@@ -5,6 +5,8 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 // Number of entries of the list (settings recentFile0 .. recentFile15).
 constexpr int recentFilesCount = 16;
 
@@ -17,7 +19,7 @@ std::string recentMenuCaption(int n, const std::string& path);
 
 // The most recent of recentFile0 .. recentFile9 that names an existing file; `index` receives its
 // number. Empty (index -1) when none does.
-std::string lastExistingProject(int& index);
+std::string lastExistingProject(ProgramSettings& settings, int& index);
 // A path of at most 50 characters as it stands, a longer one as its first 10 characters, "..." and
 // its last 37.
 std::string shortStartPath(const std::string& path);

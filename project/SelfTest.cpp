@@ -141,11 +141,11 @@ const std::vector<std::string>& selfTestNames() {
 
 std::string selfTestSampleProject() { return installationFolder() + "/examples/Northwind.vnx"; }
 
-SelfTestResult runSelfTest(OpenedProject& open, const std::string& name) {
+SelfTestResult runSelfTest(ProgramSettings& settings, OpenedProject& open, const std::string& name) {
     SelfTestResult r;
     r.name = name;
     if (name == "OpenNorthWind") {
-        openProject(open, selfTestSampleProject());
+        openProject(settings, open, selfTestSampleProject());
         const int tables = open.db ? static_cast<int>(open.db->Tables.Count()) : 0;
         r.output = std::to_string(tables);
         r.expected = "8 or more tables in project.";

@@ -8,6 +8,7 @@
 namespace dravona {
 
 class OpenedProject;
+class ProgramSettings;
 
 struct SelfTestResult {
     std::string name;
@@ -23,6 +24,6 @@ std::string selfTestSampleProject();
 // Runs one check by name. Throws std::out_of_range for an unknown name and whatever the check
 // throws (a table or field position the open project does not have). The checks work on the
 // project open in `open`; the first one opens the sample project there.
-SelfTestResult runSelfTest(OpenedProject& open, const std::string& name);
+SelfTestResult runSelfTest(ProgramSettings& settings, OpenedProject& open, const std::string& name);
 
 }  // namespace dravona

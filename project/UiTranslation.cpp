@@ -29,12 +29,12 @@ bool plainFileName(const std::string& name) {
 }
 
 // Settles the language of the run; true when a translation document is loaded.
-bool settleLanguage(ErrorSink& errors) {
+bool settleLanguage(ProgramSettings& settings, ErrorSink& errors) {
     auto& s = state();
     if (s.language == "english") return false;
     if (!s.language.empty()) return s.doc != nullptr;
-    std::string lang = programSettings().setting("uiLang", retrieveValueOnly);
-    if (lang.empty()) lang = programSettings().setting("uiLang", "english");
+    std::string lang = settings.setting("uiLang", retrieveValueOnly);
+    if (lang.empty()) lang = settings.setting("uiLang", "english");
     if (lang == "english" || lang.empty()) {
         s.language = "english";
         return false;
@@ -53,9 +53,14 @@ bool settleLanguage(ErrorSink& errors) {
 }
 }  // namespace
 
-std::vector<CaptionTranslation> translationsFor(const std::string& windowName, ErrorSink& errors) {
+std::vector<CaptionTranslation> translationsFor(ProgramSettings& settings, const std::string& windowName, ErrorSink& errors) {
+    if (!settleLanguage(settings, errors)) return {};
+    return settledTranslationsFor(windowName);
+}
+
+std::vector<CaptionTranslation> settledTranslationsFor(const std::string& windowName) {
     std::vector<CaptionTranslation> list;
-    if (!settleLanguage(errors)) return list;
+    if (!state().doc) return list;
     pugi::xml_node window = state().doc->document_element().child(windowName.c_str());
     for (pugi::xml_node e = window.first_child(); e; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;

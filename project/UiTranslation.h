@@ -8,6 +8,7 @@
 namespace dravona {
 
 class ErrorSink;
+class ProgramSettings;
 
 struct CaptionTranslation {
     std::string control;       // the control's name
@@ -18,7 +19,9 @@ struct CaptionTranslation {
 // The translations for the window named `windowName`, in file order; empty for English, for a
 // window the file does not name, or after a failed load. The first call settles the language of the
 // run: a missing or broken file shows one warning on `errors` and the run stays in English.
-std::vector<CaptionTranslation> translationsFor(const std::string& windowName, ErrorSink& errors);
+std::vector<CaptionTranslation> translationsFor(ProgramSettings& settings, const std::string& windowName, ErrorSink& errors);
+// The same in the language settled already; empty while none is settled.
+std::vector<CaptionTranslation> settledTranslationsFor(const std::string& windowName);
 
 // The language settled for this run ("" before the first call).
 const std::string& currentUiLanguage();

@@ -39,11 +39,11 @@ bool isWellFormedUploadKey(const std::string& key) {
     return true;
 }
 
-std::string ensureSecretUploadKey() {
-    std::string key = programSettings().setting("secretUploadKey", retrieveValueOnly);
+std::string ensureSecretUploadKey(ProgramSettings& settings) {
+    std::string key = settings.setting("secretUploadKey", retrieveValueOnly);
     if (!isWellFormedUploadKey(key)) {
         key = newSecretUploadKey();
-        programSettings().saveSetting("secretUploadKey", key);
+        settings.saveSetting("secretUploadKey", key);
     }
     rememberSecret(key);
     return key;

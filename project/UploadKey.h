@@ -6,13 +6,15 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 // A new key: 16 bytes of the operating system's random source as 32 upper-case hex digits.
 // Throws std::system_error when the random source fails (never falls back to a weak key).
 std::string newSecretUploadKey();
 
 // The key stored in the setting `secretUploadKey`; a new one is made and stored when the setting
 // is empty or not a well-formed key. The key is remembered for masking.
-std::string ensureSecretUploadKey();
+std::string ensureSecretUploadKey(ProgramSettings& settings);
 
 // True for exactly 32 characters of 0-9 and A-F.
 bool isWellFormedUploadKey(const std::string& key);

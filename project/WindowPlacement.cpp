@@ -56,26 +56,26 @@ WindowPlacement checkedWindowPlacement(const std::string& state, const std::stri
     return p;
 }
 
-WindowPlacement storedWindowPlacement(const std::vector<ScreenRect>& screens) {
-    const std::string state = programSettings().RegisteryGetSetting("window.state", "2");
-    const std::string top = programSettings().RegisteryGetSetting("window.top", "0");
-    const std::string height = programSettings().RegisteryGetSetting("window.height", "600");
-    const std::string width = programSettings().RegisteryGetSetting("window.width", "800");
-    const std::string left = programSettings().RegisteryGetSetting("window.left", "0");
+WindowPlacement storedWindowPlacement(ProgramSettings& settings, const std::vector<ScreenRect>& screens) {
+    const std::string state = settings.RegisteryGetSetting("window.state", "2");
+    const std::string top = settings.RegisteryGetSetting("window.top", "0");
+    const std::string height = settings.RegisteryGetSetting("window.height", "600");
+    const std::string width = settings.RegisteryGetSetting("window.width", "800");
+    const std::string left = settings.RegisteryGetSetting("window.left", "0");
     return checkedWindowPlacement(state, left, top, width, height, screens);
 }
 
-void saveWindowPlacement(bool minimized, bool maximized, int left, int top, int width, int height) {
+void saveWindowPlacement(ProgramSettings& settings, bool minimized, bool maximized, int left, int top, int width, int height) {
     if (minimized) return;
     if (maximized) {
-        programSettings().saveSetting("window.state", "2");
+        settings.saveSetting("window.state", "2");
         return;
     }
-    programSettings().saveSetting("window.left", std::to_string(left));
-    programSettings().saveSetting("window.top", std::to_string(top));
-    programSettings().saveSetting("window.width", std::to_string(width));
-    programSettings().saveSetting("window.height", std::to_string(height));
-    programSettings().saveSetting("window.state", "0");
+    settings.saveSetting("window.left", std::to_string(left));
+    settings.saveSetting("window.top", std::to_string(top));
+    settings.saveSetting("window.width", std::to_string(width));
+    settings.saveSetting("window.height", std::to_string(height));
+    settings.saveSetting("window.state", "0");
 }
 
 }  // namespace dravona

@@ -6,6 +6,8 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -21,7 +23,7 @@ struct WindowPlacement {
 // its left edge within the screen's left half and its top edge within its upper half. Any other
 // rectangle, or a value that is not a whole number, gives the primary screen's left, top, width
 // and height less 40. State "0" is a normal window; anything else is maximized.
-WindowPlacement storedWindowPlacement(const std::vector<ScreenRect>& screens);
+WindowPlacement storedWindowPlacement(ProgramSettings& settings, const std::vector<ScreenRect>& screens);
 // The same check for given values (texts as stored).
 WindowPlacement checkedWindowPlacement(const std::string& state, const std::string& left, const std::string& top,
                                        const std::string& width, const std::string& height,
@@ -29,6 +31,6 @@ WindowPlacement checkedWindowPlacement(const std::string& state, const std::stri
 
 // Remembers the window after a resize or move: a maximized window stores only its state, so the
 // last normal rectangle is kept; a minimized one stores nothing.
-void saveWindowPlacement(bool minimized, bool maximized, int left, int top, int width, int height);
+void saveWindowPlacement(ProgramSettings& settings, bool minimized, bool maximized, int left, int top, int width, int height);
 
 }  // namespace dravona

@@ -46,7 +46,7 @@ bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::
     target.outputFolder = project.OutputFolder;
     target.uploadKey = settings.setting("secretUploadKey", retrieveValueOnly);
     target.unattended = true;
-    UploadApp app(view, target);
+    UploadApp app(settings, view, target);
     if (!app.load()) return false;
     out << "Uploading " << project.OutputFolder << " to " << target.appUrl << "\n";
     app.doChecks();

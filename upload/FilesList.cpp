@@ -235,9 +235,9 @@ int FilesList::Changed() const {
     return changed;
 }
 
-void FilesList::MaintenanceMode(bool on) {
+void FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
     // The switch is left alone only when the settings hold it and it does not read as false.
-    if (auto stored = programSettings().storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
+    if (auto stored = settings.storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
         return;
     HttpRequest request;
     request.url = uploaderUrl;
@@ -277,7 +277,7 @@ bool FilesList::sendFile(AppFile& file) {
     return result.ok;
 }
 
-void FilesList::Upload(bool failedOnly) {
+void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
     if (failedOnly) {
         numSkipped += numUploaded;
         numUploaded = 0;
@@ -286,7 +286,7 @@ void FilesList::Upload(bool failedOnly) {
             if (item->UploadStatus == "Failed") item->UploadStatus = "Pending";
     }
     Walk walk(*this);
-    MaintenanceMode(true);
+    MaintenanceMode(settings, true);
     for (size_t i = 0; i < items_.size(); ++i) {
         if (uploadAborted || cleared_) break;
         AppFile& f = *items_[i];
@@ -322,7 +322,7 @@ void FilesList::Upload(bool failedOnly) {
         if (!uploadAborted && FileProcessed) FileProcessed(f);
         pumpEvents(eventPump);
     }
-    MaintenanceMode(false);
+    MaintenanceMode(settings, false);
     if (!uploadAborted && UploadsDone) UploadsDone();
 }
 

@@ -13,6 +13,7 @@
 namespace dravona {
 
 class ErrorSink;
+class ProgramSettings;
 
 // One file of the application folder.
 struct AppFile {
@@ -84,9 +85,9 @@ public:
     // The number of files that a pass would send.
     int Changed() const;
     // Switches the application's maintenance mode unless the settings say not to.
-    void MaintenanceMode(bool on);
+    void MaintenanceMode(ProgramSettings& settings, bool on);
     // One transfer pass over the pending files (with failedOnly, over the failed ones).
-    void Upload(bool failedOnly);
+    void Upload(ProgramSettings& settings, bool failedOnly);
     // Settled files of the running pass, in percent, three characters wide ("  5", " 38", "100").
     std::string ProgressPercent() const;
     int Count() const { return cleared_ ? 0 : static_cast<int>(items_.size()); }

@@ -65,7 +65,8 @@ bool keyMayTravelTo(const std::string& url) {
     return std::regex_match(host, loopback);
 }
 
-UploadApp::UploadApp(UploadView& view, UploadTarget target) : view_(view), target_(std::move(target)) {
+UploadApp::UploadApp(ProgramSettings& settings, UploadView& view, UploadTarget target)
+    : settings_(settings), view_(view), target_(std::move(target)) {
     files_.FileProcessed = [this](AppFile& f) { fileProcessed(f); };
     files_.UploadsDone = [this] { uploadsDone(); };
     files_.EntryAdded = [this](const std::string& text, EntryKind kind) { view_.entryAdded(text, kind); };
@@ -262,7 +263,7 @@ void UploadApp::startUploads(bool failedOnly) {
     view_.closeButtonChanged("Abort file uploading", true);
     logUpload(files_.logFolder, failedOnly ? "\r\nRetrying failed uploads ..." : "\r\nUploading changed files ...", true);
     view_.busyChanged(true);
-    files_.Upload(failedOnly);
+    files_.Upload(settings_, failedOnly);
     view_.busyChanged(false);
 }
 

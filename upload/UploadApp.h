@@ -10,6 +10,8 @@
 
 namespace dravona {
 
+class ProgramSettings;
+
 enum class CheckState { Pending, Passed, Failed };
 enum class UploadFocus { Start, Retry, Launch };
 
@@ -63,7 +65,8 @@ extern const char* const appUrlMissingText;
 
 class UploadApp {
 public:
-    UploadApp(UploadView& view, UploadTarget target);
+    // `settings` say whether the transfer passes switch the application's maintenance mode.
+    UploadApp(ProgramSettings& settings, UploadView& view, UploadTarget target);
     ~UploadApp();
 
     // Loading the window: false (after the warning) when the project has no application address;
@@ -102,6 +105,7 @@ private:
     void uploadsDone();
     bool postKey(bool versionQuery, std::string& body);
 
+    ProgramSettings& settings_;
     UploadView& view_;
     UploadTarget target_;
     std::string uploaderUrl_;

@@ -18,13 +18,16 @@ class QTreeWidgetItem;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class SelfTestWindow : public QDialog {
     Q_OBJECT
-    // The open project the window works on.
+    // The program's settings and the open project the window works on.
+    ProgramSettings& settings_;
     OpenedProject& project_;
 
 public:
-    explicit SelfTestWindow(OpenedProject& project, QWidget* parent = nullptr);
+    SelfTestWindow(ProgramSettings& settings, OpenedProject& project, QWidget* parent = nullptr);
     void cmdStartTests_Click();
     void runTest(const std::string& name, std::string group = {});
     void cmd_test_lookup_can_be_image_Click();

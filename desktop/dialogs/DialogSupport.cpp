@@ -163,11 +163,11 @@ void FieldOptionsDialog::acceptWritten() {
     accept();
 }
 
-QDialog* openMediaDialog(OpenedProject& project, QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh) {
+QDialog* openMediaDialog(ProgramSettings& settings, OpenedProject& project, QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh) {
     FieldOptionsDialog* dialog = nullptr;
     switch (option) {
-        case 1: dialog = new ImageOptionsDialog(project, field, mainWindow); break;
-        case 2: dialog = new FileUploadOptionsDialog(project, field, mainWindow); break;
+        case 1: dialog = new ImageOptionsDialog(settings, project, field, mainWindow); break;
+        case 2: dialog = new FileUploadOptionsDialog(settings, project, field, mainWindow); break;
         case 3: dialog = new MapOptionsDialog(project, field, mainWindow); break;
         case 4: dialog = new VideoOptionsDialog(project, field, mainWindow); break;
         default: dialog = new LinkOptionsDialog(project, field, mainWindow); break;

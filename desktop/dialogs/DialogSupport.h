@@ -92,6 +92,6 @@ protected:
 // `refresh` runs (the field's tree node and page are filled again). `option` is the selected
 // media option (0 link, 1 image, 2 file upload, 3 map, 4 video; anything else the link). Returns
 // the dialog, which deletes itself when closed.
-QDialog* openMediaDialog(OpenedProject& project, QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh);
+QDialog* openMediaDialog(ProgramSettings& settings, OpenedProject& project, QWidget* mainWindow, MyField& field, int option, std::function<void()> refresh);
 
 }  // namespace dravona

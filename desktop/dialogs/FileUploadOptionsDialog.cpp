@@ -42,8 +42,8 @@ std::vector<std::string> offeredFileTypes(const std::string& configFile) {
     return fromFile;
 }
 
-FileUploadOptionsDialog::FileUploadOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
-    : FieldOptionsDialog(project, field, "File upload options", parent) {
+FileUploadOptionsDialog::FileUploadOptionsDialog(ProgramSettings& settings, OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "File upload options", parent), settings_(settings) {
     setObjectName("frmUploadOptions");
     auto* layout = new QVBoxLayout(this);
     chkAllowUploads_ = new QCheckBox("Allow users to upload these file types", this);
@@ -202,7 +202,7 @@ void FileUploadOptionsDialog::cmdOk_Click() {
         } else {
             f.pMaxUploadSize = kilobytesFromText(size);
             if (f.pMaxUploadSize == 0)
-                f.pMaxUploadSize = kilobytesFromText(QString::fromStdString(programSettings().RegisteryGetSetting("defaultFileUploadLimit", "100")));
+                f.pMaxUploadSize = kilobytesFromText(QString::fromStdString(settings_.RegisteryGetSetting("defaultFileUploadLimit", "100")));
         }
         f.pDeleteFiles = chkDeleteFiles_->isChecked();
         f.pNoFileRename = chkNoFileRename_->isChecked();

@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace dravona {
 
+class ProgramSettings;
+
 // The file types offered: the image types first, then the entries of add-ons/fileTypes.cfg (lines
 // beginning with "#" skipped, blank lines kept as entries), or the built-in list when the file is
 // missing or empty.
@@ -21,12 +23,13 @@ std::vector<std::string> offeredFileTypes(const std::string& configFile);
 class FileUploadOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    FileUploadOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
+    FileUploadOptionsDialog(ProgramSettings& settings, OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
     void imgWarning_Click();
     void lblFileWarning_Click();
 
 private:
+    ProgramSettings& settings_;
     void load();
     void uploadsChanged();
     void behaviorChanged();

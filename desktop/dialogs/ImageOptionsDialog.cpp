@@ -18,8 +18,8 @@ namespace dravona {
 
 namespace {
 
-int thumbSetting(const char* name, const char* fallback) {
-    return sizeFromText(QString::fromStdString(programSettings().RegisteryGetSetting(name, fallback)));
+int thumbSetting(ProgramSettings& settings, const char* name, const char* fallback) {
+    return sizeFromText(QString::fromStdString(settings.RegisteryGetSetting(name, fallback)));
 }
 }  // namespace
 
@@ -35,8 +35,8 @@ QLabel* warningIcon(QWidget* parent, const char* name, int index, const char* ti
     return icon;
 }
 
-ImageOptionsDialog::ImageOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent)
-    : FieldOptionsDialog(project, field, "Image options", parent) {
+ImageOptionsDialog::ImageOptionsDialog(ProgramSettings& settings, OpenedProject& project, MyField& field, QWidget* parent)
+    : FieldOptionsDialog(project, field, "Image options", parent), settings_(settings) {
     setObjectName("frmImageOptions");
     auto* layout = new QVBoxLayout(this);
     chkAllowUploads_ = new QCheckBox("Allow users to upload images", this);
@@ -131,8 +131,8 @@ void ImageOptionsDialog::uploadsChanged() {
     imageTab_->setVisible(on);
     if (!on) return;
     if (leadingNumber(txtMaxImageSize_->text()) == 0) txtMaxImageSize_->setText("100");
-    auto fillFromSetting = [](QLineEdit* box, const char* name, const char* fallback) {
-        if (leadingNumber(box->text()) == 0) box->setText(QString::fromStdString(programSettings().RegisteryGetSetting(name, fallback)));
+    auto fillFromSetting = [this](QLineEdit* box, const char* name, const char* fallback) {
+        if (leadingNumber(box->text()) == 0) box->setText(QString::fromStdString(settings_.RegisteryGetSetting(name, fallback)));
     };
     fillFromSetting(dv_.height, "thumbDVHeight", "250");
     fillFromSetting(dv_.width, "thumbDVWidth", "250");
@@ -179,12 +179,12 @@ void ImageOptionsDialog::cmdOk_Click() {
     f.pDeleteFiles = chkDeleteFiles_->isChecked() && f.pAllowImageUpload;
     f.pNoFileRename = chkNoFileRename_->isChecked() && f.pAllowImageUpload;
     if (f.thumbDVZoom) {
-        if (f.thumbDVHeight <= 0) f.thumbDVHeight = thumbSetting("thumbDVHeight", "250");
-        if (f.thumbDVWidth <= 0) f.thumbDVWidth = thumbSetting("thumbDVWidth", "250");
+        if (f.thumbDVHeight <= 0) f.thumbDVHeight = thumbSetting(settings_, "thumbDVHeight", "250");
+        if (f.thumbDVWidth <= 0) f.thumbDVWidth = thumbSetting(settings_, "thumbDVWidth", "250");
     }
     if (f.thumbTVZoom) {
-        if (f.thumbTVHeight <= 0) f.thumbTVHeight = thumbSetting("thumbTVHeight", "50");
-        if (f.thumbTVWidth <= 0) f.thumbTVWidth = thumbSetting("thumbTVWidth", "50");
+        if (f.thumbTVHeight <= 0) f.thumbTVHeight = thumbSetting(settings_, "thumbTVHeight", "50");
+        if (f.thumbTVWidth <= 0) f.thumbTVWidth = thumbSetting(settings_, "thumbTVWidth", "50");
     }
     if (f.pAllowImageUpload && f.is_image()) f.pUploadFileTypes = "jpg|jpeg|gif|png|webp";
     if (f.thumbDVFullsize || f.thumbDVZoom) f.pDetailImage = true;

@@ -12,15 +12,18 @@ class QTabWidget;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class ImageOptionsDialog : public FieldOptionsDialog {
     Q_OBJECT
 public:
-    ImageOptionsDialog(OpenedProject& project, MyField& field, QWidget* parent = nullptr);
+    ImageOptionsDialog(ProgramSettings& settings, OpenedProject& project, MyField& field, QWidget* parent = nullptr);
     void cmdOk_Click();
     // Index 0 table view, 1 detail view, 2 the upload size.
     void imgWarning_Click(int index);
 
 private:
+    ProgramSettings& settings_;
     struct View {
         QLineEdit* width;
         QLineEdit* height;

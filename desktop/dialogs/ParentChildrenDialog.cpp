@@ -42,8 +42,9 @@ std::string childFrameCaption(const std::string& name) {
     return text.substr(0, 45);
 }
 
-ParentChildrenDialog::ParentChildrenDialog(OpenedProject& project, MyTable& parentTable, QWidget* parent, const QFont* captionFont)
-    : QDialog(parent), project_(project), ParentTable(parentTable) {
+ParentChildrenDialog::ParentChildrenDialog(ProgramSettings& programSettings, OpenedProject& project, MyTable& parentTable,
+                                           QWidget* parent, const QFont* captionFont)
+    : QDialog(parent), programSettings_(programSettings), project_(project), ParentTable(parentTable) {
     setObjectName("frmParentChildrenSettings");
     setWindowTitle("Parent/Children settings");
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -164,7 +165,7 @@ ParentChildrenDialog::ParentChildrenDialog(OpenedProject& project, MyTable& pare
     currentRow_ = 0;
     showRow(1);
     if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
-    const std::string width = programSettings().setting("parent_children_settings_width", retrieveValueOnly);
+    const std::string width = programSettings_.setting("parent_children_settings_width", retrieveValueOnly);
     try {
         const int w = std::stoi(width);
         if (w > 0) resize(w, height());
@@ -215,7 +216,7 @@ void ParentChildrenDialog::cmdOK_Click() {
 
 void ParentChildrenDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (!loading_) programSettings().setting("parent_children_settings_width", std::to_string(width()));
+    if (!loading_) programSettings_.setting("parent_children_settings_width", std::to_string(width()));
 }
 
 bool ParentChildrenDialog::eventFilter(QObject* watched, QEvent* event) {

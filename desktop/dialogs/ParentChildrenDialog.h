@@ -14,14 +14,17 @@ class QTableWidget;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class ParentChildrenDialog : public QDialog {
     Q_OBJECT
     // The open project the window works on.
+    ProgramSettings& programSettings_;
     OpenedProject& project_;
 
 public:
     // `captionFont` is the font of the editor's table caption box (the title box uses it too).
-    ParentChildrenDialog(OpenedProject& project, MyTable& parentTable, QWidget* parent = nullptr, const QFont* captionFont = nullptr);
+    ParentChildrenDialog(ProgramSettings& programSettings, OpenedProject& project, MyTable& parentTable, QWidget* parent = nullptr, const QFont* captionFont = nullptr);
 
     MyTable& ParentTable;
     QTableWidget* grid() const { return grid_; }

@@ -20,8 +20,8 @@ namespace {
 constexpr int twipsPerPixel = 15;
 constexpr int minimumPixels = 200;
 
-int settingPixels(const char* name, const char* fallback) {
-    const std::string v = programSettings().RegisteryGetSetting(name, fallback);
+int settingPixels(ProgramSettings& settings, const char* name, const char* fallback) {
+    const std::string v = settings.RegisteryGetSetting(name, fallback);
     try {
         return std::stoi(v) / twipsPerPixel;
     } catch (...) {
@@ -46,8 +46,9 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-TechnicalDocumentationDialog::TechnicalDocumentationDialog(const std::string& caption, const std::string& text, QWidget* parent)
-    : QDialog(parent), text_(text) {
+TechnicalDocumentationDialog::TechnicalDocumentationDialog(ProgramSettings& settings, const std::string& caption,
+                                                           const std::string& text, QWidget* parent)
+    : QDialog(parent), settings_(settings), text_(text) {
     setObjectName("frmTechnicalDocumentation");
     auto* layout = new QVBoxLayout(this);
     box_ = new QPlainTextEdit(this);
@@ -67,8 +68,8 @@ TechnicalDocumentationDialog::TechnicalDocumentationDialog(const std::string& ca
     QString shown = QString::fromStdString(text);
     shown.replace("\r\n", "\n");
     box_->setPlainText(shown);
-    resize(std::max(minimumPixels, settingPixels("frmTechnicalDocumentationWidth", "9000")),
-           std::max(minimumPixels, settingPixels("frmTechnicalDocumentationHeight", "6000")));
+    resize(std::max(minimumPixels, settingPixels(settings_, "frmTechnicalDocumentationWidth", "9000")),
+           std::max(minimumPixels, settingPixels(settings_, "frmTechnicalDocumentationHeight", "6000")));
     loading_ = false;
 }
 
@@ -83,8 +84,8 @@ void TechnicalDocumentationDialog::done(int result) {
 }
 
 void TechnicalDocumentationDialog::rememberSize() {
-    programSettings().setting("frmTechnicalDocumentationWidth", std::to_string(width() * twipsPerPixel));
-    programSettings().setting("frmTechnicalDocumentationHeight", std::to_string(height() * twipsPerPixel));
+    settings_.setting("frmTechnicalDocumentationWidth", std::to_string(width() * twipsPerPixel));
+    settings_.setting("frmTechnicalDocumentationHeight", std::to_string(height() * twipsPerPixel));
 }
 
 bool TechnicalDocumentationDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -108,9 +109,9 @@ void TechnicalDocumentationDialog::cmdOK_Click() {
     accept();
 }
 
-std::string editTechnicalDocumentation(QWidget* owner, const std::string& text, const std::string& subject) {
+std::string editTechnicalDocumentation(ProgramSettings& settings, QWidget* owner, const std::string& text, const std::string& subject) {
     const std::string normalised = withCrLf(text);
-    TechnicalDocumentationDialog dialog("Technical documentation for " + subject, normalised, owner);
+    TechnicalDocumentationDialog dialog(settings, "Technical documentation for " + subject, normalised, owner);
     dialog.exec();
     return dialog.text();
 }

@@ -7,10 +7,12 @@ class QPlainTextEdit;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class TechnicalDocumentationDialog : public QDialog {
     Q_OBJECT
 public:
-    TechnicalDocumentationDialog(const std::string& caption, const std::string& text, QWidget* parent = nullptr);
+    TechnicalDocumentationDialog(ProgramSettings& settings, const std::string& caption, const std::string& text, QWidget* parent = nullptr);
     // The edited text once OK was pressed; the text handed in otherwise.
     const std::string& text() const { return text_; }
     void cmdOK_Click();
@@ -22,6 +24,7 @@ protected:
 
 private:
     void rememberSize();
+    ProgramSettings& settings_;
     QPlainTextEdit* box_;
     std::string text_;
     bool loading_ = true;
@@ -32,7 +35,7 @@ std::string withCrLf(const std::string& text);
 
 // Shows the editor for `text` with the caption "Technical documentation for <subject>" and returns
 // the text to store: the edited one after OK, `text` with CR LF line breaks otherwise.
-std::string editTechnicalDocumentation(QWidget* owner, const std::string& text, const std::string& subject);
+std::string editTechnicalDocumentation(ProgramSettings& settings, QWidget* owner, const std::string& text, const std::string& subject);
 
 // Writes the preview page of a documentation text into the per-user cache folder and returns its
 // path ("" when it cannot be written). The page is shown in a viewer that runs no script.

@@ -100,7 +100,8 @@ private:
 
 }  // namespace
 
-FieldPage::FieldPage(OpenedProject& project, QWidget* parent) : QWidget(parent), project_(project) {
+FieldPage::FieldPage(ProgramSettings& settings, OpenedProject& project, QWidget* parent)
+    : QWidget(parent), settings_(settings), project_(project) {
     setObjectName("picField");
     setProperty("helpTopic", QString("38"));
     showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
@@ -153,7 +154,7 @@ void FieldPage::openProgramDialog(const QString& name) {
     };
     for (int option = 0; option < 5; ++option)
         if (name == kMediaDialogs[option]) {
-            openMediaDialog(project_, window(), *field, option, refill);
+            openMediaDialog(settings_, project_, window(), *field, option, refill);
             return;
         }
     if (name == "frmCustomSQL") {

@@ -30,14 +30,16 @@ namespace dravona {
 
 class MyField;
 class MyTable;
+class ProgramSettings;
 
 class FieldPage : public QWidget {
     Q_OBJECT
-    // The open project the window works on.
+    // The program's settings and the open project the window works on.
+    ProgramSettings& settings_;
     OpenedProject& project_;
 
 public:
-    explicit FieldPage(OpenedProject& project, QWidget* parent = nullptr);
+    FieldPage(ProgramSettings& settings, OpenedProject& project, QWidget* parent = nullptr);
 
     // Shows `field` of `table`. Filling never changes the model or its saved flag.
     void fill(MyTable& table, MyField& field);

@@ -48,7 +48,8 @@ QString helpTopicOf(const QWidget* control) {
     return QString();
 }
 
-HelpPane::HelpPane(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {
+HelpPane::HelpPane(ProgramSettings& settings, QWidget* window, QWidget* parent)
+    : QWidget(parent), settings_(settings), window_(window) {
     setObjectName("PicHelp");
     setToolTip("You can close/reopen this help section by pressing F1");
     auto* row = new QHBoxLayout(this);
@@ -94,7 +95,7 @@ HelpPane::HelpPane(QWidget* window, QWidget* parent) : QWidget(parent), window_(
         });
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
-    setOpen(programSettings().RegisteryGetSetting("HelpSectionOpen", "True") == "True");
+    setOpen(settings_.RegisteryGetSetting("HelpSectionOpen", "True") == "True");
     // the property dialogs show the help of their own controls here
     setHelpPane([pane = QPointer<HelpPane>(this)](const std::string& topic) {
         if (pane) pane->loadHelp(QString::fromStdString(topic));
@@ -150,7 +151,7 @@ void HelpPane::setOpen(bool open) {
 void HelpPane::toggleHelp() {
     const bool open = body_->isHidden();
     setOpen(open);
-    programSettings().saveSetting("HelpSectionOpen", open ? "True" : "False");
+    settings_.saveSetting("HelpSectionOpen", open ? "True" : "False");
 }
 
 void HelpPane::followFocus(QWidget* now) {

@@ -14,13 +14,16 @@ class QToolButton;
 
 namespace dravona {
 
+class ProgramSettings;
+
 class FieldPage;
 
 class HelpPane : public QWidget {
     Q_OBJECT
 public:
     // Follows the focus inside `window` (the editor window) and takes F1 there.
-    explicit HelpPane(QWidget* window, QWidget* parent = nullptr);
+    // `settings` keep whether the pane is open.
+    HelpPane(ProgramSettings& settings, QWidget* window, QWidget* parent = nullptr);
 
     // The field page whose data-type list has guidelines.
     void setFieldPage(FieldPage* page);
@@ -56,6 +59,7 @@ private:
     void followFocus(QWidget* now);
     void setOpen(bool open);
 
+    ProgramSettings& settings_;
     QWidget* window_;
     QWidget* body_ = nullptr;
     QPointer<FieldPage> fieldPage_;

@@ -133,7 +133,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
                             (buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::NoButton);
     };
     editDocumentation = [this](const std::string& text, const std::string& subject) {
-        return editTechnicalDocumentation(this, text, subject);
+        return editTechnicalDocumentation(desktop_.settings, this, text, subject);
     };
     chooseCSVFile = [this] {
         return QFileDialog::getOpenFileName(this, "Import CSV file", {}, "CSV files (*.csv *.txt)");
@@ -185,14 +185,14 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     tablePage_ = new QWidget(pages_);
     tablePage_->setObjectName("picTable");
     tablePage_->setProperty("helpTopic", QString("15"));
-    fieldPage_ = new FieldPage(desktop_.open, pages_);
+    fieldPage_ = new FieldPage(desktop_.settings, desktop_.open, pages_);
     pages_->addWidget(dbPage_);
     pages_->addWidget(tablePage_);
     pages_->addWidget(fieldPage_);
     buildDatabasePage(dbPage_);
     buildTablePage(tablePage_);
     // The help of the control that has the focus, beside the pages.
-    helpPane_ = new HelpPane(this, splitter_);
+    helpPane_ = new HelpPane(desktop_.settings, this, splitter_);
     helpPane_->setObjectName("helpPane");
     helpPane_->setFieldPage(fieldPage_);
     helpPane_->projectNodeSelected = [this] { return selectedNodeLevel() == 1; };
@@ -201,7 +201,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     // The tree's width is kept in the program settings.
     int width = 250;
     try {
-        width = std::stoi(programSettings().RegisteryGetSetting("TreeviewWidthPixels", "250"));
+        width = std::stoi(desktop_.settings.RegisteryGetSetting("TreeviewWidthPixels", "250"));
     } catch (const std::exception&) {
     }
     for (int i = 0; i < splitter_->count(); ++i) splitter_->setCollapsible(i, false);
@@ -209,7 +209,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     splitter_->setStretchFactor(2, 0);
     splitter_->setSizes({std::max(width, 50), 900, helpPane_->isOpen() ? helpPane_->openWidth() : helpPane_->closedWidth()});
     try {
-        const int points = std::stoi(programSettings().RegisteryGetSetting("TreeviewFontSize", "10"));
+        const int points = std::stoi(desktop_.settings.RegisteryGetSetting("TreeviewFontSize", "10"));
         if (points >= 6 && points <= 72) {
             QFont font = tree_->font();
             font.setPointSize(points);
@@ -218,7 +218,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     } catch (const std::exception&) {
     }
     connect(splitter_, &QSplitter::splitterMoved, this,
-            [this](int, int) { programSettings().saveSetting("TreeviewWidthPixels", std::to_string(splitter_->sizes().value(0))); });
+            [this](int, int) { desktop_.settings.saveSetting("TreeviewWidthPixels", std::to_string(splitter_->sizes().value(0))); });
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         if (rebuilding_ || filling_ || !now) return;
@@ -646,7 +646,7 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         commitOpenPage();
         if (!shownTable_) return;
         const bool saved = desktop_.open.projectSaved;
-        ParentChildrenDialog dialog(desktop_.open, *shownTable_, this);
+        ParentChildrenDialog dialog(desktop_.settings, desktop_.open, *shownTable_, this);
         dialog.exec();
         if (!desktop_.open.projectSaved && saved) emit projectModified();
         emit parentChildrenRequested();
@@ -990,7 +990,7 @@ void ProjectEditor::updateAppPreviewCommands() {
     const std::pair<const char*, bool> shown[] = {
         {"PicDB_toolbarGeneral_viewAppFiles", folder},
         {"PicDB_toolbarGeneral_upload", folder},
-        {"PicDB_toolbarGeneral_previewApp", open && isOutputUnderDocRoot(desktop_.open.db->OutputFolder)},
+        {"PicDB_toolbarGeneral_previewApp", open && isOutputUnderDocRoot(desktop_.settings, desktop_.open.db->OutputFolder)},
     };
     for (const auto& [name, visible] : shown)
         if (auto* b = dbPage_->findChild<QPushButton*>(name)) b->setHidden(!visible);
@@ -1109,7 +1109,7 @@ void ProjectEditor::showTableTips() {
 void ProjectEditor::addPrimaryKeyTo(MyTable& table) {
     if (!desktop_.open.db || table.getPK()) return;
     // A new field at the top of the table, made the key as a click on its page's box would.
-    MyField* f = newField(*desktop_.open.db, table, programSettings());
+    MyField* f = newField(*desktop_.open.db, table, desktop_.settings);
     moveField(table, *f, MoveKind::ToTop);
     afterStructureChange(f);
     if (shownField_ != f) return;
@@ -1170,7 +1170,7 @@ void ProjectEditor::afterStructureChange(const void* select) {
 
 void ProjectEditor::miTablesNew() {
     if (!desktop_.open.db || desktop_.open.db->DBName.empty() || !commitOpenPage()) return;
-    MyTable* t = newTable(*desktop_.open.db, programSettings());
+    MyTable* t = newTable(*desktop_.open.db, desktop_.settings);
     desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) tree_->editItem(node);
@@ -1187,7 +1187,7 @@ void ProjectEditor::miFieldsNew() {
         question({}, "Please select a table before creating a new field.", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    MyField* f = newField(*desktop_.open.db, *t, programSettings());
+    MyField* f = newField(*desktop_.open.db, *t, desktop_.settings);
     afterStructureChange(f);
     if (QTreeWidgetItem* node = nodeOf(f)) tree_->editItem(node);
 }
@@ -1266,10 +1266,10 @@ void ProjectEditor::miPaste() {
                          QMessageBox::NoIcon);
                 return;
             }
-            MyField* f = pasteField(*desktop_.open.db, *target, *field, programSettings());
+            MyField* f = pasteField(*desktop_.open.db, *target, *field, desktop_.settings);
             afterStructureChange(f);
         } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text, desktopMessages())) {
-            MyTable* t = pasteTable(*desktop_.open.db, *table, programSettings());
+            MyTable* t = pasteTable(*desktop_.open.db, *table, desktop_.settings);
             desktop_.generation.tableListChanged = true;
             afterStructureChange(t);
         }
@@ -1296,7 +1296,7 @@ bool ProjectEditor::importCSVFile(const QString& path) {
         showMessage(desktopMessages(), "Invalid CSV file format");
         return false;
     }
-    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header, programSettings());
+    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header, desktop_.settings);
     desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
@@ -1329,7 +1329,7 @@ bool ProjectEditor::renameSelected(const QString& typed) {
             if (newName != oldName) outcome = renameDatabase(*desktop_.open.db, newName);
         } else if (shownLevel_ == 2 && shownTable_) {
             oldName = shownTable_->name;
-            if (newName != oldName) outcome = renameTable(*desktop_.open.db, *shownTable_, newName, programSettings());
+            if (newName != oldName) outcome = renameTable(*desktop_.open.db, *shownTable_, newName, desktop_.settings);
         } else if (shownLevel_ == 3 && shownField_) {
             oldName = shownField_->name;
             if (newName != oldName) outcome = renameField(*desktop_.open.db, *shownTable_, *shownField_, newName);

@@ -20,8 +20,16 @@ QApplication& testApplication() {
     return *app;
 }
 
+dravona::ProgramSettings& dravona::testSettings() {
+    // Until a test points them elsewhere, a file of the test program's own.
+    static ProgramSettings settings((std::filesystem::temp_directory_path() /
+                                     ("dravona-desktop-tests-" + std::to_string(::getpid())) / "dravona-config.xml")
+                                        .string());
+    return settings;
+}
+
 dravona::DesktopProject& dravona::testDesktop() {
-    static DesktopProject desktop;
+    static DesktopProject desktop(testSettings());
     return desktop;
 }
 
@@ -32,10 +40,10 @@ std::filesystem::path freshDesignerFolder(const std::string& prefix) {
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    dravona::programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
+    dravona::testSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
     dravona::setInstallationFolder(DRAVONA_INSTALLATION);
-    dravona::programSettings().saveSetting("No Startup", "1");
-    dravona::programSettings().saveSetting("CheckForUpdates", "0");
+    dravona::testSettings().saveSetting("No Startup", "1");
+    dravona::testSettings().saveSetting("CheckForUpdates", "0");
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
     dravona::testDesktop().generation.commandLineArgs.clear();
     return dir;

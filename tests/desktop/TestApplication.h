@@ -9,9 +9,12 @@ QApplication& testApplication();
 
 namespace dravona {
 struct DesktopProject;
-// The open project and generation state that the window tests hand to the windows they make, as
-// the desktop hands its own to its main window.
+class ProgramSettings;
+// The open project, generation state and settings that the window tests hand to the windows they
+// make, as the desktop hands its own to its main window.
 DesktopProject& testDesktop();
+// The settings of testDesktop(): each test points them at a file of its own (freshDesignerFolder).
+ProgramSettings& testSettings();
 }  // namespace dravona
 
 // A fresh folder for the current test, named after it, holding the program's settings file; the

@@ -95,7 +95,7 @@ protected:
         setQuestionAnswerer({});
         setFileChooser({});
         db.reset();
-        programSettings().setSettingsFilePath("");
+        testSettings().setSettingsFilePath("");
         setInstallationFolder("");
         fs::remove_all(dir);
     }
@@ -186,7 +186,7 @@ TEST_F(DesignerUseTest, AWheelTurnOverAControlWithoutTheFocusChangesNothing) {
     EXPECT_NE(order->currentIndex(), index);
 
     // A dialog's lists and spin boxes alike.
-    frmPreferences prefs(0, &main);
+    frmPreferences prefs(testSettings(), 0, &main);
     prefs.show();
     auto* prefTabs = prefs.findChild<QTabWidget*>("tbsOptions");
     int inDialog = 0;
@@ -234,7 +234,7 @@ TEST_F(DesignerUseTest, TheHelpPaneStartsOpenBesideThePagesAndF1TogglesItVisibly
     EXPECT_EQ(area->width(), pagesOpen + helpOpen - help->width()) << "the pages take the pane's width";
     EXPECT_EQ(left->width(), treeWidth);
     EXPECT_TRUE(editor->tree()->hasFocus());
-    EXPECT_EQ(programSettings().RegisteryGetSetting("HelpSectionOpen", ""), "False");
+    EXPECT_EQ(testSettings().RegisteryGetSetting("HelpSectionOpen", ""), "False");
 
     QTest::keyClick(editor->tree(), Qt::Key_F1);
     EXPECT_TRUE(help->isOpen());
@@ -389,7 +389,7 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
     };
     for (const Case& c : cases) {
         if (c.create) fs::create_directories(output);
-        programSettings().saveSetting("LocalhostDocRoot", c.underDocRoot ? (dir / "www").string() : std::string());
+        testSettings().saveSetting("LocalhostDocRoot", c.underDocRoot ? (dir / "www").string() : std::string());
         db->OutputFolder = c.folder;
         editor->selectProjectNode();
         main.updateCommandStates();
@@ -408,7 +408,7 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
 // The first Ctrl+S after a new project from the start dialog did nothing: the main window was not
 // the active one when the dialog had gone.
 TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
-    programSettings().saveSetting("No Startup", "0");
+    testSettings().saveSetting("No Startup", "0");
     frmMain main(testDesktop());
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -440,7 +440,7 @@ TEST_F(DesignerUseTest, TheFirstWindowTakesTheScreen) {
     main.showNormal();
     main.setGeometry(20, 30, 500, 400);
     QApplication::processEvents();
-    EXPECT_EQ(programSettings().RegisteryGetSetting("window.width", ""), "500");
+    EXPECT_EQ(testSettings().RegisteryGetSetting("window.width", ""), "500");
 }
 
 // Tab in a Description box wrote a tab into the description instead of moving on.
@@ -506,8 +506,8 @@ TEST_F(DesignerUseTest, TheParentChildrenDialogShowsItsGridAndHeadingWhole) {
     frmMain main(testDesktop());
     start(main);
     for (const char* stored : {"", "200"}) {
-        programSettings().saveSetting("parent_children_settings_width", stored);
-        ParentChildrenDialog dialog(testDesktop().open, *db->tableByName("customers"), &main);
+        testSettings().saveSetting("parent_children_settings_width", stored);
+        ParentChildrenDialog dialog(testSettings(), testDesktop().open, *db->tableByName("customers"), &main);
         dialog.show();
         QApplication::processEvents();
         auto* grid = dialog.findChild<QTableWidget*>("flexChildrenTables");

@@ -40,10 +40,10 @@ std::string tempFolder() {
 TEST(DesktopHelpers, TranslateUIByObjectNameAndIndex) {
     app();
     std::string dir = tempFolder();
-    programSettings().setSettingsFilePath(dir + "/dravona-config.xml");
+    testSettings().setSettingsFilePath(dir + "/dravona-config.xml");
     setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
     resetUiTranslation();
-    programSettings().saveSetting("uiLang", "german");
+    testSettings().saveSetting("uiLang", "german");
 
     QMainWindow frmMain;
     frmMain.setObjectName("frmMain");
@@ -61,7 +61,7 @@ TEST(DesktopHelpers, TranslateUIByObjectNameAndIndex) {
     auto* other = new QPushButton("Other", &frmMain);
     other->setObjectName("cmdOther");
 
-    translateUI(&frmMain);
+    translateUI(testSettings(), &frmMain);
     EXPECT_EQ(exit->text(), "&Beenden");
     EXPECT_EQ(recent[2]->text(), "Dritte Datei");
     EXPECT_EQ(recent[1]->text(), "recent 1");
@@ -70,7 +70,39 @@ TEST(DesktopHelpers, TranslateUIByObjectNameAndIndex) {
 
     resetUiTranslation();
     setInstallationFolder("");
-    programSettings().setSettingsFilePath("");
+    testSettings().setSettingsFilePath("");
+    std::filesystem::remove_all(dir);
+}
+
+// The windows opened after the main window take the language it settled; before that they stay as
+// built, and nothing is read from or stored in the settings.
+TEST(DesktopHelpers, LaterWindowsTakeTheLanguageTheMainWindowSettled) {
+    app();
+    std::string dir = tempFolder();
+    testSettings().setSettingsFilePath(dir + "/dravona-config.xml");
+    setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
+    resetUiTranslation();
+
+    QWidget frmDB;
+    frmDB.setObjectName("frmDB");
+    auto* upload = new QPushButton("Upload", &frmDB);
+    upload->setObjectName("cmdUpload");
+    translateUI(&frmDB);
+    EXPECT_EQ(upload->text(), "Upload");
+    EXPECT_EQ(currentUiLanguage(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/dravona-config.xml"));
+
+    testSettings().saveSetting("uiLang", "german");
+    QMainWindow frmMain;
+    frmMain.setObjectName("frmMain");
+    translateUI(testSettings(), &frmMain);
+    EXPECT_EQ(currentUiLanguage(), "german");
+    translateUI(&frmDB);
+    EXPECT_EQ(upload->text(), "Hochladen");
+
+    resetUiTranslation();
+    setInstallationFolder("");
+    testSettings().setSettingsFilePath("");
     std::filesystem::remove_all(dir);
 }
 

@@ -239,7 +239,7 @@ TEST_F(DialogsTest, MapOptionsKeepAVideoUntilChecked) {
 
 TEST_F(DialogsTest, ImageOptionsWarningsDefaultsAndOk) {
     MyField& notes = field("customers", "notes");
-    ImageOptionsDialog d(testDesktop().open, notes);
+    ImageOptionsDialog d(testSettings(), testDesktop().open, notes);
     auto* allow = child<QCheckBox>(&d, "chkAllowUploads");
     auto* size = child<QLineEdit>(&d, "txtMaxImageSize");
     allow->setChecked(true);
@@ -289,7 +289,7 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     notes.thumbDVZoom = true;
     notes.thumbDVWidth = 80;
     {
-        FileUploadOptionsDialog d(testDesktop().open, notes);
+        FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
         auto* types = child<QComboBox>(&d, "PicField_comFileType");
         EXPECT_FALSE(types->isEnabled());
         EXPECT_EQ(types->count(), 5);
@@ -298,7 +298,7 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     }
     EXPECT_EQ(notes.pLinkBehavior, 0);  // an e-mail link is not offered for uploads
 
-    FileUploadOptionsDialog d(testDesktop().open, notes);
+    FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
     child<QCheckBox>(&d, "PicField_chkAllowUploads")->setChecked(true);
     EXPECT_EQ(child<QComboBox>(&d, "comboLinkBehavior")->currentIndex(), 2);
     EXPECT_EQ(child<QComboBox>(&d, "comboLinkDisplay")->currentIndex(), 1);
@@ -312,11 +312,11 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     EXPECT_EQ(notes.thumbDVWidth, 0);  // no longer an image
     EXPECT_TRUE(notes.thumbDVZoom);    // the zoom switches stay
 
-    FileUploadOptionsDialog big(testDesktop().open, notes);
+    FileUploadOptionsDialog big(testSettings(), testDesktop().open, notes);
     child<QLineEdit>(&big, "PicField_txtMaxImageSize")->setText("1234567890");
     big.cmdOk_Click();
     EXPECT_EQ(notes.pMaxUploadSize, 2147483647);
-    FileUploadOptionsDialog off(testDesktop().open, notes);
+    FileUploadOptionsDialog off(testSettings(), testDesktop().open, notes);
     child<QCheckBox>(&off, "PicField_chkAllowUploads")->setChecked(false);
     off.cmdOk_Click();
     EXPECT_FALSE(notes.pAllowImageUpload);
@@ -405,7 +405,7 @@ TEST_F(DialogsTest, ParentChildrenNewChildDefaultsAndCancel) {
     MyTable& customers = table("customers");
     const std::string before = customers.lstChildrenLinks;
     {
-        ParentChildrenDialog d(testDesktop().open, customers);
+        ParentChildrenDialog d(testSettings(), testDesktop().open, customers);
         QTableWidget* grid = d.grid();
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 0)->text(), "orders");
@@ -422,7 +422,7 @@ TEST_F(DialogsTest, ParentChildrenNewChildDefaultsAndCancel) {
     EXPECT_EQ(customers.getParentChildrenSettings()[0][1].value_or(""), "1");
     EXPECT_TRUE(projectSaved);
 
-    ParentChildrenDialog d(testDesktop().open, customers);
+    ParentChildrenDialog d(testSettings(), testDesktop().open, customers);
     child<QCheckBox>(&d, "chkCopyChildren")->click();
     child<QCheckBox>(&d, "chkDisplayLinkAboveDV")->click();
     QTest::keyClicks(child<QLineEdit>(&d, "txtDescriptionText"), " placed");
@@ -434,7 +434,7 @@ TEST_F(DialogsTest, ParentChildrenNewChildDefaultsAndCancel) {
     EXPECT_NE(customers.lstChildrenLinks, before);
     EXPECT_FALSE(projectSaved);
 
-    ParentChildrenDialog self(testDesktop().open, table("people"));
+    ParentChildrenDialog self(testSettings(), testDesktop().open, table("people"));
     ASSERT_EQ(self.grid()->rowCount(), 1);
     EXPECT_EQ(self.grid()->item(0, 0)->text(), "people");
 }
@@ -551,20 +551,20 @@ TEST_F(DialogsTest, TimeZoneFilterAndOk) {
 
 TEST_F(DialogsTest, TechnicalDocumentationKeepsItsSizeAndLineBreaks) {
     EXPECT_EQ(withCrLf("a\nb\rc\r\nd"), "a\r\nb\r\nc\r\nd");
-    programSettings().setting("frmTechnicalDocumentationWidth", "not a number");
+    testSettings().setting("frmTechnicalDocumentationWidth", "not a number");
     {
-        TechnicalDocumentationDialog d("Technical documentation for the application", "x", nullptr);
+        TechnicalDocumentationDialog d(testSettings(), "Technical documentation for the application", "x", nullptr);
         EXPECT_EQ(d.width(), 200);
         d.resize(480, 360);
         d.reject();
     }
-    EXPECT_EQ(programSettings().setting("frmTechnicalDocumentationWidth", retrieveValueOnly), "7200");
-    TechnicalDocumentationDialog d("caption", "one\r\ntwo", nullptr);
+    EXPECT_EQ(testSettings().setting("frmTechnicalDocumentationWidth", retrieveValueOnly), "7200");
+    TechnicalDocumentationDialog d(testSettings(), "caption", "one\r\ntwo", nullptr);
     EXPECT_EQ(d.width(), 480);
     EXPECT_EQ(d.windowTitle(), "caption");
     d.reject();
     EXPECT_EQ(d.text(), "one\r\ntwo");
-    TechnicalDocumentationDialog e("caption", "one", nullptr);
+    TechnicalDocumentationDialog e(testSettings(), "caption", "one", nullptr);
     child<QPlainTextEdit>(&e, "txtTechnicalDocumentation")->setPlainText("line 1\nline 2");
     e.cmdOK_Click();
     EXPECT_EQ(e.text(), "line 1\r\nline 2");
@@ -678,14 +678,14 @@ TEST(SelfTest, EveryCheckPassesOnTheSampleProject) {
     db = std::make_unique<MyDB>();
     db->reset();
     for (const std::string& name : selfTestNames()) {
-        const SelfTestResult r = runSelfTest(name);
+        const SelfTestResult r = runSelfTest(testSettings(), name);
         EXPECT_TRUE(r.passed) << name << "\n  output:   " << r.output << "\n  expected: " << r.expected;
     }
     EXPECT_EQ(selfTestNames().size(), 17u);
     EXPECT_EQ(decryptThis(encryptThis("")), "");
     EXPECT_EQ(scrambleText("x").size(), 12u);
 
-    SelfTestWindow w(testDesktop().open);
+    SelfTestWindow w(testSettings(), testDesktop().open);
     w.setVerbosity(0);
     w.cmdStartTests_Click();
     EXPECT_EQ(w.run(), 17);
@@ -710,7 +710,7 @@ TEST_F(DialogsTest, DialogValuesSurviveSavingAndReopening) {
     }
     MyField& notes = field("customers", "notes");
     {
-        ImageOptionsDialog d(testDesktop().open, notes);
+        ImageOptionsDialog d(testSettings(), testDesktop().open, notes);
         child<QCheckBox>(&d, "chkAllowUploads")->setChecked(true);
         child<QLineEdit>(&d, "txtMaxImageSize")->setText("300");
         d.cmdOk_Click();
@@ -722,7 +722,7 @@ TEST_F(DialogsTest, DialogValuesSurviveSavingAndReopening) {
         d.cmdApplyTVTemplate_Click();
     }
     {
-        ParentChildrenDialog d(testDesktop().open, table("customers"));
+        ParentChildrenDialog d(testSettings(), testDesktop().open, table("customers"));
         child<QCheckBox>(&d, "chkShowCountInTV")->click();
         d.cmdOK_Click();
     }
@@ -730,7 +730,7 @@ TEST_F(DialogsTest, DialogValuesSurviveSavingAndReopening) {
     ASSERT_TRUE(writeXML(file, *db, desktopMessages()));
     auto back = std::make_unique<MyDB>();
     back->reset();
-    ASSERT_TRUE(readXML(file, *back, desktopMessages()));
+    ASSERT_TRUE(readXML(testSettings(), file, *back, desktopMessages()));
     const MyField* n = back->tableByName("customers", true)->fieldByName("name");
     EXPECT_EQ(n->embed, "youtube");
     EXPECT_EQ(n->embedDVWidth, 640);

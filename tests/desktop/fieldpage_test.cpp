@@ -50,12 +50,12 @@ protected:
         testApplication();
         configDir = std::filesystem::temp_directory_path() / ("dravona-fieldpage-" + std::to_string(::getpid()));
         std::filesystem::create_directories(configDir);
-        programSettings().setSettingsFilePath((configDir / "dravona-config.xml").string());
-        ASSERT_TRUE(openProject(kFixture));
+        testSettings().setSettingsFilePath((configDir / "dravona-config.xml").string());
+        ASSERT_TRUE(openProject(testSettings(), kFixture));
         db->LastGenDate = "2026-01-01 10:00:00";
         db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
         projectSaved = true;
-        page = std::make_unique<FieldPage>(testDesktop().open);
+        page = std::make_unique<FieldPage>(testSettings(), testDesktop().open);
         page->setDataFormatNames({"Dollars", "Number", "Whole number", "Date"});
         page->showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
             messages.push_back({title, text, icon});
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        programSettings().setSettingsFilePath("");
+        testSettings().setSettingsFilePath("");
         newProject();
         std::filesystem::remove_all(configDir);
     }
@@ -286,7 +286,7 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
 TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
-    auto* fieldPage = new FieldPage(testDesktop().open, &window);
+    auto* fieldPage = new FieldPage(testSettings(), testDesktop().open, &window);
     layout->addWidget(fieldPage);
     fieldPage->fill(customers(), field("photo"));
     int refreshed = 0;
@@ -491,12 +491,12 @@ TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
 TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     QWidget window;
     auto* row = new QHBoxLayout(&window);
-    auto* fieldPage = new FieldPage(testDesktop().open, &window);
+    auto* fieldPage = new FieldPage(testSettings(), testDesktop().open, &window);
     fieldPage->showMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
     auto* untagged = new QLineEdit(&window);
     row->addWidget(untagged);
     row->addWidget(fieldPage);
-    auto* help = new HelpPane(&window, &window);
+    auto* help = new HelpPane(testSettings(), &window, &window);
     help->setHelpFile(QString(DRAVONA_FIXTURES) + "/../../installation/con_help", QString(DRAVONA_FIXTURES) + "/fieldpage");
     help->setFieldPage(fieldPage);
     row->addWidget(help);
@@ -547,9 +547,9 @@ TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     EXPECT_TRUE(help->isOpen());
     help->toggleHelp();
     EXPECT_FALSE(help->isOpen());
-    EXPECT_EQ(programSettings().RegisteryGetSetting("HelpSectionOpen", ""), "False");
+    EXPECT_EQ(testSettings().RegisteryGetSetting("HelpSectionOpen", ""), "False");
     help->toggleHelp();
-    EXPECT_EQ(programSettings().RegisteryGetSetting("HelpSectionOpen", ""), "True");
+    EXPECT_EQ(testSettings().RegisteryGetSetting("HelpSectionOpen", ""), "True");
 
     // an unreadable file says so in the title
     help->setHelpFile("/nonexistent/con_help", "/nonexistent");

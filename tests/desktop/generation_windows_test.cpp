@@ -47,7 +47,7 @@ protected:
         app();
         dir = fs::temp_directory_path() / ("dravona-desktop-" + std::to_string(::getpid()));
         fs::create_directories(dir / "out");
-        programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
+        testSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
         db = std::make_unique<MyDB>();
         db->reset();
         db->DBName = "shop";
@@ -57,7 +57,7 @@ protected:
         testDesktop().generation.unattendedGeneration = false;
     }
     void TearDown() override {
-        programSettings().setSettingsFilePath("");
+        testSettings().setSettingsFilePath("");
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -119,7 +119,7 @@ TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     db->FilesToOverwrite = "|";
     OverwriteChoice choice(testDesktop().generation);
     ASSERT_EQ(choice.load(*db, (dir / "out").string()), OverwriteChoice::Load::Ask);
-    frmFilesList w(choice);
+    frmFilesList w(testSettings(), choice);
     auto* code = w.findChild<QListWidget*>("lstCodeFiles");
     auto* appearance = w.findChild<QListWidget*>("lstAppearanceFiles");
     ASSERT_NE(code, nullptr);
@@ -148,8 +148,8 @@ TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
 TEST_F(WindowsTest, OutputFolderDialogRefusesAndAccepts) {
     Capture capture;
     OutputFolderChoice choice;
-    choice.load(*db);
-    frmSpecifyOutputFolder w(choice, *db, "");
+    choice.load(testSettings(), *db);
+    frmSpecifyOutputFolder w(testSettings(), choice, *db, "");
     auto* text = w.findChild<QLineEdit*>("Text1");
     ASSERT_NE(text, nullptr);
     text->setText("");

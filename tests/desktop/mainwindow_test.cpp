@@ -63,7 +63,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = freshDesignerFolder("dravona-mainwin");
-        programSettings().saveSetting("LastCheckForUpdates", "0101");
+        testSettings().saveSetting("LastCheckForUpdates", "0101");
         db.reset();
         projectSaved = true;
         setQuestionAnswerer([this](const QString& text) {
@@ -80,7 +80,7 @@ protected:
         setFileChooser({});
         db.reset();
         testDesktop().generation.commandLineArgs.clear();
-        programSettings().setSettingsFilePath("");
+        testSettings().setSettingsFilePath("");
         setInstallationFolder("");
         fs::remove_all(dir);
     }
@@ -110,11 +110,11 @@ protected:
 };
 
 TEST_F(MainWindowTest, StartUpPlacesTheWindowByTheStoredPlacement) {
-    programSettings().saveSetting("window.state", "0");
-    programSettings().saveSetting("window.left", "10");
-    programSettings().saveSetting("window.top", "20");
-    programSettings().saveSetting("window.width", "400");
-    programSettings().saveSetting("window.height", "300");
+    testSettings().saveSetting("window.state", "0");
+    testSettings().saveSetting("window.left", "10");
+    testSettings().saveSetting("window.top", "20");
+    testSettings().saveSetting("window.width", "400");
+    testSettings().saveSetting("window.height", "300");
     frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     EXPECT_FALSE(main.isMaximized());
@@ -123,11 +123,11 @@ TEST_F(MainWindowTest, StartUpPlacesTheWindowByTheStoredPlacement) {
 }
 
 TEST_F(MainWindowTest, StartUpRefusesAPlacementOffEveryScreen) {
-    programSettings().saveSetting("window.state", "0");
-    programSettings().saveSetting("window.left", "100000");
-    programSettings().saveSetting("window.top", "20");
-    programSettings().saveSetting("window.width", "400");
-    programSettings().saveSetting("window.height", "300");
+    testSettings().saveSetting("window.state", "0");
+    testSettings().saveSetting("window.left", "100000");
+    testSettings().saveSetting("window.top", "20");
+    testSettings().saveSetting("window.width", "400");
+    testSettings().saveSetting("window.height", "300");
     frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -144,23 +144,23 @@ TEST_F(MainWindowTest, StartUpMakesAnUploadKeyOnlyWhenThereIsNone) {
         frmMain main(testDesktop());
         ASSERT_TRUE(main.startUp());
     }
-    const std::string key = programSettings().setting("secretUploadKey", retrieveValueOnly);
+    const std::string key = testSettings().setting("secretUploadKey", retrieveValueOnly);
     EXPECT_TRUE(isWellFormedUploadKey(key));
     frmMain again(testDesktop());
     ASSERT_TRUE(again.startUp());
-    EXPECT_EQ(programSettings().setting("secretUploadKey", retrieveValueOnly), key);
+    EXPECT_EQ(testSettings().setting("secretUploadKey", retrieveValueOnly), key);
     // Kept only in the per-user settings file, readable by its owner alone.
     struct stat st{};
-    ASSERT_EQ(::stat(programSettings().settingsFilePath().c_str(), &st), 0);
+    ASSERT_EQ(::stat(testSettings().settingsFilePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(maskSecrets("key " + key), "key ********");
 }
 
 TEST_F(MainWindowTest, StartDialogOffersSixActionsAndTheLastExistingProject) {
     const std::string project = copyOfFixture("last.vnx");
-    programSettings().saveSetting("recentFile0", (dir / "gone.vnx").string());
-    programSettings().saveSetting("recentFile1", project);
-    frmStart dialog;
+    testSettings().saveSetting("recentFile0", (dir / "gone.vnx").string());
+    testSettings().saveSetting("recentFile1", project);
+    frmStart dialog(testSettings());
     QStringList keys = toolbarKeys(dialog.findChild<QToolBar*>("toolbarStartupActions"));
     EXPECT_EQ(keys, QStringList({"online-help", "new-vnx", "last-vnx", "open-vnx", "import-mysql", "sample-vnxs"}));
     auto* strip = dialog.findChild<QPushButton*>("CommandLastVNX");
@@ -170,37 +170,37 @@ TEST_F(MainWindowTest, StartDialogOffersSixActionsAndTheLastExistingProject) {
     EXPECT_EQ(dialog.lastProjectIndex(), 1);
     // Clearing the box and using the strip stores nothing; the last project is chosen.
     dialog.findChild<QCheckBox*>("chkShow")->setChecked(false);
-    programSettings().saveSetting("No Startup", "0");
+    testSettings().saveSetting("No Startup", "0");
     strip->click();
     EXPECT_EQ(dialog.chosen(), frmStart::LastProject);
-    EXPECT_EQ(programSettings().setting("No Startup", retrieveValueOnly), "0");
+    EXPECT_EQ(testSettings().setting("No Startup", retrieveValueOnly), "0");
 }
 
 TEST_F(MainWindowTest, StartDialogWithoutRecentProjectsAndItsCancel) {
-    frmStart dialog;
+    frmStart dialog(testSettings());
     QAction* last = dialog.findChild<QToolBar*>("toolbarStartupActions")->findChild<QAction*>("last-vnx");
     EXPECT_FALSE(last->isEnabled());
     EXPECT_EQ(last->toolTip(), "No past projects found");
     EXPECT_TRUE(dialog.findChild<QPushButton*>("CommandLastVNX")->isHidden());
-    programSettings().saveSetting("No Startup", "0");
+    testSettings().saveSetting("No Startup", "0");
     dialog.findChild<QCheckBox*>("chkShow")->setChecked(false);
     dialog.findChild<QPushButton*>("cmdCancel")->click();
     EXPECT_EQ(dialog.chosen(), frmStart::Nothing);
-    EXPECT_EQ(programSettings().setting("No Startup", retrieveValueOnly), "1");
+    EXPECT_EQ(testSettings().setting("No Startup", retrieveValueOnly), "1");
 }
 
 TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
     frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     // Fifteen older entries and one that will fall off.
-    for (int n = 0; n < 16; ++n) programSettings().saveSetting("recentFile" + std::to_string(n), (dir / ("old" + std::to_string(n) + ".vnx")).string());
+    for (int n = 0; n < 16; ++n) testSettings().saveSetting("recentFile" + std::to_string(n), (dir / ("old" + std::to_string(n) + ".vnx")).string());
     toOpen = copyOfFixture("shop.vnx");
     main.miFileOpenXML_Click();
     ASSERT_TRUE(db);
     EXPECT_EQ(main.fileName(), toOpen);
     EXPECT_TRUE(projectSaved);
-    EXPECT_EQ(programSettings().setting("recentFile0", retrieveValueOnly), toOpen);
-    EXPECT_EQ(programSettings().setting("recentFile15", retrieveValueOnly), (dir / "old14.vnx").string());
+    EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), toOpen);
+    EXPECT_EQ(testSettings().setting("recentFile15", retrieveValueOnly), (dir / "old14.vnx").string());
     // The Save button follows the saved state.
     QAction* saveButton = main.toolbar()->findChild<QAction*>("SaveProject");
     EXPECT_FALSE(saveButton->isEnabled());
@@ -227,8 +227,8 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
     EXPECT_TRUE(fs::exists(saveAs));
     EXPECT_EQ(main.fileName(), saveAs);
     EXPECT_TRUE(projectSaved);
-    EXPECT_EQ(programSettings().setting("recentFile0", retrieveValueOnly), saveAs);
-    EXPECT_EQ(programSettings().setting("recentFile1", retrieveValueOnly), toOpen);
+    EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), saveAs);
+    EXPECT_EQ(testSettings().setting("recentFile1", retrieveValueOnly), toOpen);
 
     // Save writes to the same file.
     db->DBName = "renamed";
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, ProjectCommandsKeepTheRecentList) {
     EXPECT_EQ(db->DBName, "new_app");
     EXPECT_TRUE(main.fileName().empty());
     EXPECT_FALSE(projectSaved);
-    EXPECT_EQ(programSettings().setting("recentFile0", retrieveValueOnly), saveAs);
+    EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), saveAs);
     EXPECT_TRUE(main.findChild<QMenu*>("mTables")->isEnabled());
 }
 
@@ -313,8 +313,8 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
     drop(files);
     ASSERT_TRUE(db);
     EXPECT_EQ(main.fileName(), first);
-    EXPECT_EQ(programSettings().setting("recentFile0", retrieveValueOnly), first);
-    EXPECT_EQ(programSettings().setting("recentFile1", retrieveValueOnly), "");
+    EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), first);
+    EXPECT_EQ(testSettings().setting("recentFile1", retrieveValueOnly), "");
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {
@@ -346,7 +346,7 @@ TEST_F(MainWindowTest, QuitAsksAboutStructureChangesNotGeneratedYet) {
 }
 
 TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
-    programSettings().saveSetting("toolbarIconsSize", "48");
+    testSettings().saveSetting("toolbarIconsSize", "48");
     {
         frmMain main(testDesktop());
         ASSERT_TRUE(main.startUp());
@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, ToolbarKeysOrderAndIconSizeKeptAcrossARestart) {
         for (QAction* a : main.toolbar()->actions())
             if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
         main.toolbarButtonClick("ToggleIconSize", false);
-        EXPECT_EQ(programSettings().setting("toolbarIconsSize", retrieveValueOnly), "64");
+        EXPECT_EQ(testSettings().setting("toolbarIconsSize", retrieveValueOnly), "64");
         EXPECT_EQ(main.toolbar()->iconSize(), QSize(64, 64));
         EXPECT_EQ(toolbarKeys(main.toolbar()), keys);
     }
@@ -411,7 +411,7 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
         if (themeFiles[i] == "cerulean.css") cerulean = static_cast<int>(i);
     ASSERT_GE(cerulean, 0);
     projectSaved = true;
-    frmTheme theme(testDesktop().open, &main);
+    frmTheme theme(testSettings(), testDesktop().open, &main);
     auto* apply = theme.findChild<QPushButton*>("cmdSetAsAppTheme");
     EXPECT_FALSE(apply->isEnabled());
     theme.selectTheme(cerulean);
@@ -451,7 +451,7 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
     const int edgeBefore = main.toolbarIconEdge();
-    frmPreferences prefs(0, &main);
+    frmPreferences prefs(testSettings(), 0, &main);
     EXPECT_EQ(prefs.findChild<QTabWidget*>("tbsOptions")->currentIndex(), 0);
     EXPECT_TRUE(prefs.findChild<QCheckBox*>("ChkCheckForUpdates")->isChecked() == false);  // stored "0" above
     EXPECT_FALSE(prefs.findChild<QCheckBox*>("chkShowStartup")->isChecked());            // No Startup "1"
@@ -467,7 +467,7 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     auto* eye = prefs.findChild<QPushButton*>("cmdToggleSecretUploadKeyVisibility");
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(eye->toolTip().startsWith("View"));
-    EXPECT_EQ(key->text().toStdString(), programSettings().setting("secretUploadKey", retrieveValueOnly));
+    EXPECT_EQ(key->text().toStdString(), testSettings().setting("secretUploadKey", retrieveValueOnly));
     eye->click();
     EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
     EXPECT_TRUE(eye->toolTip().startsWith("Hide"));
@@ -483,9 +483,9 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     const std::string newKey = key->text().toStdString();
     EXPECT_NE(newKey, oldKey);
     EXPECT_TRUE(isWellFormedUploadKey(newKey));
-    EXPECT_EQ(programSettings().setting("secretUploadKey", retrieveValueOnly), newKey);
+    EXPECT_EQ(testSettings().setting("secretUploadKey", retrieveValueOnly), newKey);
     EXPECT_EQ(maskSecrets(newKey), "********");
-    EXPECT_EQ(readAll(programSettings().settingsFilePath()).find(oldKey), std::string::npos);
+    EXPECT_EQ(readAll(testSettings().settingsFilePath()).find(oldKey), std::string::npos);
 
     prefs.findChild<QLineEdit*>("txtMaxPages")->setText("5");
     prefs.findChild<QLineEdit*>("txtDefaultFieldLength")->setText("abc");
@@ -493,18 +493,18 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     prefs.findChild<QRadioButton*>(edgeBefore == 64 ? "OptionToolbarIcons0" : "OptionToolbarIcons1")->setChecked(true);
     prefs.cmdOK_Click();
     EXPECT_EQ(prefs.findChild<QLineEdit*>("txtMaxPages")->text(), "10");
-    EXPECT_EQ(programSettings().setting("MaxPagesInPageNavDropDown", retrieveValueOnly), "10");
-    EXPECT_EQ(programSettings().setting("DefaultFieldLength", retrieveValueOnly), "0");
-    EXPECT_EQ(programSettings().setting("No Startup", retrieveValueOnly), "0");
-    EXPECT_EQ(programSettings().setting("DefaultFieldDataType", retrieveValueOnly), "14");
-    EXPECT_EQ(programSettings().setting("DefaultEncoding", retrieveValueOnly), "2");
+    EXPECT_EQ(testSettings().setting("MaxPagesInPageNavDropDown", retrieveValueOnly), "10");
+    EXPECT_EQ(testSettings().setting("DefaultFieldLength", retrieveValueOnly), "0");
+    EXPECT_EQ(testSettings().setting("No Startup", retrieveValueOnly), "0");
+    EXPECT_EQ(testSettings().setting("DefaultFieldDataType", retrieveValueOnly), "14");
+    EXPECT_EQ(testSettings().setting("DefaultEncoding", retrieveValueOnly), "2");
     // A changed icon size rebuilds the toolbar at once.
     EXPECT_NE(main.toolbarIconEdge(), edgeBefore);
     EXPECT_EQ(main.toolbar()->actions().size(), 28);
 }
 
 TEST_F(MainWindowTest, PreferencesOpenOnTheUploaderTab) {
-    frmPreferences prefs(4, nullptr);
+    frmPreferences prefs(testSettings(), 4, nullptr);
     EXPECT_EQ(prefs.findChild<QTabWidget*>("tbsOptions")->currentIndex(), 4);
 }
 
@@ -518,7 +518,7 @@ TEST_F(MainWindowTest, HelpWindowAndAboutBox) {
     EXPECT_EQ(help.findChild<QLabel*>("Label1")->text(), " ");
     EXPECT_EQ(help.findChild<QPlainTextEdit*>("Text1")->toPlainText(), noHelpTopicText);
 
-    frmAbout about;
+    frmAbout about(testSettings());
     EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->text().startsWith("version "));
     EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->text().contains(" revision "));
 }

@@ -48,11 +48,11 @@ protected:
         testApplication();
         dir = std::filesystem::temp_directory_path() / ("dravona-editor-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
+        testSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/../../installation");
         db = std::make_unique<MyDB>();
         db->reset();
-        ASSERT_TRUE(readXML(fixture, *db, desktopMessages()));
+        ASSERT_TRUE(readXML(testSettings(), fixture, *db, desktopMessages()));
         projectSaved = true;
         editor = std::make_unique<ProjectEditor>(testDesktop());
         editor->ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons, QMessageBox::Icon) {
@@ -69,7 +69,7 @@ protected:
     void TearDown() override {
         editor.reset();
         std::filesystem::remove_all(dir);
-        programSettings().setSettingsFilePath("");
+        testSettings().setSettingsFilePath("");
         setInstallationFolder("");
     }
 
@@ -416,7 +416,7 @@ TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
 }
 
 TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
-    programSettings().saveSetting("TreeviewWidthPixels", "300");
+    testSettings().saveSetting("TreeviewWidthPixels", "300");
     ProjectEditor other(testDesktop());
     other.resize(1200, 800);
     other.show();

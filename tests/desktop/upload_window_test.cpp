@@ -56,7 +56,7 @@ TEST(UploadWindow, WithoutAnAddressItDoesNotOpen) {
     Capture capture;
     UploadTarget target;
     target.appUrl = "   ";
-    frmUploadApp window(target);
+    frmUploadApp window(testSettings(), target);
     EXPECT_FALSE(window.loaded());
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_NE(capture.messages[0].text.find("set the Application URL"), std::string::npos);
@@ -74,7 +74,7 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
           fileUploaderText({kKey, "0.1", appDirsFor({{"en", "English"}}), uploadExclusions()}));
     write(server / "index.php", "<?php echo 'hello';");  // already there: unchanged
     // upload.log, begun in the output folder when the window opens, is left out by its type.
-    programSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
+    testSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
 
     testing::PhpServer php({}, {"-t", server.string()}, 0, "localhost");
     ASSERT_TRUE(php.running());
@@ -83,7 +83,7 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     target.outputFolder = out.string();
     target.uploadKey = kKey;
     {
-        frmUploadApp window(target);
+        frmUploadApp window(testSettings(), target);
         ASSERT_TRUE(window.loaded());
         window.show();
         ASSERT_TRUE(waitFor([&] { return window.cmdStartUploads->isVisible(); })) << window.windowTitle().toStdString();
@@ -109,7 +109,7 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     EXPECT_EQ(read(server / "hooks/__global.php"), "<?php");
     EXPECT_FALSE(fs::exists(server / "admin/.maintenance"));
     EXPECT_TRUE(capture.messages.empty());
-    programSettings().setSettingsFilePath("");
+    testSettings().setSettingsFilePath("");
     fs::remove_all(dir);
 }
 

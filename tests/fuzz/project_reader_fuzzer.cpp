@@ -21,12 +21,16 @@ public:
 };
 SilentSink silent;
 
+// The upgrade of old files reads program settings: the fuzzer's own, away from the user's.
+dravona::ProgramSettings& fuzzSettings() {
+    static dravona::ProgramSettings settings("/tmp/dravona-fuzz-settings-" + std::to_string(getpid()) + ".xml");
+    return settings;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The upgrade of old files reads program settings: keep them away from the user's own.
-    static std::string settings = "/tmp/dravona-fuzz-settings-" + std::to_string(getpid()) + ".xml";
-    dravona::programSettings().setSettingsFilePath(settings);
+    fuzzSettings();
     return 0;
 }
 
@@ -35,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     dravona::MyDB project;
     project.reset();
-    if (dravona::readXMLText(bytes, project, silent)) {
+    if (dravona::readXMLText(fuzzSettings(), bytes, project, silent)) {
         std::string written = dravona::projectToXmlText(project);
         dravona::MyDB again;
         again.reset();
-        if (!dravona::readXMLText(written, again, silent)) {
+        if (!dravona::readXMLText(fuzzSettings(), written, again, silent)) {
             std::fprintf(stderr, "a project that was read did not read back after writing:\n%s\n", written.c_str());
             std::abort();
         }

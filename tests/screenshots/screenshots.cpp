@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     // Settings of their own, so that the user's are neither read nor changed.
     char settingsDir[] = "/tmp/dravona-screenshots-XXXXXX";
     if (!::mkdtemp(settingsDir)) return 2;
-    programSettings().setSettingsFilePath(std::string(settingsDir) + "/dravona-config.xml");
-    programSettings().saveSetting("No Startup", "1");
-    programSettings().saveSetting("CheckForUpdates", "0");
+    ProgramSettings settings(std::string(settingsDir) + "/dravona-config.xml");
+    settings.saveSetting("No Startup", "1");
+    settings.saveSetting("CheckForUpdates", "0");
     ::setenv("DRAVONA_NO_BROWSER", "1", 1);
 
     auto save = [&folder](QWidget* w, const char* name) {
@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
         }
     };
 
-    // The open project and its generation state, handed to every window as the desktop does.
-    DesktopProject desktop;
+    // The open project, its generation state and the settings, handed to every window as the
+    // desktop does.
+    DesktopProject desktop(settings);
     {
         frmMain main(desktop);
         if (!main.startUp()) return 1;
@@ -147,11 +148,11 @@ int main(int argc, char** argv) {
             save(&d, "field-link-options");
         }
         {
-            ImageOptionsDialog d(desktop.open, *employees.fieldByName("photo"), &main);
+            ImageOptionsDialog d(settings, desktop.open, *employees.fieldByName("photo"), &main);
             save(&d, "field-image-options");
         }
         {
-            FileUploadOptionsDialog d(desktop.open, *employees.fieldByName("notes"), &main);
+            FileUploadOptionsDialog d(settings, desktop.open, *employees.fieldByName("notes"), &main);
             save(&d, "field-upload-options");
         }
         {
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
             save(&d, "table-tips");
         }
         {
-            ParentChildrenDialog d(desktop.open, customers, &main);
+            ParentChildrenDialog d(settings, desktop.open, customers, &main);
             save(&d, "table-parent-children");
         }
         {
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
             save(&d, "table-view-layout");
         }
         {
-            TechnicalDocumentationDialog d("Technical documentation for the application", "<p>Orders of the shop</p>", &main);
+            TechnicalDocumentationDialog d(settings, "Technical documentation for the application", "<p>Orders of the shop</p>", &main);
             save(&d, "technical-documentation");
         }
         {
@@ -211,19 +212,19 @@ int main(int argc, char** argv) {
         // The windows of a generation: the output folder, the files to overwrite and the log.
         {
             OutputFolderChoice choice;
-            choice.load(*desktop.open.db);
-            frmSpecifyOutputFolder d(choice, *desktop.open.db, installationFolder() + "/examples/orders.vnx", &main);
+            choice.load(settings, *desktop.open.db);
+            frmSpecifyOutputFolder d(settings, choice, *desktop.open.db, installationFolder() + "/examples/orders.vnx", &main);
             save(&d, "output-folder");
         }
         {
             OverwriteChoice choice(desktop.generation);
             choice.load(*desktop.open.db, settingsDir);
-            frmFilesList d(choice, &main);
+            frmFilesList d(settings, choice, &main);
             save(&d, "files-to-overwrite");
         }
         // The developers' windows.
         {
-            SelfTestWindow d(desktop.open, &main);
+            SelfTestWindow d(settings, desktop.open, &main);
             save(&d, "self-test");
         }
         {
@@ -239,24 +240,24 @@ int main(int argc, char** argv) {
             save(&d, "mass-field-editor");
         }
 
-        frmStart start(&main);
+        frmStart start(settings, &main);
         save(&start, "start");
         start.close();
-        frmAbout about(&main);
+        frmAbout about(settings, &main);
         save(&about, "about");
         about.close();
         frmHelp help(&main);
         help.Display("noRename");
         save(&help, "help");
         help.hide();
-        frmPreferences prefs(0, &main);
+        frmPreferences prefs(settings, 0, &main);
         auto* tabs = prefs.findChild<QTabWidget*>("tbsOptions");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             save(&prefs, ("preferences-" + std::to_string(i)).c_str());
         }
         prefs.close();
-        frmTheme theme(desktop.open, &main);
+        frmTheme theme(settings, desktop.open, &main);
         save(&theme, "theme");
         theme.findChild<QTabWidget*>("SSTab")->setCurrentIndex(1);
         save(&theme, "theme-more");
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
             UploadTarget target;
             target.appUrl = "http://127.0.0.1:9/shop/";
             target.outputFolder = settingsDir;
-            frmUploadApp upload(target, &main);
+            frmUploadApp upload(settings, target, &main);
             save(&upload, "upload");
         }
         desktop.open.db.reset();

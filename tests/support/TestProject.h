@@ -41,10 +41,12 @@ inline std::unique_ptr<MyDB>& db = testProject().db;
 inline bool& projectSaved = testProject().projectSaved;
 
 inline void newProject() { newProject(testProject()); }
-inline bool openProject(const std::string& fileName) { return openProject(testProject(), fileName); }
-inline void addRecentFile(const std::string& path) { addRecentFile(testProject(), path); }
-inline bool openRecentFile(int n) { return openRecentFile(testProject(), n); }
+inline bool openProject(ProgramSettings& settings, const std::string& fileName) { return openProject(settings, testProject(), fileName); }
+inline void addRecentFile(ProgramSettings& settings, const std::string& path) { addRecentFile(settings, testProject(), path); }
+inline bool openRecentFile(ProgramSettings& settings, int n) { return openRecentFile(settings, testProject(), n); }
 inline void setProjectWindowHooks(ProjectWindowHooks hooks) { testProject().hooks = std::move(hooks); }
-inline SelfTestResult runSelfTest(const std::string& name) { return runSelfTest(testProject(), name); }
+inline SelfTestResult runSelfTest(ProgramSettings& settings, const std::string& name) {
+    return runSelfTest(settings, testProject(), name);
+}
 
 }  // namespace dravona

@@ -212,7 +212,7 @@ TEST(EditorCommands, MovesKeepIndexesAndCarryTheDefaultSortField) {
 
 TEST(EditorCommands, CopyFieldPropertiesKeepsTheTargetsCaseAndQueuesOneChange) {
     shopProject();
-    loadFieldTemplates(standardErrorSink());
+    loadFieldTemplates(commandSettings(), standardErrorSink());
     MyTable* c = db->tableByName("customers");
     MyField* target = addField(c, "Email", dtInt);
     target->pLinkDisplayField = "name";
@@ -320,7 +320,7 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
 
 TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
     shopProject();
-    loadFieldTemplates(standardErrorSink());
+    loadFieldTemplates(commandSettings(), standardErrorSink());
     MyTable* c = db->tableByName("customers");
     MyTable* o = db->tableByName("orders");
     MyField* name = c->fieldByName("name");
@@ -523,7 +523,7 @@ TEST(EditorCommands, PendingChangesTravelInTheProjectFileButNotOnTheClipboard) {
     const std::string text = projectToXmlText(*db);
     MyDB read;
     read.reset();
-    ASSERT_TRUE(readXMLText(text, read, standardErrorSink()));
+    ASSERT_TRUE(readXMLText(commandSettings(), text, read, standardErrorSink()));
     MyTable* again = read.tableByName("clients");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->AlterSQL, alter);

@@ -22,14 +22,12 @@ const std::string kFixture = std::string(DRAVONA_FIXTURES) + "/fieldpage/fieldpa
 class FieldPageModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        programSettings().setSettingsFilePath(dir / "dravona-config.xml");
-        ASSERT_TRUE(openProject(kFixture));
+        ASSERT_TRUE(openProject(settings, kFixture));
         db->LastGenDate = "2026-01-01 10:00:00";  // generated once: schema changes count
         db->tableByName("notags", true)->Fields.Item(1)->pPrimaryKey = false;  // a parent without a key
         projectSaved = true;
     }
     void TearDown() override {
-        programSettings().setSettingsFilePath("");
         newProject();
     }
     MyTable& customers() { return *db->tableByName("customers", true); }
@@ -41,6 +39,7 @@ protected:
         return commitFieldPage(*db, customers(), field(name), p);
     }
     TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
     CapturingSink sink;
     ProjectMessagesTo messages{sink};
 };

@@ -46,7 +46,7 @@ protected:
             ErrorSink& errors() override { return sink; }
             ErrorSink& sink;
         } ui(sink);
-        return generateProject(*db, testGeneration(), ui, programSettings());
+        return generateProject(*db, testGeneration(), ui, install.settings);
     }
     FakeInstallation install;
     TempDir out;
@@ -226,8 +226,8 @@ TEST_F(GenerationRunTest, TheRunWorksOnItsOwnCopyAndLeavesTheOpenProjectAsItWas)
         Ui ui;
         ui.escape = c == Case::FailureEndsTheRun;
         RunResult r;
-        if (c == Case::FailureEndsTheRun) EXPECT_THROW(generateProject(*db, testGeneration(), ui, programSettings()), std::runtime_error);
-        else r = generateProject(*db, testGeneration(), ui, programSettings());
+        if (c == Case::FailureEndsTheRun) EXPECT_THROW(generateProject(*db, testGeneration(), ui, install.settings), std::runtime_error);
+        else r = generateProject(*db, testGeneration(), ui, install.settings);
 
         EXPECT_NE(seen, nullptr);
         EXPECT_NE(seen, db.get());

@@ -61,14 +61,12 @@ public:
         fs::create_directories(dir / "files/language");
         writeFile(dir / "files/language/lang-de.php", "<?php $Translation = [];\n");
         setInstallationFolder(dir.path);
-        programSettings().setSettingsFilePath(settings / "dravona-config.xml");
     }
-    ~FakeInstallation() {
-        setInstallationFolder("");
-        programSettings().setSettingsFilePath("");
-    }
+    ~FakeInstallation() { setInstallationFolder(""); }
     TempDir dir;
-    TempDir settings;
+    TempDir settingsFolder;
+    // The program's settings, in a file of their own.
+    ProgramSettings settings{settingsFolder / "dravona-config.xml"};
 };
 
 // Resets the program-wide state that a run leaves behind.

@@ -22,9 +22,8 @@ namespace {
 
 class WithSettings : public ::testing::Test {
 protected:
-    void SetUp() override { programSettings().setSettingsFilePath(dir / "dravona-config.xml"); }
-    void TearDown() override { programSettings().setSettingsFilePath(""); }
     TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
 };
 
 }  // namespace
@@ -59,15 +58,15 @@ TEST(RecentFiles, StartDialogPathOfFiftyCharacters) {
 TEST_F(WithSettings, LastProjectIsTheFirstExistingOfTheFirstTen) {
     const std::string real = dir / "real.vnx";
     dravona::testing::writeFile(real, "<x/>");
-    programSettings().saveSetting("recentFile0", dir / "deleted.vnx");
-    programSettings().saveSetting("recentFile1", real);
+    settings.saveSetting("recentFile0", dir / "deleted.vnx");
+    settings.saveSetting("recentFile1", real);
     int index = -2;
-    EXPECT_EQ(lastExistingProject(index), real);
+    EXPECT_EQ(lastExistingProject(settings, index), real);
     EXPECT_EQ(index, 1);
 
-    programSettings().saveSetting("recentFile1", "");
-    programSettings().saveSetting("recentFile10", real);  // beyond the tenth entry: not offered
-    EXPECT_EQ(lastExistingProject(index), "");
+    settings.saveSetting("recentFile1", "");
+    settings.saveSetting("recentFile10", real);  // beyond the tenth entry: not offered
+    EXPECT_EQ(lastExistingProject(settings, index), "");
     EXPECT_EQ(index, -1);
 }
 
@@ -118,13 +117,13 @@ TEST(WindowPlacement, StateZeroIsNormalAnythingElseMaximized) {
 }
 
 TEST_F(WithSettings, MaximizingKeepsTheLastNormalRectangle) {
-    saveWindowPlacement(false, false, 11, 22, 640, 480);
-    saveWindowPlacement(false, true, 0, 0, 1920, 1040);
-    saveWindowPlacement(true, false, 0, 0, 10, 10);  // minimized: nothing
-    EXPECT_EQ(programSettings().setting("window.state", retrieveValueOnly), "2");
-    EXPECT_EQ(programSettings().setting("window.left", retrieveValueOnly), "11");
-    EXPECT_EQ(programSettings().setting("window.width", retrieveValueOnly), "640");
-    const WindowPlacement p = storedWindowPlacement({{0, 0, 1920, 1080}});
+    saveWindowPlacement(settings, false, false, 11, 22, 640, 480);
+    saveWindowPlacement(settings, false, true, 0, 0, 1920, 1040);
+    saveWindowPlacement(settings, true, false, 0, 0, 10, 10);  // minimized: nothing
+    EXPECT_EQ(settings.setting("window.state", retrieveValueOnly), "2");
+    EXPECT_EQ(settings.setting("window.left", retrieveValueOnly), "11");
+    EXPECT_EQ(settings.setting("window.width", retrieveValueOnly), "640");
+    const WindowPlacement p = storedWindowPlacement(settings, {{0, 0, 1920, 1080}});
     EXPECT_TRUE(p.maximized);
     EXPECT_EQ(p.top, 22);
     EXPECT_EQ(p.height, 480);
@@ -248,7 +247,7 @@ TEST(HelpTopics, TheInstalledFileReads) {
 }
 
 TEST_F(WithSettings, PreferencesKeepTheirDefaultsAndLimits) {
-    Preferences p = loadPreferences("32");
+    Preferences p = loadPreferences(settings, "32");
     EXPECT_TRUE(p.checkForUpdates);
     EXPECT_TRUE(p.showStartup);
     EXPECT_EQ(p.defaultFieldDataType, 14);
@@ -258,24 +257,24 @@ TEST_F(WithSettings, PreferencesKeepTheirDefaultsAndLimits) {
     EXPECT_EQ(p.toolbarIconsSize, "32");
     EXPECT_TRUE(p.separateDV);
     EXPECT_FALSE(p.noArrayTrim);
-    EXPECT_EQ(programSettings().setting("separateDV", retrieveValueOnly), "1");
-    EXPECT_EQ(programSettings().setting("disable_array_trim", retrieveValueOnly), "");  // read without storing
+    EXPECT_EQ(settings.setting("separateDV", retrieveValueOnly), "1");
+    EXPECT_EQ(settings.setting("disable_array_trim", retrieveValueOnly), "");  // read without storing
 
     struct Case { const char *typed, *stored; } pages[] = {{"5", "10"}, {"abc", "10"}, {"10", "10"}, {"250", "250"}};
     for (const auto& c : pages) {
         p.maxPages = c.typed;
-        storePreferences(p);
+        storePreferences(settings, p);
         EXPECT_EQ(p.maxPages, c.stored) << c.typed;
-        EXPECT_EQ(programSettings().setting("MaxPagesInPageNavDropDown", retrieveValueOnly), c.stored) << c.typed;
+        EXPECT_EQ(settings.setting("MaxPagesInPageNavDropDown", retrieveValueOnly), c.stored) << c.typed;
     }
     p.defaultFieldLength = "abc";
     p.showStartup = false;
     p.toolbarIconsSize = "48";  // neither option: the stored size stays
-    storePreferences(p);
-    EXPECT_EQ(programSettings().setting("DefaultFieldLength", retrieveValueOnly), "0");
-    EXPECT_EQ(programSettings().setting("No Startup", retrieveValueOnly), "1");
-    EXPECT_EQ(programSettings().setting("toolbarIconsSize", retrieveValueOnly), "32");
+    storePreferences(settings, p);
+    EXPECT_EQ(settings.setting("DefaultFieldLength", retrieveValueOnly), "0");
+    EXPECT_EQ(settings.setting("No Startup", retrieveValueOnly), "1");
+    EXPECT_EQ(settings.setting("toolbarIconsSize", retrieveValueOnly), "32");
     p.defaultFieldLength = "25.5";
-    storePreferences(p);
-    EXPECT_EQ(programSettings().setting("DefaultFieldLength", retrieveValueOnly), "25.5");
+    storePreferences(settings, p);
+    EXPECT_EQ(settings.setting("DefaultFieldLength", retrieveValueOnly), "25.5");
 }

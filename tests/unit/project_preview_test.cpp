@@ -11,9 +11,8 @@ using dravona::testing::TempDir;
 namespace {
 class PreviewTest : public ::testing::Test {
 protected:
-    void SetUp() override { programSettings().setSettingsFilePath(dir / "dravona-config.xml"); }
-    void TearDown() override { programSettings().setSettingsFilePath(""); }
     TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
 };
 }  // namespace
 
@@ -30,31 +29,31 @@ TEST_F(PreviewTest, UrlOfTheOutputFolder) {
         {"/srv/www", "http://localhost", "", std::nullopt},
     };
     for (const auto& c : cases) {
-        programSettings().saveSetting("LocalhostDocRoot", c.root);
-        programSettings().saveSetting("LocalhostBaseURL", c.base);
-        EXPECT_EQ(appPreviewUrl(c.out), c.url) << c.root << " | " << c.out;
+        settings.saveSetting("LocalhostDocRoot", c.root);
+        settings.saveSetting("LocalhostBaseURL", c.base);
+        EXPECT_EQ(appPreviewUrl(settings, c.out), c.url) << c.root << " | " << c.out;
     }
-    programSettings().saveSetting("LocalhostBaseURL", "");
-    programSettings().saveSetting("LocalhostDocRoot", "/srv/www");
-    EXPECT_TRUE(isOutputUnderDocRoot("/srv/www/shop"));   // the preview is offered, the URL is missing
-    EXPECT_FALSE(isOutputUnderDocRoot("/srv/WWW/shop"));  // file names keep their case here
+    settings.saveSetting("LocalhostBaseURL", "");
+    settings.saveSetting("LocalhostDocRoot", "/srv/www");
+    EXPECT_TRUE(isOutputUnderDocRoot(settings, "/srv/www/shop"));   // the preview is offered, the URL is missing
+    EXPECT_FALSE(isOutputUnderDocRoot(settings, "/srv/WWW/shop"));  // file names keep their case here
 }
 
 TEST_F(PreviewTest, CommandStates) {
-    programSettings().saveSetting("LocalhostDocRoot", dir.path);
+    settings.saveSetting("LocalhostDocRoot", dir.path);
     std::string out = dir / "app";
-    auto c = appPreviewCommands(true, out, 3, 2);
+    auto c = appPreviewCommands(settings, true, out, 3, 2);
     EXPECT_FALSE(c.viewAppFiles);  // the folder does not exist
     EXPECT_FALSE(c.upload);
     EXPECT_TRUE(c.previewApp);
     EXPECT_TRUE(c.tableCopyAsMarkdown);
     EXPECT_TRUE(c.projectCopyAsMarkdown);
     std::filesystem::create_directories(out);
-    c = appPreviewCommands(true, dir.path, 0, 0);
+    c = appPreviewCommands(settings, true, dir.path, 0, 0);
     EXPECT_TRUE(c.viewAppFiles);
     EXPECT_FALSE(c.tableCopyAsMarkdown);
     EXPECT_FALSE(c.projectCopyAsMarkdown);
-    auto closed = appPreviewCommands(false, dir.path, 5, 5, AppPreviewCommands{true, true, true, true, false});
+    auto closed = appPreviewCommands(settings, false, dir.path, 5, 5, AppPreviewCommands{true, true, true, true, false});
     EXPECT_FALSE(closed.viewAppFiles || closed.upload || closed.previewApp);
     EXPECT_TRUE(closed.tableCopyAsMarkdown);  // the markdown items keep their state
     EXPECT_FALSE(closed.projectCopyAsMarkdown);

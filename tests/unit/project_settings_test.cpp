@@ -17,15 +17,7 @@ struct AbortCalled {};
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = dir / "config/dravona-config.xml";
-        programSettings().setSettingsFilePath(path);
-        programSettings().setSettingsAbortHandler([] { throw AbortCalled{}; });
-    }
-    void TearDown() override {
-        programSettings().setSettingsFilePath("");
-        programSettings().setSettingsAbortHandler(nullptr);
-    }
+    void SetUp() override { settings.setSettingsAbortHandler([] { throw AbortCalled{}; }); }
     // The names of the root's children, in file order.
     std::vector<std::string> elementNames() {
         pugi::xml_document doc;
@@ -35,13 +27,14 @@ protected:
         return names;
     }
     TempDir dir;
-    std::string path;
+    std::string path = dir / "config/dravona-config.xml";
+    ProgramSettings settings{path};
     CapturingSink sink;
 };
 }  // namespace
 
 TEST_F(SettingsTest, MissingFileIsCreatedPrivateWithEmptyMigratedNames) {
-    EXPECT_EQ(programSettings().RegisteryGetSetting("No Startup", "0"), "0");
+    EXPECT_EQ(settings.RegisteryGetSetting("No Startup", "0"), "0");
     auto names = elementNames();
     ASSERT_EQ(names.size(), 39u);
     EXPECT_EQ(names.front(), "recentFile0");
@@ -60,46 +53,46 @@ TEST_F(SettingsTest, MissingFileIsCreatedPrivateWithEmptyMigratedNames) {
 
 TEST_F(SettingsTest, ReadWriteRules) {
     // A stored empty value takes the default; an empty default stores nothing new.
-    EXPECT_EQ(programSettings().RegisteryGetSetting("thumbTVWidth", "50"), "50");
-    EXPECT_EQ(programSettings().RegisteryGetSetting("thumbTVWidth", "70"), "50");
-    EXPECT_EQ(programSettings().RegisteryGetSetting("recentFile3", ""), "");
+    EXPECT_EQ(settings.RegisteryGetSetting("thumbTVWidth", "50"), "50");
+    EXPECT_EQ(settings.RegisteryGetSetting("thumbTVWidth", "70"), "50");
+    EXPECT_EQ(settings.RegisteryGetSetting("recentFile3", ""), "");
     // Reading a missing name without a value creates nothing.
-    EXPECT_EQ(programSettings().setting("neverWritten", retrieveValueOnly), "");
+    EXPECT_EQ(settings.setting("neverWritten", retrieveValueOnly), "");
     // Names are case-sensitive: a second element.
-    programSettings().saveSetting("uiLang", "german");
-    EXPECT_EQ(programSettings().RegisteryGetSetting("UILANG", "english"), "english");
-    EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), "german");
+    settings.saveSetting("uiLang", "german");
+    EXPECT_EQ(settings.RegisteryGetSetting("UILANG", "english"), "english");
+    EXPECT_EQ(settings.setting("uiLang", retrieveValueOnly), "german");
     auto names = elementNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "neverWritten"), 0);
     EXPECT_EQ(names[names.size() - 2], "uiLang");
     EXPECT_EQ(names.back(), "UILANG");
 
     // Values survive a fresh start.
-    programSettings().saveSetting("LocalhostDocRoot", "/srv/www & <more>");
-    programSettings().saveSetting("odd", "a]]>b");
-    programSettings().unloadSettings();
-    EXPECT_EQ(programSettings().setting("LocalhostDocRoot", retrieveValueOnly), "/srv/www & <more>");
-    EXPECT_EQ(programSettings().setting("odd", retrieveValueOnly), "a]]>b");
-    EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), "german");
+    settings.saveSetting("LocalhostDocRoot", "/srv/www & <more>");
+    settings.saveSetting("odd", "a]]>b");
+    settings.unloadSettings();
+    EXPECT_EQ(settings.setting("LocalhostDocRoot", retrieveValueOnly), "/srv/www & <more>");
+    EXPECT_EQ(settings.setting("odd", retrieveValueOnly), "a]]>b");
+    EXPECT_EQ(settings.setting("uiLang", retrieveValueOnly), "german");
     EXPECT_NE(readFile(path).find("<![CDATA["), std::string::npos);
 }
 
 TEST_F(SettingsTest, UnchangedValueDoesNotRewriteTheFile) {
-    programSettings().saveSetting("AutoSave", "1");
+    settings.saveSetting("AutoSave", "1");
     struct stat before{};
     stat(path.c_str(), &before);
     writeFile(path, readFile(path) + "<!-- marker -->");  // a rewrite would drop it
-    programSettings().saveSetting("AutoSave", "1");
+    settings.saveSetting("AutoSave", "1");
     EXPECT_NE(readFile(path).find("marker"), std::string::npos);
-    programSettings().saveSetting("AutoSave", "0");
+    settings.saveSetting("AutoSave", "0");
     EXPECT_EQ(readFile(path).find("marker"), std::string::npos);
 }
 
 TEST_F(SettingsTest, TextAroundTheSettingsElementIsIgnored) {
     std::filesystem::create_directories(dir / "config");
     writeFile(path, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<settings><a>1</a><b><![CDATA[x&y]]></b></settings>\r\n");
-    EXPECT_EQ(programSettings().setting("a", retrieveValueOnly), "1");
-    EXPECT_EQ(programSettings().setting("b", retrieveValueOnly), "x&y");
+    EXPECT_EQ(settings.setting("a", retrieveValueOnly), "1");
+    EXPECT_EQ(settings.setting("b", retrieveValueOnly), "x&y");
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -114,9 +107,9 @@ TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
     std::filesystem::create_directories(dir / "config");
     for (const auto& c : cases) {
         writeFile(path, c.content);
-        programSettings().unloadSettings();
+        settings.unloadSettings();
         sink.messages.clear();
-        EXPECT_FALSE(programSettings().loadProgramSettings(sink)) << c.content;
+        EXPECT_FALSE(settings.loadProgramSettings(sink)) << c.content;
         ASSERT_EQ(sink.messages.size(), 1u) << c.content;
         const auto& m = sink.messages[0];
         EXPECT_EQ(m.icon, MessageIcon::Critical);
@@ -124,30 +117,30 @@ TEST_F(SettingsTest, CorruptFilesEndTheProgramAfterTheMessage) {
                               "\r\n\r\nThe file might be corrupted. You can fix this issue by deleting the file."
                               "\r\n\r\nDravona will abort now.");
         // An access that comes anyway ends the program too, and the file is left alone.
-        EXPECT_THROW(programSettings().setting("x", "2"), AbortCalled);
+        EXPECT_THROW(settings.setting("x", "2"), AbortCalled);
         EXPECT_EQ(readFile(path), c.content);
     }
 }
 
 TEST_F(SettingsTest, NamesTheFileCannotHoldAreRefused) {
-    ASSERT_TRUE(programSettings().loadProgramSettings(sink));
-    programSettings().saveSetting("fine.name-1", "v");
+    ASSERT_TRUE(settings.loadProgramSettings(sink));
+    settings.saveSetting("fine.name-1", "v");
     for (const char* bad : {"1abc", "a<b", "a/b", "", "xmlThing"}) {
         sink.messages.clear();
-        EXPECT_EQ(programSettings().setting(bad, "v"), "") << bad;
+        EXPECT_EQ(settings.setting(bad, "v"), "") << bad;
         EXPECT_EQ(sink.messages.size(), 1u) << bad;
     }
-    programSettings().unloadSettings();
-    EXPECT_TRUE(programSettings().loadProgramSettings(sink));
-    EXPECT_EQ(programSettings().setting("fine.name-1", retrieveValueOnly), "v");
+    settings.unloadSettings();
+    EXPECT_TRUE(settings.loadProgramSettings(sink));
+    EXPECT_EQ(settings.setting("fine.name-1", retrieveValueOnly), "v");
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndTheValueInMemory) {
-    programSettings().saveSetting("a", "1");
+    settings.saveSetting("a", "1");
     std::string before = readFile(path);
     std::filesystem::permissions(dir / "config", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    programSettings().saveSetting("a", "2");
+    settings.saveSetting("a", "2");
     std::filesystem::permissions(dir / "config", std::filesystem::perms::owner_all);
     if (geteuid() != 0) EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(programSettings().setting("a", retrieveValueOnly), "2");
+    EXPECT_EQ(settings.setting("a", retrieveValueOnly), "2");
 }

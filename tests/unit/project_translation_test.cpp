@@ -14,30 +14,29 @@ namespace {
 class TranslationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        programSettings().setSettingsFilePath(dir / "dravona-config.xml");
         setInstallationFolder(std::string(DRAVONA_FIXTURES) + "/project/installation");
         resetUiTranslation();
     }
     void TearDown() override {
         resetUiTranslation();
         setInstallationFolder("");
-        programSettings().setSettingsFilePath("");
     }
     TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
     CapturingSink sink;
 };
 }  // namespace
 
 TEST_F(TranslationTest, EnglishReadsNothingAndStoresTheSetting) {
-    EXPECT_TRUE(translationsFor("frmMain", sink).empty());
+    EXPECT_TRUE(translationsFor(settings, "frmMain", sink).empty());
     EXPECT_EQ(currentUiLanguage(), "english");
-    EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), "english");
+    EXPECT_EQ(settings.setting("uiLang", retrieveValueOnly), "english");
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(TranslationTest, CaptionsOfTheNamedWindow) {
-    programSettings().saveSetting("uiLang", "german");
-    auto main = translationsFor("frmMain", sink);
+    settings.saveSetting("uiLang", "german");
+    auto main = translationsFor(settings, "frmMain", sink);
     ASSERT_EQ(main.size(), 4u);
     EXPECT_EQ(main[0].control, "noSuchControl");
     EXPECT_EQ(main[1].control, "miFileExit");
@@ -45,8 +44,8 @@ TEST_F(TranslationTest, CaptionsOfTheNamedWindow) {
     EXPECT_FALSE(main[1].index);
     EXPECT_EQ(main[2].index, 2);
     EXPECT_EQ(main[3].caption, "Gr\xC3\xB6\xC3\x9F" "e < 5 & mehr");
-    EXPECT_EQ(translationsFor("frmDB", sink).size(), 1u);
-    EXPECT_TRUE(translationsFor("frmOther", sink).empty());
+    EXPECT_EQ(translationsFor(settings, "frmDB", sink).size(), 1u);
+    EXPECT_TRUE(translationsFor(settings, "frmOther", sink).empty());
     EXPECT_EQ(currentUiLanguage(), "german");
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -56,14 +55,14 @@ TEST_F(TranslationTest, MissingOrBrokenFileWarnsOnceAndStaysEnglish) {
         SCOPED_TRACE(lang);
         resetUiTranslation();
         sink.messages.clear();
-        programSettings().saveSetting("uiLang", lang);
-        EXPECT_TRUE(translationsFor("frmMain", sink).empty());
-        EXPECT_TRUE(translationsFor("frmDB", sink).empty());
+        settings.saveSetting("uiLang", lang);
+        EXPECT_TRUE(translationsFor(settings, "frmMain", sink).empty());
+        EXPECT_TRUE(translationsFor(settings, "frmDB", sink).empty());
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].title, "Couldn't translate UI");
         EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(sink.messages[0].text, "Error loading " + installationFolder() + "/languages/" + lang +
                                              ".xml\r\nWill revert UI to English.");
-        EXPECT_EQ(programSettings().setting("uiLang", retrieveValueOnly), lang);  // the setting itself is kept
+        EXPECT_EQ(settings.setting("uiLang", retrieveValueOnly), lang);  // the setting itself is kept
     }
 }

@@ -25,16 +25,15 @@ TEST(ProjectUploadKey, KeysAreFreshUpperCaseHex) {
 
 TEST(ProjectUploadKey, StoredKeyIsKeptAndBadOnesReplaced) {
     TempDir dir;
-    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
-    std::string first = ensureSecretUploadKey();
+    ProgramSettings settings(dir / "dravona-config.xml");
+    std::string first = ensureSecretUploadKey(settings);
     EXPECT_TRUE(isWellFormedUploadKey(first));
-    EXPECT_EQ(programSettings().setting("secretUploadKey", retrieveValueOnly), first);
-    EXPECT_EQ(ensureSecretUploadKey(), first);
-    programSettings().saveSetting("secretUploadKey", "guessable");
-    std::string second = ensureSecretUploadKey();
+    EXPECT_EQ(settings.setting("secretUploadKey", retrieveValueOnly), first);
+    EXPECT_EQ(ensureSecretUploadKey(settings), first);
+    settings.saveSetting("secretUploadKey", "guessable");
+    std::string second = ensureSecretUploadKey(settings);
     EXPECT_TRUE(isWellFormedUploadKey(second));
     EXPECT_EQ(maskSecrets("key=" + second + ";"), "key=********;");
-    programSettings().setSettingsFilePath("");
     forgetSecrets();
 }
 

@@ -146,8 +146,8 @@ TEST(TableElement, ReadingRulesAndClipboard) {
 TEST(FieldTemplates, BuiltFromTheSettings) {
     TempDir dir;
     CapturingSink sink;
-    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
-    loadFieldTemplates(sink);
+    ProgramSettings settings(dir / "dravona-config.xml");
+    loadFieldTemplates(settings, sink);
     const MyField& id = fieldTemplateList(ftId);
     EXPECT_TRUE(id.pPrimaryKey && id.pAutoIncrement && id.pUnsigned && id.pHidden);
     EXPECT_EQ(id.pDataType, dtInt);
@@ -160,18 +160,17 @@ TEST(FieldTemplates, BuiltFromTheSettings) {
     EXPECT_EQ(fieldTemplateList(ftEmail).pLinkBehavior, 3);
     EXPECT_EQ(fieldTemplateList(ftDate).pDefault, "1");
     EXPECT_NE(fieldTemplateList(ftTime).Owner, nullptr);
-    EXPECT_EQ(programSettings().RegisteryGetSetting("defaultFileUploadLimit", "x"), "100");
+    EXPECT_EQ(settings.RegisteryGetSetting("defaultFileUploadLimit", "x"), "100");
 
-    programSettings().saveSetting("defaultFileUploadLimit", "2.5");
-    loadFieldTemplates(sink);
+    settings.saveSetting("defaultFileUploadLimit", "2.5");
+    loadFieldTemplates(settings, sink);
     EXPECT_EQ(fieldTemplateList(ftPhoto).pMaxUploadSize, 2560);
 
-    programSettings().saveSetting("thumbTVWidth", "wide");
-    loadFieldTemplates(sink);
+    settings.saveSetting("thumbTVWidth", "wide");
+    loadFieldTemplates(settings, sink);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("Sub: fieldTemplates.loadFieldTemplates"), std::string::npos);
     EXPECT_EQ(fieldTemplateList(ftEmail).name, "email");
     EXPECT_EQ(fieldTemplateList(ftPhoto).name, "");
     EXPECT_EQ(fieldTemplateList(ftTime).name, "");
-    programSettings().setSettingsFilePath("");
 }

@@ -15,8 +15,8 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     TempDir dir;
     CapturingSink sink;
     ProjectMessagesTo messages(sink);
-    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
-    ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
+    ProgramSettings settings(dir / "dravona-config.xml");
+    ASSERT_TRUE(openProject(settings, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_EQ(db->Tables.Count(), 11);
 
@@ -56,7 +56,6 @@ TEST(ProjectFileExample, OrdersReadsAndPassesTheModelChecks) {
     EXPECT_EQ(orders->fieldByName("approved_by")->ParentTable, "employees");
     auto children = db->tableByName("customers", true)->getChildTables();
     EXPECT_EQ(children, std::vector<std::string>{"orders"});
-    programSettings().setSettingsFilePath("");
     newProject();
 }
 
@@ -66,8 +65,8 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     TempDir dir;
     CapturingSink sink;
     ProjectMessagesTo messages(sink);
-    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
-    ASSERT_TRUE(openProject(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
+    ProgramSettings settings(dir / "dravona-config.xml");
+    ASSERT_TRUE(openProject(settings, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"));
     MyTable* orders = db->tableByName("orders", true);
     ASSERT_TRUE(orders);
     // State the project file does not keep: pending schema changes and saved texts.
@@ -121,6 +120,5 @@ TEST(ProjectFileExample, TheCopyOfAProjectIsWholeAndSharesNothing) {
     EXPECT_EQ(dumpProject(*db), before);
     EXPECT_EQ(projectToXmlText(*db), xml);
     EXPECT_EQ(db->Tables.Count(), 11);
-    programSettings().setSettingsFilePath("");
     newProject();
 }

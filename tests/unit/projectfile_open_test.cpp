@@ -19,7 +19,6 @@ const std::string fixtures = std::string(DRAVONA_FIXTURES) + "/projectfile/";
 class OpenProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        programSettings().setSettingsFilePath(dir / "dravona-config.xml");
         // An open project that must survive every failed open.
         newProject();
         db->DBName = "still_open";
@@ -27,7 +26,6 @@ protected:
         projectSaved = false;
     }
     void TearDown() override {
-        programSettings().setSettingsFilePath("");
         newProject();
     }
     void expectOpenProjectUntouched() {
@@ -35,9 +33,10 @@ protected:
         ASSERT_EQ(db->Tables.Count(), 1);
         EXPECT_EQ(db->Tables.Item(1)->name, "kept");
         EXPECT_FALSE(projectSaved);
-        EXPECT_EQ(programSettings().RegisteryGetSetting("recentFile0", ""), "");
+        EXPECT_EQ(settings.RegisteryGetSetting("recentFile0", ""), "");
     }
     TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
     CapturingSink sink;
     ProjectMessagesTo messages{sink};
 };
@@ -76,7 +75,7 @@ TEST_F(OpenProjectTest, BadFilesGiveTheirMessageAndLeaveTheOpenProjectUntouched)
         sink.messages.clear();
         const std::string path = dir / "bad.vnx";
         writeFile(path, c.bytes);
-        EXPECT_FALSE(openProject(path));
+        EXPECT_FALSE(openProject(settings, path));
         expectOpenProjectUntouched();
         ASSERT_EQ(sink.messages.size(), 2u);
         EXPECT_EQ(sink.messages[0].text.rfind(c.firstMessage, 0), 0u) << sink.messages[0].text;
@@ -88,7 +87,7 @@ TEST_F(OpenProjectTest, BadFilesGiveTheirMessageAndLeaveTheOpenProjectUntouched)
 TEST_F(OpenProjectTest, ParseErrorNamesTheLineAndShowsIt) {
     const std::string path = dir / "bad.vnx";
     writeFile(path, "<database>\n  <databaseName>x</databaseName>\n  <table><name>t</nam></table>\n</database>");
-    EXPECT_FALSE(openProject(path));
+    EXPECT_FALSE(openProject(settings, path));
     ASSERT_FALSE(sink.messages.empty());
     const std::string& text = sink.messages[0].text;
     EXPECT_NE(text.find("\r\n\r\nLine 3 Col "), std::string::npos) << text;
@@ -96,7 +95,7 @@ TEST_F(OpenProjectTest, ParseErrorNamesTheLineAndShowsIt) {
 }
 
 TEST_F(OpenProjectTest, MissingFileIsReportedAndNothingChanges) {
-    EXPECT_FALSE(openProject(dir / "none.vnx"));
+    EXPECT_FALSE(openProject(settings, dir / "none.vnx"));
     expectOpenProjectUntouched();
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_NE(sink.messages[0].text.find("cannot be opened"), std::string::npos);
@@ -104,17 +103,17 @@ TEST_F(OpenProjectTest, MissingFileIsReportedAndNothingChanges) {
 
 TEST_F(OpenProjectTest, GoodFileReplacesTheProjectAndTopsTheRecentList) {
     const std::string path = fixtures + "all-options.vnx";
-    EXPECT_TRUE(openProject(path));
+    EXPECT_TRUE(openProject(settings, path));
     EXPECT_EQ(db->DBName, "billing");
     EXPECT_EQ(db->Tables.Count(), 2);
     EXPECT_TRUE(projectSaved);
-    EXPECT_EQ(programSettings().RegisteryGetSetting("recentFile0", ""), path);
+    EXPECT_EQ(settings.RegisteryGetSetting("recentFile0", ""), path);
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(OpenProjectTest, CancelledCloseOfTheEditorKeepsTheOpenProject) {
     setProjectWindowHooks(ProjectWindowHooks{.closeEditor = [] { return false; }});
-    EXPECT_FALSE(openProject(fixtures + "all-options.vnx"));
+    EXPECT_FALSE(openProject(settings, fixtures + "all-options.vnx"));
     setProjectWindowHooks({});
     expectOpenProjectUntouched();
 }
@@ -135,7 +134,7 @@ TEST_F(OpenProjectTest, OldFilesGetTheUpgradeSteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.versionElement);
         // The version governs every table, wherever it stands.
-        auto p = readProjectText(std::string("<database><table><name>t</name>") + fields + "</table>" +
+        auto p = readProjectText(settings, std::string("<database><table><name>t</name>") + fields + "</table>" +
                                  c.versionElement + "</database>");
         ASSERT_TRUE(p);
         MyTable* t = p->Tables.Item(1);
@@ -166,20 +165,20 @@ TEST_F(OpenProjectTest, OldFilesGetTheUpgradeSteps) {
         EXPECT_EQ(sized->thumbTVHeight, 0);
     }
     // The sizes come from the program settings.
-    programSettings().saveSetting("thumbTVWidth", "64");
-    auto p = readProjectText("<database><table><name>t</name>" + fields + "</table></database>");
+    settings.saveSetting("thumbTVWidth", "64");
+    auto p = readProjectText(settings, "<database><table><name>t</name>" + fields + "</table></database>");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Tables.Item(1)->fieldByName("tv")->thumbTVWidth, 64);
 }
 
 TEST_F(OpenProjectTest, RecentFilesMoveUpAndDropTheOldest) {
-    for (int i = 0; i < 16; ++i) programSettings().saveSetting("recentFile" + std::to_string(i), "/p/" + std::to_string(i) + ".vnx");
-    auto entries = [] {
+    for (int i = 0; i < 16; ++i) settings.saveSetting("recentFile" + std::to_string(i), "/p/" + std::to_string(i) + ".vnx");
+    auto entries = [this] {
         std::vector<std::string> v;
-        for (int i = 0; i < 16; ++i) v.push_back(programSettings().RegisteryGetSetting("recentFile" + std::to_string(i), ""));
+        for (int i = 0; i < 16; ++i) v.push_back(settings.RegisteryGetSetting("recentFile" + std::to_string(i), ""));
         return v;
     };
-    addRecentFile("/p/3.vnx");
+    addRecentFile(settings, "/p/3.vnx");
     auto v = entries();
     EXPECT_EQ(v[0], "/p/3.vnx");
     EXPECT_EQ(v[1], "/p/0.vnx");
@@ -187,20 +186,20 @@ TEST_F(OpenProjectTest, RecentFilesMoveUpAndDropTheOldest) {
     EXPECT_EQ(v[4], "/p/4.vnx");
     EXPECT_EQ(v[15], "/p/15.vnx");
 
-    addRecentFile("/P/3.vnx");  // another letter case is another file
+    addRecentFile(settings, "/P/3.vnx");  // another letter case is another file
     v = entries();
     EXPECT_EQ(v[0], "/P/3.vnx");
     EXPECT_EQ(v[1], "/p/3.vnx");
     EXPECT_EQ(v[15], "/p/14.vnx");  // the old last entry is gone
 
-    std::string before = readFile(programSettings().settingsFilePath());
-    addRecentFile("/P/3.vnx");  // already on top: nothing is rewritten
-    EXPECT_EQ(readFile(programSettings().settingsFilePath()), before);
+    std::string before = readFile(settings.settingsFilePath());
+    addRecentFile(settings, "/P/3.vnx");  // already on top: nothing is rewritten
+    EXPECT_EQ(readFile(settings.settingsFilePath()), before);
 
-    EXPECT_TRUE(openRecentFile(2));  // names a missing file: skipped silently
+    EXPECT_TRUE(openRecentFile(settings, 2));  // names a missing file: skipped silently
     EXPECT_EQ(entries()[0], "/P/3.vnx");
-    programSettings().saveSetting("recentFile5", "");
-    EXPECT_FALSE(openRecentFile(5));
+    settings.saveSetting("recentFile5", "");
+    EXPECT_FALSE(openRecentFile(settings, 5));
     EXPECT_TRUE(sink.messages.empty());
 }
 

@@ -21,9 +21,8 @@ const std::string fixtures = std::string(DRAVONA_FIXTURES) + "/projectfile/";
 
 class ProjectFileRoundTrip : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { programSettings().setSettingsFilePath(dir / "dravona-config.xml"); }
-    void TearDown() override { programSettings().setSettingsFilePath(""); }
     TempDir dir;
+    ProgramSettings settings{dir / "dravona-config.xml"};
     CapturingSink sink;
 };
 
@@ -44,12 +43,12 @@ std::vector<std::string> pluginsOf(const std::string& xml) {
 
 TEST_P(ProjectFileRoundTrip, SameModelAndSameBytesOnTheSecondWrite) {
     const std::string source = GetParam();
-    auto first = readProject(source, sink);
+    auto first = readProject(settings, source, sink);
     ASSERT_TRUE(first) << (sink.messages.empty() ? "" : sink.messages.back().text);
     auto before = dumpProject(*first);
 
     ASSERT_TRUE(writeXML(dir / "a.vnx", *first, sink));
-    auto second = readProject(dir / "a.vnx", sink);
+    auto second = readProject(settings, dir / "a.vnx", sink);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Version, projectFileVersion());
     EXPECT_EQ(dumpProject(*second), before);
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ProjectFileRoundTrip,
                          [](const auto& info) { return info.index == 0 ? "AllOptions" : "OrdersExample"; });
 
 TEST_F(ProjectFileRoundTrip, EveryOptionOfTheFixtureIsRead) {
-    auto p = readProject(fixtures + "all-options.vnx", sink);
+    auto p = readProject(settings, fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->DBName, "billing");
     EXPECT_EQ(p->TimeFormat, 24);
@@ -100,7 +99,7 @@ TEST_F(ProjectFileRoundTrip, EveryOptionOfTheFixtureIsRead) {
 }
 
 TEST_F(ProjectFileRoundTrip, ParentChildrenCellsHoldingSeparatorsSurvive) {
-    auto p = readProject(fixtures + "all-options.vnx", sink);
+    auto p = readProject(settings, fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     ASSERT_TRUE(writeXML(dir / "a.vnx", *p, sink));
     pugi::xml_document doc;
@@ -118,7 +117,7 @@ TEST_F(ProjectFileRoundTrip, ParentChildrenCellsHoldingSeparatorsSurvive) {
 }
 
 TEST_F(ProjectFileRoundTrip, WriteReplacesTheFileWholeAndAFailedWriteKeepsTheOldOne) {
-    auto p = readProject(fixtures + "all-options.vnx", sink);
+    auto p = readProject(settings, fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     const std::string target = dir / "keep.vnx";
     writeFile(target, "old content");
@@ -142,12 +141,12 @@ TEST_F(ProjectFileRoundTrip, WriteReplacesTheFileWholeAndAFailedWriteKeepsTheOld
 }
 
 TEST_F(ProjectFileRoundTrip, ControlCharactersAreNotWrittenSoTheFileStillReads) {
-    auto p = readProject(fixtures + "all-options.vnx", sink);
+    auto p = readProject(settings, fixtures + "all-options.vnx", sink);
     ASSERT_TRUE(p);
     p->Tables.Item(1)->Caption = std::string("Bell\x07 and \x01start");
     p->Tables.Item(1)->fieldByName("name")->Description = "bad byte \xff here";
     ASSERT_TRUE(writeXML(dir / "a.vnx", *p, sink));
-    auto back = readProject(dir / "a.vnx", sink);
+    auto back = readProject(settings, dir / "a.vnx", sink);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Tables.Item(1)->Caption, "Bell and start");
     EXPECT_EQ(back->Tables.Item(1)->fieldByName("name")->Description, "bad byte \xEF\xBF\xBD here");

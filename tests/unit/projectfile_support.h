@@ -12,6 +12,7 @@
 
 #include "model/MyDB.h"
 #include "project/ProjectFile.h"
+#include "project/Settings.h"
 
 namespace dravona::testing {
 
@@ -79,17 +80,19 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
 }
 
 // A project reset to the defaults of a new one and then read from the file; nullptr when the read failed.
-inline std::unique_ptr<MyDB> readProject(const std::string& path, ErrorSink& errors = standardErrorSink()) {
+inline std::unique_ptr<MyDB> readProject(ProgramSettings& settings, const std::string& path,
+                                         ErrorSink& errors = standardErrorSink()) {
     auto p = std::make_unique<MyDB>();
     p->reset();
-    if (!readXML(path, *p, errors)) return nullptr;
+    if (!readXML(settings, path, *p, errors)) return nullptr;
     return p;
 }
 
-inline std::unique_ptr<MyDB> readProjectText(const std::string& text, ErrorSink& errors = standardErrorSink()) {
+inline std::unique_ptr<MyDB> readProjectText(ProgramSettings& settings, const std::string& text,
+                                             ErrorSink& errors = standardErrorSink()) {
     auto p = std::make_unique<MyDB>();
     p->reset();
-    if (!readXMLText(text, *p, errors)) return nullptr;
+    if (!readXMLText(settings, text, *p, errors)) return nullptr;
     return p;
 }
 

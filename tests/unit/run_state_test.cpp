@@ -29,9 +29,9 @@ struct SeenContext {
 };
 
 // A run whose only generator writes one file and notes the context it was given.
-RunResult runWithOneGenerator(MyDB& project, GenerationState& state, SeenContext* seen) {
+RunResult runWithOneGenerator(ProgramSettings& settings, MyDB& project, GenerationState& state, SeenContext* seen) {
     GenerationUi ui;
-    return miProjectGenerate_Click(project, state, ui, programSettings(),
+    return miProjectGenerate_Click(project, state, ui, settings,
                                    {{"DoOne", [seen](RunContext& ctx) {
                                          seen->files = &ctx.files;
                                          seen->log = &ctx.log;
@@ -52,7 +52,7 @@ TEST(RunState, TwoStatesInOneProcessShareNothing) {
 
     project.OutputFolder = outA.path;
     SeenContext seenA;
-    const RunResult first = runWithOneGenerator(project, a, &seenA);
+    const RunResult first = runWithOneGenerator(install.settings, project, a, &seenA);
     ASSERT_EQ(first.outcome, RunOutcome::Completed);
     EXPECT_EQ(seenA.files, &a.genFiles);
     EXPECT_EQ(seenA.log, &a.generationLog);
@@ -71,7 +71,7 @@ TEST(RunState, TwoStatesInOneProcessShareNothing) {
     writeFile(outB / "lib.php", "kept?");
     SeenContext seenB;
     project.FilesToOverwrite = "|";
-    const RunResult second = runWithOneGenerator(project, b, &seenB);
+    const RunResult second = runWithOneGenerator(install.settings, project, b, &seenB);
     ASSERT_EQ(second.outcome, RunOutcome::Completed);
     EXPECT_EQ(seenB.files, &b.genFiles);
     EXPECT_TRUE(b.genFiles.find("lib.php")->overWrite);
@@ -97,15 +97,15 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     MyDB& project = freshProject("shop");
     addGoodTable("orders");
     // Some settings stored, others missing or empty: a missing one reads as its default.
-    programSettings().saveSetting("MaxRecordsForDVPrint", "250");
-    programSettings().saveSetting("MaxPagesInPageNavDropDown", "");
-    programSettings().saveSetting("secretUploadKey", "k3y-of-the-program");
-    programSettings().saveSetting("disable_array_trim", "1");
-    const std::string before = readFile(programSettings().settingsFilePath());
+    install.settings.saveSetting("MaxRecordsForDVPrint", "250");
+    install.settings.saveSetting("MaxPagesInPageNavDropDown", "");
+    install.settings.saveSetting("secretUploadKey", "k3y-of-the-program");
+    install.settings.saveSetting("disable_array_trim", "1");
+    const std::string before = readFile(install.settings.settingsFilePath());
 
     RunOptions options = testRunOptions();
-    options.settings = readRunSettings(programSettings());
-    options.writeDocComments = docCommentsSetting(programSettings());
+    options.settings = readRunSettings(install.settings);
+    options.writeDocComments = docCommentsSetting(install.settings);
     EXPECT_EQ(options.settings.maxRecordsForDVPrint, "250");
     EXPECT_EQ(options.settings.maxPagesInPageNavDropDown, "150");
     EXPECT_EQ(options.settings.maxRecordsForMultiSelection, "1000");
@@ -120,10 +120,10 @@ TEST(RunState, GeneratorsTakeTheRunsSettingsAndStoreNone) {
     DoSettingsManager(ctx);
     DoFileUploader(ctx);
     // Reading the settings before the run and generating stored nothing.
-    EXPECT_EQ(readFile(programSettings().settingsFilePath()), before);
+    EXPECT_EQ(readFile(install.settings.settingsFilePath()), before);
 
     // What the run was given is what the files say, whatever the settings say meanwhile.
-    programSettings().saveSetting("secretUploadKey", "changed-after-the-run-started");
+    install.settings.saveSetting("secretUploadKey", "changed-after-the-run-started");
     ctx.options.settings.secretUploadKey = "k3y-of-the-run";
     DoFileUploader(ctx);
     ctx.commit();
@@ -149,15 +149,15 @@ TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
     photo.pUploadDirectory = "images";
     photo.pMaxUploadSize = 0;
     project.OutputFolder = out.path;
-    programSettings().saveSetting("defaultFileUploadLimit", "2048");
-    programSettings().saveSetting("thumbDVWidth", "300");
-    programSettings().saveSetting("thumbTVHeight", "");
+    install.settings.saveSetting("defaultFileUploadLimit", "2048");
+    install.settings.saveSetting("thumbDVWidth", "300");
+    install.settings.saveSetting("thumbTVHeight", "");
 
     GenerationState state;
     state.unattendedGeneration = true;
     GenerationUi ui;
     std::vector<int> seen;
-    const RunResult result = miProjectGenerate_Click(project, state, ui, programSettings(), {{"DoLook", [&seen](RunContext& ctx) {
+    const RunResult result = miProjectGenerate_Click(project, state, ui, install.settings, {{"DoLook", [&seen](RunContext& ctx) {
         for (const MyTable& table : ctx.project.Tables)
             for (const MyField& f : table.Fields)
                 if (f.name == "photo")
@@ -167,7 +167,7 @@ TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
     EXPECT_EQ(seen, (std::vector<int>{2048 * 1024, 50, 50, 300, 250}));
     // The defaults the run used were not written (the run stores only its accepted output folder).
     for (const char* name : {"thumbTVWidth", "thumbTVHeight", "thumbDVHeight"})
-        EXPECT_EQ(programSettings().storedSetting(name).value_or(""), "") << name;
+        EXPECT_EQ(install.settings.storedSetting(name).value_or(""), "") << name;
 }
 
 // Each run checks and generates with the catalogue of data formats of the state it is handed: two
@@ -183,7 +183,7 @@ TEST(RunState, EachRunTakesTheCatalogueOfDataFormatsOfItsState) {
         state.unattendedGeneration = true;
         project.OutputFolder = folder;
         GenerationUi ui;
-        return miProjectGenerate_Click(project, state, ui, programSettings(), {{"DoView", [](RunContext& ctx) { DoView(ctx); }}});
+        return miProjectGenerate_Click(project, state, ui, install.settings, {{"DoView", [](RunContext& ctx) { DoView(ctx); }}});
     };
     GenerationState money, upper, none;
     money.dataFormats = DataFormats{{"UPPER(%%FIELD%%)", "FORMAT(%%FIELD%%, 2)"}};
@@ -218,7 +218,7 @@ TEST(RunState, TheRunPumpsTheEventsOfItsOwnUi) {
     GenerationState state;
     state.unattendedGeneration = true;
     int pumpedBeforeSecondFile = -1;
-    const RunResult result = miProjectGenerate_Click(project, state, watched, programSettings(), {{"DoTwo", [&](RunContext& ctx) {
+    const RunResult result = miProjectGenerate_Click(project, state, watched, install.settings, {{"DoTwo", [&](RunContext& ctx) {
         ctx.save("index.html", "<p>one</p>\n");
         pumpedBeforeSecondFile = watched.pumped;
         ctx.save("lib.php", "<?php\n");

@@ -183,8 +183,8 @@ TEST(UploadFilesList, MaintenanceSwitchSettingReadsFalse) {
 
 TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     TempDir dir;
-    programSettings().setSettingsFilePath(dir / "dravona-config.xml");
-    programSettings().saveSetting("dontSetMaintenanceModeOnAppUpload", "");  // present and empty: the switch is left alone
+    ProgramSettings settings(dir / "dravona-config.xml");
+    settings.saveSetting("dontSetMaintenanceModeOnAppUpload", "");  // present and empty: the switch is left alone
     FilesList list;
     list.appFolder = dir.path;
     list.logFolder = dir.path;
@@ -195,10 +195,9 @@ TEST(UploadFilesList, EmptyListPassEndsWithItsEvent) {
     list.UploadsDone = [&] { done = true; };
     EXPECT_EQ(list.ProgressPercent(), "100");
     EXPECT_EQ(list.Changed(), 0);
-    list.Upload(false);
+    list.Upload(settings, false);
     EXPECT_TRUE(done);
     EXPECT_TRUE(entries.empty());
-    programSettings().setSettingsFilePath("");
 }
 
 TEST(UploadWindowRules, VersionAnswers) {

@@ -82,6 +82,8 @@ protected:
 
     TempDir root;   // the server's application folder
     TempDir local;  // files to send
+    TempDir settingsFolder;
+    ProgramSettings settings{settingsFolder / "dravona-config.xml"};
     std::unique_ptr<PhpServer> server;
 };
 
@@ -257,7 +259,7 @@ TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
     target.appUrl = server->url("/index.php");
     target.outputFolder = app + "/";
     target.uploadKey = kKey;
-    UploadApp upload(view, target);
+    UploadApp upload(settings, view, target);
     ASSERT_TRUE(upload.load());
     EXPECT_EQ(upload.uploaderUrl(), server->url("/file-uploader.php"));
     upload.doChecks();
@@ -293,7 +295,7 @@ TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
     UploadTarget target;
     target.appUrl = "HTTPS://" + server->url("/").substr(7);  // capitals: not a web address here
     target.outputFolder = local.path;
-    UploadApp upload(view, target);  // and no key
+    UploadApp upload(settings, view, target);  // and no key
     ASSERT_TRUE(upload.load());
     upload.doChecks();
     EXPECT_EQ(view.checks[0], "FAILED " + getCheckErrors()[0]);
@@ -313,7 +315,6 @@ class FilesListPasses : public UploadProtocol {
 protected:
     void SetUp() override {
         UploadProtocol::SetUp();
-        programSettings().setSettingsFilePath(local / "dravona-config.xml");
         fs::create_directories(app);
         for (const char* name : {"a.php", "b.php", "c.php", "x.zip"}) writeFile(app + "/" + name, name);
         writeFile(root / "c.php", "c.php");
@@ -329,10 +330,6 @@ protected:
         ASSERT_TRUE(list.GetLocalMd5Sums());
         list.UpdateFromRemote(post({}).body);
     }
-    void TearDown() override {
-        programSettings().setSettingsFilePath("");
-    }
-
     const std::string app = local / "app";
     FilesList list;
     std::vector<std::string> events, entries;
@@ -343,7 +340,7 @@ TEST_F(FilesListPasses, ARetrySendsTheFailedFilesOnly) {
     ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list.Changed(), 2);
     list.uploadKey = "WRONG";
-    list.Upload(false);
+    list.Upload(settings, false);
     EXPECT_EQ(events, (std::vector<std::string>{"a.php Failed  25", "b.php Failed  50", "c.php Skipped  75",
                                                 "x.zip Skipped 100"}));
     EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: Failed to turn on",
@@ -358,7 +355,7 @@ TEST_F(FilesListPasses, ARetrySendsTheFailedFilesOnly) {
     events.clear();
     entries.clear();
     list.uploadKey = kKey;
-    list.Upload(true);
+    list.Upload(settings, true);
     EXPECT_EQ(events, (std::vector<std::string>{"a.php OK  75", "b.php OK 100"}));
     EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: On", "Maintenance mode: Off"}));
     EXPECT_EQ(list.numUploaded, 2);
@@ -377,7 +374,7 @@ TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
         list.Clear();  // what the window's close does
         list.uploadAborted = true;
     };
-    list.Upload(false);
+    list.Upload(settings, false);
     EXPECT_EQ(events, std::vector<std::string>{"a.php"});
     EXPECT_EQ(done, 0);
     EXPECT_EQ(list.Count(), 0);

@@ -73,14 +73,14 @@ MyField* field(MyTable* t, const std::string& name) {
 bool accepted(const RenameOutcome& r) { return r.accepted || fail(r.message); }
 
 // One edit and its arguments; false when it was refused.
-bool edit(const std::string& what, const std::vector<std::string>& a) {
+bool edit(ProgramSettings& settings, const std::string& what, const std::vector<std::string>& a) {
     if (what == "--rename-table") {
         MyTable* t = table(a[0]);
-        return t && accepted(renameTable(*db, *t, a[1], programSettings()));
+        return t && accepted(renameTable(*db, *t, a[1], settings));
     }
     if (what == "--new-field") {
         MyTable* t = table(a[0]);
-        return t && accepted(renameField(*db, *t, *newField(*db, *t, programSettings()), a[1]));
+        return t && accepted(renameField(*db, *t, *newField(*db, *t, settings), a[1]));
     }
     if (what == "--rename-field") {
         MyTable* t = table(a[0]);
@@ -98,7 +98,7 @@ bool edit(const std::string& what, const std::vector<std::string>& a) {
         MyTable* to = table(a[2]);
         if (!f || !to) return false;
         std::unique_ptr<MyField> copied = fieldFromClipboardText(fieldClipboardText(*f));
-        return copied && pasteField(*db, *to, *copied, programSettings());
+        return copied && pasteField(*db, *to, *copied, settings);
     }
     if (what == "--move-field") {
         MyTable* t = table(a[0]);
@@ -135,13 +135,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     setInstallationFolder(DRAVONA_SOURCE_DIR "/installation");
-    if (!programSettings().loadProgramSettings(standardErrorSink())) return 1;
-    loadFieldTemplates(standardErrorSink());
+    ProgramSettings settings;
+    if (!settings.loadProgramSettings(standardErrorSink())) return 1;
+    loadFieldTemplates(settings, standardErrorSink());
 
     GenerationState generation;
     generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
     generation.unattendedGeneration = true;
-    if (!openProject(args[0])) return fail("cannot open " + args[0]), 1;
+    if (!openProject(settings, args[0])) return fail("cannot open " + args[0]), 1;
     // The project was generated before (into OUTPUT): the session goes on from there.
     if (db->LastGenDate.size() < 2) db->LastGenDate = lastGenDateText(0);
 
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
         if (known == arity.end()) return fail("unknown edit " + args[i]), 2;
         if (i + known->second >= args.size()) return fail("incomplete edit " + args[i]), 2;
         const std::vector<std::string> a(args.begin() + i + 1, args.begin() + i + 1 + known->second);
-        if (!edit(args[i], a)) return 1;
+        if (!edit(settings, args[i], a)) return 1;
         i += 1 + known->second;
     }
 
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     db->FilesToOverwrite.clear();
     db->FilesToKeep.clear();
     DriverUi ui;
-    const RunResult result = generateProject(*db, generation, ui, programSettings());
+    const RunResult result = generateProject(*db, generation, ui, settings);
     for (const LogEntry& e : generation.generationLog.entries()) std::cout << e.text << "\n";
     if (result.outcome != RunOutcome::Completed || result.counts.failed > 0) return fail("the run failed"), 1;
     if (!writeXML(args[2], *db, standardErrorSink())) return fail("cannot save " + args[2]), 1;
