@@ -76,11 +76,6 @@ pugi::xml_node settingElement(const pugi::xml_document& doc, const std::string& 
 ProgramSettings::ProgramSettings(std::string path) : pathOverride_(std::move(path)) {}
 ProgramSettings::~ProgramSettings() = default;
 
-ProgramSettings& programSettings() {
-    static ProgramSettings s;
-    return s;
-}
-
 ErrorSink& ProgramSettings::errors() const { return errors_ ? *errors_ : standardErrorSink(); }
 
 bool ProgramSettings::documentEmpty() const { return !doc_ || !doc_->first_child(); }

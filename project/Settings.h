@@ -73,9 +73,6 @@ private:
     ErrorSink* errors_ = nullptr;  // where the messages go (nullptr: standard error)
 };
 
-// The settings object of the program, for the callers that are not handed one yet.
-ProgramSettings& programSettings();
-
 // Thrown by loadSettingsFile for a file without a parsable <settings> element; what() is the
 // whole message shown to the user.
 class SettingsFileCorrupt : public std::runtime_error {
