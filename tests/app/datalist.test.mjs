@@ -364,6 +364,27 @@ test('a quick search counts the records it lists, also those whose lookup finds 
   }
 });
 
+test('a quick search counts what it lists over numbers, dates in figures or in words, and texts', async () => {
+  const orderDate = "if(`orders`.`order_date`,date_format(`orders`.`order_date`,'%Y-%m-%d'),'')";
+  const shipped = "if(`orders`.`shipped_date`,date_format(`orders`.`shipped_date`,'%d/%m/%Y %H:%i'),'')";
+  const inWords = "if(`orders`.`order_date`,date_format(`orders`.`order_date`,'%e %b %Y'),'')";
+  const expressions = ['`orders`.`id`', orderDate, shipped, inWords, '`orders`.`freight`', '`orders`.`ship_address`',
+    "IF(CHAR_LENGTH(`customers1`.`company`), CONCAT_WS('', `customers1`.`company`), '')"];
+  const from = '`orders` LEFT JOIN `customers` as customers1 ON `customers1`.`id`=`orders`.`customer`';
+  // what every search condition, tested on every record, finds
+  const matches = (text) => app.rows(`SELECT \`orders\`.\`id\` FROM ${from} WHERE ${expressions.map((e) => `${e} LIKE ${q(`%${text}%`)}`).join(' OR ')} ORDER BY 1`).map(([id]) => Number(id));
+  await withOptions({ orders: { QueryFieldsQS: Object.fromEntries(expressions.map((e, i) => [e, `c${i}`])) } }, async () => {
+    // letters and figures; dates in figures, with a time, in words; a number, a text of figures alone
+    for (const text of ['Street 1', 'Jan 2024', 'jan', '2024-01-1', '1/02/2024 10:3', '10:30', '12.5', '-5', 'bravo', 'b_', 'x<br', '_1_']) {
+      const r = await view(members.admin, { ...byId, DisplayRecords: 'all', RecordsPerPage: '50', SearchString: text, Search_x: '1' });
+      const expected = matches(text);
+      assert.ok(text !== 'Jan 2024' || expected.length === 25, 'dates in words meet a search with letters');
+      assert.deepEqual(numericIds(r.text), expected, `${text}: records listed`);
+      assert.equal(Number(r.text.match(/<span class="record-count locale-int">(\d+)<\/span>/)?.[1]), expected.length, `${text}: record count`);
+    }
+  });
+});
+
 // ---- commands ---------------------------------------------------------------------------------------------
 const count = (where = '1') => Number(app.rows(`SELECT COUNT(*) FROM \`orders\` WHERE ${where}`)[0][0]);
 const windowPiece = /&window_id=[A-Za-z0-9]{8,40}$/;

@@ -6,7 +6,7 @@ class DataList {
 	// SUM(`t`.`a`), SUM(`t`.`b`)): read with the record count, their values left in SumRow
 	var $QuerySums = '', $SumRow = false;
 	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
-	private $searchConditions = [], $searchClause = '', $countSearchClause = null;
+	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
 
 	function __construct() {
@@ -378,6 +378,7 @@ class DataList {
 					$conditions = [];
 					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
 					$this->searchConditions = $conditions;
+					$this->searchText = $SearchString;
 					$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
 					$this->QueryWhere .= $this->searchClause;
 				}
@@ -1198,7 +1199,9 @@ class DataList {
 	}
 
 	/*
-	 The quick search's conditions (one for each searchable expression) as the count states them. A
+	 The quick search's conditions (one for each searchable expression) as the count states them.
+	 A search with a letter in it leaves out the conditions on the table's numbers and dates (and
+	 dates written in figures alone): their text holds no letter, so no record meets them. A
 	 condition on an expression of one lookup's parent alone (a parent joined by a unique key of its
 	 own) asks which parents meet it, instead of having the server join every record to its parent
 	 and test the joined row: the record count is the same and the count reads the records alone.
@@ -1206,6 +1209,11 @@ class DataList {
 	 stays as it is.
 	*/
 	private function countSearchConditions($conditions) {
+		$expressions = array_keys($this->QuerySearchableFields);
+		if(preg_match('/[A-Za-z]/', $this->searchText))
+			foreach($expressions as $i => $expression)
+				if($this->textHasNoLetters($expression)) unset($conditions[$i]);
+
 		// the lookups' parents: alias => [table, key, foreign key of this table]
 		$parents = [];
 		$base = preg_quote($this->TableName, '/');
@@ -1215,33 +1223,33 @@ class DataList {
 			$definition = (string) (get_table_fields($table)[$key]['dravona'] ?? '');
 			if(preg_match('/\b(PRIMARY KEY|UNIQUE)\b/i', $definition)) $parents[$alias] = [$table, $key, $foreign];
 		}
-		if(!count($parents)) return $conditions;
 
 		// the conditions on one parent alone
 		$candidates = [];
-		$i = 0;
-		foreach($this->QuerySearchableFields as $expression => $caption) {
-			preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
-			$aliases = array_values(array_unique($qualifiers[1]));
-			if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
-			$i++;
-		}
-		if(!count($candidates)) return $conditions;
+		if(count($parents))
+			foreach($expressions as $i => $expression) {
+				if(!isset($conditions[$i])) continue;
+				preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
+				$aliases = array_values(array_unique($qualifiers[1]));
+				if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
+			}
 
 		// which of them a record without a parent meets (those stay as they are), and which any parent
 		// meets (the others no record meets)
-		$tests = $noParents = [];
-		foreach($candidates as $i => $alias) {
-			$tests[] = "({$conditions[$i]}) IS TRUE";
-			$tests[] = "EXISTS(SELECT 1 FROM `{$parents[$alias][0]}` AS {$alias} WHERE {$conditions[$i]})";
+		$met = false;
+		if(count($candidates)) {
+			$tests = $noParents = [];
+			foreach($candidates as $i => $alias) {
+				$tests[] = "({$conditions[$i]}) IS TRUE";
+				$tests[] = "EXISTS(SELECT 1 FROM `{$parents[$alias][0]}` AS {$alias} WHERE {$conditions[$i]})";
+			}
+			foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
+			$eo = ['silentErrors' => true];
+			$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
+			$met = ($res && $res !== true ? db_fetch_row($res) : false);
 		}
-		foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
-		$eo = ['silentErrors' => true];
-		$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
-		$met = ($res && $res !== true ? db_fetch_row($res) : false);
-		if(!$met) return $conditions;
 
-		foreach(array_keys($candidates) as $n => $i) {
+		if($met) foreach(array_keys($candidates) as $n => $i) {
 			if($met[2 * $n]) continue;
 			if(!$met[2 * $n + 1]) {
 				unset($conditions[$i]);
@@ -1253,6 +1261,30 @@ class DataList {
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
+	}
+
+	/*
+	 Whether the text of a searchable expression can hold no letter: a column of this table that
+	 holds a whole or decimal number, a date or a time as it stands, or a date written with a
+	 format of figures alone (as the table page shows dates). Any other expression may hold one.
+	*/
+	private function textHasNoLetters($expression) {
+		$column = '`' . preg_quote($this->TableName, '/') . '`\.`(\w+)`';
+		if(preg_match("/^{$column}\$/", $expression, $m)) {
+			$field = $m[1];
+			$format = '';
+		} elseif(preg_match("/^if\({$column},date_format\({$column},'([^'\\\\]*)'\),''\)\$/i", $expression, $m) && $m[1] === $m[2]) {
+			$field = $m[1];
+			$format = $m[3];
+		} else {
+			return false;
+		}
+
+		$definition = (string) (get_table_fields($this->TableName)[$field]['dravona'] ?? '');
+		$dated = preg_match('/^\s*(DATE|DATETIME|TIMESTAMP|TIME|YEAR)\b/i', $definition);
+		if($format !== '') return $dated && preg_match('/^([^A-Za-z%]|%[YymcdeHkIhlisSTfj%])*$/', $format);
+
+		return $dated || preg_match('/^\s*(TINYINT|SMALLINT|MEDIUMINT|INT|INTEGER|BIGINT|DECIMAL|DEC|NUMERIC|FIXED)\b/i', $definition);
 	}
 
 	// the row of countQuery(), or false when the statement failed
