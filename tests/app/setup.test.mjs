@@ -210,14 +210,32 @@ test('the setup wizard in headless Chromium, filled in as a person would', async
   await page.click('#show-login-form');
   await page.waitForSelector('#login-form', { state: 'visible' });
 
+  // the connection tests the page makes; the first one is held until the port has been changed, as
+  // happens when a person goes on typing while a test runs: the details changed meanwhile are
+  // tested when it ends, and the box shows the answer for the details as they stand
+  const tests = [];
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/setup.php?test=1', async (route) => {
+    tests.push(new URLSearchParams(route.request().postData() ?? ''));
+    if (tests.length === 1) await held;
+    await route.continue();
+  });
+  const firstTest = page.waitForRequest('**/setup.php?test=1');
   await page.fill('#db_server', dbConfig.host);
   await page.fill('#db_name', dbName);
   await page.fill('#db_username', dbConfig.user);
   await page.fill('#db_password', dbConfig.password);
   await page.click('summary');
+  await firstTest;
   await page.fill('#db_port', String(dbConfig.port));
+  const secondTest = page.waitForRequest('**/setup.php?test=1', { timeout: 30000 });
   await page.press('#db_port', 'Tab');
+  release();
+  await secondTest;
   await page.waitForSelector('#db_test.alert-success', { timeout: 30000 });
+  assert.deepEqual(tests.map((t) => t.get('db_port')), ['3306', String(dbConfig.port)], 'the port changed during the first test is tested after it');
+  await page.unroute('**/setup.php?test=1');
 
   await page.fill('#db_password', 'wrong');
   await page.press('#db_password', 'Tab');

@@ -571,7 +571,8 @@
 		});
 	});
 <?php } elseif($form) { ?>
-	var db_test_in_progress = false;
+	// one test of the database details at a time; details changed while one runs are tested when it ends
+	var db_test_in_progress = false, db_test_again = false, db_test_timer = null;
 
 	$j(function() {
 		$j('#password').on('keyup', function() {
@@ -660,13 +661,22 @@
 	}
 
 	function db_test(delay) {
-		if(db_test_in_progress) return;
 		if(!$j('#db_name').val().length || !$j('#db_username').val().length || !$j('#db_server').val().length) return;
 		if($j('#db_password').is(':focus')) return;
+		if(db_test_in_progress) {
+			db_test_again = true;
+			return;
+		}
 
-		setTimeout(function() {
-			if(db_test_in_progress) return;
+		clearTimeout(db_test_timer);
+		db_test_timer = setTimeout(function() {
+			db_test_timer = null;
+			if(db_test_in_progress) {
+				db_test_again = true;
+				return;
+			}
 			db_test_in_progress = true;
+			db_test_again = false;
 
 			var box = $j('#db_test');
 			box.html(<?php echo json_encode($Translation['checking database info']); ?>)
@@ -698,6 +708,10 @@
 					$j('<button type="button" class="btn btn-default btn-alert pull-right"><i class="glyphicon glyphicon-refresh"></i></button>')
 						.on('click', function() { db_test(false); })
 						.appendTo(box);
+					if(db_test_again) {
+						db_test_again = false;
+						db_test(false);
+					}
 				}
 			});
 		}, delay ? 1000 : 50);
