@@ -70,8 +70,18 @@ async function openPage(address, viewport) {
   if (viewport) await page.setViewportSize(viewport);
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  // the requests under way, to say which one a page that never settles waits for
+  const open = new Set();
+  page.on('request', (r) => open.add(r));
+  for (const done of ['requestfinished', 'requestfailed']) page.on(done, (r) => open.delete(r));
   await page.goto(`${app.server.url}/${address}`);
-  await page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && $j.active === 0);
+  try {
+    await page.waitForFunction(() => window.$j && $j.isReady && window.Dravona && $j.active === 0);
+  } catch (e) {
+    const state = await page.evaluate(() => ({ jquery: !!window.$j, ready: window.$j?.isReady, active: window.$j?.active })).catch((x) => x.message);
+    e.message += `\n${address}: ${JSON.stringify(state)}; errors ${JSON.stringify(page.errors)}; open requests ${JSON.stringify([...open].map((r) => `${r.method()} ${r.url()}`))}`;
+    throw e;
+  }
   return page;
 }
 
