@@ -671,10 +671,6 @@
 		clearTimeout(db_test_timer);
 		db_test_timer = setTimeout(function() {
 			db_test_timer = null;
-			if(db_test_in_progress) {
-				db_test_again = true;
-				return;
-			}
 			db_test_in_progress = true;
 			db_test_again = false;
 
