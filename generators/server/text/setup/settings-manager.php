@@ -1,7 +1,8 @@
 <?php
 	/* includes and bootstrapping code common to setup, users area and admin area */
 
-	error_reporting(E_ERROR | E_PARSE);
+	// PHP's complaints go to the server's error log, as its settings say, and never into a page
+	@ini_set('display_errors', '0');
 
 	// no direct access to this file
 	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
@@ -35,12 +36,8 @@
 	}
 
 	function default_config_host() {
-		if(!empty($_SERVER['HTTP_HOST'])) return $_SERVER['HTTP_HOST'];
-
-		$host = $_SERVER['SERVER_NAME'] ?? '';
-		$port = (string) ($_SERVER['SERVER_PORT'] ?? '');
-		if($port !== '' && $port != '80' && $port != '443') $host .= ':' . $port;
-		return $host;
+		// no proxy is trusted before the settings are read
+		return request_host(false, []);
 	}
 
 	function default_config() {

@@ -334,7 +334,7 @@ class CSVImportUI {
 	}
 
 	private function upload() {
-		$table = (string) Request::val('table');
+		$table = Request::text('table');
 		if(!array_key_exists($table, $this->tables())) {
 			$this->uploadPage('Choose a table that you may add records to.');
 			return;
@@ -840,7 +840,7 @@ class CSVImportUI {
 
 	/** The job named by the request, when it is the signed-in member's; else answers an error. */
 	private function loadJob($asJson = false) {
-		$id = (string) Request::val('job');
+		$id = Request::text('job');
 		$job = null;
 		if(preg_match('/^[0-9a-f]{32}$/', $id)) {
 			$text = @file_get_contents(self::jobFolder() . "/{$id}.json");
