@@ -152,10 +152,10 @@
 	########################################################################
 	/*
 	 * The host the request was sent to, from its Host header (or the server's name when it sent
-	 * none), with the port when that is not the scheme's default. A server may pass the host without
-	 * its port (nginx's $host, as Debian's fastcgi_params passes it): the port the request came in on
-	 * (SERVER_PORT) is then added, unless the request came through a trusted proxy, whose host
-	 * stands as the proxy passed it. $trustedProxies lists those proxies' addresses; null reads the
+	 * none), with its port. A server may pass the host without the port (nginx's $host, as Debian's
+	 * fastcgi_params passes it): the port the request came in on (SERVER_PORT) is then added, unless
+	 * it is a default one (80, or 443, which a server behind a TLS proxy may see without HTTPS) or the
+	 * request came through a trusted proxy, whose host stands as the proxy passed it. $trustedProxies lists those proxies' addresses; null reads the
 	 * list of the admin settings.
 	 */
 	function request_host($s = false, $trustedProxies = null) {
@@ -166,8 +166,7 @@
 		if($host === '' || preg_match('/:[0-9]*$/', preg_replace('/^\[[^\]]*\]/', '', $host))) return $host;
 
 		$port = isset($s['SERVER_PORT']) ? (string) $s['SERVER_PORT'] : '';
-		$https = !empty($s['HTTPS']) && strtolower((string) $s['HTTPS']) != 'off';
-		if(!preg_match('/^[0-9]+$/', $port) || $port === ($https ? '443' : '80')) return $host;
+		if(!preg_match('/^[0-9]+$/', $port) || $port === '80' || $port === '443') return $host;
 
 		if($trustedProxies === null) {
 			$adminConfig = config('adminConfig');
