@@ -1,4 +1,6 @@
 <?php
+	if(!in_array(strtolower(trim((string) ini_get('display_errors'))), ['', '0', 'off', 'false', 'no'], true))
+		error_reporting(E_ERROR | E_PARSE);
 	$ssl = (
 		(!empty($_SERVER['HTTPS']) && strtolower($_SERVER['HTTPS']) != 'off')
 		// detect reverse proxy SSL

@@ -1,8 +1,10 @@
 <?php
 	/* includes and bootstrapping code common to setup, users area and admin area */
 
-	// PHP's complaints go to the server's error log, as its settings say, and never into a page
-	@ini_set('display_errors', '0');
+	// notices and warnings never show in a page: where PHP shows errors, only fatal and parse errors
+	// are reported; where it only logs them, the server's own level stands, so its log misses nothing
+	if(!in_array(strtolower(trim((string) ini_get('display_errors'))), ['', '0', 'off', 'false', 'no'], true))
+		error_reporting(E_ERROR | E_PARSE);
 
 	// no direct access to this file
 	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
