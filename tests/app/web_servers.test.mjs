@@ -226,6 +226,11 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
     { what: 'AllowOverride None with the README rules', allowOverride: 'None', readme: true, expect: protectedAnswers },
     { what: 'AllowOverride AuthConfig FileInfo', allowOverride: 'AuthConfig FileInfo', readme: false, expect: protectedAnswers },
     {
+      // without mod_headers: no attachment header, but still no type a browser would show as a page
+      what: 'AllowOverride All without mod_headers', allowOverride: 'All', readme: false, headers: false,
+      expect: protectedAnswers.map(([p, status, type]) => [p, status, type, '', false]),
+    },
+    {
       what: 'AllowOverride FileInfo alone', allowOverride: 'FileInfo', readme: false,
       expect: [['index.php', 200, 'text/html', '', false], ['images/probe.php', 500, '', '', false], ['images/page.html', 500, '', '', false],
         ['images/pic.png', 500, '', '', false], ['tmp/plugin.zip', 500, '', '', false], ['admin/backups/dump.sql', 500, '', '', false]],
@@ -234,7 +239,7 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
   for (const c of cases) {
     const dir = ruleSite(c.what.replace(/\W+/g, '-'));
     const rules = c.readme ? readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', dir) : '';
-    const server = await startApache(dir, { allowOverride: c.allowOverride, directoryRules: rules });
+    const server = await startApache(dir, { allowOverride: c.allowOverride, directoryRules: rules, headers: c.headers ?? true });
     try {
       assert.deepEqual(await answers(server.appUrl), c.expect, c.what);
     } finally {
