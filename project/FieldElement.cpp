@@ -116,6 +116,7 @@ const std::unordered_map<std::string, Setter>& fieldReaders() {
         {"calculatedField", boolean(&MyField::calculatedField)},
         {"calculatedFieldSQL", text(&MyField::calculatedFieldSQL)},
         {"technicalDocumentation", text(&MyField::technicalDocumentation)},
+        {"index", int16(&MyField::Index)},
         {"minValue", [](MyField& f, const std::string& t) { f.setMinValue(t); }},
         {"maxValue", [](MyField& f, const std::string& t) { f.setMaxValue(t); }},
     };
@@ -141,7 +142,9 @@ pugi::xml_node fieldToXml(const MyField& f, pugi::xml_node parent) {
     appendXmlElement("precision", f.pPrecision, e);
     appendXmlElement("autoIncrement", f.pAutoIncrement, e);
     appendXmlElement("binary", f.pBinary, e);
-    appendXmlElement("notNull", f.is_required(false), e);
+    // As held: rules that make a field not required (auto-increment, read-only, hidden in the
+    // detail view) leave the setting for when they no longer apply.
+    appendXmlElement("notNull", f.pNotNull, e);
     appendXmlElement("primaryKey", f.pPrimaryKey, e);
     appendXmlElement("unique", f.pUnique, e);
     appendXmlElement("unsigned", f.pUnsigned, e);
@@ -203,8 +206,9 @@ pugi::xml_node fieldToXml(const MyField& f, pugi::xml_node parent) {
     appendXmlElement("calculatedField", f.calculatedField && f.canBeCalulatedField(), e);
     appendXmlElement("calculatedFieldSQL", f.calculatedFieldSQL, e, true);
     appendXmlElement("technicalDocumentation", f.technicalDocumentation, e, true);
-    appendXmlElement("minValue", f.minValueCaption(), e);
-    appendXmlElement("maxValue", f.maxValueCaption(), e);
+    // A limit that was not given stays empty: reading fills in the type's bound again.
+    appendXmlElement("minValue", f.minValueGiven ? f.minValueCaption() : std::string(), e);
+    appendXmlElement("maxValue", f.maxValueGiven ? f.maxValueCaption() : std::string(), e);
     return e;
 }
 

@@ -186,6 +186,10 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
     pugi::xml_node root = doc.document_element();
     try {
         project.CharEncodingMySQLMB4 = false;
+        // Read as an empty element reads, so that a file without them and the file written from it
+        // give the same project.
+        project.LastGenDate = "0";
+        project.AutoCompleteSize = "0";
 
         // Options, wherever they stand among the tables.
         const auto& readers = optionReaders();
@@ -291,9 +295,7 @@ std::string projectToXmlText(MyDB& p) {
     appendXmlElement("defaultLanguage", p.defaultLanguage, root);
     for (MyTable& t : p.Tables) tableToXml(t, root, true);
 
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
+    return indentedXmlText(doc);
 }
 
 bool writeXML(const std::string& path, MyDB& project, ErrorSink& errors) {

@@ -34,12 +34,13 @@ Setter lenient32(int MyTable::*member) {
 }
 
 void readParentChildrenSettings(MyTable& t, const std::string& v) {
-    DecodedRowsCols decoded = decodeRowsCols(v, 126);
+    // As many rows as the text holds: rows the file did not have are not written back.
+    DecodedRowsCols decoded = decodeRowsCols(v, -1);
     if (auto grid = std::get_if<RowsColsGrid>(&decoded)) {
         t.setParentChildrenSettings(*grid, false);
     } else if (auto items = std::get_if<std::vector<std::string>>(&decoded)) {
         // Rows of a single cell each: the child table's name.
-        ParentChildrenSettings rows(std::max<size_t>(127, items->size()));
+        ParentChildrenSettings rows(items->size());
         for (size_t i = 0; i < items->size(); ++i) rows[i] = {SettingsCell((*items)[i])};
         t.setParentChildrenSettings(rows, false);
     }
@@ -98,6 +99,12 @@ const std::unordered_map<std::string, Setter>& tableReaders() {
     return readers;
 }
 
+bool hasIndexElement(pugi::xml_node field) {
+    for (pugi::xml_node e : field.children("index"))
+        if (isValueElement(e)) return true;
+    return false;
+}
+
 // Reads the element; conversion errors leave as exceptions.
 std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
     auto t = std::make_unique<MyTable>();
@@ -115,14 +122,17 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
             if (it != readers.end()) it->second(*t, elementText(child));
         }
     }
+    t->joinChildLinks();
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";
 
+    // A field keeps the index its element holds; one without gets its position.
     int index = 0;
     for (pugi::xml_node fe : root.children("field")) {
         MyField* f = t->Fields.AddField(xmlNodeToField(fe), 0);
         f->Owner = t.get();
-        f->Index = index++;
+        if (!hasIndexElement(fe)) f->Index = index;
+        ++index;
     }
     return t;
 }
@@ -130,6 +140,9 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
 }  // namespace
 
 pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent, bool withPendingChanges) {
+    // The settings as they are held: rows a child table would get by default are not added, so a
+    // file keeps the rows it had (the settings are brought into step where they are used).
+    const std::string childrenSettings = encodeRowsCols(t.storedParentChildrenSettings()).value_or("");
     pugi::xml_node e = parent.append_child("table");
     if (t.plugins && t.plugins->document_element()) e.append_copy(t.plugins->document_element());
     appendXmlElement("name", t.name, e);
@@ -159,8 +172,7 @@ pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent, bool withPendingCha
     appendXmlElement("hideLinkNavMenu", t.HideLinkNavMenu, e);
     appendXmlElement("defaultSortField", t.defaultSortField, e);
     appendXmlElement("defaultSortDirection", t.defaultSortDirection, e);
-    appendXmlElement("parentChildrenSettings", encodeRowsCols(t.getParentChildrenSettings()).value_or(""), e,
-                     true);
+    appendXmlElement("parentChildrenSettings", childrenSettings, e, true);
     appendXmlElement("tableIcon", t.tableIcon, e);
     appendXmlElement("tablePaginationAlignment", t.TablePaginationAlignment, e);
     appendXmlElement("enableDVABFloating", t.enableDVABFloating, e);
