@@ -215,11 +215,14 @@ void FieldPage::build() {
                                        "Choosing the right data type</a>", this), "imgLinkToDataTypesHelp");
     typesHelp->setToolTip(" Click here to learn more (opens link in browser) ");
     typesHelp->setOpenExternalLinks(true);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(PicField_comDataType);
-    typeRow->addWidget(typesHelp);
-    typeRow->addWidget(imgLookupDataTypeNote);
-    form->addRow("Data type", typeRow);
+    form->addRow("Data type", PicField_comDataType);
+    // The link and the note of a lookup field under the list, the note wrapped, so that neither
+    // widens the page.
+    imgLookupDataTypeNote->setWordWrap(true);
+    auto* typeNotes = new QVBoxLayout;
+    typeNotes->addWidget(typesHelp);
+    typeNotes->addWidget(imgLookupDataTypeNote);
+    form->addRow(QString(), typeNotes);
     // two boxes on one row, each with its label
     auto pairRow = [this, form](const char* firstLabel, QWidget* first, const char* secondLabel, QWidget* second) {
         auto* row = new QHBoxLayout;
