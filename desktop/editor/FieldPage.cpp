@@ -862,6 +862,15 @@ void FieldPage::onDisplayOption(QCheckBox* clicked) {
         message(QMessageBox::NoIcon, "Warning!", "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
         PicField_comDataType->setFocus();
     }
+    // A check box stores 0 or 1: a field of another than an integer type becomes TINYINT, as if
+    // the user had chosen it (a lookup keeps its parent key's type).
+    const int code = PicField_comDataType->currentIndex() + 1;
+    if (clicked == PicField_chkCheckBox && clicked->isChecked() && !filling_ && PicField_comParentTable->currentIndex() <= 0 &&
+        !(code >= dtTinyInt && code <= dtBigInt)) {
+        PicField_comDataType->setCurrentIndex(dtTinyInt - 1);
+        onDataTypeChosen(dtTinyInt - 1);  // commits
+        return;
+    }
     commit();
 }
 
