@@ -308,3 +308,12 @@ TEST_F(ProjectFileRoundTrip, ReadingAddsNothingAndDropsNothing) {
     ASSERT_TRUE(again);
     EXPECT_EQ(projectToXmlText(*again), written);
 }
+
+// The example is kept as the designer writes it: opening it and saving it without an edit
+// changes no byte.
+TEST_F(ProjectFileRoundTrip, TheExampleIsWrittenAsItStands) {
+    const std::string example = std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx";
+    auto p = readProject(settings, example, sink);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(projectToXmlText(*p) == readFile(example));
+}
