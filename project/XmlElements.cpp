@@ -72,9 +72,14 @@ void appendEscapedText(std::string& out, const char* text) {
     }
 }
 
+// A carriage return cannot stand in a CDATA section: a reader turns CR LF into LF there. It goes
+// between two sections as a character reference, and the reader, which joins the pieces, gets it back.
 void appendCdata(std::string& out, const char* text) {
     out += "<![CDATA[";
-    out += text;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\r') out += "]]>&#13;<![CDATA[";
+        else out += *c;
+    }
     out += "]]>";
 }
 

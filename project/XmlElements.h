@@ -40,7 +40,8 @@ inline pugi::xml_node appendXmlElement(const std::string& name, int value, pugi:
 
 // The document as text, one element per line, indented by two blanks per level: an element that
 // holds only text and CDATA stands on one line with its content, an empty one as `<name/>`.
-// Text is escaped (&, <, > and carriage returns), so it reads back as it was. A `plugins` element
+// Text is escaped (&, <, > and carriage returns, also those of CDATA sections), so it reads back
+// as it was. A `plugins` element
 // (and whatever stands inside an element holding text beside elements) is written on one line
 // exactly as the XML library prints it, so plug-in data comes back unchanged.
 std::string indentedXmlText(const pugi::xml_document& doc);

@@ -317,3 +317,25 @@ TEST_F(ProjectFileRoundTrip, TheExampleIsWrittenAsItStands) {
     ASSERT_TRUE(p);
     EXPECT_TRUE(projectToXmlText(*p) == readFile(example));
 }
+
+// The field page stores line breaks as CR LF (a calculated field's query, an options list): a
+// reader turns CR LF into LF, so the query read back lost its CRs and the next save differed.
+TEST_F(ProjectFileRoundTrip, LineBreaksOfEveryKindComeBackAsTheyWere) {
+    auto p = readProject(settings, fixtures + "all-options.vnx", sink);
+    ASSERT_TRUE(p);
+    MyTable& clients = *p->Tables.Item(1);
+    const std::string query = "SELECT 1\r\nFROM `invoices`\rWHERE 1\n]]>\r\n";
+    clients.fieldByName("balance")->calculatedFieldSQL = query;
+    clients.fieldByName("name")->CSValueList = "a\r\n;;b";
+    clients.Caption = "Two\r\nlines";
+    clients.tableIcon = "plain\r\ntext";
+    const std::string written = projectToXmlText(*p);
+    auto back = readProjectText(settings, written, sink);
+    ASSERT_TRUE(back);
+    MyTable& again = *back->Tables.Item(1);
+    EXPECT_EQ(again.fieldByName("balance")->calculatedFieldSQL, query);
+    EXPECT_EQ(again.fieldByName("name")->CSValueList, "a\r\n;;b");
+    EXPECT_EQ(again.Caption, "Two\r\nlines");
+    EXPECT_EQ(again.tableIcon, "plain\r\ntext");
+    EXPECT_EQ(projectToXmlText(*back), written);
+}
