@@ -109,6 +109,7 @@ std::string MyField::maxValueCaption() const {
 }
 
 void MyField::setMinValue(std::string minValueStr) {
+    minValueGiven = false;
     if (!canHaveMinMaxValues()) {
         minValue = 0;
         return;
@@ -116,9 +117,11 @@ void MyField::setMinValue(std::string minValueStr) {
     double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
     auto v = parseNumber(trimBlanks(minValueStr));
     minValue = (v && *v >= low) ? *v : low;
+    minValueGiven = v.has_value();
 }
 
 void MyField::setMaxValue(std::string maxValueStr) {
+    maxValueGiven = false;
     if (!canHaveMinMaxValues()) {
         maxValue = 0;
         return;
@@ -126,19 +129,23 @@ void MyField::setMaxValue(std::string maxValueStr) {
     double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
     auto v = parseNumber(trimBlanks(maxValueStr));
     maxValue = (v && *v <= high) ? *v : high;
+    maxValueGiven = v.has_value();
 }
 
 void MyField::fixMinMaxValues() {
     if (!canHaveMinMaxValues()) {
         minValue = 0;
         maxValue = 0;
+        minValueGiven = maxValueGiven = false;
         return;
     }
     double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
     double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
     if (minValue == 0 && maxValue == 0) {
+        // No limits: the type's whole range.
         minValue = low;
         maxValue = high;
+        minValueGiven = maxValueGiven = false;
         return;
     }
     if (minValue < low) minValue = low;

@@ -72,6 +72,13 @@ std::string descriptionWithUploadText(const MyField& f) {
     return startsWith(f.Description, kUploadPrefix) ? std::string() : f.Description;
 }
 
+void applyShownMedia(MyField& f) {
+    // The commit's rule for the media choice the page shows (Image exactly when is_image()).
+    f.pDetailImage = f.pTableImage = f.is_image();
+    f.pDetailLink = f.pTableLink = f.pAllowImageUpload && !f.pDetailImage;
+    f.Description = descriptionWithUploadText(f);
+}
+
 std::string mediaSummaryText(const MyField& f) {
     std::string s = " ";
     const bool image = f.is_image();
@@ -315,6 +322,9 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
             }
 
     const std::string before = fieldToXmlText(f);
+    // A limit not given shows the type's bound; left as shown, it stays not given.
+    const bool minKept = !f.minValueGiven && p.minValue == f.minValueCaption();
+    const bool maxKept = !f.maxValueGiven && p.maxValue == f.maxValueCaption();
     const std::string alterBefore = table.AlterSQL;
     const bool pkChangedBefore = table.pkChanged;
     const std::string parentBefore = f.ParentTable;
@@ -455,8 +465,8 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 
     f.calculatedField = p.calculated && f.canBeCalulatedField();
     f.calculatedFieldSQL = p.calculatedSQL;
-    f.setMinValue(p.minValue);
-    f.setMaxValue(p.maxValue);
+    f.setMinValue(minKept ? std::string() : p.minValue);
+    f.setMaxValue(maxKept ? std::string() : p.maxValue);
 
     if (fieldToXmlText(f) == before && table.AlterSQL == alterBefore && table.pkChanged == pkChangedBefore) {
         result.kind = FieldCommitResult::Unchanged;
