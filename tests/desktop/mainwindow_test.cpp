@@ -36,6 +36,7 @@
 #include "desktop/frmTheme.h"
 #include "generation/RunState.h"
 #include "generators/client/ThemeList.h"
+#include "model/ModelSettings.h"
 #include "model/MyDB.h"
 #include "project/HelpTopics.h"
 #include "project/OpenProject.h"
@@ -445,6 +446,70 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
     // from the definitions and link resources/initializr/css/<theme>.css.
     EXPECT_NE(readAll((out / "definitions.php").string()).find("@define('DEFAULT_THEME', 'cerulean');"), std::string::npos);
     EXPECT_NE(readAll((out / "incCommon.php").string()).find("resources/initializr/css/{$theme}.css"), std::string::npos);
+}
+
+// A run lets window events through while it writes. New, Open, a recent file, dropping a file and
+// quitting arrive during a run of the example: each is refused with a word in the status bar, the
+// project stays open and whole, and the run's changes (its time, the folder and overwrite choices)
+// reach that project, which then counts as changed. Afterwards the commands work again.
+TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
+    frmMain main(testDesktop());
+    ASSERT_TRUE(main.startUp());
+    main.show();
+    toOpen = (dir / "orders.vnx").string();
+    fs::copy_file(installationFolder() + "/examples/orders.vnx", toOpen);
+    main.miFileOpenXML_Click();
+    ASSERT_TRUE(db);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    db->OutputFolder = out.string();
+    db->FilesToOverwrite = "|";
+    db->LastGenDate = "";
+    projectSaved = true;
+    const MyDB* open = db.get();
+    testSettings().saveSetting("recentFile0", toOpen);
+    testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+
+    int duringRun = 0;
+    bool stillOpen = true;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!main.generationRunning() || duringRun > 0) return;
+        ++duringRun;
+        main.miFileNew_Click();
+        main.miFileOpenXML_Click();
+        main.miRecentFile_Click(0);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(toOpen))});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &drop);
+        EXPECT_FALSE(main.closeProject());
+        EXPECT_FALSE(main.miFileExit_Click());
+        EXPECT_FALSE(main.close());
+        stillOpen = db.get() == open && main.isVisible();
+        EXPECT_EQ(main.statusPanel()->text().toStdString(), frmMain::runningRefusal);
+    });
+    during.start(0);
+    main.toolbarButtonClick("Generate", true);
+    during.stop();
+    std::string logText;
+    for (const LogEntry& e : testDesktop().generation.generationLog.entries()) logText += e.text + "\n";
+    EXPECT_EQ(duringRun, 1) << logText;
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(fileDialogs, 1);  // the first Open only
+    ASSERT_EQ(db.get(), open);
+    EXPECT_TRUE(fs::exists(out / "definitions.php"));
+    EXPECT_GE(db->LastGenDate.size(), 17u);
+    EXPECT_FALSE(projectSaved);
+    EXPECT_TRUE(main.windowTitle().contains('*') || main.findChild<QAction*>("miFileSaveXML")->isEnabled());
+
+    // After the run, New asks about the changed project as usual.
+    answer = QMessageBox::Ok;
+    main.miFileNew_Click();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_NE(db.get(), open);
+    testDesktop().generation.dataFormats = {};
 }
 
 TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
