@@ -1486,7 +1486,7 @@ bool ProjectEditor::queryClose() {
             }
         }
         if (asked.askSave) {
-            const auto answer = question({}, "Do want to save changes to the current project before exit?",
+            const auto answer = question({}, "Do you want to save changes to the current project before exit?",
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.

@@ -25,6 +25,12 @@ std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLangua
     namespace fs = std::filesystem;
     std::vector<std::string> dirs = appDirsFor(languages);
     if (appFolder.empty()) return dirs;
+    // A language folder that the application lacks is not one of its folders: the server's copy
+    // of the uploader would make it, empty.
+    std::erase_if(dirs, [&appFolder](const std::string& d) {
+        std::error_code ec;
+        return d.starts_with("language/") && !fs::is_directory(fs::path(appFolder) / d, ec);
+    });
     const auto leftOut = [](const std::string& rel, const std::string& name) {
         if (name.empty() || name[0] == '.') return true;
         for (const std::string& exclusion : uploadExclusions()) {

@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) 
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(main.miFileExit_Click());
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "Do want to save changes to the current project before exit?");
+    EXPECT_EQ(questions[0], "Do you want to save changes to the current project before exit?");
     ASSERT_TRUE(db);
     EXPECT_EQ(db->DBName, "oneTable");
     EXPECT_TRUE(main.isVisible());

@@ -353,7 +353,7 @@ TEST_F(ProjectEditorTest, ClosingWithPendingChangesAsksAndCancelKeepsEverything)
     answers = {QMessageBox::No, QMessageBox::Cancel};
     EXPECT_FALSE(editor->queryClose());
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[1].find("Do want to save changes to the current project before exit?"), std::string::npos);
+    EXPECT_NE(asked[1].find("Do you want to save changes to the current project before exit?"), std::string::npos);
     EXPECT_EQ(db->DBName, "editor_app");
 
     bool saveAsked = false;
