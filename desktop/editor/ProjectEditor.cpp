@@ -1,4 +1,5 @@
 #include "desktop/editor/ProjectEditor.h"
+#include "desktop/editor/ClickToRename.h"
 #include "desktop/DesktopProject.h"
 
 #include "desktop/Ask.h"
@@ -157,7 +158,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     tree_->setObjectName("TreeView1");
     tree_->setProperty("helpTopic", QString("1"));
     tree_->setHeaderHidden(true);
-    tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    installClickToRename(tree_);
     leftLayout->addWidget(tree_, 1);
     auto* searchRow = new QHBoxLayout;
     search_ = new QLineEdit(left);
