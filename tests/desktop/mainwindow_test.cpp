@@ -512,6 +512,28 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     testDesktop().generation.dataFormats = {};
 }
 
+// Every theme of the list has its two preview pictures in the installation: the theme window shows
+// a picture for each, and the toggle switches between the table and the detail view.
+TEST_F(MainWindowTest, TheThemeWindowPreviewsEveryTheme) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "themes.vnx"));
+    frmTheme theme(testSettings(), testDesktop().open, &main);
+    auto* picture = theme.findChild<QLabel*>("imgThemePreview");
+    auto* toggle = theme.findChild<QPushButton*>("cmdToggleDVTV");
+    ASSERT_TRUE(picture && toggle);
+    const std::vector<std::string> names = loadThemeList().themeNames;
+    ASSERT_GE(names.size(), 10u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        theme.selectTheme(static_cast<int>(i));
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(toggle->text().toStdString(), "Switch to " + names[i] + " detail view");
+        toggle->click();
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(toggle->text().toStdString(), "Switch to " + names[i] + " table view");
+    }
+}
+
 TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
     frmMain main(testDesktop());
     ASSERT_TRUE(main.startUp());
