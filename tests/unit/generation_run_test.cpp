@@ -458,6 +458,43 @@ TEST_F(GenerationRunTest, OverwriteChoiceRecordsTicksInTheProjectLists) {
     EXPECT_TRUE(listRecords(db->FilesToKeep, "LIB.PHP"));
 }
 
+// The output folder dialog proposes the project's own folder when it exists; otherwise a folder
+// named after the project inside the documents folder (here the home folder itself, as on a system
+// without a documents folder) or beside the last output folder: never a folder that holds other
+// things, such as the home folder.
+TEST(OutputFolderProposal, ANewProjectGetsAFolderOfItsOwn) {
+    FakeInstallation install;
+    const TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("HOME", home.path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    auto db = std::make_unique<MyDB>();
+    db->reset();
+    db->DBName = "new_app";
+    OutputFolderChoice choice;
+    choice.load(install.settings, *db);
+    EXPECT_EQ(choice.text, home / "new_app");
+
+    fs::create_directories(home / "work/shop-app");
+    install.settings.saveSetting("LastOutputFolder", home / "work/shop-app");
+    db->DBName = "my shop/../x";
+    choice.load(install.settings, *db);
+    EXPECT_EQ(choice.text, home / "work/my_shop_.._x");
+    EXPECT_EQ(proposedFolderName(".."), "dravona-app");
+    EXPECT_EQ(proposedFolderName(""), "dravona-app");
+
+    db->OutputFolder = home / "work/shop-app";
+    choice.load(install.settings, *db);
+    EXPECT_EQ(choice.text, home / "work/shop-app");
+    EXPECT_TRUE(choice.confirmsItself(*db));
+
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(GenerationLogTest, CountsAndColours) {
     GenerationLog log;
     UpdateGenerationStats(log, GenerationCounts{3, 1, 2});
