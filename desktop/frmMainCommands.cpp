@@ -92,7 +92,7 @@ bool frmMain::miFileSaveXML_Click() {
 bool frmMain::miFileSaveXMLAs_Click() {
     if (!desktop_.open.isOpen()) return false;
     if (!editor_->commitOpenPage()) return false;
-    const std::string path = chooseProjectToSave(this, fileName_);
+    const std::string path = chooseProjectToSave(this, fileName_, desktop_.open.db->DBName);
     if (path.empty()) return false;
     if (!writeXML(path, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;

@@ -40,6 +40,7 @@
 #include "model/MyDB.h"
 #include "project/HelpTopics.h"
 #include "project/OpenProject.h"
+#include "project/OutputFolders.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
 #include "project/UploadKey.h"
@@ -532,6 +533,26 @@ TEST_F(MainWindowTest, TheThemeWindowPreviewsEveryTheme) {
         EXPECT_FALSE(picture->pixmap().isNull());
         EXPECT_EQ(toggle->text().toStdString(), "Switch to " + names[i] + " table view");
     }
+}
+
+// The save dialog of a project without a file proposes a file named after the project in the
+// documents folder; a project with a file proposes that file.
+TEST_F(MainWindowTest, TheSaveDialogProposesAFileName) {
+    frmMain main(testDesktop());
+    ASSERT_TRUE(main.startUp());
+    main.miFileNew_Click();
+    ASSERT_TRUE(db);
+    saveAs = "";
+    EXPECT_FALSE(main.miFileSaveXMLAs_Click());
+    EXPECT_EQ(lastSaveProposal(), GetDocsFolder() + "/" + db->DBName + ".vnx");
+    EXPECT_FALSE(db->DBName.empty());
+    saveAs = (dir / "mine.vnx").string();
+    EXPECT_TRUE(main.miFileSaveXMLAs_Click());
+    saveAs = "";
+    EXPECT_FALSE(main.miFileSaveXMLAs_Click());
+    EXPECT_EQ(lastSaveProposal(), (dir / "mine.vnx").string());
+    EXPECT_EQ(proposedProjectFile("", "a b/c", "/docs"), "/docs/a_b_c.vnx");
+    EXPECT_EQ(proposedProjectFile("", "..", "/docs"), "/docs/project.vnx");
 }
 
 TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {
