@@ -1433,9 +1433,16 @@ void ProjectEditor::miProjectCopyAsMarkdown() {
 void ProjectEditor::miOpenInBrowser() {
     if (!desktop_.open.db || !commitOpenPage()) return;
     // Only web addresses are handed on: anything else could start a program or open a file.
-    const QUrl url(q(desktop_.open.db->appUrl).trimmed(), QUrl::StrictMode);
+    const QString address = q(desktop_.open.db->appUrl).trimmed();
+    const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty()) openUrl(url);
+    else if (address.isEmpty())
+        question({}, "Please enter your application's address first, for example https://example.com/app/",
+                 QMessageBox::Ok, QMessageBox::Information);
+    else
+        question({}, "The address \"" + address + "\" can't be opened: it must begin with http:// or https:// and name a server.",
+                 QMessageBox::Ok, QMessageBox::Information);
 }
 
 void ProjectEditor::miViewFiles() {
