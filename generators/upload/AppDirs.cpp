@@ -48,7 +48,8 @@ std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLangua
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code e;
             if (!it->is_directory(e) || it->is_symlink(e)) continue;
-            const std::string rel = tree + "/" + fs::relative(it->path(), root, e).generic_string();
+            // Lexically: the walk is below `root` already, and the file system needs no asking.
+            const std::string rel = tree + "/" + it->path().lexically_relative(root).generic_string();
             if (leftOut(rel, it->path().filename().string())) {
                 it.disable_recursion_pending();
                 continue;
