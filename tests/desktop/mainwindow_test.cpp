@@ -41,7 +41,9 @@
 #include "project/HelpTopics.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
+#include "project/ErrorReport.h"
 #include "project/Paths.h"
+#include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project/UploadKey.h"
 #include "tests/desktop/TestApplication.h"
@@ -466,7 +468,12 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     db->OutputFolder = out.string();
     db->FilesToOverwrite = "|";
     db->LastGenDate = "";
-    projectSaved = true;
+    // A schema change waiting for this run, which spends it.
+    MyTable& first = *db->Tables.Item(1);
+    first.AlterSQL = "ALTER TABLE `" + first.name + "` ADD `x` INT;;";
+    db->SchemaAltered = true;
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    ASSERT_TRUE(projectSaved);
     const MyDB* open = db.get();
     testSettings().saveSetting("recentFile0", toOpen);
     testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
@@ -502,13 +509,24 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     ASSERT_EQ(db.get(), open);
     EXPECT_TRUE(fs::exists(out / "definitions.php"));
     EXPECT_GE(db->LastGenDate.size(), 17u);
+    EXPECT_EQ(db->Tables.Item(1)->AlterSQL, "");
+    EXPECT_FALSE(db->SchemaAltered);
     EXPECT_FALSE(projectSaved);
     EXPECT_TRUE(main.windowTitle().contains('*') || main.findChild<QAction*>("miFileSaveXML")->isEnabled());
+    // Saved, the file no longer holds the spent change, so no later run writes it again.
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    {
+        MyDB reread;
+        reread.reset();
+        ASSERT_TRUE(readXML(testSettings(), toOpen, reread, standardErrorSink()));
+        EXPECT_EQ(reread.Tables.Item(1)->AlterSQL, "");
+        EXPECT_FALSE(reread.SchemaAltered);
+        EXPECT_EQ(reread.LastGenDate, db->LastGenDate);
+    }
 
-    // After the run, New asks about the changed project as usual.
-    answer = QMessageBox::Ok;
+    // After the run, New works again.
     main.miFileNew_Click();
-    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions.empty());
     EXPECT_NE(db.get(), open);
     testDesktop().generation.dataFormats = {};
 }
