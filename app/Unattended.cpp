@@ -27,7 +27,7 @@ namespace {
 // The command line's face of a generation run: text on the standard streams, nobody to ask.
 class CommandLineUi : public GenerationUi {
 public:
-    void askOutputFolder(OutputFolderChoice& choice) override {
+    void askOutputFolder(OutputFolderChoice& choice, MyDB&) override {
         std::cerr << "Dravona: no usable output folder (" << (choice.text.empty() ? "none given" : choice.text)
                   << "); give an existing or creatable folder with --output.\n";
         choice.cancel();
@@ -134,6 +134,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         }
         CommandLineUi ui(upload);
         RunResult result = generateProject(*db, generation, ui, settings);
+        applyProjectChanges(result.changes, *db);
         printLog(generation.generationLog);
         if (!result.logFileWritten)
             std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "'.\n";

@@ -1,5 +1,6 @@
 // dravona: generates a database web application from a project file, unattended from the command
 // line or through the desktop window.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,26 @@ int startDesktopProgram(char** argv) {
 }  // namespace
 #endif
 
+namespace {
+
+// Whether a window system is there for the designer: a platform chosen for Qt that needs no
+// display server (offscreen, vnc, ...), else the display server that the chosen or usual platform
+// connects to.
+bool displayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string chosen = platform ? platform : "";
+    if (chosen.rfind("xcb", 0) == 0) return set("DISPLAY");
+    if (chosen.rfind("wayland", 0) == 0) return set("WAYLAND_DISPLAY");
+    if (!chosen.empty()) return true;
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace dravona;
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -53,6 +74,10 @@ int main(int argc, char** argv) {
         std::cerr << "Dravona: unknown option --" << unknown << "\n\n" << usageText();
         return ExitUsage;
     }
+    if (const std::string stray = firstStrayArgument(arguments, commandLineArgs); !stray.empty()) {
+        std::cerr << "Dravona: unknown option " << stray << " (options begin with two dashes)\n\n" << usageText();
+        return ExitUsage;
+    }
     if (commandLineArgs.has("help")) {
         std::cout << usageText();
         return ExitSuccess;
@@ -60,6 +85,12 @@ int main(int argc, char** argv) {
     if (commandLineArgs.has("version")) {
         std::cout << "Dravona " << DRAVONA_VERSION << "\n";
         return ExitSuccess;
+    }
+    // The designer needs a window system; without one, say so instead of failing inside it.
+    if (!isUnattendedCommandLine(commandLineArgs) && !displayAvailable()) {
+        std::cerr << "Dravona: no display to open the designer on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Use --generate PROJECT.vnx [--output FOLDER] for a run without a window; --help lists the options.\n";
+        return ExitUsage;
     }
 #if !defined(DRAVONA_HAVE_DESKTOP) && defined(DRAVONA_DESKTOP_PROGRAM)
     if (!isUnattendedCommandLine(commandLineArgs)) return startDesktopProgram(argv);

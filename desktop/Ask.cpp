@@ -1,7 +1,10 @@
 #include "desktop/Ask.h"
 
+#include "project/OutputFolders.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <cctype>
 #include <QUrl>
 #include <cstdlib>
 
@@ -34,9 +37,24 @@ std::string chooseProjectToOpen(QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, "Open Dravona Project", {}, projectFilter).toStdString();
 }
 
-std::string chooseProjectToSave(QWidget* owner, const std::string& current) {
+std::string proposedProjectFile(const std::string& current, const std::string& dbName, const std::string& folder) {
+    if (!current.empty()) return current;
+    std::string name;
+    for (unsigned char c : dbName) name += std::isalnum(c) || c == '_' || c == '-' || c == '.' ? static_cast<char>(c) : '_';
+    if (name.find_first_not_of("._") == std::string::npos) name = "project";
+    return (folder.empty() ? std::string() : folder + "/") + name + ".vnx";
+}
+
+namespace {
+std::string lastProposal_;
+}
+
+const std::string& lastSaveProposal() { return lastProposal_; }
+
+std::string chooseProjectToSave(QWidget* owner, const std::string& current, const std::string& dbName) {
+    lastProposal_ = proposedProjectFile(current, dbName, GetDocsFolder());
     if (chooser_) return chooser_(true).toStdString();
-    QString path = QFileDialog::getSaveFileName(owner, "Save Dravona Project", QString::fromStdString(current),
+    QString path = QFileDialog::getSaveFileName(owner, "Save Dravona Project", QString::fromStdString(lastProposal_),
                                                 projectFilter);
     if (!path.isEmpty() && !path.endsWith(".vnx", Qt::CaseInsensitive)) path += ".vnx";
     return path.toStdString();

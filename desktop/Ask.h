@@ -22,7 +22,12 @@ void tell(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QS
 
 // The project file dialogs: a path, or "" when cancelled.
 std::string chooseProjectToOpen(QWidget* owner);
-std::string chooseProjectToSave(QWidget* owner, const std::string& current);
+// The save dialog proposes the current file, else a file named after the project's DBName
+// (characters other than letters, digits, '_', '-', '.' as '_') in the documents folder.
+std::string chooseProjectToSave(QWidget* owner, const std::string& current, const std::string& dbName);
+std::string proposedProjectFile(const std::string& current, const std::string& dbName, const std::string& folder);
+// What the last save dialog proposed (also when a test answered it).
+const std::string& lastSaveProposal();
 
 // Pages of the maker's web site (DRAVONA_SITE_URL may name another site, ending with "/").
 std::string makerSite();

@@ -44,7 +44,7 @@ public:
 }  // namespace
 
 DesktopGenerationUi::DesktopGenerationUi(DesktopProject& desktop, QWidget* owner, std::string projectFileName)
-    : desktop_(desktop), owner_(owner), projectFileName_(std::move(projectFileName)) {}
+    : desktop_(desktop), owner_(owner), projectFileName_(std::move(projectFileName)), project_(desktop.open.db.get()) {}
 
 DesktopGenerationUi::~DesktopGenerationUi() { delete log_; }
 
@@ -67,9 +67,14 @@ void DesktopGenerationUi::setBusy(bool busy) {
     else QApplication::restoreOverrideCursor();
 }
 
-void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice) {
-    frmSpecifyOutputFolder dialog(desktop_.settings, choice, *desktop_.open.db, projectFileName_, owner_);
+void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice, MyDB& project) {
+    frmSpecifyOutputFolder dialog(desktop_.settings, choice, project, projectFileName_, owner_);
     dialog.exec();
+}
+
+void DesktopGenerationUi::handBack(const ProjectChanges& changes) {
+    if (!desktop_.open.db || desktop_.open.db.get() != project_) return;
+    if (applyProjectChanges(changes, *desktop_.open.db)) desktop_.open.projectSaved = false;
 }
 
 bool DesktopGenerationUi::askOverwrite(OverwriteChoice& choice) {

@@ -19,13 +19,16 @@ class ProjectEditor;
 // The generation run's face on the desktop: its log window and dialogs.
 class DesktopGenerationUi : public GenerationUi {
 public:
-    // `desktop` holds the project the runs generate.
+    // `desktop` holds the project the run generates: the one open now.
     DesktopGenerationUi(DesktopProject& desktop, QWidget* owner, std::string projectFileName = {});
     ~DesktopGenerationUi() override;
     void showLog() override;
     void setButtons(const LogButtons& buttons) override;
     void setBusy(bool busy) override;
-    void askOutputFolder(OutputFolderChoice& choice) override;
+    void askOutputFolder(OutputFolderChoice& choice, MyDB& project) override;
+    // Applies the run's changes to the open project when it is still the one the run started on;
+    // a project they changed counts as unsaved.
+    void handBack(const ProjectChanges& changes) override;
     bool askOverwrite(OverwriteChoice& choice) override;
     void beep() override;
     void pumpEvents() override;
@@ -39,6 +42,7 @@ private:
     QWidget* owner_;
     std::string projectFileName_;
     frmGenerating* log_ = nullptr;
+    const MyDB* project_ = nullptr;  // the project open when the run started
 };
 
 // Starts the desktop with the program's command line and catalogue of data formats (of `start`)

@@ -478,6 +478,7 @@ void frmMain::dragEnterEvent(QDragEnterEvent* event) {
 void frmMain::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    if (refusedWhileGenerating()) return;
     event->acceptProposedAction();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "frmStart") w->close();
@@ -503,6 +504,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 bool frmMain::miFileExit_Click() {
     if (quitting_) return true;
+    if (refusedWhileGenerating()) return false;
     if (!closeProject()) return false;
     quitting_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())

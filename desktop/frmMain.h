@@ -78,6 +78,13 @@ public:
     // follow the project, the selection and the clipboard.
     void updateCommandStates();
 
+    // Whether a generation run goes on (it lets window events through while it works).
+    bool generationRunning() const { return generating_; }
+    // The status text shown when a command that would replace or close the project is refused
+    // while a run goes on.
+    static constexpr const char* runningRefusal =
+        "The application is being generated: please wait until it is finished.";
+
     ProjectEditor* editor() const { return editor_; }
     QToolBar* toolbar() const { return toolbar_; }
     const std::string& fileName() const { return fileName_; }
@@ -104,6 +111,8 @@ private:
     void updatesTimerTick();
     void setFileName(const std::string& fileName);
     void showStartDialog();
+    // While a run goes on: tells the user that the command must wait, and returns true.
+    bool refusedWhileGenerating();
     void carryOutCommandLine();
 
     std::string fileName_;
@@ -120,6 +129,7 @@ private:
     int iconEdge_ = 32;
     bool toolbarCtrlClick_ = false;
     bool quitting_ = false;
+    bool generating_ = false;
     bool placementReady_ = false;
     std::unique_ptr<DesktopGenerationUi> ui_;
     QPointer<frmTheme> theme_;

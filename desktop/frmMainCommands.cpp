@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QToolBar>
 
 #include "desktop/Ask.h"
@@ -23,7 +24,15 @@
 
 namespace dravona {
 
+bool frmMain::refusedWhileGenerating() {
+    if (!generating_) return false;
+    statusText_->setText(QString::fromUtf8(runningRefusal));
+    QApplication::beep();
+    return true;
+}
+
 bool frmMain::openProjectFile(const std::string& name) {
+    if (refusedWhileGenerating()) return false;
     // The recent list and the window title hold the whole path, also of a file named on the
     // command line relative to the working folder.
     std::error_code ec;
@@ -36,6 +45,7 @@ bool frmMain::openProjectFile(const std::string& name) {
 }
 
 bool frmMain::closeProject() {
+    if (refusedWhileGenerating()) return false;
     if (!desktop_.open.isOpen()) return true;
     // The editor asks to generate and to save first; its requests come back to this window.
     if (!editor_->queryClose()) return false;
@@ -46,6 +56,7 @@ bool frmMain::closeProject() {
 }
 
 void frmMain::miFileNew_Click() {
+    if (refusedWhileGenerating()) return;
     if (desktop_.open.isOpen() && !desktop_.open.projectSaved) {
         const auto answer = ask(this, QMessageBox::Warning, "Dravona",
                                 "Are you sure you want to create a new project?\r\nAny unsaved data will be lost!",
@@ -60,6 +71,7 @@ void frmMain::miFileNew_Click() {
 }
 
 void frmMain::miFileOpenXML_Click() {
+    if (refusedWhileGenerating()) return;
     std::string path;
     if (desktop_.generation.commandLineArgs.has("generate")) path = desktop_.generation.commandLineArgs.value("generate");
     else if (desktop_.generation.commandLineArgs.has("open")) path = desktop_.generation.commandLineArgs.value("open");
@@ -80,7 +92,7 @@ bool frmMain::miFileSaveXML_Click() {
 bool frmMain::miFileSaveXMLAs_Click() {
     if (!desktop_.open.isOpen()) return false;
     if (!editor_->commitOpenPage()) return false;
-    const std::string path = chooseProjectToSave(this, fileName_);
+    const std::string path = chooseProjectToSave(this, fileName_, desktop_.open.db->DBName);
     if (path.empty()) return false;
     if (!writeXML(path, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;
@@ -91,7 +103,10 @@ bool frmMain::miFileSaveXMLAs_Click() {
     return true;
 }
 
-void frmMain::miRecentFile_Click(int index) { openRecentFile(desktop_.settings, desktop_.open, index); }
+void frmMain::miRecentFile_Click(int index) {
+    if (refusedWhileGenerating()) return;
+    openRecentFile(desktop_.settings, desktop_.open, index);
+}
 
 void frmMain::populateRecentFilesList() {
     for (int n = 0; n < recentFilesCount && n < static_cast<int>(miRecentFile_.size()); ++n) {
@@ -121,13 +136,23 @@ void frmMain::miProjectStyles_Click() {
 }
 
 RunResult frmMain::miProjectGenerate_Click() {
-    static bool running = false;  // a second Generate inside a running one is ignored
-    if (running || !desktop_.open.isOpen()) return {};
+    // A second Generate inside a running one is ignored.
+    if (generating_ || !desktop_.open.isOpen()) return {};
     if (!editor_->commitOpenPage()) return {};
-    running = true;
+    // While the run lets window events through, the commands that would replace or close the
+    // project it was started on are refused (refusedWhileGenerating); the run works on a copy of
+    // its own and hands back what it changed, which the user interface applies to this project.
+    generating_ = true;
     ui_ = std::make_unique<DesktopGenerationUi>(desktop_, this, fileName_);
-    RunResult r = generateProject(*desktop_.open.db, desktop_.generation, *ui_, desktop_.settings);
-    running = false;
+    RunResult r;
+    try {
+        r = generateProject(*desktop_.open.db, desktop_.generation, *ui_, desktop_.settings);
+    } catch (...) {
+        generating_ = false;
+        throw;
+    }
+    generating_ = false;
+    updateProject();
     return r;
 }
 

@@ -30,6 +30,24 @@ void Process(const std::vector<std::string>& arguments, CommandLineArgs& args) {
     if (fileExists(path)) args.set("open", path);
 }
 
+std::string firstStrayArgument(const std::vector<std::string>& arguments, const CommandLineArgs& args) {
+    // A lone file name (even one that starts with a dash) opens that file.
+    if (args.size() == 1 && args.has("open") && !args.value("open").empty()) {
+        bool options = false;
+        for (const std::string& a : arguments) options = options || isOption(a);
+        if (!options) return "";
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (isOption(a)) {
+            if (i + 1 < arguments.size() && !isOption(arguments[i + 1])) ++i;  // its value
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') return a;
+    }
+    return "";
+}
+
 bool isKnownOption(const std::string& name) {
     static const char* const known[] = {"open", "generate", "output", "upload", "log", "help", "version"};
     for (const char* k : known)

@@ -29,6 +29,9 @@ enum ExitStatus : int {
 bool isKnownOption(const std::string& name);
 // The first option of `args` that the program does not know, or "" when there is none.
 std::string firstUnknownOption(const CommandLineArgs& args);
+// The first argument that reads as an option but is none the program takes (a single dash, "-h",
+// "-x"), outside the value of an option; "" when there is none or the arguments name a file.
+std::string firstStrayArgument(const std::vector<std::string>& arguments, const CommandLineArgs& args);
 // What `dravona --help` prints.
 std::string usageText();
 

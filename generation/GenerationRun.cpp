@@ -9,6 +9,7 @@
 #include "generation/GenFiles.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
+#include "generation/ProjectChanges.h"
 #include "generation/ProjectCheck.h"
 #include "generation/RunSettings.h"
 #include "generation/RunState.h"
@@ -47,22 +48,6 @@ void replaceTexts(MyDB& prepared, const EventPump& pump) {
     }
 }
 
-// The generator of updateDB.php spends the pending schema changes it wrote (and keeps those of a
-// table it could not write); the open project must not hand them to the next run again.
-void handBackPendingChanges(const MyDB& prepared, MyDB& project) {
-    auto it = prepared.Tables.begin();
-    for (MyTable& t : project.Tables) {
-        if (it == prepared.Tables.end()) break;
-        const MyTable& p = *it++;
-        if (p.name != t.name) continue;
-        t.AlterSQL = p.AlterSQL;
-        t.OriginalName = p.OriginalName;
-        t.pkChanged = p.pkChanged;
-    }
-    project.SchemaAltered = prepared.SchemaAltered;
-    project.CharEncodingAltered = prepared.CharEncodingAltered;
-}
-
 // Whether the installation's icons folder holds `icon` (a plain file name, nothing that leaves the folder).
 bool tableIconInstalled(const std::string& folder, const std::string& icon) {
     if (icon == "." || icon == "..") return false;
@@ -90,12 +75,6 @@ std::string formatTime(std::time_t now, const char* format) {
     char buffer[64];
     std::strftime(buffer, sizeof buffer, format, &tm);
     return buffer;
-}
-
-// Runs one step of the command; a failure is reported under the command's name and the run goes
-// on with the next step.
-void step(ErrorSink& errors, const std::function<void()>& f) {
-    if (const std::optional<ErrorInfo> err = trapFailure(f)) reportError(errors, "miProjectGenerate_Click", *err);
 }
 
 }  // namespace
@@ -128,39 +107,60 @@ bool projectHasImageUploads(const MyDB& project) {
     return false;
 }
 
-RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings,
-                                  const std::vector<GeneratorEntry>& generators) {
+RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, GenerationUi& ui,
+                                  ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators) {
     RunResult result;
     if (project.DBName.empty()) return result;
     GenerationLog& log = state.generationLog;
     const bool unattendedGeneration = state.unattendedGeneration;
     LogButtons buttons;
 
-    // A run that stops early still leaves its log file when nobody watches the run.
-    auto stopEarly = [&](RunOutcome outcome) {
-        result.outcome = outcome;
-        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors());
-        return result;
-    };
-
     ui.showLog();
     state.generationTag = "";
     log.clear();
     log.add("Error checking: ");
 
-    step(ui.errors(), [&] { ui.commitEditor(); });
-    // The run normalises, checks and generates a copy of the project that it owns: whatever
-    // happens to the run, the open project keeps what it was. The choices of the two dialogs are
-    // the user's, kept in the open project; the run records its time and spent schema changes there.
+    // A step of the preparation that fails is a failure of the run: reported, logged as Failed and
+    // counted with the failed files; the run goes on with the next step.
+    int failedSteps = 0;
+    auto step = [&](const char* what, const std::function<void()>& f) {
+        const std::optional<ErrorInfo> err = trapFailure(f);
+        if (!err) return true;
+        reportError(ui.errors(), "miProjectGenerate_Click", *err);
+        log.add(std::string(what) + " ...");
+        log.completeLast(" Failed (Error " + std::to_string(err->code) + ": " + err->text + ").", logErrorColor, true,
+                         true);
+        ++failedSteps;
+        return false;
+    };
+
+    step("Taking over the open page", [&] { ui.commitEditor(); });
+    // The run normalises, checks and generates a copy of the project that it owns, and never
+    // touches the project it was started on again: whatever happens to that project while the run
+    // goes on, the run is safe, and what the run changes (the choices of its two dialogs, its time,
+    // the spent schema changes) goes back as a record that the caller applies.
+    const RunTouchedMembers before = touchedMembers(project);
     const std::unique_ptr<MyDB> preparedCopy = project.clone();
     MyDB& prepared = *preparedCopy;
+    auto handBack = [&] {
+        result.changes = projectChanges(before, touchedMembers(prepared));
+        ui.handBack(result.changes);
+    };
+    // A run that stops early still hands back the choices made and leaves its log file when
+    // nobody watches the run.
+    auto stopEarly = [&](RunOutcome outcome) {
+        result.outcome = outcome;
+        handBack();
+        if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors());
+        return result;
+    };
     // The program settings the run uses, read once (nothing is stored).
     RunSettings settings;
-    step(ui.errors(), [&] { settings = readRunSettings(programSettings); });
-    step(ui.errors(), [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
+    step("Reading the program settings", [&] { settings = readRunSettings(programSettings); });
+    step("Preparing field properties", [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step(ui.errors(), [&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
+    step("Checking the project", [&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
@@ -168,16 +168,16 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         return stopEarly(RunOutcome::CheckFailed);
     }
 
-    // Output folder.
+    // Output folder: the dialog records its choice in the run's copy.
     OutputFolderChoice folderChoice;
-    step(ui.errors(), [&] {
-        folderChoice.load(programSettings, project);
+    step("Choosing the output folder", [&] {
+        folderChoice.load(programSettings, prepared);
         std::string refusal;
-        if (unattendedGeneration && folderChoice.confirmsItself(project)) {
-            refusal = folderChoice.accept(programSettings, project, ui.errors());
+        if (unattendedGeneration && folderChoice.confirmsItself(prepared)) {
+            refusal = folderChoice.accept(programSettings, prepared, ui.errors());
             if (!refusal.empty()) showMessage(ui.errors(), refusal, MessageIcon::Exclamation);
         }
-        if (folderChoice.folder().empty()) ui.askOutputFolder(folderChoice);
+        if (folderChoice.folder().empty()) ui.askOutputFolder(folderChoice, prepared);
     });
     const std::string folder = folderChoice.folder();
     if (folder.empty()) {
@@ -190,10 +190,10 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         return stopEarly(RunOutcome::InvalidFolder);
     }
 
-    // Files to overwrite.
+    // Files to overwrite: the ticks go into the run's copy too.
     OverwriteChoice choice(state);
-    step(ui.errors(), [&] {
-        if (choice.load(project, folder) == OverwriteChoice::Load::Ask) {
+    step("Choosing the files to overwrite", [&] {
+        if (choice.load(prepared, folder) == OverwriteChoice::Load::Ask) {
             if (ui.askOverwrite(choice)) choice.ok();
             else choice.cancel();
         }
@@ -204,10 +204,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         return stopEarly(RunOutcome::Cancelled);
     }
 
-    // Preparation; the copy follows the choices just made.
-    prepared.OutputFolder = project.OutputFolder;
-    prepared.FilesToKeep = project.FilesToKeep;
-    prepared.FilesToOverwrite = project.FilesToOverwrite;
+    // Preparation.
     ui.setBusy(true);
     buttons = LogButtons{false, false, false, false, false};
     ui.setButtons(buttons);
@@ -217,12 +214,12 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
     options.charEncoding = prepared.CharEncoding.empty() ? "UTF-8" : prepared.CharEncoding;
-    step(ui.errors(), [&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
-    step(ui.errors(), [&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
-    step(ui.errors(), [&] { options.writeDocComments = docCommentsSetting(programSettings); });
+    step("Looking for thumbnails", [&] { options.appUsesThumbnails = projectUsesThumbnails(prepared); });
+    step("Looking for image uploads", [&] { options.imageUploadsExist = projectHasImageUploads(prepared); });
+    step("Reading the documentation comments setting", [&] { options.writeDocComments = docCommentsSetting(programSettings); });
     options.settings = settings;
     options.dataFormats = state.dataFormats;
-    step(ui.errors(), [&] {
+    step("Cleaning up filters", [&] {
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });
 
@@ -241,7 +238,7 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
         ctx.commit();
         result.counts = ctx.results.counts();
     }
-    handBackPendingChanges(prepared, project);
+    result.counts.failed += failedSteps;
 
     // End of the run.
     const std::time_t now = std::time(nullptr);
@@ -269,9 +266,10 @@ RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, Generat
     ui.setBusy(false);
     if (!unattendedGeneration) ui.beep();
     result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, unattendedGeneration, ui.errors());
-    project.LastGenDate = lastGenDateText(now);
+    prepared.LastGenDate = lastGenDateText(now);
     state.tableListChanged = false;
     result.outcome = RunOutcome::Completed;
+    handBack();
     if (state.uploadAfterGenerate) result.uploaded = ui.upload();
     return result;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generation/GenerationLog.h"
+#include "generation/ProjectChanges.h"
 #include "generation/RunContext.h"
 #include "project/ErrorReport.h"
 
@@ -35,12 +36,16 @@ public:
     // Copies the page open in the editor into the project.
     virtual void commitEditor() {}
     // Shows the output folder dialog modally, unless it confirms itself. The dialog calls
-    // accept() or cancel() of the choice; the run then reads its folder. The default answers Cancel.
-    virtual void askOutputFolder(OutputFolderChoice&) {}
+    // accept() or cancel() of the choice with `project`, the run's own copy of the project, which
+    // records the folder; the run then reads its folder. The default answers Cancel.
+    virtual void askOutputFolder(OutputFolderChoice&, MyDB& /*project*/) {}
     // Shows the overwrite dialog modally; true for OK. The default answers Cancel.
     virtual bool askOverwrite(OverwriteChoice&) { return false; }
     // The exclamation sound at the end of a watched run.
     virtual void beep() {}
+    // What the run changed in the project it was started on, once the run ends (also when it
+    // stopped after its check): whoever holds that project applies it there, if it is still open.
+    virtual void handBack(const ProjectChanges&) {}
     // Lets pending window events run; the run calls it between files while it works.
     virtual void pumpEvents() {}
     // Hands over to the uploader after the run (the state's uploadAfterGenerate); true when it succeeded.
@@ -59,12 +64,15 @@ struct RunResult {
     bool uploaded = true;        // false when an upload was asked for and failed
     std::string folder;          // the output folder the run wrote to ("" when it stopped before)
     bool notFirstGeneration = false;  // the output folder already held files of the list
+    ProjectChanges changes;      // what the run changed in the project (see GenerationUi::handBack)
 };
 
 // Runs the whole Generate command on `project` with the program settings `programSettings`, calling `generators` in their order and reporting
 // through `ui`. The run reads its flags from `state`, rebuilds its list of generated files, writes
-// its log and outcome mark there, and clears its tableListChanged when it completes.
-RunResult miProjectGenerate_Click(MyDB& project, GenerationState& state, GenerationUi& ui,
+// its log and outcome mark there, and clears its tableListChanged when it completes. It reads
+// `project` only at its start, into a copy of its own, and never changes it: what it changed comes
+// back in the result and through ui.handBack().
+RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, GenerationUi& ui,
                                   ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators);
 
 // Texts of the end of a run.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +25,25 @@ std::string parentFolderPath(const std::string& path) {
     return s;
 }
 
+std::string proposedFolderName(const std::string& dbName) {
+    std::string name;
+    for (unsigned char c : dbName) name += std::isalnum(c) || c == '_' || c == '-' || c == '.' ? static_cast<char>(c) : '_';
+    if (name.find_first_not_of("._") == std::string::npos) name = "dravona-app";
+    return name;
+}
+
 void OutputFolderChoice::load(ProgramSettings& settings, const MyDB& project) {
-    std::string candidate = GetDocsFolder();
     const std::string last = settings.RegisteryGetSetting("LastOutputFolder", "");
-    if (!project.OutputFolder.empty() && folderExists(project.OutputFolder)) candidate = project.OutputFolder;
-    else if (!last.empty() && folderExists(last + "/..")) candidate = parentFolderPath(last);
-    text = candidate;
+    if (!project.OutputFolder.empty() && folderExists(project.OutputFolder)) {
+        text = project.OutputFolder;
+        return;
+    }
+    // A folder that holds other things (the documents folder, which may be the home folder itself,
+    // or the folder of the last output) is where the project's own folder goes, named after it:
+    // Continue makes it.
+    std::string base = GetDocsFolder();
+    if (!last.empty() && folderExists(last + "/..")) base = parentFolderPath(last);
+    text = base.empty() ? std::string() : (base == "/" ? "" : base) + "/" + proposedFolderName(project.DBName);
 }
 
 bool OutputFolderChoice::confirmsItself(const MyDB& project) const { return text == project.OutputFolder; }

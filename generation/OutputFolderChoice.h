@@ -13,8 +13,9 @@ class ProgramSettings;
 
 class OutputFolderChoice {
 public:
-    // The proposed folder: the project's output folder when it exists, else the parent of the last
-    // used folder when that exists, else the documents folder.
+    // The proposed folder: the project's output folder when it exists, else a folder named after
+    // the project (proposedFolderName) in the parent of the last used folder when that exists,
+    // else in the documents folder: never a folder that holds other things.
     void load(ProgramSettings& settings, const MyDB& project);
     // An unattended run confirms by itself when the proposal is the project's output folder.
     bool confirmsItself(const MyDB& project) const;
@@ -41,6 +42,10 @@ public:
 private:
     std::string accepted_;
 };
+
+// The name of the folder proposed for a project's output: its DBName with every character other
+// than letters, digits, '_', '-' and '.' turned into '_' ("dravona-app" when nothing is left).
+std::string proposedFolderName(const std::string& dbName);
 
 // The parent folder of `path` as an absolute path without a final '/' ("/" for the root).
 std::string parentFolderPath(const std::string& path);

@@ -143,7 +143,7 @@ std::vector<GeneratorEntry> runOrder() {
     return all;
 }
 
-RunResult generateProject(MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings) {
+RunResult generateProject(const MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings) {
     return miProjectGenerate_Click(project, state, ui, programSettings, runOrder());
 }
 

@@ -17,6 +17,6 @@ std::vector<GeneratorEntry>& generatorTable();
 std::vector<GeneratorEntry> runOrder();
 
 // The Generate command with this program's generators.
-RunResult generateProject(MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings);
+RunResult generateProject(const MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings);
 
 }  // namespace dravona

@@ -39,7 +39,7 @@ int writeAll(int fd, const char* p, size_t size, size_t& written) {
 // Writes `bytes` into a new temporary file for `path` (beside it, or in `tempFolder`), flushed to
 // the disk. On success `temp` names the file; on failure no file is left.
 AtomicWriteResult writeTemporary(const std::string& path, const std::string& bytes, mode_t mode,
-                                 const std::string& tempFolder, std::string& temp) {
+                                 const std::string& tempFolder, std::string& temp, bool flush = true) {
     AtomicWriteResult result;
     std::string pattern;
     if (tempFolder.empty()) {
@@ -68,7 +68,7 @@ AtomicWriteResult writeTemporary(const std::string& path, const std::string& byt
     ::umask(mask);
     if (::fchmod(fd, mode & ~mask) != 0) return fail(errno);
     if (int err = writeAll(fd, bytes.data(), bytes.size(), result.bytesWritten)) return fail(err);
-    if (::fsync(fd) != 0) return fail(errno);
+    if (flush && ::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         result.error = errno;
         ::unlink(name.data());
@@ -92,9 +92,9 @@ void flushFileSystem(const std::string& folder) {
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode,
-                                      const std::string& tempFolder) {
+                                      const std::string& tempFolder, bool flush) {
     std::string temp;
-    AtomicWriteResult result = writeTemporary(path, bytes, mode, tempFolder, temp);
+    AtomicWriteResult result = writeTemporary(path, bytes, mode, tempFolder, temp, flush);
     if (!result.ok()) return result;
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         result.error = errno;

@@ -21,8 +21,10 @@ struct AtomicWriteResult {
 // (it must be on the same file system). `mode` is the permission of a new file (the umask applies).
 // The content is flushed to the disk before the rename, so the file is old or new after a crash.
 // On failure the old file, if any, is left as it was and the temporary file is removed.
+// `flush` false leaves the flush to a later flush of the whole file system (a generation run's
+// commit), for small files written just before one.
 AtomicWriteResult writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0666,
-                                      const std::string& tempFolder = "");
+                                      const std::string& tempFolder = "", bool flush = true);
 
 // How a copier writes one file (path, content, mode of a new file); an empty one means
 // writeFileAtomically.

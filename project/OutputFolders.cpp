@@ -57,9 +57,11 @@ void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors) {
         folderExists(path, true);
     }
     const std::string guard = "<!-- directory browsing disabled -->";
+    // The guards are written just before a generation run, whose commit flushes the whole file
+    // system: no flush of their own (each would cost as much as the run's).
     auto writeGuard = [&](const std::string& folder) {
         std::string path = outputFolder + "/" + folder + "/index.html";
-        AtomicWriteResult r = writeFileAtomically(path, guard);
+        AtomicWriteResult r = writeFileAtomically(path, guard, 0666, "", false);
         if (!r.ok()) complain(std::error_code(r.error, std::generic_category()));
     };
     if (!fileExists(outputFolder + "/hooks/index.html")) writeGuard("hooks");

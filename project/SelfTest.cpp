@@ -10,6 +10,7 @@
 #include "project/FieldElement.h"
 #include "project/OpenProject.h"
 #include "project/Paths.h"
+#include "project/ProjectFile.h"
 #include "project/Scrambler.h"
 #include "project/ErrorReport.h"
 #include "project/TableElement.h"
@@ -145,7 +146,14 @@ SelfTestResult runSelfTest(ProgramSettings& settings, OpenedProject& open, const
     SelfTestResult r;
     r.name = name;
     if (name == "OpenNorthWind") {
-        openProject(settings, open, selfTestSampleProject());
+        // The sample is read into the self-test's own project: the project open in the designer,
+        // and the list of recent files, stay as they are.
+        auto sample = std::make_unique<MyDB>();
+        sample->reset();
+        if (readXML(settings, selfTestSampleProject(), *sample, open.errors())) open.db = std::move(sample);
+        else
+            showMessage(open.errors(), "Error while opening the file '" + selfTestSampleProject() +
+                                           "'.\r\nInvalid or corrupted file", MessageIcon::Critical);
         const int tables = open.db ? static_cast<int>(open.db->Tables.Count()) : 0;
         r.output = std::to_string(tables);
         r.expected = "8 or more tables in project.";

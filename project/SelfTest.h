@@ -23,7 +23,8 @@ const std::vector<std::string>& selfTestNames();
 std::string selfTestSampleProject();
 // Runs one check by name. Throws std::out_of_range for an unknown name and whatever the check
 // throws (a table or field position the open project does not have). The checks work on the
-// project open in `open`; the first one opens the sample project there.
+// project held in `open`, which should be the self-test's own; the first one reads the sample
+// project into it (nothing else is touched: no window, no list of recent files).
 SelfTestResult runSelfTest(ProgramSettings& settings, OpenedProject& open, const std::string& name);
 
 }  // namespace dravona

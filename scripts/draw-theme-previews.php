@@ -2,10 +2,18 @@
 // Draws the preview pictures of the theme stylesheets: <theme>-desktop.png and <theme>-mobile.png
 // beside <theme>.css, a sketch of a page (navigation bar, a panel with text, buttons) in the
 // theme's own colours as its stylesheet sets them.
-// Usage: php draw-theme-previews.php CSS_FOLDER THEME...
+// With --views FOLDER, also the designer's theme window pictures in FOLDER:
+// <theme>-table-view.png (a table of records) and <theme>-detail-view.png (a record's form).
+// Usage: php draw-theme-previews.php [--views FOLDER] CSS_FOLDER THEME...
 
+$views = null;
+if ($argc > 2 && $argv[1] === '--views') {
+	$views = rtrim($argv[2], '/');
+	array_splice($argv, 1, 2);
+	$argc -= 2;
+}
 if ($argc < 3) {
-	fwrite(STDERR, "usage: draw-theme-previews.php CSS_FOLDER THEME...\n");
+	fwrite(STDERR, "usage: draw-theme-previews.php [--views FOLDER] CSS_FOLDER THEME...\n");
 	exit(2);
 }
 if (!function_exists('imagecreatetruecolor')) {
@@ -110,6 +118,71 @@ function sketch(array $p, int $w, int $h, bool $mobile) {
 	return $im;
 }
 
+// The page frame of the designer's pictures: navigation bar and a panel with a heading; returns
+// the image, its colour function and the panel's inner box [left, top, right, bottom].
+function frame(array $p, int $w, int $h): array {
+	$im = imagecreatetruecolor($w, $h);
+	$col = fn(array $c) => imagecolorallocate($im, $c[0], $c[1], $c[2]);
+	imagefilledrectangle($im, 0, 0, $w - 1, $h - 1, $col($p['page']));
+	$nav = 40;
+	imagefilledrectangle($im, 0, 0, $w - 1, $nav, $col($p['nav']));
+	imagefilledrectangle($im, 12, 15, 120, 25, $col($p['navText']));
+	for ($i = 0; $i < 4; $i++) imagefilledrectangle($im, 200 + $i * 80, 17, 250 + $i * 80, 23, $col($p['navText']));
+	$m = 20;
+	$top = $nav + $m;
+	imagefilledrectangle($im, $m, $top, $w - $m - 1, $h - $m, $col($p['panel']));
+	imagerectangle($im, $m, $top, $w - $m - 1, $h - $m, $col($p['border']));
+	imagefilledrectangle($im, $m + 1, $top + 1, $w - $m - 2, $top + 30, $col($p['heading']));
+	imagefilledrectangle($im, $m + 12, $top + 12, $m + 180, $top + 18, $col($p['text']));
+	return [$im, $col, [$m + 12, $top + 44, $w - $m - 12, $h - $m - 12]];
+}
+
+// A table view: buttons, a header row and striped record rows with a link column.
+function tableView(array $p, int $w, int $h) {
+	[$im, $col, [$l, $t, $r, $b]] = frame($p, $w, $h);
+	foreach (['success', 'primary', 'danger'] as $i => $kind)
+		imagefilledrectangle($im, $l + $i * 90, $t, $l + $i * 90 + 80, $t + 24, $col($p[$kind]));
+	$y = $t + 40;
+	$cols = [0.0, 0.08, 0.35, 0.6, 0.8, 1.0];
+	imagefilledrectangle($im, $l, $y, $r, $y + 24, $col($p['heading']));
+	for ($c = 0; $c + 1 < count($cols); $c++)
+		imagefilledrectangle($im, $l + 8 + (int)(($r - $l) * $cols[$c]), $y + 9, $l + (int)(($r - $l) * ($cols[$c] + ($cols[$c + 1] - $cols[$c]) * 0.6)), $y + 14, $col($p['text']));
+	$y += 28;
+	for ($row = 0; $y + 24 < $b; $row++, $y += 28) {
+		if ($row % 2) imagefilledrectangle($im, $l, $y, $r, $y + 24, $col($p['heading']));
+		imageline($im, $l, $y + 26, $r, $y + 26, $col($p['border']));
+		for ($c = 0; $c + 1 < count($cols); $c++) {
+			$end = $cols[$c] + ($cols[$c + 1] - $cols[$c]) * (0.4 + 0.1 * (($row + $c) % 4));
+			imagefilledrectangle($im, $l + 8 + (int)(($r - $l) * $cols[$c]), $y + 10, $l + (int)(($r - $l) * $end), $y + 14, $col($c == 1 ? $p['link'] : $p['text']));
+		}
+	}
+	return $im;
+}
+
+// A detail view: labelled input boxes and the form's buttons beside them.
+function detailView(array $p, int $w, int $h) {
+	[$im, $col, [$l, $t, $r, $b]] = frame($p, $w, $h);
+	$formRight = $l + (int)(($r - $l) * 0.75);
+	$y = $t;
+	foreach ([0.5, 0.8, 0.35, 0.6, 0.45, 0.7, 0.3] as $width) {
+		if ($y + 30 > $b) break;
+		imagefilledrectangle($im, $l, $y + 10, $l + 110, $y + 15, $col($p['text']));
+		imagefilledrectangle($im, $l + 130, $y, $l + 130 + (int)(($formRight - $l - 130) * $width), $y + 26, $col($p['panel']));
+		imagerectangle($im, $l + 130, $y, $l + 130 + (int)(($formRight - $l - 130) * $width), $y + 26, $col($p['border']));
+		$y += 40;
+	}
+	foreach (['success', 'primary', 'danger'] as $i => $kind)
+		imagefilledrectangle($im, $formRight + 20, $t + $i * 36, $r, $t + $i * 36 + 26, $col($p[$kind]));
+	return $im;
+}
+
+function writePng($im, string $out): bool {
+	$ok = imagepng($im, "$out.tmp", 9) && rename("$out.tmp", $out);
+	imagedestroy($im);
+	if (!$ok) fwrite(STDERR, "draw-theme-previews: cannot write $out\n");
+	return $ok;
+}
+
 $folder = rtrim($argv[1], '/');
 $status = 0;
 foreach (array_slice($argv, 2) as $theme) {
@@ -129,6 +202,13 @@ foreach (array_slice($argv, 2) as $theme) {
 			$status = 1;
 		}
 		imagedestroy($im);
+	}
+	if ($views !== null) {
+		// Named after the theme's display name as the theme window forms it.
+		$base = strtolower(str_replace(['-', ' '], '_', $theme));
+		if (!is_dir($views)) @mkdir($views, 0777, true);
+		if (!writePng(tableView($p, 800, 500), "$views/$base-table-view.png")) $status = 1;
+		if (!writePng(detailView($p, 800, 500), "$views/$base-detail-view.png")) $status = 1;
 	}
 }
 exit($status);

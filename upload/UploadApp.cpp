@@ -290,7 +290,7 @@ void UploadApp::fileProcessed(AppFile& file) {
 
 void UploadApp::uploadsDone() {
     if (files_.uploadAborted) return;
-    setCaption("Finshed processing " + std::to_string(files_.Count()) + " files!" +
+    setCaption("Finished processing " + std::to_string(files_.Count()) + " files!" +
                "  Uploaded: " + std::to_string(files_.numUploaded) + ", Skipped: " +
                std::to_string(files_.numSkipped) + ", Failed: " + std::to_string(files_.numFailed));
     view_.closeButtonChanged("Close", true);

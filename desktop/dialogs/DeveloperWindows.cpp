@@ -47,7 +47,8 @@ QTreeWidgetItem* boldItem(const QString& text) {
 // ---- self-test ------------------------------------------------------------------------------
 
 SelfTestWindow::SelfTestWindow(ProgramSettings& settings, OpenedProject& project, QWidget* parent)
-    : QDialog(parent), settings_(settings), project_(project) {
+    : QDialog(parent), settings_(settings), project_(project), sample_(std::make_unique<OpenedProject>()) {
+    sample_->errorSink = project_.errorSink;
     setObjectName("frmUnitTesting");
     setWindowTitle("Unit Testing");
     QFont font("Monaco", 9);
@@ -118,7 +119,7 @@ void SelfTestWindow::runTest(const std::string& name, std::string group) {
             if (first) first->addChild(groupNode);
             else tree_->addTopLevelItem(groupNode);
         }
-        const SelfTestResult r = runSelfTest(settings_, project_, name);
+        const SelfTestResult r = runSelfTest(settings_, *sample_, name);
         ++run_;
         (r.passed ? passed_ : failed_)++;
         summary_->setText(QString("Total tests run: %1: %2 successful, %3 failed.").arg(run_).arg(passed_).arg(failed_));

@@ -2,6 +2,7 @@
 // Windows for the program's developers, reached from Help > Developer: the self-test, the test
 // lab, the project inspector and the mass field editor.
 #include <QDialog>
+#include <memory>
 #include <string>
 
 #include "desktop/DesktopProject.h"
@@ -22,9 +23,11 @@ class ProgramSettings;
 
 class SelfTestWindow : public QDialog {
     Q_OBJECT
-    // The program's settings and the open project the window works on.
+    // The program's settings and the open project, whose image lookups the window lists; the
+    // checks run on a sample project of the window's own, so the open project stays open.
     ProgramSettings& settings_;
     OpenedProject& project_;
+    std::unique_ptr<OpenedProject> sample_;
 
 public:
     SelfTestWindow(ProgramSettings& settings, OpenedProject& project, QWidget* parent = nullptr);
@@ -39,6 +42,8 @@ public:
     int run() const { return run_; }
     int passed() const { return passed_; }
     int failed() const { return failed_; }
+    // The project the checks ran on (the sample project after a run).
+    const OpenedProject& checkedProject() const { return *sample_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

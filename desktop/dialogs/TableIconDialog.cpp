@@ -106,7 +106,7 @@ TableIconDialog::TableIconDialog(OpenedProject& project, MyTable& table, std::fu
     frameLayout->addLayout(paging);
     body->addWidget(frame);
     auto* side = new QVBoxLayout;
-    auto* selectedLabel = new QLabel("Currenly selected icon", this);
+    auto* selectedLabel = new QLabel("Currently selected icon", this);
     selectedLabel->setObjectName("lblSelectedIcon");
     currentPicture_ = new QLabel(this);
     currentPicture_->setObjectName("imgCurrentTableIcon");

@@ -1,4 +1,5 @@
 #include "desktop/editor/ProjectEditor.h"
+#include "desktop/editor/ClickToRename.h"
 #include "desktop/DesktopProject.h"
 
 #include "desktop/Ask.h"
@@ -158,7 +159,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     tree_->setObjectName("TreeView1");
     tree_->setProperty("helpTopic", QString("1"));
     tree_->setHeaderHidden(true);
-    tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    installClickToRename(tree_);
     leftLayout->addWidget(tree_, 1);
     auto* searchRow = new QHBoxLayout;
     search_ = new QLineEdit(left);
@@ -1444,9 +1445,16 @@ void ProjectEditor::miProjectCopyAsMarkdown() {
 void ProjectEditor::miOpenInBrowser() {
     if (!desktop_.open.db || !commitOpenPage()) return;
     // Only web addresses are handed on: anything else could start a program or open a file.
-    const QUrl url(q(desktop_.open.db->appUrl).trimmed(), QUrl::StrictMode);
+    const QString address = q(desktop_.open.db->appUrl).trimmed();
+    const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty()) openUrl(url);
+    else if (address.isEmpty())
+        question({}, "Please enter your application's address first, for example https://example.com/app/",
+                 QMessageBox::Ok, QMessageBox::Information);
+    else
+        question({}, "The address \"" + address + "\" can't be opened: it must begin with http:// or https:// and name a server.",
+                 QMessageBox::Ok, QMessageBox::Information);
 }
 
 void ProjectEditor::miViewFiles() {
@@ -1498,7 +1506,7 @@ bool ProjectEditor::queryClose() {
             }
         }
         if (asked.askSave) {
-            const auto answer = question({}, "Do want to save changes to the current project before exit?",
+            const auto answer = question({}, "Do you want to save changes to the current project before exit?",
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.

@@ -25,6 +25,12 @@ std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLangua
     namespace fs = std::filesystem;
     std::vector<std::string> dirs = appDirsFor(languages);
     if (appFolder.empty()) return dirs;
+    // A language folder that the application lacks is not one of its folders: the server's copy
+    // of the uploader would make it, empty.
+    std::erase_if(dirs, [&appFolder](const std::string& d) {
+        std::error_code ec;
+        return d.starts_with("language/") && !fs::is_directory(fs::path(appFolder) / d, ec);
+    });
     const auto leftOut = [](const std::string& rel, const std::string& name) {
         if (name.empty() || name[0] == '.') return true;
         for (const std::string& exclusion : uploadExclusions()) {
@@ -42,7 +48,8 @@ std::vector<std::string> appDirsIn(const std::string& appFolder, const AppLangua
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code e;
             if (!it->is_directory(e) || it->is_symlink(e)) continue;
-            const std::string rel = tree + "/" + fs::relative(it->path(), root, e).generic_string();
+            // Lexically: the walk is below `root` already, and the file system needs no asking.
+            const std::string rel = tree + "/" + it->path().lexically_relative(root).generic_string();
             if (leftOut(rel, it->path().filename().string())) {
                 it.disable_recursion_pending();
                 continue;

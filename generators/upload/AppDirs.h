@@ -11,7 +11,8 @@ namespace dravona {
 // The application's folders relative to its root, "/" between folder names, the root as "": the
 // fixed folders, then "language" and one "language/<code>" per language of `languages` in its order.
 std::vector<std::string> appDirsFor(const AppLanguages& languages);
-// The folders of `appDirsFor`, then every other folder that the application folder `appFolder` really
+// The folders of `appDirsFor` but the "language/<code>" folders that `appFolder` lacks (the generated
+// application has folders for the languages it holds only), then every other folder that the application folder `appFolder` really
 // holds below its trees ("admin", "hooks", "images", "resources", "templates", "language"), parents
 // before their children, such as the nested folders of the libraries in "resources/lib". Folders that
 // an upload leaves out ("admin/backups", dot folders, ...) stay out, with everything below them.

@@ -521,5 +521,59 @@ TEST_F(DesignerUseTest, TheParentChildrenDialogShowsItsGridAndHeadingWhole) {
     }
 }
 
+// Keys typed on the tree never start renaming a node: printable keys ('*', letters, digits) typed
+// after a click on the node already selected cancel the rename that click would open, and every
+// name stays as it was; a click on the selected node of the focused tree, left alone, still opens
+// the rename, and F2 opens it at once.
+TEST_F(DesignerUseTest, TypingOnTheTreeRenamesNothing) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main));
+    QTreeWidget* tree = main.editor()->findChild<QTreeWidget*>("TreeView1");
+    ASSERT_NE(tree, nullptr);
+    auto editing = [tree] {
+        for (QLineEdit* e : tree->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return true;
+        return false;
+    };
+    // Timers of one thread fire in the order of their deadlines: once this one fired, a rename
+    // that the click had scheduled would have opened.
+    auto waitPastTheRenameDelay = [] {
+        bool fired = false;
+        QTimer::singleShot(QApplication::doubleClickInterval() * 2, [&fired] { fired = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 10000));
+    };
+    std::vector<QString> names;
+    for (QTreeWidgetItem* n : allNodes(tree)) names.push_back(n->text(0));
+    for (QTreeWidgetItem* n : {tree->topLevelItem(0), tree->topLevelItem(0)->child(0)}) {
+        tree->setCurrentItem(n);
+        tree->setFocus();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(n).center());
+        for (const char* keys : {"*", "x", "7"}) {
+            QTest::keyClicks(tree, keys);
+            EXPECT_FALSE(editing()) << keys;
+        }
+        waitPastTheRenameDelay();
+        EXPECT_FALSE(editing());
+        QTest::keyClicks(tree, "zz");
+        EXPECT_FALSE(editing());
+    }
+    std::vector<QString> after;
+    for (QTreeWidgetItem* n : allNodes(tree)) after.push_back(n->text(0));
+    EXPECT_EQ(after, names);
+    EXPECT_EQ(db->DBName, names[0].toStdString());
+
+    // Left alone, the click on the selected node opens the rename; Escape leaves it.
+    QTreeWidgetItem* table = tree->topLevelItem(0)->child(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(table).center());
+    EXPECT_TRUE(QTest::qWaitFor(editing, 10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(editing());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_TRUE(editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(table->text(0), names[1]);
+}
+
 }  // namespace
 }  // namespace dravona

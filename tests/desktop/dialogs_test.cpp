@@ -500,6 +500,7 @@ TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     orders.tableIcon = "icon172.png";  // on page 2
     std::string shown = "unset";
     TableIconDialog d(testDesktop().open, orders, [&](const std::string& p) { shown = p; });
+    EXPECT_EQ(d.findChild<QLabel*>("lblSelectedIcon")->text(), "Currently selected icon");
     EXPECT_EQ(d.currentIcon(), "icon172.png");
     EXPECT_EQ(d.markedCell(), -1);
     d.showIconPage(2);
@@ -685,9 +686,23 @@ TEST(SelfTest, EveryCheckPassesOnTheSampleProject) {
     EXPECT_EQ(decryptThis(encryptThis("")), "");
     EXPECT_EQ(scrambleText("x").size(), 12u);
 
+    // The window runs the checks on a sample of its own: the open project stays open, unchanged,
+    // and the list of recent files is left alone.
+    db = std::make_unique<MyDB>();
+    db->reset();
+    db->DBName = "mine";
+    projectSaved = false;
+    const MyDB* mine = db.get();
+    const std::string recent = testSettings().RegisteryGetSetting("recentFile0", "");
     SelfTestWindow w(testSettings(), testDesktop().open);
     w.setVerbosity(0);
     w.cmdStartTests_Click();
+    EXPECT_EQ(db.get(), mine);
+    EXPECT_EQ(db->DBName, "mine");
+    EXPECT_FALSE(projectSaved);
+    EXPECT_EQ(testSettings().RegisteryGetSetting("recentFile0", ""), recent);
+    ASSERT_TRUE(w.checkedProject().db);
+    EXPECT_GE(w.checkedProject().db->Tables.Count(), 8);
     EXPECT_EQ(w.run(), 17);
     EXPECT_EQ(w.failed(), 0);
     EXPECT_EQ(w.summary()->text(), "Total tests run: 17: 17 successful, 0 failed.");

@@ -36,10 +36,14 @@
 #include "desktop/frmTheme.h"
 #include "generation/RunState.h"
 #include "generators/client/ThemeList.h"
+#include "model/ModelSettings.h"
 #include "model/MyDB.h"
 #include "project/HelpTopics.h"
 #include "project/OpenProject.h"
+#include "project/OutputFolders.h"
+#include "project/ErrorReport.h"
 #include "project/Paths.h"
+#include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project/UploadKey.h"
 #include "tests/desktop/TestApplication.h"
@@ -274,7 +278,7 @@ TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) 
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(main.miFileExit_Click());
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "Do want to save changes to the current project before exit?");
+    EXPECT_EQ(questions[0], "Do you want to save changes to the current project before exit?");
     ASSERT_TRUE(db);
     EXPECT_EQ(db->DBName, "oneTable");
     EXPECT_TRUE(main.isVisible());
@@ -445,6 +449,128 @@ TEST_F(MainWindowTest, CtrlClickOnGenerateRunsWithoutDialogsAndTheThemeIsLinked)
     // from the definitions and link resources/initializr/css/<theme>.css.
     EXPECT_NE(readAll((out / "definitions.php").string()).find("@define('DEFAULT_THEME', 'cerulean');"), std::string::npos);
     EXPECT_NE(readAll((out / "incCommon.php").string()).find("resources/initializr/css/{$theme}.css"), std::string::npos);
+}
+
+// A run lets window events through while it writes. New, Open, a recent file, dropping a file and
+// quitting arrive during a run of the example: each is refused with a word in the status bar, the
+// project stays open and whole, and the run's changes (its time, the folder and overwrite choices)
+// reach that project, which then counts as changed. Afterwards the commands work again.
+TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
+    frmMain main(testDesktop());
+    ASSERT_TRUE(main.startUp());
+    main.show();
+    toOpen = (dir / "orders.vnx").string();
+    fs::copy_file(installationFolder() + "/examples/orders.vnx", toOpen);
+    main.miFileOpenXML_Click();
+    ASSERT_TRUE(db);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    db->OutputFolder = out.string();
+    db->FilesToOverwrite = "|";
+    db->LastGenDate = "";
+    // A schema change waiting for this run, which spends it.
+    MyTable& first = *db->Tables.Item(1);
+    first.AlterSQL = "ALTER TABLE `" + first.name + "` ADD `x` INT;;";
+    db->SchemaAltered = true;
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    ASSERT_TRUE(projectSaved);
+    const MyDB* open = db.get();
+    testSettings().saveSetting("recentFile0", toOpen);
+    testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+
+    int duringRun = 0;
+    bool stillOpen = true;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!main.generationRunning() || duringRun > 0) return;
+        ++duringRun;
+        main.miFileNew_Click();
+        main.miFileOpenXML_Click();
+        main.miRecentFile_Click(0);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(toOpen))});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main, &drop);
+        EXPECT_FALSE(main.closeProject());
+        EXPECT_FALSE(main.miFileExit_Click());
+        EXPECT_FALSE(main.close());
+        stillOpen = db.get() == open && main.isVisible();
+        EXPECT_EQ(main.statusPanel()->text().toStdString(), frmMain::runningRefusal);
+    });
+    during.start(0);
+    main.toolbarButtonClick("Generate", true);
+    during.stop();
+    std::string logText;
+    for (const LogEntry& e : testDesktop().generation.generationLog.entries()) logText += e.text + "\n";
+    EXPECT_EQ(duringRun, 1) << logText;
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(fileDialogs, 1);  // the first Open only
+    ASSERT_EQ(db.get(), open);
+    EXPECT_TRUE(fs::exists(out / "definitions.php"));
+    EXPECT_GE(db->LastGenDate.size(), 17u);
+    EXPECT_EQ(db->Tables.Item(1)->AlterSQL, "");
+    EXPECT_FALSE(db->SchemaAltered);
+    EXPECT_FALSE(projectSaved);
+    EXPECT_TRUE(main.windowTitle().contains('*') || main.findChild<QAction*>("miFileSaveXML")->isEnabled());
+    // Saved, the file no longer holds the spent change, so no later run writes it again.
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    {
+        MyDB reread;
+        reread.reset();
+        ASSERT_TRUE(readXML(testSettings(), toOpen, reread, standardErrorSink()));
+        EXPECT_EQ(reread.Tables.Item(1)->AlterSQL, "");
+        EXPECT_FALSE(reread.SchemaAltered);
+        EXPECT_EQ(reread.LastGenDate, db->LastGenDate);
+    }
+
+    // After the run, New works again.
+    main.miFileNew_Click();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_NE(db.get(), open);
+    testDesktop().generation.dataFormats = {};
+}
+
+// Every theme of the list has its two preview pictures in the installation: the theme window shows
+// a picture for each, and the toggle switches between the table and the detail view.
+TEST_F(MainWindowTest, TheThemeWindowPreviewsEveryTheme) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "themes.vnx"));
+    frmTheme theme(testSettings(), testDesktop().open, &main);
+    auto* picture = theme.findChild<QLabel*>("imgThemePreview");
+    auto* toggle = theme.findChild<QPushButton*>("cmdToggleDVTV");
+    ASSERT_TRUE(picture && toggle);
+    const std::vector<std::string> names = loadThemeList().themeNames;
+    ASSERT_GE(names.size(), 10u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        theme.selectTheme(static_cast<int>(i));
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(toggle->text().toStdString(), "Switch to " + names[i] + " detail view");
+        toggle->click();
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(toggle->text().toStdString(), "Switch to " + names[i] + " table view");
+    }
+}
+
+// The save dialog of a project without a file proposes a file named after the project in the
+// documents folder; a project with a file proposes that file.
+TEST_F(MainWindowTest, TheSaveDialogProposesAFileName) {
+    frmMain main(testDesktop());
+    ASSERT_TRUE(main.startUp());
+    main.miFileNew_Click();
+    ASSERT_TRUE(db);
+    saveAs = "";
+    EXPECT_FALSE(main.miFileSaveXMLAs_Click());
+    EXPECT_EQ(lastSaveProposal(), GetDocsFolder() + "/" + db->DBName + ".vnx");
+    EXPECT_FALSE(db->DBName.empty());
+    saveAs = (dir / "mine.vnx").string();
+    EXPECT_TRUE(main.miFileSaveXMLAs_Click());
+    saveAs = "";
+    EXPECT_FALSE(main.miFileSaveXMLAs_Click());
+    EXPECT_EQ(lastSaveProposal(), (dir / "mine.vnx").string());
+    EXPECT_EQ(proposedProjectFile("", "a b/c", "/docs"), "/docs/a_b_c.vnx");
+    EXPECT_EQ(proposedProjectFile("", "..", "/docs"), "/docs/project.vnx");
 }
 
 TEST_F(MainWindowTest, PreferencesStoreTheirSettingsWithDefaultsAndLimits) {

@@ -320,10 +320,16 @@ TEST_F(ProjectEditorTest, DocumentationPreviewRunsNoScript) {
 }
 
 TEST_F(ProjectEditorTest, OnlyWebAddressesAndRealFoldersAreOpened) {
+    // An address that is not opened is told, an empty one too.
     for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "", "example.com"}) {
         db->appUrl = bad;
+        asked.clear();
         editor->miOpenInBrowser();
+        ASSERT_EQ(asked.size(), 1u) << bad;
+        EXPECT_NE(asked[0].find(*bad ? "it must begin with http:// or https://" : "Please enter your application's address first"),
+                  std::string::npos) << asked[0];
     }
+    asked.clear();
     db->appUrl = " https://example.com/app ";
     editor->miOpenInBrowser();
     db->OutputFolder = (dir / "missing").string();
@@ -333,6 +339,7 @@ TEST_F(ProjectEditorTest, OnlyWebAddressesAndRealFoldersAreOpened) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "https://example.com/app");
     EXPECT_EQ(opened[1].rfind("file://", 0), 0u);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(ProjectEditorTest, ClosingWithPendingChangesAsksAndCancelKeepsEverything) {
@@ -353,7 +360,7 @@ TEST_F(ProjectEditorTest, ClosingWithPendingChangesAsksAndCancelKeepsEverything)
     answers = {QMessageBox::No, QMessageBox::Cancel};
     EXPECT_FALSE(editor->queryClose());
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[1].find("Do want to save changes to the current project before exit?"), std::string::npos);
+    EXPECT_NE(asked[1].find("Do you want to save changes to the current project before exit?"), std::string::npos);
     EXPECT_EQ(db->DBName, "editor_app");
 
     bool saveAsked = false;

@@ -93,9 +93,9 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
         EXPECT_EQ(window.cmdClose->text(), "Abort");
 
         window.cmdStartUploads->click();
-        ASSERT_TRUE(waitFor([&] { return window.windowTitle().startsWith("Finshed processing"); }))
+        ASSERT_TRUE(waitFor([&] { return window.windowTitle().startsWith("Finished processing"); }))
             << window.windowTitle().toStdString();
-        EXPECT_EQ(window.windowTitle(), "Finshed processing 3 files!  Uploaded: 1, Skipped: 2, Failed: 0");
+        EXPECT_EQ(window.windowTitle(), "Finished processing 3 files!  Uploaded: 1, Skipped: 2, Failed: 0");
         QStringList entries;
         for (int i = 0; i < window.listUploads->topLevelItemCount(); ++i)
             entries << window.listUploads->topLevelItem(i)->text(0);

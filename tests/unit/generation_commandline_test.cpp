@@ -18,6 +18,35 @@ namespace {
 
 using namespace dravona::testing;
 
+// Single-dash arguments that are not an option's value are refused (the program says so with the
+// usage text); an option's value and a lone file name may begin with a dash.
+TEST(CommandLineParser, StrayDashArguments) {
+    const TempDir dir;
+    writeFile(dir / "-x.vnx", "x");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    const std::string dashFile = "-x.vnx";
+    struct Case {
+        std::vector<std::string> argv;
+        std::string stray;
+    } table[] = {
+        {{"-h"}, "-h"},
+        {{"-x"}, "-x"},
+        {{"--generate", "a.vnx", "-x"}, "-x"},
+        {{"-open", "a.vnx"}, "-open"},
+        {{"--output", "-out", "--generate", "a.vnx"}, ""},
+        {{dashFile}, ""},
+        {{"-"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : table) {
+        CommandLineArgs args;
+        Process(c.argv, args);
+        EXPECT_EQ(firstStrayArgument(c.argv, args), c.stray) << (c.argv.empty() ? "" : c.argv.front());
+    }
+    std::filesystem::current_path(was);
+}
+
 TEST(CommandLineParser, Cases) {
     struct Case {
         std::vector<std::string> argv;

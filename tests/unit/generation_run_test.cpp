@@ -8,7 +8,9 @@
 #include "generators/GeneratorTable.h"
 #include "generators/pages/DoResources.h"
 #include "generation/GenerationRun.h"
+#include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
+#include "generation/ProjectChanges.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/server/DoUpdateDB.h"
 #include "generation_test_support.h"
@@ -103,7 +105,10 @@ TEST_F(GenerationRunTest, UnattendedRunWritesFoldersResourcesAndLogFile) {
         << text;
     EXPECT_TRUE(text.ends_with("For help on using the generated PHP application, please refer to\r\n"
                                "the section \"Working with generated applications\" in Help.\r\n"));
-    EXPECT_EQ(db->LastGenDate.size() >= 17, true);
+    // The run's time comes back for the project; the project itself is left as it was.
+    ASSERT_TRUE(r.changes.lastGenDate);
+    EXPECT_GE(r.changes.lastGenDate->size(), 17u);
+    EXPECT_EQ(db->LastGenDate, "");
 }
 
 TEST_F(GenerationRunTest, FailingGeneratorMarksItsOwnEntryAndTheRunSaysSo) {
@@ -193,7 +198,7 @@ TEST_F(GenerationRunTest, TextsAreReplacedDuringTheRunAndRestoredAfter) {
 
 // The run normalises, prepares and generates a copy of its own. A run with a failing generator, a
 // run without one, and a run that a failure ends before its end all leave the open project as it
-// was: only a completed run records its time in it.
+// was: only a completed run hands back its time for it.
 TEST_F(GenerationRunTest, TheRunWorksOnItsOwnCopyAndLeavesTheOpenProjectAsItWas) {
     MyTable& orders = *db->Tables.Item(1);
     orders.Fields.Item(2)->Caption = "M\xC3\xBCller";
@@ -237,8 +242,8 @@ TEST_F(GenerationRunTest, TheRunWorksOnItsOwnCopyAndLeavesTheOpenProjectAsItWas)
         if (c != Case::FailureEndsTheRun) {
             EXPECT_EQ(r.outcome, RunOutcome::Completed);
             EXPECT_EQ(r.counts.failed, c == Case::GeneratorFails ? 1 : 0);
-            EXPECT_NE(db->LastGenDate, "2026-01-01 1:00:00");
-            db->LastGenDate = "2026-01-01 1:00:00";
+            ASSERT_TRUE(r.changes.lastGenDate);
+            EXPECT_NE(*r.changes.lastGenDate, "2026-01-01 1:00:00");
         }
         EXPECT_EQ(projectToXmlText(*db), xml);
         EXPECT_EQ(dumpProject(*db), members);
@@ -256,7 +261,10 @@ TEST_F(GenerationRunTest, SpentSchemaChangesReachTheOpenProjectFailedTablesStayQ
     }
     db->SchemaAltered = true;
     generatorTable()[12].run = [](RunContext& ctx) { clearPendingChanges(ctx.project, {{"customers", "no key"}}); };
-    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    RunResult r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(db->tableByName("orders")->AlterSQL, "ALTER TABLE `orders` ADD `x` INT;;");  // until handed back
+    EXPECT_TRUE(applyProjectChanges(r.changes, *db));
     MyTable& orders = *db->tableByName("orders");
     MyTable& customers = *db->tableByName("customers");
     EXPECT_EQ(orders.AlterSQL, "");
@@ -268,11 +276,131 @@ TEST_F(GenerationRunTest, SpentSchemaChangesReachTheOpenProjectFailedTablesStayQ
     // The real writer, with nothing failing: everything is spent.
     generatorTable()[12] = savedTable[12];
     ASSERT_EQ(generatorTable()[12].name, "doUpdateDB");
-    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    r = run();
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_TRUE(applyProjectChanges(r.changes, *db));
     EXPECT_EQ(customers.AlterSQL, "");
     EXPECT_EQ(customers.OriginalName, "customers");
     EXPECT_FALSE(db->SchemaAltered);
     EXPECT_TRUE(fs::exists(out / "updateDB.php"));
+}
+
+// A step of the run's preparation that fails (here taking over the editor's open page) is a
+// failure of the run: its log entry says Failed, it counts as failed, and the command line's exit
+// status says so.
+TEST_F(GenerationRunTest, AFailingPreparationStepIsAFailureOfTheRun) {
+    struct Ui : GenerationUi {
+        explicit Ui(ErrorSink& sink) : sink(sink) {}
+        void commitEditor() override { throw std::runtime_error("page gone"); }
+        ErrorSink& errors() override { return sink; }
+        ErrorSink& sink;
+    } ui(sink);
+    const RunResult r = generateProject(*db, testGeneration(), ui, install.settings);
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(r.counts.failed, 1);
+    EXPECT_EQ(exitStatusFor(r), ExitFilesFailed);
+    const auto texts = logTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Taking over the open page ... Failed (Error 0: page gone)."),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Files failed: 1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), failureLine(1)), texts.end());
+    for (const std::string& t : texts) EXPECT_EQ(t.find("generated successfully"), std::string::npos) << t;
+    EXPECT_FALSE(sink.messages.empty());
+}
+
+// The choices of the two dialogs go into the run's copy and come back as a record of changes,
+// also from a run that the overwrite dialog cancels; the open project changes only when the
+// record is applied, and applying it again changes nothing.
+TEST_F(GenerationRunTest, TheDialogsChoicesComeBackAsChangesForTheProject) {
+    testGeneration().unattendedGeneration = false;
+    const TempDir chosen;
+    writeFile(chosen / "common.js", "x");
+    db->OutputFolder.clear();
+    db->FilesToKeep = db->FilesToOverwrite = "";
+    struct Ui : GenerationUi {
+        Ui(ProgramSettings& settings, ErrorSink& sink, std::string folder) : settings(settings), sink(sink), folder(std::move(folder)) {}
+        void askOutputFolder(OutputFolderChoice& choice, MyDB& project) override {
+            seen = &project;
+            choice.text = folder;
+            EXPECT_EQ(choice.accept(settings, project, sink), "");
+        }
+        bool askOverwrite(OverwriteChoice& choice) override {
+            choice.setTick("common.js", false);
+            return confirm;
+        }
+        ErrorSink& errors() override { return sink; }
+        ProgramSettings& settings;
+        ErrorSink& sink;
+        std::string folder;
+        const MyDB* seen = nullptr;
+        bool confirm = false;
+    } ui(install.settings, sink, chosen.path);
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        ui.confirm = confirm;
+        const RunResult r = generateProject(*db, testGeneration(), ui, install.settings);
+        EXPECT_EQ(r.outcome, confirm ? RunOutcome::Completed : RunOutcome::Cancelled);
+        EXPECT_NE(ui.seen, db.get());
+        EXPECT_EQ(db->OutputFolder, "");
+        EXPECT_EQ(db->FilesToKeep, "");
+        ASSERT_TRUE(r.changes.outputFolder);
+        EXPECT_EQ(*r.changes.outputFolder, chosen.path);
+        ASSERT_TRUE(r.changes.filesToKeep);
+        EXPECT_EQ(*r.changes.filesToKeep, "|common.js|");
+        EXPECT_EQ(r.changes.lastGenDate.has_value(), confirm);
+        const auto copy = db->clone();
+        EXPECT_TRUE(applyProjectChanges(r.changes, *copy));
+        EXPECT_EQ(copy->OutputFolder, chosen.path);
+        EXPECT_EQ(copy->FilesToKeep, "|common.js|");
+        EXPECT_FALSE(applyProjectChanges(r.changes, *copy));
+    }
+    EXPECT_EQ(readFile(chosen / "common.js"), "x");
+}
+
+// Applying a run's record to a project edited while the run went on: changes queued meanwhile stay
+// queued, a table deleted meanwhile is passed over, and an empty record changes nothing.
+TEST(ProjectChangesTest, SpentChangesLeaveWhatWasQueuedDuringTheRun) {
+    auto project = [](const std::string& alter, bool altered) {
+        auto db = std::make_unique<MyDB>();
+        db->reset();
+        db->DBName = "shop";
+        MyTable& t = *db->Tables.Add("", "orders");
+        t.AlterSQL = alter;
+        t.OriginalName = "orders_old";
+        db->SchemaAltered = altered;
+        return db;
+    };
+    const auto before = project("A;;", true);
+    const auto after = project("", false);
+    after->Tables.Item(1)->OriginalName = "orders";
+    after->LastGenDate = "2026-12-14 20:00:00";
+    const ProjectChanges changes = projectChanges(touchedMembers(*before), touchedMembers(*after));
+    ASSERT_EQ(changes.tables.size(), 1u);
+    ASSERT_TRUE(changes.schemaAltered);
+
+    struct Case {
+        const char* what;
+        std::string alterNow;
+        bool deleteTable;
+        std::string alterAfter;
+        bool alteredAfter;
+    };
+    for (const Case& c : {Case{"untouched", "A;;", false, "", false}, Case{"queued more", "A;;B;;", false, "B;;", true},
+                          Case{"table deleted", "A;;", true, "", false}}) {
+        SCOPED_TRACE(c.what);
+        auto now = project(c.alterNow, true);
+        if (c.deleteTable) now->Tables.Remove(1);
+        EXPECT_TRUE(applyProjectChanges(changes, *now));
+        EXPECT_EQ(now->LastGenDate, "2026-12-14 20:00:00");
+        EXPECT_EQ(now->SchemaAltered, c.alteredAfter);
+        if (!c.deleteTable) {
+            EXPECT_EQ(now->Tables.Item(1)->AlterSQL, c.alterAfter);
+            EXPECT_EQ(now->Tables.Item(1)->OriginalName, "orders");
+        }
+    }
+    auto same = project("A;;", true);
+    EXPECT_FALSE(applyProjectChanges(ProjectChanges{}, *same));
+    EXPECT_TRUE(ProjectChanges{}.empty());
 }
 
 TEST_F(GenerationRunTest, SecondRunSkipsKeptFilesAndOverwritesOthers) {
@@ -328,6 +456,43 @@ TEST_F(GenerationRunTest, OverwriteChoiceRecordsTicksInTheProjectLists) {
     EXPECT_TRUE(choice.counterHighlighted(true));
     EXPECT_FALSE(choice.skipAllEnabled(true));
     EXPECT_TRUE(listRecords(db->FilesToKeep, "LIB.PHP"));
+}
+
+// The output folder dialog proposes the project's own folder when it exists; otherwise a folder
+// named after the project inside the documents folder (here the home folder itself, as on a system
+// without a documents folder) or beside the last output folder: never a folder that holds other
+// things, such as the home folder.
+TEST(OutputFolderProposal, ANewProjectGetsAFolderOfItsOwn) {
+    FakeInstallation install;
+    const TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("HOME", home.path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    auto db = std::make_unique<MyDB>();
+    db->reset();
+    db->DBName = "new_app";
+    OutputFolderChoice choice;
+    choice.load(install.settings, *db);
+    EXPECT_EQ(choice.text, home / "new_app");
+
+    fs::create_directories(home / "work/shop-app");
+    install.settings.saveSetting("LastOutputFolder", home / "work/shop-app");
+    db->DBName = "my shop/../x";
+    choice.load(install.settings, *db);
+    EXPECT_EQ(choice.text, home / "work/my_shop_.._x");
+    EXPECT_EQ(proposedFolderName(".."), "dravona-app");
+    EXPECT_EQ(proposedFolderName(""), "dravona-app");
+
+    db->OutputFolder = home / "work/shop-app";
+    choice.load(install.settings, *db);
+    EXPECT_EQ(choice.text, home / "work/shop-app");
+    EXPECT_TRUE(choice.confirmsItself(*db));
+
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(GenerationLogTest, CountsAndColours) {

@@ -40,6 +40,18 @@ TEST(UploadAppDirs, FixedFoldersThenTheLanguagesInTheirOrder) {
     EXPECT_EQ(uploadExclusions().size(), 10u);
 }
 
+// An application folder without a language's folder does not name it among its folders, so the
+// uploader on the server makes no empty language/en; a language folder it holds is named.
+TEST(UploadAppDirs, OnlyTheLanguageFoldersTheApplicationHolds) {
+    const TempDir app;
+    fs::create_directories(app / "language/de");
+    const auto dirs = appDirsIn(app.path, {{"de", "Deutsch"}, {"en", "English"}});
+    EXPECT_NE(std::find(dirs.begin(), dirs.end(), "language"), dirs.end());
+    EXPECT_NE(std::find(dirs.begin(), dirs.end(), "language/de"), dirs.end());
+    EXPECT_EQ(std::find(dirs.begin(), dirs.end(), "language/en"), dirs.end());
+    EXPECT_NE(std::find(dirs.begin(), dirs.end(), "admin/images"), dirs.end());
+}
+
 // Fills a list over `folder` with the given relative paths (no files needed).
 void fill(FilesList& list, const std::string& folder, const std::vector<std::string>& paths) {
     list.appFolder = folder;

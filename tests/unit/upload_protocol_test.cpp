@@ -277,7 +277,7 @@ TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
     EXPECT_EQ(view.entries[3].rfind("    " + answer, 0), 0u) << view.entries[3];
     EXPECT_EQ(view.entries[3].size(), 4u + 170u + 4u) << view.entries[3];
     EXPECT_EQ(view.entries[3].substr(view.entries[3].size() - 4), " ...");
-    EXPECT_EQ(view.captions.back(), "Finshed processing 3 files!  Uploaded: 1, Skipped: 1, Failed: 1");
+    EXPECT_EQ(view.captions.back(), "Finished processing 3 files!  Uploaded: 1, Skipped: 1, Failed: 1");
     EXPECT_TRUE(view.retry);
     EXPECT_EQ(view.focused, UploadFocus::Retry);
     EXPECT_EQ(readFile(root / "index.php"), "<?php echo 1;");

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     db->FilesToKeep.clear();
     DriverUi ui;
     const RunResult result = generateProject(*db, generation, ui, settings);
+    applyProjectChanges(result.changes, *db);
     for (const LogEntry& e : generation.generationLog.entries()) std::cout << e.text << "\n";
     if (result.outcome != RunOutcome::Completed || result.counts.failed > 0) return fail("the run failed"), 1;
     if (!writeXML(args[2], *db, standardErrorSink())) return fail("cannot save " + args[2]), 1;
