@@ -318,6 +318,10 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     const std::string alterBefore = table.AlterSQL;
     const bool pkChangedBefore = table.pkChanged;
     const std::string parentBefore = f.ParentTable;
+    // the limits that the page showed as proposals for the column as it was
+    const double proposedMinBefore = f.columnMinValue(), proposedMaxBefore = f.columnMaxValue();
+    const double typeMinBefore = dataTypeMinValue(f.pDataType, f.pUnsigned, f.pLength);
+    const double typeMaxBefore = dataTypeMaxValue(f.pDataType, f.pUnsigned, f.pLength);
 
     auto change = [&](bool leadingBlank) {
         return std::string(leadingBlank ? " " : "") + "ALTER TABLE `%%TABLENAME%%` CHANGE `" + f.name + "` `" + f.name +
@@ -455,8 +459,19 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 
     f.calculatedField = p.calculated && f.canBeCalulatedField();
     f.calculatedFieldSQL = p.calculatedSQL;
-    f.setMinValue(p.minValue);
-    f.setMaxValue(p.maxValue);
+    // A decimal's limits follow its digits and decimals: a limit left blank, or one that was a
+    // proposal for the column as it was, becomes the range of the column as it now is.
+    std::string minText = p.minValue, maxText = p.maxValue;
+    if (f.pDataType == dtDecimal && f.canHaveMinMaxValues()) {
+        const auto proposal = [](const std::string& text, double a, double b) {
+            const auto v = parseNumber(trimBlanks(text));
+            return !v || *v == a || *v == b;
+        };
+        if (proposal(minText, proposedMinBefore, typeMinBefore)) minText = formatDouble(f.columnMinValue());
+        if (proposal(maxText, proposedMaxBefore, typeMaxBefore)) maxText = formatDouble(f.columnMaxValue());
+    }
+    f.setMinValue(minText);
+    f.setMaxValue(maxText);
 
     if (fieldToXmlText(f) == before && table.AlterSQL == alterBefore && table.pkChanged == pkChangedBefore) {
         result.kind = FieldCommitResult::Unchanged;

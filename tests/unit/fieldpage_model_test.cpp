@@ -443,3 +443,42 @@ TEST(FieldPageHelpTopics, InstallationFileHoldsTheFieldPageTopics) {
                            "tabMedia", "autofill", "FilterBy"})
         EXPECT_TRUE(readHelpTopic(path, id).value_or(HelpTopic{}).found) << id;
 }
+
+// A decimal's proposed limits are what the column holds: DECIMAL(10,2) holds ±99999999.99. A limit
+// that was a proposal for the column as it was follows the new digits and decimals; one typed in stays.
+TEST_F(FieldPageModel, DecimalLimitsFollowDigitsAndDecimals) {
+    struct Case {
+        const char* name;  // the field changed
+        const char* length;
+        const char* precision;
+        bool isUnsigned;
+        const char* minTyped;  // nullptr: as the page shows it
+        const char* maxTyped;
+        double min, max;
+    };
+    const Case cases[] = {
+        {"name", "10", "2", false, nullptr, nullptr, -99999999.99, 99999999.99},   // text becomes DECIMAL(10,2)
+        {"name", "5", "0", false, nullptr, nullptr, -99999, 99999},
+        {"name", "6", "6", false, nullptr, nullptr, -0.999999, 0.999999},
+        {"name", "10", "2", true, nullptr, nullptr, 0, 99999999.99},
+        {"name", "10", "2", false, "", "", -99999999.99, 99999999.99},              // blank limits
+        {"name", "10", "2", false, "-5", "250.5", -5, 250.5},                         // typed limits stay
+        {"credit", "12", "4", false, nullptr, nullptr, -99999999.9999, 99999999.9999},  // DECIMAL(10,2) made wider
+        {"credit", "6", "1", false, nullptr, nullptr, -99999.9, 99999.9},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ASSERT_NE(commitWith(c.name, [&](FieldPageState& p) {
+            p.dataTypeIndex = dtDecimal - 1;
+            p.length = c.length;
+            p.precision = c.precision;
+            p.unsignedFlag = c.isUnsigned;
+            if (c.minTyped) p.minValue = c.minTyped;
+            if (c.maxTyped) p.maxValue = c.maxTyped;
+        }).kind, FieldCommitResult::NumberRefused) << c.name;
+        const MyField& f = field(c.name);
+        EXPECT_DOUBLE_EQ(f.minValue, c.min) << c.name << " " << c.length << "," << c.precision;
+        EXPECT_DOUBLE_EQ(f.maxValue, c.max) << c.name << " " << c.length << "," << c.precision;
+        TearDown();
+    }
+}
