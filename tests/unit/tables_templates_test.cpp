@@ -47,7 +47,7 @@ MyTable* buildItems() {
 }
 
 const std::string kCount =
-    "<a href=\"lines_view.php?filterer_item=<%%HTML_ATTR(id)%%>&Embedded=1\" target=\"_blank\" title=\"<%%TRANSLATION(view)%%> "
+    "<a href=\"lines_view.php?filterer_item=<%%URLVALUE(id)%%>&Embedded=1\" target=\"_blank\" title=\"<%%TRANSLATION(view)%%> "
     "(Lines &quot;x&quot;)\" class=\"modal-link children-count-link\" style=\"visibility: hidden;\"><span "
     "class=\"children-count\">0</span> <i class=\"glyphicon glyphicon-new-window\"></i></a>\n";
 const std::string kScript =
