@@ -160,12 +160,15 @@ double MyField::columnMaxValue() const {
     return std::pow(10.0, digits - decimals) - std::pow(10.0, -decimals);
 }
 
+// A decimal without limits of its own (both 0) is checked against its column alone.
 double MyField::checkedMinValue() const {
-    return pDataType == dtDecimal ? std::max(minValue, columnMinValue()) : minValue;
+    if (pDataType != dtDecimal) return minValue;
+    return (minValue == 0 && maxValue == 0) ? columnMinValue() : std::max(minValue, columnMinValue());
 }
 
 double MyField::checkedMaxValue() const {
-    return pDataType == dtDecimal ? std::min(maxValue, columnMaxValue()) : maxValue;
+    if (pDataType != dtDecimal) return maxValue;
+    return (minValue == 0 && maxValue == 0) ? columnMaxValue() : std::min(maxValue, columnMaxValue());
 }
 
 // ---- display and form rules -------------------------------------------------------------------
