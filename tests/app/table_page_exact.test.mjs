@@ -142,6 +142,28 @@ test('the "like" filters find a value without wildcards as typed (its backslash 
   assert.deepEqual(cases[3][2], [9, 17], 'the pattern finds a_b and axb');
 });
 
+test('a lookup\'s drop-down search finds %, _ and \\ as typed', async () => {
+  app.rows("INSERT INTO `customers` (`id`, `company`, `city`) VALUES (91, 'Ten% off', 'Town'), (92, 'Under_score', 'Town'), (93, 'Back\\\\slash', 'Town')");
+  try {
+    const cases = [
+      // [search, captions offered]
+      ['%', ['Ten% off']],
+      ['_', ['Under_score']],
+      ['\\', ['Back\\slash']],
+      ['n%', ['Ten% off']],
+      ['r_s', ['Under_score']],
+      ['zzz', ['No matches found!']],
+    ];
+    for (const [term, captions] of cases) {
+      const r = await send(app.http, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'customer'], ['s', term], ['p', '1']]);
+      const texts = JSON.parse(r.text).results.map((o) => decode(o.text));
+      assert.deepEqual(texts.filter((t) => t !== '<None>'), captions, JSON.stringify(term));
+    }
+  } finally {
+    app.rows('DELETE FROM `customers` WHERE `id` IN (91, 92, 93)');
+  }
+});
+
 // ---- 3. one connection, the database's column types ------------------------------------------------------
 test('the count runs on the page\'s connection: what the page\'s session set holds for it too', async () => {
   const hooks = path.join(app.dir, 'hooks/orders.php');
