@@ -96,6 +96,20 @@ test('paging a sort on repeated values lists every record once; next record and 
   }
 });
 
+test('the child records panel pages its children once each, also sorted on equal values', async () => {
+  // customer 1's orders all have the same customer caption and freight
+  const expected = app.rows('SELECT `id` FROM `orders` WHERE `customer` = 1 ORDER BY `id`').map(([id]) => Number(id));
+  assert.equal(expected.length, 15);
+  for (const [SortBy, SortDirection] of [['1', 'asc'], ['1', 'desc'], ['3', 'desc'], ['10', 'asc'], ['10', 'desc'], ['', '']]) {
+    const listed = [];
+    for (const Page of ['1', '2']) {
+      const r = await app.http.post('/parent-children.php', { ChildTable: 'orders', ChildLookupField: 'customer', SelectedID: '1', Page, SortBy, SortDirection, Operation: 'get-records' });
+      listed.push(...rowIds(r.text));
+    }
+    assert.deepEqual([...listed].sort((a, b) => a - b), expected, `sort ${SortBy} ${SortDirection}: ${listed.join(',')}`);
+  }
+});
+
 // ---- 2. searches as typed -------------------------------------------------------------------------------
 const shown = (ids) => ids.sort((a, b) => a - b);
 const containing = (text) => shown(Object.keys(Object.fromEntries(Array.from({ length: ORDERS }, (_, i) => [i + 1, address(i + 1)])))
