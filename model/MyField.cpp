@@ -111,6 +111,7 @@ std::string MyField::maxValueCaption() const {
 }
 
 void MyField::setMinValue(std::string minValueStr) {
+    minValueGiven = false;
     if (!canHaveMinMaxValues()) {
         minValue = 0;
         return;
@@ -118,9 +119,11 @@ void MyField::setMinValue(std::string minValueStr) {
     double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
     auto v = parseNumber(trimBlanks(minValueStr));
     minValue = (v && *v >= low) ? *v : low;
+    minValueGiven = v.has_value();
 }
 
 void MyField::setMaxValue(std::string maxValueStr) {
+    maxValueGiven = false;
     if (!canHaveMinMaxValues()) {
         maxValue = 0;
         return;
@@ -128,19 +131,23 @@ void MyField::setMaxValue(std::string maxValueStr) {
     double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
     auto v = parseNumber(trimBlanks(maxValueStr));
     maxValue = (v && *v <= high) ? *v : high;
+    maxValueGiven = v.has_value();
 }
 
 void MyField::fixMinMaxValues() {
     if (!canHaveMinMaxValues()) {
         minValue = 0;
         maxValue = 0;
+        minValueGiven = maxValueGiven = false;
         return;
     }
     double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
     double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
     if (minValue == 0 && maxValue == 0) {
+        // No limits: the type's whole range.
         minValue = low;
         maxValue = high;
+        minValueGiven = maxValueGiven = false;
         return;
     }
     if (minValue < low) minValue = low;
@@ -160,15 +167,12 @@ double MyField::columnMaxValue() const {
     return std::pow(10.0, digits - decimals) - std::pow(10.0, -decimals);
 }
 
-// A decimal without limits of its own (both 0) is checked against its column alone.
 double MyField::checkedMinValue() const {
-    if (pDataType != dtDecimal) return minValue;
-    return (minValue == 0 && maxValue == 0) ? columnMinValue() : std::max(minValue, columnMinValue());
+    return pDataType == dtDecimal ? std::max(minValue, columnMinValue()) : minValue;
 }
 
 double MyField::checkedMaxValue() const {
-    if (pDataType != dtDecimal) return maxValue;
-    return (minValue == 0 && maxValue == 0) ? columnMaxValue() : std::min(maxValue, columnMaxValue());
+    return pDataType == dtDecimal ? std::min(maxValue, columnMaxValue()) : maxValue;
 }
 
 // ---- display and form rules -------------------------------------------------------------------

@@ -108,6 +108,10 @@ public:
     std::shared_ptr<pugi::xml_document> plugins;
     double maxValue = 0;
     double minValue = 0;
+    // Whether a limit was given (a number in the project file or on the field page). A limit not
+    // given is the type's own bound and is stored as an empty text, so a project file keeps it empty.
+    bool maxValueGiven = false;
+    bool minValueGiven = false;
 
     // Form and display rules.
     bool enforceUniqueness() const;

@@ -124,6 +124,12 @@ public:
     const ParentChildrenSettings& getParentChildrenSettings();
     void setParentChildrenSettings(const ParentChildrenSettings& pcs,
                                    bool rebuildListChildrenLinks = true);
+    // The link to a child table above the detail view is stored twice: in lstChildrenLinks and in
+    // column 6 of the child's row of the settings. A file may disagree with itself; a child linked
+    // in either place is linked (added to lstChildrenLinks), so no link is lost on reading.
+    void joinChildLinks();
+    // The settings as stored, without bringing them into step.
+    const ParentChildrenSettings& storedParentChildrenSettings() const { return parentChildrenSettings_; }
 
     MyField* fieldByOrder(int i) const;
     bool fieldNameExists(const std::string& fn, bool caseSensitive = true) const;

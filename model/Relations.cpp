@@ -136,7 +136,6 @@ bool isFirstLookupToParent(const MyField& field) {
 
 namespace {
 constexpr std::size_t pcsColumns = 9;
-constexpr std::size_t pcsRows = 127;
 
 void widen(ParentChildrenSettings& a) {
     for (auto& row : a)
@@ -155,12 +154,12 @@ const ParentChildrenSettings& MyTable::getParentChildrenSettings() {
     const MyDB& project = projectOf(this);
     const std::vector<const MyTable*>* children = project.frozenTablesLookingUp(name);
     if (a.empty() && children && children->empty()) {
-        // No settings and no child table: the blank settings, without a table of blank rows per table.
-        static const ParentChildrenSettings blank(pcsRows, std::vector<SettingsCell>(pcsColumns));
+        // No settings and no child table: nothing to bring into step.
         lstChildrenLinks = "";
-        return blank;
+        return a;
     }
-    if (a.empty()) a.assign(pcsRows, std::vector<SettingsCell>(pcsColumns));
+    // The rows stay as many as they were (a project file keeps the rows it held); a child table
+    // without a row gets one.
     widen(a);
 
     std::vector<const MyTable*> scanned;
@@ -171,19 +170,20 @@ const ParentChildrenSettings& MyTable::getParentChildrenSettings() {
     }
     for (const MyTable* child : *children) {
         const MyTable& t = *child;
-        std::size_t used = 0;
+        std::size_t freeRow = a.size();
         bool found = false;
-        for (auto& row : a) {
-            if (row[0] && !row[0]->empty()) ++used;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto& row = a[i];
+            if ((!row[0] || row[0]->empty()) && freeRow == a.size()) freeRow = i;
             if (row[0] && *row[0] == t.name) {
                 row[6] = hasLinkToChildTable(t.name) ? "1" : "0";
                 found = true;
             }
         }
         if (!found) {
-            // A table with more children than rows gets one more row rather than an error.
-            if (used >= a.size()) a.resize(used + 1, std::vector<SettingsCell>(pcsColumns));
-            auto& row = a[used];
+            // The first row without a child table, or one more row.
+            if (freeRow == a.size()) a.resize(a.size() + 1, std::vector<SettingsCell>(pcsColumns));
+            auto& row = a[freeRow];
             row[0] = t.name;
             row[1] = "1";
             row[2] = "1";
@@ -229,6 +229,13 @@ void MyTable::setParentChildrenSettings(const ParentChildrenSettings& pcs, bool 
         }
     }
     widen(parentChildrenSettings_);
+}
+
+void MyTable::joinChildLinks() {
+    for (const auto& row : parentChildrenSettings_) {
+        if (row.size() < 7 || !row[0] || row[0]->empty()) continue;
+        if (row[6] && parseNumber(*row[6]).value_or(0) == 1) addLinkToChildTable(*row[0]);
+    }
 }
 
 bool MyTable::hasLinkToChildTable(const std::string& tn) const {

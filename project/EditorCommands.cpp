@@ -420,6 +420,8 @@ void copyFieldProperties(MyDB& project, const MyField& s, MyField& t, bool full,
     t.embedTVWidth = s.embedTVWidth;
     t.minValue = s.minValue;
     t.maxValue = s.maxValue;
+    t.minValueGiven = s.minValueGiven;
+    t.maxValueGiven = s.maxValueGiven;
     if (s.canBeCalulatedField()) t.calculatedField = s.calculatedField;
     t.calculatedFieldSQL = s.calculatedFieldSQL;
     t.technicalDocumentation = s.technicalDocumentation;

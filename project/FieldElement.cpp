@@ -1,38 +1,38 @@
 #include "project/FieldElement.h"
 
-#include <functional>
 #include <random>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "model/ModelSettings.h"
+#include "project/ElementRules.h"
 #include "project/XmlElements.h"
 
 namespace dravona {
 
 namespace {
 
-using Setter = std::function<void(MyField&, const std::string&)>;
+using Rule = ElementRule<MyField>;
+using namespace rules;
 
-Setter text(std::string MyField::*member) {
-    return [member](MyField& f, const std::string& t) { f.*member = t; };
-}
-Setter boolean(bool MyField::*member) {
-    return [member](MyField& f, const std::string& t) { f.*member = xmlToBoolean(t); };
-}
-Setter int16(int MyField::*member) {
-    return [member](MyField& f, const std::string& t) { f.*member = xmlToInt16(xmlLenientNumber(t)); };
-}
-Setter int32(int MyField::*member) {
-    return [member](MyField& f, const std::string& t) { f.*member = xmlToInt32(xmlLenientNumber(t)); };
+// A whole number kept within 0 to 3; `otherwise` for one outside.
+Rule choice(const char* element, int MyField::*member, int otherwise) {
+    return {element, [=](const MyField& f, pugi::xml_node e) { appendXmlElement(element, f.*member, e); },
+            [=](MyField& f, const std::string& t) {
+                const int v = xmlToInt16(xmlLenientNumber(t));
+                f.*member = (v < 0 || v > 3) ? otherwise : v;
+            }};
 }
 
-const std::unordered_map<std::string, Setter>& fieldReaders() {
-    static const std::unordered_map<std::string, Setter> readers = {
-        {"caption", text(&MyField::Caption)},
-        {"description", text(&MyField::Description)},
-        {"name", text(&MyField::name)},
-        {"dataType",
+// The elements of a field in the order they are written; the reader takes them in any order. A
+// new stored property is one line here (and its member in MyField).
+const std::vector<Rule>& fieldElementRules() {
+    static const std::vector<Rule> all = {
+        text("caption", &MyField::Caption, true),
+        text("description", &MyField::Description, true),
+        text("name", &MyField::name),
+        {"dataType", [](const MyField& f, pugi::xml_node e) { appendXmlElement("dataType", f.pDataType, e); },
          [](MyField& f, const std::string& t) {
              int code = xmlToInt32(xmlLenientNumber(t));
              // 0 is a field's zero value (no type chosen yet) and reads back as it was written.
@@ -40,85 +40,100 @@ const std::unordered_map<std::string, Setter>& fieldReaders() {
                  throw XmlConversionError(errInvalidValue, "Unknown data type '" + t + "'");
              f.pDataType = code;
          }},
-        {"length", int16(&MyField::pLength)},
-        {"precision", int16(&MyField::pPrecision)},
-        {"autoIncrement", boolean(&MyField::pAutoIncrement)},
-        {"binary", boolean(&MyField::pBinary)},
-        {"notNull", boolean(&MyField::pNotNull)},
-        {"primaryKey", boolean(&MyField::pPrimaryKey)},
-        {"unique", boolean(&MyField::pUnique)},
-        {"unsigned", boolean(&MyField::pUnsigned)},
-        {"showColumnSum", boolean(&MyField::ShowColumnSum)},
-        {"zeroFill", boolean(&MyField::pZeroFill)},
-        {"default", text(&MyField::pDefault)},
-        {"columnWidth", int16(&MyField::ColumnWidth)},
-        {"forcedWidth", boolean(&MyField::forcedWidth)},
-        {"maxLengthInTableView", int16(&MyField::pNumChars)},
-        {"allowImageUpload", boolean(&MyField::pAllowImageUpload)},
-        {"tableImage", boolean(&MyField::pTableImage)},
-        {"thumbTVFullsize", boolean(&MyField::thumbTVFullsize)},
-        {"thumbTVZoom", boolean(&MyField::thumbTVZoom)},
-        {"thumbTVHeight", int16(&MyField::thumbTVHeight)},
-        {"thumbTVWidth", int16(&MyField::thumbTVWidth)},
-        {"detailImage", boolean(&MyField::pDetailImage)},
-        {"thumbDVFullsize", boolean(&MyField::thumbDVFullsize)},
-        {"thumbDVZoom", boolean(&MyField::thumbDVZoom)},
-        {"thumbDVHeight", int16(&MyField::thumbDVHeight)},
-        {"thumbDVWidth", int16(&MyField::thumbDVWidth)},
-        {"tableLink", boolean(&MyField::pTableLink)},
-        {"detailLink", boolean(&MyField::pDetailLink)},
-        {"maxUploadSize", int32(&MyField::pMaxUploadSize)},
+        lenient16("length", &MyField::pLength),
+        lenient16("precision", &MyField::pPrecision),
+        boolean("autoIncrement", &MyField::pAutoIncrement),
+        boolean("binary", &MyField::pBinary),
+        // As held: rules that make a field not required (auto-increment, read-only, hidden in the
+        // detail view) leave the setting for when they no longer apply.
+        boolean("notNull", &MyField::pNotNull),
+        boolean("primaryKey", &MyField::pPrimaryKey),
+        boolean("unique", &MyField::pUnique),
+        boolean("unsigned", &MyField::pUnsigned),
+        boolean("showColumnSum", &MyField::ShowColumnSum),
+        boolean("zeroFill", &MyField::pZeroFill),
+        text("default", &MyField::pDefault, true),
+        lenient16("columnWidth", &MyField::ColumnWidth),
+        boolean("forcedWidth", &MyField::forcedWidth),
+        lenient16("maxLengthInTableView", &MyField::pNumChars),
+        boolean("allowImageUpload", &MyField::pAllowImageUpload),
+        boolean("tableImage", &MyField::pTableImage),
+        boolean("thumbTVFullsize", &MyField::thumbTVFullsize),
+        boolean("thumbTVZoom", &MyField::thumbTVZoom),
+        lenient16("thumbTVHeight", &MyField::thumbTVHeight),
+        lenient16("thumbTVWidth", &MyField::thumbTVWidth),
+        boolean("detailImage", &MyField::pDetailImage),
+        boolean("thumbDVFullsize", &MyField::thumbDVFullsize),
+        boolean("thumbDVZoom", &MyField::thumbDVZoom),
+        lenient16("thumbDVHeight", &MyField::thumbDVHeight),
+        lenient16("thumbDVWidth", &MyField::thumbDVWidth),
+        boolean("tableLink", &MyField::pTableLink),
+        boolean("detailLink", &MyField::pDetailLink),
+        lenient32("maxUploadSize", &MyField::pMaxUploadSize),
         {"allowedFileTypes",
+         [](const MyField& f, pugi::xml_node e) { appendXmlElement("allowedFileTypes", f.pUploadFileTypes, e); },
          [](MyField& f, const std::string& t) {
              f.pUploadFileTypes = t == "jpg|jpeg|gif|png" ? "jpg|jpeg|gif|png|webp" : t;
          }},
-        {"deleteFiles", boolean(&MyField::pDeleteFiles)},
-        {"noFileRename", boolean(&MyField::pNoFileRename)},
-        {"parentCaptionField", text(&MyField::ParentCaptionField)},
-        {"parentCaptionField2", text(&MyField::ParentCaptionField2)},
-        {"parentCaptionSeparator", text(&MyField::ParentCaptionSeparator)},
-        {"parentIDField", text(&MyField::ParentIDField)},
-        {"parentTable", text(&MyField::ParentTable)},
-        {"useDefaultDVSQL", boolean(&MyField::useDefaultDVSQL)},
-        {"customDVSQL", text(&MyField::customDVSQL)},
-        {"inheritPermissions", boolean(&MyField::inheritPermissions)},
-        {"autoFill", boolean(&MyField::AutoFill)},
-        {"CSValueList", text(&MyField::CSValueList)},
-        {"CSValueListType",
-         [](MyField& f, const std::string& t) {
-             int v = xmlToInt16(xmlLenientNumber(t));
-             f.CSValueListType = (v < 0 || v > 3) ? 0 : v;
-         }},
-        {"parentDVLink",
-         [](MyField& f, const std::string& t) {
-             int v = xmlToInt16(xmlLenientNumber(t));
-             f.parentDVLink = (v < 0 || v > 3) ? 1 : v;
-         }},
-        {"hidden", boolean(&MyField::pHidden)},
-        {"hideInDetailView", boolean(&MyField::pHideInDetailView)},
-        {"notFiltered", boolean(&MyField::pNotFiltered)},
-        {"readOnly", boolean(&MyField::pReadOnly)},
-        {"textarea", boolean(&MyField::pTextarea)},
-        {"htmlarea", boolean(&MyField::pHTMLarea)},
-        {"linkBehavior", int16(&MyField::pLinkBehavior)},
-        {"linkDisplay", int16(&MyField::pLinkDisplay)},
-        {"linkDisplayField", text(&MyField::pLinkDisplayField)},
-        {"checkBox", boolean(&MyField::pCheckBox)},
-        {"dataFormat", int16(&MyField::dataFormat)},
-        {"lookupRadio", boolean(&MyField::lookupRadio)},
-        {"filterBy", text(&MyField::FilterBy)},
-        {"alignmentTV", text(&MyField::alignmentTV)},
-        {"embed", text(&MyField::embed)},
-        {"embedDVWidth", int16(&MyField::embedDVWidth)},
-        {"embedDVHeight", int16(&MyField::embedDVHeight)},
-        {"embedTVWidth", int16(&MyField::embedTVWidth)},
-        {"embedTVHeight", int16(&MyField::embedTVHeight)},
-        {"calculatedField", boolean(&MyField::calculatedField)},
-        {"calculatedFieldSQL", text(&MyField::calculatedFieldSQL)},
-        {"technicalDocumentation", text(&MyField::technicalDocumentation)},
-        {"minValue", [](MyField& f, const std::string& t) { f.setMinValue(t); }},
-        {"maxValue", [](MyField& f, const std::string& t) { f.setMaxValue(t); }},
+        boolean("deleteFiles", &MyField::pDeleteFiles),
+        boolean("noFileRename", &MyField::pNoFileRename),
+        text("parentCaptionField", &MyField::ParentCaptionField),
+        text("parentCaptionField2", &MyField::ParentCaptionField2),
+        text("parentCaptionSeparator", &MyField::ParentCaptionSeparator, true),
+        text("parentIDField", &MyField::ParentIDField),
+        text("parentTable", &MyField::ParentTable),
+        boolean("useDefaultDVSQL", &MyField::useDefaultDVSQL),
+        text("customDVSQL", &MyField::customDVSQL, true),
+        boolean("inheritPermissions", &MyField::inheritPermissions),
+        boolean("autoFill", &MyField::AutoFill),
+        text("CSValueList", &MyField::CSValueList, true),
+        choice("CSValueListType", &MyField::CSValueListType, 0),
+        choice("parentDVLink", &MyField::parentDVLink, 1),
+        boolean("hidden", &MyField::pHidden),
+        boolean("hideInDetailView", &MyField::pHideInDetailView),
+        boolean("notFiltered", &MyField::pNotFiltered),
+        boolean("readOnly", &MyField::pReadOnly),
+        lenient16("index", &MyField::Index),
+        boolean("textarea", &MyField::pTextarea),
+        boolean("htmlarea", &MyField::pHTMLarea),
+        lenient16("linkBehavior", &MyField::pLinkBehavior),
+        lenient16("linkDisplay", &MyField::pLinkDisplay),
+        text("linkDisplayField", &MyField::pLinkDisplayField),
+        boolean("checkBox", &MyField::pCheckBox),
+        lenient16("dataFormat", &MyField::dataFormat, true),
+        boolean("lookupRadio", &MyField::lookupRadio),
+        text("filterBy", &MyField::FilterBy),
+        text("alignmentTV", &MyField::alignmentTV),
+        text("embed", &MyField::embed),
+        lenient16("embedDVWidth", &MyField::embedDVWidth),
+        lenient16("embedDVHeight", &MyField::embedDVHeight),
+        lenient16("embedTVWidth", &MyField::embedTVWidth),
+        lenient16("embedTVHeight", &MyField::embedTVHeight),
+        {"calculatedField",
+         [](const MyField& f, pugi::xml_node e) {
+             appendXmlElement("calculatedField", f.calculatedField && f.canBeCalulatedField(), e);
+         },
+         [](MyField& f, const std::string& t) { f.calculatedField = xmlToBoolean(t); }},
+        text("calculatedFieldSQL", &MyField::calculatedFieldSQL, true),
+        text("technicalDocumentation", &MyField::technicalDocumentation, true),
+        // Last, read after every property that decides whether the field can have limits. A limit
+        // that was not given stays empty: reading fills in the type's bound again.
+        {"minValue",
+         [](const MyField& f, pugi::xml_node e) {
+             appendXmlElement("minValue", f.minValueGiven ? f.minValueCaption() : std::string(), e);
+         },
+         [](MyField& f, const std::string& t) { f.setMinValue(t); }},
+        {"maxValue",
+         [](const MyField& f, pugi::xml_node e) {
+             appendXmlElement("maxValue", f.maxValueGiven ? f.maxValueCaption() : std::string(), e);
+         },
+         [](MyField& f, const std::string& t) { f.setMaxValue(t); }},
     };
+    return all;
+}
+
+const std::unordered_map<std::string, const Rule*>& fieldReaders() {
+    static const auto readers = rulesByElement(fieldElementRules());
     return readers;
 }
 
@@ -133,78 +148,7 @@ std::string randomFieldName() {
 pugi::xml_node fieldToXml(const MyField& f, pugi::xml_node parent) {
     pugi::xml_node e = parent.append_child("field");
     if (f.plugins && f.plugins->document_element()) e.append_copy(f.plugins->document_element());
-    appendXmlElement("caption", f.Caption, e, true);
-    appendXmlElement("description", f.Description, e, true);
-    appendXmlElement("name", f.name, e);
-    appendXmlElement("dataType", f.pDataType, e);
-    appendXmlElement("length", f.pLength, e);
-    appendXmlElement("precision", f.pPrecision, e);
-    appendXmlElement("autoIncrement", f.pAutoIncrement, e);
-    appendXmlElement("binary", f.pBinary, e);
-    appendXmlElement("notNull", f.is_required(false), e);
-    appendXmlElement("primaryKey", f.pPrimaryKey, e);
-    appendXmlElement("unique", f.pUnique, e);
-    appendXmlElement("unsigned", f.pUnsigned, e);
-    appendXmlElement("showColumnSum", f.ShowColumnSum, e);
-    appendXmlElement("zeroFill", f.pZeroFill, e);
-    appendXmlElement("default", f.pDefault, e, true);
-    appendXmlElement("columnWidth", f.ColumnWidth, e);
-    appendXmlElement("forcedWidth", f.forcedWidth, e);
-    appendXmlElement("maxLengthInTableView", f.pNumChars, e);
-    appendXmlElement("allowImageUpload", f.pAllowImageUpload, e);
-    appendXmlElement("tableImage", f.pTableImage, e);
-    appendXmlElement("thumbTVFullsize", f.thumbTVFullsize, e);
-    appendXmlElement("thumbTVZoom", f.thumbTVZoom, e);
-    appendXmlElement("thumbTVHeight", f.thumbTVHeight, e);
-    appendXmlElement("thumbTVWidth", f.thumbTVWidth, e);
-    appendXmlElement("detailImage", f.pDetailImage, e);
-    appendXmlElement("thumbDVFullsize", f.thumbDVFullsize, e);
-    appendXmlElement("thumbDVZoom", f.thumbDVZoom, e);
-    appendXmlElement("thumbDVHeight", f.thumbDVHeight, e);
-    appendXmlElement("thumbDVWidth", f.thumbDVWidth, e);
-    appendXmlElement("tableLink", f.pTableLink, e);
-    appendXmlElement("detailLink", f.pDetailLink, e);
-    appendXmlElement("maxUploadSize", f.pMaxUploadSize, e);
-    appendXmlElement("allowedFileTypes", f.pUploadFileTypes, e);
-    appendXmlElement("deleteFiles", f.pDeleteFiles, e);
-    appendXmlElement("noFileRename", f.pNoFileRename, e);
-    appendXmlElement("parentCaptionField", f.ParentCaptionField, e);
-    appendXmlElement("parentCaptionField2", f.ParentCaptionField2, e);
-    appendXmlElement("parentCaptionSeparator", f.ParentCaptionSeparator, e, true);
-    appendXmlElement("parentIDField", f.ParentIDField, e);
-    appendXmlElement("parentTable", f.ParentTable, e);
-    appendXmlElement("useDefaultDVSQL", f.useDefaultDVSQL, e);
-    appendXmlElement("customDVSQL", f.customDVSQL, e, true);
-    appendXmlElement("inheritPermissions", f.inheritPermissions, e);
-    appendXmlElement("autoFill", f.AutoFill, e);
-    appendXmlElement("CSValueList", f.CSValueList, e, true);
-    appendXmlElement("CSValueListType", f.CSValueListType, e);
-    appendXmlElement("parentDVLink", f.parentDVLink, e);
-    appendXmlElement("hidden", f.pHidden, e);
-    appendXmlElement("hideInDetailView", f.pHideInDetailView, e);
-    appendXmlElement("notFiltered", f.pNotFiltered, e);
-    appendXmlElement("readOnly", f.pReadOnly, e);
-    appendXmlElement("index", f.Index, e);
-    appendXmlElement("textarea", f.pTextarea, e);
-    appendXmlElement("htmlarea", f.pHTMLarea, e);
-    appendXmlElement("linkBehavior", f.pLinkBehavior, e);
-    appendXmlElement("linkDisplay", f.pLinkDisplay, e);
-    appendXmlElement("linkDisplayField", f.pLinkDisplayField, e);
-    appendXmlElement("checkBox", f.pCheckBox, e);
-    appendXmlElement("dataFormat", f.dataFormat, e, true);
-    appendXmlElement("lookupRadio", f.lookupRadio, e);
-    appendXmlElement("filterBy", f.FilterBy, e);
-    appendXmlElement("alignmentTV", f.alignmentTV, e);
-    appendXmlElement("embed", f.embed, e);
-    appendXmlElement("embedDVWidth", f.embedDVWidth, e);
-    appendXmlElement("embedDVHeight", f.embedDVHeight, e);
-    appendXmlElement("embedTVWidth", f.embedTVWidth, e);
-    appendXmlElement("embedTVHeight", f.embedTVHeight, e);
-    appendXmlElement("calculatedField", f.calculatedField && f.canBeCalulatedField(), e);
-    appendXmlElement("calculatedFieldSQL", f.calculatedFieldSQL, e, true);
-    appendXmlElement("technicalDocumentation", f.technicalDocumentation, e, true);
-    appendXmlElement("minValue", f.minValueCaption(), e);
-    appendXmlElement("maxValue", f.maxValueCaption(), e);
+    writeElements(fieldElementRules(), f, e);
     return e;
 }
 
@@ -230,7 +174,7 @@ std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root) {
             f->plugins = std::move(kept);
         } else if (isValueElement(child)) {
             auto it = readers.find(name);
-            if (it != readers.end()) it->second(*f, elementText(child));
+            if (it != readers.end()) it->second->read(*f, elementText(child));
         }
     }
     f->fixMinMaxValues();

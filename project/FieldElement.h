@@ -17,7 +17,8 @@ std::string fieldToXmlText(const MyField& field);
 // A new field built from the XML text of a `field` element; nullptr, without a message, when the
 // text is not well-formed XML or its root is not named exactly "field". A value that cannot be
 // converted (a Boolean of another text, a number out of range, an unknown data type) throws
-// XmlConversionError. The field belongs to no table (Owner unset, Index 0) and always has a name.
+// XmlConversionError. The field belongs to no table (Owner unset, Index as its `index` element
+// says, 0 without one) and always has a name.
 std::unique_ptr<MyField> xmlToField(const std::string& text);
 // The same from an element already parsed (its name is not checked).
 std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node element);

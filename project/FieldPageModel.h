@@ -67,6 +67,11 @@ FieldPageState fieldPageState(const MyTable& table, const MyField& field, int da
 
 // The description with the upload text written or removed (raw, with "<br>").
 std::string descriptionWithUploadText(const MyField& field);
+// After a media dialog changed the field: the field takes what the page then shows for it, so that
+// what is shown is what is saved. An image field (by its thumbnail settings) is shown as an image
+// in both views, a field with uploads and no image as a link, and the description carries the
+// upload text.
+void applyShownMedia(MyField& field);
 // The media options summary, each line ended by CR LF (before the box indents it).
 std::string mediaSummaryText(const MyField& field);
 // Whether the Auto-fill box is offered: another lookup of the table to the same parent that is not

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <unordered_map>
 
 #include <pugixml.hpp>
 
 #include "project/AtomicFile.h"
+#include "project/ElementRules.h"
 #include "project/ErrorReport.h"
 #include "project/Settings.h"
 #include "project/TableElement.h"
@@ -32,20 +32,8 @@ bool isMembershipTable(const std::string& name) {
     return false;
 }
 
-using Setter = std::function<void(MyDB&, const std::string&)>;
-
-Setter text(std::string MyDB::*member) {
-    return [member](MyDB& p, const std::string& v) { p.*member = v; };
-}
-Setter boolean(bool MyDB::*member) {
-    return [member](MyDB& p, const std::string& v) { p.*member = xmlToBoolean(v); };
-}
-Setter textOr(std::string MyDB::*member, const char* whenEmpty) {
-    return [member, whenEmpty](MyDB& p, const std::string& v) { p.*member = v.empty() ? whenEmpty : v; };
-}
-Setter codeOrZero(int MyDB::*member) {
-    return [member](MyDB& p, const std::string& v) { p.*member = v.empty() ? 0 : xmlToInt16(xmlStrictNumber(v)); };
-}
+using Rule = ElementRule<MyDB>;
+using namespace rules;
 
 std::string numberText(double v) {
     std::ostringstream s;
@@ -55,46 +43,64 @@ std::string numberText(double v) {
     return s.str();
 }
 
-const std::unordered_map<std::string, Setter>& optionReaders() {
-    static const std::unordered_map<std::string, Setter> readers = {
-        {"databaseName", text(&MyDB::DBName)},
-        {"charEncoding",
-         [](MyDB& p, const std::string& v) {
-             p.CharEncoding = (v == "us-ascii" || v.empty() || v == "0") ? "iso-8859-1" : v;
-         }},
-        {"charEncodingMySQLMB4", boolean(&MyDB::CharEncodingMySQLMB4)},
-        {"noMySQLEncoding", boolean(&MyDB::NoMySQLEncoding)},
-        {"timeFormat", [](MyDB& p, const std::string& v) { p.TimeFormat = xmlStrictNumber(v) == 24 ? 24 : 12; }},
-        {"timeZone", text(&MyDB::TimeZone)},
-        {"hideLogin", boolean(&MyDB::HideLogin)},
-        {"adminServerStatus", boolean(&MyDB::adminServerStatus)},
-        {"themeFile", textOr(&MyDB::themeFile, "bootstrap.css")},
-        {"theme3D", boolean(&MyDB::theme3D)},
-        {"themeCompact", boolean(&MyDB::themeCompact)},
-        {"dateFormat", codeOrZero(&MyDB::DateFormat)},
-        {"dateSeparator", codeOrZero(&MyDB::DateSeparator)},
-        {"version", textOr(&MyDB::Version, "3")},
-        {"lastGenDate", textOr(&MyDB::LastGenDate, "0")},
-        {"autoCompleteSize", [](MyDB& p, const std::string& v) { p.AutoCompleteSize = numberText(xmlLenientNumber(v)); }},
-        {"homepageFirstTableDoubleWidth", boolean(&MyDB::HomepageFirstTableDoubleWidth)},
-        {"homepagePanelHeight", [](MyDB& p, const std::string& v) { p.HomepagePanelHeight = xmlToInt16(xmlStrictNumber(v)); }},
+// A code whose empty element reads as 0.
+Rule codeOrZero(const char* element, int MyDB::*member) {
+    return {element, [=](const MyDB& p, pugi::xml_node e) { appendXmlElement(element, p.*member, e); },
+            [=](MyDB& p, const std::string& v) { p.*member = v.empty() ? 0 : xmlToInt16(xmlStrictNumber(v)); }};
+}
+
+// The project options in the order they are written (`plugins` first and the tables last, apart).
+const std::vector<Rule>& optionRules() {
+    static const std::vector<Rule> all = {
+        text("databaseName", &MyDB::DBName),
+        {"charEncoding", [](const MyDB& p, pugi::xml_node e) { appendXmlElement("charEncoding", p.CharEncoding, e); },
+         [](MyDB& p, const std::string& v) { p.CharEncoding = (v == "us-ascii" || v.empty() || v == "0") ? "iso-8859-1" : v; }},
+        boolean("charEncodingMySQLMB4", &MyDB::CharEncodingMySQLMB4),
+        boolean("noMySQLEncoding", &MyDB::NoMySQLEncoding),
+        {"timeFormat", [](const MyDB& p, pugi::xml_node e) { appendXmlElement("timeFormat", p.TimeFormat, e); },
+         [](MyDB& p, const std::string& v) { p.TimeFormat = xmlStrictNumber(v) == 24 ? 24 : 12; }},
+        text("timeZone", &MyDB::TimeZone),
+        boolean("hideLogin", &MyDB::HideLogin),
+        boolean("adminServerStatus", &MyDB::adminServerStatus),
+        textOr("themeFile", &MyDB::themeFile, "bootstrap.css"),
+        boolean("theme3D", &MyDB::theme3D),
+        boolean("themeCompact", &MyDB::themeCompact),
+        codeOrZero("dateFormat", &MyDB::DateFormat),
+        codeOrZero("dateSeparator", &MyDB::DateSeparator),
+        // The version of the program that writes the file, not the one it was read with.
+        {"version", [](const MyDB&, pugi::xml_node e) { appendXmlElement("version", projectFileVersion(), e); },
+         [](MyDB& p, const std::string& v) { p.Version = v.empty() ? "3" : v; }},
+        textOr("lastGenDate", &MyDB::LastGenDate, "0"),
+        {"autoCompleteSize",
+         [](const MyDB& p, pugi::xml_node e) {
+             appendXmlElement("autoCompleteSize", numberText(xmlLenientNumber(p.AutoCompleteSize)), e);
+         },
+         [](MyDB& p, const std::string& v) { p.AutoCompleteSize = numberText(xmlLenientNumber(v)); }},
+        boolean("homepageFirstTableDoubleWidth", &MyDB::HomepageFirstTableDoubleWidth),
+        strict16("homepagePanelHeight", &MyDB::HomepagePanelHeight),
         {"homepageTablesPerRow",
+         [](const MyDB& p, pugi::xml_node e) { appendXmlElement("homepageTablesPerRow", p.HomepageTablesPerRow, e); },
          [](MyDB& p, const std::string& v) { p.HomepageTablesPerRow = xmlToInt16(std::floor(xmlStrictNumber(v))); }},
-        {"groups", text(&MyDB::groups)},
-        {"showTechnicalDocumentationAdminArea", boolean(&MyDB::showTechnicalDocumentationAdminArea)},
-        {"technicalDocumentationApp", text(&MyDB::technicalDocumentationApp)},
-        {"adminInteractiveSQL", boolean(&MyDB::adminInteractiveSQL)},
-        {"multipleSuperAdmins", boolean(&MyDB::multipleSuperAdmins)},
-        {"appUrl", text(&MyDB::appUrl)},
-        {"allowAdminShowSQL", boolean(&MyDB::allowAdminShowSQL)},
-        {"copyChildrenViaCurl", boolean(&MyDB::copyChildrenViaCurl)},
-        {"allowPWA", boolean(&MyDB::allowPWA)},
-        {"defaultNavMenu", text(&MyDB::defaultNavMenu)},
-        {"filesToKeep", textOr(&MyDB::FilesToKeep, "|")},
-        {"filesToOverwrite", textOr(&MyDB::FilesToOverwrite, "|")},
-        {"outputFolder", text(&MyDB::OutputFolder)},
-        {"defaultLanguage", text(&MyDB::defaultLanguage)},
+        text("groups", &MyDB::groups),
+        boolean("showTechnicalDocumentationAdminArea", &MyDB::showTechnicalDocumentationAdminArea),
+        text("technicalDocumentationApp", &MyDB::technicalDocumentationApp, true),
+        boolean("adminInteractiveSQL", &MyDB::adminInteractiveSQL),
+        boolean("multipleSuperAdmins", &MyDB::multipleSuperAdmins),
+        text("appUrl", &MyDB::appUrl),
+        boolean("allowAdminShowSQL", &MyDB::allowAdminShowSQL),
+        boolean("copyChildrenViaCurl", &MyDB::copyChildrenViaCurl),
+        boolean("allowPWA", &MyDB::allowPWA),
+        text("defaultNavMenu", &MyDB::defaultNavMenu),
+        textOr("filesToKeep", &MyDB::FilesToKeep, "|"),
+        textOr("filesToOverwrite", &MyDB::FilesToOverwrite, "|"),
+        text("outputFolder", &MyDB::OutputFolder),
+        text("defaultLanguage", &MyDB::defaultLanguage),
     };
+    return all;
+}
+
+const std::unordered_map<std::string, const Rule*>& optionReaders() {
+    static const auto readers = rulesByElement(optionRules());
     return readers;
 }
 
@@ -186,6 +192,10 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
     pugi::xml_node root = doc.document_element();
     try {
         project.CharEncodingMySQLMB4 = false;
+        // Read as an empty element reads, so that a file without them and the file written from it
+        // give the same project.
+        project.LastGenDate = "0";
+        project.AutoCompleteSize = "0";
 
         // Options, wherever they stand among the tables.
         const auto& readers = optionReaders();
@@ -198,7 +208,7 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
                 project.plugins = std::move(kept);
             } else if (name != "table" && isValueElement(child)) {
                 auto it = readers.find(name);
-                if (it != readers.end()) it->second(project, elementText(child));
+                if (it != readers.end()) it->second->read(project, elementText(child));
             }
         }
 
@@ -256,44 +266,10 @@ std::string projectToXmlText(MyDB& p) {
     decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("database");
     if (p.plugins && p.plugins->document_element()) root.append_copy(p.plugins->document_element());
-    appendXmlElement("databaseName", p.DBName, root);
-    appendXmlElement("charEncoding", p.CharEncoding, root);
-    appendXmlElement("charEncodingMySQLMB4", p.CharEncodingMySQLMB4, root);
-    appendXmlElement("noMySQLEncoding", p.NoMySQLEncoding, root);
-    appendXmlElement("timeFormat", p.TimeFormat, root);
-    appendXmlElement("timeZone", p.TimeZone, root);
-    appendXmlElement("hideLogin", p.HideLogin, root);
-    appendXmlElement("adminServerStatus", p.adminServerStatus, root);
-    appendXmlElement("themeFile", p.themeFile, root);
-    appendXmlElement("theme3D", p.theme3D, root);
-    appendXmlElement("themeCompact", p.themeCompact, root);
-    appendXmlElement("dateFormat", p.DateFormat, root);
-    appendXmlElement("dateSeparator", p.DateSeparator, root);
-    appendXmlElement("version", projectFileVersion(), root);
-    appendXmlElement("lastGenDate", p.LastGenDate, root);
-    appendXmlElement("autoCompleteSize", numberText(xmlLenientNumber(p.AutoCompleteSize)), root);
-    appendXmlElement("homepageFirstTableDoubleWidth", p.HomepageFirstTableDoubleWidth, root);
-    appendXmlElement("homepagePanelHeight", p.HomepagePanelHeight, root);
-    appendXmlElement("homepageTablesPerRow", p.HomepageTablesPerRow, root);
-    appendXmlElement("groups", p.groups, root);
-    appendXmlElement("showTechnicalDocumentationAdminArea", p.showTechnicalDocumentationAdminArea, root);
-    appendXmlElement("technicalDocumentationApp", p.technicalDocumentationApp, root, true);
-    appendXmlElement("adminInteractiveSQL", p.adminInteractiveSQL, root);
-    appendXmlElement("multipleSuperAdmins", p.multipleSuperAdmins, root);
-    appendXmlElement("appUrl", p.appUrl, root);
-    appendXmlElement("allowAdminShowSQL", p.allowAdminShowSQL, root);
-    appendXmlElement("copyChildrenViaCurl", p.copyChildrenViaCurl, root);
-    appendXmlElement("allowPWA", p.allowPWA, root);
-    appendXmlElement("defaultNavMenu", p.defaultNavMenu, root);
-    appendXmlElement("filesToKeep", p.FilesToKeep, root);
-    appendXmlElement("filesToOverwrite", p.FilesToOverwrite, root);
-    appendXmlElement("outputFolder", p.OutputFolder, root);
-    appendXmlElement("defaultLanguage", p.defaultLanguage, root);
+    writeElements(optionRules(), p, root);
     for (MyTable& t : p.Tables) tableToXml(t, root, true);
 
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
+    return indentedXmlText(doc);
 }
 
 bool writeXML(const std::string& path, MyDB& project, ErrorSink& errors) {

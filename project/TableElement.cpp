@@ -1,6 +1,5 @@
 #include "project/TableElement.h"
 
-#include <functional>
 #include <sstream>
 #include <unordered_map>
 
@@ -9,93 +8,101 @@
 #include "base/Codecs.h"
 #include "project/ErrorReport.h"
 #include "project/FieldElement.h"
+#include "project/ElementRules.h"
 #include "project/XmlElements.h"
 
 namespace dravona {
 
 namespace {
 
-using Setter = std::function<void(MyTable&, const std::string&)>;
-
-Setter text(std::string MyTable::*member) {
-    return [member](MyTable& t, const std::string& v) { t.*member = v; };
-}
-Setter boolean(bool MyTable::*member) {
-    return [member](MyTable& t, const std::string& v) { t.*member = xmlToBoolean(v); };
-}
-Setter strict16(int MyTable::*member) {
-    return [member](MyTable& t, const std::string& v) { t.*member = xmlToInt16(xmlStrictNumber(v)); };
-}
-Setter lenient16(int MyTable::*member) {
-    return [member](MyTable& t, const std::string& v) { t.*member = xmlToInt16(xmlLenientNumber(v)); };
-}
-Setter lenient32(int MyTable::*member) {
-    return [member](MyTable& t, const std::string& v) { t.*member = xmlToInt32(xmlLenientNumber(v)); };
-}
+using Rule = ElementRule<MyTable>;
+using namespace rules;
 
 void readParentChildrenSettings(MyTable& t, const std::string& v) {
-    DecodedRowsCols decoded = decodeRowsCols(v, 126);
+    // As many rows as the text holds: rows the file did not have are not written back.
+    DecodedRowsCols decoded = decodeRowsCols(v, -1);
     if (auto grid = std::get_if<RowsColsGrid>(&decoded)) {
         t.setParentChildrenSettings(*grid, false);
     } else if (auto items = std::get_if<std::vector<std::string>>(&decoded)) {
         // Rows of a single cell each: the child table's name.
-        ParentChildrenSettings rows(std::max<size_t>(127, items->size()));
+        ParentChildrenSettings rows(items->size());
         for (size_t i = 0; i < items->size(); ++i) rows[i] = {SettingsCell((*items)[i])};
         t.setParentChildrenSettings(rows, false);
     }
     // A text without separators holds no settings.
 }
 
-const std::unordered_map<std::string, Setter>& tableReaders() {
-    static const std::unordered_map<std::string, Setter> readers = {
-        {"name", [](MyTable& t, const std::string& v) { t.name = v; t.OriginalName = v; }},
-        {"allowCSV", boolean(&MyTable::AllowCSV)},
-        {"allowDeleteOfParents", boolean(&MyTable::AllowDeleteOfParents)},
-        {"allowFilters", boolean(&MyTable::AllowFilters)},
-        {"filterFirst", boolean(&MyTable::FilterFirst)},
-        {"allowPrint", boolean(&MyTable::AllowPrint)},
-        {"allowMassDelete", boolean(&MyTable::AllowMassDelete)},
-        {"homepageShowCount", boolean(&MyTable::homepageShowCount)},
-        {"allowDVPrint", boolean(&MyTable::AllowDVPrint)},
-        {"allowSavingFilters", boolean(&MyTable::AllowSavingFilters)},
-        {"allowSelection", boolean(&MyTable::AllowSelection)},
-        {"hideSaveNewWhenEditing", boolean(&MyTable::HideSaveNewWhenEditing)},
-        {"allowSorting", boolean(&MyTable::AllowSorting)},
-        {"caption", text(&MyTable::Caption)},
-        {"description", text(&MyTable::Description)},
-        {"detailViewLabel", text(&MyTable::DetailViewLabel)},
-        {"hideTableView", boolean(&MyTable::HideTableView)},
-        {"quickSearch", strict16(&MyTable::QuickSearch)},
-        {"recordsPerPage", strict16(&MyTable::RecordsPerPage)},
-        {"redirectAfterInsert", text(&MyTable::RedirectAfterInsert)},
-        {"filterCount", strict16(&MyTable::FilterCount)},
-        {"lstChildrenLinks", text(&MyTable::lstChildrenLinks)},
-        {"separateDV", boolean(&MyTable::separateDV)},
-        {"hideLinkHomepage", boolean(&MyTable::HideLinkHomepage)},
-        {"hideLinkNavMenu", boolean(&MyTable::HideLinkNavMenu)},
-        {"defaultSortField", lenient16(&MyTable::defaultSortField)},
-        {"defaultSortDirection", text(&MyTable::defaultSortDirection)},
-        {"parentChildrenSettings", readParentChildrenSettings},
-        {"tableIcon", text(&MyTable::tableIcon)},
-        {"tablePaginationAlignment", lenient32(&MyTable::TablePaginationAlignment)},
-        {"enableDVABFloating", boolean(&MyTable::enableDVABFloating)},
-        {"groupID", lenient16(&MyTable::groupID)},
-        {"allowHomepageAddNew", boolean(&MyTable::allowHomepageAddNew)},
-        {"TVTemplateID", text(&MyTable::TVTemplateID)},
-        {"TVTemplateHasTitle", boolean(&MyTable::TVTemplateHasTitle)},
-        {"TVTemplateHideCaptions", boolean(&MyTable::TVTemplateHideCaptions)},
-        {"TVTemplateImageWidth", text(&MyTable::TVTemplateImageWidth)},
-        {"TVClasses", text(&MyTable::TVClasses)},
-        {"DVClasses", text(&MyTable::DVClasses)},
-        {"technicalDocumentation", text(&MyTable::technicalDocumentation)},
-        {"autofocusField", text(&MyTable::autofocusField)},
-        {"recordOwner", text(&MyTable::recordOwner)},
-        // Schema changes not yet generated (after the name, which sets OriginalName first).
-        {"alterSQL", text(&MyTable::AlterSQL)},
-        {"originalName", text(&MyTable::OriginalName)},
-        {"pkChanged", boolean(&MyTable::pkChanged)},
+// The elements of a table's options in the order they are written (its fields follow them).
+const std::vector<Rule>& tableElementRules() {
+    static const std::vector<Rule> all = {
+        {"name", [](const MyTable& t, pugi::xml_node e) { appendXmlElement("name", t.name, e); },
+         [](MyTable& t, const std::string& v) { t.name = v; t.OriginalName = v; }},
+        boolean("allowCSV", &MyTable::AllowCSV),
+        boolean("allowDeleteOfParents", &MyTable::AllowDeleteOfParents),
+        boolean("allowFilters", &MyTable::AllowFilters),
+        boolean("filterFirst", &MyTable::FilterFirst),
+        boolean("allowPrint", &MyTable::AllowPrint),
+        boolean("allowMassDelete", &MyTable::AllowMassDelete),
+        boolean("homepageShowCount", &MyTable::homepageShowCount),
+        boolean("allowDVPrint", &MyTable::AllowDVPrint),
+        boolean("allowSavingFilters", &MyTable::AllowSavingFilters),
+        boolean("allowSelection", &MyTable::AllowSelection),
+        boolean("hideSaveNewWhenEditing", &MyTable::HideSaveNewWhenEditing),
+        boolean("allowSorting", &MyTable::AllowSorting),
+        text("caption", &MyTable::Caption, true),
+        text("description", &MyTable::Description, true),
+        text("detailViewLabel", &MyTable::DetailViewLabel, true),
+        boolean("hideTableView", &MyTable::HideTableView),
+        strict16("quickSearch", &MyTable::QuickSearch),
+        strict16("recordsPerPage", &MyTable::RecordsPerPage),
+        text("redirectAfterInsert", &MyTable::RedirectAfterInsert, true),
+        strict16("filterCount", &MyTable::FilterCount),
+        text("lstChildrenLinks", &MyTable::lstChildrenLinks),
+        boolean("separateDV", &MyTable::separateDV),
+        boolean("hideLinkHomepage", &MyTable::HideLinkHomepage),
+        boolean("hideLinkNavMenu", &MyTable::HideLinkNavMenu),
+        lenient16("defaultSortField", &MyTable::defaultSortField),
+        text("defaultSortDirection", &MyTable::defaultSortDirection),
+        // As they are held: rows a child table would get by default are not added, so a file keeps
+        // the rows it had (the settings are brought into step where they are used).
+        {"parentChildrenSettings",
+         [](const MyTable& t, pugi::xml_node e) {
+             appendXmlElement("parentChildrenSettings", encodeRowsCols(t.storedParentChildrenSettings()).value_or(""), e,
+                              true);
+         },
+         readParentChildrenSettings},
+        text("tableIcon", &MyTable::tableIcon),
+        lenient32("tablePaginationAlignment", &MyTable::TablePaginationAlignment),
+        boolean("enableDVABFloating", &MyTable::enableDVABFloating),
+        lenient16("groupID", &MyTable::groupID),
+        boolean("allowHomepageAddNew", &MyTable::allowHomepageAddNew),
+        text("TVTemplateID", &MyTable::TVTemplateID),
+        boolean("TVTemplateHasTitle", &MyTable::TVTemplateHasTitle),
+        boolean("TVTemplateHideCaptions", &MyTable::TVTemplateHideCaptions),
+        text("TVTemplateImageWidth", &MyTable::TVTemplateImageWidth),
+        text("TVClasses", &MyTable::TVClasses),
+        text("DVClasses", &MyTable::DVClasses),
+        text("technicalDocumentation", &MyTable::technicalDocumentation, true),
+        text("autofocusField", &MyTable::autofocusField),
+        text("recordOwner", &MyTable::recordOwner),
+        // Schema changes not yet generated: read here, written only into the project file (below).
+        // The original name is read after the name, which sets it first.
+        {"alterSQL", {}, [](MyTable& t, const std::string& v) { t.AlterSQL = v; }},
+        {"originalName", {}, [](MyTable& t, const std::string& v) { t.OriginalName = v; }},
+        {"pkChanged", {}, [](MyTable& t, const std::string& v) { t.pkChanged = xmlToBoolean(v); }},
     };
+    return all;
+}
+
+const std::unordered_map<std::string, const Rule*>& tableReaders() {
+    static const auto readers = rulesByElement(tableElementRules());
     return readers;
+}
+
+bool hasIndexElement(pugi::xml_node field) {
+    for (pugi::xml_node e : field.children("index"))
+        if (isValueElement(e)) return true;
+    return false;
 }
 
 // Reads the element; conversion errors leave as exceptions.
@@ -112,17 +119,20 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
             t->plugins = std::move(kept);
         } else if (isValueElement(child)) {
             auto it = readers.find(name);
-            if (it != readers.end()) it->second(*t, elementText(child));
+            if (it != readers.end()) it->second->read(*t, elementText(child));
         }
     }
+    t->joinChildLinks();
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";
 
+    // A field keeps the index its element holds; one without gets its position.
     int index = 0;
     for (pugi::xml_node fe : root.children("field")) {
         MyField* f = t->Fields.AddField(xmlNodeToField(fe), 0);
         f->Owner = t.get();
-        f->Index = index++;
+        if (!hasIndexElement(fe)) f->Index = index;
+        ++index;
     }
     return t;
 }
@@ -132,49 +142,7 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
 pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent, bool withPendingChanges) {
     pugi::xml_node e = parent.append_child("table");
     if (t.plugins && t.plugins->document_element()) e.append_copy(t.plugins->document_element());
-    appendXmlElement("name", t.name, e);
-    appendXmlElement("allowCSV", t.AllowCSV, e);
-    appendXmlElement("allowDeleteOfParents", t.AllowDeleteOfParents, e);
-    appendXmlElement("allowFilters", t.AllowFilters, e);
-    appendXmlElement("filterFirst", t.FilterFirst, e);
-    appendXmlElement("allowPrint", t.AllowPrint, e);
-    appendXmlElement("allowMassDelete", t.AllowMassDelete, e);
-    appendXmlElement("homepageShowCount", t.homepageShowCount, e);
-    appendXmlElement("allowDVPrint", t.AllowDVPrint, e);
-    appendXmlElement("allowSavingFilters", t.AllowSavingFilters, e);
-    appendXmlElement("allowSelection", t.AllowSelection, e);
-    appendXmlElement("hideSaveNewWhenEditing", t.HideSaveNewWhenEditing, e);
-    appendXmlElement("allowSorting", t.AllowSorting, e);
-    appendXmlElement("caption", t.Caption, e, true);
-    appendXmlElement("description", t.Description, e, true);
-    appendXmlElement("detailViewLabel", t.DetailViewLabel, e, true);
-    appendXmlElement("hideTableView", t.HideTableView, e);
-    appendXmlElement("quickSearch", t.QuickSearch, e);
-    appendXmlElement("recordsPerPage", t.RecordsPerPage, e);
-    appendXmlElement("redirectAfterInsert", t.RedirectAfterInsert, e, true);
-    appendXmlElement("filterCount", t.FilterCount, e);
-    appendXmlElement("lstChildrenLinks", t.lstChildrenLinks, e);
-    appendXmlElement("separateDV", t.separateDV, e);
-    appendXmlElement("hideLinkHomepage", t.HideLinkHomepage, e);
-    appendXmlElement("hideLinkNavMenu", t.HideLinkNavMenu, e);
-    appendXmlElement("defaultSortField", t.defaultSortField, e);
-    appendXmlElement("defaultSortDirection", t.defaultSortDirection, e);
-    appendXmlElement("parentChildrenSettings", encodeRowsCols(t.getParentChildrenSettings()).value_or(""), e,
-                     true);
-    appendXmlElement("tableIcon", t.tableIcon, e);
-    appendXmlElement("tablePaginationAlignment", t.TablePaginationAlignment, e);
-    appendXmlElement("enableDVABFloating", t.enableDVABFloating, e);
-    appendXmlElement("groupID", t.groupID, e);
-    appendXmlElement("allowHomepageAddNew", t.allowHomepageAddNew, e);
-    appendXmlElement("TVTemplateID", t.TVTemplateID, e);
-    appendXmlElement("TVTemplateHasTitle", t.TVTemplateHasTitle, e);
-    appendXmlElement("TVTemplateHideCaptions", t.TVTemplateHideCaptions, e);
-    appendXmlElement("TVTemplateImageWidth", t.TVTemplateImageWidth, e);
-    appendXmlElement("TVClasses", t.TVClasses, e);
-    appendXmlElement("DVClasses", t.DVClasses, e);
-    appendXmlElement("technicalDocumentation", t.technicalDocumentation, e, true);
-    appendXmlElement("autofocusField", t.autofocusField, e);
-    appendXmlElement("recordOwner", t.recordOwner, e);
+    writeElements(tableElementRules(), t, e);
     if (withPendingChanges) {
         if (!t.AlterSQL.empty()) appendXmlElement("alterSQL", t.AlterSQL, e, true);
         if (!t.OriginalName.empty() && t.OriginalName != t.name) appendXmlElement("originalName", t.OriginalName, e);

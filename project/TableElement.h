@@ -12,8 +12,8 @@ namespace dravona {
 class ErrorSink;
 
 // Appends the table's element, with one `field` element per field, to `parent` and returns it.
-// Asks the table for its parent-children settings, which brings them into step with the open
-// project (see MyTable::getParentChildrenSettings). `withPendingChanges` (the project file) also
+// The parent-children settings and the child links are written as the table holds them, so that
+// what was read is written back (see MyTable::joinChildLinks). `withPendingChanges` (the project file) also
 // writes the schema changes not yet generated: the queued statements, the name the table has in
 // the installed database and a changed primary key; the clipboard carries none of them.
 pugi::xml_node tableToXml(MyTable& table, pugi::xml_node parent, bool withPendingChanges = false);

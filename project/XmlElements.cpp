@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 #include "base/TextEscaping.h"
 
@@ -59,7 +60,84 @@ int toIntInRange(double value, double low, double high) {
     return static_cast<int>(r);
 }
 
+void appendEscapedText(std::string& out, const char* text) {
+    for (const char* c = text; *c; ++c) {
+        switch (*c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\r': out += "&#13;"; break;
+            default: out += *c;
+        }
+    }
+}
+
+// A carriage return cannot stand in a CDATA section: a reader turns CR LF into LF there. It goes
+// between two sections as a character reference, and the reader, which joins the pieces, gets it back.
+void appendCdata(std::string& out, const char* text) {
+    out += "<![CDATA[";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\r') out += "]]>&#13;<![CDATA[";
+        else out += *c;
+    }
+    out += "]]>";
+}
+
+bool holdsOnlyText(pugi::xml_node element) {
+    for (pugi::xml_node child : element.children())
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) return false;
+    return true;
+}
+
+bool holdsText(pugi::xml_node element) {
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_pcdata) return true;
+    return false;
+}
+
+void appendIndented(std::string& out, pugi::xml_node node, int depth) {
+    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+    if (node.type() != pugi::node_element || std::string_view(node.name()) == "plugins" || node.first_attribute() ||
+        (holdsText(node) && !holdsOnlyText(node))) {
+        std::ostringstream s;
+        node.print(s, "", pugi::format_raw, pugi::encoding_utf8);
+        out += indent + s.str() + "\n";
+        return;
+    }
+    out += indent + "<" + node.name();
+    if (!node.first_child()) {
+        out += "/>\n";
+        return;
+    }
+    out += ">";
+    if (holdsOnlyText(node)) {
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_cdata) appendCdata(out, child.value());
+            else appendEscapedText(out, child.value());
+        }
+    } else {
+        out += "\n";
+        for (pugi::xml_node child : node.children()) appendIndented(out, child, depth + 1);
+        out += indent;
+    }
+    out += "</" + std::string(node.name()) + ">\n";
+}
+
 }  // namespace
+
+std::string indentedXmlText(const pugi::xml_document& doc) {
+    std::string out;
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_declaration) {
+            out += "<?xml";
+            for (pugi::xml_attribute a : node.attributes()) out += std::string(" ") + a.name() + "=\"" + a.value() + "\"";
+            out += "?>\n";
+        } else {
+            appendIndented(out, node, 0);
+        }
+    }
+    return out;
+}
 
 std::string xmlSafeText(const std::string& text) {
     std::string out;

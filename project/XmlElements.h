@@ -38,6 +38,14 @@ inline pugi::xml_node appendXmlElement(const std::string& name, int value, pugi:
     return appendXmlElement(name, XmlValue(static_cast<long long>(value)), parent, cdata);
 }
 
+// The document as text, one element per line, indented by two blanks per level: an element that
+// holds only text and CDATA stands on one line with its content, an empty one as `<name/>`.
+// Text is escaped (&, <, > and carriage returns, also those of CDATA sections), so it reads back
+// as it was. A `plugins` element
+// (and whatever stands inside an element holding text beside elements) is written on one line
+// exactly as the XML library prints it, so plug-in data comes back unchanged.
+std::string indentedXmlText(const pugi::xml_document& doc);
+
 // The text as it may stand in an XML document (see appendXmlElement).
 std::string xmlSafeText(const std::string& text);
 

@@ -20,6 +20,7 @@
 #include "desktop/dialogs/VideoOptionsDialog.h"
 #include "model/MyDB.h"
 #include "model/MyField.h"
+#include "project/FieldPageModel.h"
 #include "model/MyTable.h"
 
 namespace dravona {
@@ -159,6 +160,7 @@ bool FieldOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldOptionsDialog::acceptWritten() {
+    applyShownMedia(f);
     project_.projectSaved = false;
     accept();
 }

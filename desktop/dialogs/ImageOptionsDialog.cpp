@@ -130,7 +130,12 @@ void ImageOptionsDialog::uploadsChanged() {
         w->setEnabled(on);
     imageTab_->setVisible(on);
     if (!on) return;
-    if (leadingNumber(txtMaxImageSize_->text()) == 0) txtMaxImageSize_->setText("100");
+    // Uploads switched on take the defaults of a new photo field: the size limit of the settings,
+    // thumbnails of the settings' sizes, zoomable in both views unless shown full size.
+    if (leadingNumber(txtMaxImageSize_->text()) == 0)
+        txtMaxImageSize_->setText(QString::fromStdString(settings_.RegisteryGetSetting("defaultFileUploadLimit", "100")));
+    for (View* v : {&tv_, &dv_})
+        if (!v->zoom->isChecked() && !v->fullsize->isChecked()) v->zoom->setChecked(true);
     auto fillFromSetting = [this](QLineEdit* box, const char* name, const char* fallback) {
         if (leadingNumber(box->text()) == 0) box->setText(QString::fromStdString(settings_.RegisteryGetSetting(name, fallback)));
     };
@@ -187,9 +192,7 @@ void ImageOptionsDialog::cmdOk_Click() {
         if (f.thumbTVWidth <= 0) f.thumbTVWidth = thumbSetting(settings_, "thumbTVWidth", "50");
     }
     if (f.pAllowImageUpload && f.is_image()) f.pUploadFileTypes = "jpg|jpeg|gif|png|webp";
-    if (f.thumbDVFullsize || f.thumbDVZoom) f.pDetailImage = true;
-    if (f.thumbTVFullsize || f.thumbTVZoom) f.pTableImage = true;
-    acceptWritten();
+    acceptWritten();  // shown as an image in both views, as the page then shows it
 }
 
 }  // namespace dravona

@@ -215,11 +215,14 @@ void FieldPage::build() {
                                        "Choosing the right data type</a>", this), "imgLinkToDataTypesHelp");
     typesHelp->setToolTip(" Click here to learn more (opens link in browser) ");
     typesHelp->setOpenExternalLinks(true);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(PicField_comDataType);
-    typeRow->addWidget(typesHelp);
-    typeRow->addWidget(imgLookupDataTypeNote);
-    form->addRow("Data type", typeRow);
+    form->addRow("Data type", PicField_comDataType);
+    // The link and the note of a lookup field under the list, the note wrapped, so that neither
+    // widens the page.
+    imgLookupDataTypeNote->setWordWrap(true);
+    auto* typeNotes = new QVBoxLayout;
+    typeNotes->addWidget(typesHelp);
+    typeNotes->addWidget(imgLookupDataTypeNote);
+    form->addRow(QString(), typeNotes);
     // two boxes on one row, each with its label
     auto pairRow = [this, form](const char* firstLabel, QWidget* first, const char* secondLabel, QWidget* second) {
         auto* row = new QHBoxLayout;
@@ -858,6 +861,15 @@ void FieldPage::onDisplayOption(QCheckBox* clicked) {
     if (clicked == PicField_chkHTMLarea && clicked->isChecked() && PicField_comDataType->currentIndex() <= 15 && !filling_) {
         message(QMessageBox::NoIcon, "Warning!", "To enable this field to behave as a rich (HTML) box, you should change its data type to 'Text'.");
         PicField_comDataType->setFocus();
+    }
+    // A check box stores 0 or 1: a field of another than an integer type becomes TINYINT, as if
+    // the user had chosen it (a lookup keeps its parent key's type).
+    const int code = PicField_comDataType->currentIndex() + 1;
+    if (clicked == PicField_chkCheckBox && clicked->isChecked() && !filling_ && PicField_comParentTable->currentIndex() <= 0 &&
+        !(code >= dtTinyInt && code <= dtBigInt)) {
+        PicField_comDataType->setCurrentIndex(dtTinyInt - 1);
+        onDataTypeChosen(dtTinyInt - 1);  // commits
+        return;
     }
     commit();
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -138,9 +139,15 @@ void HelpPane::setOpen(bool open) {
     if (open && sizes[at - 1] + sizes[at] > 0) {
         // The pages keep the width they need; the pane takes what is left, within a reading width.
         int pagesNeed = 0;
-        if (auto* area = qobject_cast<QScrollArea*>(splitter->widget(at - 1)); area && area->widget())
-            pagesNeed = area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width() +
-                        2 * area->frameWidth();
+        // The widest of the pages, whichever is shown now, so that showing another page later
+        // finds its room.
+        if (auto* area = qobject_cast<QScrollArea*>(splitter->widget(at - 1)); area && area->widget()) {
+            int widest = area->widget()->minimumSizeHint().width();
+            if (auto* pages = qobject_cast<QStackedWidget*>(area->widget()))
+                for (int i = 0; i < pages->count(); ++i)
+                    widest = std::max(widest, pages->widget(i)->minimumSizeHint().width());
+            pagesNeed = widest + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth();
+        }
         wanted = std::clamp(sizes[at - 1] + sizes[at] - pagesNeed, usefulWidth, openWidth());
     }
     sizes[at - 1] = std::max(0, sizes[at - 1] + sizes[at] - wanted);

@@ -152,6 +152,7 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     leftLayout->setContentsMargins(4, 4, 4, 4);
     countLabel_ = new QLabel(left);
     countLabel_->setObjectName("Label2");
+    countLabel_->setWordWrap(true);  // a longer count wraps rather than widening the tree's column
     leftLayout->addWidget(countLabel_);
     tree_ = new QTreeWidget(left);
     tree_->setObjectName("TreeView1");
@@ -191,6 +192,17 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     pages_->addWidget(fieldPage_);
     buildDatabasePage(dbPage_);
     buildTablePage(tablePage_);
+    // The pane takes the size of the page it shows: the pages behind it count for nothing, so a
+    // wide page shown once leaves no other page clipped or scrolled.
+    auto sizeByShownPage = [this](int shown) {
+        for (int i = 0; i < pages_->count(); ++i) {
+            const QSizePolicy::Policy p = i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            pages_->widget(i)->setSizePolicy(p, p);
+        }
+        pages_->updateGeometry();
+    };
+    connect(pages_, &QStackedWidget::currentChanged, this, sizeByShownPage);
+    sizeByShownPage(pages_->currentIndex());
     // The help of the control that has the focus, beside the pages.
     helpPane_ = new HelpPane(desktop_.settings, this, splitter_);
     helpPane_->setObjectName("helpPane");

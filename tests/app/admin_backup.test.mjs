@@ -246,8 +246,8 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.equal(deleted.text, '\n\n');
   assert.equal(fs.existsSync(file), false);
   const gone = await action([['action', 'delete'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
-  assert.equal(gone.status, 500);
-  assert.equal(gone.text, '\n\n');
+  assert.equal(gone.status, 404);
+  assert.match(gone.text, /There is no backup of that name/);
 });
 
 test('the chosen groups decide the tables and the header, in the groups\' order', async () => {
@@ -353,9 +353,11 @@ test('bad backup names are refused by restore, delete and download', async () =>
   for (const name of bad) {
     const pairs = name === undefined ? [] : [['md5_hash', name]];
     for (const what of ['restore', 'delete']) {
+      // a name no backup can have is a bad request; one that could be a backup's is not found
+      const possible = /^[a-f0-9]{17,32}$/i.test(name ?? '');
       const r = await action([['action', what], ...pairs, ['csrf_token', token]], app.http, 'POST');
-      assert.equal(r.status, 500, `${what} ${JSON.stringify(name)}: ${r.text.slice(0, 300)}`);
-      assert.equal(r.text, '\n\n', `${what} ${JSON.stringify(name)}`);
+      assert.equal(r.status, possible ? 404 : 400, `${what} ${JSON.stringify(name)}: ${r.text.slice(0, 300)}`);
+      assert.match(r.text, possible ? /There is no backup of that name/ : /That is not the name of a backup/, `${what} ${JSON.stringify(name)}`);
     }
     const d = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [...pairs, ['csrf_token', token]]);
     assert.equal(d.status, 400, `download ${JSON.stringify(name)}`);

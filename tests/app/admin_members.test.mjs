@@ -744,19 +744,31 @@ test('another administrator can neither change, ban nor delete the super admin, 
     assert.equal(signIn.status, 302);
     assert.doesNotMatch(signIn.location, /loginFailed/);
     const token = await adminToken(deputy);
-    const superRow = () => q(`SELECT memberID, isBanned, isApproved, comments, custom1 FROM membership_users WHERE memberID='${admin.username}'`)[0];
+    const superRow = () => q(`SELECT memberID, isBanned, isApproved, comments, custom1, passMD5, groupID FROM membership_users WHERE memberID='${admin.username}'`)[0];
+    const superRecords = () => q(`SELECT COUNT(1) FROM membership_userrecords WHERE memberID='${admin.username}' AND groupID=${groupID('Admins')}`)[0][0];
+    q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES ('orders', 'super-1', '${admin.username}', 0, 0, ${groupID('Admins')})`);
     const before = superRow();
+    const recordsBefore = superRecords();
 
-    // the super admin's name in any letter case names the same account
-    for (const name of [admin.username, admin.username.toUpperCase()]) {
+    // the super admin's name as the database compares it: any letter case, accents, trailing blanks
+    for (const name of [admin.username, admin.username.toUpperCase(), 'ádmin', 'ÀDMİN'.replace('İ', 'I'), `${admin.username} `]) {
+      const n = encodeURIComponent(name);
+      const transfer = (moveMembers) => deputy.get(`/admin/pageTransferOwnership.php?sourceGroupID=${groupID('Admins')}&sourceMemberID=${n}`
+        + `&destinationGroupID=${groupID('Staff')}&destinationMemberID=plain&moveMembers=${moveMembers}&beginTransfer=1&csrf_token=${token}`);
       const requests = [
-        ['delete', () => deputy.get(`/admin/pageDeleteMember.php?memberID=${name}&csrf_token=${token}`)],
-        ...['ban', 'unban', 'approve'].map((what) => [what, () => deputy.get(`/admin/pageChangeMemberStatus.php?memberID=${name}&${what}=1&csrf_token=${token}`)]),
-        ['edit form', () => deputy.get(`/admin/pageEditMember.php?memberID=${name}`)],
+        ['delete', () => deputy.get(`/admin/pageDeleteMember.php?memberID=${n}&csrf_token=${token}`)],
+        ...['ban', 'unban', 'approve'].map((what) => [what, () => deputy.get(`/admin/pageChangeMemberStatus.php?memberID=${n}&${what}=1&csrf_token=${token}`)]),
+        ['edit form', () => deputy.get(`/admin/pageEditMember.php?memberID=${n}`)],
         ['save', () => deputy.post('/admin/pageEditMember.php', {
           saveChanges: '1', oldMemberID: name, memberID: name, password: '', email: 'taken@example.com',
           groupID: groupID('Staff'), isApproved: '1', isBanned: '1', custom1: 'changed', comments: 'changed', csrf_token: token,
         })],
+        ['rename and new password', () => deputy.post('/admin/pageEditMember.php', {
+          saveChanges: '1', oldMemberID: name, memberID: 'taken over', password: 'new-pass-1', email: 'taken@example.com',
+          groupID: groupID('Admins'), isApproved: '1', csrf_token: token,
+        })],
+        ['move to another group', () => transfer(1)],
+        ['transfer of his records', () => transfer(0)],
         ['rename another to it', () => deputy.post('/admin/pageEditMember.php', {
           saveChanges: '1', oldMemberID: 'plain', memberID: name, password: '', email: 'plain@example.com',
           groupID: groupID('Staff'), isApproved: '1', csrf_token: token,
@@ -772,6 +784,18 @@ test('another administrator can neither change, ban nor delete the super admin, 
         assert.match(r.text, /Only the super admin can change, ban or delete the super admin account\./, `${name}: ${what}`);
       }
     }
+    assert.deepEqual(superRow(), before);
+    assert.equal(superRecords(), recordsBefore);
+    // nor his own permissions, which an administrator's account never has
+    for (const name of ['ádmin', 'ADMIN ']) {
+      const r = await deputy.get(`/admin/pageEditMemberPermissions.php?memberID=${encodeURIComponent(name)}`);
+      assert.equal(r.status, 302, name);
+      assert.match(r.location, /pageViewMembers\.php/);
+    }
+    // a group move of all of the Admins group would take him along
+    const all = await deputy.get(`/admin/pageTransferOwnership.php?sourceGroupID=${groupID('Admins')}&sourceMemberID=-1`
+      + `&destinationGroupID=${groupID('Staff')}&moveMembers=1&beginTransfer=1&csrf_token=${token}`);
+    assert.equal(all.status, 403);
     assert.deepEqual(superRow(), before);
 
     // the list offers the deputy no way into the super admin's account, while other members stay his to manage
@@ -790,5 +814,6 @@ test('another administrator can neither change, ban nor delete the super admin, 
     assert.match((await app.http.get(`/admin/pageViewMembers.php?searchMembers=${admin.username}`)).text, new RegExp(`pageEditMember\\.php\\?memberID=${admin.username}"`));
   } finally {
     q("DELETE FROM membership_users WHERE memberID IN ('deputy', 'plain')");
+    q("DELETE FROM membership_userrecords WHERE pkValue='super-1'");
   }
 });

@@ -413,6 +413,15 @@ test('sign-up stores the member, with or without approval, and mails the adminis
   assert.match(form.text, /id="custom1" name="custom1"/);
   assert.doesNotMatch(form.text, /id="custom3"/, 'a field without a caption is not offered');
 
+  // a sign-up posts the form of its own session, with the form's token
+  const signUp = async (fields, token) => {
+    const client = newClient();
+    const page = await client.get('/membership_signup.php');
+    const m = /name="csrf_token" value="([^"]+)"/.exec(page.text);
+    assert.ok(m, 'the sign-up form carries a token');
+    return client.post('/membership_signup.php', { ...fields, csrf_token: token ?? m[1] });
+  };
+
   const hostile = `<b>Bold</b> "quoted" O'Neil & co`;
   const cases = [
     { name: 'Open.Member', group: 'Open', approved: '1', redirect: '/membership_thankyou.php?redir=1', subject: `[${APP_TITLE}] New member signup` },
@@ -420,7 +429,7 @@ test('sign-up stores the member, with or without approval, and mails the adminis
   ];
   for (const c of cases) {
     const before = mailsTo('owner@example.com').length;
-    const r = await newClient().post('/membership_signup.php', {
+    const r = await signUp({
       newUsername: `  ${c.name}  `, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: "new'one@example.com",
       groupID: gid(c.group), custom1: hostile, custom2: 'Main Street 1', signUp: 'signUp',
     });
@@ -445,6 +454,9 @@ test('sign-up stores the member, with or without approval, and mails the adminis
   // refusals store nothing and mail nothing
   const refusals = [
     [{ newUsername: 'abc' }, 'already exists or is invalid'],
+    // a name the database takes for an existing one
+    [{ newUsername: 'ADMIN' }, 'already exists or is invalid'],
+    [{ newUsername: 'Open.member ' }, 'already exists or is invalid'],
     [{ password: 'abc', confirmPassword: 'abc' }, 'You must provide a password of 4 characters or more'],
     [{ confirmPassword: 'other-pass' }, 'Password doesn'],
     [{ email: 'not an address' }, 'Invalid email address'],
@@ -452,7 +464,7 @@ test('sign-up stores the member, with or without approval, and mails the adminis
   ];
   const mailsBefore = sink.messages.length;
   for (const [change, text] of refusals) {
-    const r = await newClient().post('/membership_signup.php', {
+    const r = await signUp({
       newUsername: 'refused member', password: 'new-pass-1', confirmPassword: 'new-pass-1', email: 'refused@example.com',
       groupID: gid('Open'), signUp: 'signUp', ...change,
     });
@@ -460,6 +472,17 @@ test('sign-up stores the member, with or without approval, and mails the adminis
     assert.match(r.text, /panel panel-danger/, JSON.stringify(change));
     assert.ok(r.text.includes(text), `${JSON.stringify(change)}: ${text}`);
   }
+  // a post without the form's token, or with another session's, creates no member
+  const fields = {
+    newUsername: 'forged member', password: 'new-pass-1', confirmPassword: 'new-pass-1', email: 'forged@example.com',
+    groupID: gid('Open'), signUp: 'signUp',
+  };
+  const otherToken = /name="csrf_token" value="([^"]+)"/.exec((await newClient().get('/membership_signup.php')).text)[1];
+  for (const r of [await newClient().post('/membership_signup.php', fields), await signUp(fields, otherToken), await signUp(fields, '')]) {
+    assert.equal(r.status, 403);
+    assert.match(r.text, /Something went wrong with this page/);
+  }
+  assert.deepEqual(q("SELECT COUNT(1) FROM membership_users WHERE memberID='forged member'"), [['0']]);
   assert.deepEqual(q("SELECT COUNT(1) FROM membership_users WHERE memberID='refused member'"), [['0']]);
   assert.equal(sink.messages.length, mailsBefore);
 

@@ -74,3 +74,30 @@ test('the detail view shows that the request was too large', async (t) => {
   assert.match(await page.locator('#request-too-large').textContent(), /larger than the server accepts \(at most 64 KB\)/);
   assert.equal(nameOf(), 'Ann');
 });
+
+test('an oversized post to an admin page answers 413 with the reason and saves nothing', async () => {
+  const big = 'x'.repeat(LIMIT_KB * 1024 + 100);
+  const adminToken = /name="csrf_token" value="([^"]+)"/.exec((await app.http.get('/admin/pageSettings.php')).text)?.[1];
+  assert.ok(adminToken);
+  const settingsBefore = fs.readFileSync(path.join(app.dir, 'config.php'), 'utf8');
+  const members = () => sql('SELECT memberID, email, comments FROM membership_users ORDER BY memberID', app.dbName);
+  const membersBefore = members();
+  const posts = [
+    ['/admin/pageSettings.php', { saveChanges: '1', senderEmail: 'big@example.com', approvalMessage: big }],
+    ['/admin/pageEditMember.php', { saveChanges: '1', memberID: 'big member', password: 'pass-big-1', email: 'big@example.com', groupID: '2', comments: big }],
+    ['/admin/pageMail.php', { saveChanges: '1', mailSubject: 'big', mailMessage: big, sendMailToGroup: '2' }],
+    ['/admin/pageBackupRestore.php', { action: 'create_backup', padding: big }],
+  ];
+  for (const [page, fields] of posts) {
+    for (const headers of [{}, { 'x-requested-with': 'XMLHttpRequest' }]) {
+      const r = await app.http.post(page, { csrf_token: adminToken, ...fields }, headers);
+      const what = `${page}${headers['x-requested-with'] ? ' (background)' : ''}`;
+      assert.equal(r.status, 413, what);
+      assert.match(r.text, /The data sent is larger than the server accepts \(at most 64 KB\)/, what);
+      if (!headers['x-requested-with']) assert.match(r.text, /id="request-too-large"/, what);
+    }
+  }
+  assert.equal(fs.readFileSync(path.join(app.dir, 'config.php'), 'utf8'), settingsBefore);
+  assert.deepEqual(members(), membersBefore);
+  assert.deepEqual(fs.readdirSync(path.join(app.dir, 'admin')).filter((f) => f === 'backups' && fs.readdirSync(path.join(app.dir, 'admin/backups')).some((b) => b.endsWith('.sql.php'))), []);
+});

@@ -19,9 +19,9 @@ requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the app
 // the customers' company, and an icon that no installation has on the shippers.
 function exampleCopy(folder) {
   let text = fs.readFileSync(exampleProject, 'utf8');
-  const company = '<caption><![CDATA[Company]]></caption>\n        <description><![CDATA[]]></description>';
-  assert.ok(text.includes(company), 'the example has the company field');
-  text = text.replace(company, '<caption><![CDATA[Company]]></caption>\n        <description><![CDATA[Legal name<br>as <b>registered</b>]]></description>');
+  const company = /(<caption><!\[CDATA\[Company\]\]><\/caption>\s*<description>)<!\[CDATA\[\]\]>(<\/description>)/;
+  assert.ok(company.test(text), 'the example has the company field');
+  text = text.replace(company, '$1<![CDATA[Legal name<br>as <b>registered</b>]]>$2');
   const shippers = text.indexOf('<name>shippers</name>');
   const icon = text.indexOf('<tableIcon/>', shippers);
   assert.ok(shippers > 0 && icon > shippers && icon < text.indexOf('</table>', shippers), 'the shippers have no icon of their own');

@@ -27,7 +27,9 @@
 #include "model/DataTypes.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
+#include "project/EditorCommands.h"
 #include "project/FieldElement.h"
+#include "project/FieldTemplates.h"
 #include "project/OpenProject.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
@@ -441,6 +443,8 @@ TEST_F(FieldPageTest, DisplayOptionsDefaultsAndWidth) {
     EXPECT_FALSE(page->PicField_chkHTMLarea->isChecked());
     EXPECT_TRUE(field("email").pCheckBox);
     EXPECT_FALSE(field("email").pHTMLarea);
+    EXPECT_EQ(field("email").pDataType, dtTinyInt);  // a check box holds 0 or 1
+    chooseType(dtVarChar);
 
     // the width box follows its check box
     click(page->PicField_chkForcedWidth);
@@ -555,4 +559,75 @@ TEST_F(FieldPageTest, HelpPaneFollowsTheFocus) {
     help->setHelpFile("/nonexistent/con_help", "/nonexistent");
     help->loadHelp("20");
     EXPECT_EQ(help->TextHelpTitle->text(), "Error opening the help file 'con_help'. Please reinstall the file.");
+}
+
+// An image field set up by hand: switching uploads on in the image options gives it what a field
+// named "photo" gets, and what the page then shows (an image in both views, the upload text in the
+// description, the summary's thumbnails) is what the field holds.
+TEST_F(FieldPageTest, AnImageFieldSetUpByHandIsSavedAsThePageShowsIt) {
+    MyField* cover = newField(*db, customers(), testSettings());
+    ASSERT_NE(cover, nullptr);
+    cover->name = "cover";
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* fieldPage = new FieldPage(testSettings(), testDesktop().open, &window);
+    layout->addWidget(fieldPage);
+    fieldPage->fill(customers(), *cover);
+    fieldPage->media_option[mediaImage]->click();
+    auto* dialog = window.findChild<QDialog*>("frmImageOptions");
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>("chkAllowUploads")->click();
+    dialog->findChild<QPushButton*>("cmdOk")->click();
+    QApplication::processEvents();
+
+    auto photoTemplate = fieldTemplatePhoto(testSettings());
+    const MyField& photo = *photoTemplate->Fields.Item(1);
+    EXPECT_TRUE(cover->pAllowImageUpload);
+    EXPECT_EQ(cover->pMaxUploadSize, photo.pMaxUploadSize);
+    EXPECT_EQ(cover->pUploadFileTypes, photo.pUploadFileTypes);
+    for (auto [mine, theirs] : {std::pair{cover->pDetailImage, photo.pDetailImage}, {cover->pTableImage, photo.pTableImage},
+                                {cover->thumbDVZoom, photo.thumbDVZoom}, {cover->thumbTVZoom, photo.thumbTVZoom},
+                                {cover->thumbDVFullsize, photo.thumbDVFullsize}, {cover->thumbTVFullsize, photo.thumbTVFullsize}})
+        EXPECT_EQ(mine, theirs);
+    EXPECT_EQ(std::vector<int>({cover->thumbDVWidth, cover->thumbDVHeight, cover->thumbTVWidth, cover->thumbTVHeight}),
+              std::vector<int>({photo.thumbDVWidth, photo.thumbDVHeight, photo.thumbTVWidth, photo.thumbTVHeight}));
+    EXPECT_TRUE(cover->pDetailImage) << "the summary promises a thumbnail in the detail view";
+    EXPECT_FALSE(cover->pDetailLink);
+
+    // The page shows what the field holds: the image choice, the summary, and the upload text,
+    // which is stored, not only shown.
+    EXPECT_TRUE(fieldPage->media_option[mediaImage]->isChecked());
+    EXPECT_TRUE(fieldPage->lblMediaInfo->toPlainText().contains(
+        "zoomable thumbnail image in the detail view, with maximum dimensions of 250x250 pixels"));
+    EXPECT_EQ(cover->Description, "Maximum file size allowed: 100 KB.<br>Allowed file types: jpg, jpeg, gif, png, webp");
+    EXPECT_EQ(fieldPage->PicField_txtDescription->toPlainText(),
+              "Maximum file size allowed: 100 KB.\nAllowed file types: jpg, jpeg, gif, png, webp");
+    // Nothing the page shows differs from the field: a commit finds nothing to write.
+    const std::string held = fieldToXmlText(*cover);
+    fieldPage->PicField_txtCaption->setText(fieldPage->PicField_txtCaption->text());
+    emit fieldPage->PicField_txtCaption->editingFinished();
+    EXPECT_EQ(fieldToXmlText(*cover), held);
+}
+
+// "Check box" on a text field left its type VarChar(40): a check box stores 0 or 1.
+TEST_F(FieldPageTest, ChoosingCheckBoxGivesTheFieldAnIntegerType) {
+    MyField* flag = newField(*db, customers(), testSettings());
+    ASSERT_NE(flag, nullptr);
+    ASSERT_EQ(flag->pDataType, dtVarChar);
+    page->fill(customers(), *flag);
+    click(page->PicField_chkCheckBox);
+    EXPECT_TRUE(flag->pCheckBox);
+    EXPECT_EQ(flag->pDataType, dtTinyInt);
+    EXPECT_EQ(page->PicField_comDataType->currentIndex(), dtTinyInt - 1);
+    EXPECT_TRUE(page->PicField_chkCheckBox->isChecked());
+    EXPECT_NE(customers().AlterSQL.find("`" + flag->name + "` `" + flag->name + "` TINYINT"), std::string::npos)
+        << customers().AlterSQL;
+
+    // An integer field keeps its type.
+    flag->pCheckBox = false;
+    flag->pDataType = dtInt;
+    page->fill(customers(), *flag);
+    click(page->PicField_chkCheckBox);
+    EXPECT_TRUE(flag->pCheckBox);
+    EXPECT_EQ(flag->pDataType, dtInt);
 }

@@ -47,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "a project that was read did not read back after writing:\n%s\n", written.c_str());
             std::abort();
         }
+        // A file the program wrote, read and written again, gives the same bytes.
+        const std::string rewritten = dravona::projectToXmlText(again);
+        if (rewritten != written) {
+            std::fprintf(stderr, "a written project was written differently after reading it back:\n%s\n---\n%s\n",
+                         written.c_str(), rewritten.c_str());
+            std::abort();
+        }
     }
 
     if (auto table = dravona::tableFromClipboardText(bytes, silent)) (void)dravona::tableClipboardText(*table);

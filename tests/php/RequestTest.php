@@ -137,6 +137,49 @@ final class RequestTest extends LibTestCase {
 		];
 	}
 
+	public function svgPictures() {
+		$svg = function($inner, $attributes = '') {
+			return '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"' . $attributes . '>' . $inner . '</svg>';
+		};
+		return [
+			// pictures that stay pictures
+			'shapes, a gradient and an inner link' => [true, '<?xml version="1.0" encoding="UTF-8"?>' . $svg('<defs><linearGradient id="g"/></defs><rect width="9" height="9" style="fill: url(#g)"/><use xlink:href="#g"/>')],
+			'embedded raster picture' => [true, $svg('<image href="data:image/png;base64,iVBORw0KGgo="/>')],
+			'editor metadata in its own namespace' => [true, $svg('<metadata><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"/></metadata>')],
+			// script, however it is spelt
+			'script element' => [false, $svg('<script>alert(1)</script>')],
+			'prefixed script element' => [false, $svg('<x:script xmlns:x="http://www.w3.org/2000/svg">alert(1)</x:script>')],
+			'XHTML script element' => [false, $svg('<h:script xmlns:h="http://www.w3.org/1999/xhtml">alert(1)</h:script>')],
+			'script in upper case' => [false, $svg('<SCRIPT>alert(1)</SCRIPT>')],
+			'any XHTML element' => [false, $svg('<h:img xmlns:h="http://www.w3.org/1999/xhtml" src="x"/>')],
+			'event attribute' => [false, $svg('<rect/>', ' onload="alert(1)"')],
+			'prefixed event attribute' => [false, $svg('<rect e:onclick="alert(1)" xmlns:e="urn:x"/>')],
+			'javascript: link spelt with a character reference' => [false, $svg('<a xlink:href="&#106;avascript:alert(1)"><rect/></a>')],
+			'javascript: link with blanks' => [false, $svg('<a href=" java&#9;script:alert(1)"><rect/></a>')],
+			'animation that sets a link' => [false, $svg('<a><set attributeName="href" to="#x"/><rect/></a>')],
+			'foreignObject' => [false, $svg('<foreignObject><div xmlns="http://www.w3.org/1999/xhtml">x</div></foreignObject>')],
+			'iframe in any namespace' => [false, $svg('<iframe src="#x"/>')],
+			'data: HTML' => [false, $svg('<image href="data:text/html;base64,PHNjcmlwdD4="/>')],
+			// references outside the picture
+			'external picture' => [false, $svg('<image href="https://evil.example/x.png"/>')],
+			'external use' => [false, $svg('<use xlink:href="other.svg#a"/>')],
+			'style sheet import' => [false, $svg('<style>@import url(https://evil.example/x.css);</style>')],
+			'external url() in a style' => [false, $svg('<rect style="fill: url(\'https://evil.example/#a\')"/>')],
+			'style sheet processing instruction' => [false, '<?xml-stylesheet href="x.xsl" type="text/xsl"?>' . $svg('<rect/>')],
+			// not an SVG picture as XML reads it
+			'DOCTYPE with entities' => [false, '<!DOCTYPE svg [<!ENTITY x "y">]>' . $svg('&x;')],
+			'SVG element without its namespace' => [false, '<svg><rect/></svg>'],
+			'not well-formed' => [false, $svg('<rect>')],
+			'another root' => [false, '<html xmlns="http://www.w3.org/1999/xhtml"><svg xmlns="http://www.w3.org/2000/svg"/></html>'],
+			'PHP code' => [false, $svg('<?php echo 1; ?>')],
+		];
+	}
+
+	/** @dataProvider svgPictures */
+	public function testSvgPicturesAreReadAsXml($safe, $content) {
+		$this->assertSame($safe, Request::svgIsSafe($content));
+	}
+
 	/** @dataProvider refusedUploads */
 	public function testRefusedUploadsStoreNothing($name, $content) {
 		$this->sendFile($name, $content);

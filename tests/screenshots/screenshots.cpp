@@ -136,6 +136,16 @@ int main(int argc, char** argv) {
             fieldTabs->setCurrentIndex(i);
             save(&main, ("main-field-" + std::to_string(i)).c_str());
         }
+        // A lookup field, whose page carries the note on its data type, and the table page after it.
+        for (int t = 0; t < root->childCount(); ++t)
+            if (root->child(t)->text(0) == "orders")
+                for (int f = 0; f < root->child(t)->childCount(); ++f)
+                    if (root->child(t)->child(f)->text(0) == "customer") {
+                        editor->tree()->setCurrentItem(root->child(t)->child(f));
+                        save(&main, "main-field-lookup");
+                        editor->tree()->setCurrentItem(root->child(t));
+                        save(&main, "main-table-after-lookup");
+                    }
         editor->selectProjectNode();
 
         MyTable& customers = *desktop.open.db->tableByName("customers");

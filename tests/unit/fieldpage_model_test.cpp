@@ -4,6 +4,7 @@
 
 #include "model/DataTypes.h"
 #include "model/Generals.h"
+#include "model/ModelText.h"
 #include "project/FieldElement.h"
 #include "project/FieldPageModel.h"
 #include "project/HelpTopics.h"
@@ -445,7 +446,8 @@ TEST(FieldPageHelpTopics, InstallationFileHoldsTheFieldPageTopics) {
 }
 
 // A decimal's proposed limits are what the column holds: DECIMAL(10,2) holds ±99999999.99. A limit
-// that was a proposal for the column as it was follows the new digits and decimals; one typed in stays.
+// left as proposed (or blank) is no limit of the field's own and follows the column's digits and
+// decimals; one typed in stays. The application checks the column's range either way.
 TEST_F(FieldPageModel, DecimalLimitsFollowDigitsAndDecimals) {
     struct Case {
         const char* name;  // the field changed
@@ -454,17 +456,19 @@ TEST_F(FieldPageModel, DecimalLimitsFollowDigitsAndDecimals) {
         bool isUnsigned;
         const char* minTyped;  // nullptr: as the page shows it
         const char* maxTyped;
-        double min, max;
+        bool given;            // the typed limits stay the field's own
+        double min, max;       // what the page then shows and the application checks
     };
     const Case cases[] = {
-        {"name", "10", "2", false, nullptr, nullptr, -99999999.99, 99999999.99},   // text becomes DECIMAL(10,2)
-        {"name", "5", "0", false, nullptr, nullptr, -99999, 99999},
-        {"name", "6", "6", false, nullptr, nullptr, -0.999999, 0.999999},
-        {"name", "10", "2", true, nullptr, nullptr, 0, 99999999.99},
-        {"name", "10", "2", false, "", "", -99999999.99, 99999999.99},              // blank limits
-        {"name", "10", "2", false, "-5", "250.5", -5, 250.5},                         // typed limits stay
-        {"credit", "12", "4", false, nullptr, nullptr, -99999999.9999, 99999999.9999},  // DECIMAL(10,2) made wider
-        {"credit", "6", "1", false, nullptr, nullptr, -99999.9, 99999.9},
+        {"name", "10", "2", false, nullptr, nullptr, false, -99999999.99, 99999999.99},  // text becomes DECIMAL(10,2)
+        {"name", "5", "0", false, nullptr, nullptr, false, -99999, 99999},
+        {"name", "6", "6", false, nullptr, nullptr, false, -0.999999, 0.999999},
+        {"name", "10", "2", true, nullptr, nullptr, false, 0, 99999999.99},
+        {"name", "10", "2", false, "", "", false, -99999999.99, 99999999.99},          // blank limits
+        {"name", "10", "2", false, "-5", "250.5", true, -5, 250.5},                     // typed limits stay
+        {"credit", "10", "2", false, "-10000000001", "9999999999", false, -99999999.99, 99999999.99},  // the old proposal
+        {"credit", "12", "4", false, nullptr, nullptr, false, -99999999.9999, 99999999.9999},  // DECIMAL(10,2) made wider
+        {"credit", "6", "1", false, nullptr, nullptr, false, -99999.9, 99999.9},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -477,8 +481,14 @@ TEST_F(FieldPageModel, DecimalLimitsFollowDigitsAndDecimals) {
             if (c.maxTyped) p.maxValue = c.maxTyped;
         }).kind, FieldCommitResult::NumberRefused) << c.name;
         const MyField& f = field(c.name);
-        EXPECT_DOUBLE_EQ(f.minValue, c.min) << c.name << " " << c.length << "," << c.precision;
-        EXPECT_DOUBLE_EQ(f.maxValue, c.max) << c.name << " " << c.length << "," << c.precision;
+        const std::string what = std::string(c.name) + " " + c.length + "," + c.precision;
+        EXPECT_EQ(f.minValueGiven, c.given) << what;
+        EXPECT_EQ(f.maxValueGiven, c.given) << what;
+        EXPECT_DOUBLE_EQ(f.checkedMinValue(), c.min) << what;
+        EXPECT_DOUBLE_EQ(f.checkedMaxValue(), c.max) << what;
+        const FieldPageState shown = fieldPageState(customers(), field(c.name), 6);
+        EXPECT_EQ(shown.minValue, modeltext::formatDouble(c.min)) << what;
+        EXPECT_EQ(shown.maxValue, modeltext::formatDouble(c.max)) << what;
         TearDown();
     }
 }

@@ -76,10 +76,9 @@ TEST(ModelParentChildren, SettingsFollowTheLookups) {
     freshProject();
     MyTable* parent = addTable("parent");
     addKey(parent, "id");
+    // No child, no rows: settings are not padded with blank rows (a project file keeps its rows).
     ParentChildrenSettings pcs = parent->getParentChildrenSettings();
-    ASSERT_EQ(pcs.size(), 127u);
-    ASSERT_EQ(pcs[0].size(), 9u);
-    EXPECT_FALSE(pcs[0][0].has_value());
+    EXPECT_TRUE(pcs.empty());
     EXPECT_EQ(parent->lstChildrenLinks, "");
 
     MyTable* a = addTable("A", "Kids A");
@@ -97,7 +96,8 @@ TEST(ModelParentChildren, SettingsFollowTheLookups) {
     EXPECT_EQ(cell(1, 3), "Kids A");
     EXPECT_EQ(cell(1, 1) + cell(1, 2) + cell(1, 4) + cell(1, 5) + cell(1, 6) + cell(1, 7) + cell(1, 8), "1100000");
     EXPECT_EQ(cell(2, 0), "B");
-    EXPECT_EQ(cell(3, 0), "<unset>");
+    ASSERT_EQ(pcs.size(), 3u);  // one row per child
+    for (const auto& row : pcs) EXPECT_EQ(row.size(), 9u);
 
     pcs[2][6] = "1";
     parent->setParentChildrenSettings(pcs);
@@ -188,7 +188,6 @@ TEST(ModelParentChildren, FrozenLookupsGiveTheSameSettings) {
             const ParentChildrenSettings& pcs = t.getParentChildrenSettings();
             EXPECT_EQ(pcs, scanned[i].first);
             EXPECT_EQ(t.lstChildrenLinks, scanned[i].second);
-            ASSERT_EQ(pcs.size(), 127u);
             for (const auto& row : pcs) ASSERT_EQ(row.size(), 9u);
             ++i;
         }
@@ -473,4 +472,56 @@ TEST(ModelPlaceholder, TableViewTexts) {
     EXPECT_EQ(pic->TVPlaceholder(), "<a href=\"<%%BASE_UPLOAD_PATH%%><%%VALUE(pic)%%>\" data-lightbox=\"items-pic\"><img src=\"thumbnail.php?i=<%%VALUE(pic)%%>&t=products&f=photo&v=tv\" class=\"img-thumbnail\"></a>");
     photo->pTableImage = false;
     EXPECT_EQ(pic->TVPlaceholder(), "");
+}
+
+// Settings read from a file keep their rows; a child gets the first row without a child table,
+// and a row between others is not overwritten.
+TEST(ModelParentChildren, ReadRowsAreKeptAndAChildTakesAFreeRow) {
+    freshProject();
+    MyTable* parent = addTable("parent");
+    addKey(parent, "id");
+    addLookup(addTable("A"), "p", "parent", "id", "id");
+    addLookup(addTable("B"), "p", "parent", "id", "id");
+    ParentChildrenSettings rows(4, std::vector<SettingsCell>(9));
+    rows[1][0] = "A";
+    rows[1][3] = "Kids";
+    parent->setParentChildrenSettings(rows, false);
+    const ParentChildrenSettings& pcs = parent->getParentChildrenSettings();
+    ASSERT_EQ(pcs.size(), 4u);
+    EXPECT_EQ(pcs[0][0].value_or(""), "B");
+    EXPECT_EQ(pcs[1][0].value_or(""), "A");
+    EXPECT_EQ(pcs[1][3].value_or(""), "Kids") << "A's row was given to B";
+    EXPECT_FALSE(pcs[2][0].has_value());
+}
+
+// The link above the detail view is held twice: in the list of child links and in the child's row.
+// A file whose two places disagree keeps every link either one gives.
+TEST(ModelParentChildren, AChildLinkedInEitherPlaceStaysLinked) {
+    freshProject();
+    MyTable* parent = addTable("projects");
+    addKey(parent, "code");
+    addLookup(addTable("tasks"), "project", "projects", "code", "code");
+    addLookup(addTable("steps"), "project", "projects", "code", "code");
+    ParentChildrenSettings rows(2, std::vector<SettingsCell>(9));
+    rows[0][0] = "tasks"; rows[0][6] = "1";
+    rows[1][0] = "steps"; rows[1][6] = "1";
+    parent->lstChildrenLinks = "tasks";
+    parent->setParentChildrenSettings(rows, false);
+    parent->joinChildLinks();
+    EXPECT_TRUE(parent->hasLinkToChildTable("steps"));
+    EXPECT_TRUE(parent->hasLinkToChildTable("tasks"));
+    const ParentChildrenSettings& pcs = parent->getParentChildrenSettings();
+    EXPECT_EQ(pcs[1][6].value_or(""), "1");
+    EXPECT_EQ(pcs[0][6].value_or(""), "1");
+
+    // The other way round: a link only in the list shows in the row.
+    MyTable* other = addTable("other");
+    addKey(other, "id");
+    addLookup(addTable("notes"), "o", "other", "id", "id");
+    ParentChildrenSettings one(1, std::vector<SettingsCell>(9));
+    one[0][0] = "notes"; one[0][6] = "0";
+    other->lstChildrenLinks = "notes";
+    other->setParentChildrenSettings(one, false);
+    other->joinChildLinks();
+    EXPECT_EQ(other->getParentChildrenSettings()[0][6].value_or(""), "1");
 }

@@ -98,13 +98,15 @@ TEST(FieldElement, DerivedValuesAreWrittenFromTheRules) {
     f.pReadOnly = true;
     f.calculatedField = true;  // a required field cannot be calculated
     std::string text = fieldToXmlText(f);
-    EXPECT_NE(text.find("<notNull>False</notNull>"), std::string::npos);
+    // "Required" is kept as set, though read-only makes it count for nothing while it is set.
+    EXPECT_NE(text.find("<notNull>True</notNull>"), std::string::npos);
     EXPECT_NE(text.find("<calculatedField>False</calculatedField>"), std::string::npos);
     EXPECT_NE(text.find("<dataFormat><![CDATA[0]]></dataFormat>"), std::string::npos);
     EXPECT_EQ(text.rfind("<field><caption>", 0), 0u);
     auto back = xmlToField(text);
     ASSERT_TRUE(back);
-    EXPECT_FALSE(back->pNotNull);
+    EXPECT_TRUE(back->pNotNull);
+    EXPECT_FALSE(back->is_required());
 }
 
 TEST(TableElement, ReadingRulesAndClipboard) {

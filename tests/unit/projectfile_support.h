@@ -3,6 +3,7 @@
 // project file into a fresh project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "base/Codecs.h"
 #include "model/MyDB.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
@@ -56,6 +58,7 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
         T(autofocusField); T(recordOwner);
 #undef T
         put(w, "plugins", pluginsText(t.plugins));
+        put(w, "parentChildrenSettings", encodeRowsCols(t.storedParentChildrenSettings()).value_or("(none)"));
         for (const MyField& f : t.Fields) {
             std::string fw = w + " field " + f.name;
 #define F(m) put(fw, #m, f.m)
@@ -71,9 +74,23 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
             F(pReadOnly); F(pNumChars); F(pDeleteFiles); F(pNoFileRename); F(pTextarea); F(pHTMLarea); F(pCheckBox);
             F(pLinkBehavior); F(pLinkDisplay); F(pLinkDisplayField); F(alignmentTV); F(embed); F(embedDVWidth);
             F(embedDVHeight); F(embedTVWidth); F(embedTVHeight); F(technicalDocumentation); F(maxValue); F(minValue);
+            F(maxValueGiven); F(minValueGiven);
 #undef F
             put(fw, "Owner", f.Owner == &t ? "its table" : "other");
             put(fw, "plugins", pluginsText(f.plugins));
+        }
+    }
+    return out;
+}
+
+// The lines of two dumps that differ, "- " for the first, "+ " for the second, in dump order.
+inline std::vector<std::string> dumpDifferences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        if (x != y) {
+            out.push_back("- " + x);
+            out.push_back("+ " + y);
         }
     }
     return out;

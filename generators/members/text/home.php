@@ -2,6 +2,7 @@
 	if(!isset($Translation)) { @header('Location: index.php'); exit; }
 
 	include_once(__DIR__ . '/header.php');
+	$homeLinks = [];
 	@include(__DIR__ . '/hooks/links-home.php');
 
 	if(is_file(__DIR__ . '/hooks/home-custom.php')) {

@@ -117,8 +117,8 @@
 
 	// a reset is asked for
 	if(Request::val('reset')) {
-		$username = makeSafe(strtolower(trim((string) Request::val('username'))));
-		$email = isEmail(trim((string) Request::val('email')));
+		$username = makeSafe(strtolower(trim(Request::text('username'))));
+		$email = isEmail(trim(Request::text('email')));
 		$email = ($email ? makeSafe($email) : '');
 
 		if(!$username && !$email) redirect('membership_passwordReset.php?emptyData=1');

@@ -371,7 +371,7 @@
 
 <script>
 	$j(function() {
-		const notifyOnLoad = <?php echo json_encode(strip_tags((string) Request::val('notify')), $jsonFlags); ?>;
+		const notifyOnLoad = <?php echo json_encode(strip_tags(Request::text('notify')), $jsonFlags); ?>;
 		if(notifyOnLoad.length) notify(notifyOnLoad);
 
 		$j('#update-profile').on('click', function() {

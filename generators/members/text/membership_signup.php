@@ -14,6 +14,13 @@
 	}
 
 	if(Request::val('signUp')) {
+		// the post must come from the sign-up form of this session
+		if(!csrf_token(true)) {
+			@http_response_code(403);
+			echo error_message($Translation['csrf token expired or invalid']);
+			exit;
+		}
+
 		// received data
 		$newUsername = Request::val('newUsername');
 		$memberID = (is_string($newUsername) ? is_allowed_username($newUsername) : false);
@@ -132,6 +139,7 @@
 
 			<div class="panel-body">
 				<form method="post" action="membership_signup.php">
+					<?php echo csrf_token(); ?>
 					<div class="form-group">
 						<label for="username" class="control-label"><?php echo $Translation['username']; ?></label>
 						<input class="form-control input-lg" type="text" required placeholder="<?php echo html_attr($Translation['username']); ?>" id="username" name="newUsername">

@@ -184,6 +184,30 @@ async function endGroup(child) {
   runningGroups.delete(group);
 }
 
+// PHP's complaints in a server's log: warnings, notices and deprecations (every level is reported and
+// logged, none shown in a page). The application must raise none, whatever a request holds. PHP's
+// own word on a post over post_max_size, logged before any script runs, is no complaint about the
+// application (which answers such a post with 413).
+const phpComplaint = /^.*\bPHP (?:Warning|Notice|Deprecated|Strict Standards):.*$/gm;
+const notTheApplications = /PHP Warning: +PHP Request Startup: POST Content-Length of \d+ bytes exceeds the limit/;
+export const phpComplaints = (log) => (log.match(phpComplaint) ?? []).filter((line) => !notTheApplications.test(line));
+
+// Servers whose logs are checked for PHP's complaints when this process exits: any complaint fails
+// the test file, with the lines that show it.
+const watchedLogs = [];
+let complaintsHooked = false;
+export function watchPhpLog(name, log) {
+  watchedLogs.push({ name, log });
+  if (complaintsHooked) return;
+  complaintsHooked = true;
+  process.on('exit', () => {
+    const found = watchedLogs.flatMap(({ name: server, log: read }) => phpComplaints(read()).map((line) => `${server}: ${line}`));
+    if (!found.length) return;
+    process.stderr.write(`PHP complained ${found.length} time(s) in the servers' logs:\n${found.slice(0, 50).join('\n')}\n`);
+    process.exitCode = 1;
+  });
+}
+
 // Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }. `env` adds to the
 // server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` serves under another name of the loopback
 // address (`localhost`, which the upload script takes for a secure connection). The server runs in a process group of its
@@ -194,7 +218,8 @@ export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcach
   const port = await freePort();
   // no opcode cache for tests: they rewrite files and ask for them again within the same second
   const cache = opcache ? ['-d', 'opcache.enable=1', '-d', 'opcache.revalidate_freq=0'] : ['-d', 'opcache.enable=0'];
-  const child = spawn('php', [...cache, '-S', `${host}:${port}`, '-t', dir], {
+  const errors = ['-d', 'error_reporting=E_ALL', '-d', 'log_errors=1', '-d', 'display_errors=0', '-d', 'html_errors=0'];
+  const child = spawn('php', [...cache, ...errors, '-S', `${host}:${port}`, '-t', dir], {
     cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
   });
   endGroupsAtExit();
@@ -202,6 +227,7 @@ export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcach
   let output = '';
   child.stdout.on('data', (d) => { output += d; });
   child.stderr.on('data', (d) => { output += d; });
+  watchPhpLog(`php -S ${host}:${port} (${dir})`, () => output);
   let stopping;
   const stop = () => { stopping ??= endGroup(child); return stopping; };
   try {

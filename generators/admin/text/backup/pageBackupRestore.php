@@ -336,7 +336,7 @@
 
 		public function restore() {
 			$file = $this->get_specified_backup_file();
-			if(!$file) return false;
+			if(!$file) $this->refuse_unknown_backup();
 
 			$config = $this->connection_config();
 			$words = $this->tool_words('dbRestoreCommand', DB_RESTORE_COMMAND, 'db restore command');
@@ -376,7 +376,7 @@
 
 		public function delete() {
 			$file = $this->get_specified_backup_file();
-			if(!$file) return false;
+			if(!$file) $this->refuse_unknown_backup();
 
 			return @unlink($file);
 		}
@@ -560,6 +560,21 @@
 			}
 
 			return $file;
+		}
+
+		/*
+		 * Ends a request for a backup that is not there: 400 for a name that no backup can have, 404
+		 * for one that has no file, with a message saying which.
+		 */
+		protected function refuse_unknown_backup() {
+			$name = $this->request_or('md5_hash', '');
+			$possible = is_string($name) && preg_match(self::BACKUP_NAME, $name);
+			while(ob_get_level()) ob_end_clean();
+			http_response_code($possible ? 404 : 400);
+			@header('Content-Type: text/plain; charset=UTF-8');
+			echo $possible ? 'There is no backup of that name: it may have been deleted. Reload the list of backups.'
+				: 'That is not the name of a backup.';
+			exit;
 		}
 
 		protected function status_500() {

@@ -19,8 +19,8 @@
 
 		// general fields: raw values for insert() and update(), which escape them, and
 		// escaped ones for the statements written here
-		$name = (string) Request::val('name');
-		$description = (string) Request::val('description');
+		$name = Request::text('name');
+		$description = Request::text('description');
 		$allowCSVImport = (Request::val('allowCSVImport') ? 1 : 0);
 		$allow_2fa = (Request::val('allow_2fa') ? 1 : 0);
 

@@ -5,7 +5,7 @@
 	include(__DIR__ . '/incHeader.php');
 
 	// search in names and descriptions
-	$searchGroups = (string) Request::val('searchGroups');
+	$searchGroups = Request::text('searchGroups');
 	$searchSQL = $searchHTML = $searchURL = $where = '';
 	if($searchGroups) {
 		$searchSQL = makeSafe($searchGroups);

@@ -11,7 +11,7 @@
 	// the guest user is no member to edit here
 	$requestedMember = new Request('memberID', 'strtolower');
 	$requestedOldMember = new Request('oldMemberID', 'strtolower');
-	if($anonMemberID !== '' && ($requestedMember->raw === $anonMemberID || $requestedOldMember->raw === $anonMemberID))
+	if($anonMemberID !== '' && (same_member_name($requestedMember->raw, $anonMemberID) || same_member_name($requestedOldMember->raw, $anonMemberID)))
 		redirect('admin/pageViewMembers.php');
 
 	// the super admin's account: for the super admin alone, to see here and to save
@@ -76,8 +76,8 @@
 		$memberID = $requestedMember->sql;
 
 		// the super admin keeps his name; his password and e-mail come from the admin settings
-		$superadmin = (strtolower((string) $adminConfig['adminUsername']) == $oldMemberID);
-		if($superadmin) $memberID = $oldMemberID;
+		$superadmin = is_super_admin_name($requestedOldMember->raw);
+		if($superadmin) $memberID = makeSafe(strtolower((string) $adminConfig['adminUsername']), false);
 
 		// a new name must be allowed and free
 		if($oldMemberID != $memberID) $memberID = is_allowed_username($requestedMember->raw);
@@ -132,7 +132,7 @@
 	if($requestedMember->raw) {
 		// editing a member
 		$memberID = $requestedMember->sql;
-		$superadmin = (strtolower((string) $adminConfig['adminUsername']) == $memberID);
+		$superadmin = is_super_admin_name($requestedMember->raw);
 	} elseif(Request::val('groupID')) {
 		// adding a member to a group
 		$groupID = intval(Request::val('groupID'));

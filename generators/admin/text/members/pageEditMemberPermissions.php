@@ -21,7 +21,7 @@
 		|| $memberID->raw == $anonymousMember
 		|| !$groupID
 		|| $groupID == $adminGroupID
-		|| $memberID->raw == strtolower((string) $adminConfig['adminUsername'])
+		|| is_super_admin_name($memberID->raw)
 	) redirect('admin/pageViewMembers.php');
 
 	$groupID = intval($groupID);

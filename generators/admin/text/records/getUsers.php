@@ -16,8 +16,8 @@
 
 	$results_per_page = 50;
 
-	$id = from_utf8((string) Request::val('id'));
-	$search_term = from_utf8((string) Request::val('s'));
+	$id = from_utf8(Request::text('id'));
+	$search_term = from_utf8(Request::text('s'));
 	$page = intval(Request::val('p'));
 	if($page < 1) $page = 1;
 	$skip = $results_per_page * ($page - 1);

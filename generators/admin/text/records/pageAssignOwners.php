@@ -35,7 +35,7 @@
 		$eo = [];
 		foreach($tables as $tn => $info) {
 			$groupID = intval(Request::val("ownerGroup_{$tn}"));
-			$member = strtolower((string) Request::val("ownerMember_{$tn}"));
+			$member = strtolower(Request::text("ownerMember_{$tn}"));
 			if(!$groupID) continue;
 
 			$memberID = makeSafe($member);

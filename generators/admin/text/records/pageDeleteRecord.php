@@ -23,7 +23,7 @@
 	$referer = isset($_SERVER['HTTP_REFERER']) ? (string) $_SERVER['HTTP_REFERER'] : '';
 	if($referer !== '') {
 		$from = parse_url($referer);
-		$here = isset($_SERVER['HTTP_HOST']) ? strtolower((string) $_SERVER['HTTP_HOST']) : '';
+		$here = strtolower(request_host());
 		$fromHost = isset($from['host']) ? strtolower($from['host'] . (isset($from['port']) ? ':' . $from['port'] : '')) : '';
 		$scheme = isset($from['scheme']) ? strtolower($from['scheme']) : '';
 		if(in_array($scheme, ['http', 'https'], true) && $fromHost !== '' && $fromHost === $here)

@@ -13,7 +13,7 @@
 		}
 
 		$recID = intval(Request::val('recID'));
-		$memberID = strtolower((string) Request::val('memberID'));
+		$memberID = strtolower(Request::text('memberID'));
 		$groupID = intval(Request::val('groupID'));
 
 		if(is_ajax()) {

@@ -259,7 +259,7 @@
 	function batchProcess() {
 		global $Translation;
 
-		$tn = (string) Request::val('tn');
+		$tn = Request::text('tn');
 		$run = intval(Request::val('run'));
 
 		if(!csrf_token(true)) json_response($Translation['invalid security token'], true);

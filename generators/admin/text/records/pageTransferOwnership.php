@@ -6,10 +6,10 @@
 
 	// the wizard's state travels in the query string of its own form
 	$sourceGroupID = intval(Request::val('sourceGroupID'));
-	$sourceMember = strtolower((string) Request::val('sourceMemberID'));
+	$sourceMember = strtolower((new Request('sourceMemberID'))->raw);
 	$sourceMemberID = makeSafe($sourceMember);
 	$destinationGroupID = intval(Request::val('destinationGroupID'));
-	$destinationMember = strtolower((string) Request::val('destinationMemberID'));
+	$destinationMember = strtolower((new Request('destinationMemberID'))->raw);
 	$destinationMemberID = makeSafe($destinationMember);
 	$moveMembers = intval(Request::val('moveMembers'));
 
@@ -26,6 +26,13 @@
 			echo str_replace('pageSettings.php', basename(htmlspecialchars($_SERVER['PHP_SELF'])), $Translation['invalid security token']);
 			exit;
 		}
+
+		// the super admin's account and records move only at his own hand: a transfer from him, or
+		// from all of a group that holds him
+		$superAdmin = (string) $adminConfig['adminUsername'];
+		$fromSuperAdmin = ($sourceMember != '-1' ? is_super_admin_name($sourceMember)
+			: intval(sqlValue("select count(1) from membership_users where memberID='" . makeSafe($superAdmin) . "' and groupID='{$sourceGroupID}'")) > 0);
+		if($fromSuperAdmin && !may_change_member_account($superAdmin)) refuse_super_admin_account_change();
 
 		$count = sqlValue("select count(1) from membership_users where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'");
 		if(!$count && $sourceMember != '-1') {
@@ -263,7 +270,7 @@
 		<?php
 			$anon_group_safe = makeSafe($adminConfig['anonymousGroup']);
 			$anonGroupID = sqlValue("SELECT groupID FROM membership_groups WHERE name='{$anon_group_safe}'");
-			$noMove = ($sourceGroupID == $anonGroupID || $destinationGroupID == $anonGroupID || $sourceMember == $adminConfig['adminUsername'] || $sourceMember == '-1');
+			$noMove = ($sourceGroupID == $anonGroupID || $destinationGroupID == $anonGroupID || $sourceMember == '-1' || is_super_admin_name($sourceMember));
 			$destinationMembers = intval(sqlValue("SELECT COUNT(1) FROM membership_users WHERE groupID='{$destinationGroupID}'"));
 		?>
 		<div class="panel panel-default" id="step-4">

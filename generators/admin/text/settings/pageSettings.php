@@ -59,10 +59,15 @@
 		if(!isEmail($posted('senderEmail')))
 			$errors[] = $Translation['invalid sender email'];
 
+		// the upload folder is a folder of its own inside the application's: its rules keep anything
+		// in it from running, which the application's own folders can't have
 		$post['baseUploadPath'] = trim((string) $posted('baseUploadPath'), '/\\');
+		if($post['baseUploadPath'] === '') $post['baseUploadPath'] = 'images';
 		$uploadDir = __DIR__ . '/../' . $post['baseUploadPath'];
-		if(!is_dir($uploadDir)) @mkdir($uploadDir);
-		if(!is_dir($uploadDir))
+		$ownFolder = !preg_match('#(^|[/\\\\])\.{0,2}([/\\\\]|$)#', $post['baseUploadPath'])
+			&& !preg_match('#^(admin|resources|hooks|tmp)([/\\\\]|$)#i', $post['baseUploadPath']);
+		if($ownFolder && !is_dir($uploadDir)) @mkdir($uploadDir);
+		if(!$ownFolder || !is_dir($uploadDir))
 			$errors[] = $Translation['invalid upload path'];
 		else
 			keep_htaccess($uploadDir, htaccess_rules('no scripts'));

@@ -25,3 +25,16 @@
 
 	loadLanguage();
 
+
+	// a post larger than the server accepts reaches PHP without a field: it is refused with 413, never
+	// taken for a form sent empty
+	if(requestTooLarge()) {
+		if(is_ajax()) rejectTooLargeRequest();
+		while(ob_get_level()) ob_end_clean();
+		http_response_code(413);
+		$kb = intval(toBytes(ini_get('post_max_size')) / 1024);
+		$tooLarge = $Translation['request too large'] ?? 'The data sent is larger than the server accepts (at most <MaxSize> KB): nothing was saved. Send less at a time, for instance smaller files.';
+		include(__DIR__ . '/incHeader.php');
+		echo '<div class="alert alert-danger" id="request-too-large">' . str_replace(['<MaxSize>', '{MaxSize}'], $kb, $tooLarge) . '</div>';
+		include(__DIR__ . '/incFooter.php');
+	}

@@ -1,3 +1,3 @@
 <?php
 		$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', ($row[{{FIELD_LITERAL}}] ? "checked" : ""), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode($urow[{{FIELD_LITERAL}}]), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow[{{FIELD_LITERAL}}]), $templateCode);

@@ -5,4 +5,4 @@
 			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row[{{FIELD_LITERAL}}] . '</div>', $templateCode);
 		}
 		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br($row[{{FIELD_LITERAL}}]), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode($urow[{{FIELD_LITERAL}}]), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow[{{FIELD_LITERAL}}]), $templateCode);

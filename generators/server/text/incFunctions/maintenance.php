@@ -43,12 +43,44 @@
 	}
 	########################################################################
 	/*
+	 * Whether the database takes the member names $a and $b for the same name. Names are compared as
+	 * the memberID column compares them (its collation ignores case, trailing blanks and, with the
+	 * usual collations, accents: 'Ádmin ' is 'admin'), so a check here agrees with every query that
+	 * finds a member by name. When the database can't tell, the names count as the same.
+	 */
+	function same_member_name($a, $b) {
+		$a = is_scalar($a) ? (string) $a : '';
+		$b = is_scalar($b) ? (string) $b : '';
+		if(strtolower(trim($a)) === strtolower(trim($b))) return true;
+		if(trim($a) === '' || trim($b) === '') return false;
+
+		static $collation = null;
+		if($collation === null) {
+			$collation = (string) sqlValue("SELECT `COLLATION_NAME` FROM `information_schema`.`COLUMNS` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_NAME`='membership_users' AND `COLUMN_NAME`='memberID'");
+			if(!preg_match('/^[a-z0-9]+_[a-z0-9_]+$/i', $collation)) $collation = '';
+		}
+
+		$safeA = makeSafe($a, false);
+		$safeB = makeSafe($b, false);
+		if($collation === '') {
+			$same = sqlValue("SELECT '{$safeA}' = '{$safeB}'");
+		} else {
+			$charset = substr($collation, 0, strpos($collation, '_'));
+			$same = sqlValue("SELECT CONVERT('{$safeA}' USING {$charset}) COLLATE {$collation} = CONVERT('{$safeB}' USING {$charset}) COLLATE {$collation}");
+		}
+		return $same === false || $same === null || intval($same) === 1;
+	}
+	/* whether the database takes $memberID for the super admin's name */
+	function is_super_admin_name($memberID) {
+		$super = (string) (config('adminConfig')['adminUsername'] ?? '');
+		return $super !== '' && same_member_name($memberID, $super);
+	}
+	/*
 	 * Whether the signed-in administrator may change, ban or delete the account $memberID: the super
 	 * admin's account belongs to the super admin alone.
 	 */
 	function may_change_member_account($memberID) {
-		$super = strtolower((string) (config('adminConfig')['adminUsername'] ?? ''));
-		if($super === '' || strtolower(trim((string) $memberID)) !== $super) return true;
+		if(!is_super_admin_name($memberID)) return true;
 
 		return Authentication::getSuperAdmin() !== false;
 	}
@@ -63,9 +95,14 @@
 	########################################################################
 	/*
 	 * Rules for the .htaccess files that the application keeps. 'deny' refuses every request for the
-	 * folder's files; 'no scripts' refuses requests for files that a server would run as scripts, so
-	 * that nothing put into the folder ever runs, while other files are served as they are. Apache 2.4
-	 * applies `Require`; the older form is only a fallback for servers without mod_authz_core.
+	 * folder's files. 'no scripts' is for the upload folder, whose files come from members: files
+	 * that a server would run as scripts are refused, so that nothing put there ever runs, and no
+	 * file is shown as a page: every file but a plain picture is sent as a download (its type is
+	 * application/octet-stream and, with mod_headers, it comes as an attachment), no type is guessed
+	 * from the content, and a sandboxing Content-Security-Policy keeps script from running even if a
+	 * browser shows one. Apache needs `AllowOverride AuthConfig FileInfo` (or All) for them: with
+	 * only one of the two, every request for the folder answers 500. Apache 2.4 applies `Require`;
+	 * the older form is only a fallback for servers without mod_authz_core.
 	 */
 	function htaccess_rules($kind) {
 		$deny = "<IfModule mod_authz_core.c>\n\tRequire all denied\n</IfModule>\n" .
@@ -73,9 +110,18 @@
 		if($kind === 'deny') return "# No file of this folder is served.\n" . $deny;
 
 		$indented = preg_replace('/^/m', "\t", $deny);
-		return "# Nothing in this folder runs as a script: such files are refused, other files are served as they are.\n" .
+		return "# Nothing in this folder runs, and nothing is shown as a page: scripts are refused, files other\n" .
+			"# than plain pictures are sent as downloads.\n" .
 			"<FilesMatch \"(?i)\\.(php[0-9]?|pht|phtml|phar|phps|inc|cgi|fcgi|pl|py|rb|sh|asp|aspx|jsp|shtml)(\\.|$)\">\n" .
-			$indented . "</FilesMatch>\n";
+			$indented . "</FilesMatch>\n" .
+			"<FilesMatch \"^(?!.*\\.(?i:jpe?g|jpe|png|gif|webp|bmp|ico)$)\">\n" .
+			"\tForceType application/octet-stream\n" .
+			"\t<IfModule mod_headers.c>\n\t\tHeader always set Content-Disposition attachment\n\t</IfModule>\n" .
+			"</FilesMatch>\n" .
+			"<IfModule mod_headers.c>\n" .
+			"\tHeader always set X-Content-Type-Options nosniff\n" .
+			"\tHeader always set Content-Security-Policy \"default-src 'none'; img-src 'self' data:; style-src 'unsafe-inline'; sandbox\"\n" .
+			"</IfModule>\n";
 	}
 	########################################################################
 	/*
@@ -91,6 +137,11 @@
 		$earlier = [
 			'deny from all',
 			"<FilesMatch \"\\.(sql)$\">\n   Order allow,deny\n   Deny from all\n</FilesMatch>",
+			// the upload folder's rules before files other than pictures were sent as downloads
+			trim("# Nothing in this folder runs as a script: such files are refused, other files are served as they are.\n" .
+				"<FilesMatch \"(?i)\\.(php[0-9]?|pht|phtml|phar|phps|inc|cgi|fcgi|pl|py|rb|sh|asp|aspx|jsp|shtml)(\\.|$)\">\n" .
+				"\t<IfModule mod_authz_core.c>\n\t\tRequire all denied\n\t</IfModule>\n" .
+				"\t<IfModule !mod_authz_core.c>\n\t\tOrder allow,deny\n\t\tDeny from all\n\t</IfModule>\n</FilesMatch>\n"),
 		];
 		$own = trim($current) === '' || in_array(trim($current), $earlier, true);
 

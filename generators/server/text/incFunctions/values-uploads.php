@@ -150,6 +150,33 @@
 		return $path;
 	}
 	########################################################################
+	/*
+	 * The host the request was sent to, from its Host header (or the server's name when it sent
+	 * none), with its port. A server may pass the host without the port (nginx's $host, as Debian's
+	 * fastcgi_params passes it): the port the request came in on (SERVER_PORT) is then added, unless
+	 * it is a default one (80, or 443, which a server behind a TLS proxy may see without HTTPS) or the
+	 * request came through a trusted proxy, whose host stands as the proxy passed it. $trustedProxies lists those proxies' addresses; null reads the
+	 * list of the admin settings.
+	 */
+	function request_host($s = false, $trustedProxies = null) {
+		if($s === false) $s = $_SERVER;
+
+		$host = (isset($s['HTTP_HOST']) && is_string($s['HTTP_HOST']) && $s['HTTP_HOST'] !== '')
+			? $s['HTTP_HOST'] : (isset($s['SERVER_NAME']) && is_string($s['SERVER_NAME']) ? $s['SERVER_NAME'] : '');
+		if($host === '' || preg_match('/:[0-9]*$/', preg_replace('/^\[[^\]]*\]/', '', $host))) return $host;
+
+		$port = isset($s['SERVER_PORT']) ? (string) $s['SERVER_PORT'] : '';
+		if(!preg_match('/^[0-9]+$/', $port) || $port === '80' || $port === '443') return $host;
+
+		if($trustedProxies === null) {
+			$adminConfig = config('adminConfig');
+			$trustedProxies = preg_split('/[\s,]+/', trim(is_array($adminConfig) && isset($adminConfig['trustedProxies']) ? (string) $adminConfig['trustedProxies'] : ''), -1, PREG_SPLIT_NO_EMPTY);
+		}
+		if(!empty($s['REMOTE_ADDR']) && in_array($s['REMOTE_ADDR'], $trustedProxies, true)) return $host;
+
+		return "{$host}:{$port}";
+	}
+	########################################################################
 	function application_url($page = '', $s = false) {
 		if($s === false) $s = $_SERVER;
 
@@ -175,10 +202,7 @@
 		 * none saved yet, and only when it looks like a host name.
 		 */
 		$host = (string) config('host');
-		if($host === '') {
-			$port = (empty($s['SERVER_PORT']) || in_array($s['SERVER_PORT'], ['80', '443']) ? '' : ":{$s['SERVER_PORT']}");
-			$host = (isset($s['HTTP_HOST']) ? $s['HTTP_HOST'] : (isset($s['SERVER_NAME']) ? $s['SERVER_NAME'] : '') . $port);
-		}
+		if($host === '') $host = request_host($s);
 		if(!preg_match('/^[a-z0-9.\-\[\]:]*$/i', $host)) $host = '';
 
 		$uri = (string) config('appURI');

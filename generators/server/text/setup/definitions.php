@@ -76,7 +76,7 @@
 	// OTP length (number of digits). Default is 6 digits. Valid range is 4 to 10.
 	define('OTP_LENGTH', 6);
 	// OTP CSS styling inside the email message
-	define('OTP_EMAIL_CSS', 'font-size: 24px; font-weight: bold; margin: 10px 0; border: 1px solid #ccc; padding: 10px; max-width: 225px; text-align: center; letter-spacing: 6px;');
+	@define('OTP_EMAIL_CSS', 'font-size: 24px; font-weight: bold; margin: 10px 0; border: 1px solid #ccc; padding: 10px; max-width: 225px; text-align: center; letter-spacing: 6px;');
 
-	define('DEFAULT_LANGUAGE', {{DEFAULT_LANGUAGE}});
+	@define('DEFAULT_LANGUAGE', {{DEFAULT_LANGUAGE}});
 

@@ -1,7 +1,10 @@
 <?php
 	/* includes and bootstrapping code common to setup, users area and admin area */
 
-	error_reporting(E_ERROR | E_PARSE);
+	// notices and warnings never show in a page: where PHP shows errors, only fatal and parse errors
+	// are reported; where it only logs them, the server's own level stands, so its log misses nothing
+	if(!in_array(strtolower(trim((string) ini_get('display_errors'))), ['', '0', 'off', 'false', 'no'], true))
+		error_reporting(E_ERROR | E_PARSE);
 
 	// no direct access to this file
 	if(basename($_SERVER['SCRIPT_FILENAME'] ?? $_SERVER['SCRIPT_NAME'] ?? '') == basename(__FILE__)) {
@@ -35,12 +38,8 @@
 	}
 
 	function default_config_host() {
-		if(!empty($_SERVER['HTTP_HOST'])) return $_SERVER['HTTP_HOST'];
-
-		$host = $_SERVER['SERVER_NAME'] ?? '';
-		$port = (string) ($_SERVER['SERVER_PORT'] ?? '');
-		if($port !== '' && $port != '80' && $port != '443') $host .= ':' . $port;
-		return $host;
+		// no proxy is trusted before the settings are read
+		return request_host(false, []);
 	}
 
 	function default_config() {

@@ -193,12 +193,7 @@
 
 		$defCfg = default_config();
 
-		if(!empty($_SERVER['HTTP_HOST'])) {
-			$host = $_SERVER['HTTP_HOST'];
-		} else {
-			$host = $_SERVER['SERVER_NAME'] ?? '';
-			if(!in_array((string) ($_SERVER['SERVER_PORT'] ?? ''), ['80', '443'])) $host .= ':' . $_SERVER['SERVER_PORT'];
-		}
+		$host = request_host();
 
 		$new_config = [
 			'dbServer' => $db_server,
@@ -232,6 +227,12 @@
 			<?php
 			exit;
 		}
+
+		// the upload folder is protected from the start, not only once a page with an upload field opens
+		$uploadBase = trim((string) ($new_config['adminConfig']['baseUploadPath'] ?? ''), '\\/');
+		$uploadDir = __DIR__ . '/' . ($uploadBase === '' ? 'images' : $uploadBase);
+		if(!is_dir($uploadDir)) @mkdir($uploadDir, 0775);
+		if(is_dir($uploadDir)) keep_htaccess($uploadDir, htaccess_rules('no scripts'));
 
 		// the membership tables, the default groups and the administrator's account exist before the
 		// wizard reports success: a later sign-in must not depend on another request of this session

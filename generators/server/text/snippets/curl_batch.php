@@ -73,7 +73,8 @@
 
 		$mh = curl_multi_init();
 		if(function_exists('curl_multi_setopt')) {
-			curl_multi_setopt($mh, CURLMOPT_PIPELINING, 1);
+			// requests share connections where the protocol allows it (HTTP/2); pipelining of HTTP/1.1 is gone from curl
+			if(defined('CURLPIPE_MULTIPLEX')) curl_multi_setopt($mh, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
 			curl_multi_setopt($mh, CURLMOPT_MAXCONNECTS, min(20, count($handlers)));
 		}
 

@@ -3,7 +3,9 @@
 		static $cached = []; /* str => escaped_str */
 
 		// $is_gpc is kept for callers that pass it; it has no effect
-		if($string === null || !strlen((string) $string)) return '';
+		// a request parameter of the wrong shape (an array) is read as empty
+		if($string === null || is_array($string) || (is_object($string) && !method_exists($string, '__toString'))) return '';
+		if(!strlen((string) $string)) return '';
 
 		// escaping needs a database link: open one when there is none yet
 		if(!db_link()) { $eo = []; sql("SELECT 1+1", $eo); }

@@ -1,1 +1,1 @@
-link.php?t={{PARENT}}&f={{FIELD}}&i=' . urlencode(Request::val('id')) . '
+link.php?t={{PARENT}}&f={{FIELD}}&i=' . urlencode(Request::text('id')) . '

@@ -87,8 +87,8 @@ class Authentication {
 			return;
 		}
 
-		$username = strtolower(trim((string) Request::val('username')));
-		$password = (string) Request::val('password');
+		$username = strtolower(trim(Request::text('username')));
+		$password = Request::text('password');
 		$remember = (bool) Request::val('rememberMe');
 		// the password must not travel further in the request arrays
 		unset($_POST['password'], $_REQUEST['password']);

@@ -334,7 +334,7 @@ class CSVImportUI {
 	}
 
 	private function upload() {
-		$table = (string) Request::val('table');
+		$table = Request::text('table');
 		if(!array_key_exists($table, $this->tables())) {
 			$this->uploadPage('Choose a table that you may add records to.');
 			return;
@@ -663,6 +663,22 @@ class CSVImportUI {
 			return implode(' ', $errors);
 		};
 
+		// the defaults that the form of a new record fills in, for the fields that the file leaves out
+		$formDefaults = [];
+		if(function_exists('get_defaults')) {
+			foreach(get_defaults($table) as $field => $default) {
+				$default = is_scalar($default) ? trim((string) $default) : '';
+				if($default === '' || !isset($columns[$field]) || isset($computed[$field])) continue;
+				$type = strtolower($columns[$field]['type']);
+				if(preg_match('/^date\b/', $type) && function_exists('parseMySQLDate')) $value = parseMySQLDate('', $default);
+				elseif(preg_match('/^(datetime|timestamp)\b/', $type) && function_exists('parseMySQLDateTime')) $value = parseMySQLDateTime('', $default);
+				else $value = $default;
+				$error = '';
+				$v = self::storedValue($value, $value, $columns[$field], $error);
+				if($v !== false) $formDefaults[$field] = $v;
+			}
+		}
+
 		$prepared = [];
 		foreach($rows as list($line, $values)) {
 			$job['counts']['rows']++;
@@ -758,7 +774,7 @@ class CSVImportUI {
 				$this->fail($job, $line, $error);
 				continue;
 			}
-			$stored = array_merge($stored, $automaticValues(true));
+			$stored = array_merge($stored + $formDefaults, $automaticValues(true));
 			$names = [];
 			$vals = [];
 			foreach($stored as $field => $v) {
@@ -840,7 +856,7 @@ class CSVImportUI {
 
 	/** The job named by the request, when it is the signed-in member's; else answers an error. */
 	private function loadJob($asJson = false) {
-		$id = (string) Request::val('job');
+		$id = Request::text('job');
 		$job = null;
 		if(preg_match('/^[0-9a-f]{32}$/', $id)) {
 			$text = @file_get_contents(self::jobFolder() . "/{$id}.json");

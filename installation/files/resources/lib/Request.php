@@ -70,6 +70,15 @@ class Request {
 		return $_REQUEST[$name];
 	}
 
+	/**
+	 * The value as a string; a value of the wrong shape (an array, as `name[]=...` sends) reads as
+	 * $default, as does a missing one.
+	 */
+	public static function text($name, $default = '') {
+		$value = self::val($name, $default);
+		return is_scalar($value) ? (string) $value : (string) $default;
+	}
+
 	/** True when the request carries $name, whatever its value (also an empty one). */
 	public static function has($name) {
 		return array_key_exists($name, $_REQUEST) || array_key_exists($name, $_GET) || array_key_exists($name, $_POST);
@@ -382,15 +391,80 @@ class Request {
 		}
 		if($ext === 'svg') {
 			// pictures that can carry script are only stored when they hold none
-			$svg = (string) @file_get_contents($path);
-			return stripos($svg, '<svg') !== false && !preg_match('/<script|\bon[a-z]+\s*=|javascript:|<foreignObject/i', $svg)
-				&& !self::holdsPhpCode($svg);
+			return self::svgIsSafe((string) @file_get_contents($path));
 		}
 		if(isset(self::CONTENT_TYPES[$ext])) return in_array($mime, self::CONTENT_TYPES[$ext], true);
 
 		// any other allowed type: refuse only PHP code or HTML in disguise
 		if(preg_match('/^text\/(x-php|html)/', (string) $mime) && !in_array($ext, ['html', 'htm', 'txt'], true)) return false;
 		return in_array($ext, ['txt', 'csv', 'md'], true) || !self::holdsPhpCode((string) @file_get_contents($path));
+	}
+
+	/**
+	 * True when $svg is an SVG picture that can neither run script nor reach beyond itself, as its
+	 * XML is read (a check of its text would miss a prefixed <x:script>, or an entity that spells
+	 * one): a well-formed document without DOCTYPE or processing instructions, its root the SVG
+	 * element, no script, foreignObject or XHTML element (in any namespace or letter case), no event
+	 * attribute, no animation of a link, no javascript:, vbscript: or data: address but for
+	 * pictures, and no reference outside the picture itself (links, images, styles' url() and
+	 * @import) but to embedded pictures.
+	 */
+	public static function svgIsSafe($svg) {
+		$svg = (string) $svg;
+		if(!class_exists('DOMDocument') || self::holdsPhpCode($svg)) return false;
+		// entities could spell anything; an SVG picture needs no DOCTYPE
+		if(preg_match('/<!(DOCTYPE|ENTITY)/i', $svg)) return false;
+
+		$doc = new DOMDocument();
+		$errors = libxml_use_internal_errors(true);
+		$loaded = $doc->loadXML($svg, LIBXML_NONET);
+		libxml_clear_errors();
+		libxml_use_internal_errors($errors);
+		if(!$loaded || !$doc->documentElement) return false;
+
+		$svgNS = 'http://www.w3.org/2000/svg';
+		$root = $doc->documentElement;
+		if($root->localName !== 'svg' || $root->namespaceURI !== $svgNS) return false;
+
+		$active = ['script', 'foreignobject', 'iframe', 'embed', 'object', 'handler', 'listener', 'meta', 'base', 'link', 'applet', 'frame', 'frameset'];
+		$linkAttributes = ['href', 'src', 'action', 'formaction', 'base'];
+		// an address that stays inside the picture: a fragment, or an embedded raster picture
+		$inside = function($value) {
+			$value = strtolower(preg_replace('/[\x00-\x20]+/', '', $value));
+			return $value === '' || $value[0] === '#' || preg_match('#^data:image/(png|gif|jpe?g|webp)[;,]#', $value);
+		};
+		$safeStyle = function($css) use ($inside) {
+			$css = strtolower(preg_replace('/\/\*.*?\*\//s', '', $css));
+			if(preg_match('/@import|expression\s*\(|behavior\s*:|-moz-binding|\\\\/', $css)) return false;
+			if(preg_match_all('/url\s*\(\s*([\'"]?)(.*?)\1\s*\)/s', $css, $m))
+				foreach($m[2] as $address) if(!$inside($address)) return false;
+			return true;
+		};
+
+		$xpath = new DOMXPath($doc);
+		foreach($xpath->query('//node()') as $node) {
+			if($node instanceof DOMProcessingInstruction) return false;
+			if($node instanceof DOMElement) {
+				$name = strtolower((string) $node->localName);
+				if(in_array($name, $active, true) || $node->namespaceURI === 'http://www.w3.org/1999/xhtml') return false;
+				if($name === 'style' && !$safeStyle($node->textContent)) return false;
+				// an animation that sets a link could set it to script
+				if(in_array($name, ['set', 'animate'], true) && preg_match('/href/i', (string) $node->getAttribute('attributeName'))) return false;
+
+				foreach($node->attributes as $attribute) {
+					$attr = strtolower((string) $attribute->localName);
+					$value = (string) $attribute->value;
+					$plain = strtolower(preg_replace('/[\x00-\x20]+/', '', $value));
+					if(substr($attr, 0, 2) === 'on') return false;
+					if(preg_match('/(javascript|vbscript|livescript):|data:(?!image\/(png|gif|jpe?g|webp)[;,])/', $plain)) return false;
+					if(in_array($attr, $linkAttributes, true) && !$inside($value)) return false;
+					if($attr === 'style' && !$safeStyle($value)) return false;
+					if(preg_match('/url\s*\(/i', $value) && !$safeStyle($value)) return false;
+				}
+			}
+		}
+
+		return true;
 	}
 
 	/**

@@ -44,5 +44,9 @@
 			}
 		}
 
-		return $table_permissions[$tn] ?? [];
+		// a table the member's group has no permissions stored for: no access at all
+		return $table_permissions[$tn] ?? [
+			0 => false, 1 => 0, 2 => 0, 3 => 0, 4 => 0,
+			'access' => false, 'insert' => 0, 'view' => 0, 'edit' => 0, 'delete' => 0,
+		];
 	}

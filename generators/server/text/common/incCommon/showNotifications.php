@@ -3,7 +3,7 @@
 		global $Translation;
 
 		$notify_template = '';
-		$error_detail = strip_tags((string) Request::val('error_message'));
+		$error_detail = strip_tags(Request::text('error_message'));
 		$error_detail = ($error_detail !== '' ? "<div class=\"text-bold\">{$error_detail}</div>" : '');
 
 		if(!$msg) {

@@ -1,0 +1,131 @@
+// The installed example application against requests of the wrong shape, with every PHP complaint
+// logged (error_reporting(E_ALL)): a parameter sent as a list where a value is expected is refused or
+// read as empty, and never makes PHP warn; restore or delete of a backup that is not there is a
+// request error with a message; and the CSV import fills in the defaults that the form of a new
+// record fills in.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, phpComplaints, postSignIn, sql } from './support/app.mjs';
+import { exampleProject, send } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
+
+let app;
+let member;
+const rows = (statement) => sql(statement, app.dbName);
+
+before(async () => {
+  app = await installedApp('orders', { projectFile: exampleProject });
+  assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
+  rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval, allowCSVImport) VALUES ('Staff', '', 0, 0, 1)");
+  const staff = rows("SELECT groupID FROM membership_groups WHERE name='Staff'")[0][0];
+  rows(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ('mia', MD5('pw-mia'), 'mia@example.com', CURDATE(), ${staff}, 0, 1)`);
+  for (const table of ['orders', 'customers', 'projects'])
+    rows(`INSERT INTO membership_grouppermissions (groupID, tableName, allowInsert, allowView, allowEdit, allowDelete) VALUES (${staff}, '${table}', 1, 3, 3, 3)`);
+  rows("INSERT INTO customers (id, company) VALUES (1, 'Acme')");
+  member = new HttpClient(app.server.url);
+  const signIn = await postSignIn(member, 'mia', 'pw-mia');
+  assert.equal(signIn.status, 302);
+  assert.doesNotMatch(signIn.location, /loginFailed/);
+});
+after(async () => { await app?.close(); });
+
+// The complaints PHP logged while the request for `address` ran. PHP's server logs a request's line
+// once it has answered it, after what the script logged: the log is read up to that line.
+async function complaintsOf(address, request) {
+  const before = app.server.output().length;
+  const r = await request();
+  const line = `: GET ${address}`;
+  for (let i = 0; i < 2000 && !app.server.output().slice(before).includes(line); i++) await new Promise((resolve) => setTimeout(resolve, 5));
+  assert.ok(app.server.output().slice(before).includes(line), `the server logged the request for ${address}`);
+  return { r, complaints: phpComplaints(app.server.output().slice(before)) };
+}
+
+test('parameters of the wrong shape make no warning, for visitors, members and administrators', async () => {
+  const visitor = new HttpClient(app.server.url);
+  const cases = [
+    // every signed-in home page, and a visitor's table pages and their helpers without access
+    ['member', '/index.php'],
+    ['admin', '/index.php'],
+    ['visitor', '/orders_view.php'],
+    ['visitor', '/orders_autofill.php?mfk=customer&id=1'],
+    ['visitor', '/customers_view.php?SelectedID=1'],
+    // lists where one value is expected
+    ['member', '/membership_profile.php?notify[]=1'],
+    ['member', '/orders_view.php?SortField[]=1&SortDirection[]=asc&SearchString[]=x&FirstRecord[]=1&DisplayRecords[]=all'],
+    ['member', '/orders_view.php?SelectedID[]=1'],
+    ['member', '/orders_view.php?error_message[]=x&record-added-ok[]=1'],
+    ['member', '/orders_autofill.php?mfk[]=customer&id[]=1'],
+    ['member', '/ajax_combo.php?t[]=orders&f[]=customer&id[]=1&p[]=1&s[]=a'],
+    ['member', '/link.php?t[]=projects&f[]=brief&i[]=1'],
+    ['admin', '/admin/getUsers.php?s[]=1'],
+    ['admin', '/admin/getUsers.php?id[]=1&p[]=1&t[]=orders'],
+    ['admin', '/admin/pageTransferOwnership.php?sourceMemberID[]=1&sourceGroupID=1'],
+    ['admin', '/admin/pageTransferOwnership.php?sourceGroupID=1&sourceMemberID=mia&destinationGroupID=1&destinationMemberID[]=x'],
+    ['admin', '/admin/pageViewMembers.php?searchMembers[]=x&groupID[]=1&status[]=1&page[]=1'],
+    ['admin', '/admin/pageViewGroups.php?searchGroups[]=x&page[]=1'],
+    ['admin', '/admin/pageEditGroup.php?groupID[]=1'],
+    ['admin', '/admin/pageEditMember.php?memberID[]=mia'],
+    ['admin', '/admin/pageEditMemberPermissions.php?memberID[]=mia'],
+    ['admin', '/admin/pageViewRecords.php?sort[]=x&memberID[]=mia&groupID[]=1&tableName[]=orders&page[]=1'],
+    ['admin', '/admin/pageEditOwnership.php?recID[]=1'],
+    ['admin', '/admin/pageMail.php?memberID[]=mia&groupID[]=1'],
+    ['admin', '/admin/pageQueryLogs.php?type[]=slow&page[]=1'],
+    ['admin', '/admin/pageRebuildThumbnails.php?table[]=projects'],
+  ];
+  const clients = { visitor, member, admin: app.http };
+  const found = [];
+  for (const [who, address] of cases) {
+    const { r, complaints } = await complaintsOf(address, () => clients[who].get(address));
+    assert.ok(r.status < 500, `${who} ${address}: ${r.status}\n${r.text.slice(0, 500)}`);
+    if (complaints.length) found.push(`${who} ${address}:\n  ${complaints.join('\n  ')}`);
+  }
+  assert.deepEqual(found, []);
+});
+
+test('restore or delete of a backup that is not there answers 400 or 404 with a message', async () => {
+  const page = await app.http.get('/admin/pageBackupRestore.php');
+  const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1] ?? /csrf_token['"]?\s*[:=]\s*['"]([0-9a-f]+)/.exec(page.text)?.[1];
+  assert.ok(token, 'the page carries its token');
+  const cases = [
+    ['a name no backup can have', '../config', 400, /not the name of a backup/],
+    ['a name of the wrong shape', 'x', 400, /not the name of a backup/],
+    ['a list', ['a'], 400, /not the name of a backup/],
+    ['a name without a file', '0123456789abcdef0123456789abcdef', 404, /no backup of that name/],
+  ];
+  for (const action of ['restore', 'delete']) {
+    for (const [what, name, status, message] of cases) {
+      const pairs = [['action', action], ['csrf_token', token]];
+      if (Array.isArray(name)) for (const n of name) pairs.push(['md5_hash[]', n]);
+      else pairs.push(['md5_hash', name]);
+      const r = await send(app.http, 'POST', '/admin/pageBackupRestore.php', pairs, { 'x-requested-with': 'XMLHttpRequest' });
+      assert.equal(r.status, status, `${action}, ${what}: ${r.text.slice(0, 300)}`);
+      assert.match(r.text, message, `${action}, ${what}`);
+    }
+  }
+  assert.ok(fs.existsSync(path.join(app.dir, 'config.php')));
+});
+
+test('the CSV import fills in the defaults that the form of a new record fills in', async () => {
+  const token = /name="csrf_token" value="([0-9a-f]+)"/.exec((await send(member, 'GET', '/import-csv.php')).text)?.[1];
+  assert.ok(token);
+  const form = new FormData();
+  for (const [k, v] of Object.entries({ action: 'upload', table: 'orders', separator: ',', quote: '"', encoding: 'UTF-8', header: '1', csrf_token: token }))
+    form.append(k, v);
+  // the file names the customer and the address only: the order date (not null, "today" on the
+  // form) and the freight (0.00 on the form) are left to the defaults
+  form.append('csv_file', new Blob(['Customer,Ship address\nAcme,Main Street 1\n'], { type: 'text/csv' }), 'orders.csv');
+  const up = await fetch(`${app.server.url}/import-csv.php`, { method: 'POST', body: form, redirect: 'manual', headers: { cookie: member.cookieHeader() } });
+  assert.equal(up.status, 302, await up.text());
+  const job = /job=([0-9a-f]{32})/.exec(up.headers.get('location'))[1];
+  const start = await send(member, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'customer'], ['map[1]', 'ship_address'], ['mode', 'insert'], ['csrf_token', token]]);
+  assert.equal(start.status, 302, start.text.slice(0, 500));
+  const batch = await send(member, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
+  const answer = JSON.parse(batch.text);
+  const report = await send(member, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  assert.deepEqual(answer.counts, { rows: 1, imported: 1, updated: 0, skipped: 0, failed: 0 }, (report.text.match(/csv-reason">[^<]*/g) ?? []).join('\n'));
+  const today = rows('SELECT CURDATE()')[0][0];
+  assert.deepEqual(rows("SELECT customer, order_date, freight FROM orders WHERE ship_address='Main Street 1'"), [['1', today, '0.00']]);
+});

@@ -1,0 +1,304 @@
+// The installed example application under real web servers, as deployed from the README: Apache 2.4
+// with mod_php (its .htaccess files, or its own <Directory> rules where AllowOverride is None) and
+// nginx with php-fpm and Debian's fastcgi_params. Nothing a member uploads runs script on the
+// application's address, nothing put into the upload folder runs, and an application behind a
+// server that passes the host without its port still builds its own address with the port.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, launchBrowser, postSignIn, sql, tempFolder } from './support/app.mjs';
+import { exampleProject } from './support/datalist-app.mjs';
+import { admin, completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
+import { readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
+
+const png = () => execFileSync('php', ['-r', '$i = imagecreatetruecolor(20, 20); imagefill($i, 0, 0, imagecolorallocate($i, 200, 50, 50)); imagepng($i);']);
+
+let work;
+let appDir;
+let apache;
+let http;
+const databases = [];
+
+before(async () => {
+  work = tempFolder('dravona-web-servers-');
+  appDir = path.join(work.dir, 'www', 'shop');
+  await generateProject(exampleProject, appDir);
+  disableSetupCaptcha(appDir);
+  // the upload folder as a fresh copy leaves it: no rules of its own yet
+  fs.rmSync(path.join(appDir, 'images/.htaccess'), { force: true });
+  apache = await startApache(appDir);
+  http = new HttpClient(apache.appUrl);
+  const dbName = await completeSetup(http);
+  databases.push(dbName);
+  assert.equal((await http.get('/lang.js.php')).status, 200); // membership tables set up
+});
+after(async () => {
+  await apache?.stop();
+  for (const db of databases) sql(`DROP DATABASE IF EXISTS \`${db}\``);
+  work?.remove();
+});
+
+// A multipart post of the record form of projects, with the form's token.
+async function insertProject(client, fields, files) {
+  const page = await client.get('/projects_view.php?addNew_x=1');
+  const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1];
+  assert.ok(token, `the form carries a token (${page.status})`);
+  const form = new FormData();
+  form.append('csrf_token', token);
+  form.append('insert_x', '1');
+  for (const [k, v] of Object.entries(fields)) form.append(k, v);
+  for (const [k, [name, bytes]] of Object.entries(files)) form.append(k, new Blob([bytes]), name);
+  const response = await fetch(client.baseUrl + '/projects_view.php', { method: 'POST', body: form, headers: { cookie: client.cookieHeader() }, redirect: 'manual' });
+  await response.text();
+  return { status: response.status, location: response.headers.get('location') ?? '' };
+}
+
+const storedFile = (dbName, code, field) => sql(`SELECT IFNULL(${field}, '') FROM projects WHERE code='${code}'`, dbName)[0]?.[0];
+
+// What a script in an uploaded file does when it runs: it tells the page's console.
+const RAN = 'uploaded-script-ran';
+const uploads = [
+  { kind: 'HTML page', field: 'brief', name: 'page.html', body: `<html><body><script>console.log('${RAN}')</script><img src=x onerror="console.log('${RAN}')"></body></html>` },
+  { kind: 'XML with an XHTML script', field: 'brief', name: 'data.xml', body: `<?xml version="1.0"?><doc><x:script xmlns:x="http://www.w3.org/1999/xhtml">console.log('${RAN}')</x:script></doc>` },
+  { kind: 'text that looks like HTML', field: 'brief', name: 'notes.txt', body: `<html><script>console.log('${RAN}')</script></html>` },
+  { kind: 'plain SVG picture', field: 'brief', name: 'plain.svg', body: '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="red"/></svg>' },
+  { kind: 'PNG picture', field: 'cover', name: 'pic.png', body: null, picture: true },
+];
+// SVG pictures that carry script are refused by the form: nothing is stored
+const refusedSvgs = [
+  ['prefixed script element', `<svg xmlns="http://www.w3.org/2000/svg"><x:script xmlns:x="http://www.w3.org/2000/svg">console.log('${RAN}')</x:script></svg>`],
+  ['XHTML script element', `<svg xmlns="http://www.w3.org/2000/svg"><h:script xmlns:h="http://www.w3.org/1999/xhtml">console.log('${RAN}')</h:script></svg>`],
+  ['event attribute spelt with a character reference', `<svg xmlns="http://www.w3.org/2000/svg" &#x6f;nload="console.log('${RAN}')"/>`],
+  ['javascript: link', `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><a xlink:href="java&#x73;cript:console.log('${RAN}')"><rect width="9" height="9"/></a></svg>`],
+  ['foreignObject', `<svg xmlns="http://www.w3.org/2000/svg"><foreignObject><iframe xmlns="http://www.w3.org/1999/xhtml" srcdoc="&lt;script&gt;console.log('${RAN}')&lt;/script&gt;"/></foreignObject></svg>`],
+];
+
+// Opens `url` in the browser and returns what ran: the console's lines and whether the answer was
+// taken as a download. A download ends the navigation; a page shown has run its scripts by its load.
+async function openInBrowser(context, url) {
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  let downloaded = false;
+  const download = page.waitForEvent('download').then((d) => { downloaded = true; return d.cancel(); }).catch(() => {});
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+  } catch (e) {
+    if (!/Download is starting|net::ERR_ABORTED/.test(e.message)) throw e;
+    await download;
+  }
+  await page.close();
+  return { lines, downloaded };
+}
+
+test('setup protects the upload folder at once: a script put there does not run', async () => {
+  const rules = fs.readFileSync(path.join(appDir, 'images/.htaccess'), 'utf8');
+  assert.match(rules, /Require all denied/);
+  assert.match(rules, /ForceType application\/octet-stream/);
+  for (const name of ['probe.php', 'probe.phtml']) fs.writeFileSync(path.join(appDir, 'images', name), "<?php echo 'probe ' . 'ran';");
+  for (const name of ['probe.php', 'probe.phtml']) {
+    const r = await fetch(`${apache.appUrl}/images/${name}`);
+    assert.equal(r.status, 403, name);
+    assert.doesNotMatch(await r.text(), /probe ran/);
+  }
+  for (const name of ['probe.php', 'probe.phtml']) fs.rmSync(path.join(appDir, 'images', name));
+});
+
+test('uploaded files of every kind open under Apache without running script; SVG with script is refused', async () => {
+  const dbName = databases[0];
+  const browser = await launchBrowser();
+  try {
+    const context = browser.context;
+    await context.addCookies([...http.cookies].map(([name, value]) => ({ name, value, domain: '127.0.0.1', path: '/' })));
+    let n = 0;
+    for (const u of uploads) {
+      const code = `U${++n}`;
+      const r = await insertProject(http, { code, title: u.kind }, { [u.field]: [u.name, u.picture ? png() : Buffer.from(u.body)] });
+      assert.equal(r.status, 302, u.kind);
+      assert.doesNotMatch(r.location, /error/, `${u.kind}: ${r.location}`);
+      const stored = storedFile(dbName, code, u.field);
+      assert.ok(stored && fs.existsSync(path.join(appDir, 'images', stored)), `${u.kind} is stored: ${stored}`);
+
+      // its address in the upload folder, as the administrator's browser would open it
+      const url = `${apache.appUrl}/images/${stored}`;
+      const head = await fetch(url);
+      await head.arrayBuffer();
+      assert.equal(head.status, 200, u.kind);
+      assert.equal(head.headers.get('x-content-type-options'), 'nosniff', u.kind);
+      assert.match(head.headers.get('content-security-policy') ?? '', /\bsandbox\b/, u.kind);
+      if (u.picture) {
+        assert.equal(head.headers.get('content-type'), 'image/png');
+        assert.equal(head.headers.get('content-disposition'), null, 'a picture is shown');
+      } else {
+        assert.equal(head.headers.get('content-type'), 'application/octet-stream', u.kind);
+        assert.equal(head.headers.get('content-disposition'), 'attachment', u.kind);
+      }
+      const opened = await openInBrowser(context, url);
+      assert.deepEqual(opened.lines.filter((l) => l.includes(RAN)), [], `${u.kind}: no script ran`);
+      assert.equal(opened.downloaded, !u.picture, `${u.kind}: ${u.picture ? 'shown' : 'downloaded'}`);
+    }
+
+    const before = fs.readdirSync(path.join(appDir, 'images')).sort();
+    for (const [what, body] of refusedSvgs) {
+      const code = `S${++n}`;
+      const r = await insertProject(http, { code, title: what }, { brief: ['picture.svg', Buffer.from(body)] });
+      assert.equal(r.status, 302, what);
+      const back = new URLSearchParams(r.location.slice(r.location.indexOf('?') + 1));
+      assert.ok(back.has('record-added-error'), `${what}: ${r.location}`);
+      assert.match(back.get('error_message') ?? '', /does not hold what its name says/, what);
+      assert.equal(storedFile(dbName, code, 'brief'), undefined, `${what}: no record`);
+    }
+    assert.deepEqual(fs.readdirSync(path.join(appDir, 'images')).sort(), before, 'no refused picture is stored');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a change of the upload folder in the admin settings writes its rules', async () => {
+  const page = await http.get('/admin/pageSettings.php');
+  const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1];
+  assert.ok(token);
+  // the form's own fields, as the browser would send them, with another upload folder
+  const form = {};
+  for (const m of page.text.matchAll(/<input[^>]*\bname="([^"]+)"[^>]*>/g)) {
+    const tag = m[0];
+    if (/type="(checkbox|radio)"/.test(tag) && !/\bchecked\b/.test(tag)) continue;
+    form[m[1]] = /\bvalue="([^"]*)"/.exec(tag)?.[1]?.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&') ?? '';
+  }
+  for (const m of page.text.matchAll(/<textarea[^>]*\bname="([^"]+)"[^>]*>([\s\S]*?)<\/textarea>/g)) form[m[1]] = m[2].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+  for (const m of page.text.matchAll(/<select[^>]*\bname="([^"]+)"[^>]*>([\s\S]*?)<\/select>/g)) form[m[1]] = /<option[^>]*value="([^"]*)"[^>]*selected/.exec(m[2])?.[1] ?? '';
+  const r = await http.post('/admin/pageSettings.php', { ...form, csrf_token: token, saveChanges: '1', baseUploadPath: 'member-files' });
+  const saved = /Admin settings saved successfully/;
+  assert.equal(r.status, 200);
+  assert.match(r.text, saved, r.text.replace(/[\s\S]*<body/, '').slice(0, 3000));
+  const rules = path.join(appDir, 'member-files/.htaccess');
+  assert.ok(fs.existsSync(rules), 'the new folder has its rules');
+  fs.writeFileSync(path.join(appDir, 'member-files/probe.php'), "<?php echo 'probe ' . 'ran';");
+  const probe = await fetch(`${apache.appUrl}/member-files/probe.php`);
+  assert.equal(probe.status, 403);
+  await probe.text();
+  // back to the usual folder
+  const back = await http.post('/admin/pageSettings.php', { ...form, csrf_token: token, saveChanges: '1', baseUploadPath: 'images' });
+  assert.match(back.text, saved);
+});
+
+// A small copy of the application's folders that matter to the rules, served by its own server.
+function ruleSite(name) {
+  const dir = path.join(work.dir, `site-${name}`, 'app');
+  fs.mkdirSync(path.join(dir, 'images'), { recursive: true });
+  fs.mkdirSync(path.join(dir, 'tmp'), { recursive: true });
+  fs.mkdirSync(path.join(dir, 'admin/backups'), { recursive: true });
+  fs.copyFileSync(path.join(appDir, 'images/.htaccess'), path.join(dir, 'images/.htaccess'));
+  for (const folder of ['tmp', 'admin/backups']) fs.writeFileSync(path.join(dir, folder, '.htaccess'), '# No file of this folder is served.\n<IfModule mod_authz_core.c>\n\tRequire all denied\n</IfModule>\n');
+  fs.writeFileSync(path.join(dir, 'index.php'), "<?php echo 'app ' . 'ran';");
+  fs.writeFileSync(path.join(dir, 'images/probe.php'), "<?php echo 'probe ' . 'ran';");
+  fs.writeFileSync(path.join(dir, 'images/page.html'), `<script>console.log('${RAN}')</script>`);
+  fs.writeFileSync(path.join(dir, 'images/pic.png'), png());
+  fs.writeFileSync(path.join(dir, 'tmp/plugin.zip'), 'zip');
+  fs.writeFileSync(path.join(dir, 'admin/backups/dump.sql'), 'dump');
+  return dir;
+}
+
+// What each address answers: [path, status, content type, content disposition].
+async function answers(baseUrl) {
+  const found = [];
+  for (const p of ['index.php', 'images/probe.php', 'images/page.html', 'images/pic.png', 'tmp/plugin.zip', 'admin/backups/dump.sql']) {
+    const r = await fetch(`${baseUrl}/${p}`);
+    const text = await r.text();
+    found.push([p, r.status, r.status === 200 ? r.headers.get('content-type')?.replace(/;.*/, '') : '', r.status === 200 ? r.headers.get('content-disposition') ?? '' : '', /probe ran/.test(text)]);
+  }
+  return found;
+}
+const protectedAnswers = [
+  ['index.php', 200, 'text/html', '', false],
+  ['images/probe.php', 403, '', '', false],
+  ['images/page.html', 200, 'application/octet-stream', 'attachment', false],
+  ['images/pic.png', 200, 'image/png', '', false],
+  ['tmp/plugin.zip', 403, '', '', false],
+  ['admin/backups/dump.sql', 403, '', '', false],
+];
+
+test("Apache with AllowOverride None takes the README's <Directory> rules; FileInfo alone answers 500 for pictures", async () => {
+  const cases = [
+    { what: 'AllowOverride None with the README rules', allowOverride: 'None', readme: true, expect: protectedAnswers },
+    { what: 'AllowOverride AuthConfig FileInfo', allowOverride: 'AuthConfig FileInfo', readme: false, expect: protectedAnswers },
+    {
+      // without mod_headers: no attachment header, but still no type a browser would show as a page
+      what: 'AllowOverride All without mod_headers', allowOverride: 'All', readme: false, headers: false,
+      expect: protectedAnswers.map(([p, status, type]) => [p, status, type, '', false]),
+    },
+    {
+      what: 'AllowOverride FileInfo alone', allowOverride: 'FileInfo', readme: false,
+      expect: [['index.php', 200, 'text/html', '', false], ['images/probe.php', 500, '', '', false], ['images/page.html', 500, '', '', false],
+        ['images/pic.png', 500, '', '', false], ['tmp/plugin.zip', 500, '', '', false], ['admin/backups/dump.sql', 500, '', '', false]],
+    },
+  ];
+  for (const c of cases) {
+    const dir = ruleSite(c.what.replace(/\W+/g, '-'));
+    const rules = c.readme ? readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', dir) : '';
+    const server = await startApache(dir, { allowOverride: c.allowOverride, directoryRules: rules, headers: c.headers ?? true });
+    try {
+      assert.deepEqual(await answers(server.appUrl), c.expect, c.what);
+    } finally {
+      await server.stop();
+    }
+  }
+});
+
+test('nginx with the README rules and Debian fastcgi_params: setup stores the port, redirects keep it, uploads are downloads', async () => {
+  const nginxApp = path.join(work.dir, 'nginx-www', 'shop');
+  await generateProject(exampleProject, nginxApp);
+  disableSetupCaptcha(nginxApp);
+  const locations = readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/');
+  const nginx = await startNginx(nginxApp, { locations });
+  try {
+    const port = new URL(nginx.url).port;
+    const client = new HttpClient(nginx.appUrl);
+    const dbName = await completeSetup(client);
+    databases.push(dbName);
+    // the wizard saw the host without its port (nginx's $host) and stored the port it came in on
+    const config = fs.readFileSync(path.join(nginxApp, 'config.php'), 'utf8');
+    assert.match(config, new RegExp(`\\$host = '127\\.0\\.0\\.1:${port}';`));
+
+    // absolute addresses of the application carry the port: the admin area's entry and a sign-in
+    const adminEntry = await client.get('/admin/');
+    assert.equal(adminEntry.location, `http://127.0.0.1:${port}/shop/admin/pageHome.php`);
+    const member = new HttpClient(nginx.appUrl);
+    const signIn = await postSignIn(member, admin.username, admin.password);
+    assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+    const next = new URL(signIn.location, `${nginx.appUrl}/index.php`);
+    assert.equal(next.port, port, signIn.location);
+    const home = await fetch(next, { headers: { cookie: member.cookieHeader() }, redirect: 'manual' });
+    await home.text();
+    assert.equal(home.status, 200);
+
+    // the README's rules for the upload folder
+    fs.writeFileSync(path.join(nginxApp, 'images/probe.php'), "<?php echo 'probe ' . 'ran';");
+    fs.writeFileSync(path.join(nginxApp, 'images/page.html'), `<script>console.log('${RAN}')</script>`);
+    fs.writeFileSync(path.join(nginxApp, 'images/pic.png'), png());
+    const probe = await fetch(`${nginx.appUrl}/images/probe.php`);
+    assert.equal(probe.status, 403);
+    assert.doesNotMatch(await probe.text(), /probe ran/);
+    const page = await fetch(`${nginx.appUrl}/images/page.html`);
+    await page.text();
+    assert.equal(page.headers.get('content-type'), 'application/octet-stream');
+    assert.equal(page.headers.get('content-disposition'), 'attachment');
+    assert.equal(page.headers.get('x-content-type-options'), 'nosniff');
+    assert.match(page.headers.get('content-security-policy') ?? '', /sandbox/);
+    const picture = await fetch(`${nginx.appUrl}/images/pic.png`);
+    await picture.arrayBuffer();
+    assert.equal(picture.headers.get('content-type'), 'image/png');
+    assert.equal(picture.headers.get('content-disposition'), null);
+    assert.equal(picture.headers.get('x-content-type-options'), 'nosniff');
+    for (const denied of ['tmp/x.zip', 'admin/backups/x.sql.php']) {
+      const r = await fetch(`${nginx.appUrl}/${denied}`);
+      await r.text();
+      assert.equal(r.status, 403, denied);
+    }
+  } finally {
+    await nginx.stop();
+  }
+});
