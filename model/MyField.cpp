@@ -1,5 +1,7 @@
 #include "model/MyField.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <pugixml.hpp>
@@ -150,6 +152,27 @@ void MyField::fixMinMaxValues() {
     }
     if (minValue < low) minValue = low;
     if (maxValue > high) maxValue = high;
+}
+
+double MyField::columnMinValue() const {
+    if (pDataType != dtDecimal) return dataTypeMinValue(pDataType, pUnsigned, pLength);
+    return pUnsigned ? 0 : -columnMaxValue();
+}
+
+double MyField::columnMaxValue() const {
+    if (pDataType != dtDecimal) return dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    // DECIMAL alone is DECIMAL(10,0); the decimals never exceed the digits
+    const int digits = pLength > 0 ? pLength : 10;
+    const int decimals = std::clamp(pPrecision, 0, digits);
+    return std::pow(10.0, digits - decimals) - std::pow(10.0, -decimals);
+}
+
+double MyField::checkedMinValue() const {
+    return pDataType == dtDecimal ? std::max(minValue, columnMinValue()) : minValue;
+}
+
+double MyField::checkedMaxValue() const {
+    return pDataType == dtDecimal ? std::min(maxValue, columnMaxValue()) : maxValue;
 }
 
 // ---- display and form rules -------------------------------------------------------------------

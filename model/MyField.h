@@ -142,6 +142,14 @@ public:
     void setMinValue(std::string minValueStr);
     void setMaxValue(std::string maxValueStr);
     void fixMinMaxValues();
+    // The lowest and highest value that the column holds as defined: a decimal's by its digits and
+    // decimals (±99999999.99 for DECIMAL(10,2)), other numbers by their type.
+    double columnMinValue() const;
+    double columnMaxValue() const;
+    // The limits that the application checks: the stored ones, narrowed to what the column holds
+    // (a project may store limits wider than its column).
+    double checkedMinValue() const;
+    double checkedMaxValue() const;
 };
 
 // Ordered, 1-based collection of fields. Items may carry a text key; items appended by AddField

@@ -42,6 +42,18 @@ std::optional<int> roundedInt16(double v) {
     return static_cast<int>(r);
 }
 
+// The limits the page shows: the field's own, else its proposal, which for a decimal is the range of
+// its column (its digits and decimals) and for other numbers the type's bound.
+std::string shownMinValue(const MyField& f) {
+    if (f.canHaveMinMaxValues() && f.pDataType == dtDecimal && !f.minValueGiven) return formatDouble(f.columnMinValue());
+    return f.minValueCaption();
+}
+
+std::string shownMaxValue(const MyField& f) {
+    if (f.canHaveMinMaxValues() && f.pDataType == dtDecimal && !f.maxValueGiven) return formatDouble(f.columnMaxValue());
+    return f.maxValueCaption();
+}
+
 }  // namespace
 
 double boxNumber(const std::string& text) {
@@ -200,8 +212,8 @@ FieldPageState fieldPageState(const MyTable& table, const MyField& field, int da
     p.forcedWidth = f.forcedWidth;
     p.numChars = f.ParentTable.empty() ? blankForZero(f.pNumChars) : std::string();
     p.numCharsEnabled = f.ParentTable.empty();
-    p.minValue = f.minValueCaption();
-    p.maxValue = f.maxValueCaption();
+    p.minValue = shownMinValue(f);
+    p.maxValue = shownMaxValue(f);
 
     if (!f.ParentTable.empty())
         p.customQueryMarker = !f.useDefaultDVSQL && f.customDVSQL != f.getDVSQL(true, false);
@@ -323,11 +335,15 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 
     const std::string before = fieldToXmlText(f);
     // A limit not given shows the type's bound; left as shown, it stays not given.
-    const bool minKept = !f.minValueGiven && p.minValue == f.minValueCaption();
-    const bool maxKept = !f.maxValueGiven && p.maxValue == f.maxValueCaption();
+    const bool minKept = !f.minValueGiven && p.minValue == shownMinValue(f);
+    const bool maxKept = !f.maxValueGiven && p.maxValue == shownMaxValue(f);
     const std::string alterBefore = table.AlterSQL;
     const bool pkChangedBefore = table.pkChanged;
     const std::string parentBefore = f.ParentTable;
+    // the limits that the page showed as proposals for the column as it was
+    const double proposedMinBefore = f.columnMinValue(), proposedMaxBefore = f.columnMaxValue();
+    const double typeMinBefore = dataTypeMinValue(f.pDataType, f.pUnsigned, f.pLength);
+    const double typeMaxBefore = dataTypeMaxValue(f.pDataType, f.pUnsigned, f.pLength);
 
     auto change = [&](bool leadingBlank) {
         return std::string(leadingBlank ? " " : "") + "ALTER TABLE `%%TABLENAME%%` CHANGE `" + f.name + "` `" + f.name +
@@ -465,8 +481,20 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
 
     f.calculatedField = p.calculated && f.canBeCalulatedField();
     f.calculatedFieldSQL = p.calculatedSQL;
-    f.setMinValue(minKept ? std::string() : p.minValue);
-    f.setMaxValue(maxKept ? std::string() : p.maxValue);
+    // A limit left as the page proposed it stays not given: the column's range applies. A decimal's
+    // proposal follows its digits and decimals, so a limit left blank, or as proposed for the column as
+    // it was (its range, or the type's bound), is not given either and follows the column as it now is.
+    std::string minText = minKept ? std::string() : p.minValue, maxText = maxKept ? std::string() : p.maxValue;
+    if (f.pDataType == dtDecimal && f.canHaveMinMaxValues()) {
+        const auto proposal = [](const std::string& text, double a, double b) {
+            const auto v = parseNumber(trimBlanks(text));
+            return !v || *v == a || *v == b;
+        };
+        if (proposal(minText, proposedMinBefore, typeMinBefore)) minText.clear();
+        if (proposal(maxText, proposedMaxBefore, typeMaxBefore)) maxText.clear();
+    }
+    f.setMinValue(minText);
+    f.setMaxValue(maxText);
 
     if (fieldToXmlText(f) == before && table.AlterSQL == alterBefore && table.pkChanged == pkChangedBefore) {
         result.kind = FieldCommitResult::Unchanged;

@@ -102,7 +102,7 @@ std::string tableValidationText(const MyTable& table) {
 
     std::string rangeBlock;
     for (const MyField* f : ranges) {
-        const std::string low = jsNumber(f->minValue), high = jsNumber(f->maxValue);
+        const std::string low = jsNumber(f->checkedMinValue()), high = jsNumber(f->checkedMaxValue());
         if (f->pDataType == dtDecimal) {
             // the digits first, then the limits
             rangeBlock += fillSlots(fixedText(ValidationText("range-decimal.js")),

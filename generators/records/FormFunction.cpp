@@ -257,6 +257,28 @@ private:
         return s;
     }
 
+    // The block that empties every lookup that `f` filters, directly or further down the chain, when
+    // f's value has become empty (its own filter no longer allows it); "" when f filters none.
+    std::string dependentClears(const MyField& f, bool radio) const {
+        std::string clears, seen;
+        std::vector<std::string> queue = splitAt(f.getFilterables(), ',');
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const std::string d = queue[i];
+            if (d.empty() || seen.find("<" + d + ">") != std::string::npos) continue;
+            seen += "<" + d + ">";
+            const MyField* df = t_.fieldByName(d, true);
+            if (!df || !isScriptedLookup(*df)) continue;
+            const std::string indent = tabs(radio ? 5 : 8);
+            clears += indent + inlinePiece("clear-dependent.js", {{"FIELD", d}}) + "\n" + indent +
+                      (df->lookupRadio ? inlinePiece("clear-dependent-radio.js", {{"FIELD", d}})
+                                       : inlinePiece("clear-dependent-dropdown.js", {{"FIELD", d}})) + "\n";
+            for (const std::string& further : splitAt(df->getFilterables(), ',')) queue.push_back(further);
+        }
+        if (clears.empty()) return "";
+        return radio ? piece("clear-dependents-radio.js", {fieldSlot(f), {"CLEARS", clears}})
+                     : piece("clear-dependents-dropdown.js", {{"CLEARS", clears}});
+    }
+
     void lookupScript() {
         bool any = false;
         for (const MyField& f : t_.Fields) any = any || isScriptedLookup(f);
@@ -282,6 +304,7 @@ private:
                                           {"TABLE", T_},
                                           {"FILTERER_PARAMS", filtererParams(f.FilterBy)},
                                           {"FILTERER_PAIRS", f.FilterBy.empty() ? "" : tabs(5) + filtererPairs(f.FilterBy) + "\n"},
+                                          {"CLEAR_DEPENDENTS", dependentClears(f, true)},
                                           {"DEPENDENTS", dependentReloads(f, true)}});
     }
 
@@ -299,6 +322,7 @@ private:
                                              {"FILTERER_PARAMS", filtererParams(f.FilterBy)},
                                              {"FILTERER_PAIRS", pairs},
                                              {"INITIAL_DATA", initialData},
+                                             {"CLEAR_DEPENDENTS", dependentClears(f, false)},
                                              {"DEPENDENTS", dependentReloads(f, false)}});
     }
 

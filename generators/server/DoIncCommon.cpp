@@ -57,7 +57,7 @@ std::string limitLines(const MyTable& t) {
     std::string lines;
     for (const MyField& f : t.Fields) {
         if (!f.canHaveMinMaxValues() || f.pDataType < dtTinyInt || std::isnan(f.minValue) || std::isnan(f.maxValue)) continue;
-        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpNumber(f.minValue) + ", " + phpNumber(f.maxValue) + ", " +
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpNumber(f.checkedMinValue()) + ", " + phpNumber(f.checkedMaxValue()) + ", " +
                  records::phpBool(f.pDataType <= dtBigInt) + "],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";

@@ -37,7 +37,8 @@ SettingsManagerOptions settingsManagerOptionsOfProject(const MyDB& project, cons
     o.trimInput = settings.trimInput;
     o.mysqlDateFormat = project.mysqlDateFormat();
     o.phpDateFormat = phpDateFormat(project, false);
-    o.phpDateTimeFormat = phpDateFormat(project, true) + ", h:i a";
+    // the admin area shows times in the project's time format
+    o.phpDateTimeFormat = phpDateFormat(project, true) + (project.TimeFormat == 24 ? ", H:i" : ", h:i a");
     return o;
 }
 

@@ -294,7 +294,7 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
     const std::string extra = modeltext::trimBlanks(extraClasses);
     std::string validation;
     if (field.canHaveMinMaxValues()) {
-        const std::string min = modeltext::formatDouble(field.minValue), max = modeltext::formatDouble(field.maxValue);
+        const std::string min = modeltext::formatDouble(field.checkedMinValue()), max = modeltext::formatDouble(field.checkedMaxValue());
         // a decimal's digits are checked first, then its limits
         if (field.pDataType == dtDecimal)
             validation = filledInline(DvFieldText("validation-decimal.html"), {{"FIELD", F},

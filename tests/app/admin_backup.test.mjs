@@ -180,9 +180,10 @@ test('actions without a valid token, or with no such action, get the page and do
 test('a backup is made, listed, downloaded, restored after the data changed, and deleted', async () => {
   const token = await adminToken(); // the page makes the folder
   for (const n of backupNames()) fs.rmSync(backupFile(n));
+  // no backup yet: an empty list
   const empty = await action([['action', 'get_backup_files'], ['csrf_token', token]]);
-  assert.equal(empty.status, 500);
-  assert.equal(empty.text, '\n\n');
+  assert.equal(empty.status, 200);
+  assert.equal(empty.text, '[]');
 
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (name) VALUES ('Ada'), ('Grace <&> \"Hopper\"')");

@@ -205,7 +205,11 @@ test('quick search looks in the searchable columns only', async () => {
     ['bravo', [2, 7, 12, 17, 22]],
     ["O'Brien", [13]],
     ['0', [10, 20]],
-    ['%', all],
+    // %, _ and \ are found as typed, not read as patterns
+    ['%', []],
+    ['_', [7]],
+    ['n_S', [7]],
+    ['\\', []],
     ['nothing like this', []],
     // the picture column's expression (an <img> tag around the address) is not searched
     ['img src', []],
@@ -216,8 +220,8 @@ test('quick search looks in the searchable columns only', async () => {
     if (!expected.length) assert.match(r.text, /<div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"><\/i> No matches found!<\/div>/);
   }
   // a search started with the button opens its first page; paging through the result keeps the page
-  assert.equal(hidden((await view(members.admin, { ...byId, SearchString: '%', Search_x: '1', FirstRecord: '11' })).text, 'FirstRecord'), '1');
-  assert.equal(hidden((await view(members.admin, { ...byId, SearchString: '%', FirstRecord: '11' })).text, 'FirstRecord'), '11');
+  assert.equal(hidden((await view(members.admin, { ...byId, SearchString: 'Street', Search_x: '1', FirstRecord: '11' })).text, 'FirstRecord'), '1');
+  assert.equal(hidden((await view(members.admin, { ...byId, SearchString: 'Street', FirstRecord: '11' })).text, 'FirstRecord'), '11');
   // the search box carries the text; no second hidden SearchString
   const r = await view(members.admin, { SearchString: 'bravo' });
   assert.equal(inputs(r.text, 'SearchString').length, 1);
@@ -351,12 +355,12 @@ test('a quick search counts the records it lists, also those whose lookup finds 
   };
   try {
     // search, ids listed (two a page), record count
-    for (const [text, ids, total] of [['bravo', [2, 7], 5], ['Street 2', [2, 20], 3], ['%', [1, 2], 26]])
+    for (const [text, ids, total] of [['bravo', [2, 7], 5], ['Street 2', [2, 20], 3], ['%', [], 0]])
       assert.deepEqual(await search(text), [ids, total], text);
-    // the customer's caption alone: an empty caption (order 26) meets a search for '%' but not '_'
+    // the customer's caption alone: an empty caption (order 26) meets no search; '&' and ' ' are found as typed
     const customer = "IF(CHAR_LENGTH(`customers1`.`company`), CONCAT_WS('', `customers1`.`company`), '')";
     await withOptions({ orders: { QueryFieldsQS: { [customer]: 'Customer' } } }, async () => {
-      for (const [text, ids, total] of [['bravo', [2, 7], 5], ['%', [1, 2], 26], ['_', [1, 2], 25], ['Street', [], 0]])
+      for (const [text, ids, total] of [['bravo', [2, 7], 5], ['%', [], 0], ['_', [], 0], ['o & s', [2, 7], 5], ['Street', [], 0]])
         assert.deepEqual(await search(text), [ids, total], `customer caption: ${text}`);
     });
   } finally {
@@ -372,10 +376,12 @@ test('a quick search counts what it lists over numbers, dates in figures or in w
     "IF(CHAR_LENGTH(`customers1`.`company`), CONCAT_WS('', `customers1`.`company`), '')"];
   const from = '`orders` LEFT JOIN `customers` as customers1 ON `customers1`.`id`=`orders`.`customer`';
   // what every search condition, tested on every record, finds
-  const matches = (text) => app.rows(`SELECT \`orders\`.\`id\` FROM ${from} WHERE ${expressions.map((e) => `${e} LIKE ${q(`%${text}%`)}`).join(' OR ')} ORDER BY 1`).map(([id]) => Number(id));
+  // the text as typed: its %, _ and \ escaped for LIKE
+  const like = (text) => q(`%${text.replace(/[\\%_]/g, '\\$&')}%`);
+  const matches = (text) => app.rows(`SELECT \`orders\`.\`id\` FROM ${from} WHERE ${expressions.map((e) => `${e} LIKE ${like(text)}`).join(' OR ')} ORDER BY 1`).map(([id]) => Number(id));
   await withOptions({ orders: { QueryFieldsQS: Object.fromEntries(expressions.map((e, i) => [e, `c${i}`])) } }, async () => {
     // letters and figures; dates in figures, with a time, in words; a number, a text of figures alone
-    for (const text of ['Street 1', 'Jan 2024', 'jan', '2024-01-1', '1/02/2024 10:3', '10:30', '12.5', '-5', 'bravo', 'b_', 'x<br', '_1_']) {
+    for (const text of ['Street 1', 'Jan 2024', 'jan', '2024-01-1', '1/02/2024 10:3', '10:30', '12.5', '-5', 'bravo', 'b_', 'x<br', '_1_', 'n_S', '%', '\\']) {
       const r = await view(members.admin, { ...byId, DisplayRecords: 'all', RecordsPerPage: '50', SearchString: text, Search_x: '1' });
       const expected = matches(text);
       assert.ok(text !== 'Jan 2024' || expected.length === 25, 'dates in words meet a search with letters');

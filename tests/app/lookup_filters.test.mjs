@@ -71,11 +71,15 @@ test('in Chromium another country clears the region it no longer allows; saving 
     // the region reloads with the new filter: Bavaria is not among France's regions
     await page.waitForFunction(() => $j.active === 0 && $j('[name=region]').val() !== '1');
     assert.deepEqual(await page.evaluate(() => [$j('[name=region]').val(), Dravona.current_region.value]), ['', '']);
-    assert.notEqual(await page.evaluate(() => $j('#region-container').select2('data')?.text), 'Bavaria');
+    // the emptied region shows no value (not the answer's "No matches found!"), and the city that it
+    // filtered is emptied too: no France with Munich
+    assert.deepEqual(await page.evaluate(() => [$j('#region-container').select2('data')?.text, $j('#region-container').text().trim()]), ['', '']);
+    await page.waitForFunction(() => $j.active === 0 && Dravona.current_city.value !== '1');
+    assert.notEqual(await page.evaluate(() => $j('#city-container').select2('data')?.text), 'Munich');
+    assert.ok(['', '{empty_value}'].includes(await page.evaluate(() => $j('[name=city]').val())));
 
     await Promise.all([page.waitForNavigation(), page.click('#update')]);
-    // an empty region filters no city
-    assert.deepEqual(place(1), ['2', '', '1']);
+    assert.deepEqual(place(1), ['2', '', '']);
     assert.deepEqual(page.errors, []);
   } finally {
     await page.close();

@@ -340,9 +340,9 @@ test('the form of a new service: the ticked box and a cleared date are stored as
   await page.fill('#name', 'from the form');
 
   const message = () => page.evaluate(() => $j('.services-temperature .help-block.error').text());
-  // the digits of the column first, then the limits of the field
+  // a value that the column cannot hold or the field's limits refuse: the range message
   const messages = [
-    ['1234', /^This field must be a number with up to 4 digits, including up to 1 decimal places\.$/],
+    ['1234', /^This field must be a number between 34(\.0+)? and 43(\.0+)?\.$/],
     ['50', /^This field must be a number between 34(\.0+)? and 43(\.0+)?\.$/],
   ];
   for (const [value, text] of messages) {

@@ -254,7 +254,9 @@ TEST(CommonJs, RangeChecks) {
         {"big", dtBigInt, -9e18, 9e18, "Dravona.Validation.integer('big', -9E+18, 9E+18)"},
         {"ubig", dtBigInt, 0, 1.8e19, "Dravona.Validation.integer('ubig', 0, 1.8E+19)"},
         {"dbl", dtDouble, -1.5, 2.25, "Dravona.Validation.float('dbl', -1.5, 2.25)"},
-        {"price", dtDecimal, -5, 5.5, "Dravona.Validation.decimal('price', 10, 2) || !Dravona.Validation.float('price', -5, 5.5)"},
+        {"price", dtDecimal, -5, 5.5, "Dravona.Validation.float('price', -5, 5.5) || !Dravona.Validation.decimal('price', 10, 2)"},
+        // limits wider than a DECIMAL(10,2) holds: the column's range
+        {"wide", dtDecimal, -10000000001, 9999999999, "Dravona.Validation.float('wide', -99999999.99, 99999999.99) || !Dravona.Validation.decimal('wide', 10, 2)"},
         {"day", dtDate, 0, 0, nullptr},
     };
     for (const Case& c : cases) {

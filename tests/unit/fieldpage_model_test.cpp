@@ -4,6 +4,7 @@
 
 #include "model/DataTypes.h"
 #include "model/Generals.h"
+#include "model/ModelText.h"
 #include "project/FieldElement.h"
 #include "project/FieldPageModel.h"
 #include "project/HelpTopics.h"
@@ -442,4 +443,52 @@ TEST(FieldPageHelpTopics, InstallationFileHoldsTheFieldPageTopics) {
     for (const char* id : {"help", "38", "20", "22", "33", "36", "calculatedField", "media_option_image", "comboDataFormat",
                            "tabMedia", "autofill", "FilterBy"})
         EXPECT_TRUE(readHelpTopic(path, id).value_or(HelpTopic{}).found) << id;
+}
+
+// A decimal's proposed limits are what the column holds: DECIMAL(10,2) holds ±99999999.99. A limit
+// left as proposed (or blank) is no limit of the field's own and follows the column's digits and
+// decimals; one typed in stays. The application checks the column's range either way.
+TEST_F(FieldPageModel, DecimalLimitsFollowDigitsAndDecimals) {
+    struct Case {
+        const char* name;  // the field changed
+        const char* length;
+        const char* precision;
+        bool isUnsigned;
+        const char* minTyped;  // nullptr: as the page shows it
+        const char* maxTyped;
+        bool given;            // the typed limits stay the field's own
+        double min, max;       // what the page then shows and the application checks
+    };
+    const Case cases[] = {
+        {"name", "10", "2", false, nullptr, nullptr, false, -99999999.99, 99999999.99},  // text becomes DECIMAL(10,2)
+        {"name", "5", "0", false, nullptr, nullptr, false, -99999, 99999},
+        {"name", "6", "6", false, nullptr, nullptr, false, -0.999999, 0.999999},
+        {"name", "10", "2", true, nullptr, nullptr, false, 0, 99999999.99},
+        {"name", "10", "2", false, "", "", false, -99999999.99, 99999999.99},          // blank limits
+        {"name", "10", "2", false, "-5", "250.5", true, -5, 250.5},                     // typed limits stay
+        {"credit", "10", "2", false, "-10000000001", "9999999999", false, -99999999.99, 99999999.99},  // the old proposal
+        {"credit", "12", "4", false, nullptr, nullptr, false, -99999999.9999, 99999999.9999},  // DECIMAL(10,2) made wider
+        {"credit", "6", "1", false, nullptr, nullptr, false, -99999.9, 99999.9},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ASSERT_NE(commitWith(c.name, [&](FieldPageState& p) {
+            p.dataTypeIndex = dtDecimal - 1;
+            p.length = c.length;
+            p.precision = c.precision;
+            p.unsignedFlag = c.isUnsigned;
+            if (c.minTyped) p.minValue = c.minTyped;
+            if (c.maxTyped) p.maxValue = c.maxTyped;
+        }).kind, FieldCommitResult::NumberRefused) << c.name;
+        const MyField& f = field(c.name);
+        const std::string what = std::string(c.name) + " " + c.length + "," + c.precision;
+        EXPECT_EQ(f.minValueGiven, c.given) << what;
+        EXPECT_EQ(f.maxValueGiven, c.given) << what;
+        EXPECT_DOUBLE_EQ(f.checkedMinValue(), c.min) << what;
+        EXPECT_DOUBLE_EQ(f.checkedMaxValue(), c.max) << what;
+        const FieldPageState shown = fieldPageState(customers(), field(c.name), 6);
+        EXPECT_EQ(shown.minValue, modeltext::formatDouble(c.min)) << what;
+        EXPECT_EQ(shown.maxValue, modeltext::formatDouble(c.max)) << what;
+        TearDown();
+    }
 }

@@ -476,7 +476,7 @@ TEST_F(FrameFiles, ServiceWorkerKeepsOtherApplicationsCaches) {
     const std::string legacy = "dravona-cache-v20230101000000";
     auto r = runCommand("node " + shellQuote(DRAVONA_FIXTURES "/frame/sw-harness.mjs") + " " +
                         shellQuote(tmp / "service-worker.js") + " http://host.test/shop/ " +
-                        shellQuote(ownOld + "," + otherApp + "," + otherApp2 + "," + legacy));
+                        shellQuote(ownOld + "," + otherApp + "," + otherApp2 + "," + legacy) + " nicEditorIcons.gif");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string own = "dravona-cache|%2Fshop%2F|v20250607080910";
     EXPECT_NE(r.output.find("\"own\":\"" + own + "\""), std::string::npos) << r.output;
@@ -484,8 +484,8 @@ TEST_F(FrameFiles, ServiceWorkerKeepsOtherApplicationsCaches) {
     EXPECT_NE(r.output.find("\"caches\":[\"" + legacy + "\",\"" + otherApp2 + "\",\"" + otherApp + "\",\"" + own + "\"]"),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("\"cachedUrls\":93"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"cachedUrls\":82"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"offline\":\"cached pwa-offline.php\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"foreign\":true"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Pre-cache miss: Error: 404 spinner.gif"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Pre-cache miss: Error: 404 nicEditorIcons.gif"), std::string::npos) << r.output;
 }

@@ -63,8 +63,9 @@ TEST_F(ProjectHandover, TheRunTakesTheContextsProjectNotTheOpenOne) {
         const char* text;
         bool expected;
     };
-    for (const Case& c : {Case{"'%d.%m.%Y'", true}, Case{"'d.m.Y, h:i a'", true}, Case{"'%Y-%m-%d'", false},
-                          Case{"'Y-m-d, h:i a'", false}})
+    // the admin area's times in the project's 24-hour format
+    for (const Case& c : {Case{"'%d.%m.%Y'", true}, Case{"'d.m.Y, H:i'", true}, Case{"'%Y-%m-%d'", false},
+                          Case{"'Y-m-d, H:i'", false}, Case{"'d.m.Y, h:i a'", false}})
         EXPECT_EQ(all.find(c.text) != std::string::npos, c.expected) << c.text;
 
     // The model's column lists answer for the table's own project too.

@@ -102,6 +102,37 @@ TEST(FormFunction, DependentDropDownsReloadOnceEach) {
     EXPECT_TRUE(contains(country2, regionCall)) << country2;
 }
 
+// A key that comes back empty (its filter no longer allows it) empties every lookup down its chain,
+// drop-down or radio, each once; a lookup that filters none has no such block.
+TEST(FormFunction, AnEmptiedLookupEmptiesItsWholeChain) {
+    for (const bool radioRegion : {false, true}) {
+        MyTable* places = buildPlaces();
+        places->fieldByName("region", true)->lookupRadio = radioRegion;
+        const std::string form = formOf(places);
+        const std::string country = form.substr(form.find("function country_reload__RAND__"), form.find("function region_reload__RAND__") - form.find("function country_reload__RAND__"));
+        const std::vector<std::string> block = between(country, "if(resp.results[0].id === '' && String(asked) !== '') {\n", "}\n\n");
+        ASSERT_EQ(block.size(), 1u) << country;
+        const std::string& clears = block[0];
+        EXPECT_TRUE(contains(clears, "if(Dravona.current_region__RAND__) { Dravona.current_region__RAND__.value = ''; Dravona.current_region__RAND__.text = ''; }\n")) << clears;
+        EXPECT_TRUE(contains(clears, "if(Dravona.current_city__RAND__) { Dravona.current_city__RAND__.value = ''; Dravona.current_city__RAND__.text = ''; }\n")) << clears;
+        EXPECT_EQ(contains(clears, "$j('input[name=\"region\"]').prop('checked', false);"), radioRegion) << clears;
+        EXPECT_EQ(contains(clears, "$j('input[type=hidden][name=\"region\"]').val('');"), !radioRegion) << clears;
+        EXPECT_TRUE(contains(clears, "$j('input[type=hidden][name=\"city\"]').val('');")) << clears;
+        EXPECT_EQ(clears.find("current_city__RAND__.value = ''"), clears.rfind("current_city__RAND__.value = ''")) << "city once: " << clears;
+        // the city filters nothing
+        const std::string city = form.substr(form.find("function city_reload__RAND__"));
+        EXPECT_FALSE(contains(city.substr(0, city.find("function ", 10)), "String(asked) !== ''")) << city;
+    }
+    // a radio lookup empties its chain when its value becomes empty
+    MyTable* places = buildPlaces();
+    places->fieldByName("country", true)->lookupRadio = true;
+    const std::string form = formOf(places);
+    const std::string changed = form.substr(form.find("function country_changed__RAND__"));
+    EXPECT_TRUE(contains(changed, "var before = String(Dravona.current_country__RAND__.value);")) << changed;
+    EXPECT_TRUE(contains(changed, "if(before !== '' && String(Dravona.current_country__RAND__.value) === '') {")) << changed;
+    EXPECT_TRUE(contains(changed, "Dravona.current_city__RAND__.value = ''")) << changed;
+}
+
 TEST(FormFunction, AFiltererWhoseNameStartsAnotherDoesNotHideIt) {
     freshProject();
     MyTable* p = addTable("p");

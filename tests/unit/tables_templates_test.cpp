@@ -47,7 +47,7 @@ MyTable* buildItems() {
 }
 
 const std::string kCount =
-    "<a href=\"lines_view.php?filterer_item=<%%HTML_ATTR(id)%%>&Embedded=1\" target=\"_blank\" title=\"<%%TRANSLATION(view)%%> "
+    "<a href=\"lines_view.php?filterer_item=<%%URLVALUE(id)%%>&Embedded=1\" target=\"_blank\" title=\"<%%TRANSLATION(view)%%> "
     "(Lines &quot;x&quot;)\" class=\"modal-link children-count-link\" style=\"visibility: hidden;\"><span "
     "class=\"children-count\">0</span> <i class=\"glyphicon glyphicon-new-window\"></i></a>\n";
 const std::string kScript =
@@ -477,9 +477,15 @@ TEST(DVFieldBlocks, MinAndMaxUnderACommaDecimalLocale) {
     unsetenv("LOCPATH");
     EXPECT_NE(wi.find(" onchange=\"Dravona.Validation.float('w', -1.5, 2250.25)\""), std::string::npos) << wi;
     EXPECT_NE(ni.find(" onchange=\"Dravona.Validation.integer('n', -128, 127)\""), std::string::npos) << ni;
-    // a decimal's digits, then its limits
-    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.decimal('p', 10, 2) && Dravona.Validation.float('p', 0.5, 99.75)\""),
+    // a decimal's limits (the range message), then its digits
+    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.float('p', 0.5, 99.75) && Dravona.Validation.decimal('p', 10, 2)\""),
               std::string::npos) << pi;
+    // stored limits wider than the column: the column's range is checked
+    p->minValue = -10000000001;
+    p->maxValue = 9999999999;
+    const std::string wide = GetDVTextInput(*p, "");
+    EXPECT_NE(wide.find(" onchange=\"Dravona.Validation.float('p', -99999999.99, 99999999.99) && Dravona.Validation.decimal('p', 10, 2)\""),
+              std::string::npos) << wide;
 }
 
 namespace {

@@ -199,8 +199,14 @@
 			if($totalMatches) {
 				$firstRecord = $recordsPerPage * ($Page - 1);
 				$query = $config['query'] . $restrict['from'] . $restrict['where'];
-				if($SortBy !== false && !empty($sortableFields[$SortBy]))
-					$query .= " ORDER BY {$sortableFields[$SortBy]} {$SortDirection}";
+				// the child's key ends the order, so that children with equal values keep one place and
+				// paging lists each of them once
+				$childKey = (string) ($config['child-primary-key'] ?? '');
+				$childKey = ($childKey === '' ? '' : '`' . str_replace('`', '``', $ChildTable) . '`.`' . str_replace('`', '``', $childKey) . '`');
+				$order = [];
+				if($SortBy !== false && !empty($sortableFields[$SortBy])) $order[] = "{$sortableFields[$SortBy]} {$SortDirection}";
+				if($childKey !== '') $order[] = trim("{$childKey} " . ($SortBy !== false ? $SortDirection : ''));
+				if(count($order)) $query .= ' ORDER BY ' . implode(', ', $order);
 				$query .= " LIMIT {$firstRecord}, {$recordsPerPage}";
 				$viewData['query'] = $query;
 

@@ -22,7 +22,7 @@
 				break;
 			case 'open':
 				modal_window({
-					url: param.ChildTable + '_view.php?Embedded=1&SelectedID=' + escape(command.ChildID) + (param.AutoClose ? '&AutoClose=1' : ''),
+					url: param.ChildTable + '_view.php?Embedded=1&SelectedID=' + encodeURIComponent(command.ChildID) + (param.AutoClose ? '&AutoClose=1' : ''),
 					size: 'full',
 					title: <?php echo json_encode($config['tab-label'], $jsonFlags); ?>,
 					beforeClose: Dravona.confirmBeforeClosingModal,

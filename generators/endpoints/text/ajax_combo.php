@@ -43,7 +43,8 @@
 	$text = is_string($text) ? from_utf8($text) : '';
 
 	$search_term = Request::val('s');
-	$search_term = is_string($search_term) ? makeSafe(from_utf8($search_term)) : '';
+	// the term as typed: its %, _ and \ are characters to find, not patterns
+	$search_term = is_string($search_term) ? makeSafe(addcslashes(from_utf8($search_term), '\\%_')) : '';
 
 	$page = intval(is_string(Request::val('p')) ? Request::val('p') : 1);
 	if($page < 1) $page = 1;

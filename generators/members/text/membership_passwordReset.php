@@ -125,6 +125,16 @@
 
 		?><div class="page-header"><h1><?php echo $Translation['password reset']; ?></h1></div><?php
 
+		// without a way to send mail no instructions can go out: say so (the same for every member), and
+		// make no reset key that nobody would receive
+		if(!mail_transport_configured()) {
+			echo '<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-warning" id="password-reset-no-mail">'
+				. '<i class="glyphicon glyphicon-exclamation-sign"></i> ' . $Translation['password reset no mail']
+				. '</div></div></div>';
+			include_once(__DIR__ . '/footer.php');
+			exit;
+		}
+
 		$where = ($username ? "LCASE(`memberID`)='{$username}'" : "`email`='{$email}'");
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT * FROM `membership_users` WHERE {$where} LIMIT 1", $eo);

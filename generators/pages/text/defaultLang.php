@@ -1046,4 +1046,5 @@ $TranslationEn = [
 	'Error saving filter' => 'Error saving filter',
 	'previous or next page' => 'Previous or next page',
 	'lookup value outside its filter' => 'A chosen value does not belong to the value of the field that filters it.',
+	'password reset no mail' => "This application can't send email at the moment, so no password reset instructions were sent. Please ask the administrator to reset your password, or try again later.",
 ];

@@ -59,7 +59,7 @@ var display_backups = function() {
 		success: function(resp) {
 			try {
 				var backups = JSON.parse(resp);
-				if(!Array.isArray(backups)) { clear_list(); return; }
+				if(!Array.isArray(backups) || !backups.length) { clear_list(); return; }
 
 				var rows = backups.map(backupRow);
 				list.empty();

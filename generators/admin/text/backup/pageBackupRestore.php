@@ -213,6 +213,8 @@
 
 		public function get_backup_files() {
 			$dir = "{$this->curr_dir}/backups";
+			// no backup yet (or no folder for them yet) is an empty list
+			if(!is_dir($dir)) return '[]';
 			$handle = @opendir($dir);
 			if(!$handle) return false;
 
@@ -237,7 +239,7 @@
 			}
 			closedir($handle);
 
-			if(!count($files)) return false;
+			if(!count($files)) return '[]';
 
 			// newest first; backups of the same second by name, so that each of them is listed
 			usort($files, function($a, $b) {

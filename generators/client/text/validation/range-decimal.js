@@ -1,2 +1,2 @@
-	if(!Dravona.Validation.decimal({{FIELD}}, {{DIGITS}}, {{PRECISION}}) || !Dravona.Validation.float({{FIELD}}, {{LOW}}, {{HIGH}})) errors = true;
+	if(!Dravona.Validation.float({{FIELD}}, {{LOW}}, {{HIGH}}) || !Dravona.Validation.decimal({{FIELD}}, {{DIGITS}}, {{PRECISION}})) errors = true;
 

@@ -374,7 +374,8 @@ class DataList {
 					if(stripos($expression, '<img') === false) $this->QuerySearchableFields[$expression] = $caption;
 
 				if(count($this->QuerySearchableFields)) {
-					$like = "'%" . makeSafe($SearchString) . "%'";
+					// the text as typed: its %, _ and \ are characters to find, not patterns
+					$like = self::containsPattern($SearchString);
 					$conditions = [];
 					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
 					$this->searchConditions = $conditions;
@@ -422,6 +423,7 @@ class DataList {
 			if($this->DefaultSortField && $this->QueryOrder === '') {
 				$this->QueryOrder = 'ORDER BY ' . $this->DefaultSortField . ' ' . $this->DefaultSortDirection;
 			}
+			$this->QueryOrder = $this->totalOrder($this->QueryOrder);
 
 			if($CSV_x) {
 				$this->outputCSV();
@@ -467,28 +469,13 @@ class DataList {
 				return [$first, $rows];
 			};
 
-			// the count (with the column sums, when the page shows any) and the page: a count of the whole
-			// list beside a page query that the server can stop after a page of rows costs less than a page
-			// query made to find every row for the count. The count runs on a connection of its own while
-			// this one reads the page where it would be with no end in sight; only when the count moves the
-			// page (past the end, Next on the last page, a short list) is it read again. Without a second
-			// connection the count runs first.
-			$guess = false;
-			$counting = $this->sendCount();
-			if($counting) {
-				list($FirstRecord, $this->RecordsPerPage) = $place(PHP_INT_MAX);
-				$tvRecords = $this->getTVRecords($FirstRecord);
-				$guess = [$FirstRecord, $this->RecordsPerPage];
-				$countRow = $this->receiveCount($counting);
-				if($countRow === false) $countRow = $this->countRecords();
-			} else {
-				$countRow = $this->countRecords();
-			}
+			// the count (with the column sums, when the page shows any), then the page where the count
+			// places it: both on the page's own connection, so that they see what the page's session set
+			$countRow = $this->countRecords();
 			$RecordCount = intval($countRow[0] ?? 0);
 			if($this->QuerySums !== '') $this->SumRow = ($countRow ? array_slice($countRow, 1) : false);
 			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-			$sameRows = ($guess && $FirstRecord == $guess[0] && ($this->RecordsPerPage == $guess[1] || count($tvRecords) == $RecordCount - $FirstRecord + 1));
-			if(!$sameRows) $tvRecords = $this->getTVRecords($FirstRecord);
+			$tvRecords = $this->getTVRecords($FirstRecord);
 			$keyIndex = count($this->QueryFieldsTV);
 
 			if($SelectedID && count($tvRecords)) {
@@ -1220,8 +1207,8 @@ class DataList {
 		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->QueryFrom, $joins, PREG_SET_ORDER);
 		foreach($joins as $join) {
 			list(, $table, $alias, $key, $foreign) = $join;
-			$definition = (string) (get_table_fields($table)[$key]['dravona'] ?? '');
-			if(preg_match('/\b(PRIMARY KEY|UNIQUE)\b/i', $definition)) $parents[$alias] = [$table, $key, $foreign];
+			// unique in the database itself: a join to a key that is not would repeat records
+			if(isset(self::dbColumns($table)['unique'][strtolower($key)])) $parents[$alias] = [$table, $key, $foreign];
 		}
 
 		// the conditions on one parent alone
@@ -1280,11 +1267,60 @@ class DataList {
 			return false;
 		}
 
-		$definition = (string) (get_table_fields($this->TableName)[$field]['dravona'] ?? '');
+		// the column's type as the database holds it, which may differ from the project's
+		$definition = (string) (self::dbColumns($this->TableName)['types'][strtolower($field)] ?? '');
 		$dated = preg_match('/^\s*(DATE|DATETIME|TIMESTAMP|TIME|YEAR)\b/i', $definition);
 		if($format !== '') return $dated && preg_match('/^([^A-Za-z%]|%[YymcdeHkIhlisSTfj%])*$/', $format);
 
 		return $dated || preg_match('/^\s*(TINYINT|SMALLINT|MEDIUMINT|INT|INTEGER|BIGINT|DECIMAL|DEC|NUMERIC|FIXED)\b/i', $definition);
+	}
+
+	/*
+	 The order with the table's key after its last column, in that column's direction, so that records
+	 with equal values keep one place: every page, the detail view's previous and next record and the
+	 CSV export then follow one order, and paging lists every record once. An order that already ends
+	 with the key stays as it is; no order at all becomes the key's.
+	*/
+	function totalOrder($order) {
+		$key = trim((string) $this->PrimaryKey);
+		if($key === '') return $order;
+
+		$order = trim((string) $order);
+		if(!preg_match('/^order\s+by\s+(.*)$/is', $order, $m)) return ($order === '' ? "ORDER BY {$key}" : $order);
+
+		$columns = rtrim($m[1], " \t\r\n,");
+		$direction = (preg_match('/\s(asc|desc)$/i', $columns, $d) ? strtoupper($d[1]) : '');
+		$comma = strrpos($columns, ',');
+		$last = preg_replace('/\s(asc|desc)$/i', '', ($comma === false ? $columns : substr($columns, $comma + 1)));
+		$bare = function($expression) { return strtolower(preg_replace('/[\s`]/', '', $expression)); };
+		if($bare($last) === $bare($key)) return "ORDER BY {$columns}";
+
+		return "ORDER BY {$columns}, {$key}" . ($direction !== '' ? " {$direction}" : '');
+	}
+
+	/*
+	 The columns of a table as the database holds them: 'types' maps each column's name (in lower case)
+	 to its type, 'unique' holds the names of the columns that a unique index of one column covers.
+	 Read once per request; both empty when the table can't be read.
+	*/
+	private static function dbColumns($table) {
+		static $tables = [];
+		if(isset($tables[$table])) return $tables[$table];
+
+		$columns = ['types' => [], 'unique' => []];
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$name = str_replace('`', '``', (string) $table);
+		$res = sql("SHOW COLUMNS FROM `{$name}`", $eo);
+		while($res && $res !== true && ($row = db_fetch_assoc($res))) $columns['types'][strtolower($row['Field'])] = (string) $row['Type'];
+
+		$indexes = [];
+		$res = sql("SHOW INDEX FROM `{$name}`", $eo);
+		while($res && $res !== true && ($row = db_fetch_assoc($res)))
+			if(!intval($row['Non_unique'])) $indexes[$row['Key_name']][] = strtolower($row['Column_name']);
+		foreach($indexes as $indexColumns)
+			if(count($indexColumns) == 1) $columns['unique'][$indexColumns[0]] = true;
+
+		return $tables[$table] = $columns;
 	}
 
 	// the row of countQuery(), or false when the statement failed
@@ -1292,29 +1328,6 @@ class DataList {
 		$eo = ['silentErrors' => true];
 		$res = sql($this->countQuery(), $eo);
 		return ($res && $res !== true ? db_fetch_row($res) : false);
-	}
-
-	// countQuery() sent on a connection of its own, not waited for: the link to hand to
-	// receiveCount(), or false when no such connection is to be had
-	private function sendCount() {
-		$link = openSideDBConnection();
-		if(!$link) return false;
-
-		if(@mysqli_query($link, $this->countQuery(), MYSQLI_ASYNC) === false) {
-			@mysqli_close($link);
-			return false;
-		}
-		return $link;
-	}
-
-	// the row of the count that sendCount() sent (waiting for it), or false when it failed
-	private function receiveCount($link) {
-		$res = @mysqli_reap_async_query($link);
-		$row = ($res instanceof mysqli_result ? mysqli_fetch_row($res) : false);
-		if($res instanceof mysqli_result) mysqli_free_result($res);
-		@mysqli_close($link);
-
-		return ($row ? $row : false);
 	}
 
 	function getTVQuery($first) {
@@ -1488,11 +1501,18 @@ class DataList {
 		if($operatorKey == 'is-not-empty' && !$isDateOrTime) return "{$field}!=''";
 		if($operatorKey == 'is-empty') return "({$field}=0 OR {$field} IS NULL)";
 		if($operatorKey == 'is-not-empty') return "{$field}!=0";
-		if($operatorKey == 'like' && $pattern) return "{$field} LIKE '%{$safeValue}%'";
-		if($operatorKey == 'not-like' && $pattern) return "{$field} NOT LIKE '%{$safeValue}%'";
+		// a value without % or _ is text to find (its backslashes included); one with them is the user's own pattern
+		if($operatorKey == 'like' && $pattern) return "{$field} LIKE " . self::containsPattern($value);
+		if($operatorKey == 'not-like' && $pattern) return "{$field} NOT LIKE " . self::containsPattern($value);
 		if($isDate) return "{$field} {$operator} '" . makeSafe(mysql_datetime($value)) . "'";
 
 		return "{$field} {$operator} '{$safeValue}'";
+	}
+
+	// The LIKE pattern, as an SQL string literal, of the texts that contain $text as it stands: its
+	// %, _ and \ stand for themselves.
+	private static function containsPattern($text) {
+		return "'%" . makeSafe(addcslashes((string) $text, '\\%_')) . "%'";
 	}
 
 	// "and" or "or" as a join word of SQL conditions; anything else joins with "and".

@@ -25,16 +25,6 @@ const urlsToCache = [
 	'resources/initializr/fonts/glyphicons-halflings-regular.ttf',
 	'resources/initializr/fonts/glyphicons-halflings-regular.woff',
 	'resources/initializr/fonts/glyphicons-halflings-regular.woff2',
-	'resources/initializr/fonts/DroidKufi-Bold.eot',
-	'resources/initializr/fonts/DroidKufi-Bold.svg',
-	'resources/initializr/fonts/DroidKufi-Bold.ttf',
-	'resources/initializr/fonts/DroidKufi-Bold.woff',
-	'resources/initializr/fonts/DroidKufi-Bold.woff2',
-	'resources/initializr/fonts/DroidKufi-Regular.eot',
-	'resources/initializr/fonts/DroidKufi-Regular.svg',
-	'resources/initializr/fonts/DroidKufi-Regular.ttf',
-	'resources/initializr/fonts/DroidKufi-Regular.woff',
-	'resources/initializr/fonts/DroidKufi-Regular.woff2',
 
 	'resources/select2/select2.css',
 	'resources/timepicker/bootstrap-timepicker.min.css',
@@ -103,7 +93,6 @@ const urlsToCache = [
 
 	'nicEdit.js',
 	'shortcuts.js',
-	'spinner.gif',
 	'nicEditorIcons.gif',
 	'pwa-offline.php', // Ensure fallback is included here for consistency
 ];

@@ -17,14 +17,17 @@
 						// {{INITIAL_DATA}}
 						success: function(resp) {
 							if(e.data('lookup-round') !== round || String(Dravona.current_{{FIELD}}__RAND__.value) !== String(asked)) return;
-							var selected = { id: resp.results[0].id, text: resp.results[0].text };
+							// a key that the filter no longer allows comes back empty: it shows as no value, not as the answer's text
+							var shown = (resp.results[0].id === '' ? '' : resp.results[0].text);
+							var selected = { id: resp.results[0].id, text: shown };
 							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
 							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
 							// a key that the filter no longer allows comes back empty: the lookup's state follows
 							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
 							Dravona.current_{{FIELD}}__RAND__.text = (resp.results[0].id === '' ? '' : resp.results[0].text);
-							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + shown + '</span>');
 							if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT_TABLE}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT_TABLE}}_view_parent]').show(); }
+							// {{CLEAR_DEPENDENTS}}
 
 							// {{DEPENDENTS}}
 

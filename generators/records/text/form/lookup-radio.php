@@ -18,6 +18,7 @@
 		}
 
 		function {{FIELD}}_changed__RAND__() {
+			var before = String(Dravona.current_{{FIELD}}__RAND__.value);
 			if($j("input[name={{FIELD}}]").length) {
 				if($j("input[name={{FIELD}}]:checked").length) {
 					Dravona.current_{{FIELD}}__RAND__.value = $j("input[name={{FIELD}}]:checked").val();
@@ -26,6 +27,7 @@
 					Dravona.current_{{FIELD}}__RAND__.value = "";
 					Dravona.current_{{FIELD}}__RAND__.text = "";
 				}
+				// {{CLEAR_DEPENDENTS}}
 				// {{DEPENDENTS}}
 				Dravona.hideViewParentLinks();
 			}

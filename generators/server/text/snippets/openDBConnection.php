@@ -88,20 +88,3 @@
 		exit;
 	}
 
-	/*
-	 A connection of its own to the application's database, beside the one of openDBConnection(), for
-	 a statement that the server is to run while the request goes on with the other (mysqli only).
-	 Returns the link, or false when none is to be had (the caller then uses openDBConnection()).
-	 The link of openDBConnection() stays the default one.
-	*/
-	function openSideDBConnection() {
-		if(DATABASE != 'mysqli' || !defined('MYSQLI_ASYNC')) return false;
-
-		$eo = ['silentErrors' => true];
-		$main = openDBConnection($eo);
-		if(!$main) return false;
-
-		$link = @db_connect(config('dbServer'), config('dbUsername'), config('dbPassword'), config('dbDatabase'), config('dbPort'), NULL, config('dbSSL'), config('dbUseCompression'));
-		db_link($main); // db_connect() made the new link the default
-		return ($link ? $link : false);
-	}

@@ -1,0 +1,1 @@
+$j('input[type=hidden][name="{{FIELD}}"]').val('');

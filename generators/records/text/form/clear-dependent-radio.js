@@ -1,0 +1,1 @@
+$j('input[name="{{FIELD}}"]').prop('checked', false);

@@ -1,0 +1,1 @@
+if(Dravona.current_{{FIELD}}__RAND__) { Dravona.current_{{FIELD}}__RAND__.value = ''; Dravona.current_{{FIELD}}__RAND__.text = ''; }

@@ -1,0 +1,392 @@
+// The generated table page of the example project (orders_view.php as the generator writes it),
+// served on MariaDB, against what SQL computes: paging a sort with repeated values lists every record
+// once (the detail view's next record and the CSV export follow the same order), searches take %, _
+// and \ as typed, the count runs on the page's own connection and reads the column types from the
+// database, a page view alters no table, decimals are checked against what their column holds,
+// child-count links carry the key encoded, and the smaller pieces of the same pages (backup list,
+// password reset without mail, the service worker's pre-cache, admin times).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { HttpClient, launchBrowser, requireEnvironment, shareCookies } from './support/app.mjs';
+import { dataListApp, exampleProject, send, signIn } from './support/datalist-app.mjs';
+import { admin } from './support/server-library.mjs';
+
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
+
+let app;
+const ORDERS = 60;
+// addresses that hold the characters a LIKE pattern reads as wildcards, and some that only a
+// pattern would find
+const addresses = {
+  5: '100% cotton', 9: 'a_b street', 13: 'back\\slash', 17: 'axb street', 21: '1000 road', 25: 'ab lane', 29: '50%_off',
+};
+const address = (i) => addresses[i] ?? `Street ${i}`;
+const q = (v) => `'${String(v).replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+
+before(async () => {
+  app = await dataListApp([]);
+  app.rows("INSERT INTO `customers` (`id`, `company`, `city`, `country`) VALUES (1, 'Alfa', 'Town', 'Land'), (2, 'Bravo', 'Town', 'Land'), (3, 'Charlie', 'Town', 'Land'), (4, 'Delta', 'Town', 'Land')");
+  app.rows("INSERT INTO `shippers` (`id`, `company`) VALUES (1, 'Speedy'), (2, 'United'), (3, 'Federal')");
+  // few distinct freights, ship-vias and dates: long runs of equal values in every sort column
+  const values = [];
+  for (let i = 1; i <= ORDERS; i++)
+    values.push(`(${i}, ${1 + (i % 4)}, '2024-01-0${1 + (i % 3)}', ${1 + (i % 3)}, ${(i % 4) * 2.5}, ${q(address(i))})`);
+  app.rows(`INSERT INTO \`orders\` (\`id\`, \`customer\`, \`order_date\`, \`ship_via\`, \`freight\`, \`ship_address\`) VALUES ${values.join(', ')}`);
+});
+after(async () => { await app?.close(); });
+
+// ---- reading the page ------------------------------------------------------------------------------
+const decode = (s) => s.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+const rowIds = (html) => [...html.matchAll(/<tr data-id="([^"]*)"/g)].map((m) => Number(decode(m[1])));
+const recordCount = (html) => Number(html.match(/<span class="record-count locale-int">(\d+)<\/span>/)?.[1] ?? 0);
+const freightSum = (html) => html.match(/<td class="orders-freight text-right sum locale-float">([^<]*)<\/td>/)?.[1];
+const pageMenu = (html) => html.match(/Dravona\.preparePagesMenu\((\d+), "orders_pagesMenu", (-?\d+), (\d+)/)?.slice(1).map(Number);
+const hidden = (html, name) => decode(html.match(new RegExp(`<input name="${name}" value="([^"]*)" type="hidden">`))?.[1] ?? '');
+
+async function page(params, client = app.http) {
+  const r = await send(client, 'GET', '/orders_view.php', Object.entries(params));
+  assert.equal(r.status, 200, `${JSON.stringify(params)}: ${r.text.slice(0, 500)}`);
+  assert.doesNotMatch(r.text, /Query:|Fatal error|Uncaught|Warning:/, JSON.stringify(params));
+  return r.text;
+}
+const sortNumber = (html, field) => Number(html.match(new RegExp(`<th class="orders-${field}"><a href="orders_view\\.php\\?SortDirection=\\w+&amp;SortField=(\\d+)"`))?.[1]);
+// the number of a filterable field: its place among the page's filter fields
+const filterNumber = (expression) => {
+  const text = fs.readFileSync(path.join(app.dir, 'orders_view.php'), 'utf8');
+  const block = text.slice(text.indexOf('$x->QueryFieldsFilters = ['), text.indexOf('];', text.indexOf('$x->QueryFieldsFilters = [')));
+  const keys = [...block.matchAll(/^\t\t'((?:[^'\\]|\\.)*)' => /gm)].map((m) => m[1].replace(/\\'/g, "'"));
+  return keys.indexOf(expression) + 1;
+};
+const money = (n) => Number(n).toFixed(2);
+
+// ---- 1. every sort is total --------------------------------------------------------------------------
+test('paging a sort on repeated values lists every record once; next record and CSV export follow the same order', async () => {
+  const first = await page({});
+  const cases = [
+    ['default sort (a column with one value)', {}],
+    ['freight ascending', { SortField: String(sortNumber(first, 'freight')), SortDirection: 'asc' }],
+    ['freight descending', { SortField: String(sortNumber(first, 'freight')), SortDirection: 'desc' }],
+    ['ship via descending', { SortField: String(sortNumber(first, 'ship_via')), SortDirection: 'desc' }],
+    ['order date, then ship via', { SortField: `${sortNumber(first, 'order_date')} desc,${sortNumber(first, 'ship_via')}`, SortDirection: 'asc' }],
+  ];
+  for (const [name, sort] of cases) {
+    const listed = [];
+    const pages = [];
+    for (let start = 1; start <= ORDERS; start += 7) {
+      const html = await page({ ...sort, RecordsPerPage: '7', FirstRecord: String(start) });
+      pages.push(rowIds(html));
+      listed.push(...pages.at(-1));
+    }
+    assert.equal(listed.length, ORDERS, `${name}: rows listed`);
+    assert.equal(new Set(listed).size, ORDERS, `${name}: every record once (${listed.join(',')})`);
+
+    // the whole list at once and the CSV export give the same order
+    const whole = rowIds(await page({ ...sort, RecordsPerPage: String(ORDERS) }));
+    assert.deepEqual(listed, whole, `${name}: pages in a row are the whole list`);
+    const csv = await send(app.http, 'POST', '/orders_view.php', [['CSV_x', '1'], ...Object.entries(sort)]);
+    const csvIds = csv.text.replace(/^\uFEFF/, '').split('\n').slice(1).map((line) => Number(line.match(/^"(\d+)"/)?.[1]));
+    assert.deepEqual(csvIds, whole, `${name}: CSV export`);
+
+    // the detail view's next record from the last one of a page is the first of the next page
+    const next = await page({ ...sort, RecordsPerPage: '7', FirstRecord: '1', SelectedID: String(pages[0].at(-1)), setSelectedIDNextPage: '1' });
+    assert.equal(hidden(next, 'SelectedID'), String(pages[1][0]), `${name}: next record across the page boundary`);
+  }
+});
+
+test('the child records panel pages its children once each, also sorted on equal values', async () => {
+  // customer 1's orders all have the same customer caption and freight
+  const expected = app.rows('SELECT `id` FROM `orders` WHERE `customer` = 1 ORDER BY `id`').map(([id]) => Number(id));
+  assert.equal(expected.length, 15);
+  for (const [SortBy, SortDirection] of [['1', 'asc'], ['1', 'desc'], ['3', 'desc'], ['10', 'asc'], ['10', 'desc'], ['', '']]) {
+    const listed = [];
+    for (const Page of ['1', '2']) {
+      const r = await app.http.post('/parent-children.php', { ChildTable: 'orders', ChildLookupField: 'customer', SelectedID: '1', Page, SortBy, SortDirection, Operation: 'get-records' });
+      listed.push(...rowIds(r.text));
+    }
+    assert.deepEqual([...listed].sort((a, b) => a - b), expected, `sort ${SortBy} ${SortDirection}: ${listed.join(',')}`);
+  }
+});
+
+// ---- 2. searches as typed -------------------------------------------------------------------------------
+const shown = (ids) => ids.sort((a, b) => a - b);
+const containing = (text) => shown(Object.keys(Object.fromEntries(Array.from({ length: ORDERS }, (_, i) => [i + 1, address(i + 1)])))
+  .map(Number).filter((i) => address(i).toLowerCase().includes(text.toLowerCase())));
+const sumOf = (ids) => money(ids.reduce((s, i) => s + (i % 4) * 2.5, 0));
+
+test('the quick search finds %, _ and \\ as typed: list, count, page menu and sums agree with SQL', async () => {
+  const byId = { SortField: '1', SortDirection: 'asc' };
+  for (const text of ['%', '_', '\\', '100%', 'a_b', '50%_', '%_', 'street', '\\s']) {
+    const expected = containing(text);
+    // what SQL counts when the text is searched as it stands
+    const [[sqlCount]] = app.rows(`SELECT COUNT(*) FROM \`orders\` WHERE LOCATE(${q(text)}, \`ship_address\`) > 0`);
+    assert.equal(Number(sqlCount), expected.length, `${text}: the fixture and SQL agree`);
+
+    const all = await page({ ...byId, RecordsPerPage: '100', SearchString: text, Search_x: '1' });
+    assert.deepEqual(rowIds(all), expected, `${JSON.stringify(text)}: records listed`);
+    assert.equal(recordCount(all), expected.length, `${JSON.stringify(text)}: record count`);
+    if (expected.length) assert.equal(money(freightSum(all)), sumOf(expected), `${JSON.stringify(text)}: freight sum`);
+
+    // two a page: the page menu holds as many pages as the count gives
+    const paged = await page({ ...byId, RecordsPerPage: '2', SearchString: text, Search_x: '1' });
+    assert.deepEqual(rowIds(paged), expected.slice(0, 2), `${JSON.stringify(text)}: first page`);
+    if (expected.length > 2) assert.deepEqual(pageMenu(paged)?.slice(0, 2), [2, Math.ceil(expected.length / 2) - 1], `${JSON.stringify(text)}: page menu`);
+    else assert.equal(pageMenu(paged), undefined, `${JSON.stringify(text)}: no page menu`);
+  }
+});
+
+test('the "like" filters find a value without wildcards as typed (its backslash too); a value with % or _ stays a pattern', async () => {
+  const field = filterNumber('`orders`.`ship_address`');
+  assert.ok(field > 0, 'ship address is a filter field');
+  const cases = [
+    // [operator, value, expected]
+    ['like', '\\', containing('\\')],
+    ['like', 'back\\s', containing('back\\s')],
+    ['not-like', '\\', shown(Array.from({ length: ORDERS }, (_, i) => i + 1).filter((i) => !address(i).includes('\\')))],
+    // the member's own pattern: _ is any one character
+    ['like', 'a_b%', shown(app.rows("SELECT `id` FROM `orders` WHERE `ship_address` LIKE 'a_b%'").map(([id]) => Number(id)))],
+  ];
+  for (const [operator, value, expected] of cases) {
+    const html = await page({ SortField: '1', SortDirection: 'asc', RecordsPerPage: '100', 'FilterField[1]': String(field), 'FilterOperator[1]': operator, 'FilterValue[1]': value });
+    assert.deepEqual(rowIds(html), expected, `${operator} ${JSON.stringify(value)}`);
+    assert.equal(recordCount(html), expected.length, `${operator} ${JSON.stringify(value)}: count`);
+  }
+  assert.deepEqual(cases[3][2], [9, 17], 'the pattern finds a_b and axb');
+});
+
+test('a lookup\'s drop-down search finds %, _ and \\ as typed', async () => {
+  app.rows("INSERT INTO `customers` (`id`, `company`, `city`) VALUES (91, 'Ten% off', 'Town'), (92, 'Under_score', 'Town'), (93, 'Back\\\\slash', 'Town')");
+  try {
+    const cases = [
+      // [search, captions offered]
+      ['%', ['Ten% off']],
+      ['_', ['Under_score']],
+      ['\\', ['Back\\slash']],
+      ['n%', ['Ten% off']],
+      ['r_s', ['Under_score']],
+      ['zzz', ['No matches found!']],
+    ];
+    for (const [term, captions] of cases) {
+      const r = await send(app.http, 'GET', '/ajax_combo.php', [['t', 'orders'], ['f', 'customer'], ['s', term], ['p', '1']]);
+      const texts = JSON.parse(r.text).results.map((o) => decode(o.text));
+      assert.deepEqual(texts.filter((t) => t !== '<None>'), captions, JSON.stringify(term));
+    }
+  } finally {
+    app.rows('DELETE FROM `customers` WHERE `id` IN (91, 92, 93)');
+  }
+});
+
+// ---- 3. one connection, the database's column types ------------------------------------------------------
+test('the count runs on the page\'s connection: what the page\'s session set holds for it too', async () => {
+  const hooks = path.join(app.dir, 'hooks/orders.php');
+  const original = fs.readFileSync(hooks, 'utf8');
+  // a hook narrows the list by a variable of the page's database session
+  fs.writeFileSync(hooks, original.replace(/function orders_init\(&\$options, \$memberInfo, &\$args\) \{\r?\n/,
+    "$&\t\tif(isset($_GET['upto'])) { sql('SET @upto = ' . intval($_GET['upto']), $eo); $options->QueryWhere = 'WHERE `orders`.`id` <= @upto'; }\n"));
+  try {
+    for (const upto of [3, 25]) {
+      const html = await page({ SortField: '1', SortDirection: 'asc', RecordsPerPage: '10', upto: String(upto) });
+      assert.equal(recordCount(html), upto, `up to ${upto}: count`);
+      assert.deepEqual(rowIds(html), Array.from({ length: Math.min(10, upto) }, (_, i) => i + 1), `up to ${upto}: rows`);
+      assert.equal(money(freightSum(html)), sumOf(Array.from({ length: upto }, (_, i) => i + 1)), `up to ${upto}: sum`);
+    }
+  } finally {
+    fs.writeFileSync(hooks, original);
+  }
+});
+
+test('a search with letters counts a column that the database holds as text though the project says number', async () => {
+  // the project's DECIMAL freight stored as VARCHAR, some of it with words
+  app.rows('ALTER TABLE `orders` MODIFY `freight` VARCHAR(40) NULL');
+  app.rows("UPDATE `orders` SET `freight` = CONCAT(`freight`, ' pcs') WHERE `id` % 7 = 0");
+  try {
+    const expected = shown(app.rows("SELECT `id` FROM `orders` WHERE `freight` LIKE '%pcs%'").map(([id]) => Number(id)));
+    assert.equal(expected.length, 8);
+    for (const text of ['pcs', '0 pcs', 'PCS']) {
+      const html = await page({ SortField: '1', SortDirection: 'asc', RecordsPerPage: '50', SearchString: text, Search_x: '1' });
+      assert.deepEqual(rowIds(html), expected, `${text}: listed`);
+      assert.equal(recordCount(html), expected.length, `${text}: counted`);
+    }
+  } finally {
+    app.rows("UPDATE `orders` SET `freight` = TRIM(TRAILING ' pcs' FROM `freight`)");
+    app.rows('ALTER TABLE `orders` MODIFY `freight` DECIMAL(10,2) UNSIGNED NULL');
+  }
+});
+
+// ---- 4. a page view changes no schema ---------------------------------------------------------------------
+test('a new session\'s first page alters no membership table', async () => {
+  // statements that this request's own database session ran
+  fs.writeFileSync(path.join(app.dir, 'alter-probe.php'), "<?php include(__DIR__ . '/lib.php'); $eo = ['silentErrors' => true];"
+    + " $r = db_fetch_row(sql(\"SHOW SESSION STATUS LIKE 'Com_alter_table'\", $eo)); echo 'alters:' . $r[1];");
+  for (const round of [1, 2]) {
+    // the first page of a newly signed-in session sets the membership tables up
+    const client = await signIn(app.server.url, admin.username, admin.password, '/alter-probe.php');
+    const r = await client.get('/alter-probe.php');
+    assert.equal(r.text.trim(), 'alters:0', `session ${round}: ${r.text.slice(0, 300)}`);
+  }
+  // the columns are as the upkeep wants them
+  const [[type]] = app.rows("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'membership_users' AND COLUMN_NAME = 'pass_reset_expiry'");
+  assert.match(type, /^int(\(10\))? unsigned$/);
+});
+
+// ---- 5. decimals within their column --------------------------------------------------------------------------
+// A project's budget is a DECIMAL(10,2) with no limits of its own in the project file (the reader gives
+// it -10000000001 to 9999999999, wider than the column): what is checked is what the column holds.
+const budgetRange = 'Budget: This field must be a number between -99999999.99 and 99999999.99.';
+const budgets = [
+  // [budget, stored]
+  ['123456789', false],
+  ['100000000', false],
+  ['-100000000', false],
+  ['99999999.995', false],
+  ['99999999.99', true],
+  ['-99999999.99', true],
+  ['12.5', true],
+];
+async function formToken(table) {
+  const r = await send(app.http, 'GET', `/${table}_view.php`);
+  return r.text.match(/name="csrf_token" value="([0-9a-f]{32})"/)[1];
+}
+const redirected = (r) => decodeURIComponent((r.location ?? '').replace(/\+/g, ' '));
+
+test('insert, update and the import check refuse a decimal that its column cannot hold, with the range message', async () => {
+  app.rows("INSERT INTO `projects` (`code`, `title`, `budget`) VALUES ('P-1', 'Kept', 1)");
+  try {
+    for (const [budget, stored] of budgets) {
+      const insert = await send(app.http, 'POST', '/projects_view.php', [['csrf_token', await formToken('projects')], ['insert_x', '1'], ['code', 'P-2'], ['title', 'New'], ['budget', budget]]);
+      const added = redirected(insert);
+      if (stored) {
+        assert.match(added, /record-added-ok=/, `${budget}: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
+        assert.equal(money(app.rows("SELECT `budget` FROM `projects` WHERE `code` = 'P-2'")[0][0]), money(budget), `${budget}: stored`);
+        app.rows("DELETE FROM `projects` WHERE `code` = 'P-2'");
+      } else {
+        assert.ok(added.includes(budgetRange), `${budget}: insert refused with the range message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
+        assert.equal(app.rows("SELECT COUNT(*) FROM `projects` WHERE `code` = 'P-2'")[0][0], '0', `${budget}: nothing stored`);
+      }
+
+      const update = await send(app.http, 'POST', '/projects_view.php', [['csrf_token', await formToken('projects')], ['update_x', '1'], ['SelectedID', 'P-1'],
+        ['code', 'P-1'], ['title', 'Kept'], ['budget', budget]]);
+      const updated = redirected(update);
+      if (stored) assert.match(updated, /record-updated-ok=/, `${budget}: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
+      else assert.ok(updated.includes(budgetRange), `${budget}: update refused with the range message: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
+      assert.equal(money(app.rows("SELECT `budget` FROM `projects` WHERE `code` = 'P-1'")[0][0]), money(stored ? budget : 1), `${budget}: after the update`);
+      app.rows("UPDATE `projects` SET `budget` = 1 WHERE `code` = 'P-1'");
+    }
+  } finally {
+    app.rows("DELETE FROM `projects` WHERE `code` IN ('P-1', 'P-2')");
+  }
+
+  // the check that the CSV import applies to each row
+  fs.writeFileSync(path.join(app.dir, 'range-probe.php'), "<?php include(__DIR__ . '/lib.php'); echo json_encode(field_range_errors('projects', ['budget' => $_GET['v']]));");
+  for (const [budget, stored] of budgets) {
+    const r = await app.http.get(`/range-probe.php?v=${encodeURIComponent(budget)}`);
+    assert.deepEqual(JSON.parse(r.text), stored ? [] : { budget: budgetRange }, budget);
+  }
+});
+
+test('in Chromium the form refuses a budget that its column cannot hold with the range message', async () => {
+  const browser = await launchBrowser({ viewport: { width: 1280, height: 900 } });
+  try {
+    await shareCookies(app.http, browser.context);
+    const tab = await browser.context.newPage();
+    await tab.goto(`${app.server.url}/projects_view.php?addNew_x=1`);
+    await tab.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && document.getElementById('budget'));
+    const range = 'This field must be a number between -99999999.99 and 99999999.99.';
+    for (const [budget, stored] of budgets) {
+      const text = await tab.evaluate((v) => {
+        const box = $j('#budget');
+        box.parents('.form-group').find('.help-block.error').remove();
+        box.val(v);
+        box[0].dispatchEvent(new Event('change'));
+        return box.parents('.form-group').find('.help-block.error').text();
+      }, budget);
+      assert.equal(text, stored ? '' : range, budget);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+// ---- 6. addresses built from values ------------------------------------------------------------------------
+test('the child-count links of a record carry its key encoded', async () => {
+  // projects whose keys hold the characters an address reads as its own
+  const keys = ['A&B#1', 'A', 'x+y z', '50%'];
+  app.rows(`INSERT INTO \`projects\` (\`code\`, \`title\`) VALUES ${keys.map((k) => `(${q(k)}, ${q(`Project ${k}`)})`).join(', ')}`);
+  app.rows("INSERT INTO `steps` (`project`, `name`, `location`) VALUES ('A&B#1', 'one', ''), ('A&B#1', 'two', ''), ('A', 'other', '')");
+  try {
+    const html = (await send(app.http, 'GET', '/projects_view.php', [['RecordsPerPage', '50']])).text;
+    const links = [...html.matchAll(/<a href="(steps_view\.php\?filterer_project=[^"]*)"/g)].map((m) => decode(m[1]));
+    assert.equal(links.length, keys.length, html.slice(0, 300));
+    for (const key of keys) {
+      const link = links.find((l) => new URL(l, `${app.server.url}/`).searchParams.get('filterer_project') === key);
+      assert.ok(link, `${key}: a link carries the whole key (${links.join(' ')})`);
+      assert.ok(link.startsWith(`steps_view.php?filterer_project=${encodeURIComponent(key).replace(/%20/g, '+')}&`), link);
+    }
+    // followed, the link lists the steps of that project alone
+    const link = links.find((l) => l.includes('A%26B%231'));
+    const steps = (await send(app.http, 'GET', `/${link}`)).text;
+    assert.equal(recordCount(steps), 2);
+  } finally {
+    app.rows("DELETE FROM `steps` WHERE `project` IN ('A&B#1', 'A')");
+    app.rows(`DELETE FROM \`projects\` WHERE \`code\` IN (${keys.map(q).join(', ')})`);
+  }
+});
+
+// ---- 7. smaller pieces ------------------------------------------------------------------------------------------
+test('the backup list answers an empty list while no backup exists', async () => {
+  fs.rmSync(path.join(app.dir, 'admin/backups'), { recursive: true, force: true });
+  const admin = await send(app.http, 'GET', '/admin/pageBackupRestore.php');
+  const token = admin.text.match(/name="csrf_token" value="([0-9a-f]{32})"/)?.[1];
+  assert.ok(token, 'the backup page carries the form token');
+  const r = await send(app.http, 'POST', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]], { 'x-requested-with': 'XMLHttpRequest' });
+  assert.equal(r.status, 200, r.text.slice(0, 300));
+  assert.deepEqual(JSON.parse(r.text), []);
+});
+
+test('the password reset says that no mail can go out when the application has no way to send it', async () => {
+  // PHP's server here has no sendmail program and the application no SMTP server
+  app.rows("INSERT INTO `membership_users` (`memberID`, `passMD5`, `email`, `signupDate`, `groupID`, `isBanned`, `isApproved`) SELECT 'resetme', MD5('pw'), 'resetme@example.com', CURDATE(), MAX(`groupID`), 0, 1 FROM `membership_groups`");
+  const r = await new HttpClient(app.server.url).post('/membership_passwordReset.php', { username: 'resetme', reset: 'OK' });
+  assert.equal(r.status, 200);
+  assert.match(r.text, /id="password-reset-no-mail"/);
+  assert.match(r.text, /This application can't send email at the moment, so no password reset instructions were sent\./);
+  assert.doesNotMatch(r.text, /has been sent to your registered email address/);
+  assert.deepEqual(app.rows("SELECT CONCAT('key:', IFNULL(`pass_reset_key`, '')) FROM `membership_users` WHERE `memberID` = 'resetme'"), [['key:']], 'no key made');
+});
+
+test('the service worker pre-caches only files that the installation has', async () => {
+  const worker = (await app.http.get('/service-worker.js')).text;
+  const urls = [...worker.slice(worker.indexOf('const urlsToCache = ['), worker.indexOf('];', worker.indexOf('const urlsToCache = ['))).matchAll(/^\t'([^']+)'/gm)].map((m) => m[1]);
+  assert.ok(urls.length > 50, `${urls.length} files`);
+  const missing = [];
+  for (const u of urls) {
+    const r = await fetch(`${app.server.url}/${u}`);
+    await r.arrayBuffer();
+    if (r.status !== 200) missing.push(`${u}: ${r.status}`);
+  }
+  assert.deepEqual(missing, []);
+});
+
+test('the backup list shows its times in the project\'s 24-hour format', async () => {
+  assert.match(fs.readFileSync(exampleProject, 'utf8'), /<timeFormat>24<\/timeFormat>/);
+  const folder = path.join(app.dir, 'admin/backups');
+  fs.mkdirSync(folder, { recursive: true });
+  const file = path.join(folder, '0123456789abcdef0.sql.php');
+  fs.writeFileSync(file, '<?php __halt_compiler();\n-- Included groups: data\n');
+  // an afternoon hour wherever the application's clock stands
+  const afternoon = new Date('2024-05-06T12:00:00Z');
+  fs.utimesSync(file, afternoon, afternoon);
+  try {
+    const admin = await send(app.http, 'GET', '/admin/pageBackupRestore.php');
+    const token = admin.text.match(/name="csrf_token" value="([0-9a-f]{32})"/)?.[1];
+    const r = await send(app.http, 'POST', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]], { 'x-requested-with': 'XMLHttpRequest' });
+    const [entry] = JSON.parse(r.text);
+    assert.equal(entry.md5_hash, '0123456789abcdef0');
+    assert.match(entry.datetime, /\b([01]\d|2[0-3]):[0-5]\d$/, entry.datetime);
+    assert.doesNotMatch(entry.datetime, /[ap]m/i);
+  } finally {
+    fs.rmSync(file);
+  }
+});
