@@ -271,40 +271,6 @@ test('the table view shows the map picture of a stored position, and a blank pic
   assert.equal(picture(1), 'blank.gif');
 });
 
-test('one click on Save right after typing into the unique reference saves a unique one and points out a duplicate', async () => {
-  // Leaving the reference for the button starts its uniqueness check, which keeps the buttons
-  // disabled while it runs: the click that left the field still counts.
-  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
-  await browser.context.setGeolocation(here);
-  const cases = [
-    // [reference typed, saved]
-    ['R-1', false],
-    ['R-77', true],
-  ];
-  for (const [ref, saved] of cases) {
-    const before = stepCount();
-    const page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P2');
-    await page.fill('#name', `Check ${ref}`);
-    await page.press('#name', 'Tab');
-    await settled(page);
-    await page.fill('#ref', ref);
-    if (saved) {
-      await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
-      assert.equal(stepCount(), before + 1, ref);
-      assert.deepEqual(rows(`SELECT name FROM steps WHERE ref = '${ref}'`), [[`Check ${ref}`]]);
-    } else {
-      await page.click('#insert');
-      // the note says why, and the field waits for a new value
-      await page.waitForFunction(() => $j('#ref-uniqueness-note').is(':visible') && document.activeElement.id === 'ref');
-      await settled(page);
-      assert.deepEqual(page.posts, [], ref);
-      assert.equal(stepCount(), before, ref);
-    }
-    assert.deepEqual(page.errors, [], ref);
-    await page.close();
-  }
-});
-
 test('a new step with the position refused shows the dialog and stores nothing', async () => {
   await browser.context.clearPermissions();
   const before = stepCount();
@@ -807,4 +773,39 @@ test('a saved filter\'s link is followed only when it is an address of the appli
   assert.deepEqual(page.errors, []);
   await page.close();
   rows("DELETE FROM dravona_saved_filters");
+});
+
+test('one click on Save right after typing into the unique reference saves a unique one and points out a duplicate', async () => {
+  // Leaving the reference for the button starts its uniqueness check, which keeps the buttons
+  // disabled while it runs: the click that left the field still counts.
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  await browser.context.setGeolocation(here);
+  const cases = [
+    // [reference typed, saved]
+    ['R-1', false],
+    ['R-77', true],
+  ];
+  for (const [ref, saved] of cases) {
+    const before = stepCount();
+    const page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P2');
+    await page.fill('#name', `Check ${ref}`);
+    await page.press('#name', 'Tab');
+    await settled(page);
+    await page.fill('#ref', ref);
+    if (saved) {
+      await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+      assert.equal(stepCount(), before + 1, ref);
+      assert.deepEqual(rows(`SELECT name FROM steps WHERE ref = '${ref}'`), [[`Check ${ref}`]]);
+    } else {
+      await page.click('#insert');
+      // the note says why, and the field waits for a new value
+      await page.waitForFunction(() => $j('#ref-uniqueness-note').is(':visible') && document.activeElement.id === 'ref');
+      await settled(page);
+      assert.deepEqual(page.posts, [], ref);
+      assert.equal(stepCount(), before, ref);
+    }
+    assert.deepEqual(page.errors, [], ref);
+    await page.close();
+  }
+  rows("DELETE FROM steps WHERE ref = 'R-77'");
 });
