@@ -179,6 +179,11 @@
 	};
 })(jQuery);
 
+/* every Bootstrap modal of the page says whether it has opened (its opening transition over), for the pages it frames */
+$j(document).on('shown.bs.modal hidden.bs.modal', '.modal', function(e) {
+	if(e.target === this) $j(this).data('dravonaOpened', e.type == 'shown');
+});
+
 /* closes the modal that holds this page */
 Dravona.closeParentModal = function() {
 	var modal = Dravona.getParentModal();
