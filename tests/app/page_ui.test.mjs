@@ -806,9 +806,10 @@ test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal
   }
 });
 
-test('a detail view framed in a Bootstrap modal at 375 px that opens after its frame is ready is adapted once it has opened', async () => {
+test('a detail view framed in a Bootstrap modal at 375 px that opens after its frame is ready is adapted, and focused, once it has opened', async () => {
   // The modal shows its frame only after its backdrop has faded in; a frame ready before that has
-  // no size yet. Here the modal's first opening is held until the framed page has started up.
+  // no size yet, and nothing in it can take the focus. Here the modal's first opening is held until
+  // the framed page has started up.
   await inBrowser({ viewport: { width: 375, height: 667 } }, async (page) => {
     await open(page, 'customers_view.php?SelectedID=2');
     await page.evaluate(() => $j(document).one('show.bs.modal', '.modal', (e) => { e.preventDefault(); window.__heldModal = e.target; }));
@@ -819,6 +820,8 @@ test('a detail view framed in a Bootstrap modal at 375 px that opens after its f
     await settled(frame);
     await page.evaluate(() => $j(window.__heldModal).modal('show'));
     await frame.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom') && $j('.detail_view > .xs-panel').length === 1);
+    // the first-focus field
+    await frame.waitForFunction(() => $j(document.activeElement).closest('.detail_view .form-group').length === 1);
     assert.deepEqual(page.errors, []);
   });
 });
