@@ -809,3 +809,41 @@ test('one click on Save right after typing into the unique reference saves a uni
   }
   rows("DELETE FROM steps WHERE ref = 'R-77'");
 });
+
+test('a click on the count refresh while a cycle of the counts runs is not lost: the counts follow the change it was clicked for', async () => {
+  const page = await openPage('/projects_view.php', { clock: true });
+  const dbCount = (code) => one(`SELECT COUNT(*) FROM steps WHERE project = '${code}'`);
+  const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
+  await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
+  await settled(page);
+
+  // the polling's next cycle counts, and its answer comes late: after the step was added and the
+  // refresh clicked (on the button the running cycle keeps disabled, as a person clicks it)
+  let release, asked;
+  const released = new Promise((resolve) => { release = resolve; });
+  const sent = new Promise((resolve) => { asked = resolve; });
+  let held = false;
+  await page.route('**/parent-children.php', async (route) => {
+    if (held) return route.continue();
+    held = true;
+    const answer = await route.fetch();
+    asked();
+    await released;
+    await route.fulfill({ response: answer });
+  });
+  await page.clock.runFor(60000);
+  await sent;
+  await page.waitForFunction(() => $j('.update-children-count').first().prop('disabled'));
+  rows("INSERT INTO steps (project, name, location) VALUES ('P3', 'Late', 'x')");
+  await page.click('.update-children-count >> nth=0', { force: true });
+  release();
+  try {
+    await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts after the refresh');
+    assert.equal(await shownCount('P3'), dbCount('P3'));
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.unroute('**/parent-children.php');
+    rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Late'");
+    await page.close();
+  }
+});
