@@ -26,7 +26,7 @@ Dravona.enhanceMobileUX = () => {
 
 /*
  * Calls `done` once the Bootstrap modal `modal` (of this window or the parent's) has opened and this
- * window has been laid out after it: at once when it has (the modal plugin marks an opened modal),
+ * window has been laid out after it: at once when it has (the modal plugin marks the modals it makes),
  * else at its shown.bs.modal event; then after this window's next rendering, where it has taken the
  * modal's size.
  */
@@ -36,7 +36,10 @@ Dravona._afterModalOpened = (modal, done) => {
 		else $j(window).one('resize', laidOut);
 	});
 
-	if(modal.data('dravonaOpened')) return laidOut();
+	// a modal that the modal plugin did not make says nothing: its Bootstrap state tells
+	var opened = modal.data('dravonaOpened');
+	if(opened === undefined) opened = modal.hasClass('in');
+	if(opened) return laidOut();
 	modal.one('shown.bs.modal', () => laidOut());
 };
 

@@ -147,6 +147,11 @@
 			if(e.target !== this) return;
 			if(full) mainContainer().hide();
 		});
+		// the modal says whether it has opened (its opening transition over), for the page it frames
+		modal.data('dravonaOpened', false);
+		modal.on('shown.bs.modal hidden.bs.modal', function(e) {
+			if(e.target === this) modal.data('dravonaOpened', e.type == 'shown');
+		});
 		modal.on('shown.bs.modal', function(e) {
 			if(e.target !== this || !full) return;
 			sizeFullModal(id);
@@ -178,11 +183,6 @@
 		return modal;
 	};
 })(jQuery);
-
-/* every Bootstrap modal of the page says whether it has opened (its opening transition over), for the pages it frames */
-$j(document).on('shown.bs.modal hidden.bs.modal', '.modal', function(e) {
-	if(e.target === this) $j(this).data('dravonaOpened', e.type == 'shown');
-});
 
 /* closes the modal that holds this page */
 Dravona.closeParentModal = function() {
