@@ -774,3 +774,76 @@ test('a saved filter\'s link is followed only when it is an address of the appli
   await page.close();
   rows("DELETE FROM dravona_saved_filters");
 });
+
+test('one click on Save right after typing into the unique reference saves a unique one and points out a duplicate', async () => {
+  // Leaving the reference for the button starts its uniqueness check, which keeps the buttons
+  // disabled while it runs: the click that left the field still counts.
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  await browser.context.setGeolocation(here);
+  const cases = [
+    // [reference typed, saved]
+    ['R-1', false],
+    ['R-77', true],
+  ];
+  for (const [ref, saved] of cases) {
+    const before = stepCount();
+    const page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P2');
+    await page.fill('#name', `Check ${ref}`);
+    await page.press('#name', 'Tab');
+    await settled(page);
+    await page.fill('#ref', ref);
+    if (saved) {
+      await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+      assert.equal(stepCount(), before + 1, ref);
+      assert.deepEqual(rows(`SELECT name FROM steps WHERE ref = '${ref}'`), [[`Check ${ref}`]]);
+    } else {
+      await page.click('#insert');
+      // the note says why, and the field waits for a new value
+      await page.waitForFunction(() => $j('#ref-uniqueness-note').is(':visible') && document.activeElement.id === 'ref');
+      await settled(page);
+      assert.deepEqual(page.posts, [], ref);
+      assert.equal(stepCount(), before, ref);
+    }
+    assert.deepEqual(page.errors, [], ref);
+    await page.close();
+  }
+  rows("DELETE FROM steps WHERE ref = 'R-77'");
+});
+
+test('a click on the count refresh while a cycle of the counts runs is not lost: the counts follow the change it was clicked for', async () => {
+  const page = await openPage('/projects_view.php', { clock: true });
+  const dbCount = (code) => one(`SELECT COUNT(*) FROM steps WHERE project = '${code}'`);
+  const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
+  await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
+  await settled(page);
+
+  // the polling's next cycle counts, and its answer comes late: after the step was added and the
+  // refresh clicked (on the button the running cycle keeps disabled, as a person clicks it)
+  let release, asked;
+  const released = new Promise((resolve) => { release = resolve; });
+  const sent = new Promise((resolve) => { asked = resolve; });
+  let held = false;
+  await page.route('**/parent-children.php', async (route) => {
+    if (held) return route.continue();
+    held = true;
+    const answer = await route.fetch();
+    asked();
+    await released;
+    await route.fulfill({ response: answer });
+  });
+  await page.clock.runFor(60000);
+  await sent;
+  await page.waitForFunction(() => $j('.update-children-count').first().prop('disabled'));
+  rows("INSERT INTO steps (project, name, location) VALUES ('P3', 'Late', 'x')");
+  await page.click('.update-children-count >> nth=0', { force: true });
+  release();
+  try {
+    await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts after the refresh');
+    assert.equal(await shownCount('P3'), dbCount('P3'));
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.unroute('**/parent-children.php');
+    rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Late'");
+    await page.close();
+  }
+});

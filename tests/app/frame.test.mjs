@@ -152,10 +152,10 @@ describe('an application that allows the web app', () => {
     const page = await browser.context.newPage();
     t.after(() => page.close());
     const errors = watch(page);
-    const registered = page.waitForEvent('console', { predicate: (msg) => /ServiceWorker registration successful/.test(msg.text()), timeout: 20000 });
+    const registered = page.waitForEvent('console', { predicate: (msg) => /ServiceWorker registration successful/.test(msg.text()) });
     await page.goto(app.href('owner-page.php'));
     await registered;
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     const sw = await page.evaluate(async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       const names = await caches.keys();
@@ -175,7 +175,7 @@ describe('an application that allows the web app', () => {
     await browser.context.setOffline(true);
     try {
       await page.goto(app.href('index.php?offline-check=1'));
-      await page.waitForSelector('.glyphicon-cloud-download', { timeout: 10000 });
+      await page.waitForSelector('.glyphicon-cloud-download');
       assert.match(await page.locator('h1').textContent(), /^Frame App \| /);
     } finally {
       await browser.context.setOffline(false);

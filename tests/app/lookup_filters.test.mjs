@@ -9,6 +9,7 @@ import { after, before, test } from 'node:test';
 
 import { launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
 import { signIn } from './support/datalist-app.mjs';
+import { pressKey, settled } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -249,13 +250,55 @@ test('in Chromium a time typed into an empty time box becomes its value', async 
   try {
     await page.waitForFunction(() => $j('#opens').data('timepicker') !== undefined);
     assert.equal(await page.inputValue('#opens'), '');
+    console.log('A', await page.evaluate(() => [performance.now(), $j('#opens').parent().is('.input-group'), $j.isReady]));
     await page.click('#opens');
+    console.log('B', await page.evaluate(() => [performance.now(), $j('#opens').parent().is('.input-group'), $j('#opens').val(), document.activeElement.id]));
     await page.keyboard.type('10:15');
+    console.log('C', await page.evaluate(() => [performance.now(), $j('#opens').parent().is('.input-group'), $j('#opens').val(), document.activeElement.id]));
     await page.keyboard.press('Tab');
     await page.waitForFunction(() => /^10:15/.test($j('#opens').val()));
     assert.match(await page.inputValue('#opens'), /^10:15(:00)?$/);
     assert.deepEqual(page.errors, []);
   } finally {
     await page.close();
+  }
+});
+
+test('in Chromium a time typed into the time box as soon as the page opens becomes its value', async () => {
+  // The box is clicked as soon as its picker is there, and typed into once the page has finished
+  // starting up: what the page adds to the box (its quick-action buttons) is there from the start
+  // and leaves the box its focus and what is typed. Also a step up from the typed time and a box
+  // cleared and typed again.
+  const cases = [
+    // [what, keys after the click, value]
+    ['a typed time', [['type', '10:15'], ['press', 'Tab']], /^10:15(:00)?$/],
+    ['a step up from a typed time', [['type', '10:15'], ['press', 'Tab'], ['click', '.glyphicon-chevron-up']], /^10:20(:00)?$/],
+    ['a time typed again over a cleared box', [['type', '08:30'], ['press', 'ControlOrMeta+a'], ['press', 'Backspace'], ['type', '10:15'], ['press', 'Tab']], /^10:15(:00)?$/],
+  ];
+  for (const [what, keys, value] of cases) {
+    await browser.context.clearCookies();
+    await shareCookies(places.http, browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      await page.goto(`${places.server.url}/places_view.php?addNew_x=1`, { waitUntil: 'commit' });
+      const buttonsWithPicker = await page.waitForFunction(
+        () => window.$j && $j('#opens').data('timepicker') !== undefined && [$j('#opens').siblings('.input-group-btn').find('button').length],
+        undefined, { polling: 'raf' });
+      assert.deepEqual(await buttonsWithPicker.jsonValue(), [4], `${what}: the box has its buttons as soon as it has its picker`);
+      await page.click('#opens');
+      await settled(page);
+      for (const [how, text] of keys) {
+        if (how === 'type') await page.keyboard.type(text);
+        else if (how === 'click') await page.click(`.input-group:has(#opens) ${text}`);
+        else await pressKey(page, text);
+      }
+      await settled(page);
+      assert.match(await page.inputValue('#opens'), value, what);
+      assert.deepEqual(errors, [], what);
+    } finally {
+      await page.close();
+    }
   }
 });

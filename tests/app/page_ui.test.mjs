@@ -792,6 +792,7 @@ test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal
     await inBrowser(options, async (page) => {
       await open(page, 'customers_view.php?SelectedID=2');
       const frame = await openNewOrderModal(page);
+      await frame.waitForFunction(() => Dravona._enhanceMobileUXCalled);
       await frame.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom'));
       const r = await frame.evaluate(() => ({
         deferred: Dravona._enhanceMobileUXModalDeferred, colour: $j('.dv-action-buttons').css('background-color'), body: $j('body').css('background-color'),
@@ -803,6 +804,26 @@ test('a detail view framed in a modal at 375 px: adapted after a Bootstrap modal
       assert.deepEqual(page.errors, [], device);
     });
   }
+});
+
+test('a detail view framed in a Bootstrap modal at 375 px that opens after its frame is ready is adapted, and focused, once it has opened', async () => {
+  // The modal shows its frame only after its backdrop has faded in; a frame ready before that has
+  // no size yet, and nothing in it can take the focus. Here the modal's first opening is held until
+  // the framed page has started up.
+  await inBrowser({ viewport: { width: 375, height: 667 } }, async (page) => {
+    await open(page, 'customers_view.php?SelectedID=2');
+    await page.evaluate(() => $j(document).one('show.bs.modal', '.modal', (e) => { e.preventDefault(); window.__heldModal = e.target; }));
+    await page.click('#panel_orders-customer a.btn-success');
+    const held = await page.waitForFunction(() => window.__heldModal && $j(window.__heldModal).find('iframe')[0]);
+    const frame = await held.asElement().contentFrame();
+    await frame.waitForFunction(() => window.$j && $j.isReady && window.Dravona && Dravona._handleLightboxCalled && $j('#insert').length);
+    await settled(frame);
+    await page.evaluate(() => $j(window.__heldModal).modal('show'));
+    await frame.waitForFunction(() => $j('.dv-action-buttons').hasClass('navbar-fixed-bottom') && $j('.detail_view > .xs-panel').length === 1);
+    // the first-focus field
+    await frame.waitForFunction(() => $j(document.activeElement).closest('.detail_view .form-group').length === 1);
+    assert.deepEqual(page.errors, []);
+  });
 });
 
 // The installed app. Chromium's emulation does not cover the display mode, so the page's own view

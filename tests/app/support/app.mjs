@@ -9,6 +9,8 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 
 import { probeScript } from './page-probe.mjs';
+// DRAVONA_SLOW_BROWSER=<rate> slows every browser the tests start (see slow-browser.mjs)
+import './slow-browser.mjs';
 
 const execFileAsync = promisify(execFile);
 

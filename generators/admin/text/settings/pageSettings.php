@@ -536,8 +536,13 @@
 			if(!findNext) removeHighlights();
 		};
 
+		// a key that leaves the text as it was (End, an arrow) searches nothing again
+		var searched = null;
 		$j('#search-settings').on('keyup', function() {
-			findSetting($j(this).val());
+			var text = $j(this).val();
+			if(text === searched) return;
+			searched = text;
+			findSetting(text);
 		});
 		$j('#find-setting').on('click', function() {
 			findSetting($j('#search-settings').val());

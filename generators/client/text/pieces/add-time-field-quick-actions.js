@@ -25,18 +25,22 @@ Dravona.timeFieldStep = function(hours, minutes, seconds, step, up) {
 	return [h, m];
 };
 
-/* adds clear, now, step up and step down buttons to the time fields of the detail view */
+/*
+ * Adds clear, now, step up and step down buttons to the time fields of the detail view: to every
+ * text input that has a time picker now, and to each one the moment its picker is attached later
+ * (the detail view attaches its pickers after the start-up block, hooks may attach their own), so
+ * that the box is wrapped before anyone can click into it and type.
+ */
 Dravona.addTimeFieldQuickActions = function() {
-	// the detail view attaches its time pickers after the start-up block
-	setTimeout(function() {
-		var config = Dravona.config || {};
-		if(config.disableTimeFieldQuickActions) return;
+	var config = Dravona.config || {};
+	if(config.disableTimeFieldQuickActions) return;
 
-		var format = Dravona.datetimeFormat('t');
-		var step = Number(config.timeFieldMinutesStep);
-		if(!(step > 0)) step = 5;
+	var format = Dravona.datetimeFormat('t');
+	var step = Number(config.timeFieldMinutesStep);
+	if(!(step > 0)) step = 5;
 
-		$j('input[type="text"]').each(function() {
+	var equip = function(inputs) {
+		$j(inputs).filter('input[type="text"]').each(function() {
 			var input = $j(this);
 			if(!input.data('timepicker')) return;
 			if(input.data('quick-actions-added')) return;
@@ -54,7 +58,15 @@ Dravona.addTimeFieldQuickActions = function() {
 				set(time.clone().hours(hm[0]).minutes(hm[1]).seconds(0).format(format));
 			};
 
+			// wrapping moves the box: one that has the focus keeps it, and its selection
+			var box = this, focused = (document.activeElement === box);
+			var selection = focused ? [box.selectionStart, box.selectionEnd] : null;
 			input.wrap('<div class="input-group"></div>');
+			if(focused && document.activeElement !== box) {
+				box.focus();
+				if(selection[0] !== null) box.setSelectionRange(selection[0], selection[1]);
+			}
+
 			var group = $j('<span class="input-group-btn"></span>').insertAfter(input);
 			[
 				['glyphicon-remove', function() { set(''); }],
@@ -67,7 +79,18 @@ Dravona.addTimeFieldQuickActions = function() {
 					.appendTo(group);
 			});
 		});
-	}, 400);
+	};
+
+	equip('input[type="text"]');
+
+	// pickers attached from now on are equipped as they are attached
+	var plugin = $j.fn.timepicker;
+	if(typeof plugin != 'function' || plugin.equipsQuickActions) return;
+	$j.fn.timepicker = $j.extend(function() {
+		var result = plugin.apply(this, arguments);
+		equip(this);
+		return result;
+	}, plugin, { equipsQuickActions: true });
 };
 
 

@@ -104,10 +104,14 @@ Dravona.focusFormElement = function(tn, fn, noDelay) {
 	if(Dravona.mobileDevice()) return;
 	if(!tn || !fn) return;
 
-	if(Dravona.ImInsideModal() && !noDelay) {
-		// let the modal open first
-		setTimeout(function() { Dravona.focusFormElement(tn, fn, true); }, 500);
-		return;
+	if(!noDelay) {
+		// inside a Bootstrap modal: once the modal has opened and the page has its size (an in-page
+		// modal opens at once)
+		var modal = Dravona._framingModal();
+		if(modal && modal.hasClass('modal')) {
+			Dravona._afterModalOpened(modal, function() { Dravona.focusFormElement(tn, fn, true); });
+			return;
+		}
 	}
 
 	var scroll = !$j('.alert:visible').length;

@@ -65,7 +65,27 @@ $j(function() {
 		$j('#update:not(.user-locked), #insert').prop('disabled', false);
 		if(updateBtnHtml.length) $j('#update').html(updateBtnHtml);
 		if(insertBtnHtml.length) $j('#insert').html(insertBtnHtml);
+
+		// a save clicked while the requests ran is carried out now
+		var held = heldSave;
+		heldSave = null;
+		if(held && !held.disabled) $j(held).click();
 	});
+
+	/*
+	 * A click on a save button that lands while the requests above keep it disabled: leaving a field
+	 * (its change starts e.g. the uniqueness check) disables the button between the press and the
+	 * release of that same click, and a disabled button gets no click. The press and the release
+	 * still reach it, so the save is held and carried out once the requests end.
+	 */
+	var heldSave = null, pressedSave = null;
+	var saveButton = function(target) { return $j(target).closest('#update, #insert').get(0) || null; };
+	document.addEventListener('pointerdown', function(e) { pressedSave = saveButton(e.target); }, true);
+	document.addEventListener('pointerup', function(e) {
+		var button = saveButton(e.target), pressed = pressedSave;
+		pressedSave = null;
+		if(button && button === pressed && button.disabled && Dravona.count_ajaxes_blocking_saving > 0) heldSave = button;
+	}, true);
 
 	/* limit images to their natural width */
 	var limitToNaturalWidth = function(container) {

@@ -147,6 +147,11 @@
 			if(e.target !== this) return;
 			if(full) mainContainer().hide();
 		});
+		// the modal says whether it has opened (its opening transition over), for the page it frames
+		modal.data('dravonaOpened', false);
+		modal.on('shown.bs.modal hidden.bs.modal', function(e) {
+			if(e.target === this) modal.data('dravonaOpened', e.type == 'shown');
+		});
 		modal.on('shown.bs.modal', function(e) {
 			if(e.target !== this || !full) return;
 			sizeFullModal(id);

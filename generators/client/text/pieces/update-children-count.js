@@ -15,6 +15,23 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 		setTimeout(function() { Dravona.updateChildrenCount(); }, ms);
 	};
 
+	/*
+	 * A click on a refresh button that a running cycle keeps disabled gets no click event, but its
+	 * press and release still reach the button: the refresh is held and runs when the cycle ends,
+	 * so that the counts follow it (the running cycle may have counted before the change).
+	 */
+	if(!Dravona._childrenCountClicksHeld) {
+		Dravona._childrenCountClicksHeld = true;
+		var pressed = null;
+		var refreshButton = function(target) { return $j(target).closest('.update-children-count').get(0) || null; };
+		document.addEventListener('pointerdown', function(e) { pressed = refreshButton(e.target); }, true);
+		document.addEventListener('pointerup', function(e) {
+			var button = refreshButton(e.target), wasPressed = pressed;
+			pressed = null;
+			if(button && button === wasPressed && button.disabled && Dravona._childrenCountCycles > 0) Dravona._childrenCountRefreshHeld = true;
+		}, true);
+	}
+
 	// counts that take no space (a hidden tab, a folded view): look again in a second
 	var visible = countElements.filter(function() { return this.getClientRects().length > 0; });
 	if(!visible.length && scheduleNextCall) {
@@ -47,6 +64,7 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 
 	var buttons = $j('.update-children-count');
 	buttons.prop('disabled', true);
+	Dravona._childrenCountCycles = (Dravona._childrenCountCycles || 0) + 1;
 
 	var started = Dravona.unixTimestamp().msec;
 	var url = String(Dravona.config.url).replace(/\/$/, '') + '/parent-children.php';
@@ -55,8 +73,13 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 	var requestDone = function() {
 		if(--pending > 0) return;
 
+		Dravona._childrenCountCycles--;
 		if(changed) $j(document).trigger('childrenCountChanged');
 		buttons.prop('disabled', false);
+		if(Dravona._childrenCountRefreshHeld && !Dravona._childrenCountCycles) {
+			Dravona._childrenCountRefreshHeld = false;
+			Dravona.updateChildrenCount(false);
+		}
 		if(!scheduleNextCall) return;
 
 		if(failed) {
