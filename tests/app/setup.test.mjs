@@ -84,15 +84,16 @@ describe('save_config()', () => {
   });
 });
 
-// The wizard over HTTP, then in the browser; each on a copy of the generated application.
+// The wizard over HTTP, then in the browser; each on a copy of the generated application. The copy
+// is removed after the browser and the server that use it have gone (hooks run in the order they are
+// added), so no late request of the page finds a folder half removed.
 function wizardCopy(t, needs) {
   assert.deepEqual(missingFiles(app.dir, needs), [], 'what the wizard needs was generated');
   const copy = tempFolder('dravona-wizard-');
   fs.cpSync(app.dir, copy.dir, { recursive: true });
   // The captcha gate is for people; the tests switch it off the way an owner would.
   switchOffSetupCaptcha(copy.dir);
-  t.after(() => copy.remove());
-  return copy.dir;
+  return copy;
 }
 
 const goodDb = () => ({
@@ -100,9 +101,11 @@ const goodDb = () => ({
 });
 
 test('the setup wizard over HTTP: introduction, form, connection test, save, finish', async (t) => {
-  const dir = wizardCopy(t, WIZARD_NEEDS);
+  const copy = wizardCopy(t, WIZARD_NEEDS);
+  const dir = copy.dir;
   const server = await startPhpServer(dir);
   t.after(() => server.stop());
+  t.after(() => copy.remove());
   const http = new HttpClient(server.url);
   const dbName = newDatabaseName();
   t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
@@ -163,9 +166,11 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
 });
 
 test('a scripted install is complete when the wizard answers: the administrator signs in from anywhere', async (t) => {
-  const dir = wizardCopy(t, WIZARD_NEEDS);
+  const copy = wizardCopy(t, WIZARD_NEEDS);
+  const dir = copy.dir;
   const server = await startPhpServer(dir);
   t.after(() => server.stop());
+  t.after(() => copy.remove());
   const dbName = newDatabaseName();
   t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
 
@@ -195,11 +200,13 @@ test('a scripted install is complete when the wizard answers: the administrator 
 });
 
 test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {
-  const dir = wizardCopy(t, BROWSER_NEEDS);
+  const copy = wizardCopy(t, BROWSER_NEEDS);
+  const dir = copy.dir;
   const server = await startPhpServer(dir);
-  t.after(() => server.stop());
   const browser = await launchBrowser();
   t.after(() => browser.close());
+  t.after(() => server.stop());
+  t.after(() => copy.remove());
   const dbName = newDatabaseName();
   t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
 
