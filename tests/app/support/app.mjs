@@ -121,11 +121,13 @@ export function freePort() {
   });
 }
 
-// A busy machine may take long to start PHP's server: it has a minute.
-async function waitForPort(port, child, timeoutMs = 60000) {
+// A busy machine may take long to start a server: it has a minute. `output` tells what the server
+// said, for the error when it ends or never listens.
+export async function waitForPort(port, child, what = 'php -S', output = () => '', timeoutMs = 60000) {
   const until = Date.now() + timeoutMs;
+  const said = () => { const text = output(); return text ? `:\n${text}` : ''; };
   while (Date.now() < until) {
-    if (child.exitCode !== null) throw new Error(`php -S ended with ${child.exitCode}`);
+    if (child.exitCode !== null) throw new Error(`${what} ended with ${child.exitCode}${said()}`);
     const open = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1');
       socket.once('connect', () => { socket.destroy(); resolve(true); });
@@ -134,7 +136,7 @@ async function waitForPort(port, child, timeoutMs = 60000) {
     if (open) return;
     await new Promise((r) => setTimeout(r, 50));
   }
-  throw new Error(`php -S did not listen on ${port}`);
+  throw new Error(`${what} did not listen on ${port}${said()}`);
 }
 
 // Servers started by this process and not stopped yet: their process groups are ended when the

@@ -5,10 +5,9 @@
 // warnings like the log of PHP's built-in server.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 
-import { freePort, source, tempFolder, watchPhpLog } from './app.mjs';
+import { freePort, source, tempFolder, waitForPort, watchPhpLog } from './app.mjs';
 
 const E_ALL = 32767;
 const modules = '/usr/lib/apache2/modules';
@@ -63,21 +62,6 @@ function startProcess(program, args, { cwd }) {
     running.delete(child);
   };
   return { child, output: () => output, stop };
-}
-
-async function waitForPort(port, server, what, timeoutMs = 60000) {
-  const until = Date.now() + timeoutMs;
-  while (Date.now() < until) {
-    if (server.child.exitCode !== null) throw new Error(`${what} ended with ${server.child.exitCode}:\n${server.output()}`);
-    const open = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1');
-      socket.once('connect', () => { socket.destroy(); resolve(true); });
-      socket.once('error', () => resolve(false));
-    });
-    if (open) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error(`${what} did not listen on ${port}:\n${server.output()}`);
 }
 
 const readOr = (file) => (fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '');
@@ -143,7 +127,7 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
   const log = () => kept ?? readOr(phpLog);
   const stop = async () => { await server.stop(); kept = log(); work.remove(); };
   try {
-    await waitForPort(port, server, 'apache2');
+    await waitForPort(port, server.child, 'apache2', server.output);
   } catch (e) {
     e.message += `\n${readOr(path.join(work.dir, 'error.log'))}`;
     await stop();
@@ -236,7 +220,7 @@ export async function startNginx(appDir, { locations = '' } = {}) {
       await new Promise((r) => setTimeout(r, 50));
     }
     if (!fs.existsSync(socket)) throw new Error(`php-fpm made no socket:\n${fpm.output()}`);
-    await waitForPort(port, nginx, 'nginx');
+    await waitForPort(port, nginx.child, 'nginx', nginx.output);
   } catch (e) {
     e.message += `\n${readOr(path.join(work.dir, 'nginx-error.log'))}${readOr(path.join(work.dir, 'php-fpm.log'))}`;
     await stop();
