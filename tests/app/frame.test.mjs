@@ -67,6 +67,32 @@ function frameOf(page) {
   }));
 }
 
+// Waits, on the page's own events, until the service worker of the page's scope is activated. The
+// page itself need not be controlled by it: a page whose navigation was under way when the worker
+// activated is left out of the worker's clients.claim() and stays uncontrolled until its next
+// navigation. When the wait gives up, the error says how far the worker got.
+async function workerActivated(page) {
+  try {
+    await page.waitForFunction(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      while (worker.state !== 'activated') {
+        await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+      }
+      return true;
+    });
+  } catch (e) {
+    const state = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      const of = (w) => (w ? `${new URL(w.scriptURL).pathname} ${w.state}` : null);
+      return {
+        page: location.href, registration: !!reg, installing: of(reg?.installing), waiting: of(reg?.waiting),
+        active: of(reg?.active), controller: of(navigator.serviceWorker.controller), caches: await caches.keys(),
+      };
+    }).catch((err) => `the page does not answer: ${err.message}`);
+    throw new Error(`the service worker was not activated: ${JSON.stringify(state)}`, { cause: e });
+  }
+}
+
 const SCRIPT_ORDER = [
   /^resources\/jquery\/js\/jquery-[\d.]+\.min\.js$/, /^resources\/moment\/moment-with-locales\.min\.js$/,
   /^resources\/initializr\/js\/vendor\/bootstrap\.min\.js$/, /^resources\/select2\/select2\.min\.js$/,
@@ -155,17 +181,22 @@ describe('an application that allows the web app', () => {
     const registered = page.waitForEvent('console', { predicate: (msg) => /ServiceWorker registration successful/.test(msg.text()) });
     await page.goto(app.href('owner-page.php'));
     await registered;
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await workerActivated(page);
+    // the pages opened from now on are the worker's
+    await page.reload();
+    await page.waitForSelector('#owner-content');
     const sw = await page.evaluate(async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       const names = await caches.keys();
       const cache = await caches.open(names[0]);
       return {
         script: new URL(reg.active.scriptURL).pathname, state: reg.active.state, names,
+        controller: navigator.serviceWorker.controller && new URL(navigator.serviceWorker.controller.scriptURL).pathname,
         offlinePage: !!(await cache.match('pwa-offline.php')),
       };
     });
     assert.equal(sw.script, '/service-worker.js');
+    assert.equal(sw.controller, '/service-worker.js', 'the reloaded page is controlled by the service worker');
     assert.equal(sw.state, 'activated');
     assert.equal(sw.names.length, 1, `caches: ${sw.names.join(', ')}`);
     assert.ok(sw.names[0].startsWith(`dravona-cache|${encodeURIComponent('/')}|v`), `cache name ${sw.names[0]}`);
