@@ -402,11 +402,25 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
     return [[code, [text($j(this)), text(latest), latest.find('*').not('a').length]]];
   }).get()));
   const storedCalculations = () => Object.fromEntries(rows("SELECT code, step_count, IFNULL(latest_step, '') FROM projects").map(([c, n, l]) => [c, [n, l]]));
-  // waits until the page shows what the database holds; then compares them, to show any difference
+  // no request of the page's own (a count cycle, or the recalculation that a changed count starts)
+  // is running: jQuery counts them, and a count cycle's answer starts the recalculation before its
+  // own request leaves the count
+  const idle = () => page.evaluate(() => $j.active === 0);
+  // Waits until the page has ended its requests and shows what the database holds; then compares
+  // them, to show any difference. Equal values alone are not enough: between a count's answer and
+  // the recalculation's, the page shows the new count beside the old calculated values, and so does
+  // the database until the recalculation stores the new ones.
   const same = async (what) => {
     const expected = () => Object.fromEntries(Object.entries(storedCalculations()).map(([c, [n, l]]) => [c, [n, l, 0]]));
-    await until(async () => isDeepStrictEqual([await shown(), await calculated()], [dbCounts(), expected()]), what).catch(() => {});
+    const settledAndSame = async () => {
+      if (!await idle()) return false;
+      const onPage = [await shown(), await calculated()];
+      return await idle() && isDeepStrictEqual(onPage, [dbCounts(), expected()]);
+    };
+    // a timeout is shown by the comparisons below; any other error is the test's own
+    await until(settledAndSame, what).catch((e) => { if (!/^timed out waiting/.test(e.message)) throw e; });
     assert.deepEqual([await shown(), await calculated()], [dbCounts(), expected()], what);
+    assert.ok(await idle(), `${what}: the page's requests have ended`);
   };
 
   let countRequests = 0;
