@@ -861,3 +861,45 @@ test('a click on the count refresh while a cycle of the counts runs is not lost:
     await page.close();
   }
 });
+
+test('count cycles that overlap: an older cycle\'s answer that comes after a newer one\'s leaves the newer count shown', async () => {
+  const page = await openPage('/projects_view.php', { clock: true });
+  const dbCount = (code) => one(`SELECT COUNT(*) FROM steps WHERE project = '${code}'`);
+  const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
+  await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
+  await settled(page);
+  const counted = dbCount('P3');
+
+  // the refresh's cycle counts, and its answer comes late: after a step was added and the polling's
+  // next cycle, which runs meanwhile, has counted it and shown its count
+  let release, asked;
+  const released = new Promise((resolve) => { release = resolve; });
+  const sent = new Promise((resolve) => { asked = resolve; });
+  let held = false;
+  await page.route('**/parent-children.php', async (route) => {
+    if (held) return route.continue();
+    held = true;
+    const answer = await route.fetch();
+    asked();
+    await released;
+    await route.fulfill({ response: answer });
+  });
+  try {
+    await page.click('.update-children-count >> nth=0');
+    await sent;
+    rows("INSERT INTO steps (project, name, location) VALUES ('P3', 'Overtaken', 'x')");
+    assert.notEqual(dbCount('P3'), counted);
+    await page.clock.runFor(60000);
+    await until(async () => await shownCount('P3') === dbCount('P3'), 'the polling cycle\'s count');
+
+    release();
+    await page.waitForFunction(() => Dravona._childrenCountCycles === 0);
+    assert.equal(await shownCount('P3'), dbCount('P3'), 'the older answer is left out');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    release();
+    await page.unroute('**/parent-children.php');
+    rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Overtaken'");
+    await page.close();
+  }
+});
