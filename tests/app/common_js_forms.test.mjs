@@ -402,11 +402,25 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
     return [[code, [text($j(this)), text(latest), latest.find('*').not('a').length]]];
   }).get()));
   const storedCalculations = () => Object.fromEntries(rows("SELECT code, step_count, IFNULL(latest_step, '') FROM projects").map(([c, n, l]) => [c, [n, l]]));
-  // waits until the page shows what the database holds; then compares them, to show any difference
+  // no request of the page's own (a count cycle, or the recalculation that a changed count starts)
+  // is running: jQuery counts them, and a count cycle's answer starts the recalculation before its
+  // own request leaves the count
+  const idle = () => page.evaluate(() => $j.active === 0);
+  // Waits until the page has ended its requests and shows what the database holds; then compares
+  // them, to show any difference. Equal values alone are not enough: between a count's answer and
+  // the recalculation's, the page shows the new count beside the old calculated values, and so does
+  // the database until the recalculation stores the new ones.
   const same = async (what) => {
     const expected = () => Object.fromEntries(Object.entries(storedCalculations()).map(([c, [n, l]]) => [c, [n, l, 0]]));
-    await until(async () => isDeepStrictEqual([await shown(), await calculated()], [dbCounts(), expected()]), what).catch(() => {});
+    const settledAndSame = async () => {
+      if (!await idle()) return false;
+      const onPage = [await shown(), await calculated()];
+      return await idle() && isDeepStrictEqual(onPage, [dbCounts(), expected()]);
+    };
+    // a timeout is shown by the comparisons below; any other error is the test's own
+    await until(settledAndSame, what).catch((e) => { if (!/^timed out waiting/.test(e.message)) throw e; });
     assert.deepEqual([await shown(), await calculated()], [dbCounts(), expected()], what);
+    assert.ok(await idle(), `${what}: the page's requests have ended`);
   };
 
   let countRequests = 0;
@@ -844,6 +858,48 @@ test('a click on the count refresh while a cycle of the counts runs is not lost:
   } finally {
     await page.unroute('**/parent-children.php');
     rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Late'");
+    await page.close();
+  }
+});
+
+test('count cycles that overlap: an older cycle\'s answer that comes after a newer one\'s leaves the newer count shown', async () => {
+  const page = await openPage('/projects_view.php', { clock: true });
+  const dbCount = (code) => one(`SELECT COUNT(*) FROM steps WHERE project = '${code}'`);
+  const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
+  await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
+  await settled(page);
+  const counted = dbCount('P3');
+
+  // the refresh's cycle counts, and its answer comes late: after a step was added and the polling's
+  // next cycle, which runs meanwhile, has counted it and shown its count
+  let release, asked;
+  const released = new Promise((resolve) => { release = resolve; });
+  const sent = new Promise((resolve) => { asked = resolve; });
+  let held = false;
+  await page.route('**/parent-children.php', async (route) => {
+    if (held) return route.continue();
+    held = true;
+    const answer = await route.fetch();
+    asked();
+    await released;
+    await route.fulfill({ response: answer });
+  });
+  try {
+    await page.click('.update-children-count >> nth=0');
+    await sent;
+    rows("INSERT INTO steps (project, name, location) VALUES ('P3', 'Overtaken', 'x')");
+    assert.notEqual(dbCount('P3'), counted);
+    await page.clock.runFor(60000);
+    await until(async () => await shownCount('P3') === dbCount('P3'), 'the polling cycle\'s count');
+
+    release();
+    await page.waitForFunction(() => Dravona._childrenCountCycles === 0);
+    assert.equal(await shownCount('P3'), dbCount('P3'), 'the older answer is left out');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    release();
+    await page.unroute('**/parent-children.php');
+    rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Overtaken'");
     await page.close();
   }
 });

@@ -10,6 +10,8 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 	if(!countElements.length) return;
 
 	if(Dravona._childrenCount === undefined || Dravona._childrenCount === null) Dravona._childrenCount = {};
+	// the cycle whose answer each shown count comes from (see the answers below)
+	if(!Dravona._childrenCountAnsweredBy) Dravona._childrenCountAnsweredBy = {};
 
 	var later = function(ms) {
 		setTimeout(function() { Dravona.updateChildrenCount(); }, ms);
@@ -65,6 +67,7 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 	var buttons = $j('.update-children-count');
 	buttons.prop('disabled', true);
 	Dravona._childrenCountCycles = (Dravona._childrenCountCycles || 0) + 1;
+	var cycle = Dravona._childrenCountLastCycle = (Dravona._childrenCountLastCycle || 0) + 1;
 
 	var started = Dravona.unixTimestamp().msec;
 	var url = String(Dravona.config.url).replace(/\/$/, '') + '/parent-children.php';
@@ -108,10 +111,12 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 			success: function(resp) {
 				if(!resp || resp.status != 'success' || !resp.data || !resp.data.counts) return;
 
-				var remembered = Dravona._childrenCount;
-				if(!remembered[request.table]) remembered[request.table] = {};
-				if(!remembered[request.table][request.lookupField]) remembered[request.table][request.lookupField] = {};
-				remembered = remembered[request.table][request.lookupField];
+				var branch = function(tree) {
+					if(!tree[request.table]) tree[request.table] = {};
+					if(!tree[request.table][request.lookupField]) tree[request.table][request.lookupField] = {};
+					return tree[request.table][request.lookupField];
+				};
+				var remembered = branch(Dravona._childrenCount), answeredBy = branch(Dravona._childrenCountAnsweredBy);
 
 				Object.keys(resp.data.counts).forEach(function(id) {
 					var count = resp.data.counts[id];
@@ -119,6 +124,14 @@ Dravona.updateChildrenCount = function(scheduleNextCall) {
 						.filter(function() { return $j(this).attr('data-id') === id; })
 						.find('.children-count');
 					if(!elements.length) return;
+
+					/*
+					 * Cycles can overlap (the polling's and a refresh's), and the server may answer them
+					 * in any order: an answer of a cycle older than the one that set the shown count was
+					 * counted earlier and is left out.
+					 */
+					if(Object.prototype.hasOwnProperty.call(answeredBy, id) && answeredBy[id] > cycle) return;
+					answeredBy[id] = cycle;
 
 					if(!Object.prototype.hasOwnProperty.call(remembered, id) || remembered[id] !== count) {
 						changed = true;
