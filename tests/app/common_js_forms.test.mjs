@@ -824,15 +824,20 @@ test('one click on Save right after typing into the unique reference saves a uni
   rows("DELETE FROM steps WHERE ref = 'R-77'");
 });
 
-test('a click on the count refresh while a cycle of the counts runs is not lost: the counts follow the change it was clicked for', async () => {
+// The projects' table view with its child counts settled, and how to read a project's count on the
+// page and in the database.
+async function openCountsPage() {
   const page = await openPage('/projects_view.php', { clock: true });
   const dbCount = (code) => one(`SELECT COUNT(*) FROM steps WHERE project = '${code}'`);
   const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
   await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
   await settled(page);
+  return { page, dbCount, shownCount };
+}
 
-  // the polling's next cycle counts, and its answer comes late: after the step was added and the
-  // refresh clicked (on the button the running cycle keeps disabled, as a person clicks it)
+// Holds the answer to the page's next count request: `sent` resolves once the server has answered
+// it, and the page gets the answer on `release()`. Later requests go through.
+async function holdFirstCountAnswer(page) {
   let release, asked;
   const released = new Promise((resolve) => { release = resolve; });
   const sent = new Promise((resolve) => { asked = resolve; });
@@ -845,6 +850,15 @@ test('a click on the count refresh while a cycle of the counts runs is not lost:
     await released;
     await route.fulfill({ response: answer });
   });
+  return { sent, release };
+}
+
+test('a click on the count refresh while a cycle of the counts runs is not lost: the counts follow the change it was clicked for', async () => {
+  const { page, dbCount, shownCount } = await openCountsPage();
+
+  // the polling's next cycle counts, and its answer comes late: after the step was added and the
+  // refresh clicked (on the button the running cycle keeps disabled, as a person clicks it)
+  const { sent, release } = await holdFirstCountAnswer(page);
   await page.clock.runFor(60000);
   await sent;
   await page.waitForFunction(() => $j('.update-children-count').first().prop('disabled'));
@@ -863,27 +877,12 @@ test('a click on the count refresh while a cycle of the counts runs is not lost:
 });
 
 test('count cycles that overlap: an older cycle\'s answer that comes after a newer one\'s leaves the newer count shown', async () => {
-  const page = await openPage('/projects_view.php', { clock: true });
-  const dbCount = (code) => one(`SELECT COUNT(*) FROM steps WHERE project = '${code}'`);
-  const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
-  await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
-  await settled(page);
+  const { page, dbCount, shownCount } = await openCountsPage();
   const counted = dbCount('P3');
 
   // the refresh's cycle counts, and its answer comes late: after a step was added and the polling's
   // next cycle, which runs meanwhile, has counted it and shown its count
-  let release, asked;
-  const released = new Promise((resolve) => { release = resolve; });
-  const sent = new Promise((resolve) => { asked = resolve; });
-  let held = false;
-  await page.route('**/parent-children.php', async (route) => {
-    if (held) return route.continue();
-    held = true;
-    const answer = await route.fetch();
-    asked();
-    await released;
-    await route.fulfill({ response: answer });
-  });
+  const { sent, release } = await holdFirstCountAnswer(page);
   try {
     await page.click('.update-children-count >> nth=0');
     await sent;
