@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 QApplication& testApplication();
@@ -21,3 +23,9 @@ ProgramSettings& testSettings();
 // settings say: no start dialog, no update check, and no browser is opened. The installation is the
 // source tree's and the command line is empty.
 std::filesystem::path freshDesignerFolder(const std::string& prefix);
+
+// The whole of a file, as bytes.
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}

@@ -51,11 +51,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // What a value control shows now.
 QString valueOf(QWidget* w) {
     if (auto* c = qobject_cast<QComboBox*>(w)) return QString::number(c->currentIndex()) + ":" + c->currentText();

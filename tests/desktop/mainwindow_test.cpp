@@ -58,11 +58,6 @@ namespace fs = std::filesystem;
 
 const std::string fixture = std::string(DRAVONA_FIXTURES) + "/generation/one-table.vnx";
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
