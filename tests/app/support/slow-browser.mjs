@@ -12,7 +12,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 const rate = Number(process.env.DRAVONA_SLOW_BROWSER ?? '');
 export const slowBrowser = rate > 1 ? rate : 0;
 
-// a person's pace
+// A person's pace: after reaching a box, half a second passes before the first key. This is the input
+// the slowed mode gives the page (as a person would), not a wait for the page's state: the tests still
+// wait for what the page shows, and a page script must cope with any pause here, short or long.
 const pauseAfterClickMs = 500;
 const keyDelayMs = 100;
 
