@@ -141,6 +141,12 @@ final class RequestTest extends LibTestCase {
 		$svg = function($inner, $attributes = '') {
 			return '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"' . $attributes . '>' . $inner . '</svg>';
 		};
+		// the same document in another encoding, with its byte-order mark
+		$encoded = function($encoding, $text) {
+			$marks = ['UTF-8' => "\xEF\xBB\xBF", 'UTF-16LE' => "\xFF\xFE", 'UTF-16BE' => "\xFE\xFF", 'UTF-32LE' => "\xFF\xFE\0\0", 'UTF-32BE' => "\0\0\xFE\xFF"];
+			return $marks[$encoding] . mb_convert_encoding($text, $encoding, 'UTF-8');
+		};
+		$entityScript = '<!DOCTYPE svg [<!ENTITY x "<script>alert(1)</script>">]>' . $svg('&x;');
 		return [
 			// pictures that stay pictures
 			'shapes, a gradient and an inner link' => [true, '<?xml version="1.0" encoding="UTF-8"?>' . $svg('<defs><linearGradient id="g"/></defs><rect width="9" height="9" style="fill: url(#g)"/><use xlink:href="#g"/>')],
@@ -172,6 +178,16 @@ final class RequestTest extends LibTestCase {
 			'not well-formed' => [false, $svg('<rect>')],
 			'another root' => [false, '<html xmlns="http://www.w3.org/1999/xhtml"><svg xmlns="http://www.w3.org/2000/svg"/></html>'],
 			'PHP code' => [false, $svg('<?php echo 1; ?>')],
+			// the parsed document decides, whatever the encoding of its bytes
+			'UTF-16 LE picture' => [true, $encoded('UTF-16LE', $svg('<rect width="9" height="9"/>'))],
+			'UTF-8 picture with a byte-order mark' => [true, $encoded('UTF-8', $svg('<rect width="9" height="9"/>'))],
+			'UTF-16 LE entity that spells a script' => [false, $encoded('UTF-16LE', $entityScript)],
+			'UTF-16 BE entity that spells a script' => [false, $encoded('UTF-16BE', $entityScript)],
+			'UTF-32 LE entity that spells a script' => [false, $encoded('UTF-32LE', $entityScript)],
+			'UTF-32 BE entity that spells a script' => [false, $encoded('UTF-32BE', $entityScript)],
+			'UTF-8 with a byte-order mark, entity that spells a script' => [false, $encoded('UTF-8', $entityScript)],
+			'UTF-16 LE DOCTYPE without entities' => [false, $encoded('UTF-16LE', '<!DOCTYPE svg>' . $svg('<rect/>'))],
+			'UTF-16 BE script element' => [false, $encoded('UTF-16BE', $svg('<script>alert(1)</script>'))],
 		];
 	}
 

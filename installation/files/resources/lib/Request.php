@@ -403,17 +403,15 @@ class Request {
 	/**
 	 * True when $svg is an SVG picture that can neither run script nor reach beyond itself, as its
 	 * XML is read (a check of its text would miss a prefixed <x:script>, or an entity that spells
-	 * one): a well-formed document without DOCTYPE or processing instructions, its root the SVG
-	 * element, no script, foreignObject or XHTML element (in any namespace or letter case), no event
-	 * attribute, no animation of a link, no javascript:, vbscript: or data: address but for
-	 * pictures, and no reference outside the picture itself (links, images, styles' url() and
-	 * @import) but to embedded pictures.
+	 * one): a well-formed document, in whatever encoding, without DOCTYPE, entity or processing
+	 * instruction, its root the SVG element, no script, foreignObject or XHTML element (in any
+	 * namespace or letter case), no event attribute, no animation of a link, no javascript:,
+	 * vbscript: or data: address but for pictures, and no reference outside the picture itself
+	 * (links, images, styles' url() and @import) but to embedded pictures.
 	 */
 	public static function svgIsSafe($svg) {
 		$svg = (string) $svg;
 		if(!class_exists('DOMDocument') || self::holdsPhpCode($svg)) return false;
-		// entities could spell anything; an SVG picture needs no DOCTYPE
-		if(preg_match('/<!(DOCTYPE|ENTITY)/i', $svg)) return false;
 
 		$doc = new DOMDocument();
 		$errors = libxml_use_internal_errors(true);
@@ -421,6 +419,9 @@ class Request {
 		libxml_clear_errors();
 		libxml_use_internal_errors($errors);
 		if(!$loaded || !$doc->documentElement) return false;
+		// entities could spell anything, and an SVG picture needs no DOCTYPE: the parsed document
+		// decides, so that no encoding (UTF-16, UTF-32...) hides one from a look at the bytes
+		if($doc->doctype !== null) return false;
 
 		$svgNS = 'http://www.w3.org/2000/svg';
 		$root = $doc->documentElement;
@@ -443,7 +444,7 @@ class Request {
 
 		$xpath = new DOMXPath($doc);
 		foreach($xpath->query('//node()') as $node) {
-			if($node instanceof DOMProcessingInstruction) return false;
+			if($node instanceof DOMProcessingInstruction || $node instanceof DOMEntityReference || $node instanceof DOMEntity) return false;
 			if($node instanceof DOMElement) {
 				$name = strtolower((string) $node->localName);
 				if(in_array($name, $active, true) || $node->namespaceURI === 'http://www.w3.org/1999/xhtml') return false;
