@@ -212,7 +212,10 @@ export function watchPhpLog(name, log) {
   });
 }
 
-// Serves `dir` with `php -S 127.0.0.1:<free port>`; returns { url, stop, output }. `env` adds to the
+// The router that PHP's server serves an application through: the rules of its .htaccess files.
+export const phpServerRouter = path.join(source, 'scripts/php-server-router.php');
+
+// Serves `dir` with `php -S 127.0.0.1:<free port>` through phpServerRouter; returns { url, stop, output }. `env` adds to the
 // server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` serves under another name of the loopback
 // address (`localhost`, which the upload script takes for a secure connection). The server runs in a process group of its
 // own, and stop() ends the whole group: with workers, PHP's server is several processes.
@@ -223,7 +226,7 @@ export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcach
   // no opcode cache for tests: they rewrite files and ask for them again within the same second
   const cache = opcache ? ['-d', 'opcache.enable=1', '-d', 'opcache.revalidate_freq=0'] : ['-d', 'opcache.enable=0'];
   const errors = ['-d', 'error_reporting=E_ALL', '-d', 'log_errors=1', '-d', 'display_errors=0', '-d', 'html_errors=0'];
-  const child = spawn('php', [...cache, ...errors, '-S', `${host}:${port}`, '-t', dir], {
+  const child = spawn('php', [...cache, ...errors, '-S', `${host}:${port}`, '-t', dir, phpServerRouter], {
     cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
   });
   endGroupsAtExit();

@@ -60,7 +60,8 @@ inline bool portAnswers(int port) {
 class PhpServer {
 public:
     // `arguments` go to php before "-S 127.0.0.1:<port>" (ini settings, e.g. {"-d", "opcache.enable=0"});
-    // `after` follow it (a router script, or {"-t", folder}). `workers` > 0 sets PHP_CLI_SERVER_WORKERS.
+    // `after` follow it (a router script, or {"-t", folder}: a folder is served as an application is,
+    // through scripts/php-server-router.php). `workers` > 0 sets PHP_CLI_SERVER_WORKERS.
     // Output goes to /dev/null. Waits until the port answers or the server ends (a busy machine may
     // take long to start it: at most a minute); see running().
     // `host` is the name the server listens under (PHP's SERVER_NAME); "localhost" listens on
@@ -73,6 +74,7 @@ public:
         args.push_back("-S");
         args.push_back(host_ + ":" + std::to_string(port_));
         args.insert(args.end(), after.begin(), after.end());
+        if (after.size() == 2 && after[0] == "-t") args.push_back(routerScript());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -130,6 +132,10 @@ public:
         }
         pid_ = -1;
     }
+
+    // The router that a served folder goes through: the rules of an application's .htaccess files,
+    // which PHP's server does not read.
+    static std::string routerScript() { return std::string(DRAVONA_FIXTURES) + "/../../scripts/php-server-router.php"; }
 
 private:
     int port_ = 0;
