@@ -1,6 +1,7 @@
 // The installed example application under real web servers, as deployed from the README: Apache 2.4
-// with mod_php (its .htaccess files, or its own <Directory> rules where AllowOverride is None) and
-// nginx with php-fpm and Debian's fastcgi_params. Nothing a member uploads runs script on the
+// with mod_php (its .htaccess files, or its own <Directory> rules where AllowOverride is None),
+// nginx with php-fpm and Debian's fastcgi_params, and PHP's built-in server through the router that
+// applies the .htaccess rules there. Nothing a member uploads runs script on the
 // application's address, nothing put into the upload folder runs, and an application behind a
 // server that passes the host without its port still builds its own address with the port.
 import assert from 'node:assert/strict';
@@ -9,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, launchBrowser, postSignIn, sql, tempFolder } from './support/app.mjs';
+import { HttpClient, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { admin, completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
 import { readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
@@ -20,6 +21,9 @@ let work;
 let appDir;
 let apache;
 let http;
+// PHP's built-in server on the same application, and an administrator's session there
+let php;
+let phpHttp;
 const databases = [];
 
 before(async () => {
@@ -34,8 +38,14 @@ before(async () => {
   const dbName = await completeSetup(http);
   databases.push(dbName);
   assert.equal((await http.get('/lang.js.php')).status, 200); // membership tables set up
+  php = await startPhpServer(appDir);
+  phpHttp = new HttpClient(php.url);
+  const signIn = await postSignIn(phpHttp, admin.username, admin.password);
+  assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+  assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
 });
 after(async () => {
+  await php?.stop();
   await apache?.stop();
   for (const db of databases) sql(`DROP DATABASE IF EXISTS \`${db}\``);
   work?.remove();
@@ -74,6 +84,8 @@ const refusedSvgs = [
   ['event attribute spelt with a character reference', `<svg xmlns="http://www.w3.org/2000/svg" &#x6f;nload="console.log('${RAN}')"/>`],
   ['javascript: link', `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><a xlink:href="java&#x73;cript:console.log('${RAN}')"><rect width="9" height="9"/></a></svg>`],
   ['foreignObject', `<svg xmlns="http://www.w3.org/2000/svg"><foreignObject><iframe xmlns="http://www.w3.org/1999/xhtml" srcdoc="&lt;script&gt;console.log('${RAN}')&lt;/script&gt;"/></foreignObject></svg>`],
+  ['entity that spells a script, in UTF-16', Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(
+    `<!DOCTYPE svg [<!ENTITY x "<script>console.log('${RAN}')</script>">]><svg xmlns="http://www.w3.org/2000/svg">&x;</svg>`, 'utf16le')])],
 ];
 
 // Opens `url` in the browser and returns what ran: the console's lines and whether the answer was
@@ -107,57 +119,66 @@ test('setup protects the upload folder at once: a script put there does not run'
   for (const name of ['probe.php', 'probe.phtml']) fs.rmSync(path.join(appDir, 'images', name));
 });
 
-test('uploaded files of every kind open under Apache without running script; SVG with script is refused', async () => {
+test("uploaded files of every kind open under Apache and PHP's server without running script; SVG with script is refused", async () => {
   const dbName = databases[0];
-  const browser = await launchBrowser();
-  try {
-    const context = browser.context;
-    await context.addCookies([...http.cookies].map(([name, value]) => ({ name, value, domain: '127.0.0.1', path: '/' })));
-    let n = 0;
-    for (const u of uploads) {
-      const code = `U${++n}`;
-      const r = await insertProject(http, { code, title: u.kind }, { [u.field]: [u.name, u.picture ? png() : Buffer.from(u.body)] });
-      assert.equal(r.status, 302, u.kind);
-      assert.doesNotMatch(r.location, /error/, `${u.kind}: ${r.location}`);
-      const stored = storedFile(dbName, code, u.field);
-      assert.ok(stored && fs.existsSync(path.join(appDir, 'images', stored)), `${u.kind} is stored: ${stored}`);
+  const servers = [
+    { name: 'Apache', tag: 'A', url: apache.appUrl, client: http },
+    { name: "PHP's server", tag: 'P', url: php.url, client: phpHttp },
+  ];
+  let n = 0;
+  for (const server of servers) {
+    // a browser of its own for each: cookies of one host are shared by its ports
+    const browser = await launchBrowser();
+    try {
+      const context = browser.context;
+      await context.addCookies([...server.client.cookies].map(([name, value]) => ({ name, value, domain: '127.0.0.1', path: '/' })));
+      for (const u of uploads) {
+        const what = `${server.name}, ${u.kind}`;
+        const code = `${server.tag}U${++n}`;
+        const r = await insertProject(server.client, { code, title: u.kind }, { [u.field]: [u.name, u.picture ? png() : Buffer.from(u.body)] });
+        assert.equal(r.status, 302, what);
+        assert.doesNotMatch(r.location, /error/, `${what}: ${r.location}`);
+        const stored = storedFile(dbName, code, u.field);
+        assert.ok(stored && fs.existsSync(path.join(appDir, 'images', stored)), `${what} is stored: ${stored}`);
 
-      // its address in the upload folder, as the administrator's browser would open it
-      const url = `${apache.appUrl}/images/${stored}`;
-      const head = await fetch(url);
-      await head.arrayBuffer();
-      assert.equal(head.status, 200, u.kind);
-      assert.equal(head.headers.get('x-content-type-options'), 'nosniff', u.kind);
-      assert.match(head.headers.get('content-security-policy') ?? '', /\bsandbox\b/, u.kind);
-      if (u.picture) {
-        assert.equal(head.headers.get('content-type'), 'image/png');
-        assert.equal(head.headers.get('content-disposition'), null, 'a picture is shown');
-      } else {
-        assert.equal(head.headers.get('content-type'), 'application/octet-stream', u.kind);
-        assert.equal(head.headers.get('content-disposition'), 'attachment', u.kind);
+        // its address in the upload folder, as the administrator's browser would open it
+        const url = `${server.url}/images/${stored}`;
+        const head = await fetch(url);
+        await head.arrayBuffer();
+        assert.equal(head.status, 200, what);
+        assert.equal(head.headers.get('x-content-type-options'), 'nosniff', what);
+        assert.match(head.headers.get('content-security-policy') ?? '', /\bsandbox\b/, what);
+        if (u.picture) {
+          assert.equal(head.headers.get('content-type'), 'image/png', what);
+          assert.equal(head.headers.get('content-disposition'), null, `${what}: a picture is shown`);
+        } else {
+          assert.equal(head.headers.get('content-type'), 'application/octet-stream', what);
+          assert.equal(head.headers.get('content-disposition'), 'attachment', what);
+        }
+        const opened = await openInBrowser(context, url);
+        assert.deepEqual(opened.lines.filter((l) => l.includes(RAN)), [], `${what}: no script ran`);
+        assert.equal(opened.downloaded, !u.picture, `${what}: ${u.picture ? 'shown' : 'downloaded'}`);
       }
-      const opened = await openInBrowser(context, url);
-      assert.deepEqual(opened.lines.filter((l) => l.includes(RAN)), [], `${u.kind}: no script ran`);
-      assert.equal(opened.downloaded, !u.picture, `${u.kind}: ${u.picture ? 'shown' : 'downloaded'}`);
-    }
 
-    const before = fs.readdirSync(path.join(appDir, 'images')).sort();
-    for (const [what, body] of refusedSvgs) {
-      const code = `S${++n}`;
-      const r = await insertProject(http, { code, title: what }, { brief: ['picture.svg', Buffer.from(body)] });
-      assert.equal(r.status, 302, what);
-      const back = new URLSearchParams(r.location.slice(r.location.indexOf('?') + 1));
-      assert.ok(back.has('record-added-error'), `${what}: ${r.location}`);
-      assert.match(back.get('error_message') ?? '', /does not hold what its name says/, what);
-      assert.equal(storedFile(dbName, code, 'brief'), undefined, `${what}: no record`);
+      const before = fs.readdirSync(path.join(appDir, 'images')).sort();
+      for (const [kind, body] of refusedSvgs) {
+        const what = `${server.name}, ${kind}`;
+        const code = `${server.tag}S${++n}`;
+        const r = await insertProject(server.client, { code, title: kind }, { brief: ['picture.svg', Buffer.isBuffer(body) ? body : Buffer.from(body)] });
+        assert.equal(r.status, 302, what);
+        const back = new URLSearchParams(r.location.slice(r.location.indexOf('?') + 1));
+        assert.ok(back.has('record-added-error'), `${what}: ${r.location}`);
+        assert.match(back.get('error_message') ?? '', /does not hold what its name says/, what);
+        assert.equal(storedFile(dbName, code, 'brief'), undefined, `${what}: no record`);
+      }
+      assert.deepEqual(fs.readdirSync(path.join(appDir, 'images')).sort(), before, `${server.name}: no refused picture is stored`);
+    } finally {
+      await browser.close();
     }
-    assert.deepEqual(fs.readdirSync(path.join(appDir, 'images')).sort(), before, 'no refused picture is stored');
-  } finally {
-    await browser.close();
   }
 });
 
-test('a change of the upload folder in the admin settings writes its rules', async () => {
+test("a change of the upload folder in the admin settings writes its rules, and PHP's server follows it", async () => {
   const page = await http.get('/admin/pageSettings.php');
   const token = /name="csrf_token" value="([^"]+)"/.exec(page.text)?.[1];
   assert.ok(token);
@@ -177,12 +198,52 @@ test('a change of the upload folder in the admin settings writes its rules', asy
   const rules = path.join(appDir, 'member-files/.htaccess');
   assert.ok(fs.existsSync(rules), 'the new folder has its rules');
   fs.writeFileSync(path.join(appDir, 'member-files/probe.php'), "<?php echo 'probe ' . 'ran';");
-  const probe = await fetch(`${apache.appUrl}/member-files/probe.php`);
-  assert.equal(probe.status, 403);
-  await probe.text();
+  fs.writeFileSync(path.join(appDir, 'member-files/page.html'), `<script>console.log('${RAN}')</script>`);
+  for (const base of [apache.appUrl, php.url]) {
+    const probe = await fetch(`${base}/member-files/probe.php`);
+    assert.equal(probe.status, 403, base);
+    assert.doesNotMatch(await probe.text(), /probe ran/, base);
+    const page = await fetch(`${base}/member-files/page.html`);
+    await page.text();
+    assert.equal(page.headers.get('content-disposition'), 'attachment', base);
+    assert.equal(page.headers.get('x-content-type-options'), 'nosniff', base);
+  }
   // back to the usual folder
   const back = await http.post('/admin/pageSettings.php', { ...form, csrf_token: token, saveChanges: '1', baseUploadPath: 'images' });
   assert.match(back.text, saved);
+});
+
+test("the upload helpers that an owner's code calls store no script and nothing in disguise, under Apache and PHP's server", async () => {
+  fs.copyFileSync(path.join(fixtures, 'pages/hook-upload.php'), path.join(appDir, 'hook-upload.php'));
+  const script = "<?php echo 'probe ' . 'ran';";
+  const cases = [
+    // [sent name, content, the refusal's words (none: stored)]
+    ['shell.php', script, /is not of an allowed type/],
+    ['shell.phtml', script, /is not of an allowed type/],
+    ['shell.jpg', script, /does not hold what its name says/],
+    ['../shell.txt', 'text', /has no acceptable name/],
+    ['pic.png', null, null],
+  ];
+  const found = [];
+  for (const [serverName, base] of [['Apache', apache.appUrl], ["PHP's server", php.url]]) {
+    for (const helper of ['common', 'admin']) {
+      for (const [name, content, refusal] of cases) {
+        const what = `${serverName}, ${helper}, ${name}`;
+        const form = new FormData();
+        form.append('f', new Blob([content ?? png()]), name);
+        const r = await fetch(`${base}/hook-upload.php?helper=${helper}`, { method: 'POST', body: form });
+        const text = await r.text();
+        const stored = fs.readdirSync(path.join(appDir, 'images')).filter((f) => /^shell|^pic\.png$/.test(f));
+        for (const f of stored) fs.rmSync(path.join(appDir, 'images', f));
+        found.push([what, refusal ? refusal.test(text) : /result: (\S*\/)?pic\.png\b/.test(text), stored]);
+      }
+    }
+  }
+  const expected = [];
+  for (const serverName of ['Apache', "PHP's server"])
+    for (const helper of ['common', 'admin'])
+      for (const [name, , refusal] of cases) expected.push([`${serverName}, ${helper}, ${name}`, true, refusal ? [] : ['pic.png']]);
+  assert.deepEqual(found, expected);
 });
 
 // A small copy of the application's folders that matter to the rules, served by its own server.
@@ -245,6 +306,41 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
     } finally {
       await server.stop();
     }
+  }
+});
+
+test("PHP's server, which reads no .htaccess, serves through a router that applies their rules", async () => {
+  const dir = ruleSite('php-server');
+  for (const folder of ['images', 'tmp', 'admin/backups']) fs.rmSync(path.join(dir, folder, '.htaccess'));
+  // an upload folder named in the admin settings, as config.php holds it
+  fs.writeFileSync(path.join(dir, 'config.php'), "<?php\n\t$adminConfig = [\n\t\t'baseUploadPath' => 'files/members',\n\t];\n");
+  fs.mkdirSync(path.join(dir, 'files/members/sub'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'files/members/sub/probe.phtml'), "<?php echo 'probe ' . 'ran';");
+  fs.writeFileSync(path.join(dir, 'files/members/drawing.svg'), '<svg xmlns="http://www.w3.org/2000/svg"/>');
+  fs.writeFileSync(path.join(dir, 'files/members/index.php'), "<?php echo 'probe ' . 'ran';");
+  fs.writeFileSync(path.join(dir, 'images/probe.php.png'), "<?php echo 'probe ' . 'ran';");
+  const server = await startPhpServer(dir);
+  try {
+    assert.deepEqual(await answers(server.url), protectedAnswers);
+    const more = [];
+    // a script's address with more path after it, a folder's index, a script name before a
+    // picture's extension, a picture's extension in capitals
+    for (const p of ['images/probe.php/x.png', 'files/members/sub/probe.phtml', 'files/members/', 'files/members/drawing.svg',
+      'images/probe.php.png', 'images/pic.png?x=1']) {
+      const r = await fetch(`${server.url}/${p}`);
+      const text = await r.text();
+      more.push([p, r.status, r.status === 200 ? r.headers.get('content-type')?.replace(/;.*/, '') : '', r.status === 200 ? r.headers.get('content-disposition') ?? '' : '', /probe ran/.test(text)]);
+    }
+    assert.deepEqual(more, [
+      ['images/probe.php/x.png', 403, '', '', false],
+      ['files/members/sub/probe.phtml', 403, '', '', false],
+      ['files/members/', 403, '', '', false],
+      ['files/members/drawing.svg', 200, 'application/octet-stream', 'attachment', false],
+      ['images/probe.php.png', 403, '', '', false],
+      ['images/pic.png?x=1', 200, 'image/png', '', false],
+    ]);
+  } finally {
+    await server.stop();
   }
 });
 

@@ -26,6 +26,11 @@
 		if(!preg_match('/\.(' . $FileTypes . ')$/i', $file['name'], $m))
 			return 'File type not allowed. Only these file types are allowed: ' . str_replace('|', ', ', $FileTypes);
 
+		// the checks of every stored upload: a plain file name, no server-side code, content that
+		// fits the extension
+		$refusal = Request::uploadRefusal($file, $FileTypes);
+		if($refusal !== '') return $refusal;
+
 		if($NoRename)
 			$name = str_replace(' ', '_', basename($file['name']));
 		else

@@ -278,27 +278,10 @@ class Request {
 			return false;
 		}
 
-		// a browser sends the file's own name: a name with folders in it is refused, not shortened
-		$base = basename(str_replace('\\', '/', $original));
-		// PHP keeps the name as sent under full_path
-		$sent = isset($file['full_path']) && is_string($file['full_path']) ? $file['full_path'] : $original;
-		if($base === '' || $base !== $original || $sent !== $original || strpos($base, "\0") !== false || $base[0] === '.') {
-			$error = "$label has no acceptable name.";
-			return false;
-		}
-		$ext = strtolower(pathinfo($base, PATHINFO_EXTENSION));
-		$stem = pathinfo($base, PATHINFO_FILENAME);
-
-		$allowed = array_filter(array_map('trim', explode('|', strtolower((string) $o['types']))), 'strlen');
-		if($ext === '' || in_array($ext, self::FORBIDDEN_EXTENSIONS, true) || !in_array($ext, $allowed, true)) {
-			$error = "$label is not of an allowed type" . ($allowed ? ' (' . implode(', ', $allowed) . ').' : '.');
-			return false;
-		}
-
-		if(!self::contentMatches($file['tmp_name'], $ext)) {
-			$error = "$label does not hold what its name says ($ext).";
-			return false;
-		}
+		$error = self::uploadRefusal($file, $o['types']);
+		if($error !== '') return false;
+		$ext = strtolower(pathinfo($original, PATHINFO_EXTENSION));
+		$stem = pathinfo($original, PATHINFO_FILENAME);
 
 		$dir = function_exists('getUploadDir') ? getUploadDir($o['dir']) : rtrim((string) $o['dir'], '\\/') . DIRECTORY_SEPARATOR;
 		if(!is_dir($dir)) @mkdir($dir, 0775, true);
@@ -325,6 +308,36 @@ class Request {
 		if(class_exists('UploadedFile')) UploadedFile::track($target);
 
 		return ['name' => $name, 'path' => $dir . $name];
+	}
+
+	/**
+	 * Why the uploaded file $file (an entry of $_FILES, its temporary file in place) may not be
+	 * stored as a file of one of $types (extensions joined by "|"); '' when it may. Its name must be
+	 * a plain file name (no folder, not hidden), its extension one of $types and never one of
+	 * server-side code, and its content what the extension says. Every way of storing an upload
+	 * goes through this check: the record forms' fileUpload() and the helpers that hooks call.
+	 */
+	public static function uploadRefusal($file, $types) {
+		$original = is_array($file) && isset($file['name']) && is_string($file['name']) ? $file['name'] : '';
+		$label = $original === '' ? 'The file' : '"' . basename(str_replace('\\', '/', $original)) . '"';
+
+		// a browser sends the file's own name: a name with folders in it is refused, not shortened
+		$base = basename(str_replace('\\', '/', $original));
+		// PHP keeps the name as sent under full_path
+		$sent = isset($file['full_path']) && is_string($file['full_path']) ? $file['full_path'] : $original;
+		if($base === '' || $base !== $original || $sent !== $original || strpos($base, "\0") !== false || $base[0] === '.')
+			return "$label has no acceptable name.";
+		$ext = strtolower(pathinfo($base, PATHINFO_EXTENSION));
+
+		$allowed = array_filter(array_map('trim', explode('|', strtolower((string) $types))), 'strlen');
+		if($ext === '' || in_array($ext, self::FORBIDDEN_EXTENSIONS, true) || !in_array($ext, $allowed, true))
+			return "$label is not of an allowed type" . ($allowed ? ' (' . implode(', ', $allowed) . ').' : '.');
+
+		$tmp = isset($file['tmp_name']) && is_string($file['tmp_name']) ? $file['tmp_name'] : '';
+		if($tmp === '' || !self::contentMatches($tmp, $ext))
+			return "$label does not hold what its name says ($ext).";
+
+		return '';
 	}
 
 	/**

@@ -24,6 +24,14 @@
 			exit;
 		}
 
+		// the checks of every stored upload: a plain file name, no server-side code, content that
+		// fits the extension
+		$refusal = Request::uploadRefusal($f, $FileTypes);
+		if($refusal !== '') {
+			echo error_message(html_attr($refusal));
+			exit;
+		}
+
 		$name = str_replace(' ', '_', $f['name']);
 		if(!$NoRename) $name = substr(md5(microtime() . rand(0, 100000)), -17) . $ft[0];
 
