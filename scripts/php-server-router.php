@@ -28,15 +28,12 @@ if($below(['admin/backups', 'tmp'])) {
 	exit("Forbidden\n");
 }
 
-// the upload folders that the application's configuration files name (one per tenant)
+// the upload folders that the application's configuration files name (one per tenant), read from
+// their text (written as PHP literals), not run
 $uploads = ['images'];
-foreach(glob($root . '/config*.php') ?: [] as $config) {
-	$folder = (function() use ($config) {
-		@include $config;
-		return is_array($adminConfig ?? null) ? ($adminConfig['baseUploadPath'] ?? '') : '';
-	})();
-	if(is_string($folder) && $folder !== '') $uploads[] = $folder;
-}
+foreach(glob($root . '/config*.php') ?: [] as $config)
+	if(preg_match("/'baseUploadPath'\\s*=>\\s*'((?:[^'\\\\]|\\\\.)*)'/", (string) @file_get_contents($config), $m))
+		$uploads[] = strtr($m[1], ["\\\\" => "\\", "\\'" => "'"]);
 if(!$below($uploads)) return false;
 
 $name = basename($file);
