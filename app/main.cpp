@@ -14,6 +14,7 @@
 #include "model/ModelSettings.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
+#include "project/UploadKey.h"
 #include "upload/CommandLineUpload.h"
 
 #ifdef DRAVONA_HAVE_DESKTOP
@@ -106,6 +107,18 @@ int main(int argc, char** argv) {
     // window in place of this.
     // A run from the command line needs no window and no display.
     if (isUnattendedCommandLine(commandLineArgs)) {
+        // Start-up makes the secret upload key when the settings hold none, as the window does.
+        bool keyMade = false;
+        try {
+            ensureSecretUploadKey(settings, &keyMade);
+        } catch (const std::exception& e) {
+            std::cerr << "Dravona: no secret upload key could be made (" << e.what() << ").\n";
+        }
+        if (keyMade)
+            std::cout << "Dravona: made a new secret upload key and stored it in " << settings.settingsFilePath()
+                      << ".\nThe generated 'file-uploader.php' carries it: copy that file to the application's folder "
+                         "on the server once, by hand, before the first --upload (and again whenever the key "
+                         "changes).\n";
         OpenedProject open;
         const UploadHandler upload = [&open, &settings] { return open.db && uploadFromCommandLine(settings, *open.db, std::cout, std::cerr); };
         return runUnattendedCommandLine(open, generation, settings, upload);

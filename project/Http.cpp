@@ -1,9 +1,15 @@
 #include "project/Http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <netdb.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -105,6 +111,28 @@ std::string resolvePath(const std::string& path, const std::string& workFolder) 
     return workFolder + (workFolder.back() == '/' ? "" : "/") + path;
 }
 
+// Where a request that carries a secret over plain HTTP connected: it goes on only to a loopback
+// address, checked on the connection itself once it is made and before anything is sent.
+struct PeerCheck {
+    std::string reached;
+    bool refused = false;
+};
+
+int checkPeer(void* data, char* primaryIp, char*, int, int) {
+    auto* check = static_cast<PeerCheck*>(data);
+    check->reached = primaryIp ? primaryIp : "";
+    if (isLoopbackAddress(check->reached)) return CURL_PREREQFUNC_OK;
+    check->refused = true;
+    return CURL_PREREQFUNC_ABORT;
+}
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
 std::string describe(const HttpRequest& r, const std::string& method) {
     std::string text = method + " " + r.url;
     for (const auto& f : r.fields)
@@ -137,6 +165,20 @@ HttpResult curlRequest(const HttpRequest& request) {
         return result;
     }
     const CurlLibrary& c = curlLibrary();
+    // A secret over plain HTTP: straight to the server (no proxy), and only when the connection
+    // reached this machine's loopback address. A library that cannot check that sends nothing.
+    const bool secretInClear = !startsWithNoCase(request.url, "https://") &&
+                               std::any_of(request.fields.begin(), request.fields.end(),
+                                           [](const FormField& f) { return f.secret; });
+    PeerCheck peer;
+    if (secretInClear && (c.easy_setopt(curl, CURLOPT_PROXY, "") != CURLE_OK ||
+                          c.easy_setopt(curl, CURLOPT_PREREQFUNCTION, checkPeer) != CURLE_OK ||
+                          c.easy_setopt(curl, CURLOPT_PREREQDATA, &peer) != CURLE_OK)) {
+        c.easy_cleanup(curl);
+        result.error = "Not sent: this HTTP library cannot tell where a connection goes, so the upload key is not sent "
+                       "over plain HTTP; use an https address";
+        return result;
+    }
     curl_slist* headers = nullptr;
     for (const char* h : requestHeaders) headers = c.slist_append(headers, h);
     curl_mime* mime = nullptr;
@@ -181,7 +223,13 @@ HttpResult curlRequest(const HttpRequest& request) {
 
     CURLcode code = c.easy_perform(curl);
     c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    if (code != CURLE_OK) {
+    if (peer.refused) {
+        result.error = "Not sent: over plain HTTP the upload key goes only to a loopback address of this machine, and "
+                       "the connection reached " + peer.reached;
+        result.status = 0;
+        result.body.clear();
+        result.headers.clear();
+    } else if (code != CURLE_OK) {
         result.error = c.easy_strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT) {
             result.body.clear();
@@ -222,6 +270,39 @@ std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds, b
     HttpResult r = curlRequest(request);
     if (r.status == 0) return std::nullopt;
     return r;
+}
+
+bool isLoopbackAddress(const std::string& text) {
+    std::string address = text;
+    const bool bracketed = address.size() >= 2 && address.front() == '[' && address.back() == ']';
+    if (bracketed) address = address.substr(1, address.size() - 2);  // IPv6 only, as in an address
+    unsigned char bytes[16];
+    if (!bracketed && ::inet_pton(AF_INET, address.c_str(), bytes) == 1) return bytes[0] == 127;
+    if (::inet_pton(AF_INET6, address.c_str(), bytes) != 1) return false;
+    static const unsigned char loopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::memcmp(bytes, loopback, 16) == 0) return true;
+    return std::memcmp(bytes, mapped, 12) == 0 && bytes[12] == 127;
+}
+
+bool resolvesToLoopbackOnly(const std::string& name) {
+    std::string host = name;
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return false;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+    bool loopbackOnly = true;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        char text[NI_MAXHOST] = "";
+        if (::getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0 ||
+            !isLoopbackAddress(text))
+            loopbackOnly = false;
+    }
+    ::freeaddrinfo(found);
+    return loopbackOnly;
 }
 
 std::string readTextFile(const std::string& path) {

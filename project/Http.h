@@ -13,7 +13,9 @@ struct FormField {
     std::string name;
     std::string value;    // the text, or for a file field its path (relative paths: below the work folder)
     bool isFile = false;
-    bool secret = false;  // never shown in lastCurlCommand
+    // Never shown in lastCurlCommand; over plain HTTP sent only on a connection to a loopback address
+    // of this machine, never through a proxy.
+    bool secret = false;
     std::string fileName = {};  // for a file field: the name sent, when not the file's own
 };
 
@@ -59,6 +61,13 @@ std::string fileUploaderUrl(const std::string& appUrl);
 // A plain GET; nothing when the request could not be made at all.
 std::optional<HttpResult> httpGet(const std::string& url, long timeoutSeconds = 20, bool background = false,
                                   EventPump eventPump = {});
+
+// Whether `address` (an IPv4 or IPv6 address as text, an IPv6 one with or without brackets) is a
+// loopback address of this machine: 127.0.0.0/8, ::1, or 127.0.0.0/8 written as IPv6 (::ffff:127.x.x.x).
+bool isLoopbackAddress(const std::string& address);
+// Whether `host` (a name, or an address as text) resolves to loopback addresses only; false when it
+// resolves to none.
+bool resolvesToLoopbackOnly(const std::string& host);
 
 // The whole content of a file, or "" when it is missing or unreadable.
 std::string readTextFile(const std::string& path);

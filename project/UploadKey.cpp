@@ -39,11 +39,13 @@ bool isWellFormedUploadKey(const std::string& key) {
     return true;
 }
 
-std::string ensureSecretUploadKey(ProgramSettings& settings) {
+std::string ensureSecretUploadKey(ProgramSettings& settings, bool* made) {
     std::string key = settings.setting("secretUploadKey", retrieveValueOnly);
+    if (made) *made = false;
     if (!isWellFormedUploadKey(key)) {
         key = newSecretUploadKey();
         settings.saveSetting("secretUploadKey", key);
+        if (made) *made = true;
     }
     rememberSecret(key);
     return key;

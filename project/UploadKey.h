@@ -13,8 +13,9 @@ class ProgramSettings;
 std::string newSecretUploadKey();
 
 // The key stored in the setting `secretUploadKey`; a new one is made and stored when the setting
-// is empty or not a well-formed key. The key is remembered for masking.
-std::string ensureSecretUploadKey(ProgramSettings& settings);
+// is empty or not a well-formed key (then `made`, when given, is set). The key is remembered for
+// masking.
+std::string ensureSecretUploadKey(ProgramSettings& settings, bool* made = nullptr);
 
 // True for exactly 32 characters of 0-9 and A-F.
 bool isWellFormedUploadKey(const std::string& key);

@@ -1,5 +1,6 @@
 #include "upload/UploadApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -59,11 +60,24 @@ bool keyMayTravelTo(const std::string& url) {
     std::string host;
     if (!authority.empty() && authority[0] == '[') host = authority.substr(0, authority.find(']') + 1);
     else host = authority.substr(0, authority.find(':'));
-    host = asciiLower(host);
-    if (host == "localhost" || host == "[::1]") return true;
-    static const std::regex loopback("127\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}");
-    return std::regex_match(host, loopback);
+    // Where the name leads, not how it is spelt; the request itself checks the address it reached.
+    return resolvesToLoopbackOnly(host);
 }
+
+namespace {
+
+const char* const keyRefusal = "Access denied! Invalid or missing UPLOAD_KEY";
+
+// The first line of a server's answer, without control characters, cut at 170 characters.
+std::string answerLine(const std::string& body) {
+    std::string line = trimWhitespace(body.substr(0, body.find_first_of("\r\n")));
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+               line.end());
+    if (line.size() > 170) line = line.substr(0, 170) + " ...";
+    return line;
+}
+
+}  // namespace
 
 UploadApp::UploadApp(ProgramSettings& settings, UploadView& view, UploadTarget target)
     : settings_(settings), view_(view), target_(std::move(target)) {
@@ -135,8 +149,8 @@ bool UploadApp::checkFileUploaderExists() {
     return answer && answer->status == 403;
 }
 
-bool UploadApp::postKey(bool versionQuery, std::string& body) {
-    body.clear();
+bool UploadApp::postKey(bool versionQuery, HttpResult& answer) {
+    answer = HttpResult{};
     if (target_.uploadKey.empty() || !keyMayTravelTo(uploaderUrl_)) return false;
     HttpRequest request;
     request.url = uploaderUrl_;
@@ -146,21 +160,38 @@ bool UploadApp::postKey(bool versionQuery, std::string& body) {
     request.timeoutSeconds = 20;
     request.workFolder = files_.appFolder;
     request.eventPump = files_.eventPump;
-    const HttpResult result = curlRequest(request);
-    body = result.body;
-    return result.ok;
+    answer = curlRequest(request);
+    return answer.ok;
+}
+
+std::string UploadApp::failureReason(const HttpResult& answer, bool keyCheck) const {
+    std::string reason;
+    if (answer.status == 0) {
+        if (answer.error.empty()) return "";  // nothing was sent: the check's own text says why
+        reason = "The request to 'file-uploader.php' failed: " + answer.error;
+    } else {
+        // A wrong key is what the key check's own text tells; anything else is the server's to say.
+        if (keyCheck && answer.status == 403 && answerLine(answer.body) == keyRefusal) return "";
+        reason = "'file-uploader.php' answered HTTP " + std::to_string(answer.status);
+        if (const std::string line = answerLine(answer.body); !line.empty()) reason += ": " + line;
+    }
+    if (!target_.uploadKey.empty()) reason = replaceAll(reason, target_.uploadKey, std::string(18, '*'));
+    return maskSecrets(reason);
 }
 
 bool UploadApp::checkFileUploaderKeyCorrect() {
-    std::string body;
-    const bool ok = postKey(false, body);
-    remoteListing_ = ok ? body : "";
+    HttpResult answer;
+    const bool ok = postKey(false, answer);
+    remoteListing_ = ok ? answer.body : "";
+    reasons_[5] = ok ? "" : failureReason(answer, true);
     return ok;
 }
 
 bool UploadApp::checkFileUploaderVersion() {
-    std::string body;
-    return postKey(true, body) && uploaderVersionAccepted(body, target_.minimumScriptVersion);
+    HttpResult answer;
+    const bool answered = postKey(true, answer);
+    reasons_[6] = answered ? "" : failureReason(answer, false);
+    return answered && uploaderVersionAccepted(answer.body, target_.minimumScriptVersion);
 }
 
 void UploadApp::doChecks() {
@@ -174,20 +205,21 @@ void UploadApp::doChecks() {
     };
     for (int i = 0; i < 7; ++i) {
         bool ok = false;
+        reasons_[i].clear();
         try {
             ok = (this->*checks[i])();
         } catch (const std::exception&) {
             ok = false;  // a check whose request fails in any way reports failure
         }
         passed_[i] = ok;
-        view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed,
-                         ok ? getCheckLabels()[i] : getCheckErrors()[i]);
+        view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed, ok ? getCheckLabels()[i] : failureText(i));
         view_.pumpEvents();
     }
     view_.closeButtonChanged("Please wait ...", true);
 
     for (int i = 0; i < 7; ++i) {
         logUpload(files_.logFolder, getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
+        if (!passed_[i] && !reasons_[i].empty()) logUpload(files_.logFolder, "    " + reasons_[i], true);
         if (i == 5) {
             const std::string command = target_.uploadKey.empty()
                                             ? lastCurlCommand()
@@ -203,6 +235,11 @@ void UploadApp::doChecks() {
     setCaption("Can't upload app files. Please fix the errors below.");
     view_.closeButtonChanged("Close", true);
     logUpload(files_.logFolder, "Uploading aborted due to failed check(s)", true);
+}
+
+std::string UploadApp::failureText(int check) const {
+    const std::string& reason = reasons_[static_cast<size_t>(check)];
+    return reason.empty() ? getCheckErrors()[static_cast<size_t>(check)] : reason;
 }
 
 void UploadApp::checkChangedFiles() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "project/ErrorReport.h"
+#include "project/Http.h"
 #include "upload/FilesList.h"
 
 namespace dravona {
@@ -56,7 +57,8 @@ const std::array<std::string, 7>& getCheckErrors();
 // or two digits, ".", one or two digits, compared as a decimal number ("26.2" is above "26.11").
 bool uploaderVersionAccepted(const std::string& answer, const std::string& minimum);
 // Whether the upload key may be sent to this address: over HTTPS, or over plain HTTP only to this
-// machine (localhost, 127.x.x.x, [::1]).
+// machine: a host that resolves to loopback addresses only (localhost, 127.x.x.x, [::1]). The
+// request itself goes on only when its connection reached a loopback address.
 bool keyMayTravelTo(const std::string& url);
 
 // The warning shown instead of the window when the project has no application address.
@@ -98,12 +100,16 @@ public:
     bool checkFileUploaderExists();
     bool checkFileUploaderKeyCorrect();
     bool checkFileUploaderVersion();
+    // What a failed check shows: its own failure text, or what the server (or the request) said
+    // when that tells another cause.
+    std::string failureText(int check) const;
 
 private:
     void setCaption(const std::string& caption);
     void fileProcessed(AppFile& file);
     void uploadsDone();
-    bool postKey(bool versionQuery, std::string& body);
+    bool postKey(bool versionQuery, HttpResult& answer);
+    std::string failureReason(const HttpResult& answer, bool keyCheck) const;
 
     ProgramSettings& settings_;
     UploadView& view_;
@@ -112,6 +118,7 @@ private:
     std::string caption_;
     std::string remoteListing_;
     std::array<bool, 7> passed_{};
+    std::array<std::string, 7> reasons_;
     FilesList files_;
     bool scanFailed_ = false;
     bool finished_ = false;

@@ -8,9 +8,10 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { HttpClient, startPhpServer, sql, tempFolder } from './support/app.mjs';
+import { HttpClient, fixtures, startPhpServer, sql, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { completeSetup, disableSetupCaptcha } from './support/server-library.mjs';
+import { readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
 
 const execFileAsync = promisify(execFile);
 const key = '0123456789ABCDEF0123456789ABCDEF';
@@ -22,19 +23,47 @@ let project;
 let server;
 let dbName;
 
-// Runs the program with its settings under the test's own configuration folder.
-async function dravona(...args) {
+// Runs the program with its settings under the test's own configuration folder (or the one of
+// `home`: its folder "config").
+async function dravonaIn(home, ...args) {
   const binary = process.env.DRAVONA_BINARY;
   if (!binary) throw new Error('DRAVONA_BINARY is not set');
-  const env = { ...process.env, XDG_CONFIG_HOME: path.join(work.dir, 'config') };
+  const env = { ...process.env, XDG_CONFIG_HOME: path.join(home, 'config') };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
+  delete env.http_proxy;
+  delete env.HTTP_PROXY;
   try {
-    const { stdout, stderr } = await execFileAsync(binary, args, { cwd: work.dir, env, maxBuffer: 64 << 20 });
+    const { stdout, stderr } = await execFileAsync(binary, args, { cwd: home, env, maxBuffer: 64 << 20 });
     return { status: 0, stdout, stderr };
   } catch (e) {
     return { status: e.code, stdout: e.stdout ?? '', stderr: e.stderr ?? '' };
   }
+}
+const dravona = (...args) => dravonaIn(work.dir, ...args);
+
+// Writes the settings of a configuration folder below `home` with the upload key `uploadKey`.
+function writeSettings(home, uploadKey) {
+  fs.mkdirSync(path.join(home, 'config/dravona'), { recursive: true });
+  const settings = path.join(home, 'config/dravona/dravona-config.xml');
+  fs.writeFileSync(settings, `<?xml version="1.0" encoding="UTF-8"?>\n<settings>\n  <secretUploadKey>${uploadKey}</secretUploadKey>\n  <No_Startup>1</No_Startup>\n</settings>\n`);
+  fs.chmodSync(settings, 0o600);
+}
+
+// A one-table project in `home` whose output folder is `out`.
+function smallProject(home, out) {
+  const file = path.join(home, 'contacts.vnx');
+  const vnx = fs.readFileSync(path.join(fixtures, 'setup-app.vnx'), 'utf8');
+  const anchor = '<defaultLanguage>en</defaultLanguage>';
+  assert.ok(vnx.includes(anchor));
+  fs.writeFileSync(file, vnx.replace(anchor, `${anchor}\n  <outputFolder>${out}</outputFolder>`));
+  return file;
+}
+
+// The files of `out` that an upload sends and that are not in `site` as they are.
+function notArrived(out, site) {
+  return filesBelow(out).filter((f) => !leftOutOnPurpose(f)).filter((f) => !fs.existsSync(path.join(site, f)) ||
+    !fs.readFileSync(path.join(site, f)).equals(fs.readFileSync(path.join(out, f))));
 }
 
 // The application's files relative to `dir`, "/" between folder names.
@@ -61,10 +90,7 @@ before(async () => {
   site = path.join(work.dir, 'site');
   fs.mkdirSync(out);
   fs.mkdirSync(site);
-  fs.mkdirSync(path.join(work.dir, 'config/dravona'), { recursive: true });
-  const settings = path.join(work.dir, 'config/dravona/dravona-config.xml');
-  fs.writeFileSync(settings, `<?xml version="1.0" encoding="UTF-8"?>\n<settings>\n  <secretUploadKey>${key}</secretUploadKey>\n  <No_Startup>1</No_Startup>\n</settings>\n`);
-  fs.chmodSync(settings, 0o600);
+  writeSettings(work.dir, key);
   project = path.join(work.dir, 'orders.vnx');
   const vnx = fs.readFileSync(exampleProject, 'utf8');
   assert.ok(vnx.includes('<outputFolder/>'));
@@ -73,7 +99,7 @@ before(async () => {
   const generated = await dravona('--generate', project, '--output', out);
   assert.equal(generated.status, 0, generated.stderr);
   fs.copyFileSync(path.join(out, 'file-uploader.php'), path.join(site, 'file-uploader.php'));
-  // the upload script takes a server named localhost for a secure one
+  // plain HTTP to this machine: the upload script takes a loopback connection for a secure one
   server = await startPhpServer(site, { host: 'localhost' });
 });
 
@@ -130,4 +156,104 @@ test('the upload folder of the installed copy carries rules that stop scripts in
     assert.doesNotMatch(name, pattern, name);
   assert.match(files[2], /^\t<IfModule mod_authz_core\.c>\n\t\tRequire all denied\n\t<\/IfModule>$/m);
   assert.match(files[2], /<IfModule !mod_authz_core\.c>\n\t\tOrder allow,deny\n\t\tDeny from all\n\t<\/IfModule>/);
+});
+
+// The same upload to this machine, whatever server runs the script and whatever name or address of the
+// loopback the application's address uses; a server on this machine that a proxy passes requests
+// to refuses plain HTTP, and that refusal is what the program shows and logs.
+test('an upload to this machine goes through under Apache at 127.0.0.1, nginx with server_name _ at localhost and PHP at [::1]; a refusal shows the server\'s reason', async () => {
+  const home = tempFolder('dravona-upload-loopback-');
+  try {
+    writeSettings(home.dir, key);
+    const localOut = path.join(home.dir, 'out');
+    const small = smallProject(home.dir, localOut);
+    const generated = await dravonaIn(home.dir, '--generate', small, '--output', localOut);
+    assert.equal(generated.status, 0, generated.stderr);
+
+    const refusal = "'file-uploader.php' answered HTTP 403: Access denied! Not on a secure connection";
+    const cases = [
+      { what: 'Apache at 127.0.0.1', start: (dir) => startApache(dir), address: (s) => `${s.appUrl}/` },
+      {
+        what: 'nginx with server_name _ at localhost',
+        start: (dir) => startNginx(dir, { serverName: '_', locations: readmeBlock('nginx reads no `.htaccess`').replaceAll('/app/', '/shop/') }),
+        address: (s) => `${s.appUrl.replace('//127.0.0.1:', '//localhost:')}/`,
+      },
+      // IPv6 loopback: a machine without it fails here, as it should
+      { what: 'PHP at [::1]', start: (dir) => startPhpServer(dir, { host: '[::1]' }), address: (s) => `${s.url}/` },
+      {
+        what: 'Apache at 127.0.0.1 behind a proxy on this machine',
+        start: (dir) => startApache(dir, { directoryRules: 'RequestHeader set X-Forwarded-For 203.0.113.7' }),
+        address: (s) => `${s.appUrl}/`,
+        refused: refusal,
+      },
+    ];
+    let n = 0;
+    for (const c of cases) {
+      const siteDir = path.join(home.dir, `site-${++n}`, 'shop');
+      fs.mkdirSync(siteDir, { recursive: true });
+      fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+      const web = await c.start(siteDir);
+      try {
+        const address = c.address(web);
+        const r = await dravonaIn(home.dir, '--open', small, '--upload', address);
+        const said = `${c.what} (${address}):\n${r.stdout}\n${r.stderr}`;
+        const log = fs.readFileSync(path.join(localOut, 'upload.log'), 'utf8');
+        assert.ok(!`${r.stdout}${r.stderr}${log}`.includes(key), `${c.what}: the key is never shown`);
+        if (!c.refused) {
+          assert.equal(r.status, 0, said);
+          assert.deepEqual(notArrived(localOut, siteDir), [], said);
+          assert.ok(fs.existsSync(path.join(siteDir, 'contacts_view.php')), said);
+          continue;
+        }
+        assert.equal(r.status, 3, said);
+        // the server's own reason, on the screen and in the log, for the key check and the version check
+        assert.equal(r.stderr.split(refusal).length - 1, 2, said);
+        assert.doesNotMatch(r.stderr, /correct secret key|obsolete/, said);
+        assert.match(log, new RegExp(`secret upload key: FAILED\r?\n    ${refusal.replace(/[.!]/g, '\\$&')}`), log);
+        assert.deepEqual(fs.readdirSync(siteDir), ['file-uploader.php'], 'nothing was sent');
+      } finally {
+        await web.stop();
+      }
+    }
+  } finally {
+    home.remove();
+  }
+});
+
+// A fresh configuration from the command line alone: --generate makes the key the script carries
+// and says the script goes to the server by hand once; --upload then uses that key.
+test('on a fresh configuration --generate makes the upload key and --upload then sends the application', async () => {
+  const home = tempFolder('dravona-upload-fresh-');
+  let php;
+  try {
+    const localOut = path.join(home.dir, 'out');
+    const small = smallProject(home.dir, localOut);
+    const settingsFile = path.join(home.dir, 'config/dravona/dravona-config.xml');
+    assert.ok(!fs.existsSync(settingsFile));
+
+    const generated = await dravonaIn(home.dir, '--generate', small, '--output', localOut);
+    assert.equal(generated.status, 0, generated.stderr);
+    const made = /<secretUploadKey>([0-9A-F]{32})<\/secretUploadKey>/.exec(fs.readFileSync(settingsFile, 'utf8'))?.[1];
+    assert.ok(made, 'the settings hold a new key');
+    assert.ok(fs.readFileSync(path.join(localOut, 'file-uploader.php'), 'utf8').includes(`define('UPLOAD_KEY', '${made}');`));
+    assert.match(generated.stdout, /made a new secret upload key/);
+    assert.match(generated.stdout, /copy that file to the application's folder on the server once/);
+    assert.ok(!`${generated.stdout}${generated.stderr}`.includes(made), 'the key is never shown');
+
+    const siteDir = path.join(home.dir, 'site');
+    fs.mkdirSync(siteDir);
+    fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+    php = await startPhpServer(siteDir);
+    const uploaded = await dravonaIn(home.dir, '--open', small, '--upload', `${php.url}/`);
+    assert.equal(uploaded.status, 0, `${uploaded.stdout}\n${uploaded.stderr}`);
+    assert.deepEqual(notArrived(localOut, siteDir), []);
+    // the key stays the one made first, and nothing tells of a new one
+    assert.doesNotMatch(uploaded.stdout, /new secret upload key/);
+    assert.ok(fs.readFileSync(settingsFile, 'utf8').includes(`<secretUploadKey>${made}</secretUploadKey>`));
+    const log = fs.readFileSync(path.join(localOut, 'upload.log'), 'utf8');
+    assert.ok(!`${uploaded.stdout}${uploaded.stderr}${log}`.includes(made), 'the key is never shown');
+  } finally {
+    await php?.stop();
+    home.remove();
+  }
 });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -105,6 +106,89 @@ TEST_F(ProjectHttpServer, PlainGet) {
     EXPECT_FALSE(httpGet("http://127.0.0.1:" + std::to_string(freePort()) + "/", 2));
     // Only web addresses are fetched.
     EXPECT_FALSE(httpGet("file:///etc/passwd"));
+}
+
+TEST(ProjectHttp, LoopbackAddressesAndNames) {
+    struct Case {
+        const char* address;
+        bool loopback;
+    } addresses[] = {
+        {"127.0.0.1", true},        {"127.255.255.254", true}, {"::1", true},          {"[::1]", true},
+        {"0:0:0:0:0:0:0:1", true},  {"::ffff:127.0.0.1", true}, {"[::ffff:127.9.9.9]", true},
+        {"128.0.0.1", false},       {"126.255.255.255", false}, {"0.0.0.0", false},     {"::", false},
+        {"::2", false},             {"::ffff:10.0.0.1", false}, {"::127.0.0.1", false}, {"192.0.2.2", false},
+        {"fe80::1", false},         {"127.1", false},           {"localhost", false},   {"", false},
+        {"127.0.0.1 ", false},      {"[127.0.0.1]", false},
+    };
+    for (const Case& c : addresses) EXPECT_EQ(isLoopbackAddress(c.address), c.loopback) << c.address;
+
+    // Names count by the addresses they resolve to.
+    struct Host {
+        const char* host;
+        bool loopbackOnly;
+    } hosts[] = {
+        {"localhost", true}, {"127.0.0.1", true}, {"127.3.2.1", true}, {"[::1]", true}, {"::1", true},
+        {"192.0.2.2", false}, {"0.0.0.0", false}, {"", false}, {"[]", false}, {"no-such-host.invalid", false},
+    };
+    for (const Host& h : hosts) EXPECT_EQ(resolvesToLoopbackOnly(h.host), h.loopbackOnly) << h.host;
+}
+
+namespace {
+// An IPv4 address of this machine that is not a loopback one, or "".
+std::string nonLoopbackAddressOfThisMachine() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return "";
+    std::string found;
+    for (const ifaddrs* a = list; a && found.empty(); a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = "";
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+        if (!isLoopbackAddress(text)) found = text;
+    }
+    ::freeifaddrs(list);
+    return found;
+}
+}  // namespace
+
+// Over plain HTTP a secret field goes straight to this machine's loopback address and nowhere else:
+// not to another address of this machine (reached over the network card), and not through a proxy.
+TEST(ProjectHttp, ASecretOverPlainHttpGoesOnlyToALoopbackAddress) {
+    const std::string address = nonLoopbackAddressOfThisMachine();
+    ASSERT_FALSE(address.empty()) << "this machine has no address but loopback ones: the test needs one to reach "
+                                     "its own server from outside the loopback";
+    PhpServer server({}, {std::string(DRAVONA_FIXTURES) + "/project/http-router.php"}, 0, "0.0.0.0");
+    ASSERT_TRUE(server.running()) << "php -S did not start";
+    const std::string port = std::to_string(server.port());
+
+    HttpRequest r;
+    r.fields = {{"key", "SECRET0123456789", false, true}};
+    r.background = true;
+    r.url = "http://127.0.0.1:" + port + "/upload";
+    HttpResult loopback = curlRequest(r);
+    EXPECT_EQ(loopback.body, "POST no file");
+
+    r.url = "http://" + address + ":" + port + "/upload";
+    HttpResult outside = curlRequest(r);
+    EXPECT_FALSE(outside.ok);
+    EXPECT_EQ(outside.status, 0);
+    EXPECT_EQ(outside.body, "");
+    EXPECT_EQ(outside.error.rfind("Not sent: ", 0), 0u) << outside.error;
+    EXPECT_NE(outside.error.find(address), std::string::npos) << outside.error;
+    // The same server answers there what carries no secret.
+    r.fields = {{"key", "not a secret"}};
+    EXPECT_EQ(curlRequest(r).status, 403);
+
+    // A proxy from the environment is passed by for a secret, and only for a secret.
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(freePort());
+    ::setenv("http_proxy", proxy.c_str(), 1);
+    r.url = "http://127.0.0.1:" + port + "/upload";
+    HttpResult viaProxy = curlRequest(r);
+    r.fields = {{"key", "SECRET0123456789", false, true}};
+    HttpResult direct = curlRequest(r);
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(viaProxy.status, 0) << "the proxy of the environment is used: " << viaProxy.body;
+    EXPECT_TRUE(direct.ok) << direct.error;
+    EXPECT_EQ(direct.body, "POST no file");
 }
 
 TEST(ProjectHttp, FileUploaderUrl) {

@@ -14,6 +14,7 @@
 #include "upload/UploadApp.h"
 #include "project_test_support.h"
 #include "base/TextEscaping.h"
+#include "base/Escape.h"
 #include "support/PhpServer.h"
 #include "support/Shell.h"
 
@@ -119,7 +120,9 @@ TEST_F(UploadProtocol, AScriptWithoutAKeyAcceptsNobody) {
     EXPECT_EQ(res.body, "Access denied! Invalid or missing UPLOAD_KEY");
 }
 
-TEST(UploadProtocolPlainHttp, AnotherServerNameIsNotSecure) {
+// Plain HTTP is taken when the connection never left this machine, whatever name the request used:
+// PHP's own server at 127.0.0.1 (which reports no server address of its own).
+TEST(UploadProtocolPlainHttp, ALoopbackConnectionIsSecureWhateverItsName) {
     TempDir root;
     writeFile(root / "file-uploader.php", scriptFor(kKey));
     PhpServer server({}, {"-t", root.path});  // listens as 127.0.0.1
@@ -129,8 +132,53 @@ TEST(UploadProtocolPlainHttp, AnotherServerNameIsNotSecure) {
     r.fields = {{"UPLOAD_KEY", kKey, false, true}, {"version", "1"}};
     r.background = true;
     const HttpResult res = curlRequest(r);
-    EXPECT_EQ(res.status, 403);
-    EXPECT_EQ(res.body, "Access denied! Not on a secure connection");
+    EXPECT_EQ(res.status, 200) << res.body;
+    EXPECT_EQ(res.body, "0.1");
+}
+
+// The script's rule, with the server variables as servers set them: plain HTTP only when the
+// client's and the server's own addresses are loopback ones and no proxy passed the request on.
+TEST(UploadScript, PlainHttpOnlyOnAConnectionThatNeverLeftThisMachine) {
+    TempDir dir;
+    writeFile(dir / "file-uploader.php", scriptFor(kKey));
+    const std::string served = "0.1", refused = "Access denied! Not on a secure connection";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> server;
+        const std::string& answer;
+    } cases[] = {
+        {"IPv4 loopback", {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"SERVER_NAME", "_"}}, served},
+        {"other loopback addresses", {{"REMOTE_ADDR", "127.0.0.5"}, {"SERVER_ADDR", "127.0.1.1"}}, served},
+        {"IPv6 loopback", {{"REMOTE_ADDR", "::1"}, {"SERVER_ADDR", "::1"}, {"SERVER_NAME", "::1"}}, served},
+        {"IPv4 on an IPv6 socket", {{"REMOTE_ADDR", "::ffff:127.0.0.1"}, {"SERVER_ADDR", "::ffff:127.0.0.1"}}, served},
+        {"named localhost, reached from elsewhere",
+         {{"REMOTE_ADDR", "192.0.2.9"}, {"SERVER_ADDR", "127.0.0.1"}, {"SERVER_NAME", "localhost"}}, refused},
+        {"client here, server on the network card",
+         {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "192.0.2.2"}, {"SERVER_NAME", "localhost"}}, refused},
+        {"no server address, not PHP's own server", {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_NAME", "localhost"}},
+         refused},
+        {"names in place of addresses", {{"REMOTE_ADDR", "localhost"}, {"SERVER_ADDR", "localhost"}}, refused},
+        {"the any-address", {{"REMOTE_ADDR", "0.0.0.0"}, {"SERVER_ADDR", "0.0.0.0"}}, refused},
+        {"passed on by a proxy (X-Forwarded-For)",
+         {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_FORWARDED_FOR", "203.0.113.7"}}, refused},
+        {"passed on by a proxy (Forwarded)",
+         {{"REMOTE_ADDR", "::1"}, {"SERVER_ADDR", "::1"}, {"HTTP_FORWARDED", "for=203.0.113.7"}}, refused},
+        {"passed on by a proxy (X-Real-IP)",
+         {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_REAL_IP", "203.0.113.7"}}, refused},
+        {"a proxy that says plain HTTP",
+         {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_FORWARDED_PROTO", "http"}}, refused},
+        {"HTTPS from anywhere", {{"HTTPS", "on"}, {"REMOTE_ADDR", "203.0.113.9"}, {"SERVER_ADDR", "192.0.2.2"}}, served},
+        {"a proxy that says HTTPS", {{"REMOTE_ADDR", "192.0.2.9"}, {"HTTP_X_FORWARDED_PROTO", "https"}}, served},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string server = "[";
+        for (const auto& [name, value] : c.server) server += phpSingleQuoted(name) + " => " + phpSingleQuoted(value) + ", ";
+        writeFile(dir / "run.php", "<?php\n$_SERVER = " + server + "];\n$_POST = ['UPLOAD_KEY' => " +
+                                       phpSingleQuoted(kKey) + ", 'version' => '1'];\ninclude __DIR__ . '/file-uploader.php';\n");
+        const auto run = runCommand("php -d display_errors=stderr " + shellQuote(dir / "run.php"));
+        EXPECT_EQ(run.output, c.answer);
+    }
 }
 
 TEST_F(UploadProtocol, VersionAndListing) {
@@ -306,6 +354,69 @@ TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
     EXPECT_EQ(view.checks[6], "FAILED " + getCheckErrors()[6]);
     EXPECT_EQ(view.captions.back(), "Can't upload app files. Please fix the errors below.");
     EXPECT_NE(readFile(local / "upload.log").find("Uploading aborted due to failed check(s)"), std::string::npos);
+}
+
+// A failed key or version check shows what the server answered, unless the answer is the one the
+// check's own text explains; the log holds it below the check's line.
+TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
+    const std::string notSecure = "<?php http_response_code(403); echo 'Access denied! Not on a secure connection';";
+    const std::string broken = "<?php if($_SERVER['REQUEST_METHOD'] !== 'POST') { http_response_code(403); exit; }\n"
+                               "http_response_code(500); echo \"Fatal error: out of memory\\nin file-uploader.php\";";
+    const std::string answered403 = "'file-uploader.php' answered HTTP 403: ";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string minimumVersion;
+        std::string keyCheck;      // what row 6 shows
+        std::string versionCheck;  // what row 7 shows
+    } cases[] = {
+        {"a refusal for another reason than the key", notSecure, "0.1",
+         "FAILED " + answered403 + "Access denied! Not on a secure connection",
+         "FAILED " + answered403 + "Access denied! Not on a secure connection"},
+        {"a script with another key", scriptFor("FFEEDDCCBBAA99887766554433221100"), "0.1",
+         "FAILED " + getCheckErrors()[5], "FAILED " + answered403 + "Access denied! Invalid or missing UPLOAD_KEY"},
+        {"a failing script", broken, "0.1", "FAILED 'file-uploader.php' answered HTTP 500: Fatal error: out of memory",
+         "FAILED 'file-uploader.php' answered HTTP 500: Fatal error: out of memory"},
+        {"an old script", scriptFor(kKey), "0.2", "ok " + getCheckLabels()[5], "FAILED " + getCheckErrors()[6]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir root, local;
+        writeFile(root / "file-uploader.php", c.script);
+        PhpServer server({}, {"-t", root.path});
+        ASSERT_TRUE(server.running());
+        TempDir settingsFolder;
+        ProgramSettings settings{settingsFolder / "dravona-config.xml"};
+        RecordingView view;
+        UploadTarget target;
+        target.appUrl = server.url("/");
+        target.outputFolder = local.path;
+        target.uploadKey = kKey;
+        target.minimumScriptVersion = c.minimumVersion;
+        UploadApp upload(settings, view, target);
+        ASSERT_TRUE(upload.load());
+        upload.doChecks();
+        EXPECT_EQ(view.checks[4], "ok " + getCheckLabels()[4]);
+        EXPECT_EQ(view.checks[5], c.keyCheck);
+        EXPECT_EQ(view.checks[6], c.versionCheck);
+        const std::string log = readFile(local / "upload.log");
+        for (const std::string& shown : {c.keyCheck, c.versionCheck})
+            if (shown.rfind("FAILED 'file-uploader.php' answered", 0) == 0) EXPECT_NE(log.find("FAILED\r\n    " + shown.substr(7)), std::string::npos) << log;
+        EXPECT_EQ(log.find(kKey), std::string::npos);
+    }
+
+    // No answer at all: the request's own failure.
+    RecordingView view;
+    TempDir local, settingsFolder;
+    ProgramSettings settings{settingsFolder / "dravona-config.xml"};
+    UploadTarget target;
+    target.appUrl = "http://127.0.0.1:" + std::to_string(dravona::testing::freePort()) + "/";
+    target.outputFolder = local.path;
+    target.uploadKey = kKey;
+    UploadApp upload(settings, view, target);
+    ASSERT_TRUE(upload.load());
+    upload.doChecks();
+    EXPECT_EQ(view.checks[5].rfind("FAILED The request to 'file-uploader.php' failed: ", 0), 0u) << view.checks[5];
 }
 
 // The file list's passes against the script: a refused pass marks its files failed, a retry sends

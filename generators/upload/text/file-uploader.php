@@ -75,7 +75,7 @@
 		$reason = '';
 
 		$secure = (isset($_SERVER['HTTPS']) && $_SERVER['HTTPS'] === 'on')
-			|| (isset($_SERVER['SERVER_NAME']) && $_SERVER['SERVER_NAME'] === 'localhost')
+			|| onThisMachine()
 			|| (
 				isset($_SERVER['HTTP_X_FORWARDED_PROTO']) && (
 					$_SERVER['HTTP_X_FORWARDED_PROTO'] === 'https'
@@ -96,6 +96,30 @@
 		@header('Content-type: text/plain');
 		echo "Access denied! {$reason}";
 		exit;
+	}
+
+	/*
+	 * A plain connection is safe when it never left this machine: the client's address and the
+	 * server's own address are loopback ones (PHP's built-in server gives no SERVER_ADDR; it
+	 * listens only where it was told). The names in the request do not count, and a request that
+	 * a proxy passed on came from elsewhere.
+	 */
+	function onThisMachine() {
+		foreach(['HTTP_FORWARDED', 'HTTP_X_FORWARDED_FOR', 'HTTP_X_FORWARDED_PROTO', 'HTTP_X_REAL_IP'] as $header)
+			if(isset($_SERVER[$header])) return false;
+
+		if(!isLoopbackAddress(isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '')) return false;
+		if(isset($_SERVER['SERVER_ADDR'])) return isLoopbackAddress($_SERVER['SERVER_ADDR']);
+		return PHP_SAPI === 'cli-server';
+	}
+
+	function isLoopbackAddress($address) {
+		if(!is_string($address)) return false;
+		$bytes = @inet_pton(trim($address, '[]'));
+		if($bytes === false) return false;
+		if(strlen($bytes) === 4) return ord($bytes[0]) === 127;
+		if($bytes === str_repeat("\0", 15) . "\1") return true;
+		return substr($bytes, 0, 12) === str_repeat("\0", 10) . "\xff\xff" && ord($bytes[12]) === 127;
 	}
 
 	function createNonExistentDirs() {

@@ -123,13 +123,13 @@ export function freePort() {
 
 // A busy machine may take long to start a server: it has a minute. `output` tells what the server
 // said, for the error when it ends or never listens.
-export async function waitForPort(port, child, what = 'php -S', output = () => '', timeoutMs = 60000) {
+export async function waitForPort(port, child, what = 'php -S', output = () => '', timeoutMs = 60000, host = '127.0.0.1') {
   const until = Date.now() + timeoutMs;
   const said = () => { const text = output(); return text ? `:\n${text}` : ''; };
   while (Date.now() < until) {
     if (child.exitCode !== null) throw new Error(`${what} ended with ${child.exitCode}${said()}`);
     const open = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1');
+      const socket = net.connect(port, host);
       socket.once('connect', () => { socket.destroy(); resolve(true); });
       socket.once('error', () => resolve(false));
     });
@@ -216,9 +216,9 @@ export function watchPhpLog(name, log) {
 export const phpServerRouter = path.join(source, 'scripts/php-server-router.php');
 
 // Serves `dir` with `php -S 127.0.0.1:<free port>` through phpServerRouter; returns { url, stop, output }. `env` adds to the
-// server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` serves under another name of the loopback
-// address (`localhost`, which the upload script takes for a secure connection). The server runs in a process group of its
-// own, and stop() ends the whole group: with workers, PHP's server is several processes.
+// server's environment (e.g. PHP_CLI_SERVER_WORKERS); `host` is where it listens instead: another name
+// of the loopback address (`localhost`) or the IPv6 loopback address (`[::1]`, alone: a server that
+// cannot listen there fails to start). The server runs in a process group of its own, and stop() ends the whole group: with workers, PHP's server is several processes.
 // `opcache` serves with PHP's opcode cache, as PHP ships (for benchmarks; a file is checked for
 // changes on every request).
 export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcache = false } = {}) {
@@ -238,7 +238,8 @@ export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcach
   let stopping;
   const stop = () => { stopping ??= endGroup(child); return stopping; };
   try {
-    await waitForPort(port, child);
+    // an address in brackets is an IPv6 one, which the server listens on alone
+    await waitForPort(port, child, 'php -S', () => output, 60000, host.startsWith('[') ? host.slice(1, -1) : '127.0.0.1');
   } catch (e) {
     await stop();
     throw e;

@@ -141,8 +141,9 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
 // nginx with php-fpm serving `appDir` at /<its name>/, with the rules `locations` (nginx text, for
 // the application's folder) before the location that hands .php files to PHP, which takes Debian's
 // fastcgi_params as they stand (their HTTP_HOST is nginx's $host: the host without the port).
-// Returns { url, appUrl, log, stop }.
-export async function startNginx(appDir, { locations = '' } = {}) {
+// `serverName` is the server block's server_name ("_": the catch-all, which PHP then sees as
+// SERVER_NAME). Returns { url, appUrl, log, stop }.
+export async function startNginx(appDir, { locations = '', serverName = 'localhost' } = {}) {
   const work = tempFolder('dravona-nginx-');
   const port = await freePort();
   const root = path.dirname(appDir);
@@ -194,7 +195,7 @@ export async function startNginx(appDir, { locations = '' } = {}) {
     `  ${temp('client_body')} ${temp('proxy')} ${temp('fastcgi')} ${temp('uwsgi')} ${temp('scgi')}`,
     '  server {',
     `    listen 127.0.0.1:${port};`,
-    '    server_name localhost;',
+    `    server_name ${serverName};`,
     `    root ${root};`,
     '    index index.php index.html;',
     locations,
