@@ -156,6 +156,7 @@ const char* const copiedTableXml = R"(<table>
   <field>
     <name>total</name>
     <dataType>8</dataType>
+    <length>12</length>
     <readOnly>True</readOnly>
     <calculatedField>True</calculatedField>
     <calculatedFieldSQL><![CDATA[SELECT 1]]></calculatedFieldSQL>

@@ -73,6 +73,7 @@ TEST_F(ProjectFileKeeps, ElementsTheReaderDoesNotKnow) {
   <table>
     <name>orders</name>
     <auditLog keep="90"/>
+    <note by="ann">one&#13;two</note>
     <caption><![CDATA[Orders]]></caption>
     <rowColours>a &amp; b<![CDATA[<c>]]></rowColours>
     <field>
@@ -89,8 +90,9 @@ TEST_F(ProjectFileKeeps, ElementsTheReaderDoesNotKnow) {
               (std::vector<std::string>{"<databaseName>shop</databaseName>",
                                         "<themeOptions accent=\"teal\"><dark>True</dark><font size=\"12\"/></themeOptions>",
                                         "<newerFlag>True</newerFlag>"}));
-    EXPECT_EQ(only(childrenAt(written, "/database/table"), {"auditLog", "rowColours"}),
-              (std::vector<std::string>{"<auditLog keep=\"90\"/>", "<rowColours>a &amp; b<![CDATA[<c>]]></rowColours>"}));
+    EXPECT_EQ(only(childrenAt(written, "/database/table"), {"auditLog", "note", "rowColours"}),
+              (std::vector<std::string>{"<auditLog keep=\"90\"/>", "<note by=\"ann\">one\rtwo</note>",
+                                        "<rowColours>a &amp; b<![CDATA[<c>]]></rowColours>"}));
     EXPECT_EQ(only(childrenAt(written, "/database/table/field"), {"mask", "validation"}),
               (std::vector<std::string>{
                   "<mask pattern=\"999\">digits</mask>",
