@@ -10,7 +10,8 @@ namespace dravona {
 
 class MyDB;
 
-// The members of a project that a run may change, as they stand.
+// The members of a project that a run may change, as they stand. Listed here, apart from the
+// project file's description: two are never stored, and each goes back by its own merge rule.
 struct RunTouchedMembers {
     struct Table {
         std::string name;

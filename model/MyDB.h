@@ -52,6 +52,8 @@ public:
     std::string groups;
     // The project file's `plugins` element as read (its document element); none when null.
     std::shared_ptr<pugi::xml_document> plugins;
+    // The elements under the root that the reader does not know, in their order; none when null.
+    std::shared_ptr<pugi::xml_document> unknownElements;
     bool SchemaAltered = false;
     bool showTechnicalDocumentationAdminArea = false;
     std::string technicalDocumentationApp;

@@ -28,40 +28,45 @@ MyField* MyFields::AddField(std::unique_ptr<MyField> objNewMember, int before) {
     return f;
 }
 
-MyField* MyFields::Add(const std::string& CSValueList, const std::string& ParentCaptionField,
-                       const std::string& ParentIDField, const std::string& ParentTable,
-                       const std::string& Caption, const std::string& name, bool PrimaryKey,
-                       bool Unique, int DataType, int Length, int Precision,
-                       const std::string& Default, bool Binary, bool NotNull, bool AutoIncrement,
-                       bool Unsigned, bool ZeroFill, const std::string& sKey) {
+NewFieldValues NewFieldValues::of(const MyField& f) {
+    return {.name = f.name, .Caption = f.Caption, .DataType = f.pDataType, .Length = f.pLength,
+            .Precision = f.pPrecision, .Default = f.pDefault, .PrimaryKey = f.pPrimaryKey, .Unique = f.pUnique,
+            .Binary = f.pBinary, .NotNull = f.pNotNull, .AutoIncrement = f.pAutoIncrement, .Unsigned = f.pUnsigned,
+            .ZeroFill = f.pZeroFill, .CSValueList = f.CSValueList, .ParentTable = f.ParentTable,
+            .ParentIDField = f.ParentIDField, .ParentCaptionField = f.ParentCaptionField};
+}
+
+// The defaults of a new field stay here in the model, below the project file's description, which
+// knows elements and not defaults; a member whose default is its zero value needs no line.
+MyField* MyFields::Add(const NewFieldValues& v, const std::string& sKey) {
     auto f = std::make_unique<MyField>();
-    f->CSValueList = CSValueList;
+    f->CSValueList = v.CSValueList;
     f->CSValueListType = 0;
-    f->ParentTable = ParentTable;
+    f->ParentTable = v.ParentTable;
     f->parentDVLink = 1;
-    f->ParentCaptionField = ParentCaptionField;
+    f->ParentCaptionField = v.ParentCaptionField;
     f->ParentCaptionField2 = "";
     f->ParentCaptionSeparator = "";
-    f->ParentIDField = ParentIDField;
+    f->ParentIDField = v.ParentIDField;
     f->useDefaultDVSQL = true;
     f->inheritPermissions = false;
     f->lookupRadio = false;
-    f->Caption = Caption;
+    f->Caption = v.Caption;
     f->Description = "";
-    f->name = name;
+    f->name = v.name;
     f->technicalDocumentation = "";
 
-    f->pDataType = DataType;
-    f->pPrimaryKey = PrimaryKey;
-    f->pAutoIncrement = AutoIncrement;
-    f->pBinary = Binary;
-    f->pDefault = Default;
-    f->pLength = Length;
-    f->pNotNull = NotNull;
-    f->pPrecision = Precision;
-    f->pUnique = Unique;
-    f->pUnsigned = Unsigned;
-    f->pZeroFill = ZeroFill;
+    f->pDataType = v.DataType;
+    f->pPrimaryKey = v.PrimaryKey;
+    f->pAutoIncrement = v.AutoIncrement;
+    f->pBinary = v.Binary;
+    f->pDefault = v.Default;
+    f->pLength = v.Length;
+    f->pNotNull = v.NotNull;
+    f->pPrecision = v.Precision;
+    f->pUnique = v.Unique;
+    f->pUnsigned = v.Unsigned;
+    f->pZeroFill = v.ZeroFill;
 
     f->pHideInDetailView = false;
     f->pReadOnly = false;

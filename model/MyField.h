@@ -106,6 +106,9 @@ public:
     std::string technicalDocumentation;
     // The field element's `plugins` element as read (its document element); none when null.
     std::shared_ptr<pugi::xml_document> plugins;
+    // The elements of the field element that the reader does not know (a newer version's, another
+    // tool's), in their order, written back as they were; none when null.
+    std::shared_ptr<pugi::xml_document> unknownElements;
     double maxValue = 0;
     double minValue = 0;
     // Whether a limit was given (a number in the project file or on the field page). A limit not
@@ -152,6 +155,32 @@ public:
     double checkedMaxValue() const;
 };
 
+// The column and the lookup that a new field is made with (MyFields::Add); every other member takes
+// the default of a new field. Named, so that a caller writes only what differs:
+// `Fields.Add({.name = "id", .Caption = "ID", .DataType = dtInt, .PrimaryKey = true})`.
+struct NewFieldValues {
+    std::string name = {};
+    std::string Caption = {};
+    int DataType = 0;
+    int Length = 0;
+    int Precision = 0;
+    std::string Default = {};
+    bool PrimaryKey = false;
+    bool Unique = false;
+    bool Binary = false;
+    bool NotNull = false;
+    bool AutoIncrement = false;
+    bool Unsigned = false;
+    bool ZeroFill = false;
+    std::string CSValueList = {};
+    std::string ParentTable = {};
+    std::string ParentIDField = {};
+    std::string ParentCaptionField = {};
+
+    // The values a copy of `field` is made with.
+    static NewFieldValues of(const MyField& field);
+};
+
 // Ordered, 1-based collection of fields. Items may carry a text key; items appended by AddField
 // carry none, so a look-up by name walks the fields (see MyTable::fieldByName).
 class MyFields : public KeyedCollection<MyField> {
@@ -162,13 +191,8 @@ public:
     // the field. Errors are ignored: with `before` beyond the last position the field is not
     // inserted; it is then released and nullptr is returned.
     MyField* AddField(std::unique_ptr<MyField> objNewMember, int before = 0);
-    // A new field with the defaults of a new field. Owner and Index stay unset.
-    MyField* Add(const std::string& CSValueList, const std::string& ParentCaptionField,
-                 const std::string& ParentIDField, const std::string& ParentTable,
-                 const std::string& Caption, const std::string& name, bool PrimaryKey, bool Unique,
-                 int DataType, int Length, int Precision, const std::string& Default, bool Binary,
-                 bool NotNull, bool AutoIncrement, bool Unsigned, bool ZeroFill,
-                 const std::string& sKey = "");
+    // A new field with the defaults of a new field and the given values. Owner and Index stay unset.
+    MyField* Add(const NewFieldValues& values, const std::string& sKey = "");
     // The field at a 1-based position, or under a key; nullptr when there is none.
     MyField* Item(long index) const { return find(index); }
     MyField* Item(const std::string& key) const { return find(key); }

@@ -100,6 +100,8 @@ public:
     bool allowHomepageAddNew = false;
     // The table element's `plugins` element as read (its document element); none when null.
     std::shared_ptr<pugi::xml_document> plugins;
+    // The elements of the table element that the reader does not know, in their order; none when null.
+    std::shared_ptr<pugi::xml_document> unknownElements;
     std::string TVTemplateID;
     bool TVTemplateHideCaptions = false;
     bool TVTemplateHasTitle = false;

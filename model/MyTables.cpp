@@ -12,6 +12,8 @@ MyTable::~MyTable() = default;
 
 MyTable* MyTables::Add(const std::string& Caption, const std::string& name, const std::string& sKey,
                        const NewTableDefaults& defaults) {
+    // The defaults of a new table stay here in the model, below the project file's description,
+    // which knows elements and not defaults; five of them are program settings (NewTableDefaults).
     auto t = std::make_unique<MyTable>();
     const bool showCount = defaults.homepageShowCount;
     const bool allowCSV = defaults.allowSavingDataToCSV;

@@ -29,8 +29,10 @@ void MyTable::adopt(MyDB* project) {
     for (MyField& f : Fields) {
         f.Owner = this;
         f.plugins = ownCopy(f.plugins);
+        f.unknownElements = ownCopy(f.unknownElements);
     }
     plugins = ownCopy(plugins);
+    unknownElements = ownCopy(unknownElements);
     lookupsXML_.reset();
 }
 
@@ -48,6 +50,7 @@ std::unique_ptr<MyDB> MyDB::clone() const {
     std::unique_ptr<MyDB> copy(new MyDB(*this));
     copy->Tables.adopt(copy.get());
     copy->plugins = ownCopy(plugins);
+    copy->unknownElements = ownCopy(unknownElements);
     return copy;
 }
 

@@ -11,7 +11,9 @@
 #include "model/Generals.h"
 #include "project/Settings.h"
 #include "model/ModelText.h"
+#include "project/FieldElement.h"
 #include "project/FieldTemplates.h"
+#include "project/TableElement.h"
 #include "project/Paths.h"
 
 namespace dravona {
@@ -224,8 +226,8 @@ MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings) {
     const int index = table.nextFieldIndex();
     const int dataType = settingNumber(settings, "DefaultFieldDataType", "14") + 1;
     const int length = settingNumber(settings, "DefaultFieldLength", "40");
-    MyField* f = table.Fields.Add("", "", "", "", "Field " + std::to_string(n), "field" + std::to_string(n), false,
-                                  false, dataType, length, 0, "", false, false, false, false, false);
+    MyField* f = table.Fields.Add({.name = "field" + std::to_string(n), .Caption = "Field " + std::to_string(n),
+                                   .DataType = dataType, .Length = length});
     f->Owner = &table;
     queueStatement(project, table, alterAddColumn(*f));
     f->Index = index;
@@ -352,146 +354,40 @@ bool moveField(MyTable& table, MyField& field, MoveKind kind) {
 // ---- copying ----
 
 void copyFieldProperties(MyDB& project, const MyField& s, MyField& t, bool full, bool lookup, bool queue) {
-    if (full) t.Caption = s.Caption;
-    t.Description = s.Description;
-    t.ColumnWidth = s.ColumnWidth;
-    t.forcedWidth = s.forcedWidth;
-    t.CSValueList = s.CSValueList;
-    t.CSValueListType = s.CSValueListType;
-    if (full && !sameNameIgnoringCase(s.name, t.name)) t.name = s.name;
-    t.pAllowImageUpload = s.pAllowImageUpload;
-    if ((full || lookup) && !s.ParentTable.empty() && project.tableByName(s.ParentTable, true)) {
-        t.ParentCaptionField = s.ParentCaptionField;
-        t.ParentCaptionField2 = s.ParentCaptionField2;
-        t.ParentCaptionSeparator = s.ParentCaptionSeparator;
-        t.ParentIDField = s.ParentIDField;
-        t.ParentTable = s.ParentTable;
-        t.AutoFill = s.AutoFill;
-        t.lookupRadio = s.lookupRadio;
-        t.inheritPermissions = s.inheritPermissions;
-        t.parentDVLink = s.parentDVLink;
-    }
-    t.pAutoIncrement = s.pAutoIncrement;
-    t.pBinary = s.pBinary;
-    t.pDataType = s.pDataType;
-    t.pDefault = s.pDefault;
-    t.pDetailImage = s.pDetailImage;
-    t.pDetailLink = s.pDetailLink;
-    t.pHidden = s.pHidden;
-    t.pHideInDetailView = s.pHideInDetailView;
-    t.pLength = s.pLength;
-    t.pMaxUploadSize = s.pMaxUploadSize;
-    t.pNotFiltered = s.pNotFiltered;
-    t.pNotNull = s.pNotNull;
-    t.pNumChars = s.pNumChars;
-    t.pPrecision = s.pPrecision;
-    if (full) t.pPrimaryKey = s.pPrimaryKey;
-    t.pReadOnly = s.pReadOnly;
-    t.pTableImage = s.pTableImage;
-    t.pTableLink = s.pTableLink;
-    t.pDeleteFiles = s.pDeleteFiles;
-    t.pNoFileRename = s.pNoFileRename;
-    t.pUnique = s.pUnique;
-    t.pUnsigned = s.pUnsigned;
-    t.ShowColumnSum = s.ShowColumnSum;
-    t.pZeroFill = s.pZeroFill;
-    t.pUploadFileTypes = s.pUploadFileTypes;
-    t.pTextarea = s.pTextarea;
-    t.pHTMLarea = s.pHTMLarea;
-    t.pLinkBehavior = s.pLinkBehavior;
-    t.pLinkDisplay = s.pLinkDisplay;
-    t.pCheckBox = s.pCheckBox;
-    t.dataFormat = s.dataFormat;
-    t.pLinkDisplayField = full ? std::string() : s.pLinkDisplayField;
-    t.thumbTVFullsize = s.thumbTVFullsize;
-    t.thumbTVZoom = s.thumbTVZoom;
-    t.thumbTVHeight = s.thumbTVHeight;
-    t.thumbTVWidth = s.thumbTVWidth;
-    t.thumbDVFullsize = s.thumbDVFullsize;
-    t.thumbDVZoom = s.thumbDVZoom;
-    t.thumbDVHeight = s.thumbDVHeight;
-    t.thumbDVWidth = s.thumbDVWidth;
-    t.customDVSQL = s.customDVSQL;
-    t.alignmentTV = s.alignmentTV;
-    t.embed = s.embed;
-    t.embedDVHeight = s.embedDVHeight;
-    t.embedDVWidth = s.embedDVWidth;
-    t.embedTVHeight = s.embedTVHeight;
-    t.embedTVWidth = s.embedTVWidth;
-    t.minValue = s.minValue;
-    t.maxValue = s.maxValue;
-    t.minValueGiven = s.minValueGiven;
-    t.maxValueGiven = s.maxValueGiven;
-    if (s.canBeCalulatedField()) t.calculatedField = s.calculatedField;
-    t.calculatedFieldSQL = s.calculatedFieldSQL;
-    t.technicalDocumentation = s.technicalDocumentation;
+    // What goes over, and when, is the field element's description (FieldElement.cpp); members
+    // that are not stored (the page's working copies, the upload folder) stay the target's own.
+    static const MyField blank;
+    const bool withLookup = (full || lookup) && !s.ParentTable.empty() && project.tableByName(s.ParentTable, true);
+    copyElements(fieldElements(), t, [&](CopyWhen when) -> const MyField* {
+        switch (when) {
+            case CopyWhen::Always: return &s;
+            case CopyWhen::FullCopy: return full ? &s : nullptr;
+            case CopyWhen::Lookup: return withLookup ? &s : nullptr;
+            case CopyWhen::SameTable: return full ? &blank : &s;
+            case CopyWhen::Never: return nullptr;
+        }
+        return nullptr;
+    });
     if (queue && t.Owner) queueStatement(project, *t.Owner, alterChangeColumn(t, t.name));
 }
 
 void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
-    t.name = s.name;
-    t.AllowCSV = s.AllowCSV;
-    t.AllowDeleteOfParents = s.AllowDeleteOfParents;
-    t.AllowDVPrint = s.AllowDVPrint;
-    t.AllowFilters = s.AllowFilters;
-    t.AllowPrint = s.AllowPrint;
-    t.AllowMassDelete = s.AllowMassDelete;
-    t.homepageShowCount = s.homepageShowCount;
-    t.AllowSavingFilters = s.AllowSavingFilters;
-    t.AllowSelection = s.AllowSelection;
-    t.AllowSorting = s.AllowSorting;
-    t.Caption = s.Caption;
+    // What goes over is the table element's description (TableElement.cpp).
+    copyElements(tableElements(), t, [&](CopyWhen when) { return when == CopyWhen::Never ? nullptr : &s; });
+    // The table page's working copies, which are not stored, go with the texts they stand for.
     t.CaptionTemp = s.CaptionTemp;
-    t.defaultSortDirection = s.defaultSortDirection;
-    t.defaultSortField = s.defaultSortField;
-    t.Description = s.Description;
     t.DescriptionTemp = s.DescriptionTemp;
-    t.DetailViewLabel = s.DetailViewLabel;
     t.DetailViewLabelTemp = s.DetailViewLabelTemp;
-    t.FilterCount = s.FilterCount;
-    t.FilterFirst = s.FilterFirst;
-    t.HideSaveNewWhenEditing = s.HideSaveNewWhenEditing;
-    t.enableDVABFloating = s.enableDVABFloating;
-    t.HideTableView = s.HideTableView;
-    t.OriginalName.clear();
-    t.pkChanged = false;
-    t.QuickSearch = s.QuickSearch;
-    t.RecordsPerPage = s.RecordsPerPage;
-    t.separateDV = s.separateDV;
-    t.HideLinkHomepage = s.HideLinkHomepage;
-    t.HideLinkNavMenu = s.HideLinkNavMenu;
-    t.RedirectAfterInsert = s.RedirectAfterInsert;
-    t.tableIcon = s.tableIcon;
-    t.groupID = s.groupID;
-    t.allowHomepageAddNew = s.allowHomepageAddNew;
-    t.TVTemplateID = s.TVTemplateID;
-    t.TVTemplateHasTitle = s.TVTemplateHasTitle;
-    t.TVTemplateHideCaptions = s.TVTemplateHideCaptions;
-    t.TVTemplateImageWidth = s.TVTemplateImageWidth;
-    t.TVClasses = s.TVClasses;
-    t.DVClasses = s.DVClasses;
-    t.technicalDocumentation = s.technicalDocumentation;
-    t.autofocusField = s.autofocusField;
-    t.recordOwner = s.recordOwner;
     if (!withFields || t.Fields.Count() > 0) return;
     for (const MyField& sf : s.Fields) {
         const int index = t.nextFieldIndex();
-        MyField* nf = t.Fields.Add(sf.CSValueList, sf.ParentCaptionField, sf.ParentIDField, sf.ParentTable, sf.Caption,
-                                   sf.name, sf.pPrimaryKey, sf.pUnique, sf.pDataType, sf.pLength, sf.pPrecision,
-                                   sf.pDefault, sf.pBinary, sf.pNotNull, sf.pAutoIncrement, sf.pUnsigned, sf.pZeroFill);
+        MyField* nf = t.Fields.Add(NewFieldValues::of(sf));
         copyFieldProperties(project, sf, *nf, true, true);
-        // Lookups of the copied table into itself stay lookups even before it is in a project.
-        if (sf.ParentTable == s.name && nf->ParentTable.empty()) {
-            nf->ParentTable = sf.ParentTable;
-            nf->ParentIDField = sf.ParentIDField;
-            nf->ParentCaptionField = sf.ParentCaptionField;
-            nf->ParentCaptionField2 = sf.ParentCaptionField2;
-            nf->ParentCaptionSeparator = sf.ParentCaptionSeparator;
-            nf->AutoFill = sf.AutoFill;
-            nf->lookupRadio = sf.lookupRadio;
-            nf->inheritPermissions = sf.inheritPermissions;
-            nf->parentDVLink = sf.parentDVLink;
-        }
+        // Lookups of the copied table into itself stay whole lookups even when the project does
+        // not hold the source table (a table pasted into another project).
+        if (sf.ParentTable == s.name && !project.tableByName(sf.ParentTable, true))
+            copyElements(fieldElements(), *nf,
+                         [&](CopyWhen when) { return when == CopyWhen::Lookup ? &sf : nullptr; });
         nf->Owner = &t;
         nf->Index = index;
     }
@@ -500,9 +396,9 @@ void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
 MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings) {
     const std::string name = uniqueFieldName(target, copied.name);
     const int index = target.nextFieldIndex();
-    MyField* f = target.Fields.Add("", "", "", "", name, name, false, false,
-                                   settingNumber(settings, "DefaultFieldDataType", "14") + 1,
-                                   settingNumber(settings, "DefaultFieldLength", "40"), 0, "", false, false, false, false, false);
+    MyField* f = target.Fields.Add({.name = name, .Caption = name,
+                                    .DataType = settingNumber(settings, "DefaultFieldDataType", "14") + 1,
+                                    .Length = settingNumber(settings, "DefaultFieldLength", "40")});
     copyFieldProperties(project, copied, *f, true, true);
     f->name = name;
     f->Owner = &target;
@@ -619,8 +515,7 @@ MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::
     t->Caption = headingCaption(name);
     int index = 0;
     for (const CsvColumn& c : csvHeaderColumns(headerLine)) {
-        MyField* f = t->Fields.Add("", "", "", "", c.caption, c.name, false, false, dtVarChar, 255, 0, "", false,
-                                   false, false, false, false);
+        MyField* f = t->Fields.Add({.name = c.name, .Caption = c.caption, .DataType = dtVarChar, .Length = 255});
         f->Owner = t;
         f->Index = index++;
     }

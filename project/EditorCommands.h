@@ -70,10 +70,12 @@ bool moveTable(MyDB& project, MyTable& table, MoveKind kind);
 bool moveField(MyTable& table, MyField& field, MoveKind kind);
 
 // ---- copying ----
+// What goes over is said by the field and table element descriptions (each element's CopyWhen).
 // `full`: caption, name (unless it differs only in case) and primary key too, and the link
-// display field emptied. `lookup`: the lookup settings even without a full copy (only when the
-// source's parent table is in the project). `queue`: a target with an owner gets a CHANGE of its
-// column (the renaming command builds its own statement once the name is final).
+// display field emptied. `lookup`: the lookup settings (with the lookups that filter it) even
+// without a full copy; they go over only when the source's parent table is in the project.
+// `queue`: a target with an owner gets a CHANGE of its column (the renaming command builds its
+// own statement once the name is final).
 void copyFieldProperties(MyDB& project, const MyField& source, MyField& target, bool full, bool lookup,
                          bool queue = true);
 void copyTable(MyDB& project, const MyTable& source, MyTable& target, bool withFields);

@@ -1,10 +1,15 @@
 #pragma once
 // One description of each saved class: for every stored property its element, how the property is
-// written and how the element's text is read back (the conversions of XmlElements.h). The writer
-// appends the elements in the order of the description; the reader finds them by name in any order.
-// A new stored property is one line in its class's description.
+// written, how the element's text is read back (the conversions of XmlElements.h) and how the
+// property goes over when one object is copied onto another (copy and paste, field templates).
+// The writer appends the elements in the order of the description, then the elements that no rule
+// knew when the object was read; the reader finds the elements by name in any order and keeps the
+// ones it does not know. A new stored property is one line in its class's description.
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -14,49 +19,129 @@
 
 namespace dravona {
 
+// When a property goes over in a copy.
+enum class CopyWhen {
+    Always,    // the target takes the source's value
+    FullCopy,  // only with a full copy (a field's identity: its caption, name and primary key)
+    Lookup,    // with the lookup of a field, when the lookup is copied
+    SameTable, // names another field of the same table: a full copy empties it, another takes it
+    Never,     // the target keeps its own (the line of the description says why)
+};
+
 template <class T>
 struct ElementRule {
     const char* element;
     // Appends the element; empty for an element written elsewhere (or never).
     std::function<void(const T&, pugi::xml_node)> write;
+    // Reads the element's text (a value element: text and CDATA only).
     std::function<void(T&, const std::string&)> read;
+    // Gives `to` the property of `from`; empty when the property is not copied.
+    std::function<void(const T& from, T& to)> copy = {};
+    CopyWhen when = CopyWhen::Always;
+    // Reads the element itself, whatever it holds, in place of `read`.
+    std::function<void(T&, pugi::xml_node)> readNode = {};
+
+    ElementRule copied(CopyWhen w) const {
+        ElementRule r = *this;
+        r.when = w;
+        return r;
+    }
+    ElementRule copiedBy(std::function<void(const T&, T&)> how) const {
+        ElementRule r = *this;
+        r.copy = std::move(how);
+        return r;
+    }
+    ElementRule notCopied() const {
+        ElementRule r = *this;
+        r.copy = {};
+        r.when = CopyWhen::Never;
+        return r;
+    }
 };
 
+// A copy of an element document of its own, so that a change to one object never reaches another.
+inline std::shared_ptr<pugi::xml_document> ownXmlCopy(const std::shared_ptr<pugi::xml_document>& doc) {
+    if (!doc) return nullptr;
+    auto copy = std::make_shared<pugi::xml_document>();
+    copy->reset(*doc);
+    return copy;
+}
+
 namespace rules {
+
+template <class T, class M>
+std::function<void(const T&, T&)> assignMember(M T::*member) {
+    return [=](const T& from, T& to) { to.*member = from.*member; };
+}
 
 template <class T>
 ElementRule<T> text(const char* element, std::string T::*member, bool cdata = false) {
     return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e, cdata); },
-            [=](T& o, const std::string& v) { o.*member = v; }};
+            [=](T& o, const std::string& v) { o.*member = v; }, assignMember(member)};
 }
 // A text that reads as `whenEmpty` when the element is empty.
 template <class T>
 ElementRule<T> textOr(const char* element, std::string T::*member, const char* whenEmpty) {
     return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e); },
-            [=](T& o, const std::string& v) { o.*member = v.empty() ? whenEmpty : v; }};
+            [=](T& o, const std::string& v) { o.*member = v.empty() ? whenEmpty : v; }, assignMember(member)};
 }
 template <class T>
 ElementRule<T> boolean(const char* element, bool T::*member) {
     return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e); },
-            [=](T& o, const std::string& v) { o.*member = xmlToBoolean(v); }};
+            [=](T& o, const std::string& v) { o.*member = xmlToBoolean(v); }, assignMember(member)};
 }
 template <class T>
 ElementRule<T> strict16(const char* element, int T::*member) {
     return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e); },
-            [=](T& o, const std::string& v) { o.*member = xmlToInt16(xmlStrictNumber(v)); }};
+            [=](T& o, const std::string& v) { o.*member = xmlToInt16(xmlStrictNumber(v)); }, assignMember(member)};
 }
 template <class T>
 ElementRule<T> lenient16(const char* element, int T::*member, bool cdata = false) {
     return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e, cdata); },
-            [=](T& o, const std::string& v) { o.*member = xmlToInt16(xmlLenientNumber(v)); }};
+            [=](T& o, const std::string& v) { o.*member = xmlToInt16(xmlLenientNumber(v)); }, assignMember(member)};
 }
 template <class T>
 ElementRule<T> lenient32(const char* element, int T::*member) {
     return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e); },
-            [=](T& o, const std::string& v) { o.*member = xmlToInt32(xmlLenientNumber(v)); }};
+            [=](T& o, const std::string& v) { o.*member = xmlToInt32(xmlLenientNumber(v)); }, assignMember(member)};
+}
+// A property with a writer and a reader of its own, copied as it is held.
+template <class T, class M>
+ElementRule<T> custom(const char* element, M T::*member,
+                      std::type_identity_t<std::function<void(const T&, pugi::xml_node)>> write,
+                      std::type_identity_t<std::function<void(T&, const std::string&)>> read) {
+    return {element, std::move(write), std::move(read), assignMember(member)};
+}
+// The `plugins` element: held as it stands, whatever it holds, and written back unchanged. A copy
+// takes the source's own (a source without any, such as a field template, leaves the target's).
+template <class T>
+ElementRule<T> plugins(std::shared_ptr<pugi::xml_document> T::*member) {
+    ElementRule<T> r{"plugins",
+                     [=](const T& o, pugi::xml_node e) {
+                         if (o.*member && (o.*member)->document_element())
+                             e.append_copy((o.*member)->document_element());
+                     },
+                     {},
+                     [=](const T& from, T& to) {
+                         if (from.*member) to.*member = ownXmlCopy(from.*member);
+                     }};
+    r.readNode = [=](T& o, pugi::xml_node e) {
+        auto kept = std::make_shared<pugi::xml_document>();
+        kept->append_copy(e);
+        o.*member = std::move(kept);
+    };
+    return r;
 }
 
 }  // namespace rules
+
+// A class's description: its rules in the order they are written, and the member that holds the
+// elements no rule knows (kept in their order, with their attributes and content).
+template <class T>
+struct ElementDescription {
+    std::vector<ElementRule<T>> rules;
+    std::shared_ptr<pugi::xml_document> T::*unknownElements;
+};
 
 // The rules by element name, for the reader.
 template <class T>
@@ -66,11 +151,44 @@ std::unordered_map<std::string, const ElementRule<T>*> rulesByElement(const std:
     return byName;
 }
 
-// Appends the elements of `object` in the order of `rules`.
+// Reads one child element of the object's element: by its rule, or kept when no rule knows it. A
+// known element that is not a value element (and is not read whole) is passed over.
 template <class T>
-void writeElements(const std::vector<ElementRule<T>>& rules, const T& object, pugi::xml_node parent) {
-    for (const ElementRule<T>& r : rules)
+void readElement(const ElementDescription<T>& description,
+                 const std::unordered_map<std::string, const ElementRule<T>*>& byName, T& object,
+                 pugi::xml_node child) {
+    auto it = byName.find(child.name());
+    if (it == byName.end()) {
+        auto& kept = object.*description.unknownElements;
+        if (!kept) kept = std::make_shared<pugi::xml_document>();
+        kept->append_copy(child);
+    } else if (it->second->readNode) {
+        it->second->readNode(object, child);
+    } else if (it->second->read && isValueElement(child)) {
+        it->second->read(object, elementText(child));
+    }
+}
+
+// Appends the elements of `object` in the order of the rules, then the elements kept unknown.
+template <class T>
+void writeElements(const ElementDescription<T>& description, const T& object, pugi::xml_node parent) {
+    for (const ElementRule<T>& r : description.rules)
         if (r.write) r.write(object, parent);
+    if (const auto& kept = object.*description.unknownElements)
+        for (pugi::xml_node e : kept->children()) parent.append_copy(e);
+}
+
+// Copies onto `to` the properties of the objects that `sourceFor` gives for each rule's CopyWhen
+// (nullptr: the property is not copied), in the order of the rules. The elements kept unknown go
+// with CopyWhen::Always, as `plugins` does: the target takes the source's own, and keeps its own
+// when the source has none.
+template <class T, class SourceFor>
+void copyElements(const ElementDescription<T>& description, T& to, SourceFor sourceFor) {
+    for (const ElementRule<T>& r : description.rules)
+        if (r.copy)
+            if (const T* from = sourceFor(r.when)) r.copy(*from, to);
+    if (const T* from = sourceFor(CopyWhen::Always); from && from->*description.unknownElements)
+        to.*description.unknownElements = ownXmlCopy(from->*description.unknownElements);
 }
 
 }  // namespace dravona

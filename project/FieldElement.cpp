@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ModelSettings.h"
+#include "model/ModelText.h"
 #include "project/ElementRules.h"
 #include "project/XmlElements.h"
 
@@ -22,24 +23,34 @@ Rule choice(const char* element, int MyField::*member, int otherwise) {
             [=](MyField& f, const std::string& t) {
                 const int v = xmlToInt16(xmlLenientNumber(t));
                 f.*member = (v < 0 || v > 3) ? otherwise : v;
-            }};
+            },
+            assignMember(member)};
 }
+
+}  // namespace
 
 // The elements of a field in the order they are written; the reader takes them in any order. A
 // new stored property is one line here (and its member in MyField).
-const std::vector<Rule>& fieldElementRules() {
-    static const std::vector<Rule> all = {
-        text("caption", &MyField::Caption, true),
+const ElementDescription<MyField>& fieldElements() {
+    static const ElementDescription<MyField> description{{
+        plugins(&MyField::plugins),
+        text("caption", &MyField::Caption, true).copied(CopyWhen::FullCopy),
         text("description", &MyField::Description, true),
-        text("name", &MyField::name),
-        {"dataType", [](const MyField& f, pugi::xml_node e) { appendXmlElement("dataType", f.pDataType, e); },
-         [](MyField& f, const std::string& t) {
-             int code = xmlToInt32(xmlLenientNumber(t));
-             // 0 is a field's zero value (no type chosen yet) and reads back as it was written.
-             if (code != 0 && (code < dtTinyInt || code > dtLongText))
-                 throw XmlConversionError(errInvalidValue, "Unknown data type '" + t + "'");
-             f.pDataType = code;
-         }},
+        // A target whose name equals the source's in another letter case keeps its own case.
+        text("name", &MyField::name)
+            .copiedBy([](const MyField& s, MyField& t) {
+                if (modeltext::toLower(s.name) != modeltext::toLower(t.name)) t.name = s.name;
+            })
+            .copied(CopyWhen::FullCopy),
+        custom("dataType", &MyField::pDataType,
+               [](const MyField& f, pugi::xml_node e) { appendXmlElement("dataType", f.pDataType, e); },
+               [](MyField& f, const std::string& t) {
+                   int code = xmlToInt32(xmlLenientNumber(t));
+                   // 0 is a field's zero value (no type chosen yet) and reads back as it was written.
+                   if (code != 0 && (code < dtTinyInt || code > dtLongText))
+                       throw XmlConversionError(errInvalidValue, "Unknown data type '" + t + "'");
+                   f.pDataType = code;
+               }),
         lenient16("length", &MyField::pLength),
         lenient16("precision", &MyField::pPrecision),
         boolean("autoIncrement", &MyField::pAutoIncrement),
@@ -47,7 +58,7 @@ const std::vector<Rule>& fieldElementRules() {
         // As held: rules that make a field not required (auto-increment, read-only, hidden in the
         // detail view) leave the setting for when they no longer apply.
         boolean("notNull", &MyField::pNotNull),
-        boolean("primaryKey", &MyField::pPrimaryKey),
+        boolean("primaryKey", &MyField::pPrimaryKey).copied(CopyWhen::FullCopy),
         boolean("unique", &MyField::pUnique),
         boolean("unsigned", &MyField::pUnsigned),
         boolean("showColumnSum", &MyField::ShowColumnSum),
@@ -70,70 +81,89 @@ const std::vector<Rule>& fieldElementRules() {
         boolean("tableLink", &MyField::pTableLink),
         boolean("detailLink", &MyField::pDetailLink),
         lenient32("maxUploadSize", &MyField::pMaxUploadSize),
-        {"allowedFileTypes",
-         [](const MyField& f, pugi::xml_node e) { appendXmlElement("allowedFileTypes", f.pUploadFileTypes, e); },
-         [](MyField& f, const std::string& t) {
-             f.pUploadFileTypes = t == "jpg|jpeg|gif|png" ? "jpg|jpeg|gif|png|webp" : t;
-         }},
+        custom("allowedFileTypes", &MyField::pUploadFileTypes,
+               [](const MyField& f, pugi::xml_node e) { appendXmlElement("allowedFileTypes", f.pUploadFileTypes, e); },
+               [](MyField& f, const std::string& t) {
+                   f.pUploadFileTypes = t == "jpg|jpeg|gif|png" ? "jpg|jpeg|gif|png|webp" : t;
+               }),
         boolean("deleteFiles", &MyField::pDeleteFiles),
         boolean("noFileRename", &MyField::pNoFileRename),
-        text("parentCaptionField", &MyField::ParentCaptionField),
-        text("parentCaptionField2", &MyField::ParentCaptionField2),
-        text("parentCaptionSeparator", &MyField::ParentCaptionSeparator, true),
-        text("parentIDField", &MyField::ParentIDField),
-        text("parentTable", &MyField::ParentTable),
+        // The lookup goes over as a whole, and only when its parent table is in the target's project.
+        text("parentCaptionField", &MyField::ParentCaptionField).copied(CopyWhen::Lookup),
+        text("parentCaptionField2", &MyField::ParentCaptionField2).copied(CopyWhen::Lookup),
+        text("parentCaptionSeparator", &MyField::ParentCaptionSeparator, true).copied(CopyWhen::Lookup),
+        text("parentIDField", &MyField::ParentIDField).copied(CopyWhen::Lookup),
+        text("parentTable", &MyField::ParentTable).copied(CopyWhen::Lookup),
+        // With the drop-down query it chooses between, which is always copied.
         boolean("useDefaultDVSQL", &MyField::useDefaultDVSQL),
         text("customDVSQL", &MyField::customDVSQL, true),
-        boolean("inheritPermissions", &MyField::inheritPermissions),
-        boolean("autoFill", &MyField::AutoFill),
+        boolean("inheritPermissions", &MyField::inheritPermissions).copied(CopyWhen::Lookup),
+        boolean("autoFill", &MyField::AutoFill).copied(CopyWhen::Lookup),
         text("CSValueList", &MyField::CSValueList, true),
         choice("CSValueListType", &MyField::CSValueListType, 0),
-        choice("parentDVLink", &MyField::parentDVLink, 1),
+        choice("parentDVLink", &MyField::parentDVLink, 1).copied(CopyWhen::Lookup),
         boolean("hidden", &MyField::pHidden),
         boolean("hideInDetailView", &MyField::pHideInDetailView),
         boolean("notFiltered", &MyField::pNotFiltered),
         boolean("readOnly", &MyField::pReadOnly),
-        lenient16("index", &MyField::Index),
+        // Not copied: a field takes the next index of the table it is added to.
+        lenient16("index", &MyField::Index).notCopied(),
         boolean("textarea", &MyField::pTextarea),
         boolean("htmlarea", &MyField::pHTMLarea),
         lenient16("linkBehavior", &MyField::pLinkBehavior),
         lenient16("linkDisplay", &MyField::pLinkDisplay),
-        text("linkDisplayField", &MyField::pLinkDisplayField),
+        // Names another field of the same table: a full copy (into another table) empties it.
+        text("linkDisplayField", &MyField::pLinkDisplayField).copied(CopyWhen::SameTable),
         boolean("checkBox", &MyField::pCheckBox),
         lenient16("dataFormat", &MyField::dataFormat, true),
-        boolean("lookupRadio", &MyField::lookupRadio),
-        text("filterBy", &MyField::FilterBy),
+        boolean("lookupRadio", &MyField::lookupRadio).copied(CopyWhen::Lookup),
+        // The other lookups of the table that filter this one: part of the lookup.
+        text("filterBy", &MyField::FilterBy).copied(CopyWhen::Lookup),
         text("alignmentTV", &MyField::alignmentTV),
         text("embed", &MyField::embed),
         lenient16("embedDVWidth", &MyField::embedDVWidth),
         lenient16("embedDVHeight", &MyField::embedDVHeight),
         lenient16("embedTVWidth", &MyField::embedTVWidth),
         lenient16("embedTVHeight", &MyField::embedTVHeight),
-        {"calculatedField",
-         [](const MyField& f, pugi::xml_node e) {
-             appendXmlElement("calculatedField", f.calculatedField && f.canBeCalulatedField(), e);
-         },
-         [](MyField& f, const std::string& t) { f.calculatedField = xmlToBoolean(t); }},
+        // Copied only from a field that may be calculated; another leaves the target's own.
+        custom("calculatedField", &MyField::calculatedField,
+               [](const MyField& f, pugi::xml_node e) {
+                   appendXmlElement("calculatedField", f.calculatedField && f.canBeCalulatedField(), e);
+               },
+               [](MyField& f, const std::string& t) { f.calculatedField = xmlToBoolean(t); })
+            .copiedBy([](const MyField& s, MyField& t) {
+                if (s.canBeCalulatedField()) t.calculatedField = s.calculatedField;
+            }),
         text("calculatedFieldSQL", &MyField::calculatedFieldSQL, true),
         text("technicalDocumentation", &MyField::technicalDocumentation, true),
         // Last, read after every property that decides whether the field can have limits. A limit
         // that was not given stays empty: reading fills in the type's bound again.
-        {"minValue",
-         [](const MyField& f, pugi::xml_node e) {
-             appendXmlElement("minValue", f.minValueGiven ? f.minValueCaption() : std::string(), e);
-         },
-         [](MyField& f, const std::string& t) { f.setMinValue(t); }},
-        {"maxValue",
-         [](const MyField& f, pugi::xml_node e) {
-             appendXmlElement("maxValue", f.maxValueGiven ? f.maxValueCaption() : std::string(), e);
-         },
-         [](MyField& f, const std::string& t) { f.setMaxValue(t); }},
-    };
-    return all;
+        custom("minValue", &MyField::minValue,
+               [](const MyField& f, pugi::xml_node e) {
+                   appendXmlElement("minValue", f.minValueGiven ? f.minValueCaption() : std::string(), e);
+               },
+               [](MyField& f, const std::string& t) { f.setMinValue(t); })
+            .copiedBy([](const MyField& s, MyField& t) {
+                t.minValue = s.minValue;
+                t.minValueGiven = s.minValueGiven;
+            }),
+        custom("maxValue", &MyField::maxValue,
+               [](const MyField& f, pugi::xml_node e) {
+                   appendXmlElement("maxValue", f.maxValueGiven ? f.maxValueCaption() : std::string(), e);
+               },
+               [](MyField& f, const std::string& t) { f.setMaxValue(t); })
+            .copiedBy([](const MyField& s, MyField& t) {
+                t.maxValue = s.maxValue;
+                t.maxValueGiven = s.maxValueGiven;
+            }),
+    }, &MyField::unknownElements};
+    return description;
 }
 
+namespace {
+
 const std::unordered_map<std::string, const Rule*>& fieldReaders() {
-    static const auto readers = rulesByElement(fieldElementRules());
+    static const auto readers = rulesByElement(fieldElements().rules);
     return readers;
 }
 
@@ -147,8 +177,7 @@ std::string randomFieldName() {
 
 pugi::xml_node fieldToXml(const MyField& f, pugi::xml_node parent) {
     pugi::xml_node e = parent.append_child("field");
-    if (f.plugins && f.plugins->document_element()) e.append_copy(f.plugins->document_element());
-    writeElements(fieldElementRules(), f, e);
+    writeElements(fieldElements(), f, e);
     return e;
 }
 
@@ -164,19 +193,8 @@ std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root) {
     auto f = std::make_unique<MyField>();
     f->parentDVLink = 1;
     const auto& readers = fieldReaders();
-    for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::string name = child.name();
-        if (name == "plugins") {
-            // Kept whatever it holds: it belongs to the plug-ins, not to us.
-            auto kept = std::make_shared<pugi::xml_document>();
-            kept->append_copy(child);
-            f->plugins = std::move(kept);
-        } else if (isValueElement(child)) {
-            auto it = readers.find(name);
-            if (it != readers.end()) it->second->read(*f, elementText(child));
-        }
-    }
+    for (pugi::xml_node child : root.children())
+        if (child.type() == pugi::node_element) readElement(fieldElements(), readers, *f, child);
     f->fixMinMaxValues();
     if (f->name.empty()) f->name = randomFieldName();
     return f;
@@ -184,7 +202,7 @@ std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root) {
 
 std::unique_ptr<MyField> xmlToField(const std::string& text) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) return nullptr;
+    if (!doc.load_buffer(text.data(), text.size(), projectParseOptions)) return nullptr;
     pugi::xml_node root = doc.document_element();
     if (!root || std::string(root.name()) != "field") return nullptr;
     return xmlNodeToField(root);

@@ -6,8 +6,13 @@
 #include <pugixml.hpp>
 
 #include "model/MyField.h"
+#include "project/ElementRules.h"
 
 namespace dravona {
+
+// The description of the field element: what each element holds and how it is read, written
+// and copied.
+const ElementDescription<MyField>& fieldElements();
 
 // Appends the field's element to `parent` and returns it. The field is not changed.
 pugi::xml_node fieldToXml(const MyField& field, pugi::xml_node parent);

@@ -17,8 +17,9 @@ std::unique_ptr<MyTable> makeTemplate(const char* caption, const char* name, boo
                                       int length, int precision, const char* def, bool autoIncrement,
                                       bool isUnsigned) {
     auto table = std::make_unique<MyTable>();
-    MyField* f = table->Fields.Add("", "", "", "", caption, name, primaryKey, false, dataType, length, precision,
-                                   def, false, false, autoIncrement, isUnsigned, false);
+    MyField* f = table->Fields.Add({.name = name, .Caption = caption, .DataType = dataType, .Length = length,
+                                    .Precision = precision, .Default = def, .PrimaryKey = primaryKey,
+                                    .AutoIncrement = autoIncrement, .Unsigned = isUnsigned});
     f->Owner = table.get();
     return table;
 }

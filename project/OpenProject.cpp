@@ -85,6 +85,8 @@ bool openRecentFile(ProgramSettings& settings, OpenedProject& open, int n) {
     return true;
 }
 
+// Apart from the project file's description: these rules change values that older versions stored,
+// whatever element they came from, and run once the whole project is read.
 bool upgradeProject(MyDB& project, ErrorSink& errors) {
     bool themeReplaced = true;
     if (project.themeFile == "amelia.css") {

@@ -49,9 +49,11 @@ Rule codeOrZero(const char* element, int MyDB::*member) {
             [=](MyDB& p, const std::string& v) { p.*member = v.empty() ? 0 : xmlToInt16(xmlStrictNumber(v)); }};
 }
 
-// The project options in the order they are written (`plugins` first and the tables last, apart).
-const std::vector<Rule>& optionRules() {
-    static const std::vector<Rule> all = {
+// The project options in the order they are written (the tables last, apart). A whole project is
+// never copied onto another (MyDB::clone copies every member), so the copy rules go unused here.
+const ElementDescription<MyDB>& optionElements() {
+    static const ElementDescription<MyDB> description{{
+        plugins(&MyDB::plugins),
         text("databaseName", &MyDB::DBName),
         {"charEncoding", [](const MyDB& p, pugi::xml_node e) { appendXmlElement("charEncoding", p.CharEncoding, e); },
          [](MyDB& p, const std::string& v) { p.CharEncoding = (v == "us-ascii" || v.empty() || v == "0") ? "iso-8859-1" : v; }},
@@ -95,12 +97,12 @@ const std::vector<Rule>& optionRules() {
         textOr("filesToOverwrite", &MyDB::FilesToOverwrite, "|"),
         text("outputFolder", &MyDB::OutputFolder),
         text("defaultLanguage", &MyDB::defaultLanguage),
-    };
-    return all;
+    }, &MyDB::unknownElements};
+    return description;
 }
 
 const std::unordered_map<std::string, const Rule*>& optionReaders() {
-    static const auto readers = rulesByElement(optionRules());
+    static const auto readers = rulesByElement(optionElements().rules);
     return readers;
 }
 
@@ -181,7 +183,7 @@ void upgradeOldTableFields(ProgramSettings& settings, MyTable& table) {
 
 bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), projectParseOptions);
     if (!parsed || !doc.document_element()) {
         size_t line = 0, col = 0;
         std::string source;
@@ -199,18 +201,9 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
 
         // Options, wherever they stand among the tables.
         const auto& readers = optionReaders();
-        for (pugi::xml_node child : root.children()) {
-            if (child.type() != pugi::node_element) continue;
-            std::string name = child.name();
-            if (name == "plugins") {
-                auto kept = std::make_shared<pugi::xml_document>();
-                kept->append_copy(child);
-                project.plugins = std::move(kept);
-            } else if (name != "table" && isValueElement(child)) {
-                auto it = readers.find(name);
-                if (it != readers.end()) it->second->read(project, elementText(child));
-            }
-        }
+        for (pugi::xml_node child : root.children())
+            if (child.type() == pugi::node_element && std::string_view(child.name()) != "table")
+                readElement(optionElements(), readers, project, child);
 
         // Tables, in file order.
         if (!root.child("table")) {
@@ -265,8 +258,7 @@ std::string projectToXmlText(MyDB& p) {
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("database");
-    if (p.plugins && p.plugins->document_element()) root.append_copy(p.plugins->document_element());
-    writeElements(optionRules(), p, root);
+    writeElements(optionElements(), p, root);
     for (MyTable& t : p.Tables) tableToXml(t, root, true);
 
     return indentedXmlText(doc);

@@ -32,11 +32,18 @@ void readParentChildrenSettings(MyTable& t, const std::string& v) {
     // A text without separators holds no settings.
 }
 
-// The elements of a table's options in the order they are written (its fields follow them).
-const std::vector<Rule>& tableElementRules() {
-    static const std::vector<Rule> all = {
-        {"name", [](const MyTable& t, pugi::xml_node e) { appendXmlElement("name", t.name, e); },
-         [](MyTable& t, const std::string& v) { t.name = v; t.OriginalName = v; }},
+}  // namespace
+
+// The elements of a table's options in the order they are written (its fields follow them). A new
+// stored property is one line here (and its member in MyTable).
+const ElementDescription<MyTable>& tableElements() {
+    static const ElementDescription<MyTable> description{{
+        plugins(&MyTable::plugins),
+        custom("name", &MyTable::name, [](const MyTable& t, pugi::xml_node e) { appendXmlElement("name", t.name, e); },
+               [](MyTable& t, const std::string& v) {
+                   t.name = v;
+                   t.OriginalName = v;
+               }),
         boolean("allowCSV", &MyTable::AllowCSV),
         boolean("allowDeleteOfParents", &MyTable::AllowDeleteOfParents),
         boolean("allowFilters", &MyTable::AllowFilters),
@@ -57,20 +64,24 @@ const std::vector<Rule>& tableElementRules() {
         strict16("recordsPerPage", &MyTable::RecordsPerPage),
         text("redirectAfterInsert", &MyTable::RedirectAfterInsert, true),
         strict16("filterCount", &MyTable::FilterCount),
-        text("lstChildrenLinks", &MyTable::lstChildrenLinks),
+        // Not copied: the child links and the parent-children settings name the children of the
+        // source, whose lookups point at the source, not at the copy.
+        text("lstChildrenLinks", &MyTable::lstChildrenLinks).notCopied(),
         boolean("separateDV", &MyTable::separateDV),
         boolean("hideLinkHomepage", &MyTable::HideLinkHomepage),
         boolean("hideLinkNavMenu", &MyTable::HideLinkNavMenu),
+        // By position, and the copy has its fields in the source's order.
         lenient16("defaultSortField", &MyTable::defaultSortField),
         text("defaultSortDirection", &MyTable::defaultSortDirection),
         // As they are held: rows a child table would get by default are not added, so a file keeps
         // the rows it had (the settings are brought into step where they are used).
-        {"parentChildrenSettings",
-         [](const MyTable& t, pugi::xml_node e) {
-             appendXmlElement("parentChildrenSettings", encodeRowsCols(t.storedParentChildrenSettings()).value_or(""), e,
-                              true);
-         },
-         readParentChildrenSettings},
+        Rule{"parentChildrenSettings",
+             [](const MyTable& t, pugi::xml_node e) {
+                 appendXmlElement("parentChildrenSettings",
+                                  encodeRowsCols(t.storedParentChildrenSettings()).value_or(""), e, true);
+             },
+             readParentChildrenSettings}
+            .notCopied(),  // (above)
         text("tableIcon", &MyTable::tableIcon),
         lenient32("tablePaginationAlignment", &MyTable::TablePaginationAlignment),
         boolean("enableDVABFloating", &MyTable::enableDVABFloating),
@@ -86,16 +97,22 @@ const std::vector<Rule>& tableElementRules() {
         text("autofocusField", &MyTable::autofocusField),
         text("recordOwner", &MyTable::recordOwner),
         // Schema changes not yet generated: read here, written only into the project file (below).
-        // The original name is read after the name, which sets it first.
-        {"alterSQL", {}, [](MyTable& t, const std::string& v) { t.AlterSQL = v; }},
-        {"originalName", {}, [](MyTable& t, const std::string& v) { t.OriginalName = v; }},
-        {"pkChanged", {}, [](MyTable& t, const std::string& v) { t.pkChanged = xmlToBoolean(v); }},
-    };
-    return all;
+        // The original name is read after the name, which sets it first. A copy is a new table of
+        // the application's database: none of the source's statements applies to it, and it has
+        // no rename or key change pending.
+        Rule{"alterSQL", {}, [](MyTable& t, const std::string& v) { t.AlterSQL = v; }}.notCopied(),
+        Rule{"originalName", {}, [](MyTable& t, const std::string& v) { t.OriginalName = v; },
+             [](const MyTable&, MyTable& t) { t.OriginalName.clear(); }},
+        Rule{"pkChanged", {}, [](MyTable& t, const std::string& v) { t.pkChanged = xmlToBoolean(v); },
+             [](const MyTable&, MyTable& t) { t.pkChanged = false; }},
+    }, &MyTable::unknownElements};
+    return description;
 }
 
+namespace {
+
 const std::unordered_map<std::string, const Rule*>& tableReaders() {
-    static const auto readers = rulesByElement(tableElementRules());
+    static const auto readers = rulesByElement(tableElements().rules);
     return readers;
 }
 
@@ -109,19 +126,9 @@ bool hasIndexElement(pugi::xml_node field) {
 std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
     auto t = std::make_unique<MyTable>();
     const auto& readers = tableReaders();
-    for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::string name = child.name();
-        if (name == "field") continue;
-        if (name == "plugins") {
-            auto kept = std::make_shared<pugi::xml_document>();
-            kept->append_copy(child);
-            t->plugins = std::move(kept);
-        } else if (isValueElement(child)) {
-            auto it = readers.find(name);
-            if (it != readers.end()) it->second->read(*t, elementText(child));
-        }
-    }
+    for (pugi::xml_node child : root.children())
+        if (child.type() == pugi::node_element && std::string_view(child.name()) != "field")
+            readElement(tableElements(), readers, *t, child);
     t->joinChildLinks();
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";
@@ -141,8 +148,7 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
 
 pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent, bool withPendingChanges) {
     pugi::xml_node e = parent.append_child("table");
-    if (t.plugins && t.plugins->document_element()) e.append_copy(t.plugins->document_element());
-    writeElements(tableElementRules(), t, e);
+    writeElements(tableElements(), t, e);
     if (withPendingChanges) {
         if (!t.AlterSQL.empty()) appendXmlElement("alterSQL", t.AlterSQL, e, true);
         if (!t.OriginalName.empty() && t.OriginalName != t.name) appendXmlElement("originalName", t.OriginalName, e);
@@ -178,7 +184,7 @@ std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& error
 
 std::unique_ptr<MyTable> xmlToTable(const std::string& text, ErrorSink& errors) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) return nullptr;
+    if (!doc.load_buffer(text.data(), text.size(), projectParseOptions)) return nullptr;
     pugi::xml_node root = doc.document_element();
     if (!root || std::string(root.name()) != "table") return nullptr;
     return xmlNodeToTable(root, errors);

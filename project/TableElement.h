@@ -6,10 +6,14 @@
 #include <pugixml.hpp>
 
 #include "model/MyTable.h"
+#include "project/ElementRules.h"
 
 namespace dravona {
 
 class ErrorSink;
+
+// The description of the table element's options (its fields are described by fieldElements()).
+const ElementDescription<MyTable>& tableElements();
 
 // Appends the table's element, with one `field` element per field, to `parent` and returns it.
 // The parent-children settings and the child links are written as the table holds them, so that

@@ -101,7 +101,9 @@ void appendIndented(std::string& out, pugi::xml_node node, int depth) {
         (holdsText(node) && !holdsOnlyText(node))) {
         std::ostringstream s;
         node.print(s, "", pugi::format_raw, pugi::encoding_utf8);
-        out += indent + s.str() + "\n";
+        // The library writes a carriage return of a text as it is, which a reader turns into a line
+        // feed; as a character reference it reads back. (A parsed CDATA section holds none.)
+        out += indent + replaceAll(s.str(), "\r", "&#13;") + "\n";
         return;
     }
     out += indent + "<" + node.name();

@@ -61,6 +61,11 @@ constexpr long errTypeMismatch = 13;
 constexpr long errOverflow = 6;
 constexpr long errInvalidValue = 380;
 
+// How every project document is parsed: text of blanks only is kept where it is an element's
+// whole content (`<TVClasses>   </TVClasses>` reads as three blanks), and dropped between elements,
+// so an indented file reads like a compact one.
+constexpr unsigned int projectParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
 // The whole text of an element: its text and CDATA children joined in order.
 std::string elementText(pugi::xml_node element);
 // True when the element holds nothing but text and CDATA (a value element, however it was split).

@@ -105,8 +105,8 @@ protected:
     static std::string sourceInstallation() { return (fs::path(DRAVONA_FIXTURES) / "../../installation").lexically_normal().string(); }
 
     static MyField* addField(MyTable& t, const std::string& name, int type, bool pk = false) {
-        MyField* f = t.Fields.Add("", "", "", "", name, name, pk, false, type, type == dtVarChar ? 40 : 0, 0, "", false, pk, pk,
-                                 false, false);
+        MyField* f = t.Fields.Add({.name = name, .Caption = name, .DataType = type, .Length = type == dtVarChar ? 40 : 0,
+                                  .PrimaryKey = pk, .NotNull = pk, .AutoIncrement = pk});
         f->Owner = &t;
         f->Index = static_cast<int>(t.Fields.Count()) - 1;
         return f;

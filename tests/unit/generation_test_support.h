@@ -28,8 +28,7 @@ inline MyTable& addTable(const std::string& name) { return *db->Tables.Add("", n
 
 // A field of the given type (4 INT, 15 VARCHAR) and length.
 inline MyField& addField(MyTable& t, const std::string& name, int type = 4, bool primaryKey = false, int length = 0) {
-    MyField* f = t.Fields.Add("", "", "", "", "", name, primaryKey, false, type, length, 0, "", false, false, false,
-                              false, false);
+    MyField* f = t.Fields.Add({.name = name, .DataType = type, .Length = length, .PrimaryKey = primaryKey});
     return *f;
 }
 

@@ -171,8 +171,7 @@ TEST(ModelNew, FieldDefaultsAndLimits) {
     EXPECT_EQ(i->alignmentTV, "right");
     EXPECT_TRUE(i->linkBehaviorIsReset());
 
-    MyField* u = t->Fields.Add("", "", "", "", "u", "u", false, false, dtTinyInt, 4, 0, "", false,
-                               false, false, true, false);
+    MyField* u = t->Fields.Add({.name = "u", .Caption = "u", .DataType = dtTinyInt, .Length = 4, .Unsigned = true});
     EXPECT_EQ(u->Owner, nullptr);
     EXPECT_EQ(u->minValue, 0);
     EXPECT_EQ(u->maxValue, 255);

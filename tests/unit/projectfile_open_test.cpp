@@ -232,7 +232,7 @@ TEST_F(OpenProjectTest, WithdrawnThemesAndImageSettingsAreUpgraded) {
     MyDB p;
     p.reset();
     MyTable* t = p.Tables.Add("T", "t");
-    MyField* f = t->Fields.Add("", "", "", "", "F", "f", false, false, dtVarChar, 40, 0, "", false, false, false, false, false);
+    MyField* f = t->Fields.Add({.name = "f", .Caption = "F", .DataType = dtVarChar, .Length = 40});
     f->thumbTVWidth = 50;
     f->pTableImage = true;
     f->embedTVWidth = 10;

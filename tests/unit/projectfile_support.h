@@ -25,6 +25,14 @@ inline std::string pluginsText(const std::shared_ptr<pugi::xml_document>& p) {
     return s.str();
 }
 
+// Every element held in a document, one after the other (the elements a reader did not know).
+inline std::string keptText(const std::shared_ptr<pugi::xml_document>& d) {
+    if (!d) return "(none)";
+    std::ostringstream s;
+    for (pugi::xml_node e : d->children()) e.print(s, "", pugi::format_raw);
+    return s.str();
+}
+
 // Every value of the project, its tables and fields, one "where.member=value" line each.
 inline std::vector<std::string> dumpProject(const MyDB& p) {
     std::vector<std::string> out;
@@ -44,6 +52,7 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
     D(allowAdminShowSQL); D(copyChildrenViaCurl); D(defaultNavMenu); D(defaultLanguage);
 #undef D
     put("db", "plugins", pluginsText(p.plugins));
+    put("db", "unknownElements", keptText(p.unknownElements));
     for (const MyTable& t : p.Tables) {
         std::string w = "table " + t.name;
 #define T(m) put(w, #m, t.m)
@@ -58,6 +67,7 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
         T(autofocusField); T(recordOwner);
 #undef T
         put(w, "plugins", pluginsText(t.plugins));
+        put(w, "unknownElements", keptText(t.unknownElements));
         put(w, "parentChildrenSettings", encodeRowsCols(t.storedParentChildrenSettings()).value_or("(none)"));
         for (const MyField& f : t.Fields) {
             std::string fw = w + " field " + f.name;
@@ -78,6 +88,7 @@ inline std::vector<std::string> dumpProject(const MyDB& p) {
 #undef F
             put(fw, "Owner", f.Owner == &t ? "its table" : "other");
             put(fw, "plugins", pluginsText(f.plugins));
+            put(fw, "unknownElements", keptText(f.unknownElements));
         }
     }
     return out;

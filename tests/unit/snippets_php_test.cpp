@@ -60,9 +60,11 @@ const std::vector<Piece>& pieces() {
 MyField* addField(MyTable* t, const std::string& name, int type, int len, bool pk, bool unique, bool notNull,
                   bool autoInc, const std::string& def = "", const std::string& parent = "",
                   const std::string& caption = "") {
-    MyField* f = t->Fields.Add("", parent.empty() ? "" : "name", parent.empty() ? "" : "id", parent,
-                               caption.empty() ? name : caption, name, pk, unique, type, len, 0, def, false,
-                               notNull, autoInc, false, false);
+    MyField* f = t->Fields.Add({.name = name, .Caption = caption.empty() ? name : caption, .DataType = type, .Length = len,
+                                .Default = def, .PrimaryKey = pk, .Unique = unique, .NotNull = notNull,
+                                .AutoIncrement = autoInc, .ParentTable = parent,
+                                .ParentIDField = parent.empty() ? "" : "id",
+                                .ParentCaptionField = parent.empty() ? "" : "name"});
     f->Owner = t;
     return f;
 }

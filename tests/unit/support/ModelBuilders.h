@@ -32,8 +32,7 @@ inline MyTable* addTable(const std::string& name, const std::string& caption = "
 
 inline MyField* addField(MyTable* t, const std::string& name, int type, int length = 0,
                          const std::string& caption = "") {
-    MyField* f = t->Fields.Add("", "", "", "", caption.empty() ? name : caption, name, false, false,
-                               type, length, 0, "", false, false, false, false, false);
+    MyField* f = t->Fields.Add({.name = name, .Caption = caption.empty() ? name : caption, .DataType = type, .Length = length});
     f->Owner = t;
     f->Index = t->nextFieldIndex();
     return f;
@@ -52,8 +51,9 @@ inline MyField* addLookup(MyTable* t, const std::string& name, const std::string
                           const std::string& idField, const std::string& caption1,
                           const std::string& caption2 = "", const std::string& separator = "",
                           bool autoFill = false, const std::string& caption = "") {
-    MyField* f = t->Fields.Add("", caption1, idField, parent, caption.empty() ? name : caption, name,
-                               false, false, dtInt, 10, 0, "", false, false, false, true, false);
+    MyField* f = t->Fields.Add({.name = name, .Caption = caption.empty() ? name : caption, .DataType = dtInt, .Length = 10,
+                                .Unsigned = true, .ParentTable = parent, .ParentIDField = idField,
+                                .ParentCaptionField = caption1});
     f->Owner = t;
     f->Index = t->nextFieldIndex();
     f->ParentCaptionField2 = caption2;
