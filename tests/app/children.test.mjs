@@ -1,7 +1,8 @@
 // The child-record panels of the generated example application: parent-children.php over HTTP (the
 // tabs of a parent, one page of a panel against the same SQL, counts of many parents, a member who
-// sees only the records they own, the cells of stored image names) and, in Chromium, the panel of a
-// detail view and adding a child record through its modal.
+// sees only the records they own, the cells of stored image names), the pages that the modals of
+// children and parents frame, and, in Chromium, the panel of a detail view, adding a child record
+// through its modal, and the framed form of a new child, a child and a parent.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -243,6 +244,77 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
     assert.deepEqual(await page.evaluate(() => $j('#panel_products-category tbody tr').map(function() { return $j(this).children('td:visible').length; }).get()),
       [await page.locator('#panel_products-category thead th').count()]);
     assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The table page that a modal frames: a new child or one record shows its form without the list
+// beside it; the children of a parent (the count link of a table view) are a list all the same. Only
+// a page of its own carries the side menu.
+test('a framed table page shows the form of the record it was opened for alone, and no menu', async () => {
+  const list = (html) => /class="table-orders table_view\b/.test(html);
+  const menu = (html) => /class="vertical-nav\b/.test(html);
+  const form = (html) => /class="col-xs-12 table-orders detail_view\b/.test(html);
+  const cases = [
+    // [query of orders_view.php, list shown, side menu shown]
+    ['filterer_customer=2&addNew_x=1&Embedded=1', false, false], // a new child
+    ['Embedded=1&SelectedID=26', false, false], // a child, or a parent, opened from its panel or lookup
+    ['Embedded=1&SelectedID=26&AutoClose=1', false, false],
+    ['SelectedID=26&Embedded=1&record-added-ok=1', false, false], // after a save in the modal
+    ['filterer_customer=2&Embedded=1', true, false], // the children of a parent
+    ['addNew_x=1', true, true], // a page of its own keeps its list beside the form
+    ['SelectedID=26', true, true],
+  ];
+  for (const [query, listShown, menuShown] of cases) {
+    const r = await app.http.get(`/orders_view.php?${query}`);
+    assert.equal(r.status, 200, query);
+    assert.deepEqual({ form: form(r.text), list: list(r.text), menu: menu(r.text) }, { form: true, list: listShown, menu: menuShown }, query);
+  }
+});
+
+// What the modal's page holds once its form has shown: the menus and lists, and where the form's
+// first field lies in the framed document (not in its scrolled view).
+async function framedLayout(frame, group) {
+  await frame.waitForFunction(() => window.$j && $j.isReady && window.Dravona
+    && $j('[id$="_dv_container"]').length && $j('[id$="_dv_container"]').is(':visible'));
+  return frame.evaluate((group) => ({
+    verticalNav: $j('.vertical-nav').length,
+    navbar: $j('nav.navbar').length,
+    list: $j('.table_view').length,
+    fieldTop: Math.round($j(group)[0].getBoundingClientRect().top + window.scrollY),
+  }), group);
+}
+
+test('in Chromium a new child, a child and a parent open in a modal as their form alone, at the top and focused on its first field', async () => {
+  const parentOf26 = rows('SELECT customer FROM orders WHERE id = 26')[0][0];
+  const cases = [
+    // [case, page that opens the modal, what is clicked, address framed, form group of the form's first field]
+    ['add-child', 'customers_view.php?SelectedID=2', '#panel_orders-customer a.btn-success',
+      /\/orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/, '.form-group.orders-customer'],
+    ['open-child', 'customers_view.php?SelectedID=2', '#panel_orders-customer tbody tr[data-id="26"] td.view-on-click a',
+      /\/orders_view\.php\?Embedded=1&SelectedID=26$/, '.form-group.orders-customer'],
+    ['view-parent', 'orders_view.php?SelectedID=26', '#customers_view_parent',
+      new RegExp(`/customers_view\\.php\\?Embedded=1&SelectedID=${parentOf26}$`), '.form-group.customers-company'],
+  ];
+  const browser = await launchBrowser({ viewport: { width: 1280, height: 800 } });
+  try {
+    for (const [name, start, control, address, group] of cases) {
+      const { page, errors } = await browserPage(browser);
+      await page.goto(`${app.server.url}/${start}`);
+      await page.locator(control).click();
+      const frame = await (await page.waitForSelector('.modal:visible iframe')).contentFrame();
+      await frame.waitForURL(address);
+      const layout = await framedLayout(frame, group);
+      assert.deepEqual({ ...layout, fieldTop: layout.fieldTop < 300 }, { verticalNav: 0, navbar: 0, list: 0, fieldTop: true },
+        `${name}: the first field lies ${layout.fieldTop} px down`);
+      // the page focuses the field once the modal has opened (and a lookup's box exists); the page
+      // that opened the modal then has the frame focused
+      await frame.waitForFunction((group) => $j(document.activeElement).closest('.form-group').is(group), group);
+      assert.equal(await page.evaluate(() => document.activeElement === $j('.modal:visible iframe')[0]), true, name);
+      assert.deepEqual(errors, [], name);
+      await page.close();
+    }
   } finally {
     await browser.close();
   }

@@ -143,6 +143,14 @@ final class OtherClassesTest extends LibTestCase {
 		$this->assertStringContainsString('Fruits all', $html);
 		$this->assertStringNotContainsString('<i>all</i>', $html);
 		$this->assertStringContainsString('Sales', $html);
+
+		// inside another page's modal window: no menu, whatever the member chose
+		foreach(['1' => '', 'yes' => '', '0' => 'vertical-nav', '' => 'vertical-nav'] as $embedded => $expected) {
+			$_REQUEST = ['Embedded' => (string) $embedded];
+			$html = VerticalNav::html();
+			if($expected === '') $this->assertSame('', $html, "Embedded={$embedded}");
+			else $this->assertStringContainsString('class="vertical-nav', $html, "Embedded={$embedded}");
+		}
 	}
 
 	public function testSaasAddressesFallBackToOwnPages() {

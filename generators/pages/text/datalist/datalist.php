@@ -508,8 +508,12 @@ class DataList {
 
 			$resetSelection = $this->resetSelection();
 
+			// a page inside another page's modal window that adds or shows one record shows its form
+			// alone, as a detail view of its own would: no list above it
+			$formAlone = ($Embedded && $current_view == 'TVDV' && ($addNew_x || ($SelectedID && !$deselect_x && !$delete_x)));
+
 			// toolbar region
-			if(!$this->HideTableView && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV) {
+			if(!$this->HideTableView && !$formAlone && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV) {
 				$actions = [];
 				if($this->AllowPrintingDV)
 					$actions[] = ['function' => ($this->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->translation['Print Preview Detail View'], 'icon' => 'print'];
@@ -584,7 +588,7 @@ class DataList {
 			}
 
 			// the table
-			$tableWritten = (!$this->HideTableView && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV && !($delete_x && $Embedded));
+			$tableWritten = (!$this->HideTableView && !$formAlone && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV && !($delete_x && $Embedded));
 			if($tableWritten) {
 				$isPrint = ($Print_x || $PrintTV);
 

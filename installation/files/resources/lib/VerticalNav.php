@@ -7,6 +7,8 @@ class VerticalNav {
 	public static function html() {
 		// the setup wizard has no tables to offer yet
 		if(defined('DRAVONA_SETUP') || !function_exists('getTableList')) return '';
+		// a page shown inside another page's modal window carries no menus
+		if(Request::val('Embedded')) return '';
 		if(self::menuChoice() !== 'vertical') return '';
 
 		$tables = getTableList();
