@@ -193,7 +193,7 @@ test('the application reads the backslash escapes of its SQL strings whatever th
   if (mode) assert.ok(app.rows('SELECT @@GLOBAL.sql_mode')[0][0].split(',').includes(mode), `the server runs with ${mode}`);
   // a literal as the generated code writes them (defaults, captions), and one that makeSafe() escaped
   fs.writeFileSync(path.join(app.dir, 'escapes-probe.php'), String.raw`<?php include(__DIR__ . '/lib.php');
-    echo json_encode([sqlValue("SELECT 'it\'s c:\\'"), sqlValue("SELECT '" . makeSafe("it's c:\") . "'")]);`);
+    echo json_encode([sqlValue("SELECT 'it\\'s c:\\\\'"), sqlValue("SELECT '" . makeSafe("it's c:\\") . "'")]);`);
   const r = await app.http.get('/escapes-probe.php');
   assert.deepEqual(JSON.parse(r.text), ["it's c:\\", "it's c:\\"], r.text.slice(0, 500));
 });
