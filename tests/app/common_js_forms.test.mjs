@@ -515,9 +515,12 @@ test('field checks on the form\'s own inputs: integer and number ranges, whole-n
     $j('#effort').val(value);
     return Dravona.Validation[check]('effort', ...args);
   }), [check, cases]);
-  const integer = [['', true], ['  ', true], ['10', true], ['11', false], ['1', true], ['0', false], ['3.9', true], ['x3', false], ['-2', false]];
+  // a value passes when the whole of it is a number as the server reads it on saving: 3.9 is no
+  // integer, and neither grouping (1,000) nor trailing text (4x) is read away
+  const integer = [['', true], ['  ', true], ['10', true], ['11', false], ['1', true], ['0', false], ['3.9', false], ['x3', false], ['-2', false],
+    ['+4', true], [' 4 ', true], ['4x', false], ['1,0', false]];
   assert.deepEqual(await run('integer', integer.map(([v]) => [v, 1, 10])), integer.map((c) => c[1]));
-  const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true]];
+  const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true], ['1,000', false], ['12abc', false], ['5.', true], ['-1e-3', false]];
   assert.deepEqual(await run('float', float.map(([v]) => [v, 0.5, 1000])), float.map((c) => c[1]));
   const decimal = [['123.456', true], ['-999', true], ['1234', false], ['0001', true], ['', true], ['.5', true],
     ['+999.9', true], ['abc', false], ['12345678901234567890', false], ['999e99', true]];

@@ -1,10 +1,11 @@
 // The generated table page of the example project (orders_view.php as the generator writes it),
 // served on MariaDB, against what SQL computes: paging a sort with repeated values lists every record
 // once (the detail view's next record and the CSV export follow the same order), searches take %, _
-// and \ as typed, the count runs on the page's own connection and reads the column types from the
-// database, a page view alters no table, decimals are checked against what their column holds,
-// child-count links carry the key encoded, and the smaller pieces of the same pages (backup list,
-// password reset without mail, the service worker's pre-cache, admin times).
+// and \ as typed (also on a server set to NO_BACKSLASH_ESCAPES: CTest runs the file once more so),
+// the count runs on the page's own connection and reads the column types from the database, a page
+// view alters no table, decimals are checked against what their column holds, child-count links carry
+// the key encoded, and the smaller pieces of the same pages (backup list, password reset without mail,
+// the service worker's pre-cache, admin times).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,9 +23,12 @@ const ORDERS = 60;
 // pattern would find
 const addresses = {
   5: '100% cotton', 9: 'a_b street', 13: 'back\\slash', 17: 'axb street', 21: '1000 road', 25: 'ab lane', 29: '50%_off',
+  33: 'wow! 50',
 };
 const address = (i) => addresses[i] ?? `Street ${i}`;
-const q = (v) => `'${String(v).replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+// a string literal that reads the same under any sql_mode of the server (this file also runs on a
+// server set to NO_BACKSLASH_ESCAPES)
+const q = (v) => `CONVERT(X'${Buffer.from(String(v), 'utf8').toString('hex')}' USING utf8mb4)`;
 
 before(async () => {
   app = await dataListApp([]);
@@ -118,7 +122,7 @@ const sumOf = (ids) => money(ids.reduce((s, i) => s + (i % 4) * 2.5, 0));
 
 test('the quick search finds %, _ and \\ as typed: list, count, page menu and sums agree with SQL', async () => {
   const byId = { SortField: '1', SortDirection: 'asc' };
-  for (const text of ['%', '_', '\\', '100%', 'a_b', '50%_', '%_', 'street', '\\s']) {
+  for (const text of ['%', '_', '\\', '100%', 'a_b', '50%_', '%_', 'street', '\\s', '!', '! 5']) {
     const expected = containing(text);
     // what SQL counts when the text is searched as it stands
     const [[sqlCount]] = app.rows(`SELECT COUNT(*) FROM \`orders\` WHERE LOCATE(${q(text)}, \`ship_address\`) > 0`);
@@ -147,6 +151,10 @@ test('the "like" filters find a value without wildcards as typed (its backslash 
     ['not-like', '\\', shown(Array.from({ length: ORDERS }, (_, i) => i + 1).filter((i) => !address(i).includes('\\')))],
     // the member's own pattern: _ is any one character
     ['like', 'a_b%', shown(app.rows("SELECT `id` FROM `orders` WHERE `ship_address` LIKE 'a_b%'").map(([id]) => Number(id)))],
+    // in the member's own pattern every other character stands for itself, a backslash and ! too
+    ['like', '%k\\s%', containing('k\\s')],
+    ['like', '%!_5%', [33]],
+    ['not-like', '%!%', shown(Array.from({ length: ORDERS }, (_, i) => i + 1).filter((i) => !address(i).includes('!')))],
   ];
   for (const [operator, value, expected] of cases) {
     const html = await page({ SortField: '1', SortDirection: 'asc', RecordsPerPage: '100', 'FilterField[1]': String(field), 'FilterOperator[1]': operator, 'FilterValue[1]': value });
@@ -157,7 +165,7 @@ test('the "like" filters find a value without wildcards as typed (its backslash 
 });
 
 test('a lookup\'s drop-down search finds %, _ and \\ as typed', async () => {
-  app.rows("INSERT INTO `customers` (`id`, `company`, `city`) VALUES (91, 'Ten% off', 'Town'), (92, 'Under_score', 'Town'), (93, 'Back\\\\slash', 'Town')");
+  app.rows(`INSERT INTO \`customers\` (\`id\`, \`company\`, \`city\`) VALUES (91, 'Ten% off', 'Town'), (92, 'Under_score', 'Town'), (93, ${q('Back\\slash')}, 'Town'), (94, 'Wow!', 'Town')`);
   try {
     const cases = [
       // [search, captions offered]
@@ -166,6 +174,7 @@ test('a lookup\'s drop-down search finds %, _ and \\ as typed', async () => {
       ['\\', ['Back\\slash']],
       ['n%', ['Ten% off']],
       ['r_s', ['Under_score']],
+      ['!', ['Wow!']],
       ['zzz', ['No matches found!']],
     ];
     for (const [term, captions] of cases) {
@@ -174,8 +183,19 @@ test('a lookup\'s drop-down search finds %, _ and \\ as typed', async () => {
       assert.deepEqual(texts.filter((t) => t !== '<None>'), captions, JSON.stringify(term));
     }
   } finally {
-    app.rows('DELETE FROM `customers` WHERE `id` IN (91, 92, 93)');
+    app.rows('DELETE FROM `customers` WHERE `id` IN (91, 92, 93, 94)');
   }
+});
+
+test('the application reads the backslash escapes of its SQL strings whatever the server\'s sql_mode', async () => {
+  // this file runs once more on a server whose sql_mode reads a backslash as a plain character
+  const mode = process.env.DRAVONA_TEST_DB_SQL_MODE;
+  if (mode) assert.ok(app.rows('SELECT @@GLOBAL.sql_mode')[0][0].split(',').includes(mode), `the server runs with ${mode}`);
+  // a literal as the generated code writes them (defaults, captions), and one that makeSafe() escaped
+  fs.writeFileSync(path.join(app.dir, 'escapes-probe.php'), String.raw`<?php include(__DIR__ . '/lib.php');
+    echo json_encode([sqlValue("SELECT 'it\\'s c:\\\\'"), sqlValue("SELECT '" . makeSafe("it's c:\\") . "'")]);`);
+  const r = await app.http.get('/escapes-probe.php');
+  assert.deepEqual(JSON.parse(r.text), ["it's c:\\", "it's c:\\"], r.text.slice(0, 500));
 });
 
 // ---- 3. one connection, the database's column types ------------------------------------------------------
@@ -307,6 +327,65 @@ test('in Chromium the form refuses a budget that its column cannot hold with the
   } finally {
     await browser.close();
   }
+});
+
+// The browser's check and the record script read a typed number alike: the whole text is a number
+// (sign, decimal point, exponent) or it is refused, on both sides with the range message.
+const typedBudgets = [
+  // [typed, taken, stored]
+  ['1,234.50', false],
+  ['12abc', false],
+  ['1 234', false],
+  ['1e3', true, '1000.00'],
+  ['99999999.99', true, '99999999.99'],
+  ['-12.5', true, '-12.50'],
+  ['+12.5', true, '12.50'],
+  [' 12.5 ', true, '12.50'],
+  ['.5', true, '0.50'],
+  ['', true, null],
+];
+
+test('the form\'s check and the record script give the same verdict on every typed budget', async () => {
+  const verdicts = { server: [], browser: [] };
+  for (const [typed, , stored] of typedBudgets) {
+    const insert = await send(app.http, 'POST', '/projects_view.php', [['csrf_token', await formToken('projects')], ['insert_x', '1'], ['code', 'P-3'], ['title', 'New'], ['budget', typed]]);
+    const added = redirected(insert);
+    const kept = app.rows("SELECT IFNULL(`budget`, 'NULL') FROM `projects` WHERE `code` = 'P-3'").map(([v]) => v);
+    app.rows("DELETE FROM `projects` WHERE `code` = 'P-3'");
+    if (/record-added-ok=/.test(added)) {
+      assert.deepEqual(kept, [stored ?? 'NULL'], `${JSON.stringify(typed)}: stored`);
+      verdicts.server.push(true);
+    } else {
+      assert.ok(added.includes(budgetRange), `${JSON.stringify(typed)}: refused with the range message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
+      assert.deepEqual(kept, [], `${JSON.stringify(typed)}: nothing stored`);
+      verdicts.server.push(false);
+    }
+  }
+
+  const browser = await launchBrowser({ viewport: { width: 1280, height: 900 } });
+  try {
+    await shareCookies(app.http, browser.context);
+    const tab = await browser.context.newPage();
+    await tab.goto(`${app.server.url}/projects_view.php?addNew_x=1`);
+    await tab.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && document.getElementById('budget'));
+    for (const [typed] of typedBudgets) {
+      const text = await tab.evaluate((v) => {
+        const box = $j('#budget');
+        box.parents('.form-group').find('.help-block.error').remove();
+        box.val(v);
+        box[0].dispatchEvent(new Event('change'));
+        return box.parents('.form-group').find('.help-block.error').text();
+      }, typed);
+      assert.ok(text === '' || `Budget: ${text}` === budgetRange, `${JSON.stringify(typed)}: ${text}`);
+      verdicts.browser.push(text === '');
+    }
+  } finally {
+    await browser.close();
+  }
+
+  const expected = typedBudgets.map(([, taken]) => taken);
+  assert.deepEqual(verdicts.server, expected, 'the record script');
+  assert.deepEqual(verdicts.browser, expected, 'the form');
 });
 
 // ---- 6. addresses built from values ------------------------------------------------------------------------

@@ -44,7 +44,7 @@
 
 	$search_term = Request::val('s');
 	// the term as typed: its %, _ and \ are characters to find, not patterns
-	$search_term = is_string($search_term) ? makeSafe(addcslashes(from_utf8($search_term), '\\%_')) : '';
+	$search_term = is_string($search_term) ? makeSafeLike(from_utf8($search_term)) : '';
 
 	$page = intval(is_string(Request::val('p')) ? Request::val('p') : 1);
 	if($page < 1) $page = 1;
@@ -79,7 +79,7 @@
 	$conditions = [];
 	$search_condition = '';
 	if($search_term !== '') {
-		$search_condition = "{$caption} like '%{$search_term}%'";
+		$search_condition = "{$caption} like '%{$search_term}%' ESCAPE '!'";
 		$conditions[] = $search_condition;
 	}
 

@@ -8,10 +8,10 @@
 	$searchGroups = Request::text('searchGroups');
 	$searchSQL = $searchHTML = $searchURL = $where = '';
 	if($searchGroups) {
-		$searchSQL = makeSafe($searchGroups);
+		$searchSQL = makeSafeLike($searchGroups, true);
 		$searchHTML = html_attr($searchGroups);
 		$searchURL = urlencode($searchGroups);
-		$where = "where name like '%{$searchSQL}%' or description like '%{$searchSQL}%'";
+		$where = "where name like '%{$searchSQL}%' ESCAPE '!' or description like '%{$searchSQL}%' ESCAPE '!'";
 	}
 
 	$numGroups = intval(sqlValue("select count(1) from membership_groups {$where}"));

@@ -48,15 +48,15 @@
 	$searchHTML = '';
 	$search = new Request('searchMembers');
 	if($search->raw) {
-		$searchSQL = makeSafe($search->raw);
+		$searchSQL = makeSafeLike($search->raw, true);
 		$searchHTML = html_attr($search->raw);
 		$searchField = intval(Request::val('searchField'));
 
 		if(isset($searchFields[$searchField])) {
-			$where = "where ({$searchFields[$searchField]} like '%{$searchSQL}%')";
+			$where = "where ({$searchFields[$searchField]} like '%{$searchSQL}%' ESCAPE '!')";
 		} else {
 			$tests = [];
-			foreach($searchFields as $field) $tests[] = "{$field} like '%{$searchSQL}%'";
+			foreach($searchFields as $field) $tests[] = "{$field} like '%{$searchSQL}%' ESCAPE '!'";
 			$where = 'where (' . implode(' or ', $tests) . ')';
 		}
 	}

@@ -35,8 +35,8 @@
 	$anonymous_group = makeSafe((string) $adminConfig['anonymousGroup'], false);
 	$where = "g.`name`!='{$anonymous_group}' and p.`allowView`>0 ";
 	if($search_term !== '') {
-		$search_term = makeSafe($search_term, false);
-		$where .= "and (u.memberID like '%{$search_term}%' or g.name like '%{$search_term}%')";
+		$search_term = makeSafeLike($search_term, true);
+		$where .= "and (u.memberID like '%{$search_term}%' ESCAPE '!' or g.name like '%{$search_term}%' ESCAPE '!')";
 	}
 
 	$stn = makeSafe($table_name, false);

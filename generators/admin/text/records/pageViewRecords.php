@@ -23,7 +23,7 @@
 	if($memberID->raw === '{none}')
 		$where[] = 'NOT LENGTH(r.memberID)';
 	elseif($memberID->raw !== '')
-		$where[] = "r.memberID LIKE '{$memberID->sql}%'";
+		$where[] = "r.memberID LIKE '" . makeSafeLike($memberID->raw, true) . "%' ESCAPE '!'";
 	if($groupID)
 		$where[] = "g.groupID='{$groupID}'";
 	if($tableName->raw !== '')

@@ -61,7 +61,7 @@
 	$collation = false;
 	if(mysql_charset == 'utf8mb4') {
 		foreach(['utf8mb4_unicode_520_ci', 'utf8mb4_unicode_ci'] as $c) {
-			$res = sql("SHOW COLLATION WHERE Charset = 'utf8mb4' AND Collation LIKE '{$c}'", $eo);
+			$res = sql("SHOW COLLATION WHERE Charset = 'utf8mb4' AND Collation = '{$c}'", $eo);
 			if($res && db_num_rows($res)) { $collation = $c; break; }
 		}
 	}
@@ -368,12 +368,11 @@
 		$field = rf_name($fix_field);
 		$qry = '';
 
-		// the field's own name, not a pattern
-		$like = str_replace(['_', '%'], ['\\_', '\\%'], makeSafe($fix_field));
-		$res = sql("SHOW COLUMNS FROM {$table} LIKE '{$like}'", $eo);
+		// the field by its own name, not a pattern
+		$res = sql("SHOW COLUMNS FROM {$table} WHERE `Field` = '" . makeSafe($fix_field) . "'", $eo);
 
 		// a table that the database lacks can't get a column: it is created whole, with every field
-		if(!$res && !sqlValue("SHOW TABLES LIKE '" . str_replace(['_', '%'], ['\\_', '\\%'], makeSafe($fix_table)) . "'")) {
+		if(!$res && !sqlValue("SELECT COUNT(1) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" . makeSafe($fix_table) . "'")) {
 			$qry = createTableIfNotExists($fix_table, true);
 			sql($qry, $eo);
 			return 2;

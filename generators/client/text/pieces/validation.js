@@ -30,12 +30,25 @@ Dravona.Validation = {
 
 	/* an integer between min and max (both included), or empty */
 	integer: function(name, min, max) {
-		return Dravona.Validation._inRange(name, min, max, parseInt, 'field must be integer between x and y', 'locale-int');
+		return Dravona.Validation._inRange(name, min, max, Dravona.Validation._wholeNumber, 'field must be integer between x and y', 'locale-int');
 	},
 
 	/* a number between min and max (both included), or empty */
 	float: function(name, min, max) {
-		return Dravona.Validation._inRange(name, min, max, parseFloat, 'field must be number between x and y', 'locale-float');
+		return Dravona.Validation._inRange(name, min, max, Dravona.Validation._number, 'field must be number between x and y', 'locale-float');
+	},
+
+	/*
+	 The number that a whole text means, as the server reads it when it stores the record, or NaN:
+	 digits with an optional sign (a whole number), and for a number also a decimal point and an
+	 exponent. Grouping (1,234.50) and trailing text (12abc) make no number.
+	*/
+	_wholeNumber: function(text) {
+		return /^[-+]?\d+$/.test(text) ? Number(text) : NaN;
+	},
+
+	_number: function(text) {
+		return /^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/.test(text) ? Number(text) : NaN;
 	},
 
 	/* a number with at most digits - precision whole-number digits, or empty */
@@ -54,9 +67,10 @@ Dravona.Validation = {
 		return v._mark(name, valid, v._message('field must be number with max x digits and y decimals', digits, precision, 'locale-int'));
 	},
 
+	// the field's value without the blanks at its ends that the server drops too
 	_value: function(name) {
 		var val = $j(document.getElementById(name)).val();
-		return (val === undefined || val === null ? '' : String(val)).trim();
+		return (val === undefined || val === null ? '' : String(val)).replace(/^[ \t\n\r\0\x0B]+|[ \t\n\r\0\x0B]+$/g, '');
 	},
 
 	_inRange: function(name, min, max, parse, messageKey, numberClass) {

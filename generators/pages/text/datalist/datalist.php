@@ -1468,7 +1468,8 @@ class DataList {
 		$row = false;
 		for($try = 0; $try < 3 && $tn !== ''; $try++) {
 			$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
-			$res = sql("SHOW COLUMNS FROM `{$tn}` LIKE '{$fn}'", $eo);
+			// the column by its exact name: as a LIKE pattern, the _ of a_b would match axb too
+			$res = sql("SHOW COLUMNS FROM `{$tn}` WHERE `Field` = '{$fn}'", $eo);
 			if($res) { $row = db_fetch_assoc($res); break; }
 			// a joined lookup table is named by an alias: its name with a number after it
 			$tn = substr($tn, 0, -1);
@@ -1509,14 +1510,22 @@ class DataList {
 		if($operatorKey == 'like' && $pattern) return "{$field} LIKE " . self::containsPattern($value);
 		if($operatorKey == 'not-like' && $pattern) return "{$field} NOT LIKE " . self::containsPattern($value);
 		if($isDate) return "{$field} {$operator} '" . makeSafe(mysql_datetime($value)) . "'";
+		if($operatorKey == 'like') return "{$field} LIKE " . self::memberPattern($value);
+		if($operatorKey == 'not-like') return "{$field} NOT LIKE " . self::memberPattern($value);
 
 		return "{$field} {$operator} '{$safeValue}'";
 	}
 
-	// The LIKE pattern, as an SQL string literal, of the texts that contain $text as it stands: its
-	// %, _ and \ stand for themselves.
+	// The LIKE pattern, as an SQL string literal with its escape clause, of the texts that contain
+	// $text as it stands: its %, _ and \ stand for themselves, under any sql_mode of the server.
 	private static function containsPattern($text) {
-		return "'%" . makeSafe(addcslashes((string) $text, '\\%_')) . "%'";
+		return "'%" . makeSafeLike((string) $text) . "%' ESCAPE '!'";
+	}
+
+	// The member's own LIKE pattern, as an SQL string literal with its escape clause: % and _ are
+	// wildcards, every other character (a backslash too) stands for itself.
+	private static function memberPattern($text) {
+		return "'" . makeSafeLike((string) $text, true) . "' ESCAPE '!'";
 	}
 
 	// "and" or "or" as a join word of SQL conditions; anything else joins with "and".

@@ -28,7 +28,8 @@
 		if(!is_array($arrFields) || !count($arrFields)) return false;
 
 		foreach($arrFields as $fieldName) {
-			if(!$res = @db_query("SHOW COLUMNS FROM `$tableName` like '$fieldName'")) continue;
+			// the column by its exact name: as a LIKE pattern, the _ of a_b would match axb too
+			if(!$res = @db_query("SHOW COLUMNS FROM `$tableName` WHERE `Field` = '" . makeSafe($fieldName) . "'")) continue;
 			if(!$row = @db_fetch_assoc($res)) continue;
 			if($row['Key']) continue;
 

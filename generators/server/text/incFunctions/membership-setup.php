@@ -26,7 +26,7 @@
 		if(strpos(basename($_SERVER['PHP_SELF']), 'ajax-') === 0) return;
 
 		$eo = [];
-		$res = sql("show tables like 'membership_%'", $eo);
+		$res = sql("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'membership!_%' ESCAPE '!'", $eo);
 		$num_tables = db_num_rows($res);
 		$mem_update_fn = membership_table_functions();
 		if(isset($_SESSION['setupMembership']) && $num_tables >= count($mem_update_fn)) return;
@@ -54,7 +54,7 @@
 
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$tables = [];
-		$res = sql("SHOW TABLES LIKE 'membership\\_%'", $eo);
+		$res = sql("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'membership!_%' ESCAPE '!'", $eo);
 		while($res && ($row = db_fetch_row($res))) $tables[] = strtolower($row[0]);
 		foreach($mem_update_fn as $mem_fn)
 			if(!in_array(substr($mem_fn, strlen('update_')), $tables, true)) return false;

@@ -220,6 +220,12 @@
 
 				db_link($link);
 {{MYSQLI_SET_CHARSET}}
+				// the application writes backslash escapes in its SQL strings: on a server whose
+				// sql_mode reads a backslash as a plain character (NO_BACKSLASH_ESCAPES), this session
+				// reads them as escapes. The driver's escaping tells the mode without asking the server.
+				if(mysqli_real_escape_string($link, '\\') === '\\')
+					@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','))");
+
 				return $link;
 		}
 	}

@@ -20,3 +20,19 @@
 
 		return $cached[$string];
 	}
+
+	/*
+	 Text for a LIKE pattern whose escape character is "!", escaped for an SQL string as makeSafe()
+	 escapes it; the statement says so: "... LIKE '%{$text}%' ESCAPE '!'". A backslash is no LIKE
+	 escape under every sql_mode (NO_BACKSLASH_ESCAPES makes it a plain character), "!" is. By
+	 default %, _ and ! stand for themselves; with $wildcards true, % and _ keep their meaning as
+	 wildcards and only ! is escaped.
+	*/
+	function makeSafeLike($text, $wildcards = false) {
+		if($text === null || is_array($text) || (is_object($text) && !method_exists($text, '__toString'))) return '';
+
+		$escapes = ['!' => '!!'];
+		if(!$wildcards) $escapes += ['%' => '!%', '_' => '!_'];
+
+		return makeSafe(strtr((string) $text, $escapes));
+	}

@@ -8,7 +8,8 @@
 		// get current field definition
 		$col = false;
 		$eo = ['silentErrors' => true];
-		$res = sql("SHOW COLUMNS FROM `{$tn}` LIKE '{$fn}'", $eo);
+		// the column by its exact name: as a LIKE pattern, the _ of a_b would match axb too
+		$res = sql("SHOW COLUMNS FROM `{$tn}` WHERE `Field` = '" . makeSafe($fn) . "'", $eo);
 		if($res) $col = db_fetch_assoc($res);
 
 		// if field does not exist, create it

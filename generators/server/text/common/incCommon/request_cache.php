@@ -5,7 +5,7 @@
 
 		// check if cache table exists, once per request
 		if($cache_table_exists === null)
-			$cache_table_exists = (sqlValue("show tables like 'membership_cache'") !== false);
+			$cache_table_exists = (sqlValue("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'membership_cache'") !== false);
 
 		/* retrieve response from cache if exists */
 		if($cache_table_exists && !$force_fetch) {
