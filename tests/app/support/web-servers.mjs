@@ -100,6 +100,10 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
     load('php_module', 'libphp8.2.so'),
     ...(headers ? [load('headers_module', 'mod_headers.so')] : []),
     'StartServers 2', 'MinSpareServers 1', 'MaxSpareServers 4', 'MaxRequestWorkers 8',
+    // a connection per request: Apache closes an idle kept connection after five seconds, and node's
+    // fetch, slowed on a busy machine, may send its next request on one just as Apache closes it
+    // ("fetch failed"); nginx keeps them 75 seconds, PHP's server never
+    'KeepAlive Off',
     'TypesConfig /etc/mime.types',
     'DirectoryIndex index.php index.html',
     'AccessFileName .htaccess',
