@@ -496,29 +496,44 @@ describe('in the browser', () => {
   });
   after(async () => { await browser?.close(); });
 
+  // The marks (has-success, has-error) that the box's form group shows, recorded as they come: the
+  // page takes a mark away again after a few seconds, which a slow machine may spend before a test
+  // looks. `marked(mark)` waits until the group has shown the mark and the box is usable again.
+  const watchMarks = () => page.evaluate(() => {
+    window.__marks = [];
+    const group = document.querySelector('#toggle-2fa-all').closest('.form-group');
+    new MutationObserver(() => {
+      for (const mark of ['has-success', 'has-error']) if (group.classList.contains(mark) && window.__marks.at(-1) !== mark) window.__marks.push(mark);
+    }).observe(group, { attributes: true, attributeFilter: ['class'] });
+  });
+  const marked = (mark) => page.waitForFunction((m) => window.__marks.includes(m) && !document.querySelector('#toggle-2fa-all').disabled, mark);
+
   test('the list\'s box switches two-factor sign-in for all groups', async () => {
     q('UPDATE membership_groups SET allow_2fa = 0');
     q(`UPDATE membership_groups SET allow_2fa = 1 WHERE name='Staff'`);
     await page.goto(`${app.server.url}/admin/pageViewGroups.php`);
     const box = page.locator('#toggle-2fa-all');
     assert.equal(await box.isChecked(), false, 'only some groups require it');
+    await watchMarks();
     await box.check();
-    await page.waitForFunction(() => document.querySelector('#toggle-2fa-all').closest('.form-group').classList.contains('has-success'));
+    await marked('has-success');
     assert.deepEqual(allFlagsOf(), [1]);
     assert.equal(await box.isEnabled(), true);
 
     await page.reload();
     assert.equal(await page.locator('#toggle-2fa-all').isChecked(), true, 'all groups require it');
+    await watchMarks();
     await page.locator('#toggle-2fa-all').uncheck();
-    await page.waitForFunction(() => document.querySelector('#toggle-2fa-all').closest('.form-group').classList.contains('has-success'));
+    await marked('has-success');
     assert.deepEqual(allFlagsOf(), [0]);
   });
 
   test('a refused switch puts the box back', async () => {
     await page.goto(`${app.server.url}/admin/pageViewGroups.php`);
     await page.route('**/ajax-toggle-2fa.php*', (route) => route.fulfill({ status: 403, body: '' }));
+    await watchMarks();
     await page.locator('#toggle-2fa-all').click();
-    await page.waitForFunction(() => document.querySelector('#toggle-2fa-all').closest('.form-group').classList.contains('has-error'));
+    await marked('has-error');
     assert.equal(await page.locator('#toggle-2fa-all').isChecked(), false);
     assert.equal(await page.locator('#toggle-2fa-all').isEnabled(), true);
     await page.unroute('**/ajax-toggle-2fa.php*');

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
+import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, withDatesIn } from './support/app.mjs';
 import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
 
 const PAGES = [
@@ -331,15 +331,16 @@ describe('member editor', () => {
   test('a new member is added with a hashed password, the approval mail and the confirmation', async () => {
     const before = sink.messages.length;
     const password = `it's a "pass" \\ $word`;
-    const r = await save({
+    const { result: r, dates: today } = await withDatesIn(appTimeZone(app.dir), () => save({
       oldMemberID: '', memberID: 'Sam Smith', password, confirmPassword: password, email: "sam.o'neil@example.com",
       groupID: groupID('Staff'), isApproved: '1', custom1: 'Sam <i>S</i>', custom2: 'not shown', comments: "it's me",
-    });
+    }));
     assert.equal(r.status, 302, r.text.slice(0, 2000));
     // the new name goes into the address as it is (the URL parser then encodes the blank)
     assert.match(r.location, /\/admin\/pageEditMember\.php\?memberID=sam smith&new_member=1(&|$)/);
-    const row = q(`SELECT memberID, email, groupID, isApproved, isBanned, custom1, custom2, comments, signupDate=CURDATE(), passMD5 FROM membership_users WHERE memberID='sam smith'`)[0];
-    assert.deepEqual(row.slice(0, 9), ['sam smith', "sam.o'neil@example.com", groupID('Staff'), '1', '0', 'Sam <i>S</i>', 'not shown', "it's me", '1']);
+    const row = q(`SELECT memberID, email, groupID, isApproved, isBanned, custom1, custom2, comments, signupDate, passMD5 FROM membership_users WHERE memberID='sam smith'`)[0];
+    assert.deepEqual(row.slice(0, 8), ['sam smith', "sam.o'neil@example.com", groupID('Staff'), '1', '0', 'Sam <i>S</i>', 'not shown', "it's me"]);
+    assert.ok(today.includes(row[8]), `signed up ${row[8]}, today in the application's zone ${today}`);
     assert.match(row[9], /^\$2y\$/);
     assert.ok(await passwordWorks('sam smith', password));
     assert.equal(sink.messages.length, before + 1);

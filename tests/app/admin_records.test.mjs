@@ -563,7 +563,7 @@ async function inBrowser(use) {
 test('the repair page runs its job in the browser', () => inBrowser(async (page) => {
   await page.goto(`${app.server.url}/admin/pageFixRecordOwners.php`);
   await page.click('#start');
-  await page.waitForFunction(() => document.querySelector('#start').classList.contains('btn-success'), null, { timeout: 20000 });
+  await page.waitForFunction(() => document.querySelector('#start').classList.contains('btn-success'));
   assert.equal((await page.textContent('#start')).trim(), 'Done.');
   assert.equal((await page.textContent('.progress-bar-runs')).trim(), '1 / 1');
   assert.equal((await page.textContent('.progress-bar-table')).trim(), 'Done.');

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import { HttpClient, appTimeZone, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer, tempFolder, withDatesIn } from './support/app.mjs';
 import { admin, installedApp, md5OfFile, startSmtpSink } from './support/server-library.mjs';
 import { passwordMatches, readConfig, startPluginStore } from './support/admin-settings.mjs';
 
@@ -198,7 +198,7 @@ describe('saving the settings', () => {
     const oldHash = stored.adminPassword;
     fs.rmSync(path.join(app.dir, 'uploads'), { recursive: true, force: true });
     fs.mkdirSync(path.join(app.dir, 'uploads'));
-    const result = await saveSettings({
+    const { result, dates: today } = await withDatesIn(appTimeZone(app.dir), () => saveSettings({
       groupsPerPage: '0', membersPerPage: 'many', recordsPerPage: '25',
       hide_twitter_feed: undefined, maintenance_mode_message: '<b>Back soon</b>',
       notifyAdminNewMembers: '7', visitorSignup: '2', custom1: 'Full name', custom3: "Town's name",
@@ -206,7 +206,7 @@ describe('saving the settings', () => {
       mail_function: 'fax', smtp_server: 'mail.example.com', smtp_encryption: 'starttls', smtp_port: 'none',
       smtp_user: 'mailer', smtp_pass: 'Sm7p-secret', googleAPIKey: 'key-123', baseUploadPath: '\\/uploads/files//',
       dbBackupCommand: 'mysqldump --opt', adminPassword: '', confirmPassword: 'ignored when the password is empty',
-    });
+    }));
     assert.match(result, SAVED);
     assert.doesNotMatch(result, /id="search-settings"/, 'a save shows no form');
 
@@ -238,9 +238,8 @@ describe('saving the settings', () => {
     const row = adminRow();
     assert.equal(row[1], oldHash, 'the admin member keeps the stored hash');
     assert.equal(row[2], 'owner@example.com');
-    const today = new Date().toISOString().slice(0, 10);
-    assert.match(row[3], new RegExp(`Record updated automatically on \\d{4}-\\d{2}-\\d{2}$`));
-    assert.ok(row[3].includes(today.slice(0, 4)));
+    // the application's date, in its time zone
+    assert.match(row[3], new RegExp(`Record updated automatically on (${today.join('|')})$`));
 
     // the form shows what was saved; the SMTP password is not written into the page
     const again = await settingsPage();

@@ -657,9 +657,10 @@ describe('the header\'s client side, in Chromium', () => {
     try {
       await shareCookies(client, own.context);
       const page = await own.context.newPage();
-      // the page's time stands still but for what the test lets pass
-      await page.clock.install({ time: new Date('2030-01-01T00:00:00Z') });
-      await page.clock.pauseAt(new Date('2030-01-01T00:00:01Z'));
+      // the page's time stands still but for what the test lets pass: it stops a day ahead of now,
+      // a moment that no slowness of the machine reaches before the stop
+      await page.clock.install();
+      await page.clock.pauseAt(Date.now() + 86400000);
       await page.goto(`${app.server.url}/admin/pageHome.php`);
       const checks = [];
       page.on('request', (req) => { if (req.url().includes('ajax_check_login.php')) checks.push(req.url()); });

@@ -309,7 +309,7 @@ test('update calculated fields recomputes the stored values of every record, bat
       [['contacts', '0 / 123'], ['timings', '0 / 1']]);
 
     await page.click('#start-update');
-    await page.waitForFunction(() => $j('.table-progress .label-success').length === 2, null, { timeout: 60000 });
+    await page.waitForFunction(() => $j('.table-progress .label-success').length === 2);
     assert.equal(await page.locator('#start-update').isDisabled(), true, 'a run is not started twice');
     assert.equal(await page.locator('#start-update .loop-rotate').count(), 0, 'the icon stands still at the end');
     assert.equal(await page.locator('.table-progress[data-tablename="contacts"] .label').innerText(), '123 / 123');

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
 
-import { launchBrowser, shareCookies, sql, requireEnvironment } from './support/app.mjs';
+import { launchBrowser, shareCookies, sql, requireEnvironment, waitUntil } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { loadCommonJsInNode } from './support/client-page.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -64,16 +64,9 @@ async function openPage(address, { clock = false } = {}) {
 // while a lookup, auto-fill or uniqueness request runs, so this also waits for those.
 const actionButtonsEnabled = (page) => page.waitForFunction(() => $j('#steps_dv_action_buttons button').toArray().every((b) => !b.disabled));
 
-// Waits until `condition` (a function of the node side) holds, for at most a minute (a busy
-// machine answers slowly). It polls from node, so it also works while the page runs on the fake clock.
-async function until(condition, what = 'condition') {
-  for (const end = Date.now() + 60000; Date.now() < end;) {
-    if (await condition()) return;
-    await new Promise((r) => setTimeout(r, 25));
-  }
-  if (await condition()) return;
-  throw new Error(`timed out waiting for ${what}`);
-}
+// Waits until `condition` (a function of the node side) holds. It polls from node, so it also works
+// while the page runs on the fake clock.
+const until = (condition, what = 'condition') => waitUntil(condition, what);
 
 const dialogText = (page) => page.evaluate(() => $j('.modal:visible .modal-body').first().clone().children('button.close').remove().end().text().trim());
 const closeDialog = async (page) => {
@@ -300,9 +293,10 @@ test('after a change Back reads Cancel and leaving asks first; nothing is stored
   }));
   assert.deepEqual(back, { text: ' Cancel', icon: 1, warning: true });
 
+  // leaving the page asks first; staying keeps the page and the typed name
   const dialogs = [];
   page.on('dialog', (d) => { dialogs.push(d.type()); d.dismiss(); });
-  await page.goto(`${app.server.url}/projects_view.php`, { timeout: 3000 }).catch(() => {});
+  await Promise.all([page.waitForEvent('dialog'), page.evaluate((to) => { window.location.href = to; }, '/projects_view.php')]);
   assert.deepEqual(dialogs, ['beforeunload']);
   assert.equal(new URL(page.url()).pathname, '/steps_view.php');
   assert.equal(await page.inputValue('#name'), 'Draw more');
@@ -418,7 +412,7 @@ test('child counts equal the database\'s and follow its changes; the parents\' c
       return await idle() && isDeepStrictEqual(onPage, [dbCounts(), expected()]);
     };
     // a timeout is shown by the comparisons below; any other error is the test's own
-    await until(settledAndSame, what).catch((e) => { if (!/^timed out waiting/.test(e.message)) throw e; });
+    await until(settledAndSame, what).catch((e) => { if (!/^waited .* in vain for/.test(e.message)) throw e; });
     assert.deepEqual([await shown(), await calculated()], [dbCounts(), expected()], what);
     assert.ok(await idle(), `${what}: the page's requests have ended`);
   };
@@ -753,7 +747,7 @@ test('saving a filter shows the banner and the menu entry; deleting it removes b
   assert.deepEqual(savedFilters(), []);
   assert.equal(await page.isVisible('.filter-links'), false, 'the last filter gone: no menu');
   assert.equal(new URL(page.url()).searchParams.has('filterLinkTitle'), false);
-  await page.waitForSelector('.applied-saved-filter', { state: 'detached', timeout: 5000 });
+  await page.waitForSelector('.applied-saved-filter', { state: 'detached' });
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -67,7 +67,7 @@ async function importInBrowser(mode) {
       ['code', 'customer', 'contact', 'category', 'order_date', 'amount', 'note']);
     await page.selectOption('#csv-key', 'code');
     await page.check(mode === 'update' ? '#csv-mode-update' : '#csv-mode-insert');
-    await Promise.all([page.waitForURL(/action=report/, { waitUntil: 'domcontentloaded', timeout: 30000 }), page.click('#csv-start')]);
+    await Promise.all([page.waitForURL(/action=report/, { waitUntil: 'domcontentloaded' }), page.click('#csv-start')]);
 
     const count = async (name) => Number(await page.textContent(`#csv-report .csv-${name}`));
     const report = {};

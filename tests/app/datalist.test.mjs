@@ -632,7 +632,7 @@ const notes = [
   { code: 'q" tabindex="1" autofocus onfocus="window.__xss=9" x="', title: 'autofocus', body: '' },
 ];
 
-test('values, keys and request texts are escaped for where they stand: no script runs', { timeout: 120000 }, async () => {
+test('values, keys and request texts are escaped for where they stand: no script runs', async () => {
   app.rows(`INSERT INTO \`dl_notes\` VALUES ${notes.map((n) => `(${q(n.code)}, ${q(n.title)}, ${q(n.body)})`).join(', ')}`);
   const { context, close } = await launchBrowser();
   try {

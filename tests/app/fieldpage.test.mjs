@@ -42,7 +42,7 @@ test('an options list shown as radio buttons renders radio inputs in the detail 
     const page = await browser.context.newPage();
     const r = await page.goto(`${app.server.url}/customers_view.php?addNew_x=1`);
     assert.equal(r.status(), 200);
-    await page.waitForSelector('input[type="radio"][name="tier"]', { state: 'attached', timeout: 10000 });
+    await page.waitForSelector('input[type="radio"][name="tier"]', { state: 'attached' });
     const values = await page.$$eval('input[type="radio"][name="tier"]', (inputs) => inputs.map((i) => i.value));
     assert.deepEqual(values, ['Gold', 'Silver', 'Bronze & co']);
     // the list is not also offered as a drop-down

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, phpComplaints, postSignIn, sql } from './support/app.mjs';
+import { HttpClient, appTimeZone, phpComplaints, postSignIn, sql, waitUntil, withDatesIn } from './support/app.mjs';
 import { exampleProject, send } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -38,8 +38,7 @@ async function complaintsOf(address, request) {
   const before = app.server.output().length;
   const r = await request();
   const line = `: GET ${address}`;
-  for (let i = 0; i < 2000 && !app.server.output().slice(before).includes(line); i++) await new Promise((resolve) => setTimeout(resolve, 5));
-  assert.ok(app.server.output().slice(before).includes(line), `the server logged the request for ${address}`);
+  await waitUntil(() => app.server.output().slice(before).includes(line), `the server's log line of the request for ${address}`);
   return { r, complaints: phpComplaints(app.server.output().slice(before)) };
 }
 
@@ -122,10 +121,13 @@ test('the CSV import fills in the defaults that the form of a new record fills i
   const job = /job=([0-9a-f]{32})/.exec(up.headers.get('location'))[1];
   const start = await send(member, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'customer'], ['map[1]', 'ship_address'], ['mode', 'insert'], ['csrf_token', token]]);
   assert.equal(start.status, 302, start.text.slice(0, 500));
-  const batch = await send(member, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
+  // "today" is the application's: its time zone, not the machine's or the database server's
+  const { result: batch, dates: today } = await withDatesIn(appTimeZone(app.dir),
+    () => send(member, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]));
   const answer = JSON.parse(batch.text);
   const report = await send(member, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
   assert.deepEqual(answer.counts, { rows: 1, imported: 1, updated: 0, skipped: 0, failed: 0 }, (report.text.match(/csv-reason">[^<]*/g) ?? []).join('\n'));
-  const today = rows('SELECT CURDATE()')[0][0];
-  assert.deepEqual(rows("SELECT customer, order_date, freight FROM orders WHERE ship_address='Main Street 1'"), [['1', today, '0.00']]);
+  const [[customer, date, freight]] = rows("SELECT customer, order_date, freight FROM orders WHERE ship_address='Main Street 1'");
+  assert.deepEqual([customer, freight], ['1', '0.00']);
+  assert.ok(today.includes(date), `order date ${date}, today ${today}`);
 });

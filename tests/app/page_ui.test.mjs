@@ -589,7 +589,7 @@ test('the dark-theme test follows the member\'s theme, and rich text shows its b
       assert.deepEqual(await themeOf(), ['theme-paper', false, true]);
 
       // the notes of employee 1 hold a background colour, which the server keeps in data attributes
-      await page.waitForFunction(() => $j('.nicedit-bg.nicedit-bg-applied').length > 0, null, { timeout: 5000 });
+      await page.waitForFunction(() => $j('.nicedit-bg.nicedit-bg-applied').length > 0);
       const coloured = await page.evaluate(() => $j('.nicedit-bg').map(function () {
         return [this.textContent, this.style.backgroundColor, getComputedStyle(this).backgroundColor].join(' | ');
       }).get());

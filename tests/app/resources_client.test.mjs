@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { waitLimitMs } from './support/limits.mjs';
 import { probeScript, settled } from './support/page-probe.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -22,6 +23,7 @@ after(async () => { await browser?.close(); });
 // A page served from a fake origin (no network: every request is answered here).
 async function pageWith(body, routes = {}) {
   const page = await browser.newPage();
+  page.setDefaultTimeout(waitLimitMs);
   await page.addInitScript(probeScript);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

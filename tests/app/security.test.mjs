@@ -342,7 +342,7 @@ describe('an installed application', () => {
 
     // the other site's page posts the sign-in form at once; the browser lands on the application
     await Promise.all([
-      page.waitForURL((u) => u.origin === app.url && u.pathname === '/index.php', { timeout: 20000 }),
+      page.waitForURL((u) => u.origin === app.url && u.pathname === '/index.php'),
       page.goto(`${otherUrl}/forged.html`),
     ]);
     assert.equal(await memberShown(), 'guest', 'the visitor is not signed in as the other site\'s account');

@@ -105,6 +105,17 @@ test('slow and failing queries reach the query log, unless the caller opts out',
   assert.deepEqual(find('failing_unlogged'), []);
 });
 
+test('the database keeps the application\'s time zone: NOW(), CURDATE() and stamped rows tell the time that date() tells', async () => {
+  // the application as generated (America/New_York), then a new connection of an application in
+  // each zone: west and east of UTC, a quarter-hour offset, and UTC itself. (Offsets beyond +13:00
+  // need the server's time zone tables, which a plain server lacks.)
+  for (const zone of ['', 'Pacific/Pago_Pago', 'Asia/Kathmandu', 'Europe/Berlin', 'UTC']) {
+    const { json } = await runPage(app, PAGE, `?check=clock${zone ? `&zone=${encodeURIComponent(zone)}` : ''}`);
+    assert.equal(json.zone, zone || 'America/New_York');
+    assert.equal(json.databaseOffset, json.offset, `${json.zone}: the database's clock against PHP's`);
+  }
+});
+
 test('mail goes out through PHPMailer to the SMTP server of the settings', async (t) => {
   const sink = await startSmtpSink();
   t.after(() => sink.close());

@@ -236,18 +236,18 @@ test('the setup wizard in headless Chromium, filled in as a person would', async
   await page.click('summary');
   await firstTest;
   await page.fill('#db_port', String(dbConfig.port));
-  const secondTest = page.waitForRequest('**/setup.php?test=1', { timeout: 30000 });
+  const secondTest = page.waitForRequest('**/setup.php?test=1');
   await page.press('#db_port', 'Tab');
   release();
   await secondTest;
-  await page.waitForSelector('#db_test.alert-success', { timeout: 30000 });
+  await page.waitForSelector('#db_test.alert-success');
   assert.deepEqual(tests.map((t) => t.get('db_port')), ['3306', String(dbConfig.port)], 'the port changed during the first test is tested after it');
   await page.unroute('**/setup.php?test=1');
 
   await page.fill('#db_password', 'wrong');
   await page.press('#db_password', 'Tab');
   await page.click('#db_test button');
-  await page.waitForSelector('#db_test.alert-danger', { timeout: 10000 });
+  await page.waitForSelector('#db_test.alert-danger');
   await page.fill('#db_password', dbConfig.password);
   await page.press('#db_password', 'Tab');
 
@@ -256,7 +256,7 @@ test('the setup wizard in headless Chromium, filled in as a person would', async
   await page.fill('#password', 'S3cret pass!x');
   await page.fill('#confirmPassword', 'S3cret pass!x');
   await Promise.all([
-    page.waitForURL(/finish=1/, { timeout: 20000 }),
+    page.waitForURL(/finish=1/),
     page.click('#submit'),
   ]);
   await page.waitForSelector('#next-actions');

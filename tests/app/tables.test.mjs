@@ -87,10 +87,10 @@ test('in Chromium the lookup cache answers the record\'s own lookup and auto-fil
     // the order's detail view: its lookups and auto-fill fields are filled as the page opens
     await page.goto(`${app.server.url}/orders_view.php?SelectedID=1`);
     await page.waitForFunction(() => window.Dravona && Dravona.cache && Dravona.cache.orders);
-    await page.waitForFunction(() => $j.active === 0 && $j('#customer_city').text() !== '' && $j('#customer_country').text() !== '', null, { timeout: 5000 });
+    await page.waitForFunction(() => $j.active === 0 && $j('#customer_city').text() !== '' && $j('#customer_country').text() !== '');
     assert.equal(await page.locator('#customer_city').innerHTML(), 'Berlin');
     assert.equal(await page.locator('#customer_country').innerHTML(), 'Germany');
-    await page.waitForFunction(() => $j('#customer-container').select2('data')?.text === 'ACME', null, { timeout: 5000 });
+    await page.waitForFunction(() => $j('#customer-container').select2('data')?.text === 'ACME');
 
     const combo = await page.evaluate(() => new Promise((resolve) => {
       $j.ajax({ url: 'ajax_combo.php', data: { t: 'orders', f: 'customer', id: '1' }, dataType: 'json', success: resolve, error: () => resolve('error') });
@@ -104,7 +104,7 @@ test('in Chromium the lookup cache answers the record\'s own lookup and auto-fil
 
     // the user picks another customer: the endpoint answers and its script fills the fields
     await page.evaluate(() => $j('#customer-container').select2('data', { id: '2', text: 'Bistro' }, true));
-    await page.waitForFunction(() => $j('#customer_city').text().includes('Paris'), null, { timeout: 5000 });
+    await page.waitForFunction(() => $j('#customer_city').text().includes('Paris'));
     assert.deepEqual(asked().filter((r) => r.includes('_autofill')), ['orders_autofill.php customer']);
     assert.equal(await page.locator('#customer_city').innerHTML(), 'Paris&nbsp;');
     assert.equal(await page.locator('#customer_country').innerHTML(), 'France&nbsp;');
@@ -215,7 +215,7 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
       await eventually(() => page.locator(`#customer-container-readonly${rnd}`).innerText(), ['ACME', 'Bistro'][i], `record ${i + 1}'s caption`);
     }
     // each record's cache fills its own auto-fill elements, without asking the server
-    await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes, { timeout: 5000 });
+    await page.waitForFunction((s) => s.every((r) => $j(`#customer_city${r}`).html() !== ''), suffixes);
     assert.equal(await page.locator(`#customer_city${suffixes[0]}`).innerText(), 'Berlin');
     assert.equal(await page.locator(`#customer_city${suffixes[1]}`).innerText(), 'Paris');
     assert.deepEqual(requests.filter((p) => /_autofill/.test(p)), []);

@@ -8,9 +8,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
+import { waitLimitMs, waitUntil } from './limits.mjs';
 import { probeScript } from './page-probe.mjs';
 // DRAVONA_SLOW_BROWSER=<rate> slows every browser the tests start (see slow-browser.mjs)
 import './slow-browser.mjs';
+
+export { waitLimitMs, waitUntil };
 
 const execFileAsync = promisify(execFile);
 
@@ -121,22 +124,67 @@ export function freePort() {
   });
 }
 
-// A busy machine may take long to start a server: it has a minute. `output` tells what the server
-// said, for the error when it ends or never listens.
-export async function waitForPort(port, child, what = 'php -S', output = () => '', timeoutMs = 60000, host = '127.0.0.1') {
-  const until = Date.now() + timeoutMs;
-  const said = () => { const text = output(); return text ? `:\n${text}` : ''; };
-  while (Date.now() < until) {
-    if (child.exitCode !== null) throw new Error(`${what} ended with ${child.exitCode}${said()}`);
-    const open = await new Promise((resolve) => {
-      const socket = net.connect(port, host);
-      socket.once('connect', () => { socket.destroy(); resolve(true); });
-      socket.once('error', () => resolve(false));
-    });
-    if (open) return;
-    await new Promise((r) => setTimeout(r, 50));
+// The inodes of the sockets that listen on TCP port `port` (any address), from /proc/net/tcp and tcp6.
+function listeningSockets(port) {
+  const found = new Set();
+  for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+    let text;
+    try { text = fs.readFileSync(table, 'utf8'); } catch { continue; }
+    for (const line of text.split('\n').slice(1)) {
+      // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+      const f = line.trim().split(/\s+/);
+      if (f.length > 9 && f[3] === '0A' && parseInt(f[1].split(':')[1], 16) === port) found.add(f[9]);
+    }
   }
-  throw new Error(`${what} did not listen on ${port}${said()}`);
+  return found;
+}
+
+// Whether a process of the process group `group` holds a socket that listens on `port`: the port is
+// that group's own, and whoever connects to it reaches that server.
+export function groupListensOn(group, port) {
+  const sockets = listeningSockets(port);
+  if (!sockets.size) return false;
+  for (const pid of liveProcessesOfGroup(group)) {
+    let fds;
+    try { fds = fs.readdirSync(`/proc/${pid}/fd`); } catch { continue; }
+    for (const fd of fds) {
+      let link;
+      try { link = fs.readlinkSync(`/proc/${pid}/fd/${fd}`); } catch { continue; }
+      const m = /^socket:\[(\d+)\]$/.exec(link);
+      if (m && sockets.has(m[1])) return true;
+    }
+  }
+  return false;
+}
+
+// A server that could not listen because its port was taken meanwhile, as its message says.
+const portTaken = /Address already in use|could not bind to address|bind\(\) to \S+ failed/i;
+
+// Starts a server on a loopback port of its own and returns { port, ...what `start` gave } once the
+// server listens there. `start(port)` starts it on the given port (a free one) as a detached process
+// and gives { child, stop, said }: its process, a way to stop it and what it has said so far. Between
+// the choice of a free port and the server's bind another process may take the port: the server then
+// cannot listen, ends, and is started again on another port; and a port that answers is the server's
+// only once its own process group holds the listening socket, not when someone answers there.
+export async function startOnOwnPort(what, start, tries = 5) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const server = await start(port);
+    const ended = () => server.child.exitCode !== null || server.child.signalCode !== null;
+    const said = () => { const text = server.said(); return text ? `:\n${text}` : ''; };
+    let state;
+    try {
+      state = await waitUntil(() => (ended() ? 'ended' : groupListensOn(server.child.pid, port) && 'listening'),
+        () => `${what} to listen on ${port}${said()}`);
+    } catch (e) {
+      await server.stop();
+      throw e;
+    }
+    if (state === 'listening') return { port, ...server };
+    await server.stop();
+    if (attempt >= tries || !portTaken.test(server.said()))
+      throw new Error(`${what} ended with ${server.child.exitCode ?? server.child.signalCode} before it listened on ${port}${said()}`);
+  }
 }
 
 // Servers started by this process and not stopped yet: their process groups are ended when the
@@ -172,7 +220,7 @@ export function liveProcessesOfGroup(group) {
 const groupAlive = (group) => liveProcessesOfGroup(group).length > 0;
 
 // Ends the process group of a detached child: SIGTERM to the group, then SIGKILL to whatever is left
-// of it after a while, and waits until none of it remains.
+// of it after two seconds' grace, and waits until none of it remains.
 async function endGroup(child) {
   const group = child.pid;
   const exited = child.exitCode !== null || child.signalCode !== null
@@ -183,7 +231,7 @@ async function endGroup(child) {
   for (let i = 0; i < 100 && groupAlive(group); i++) await new Promise((r) => setTimeout(r, 20));
   if (groupAlive(group)) {
     try { process.kill(-group, 'SIGKILL'); } catch { /* already gone */ }
-    for (let i = 0; i < 100 && groupAlive(group); i++) await new Promise((r) => setTimeout(r, 20));
+    await waitUntil(() => !groupAlive(group), `the end of the killed process group ${group}`);
   }
   runningGroups.delete(group);
 }
@@ -222,29 +270,24 @@ export const phpServerRouter = path.join(source, 'scripts/php-server-router.php'
 // `opcache` serves with PHP's opcode cache, as PHP ships (for benchmarks; a file is checked for
 // changes on every request).
 export async function startPhpServer(dir, { env = {}, host = '127.0.0.1', opcache = false } = {}) {
-  const port = await freePort();
   // no opcode cache for tests: they rewrite files and ask for them again within the same second
   const cache = opcache ? ['-d', 'opcache.enable=1', '-d', 'opcache.revalidate_freq=0'] : ['-d', 'opcache.enable=0'];
   const errors = ['-d', 'error_reporting=E_ALL', '-d', 'log_errors=1', '-d', 'display_errors=0', '-d', 'html_errors=0'];
-  const child = spawn('php', [...cache, ...errors, '-S', `${host}:${port}`, '-t', dir, phpServerRouter], {
-    cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
-  });
   endGroupsAtExit();
-  runningGroups.add(child.pid);
-  let output = '';
-  child.stdout.on('data', (d) => { output += d; });
-  child.stderr.on('data', (d) => { output += d; });
-  watchPhpLog(`php -S ${host}:${port} (${dir})`, () => output);
-  let stopping;
-  const stop = () => { stopping ??= endGroup(child); return stopping; };
-  try {
-    // an address in brackets is an IPv6 one, which the server listens on alone
-    await waitForPort(port, child, 'php -S', () => output, 60000, host.startsWith('[') ? host.slice(1, -1) : '127.0.0.1');
-  } catch (e) {
-    await stop();
-    throw e;
-  }
-  return { url: `http://${host}:${port}`, output: () => output, stop, group: child.pid };
+  const { port, child, output, stop } = await startOnOwnPort('php -S', async (port) => {
+    const child = spawn('php', [...cache, ...errors, '-S', `${host}:${port}`, '-t', dir, phpServerRouter], {
+      cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, ...env },
+    });
+    runningGroups.add(child.pid);
+    let output = '';
+    child.stdout.on('data', (d) => { output += d; });
+    child.stderr.on('data', (d) => { output += d; });
+    let stopping;
+    const stop = () => { stopping ??= endGroup(child); return stopping; };
+    return { child, output: () => output, said: () => output, stop };
+  });
+  watchPhpLog(`php -S ${host}:${port} (${dir})`, output);
+  return { url: `http://${host}:${port}`, output, stop, group: child.pid };
 }
 
 // HTTP client with a cookie jar; redirects are not followed, so tests see them.
@@ -302,13 +345,38 @@ export async function launchBrowser(contextOptions = {}) {
   });
   // every page records the work it has queued, for the tests to wait on (see page-probe.mjs)
   await context.addInitScript(probeScript);
-  // A wait for a page's state has two minutes: on a machine busy with other work, PHP's server may
-  // take tens of seconds to answer.
-  context.setDefaultTimeout(120000);
+  // a wait for a page's state has the tests' one limit: on a machine busy with other work, PHP's
+  // server may take tens of seconds to answer
+  context.setDefaultTimeout(waitLimitMs);
   return {
     context,
     close: async () => { await context.close(); profile.remove(); },
   };
+}
+
+// The time zone of the generated application in `dir`, as its definitions.php names it. Every date the
+// application writes or shows is in it, so a test takes the dates it compares with them in it too:
+// neither the machine's zone nor the test server's (a client session of its own has the machine's).
+export function appTimeZone(dir) {
+  const zone = /define\('TIMEZONE', '([^']*)'\)/.exec(fs.readFileSync(path.join(dir, 'definitions.php'), 'utf8'))?.[1];
+  if (!zone) throw new Error(`${dir}/definitions.php names no time zone`);
+  return zone;
+}
+
+// The date ("Y-m-d") in time zone `zone` at the moment `at`.
+export function dateIn(zone, at = new Date()) {
+  const part = Object.fromEntries(new Intl.DateTimeFormat('en-US', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit' })
+    .formatToParts(at).map(({ type, value }) => [type, value]));
+  return `${part.year}-${part.month}-${part.day}`;
+}
+
+// Runs `run` (which may return a promise) and gives { result, dates }: the dates in `zone` at its start
+// and at its end, one or two of them, so that a date the application took meanwhile may fall on
+// either side of a midnight.
+export async function withDatesIn(zone, run) {
+  const start = dateIn(zone);
+  const result = await run();
+  return { result, dates: [...new Set([start, dateIn(zone)])] };
 }
 
 // Runs SQL on the test server with the mariadb client; returns the rows as arrays of texts.

@@ -4,7 +4,7 @@
 // Chromium as they are served (see app.mjs, launchBrowser and shareCookies).
 import path from 'node:path';
 import vm from 'node:vm';
-import { source } from './app.mjs';
+import { source, waitLimitMs } from './app.mjs';
 import { probeScript } from './page-probe.mjs';
 
 export const origin = 'http://client.invalid';
@@ -42,7 +42,7 @@ const files = {
 export async function openClientPage(browser, commonJs, body, { pagePath = '/orders_view.php', routes = {}, translate = true } = {}) {
   const ctx = await browser.newContext();
   await ctx.addInitScript(probeScript);
-  ctx.setDefaultTimeout(120000); // a busy machine is slow, see launchBrowser
+  ctx.setDefaultTimeout(waitLimitMs); // a busy machine is slow, see launchBrowser
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

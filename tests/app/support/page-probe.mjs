@@ -9,6 +9,9 @@
 // So a test that shows that something did NOT happen waits for the signal that it would have
 // happened by then: the page has settled, the key's handlers have run, the intervals have run again.
 
+
+import { waitLimitMs } from './limits.mjs';
+
 // Runs in the page, before its own scripts. Kept free of anything outside the function.
 function probe() {
   if (window.__probe) return;
@@ -106,12 +109,12 @@ export const submittedForms = (target) => target.evaluate(() => [...__probe.subm
 export const openedWindows = (target) => target.evaluate(() => [...__probe.opened]);
 
 // Waits until `read()` (node side, may be async) gives a value deep-equal to `expected`, reading
-// again while it does not; at the deadline fails as assert.deepEqual would, with the last value
-// read. For a page's state that its scripts fill in later, e.g. a lookup's caption.
-export async function eventually(read, expected, message, { timeout = 30000 } = {}) {
+// again while it does not; at the tests' one limit (limits.mjs) fails as assert.deepEqual would, with
+// the last value read. For a page's state that its scripts fill in later, e.g. a lookup's caption.
+export async function eventually(read, expected, message) {
   const { isDeepStrictEqual } = await import('node:util');
   const { default: assert } = await import('node:assert/strict');
-  const until = Date.now() + timeout;
+  const until = Date.now() + waitLimitMs;
   for (;;) {
     const value = await read();
     if (isDeepStrictEqual(value, expected) || Date.now() > until) return assert.deepEqual(value, expected, message);

@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { freePort, source, tempFolder, waitForPort, watchPhpLog } from './app.mjs';
+import { source, startOnOwnPort, tempFolder, waitUntil, watchPhpLog } from './app.mjs';
 
 const E_ALL = 32767;
 const modules = '/usr/lib/apache2/modules';
@@ -72,7 +72,6 @@ const readOr = (file) => (fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : 
 // blocks); `headers` loads mod_headers (Debian leaves it off). Returns { url, appUrl, log, stop }.
 export async function startApache(appDir, { allowOverride = 'All', directoryRules = '', headers = true } = {}) {
   const work = tempFolder('dravona-apache-');
-  const port = await freePort();
   const root = path.dirname(appDir);
   openToServer(appDir);
   fs.mkdirSync(path.join(work.dir, 'run'));
@@ -83,7 +82,7 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
   fs.writeFileSync(phpLog, '');
   fs.chmodSync(phpLog, 0o666);
   const load = (name, file) => `LoadModule ${name} ${modules}/${file}`;
-  const conf = [
+  const conf = (port) => [
     `ServerRoot ${work.dir}`,
     'ServerName 127.0.0.1',
     `Listen 127.0.0.1:${port}`,
@@ -101,6 +100,10 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
     load('php_module', 'libphp8.2.so'),
     ...(headers ? [load('headers_module', 'mod_headers.so')] : []),
     'StartServers 2', 'MinSpareServers 1', 'MaxSpareServers 4', 'MaxRequestWorkers 8',
+    // a connection per request: Apache closes an idle kept connection after five seconds, and node's
+    // fetch, slowed on a busy machine, may send its next request on one just as Apache closes it
+    // ("fetch failed"); nginx keeps them 75 seconds, PHP's server never
+    'KeepAlive Off',
     'TypesConfig /etc/mime.types',
     'DirectoryIndex index.php index.html',
     'AccessFileName .htaccess',
@@ -120,22 +123,27 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
     '',
   ].join('\n');
   const confFile = path.join(work.dir, 'apache2.conf');
-  fs.writeFileSync(confFile, conf);
-  const server = startProcess('/usr/sbin/apache2', ['-f', confFile, '-DFOREGROUND'], { cwd: work.dir });
+  const errorLog = () => readOr(path.join(work.dir, 'error.log'));
+  let port;
+  let server;
+  try {
+    ({ port, ...server } = await startOnOwnPort('apache2', async (port) => {
+      fs.writeFileSync(confFile, conf(port));
+      fs.rmSync(path.join(work.dir, 'error.log'), { force: true });
+      const started = startProcess('/usr/sbin/apache2', ['-f', confFile, '-DFOREGROUND'], { cwd: work.dir });
+      return { ...started, said: () => `${started.output()}${errorLog()}` };
+    }));
+  } catch (e) {
+    work.remove();
+    throw e;
+  }
   // the log outlives the server's folder, for the check at exit
   let kept = null;
   const log = () => kept ?? readOr(phpLog);
   const stop = async () => { await server.stop(); kept = log(); work.remove(); };
-  try {
-    await waitForPort(port, server.child, 'apache2', server.output);
-  } catch (e) {
-    e.message += `\n${readOr(path.join(work.dir, 'error.log'))}`;
-    await stop();
-    throw e;
-  }
   const url = `http://127.0.0.1:${port}`;
   watchPhpLog(`apache2 ${url}`, log);
-  return { url, appUrl: `${url}/${path.basename(appDir)}`, stop, log, errorLog: () => readOr(path.join(work.dir, 'error.log')) };
+  return { url, appUrl: `${url}/${path.basename(appDir)}`, stop, log, errorLog };
 }
 
 // nginx with php-fpm serving `appDir` at /<its name>/, with the rules `locations` (nginx text, for
@@ -145,7 +153,6 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
 // SERVER_NAME). Returns { url, appUrl, log, stop }.
 export async function startNginx(appDir, { locations = '', serverName = 'localhost' } = {}) {
   const work = tempFolder('dravona-nginx-');
-  const port = await freePort();
   const root = path.dirname(appDir);
   openToServer(appDir);
   fs.chmodSync(work.dir, 0o755);
@@ -181,7 +188,7 @@ export async function startNginx(appDir, { locations = '', serverName = 'localho
 
   const nginxConf = path.join(work.dir, 'nginx.conf');
   const temp = (name) => `${name}_temp_path ${work.dir}/temp/${name};`;
-  fs.writeFileSync(nginxConf, [
+  const nginxText = (port) => [
     'daemon off;',
     'worker_processes 1;',
     `pid ${work.dir}/nginx.pid;`,
@@ -208,22 +215,28 @@ export async function startNginx(appDir, { locations = '', serverName = 'localho
     '  }',
     '}',
     '',
-  ].join('\n'));
+  ].join('\n');
 
   const fpm = startProcess('/usr/sbin/php-fpm8.2', ['-y', fpmConf, '-F', '-c', '/etc/php/8.2/fpm/php.ini'], { cwd: work.dir });
-  const nginx = startProcess('/usr/sbin/nginx', ['-c', nginxConf, '-p', work.dir, '-e', `${work.dir}/nginx-error.log`], { cwd: work.dir });
+  const errorLog = () => readOr(path.join(work.dir, 'nginx-error.log'));
+  let nginx = null;
+  let port;
   let kept = null;
   const log = () => kept ?? readOr(phpLog);
-  const stop = async () => { await nginx.stop(); await fpm.stop(); kept = log(); work.remove(); };
+  const stop = async () => { await nginx?.stop(); await fpm.stop(); kept = log(); work.remove(); };
   try {
-    for (let i = 0; i < 1200 && !fs.existsSync(socket); i++) {
+    await waitUntil(() => {
       if (fpm.child.exitCode !== null) throw new Error(`php-fpm ended with ${fpm.child.exitCode}:\n${fpm.output()}`);
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    if (!fs.existsSync(socket)) throw new Error(`php-fpm made no socket:\n${fpm.output()}`);
-    await waitForPort(port, nginx.child, 'nginx', nginx.output);
+      return fs.existsSync(socket);
+    }, () => `the socket of php-fpm:\n${fpm.output()}${readOr(path.join(work.dir, 'php-fpm.log'))}`);
+    ({ port, ...nginx } = await startOnOwnPort('nginx', async (port) => {
+      fs.writeFileSync(nginxConf, nginxText(port));
+      fs.rmSync(path.join(work.dir, 'nginx-error.log'), { force: true });
+      const started = startProcess('/usr/sbin/nginx', ['-c', nginxConf, '-p', work.dir, '-e', `${work.dir}/nginx-error.log`], { cwd: work.dir });
+      return { ...started, said: () => `${started.output()}${errorLog()}` };
+    }));
   } catch (e) {
-    e.message += `\n${readOr(path.join(work.dir, 'nginx-error.log'))}${readOr(path.join(work.dir, 'php-fpm.log'))}`;
+    e.message += `\n${readOr(path.join(work.dir, 'php-fpm.log'))}`;
     await stop();
     throw e;
   }

@@ -163,6 +163,17 @@
 		}
 	}
 
+	/*
+	 The time zones to give a new connection, the first one the server takes: PHP's offset from UTC
+	 now, then the zone's name (a server with time zone tables knows it; offsets beyond +13:00 need
+	 it). The application writes its dates with PHP's date(), in its own time zone; with the
+	 connection in the same zone, NOW(), CURDATE() and the TIMESTAMP columns tell the same date and
+	 time as the application. A request lasts too short a while to see a change of daylight saving.
+	*/
+	function db_time_zone() {
+		return [date('P'), date_default_timezone_get()];
+	}
+
 	function db_connect($host = NULL, $username = NULL, $passwd = NULL, $dbname = NULL, $port = NULL, $socket = NULL, $ssl = [], $compression = false) {
 		switch(DATABASE) {
 			case 'mysql':
@@ -175,6 +186,8 @@
 
 				db_link($link);
 {{MYSQL_SET_NAMES}}
+				foreach(db_time_zone() as $zone)
+					if(@mysql_query("SET time_zone = '" . mysql_real_escape_string($zone, $link) . "'", $link)) break;
 				if($dbname && !mysql_select_db($dbname, $link)) return false;
 
 				return $link;
@@ -225,6 +238,9 @@
 				// reads them as escapes. The driver's escaping tells the mode without asking the server.
 				if(mysqli_real_escape_string($link, '\\') === '\\')
 					@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','))");
+				// the connection's clock in the application's time zone (see db_time_zone())
+				foreach(db_time_zone() as $zone)
+					if(@mysqli_query($link, "SET time_zone = '" . mysqli_real_escape_string($link, $zone) . "'")) break;
 
 				return $link;
 		}
