@@ -3,6 +3,7 @@
 // changed and deleted; the interactive SQL endpoints and saved queries; refusals for visitors,
 // members, missing tokens and bad backup names; and the pages' scripts in Chromium.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -301,7 +302,8 @@ test('a backup asked for by its address is never sent, whatever the server makes
     assert.doesNotMatch(got.text, /CREATE TABLE|INSERT INTO|Dravona Backup/, address);
     assert.ok(got.text.length < 2000, `${address}: ${got.status} ${got.text.slice(0, 300)}`);
   }
-  assert.equal((await guest.get(`/admin/backups/${name}.sql.php`)).text, '');
+  // a server that applies none of the folder's rules runs the file as PHP: it stops at its first line
+  assert.equal(execFileSync('php', [backupFile(name)], { encoding: 'utf8' }), '');
 });
 
 test('backup and restore settings run as a program with its options, never through a shell', async () => {
