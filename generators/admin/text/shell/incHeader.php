@@ -338,7 +338,11 @@
 
 				<div class="navbar-right flip">
 					<a href="<?= PREPEND_PATH ?>index.php" class="btn btn-success navbar-btn"><?php echo $Translation["user's area"]; ?></a>
-					<a href="<?= PREPEND_PATH ?>index.php?signOut=1" class="btn btn-warning navbar-btn"><i class="glyphicon glyphicon-log-out"></i> <?php echo $Translation['sign out']; ?></a>
+					<form method="post" action="<?= PREPEND_PATH ?>index.php" class="sign-out-form" style="display: inline;">
+						<input type="hidden" name="signOut" value="1">
+						<input type="hidden" name="csrf_token" value="<?php echo html_attr(csrf_token(false, true)); ?>">
+						<button type="submit" class="btn btn-warning navbar-btn"><i class="glyphicon glyphicon-log-out"></i> <?php echo $Translation['sign out']; ?></button>
+					</form>
 				</div>
 			</div>
 		</nav>
