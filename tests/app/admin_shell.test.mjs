@@ -191,8 +191,9 @@ describe('the header', () => {
     for (const absent of ['pageSQL.php', 'pageFixRecordOwners.php', 'pageUpdateCalculatedFields.php'])
       assert.ok(!order.includes(absent), `${absent} is not offered`);
     assert.match(r.text, /<a href="pageInstallPlugin.php">/);
-    // sign-out is a small form posted with the session's token
-    assert.match(r.text, /<form method="post" action="..\/index.php" class="sign-out-form" style="display: inline;">\s*<input type="hidden" name="signOut" value="1">\s*<input type="hidden" name="csrf_token" value="[0-9a-f]{32}">\s*<button type="submit" class="btn btn-warning navbar-btn"><i class="glyphicon glyphicon-log-out"><\/i> Sign Out<\/button>/);
+    // the sign-out link posts a form with the session's token, which the header's script makes on the click
+    assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn sign-out-link"/);
+    assert.match(r.text, /fields = \{"signOut":"1","csrf_token":"[0-9a-f]{32}"\};\s*form\.method = 'post';\s*form\.action = "..\/index.php";/);
   });
 
   test('an administrator other than the super administrator gets no settings item nor its divider', async () => {
@@ -675,7 +676,7 @@ describe('the header\'s client side, in Chromium', () => {
       ]);
       assert.equal(new URL(page.url()).pathname, '/admin/pageHome.php', 'still signed in: the page stays');
 
-      const signOutToken = /name="signOut" value="1">\s*<input type="hidden" name="csrf_token" value="([0-9a-f]{32})"/.exec((await client.get('/index.php')).text)?.[1];
+      const signOutToken = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}/.exec((await client.get('/index.php')).text)?.[1];
       assert.equal((await client.post('/index.php', { signOut: '1', csrf_token: signOutToken })).status, 302);
       await Promise.all([
         page.waitForURL((u) => u.pathname === '/index.php' && u.searchParams.get('signIn') === '1'),

@@ -471,7 +471,8 @@ test('rebuild thumbnails makes the missing thumbnails of a table from its stored
   await withPage(async (form, formErrors) => {
     await form.goto(`${app.server.url}/admin/pageRebuildThumbnails.php`);
     await form.selectOption('select[name="table"]', 'contacts');
-    const [page] = await Promise.all([form.waitForEvent('popup'), form.click('input[type="submit"]')]);
+    // the form opens its answer in a new window (without an opener, so the context sees it)
+    const [page] = await Promise.all([form.context().waitForEvent('page'), form.click('form[action="pageRebuildThumbnails.php"] [type="submit"]')]);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.waitForFunction(() => /^Status: finished/.test(document.getElementById('status')?.textContent ?? ''));

@@ -237,8 +237,8 @@ test('a wrong password is refused with 403; the right one reaches the home page;
 
   // a false value is no sign-out
   assert.match((await client.get('/index.php?signOut=0')).text, /<strong class="username">sam<\/strong>/);
-  const signOutToken = /<form id="sign-out-form" method="post" action="index\.php" class="hidden">\s*<input type="hidden" name="signOut" value="1">\s*<input type="hidden" name="csrf_token" value="([0-9a-f]{32})">/.exec((await client.get('/index.php')).text)?.[1];
-  assert.ok(signOutToken, 'the frame holds the sign-out form');
+  const signOutToken = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}/.exec((await client.get('/index.php')).text)?.[1];
+  assert.ok(signOutToken, 'the frame\'s sign-out script holds the token');
   const out = await client.post('/index.php', { signOut: '1', signIn: '1', csrf_token: signOutToken });
   assert.equal(out.status, 302);
   assert.match(target(out.location), /^\/index\.php\?signIn=1/);
@@ -591,7 +591,7 @@ test('a reset is asked for by the posted form with its token only, and one name 
   q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
      SELECT 'flooded', MD5('flood-pass-1'), 'flooded@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'`);
   const mails = () => mailsTo('flooded@example.com').length;
-  const key = () => q("SELECT IFNULL(pass_reset_key, '') FROM membership_users WHERE memberID='flooded'")[0][0];
+  const key = () => q("SELECT CONCAT('key:', IFNULL(pass_reset_key, '')) FROM membership_users WHERE memberID='flooded'")[0][0];
   const readyText = /An email with password reset instructions has been sent/;
 
   // an address (an image on any page), or a post without the form's token, makes no key and sends nothing
@@ -611,7 +611,7 @@ test('a reset is asked for by the posted form with its token only, and one name 
   }
   assert.match((await client.post('/membership_passwordReset.php', { username: 'flooded', reset: 'OK' })).text, /id="password-reset-refused"/);
   assert.equal(mails(), 0);
-  assert.equal(key(), '');
+  assert.equal(key(), 'key:', 'no key made');
 
   // three mails go out; every later request gets the same answer and sends none, by name or address
   const answers = [];

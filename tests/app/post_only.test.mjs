@@ -175,12 +175,13 @@ test('sign-out takes a posted form with the token; an address signs nobody out',
     assert.equal(await signedInAs(), 'leaver');
   }
 
-  // the page frame's sign-out links post its form
+  // the page frame's sign-out links post a form that its script makes on the click; no form of the
+  // frame comes before the page's own (whose scripts take the first form of the page)
   const home = (await leaver.get('/index.php')).text;
   assert.match(home, /<a class="btn navbar-btn btn-default btn-lg sign-out-link" href="index\.php\?signOut=1">/);
   assert.match(home, /<a class="sign-out-link" href="index\.php\?signOut=1">/);
-  const token = /<form id="sign-out-form" method="post" action="index\.php" class="hidden">\s*<input type="hidden" name="signOut" value="1">\s*<input type="hidden" name="csrf_token" value="([0-9a-f]{32})">/.exec(home)?.[1];
-  assert.ok(token, 'the frame holds the sign-out form');
+  const token = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\};\s*form\.method = 'post';\s*form\.action = "index\.php";/.exec(home)?.[1];
+  assert.ok(token, 'the frame\'s sign-out script holds the token');
 
   const out = await leaver.post('/index.php', { signOut: '1', csrf_token: token });
   assert.equal(out.status, 302);
@@ -220,7 +221,7 @@ test('in the browser the sign-out links and the row actions post their small for
     assert.equal(new URL(page.url()).pathname, '/admin/pageViewMembers.php', 'back on the list');
     await page.locator('button.unban-member').waitFor();
     assert.equal(value("SELECT isBanned FROM membership_users WHERE memberID='banned.by.click'"), '1');
-    await Promise.all([page.waitForURL((u) => u.pathname === '/index.php' && u.searchParams.get('signIn') === '1'), page.click('form.sign-out-form button')]);
+    await Promise.all([page.waitForURL((u) => u.pathname === '/index.php' && u.searchParams.get('signIn') === '1'), page.click('a.sign-out-link')]);
     await page.goto(`${app.server.url}/admin/pageHome.php`);
     assert.equal(new URL(page.url()).pathname, '/index.php', 'signed out: the admin area sends the browser away');
   } finally {
