@@ -193,7 +193,7 @@ describe('the header', () => {
     assert.match(r.text, /<a href="pageInstallPlugin.php">/);
     // the sign-out link posts a form with the session's token, which the header's script makes on the click
     assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn sign-out-link"/);
-    assert.match(r.text, /fields = \{"signOut":"1","csrf_token":"[0-9a-f]{32}"\};\s*form\.method = 'post';\s*form\.action = "..\/index.php";/);
+    assert.match(r.text, /fields = \{"signOut":"1","csrf_token":"[0-9a-f]{32}"\};\s*form\.method = 'post';\s*form\.action = "\.\.\\\/index\.php";/);
   });
 
   test('an administrator other than the super administrator gets no settings item nor its divider', async () => {
