@@ -67,7 +67,7 @@ async function adminToken() {
   return m[1];
 }
 
-const action = async (pairs, client = app.http, method = 'GET') => send(client, method, '/admin/pageBackupRestore.php', pairs);
+const action = async (pairs, client = app.http, method = 'POST') => send(client, method, '/admin/pageBackupRestore.php', pairs);
 
 async function createBackup(groups) {
   const token = await adminToken();
@@ -100,13 +100,13 @@ test('visitors and members are turned away from every backup and SQL address', a
   const { name } = await createBackup();
   const addresses = [
     ['GET', '/admin/pageBackupRestore.php', []],
-    ['GET', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]]],
+    ['POST', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]]],
     ['POST', '/admin/pageBackupRestore.php', [['action', 'create_backup'], ['csrf_token', token]]],
     ['POST', '/admin/pageBackupRestore.php', [['action', 'delete'], ['md5_hash', name], ['csrf_token', token]]],
-    ['GET', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]],
+    ['POST', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]],
     ['GET', '/admin/pageSQL.php', []],
-    ['GET', '/admin/ajax-sql.php', [['sql', 'SELECT * FROM membership_users'], ['csrf_token', token]]],
-    ['GET', '/admin/ajax-saved-sql.php', [['queries', '[]'], ['csrf_token', token]]],
+    ['POST', '/admin/ajax-sql.php', [['sql', 'SELECT * FROM membership_users'], ['csrf_token', token]]],
+    ['POST', '/admin/ajax-saved-sql.php', [['queries', '[]'], ['csrf_token', token]]],
   ];
   const files = backupNames();
   for (const [who, client] of [['guest', guest], ['member', member]]) {
@@ -151,7 +151,7 @@ test('without a backup folder that can be made, the page warns and offers no too
     assert.equal(page.status, 200);
     assert.match(page.text, /create or write to admin/, 'the danger notice');
     assert.ok(!page.text.includes('id="create-backup"'));
-    const xhr = await send(app.http, 'GET', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]],
+    const xhr = await send(app.http, 'POST', '/admin/pageBackupRestore.php', [['action', 'get_backup_files'], ['csrf_token', token]],
       { 'X-Requested-With': 'XMLHttpRequest' });
     assert.equal(xhr.status, 500);
     assert.equal(xhr.text, '');
@@ -222,7 +222,7 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.deepEqual(listed[0].groups, ['data', 'membership', 'records_ownership']);
   assert.equal(listed[0].size, Math.round((fs.statSync(file).size - guard.length) / 1024).toLocaleString('en-US'));
 
-  const download = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]);
+  const download = await send(app.http, 'POST', '/admin/utilDownloadBackup.php', [['md5_hash', name], ['csrf_token', token]]);
   assert.equal(download.status, 200);
   assert.ok(download.bytes.equals(fs.readFileSync(file).subarray(guard.length)), 'the download is the dump, byte for byte');
   assert.equal(download.headers.get('content-length'), String(fs.statSync(file).size - guard.length));
@@ -361,7 +361,7 @@ test('bad backup names are refused by restore, delete and download', async () =>
       assert.equal(r.status, possible ? 404 : 400, `${what} ${JSON.stringify(name)}: ${r.text.slice(0, 300)}`);
       assert.match(r.text, possible ? /There is no backup of that name/ : /That is not the name of a backup/, `${what} ${JSON.stringify(name)}`);
     }
-    const d = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [...pairs, ['csrf_token', token]]);
+    const d = await send(app.http, 'POST', '/admin/utilDownloadBackup.php', [...pairs, ['csrf_token', token]]);
     assert.equal(d.status, 400, `download ${JSON.stringify(name)}`);
     assert.equal(d.text, '');
   }
@@ -371,17 +371,18 @@ test('bad backup names are refused by restore, delete and download', async () =>
 
   // names of 17 to 32 digits in either case are served alike
   writeBackup('C'.repeat(32), 'upper');
-  const upper = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'C'.repeat(32)], ['csrf_token', token]]);
+  const upper = await send(app.http, 'POST', '/admin/utilDownloadBackup.php', [['md5_hash', 'C'.repeat(32)], ['csrf_token', token]]);
   assert.equal(upper.status, 200);
   assert.equal(upper.text, 'upper');
-  const missing = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', [['md5_hash', 'e'.repeat(20)], ['csrf_token', token]]);
+  const missing = await send(app.http, 'POST', '/admin/utilDownloadBackup.php', [['md5_hash', 'e'.repeat(20)], ['csrf_token', token]]);
   assert.equal(missing.status, 404);
   assert.equal(missing.text, '');
-  for (const t of [undefined, 'f'.repeat(32)]) {
+  // a wrong token, none, or the right one in an address (where logs and histories keep it): refused
+  for (const [method, t] of [['POST', undefined], ['POST', 'f'.repeat(32)], ['GET', token]]) {
     const pairs = [['md5_hash', keep]];
     if (t) pairs.push(['csrf_token', t]);
-    const refused = await send(app.http, 'GET', '/admin/utilDownloadBackup.php', pairs);
-    assert.equal(refused.status, 403);
+    const refused = await send(app.http, method, '/admin/utilDownloadBackup.php', pairs);
+    assert.equal(refused.status, 403, `${method} ${t}`);
     assert.equal(refused.text, '');
   }
 });
@@ -470,7 +471,7 @@ async function sqlToken() {
 }
 
 const query = async (text, token) => {
-  const r = await send(app.http, 'GET', '/admin/ajax-sql.php', [['sql', text], ['csrf_token', token]]);
+  const r = await send(app.http, 'POST', '/admin/ajax-sql.php', [['sql', text], ['csrf_token', token]]);
   let json;
   try { json = JSON.parse(r.text); } catch { json = undefined; }
   return { ...r, json };
@@ -528,11 +529,11 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
   }
   assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
 
-  for (const t of [undefined, 'f'.repeat(32)]) {
+  for (const [method, t] of [['POST', undefined], ['POST', 'f'.repeat(32)], ['GET', token]]) {
     const pairs = [['sql', 'SELECT id FROM contacts']];
     if (t) pairs.push(['csrf_token', t]);
-    const x = await send(app.http, 'GET', '/admin/ajax-sql.php', pairs);
-    assert.equal(x.status, 403);
+    const x = await send(app.http, method, '/admin/ajax-sql.php', pairs);
+    assert.equal(x.status, 403, `${method} ${t}`);
     assert.equal(x.text, '');
   }
 });
@@ -600,7 +601,8 @@ test('backup page in the browser: create, list, restore, delete, and the group c
     let answer = true;
     page.on('dialog', (d) => { dialogs.push(d.message()); if (answer) d.accept(); else d.dismiss(); });
     const posts = [];
-    page.on('request', (req) => { if (req.method() === 'POST') posts.push(req.postData()); });
+    // the posts that change something (the list is read by a post too)
+    page.on('request', (req) => { if (req.method() === 'POST' && !/action=get_backup_files/.test(req.postData() ?? '')) posts.push(req.postData()); });
     await page.goto(`${app.server.url}/admin/pageBackupRestore.php`);
     await page.locator('#backup-files-list .alert-warning').waitFor();
     assert.match(await page.locator('#backup-files-list').innerText(), /No backups found/);
@@ -636,6 +638,13 @@ test('backup page in the browser: create, list, restore, delete, and the group c
     await page.clock.runFor(10000);
     await page.locator('#create-backup.btn-primary:not([disabled])').waitFor();
     assert.equal(await page.locator('#create-backup').textContent(), ' Create Backup File');
+
+    // the download is a posted form: the token stays out of the address
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#backup-files-list .download').first().click()]);
+    assert.match(download.suggestedFilename(), /^backup_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.sql$/);
+    assert.equal(new URL(download.url()).search, '');
+    assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(backupFile(name)).subarray(guard.length)), 'the dump, byte for byte');
+    assert.deepEqual([...new URLSearchParams(posts.at(-1)).keys()], ['md5_hash', 'csrf_token']);
 
     rows("UPDATE contacts SET name = 'changed in between'");
     await page.locator('#backup-files-list .restore').first().click();

@@ -137,7 +137,9 @@ describe('only the administrator', () => {
     ['GET', '/admin/pageEditGroup.php'],
     ['POST', '/admin/pageEditGroup.php', { saveChanges: '1', name: 'Intruders', groupID: '' }],
     ['GET', '/admin/pageDeleteGroup.php?groupID=1'],
+    ['POST', '/admin/pageDeleteGroup.php', { groupID: '1' }],
     ['GET', '/admin/ajax-toggle-2fa.php?enable=1'],
+    ['POST', '/admin/ajax-toggle-2fa.php', { enable: '1' }],
   ];
   for (const who of ['guest', 'member']) {
     test(`a ${who} is sent away and changes nothing`, async () => {
@@ -168,9 +170,12 @@ describe('the group list', () => {
     // names and descriptions are shown as text
     assert.match(row(empty), /&lt;b&gt;Bold&lt;\/b&gt; &amp; co/);
     assert.match(row(empty), /<td>&lt;i&gt;tagged&lt;\/i&gt;<\/td>/);
-    // an empty group: 0 members, a delete link with the token, no members or mail link
+    // an empty group: 0 members, a delete button that posts a small form with the token, no members or mail link
     assert.match(row(empty), /<td class="text-right">0<\/td>/);
-    assert.match(row(empty), new RegExp(`pageDeleteGroup\\.php\\?groupID=${empty}&csrf_token=[0-9a-f]{32}`));
+    const deleteForm = /<button type="submit" form="(row-action-\d+)" class="btn btn-link row-action delete-group"/.exec(row(empty))?.[1];
+    assert.ok(deleteForm, 'the delete button');
+    assert.match(r.text, new RegExp(`<form id="${deleteForm}" method="post" action="pageDeleteGroup\\.php" class="hidden row-action-form"><input type="hidden" name="groupID" value="${empty}"><input type="hidden" name="csrf_token" value="[0-9a-f]{32}"></form>`));
+    assert.doesNotMatch(r.text, /csrf_token=/, 'no address carries the token');
     assert.doesNotMatch(row(empty), /pageViewMembers\.php|pageMail\.php/);
     // the anonymous group with its guest: members and records, but no delete, add-member or mail link
     assert.match(row(anon), /<td class="text-right">1<\/td>/);
@@ -180,8 +185,8 @@ describe('the group list', () => {
     // a group with a member: mail and members links, no delete link
     assert.match(row(staff), /pageMail\.php\?groupID=/);
     assert.doesNotMatch(row(staff), /pageDeleteGroup/);
-    // the delete link asks first, with the text as a script string
-    assert.match(row(empty), /onClick="return confirm\(&quot;Are you sure you want to delete this group completely\?&quot;\);"/);
+    // the delete button asks first, with the text as a script string
+    assert.match(row(empty), /onclick="return confirm\(&quot;Are you sure you want to delete this group completely\?&quot;\);"/);
     const count = one('SELECT COUNT(1) FROM membership_groups');
     assert.match(r.text, new RegExp(`Displaying groups 1 to ${count} of ${count}`));
     q(`DELETE FROM membership_groups WHERE groupID=${empty}`);
@@ -370,7 +375,7 @@ describe('the group editor', () => {
 describe('deleting a group', () => {
   async function remove(id, { token, referer } = {}) {
     const csrf = token ?? await formToken();
-    return app.http.get(`/admin/pageDeleteGroup.php?groupID=${id}&csrf_token=${encodeURIComponent(csrf)}`, referer ? { referer } : {});
+    return app.http.post('/admin/pageDeleteGroup.php', { groupID: String(id), csrf_token: csrf }, referer ? { referer } : {});
   }
 
   test('an empty group goes with its permissions, back to the page the link was on', async () => {
@@ -412,13 +417,15 @@ describe('deleting a group', () => {
     assert.equal(groupRow(withBoth), undefined);
   });
 
-  test('a link without the session\'s token deletes nothing', async () => {
+  test('a request without the session\'s token, or with it in an address, deletes nothing', async () => {
     const id = addGroup('Kept');
     for (const token of ['', 'ffffffffffffffffffffffffffffffff']) {
       const r = await remove(id, { token });
       assert.equal(r.status, 200);
       assert.equal(r.text.trim(), text.badLinkToken);
     }
+    const link = await app.http.get(`/admin/pageDeleteGroup.php?groupID=${id}&csrf_token=${await formToken()}`);
+    assert.equal(link.text.trim(), text.badLinkToken);
     assert.ok(groupRow(id));
   });
 });
@@ -430,8 +437,7 @@ describe('two-factor sign-in for all groups', () => {
     const token = await formToken();
     const cases = [['1', [1]], ['0', [0]], ['1', [1]], ['', [0]], [undefined, [0]]];
     for (const [enable, flags] of cases) {
-      const query = (enable === undefined ? '' : `enable=${enable}&`) + `csrf_token=${token}`;
-      const r = await app.http.get(`/admin/ajax-toggle-2fa.php?${query}`);
+      const r = await app.http.post('/admin/ajax-toggle-2fa.php', { ...(enable === undefined ? {} : { enable }), csrf_token: token });
       assert.equal(r.status, 200, `enable=${enable}`);
       assert.equal(r.text, '');
       assert.deepEqual(allFlags(), flags, `enable=${enable}`);
@@ -446,7 +452,7 @@ describe('two-factor sign-in for all groups', () => {
     await saveSettings({ mail_function: 'smtp', smtp_server: '' });
     try {
       const token = await formToken();
-      const r = await app.http.get(`/admin/ajax-toggle-2fa.php?enable=1&csrf_token=${token}`);
+      const r = await app.http.post('/admin/ajax-toggle-2fa.php', { enable: '1', csrf_token: token });
       assert.equal(r.status, 409);
       assert.match(r.text, /can't be required for the Admins group while the application can't send email/);
       assert.deepEqual(allFlags(), [0]);
@@ -459,7 +465,7 @@ describe('two-factor sign-in for all groups', () => {
       assert.equal(other.status, 302, other.text.slice(0, 500));
       assert.equal(groupRow(helpers).allow_2fa, 1);
       // switching it off stays possible
-      assert.equal((await app.http.get(`/admin/ajax-toggle-2fa.php?enable=0&csrf_token=${token}`)).status, 200);
+      assert.equal((await app.http.post('/admin/ajax-toggle-2fa.php', { enable: '0', csrf_token: token })).status, 200);
       assert.deepEqual(allFlags(), [0]);
     } finally {
       await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1' });
@@ -476,9 +482,11 @@ describe('two-factor sign-in for all groups', () => {
   test('without the session\'s token it answers 403 and changes nothing', async () => {
     q('UPDATE membership_groups SET allow_2fa = (groupID % 2)');
     const before = q('SELECT groupID, allow_2fa FROM membership_groups ORDER BY groupID');
-    for (const query of ['enable=1', 'enable=1&csrf_token=00000000000000000000000000000000']) {
-      const r = await app.http.get(`/admin/ajax-toggle-2fa.php?${query}`);
-      assert.equal(r.status, 403);
+    const token = await formToken();
+    for (const [method, query] of [['POST', 'enable=1'], ['POST', 'enable=1&csrf_token=00000000000000000000000000000000'], ['GET', `enable=1&csrf_token=${token}`]]) {
+      const r = method === 'GET' ? await app.http.get(`/admin/ajax-toggle-2fa.php?${query}`)
+        : await app.http.post('/admin/ajax-toggle-2fa.php', Object.fromEntries(new URLSearchParams(query)));
+      assert.equal(r.status, 403, `${method} ${query}`);
       assert.equal(r.text, '');
     }
     assert.deepEqual(q('SELECT groupID, allow_2fa FROM membership_groups ORDER BY groupID'), before);
@@ -544,11 +552,12 @@ describe('in the browser', () => {
     await page.goto(`${app.server.url}/admin/pageViewGroups.php`);
     let asked = '';
     page.once('dialog', (d) => { asked = d.message(); d.dismiss(); });
-    await page.locator(`a[href^="pageDeleteGroup.php?groupID=${id}&"]`).click();
+    const button = page.locator(`button.delete-group[form="${await page.locator(`form.row-action-form:has(input[name="groupID"][value="${id}"])`).getAttribute('id')}"]`);
+    await button.click();
     assert.equal(asked, 'Are you sure you want to delete this group completely?');
     assert.ok(groupRow(id));
     page.once('dialog', (d) => d.accept());
-    await Promise.all([page.waitForNavigation(), page.locator(`a[href^="pageDeleteGroup.php?groupID=${id}&"]`).click()]);
+    await Promise.all([page.waitForNavigation(), button.click()]);
     assert.equal(groupRow(id), undefined);
     assert.match(page.url(), /\/admin\/pageViewGroups\.php/);
   });

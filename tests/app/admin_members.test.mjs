@@ -105,6 +105,20 @@ function listedMembers(html) {
   return [...body.matchAll(/<tr class="[^"]*">\s*<td>\s*(?:<a href="pageEditMember\.php\?memberID=[^"]*">)?([^<\s][^<]*?)\s*(?:<\/a>)?\s*<\/td>/g)].map((m) => m[1]);
 }
 
+// The row actions of a member on a list page: [page, fields] of the posted form that each of the
+// row's buttons sends; each form carries the session's token.
+function rowActions(html, name) {
+  const row = new RegExp(`<tr class="[^"]*">\\s*<td>\\s*(?:<a[^>]*>)?${name}(?:</a>)?\\s*</td>[\\s\\S]*?</tr>`).exec(html)?.[0] ?? '';
+  return [...row.matchAll(/<button type="submit" form="(row-action-\d+)"/g)].map(([, id]) => {
+    const form = new RegExp(`<form id="${id}" method="post" action="([^"]+)" class="hidden row-action-form">(.*?)</form>`).exec(html);
+    assert.ok(form, `the form ${id}`);
+    const fields = Object.fromEntries([...form[2].matchAll(/<input type="hidden" name="([^"]+)" value="([^"]*)">/g)].map((m) => [m[1], m[2]]));
+    assert.match(fields.csrf_token ?? '', /^[0-9a-f]{32}$/, `${id} carries the token`);
+    delete fields.csrf_token;
+    return [form[1], fields];
+  });
+}
+
 async function list(query = '') {
   const r = await app.http.get(`/admin/pageViewMembers.php${query}`);
   assert.equal(r.status, 200, r.text.slice(0, 3000));
@@ -140,8 +154,8 @@ test('a guest and a signed-in member are refused every member page and change no
       assert.doesNotMatch(r.text, /pageEditMember\.php|csrf token/i, page);
     }
     // even with a token of its own session, nothing changes
-    await client.get(`/admin/pageDeleteMember.php?memberID=refusal&csrf_token=x`);
-    await client.get(`/admin/pageChangeMemberStatus.php?memberID=refusal&ban=1&csrf_token=x`);
+    await client.post('/admin/pageDeleteMember.php', { memberID: 'refusal', csrf_token: 'x' });
+    await client.post('/admin/pageChangeMemberStatus.php', { memberID: 'refusal', ban: '1', csrf_token: 'x' });
     await client.post('/admin/pageEditMember.php', { saveChanges: '1', oldMemberID: '', memberID: 'sneaky', password: 'x', email: 'x@example.com', groupID: groupID('Readers'), isApproved: '1' });
   }
   assert.deepEqual(memberRow('refusal').slice(0, 4), ['refusal', groupID('Readers'), '1', '0']);
@@ -184,9 +198,9 @@ describe('member list', () => {
     }
 
     const html = await list('?status=1&groupID=' + groupID('Readers'));
-    // pia is banned but not approved: she waits for approval, and the approve link is offered
+    // pia is banned but not approved: she waits for approval, and the approve action is offered
     assert.match(html, /<td>Waiting approval<\/td>/i);
-    assert.match(html, /pageChangeMemberStatus\.php\?memberID=pia&approve=1&csrf_token=[0-9a-f]{32}/);
+    assert.deepEqual(rowActions(html, 'pia'), [['pageDeleteMember.php', { memberID: 'pia' }], ['pageChangeMemberStatus.php', { memberID: 'pia', approve: '1' }]]);
     // the custom field is escaped
     assert.match(html, /Pia &lt;b&gt;Park&lt;\/b&gt;/);
 
@@ -241,9 +255,9 @@ describe('member list', () => {
     assert.match(guest, /pageViewRecords\.php\?memberID=guest/);
 
     const lena = rowOf('lena');
-    assert.match(lena, /pageDeleteMember\.php\?memberID=lena&csrf_token=[0-9a-f]{32}/);
-    assert.match(lena, /onclick="return confirm\(&quot;Are you sure you want to delete user \\u0027lena\\u0027\?&quot;\);"/);
-    assert.match(lena, /pageChangeMemberStatus\.php\?memberID=lena&ban=1&/);
+    assert.deepEqual(rowActions(html, 'lena'), [['pageDeleteMember.php', { memberID: 'lena' }], ['pageChangeMemberStatus.php', { memberID: 'lena', ban: '1' }]]);
+    assert.match(lena, /class="btn btn-link row-action delete-member"[^>]*onclick="return confirm\(&quot;Are you sure you want to delete user \\u0027lena\\u0027\?&quot;\);"/);
+    assert.doesNotMatch(html, /csrf_token=/, 'no address carries the token');
 
     const adminRow = new RegExp(`<tr class="warning text-bold">[\\s\\S]*?</tr>`).exec(await list('?searchMembers=admin&searchField=1'))[0];
     assert.match(adminRow, /pageEditMember\.php\?memberID=admin/);
@@ -259,16 +273,19 @@ describe('status and deletion', () => {
     addMember('quinn', { group: 'Staff', approved: 0, email: 'quinn@example.com' });
     const token = await adminToken();
 
-    for (const bad of ['', '&csrf_token=', '&csrf_token=0123456789abcdef0123456789abcdef']) {
-      const r = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&approve=1${bad}`);
-      assert.equal(r.status, 200, bad);
-      assert.equal(r.text.trim(), LINK_TOKEN_REFUSAL, bad);
+    const status = (fields, headers) => app.http.post('/admin/pageChangeMemberStatus.php', fields, headers);
+    for (const bad of [{}, { csrf_token: '' }, { csrf_token: '0123456789abcdef0123456789abcdef' }]) {
+      const r = await status({ memberID: 'quinn', approve: '1', ...bad });
+      assert.equal(r.status, 200, JSON.stringify(bad));
+      assert.equal(r.text.trim(), LINK_TOKEN_REFUSAL, JSON.stringify(bad));
     }
+    // the right token in an address is refused too
+    assert.equal((await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&approve=1&csrf_token=${token}`)).text.trim(), LINK_TOKEN_REFUSAL);
     assert.deepEqual(memberRow('quinn').slice(2, 4), ['0', '0']);
 
     const before = sink.messages.length;
     const referer = `${app.server.url}/admin/pageViewMembers.php?status=1&page=1`;
-    const approve = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=QUINN&approve=1&csrf_token=${token}`, { referer });
+    const approve = await status({ memberID: 'QUINN', approve: '1', csrf_token: token }, { referer });
     assert.equal(approve.status, 302);
     assert.equal(withoutWindowId(approve.location), '/admin/pageViewMembers.php?status=1&page=1');
     assert.deepEqual(memberRow('quinn').slice(2, 4), ['1', '0']);
@@ -276,13 +293,13 @@ describe('status and deletion', () => {
     assert.equal(mailsTo('quinn@example.com').length, 1);
 
     // several keys: only the first of unban, approve and ban
-    await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&ban=1&csrf_token=${token}`);
+    await status({ memberID: 'quinn', ban: '1', csrf_token: token });
     assert.deepEqual(memberRow('quinn').slice(2, 4), ['1', '1']);
-    const unban = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&ban=1&unban=1&csrf_token=${token}`);
+    const unban = await status({ memberID: 'quinn', ban: '1', unban: '1', csrf_token: token });
     assert.deepEqual(memberRow('quinn').slice(2, 4), ['1', '0']);
     // without a referring page: the member list; a referring page elsewhere is not followed
     assert.equal(withoutWindowId(unban.location), '/admin/pageViewMembers.php');
-    const elsewhere = await app.http.get(`/admin/pageChangeMemberStatus.php?memberID=quinn&csrf_token=${token}`, { referer: 'http://evil.example/x' });
+    const elsewhere = await status({ memberID: 'quinn', csrf_token: token }, { referer: 'http://evil.example/x' });
     assert.equal(withoutWindowId(elsewhere.location), '/admin/pageViewMembers.php');
   });
 
@@ -296,12 +313,14 @@ describe('status and deletion', () => {
     q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID)
        VALUES ('orders', '${orderID}', 'rosa', 1, 1, ${groupID('Staff')})`);
 
-    const refused = await app.http.get('/admin/pageDeleteMember.php?memberID=rosa&csrf_token=nope');
+    const refused = await app.http.post('/admin/pageDeleteMember.php', { memberID: 'rosa', csrf_token: 'nope' });
     assert.equal(refused.text.trim(), LINK_TOKEN_REFUSAL);
     assert.ok(memberRow('rosa'));
 
     const token = await adminToken();
-    const r = await app.http.get(`/admin/pageDeleteMember.php?memberID=Rosa&csrf_token=${token}`);
+    assert.equal((await app.http.get(`/admin/pageDeleteMember.php?memberID=Rosa&csrf_token=${token}`)).text.trim(), LINK_TOKEN_REFUSAL, 'an address deletes nobody');
+    assert.ok(memberRow('rosa'));
+    const r = await app.http.post('/admin/pageDeleteMember.php', { memberID: 'Rosa', csrf_token: token });
     assert.equal(r.status, 302);
     assert.equal(withoutWindowId(r.location), '/admin/pageViewMembers.php');
     assert.equal(memberRow('rosa'), undefined);
@@ -754,11 +773,13 @@ test('another administrator can neither change, ban nor delete the super admin, 
     // the super admin's name as the database compares it: any letter case, accents, trailing blanks
     for (const name of [admin.username, admin.username.toUpperCase(), 'ádmin', 'ÀDMİN'.replace('İ', 'I'), `${admin.username} `]) {
       const n = encodeURIComponent(name);
-      const transfer = (moveMembers) => deputy.get(`/admin/pageTransferOwnership.php?sourceGroupID=${groupID('Admins')}&sourceMemberID=${n}`
-        + `&destinationGroupID=${groupID('Staff')}&destinationMemberID=plain&moveMembers=${moveMembers}&beginTransfer=1&csrf_token=${token}`);
+      const transfer = (moveMembers) => deputy.post('/admin/pageTransferOwnership.php', {
+        sourceGroupID: groupID('Admins'), sourceMemberID: name, destinationGroupID: groupID('Staff'), destinationMemberID: 'plain',
+        moveMembers: String(moveMembers), beginTransfer: '1', csrf_token: token,
+      });
       const requests = [
-        ['delete', () => deputy.get(`/admin/pageDeleteMember.php?memberID=${n}&csrf_token=${token}`)],
-        ...['ban', 'unban', 'approve'].map((what) => [what, () => deputy.get(`/admin/pageChangeMemberStatus.php?memberID=${n}&${what}=1&csrf_token=${token}`)]),
+        ['delete', () => deputy.post('/admin/pageDeleteMember.php', { memberID: name, csrf_token: token })],
+        ...['ban', 'unban', 'approve'].map((what) => [what, () => deputy.post('/admin/pageChangeMemberStatus.php', { memberID: name, [what]: '1', csrf_token: token })]),
         ['edit form', () => deputy.get(`/admin/pageEditMember.php?memberID=${n}`)],
         ['save', () => deputy.post('/admin/pageEditMember.php', {
           saveChanges: '1', oldMemberID: name, memberID: name, password: '', email: 'taken@example.com',
@@ -794,8 +815,9 @@ test('another administrator can neither change, ban nor delete the super admin, 
       assert.match(r.location, /pageViewMembers\.php/);
     }
     // a group move of all of the Admins group would take him along
-    const all = await deputy.get(`/admin/pageTransferOwnership.php?sourceGroupID=${groupID('Admins')}&sourceMemberID=-1`
-      + `&destinationGroupID=${groupID('Staff')}&moveMembers=1&beginTransfer=1&csrf_token=${token}`);
+    const all = await deputy.post('/admin/pageTransferOwnership.php', {
+      sourceGroupID: groupID('Admins'), sourceMemberID: '-1', destinationGroupID: groupID('Staff'), moveMembers: '1', beginTransfer: '1', csrf_token: token,
+    });
     assert.equal(all.status, 403);
     assert.deepEqual(superRow(), before);
 
@@ -804,7 +826,7 @@ test('another administrator can neither change, ban nor delete the super admin, 
     assert.ok(listing.text.includes(`<td>${admin.username}</td>`) || /<td>\s*admin\s*<\/td>/.test(listing.text), 'the super admin is listed');
     assert.doesNotMatch(listing.text, new RegExp(`pageEditMember\\.php\\?memberID=${admin.username}"`));
     assert.match((await deputy.get('/admin/pageViewMembers.php?searchMembers=plain')).text, /pageEditMember\.php\?memberID=plain"/);
-    const banned = await deputy.get(`/admin/pageChangeMemberStatus.php?memberID=plain&ban=1&csrf_token=${token}`);
+    const banned = await deputy.post('/admin/pageChangeMemberStatus.php', { memberID: 'plain', ban: '1', csrf_token: token });
     assert.equal(banned.status, 302);
     assert.equal(memberRow('plain')[3], '1');
 

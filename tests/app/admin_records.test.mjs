@@ -28,6 +28,8 @@ const owner = (table, pk) => q(`SELECT memberID, groupID, dateAdded, dateUpdated
   WHERE tableName='${esc(table)}' AND pkValue='${esc(pk)}'`)[0];
 const recID = (table, pk) => one(`SELECT recID FROM membership_userrecords WHERE tableName='${esc(table)}' AND pkValue='${esc(pk)}'`);
 const admin = (p, headers) => app.http.get(`/admin/${p}`, headers);
+// A posted form to an admin page: its fields in the body, as the page's own forms send them.
+const adminPost = (p, fields, headers) => app.http.post(`/admin/${p}`, fields, headers);
 // The message of the notification that a page shows once it is loaded.
 const notice = (html) => {
   const m = /show_notification\((\{.*?\})\);/s.exec(html);
@@ -339,20 +341,20 @@ test('the delete page removes the ownership row and the record, then goes back',
 
   const from = `${app.server.url}/admin/pageViewRecords.php?tableName=orders&page=1`;
   const id = recID('orders', '10');
-  const r = await admin(`pageDeleteRecord.php?recID=${id}&csrf_token=${csrf}`, { referer: from });
+  const r = await adminPost('pageDeleteRecord.php', { recID: String(id), csrf_token: csrf }, { referer: from });
   assert.equal(r.status, 302);
   assert.ok(r.location.startsWith(from), r.location);
   assert.equal(recID('orders', '10'), undefined);
   assert.equal(one('SELECT COUNT(1) FROM orders WHERE id=10'), '0');
 
   // again: nothing left to delete, back all the same
-  const again = await admin(`pageDeleteRecord.php?recID=${id}&csrf_token=${csrf}`, { referer: from });
+  const again = await adminPost('pageDeleteRecord.php', { recID: String(id), csrf_token: csrf }, { referer: from });
   assert.equal(again.status, 302);
 
   // no referrer, or one of another site: the record list
   const id11 = recID('orders', '11');
   for (const headers of [{}, { referer: 'https://elsewhere.example/steal' }]) {
-    const plain = await admin(`pageDeleteRecord.php?recID=${id11}&csrf_token=${csrf}`, headers);
+    const plain = await adminPost('pageDeleteRecord.php', { recID: String(id11), csrf_token: csrf }, headers);
     assert.equal(plain.status, 302);
     assert.match(new URL(plain.location, app.server.url).href, new RegExp(`^${app.server.url}/admin/pageViewRecords\\.php`));
   }
@@ -360,10 +362,13 @@ test('the delete page removes the ownership row and the record, then goes back',
 
   // without a valid token nothing is deleted
   const id12 = recID('orders', '12');
-  for (const t of ['', '&csrf_token=0123456789abcdef0123456789abcdef']) {
-    const refused = await admin(`pageDeleteRecord.php?recID=${id12}${t}`);
+  for (const refused of [
+    await adminPost('pageDeleteRecord.php', { recID: String(id12) }),
+    await adminPost('pageDeleteRecord.php', { recID: String(id12), csrf_token: '0123456789abcdef0123456789abcdef' }),
+    // the right token in an address deletes nothing either
+    await admin(`pageDeleteRecord.php?recID=${id12}&csrf_token=${csrf}`),
+  ])
     assert.equal(refused.text, 'Oops! Something went wrong with this page. Please go back and retry.');
-  }
   assert.ok(recID('orders', '12'));
   assert.equal(one('SELECT COUNT(1) FROM orders WHERE id=12'), '1');
 
@@ -371,14 +376,14 @@ test('the delete page removes the ownership row and the record, then goes back',
   q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
      VALUES ('membership_groups', '${gid.Empty}', 'bob', ${gid.Sales}, 1, 1)`);
   const odd = recID('membership_groups', gid.Empty);
-  await admin(`pageDeleteRecord.php?recID=${odd}&csrf_token=${csrf}`);
+  await adminPost('pageDeleteRecord.php', { recID: String(odd), csrf_token: csrf });
   assert.equal(recID('membership_groups', gid.Empty), undefined);
   assert.equal(one(`SELECT COUNT(1) FROM membership_groups WHERE groupID=${gid.Empty}`), '1');
 
   // a key with a quote
   q(`INSERT INTO products (code, label) VALUES ('a''b', 'quoted'), ('a', 'plain a')`);
   addOwner('products', "a'b", 'bob', 'Sales', 1700001000);
-  await admin(`pageDeleteRecord.php?recID=${recID('products', "a'b")}&csrf_token=${csrf}`);
+  await adminPost('pageDeleteRecord.php', { recID: String(recID('products', "a'b")), csrf_token: csrf });
   assert.deepEqual(q(`SELECT code FROM products WHERE code IN ('a''b', 'a')`), [['a']]);
   q(`DELETE FROM products WHERE code='a'`);
   q(`DELETE FROM membership_userrecords WHERE tableName='orders' AND pkValue='12'`);
@@ -387,7 +392,7 @@ test('the delete page removes the ownership row and the record, then goes back',
   // a table without a primary key: the ownership row goes, the record stays
   q('ALTER TABLE products DROP PRIMARY KEY');
   try {
-    await admin(`pageDeleteRecord.php?recID=${recID('products', 'plain')}&csrf_token=${csrf}`);
+    await adminPost('pageDeleteRecord.php', { recID: String(recID('products', 'plain')), csrf_token: csrf });
     assert.equal(recID('products', 'plain'), undefined);
     assert.equal(one(`SELECT COUNT(1) FROM products WHERE code='plain'`), '1');
   } finally {
@@ -644,7 +649,7 @@ test('the transfer wizard shows its steps from the values it is given', async ()
   // begin without a destination member and without moving: the wizard again, nothing moved
   const before = q('SELECT * FROM membership_userrecords ORDER BY recID');
   const csrf = await token();
-  const none = await admin(`pageTransferOwnership.php?sourceGroupID=${gid.Sales}&sourceMemberID=alice&destinationGroupID=${gid.Support}&moveMembers=0&beginTransfer=1&csrf_token=${csrf}`);
+  const none = await adminPost('pageTransferOwnership.php', { sourceGroupID: gid.Sales, sourceMemberID: 'alice', destinationGroupID: gid.Support, moveMembers: '0', beginTransfer: '1', csrf_token: csrf });
   assert.match(none.text, /id="step-1"/);
   assert.deepEqual(q('SELECT * FROM membership_userrecords ORDER BY recID'), before);
 });
@@ -663,7 +668,7 @@ test('the transfer wizard moves on when a list changes', () => inBrowser(async (
 
 test('the transfer wizard hands records over and moves members between groups', async () => {
   const csrf = await token();
-  const transfer = (values, t = csrf) => admin('pageTransferOwnership.php?' + new URLSearchParams({ ...values, beginTransfer: '1', csrf_token: t }));
+  const transfer = (values, t = csrf) => adminPost('pageTransferOwnership.php', { ...values, beginTransfer: '1', csrf_token: t });
   const rows = () => q('SELECT recID, memberID, groupID FROM membership_userrecords ORDER BY recID');
   const groupOf = (m) => one(`SELECT groupID FROM membership_users WHERE memberID='${esc(m)}'`);
 
@@ -673,6 +678,9 @@ test('the transfer wizard hands records over and moves members between groups', 
     const refused = await transfer(handover, t);
     assert.match(refused.text, /Invalid security token! Please <a href="pageTransferOwnership\.php">reload the page<\/a>/);
   }
+  // the wizard's own address with the right token transfers nothing
+  const byAddress = await admin('pageTransferOwnership.php?' + new URLSearchParams({ ...handover, beginTransfer: '1', csrf_token: csrf }));
+  assert.match(byAddress.text, /Invalid security token!/);
   for (const bad of [{ sourceMemberID: 'carl' }, { sourceMemberID: "x' OR '1'='1" }, { destinationMemberID: 'bob' }, { destinationMemberID: "carl' OR '1'='1" }]) {
     const r = await transfer({ ...handover, ...bad });
     assert.match(r.text, /<div class="alert alert-danger">Invalid (source|destination) member selected\.<\/div>/, JSON.stringify(bad));

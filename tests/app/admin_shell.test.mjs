@@ -191,7 +191,9 @@ describe('the header', () => {
     for (const absent of ['pageSQL.php', 'pageFixRecordOwners.php', 'pageUpdateCalculatedFields.php'])
       assert.ok(!order.includes(absent), `${absent} is not offered`);
     assert.match(r.text, /<a href="pageInstallPlugin.php">/);
-    assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn"/);
+    // the sign-out link posts a form with the session's token, which the header's script makes on the click
+    assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn sign-out-link"/);
+    assert.match(r.text, /fields = \{"signOut":"1","csrf_token":"[0-9a-f]{32}"\};\s*form\.method = 'post';\s*form\.action = "\.\.\\\/index\.php";/);
   });
 
   test('an administrator other than the super administrator gets no settings item nor its divider', async () => {
@@ -298,8 +300,9 @@ describe('the header', () => {
 describe('the maintenance-mode switch', () => {
   test('switches only with exactly "on" or "off" and the session\'s token', async () => {
     const token = tokenOf((await app.http.get('/admin/pageHome.php')).text);
+    // posted as the switch's script sends it
     const ask = async (query) => {
-      const r = await app.http.get(`/admin/ajax-maintenance-mode.php?${query}`);
+      const r = await app.http.post('/admin/ajax-maintenance-mode.php', Object.fromEntries(new URLSearchParams(query)));
       assert.equal(r.status, 200);
       assert.equal(r.text, '', `${query} answers nothing`);
       return fs.existsSync(flagFile());
@@ -313,10 +316,11 @@ describe('the maintenance-mode switch', () => {
       assert.equal(await ask(`status=on&csrf_token=${token}`), true);
       assert.equal(await ask(`status=on&csrf_token=${token}`), true, 'on again stays on, the token still works');
       assert.equal(await ask(`status=Off&csrf_token=${token}`), true);
-      // the token also works from a posted form
-      const posted = await app.http.post('/admin/ajax-maintenance-mode.php', { status: 'off', csrf_token: token });
-      assert.equal(posted.text, '');
-      assert.equal(fs.existsSync(flagFile()), false);
+      // the token in an address switches nothing
+      const byAddress = await app.http.get(`/admin/ajax-maintenance-mode.php?status=off&csrf_token=${token}`);
+      assert.equal(byAddress.text, '');
+      assert.equal(fs.existsSync(flagFile()), true);
+      assert.equal(await ask(`status=off&csrf_token=${token}`), false);
       assert.equal(await ask(`status=off&csrf_token=${token}`), false, 'off again stays off');
     } finally {
       fs.rmSync(flagFile(), { force: true });
@@ -326,7 +330,7 @@ describe('the maintenance-mode switch', () => {
   test('while on: members and guests get the maintenance message, the administrator works on with a notice', async () => {
     const token = tokenOf((await app.http.get('/admin/pageHome.php')).text);
     const memberClient = await signedInMember();
-    await app.http.get(`/admin/ajax-maintenance-mode.php?status=on&csrf_token=${token}`);
+    await app.http.post('/admin/ajax-maintenance-mode.php', { status: 'on', csrf_token: token });
     try {
       assert.ok(fs.existsSync(flagFile()));
       for (const client of [newClient(), memberClient]) {
@@ -341,11 +345,11 @@ describe('the maintenance-mode switch', () => {
       assert.match(adminPage.text, /<button type="button" class="btn btn-default locked_inactive">OFF<\/button>/);
       assert.match(adminPage.text, /<button type="button" class="btn btn-danger unlocked_active">ON<\/button>/);
       // a member's request with a token of the member's own session is refused by the bootstrap
-      const refused = await memberClient.get(`/admin/ajax-maintenance-mode.php?status=off&csrf_token=${token}`);
+      const refused = await memberClient.post('/admin/ajax-maintenance-mode.php', { status: 'off', csrf_token: token });
       assert.equal(refused.status, 302);
       assert.ok(fs.existsSync(flagFile()), 'still on');
     } finally {
-      await app.http.get(`/admin/ajax-maintenance-mode.php?status=off&csrf_token=${token}`);
+      await app.http.post('/admin/ajax-maintenance-mode.php', { status: 'off', csrf_token: token });
     }
     assert.ok(!fs.existsSync(flagFile()));
     const off = await app.http.get('/admin/pageHome.php');
@@ -673,7 +677,8 @@ describe('the header\'s client side, in Chromium', () => {
       ]);
       assert.equal(new URL(page.url()).pathname, '/admin/pageHome.php', 'still signed in: the page stays');
 
-      await client.get('/index.php?signOut=1');
+      const signOutToken = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}/.exec((await client.get('/index.php')).text)?.[1];
+      assert.equal((await client.post('/index.php', { signOut: '1', csrf_token: signOutToken })).status, 302);
       await Promise.all([
         page.waitForURL((u) => u.pathname === '/index.php' && u.searchParams.get('signIn') === '1'),
         page.clock.runFor(60000),

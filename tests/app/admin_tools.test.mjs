@@ -461,12 +461,22 @@ test('rebuild thumbnails makes the missing thumbnails of a table from its stored
 
   const choice = await admin.get('/admin/pageRebuildThumbnails.php?table=nope');
   assert.equal(choice.status, 200);
-  assert.match(choice.text, /<form method="get" action="pageRebuildThumbnails\.php" target="_blank">/);
+  assert.match(choice.text, /<form method="post" action="pageRebuildThumbnails\.php" target="_blank">\s*<input type="hidden" id="csrf_token" name="csrf_token" value="[0-9a-f]{32}">/);
   assert.match(choice.text, /<select[^>]*name="table"[\s\S]*<option value="contacts"/);
+  // an address alone rebuilds nothing: it shows the form
+  const byAddress = await admin.get('/admin/pageRebuildThumbnails.php?table=contacts');
+  assert.match(byAddress.text, /<form method="post" action="pageRebuildThumbnails\.php"/);
+  for (const f of ['first_tv.png', 'first_dv.png']) assert.ok(!fs.existsSync(path.join(images, f)));
 
-  await withPage(async (page, errors) => {
-    await page.goto(`${app.server.url}/admin/pageRebuildThumbnails.php?table=contacts`);
-    await page.waitForFunction(() => /^Status: finished/.test(document.getElementById('status').textContent));
+  await withPage(async (form, formErrors) => {
+    await form.goto(`${app.server.url}/admin/pageRebuildThumbnails.php`);
+    await form.selectOption('select[name="table"]', 'contacts');
+    // the form opens its answer in a new window (without an opener, so the context sees it)
+    const [page] = await Promise.all([form.context().waitForEvent('page'), form.click('form[action="pageRebuildThumbnails.php"] [type="submit"]')]);
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.waitForFunction(() => /^Status: finished/.test(document.getElementById('status')?.textContent ?? ''));
+    assert.deepEqual(formErrors, []);
     assert.equal(await page.locator('#status').innerText(), 'Status: finished. You can close this page now.');
     const sources = await page.$$eval('img[src*="thumbnail.php"]', (els) => els.map((e) => new URL(e.src).search));
     assert.deepEqual(sources, [
@@ -474,6 +484,7 @@ test('rebuild thumbnails makes the missing thumbnails of a table from its stored
       '?t=contacts&f=photo&i=first.png&v=dv', '?t=contacts&f=photo&i=second.png&v=dv',
     ]);
     assert.deepEqual(errors, []);
+    await page.close();
   });
 
   assert.deepEqual(pngSize(path.join(images, 'first_tv.png')), [40, 30]);

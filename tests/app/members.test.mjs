@@ -148,12 +148,12 @@ function subjectOf(message) {
 }
 
 // A GET with a Host header of the test's choosing (fetch does not let a caller set it).
-function postWithHost(pathAndQuery, host, form) {
+function postWithHost(pathAndQuery, host, form, cookie = '') {
   const body = new URLSearchParams(form).toString();
   return new Promise((resolve, reject) => {
     const req = http.request(`${app.server.url}${pathAndQuery}`, {
       method: 'POST',
-      headers: { host, 'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(body) },
+      headers: { host, 'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(body), ...(cookie ? { cookie } : {}) },
     }, (res) => {
       let text = '';
       res.setEncoding('utf8');
@@ -237,7 +237,9 @@ test('a wrong password is refused with 403; the right one reaches the home page;
 
   // a false value is no sign-out
   assert.match((await client.get('/index.php?signOut=0')).text, /<strong class="username">sam<\/strong>/);
-  const out = await client.get('/index.php?signOut=1&signIn=1');
+  const signOutToken = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}/.exec((await client.get('/index.php')).text)?.[1];
+  assert.ok(signOutToken, 'the frame\'s sign-out script holds the token');
+  const out = await client.post('/index.php', { signOut: '1', signIn: '1', csrf_token: signOutToken });
   assert.equal(out.status, 302);
   assert.match(target(out.location), /^\/index\.php\?signIn=1/);
   const profile = await client.get('/membership_profile.php');
@@ -500,13 +502,28 @@ test('sign-up stores the member, with or without approval, and mails the adminis
 
 // ---- password reset -----------------------------------------------------------------------------
 
+// The token of the reset form, opened in the session of `client`.
+async function resetToken(client) {
+  const page = await client.get('/membership_passwordReset.php');
+  const token = /name="csrf_token" value="([0-9a-f]{32})"/.exec(page.text)?.[1];
+  assert.ok(token, 'the reset form carries the token');
+  return token;
+}
+
+// Asks for a password reset as the form does: opened in the session of `client`, posted with its token.
+async function askReset(form, client = newClient()) {
+  return client.post('/membership_passwordReset.php', { ...form, reset: 'OK', csrf_token: await resetToken(client) });
+}
+
 test('the password reset mails a link, built from the configured address, that works once', async () => {
   const readyText = /An email with password reset instructions has been sent/;
   const alertOf = (text) => /<div class="alert alert-info">[\s\S]*?<\/div>/.exec(text)?.[0];
 
   // the request carries a forged Host header: the link still names the application's own address
   const before = mailsTo(members.pat.email).length;
-  const asked = await postWithHost('/membership_passwordReset.php', 'attacker.example', { username: 'PAT', reset: 'OK' });
+  const asker = newClient();
+  const askToken = await resetToken(asker);
+  const asked = await postWithHost('/membership_passwordReset.php', 'attacker.example', { username: 'PAT', reset: 'OK', csrf_token: askToken }, asker.cookieHeader());
   assert.equal(asked.status, 200);
   assert.match(asked.text, readyText);
   const mails = mailsTo(members.pat.email);
@@ -547,7 +564,7 @@ test('the password reset mails a link, built from the configured address, that w
   await signedIn('pat', 'reset-pass-1');
 
   // an address finds the member too (one with an apostrophe included)
-  const byEmail = await newClient().post('/membership_passwordReset.php', { email: members.remy.email, reset: 'OK' });
+  const byEmail = await askReset({ email: members.remy.email });
   assert.match(byEmail.text, readyText);
   assert.equal(mailsTo(members.remy.email).length, 1);
 
@@ -555,7 +572,7 @@ test('the password reset mails a link, built from the configured address, that w
   const mailsBefore = sink.messages.length;
   const answers = [];
   for (const form of [{ username: admin.username }, { email: admin.email }, { username: 'nobody here' }, { email: 'nobody@example.com' }]) {
-    const r = await newClient().post('/membership_passwordReset.php', { ...form, reset: 'OK' });
+    const r = await askReset(form);
     assert.equal(r.status, 200);
     answers.push(alertOf(r.text));
   }
@@ -565,13 +582,61 @@ test('the password reset mails a link, built from the configured address, that w
   assert.deepEqual(q(`SELECT pass_reset_key IS NULL FROM membership_users WHERE memberID='${admin.username}'`), [['1']]);
 
   // neither a name nor a usable address: back to the form, whose fields are marked
-  const empty = await newClient().post('/membership_passwordReset.php', { email: 'not an address', reset: 'OK' });
+  const empty = await askReset({ email: 'not an address' });
   assert.equal(empty.status, 302);
   assert.match(target(empty.location), /^\/membership_passwordReset\.php\?emptyData=1/);
 });
 
+test('a reset is asked for by the posted form with its token only, and one name gets at most three mails a quarter hour', async () => {
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     SELECT 'flooded', MD5('flood-pass-1'), 'flooded@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'`);
+  const mails = () => mailsTo('flooded@example.com').length;
+  const key = () => q("SELECT CONCAT('key:', IFNULL(pass_reset_key, '')) FROM membership_users WHERE memberID='flooded'")[0][0];
+  const readyText = /An email with password reset instructions has been sent/;
+
+  // an address (an image on any page), or a post without the form's token, makes no key and sends nothing
+  const client = newClient();
+  const token = await resetToken(client);
+  const refused = [
+    ['an address', () => client.get('/membership_passwordReset.php?reset=1&username=flooded')],
+    ['an address with the token', () => client.get(`/membership_passwordReset.php?reset=1&username=flooded&csrf_token=${token}`)],
+    ['a post without the token', () => client.post('/membership_passwordReset.php', { username: 'flooded', reset: 'OK' })],
+    ["another session's token", () => newClient().post('/membership_passwordReset.php', { username: 'flooded', reset: 'OK', csrf_token: token })],
+  ];
+  for (const [what, request] of refused) {
+    const r = await request();
+    assert.equal(r.status, 200, what);
+    assert.doesNotMatch(r.text, readyText, what);
+    assert.match(r.text, /<form method="post" action="membership_passwordReset\.php">/, `${what}: the form again`);
+  }
+  assert.match((await client.post('/membership_passwordReset.php', { username: 'flooded', reset: 'OK' })).text, /id="password-reset-refused"/);
+  assert.equal(mails(), 0);
+  assert.equal(key(), 'key:', 'no key made');
+
+  // three mails go out; every later request gets the same answer and sends none, by name or address
+  const answers = [];
+  for (const form of [{ username: 'flooded' }, { username: 'FLOODED' }, { email: 'flooded@example.com' }, { username: 'flooded' }, { email: 'flooded@example.com' }]) {
+    const r = await askReset(form, client);
+    assert.match(r.text, readyText);
+    answers.push(mails());
+  }
+  assert.deepEqual(answers, [1, 2, 3, 3, 3]);
+  // the last mailed key still works, the throttle blocks no sign-in, and other names still get theirs
+  assert.match((await newClient().get(`/membership_passwordReset.php?key=${/key=([0-9a-f]+)/.exec(mailText(mailsTo('flooded@example.com').at(-1)))[1]}`)).text, /name="newPassword"/);
+  const flooded = await signIn(newClient(), 'flooded', 'flood-pass-1');
+  assert.doesNotMatch(flooded.location, /loginFailed/);
+  const otherBefore = mailsTo(members.sam.email).length;
+  await askReset({ username: 'sam' });
+  assert.equal(mailsTo(members.sam.email).length, otherBefore + 1);
+
+  // once the window has passed, the name gets a mail again
+  q("UPDATE membership_signin_failures SET failed_ts=failed_ts-901");
+  await askReset({ username: 'flooded' });
+  assert.equal(mails(), 4);
+});
+
 test('a reset key expires: the link page refuses it at once, the change step 15 minutes later', async () => {
-  await newClient().post('/membership_passwordReset.php', { username: 'nina', reset: 'OK' });
+  await askReset({ username: 'nina' });
   const key = /key=([0-9a-f]+)/.exec(mailText(mailsTo(members.nina.email).at(-1)))[1];
   const client = newClient();
   const cases = [

@@ -363,11 +363,21 @@ test('deleting a parent with children is refused, or confirmed where the table a
   r = await postForm(members.mia, '/projects_view.php', { delete_x: '1', SelectedID: 'P1' });
   assert.match(r.text, /This record has <a[^>]*>2<\/a> related record\(s\) in table <a[^>]*>tasks<\/a>\. Do you still want to delete it\?/);
   assert.ok(project('P1'), 'nothing deleted before the confirmation');
-  const yes = /onClick="window\.location = `(projects_view\.php\?SelectedID=P1&delete_x=1&confirmed=1&csrf_token=[0-9a-f]+)`;"/.exec(r.text);
-  assert.ok(yes, 'the confirmation carries the token');
+  // the Yes button posts the delete with the token: its fields stand in its click handler, never in an address
+  const yes = /<input type="button" class="btn btn-danger confirm-delete" value="Yes" onClick="([^"]+)">/.exec(r.text);
+  assert.ok(yes, 'the confirmation has its Yes button');
+  const click = yes[1].replace(/&quot;/g, '"').replace(/&#039;/g, "'").replace(/&amp;/g, '&');
+  assert.match(click, /f\.method = 'post'; f\.action = 'projects_view\.php';/);
+  const fields = JSON.parse(/\}\)\((\{.*\})\);$/.exec(click)[1]);
+  assert.deepEqual({ ...fields, csrf_token: /^[0-9a-f]{32}$/.test(fields.csrf_token) }, { SelectedID: 'P1', delete_x: 1, confirmed: 1, csrf_token: true });
   assert.deepEqual(takeHookLog().map((h) => h[0]), ['before_delete']);
 
-  r = await members.mia.get(`/${yes[1]}`);
+  // the same fields in an address delete nothing
+  r = await members.mia.get(`/projects_view.php?${new URLSearchParams(fields)}`);
+  assert.ok(project('P1'), 'an address deletes nothing');
+  assert.deepEqual(takeHookLog(), []);
+
+  r = await members.mia.post('/projects_view.php', fields);
   assert.equal(r.status, 200);
   assert.equal(project('P1'), undefined);
   assert.equal(owner('projects', 'P1'), undefined);

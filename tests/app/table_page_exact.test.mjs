@@ -427,7 +427,10 @@ test('the backup list answers an empty list while no backup exists', async () =>
 test('the password reset says that no mail can go out when the application has no way to send it', async () => {
   // PHP's server here has no sendmail program and the application no SMTP server
   app.rows("INSERT INTO `membership_users` (`memberID`, `passMD5`, `email`, `signupDate`, `groupID`, `isBanned`, `isApproved`) SELECT 'resetme', MD5('pw'), 'resetme@example.com', CURDATE(), MAX(`groupID`), 0, 1 FROM `membership_groups`");
-  const r = await new HttpClient(app.server.url).post('/membership_passwordReset.php', { username: 'resetme', reset: 'OK' });
+  const client = new HttpClient(app.server.url);
+  const token = /name="csrf_token" value="([0-9a-f]{32})"/.exec((await client.get('/membership_passwordReset.php')).text)?.[1];
+  assert.ok(token, 'the reset form carries its token');
+  const r = await client.post('/membership_passwordReset.php', { username: 'resetme', reset: 'OK', csrf_token: token });
   assert.equal(r.status, 200);
   assert.match(r.text, /id="password-reset-no-mail"/);
   assert.match(r.text, /This application can't send email at the moment, so no password reset instructions were sent\./);

@@ -38,6 +38,23 @@ final class SignInThrottleTest extends LibTestCase {
 		$this->assertSame('index.php', $this->attempt('admin', 'admin-secret'));
 	}
 
+	public function testResetMailsAreCountedPerNameAndBlockNoSignIn() {
+		$this->assertFalse(Authentication::resetMailsExhausted('alice'), 'nothing counted yet');
+		for($i = 0; $i < Authentication::RESET_MAILS_PER_NAME; $i++) {
+			$this->assertFalse(Authentication::resetMailsExhausted(' Alice '), "mail {$i}");
+			Authentication::recordResetMail('alice');
+		}
+		$this->assertTrue(Authentication::resetMailsExhausted('ALICE'), 'the share is used up, in any letter case');
+		$this->assertFalse(Authentication::resetMailsExhausted('bob'), 'another name has its own share');
+		// the mails are no failed sign-ins: neither of the name nor of the address
+		$this->assertFalse(Authentication::signInBlocked('alice', '192.0.2.7'));
+		$this->assertSame('index.php', $this->attempt('alice', 'alice-secret'));
+		$this->assertTrue(Authentication::resetMailsExhausted('alice'), 'a sign-in forgets no reset mail');
+		// past the window the name gets mails again
+		mysqli_query(TestDb::$link, 'UPDATE membership_signin_failures SET failed_ts = failed_ts - ' . (Authentication::SIGNIN_WINDOW + 1));
+		$this->assertFalse(Authentication::resetMailsExhausted('alice'));
+	}
+
 	public function addresses() {
 		return [
 			'no proxy listed' => ['', '203.0.113.5', '198.51.100.1', '203.0.113.5'],

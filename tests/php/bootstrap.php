@@ -157,7 +157,9 @@ function csrf_token($validate = false, $token_only = false) {
 		}
 		return $token_only ? $token : '<input type="hidden" id="csrf_token" name="csrf_token" value="' . $token . '">';
 	}
-	$sent = Request::val('csrf_token', false);
+	// only a token in the body of a POST counts, never one in the address
+	if(!in_array(strtoupper($_SERVER['REQUEST_METHOD'] ?? ''), ['POST', 'DELETE'], true)) return false;
+	$sent = $_POST['csrf_token'] ?? false;
 	if($expiry < time() || !$token || !$sent || !is_string($sent)) return false;
 	return hash_equals((string) $token, $sent);
 }

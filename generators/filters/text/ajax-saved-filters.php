@@ -22,6 +22,7 @@
 	if($method == 'DELETE') {
 		$bodyFields = [];
 		parse_str((string) file_get_contents('php://input'), $bodyFields);
+		$_POST = array_merge($_POST, $bodyFields);
 		$_REQUEST = array_merge($_REQUEST, $bodyFields);
 	}
 

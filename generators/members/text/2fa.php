@@ -55,8 +55,12 @@
 					</div>
 					<button type="submit" class="btn btn-success btn-block btn-lg"><?php echo $Translation['2fa_btn_verify']; ?></button>
 					<div style="margin-top: 10px; text-align: center;">
-						<a href="<?php echo PREPEND_PATH; ?>index.php?signOut=1"><?php echo $Translation['2fa_btn_cancel']; ?></a>
+						<button type="submit" form="two-factor-cancel" class="btn btn-link"><?php echo $Translation['2fa_btn_cancel']; ?></button>
 					</div>
+				</form>
+				<form id="two-factor-cancel" method="post" action="<?php echo PREPEND_PATH; ?>index.php" class="hidden">
+					<input type="hidden" name="signOut" value="1">
+					<input type="hidden" name="csrf_token" value="<?php echo html_attr(csrf_token(false, true)); ?>">
 				</form>
 			</div>
 		</div>

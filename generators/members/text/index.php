@@ -5,11 +5,32 @@
 	$x = new DataList;
 	$x->TableTitle = $Translation['homepage'];
 
-	// sign out, whoever asks
+	// sign out: only a form posted with the session's token signs the member out, never an address
 	if(Request::val('signOut')) {
-		logOutUser();
-		if(MULTI_TENANTS) redirect(SaaS::loginUrl(), true);
-		redirect('index.php?signIn=1');
+		$signOutPosted = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
+		$signOutNow = ($signOutPosted && csrf_token(true));
+		// a guest has nobody to sign out: the link leads to the sign-in form all the same
+		if($signOutNow || Authentication::isGuest()) {
+			if($signOutNow) logOutUser();
+			if(MULTI_TENANTS) redirect(SaaS::loginUrl(), true);
+			redirect('index.php?signIn=1');
+		}
+
+		// a member who came by an address (or with a stale form) signs out with a button
+		include_once(__DIR__ . '/header.php');
+		?>
+		<div class="row" id="sign-out-confirm">
+			<div class="col-sm-6 col-sm-offset-3 text-center">
+				<form method="post" action="index.php">
+					<input type="hidden" name="signOut" value="1">
+					<?php echo csrf_token(); ?>
+					<button type="submit" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-log-out"></i> <?php echo $Translation['sign out']; ?></button>
+				</form>
+			</div>
+		</div>
+		<?php
+		include_once(__DIR__ . '/footer.php');
+		exit;
 	}
 
 	// the sign-in form, for guests only

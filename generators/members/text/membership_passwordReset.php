@@ -115,8 +115,14 @@
 		exit;
 	}
 
-	// a reset is asked for
+	// a reset is asked for: only by the form, posted with the session's token, so that no address
+	// (an image on another site, say) makes a key and sends a mail
+	$resetRefused = false;
 	if(Request::val('reset')) {
+		$resetPosted = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
+		$resetRefused = !($resetPosted && csrf_token(true));
+	}
+	if(Request::val('reset') && !$resetRefused) {
 		$username = makeSafe(strtolower(trim(Request::text('username'))));
 		$email = isEmail(trim(Request::text('email')));
 		$email = ($email ? makeSafe($email) : '');
@@ -140,8 +146,11 @@
 		$res = sql("SELECT * FROM `membership_users` WHERE {$where} LIMIT 1", $eo);
 		$row = ($res ? db_fetch_assoc($res) : false);
 
-		// the administrator's password is changed in the admin area only
-		if($row && strtolower($row['memberID']) !== $adminUsername) {
+		// the administrator's password is changed in the admin area only; a member whose share of
+		// reset mails is used up gets none until the oldest of them is older than the window
+		if($row && strtolower($row['memberID']) !== $adminUsername && !Authentication::resetMailsExhausted($row['memberID'])) {
+			Authentication::recordResetMail($row['memberID']);
+
 			// a new key each time: only a digest of the last one is kept, so it cannot be mailed again
 			$newKey = password_reset_new_key();
 			$expiry = time() + $reset_expiry;
@@ -174,7 +183,11 @@
 <div class="row">
 	<div class="col-sm-8 col-sm-offset-2 col-md-6 col-md-offset-3 col-lg-4 col-lg-offset-4">
 		<form method="post" action="membership_passwordReset.php">
+			<?php if($resetRefused) { ?>
+				<div class="alert alert-danger" id="password-reset-refused"><?php echo $Translation['csrf token expired or invalid']; ?></div>
+			<?php } ?>
 			<div class="alert alert-info"><?php echo $Translation['password reset details']; ?></div>
+			<?php echo csrf_token(); ?>
 
 			<div class="form-group">
 				<label for="username" class="control-label"><?php echo $Translation['username']; ?></label>

@@ -69,6 +69,7 @@
 
 			$j.ajax({
 				url: 'ajax-toggle-2fa.php',
+				type: 'POST',
 				data: {
 					enable: enable ? 1 : 0,
 					csrf_token: <?php echo json_encode($csrf_token, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>
@@ -124,7 +125,8 @@
 			$res = sql("SELECT groupID, count(1) FROM membership_users GROUP BY groupID", $eo);
 			while($row = db_fetch_row($res)) $memberCounts[$row[0]] = intval($row[1]);
 
-			$confirmDelete = html_attr(json_encode($Translation['confirm delete group'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT));
+			// the small forms of the rows' actions, printed after the table
+			$rowActionForms = [];
 
 			$numRows = 0;
 			$res = sql("SELECT groupID, name, description FROM membership_groups {$where}", $eo);
@@ -142,7 +144,7 @@
 						<a href="pageEditGroup.php?groupID=<?php echo $groupID; ?>" title="<?php echo html_attr($Translation['Edit group']); ?>"><i class="glyphicon glyphicon-pencil"></i></a>
 						<span class="hspacer-sm"></span>
 						<?php if(!$members) { ?>
-							<a href="pageDeleteGroup.php?groupID=<?php echo $groupID; ?>&csrf_token=<?php echo urlencode($csrf_token); ?>" title="<?php echo html_attr($Translation['delete group']); ?>" onClick="return confirm(<?php echo $confirmDelete; ?>);"><i class="glyphicon glyphicon-trash text-danger"></i></a>
+							<span title="<?php echo html_attr($Translation['delete group']); ?>"><?php echo admin_row_action($rowActionForms, 'pageDeleteGroup.php', ['groupID' => $groupID], '<i class="glyphicon glyphicon-trash text-danger"></i>', $Translation['confirm delete group'], 'delete-group'); ?></span>
 						<?php } else { ?>
 							<i class="glyphicon glyphicon-trash text-muted"></i>
 						<?php } ?>
@@ -212,6 +214,7 @@
 		</tr>
 	</tfoot>
 </table>
+<?php echo implode("\n", $rowActionForms); ?>
 
 <style>
 	.form-inline .form-group { margin: .5em 1em !important; }

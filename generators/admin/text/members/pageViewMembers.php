@@ -86,8 +86,8 @@
 	}
 	$offset = ($page - 1) * $membersPerPage;
 
-	// the token that the action links carry, the same for every row
-	$tokenPart = 'csrf_token=' . urlencode(csrf_token(false, true));
+	// the small forms of the rows' actions, printed after the search form
+	$rowActionForms = [];
 
 	$statusCaptions = [$Translation['any'], $Translation['waiting approval'], $Translation['active'], $Translation['Banned']];
 	$searchCaptions = [
@@ -182,10 +182,7 @@
 					elseif($row[9]) $statusText = $Translation['active'];
 					else $statusText = $Translation['waiting approval'];
 
-					$confirmDelete = json_encode(
-						str_replace('<USERNAME>', $username, $Translation['sure delete user']),
-						JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT
-					);
+					$confirmDelete = str_replace('<USERNAME>', $username, $Translation['sure delete user']);
 					?>
 					<tr class="<?php echo $rowClass; ?>">
 						<td>
@@ -219,14 +216,14 @@
 								<span class="hspacer-sm"></span>
 								<i class="glyphicon glyphicon-ban-circle text-muted"></i>
 							<?php } else { ?>
-								<a href="pageDeleteMember.php?memberID=<?php echo $memberUrl; ?>&<?php echo $tokenPart; ?>" onclick="return confirm(<?php echo html_attr($confirmDelete); ?>);"><i class="glyphicon glyphicon-trash text-danger" title="<?php echo html_attr($Translation['delete member']); ?>"></i></a>
+								<?php echo admin_row_action($rowActionForms, 'pageDeleteMember.php', ['memberID' => $username], '<i class="glyphicon glyphicon-trash text-danger" title="' . html_attr($Translation['delete member']) . '"></i>', $confirmDelete, 'delete-member'); ?>
 								<span class="hspacer-sm"></span>
 								<?php if(!$row[9]) { ?>
-									<a href="pageChangeMemberStatus.php?memberID=<?php echo $memberUrl; ?>&approve=1&<?php echo $tokenPart; ?>"><i class="glyphicon glyphicon-ok text-success" title="<?php echo html_attr($Translation['approve this member']); ?>"></i></a>
+									<?php echo admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'approve' => 1], '<i class="glyphicon glyphicon-ok text-success" title="' . html_attr($Translation['approve this member']) . '"></i>', '', 'approve-member'); ?>
 								<?php } elseif($row[8]) { ?>
-									<a href="pageChangeMemberStatus.php?memberID=<?php echo $memberUrl; ?>&unban=1&<?php echo $tokenPart; ?>"><i class="glyphicon glyphicon-ok text-success" title="<?php echo html_attr($Translation['unban this member']); ?>"></i></a>
+									<?php echo admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'unban' => 1], '<i class="glyphicon glyphicon-ok text-success" title="' . html_attr($Translation['unban this member']) . '"></i>', '', 'unban-member'); ?>
 								<?php } else { ?>
-									<a href="pageChangeMemberStatus.php?memberID=<?php echo $memberUrl; ?>&ban=1&<?php echo $tokenPart; ?>"><i class="glyphicon glyphicon-ban-circle text-danger" title="<?php echo html_attr($Translation['ban this member']); ?>"></i></a>
+									<?php echo admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'ban' => 1], '<i class="glyphicon glyphicon-ban-circle text-danger" title="' . html_attr($Translation['ban this member']) . '"></i>', '', 'ban-member'); ?>
 								<?php } ?>
 							<?php } ?>
 							<span class="hspacer-sm"></span>
@@ -280,6 +277,7 @@
 		</tfoot>
 	</table>
 </form>
+<?php echo implode("\n", $rowActionForms); ?>
 
 <style>
 	#search-form thead th .form-group { margin: .5em 1em; }

@@ -170,7 +170,8 @@
 <div class="page-header"><h1><?php echo $Translation['ownership batch transfer']; ?></h1></div>
 
 <form method="get" action="pageTransferOwnership.php" class="form-horizontal">
-	<?php echo csrf_token(); ?>
+	<?php /* the steps move on by address; only the transfer itself is posted, and only it sends the token */ ?>
+	<input type="hidden" id="transfer-token" name="csrf_token" value="<?php echo html_attr(csrf_token(false, true)); ?>" disabled>
 
 	<div class="panel panel-default" id="step-1">
 		<div class="panel-heading">
@@ -303,7 +304,7 @@
 	<?php if($destinationGroupID) { ?>
 		<div class="row">
 			<div class="col-sm-8 col-sm-offset-2 col-md-6 col-md-offset-3 col-lg-4 col-lg-offset-4">
-				<button type="submit" name="beginTransfer" value="1" class="btn btn-lg btn-success btn-block" onclick="return jsConfirmTransfer();"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['begin transfer']; ?></button>
+				<button type="submit" name="beginTransfer" value="1" formmethod="post" class="btn btn-lg btn-success btn-block" onclick="if(jsConfirmTransfer() === false) return false; document.getElementById('transfer-token').disabled = false;"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['begin transfer']; ?></button>
 			</div>
 		</div>
 	<?php } ?>

@@ -113,8 +113,8 @@
 		$eo
 	);
 
-	$csrfUrl = urlencode(csrf_token(false, true));
-	$confirmDelete = json_encode($Translation['sure delete record'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
+	// the small forms of the rows' actions, printed after the table
+	$rowActionForms = [];
 	$rowsShown = 0;
 	while($row = db_fetch_row($res)) {
 		$rowsShown++;
@@ -124,7 +124,7 @@
 		<tr>
 			<td class="text-center">
 				<a href="pageEditOwnership.php?recID=<?php echo $recID; ?>" title="<?php echo html_attr($Translation['change record ownership']); ?>"><i class="glyphicon glyphicon-user"></i></a>
-				<a href="pageDeleteRecord.php?recID=<?php echo $recID; ?>&csrf_token=<?php echo $csrfUrl; ?>" class="delete-record" title="<?php echo html_attr($Translation['delete record']); ?>" onclick="return confirm(<?php echo html_attr($confirmDelete); ?>);"><i class="glyphicon glyphicon-trash text-danger"></i></a>
+				<span title="<?php echo html_attr($Translation['delete record']); ?>"><?php echo admin_row_action($rowActionForms, 'pageDeleteRecord.php', ['recID' => $recID], '<i class="glyphicon glyphicon-trash text-danger"></i>', $Translation['sure delete record'], 'delete-record'); ?></span>
 			</td>
 			<td><?php echo html_attr($row[1]); ?></td>
 			<td><?php echo html_attr($row[2]); ?></td>
@@ -166,6 +166,7 @@
 		</tr>
 	</tfoot>
 </table>
+<?php echo implode("\n", $rowActionForms); ?>
 
 <div class="modal fade" id="view-record-modal" tabindex="-1" role="dialog">
 	<div class="modal-dialog modal-lg" role="document">

@@ -38,3 +38,22 @@
 		echo '<div class="alert alert-danger" id="request-too-large">' . str_replace(['<MaxSize>', '{MaxSize}'], $kb, $tooLarge) . '</div>';
 		include(__DIR__ . '/incFooter.php');
 	}
+
+	/*
+		An action of a list row that changes data (delete, ban, approve...): a button that looks and sits
+		as the icon link would, and sends a small form by POST with the session's token, so that no
+		address carries the token or changes anything. The form goes to $forms, which the page prints
+		outside any form of its own (the button names its form), so rows inside a search form work too.
+		$confirm, when given, is the question that the browser asks first.
+	*/
+	function admin_row_action(&$forms, $page, $fields, $content, $confirm = '', $class = '') {
+		$id = 'row-action-' . (count($forms) + 1);
+		$inputs = '';
+		foreach($fields + ['csrf_token' => csrf_token(false, true)] as $name => $value)
+			$inputs .= '<input type="hidden" name="' . html_attr($name) . '" value="' . html_attr($value) . '">';
+		$forms[] = '<form id="' . $id . '" method="post" action="' . html_attr($page) . '" class="hidden row-action-form">' . $inputs . '</form>';
+
+		$onclick = ($confirm === '' ? '' : ' onclick="return confirm(' . html_attr(json_encode((string) $confirm, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT)) . ');"');
+		return '<button type="submit" form="' . $id . '" class="btn btn-link row-action' . ($class === '' ? '' : ' ' . html_attr($class)) . '"'
+			. ' style="padding: 0; border: 0; vertical-align: baseline; font-size: inherit; line-height: inherit;"' . $onclick . '>' . $content . '</button>';
+	}

@@ -338,12 +338,32 @@
 
 				<div class="navbar-right flip">
 					<a href="<?= PREPEND_PATH ?>index.php" class="btn btn-success navbar-btn"><?php echo $Translation["user's area"]; ?></a>
-					<a href="<?= PREPEND_PATH ?>index.php?signOut=1" class="btn btn-warning navbar-btn"><i class="glyphicon glyphicon-log-out"></i> <?php echo $Translation['sign out']; ?></a>
+					<a href="<?= PREPEND_PATH ?>index.php?signOut=1" class="btn btn-warning navbar-btn sign-out-link"><i class="glyphicon glyphicon-log-out"></i> <?php echo $Translation['sign out']; ?></a>
 				</div>
 			</div>
 		</nav>
 
 		<script>
+			/* the sign-out link posts a form made on the click, with the session's token: an address alone signs nobody out */
+			document.addEventListener('click', function(e) {
+				var link = (e.target && e.target.closest) ? e.target.closest('a.sign-out-link') : null;
+				if(!link || e.defaultPrevented) return;
+				e.preventDefault();
+				var form = document.createElement('form'), fields = <?php echo json_encode(['signOut' => '1', 'csrf_token' => csrf_token(false, true)], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+				form.method = 'post';
+				form.action = <?php echo json_encode(PREPEND_PATH . 'index.php', JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+				form.className = 'hidden sign-out-form';
+				for(var name in fields) {
+					var input = document.createElement('input');
+					input.type = 'hidden';
+					input.name = name;
+					input.value = fields[name];
+					form.appendChild(input);
+				}
+				document.body.appendChild(form);
+				form.submit();
+			});
+
 			/* periodically check if user is still signed in */
 			setInterval(function() {
 				$j.ajax({

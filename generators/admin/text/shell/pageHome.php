@@ -78,6 +78,7 @@
 
 		$j.ajax({
 			url: 'ajax-maintenance-mode.php',
+			type: 'POST',
 			data: { status: off ? 'on' : 'off', csrf_token: '<?php echo csrf_token(false, true); ?>' },
 			complete: function() {
 				location.reload();

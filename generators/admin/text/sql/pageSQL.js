@@ -113,6 +113,7 @@ $j(function() {
 
 		runningAjaxRequest = $j.ajax({
 			url: 'ajax-sql.php',
+			type: 'POST',
 			data: { sql: sql, csrf_token: token() },
 			beforeSend: function() {
 				$j('#sql-error').addClass('hidden');
@@ -203,6 +204,7 @@ $j(function() {
 
 	$j.ajax({
 		url: 'ajax-saved-sql.php',
+		type: 'POST',
 		data: { csrf_token: token() },
 		dataType: 'text',
 		success: function(resp) {

@@ -6,11 +6,14 @@
 
 	if(!count($p)) exit;
 
+	// the thumbnails are rebuilt for a posted form with the session's token only, never for an address
 	$t = Request::val('table');
-	if(!is_string($t) || !array_key_exists($t, $p)) {
+	$posted = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
+	if(!is_string($t) || !array_key_exists($t, $p) || !$posted || !csrf_token(true)) {
 		?>
 		<div class="page-header"><h1><?php echo $Translation['rebuild thumbnails']; ?></h1></div>
-		<form method="get" action="pageRebuildThumbnails.php" target="_blank">
+		<form method="post" action="pageRebuildThumbnails.php" target="_blank">
+			<?php echo csrf_token(); ?>
 			<?php echo $Translation['thumbnails utility']; ?>
 			<br><br>
 			<b><?php echo $Translation['rebuild thumbnails of table']; ?></b>

@@ -14,7 +14,7 @@
 	/**
 	 * Issues or validates the session's token against cross-site request forgery.
 	 *
-	 * @param bool $validate  false to issue the token, true to validate the token sent with the request
+	 * @param bool $validate  false to issue the token, true to validate the token posted with the request
 	 * @param bool $token_only  when issuing, return the bare token instead of a hidden input that holds it
 	 * @return string|bool  the hidden input or the token when issuing; true or false when validating
 	 */
@@ -36,8 +36,12 @@
 			return '<input type="hidden" id="csrf_token" name="csrf_token" value="' . $token . '">';
 		}
 
-		// validate the token sent with the request; this never creates, renews or removes a token
-		$user_token = Request::val('csrf_token', false);
+		// validate the token sent in the body of a POST; one in the address counts for nothing, so that
+		// no link changes anything and no token travels into logs or histories. This never creates,
+		// renews or removes a token.
+		$method = strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '');
+		if($method !== 'POST' && $method !== 'DELETE') return false;
+		$user_token = (isset($_POST['csrf_token']) ? $_POST['csrf_token'] : false);
 		if($token_expiry < time() || !$token || !$user_token || !is_string($user_token)) return false;
 
 		return hash_equals((string) $token, $user_token);

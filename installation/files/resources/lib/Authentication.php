@@ -28,6 +28,14 @@ class Authentication {
 	const SIGNIN_WINDOW = 900;
 	const SIGNIN_FAILURES_TABLE = 'membership_signin_failures';
 
+	/**
+	 * Password reset mails: within SIGNIN_WINDOW seconds, one member name gets
+	 * at most RESET_MAILS_PER_NAME of them, however often a reset is asked for.
+	 * They are counted in the table of failed sign-ins, under a digest that no
+	 * sign-in name has, so they never block a sign-in.
+	 */
+	const RESET_MAILS_PER_NAME = 3;
+
 	/** Member that signInAs() set for the rest of the request (not kept in the session). */
 	private static $requestMember = null;
 
@@ -152,11 +160,35 @@ class Authentication {
 
 	/** Records a failed sign-in of the user name from the address; failures past the window go. */
 	public static function recordFailedSignIn($username, $address) {
+		self::recordAttempt(self::nameDigest($username), $address);
+	}
+
+	/** True while the member name has had its share of password reset mails within the window. */
+	public static function resetMailsExhausted($username) {
+		$since = time() - self::SIGNIN_WINDOW;
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$name = self::resetDigest($username);
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+
+		return $row && (int) $row[0] >= self::RESET_MAILS_PER_NAME;
+	}
+
+	/** Records a password reset mail to the member name; it counts against no address. */
+	public static function recordResetMail($username) {
+		self::recordAttempt(self::resetDigest($username), '', false);
+	}
+
+	/**
+	 * One row of the failures table for the name digest; rows past the window
+	 * go. A row that does not count against the address keeps an empty one.
+	 */
+	private static function recordAttempt($name, $address, $countsForAddress = true) {
 		$t = self::SIGNIN_FAILURES_TABLE;
 		$now = time();
 		$since = $now - self::SIGNIN_WINDOW;
-		$name = self::nameDigest($username);
-		$addr = makeSafe(substr((string) $address, 0, 45), false);
+		$addr = $countsForAddress ? makeSafe(substr((string) $address, 0, 45), false) : '';
 		$insert = "INSERT INTO `{$t}` (`name_digest`, `address`, `failed_ts`) VALUES ('{$name}', '{$addr}', {$now})";
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		if(!sql($insert, $eo)) {
@@ -487,6 +519,11 @@ class Authentication {
 
 	private static function nameDigest($username) {
 		return hash('sha256', strtolower(trim((string) $username)));
+	}
+
+	/** The digest under which the reset mails of a name are counted: never that of a sign-in name. */
+	private static function resetDigest($username) {
+		return hash('sha256', "password reset\0" . strtolower(trim((string) $username)));
 	}
 
 	private static function go($url, $absolute = false) {

@@ -38,7 +38,7 @@
 					<ul class="nav navbar-nav visible-xs">
 						<div class="btn-group">
 							<a class="btn navbar-btn btn-default btn-lg signed-in-as" href="<?php echo PREPEND_PATH; ?>membership_profile.php"><i class="glyphicon glyphicon-user"></i> <strong class="username"><?php echo $username; ?></strong></a>
-							<a class="btn navbar-btn btn-default btn-lg" href="<?php echo PREPEND_PATH; ?>index.php?signOut=1"><i class="glyphicon glyphicon-log-out"></i></a>
+							<a class="btn navbar-btn btn-default btn-lg sign-out-link" href="<?php echo PREPEND_PATH; ?>index.php?signOut=1"><i class="glyphicon glyphicon-log-out"></i></a>
 						</div>
 					</ul>
 				<?php } ?>
@@ -63,7 +63,7 @@
 										<a href="#" class="help-shortcuts-launcher"><img src="<?php echo PREPEND_PATH; ?>resources/images/keyboard.png"> <span class="menu-item-text"><?php echo html_attr($Translation['keyboard shortcuts']); ?></span></a>
 									</li>
 									<li class="sign-out-menu-item" title="<?php echo html_attr($Translation['sign out']); ?>">
-										<a href="<?php echo PREPEND_PATH; ?>index.php?signOut=1"><i class="glyphicon glyphicon-log-out"></i> <span class="menu-item-text"><?php echo $Translation['sign out']; ?></span></a>
+										<a class="sign-out-link" href="<?php echo PREPEND_PATH; ?>index.php?signOut=1"><i class="glyphicon glyphicon-log-out"></i> <span class="menu-item-text"><?php echo $Translation['sign out']; ?></span></a>
 									</li>
 									<li class="hidden-browser">
 										<a href="#" class="exit-pwa" title="<?php echo html_attr($Translation['exit']); ?>"><i class="glyphicon glyphicon-remove"></i> <span class="menu-item-text"><?php echo $Translation['exit']; ?></span></a>
@@ -103,6 +103,29 @@
 {{PWA_BLOCK}}			</div>
 		</nav>
 		<div style="min-height: 70px;" class="hidden-print top-margin-adjuster"></div>
+		<?php if(!Authentication::isGuest()) { ?>
+			<script>
+				/* a sign-out link posts a form made on the click, with the session's token: an address alone signs nobody out */
+				document.addEventListener('click', function(e) {
+					var link = (e.target && e.target.closest) ? e.target.closest('a.sign-out-link') : null;
+					if(!link || e.defaultPrevented) return;
+					e.preventDefault();
+					var form = document.createElement('form'), fields = <?php echo json_encode(['signOut' => '1', 'csrf_token' => csrf_token(false, true)], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+					form.method = 'post';
+					form.action = <?php echo json_encode(PREPEND_PATH . 'index.php', JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+					form.className = 'hidden sign-out-form';
+					for(var name in fields) {
+						var input = document.createElement('input');
+						input.type = 'hidden';
+						input.name = name;
+						input.value = fields[name];
+						form.appendChild(input);
+					}
+					document.body.appendChild(form);
+					form.submit();
+				});
+			</script>
+		<?php } ?>
 		<?php
 
 		return ob_get_clean();
