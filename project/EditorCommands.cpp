@@ -227,6 +227,13 @@ MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings) {
     MyField* f = table.Fields.Add("", "", "", "", "Field " + std::to_string(n), "field" + std::to_string(n), false,
                                   false, dataType, length, 0, "", false, false, false, false, false);
     f->Owner = &table;
+    // A new decimal has no limits of its own: its page proposes its column's range, which follows
+    // its digits and decimals, as for a decimal read without limits (the type's bound, one below
+    // -10^digits, is more than the column holds).
+    if (f->pDataType == dtDecimal) {
+        f->setMinValue("");
+        f->setMaxValue("");
+    }
     queueStatement(project, table, alterAddColumn(*f));
     f->Index = index;
     return f;

@@ -153,7 +153,13 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     leftLayout->setContentsMargins(4, 4, 4, 4);
     countLabel_ = new QLabel(left);
     countLabel_->setObjectName("Label2");
-    countLabel_->setWordWrap(true);  // a longer count wraps rather than widening the tree's column
+    // A longer count wraps rather than widening the tree's column, within a height of two lines that
+    // never changes: the tree below stays where it is whatever the selection (the whole count is
+    // in the tooltip too).
+    countLabel_->setWordWrap(true);
+    countLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    countLabel_->setFixedHeight(2 * countLabel_->fontMetrics().lineSpacing() + countLabel_->contentsMargins().top() +
+                                countLabel_->contentsMargins().bottom());
     leftLayout->addWidget(countLabel_);
     tree_ = new QTreeWidget(left);
     tree_->setObjectName("TreeView1");
@@ -371,7 +377,7 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     theme->setToolTip("Preview and edit your application theme");
     connect(theme, &QPushButton::clicked, this, &ProjectEditor::themesRequested);
     looks->addRow(theme);
-    auto* perRow = combo(page, "PicDB_comboHomepageTablesPerRow", {"", "1", "2", "3", "4"});
+    auto* perRow = combo(page, "PicDB_comboHomepageTablesPerRow", {"1", "2", "3", "4"});
     looks->addRow("Number of tables per row in the homepage", perRow);
     auto* wide = combo(page, "picDB_comboHomepageFirstTableDoubleWidth", {"No", "Yes"});
     looks->addRow("Make first table in the homepage extra wide?", wide);
@@ -481,8 +487,16 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
         b.push_back({c, [c, shown] { c->setCurrentIndex(shown()); }, [c] { return QVariant(c->currentIndex()); },
                      [c, write] { write(c->currentIndex()); }, {}});
     };
-    indexBinding(perRow, [this] { return desktop_.open.db->HomepageTablesPerRow >= 0 && desktop_.open.db->HomepageTablesPerRow <= 4 ? desktop_.open.db->HomepageTablesPerRow : -1; },
-                 [this](int i) { desktop_.open.db->HomepageTablesPerRow = i; });
+    // 1 to 4 tables per row. A stored 0 lays the home page out as 1 does, and shows as "1": it is
+    // kept until another number is chosen.
+    indexBinding(perRow, [this] {
+        const int perRow = desktop_.open.db->HomepageTablesPerRow;
+        return perRow >= 0 && perRow <= 4 ? std::max(perRow, 1) - 1 : -1;
+    }, [this](int i) {
+        int& perRow = desktop_.open.db->HomepageTablesPerRow;
+        if (i < 0) perRow = -1;
+        else if (!(i == 0 && perRow == 0)) perRow = i + 1;
+    });
     indexBinding(wide, [this] { return desktop_.open.db->HomepageFirstTableDoubleWidth ? 1 : 0; },
                  [this](int i) { desktop_.open.db->HomepageFirstTableDoubleWidth = i == 1; });
     indexBinding(nav, [this] {
@@ -920,10 +934,13 @@ void ProjectEditor::refreshPage() {
 
 void ProjectEditor::updateCountLabel() {
     const long tables = desktop_.open.db ? desktop_.open.db->Tables.Count() : 0;
-    QString text = QString::number(tables) + " tables in database.";
-    if (shownLevel_ >= 2 && shownTable_)
-        text += " " + QString::number(shownTable_->Fields.Count()) + " fields in selected table.";
+    QString text = QString::number(tables) + (tables == 1 ? " table in database." : " tables in database.");
+    if (shownLevel_ >= 2 && shownTable_) {
+        const long fields = shownTable_->Fields.Count();
+        text += " " + QString::number(fields) + (fields == 1 ? " field in selected table." : " fields in selected table.");
+    }
     countLabel_->setText(text);
+    countLabel_->setToolTip(text);
 }
 
 int ProjectEditor::selectedNodeLevel() const {
@@ -1479,7 +1496,7 @@ void ProjectEditor::toggleHighlight() {
     node->setBackground(0, marked ? QBrush() : QBrush(yellow));
 }
 
-bool ProjectEditor::queryClose() {
+bool ProjectEditor::queryClose(bool quitting) {
     unloadCanceled = false;
     if (desktop_.open.db && !desktop_.open.db->DBName.empty()) {
         if (!commitOpenPage()) {
@@ -1506,7 +1523,9 @@ bool ProjectEditor::queryClose() {
             }
         }
         if (asked.askSave) {
-            const auto answer = question({}, "Do you want to save changes to the current project before exit?",
+            // Quitting, or closing the project (to open another one, say).
+            const auto answer = question({}, quitting ? "Do you want to save changes to the current project before exit?"
+                                                      : "Do you want to save changes to the current project before closing it?",
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.
