@@ -1,7 +1,8 @@
 // Benchmark helper (not a test): generates a project in the designer's main window, as a Ctrl+click
 // on Generate does (the project's own output folder, no dialogs), on whatever platform Qt is given
-// (scripts/bench runs it offscreen), then quits. Prints the seconds the run took in the window and
-// the number of log entries it showed.
+// (scripts/bench runs it offscreen), then quits. Prints the seconds the run took in the window (from
+// the click to the end of the run), the number of log entries it showed, and the seconds taken by
+// opening the project in the window and by quitting.
 //   dravona-window-bench PROJECT OUTPUT-FOLDER
 #include <unistd.h>
 
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
         DesktopProject desktop(settings);
         desktop.generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
         frmMain main(desktop);
+        QElapsedTimer opening;
+        opening.start();
         if (!main.startUp() || !main.openProjectFile(project)) return 1;
+        const double openSeconds = static_cast<double>(opening.nsecsElapsed()) / 1e9;
         main.showNormal();
         main.resize(1280, 800);
         desktop.open.db->OutputFolder = output;
@@ -76,10 +80,12 @@ int main(int argc, char** argv) {
         std::size_t shown = 0;
         if (QWidget* log = main.findChild<QWidget*>("frmGenerating"))
             if (auto* tree = log->findChild<QTreeWidget*>("txtLog")) shown = static_cast<std::size_t>(tree->topLevelItemCount());
-        std::printf("%.3f %zu\n", seconds, shown);
         if (tag == "hasErrors" || shown != desktop.generation.generationLog.size()) status = 1;
         desktop.open.projectSaved = true;
+        QElapsedTimer quitting;
+        quitting.start();
         main.miFileExit_Click();
+        std::printf("%.3f %zu %.3f %.3f\n", seconds, shown, openSeconds, static_cast<double>(quitting.nsecsElapsed()) / 1e9);
     }
     setDesktopMessages(nullptr);
     std::filesystem::remove_all(settingsDir);

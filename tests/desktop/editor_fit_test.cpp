@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -133,6 +134,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, EditorFitBySize, ::testing::Values(QSize(1280,
                          [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
+
+// At 1024x768 with the help pane open the field page scrolled sideways and hid its right-hand check
+// boxes and "Configure ...": on every tab, for a plain and a lookup field, every control lies within
+// the pane, and the window holds every control it shows.
+TEST_F(EditorFitTest, TheFieldPageFitsAt1024x768WithTheHelpPaneOpen) {
+    frmMain main(testDesktop());
+    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1024, 768));
+    ASSERT_EQ(main.size(), QSize(1024, 768));
+    auto* help = main.findChild<HelpPane*>("helpPane");
+    ASSERT_TRUE(help && help->isOpen());
+    ProjectEditor* editor = main.editor();
+    auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
+    ASSERT_NE(tabs, nullptr);
+    for (const auto& [table, field] : {std::pair{"customers", "id"}, {"orders", "customer"}}) {
+        editor->tree()->setCurrentItem(node(editor, table, field));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            const std::string what = std::string(table) + "." + field + " " + tabs->tabText(i).toStdString();
+            expectPageFits(main, what);
+            for (QWidget* w : main.findChildren<QWidget*>()) {
+                if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
+                const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());
+                EXPECT_GE(at.left(), 0) << what << ": " << w->objectName().toStdString();
+                EXPECT_LE(at.right(), main.width() - 1) << what << ": " << w->metaObject()->className() << " "
+                                                        << w->objectName().toStdString();
+            }
+        }
+    }
+    auto* configure = editor->findChild<QWidget*>("media_cmd_configure");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(configure && configure->isVisible());
+}
 
 // Opening a project and saving it at once keeps the file: byte for byte for a file the designer
 // wrote, and the example's settings for the example.

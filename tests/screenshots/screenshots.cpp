@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTimer>
@@ -32,6 +34,7 @@
 #include "desktop/dialogs/TechnicalDocumentationDialog.h"
 #include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/dialogs/VideoOptionsDialog.h"
+#include "desktop/editor/HelpPane.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmFilesList.h"
 #include "desktop/frmSpecifyOutputFolder.h"
@@ -146,6 +149,31 @@ int main(int argc, char** argv) {
                         editor->tree()->setCurrentItem(root->child(t));
                         save(&main, "main-table-after-lookup");
                     }
+        // The field page on the smallest screen, with the help pane open: every control it shows
+        // lies inside the window, nothing to scroll sideways to.
+        {
+            main.resize(1024, 768);
+            QApplication::processEvents();
+            if (auto* help = main.findChild<HelpPane*>("helpPane")) help->fitBesidePages();
+            editor->tree()->setCurrentItem(root->child(0)->child(1));
+            fieldTabs->setCurrentIndex(0);
+            save(&main, "main-field-1024x768");
+            for (QWidget* w : main.findChildren<QWidget*>()) {
+                if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
+                const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());
+                if (at.left() < 0 || at.right() >= main.width()) {
+                    ++warnings;
+                    std::cerr << "main-field-1024x768: " << w->metaObject()->className() << " "
+                              << w->objectName().toStdString() << " lies outside the window\n";
+                }
+            }
+            if (auto* area = main.findChild<QScrollArea*>("Picture1"); area && area->horizontalScrollBar()->maximum() > 0) {
+                ++warnings;
+                std::cerr << "main-field-1024x768: the page scrolls sideways\n";
+            }
+            main.resize(1600, 950);
+            QApplication::processEvents();
+        }
         editor->selectProjectNode();
 
         MyTable& customers = *desktop.open.db->tableByName("customers");
