@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QTabBar>
 #include "desktop/DesktopProject.h"
+#include "desktop/editor/FlowGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -334,11 +335,14 @@ void FieldPage::build() {
     auto* media = new QWidget;
     auto* mediaLayout = new QVBoxLayout(media);
     mediaGroup = named(new QGroupBox(media), "mediaGroup");
-    // The five kinds on one row, their two buttons under them, so that the row fits a narrow page.
+    // The five kinds on one row where they fit, on two or more where not; their two buttons under
+    // them, so that the group fits a narrow page.
     auto* mediaRows = new QVBoxLayout(mediaGroup);
-    auto* mediaRow = new QHBoxLayout;
+    auto* mediaRow = new FlowGrid(5, mediaGroup);
+    mediaRow->setObjectName("mediaKinds");
+    mediaRow->setPacked(true);
     auto* mediaButtonsRow = new QHBoxLayout;
-    mediaRows->addLayout(mediaRow);
+    mediaRows->addWidget(mediaRow);
     mediaRows->addLayout(mediaButtonsRow);
     mediaButtons = new QButtonGroup(this);
     const char* const mediaCaptions[] = {"Link", "Image", "File upload", "Google map", "Video"};
@@ -355,7 +359,6 @@ void FieldPage::build() {
     media_cmd_configure = named(new QPushButton("Configure ...", mediaGroup), "media_cmd_configure", "media_configure");
     media_cmd_reset = named(new QPushButton("Reset", mediaGroup), "media_cmd_reset", "media_reset");
     media_cmd_reset->setToolTip("Reset to default link behavior");
-    mediaRow->addStretch();
     mediaButtonsRow->addWidget(media_cmd_configure);
     mediaButtonsRow->addWidget(media_cmd_reset);
     mediaButtonsRow->addStretch();
@@ -371,6 +374,8 @@ void FieldPage::build() {
     // Lookup field
     auto* lookup = new QWidget;
     auto* lookupForm = new QFormLayout(lookup);
+    // A list goes under its caption where the two do not fit beside each other.
+    lookupForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
     PicField_comParentTable = named(new QComboBox(lookup), "PicField_comParentTable", "33");
     lookupForm->addRow("Parent table", PicField_comParentTable);
     PicField_comParentCaptionField = named(new QComboBox(lookup), "PicField_comParentCaptionField", "35");
@@ -429,8 +434,10 @@ void FieldPage::build() {
     optionsLayout->addWidget(PicField_txtCSValueList);
     listTypeGroup = named(new QGroupBox("Display the options list as:", options), "listTypeGroup");
     auto* listRows = new QVBoxLayout(listTypeGroup);
-    auto* listRow = new QHBoxLayout;
-    listRows->addLayout(listRow);
+    // The three kinds on one row where they fit, else under each other.
+    auto* listRow = new FlowGrid(3, listTypeGroup);
+    listRow->setObjectName("listKinds");
+    listRows->addWidget(listRow);
     listTypeButtons = new QButtonGroup(this);
     const std::pair<int, const char*> listTypes[] = {{0, "Drop-down list"}, {2, "Radio buttons"}, {3, "Multiple-choice list box"}};
     const char* const listTopics[] = {"opListDropDown", "opListRadio", "opListMultiBox"};

@@ -50,6 +50,7 @@
 #include "desktop/dialogs/TechnicalDocumentationDialog.h"
 #include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
+#include "desktop/editor/FlowGrid.h"
 #include "desktop/editor/HelpPane.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
@@ -65,11 +66,24 @@ namespace dravona {
 
 namespace {
 
-// The name at the top of a page: bold, six points above the page's font, left-aligned.
+// The name at the top of a page: bold, six points above the page's font, left-aligned. A long
+// name is cut at the pane's edge rather than widening the page (the whole name is in the tooltip).
 QLabel* pageHeading(QWidget* page, const char* name) {
     QLabel* label = headingLabel(QString(), page->font().pointSize() + 6, name, page);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
+}
+
+// A page of the project or of a table fits a narrow pane: a box goes under its caption where the
+// two do not fit beside each other, and a list is as wide as a few words, not as its longest
+// choice (the open list still shows each choice whole).
+void fitNarrowPane(QWidget* page) {
+    for (QFormLayout* form : page->findChildren<QFormLayout*>()) form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    for (QComboBox* list : page->findChildren<QComboBox*>()) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(14);
+    }
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -199,6 +213,8 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     pages_->addWidget(fieldPage_);
     buildDatabasePage(dbPage_);
     buildTablePage(tablePage_);
+    fitNarrowPane(dbPage_);
+    fitNarrowPane(tablePage_);
     // The pane takes the size of the page it shows: the pages behind it count for nothing, so a
     // wide page shown once leaves no other page clipped or scrolled.
     auto sizeByShownPage = [this](int shown) {
@@ -337,7 +353,10 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     dbName_ = pageHeading(page, "PicDB_lblName");
     layout->addWidget(dbName_);
 
-    auto* toolbar = new QHBoxLayout;
+    // The commands on one row where they fit, else on two or more.
+    auto* toolbar = new FlowGrid(5, page);
+    toolbar->setObjectName("PicDB_toolbarGeneral");
+    toolbar->setPacked(true);
     const struct { const char* key; const char* caption; const char* tip; } buttons[] = {
         {"addNewTable", "New table", "Add a new table to your project (Ctrl+T)"},
         {"generate", "Generate app", "Generate your web app (F5)"},
@@ -359,8 +378,7 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
             else emit uploadRequested();
         });
     }
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
+    layout->addWidget(toolbar);
 
     auto section = [&](const char* label, const char* frame, const QString& caption) {
         auto* box = new QGroupBox(caption, page);
@@ -624,7 +642,8 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         {"PicTable_chkEnableDVABFloating", "Keep action buttons visible while scrolling down", &MyTable::enableDVABFloating, true},
         {"PicTable_chkAllowHomepageAddNew", "Allow adding new records from homepage", &MyTable::allowHomepageAddNew, true},
     };
-    auto* tvFlags = new QGridLayout;
+    auto* tvFlags = new FlowGrid(3, page);
+    tvFlags->setObjectName("tableViewFlags");
     tvForm->addRow(tvFlags);
     tableGroup_ = new QPushButton(page);
     tableGroup_->setObjectName("cmdTableGroup");
@@ -679,7 +698,8 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         emit parentChildrenRequested();
     });
     dvForm->addRow(parentChildren_);
-    auto* dvFlags = new QGridLayout;
+    auto* dvFlags = new FlowGrid(2, page);
+    dvFlags->setObjectName("detailViewFlags");
     dvForm->addRow(dvFlags);
     separateDV_ = check(page, "PicTable_chkSeparateDV", "Display detail view in a separate page");
 
@@ -702,17 +722,15 @@ void ProjectEditor::buildTablePage(QWidget* page) {
 
     // Bindings into the table whose page is on show.
     auto& b = tableBindings_;
-    int tvCount = 0, dvCount = 0;
     for (const Flag& f : flags) {
         auto* c = check(page, f.name, f.caption);
-        if (f.detail) dvFlags->addWidget(c, dvCount / 2, dvCount % 2), ++dvCount;
-        else tvFlags->addWidget(c, tvCount / 3, tvCount % 3), ++tvCount;
+        (f.detail ? dvFlags : tvFlags)->addWidget(c);
         bool MyTable::*m = f.member;
         b.push_back({c, [this, c, m] { c->setChecked(shownTable_->*m); }, [c] { return QVariant(c->isChecked()); },
                      [this, c, m] { shownTable_->*m = c->isChecked(); }, {}});
         commitOn(c);
     }
-    dvFlags->addWidget(separateDV_, dvCount / 2, dvCount % 2);
+    dvFlags->addWidget(separateDV_);
     b.push_back({separateDV_, [this] { separateDV_->setChecked(shownTable_->separateDV); },
                  [this] { return QVariant(separateDV_->isChecked()); },
                  [this] { shownTable_->separateDV = separateDV_->isChecked(); }, {}});
