@@ -199,6 +199,9 @@ QSize FieldPage::minimumSizeHint() const {
     const int form = leftForm_->minimumSize().width(), checks = checksGrid_->minimumSize().width();
     const int saved = form + checks + topGrid_->horizontalSpacing() - std::max(form, checks);
     size.setWidth(size.width() - std::max(saved, 0));
+    // Every tab's name in sight: no arrows to scroll the tabs by.
+    const QMargins m = layout()->contentsMargins();
+    size.setWidth(std::max(size.width(), SSTab1->tabBar()->sizeHint().width() + 2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + m.left() + m.right()));
     return size;
 }
 

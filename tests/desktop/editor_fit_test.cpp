@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -169,6 +170,7 @@ TEST_F(EditorFitTest, TheFieldPageFitsAt1024x768WithTheHelpPaneOpen) {
             tabs->setCurrentIndex(i);
             const std::string what = std::string(table) + "." + field + " " + tabs->tabText(i).toStdString();
             expectPageFits(main, what);
+            EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width()) << what << ": every tab's name in sight";
             for (QWidget* w : main.findChildren<QWidget*>()) {
                 if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
                 const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());

@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
 
     auto save = [&folder](QWidget* w, const char* name) {
         w->show();
-        QApplication::processEvents();
+        // A layout that changes its rows on a resize asks its parents for room in turn: let every
+        // level settle before the picture.
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
         if (!w->grab().save(folder + "/" + name + ".png")) {
             ++warnings;
             std::cerr << "could not save " << name << ".png\n";
