@@ -54,8 +54,18 @@ void DesktopGenerationUi::showLog() {
         // The log's Upload button has closed the log already.
         QObject::connect(log_, &frmGenerating::uploadRequested, log_, [this] { showUploadWindow(desktop_, owner_); });
     }
+    log_->setRunInProgress(true);
     log_->setButtons(LogButtons{});
     log_->show();
+}
+
+void DesktopGenerationUi::finish() {
+    if (log_) log_->setRunInProgress(false);
+}
+
+void DesktopGenerationUi::projectReplaced() {
+    project_ = nullptr;
+    if (log_) log_->projectReplaced();
 }
 
 void DesktopGenerationUi::setButtons(const LogButtons& buttons) {
@@ -73,7 +83,8 @@ void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice, MyDB& proj
 }
 
 void DesktopGenerationUi::handBack(const ProjectChanges& changes) {
-    if (!desktop_.open.db || desktop_.open.db.get() != project_) return;
+    if (log_ && changes.outputFolder) log_->setRunFolder(*changes.outputFolder);
+    if (!project_ || !desktop_.open.db || desktop_.open.db.get() != project_) return;
     if (applyProjectChanges(changes, *desktop_.open.db)) desktop_.open.projectSaved = false;
 }
 
@@ -84,12 +95,21 @@ bool DesktopGenerationUi::askOverwrite(OverwriteChoice& choice) {
 
 void DesktopGenerationUi::beep() { QApplication::beep(); }
 
-void DesktopGenerationUi::pumpEvents() { QApplication::processEvents(); }
+void DesktopGenerationUi::pumpEvents() {
+    // The run asks after every file; the window's events are let through a few dozen times a
+    // second, which keeps it responsive without painting the log thousands of times.
+    if (pumped_.isValid() && !pumped_.hasExpired(30)) return;
+    QApplication::processEvents();
+    pumped_.start();
+}
 
 ErrorSink& DesktopGenerationUi::errors() { return desktopMessages(); }
 
 bool DesktopGenerationUi::upload() {
-    if (log_) log_->close();
+    if (log_) {
+        log_->setRunInProgress(false);
+        log_->close();
+    }
     return showUploadWindow(desktop_, owner_);
 }
 

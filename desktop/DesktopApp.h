@@ -1,6 +1,7 @@
 #pragma once
 // The desktop: a main window from which a project is opened and generated, with the generation's
 // three windows.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ public:
     bool upload() override;
 
     frmGenerating* logWindow() const { return log_; }
+    // The run is over: the log can be closed again.
+    void finish();
+    // The run's project is no longer the open one: the log keeps acting on the run's folder only.
+    void projectReplaced();
 
 private:
     DesktopProject& desktop_;
@@ -43,6 +48,7 @@ private:
     std::string projectFileName_;
     frmGenerating* log_ = nullptr;
     const MyDB* project_ = nullptr;  // the project open when the run started
+    QElapsedTimer pumped_;           // since the window events were last let through
 };
 
 // Starts the desktop with the program's command line and catalogue of data formats (of `start`)

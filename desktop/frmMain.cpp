@@ -267,6 +267,8 @@ void frmMain::buildMenus() {
     mProject_->setObjectName("mProject");
     connect(addCommand(mProject_, "miProjectGenerate", "Generate app", QKeySequence("F5")), &QAction::triggered, this,
             [this] { miProjectGenerate_Click(); });
+    connect(addCommand(mProject_, "miProjectShowLog", "Show generation log"), &QAction::triggered, this,
+            [this] { showGenerationLog(); });
     connect(addCommand(mProject_, "miPreviewApp", "Run app locally", QKeySequence("Shift+F5")), &QAction::triggered,
             this, [this] {
                 if (desktop_.open.db) openAppPreview(desktop_.settings, desktop_.open.db->OutputFolder);
@@ -356,6 +358,9 @@ void frmMain::updateProject() {
     mTables_->setEnabled(open);
     mProject_->setEnabled(open);
     for (QAction* a : projectActions_) a->setEnabled(open);
+    // The last run's log, also of a project no longer open, while no run goes on.
+    if (QAction* showLog = findChild<QAction*>("miProjectShowLog"))
+        showLog->setEnabled(!generating_ && ui_ && ui_->logWindow());
     // What the selected node allows: a table or a field for New field, Delete and Copy, a sibling
     // on that side for the moves.
     const int level = open ? editor_->selectedNodeLevel() : 0;
@@ -505,7 +510,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 bool frmMain::miFileExit_Click() {
     if (quitting_) return true;
     if (refusedWhileGenerating()) return false;
-    if (!closeProject()) return false;
+    if (!closeProject(true)) return false;
     quitting_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();

@@ -49,6 +49,8 @@ public:
     void miProjectProperties_Click();
     void miProjectStyles_Click();
     RunResult miProjectGenerate_Click();
+    // Shows the log of the last run again (it can be closed once the run is over).
+    void showGenerationLog();
     // Quit: closes the project (asking about unsaved changes) and the windows; false when the user
     // cancelled and the program stays open.
     bool miFileExit_Click();
@@ -60,7 +62,7 @@ public:
 
     bool openProjectFile(const std::string& fileName);
     // Closes the open project: asks about saving unsaved changes. False when the user cancelled.
-    bool closeProject();
+    bool closeProject(bool quitting = false);
 
     void populateRecentFilesList();
     void populateToolbarImageLists();
@@ -113,12 +115,15 @@ private:
     void showStartDialog();
     // While a run goes on: tells the user that the command must wait, and returns true.
     bool refusedWhileGenerating();
+    // After a run, whatever its outcome: the commands and the status bar are back.
+    void generationEnded();
     void carryOutCommandLine();
 
     std::string fileName_;
     ProjectEditor* editor_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QString statusBeforeRefusal_;  // the status text that a refusal during a run covered
     QLabel* pleaseWait_ = nullptr;
     QLabel* clipboardPicture_ = nullptr;
     QMenu* mTables_ = nullptr;

@@ -11,6 +11,7 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmAbout.h"
+#include "desktop/frmGenerating.h"
 #include "desktop/frmMain.h"
 #include "desktop/frmPreferences.h"
 #include "desktop/frmTheme.h"
@@ -26,6 +27,7 @@ namespace dravona {
 
 bool frmMain::refusedWhileGenerating() {
     if (!generating_) return false;
+    if (statusText_->text() != QString::fromUtf8(runningRefusal)) statusBeforeRefusal_ = statusText_->text();
     statusText_->setText(QString::fromUtf8(runningRefusal));
     QApplication::beep();
     return true;
@@ -44,12 +46,13 @@ bool frmMain::openProjectFile(const std::string& name) {
     return true;
 }
 
-bool frmMain::closeProject() {
+bool frmMain::closeProject(bool quitting) {
     if (refusedWhileGenerating()) return false;
     if (!desktop_.open.isOpen()) return true;
     // The editor asks to generate and to save first; its requests come back to this window.
-    if (!editor_->queryClose()) return false;
+    if (!editor_->queryClose(quitting)) return false;
     desktop_.open.db.reset();
+    if (ui_) ui_->projectReplaced();
     fileName_.clear();
     updateProject();
     return true;
@@ -64,6 +67,7 @@ void frmMain::miFileNew_Click() {
         if (answer != QMessageBox::Ok) return;
     }
     newProject(desktop_.open);
+    if (ui_) ui_->projectReplaced();
     fileName_.clear();
     editor_->showProject();
     desktop_.open.projectSaved = false;
@@ -148,12 +152,28 @@ RunResult frmMain::miProjectGenerate_Click() {
     try {
         r = generateProject(*desktop_.open.db, desktop_.generation, *ui_, desktop_.settings);
     } catch (...) {
-        generating_ = false;
+        generationEnded();
         throw;
     }
-    generating_ = false;
-    updateProject();
+    generationEnded();
     return r;
+}
+
+void frmMain::generationEnded() {
+    generating_ = false;
+    if (ui_) ui_->finish();
+    // The word that refused a command during the run is no longer true.
+    if (statusText_->text() == QString::fromUtf8(runningRefusal)) statusText_->setText(statusBeforeRefusal_);
+    statusBeforeRefusal_.clear();
+    updateProject();
+}
+
+void frmMain::showGenerationLog() {
+    frmGenerating* log = ui_ ? ui_->logWindow() : nullptr;
+    if (!log) return;
+    log->show();
+    log->raise();
+    log->activateWindow();
 }
 
 void frmMain::miHelpAbout_Click() {

@@ -148,7 +148,9 @@ void frmMain::toolbarButtonClick(const QString& key, bool ctrl) {
     else if (key == "MoveUp") invokeEditor(ctrl ? "miMoveToTop" : "miMoveUp");
     else if (key == "Generate") {
         // Ctrl+click: a quick run that takes the project's own folder and overwrite list without
-        // their dialogs; the flag lasts for this one run only.
+        // their dialogs; the flag lasts for this one run only. A click during a run is ignored and
+        // leaves the running one's flag alone.
+        if (generating_) return;
         if (ctrl) desktop_.generation.unattendedGeneration = true;
         miProjectGenerate_Click();
         desktop_.generation.unattendedGeneration = false;

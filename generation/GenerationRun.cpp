@@ -115,9 +115,10 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     const bool unattendedGeneration = state.unattendedGeneration;
     LogButtons buttons;
 
-    ui.showLog();
+    // The log is emptied before its window shows, so the window opens on this run's entries only.
     state.generationTag = "";
     log.clear();
+    ui.showLog();
     log.add("Error checking: ");
 
     // A step of the preparation that fails is a failure of the run: reported, logged as Failed and

@@ -12,7 +12,7 @@ RunTouchedMembers touchedMembers(const MyDB& project) {
     m.lastGenDate = project.LastGenDate;
     m.schemaAltered = project.SchemaAltered;
     m.charEncodingAltered = project.CharEncodingAltered;
-    for (const MyTable& t : project.Tables) m.tables.push_back({t.name, t.AlterSQL, t.OriginalName, t.pkChanged});
+    for (const MyTable& t : project.Tables) m.tables.push_back({&t, t.name, t.AlterSQL, t.OriginalName, t.pkChanged});
     return m;
 }
 
@@ -55,7 +55,12 @@ bool applyProjectChanges(const ProjectChanges& c, MyDB& project) {
     if (c.lastGenDate) changed |= assign(project.LastGenDate, *c.lastGenDate);
     bool pendingLeft = false;
     for (const ProjectChanges::SpentTable& s : c.tables) {
-        MyTable* t = project.tableByName(s.name);
+        // The table the run spent, renamed or not; a record applied to another copy of the
+        // project finds it by name.
+        MyTable* t = nullptr;
+        for (MyTable& candidate : project.Tables)
+            if (s.before.identity && &candidate == s.before.identity) t = &candidate;
+        if (!t) t = project.tableByName(s.name);
         if (!t) continue;
         // The run spent the changes it found; changes queued after them while it went on stay.
         if (t->AlterSQL.compare(0, s.before.alterSQL.size(), s.before.alterSQL) == 0 &&
@@ -66,7 +71,10 @@ bool applyProjectChanges(const ProjectChanges& c, MyDB& project) {
         if (t->OriginalName == s.before.originalName) changed |= assign(t->OriginalName, s.after.originalName);
         if (t->pkChanged == s.before.pkChanged) changed |= assign(t->pkChanged, s.after.pkChanged);
     }
-    for (const MyTable& t : project.Tables) pendingLeft = pendingLeft || !t.AlterSQL.empty();
+    // Queued statements, a pending rename (one made while the run went on, say) or a changed key.
+    for (const MyTable& t : project.Tables)
+        pendingLeft = pendingLeft || !t.AlterSQL.empty() || (!t.OriginalName.empty() && t.OriginalName != t.name) ||
+                      t.pkChanged;
     if (c.schemaAltered && (*c.schemaAltered || !pendingLeft) && project.SchemaAltered == c.schemaAlteredBefore)
         changed |= assign(project.SchemaAltered, *c.schemaAltered);
     if (c.charEncodingAltered && project.CharEncodingAltered == c.charEncodingAlteredBefore)

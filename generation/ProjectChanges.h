@@ -14,6 +14,9 @@ class MyDB;
 // project file's description: two are never stored, and each goes back by its own merge rule.
 struct RunTouchedMembers {
     struct Table {
+        // The table itself, only to find it again in the project the run was started on (never
+        // read through): a table renamed while the run went on is still the one it spent.
+        const void* identity = nullptr;
         std::string name;
         std::string alterSQL, originalName;
         bool pkChanged = false;
@@ -49,7 +52,9 @@ struct ProjectChanges {
 // What changed from `before` (the project as the run found it) to `after` (the run's copy).
 ProjectChanges projectChanges(const RunTouchedMembers& before, const RunTouchedMembers& after);
 
-// Applies the record to `project`. Schema changes queued while the run went on stay queued: a
+// Applies the record to `project`. A table is found as itself (renamed or moved meanwhile), else by
+// the name it had (a record applied to another copy); a table deleted meanwhile is passed over. Schema changes
+// queued while the run went on stay queued: a
 // table's spent changes are removed only where the project still holds them, and the schema flags
 // are cleared only when nothing is left pending. True when the project changed.
 bool applyProjectChanges(const ProjectChanges& changes, MyDB& project);

@@ -229,6 +229,13 @@ MyField* newField(MyDB& project, MyTable& table, ProgramSettings& settings) {
     MyField* f = table.Fields.Add({.name = "field" + std::to_string(n), .Caption = "Field " + std::to_string(n),
                                    .DataType = dataType, .Length = length});
     f->Owner = &table;
+    // A new decimal has no limits of its own: its page proposes its column's range, which follows
+    // its digits and decimals, as for a decimal read without limits (the type's bound, one below
+    // -10^digits, is more than the column holds).
+    if (f->pDataType == dtDecimal) {
+        f->setMinValue("");
+        f->setMaxValue("");
+    }
     queueStatement(project, table, alterAddColumn(*f));
     f->Index = index;
     return f;

@@ -1,5 +1,9 @@
 #include "desktop/editor/FieldPage.h"
+
+#include <QResizeEvent>
+#include <QTabBar>
 #include "desktop/DesktopProject.h"
+#include "desktop/editor/FlowGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -113,6 +117,12 @@ FieldPage::FieldPage(ProgramSettings& settings, OpenedProject& project, QWidget*
     };
     openDialog = [this](const QString& name) { openProgramDialog(name); };
     build();
+    // A list is as wide as a few words, not as its longest choice: the page fits a narrow pane, and
+    // the open list still shows each choice whole.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(14);
+    }
     // The installation's data formats ("description; expression" per line) and quick lists.
     QStringList names;
     QFile formats(q(installationFolder()) + "/add-ons/dataFormats.cfg");
@@ -180,6 +190,38 @@ void FieldPage::setDataFormatNames(const QStringList& names) {
     comboDataFormat->clear();
     comboDataFormat->addItem("No special formating (default)");
     comboDataFormat->addItems(names);
+}
+
+QSize FieldPage::minimumSizeHint() const {
+    QSize size = QWidget::minimumSizeHint();
+    if (!topGrid_ || !checksBeside_) return size;
+    // Beside each other the two columns need their widths added; under each other, the wider.
+    const int form = leftForm_->minimumSize().width(), checks = checksGrid_->minimumSize().width();
+    const int saved = form + checks + topGrid_->horizontalSpacing() - std::max(form, checks);
+    size.setWidth(size.width() - std::max(saved, 0));
+    // Every tab's name in sight: no arrows to scroll the tabs by.
+    const QMargins m = layout()->contentsMargins();
+    size.setWidth(std::max(size.width(), SSTab1->tabBar()->sizeHint().width() + 2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + m.left() + m.right()));
+    return size;
+}
+
+void FieldPage::arrangeChecks(int width) {
+    if (!topGrid_) return;
+    const QMargins m = layout()->contentsMargins();
+    const int besideNeeds = leftForm_->minimumSize().width() + checksGrid_->minimumSize().width() +
+                            topGrid_->horizontalSpacing() + m.left() + m.right();
+    const bool beside = width >= besideNeeds;
+    if (beside == checksBeside_) return;
+    checksBeside_ = beside;
+    topGrid_->removeItem(checksGrid_);
+    if (beside) topGrid_->addLayout(checksGrid_, 0, 1);
+    else topGrid_->addLayout(checksGrid_, 1, 0);
+    updateGeometry();
+}
+
+void FieldPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeChecks(width());
 }
 
 void FieldPage::build() {
@@ -256,6 +298,9 @@ void FieldPage::build() {
 
     auto* checks = new QGridLayout;
     top->addLayout(checks, 0, 1);
+    topGrid_ = top;
+    leftForm_ = form;
+    checksGrid_ = checks;
     struct Check { QCheckBox** box; const char* name; const char* caption; const char* topic; };
     const Check list[] = {
         {&PicField_chkReadOnly, "PicField_chkReadOnly", "Read Only", "readonly"},
@@ -293,7 +338,15 @@ void FieldPage::build() {
     auto* media = new QWidget;
     auto* mediaLayout = new QVBoxLayout(media);
     mediaGroup = named(new QGroupBox(media), "mediaGroup");
-    auto* mediaRow = new QHBoxLayout(mediaGroup);
+    // The five kinds on one row where they fit, on two or more where not; their two buttons under
+    // them, so that the group fits a narrow page.
+    auto* mediaRows = new QVBoxLayout(mediaGroup);
+    auto* mediaRow = new FlowGrid(5, mediaGroup);
+    mediaRow->setObjectName("mediaKinds");
+    mediaRow->setPacked(true);
+    auto* mediaButtonsRow = new QHBoxLayout;
+    mediaRows->addWidget(mediaRow);
+    mediaRows->addLayout(mediaButtonsRow);
     mediaButtons = new QButtonGroup(this);
     const char* const mediaCaptions[] = {"Link", "Image", "File upload", "Google map", "Video"};
     const char* const mediaTopics[] = {"media_option_link", "media_option_image", "media_option_file", "media_option_map",
@@ -309,19 +362,23 @@ void FieldPage::build() {
     media_cmd_configure = named(new QPushButton("Configure ...", mediaGroup), "media_cmd_configure", "media_configure");
     media_cmd_reset = named(new QPushButton("Reset", mediaGroup), "media_cmd_reset", "media_reset");
     media_cmd_reset->setToolTip("Reset to default link behavior");
-    mediaRow->addWidget(media_cmd_configure);
-    mediaRow->addWidget(media_cmd_reset);
+    mediaButtonsRow->addWidget(media_cmd_configure);
+    mediaButtonsRow->addWidget(media_cmd_reset);
+    mediaButtonsRow->addStretch();
     mediaLayout->addWidget(mediaGroup);
     mediaLayout->addWidget(named(new QLabel("Media options summary", media), "lblSummaryTitle"));
     lblMediaInfo = named(new QPlainTextEdit(media), "lblMediaInfo");
     lblMediaInfo->setReadOnly(true);
-    lblMediaInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The summary's lines wrap at the box's width: nothing to scroll sideways to.
+    lblMediaInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mediaLayout->addWidget(lblMediaInfo);
     SSTab1->addTab(media, "&Media");
 
     // Lookup field
     auto* lookup = new QWidget;
     auto* lookupForm = new QFormLayout(lookup);
+    // A list goes under its caption where the two do not fit beside each other.
+    lookupForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
     PicField_comParentTable = named(new QComboBox(lookup), "PicField_comParentTable", "33");
     lookupForm->addRow("Parent table", PicField_comParentTable);
     PicField_comParentCaptionField = named(new QComboBox(lookup), "PicField_comParentCaptionField", "35");
@@ -379,7 +436,11 @@ void FieldPage::build() {
     PicField_txtCSValueList = named(new QPlainTextEdit(options), "PicField_txtCSValueList", "36");
     optionsLayout->addWidget(PicField_txtCSValueList);
     listTypeGroup = named(new QGroupBox("Display the options list as:", options), "listTypeGroup");
-    auto* listRow = new QHBoxLayout(listTypeGroup);
+    auto* listRows = new QVBoxLayout(listTypeGroup);
+    // The three kinds on one row where they fit, else under each other.
+    auto* listRow = new FlowGrid(3, listTypeGroup);
+    listRow->setObjectName("listKinds");
+    listRows->addWidget(listRow);
     listTypeButtons = new QButtonGroup(this);
     const std::pair<int, const char*> listTypes[] = {{0, "Drop-down list"}, {2, "Radio buttons"}, {3, "Multiple-choice list box"}};
     const char* const listTopics[] = {"opListDropDown", "opListRadio", "opListMultiBox"};
@@ -395,7 +456,11 @@ void FieldPage::build() {
     picField_optCSValueListType[0]->setChecked(true);
     PicField_comQuickList = named(new QComboBox(listTypeGroup), "PicField_comQuickList", "opListQuickList");
     PicField_comQuickList->addItem("Quick List!");
-    listRow->addWidget(PicField_comQuickList);
+    // The quick lists under the three kinds, so that the row fits a narrow page.
+    auto* quickRow = new QHBoxLayout;
+    quickRow->addWidget(PicField_comQuickList);
+    quickRow->addStretch();
+    listRows->addLayout(quickRow);
     optionsLayout->addWidget(listTypeGroup);
     listExplanation = named(new QLabel(options), "Label1_3");
     listExplanation->setWordWrap(true);
@@ -416,9 +481,18 @@ void FieldPage::build() {
     // Calculated field
     auto* calc = new QWidget;
     auto* calcLayout = new QGridLayout(calc);
-    chkCalculatedField = named(new QCheckBox("Automatically calculate the value of this field using the following SQL query", calc),
-                               "chkCalculatedField", "calculatedField");
-    calcLayout->addWidget(chkCalculatedField, 0, 0, 1, 2);
+    // The box's caption beside it wraps on a narrow page; a click on it ticks the box.
+    const QString calcCaption = "Automatically calculate the value of this field using the following SQL query";
+    chkCalculatedField = named(new QCheckBox(calc), "chkCalculatedField", "calculatedField");
+    chkCalculatedField->setAccessibleName(calcCaption);
+    chkCalculatedField->setToolTip(calcCaption);
+    calcCaption_ = named(new QLabel(calcCaption, calc), "lblCalculatedField");
+    calcCaption_->setWordWrap(true);
+    calcCaption_->installEventFilter(this);
+    auto* calcRow = new QHBoxLayout;
+    calcRow->addWidget(chkCalculatedField);
+    calcRow->addWidget(calcCaption_, 1);
+    calcLayout->addLayout(calcRow, 0, 0, 1, 2);
     txtCalculatedFieldSQL = named(new QPlainTextEdit(calc), "txtCalculatedFieldSQL", "calculatedField");
     calcLayout->addWidget(txtCalculatedFieldSQL, 1, 0);
     frameCalculatedFieldSQLVariables = named(new QGroupBox(" Variables ", calc), "frameCalculatedFieldSQLVariables");
@@ -517,6 +591,10 @@ void FieldPage::build() {
 }
 
 bool FieldPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == calcCaption_ && event->type() == QEvent::MouseButtonRelease && chkCalculatedField->isEnabled()) {
+        chkCalculatedField->click();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (auto* box = qobject_cast<QWidget*>(watched); box && (qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box)))
             QTimer::singleShot(0, box, [box] { selectAllText(box); });  // after the click that gave the focus

@@ -16,6 +16,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -40,6 +42,8 @@ class FieldPage : public QWidget {
 
 public:
     FieldPage(ProgramSettings& settings, OpenedProject& project, QWidget* parent = nullptr);
+    // As narrow as the page can be: its check boxes under the boxes on the left instead of beside them.
+    QSize minimumSizeHint() const override;
 
     // Shows `field` of `table`. Filling never changes the model or its saved flag.
     void fill(MyTable& table, MyField& field);
@@ -75,9 +79,17 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
+    // Puts the check boxes beside the boxes on the left where the page is wide enough, else under them.
+    void arrangeChecks(int width);
+    QGridLayout* topGrid_ = nullptr;
+    QLayout* leftForm_ = nullptr;
+    QLayout* checksGrid_ = nullptr;
+    bool checksBeside_ = true;
+    QLabel* calcCaption_ = nullptr;
     void showState(const FieldPageState& s);
     // Rules. `byUser` is false while the page is filled: values change, nothing commits.
     void applyDataTypeRules(int code);

@@ -50,6 +50,7 @@
 #include "desktop/dialogs/TechnicalDocumentationDialog.h"
 #include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
+#include "desktop/editor/FlowGrid.h"
 #include "desktop/editor/HelpPane.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
@@ -65,11 +66,24 @@ namespace dravona {
 
 namespace {
 
-// The name at the top of a page: bold, six points above the page's font, left-aligned.
+// The name at the top of a page: bold, six points above the page's font, left-aligned. A long
+// name is cut at the pane's edge rather than widening the page (the whole name is in the tooltip).
 QLabel* pageHeading(QWidget* page, const char* name) {
     QLabel* label = headingLabel(QString(), page->font().pointSize() + 6, name, page);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
+}
+
+// A page of the project or of a table fits a narrow pane: a box goes under its caption where the
+// two do not fit beside each other, and a list is as wide as a few words, not as its longest
+// choice (the open list still shows each choice whole).
+void fitNarrowPane(QWidget* page) {
+    for (QFormLayout* form : page->findChildren<QFormLayout*>()) form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    for (QComboBox* list : page->findChildren<QComboBox*>()) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(14);
+    }
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -153,7 +167,13 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     leftLayout->setContentsMargins(4, 4, 4, 4);
     countLabel_ = new QLabel(left);
     countLabel_->setObjectName("Label2");
-    countLabel_->setWordWrap(true);  // a longer count wraps rather than widening the tree's column
+    // A longer count wraps rather than widening the tree's column, within a height of two lines that
+    // never changes: the tree below stays where it is whatever the selection (the whole count is
+    // in the tooltip too).
+    countLabel_->setWordWrap(true);
+    countLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    countLabel_->setFixedHeight(2 * countLabel_->fontMetrics().lineSpacing() + countLabel_->contentsMargins().top() +
+                                countLabel_->contentsMargins().bottom());
     leftLayout->addWidget(countLabel_);
     tree_ = new QTreeWidget(left);
     tree_->setObjectName("TreeView1");
@@ -193,6 +213,8 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     pages_->addWidget(fieldPage_);
     buildDatabasePage(dbPage_);
     buildTablePage(tablePage_);
+    fitNarrowPane(dbPage_);
+    fitNarrowPane(tablePage_);
     // The pane takes the size of the page it shows: the pages behind it count for nothing, so a
     // wide page shown once leaves no other page clipped or scrolled.
     auto sizeByShownPage = [this](int shown) {
@@ -331,7 +353,10 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     dbName_ = pageHeading(page, "PicDB_lblName");
     layout->addWidget(dbName_);
 
-    auto* toolbar = new QHBoxLayout;
+    // The commands on one row where they fit, else on two or more.
+    auto* toolbar = new FlowGrid(5, page);
+    toolbar->setObjectName("PicDB_toolbarGeneral");
+    toolbar->setPacked(true);
     const struct { const char* key; const char* caption; const char* tip; } buttons[] = {
         {"addNewTable", "New table", "Add a new table to your project (Ctrl+T)"},
         {"generate", "Generate app", "Generate your web app (F5)"},
@@ -353,8 +378,7 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
             else emit uploadRequested();
         });
     }
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
+    layout->addWidget(toolbar);
 
     auto section = [&](const char* label, const char* frame, const QString& caption) {
         auto* box = new QGroupBox(caption, page);
@@ -371,7 +395,7 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     theme->setToolTip("Preview and edit your application theme");
     connect(theme, &QPushButton::clicked, this, &ProjectEditor::themesRequested);
     looks->addRow(theme);
-    auto* perRow = combo(page, "PicDB_comboHomepageTablesPerRow", {"", "1", "2", "3", "4"});
+    auto* perRow = combo(page, "PicDB_comboHomepageTablesPerRow", {"1", "2", "3", "4"});
     looks->addRow("Number of tables per row in the homepage", perRow);
     auto* wide = combo(page, "picDB_comboHomepageFirstTableDoubleWidth", {"No", "Yes"});
     looks->addRow("Make first table in the homepage extra wide?", wide);
@@ -481,8 +505,16 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
         b.push_back({c, [c, shown] { c->setCurrentIndex(shown()); }, [c] { return QVariant(c->currentIndex()); },
                      [c, write] { write(c->currentIndex()); }, {}});
     };
-    indexBinding(perRow, [this] { return desktop_.open.db->HomepageTablesPerRow >= 0 && desktop_.open.db->HomepageTablesPerRow <= 4 ? desktop_.open.db->HomepageTablesPerRow : -1; },
-                 [this](int i) { desktop_.open.db->HomepageTablesPerRow = i; });
+    // 1 to 4 tables per row. A stored 0 lays the home page out as 1 does, and shows as "1": it is
+    // kept until another number is chosen.
+    indexBinding(perRow, [this] {
+        const int perRow = desktop_.open.db->HomepageTablesPerRow;
+        return perRow >= 0 && perRow <= 4 ? std::max(perRow, 1) - 1 : -1;
+    }, [this](int i) {
+        int& perRow = desktop_.open.db->HomepageTablesPerRow;
+        if (i < 0) perRow = -1;
+        else if (!(i == 0 && perRow == 0)) perRow = i + 1;
+    });
     indexBinding(wide, [this] { return desktop_.open.db->HomepageFirstTableDoubleWidth ? 1 : 0; },
                  [this](int i) { desktop_.open.db->HomepageFirstTableDoubleWidth = i == 1; });
     indexBinding(nav, [this] {
@@ -610,7 +642,8 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         {"PicTable_chkEnableDVABFloating", "Keep action buttons visible while scrolling down", &MyTable::enableDVABFloating, true},
         {"PicTable_chkAllowHomepageAddNew", "Allow adding new records from homepage", &MyTable::allowHomepageAddNew, true},
     };
-    auto* tvFlags = new QGridLayout;
+    auto* tvFlags = new FlowGrid(3, page);
+    tvFlags->setObjectName("tableViewFlags");
     tvForm->addRow(tvFlags);
     tableGroup_ = new QPushButton(page);
     tableGroup_->setObjectName("cmdTableGroup");
@@ -665,7 +698,8 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         emit parentChildrenRequested();
     });
     dvForm->addRow(parentChildren_);
-    auto* dvFlags = new QGridLayout;
+    auto* dvFlags = new FlowGrid(2, page);
+    dvFlags->setObjectName("detailViewFlags");
     dvForm->addRow(dvFlags);
     separateDV_ = check(page, "PicTable_chkSeparateDV", "Display detail view in a separate page");
 
@@ -688,17 +722,15 @@ void ProjectEditor::buildTablePage(QWidget* page) {
 
     // Bindings into the table whose page is on show.
     auto& b = tableBindings_;
-    int tvCount = 0, dvCount = 0;
     for (const Flag& f : flags) {
         auto* c = check(page, f.name, f.caption);
-        if (f.detail) dvFlags->addWidget(c, dvCount / 2, dvCount % 2), ++dvCount;
-        else tvFlags->addWidget(c, tvCount / 3, tvCount % 3), ++tvCount;
+        (f.detail ? dvFlags : tvFlags)->addWidget(c);
         bool MyTable::*m = f.member;
         b.push_back({c, [this, c, m] { c->setChecked(shownTable_->*m); }, [c] { return QVariant(c->isChecked()); },
                      [this, c, m] { shownTable_->*m = c->isChecked(); }, {}});
         commitOn(c);
     }
-    dvFlags->addWidget(separateDV_, dvCount / 2, dvCount % 2);
+    dvFlags->addWidget(separateDV_);
     b.push_back({separateDV_, [this] { separateDV_->setChecked(shownTable_->separateDV); },
                  [this] { return QVariant(separateDV_->isChecked()); },
                  [this] { shownTable_->separateDV = separateDV_->isChecked(); }, {}});
@@ -920,10 +952,13 @@ void ProjectEditor::refreshPage() {
 
 void ProjectEditor::updateCountLabel() {
     const long tables = desktop_.open.db ? desktop_.open.db->Tables.Count() : 0;
-    QString text = QString::number(tables) + " tables in database.";
-    if (shownLevel_ >= 2 && shownTable_)
-        text += " " + QString::number(shownTable_->Fields.Count()) + " fields in selected table.";
+    QString text = QString::number(tables) + (tables == 1 ? " table in database." : " tables in database.");
+    if (shownLevel_ >= 2 && shownTable_) {
+        const long fields = shownTable_->Fields.Count();
+        text += " " + QString::number(fields) + (fields == 1 ? " field in selected table." : " fields in selected table.");
+    }
     countLabel_->setText(text);
+    countLabel_->setToolTip(text);
 }
 
 int ProjectEditor::selectedNodeLevel() const {
@@ -1479,7 +1514,7 @@ void ProjectEditor::toggleHighlight() {
     node->setBackground(0, marked ? QBrush() : QBrush(yellow));
 }
 
-bool ProjectEditor::queryClose() {
+bool ProjectEditor::queryClose(bool quitting) {
     unloadCanceled = false;
     if (desktop_.open.db && !desktop_.open.db->DBName.empty()) {
         if (!commitOpenPage()) {
@@ -1506,7 +1541,9 @@ bool ProjectEditor::queryClose() {
             }
         }
         if (asked.askSave) {
-            const auto answer = question({}, "Do you want to save changes to the current project before exit?",
+            // Quitting, or closing the project (to open another one, say).
+            const auto answer = question({}, quitting ? "Do you want to save changes to the current project before exit?"
+                                                      : "Do you want to save changes to the current project before closing it?",
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
             if (answer == QMessageBox::Yes) emit saveRequested();
             // A save that did not happen (cancelled or failed) keeps the project open.

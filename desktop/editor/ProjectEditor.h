@@ -128,8 +128,10 @@ public slots:
     void toggleHighlight();
     void miViewFiles();
     // The close of the project: asks to generate and to save first; true when the project was
-    // dropped, false when the close was refused (unloadCanceled is then set).
-    bool queryClose();
+    // dropped, false when the close was refused (unloadCanceled is then set). `quitting`: the
+    // program quits (the save question says "before exit"); false: only the project is closed,
+    // to open another one, say.
+    bool queryClose(bool quitting = true);
 
 signals:
     // A committed change of the model (the saved flag is cleared).

@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
 
 #include "desktop/Ask.h"
+#include "desktop/editor/FlowGrid.h"
 #include "desktop/editor/HelpPane.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmMain.h"
@@ -96,6 +103,17 @@ protected:
         EXPECT_GT(controls, 10) << what;
     }
 
+    // Every control the window shows lies inside it.
+    static void expectWindowHolds(frmMain& main, const std::string& what) {
+        for (QWidget* w : main.findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
+            const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());
+            EXPECT_GE(at.left(), 0) << what << ": " << w->objectName().toStdString();
+            EXPECT_LE(at.right(), main.width() - 1)
+                << what << ": " << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
+
     fs::path dir;
     std::string project;
 };
@@ -133,6 +151,154 @@ INSTANTIATE_TEST_SUITE_P(Screens, EditorFitBySize, ::testing::Values(QSize(1280,
                          [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
+
+// At 1024x768 with the help pane open the field page scrolled sideways and hid its right-hand check
+// boxes and "Configure ...": on every tab, for a plain and a lookup field, every control lies within
+// the pane, and the window holds every control it shows.
+TEST_F(EditorFitTest, TheFieldPageFitsAt1024x768WithTheHelpPaneOpen) {
+    frmMain main(testDesktop());
+    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1024, 768));
+    ASSERT_EQ(main.size(), QSize(1024, 768));
+    auto* help = main.findChild<HelpPane*>("helpPane");
+    ASSERT_TRUE(help && help->isOpen());
+    ProjectEditor* editor = main.editor();
+    auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
+    ASSERT_NE(tabs, nullptr);
+    for (const auto& [table, field] : {std::pair{"customers", "id"}, {"orders", "customer"}}) {
+        editor->tree()->setCurrentItem(node(editor, table, field));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            const std::string what = std::string(table) + "." + field + " " + tabs->tabText(i).toStdString();
+            expectPageFits(main, what);
+            EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width()) << what << ": every tab's name in sight";
+            for (QWidget* w : main.findChildren<QWidget*>()) {
+                if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
+                const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());
+                EXPECT_GE(at.left(), 0) << what << ": " << w->objectName().toStdString();
+                EXPECT_LE(at.right(), main.width() - 1) << what << ": " << w->metaObject()->className() << " "
+                                                        << w->objectName().toStdString();
+            }
+        }
+    }
+    auto* configure = editor->findChild<QWidget*>("media_cmd_configure");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(configure && configure->isVisible());
+}
+
+// At 1024x768 with the help pane open the table page was 693 pixels wide in a pane of about 500,
+// and the project page wider than its pane too: each page, shown after any other, fits the pane,
+// and the window holds every control it shows.
+TEST_F(EditorFitTest, EveryPageFitsAt1024x768WithTheHelpPaneOpen) {
+    frmMain main(testDesktop());
+    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1024, 768));
+    ASSERT_EQ(main.size(), QSize(1024, 768));
+    auto* help = main.findChild<HelpPane*>("helpPane");
+    ASSERT_TRUE(help && help->isOpen());
+    ProjectEditor* editor = main.editor();
+    // An output folder under the local web server's folder: the project page shows all its commands.
+    testSettings().saveSetting("LocalhostDocRoot", dir.string());
+    fs::create_directories(dir / "app");
+    testDesktop().open.db->OutputFolder = (dir / "app").string();
+    editor->updateAppPreviewCommands();
+    for (const char* command : {"PicDB_toolbarGeneral_viewAppFiles", "PicDB_toolbarGeneral_previewApp",
+                                "PicDB_toolbarGeneral_upload"})
+        ASSERT_FALSE(editor->findChild<QPushButton*>(command)->isHidden()) << command;
+    struct Page { const char* what; const char* table; const char* field; };
+    const Page pages[] = {
+        {"project page", nullptr, nullptr},
+        {"table page", "customers", nullptr},
+        {"lookup field page", "orders", "customer"},
+        {"table page after a lookup field", "orders", nullptr},
+        {"project page after a lookup field", nullptr, nullptr},
+        {"table page after the project page", "orders", nullptr},
+    };
+    for (const Page& p : pages) {
+        if (!p.table) editor->selectProjectNode();
+        else editor->tree()->setCurrentItem(node(editor, p.table, p.field ? p.field : ""));
+        expectPageFits(main, p.what);
+        expectWindowHolds(main, p.what);
+    }
+}
+
+// The summary of an image field's media options scrolled sideways at 1280x800: its lines wrap
+// within the pane.
+TEST_F(EditorFitTest, TheImageSummaryFitsAt1280x800) {
+    frmMain main(testDesktop());
+    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1280, 800));
+    ProjectEditor* editor = main.editor();
+    editor->tree()->setCurrentItem(node(editor, "employees", "photo"));
+    auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
+    auto* summary = editor->findChild<QPlainTextEdit*>("lblMediaInfo");
+    ASSERT_TRUE(tabs && summary);
+    tabs->setCurrentWidget(summary->parentWidget());
+    expectPageFits(main, "image field, media tab");
+    ASSERT_TRUE(summary->isVisible());
+    ASSERT_TRUE(summary->toPlainText().contains("image", Qt::CaseInsensitive)) << summary->toPlainText().toStdString();
+    const QStringList lines = summary->toPlainText().split('\n');
+    const int longest = summary->fontMetrics().horizontalAdvance(
+        *std::max_element(lines.begin(), lines.end(), [](const QString& a, const QString& b) { return a.size() < b.size(); }));
+    ASSERT_GT(longest, summary->viewport()->width()) << "a line longer than the box, to wrap";
+    EXPECT_EQ(summary->horizontalScrollBar()->maximum(), 0);
+}
+
+// The wrapping row of the pages: as many columns as the width holds, in reading order, never
+// narrower than its widest control; a control hidden leaves no gap, and one shown again takes its
+// place.
+TEST(FlowGrid, PutsAsManyColumnsAsTheWidthHoldsInReadingOrder) {
+    testApplication();
+    QWidget window;  // the grid as a page holds it: a child, sized by its parent
+    FlowGrid& grid = *new FlowGrid(3, &window);
+    std::vector<QCheckBox*> boxes;
+    for (const char* caption : {"Allow sorting", "Allow filters", "Allow saving data to CSV files", "Allow print-view",
+                                "Hide link in homepage"}) {
+        boxes.push_back(new QCheckBox(caption));
+        grid.addWidget(boxes.back());
+    }
+    int widest = 0;
+    for (QCheckBox* b : boxes) widest = std::max(widest, b->minimumSizeHint().width());
+    EXPECT_EQ(grid.minimumSizeHint().width(), widest);
+    window.resize(4 * widest, 400);
+    window.show();
+    // Where is each box: its row and column.
+    auto cells = [&] {
+        QApplication::processEvents();
+        grid.layout()->activate();
+        std::vector<std::pair<int, int>> at;
+        std::vector<int> xs, ys;
+        for (QCheckBox* b : boxes)
+            if (!b->isHidden()) xs.push_back(b->x()), ys.push_back(b->y());
+        std::vector<int> columns = xs, rows = ys;
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (size_t i = 0; i < xs.size(); ++i)
+            at.push_back({int(std::find(rows.begin(), rows.end(), ys[i]) - rows.begin()),
+                          int(std::find(columns.begin(), columns.end(), xs[i]) - columns.begin())});
+        return at;
+    };
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct {
+        int width;
+        int columns;
+        Cells at;
+    } cases[] = {
+        {3 * widest + 40, 3, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}},
+        {widest, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {2 * widest + 20, 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+    };
+    for (const auto& c : cases) {
+        grid.resize(c.width, 300);
+        EXPECT_EQ(grid.columns(), c.columns) << "width " << c.width;
+        EXPECT_EQ(cells(), c.at) << "width " << c.width;
+    }
+    grid.resize(3 * widest + 40, 300);
+    boxes[1]->hide();
+    EXPECT_EQ(cells(), (Cells{{0, 0}, {0, 1}, {0, 2}, {1, 0}})) << "the boxes after the hidden one close up";
+    boxes[1]->show();
+    EXPECT_EQ(cells(), (Cells{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}})) << "shown again, in its place";
+}
 
 // Opening a project and saving it at once keeps the file: byte for byte for a file the designer
 // wrote, and the example's settings for the example.

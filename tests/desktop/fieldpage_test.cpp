@@ -631,3 +631,28 @@ TEST_F(FieldPageTest, ChoosingCheckBoxGivesTheFieldAnIntegerType) {
     EXPECT_TRUE(flag->pCheckBox);
     EXPECT_EQ(flag->pDataType, dtInt);
 }
+
+// A new decimal proposed the type's bound as its limits (-10000000001 and 9999999999 for ten digits),
+// more than its column holds: it proposes its column's range, as a decimal read without limits does,
+// and the range follows the decimals chosen on the page.
+TEST_F(FieldPageTest, ANewDecimalProposesItsColumnsRange) {
+    testSettings().saveSetting("DefaultFieldDataType", std::to_string(dtDecimal - 1));
+    testSettings().saveSetting("DefaultFieldLength", "10");
+    MyField* price = newField(*db, customers(), testSettings());
+    ASSERT_NE(price, nullptr);
+    ASSERT_EQ(price->pDataType, dtDecimal);
+    page->fill(customers(), *price);
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-9999999999");
+    EXPECT_EQ(page->PicField_txtMaxValue->text(), "9999999999");
+
+    page->PicField_txtPrecision->setText("2");
+    emit page->PicField_txtPrecision->editingFinished();
+    ASSERT_EQ(price->pPrecision, 2);
+    page->fill(customers(), *price);
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-99999999.99");
+    EXPECT_EQ(page->PicField_txtMaxValue->text(), "99999999.99");
+    EXPECT_FALSE(price->minValueGiven);
+    EXPECT_FALSE(price->maxValueGiven);
+    EXPECT_EQ(price->checkedMinValue(), -99999999.99);
+    EXPECT_EQ(price->checkedMaxValue(), 99999999.99);
+}

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -282,6 +283,44 @@ TEST_F(MainWindowTest, CommandLineOpenIsUsedOnceThenOpenAsksAndQuitAsksAsUsual) 
     EXPECT_TRUE(main.miFileExit_Click());
     EXPECT_FALSE(db);
     EXPECT_FALSE(main.isVisible());
+}
+
+// Opening another project with unsaved changes asked "... before exit?": the question says what
+// happens, closing the project or quitting; Cancel keeps the project open, No goes on.
+TEST_F(MainWindowTest, TheSaveQuestionSaysWhetherTheProjectClosesOrTheProgramQuits) {
+    const struct {
+        const char* what;
+        std::function<bool(frmMain&)> act;
+        const char* question;
+    } cases[] = {
+        {"opening another project",
+         [this](frmMain& main) {
+             toOpen = copyOfFixture("other.vnx");
+             main.miFileOpenXML_Click();
+             return main.fileName() == toOpen;
+         },
+         "Do you want to save changes to the current project before closing it?"},
+        {"quitting", [](frmMain& main) { return main.miFileExit_Click(); },
+         "Do you want to save changes to the current project before exit?"},
+    };
+    for (const auto& c : cases) {
+        frmMain main(testDesktop());
+        ASSERT_NO_FATAL_FAILURE(startWithProject(main, "first.vnx"));
+        const std::string first = main.fileName();
+        projectSaved = false;
+        questions.clear();
+        answer = QMessageBox::Cancel;
+        EXPECT_FALSE(c.act(main)) << c.what;
+        EXPECT_EQ(questions, std::vector<std::string>{c.question}) << c.what;
+        EXPECT_EQ(main.fileName(), first) << c.what << ": cancelled, the project stays open";
+        ASSERT_TRUE(db);
+
+        questions.clear();
+        answer = QMessageBox::No;
+        EXPECT_TRUE(c.act(main)) << c.what;
+        EXPECT_EQ(questions, std::vector<std::string>{c.question}) << c.what;
+        db.reset();
+    }
 }
 
 TEST_F(MainWindowTest, QuitWithASavedProjectAsksNothing) {

@@ -485,3 +485,76 @@ TEST_F(ProjectEditorTest, PageRulesFollowTheUsersClicks) {
     EXPECT_TRUE(hide->isChecked());
     EXPECT_EQ(asked.size(), 1u);
 }
+
+// The count above the tree wrapped to a second line when a table or field was selected and pushed
+// the tree down a row under the pointer, so that the next click landed on the wrong field: the label
+// keeps one height and the tree stays where it is, whatever is selected.
+TEST_F(ProjectEditorTest, TheTreeStaysInPlaceWhateverIsSelected) {
+    auto* label = control<QLabel>("Label2");
+    auto treeTop = [this] {
+        QApplication::processEvents();
+        return editor->tree()->mapTo(editor.get(), QPoint(0, 0)).y();
+    };
+    const int top = treeTop(), height = label->height();
+    for (QTreeWidgetItem* n : {node("customers"), node("customers", "photo"), node("orders", "total"), node("products"),
+                               editor->tree()->topLevelItem(0)}) {
+        click(n);
+        const std::string what = n->text(0).toStdString() + " selected";
+        EXPECT_EQ(treeTop(), top) << what;
+        EXPECT_EQ(label->height(), height) << what;
+    }
+    click(node("customers", "photo"));
+    QApplication::processEvents();
+    ASSERT_GT(label->fontMetrics().horizontalAdvance(count()), label->width())
+        << "the count of a selected field takes more than one line";
+    EXPECT_EQ(treeTop(), top);
+    EXPECT_EQ(label->toolTip(), count()) << "the whole count, also where the label cuts it";
+}
+
+// "1 tables in database." and "1 fields in selected table.": one table, one field.
+TEST_F(ProjectEditorTest, TheCountSaysTableAndFieldForOne) {
+    click(node("products"));
+    EXPECT_EQ(count(), "3 tables in database. 1 field in selected table.");
+    click(node("products", "code"));
+    EXPECT_EQ(count(), "3 tables in database. 1 field in selected table.");
+    click(node("orders"));
+    EXPECT_EQ(count(), "3 tables in database. 3 fields in selected table.");
+
+    click(editor->tree()->topLevelItem(0));
+    for (long i = db->Tables.Count(); i >= 1; --i)
+        if (db->Tables.Item(i)->name != "products") db->Tables.Remove(i);
+    ASSERT_EQ(db->Tables.Count(), 1);
+    editor->showProject();
+    EXPECT_EQ(count(), "1 table in database.");
+    click(node("products", "code"));
+    EXPECT_EQ(count(), "1 table in database. 1 field in selected table.");
+}
+
+// "Number of tables per row in the homepage" offered an empty first choice: it offers 1 to 4; a
+// stored 0 (laid out as 1) shows as "1" and is kept until another number is chosen.
+TEST_F(ProjectEditorTest, TablesPerRowOffersOneToFour) {
+    auto* perRow = control<QComboBox>("PicDB_comboHomepageTablesPerRow");
+    QStringList offered;
+    for (int i = 0; i < perRow->count(); ++i) offered << perRow->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"1", "2", "3", "4"}));
+
+    const struct {
+        int stored;
+        QString shown;
+    } cases[] = {{0, "1"}, {1, "1"}, {2, "2"}, {4, "4"}};
+    for (const auto& c : cases) {
+        db->HomepageTablesPerRow = c.stored;
+        editor->showProject();
+        EXPECT_EQ(perRow->currentText(), c.shown) << "stored " << c.stored;
+        EXPECT_TRUE(editor->commitOpenPage());
+        EXPECT_EQ(db->HomepageTablesPerRow, c.stored) << "kept as it was";
+        EXPECT_TRUE(projectSaved) << "stored " << c.stored;
+    }
+    db->HomepageTablesPerRow = 0;
+    editor->showProject();
+    choose("PicDB_comboHomepageTablesPerRow", 2);
+    EXPECT_EQ(db->HomepageTablesPerRow, 3);
+    choose("PicDB_comboHomepageTablesPerRow", 0);
+    EXPECT_EQ(db->HomepageTablesPerRow, 1);
+    EXPECT_FALSE(projectSaved);
+}

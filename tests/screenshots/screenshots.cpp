@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTimer>
@@ -32,6 +35,7 @@
 #include "desktop/dialogs/TechnicalDocumentationDialog.h"
 #include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/dialogs/VideoOptionsDialog.h"
+#include "desktop/editor/HelpPane.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmFilesList.h"
 #include "desktop/frmSpecifyOutputFolder.h"
@@ -102,7 +106,9 @@ int main(int argc, char** argv) {
 
     auto save = [&folder](QWidget* w, const char* name) {
         w->show();
-        QApplication::processEvents();
+        // A layout that changes its rows on a resize asks its parents for room in turn: let every
+        // level settle before the picture.
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
         if (!w->grab().save(folder + "/" + name + ".png")) {
             ++warnings;
             std::cerr << "could not save " << name << ".png\n";
@@ -146,6 +152,72 @@ int main(int argc, char** argv) {
                         editor->tree()->setCurrentItem(root->child(t));
                         save(&main, "main-table-after-lookup");
                     }
+        // Each page on the smallest screen, with the help pane open, and the summary of an image
+        // field on a small laptop screen: every control shown lies inside the window, nothing to
+        // scroll sideways to.
+        {
+            auto fits = [&main](const std::string& name) {
+                for (QWidget* w : main.findChildren<QWidget*>()) {
+                    if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
+                    const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());
+                    if (at.left() < 0 || at.right() >= main.width()) {
+                        ++warnings;
+                        std::cerr << name << ": " << w->metaObject()->className() << " "
+                                  << w->objectName().toStdString() << " lies outside the window\n";
+                    }
+                }
+                auto* area = main.findChild<QScrollArea*>("Picture1");
+                if (area && area->horizontalScrollBar()->maximum() > 0) {
+                    ++warnings;
+                    std::cerr << name << ": the page scrolls sideways\n";
+                }
+                if (auto* summary = main.findChild<QPlainTextEdit*>("lblMediaInfo");
+                    summary && summary->isVisible() && summary->horizontalScrollBar()->maximum() > 0) {
+                    ++warnings;
+                    std::cerr << name << ": the media summary scrolls sideways\n";
+                }
+            };
+            auto atSize = [&main](int width, int height) {
+                main.resize(width, height);
+                QApplication::processEvents();
+                if (auto* help = main.findChild<HelpPane*>("helpPane")) help->fitBesidePages();
+            };
+            // An output folder under the local web server's folder: the project page shows all
+            // its commands.
+            const std::string folderBefore = desktop.open.db->OutputFolder;
+            QDir().mkpath(QString(settingsDir) + "/www/orders");
+            settings.saveSetting("LocalhostDocRoot", std::string(settingsDir) + "/www");
+            desktop.open.db->OutputFolder = std::string(settingsDir) + "/www/orders";
+            editor->updateAppPreviewCommands();
+            atSize(1024, 768);
+            editor->selectProjectNode();
+            save(&main, "main-project-1024x768");
+            fits("main-project-1024x768");
+            editor->tree()->setCurrentItem(root->child(0));
+            save(&main, "main-table-1024x768");
+            fits("main-table-1024x768");
+            editor->tree()->setCurrentItem(root->child(0)->child(1));
+            fieldTabs->setCurrentIndex(0);
+            save(&main, "main-field-1024x768");
+            fits("main-field-1024x768");
+            desktop.open.db->OutputFolder = folderBefore;
+            settings.saveSetting("LocalhostDocRoot", "");
+            editor->updateAppPreviewCommands();
+            atSize(1280, 800);
+            for (int t = 0; t < root->childCount(); ++t)
+                if (root->child(t)->text(0) == "employees")
+                    for (int f = 0; f < root->child(t)->childCount(); ++f)
+                        if (root->child(t)->child(f)->text(0) == "photo") {
+                            editor->tree()->setCurrentItem(root->child(t)->child(f));
+                            auto* summary = main.findChild<QPlainTextEdit*>("lblMediaInfo");
+                            fieldTabs->setCurrentWidget(summary->parentWidget());
+                            QApplication::processEvents();
+                            if (auto* area = main.findChild<QScrollArea*>("Picture1")) area->ensureWidgetVisible(summary);
+                            save(&main, "main-field-image-1280x800");
+                            fits("main-field-image-1280x800");
+                        }
+            atSize(1600, 950);
+        }
         editor->selectProjectNode();
 
         MyTable& customers = *desktop.open.db->tableByName("customers");

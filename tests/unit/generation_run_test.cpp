@@ -398,6 +398,31 @@ TEST(ProjectChangesTest, SpentChangesLeaveWhatWasQueuedDuringTheRun) {
             EXPECT_EQ(now->Tables.Item(1)->OriginalName, "orders");
         }
     }
+    // A table renamed while the run went on is still the table whose changes the run spent: they
+    // leave it, it keeps the name the server now knows as its original name, and its rename stays
+    // pending. Another table that took its old name is left alone.
+    for (bool oldNameTaken : {false, true}) {
+        SCOPED_TRACE(oldNameTaken);
+        auto live = project("A;;", true);
+        live->LastGenDate = "2026-12-14 19:00:00";
+        const ProjectChanges spent = projectChanges(touchedMembers(*live), touchedMembers(*after));
+        MyTable& renamed = *live->Tables.Item(1);
+        renamed.name = "orders_new";
+        if (oldNameTaken) {
+            MyTable& other = *live->Tables.Add("", "orders");
+            other.AlterSQL = "A;;";
+            other.OriginalName = "orders_old";
+        }
+        live->SchemaWasAltered();
+        EXPECT_TRUE(applyProjectChanges(spent, *live));
+        EXPECT_EQ(renamed.AlterSQL, "");
+        EXPECT_EQ(renamed.OriginalName, "orders");
+        EXPECT_TRUE(live->SchemaAltered) << "the rename is still to be applied";
+        if (oldNameTaken) {
+            EXPECT_EQ(live->Tables.Item(2)->AlterSQL, "A;;");
+            EXPECT_EQ(live->Tables.Item(2)->OriginalName, "orders_old");
+        }
+    }
     auto same = project("A;;", true);
     EXPECT_FALSE(applyProjectChanges(ProjectChanges{}, *same));
     EXPECT_TRUE(ProjectChanges{}.empty());

@@ -1,0 +1,285 @@
+// Generation runs in the main window, offscreen, seen from their start to their end: each run's log
+// window opens on its own entries only and stays open until the run is over, however it is asked to
+// close; the status bar's refusal goes when the run ends; a table renamed during a run loses the
+// changes the run spent; the log acts on the run's project after another one is opened.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "desktop/Ask.h"
+#include "desktop/DesktopProject.h"
+#include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmGenerating.h"
+#include "desktop/frmMain.h"
+#include "generation/RunState.h"
+#include "model/ModelSettings.h"
+#include "model/MyDB.h"
+#include "project/Paths.h"
+#include "project/Settings.h"
+#include "tests/desktop/TestApplication.h"
+#include "tests/support/TestProject.h"
+
+namespace dravona {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GenerationRunWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = freshDesignerFolder("dravona-runwin");
+        db.reset();
+        projectSaved = true;
+        setQuestionAnswerer([this](const QString& text) {
+            questions.push_back(text.toStdString());
+            return QMessageBox::No;
+        });
+        testDesktop().generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
+        testDesktop().generation.generationLog.clear();
+        testDesktop().generation.unattendedGeneration = false;
+    }
+    void TearDown() override {
+        setQuestionAnswerer({});
+        db.reset();
+        testDesktop().generation.dataFormats = {};
+        testDesktop().generation.generationLog.clear();
+        testDesktop().generation.unattendedGeneration = false;
+        testSettings().setSettingsFilePath("");
+        setInstallationFolder("");
+        fs::remove_all(dir);
+    }
+    // A project of `tables` tables of an id and eight text fields each.
+    std::string writeProject(const std::string& name, int tables) {
+        const std::string path = (dir / (name + ".vnx")).string();
+        std::ofstream out(path, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>\n  <databaseName>" << name
+            << "</databaseName>\n  <charEncoding>UTF-8</charEncoding>\n  <version>5.0</version>\n";
+        for (int t = 1; t <= tables; ++t) {
+            out << "  <table>\n    <name>table" << t << "</name>\n    <caption><![CDATA[Table " << t
+                << "]]></caption>\n    <recordsPerPage>10</recordsPerPage>\n"
+                << "    <field><name>id</name><caption><![CDATA[ID]]></caption><primaryKey>True</primaryKey>"
+                   "<autoIncrement>True</autoIncrement><dataType>4</dataType></field>\n";
+            for (int f = 1; f <= 8; ++f)
+                out << "    <field><name>field" << f << "</name><caption><![CDATA[Field " << f
+                    << "]]></caption><dataType>15</dataType><length>40</length></field>\n";
+            out << "  </table>\n";
+        }
+        out << "</database>\n";
+        return path;
+    }
+    // The main window, started, with the project open and set for a quick run (its own folder, its
+    // own list of files to overwrite).
+    void start(frmMain& main, const std::string& project) {
+        ASSERT_TRUE(main.startUp());
+        main.show();
+        ASSERT_TRUE(main.openProjectFile(project));
+        out = dir / "out";
+        fs::create_directories(out);
+        db->OutputFolder = out.string();
+        db->FilesToOverwrite = "|";
+    }
+    static frmGenerating* logOf(frmMain& main) { return main.findChild<frmGenerating*>("frmGenerating"); }
+    static std::vector<std::string> shown(frmGenerating* log) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < log->txtLog->topLevelItemCount(); ++i) texts.push_back(log->txtLog->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    }
+    static std::vector<std::string> logged() {
+        std::vector<std::string> texts;
+        for (const LogEntry& e : testDesktop().generation.generationLog.entries()) texts.push_back(e.text);
+        return texts;
+    }
+    // Runs `during` once, at the first moment the run lets window events through, and the run itself
+    // as a Ctrl+click on Generate (or a plain click).
+    static void runWith(frmMain& main, const std::function<void()>& during, bool ctrl = true) {
+        bool done = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (done || !main.generationRunning()) return;
+            done = true;
+            during();
+        });
+        tick.start(0);
+        main.toolbarButtonClick("Generate", ctrl);
+        tick.stop();
+        EXPECT_TRUE(done) << "the run let no window event through";
+    }
+
+    fs::path dir, out;
+    std::vector<std::string> questions;
+};
+
+// Notes how many entries the log window holds as it shows.
+class LogShowWatch : public QObject {
+public:
+    LogShowWatch() { QApplication::instance()->installEventFilter(this); }
+    ~LogShowWatch() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* log = qobject_cast<frmGenerating*>(watched)) entriesAtShow.push_back(log->txtLog->topLevelItemCount());
+        return false;
+    }
+    std::vector<int> entriesAtShow;
+};
+
+// The log window of a second run replayed the first run's entries one by one, each sized and
+// scrolled to, before the run began (minutes for a long log); it could be closed during a run (the
+// window manager's close, Escape) and the outcome was never seen; "please wait" stayed in the status
+// bar; a Generate click during a Ctrl+click run cleared that run's unattended flag. Each case runs
+// twice: a project of one table (a few dozen lines) and one whose log is over 2,000 lines.
+TEST_F(GenerationRunWindowTest, EachRunOpensOnItsOwnLogStaysUntilItEndsAndCanBeReopened) {
+    const struct {
+        const char* what;
+        int tables;
+        size_t atLeast;
+    } cases[] = {{"one table", 1, 20}, {"many tables", 200, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmMain main(testDesktop());
+        ASSERT_NO_FATAL_FAILURE(start(main, writeProject("bench", c.tables)));
+        size_t previousRun = 0;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<std::string> atStart;
+            bool stayedOpen = false, flagKept = false;
+            QString status;
+            LogShowWatch watch;
+            runWith(main, [&] {
+                frmGenerating* log = logOf(main);
+                ASSERT_NE(log, nullptr);
+                atStart = shown(log);
+                // Every way of closing the log while the run goes on is refused.
+                log->close();
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(log, &escape);
+                log->reject();
+                stayedOpen = log->isVisible() && !log->cmdClose->isEnabled();
+                // A plain Generate click during the quick run is ignored, the run's flag left set.
+                main.toolbarButtonClick("Generate", false);
+                flagKept = testDesktop().generation.unattendedGeneration;
+                main.miFileNew_Click();
+                status = main.statusPanel()->text();
+            });
+            frmGenerating* log = logOf(main);
+            ASSERT_NE(log, nullptr);
+            const std::vector<std::string> entries = logged();
+            EXPECT_GE(entries.size(), c.atLeast);
+            // The run's window opened empty, and then showed this run's entries only.
+            ASSERT_FALSE(watch.entriesAtShow.empty());
+            EXPECT_EQ(watch.entriesAtShow[0], 0);
+            ASSERT_FALSE(atStart.empty());
+            EXPECT_EQ(atStart[0], "Error checking: ");
+            EXPECT_LT(atStart.size(), entries.size());
+            if (previousRun) EXPECT_LT(atStart.size(), previousRun) << "the previous run's entries were replayed";
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_TRUE(flagKept);
+            EXPECT_EQ(status.toStdString(), frmMain::runningRefusal);
+            // Afterwards: the whole log is there and can be closed; the status bar's refusal is gone.
+            EXPECT_TRUE(log->isVisible());
+            EXPECT_EQ(shown(log), entries);
+            EXPECT_EQ(entries.back(), "the section \"Working with generated applications\" in Help.");
+            EXPECT_FALSE(testDesktop().generation.unattendedGeneration);
+            EXPECT_NE(main.statusPanel()->text().toStdString(), frmMain::runningRefusal);
+            EXPECT_TRUE(fs::exists(out / "definitions.php"));
+            ASSERT_TRUE(log->cmdClose->isEnabled());
+            log->cmdClose->click();
+            EXPECT_FALSE(log->isVisible());
+            // Reopened from the Project menu, with the same log.
+            QAction* reopen = main.findChild<QAction*>("miProjectShowLog");
+            ASSERT_NE(reopen, nullptr);
+            ASSERT_TRUE(reopen->isEnabled());
+            reopen->trigger();
+            EXPECT_TRUE(log->isVisible());
+            EXPECT_EQ(shown(log), entries);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(log, &escape);
+            EXPECT_FALSE(log->isVisible()) << "Escape closes the log once the run is over";
+            previousRun = entries.size();
+        }
+        projectSaved = true;
+    }
+    EXPECT_TRUE(questions.empty());
+}
+
+// A run whose output folder dialog is cancelled: the refusal of a command during it leaves the
+// status bar when the run ends.
+TEST_F(GenerationRunWindowTest, ACancelledRunLeavesNoRefusalInTheStatusBar) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main, writeProject("shop", 1)));
+    main.statusPanel()->setText("Ready");
+    bool dialogClosed = false;
+    runWith(main, [&] {
+        main.miFileOpenXML_Click();
+        EXPECT_EQ(main.statusPanel()->text().toStdString(), frmMain::runningRefusal);
+        // The output folder dialog is cancelled.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogClosed = true;
+                modal->close();
+            }
+        });
+    }, false);
+    EXPECT_TRUE(dialogClosed);
+    EXPECT_EQ(logged().back(), "PHP application generation process cancelled by user.");
+    EXPECT_EQ(main.statusPanel()->text(), "Ready");
+    frmGenerating* log = logOf(main);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->cmdClose->isEnabled());
+    log->cmdClose->click();
+    EXPECT_FALSE(log->isVisible());
+}
+
+// A table renamed while a run went on kept the schema changes that the run had already written into
+// updateDB.php, and the next run sent them again: the run's record reaches the table itself, and its
+// rename stays pending for the next run.
+TEST_F(GenerationRunWindowTest, ATableRenamedDuringARunLosesTheChangesTheRunSpent) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main, writeProject("shop", 2)));
+    db->LastGenDate = "2026-01-01 10:00:00";
+    MyTable& table = *db->tableByName("table1");
+    table.OriginalName = "table1";
+    table.AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD `extra` INT;;";
+    db->SchemaAltered = true;
+    const fs::path firstOut = out;
+
+    runWith(main, [&] {
+        ProjectEditor* editor = main.editor();
+        QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == "table1") editor->tree()->setCurrentItem(root->child(i));
+        EXPECT_TRUE(editor->renameSelected("invoices"));
+    });
+    ASSERT_EQ(db->tableByName("table1"), nullptr);
+    ASSERT_EQ(db->tableByName("invoices"), &table);
+    EXPECT_NE(readAll((firstOut / "updateDB.php").string()).find("`extra`"), std::string::npos)
+        << "the run wrote the change";
+    EXPECT_EQ(table.AlterSQL, "") << "the change the run spent stays with the renamed table";
+    EXPECT_EQ(table.OriginalName, "table1") << "the name the server knows after the run";
+    EXPECT_TRUE(db->SchemaAltered) << "the rename is still to be applied";
+
+    // The log acts on the run's project: once another project is open, Upload is disabled and the
+    // log's folder is still the run's.
+    frmGenerating* log = logOf(main);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->cmdUpload->isEnabled());
+    projectSaved = true;
+    db->SchemaAltered = false;
+    ASSERT_TRUE(main.openProjectFile(writeProject("other", 1)));
+    db->OutputFolder = (dir / "elsewhere").string();
+    EXPECT_FALSE(log->cmdUpload->isEnabled());
+    EXPECT_EQ(log->runFolder(), firstOut.string());
+    projectSaved = true;
+}
+
+}  // namespace
+}  // namespace dravona
