@@ -298,6 +298,13 @@ namespace {
 
 std::string piece(const std::string& x, const std::string& alias) { return x + " as " + sqlString(alias) + ", "; }
 
+// A date-time format with the seconds after the minutes ("%H:%i" -> "%H:%i:%s").
+std::string withSeconds(const std::string& format) {
+    const std::size_t at = format.find("%i");
+    if (at == std::string::npos || format.compare(at + 2, 3, ":%s") == 0) return format;
+    return format.substr(0, at + 2) + ":%s" + format.substr(at + 2);
+}
+
 }  // namespace
 
 SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
@@ -338,7 +345,10 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pDataType == 9 || f.pDataType == 10) {
             V = W = formattedDate(C, f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : projectOf(this).mysqlDateTimeFormat());
-            tvEntry = csvEntry = {V, Fn};
+            // the table view and its print show a date and time to the second, as it is stored
+            if (f.pDataType == 10) V = formattedDate(C, withSeconds(projectOf(this).mysqlDateTimeFormat()));
+            tvEntry = {V, Fn};
+            csvEntry = {W, Fn};
         } else if (f.pNumChars > 0 && f.pDataType > 14) {
             V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";
             W = C;

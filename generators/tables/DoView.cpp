@@ -109,11 +109,9 @@ ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<Table
                 if (!modeltext::trimBlanks(format).empty()) expression = replaceAll(format, "%%FIELD%%", expression);
             }
             sums.push_back(expression);
-            const std::string kind = f.pDataType <= 5 ? "locale-int" : "locale-float";
             cells += lines(ViewText("sum-cell.php"), {{"TABLE", t.name},
                                                       {"FIELD", f.name},
                                                       {"ALIGNMENT", phpSingleQuoted(htmlAttributeWithReferences(f.alignmentTV))},
-                                                      {"KIND", kind},
                                                       {"INDEX", std::to_string(next++)}});
         } else if (!f.pHidden) {
             cells += lines(ViewText("blank-sum-cell.php"), {{"TABLE", t.name}, {"FIELD", f.name}});

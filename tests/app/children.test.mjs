@@ -68,9 +68,10 @@ test('show-children: one tab per child table and lookup field, the first one act
   assert.deepEqual([...one.text.matchAll(/id="(tab_[^"]+)"/g)].map((m) => m[1]), ['tab_orders-customer']);
 
   const print = await pc({ ParentTable: 'employees', SelectedID: '1', Operation: 'show-children-printable' });
-  assert.deepEqual([...print.text.matchAll(/<button type="button" class="btn btn-default child-tab-print-toggler" data-target="#(panel_[^"]+)" id="tab_/g)].map((m) => m[1]),
+  assert.deepEqual([...print.text.matchAll(/<button type="button" class="btn btn-default child-tab-print-toggler active" data-target="#(panel_[^"]+)" id="tab_/g)].map((m) => m[1]),
     ['panel_orders-employee', 'panel_orders-approved_by']);
-  assert.match(print.text, /<div id="panel_orders-employee" class="collapse child-panel-print">/);
+  // a print shows the child records unfolded; a toggle folds a table away
+  assert.match(print.text, /<div id="panel_orders-employee" class="collapse in child-panel-print">/);
   assert.match(print.text, /"Operation":"get-records-printable"/);
 
   // a parent key is data in the loaders' script, whatever it holds
@@ -223,13 +224,13 @@ test('in Chromium the panel loads in the detail view, and a child added in its m
     const frameElement = await page.waitForSelector('.modal iframe');
     const frame = await frameElement.contentFrame();
     await frame.waitForSelector('#insert');
-    assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/);
+    assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1&AutoClose=1$/);
     await Promise.all([frame.waitForNavigation(), frame.click('#insert')]);
-    await frame.waitForFunction(() => window.Dravona && Dravona.localStorage && Dravona.localStorage.getItem('orders_last_added_id') !== null);
     const added = rows('SELECT MAX(id) FROM orders')[0][0];
     assert.deepEqual(rows(`SELECT customer FROM orders WHERE id = ${added}`), [['2']]);
 
-    await page.evaluate(() => $j('.modal').dravonaModal('hide'));
+    // the new child saved, its modal closes by itself, and the panel shows it
+    await page.waitForFunction(() => window.closedEvents.length === 1 && !$j('.modal:visible').length);
     await page.waitForFunction((n) => $j('.child-count-orders-customer').text() === String(n) && $j('#panel_orders-customer tbody tr').length === n, before + 1);
     assert.deepEqual(await page.evaluate(() => window.closedEvents), [{ parentTable: 'customers', parentId: '2', childTable: 'orders', childId: added }]);
     assert.equal(await page.evaluate(() => Dravona.localStorage.getItem('orders_last_added_id')), null);
@@ -291,7 +292,7 @@ test('in Chromium a new child, a child and a parent open in a modal as their for
   const cases = [
     // [case, page that opens the modal, what is clicked, address framed, form group of the form's first field]
     ['add-child', 'customers_view.php?SelectedID=2', '#panel_orders-customer a.btn-success',
-      /\/orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/, '.form-group.orders-customer'],
+      /\/orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1&AutoClose=1$/, '.form-group.orders-customer'],
     ['open-child', 'customers_view.php?SelectedID=2', '#panel_orders-customer tbody tr[data-id="26"] td.view-on-click a',
       /\/orders_view\.php\?Embedded=1&SelectedID=26$/, '.form-group.orders-customer'],
     ['view-parent', 'orders_view.php?SelectedID=26', '#customers_view_parent',

@@ -268,7 +268,7 @@ test('utilities: table name, embedding, locale format, text helpers, timers', as
     });
     return {
       table: Dravona.currentTableName(), embedded: Dravona.isEmbedded(), selected: Dravona.selectedID(),
-      en: [lf('1234.5', false, 'en-US'), lf('1234', true, 'en-US'), lf('1,234.5', false, 'en-US'), lf('1234.5678', false, 'en-US'), lf('N/A', false, 'en-US'), lf('', false, 'en-US')],
+      en: [lf('1234.5', false, 'en-US'), lf('1234', true, 'en-US'), lf('1,234.5', false, 'en-US'), lf('1234.5678', false, 'en-US'), lf('N/A', false, 'en-US'), lf('', false, 'en-US'), lf('$63.29', false, 'en-US'), lf('12.50 kg', false, 'en-US'), lf('-3.5', false, 'en-US')],
       de: [lf('1234.5', false, 'de-DE'), lf('1234,5', false, 'de-DE'), lf('1.234', true, 'de-DE'), lf('1.234', false, 'de-DE'), lf('1.234,5', false, 'de-DE')],
       entities: Dravona.htmlEntitiesToText('&lt;b&gt;x&lt;/b&gt; &amp; <i>y</i>'),
       sanitized: Dravona.sanitizeString('<b>x</b> &amp; <img src="nowhere.png" onerror="window.ran = 1">'),
@@ -283,7 +283,7 @@ test('utilities: table name, embedding, locale format, text helpers, timers', as
   await settled(page);
   assert.deepEqual(r, {
     table: 'orders', embedded: false, selected: '0',
-    en: ['1,234.5', '1,234', '1,234.5', '1,234.568', 'N/A', ''],
+    en: ['1,234.5', '1,234', '1,234.5', '1,234.568', 'N/A', '', '$63.29', '12.50 kg', '-3.5'],
     de: ['1.234,5', '1.234,5', '1.234', '1,234', '1.234,5'],
     entities: '<b>x</b> & <i>y</i>', sanitized: 'x & ', ran: false,
     random: ['', 20], waited: true, timedOut: 'action', ts: true,

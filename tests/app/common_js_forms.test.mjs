@@ -41,14 +41,25 @@ before(async () => {
   browser = await launchBrowser();
   await shareCookies(app.http, browser.context);
 });
-after(async () => { await browser?.close(); await app?.close(); });
+after(async () => { await clockBrowser?.close(); await browser?.close(); await app?.close(); });
 
 const nodeLibrary = () => loadCommonJsInNode(commonJs);
+
+// A fake clock, once installed, stays on its browser's whole context: the cases that install one
+// open their pages in a browser of their own, so that the other cases' pages keep the real clock.
+let clockBrowser;
+async function clockContext() {
+  if (!clockBrowser) {
+    clockBrowser = await launchBrowser();
+    await shareCookies(app.http, clockBrowser.context);
+  }
+  return clockBrowser.context;
+}
 
 // A page of the application in the signed-in browser. page.errors collects its script errors,
 // page.posts the addresses of the forms it sends; `clock` installs the fake clock before it loads.
 async function openPage(address, { clock = false } = {}) {
-  const page = await browser.context.newPage();
+  const page = await (clock ? await clockContext() : browser.context).newPage();
   page.errors = [];
   page.posts = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
@@ -281,6 +292,46 @@ test('a new step with the position refused shows the dialog and stores nothing',
   await page.close();
 });
 
+test('a position that never comes: Save ends within the time limit, with the message for a required location and with the save for an optional one', async () => {
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  const before = stepCount();
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  // the permission is granted, and the browser never answers
+  await page.addInitScript(() => {
+    const silent = { getCurrentPosition() {}, watchPosition() { return 1; }, clearWatch() {} };
+    Object.defineProperty(Navigator.prototype, 'geolocation', { get: () => silent, configurable: true });
+  });
+  await page.goto(`${app.server.url}/steps_view.php?addNew_x=1&filterer_project=P2`);
+  await page.waitForSelector('.detail_view .form-group:visible');
+  await page.waitForFunction(() => $j(document.activeElement).closest('.detail_view .form-group').length === 1);
+  await page.fill('#name', 'Waiting');
+  assert.equal(await page.inputValue('#name'), 'Waiting');
+  const limit = await page.evaluate(() => Dravona.geolocationTimeout);
+  assert.ok(limit > 0 && limit <= 30000, `a limit of ${limit} ms`);
+
+  // the location is required: the message, within the limit, and nothing sent
+  let started = Date.now();
+  await page.click('#insert');
+  await page.waitForSelector('.modal .modal-body.alert-danger', { state: 'visible' });
+  assert.ok(Date.now() - started < limit + 15000, `the message came after ${Date.now() - started} ms`);
+  assert.equal(await dialogText(page), 'You must allow the browser to capture your location');
+  await actionButtonsEnabled(page);
+  await closeDialog(page);
+  assert.equal(stepCount(), before);
+
+  // the same form with the location made optional: the save goes on without it once the limit has passed
+  await page.evaluate(() => { $j('#location').removeAttr('required').removeClass('required'); Dravona.geolocationTimeout = 2000; });
+  assert.equal(await page.evaluate(() => Dravona.formRequiresGeolocation(true)), false);
+  started = Date.now();
+  await Promise.all([page.waitForNavigation(), page.click('#insert')]);
+  assert.ok(Date.now() - started < 2000 + 15000, `the save went after ${Date.now() - started} ms`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  rows("DELETE FROM steps WHERE name = 'Waiting'");
+});
+
 // ---- an existing step ----------------------------------------------------------------------------------
 
 test('after a change Back reads Cancel and leaving asks first; nothing is stored', async () => {
@@ -488,7 +539,12 @@ test('a step added in the panel of its project\'s detail view updates the projec
   await page.click('#panel_steps-project a.btn-success');
   const frame = await (await page.waitForSelector('.modal iframe')).contentFrame();
   await frame.waitForSelector('.detail_view .form-group:visible');
+  // the modal and then the framed form take the focus as they open: typing waits for the form's
+  // first focus, so that no key goes astray
+  await frame.waitForFunction(() => $j(document.activeElement).closest('.detail_view .form-group').length === 1);
+  await page.waitForFunction(() => document.activeElement === $j('.modal:visible iframe')[0]);
   await frame.fill('#name', 'Inspect');
+  assert.equal(await frame.inputValue('#name'), 'Inspect');
   await Promise.all([frame.waitForNavigation(), frame.click('#insert')]);
   assert.equal(one("SELECT COUNT(*) FROM steps WHERE project = 'P3'"), String(Number(before) + 1));
   assert.equal(one("SELECT location FROM steps WHERE name = 'Inspect'"), hereLink);
@@ -644,7 +700,7 @@ test('calculated fields of a detail view: the record\'s own values, a child tabl
   rows("UPDATE projects SET step_count = 99, latest_step = 'stale' WHERE code = 'P2'");
   const asked = [];
   let fail = true;
-  const page = await browser.context.newPage();
+  const page = await (await clockContext()).newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('request', (r) => {

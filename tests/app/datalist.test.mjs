@@ -370,7 +370,7 @@ test('a quick search counts the records it lists, also those whose lookup finds 
 
 test('a quick search counts what it lists over numbers, dates in figures or in words, and texts', async () => {
   const orderDate = "if(`orders`.`order_date`,date_format(`orders`.`order_date`,'%Y-%m-%d'),'')";
-  const shipped = "if(`orders`.`shipped_date`,date_format(`orders`.`shipped_date`,'%d/%m/%Y %H:%i'),'')";
+  const shipped = "if(`orders`.`shipped_date`,date_format(`orders`.`shipped_date`,'%d/%m/%Y %H:%i:%s'),'')";
   const inWords = "if(`orders`.`order_date`,date_format(`orders`.`order_date`,'%e %b %Y'),'')";
   const expressions = ['`orders`.`id`', orderDate, shipped, inWords, '`orders`.`freight`', '`orders`.`ship_address`',
     "IF(CHAR_LENGTH(`customers1`.`company`), CONCAT_WS('', `customers1`.`company`), '')"];

@@ -178,7 +178,7 @@ test('the "add new" child modal: a Bootstrap modal filling the desktop window, a
     await inBrowser(options, async (page) => {
       await open(page, 'customers_view.php?SelectedID=2');
       const frame = await openNewOrderModal(page);
-      assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1$/);
+      assert.match(frame.url(), /orders_view\.php\?filterer_customer=2&addNew_x=1&Embedded=1&AutoClose=1$/);
       await page.waitForFunction(() => $j('.modal:visible, .inpage-modal:visible').length === 1);
       assert.deepEqual(await modalState(page), { mode, visible: true, container: false }, device);
       // the modal is sized once it has been shown (after its opening transition): its body then has a height

@@ -46,7 +46,7 @@ after(async () => { await app?.close(); });
 const decode = (s) => s.replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
 const rowIds = (html) => [...html.matchAll(/<tr data-id="([^"]*)"/g)].map((m) => Number(decode(m[1])));
 const recordCount = (html) => Number(html.match(/<span class="record-count locale-int">(\d+)<\/span>/)?.[1] ?? 0);
-const freightSum = (html) => html.match(/<td class="orders-freight text-right sum locale-float">([^<]*)<\/td>/)?.[1];
+const freightSum = (html) => html.match(/<td class="orders-freight text-right sum">([^<]*)<\/td>/)?.[1];
 const pageMenu = (html) => html.match(/Dravona\.preparePagesMenu\((\d+), "orders_pagesMenu", (-?\d+), (\d+)/)?.slice(1).map(Number);
 const hidden = (html, name) => decode(html.match(new RegExp(`<input name="${name}" value="([^"]*)" type="hidden">`))?.[1] ?? '');
 

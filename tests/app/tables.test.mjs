@@ -243,29 +243,29 @@ test('a table page configures the data list from the project and adds the column
   assert.match(r.text, /<button [^>]*id="CSV" name="CSV_x"/);
   // the sum row replaces the end marker: the price through its data format, on MariaDB
   assert.match(r.text, /<tr class="success sum"><th class="text-center sum">&sum;<\/th>/);
-  assert.match(r.text, /<td class="products-unit_price text-right sum locale-float">\$1,009\.50<\/td>/);
+  assert.match(r.text, /<td class="products-unit_price text-right sum">\$1,009\.50<\/td>/);
   assert.doesNotMatch(r.text, /<!-- tv data (below|above) -->/);
 
   // a lookup filterer narrows the records and the sum; a field that is no lookup filters nothing
   const bySupplier = await app.http.get('/products_view.php?filterer_supplier=2');
   assert.deepEqual(rowIds(bySupplier.text), ['3']);
-  assert.match(bySupplier.text, /<td class="products-unit_price text-right sum locale-float">\$7\.00<\/td>/);
+  assert.match(bySupplier.text, /<td class="products-unit_price text-right sum">\$7\.00<\/td>/);
   assert.deepEqual(rowIds((await app.http.get('/products_view.php?filterer_name=Green')).text), ['1', '2', '3']);
 
   // printing selected records sums only those; a selection of empty keys sums nothing
   const printed = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '1' });
-  assert.match(printed.text, /locale-float">\$2\.50<\/td>/);
+  assert.match(printed.text, /sum">\$2\.50<\/td>/);
   assert.doesNotMatch(printed.text, /&sum;/);
   const none = await app.http.post('/products_view.php', { Print_x: '1', 'record_selector[]': '' });
-  assert.match(none.text, /<td class="products-unit_price text-right sum locale-float"><\/td>/);
+  assert.match(none.text, /<td class="products-unit_price text-right sum"><\/td>/);
   // ... and of them only those that the list holds: a ticked key outside the filterer's records adds nothing
   const printedNarrowed = await send(app.http, 'POST', '/products_view.php', [['Print_x', '1'], ['filterer_supplier', '2'], ['record_selector[]', '1'], ['record_selector[]', '3']]);
   assert.deepEqual([...printedNarrowed.text.matchAll(/<tr data-id="([^"]*)"/g)].map((m) => m[1]), ['3']);
-  assert.match(printedNarrowed.text, /<td class="products-unit_price text-right sum locale-float">\$7\.00<\/td>/);
+  assert.match(printedNarrowed.text, /<td class="products-unit_price text-right sum">\$7\.00<\/td>/);
   // a quick search narrows the sum with the records
   const searched = await app.http.get('/products_view.php?SearchString=Oolong&Search_x=1');
   assert.deepEqual(rowIds(searched.text), ['3']);
-  assert.match(searched.text, /<td class="products-unit_price text-right sum locale-float">\$7\.00<\/td>/);
+  assert.match(searched.text, /<td class="products-unit_price text-right sum">\$7\.00<\/td>/);
 
   // the suppliers' layout hides the captions: no column headers, records still listed
   const vertical = await app.http.get('/suppliers_view.php');

@@ -324,7 +324,10 @@ TEST(ModelDates, ColumnListsUseTheCurrentOptions) {
     db->DateSeparator = 3;
     db->TimeFormat = 24;
     EXPECT_NE(columns().find("date_format(`events`.`day`,'%d.%m.%Y')"), std::string::npos) << columns();
-    EXPECT_NE(columns().find("date_format(`events`.`at`,'%d.%m.%Y %H:%i')"), std::string::npos) << columns();
+    // the table view shows a date and time to the second; the CSV list keeps its own format
+    EXPECT_NE(columns().find("date_format(`events`.`at`,'%d.%m.%Y %H:%i:%s')"), std::string::npos) << columns();
+    db->TimeFormat = 12;
+    EXPECT_NE(columns().find("date_format(`events`.`at`,'%d.%m.%Y %h:%i:%s %p')"), std::string::npos) << columns();
 }
 
 TEST(ModelNormalisation, PrioritizeFieldProperties) {

@@ -125,7 +125,9 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
               std::string::npos);
     EXPECT_NE(view.find("$x->DVClasses = 'd\\\\';"), std::string::npos);
     EXPECT_NE(view.find("$x->QuerySums = 'FORMAT(SUM(`child`.`amount`), 2)';"), std::string::npos) << view;
-    EXPECT_NE(view.find("<td class=\"child-amount text-' . 'r&#39;ight&quot;' . ' sum locale-float\">"), std::string::npos);
+    EXPECT_NE(view.find("<td class=\"child-amount text-' . 'r&#39;ight&quot;' . ' sum\">"), std::string::npos);
+    // the sum is shown as the server formats it, as the column's cells are: no client reformatting
+    EXPECT_EQ(view.find(" sum locale-"), std::string::npos);
     const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
     EXPECT_NE(autofill.find("$autofill_value($row, 'name') . '\\' . $x . \"' . $autofill_value($row, 'pic')"), std::string::npos)

@@ -94,8 +94,9 @@
 					$loading = '<i class="glyphicon glyphicon-refresh loop-rotate"></i> ' . $Translation['Loading ...'];
 
 					if($printable) {
-						$labels .= "<button type=\"button\" class=\"btn btn-default child-tab-print-toggler\" data-target=\"#panel_{$C}-{$F}\" id=\"tab_{$C}-{$F}\" data-toggle=\"collapse\">{$icon} {$entry['tab-label']}{$badge}</button>";
-						$panels .= "<div id=\"panel_{$C}-{$F}\" class=\"collapse child-panel-print\">{$loading}</div>";
+						// a print shows the child records; each toggle folds its table out of the print
+						$labels .= "<button type=\"button\" class=\"btn btn-default child-tab-print-toggler active\" data-target=\"#panel_{$C}-{$F}\" id=\"tab_{$C}-{$F}\" data-toggle=\"collapse\" aria-expanded=\"true\">{$icon} {$entry['tab-label']}{$badge}</button>";
+						$panels .= "<div id=\"panel_{$C}-{$F}\" class=\"collapse in child-panel-print\">{$loading}</div>";
 					} else {
 						$active = ($first ? ' active' : '');
 						$labels .= "<li class=\"child-tab-label child-table-{$C} lookup-field-{$F}{$active}\"><a href=\"#panel_{$C}-{$F}\" id=\"tab_{$C}-{$F}\" data-toggle=\"tab\">{$icon}<span class=\"child-tab-text\">{$entry['tab-label']}</span>{$badge}</a></li>";

@@ -1,7 +1,8 @@
 			case 'new':
 				var parentId = $j('input[name=SelectedID]').val();
 				modal_window({
-					url: param.ChildTable + '_view.php?filterer_' + param.ChildLookupField + '=' + encodeURIComponent(parentId) + '&addNew_x=1&Embedded=1' + (param.AutoClose ? '&AutoClose=1' : ''),
+					// a new child, once saved, is shown in the parent's panel: its modal closes whatever the auto-close choice
+					url: param.ChildTable + '_view.php?filterer_' + param.ChildLookupField + '=' + encodeURIComponent(parentId) + '&addNew_x=1&Embedded=1&AutoClose=1',
 					size: 'full',
 					title: <?php echo json_encode($config['tab-label'] . ': ' . $Translation['Add New'], $jsonFlags); ?>,
 					beforeClose: Dravona.confirmBeforeClosingModal,

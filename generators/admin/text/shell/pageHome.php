@@ -15,6 +15,29 @@
 	}
 
 	$panelColClasses = 'col-md-4 same-height';
+
+	// a record as its table view shows it (a lookup by its parent's caption, not by the bare key),
+	// after its table's title; the raw values when the table view's query is not to be had
+	$recordText = function($tn, $pkValue) use ($eo) {
+		$tables = getTableList(true);
+		$title = isset($tables[$tn][0]) ? strip_tags((string) $tables[$tn][0]) : $tn;
+		$fields = function_exists('get_sql_fields') ? get_sql_fields($tn) : false;
+		$from = function_exists('get_sql_from') ? get_sql_from($tn, true) : false;
+		$pk = getPKFieldName($tn);
+		$row = false;
+		if($fields && $from && $pk) {
+			$res = sql("SELECT {$fields} FROM {$from} AND `{$tn}`.`{$pk}`='" . makeSafe($pkValue, false) . "' LIMIT 1", $eo);
+			$row = $res ? db_fetch_assoc($res) : false;
+		}
+		if(!$row) return "{$title}: " . getCSVData($tn, $pkValue);
+
+		$values = [];
+		foreach($row as $value) {
+			$value = trim(html_entity_decode(strip_tags((string) $value), ENT_QUOTES, 'UTF-8'));
+			if($value !== '') $values[] = $value;
+		}
+		return "{$title}: " . implode(', ', $values);
+	};
 ?>
 
 <?php
@@ -115,7 +138,7 @@
 									?>
 									<tr>
 										<th style="min-width: 13em;"><?php echo @date($adminConfig['PHPDateTimeFormat'], $row[2]); ?></th>
-										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<?php echo urlencode($row[3]); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view record details']); ?>" title="<?php echo html_attr($Translation['view record details']); ?>"></a> <?php echo html_attr(getCSVData($row[0], $row[1])); ?></div></td>
+										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<?php echo urlencode($row[3]); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view record details']); ?>" title="<?php echo html_attr($Translation['view record details']); ?>"></a> <?php echo html_attr($recordText($row[0], $row[1])); ?></div></td>
 									</tr>
 									<?php
 								}

@@ -28,6 +28,11 @@ Dravona.ajaxCache = function() {
 		return data;
 	};
 
+	// an error of a check or of an answer's handler, thrown again outside the request
+	var reportLater = function(e) {
+		setTimeout(function() { throw e; }, 0);
+	};
+
 	var addCheck = function(check) {
 		if(typeof check == 'function') checks.push(check);
 	};
@@ -44,12 +49,25 @@ Dravona.ajaxCache = function() {
 
 			if(originalOptions.cache === false) return;
 
+			// jQuery counts the request as running ($j.active) from before this call until it is
+			// closed: whatever a check or the answer's handler throws, the request is closed (not sent)
+			// or sent, and the error is reported on its own, so that no request stays open for ever
 			options.beforeSend = function() {
 				for(var i = 0; i < checks.length; i++) {
-					var answer = checks[i](url, data);
+					var answer;
+					try {
+						answer = checks[i](url, data);
+					} catch(e) {
+						reportLater(e);
+						continue;
+					}
 					if(answer === false) continue;
 
-					success(answer);
+					try {
+						success(answer);
+					} catch(e) {
+						reportLater(e);
+					}
 					return false;
 				}
 				return true;

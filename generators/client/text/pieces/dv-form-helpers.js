@@ -44,6 +44,42 @@ Dravona.sortSelect2ByRelevence = function(res, cont, qry) {
 	return res;
 };
 
+/*
+ * The search of a lookup drop-down: with a typed text the empty choice goes after the matches, so
+ * the first match is the highlighted one; Enter pressed while the matches are still on their way
+ * takes the first of them when they come. `box` is the drop-down's element (set up again on every
+ * reload of the lookup); `emptyValue` the key of its empty choice.
+ */
+Dravona.lookupSearch = function(box, emptyValue) {
+	var select2 = box.data('select2');
+	if(!select2 || !select2.search || !select2.dropdown || select2.lookupSearch) return;
+	select2.lookupSearch = { enterPending: false };
+
+	select2.opts.sortResults = function(results, container, query) {
+		if(!query || !query.term || !Array.isArray(results)) return results;
+		var isEmpty = function(r) { return r && String(r.id) === String(emptyValue); };
+		return results.filter(function(r) { return !isEmpty(r); }).concat(results.filter(isEmpty));
+	};
+
+	select2.dropdown.get(0).addEventListener('keydown', function(e) {
+		if(e.target !== select2.search.get(0)) return;
+		select2.lookupSearch.enterPending = false;
+		if((e.key !== 'Enter' && e.keyCode !== 13) || !select2.search.hasClass('select2-active')) return;
+		select2.lookupSearch.enterPending = true;
+		e.preventDefault();
+		e.stopPropagation();
+	}, true);
+	box.off('.lookupSearch').on('select2-loaded.lookupSearch', function() {
+		var current = box.data('select2');
+		if(!current || !current.lookupSearch || !current.lookupSearch.enterPending) return;
+		current.lookupSearch.enterPending = false;
+		if(current.opened()) current.selectHighlighted();
+	}).on('select2-close.lookupSearch', function() {
+		var current = box.data('select2');
+		if(current && current.lookupSearch) current.lookupSearch.enterPending = false;
+	});
+};
+
 /* in a detail view reached by posting the table page, the title link acts as the Back button */
 Dravona.alterDVTitleLinkToBack = function() {
 	if(!$j('.detail_view').length) return;

@@ -3,6 +3,37 @@ Dravona.geolocationSearchLink = function(position) {
 	return 'https://www.google.com/maps/search/?api=1&query=' + position.coords.latitude + ',' + position.coords.longitude;
 };
 
+/* how long a save or a capture waits for the browser's position before going the failure way (ms) */
+Dravona.geolocationTimeout = Dravona.geolocationTimeout || 15000;
+
+/*
+ * Asks the browser for its position; calls exactly one of success(position) and failure() within
+ * Dravona.geolocationTimeout, also when the browser never answers (a permission prompt left open,
+ * a position that never comes).
+ */
+Dravona.requestPosition = function(success, failure) {
+	var answered = false, limit = Dravona.geolocationTimeout;
+	var once = function(fn) {
+		return function(arg) {
+			if(answered) return;
+			answered = true;
+			clearTimeout(timer);
+			fn(arg);
+		};
+	};
+	success = once(success);
+	failure = once(failure);
+	if(!navigator.geolocation) { failure(); return; }
+
+	// the browser's own limit counts only once the member has allowed the request; this one counts from now
+	var timer = setTimeout(failure, limit + 1000);
+	try {
+		navigator.geolocation.getCurrentPosition(success, failure, { timeout: limit, maximumAge: 60000 });
+	} catch(e) {
+		failure();
+	}
+};
+
 /*
  * Whether the editable detail view has geolocation inputs.
  * autoOnly: leave out the buttons that capture the position on demand.
@@ -40,12 +71,7 @@ Dravona.populateAutomaticGeolocationFields = function(callback, insertMode) {
 	}
 
 	var failed = Dravona.formRequiresGeolocation(insertMode) ? NO_GEOLOCATION_THOUGH_REQUIRED : NO_GEOLOCATION;
-	if(!navigator.geolocation) {
-		callback(failed);
-		return;
-	}
-
-	navigator.geolocation.getCurrentPosition(
+	Dravona.requestPosition(
 		function(position) {
 			var targets = $j('input.requests-geolocation');
 			if(insertMode) targets = targets.add($j('input.requests-geolocation-if-new'));
@@ -80,13 +106,8 @@ Dravona.handleCaptureLocation = function() {
 		errorDiv.addClass('hidden');
 		formGroup.removeClass('has-error');
 
-		if(!navigator.geolocation) {
-			showError();
-			return;
-		}
-
 		button.prop('disabled', true);
-		navigator.geolocation.getCurrentPosition(
+		Dravona.requestPosition(
 			function(position) {
 				formGroup.find('input').val(Dravona.geolocationSearchLink(position));
 

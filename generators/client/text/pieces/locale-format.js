@@ -19,6 +19,9 @@ Dravona.localeFormat = function(num, isInt, locale) {
 
 	if(thousandsSep.length && text.indexOf(thousandsSep) >= 0) return text;
 
-	return formatter.format(parseFloat(text.replace(decimalSep, '.')));
+	// only a plain number is reformatted: a text with a currency sign or a unit stays as it is
+	var plain = text.replace(decimalSep, '.');
+	if(!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(plain)) return text;
+	return formatter.format(parseFloat(plain));
 };
 

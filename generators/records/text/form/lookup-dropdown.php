@@ -60,6 +60,8 @@
 
 				if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
 			});
+			// Enter in the search takes the highlighted match, never the empty choice above it
+			if(typeof(Dravona.lookupSearch) == 'function') Dravona.lookupSearch({{FIELD}}Container, '<?php echo empty_lookup_value; ?>');
 
 			if(!$j("#{{FIELD}}-container__RAND__").length) {
 				$j.ajax({

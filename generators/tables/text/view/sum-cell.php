@@ -1,2 +1,2 @@
 <?php
-			$sumRow .= '<td class="{{TABLE}}-{{FIELD}} text-' . {{ALIGNMENT}} . ' sum {{KIND}}">' . html_attr($row[{{INDEX}}]) . '</td>';
+			$sumRow .= '<td class="{{TABLE}}-{{FIELD}} text-' . {{ALIGNMENT}} . ' sum">' . html_attr($row[{{INDEX}}]) . '</td>';
