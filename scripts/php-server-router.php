@@ -3,30 +3,76 @@
  * Router for PHP's built-in server, which reads no .htaccess: serves a generated application under
  * the rules that its .htaccess files give Apache.
  *   php -S 127.0.0.1:8080 -t <application folder> scripts/php-server-router.php
+ * - files and folders whose names start with a dot (.htaccess, .user.ini, .git/) are refused,
+ *   .well-known/ excepted;
  * - admin/backups/ and tmp/ are refused;
  * - in the upload folder (images/, and the folder the admin settings name in config.php) nothing
  *   runs: script files are refused, every file but a plain picture is sent as a download, and every
  *   file goes with nosniff and the sandboxing Content-Security-Policy.
  * Everything else is left to the server as it is.
+ *
+ * The rules go by the address asked for, inside the application folder, and by where the file the
+ * server found really lies: a symbolic link neither takes a file out of the upload folder's rules
+ * (images/link.php -> ../config.php is refused, a linked text is still a download) nor brings an
+ * upload under other rules (a link elsewhere to a file in images/ is still an upload).
  */
 
-$root = realpath($_SERVER['DOCUMENT_ROOT'] ?? '');
-// the file the server resolved the address to (the router itself when it found none)
-$file = realpath($_SERVER['SCRIPT_FILENAME'] ?? '');
-if($root === false || $file === false || $file === __FILE__ || strpos($file, $root . '/') !== 0) return false;
+$forbidden = function() {
+	http_response_code(403);
+	exit("Forbidden\n");
+};
 
-$below = function($folders) use ($root, $file) {
+$root = realpath($_SERVER['DOCUMENT_ROOT'] ?? '');
+if($root === false) return false;
+
+// the address asked for, as folders and a name inside the application folder
+$asked = rawurldecode((string) parse_url($_SERVER['REQUEST_URI'] ?? '/', PHP_URL_PATH));
+if(strpos($asked, "\0") !== false || strpos($asked, '\\') !== false) $forbidden();
+$segments = [];
+foreach(explode('/', $asked) as $segment) {
+	if($segment === '' || $segment === '.') continue;
+	if($segment === '..') $forbidden();
+	// hidden files and folders; .well-known/ holds what others must find (ACME challenges...)
+	if($segment[0] === '.' && !($segment === '.well-known' && !$segments)) $forbidden();
+	$segments[] = $segment;
+}
+$askedPath = implode('/', $segments);
+
+// the file the server resolved the address to (the router itself when it found none), as named
+// and where it really lies
+$named = (string) ($_SERVER['SCRIPT_FILENAME'] ?? '');
+$file = realpath($named);
+if($file === false || $file === __FILE__) return false;
+foreach([basename($named), basename($file)] as $name)
+	if($name !== '' && $name[0] === '.' && $name !== '.well-known') $forbidden();
+
+// true when the address asked for, or the file where it really lies, is inside one of $folders
+// (relative to the application folder, or absolute)
+$below = function($folders) use ($root, $askedPath, $file) {
 	foreach($folders as $folder) {
-		$dir = realpath($root . '/' . trim((string) $folder, '/\\'));
-		if($dir !== false && $dir !== $root && strpos($file, $dir . '/') === 0) return true;
+		$folder = rtrim(str_replace('\\', '/', (string) $folder), '/');
+		if($folder === '' || $folder === '.') continue;
+		$absolute = $folder[0] === '/' ? $folder : $root . '/' . $folder;
+		$dirs = array_filter(array_unique([$absolute, (string) realpath($absolute)]), function($dir) use ($root) {
+			return $dir !== '' && $dir !== $root;
+		});
+		foreach($dirs as $dir) {
+			if(strpos($file, $dir . '/') === 0) return true;
+			// the same folder as the address names it
+			if(strpos($dir . '/', $root . '/') === 0) {
+				$inside = trim(substr($dir, strlen($root)), '/');
+				if($inside !== '' && strpos($askedPath . '/', $inside . '/') === 0) return true;
+			}
+		}
+		if($folder[0] !== '/') {
+			$inside = trim(preg_replace('#(^|/)(\./)+#', '$1', $folder . '/'), '/');
+			if($inside !== '' && strpos($askedPath . '/', $inside . '/') === 0) return true;
+		}
 	}
 	return false;
 };
 
-if($below(['admin/backups', 'tmp'])) {
-	http_response_code(403);
-	exit("Forbidden\n");
-}
+if($below(['admin/backups', 'tmp'])) $forbidden();
 
 // the upload folders that the application's configuration files name (one per tenant), read from
 // their text (written as PHP literals), not run
@@ -34,18 +80,22 @@ $uploads = ['images'];
 foreach(glob($root . '/config*.php') ?: [] as $config)
 	if(preg_match("/'baseUploadPath'\\s*=>\\s*'((?:[^'\\\\]|\\\\.)*)'/", (string) @file_get_contents($config), $m))
 		$uploads[] = strtr($m[1], ["\\\\" => "\\", "\\'" => "'"]);
-if(!$below($uploads)) return false;
-
-$name = basename($file);
-if(preg_match('/\.(php[0-9]?|pht|phtml|phar|phps|inc|cgi|fcgi|pl|py|rb|sh|asp|aspx|jsp|shtml)(\.|$)/i', $name)) {
-	http_response_code(403);
-	exit("Forbidden\n");
+if(!$below($uploads)) {
+	// a file outside the application folder is served only by an address inside it that names it
+	return false;
 }
+
+$scripts = '/\.(php[0-9]?|pht|phtml|phar|phps|inc|cgi|fcgi|pl|py|rb|sh|asp|aspx|jsp|shtml)(\.|$)/i';
+$lastAsked = $segments ? end($segments) : '';
+foreach([$lastAsked, basename($named), basename($file)] as $name)
+	if(preg_match($scripts, $name)) $forbidden();
+if(!is_file($file)) $forbidden();
 
 $pictures = ['jpg' => 'image/jpeg', 'jpeg' => 'image/jpeg', 'jpe' => 'image/jpeg', 'png' => 'image/png', 'gif' => 'image/gif',
 	'webp' => 'image/webp', 'bmp' => 'image/bmp', 'ico' => 'image/x-icon'];
-$ext = strtolower(pathinfo($name, PATHINFO_EXTENSION));
-if(isset($pictures[$ext])) {
+// a picture only when the address and the file both say so
+$ext = strtolower(pathinfo($lastAsked, PATHINFO_EXTENSION));
+if(isset($pictures[$ext]) && strtolower(pathinfo($file, PATHINFO_EXTENSION)) === $ext) {
 	header('Content-Type: ' . $pictures[$ext]);
 } else {
 	header('Content-Type: application/octet-stream');

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -535,6 +536,62 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
     const x = await send(app.http, method, '/admin/ajax-sql.php', pairs);
     assert.equal(x.status, 403, `${method} ${t}`);
     assert.equal(x.text, '');
+  }
+});
+
+test('the SQL endpoint refuses every statement that writes a file, reads one from the server or writes at all, and still runs plain reads', async (t) => {
+  const token = await sqlToken();
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, 'into outfile')");
+  const owned = path.join(app.dir, 'owned.php');
+  const dumped = path.join(os.tmpdir(), `dravona-dumped-${process.pid}`);
+  rows('DROP FUNCTION IF EXISTS writes_a_row');
+  rows("CREATE FUNCTION writes_a_row() RETURNS INT MODIFIES SQL DATA BEGIN INSERT INTO contacts (id, name) VALUES (99, 'written'); RETURN 1; END");
+  t.after(() => { rows('DROP FUNCTION IF EXISTS writes_a_row'); fs.rmSync(owned, { force: true }); fs.rmSync(dumped, { force: true }); });
+
+  const refused = [
+    `SELECT '<?php echo 1; ?>' FROM contacts LIMIT 1 INTO OUTFILE '${owned}'`,
+    `select name from contacts limit 1 into dumpfile '${dumped}'`,
+    `SELECT name FROM contacts LIMIT 1 INTO @kept`,
+    `SELECT name FROM contacts INTO/**/OUTFILE '${owned}'`,
+    `SELECT name FROM contacts WHERE name = 'it''s' INTO OUTFILE '${owned}'`,
+    `SELECT name FROM contacts WHERE name = 'a\\'' INTO OUTFILE '${owned}'`,
+    `SELECT name FROM contacts WHERE name = "b" INTO OUTFILE '${owned}'`,
+    `SELECT name FROM contacts /*!INTO OUTFILE '${owned}' */`,
+    `SELECT name FROM contacts /*M!100000 INTO OUTFILE '${owned}' */`,
+    `SELECT name FROM contacts WHERE 'x INTO OUTFILE '${owned}'`,
+    "SELECT LOAD_FILE('/etc/passwd') FROM contacts",
+    "SELECT load_file ('/etc/passwd') AS f FROM contacts",
+    "SELECT `load_file`('/etc/passwd') FROM contacts",
+    'SELECT NEXTVAL(s) FROM contacts',
+    'SELECT NEXT VALUE FOR s FROM contacts',
+  ];
+  for (const text of refused) {
+    const x = await query(text, token);
+    assert.equal(x.status, 404, text);
+    assert.equal(x.text, 'Invalid query', text);
+  }
+  assert.equal(fs.existsSync(owned), false, 'no file written into the application');
+  assert.equal(fs.existsSync(dumped), false, 'no file dumped');
+
+  // a function the statement calls may not write either
+  const writer = await query('SELECT writes_a_row() AS w FROM contacts LIMIT 1', token);
+  assert.equal(writer.status, 200);
+  assert.notEqual(writer.json.error, '', 'the write is refused');
+  assert.equal(rows('SELECT COUNT(*) FROM contacts WHERE id = 99')[0][0], '0');
+
+  // what only looks like a writing word is read as it stands
+  const reads = [
+    ["SELECT name FROM contacts WHERE name = 'into outfile'", [['into outfile']]],
+    ['SELECT `name` AS `into` FROM contacts WHERE id = 1', [['Ada']]],
+    ['SELECT id FROM contacts WHERE id = 1 # INTO OUTFILE', [['1']]],
+    ["SELECT id FROM contacts /* into outfile */ WHERE id = 2", [['2']]],
+    ['SHOW TABLES LIKE \'contacts\'', [['contacts']]],
+  ];
+  for (const [text, data] of reads) {
+    const x = await query(text, token);
+    assert.equal(x.status, 200, text);
+    assert.deepEqual([x.json.error, x.json.data], ['', data], text);
   }
 });
 

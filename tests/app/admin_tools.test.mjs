@@ -467,6 +467,10 @@ test('rebuild thumbnails makes the missing thumbnails of a table from its stored
   const byAddress = await admin.get('/admin/pageRebuildThumbnails.php?table=contacts');
   assert.match(byAddress.text, /<form method="post" action="pageRebuildThumbnails\.php"/);
   for (const f of ['first_tv.png', 'first_dv.png']) assert.ok(!fs.existsSync(path.join(images, f)));
+  // and writes nothing either: the admin area's own images/ is no upload folder
+  assert.ok(fs.existsSync(path.join(app.dir, 'admin/images')), 'the admin area has a folder named images');
+  assert.deepEqual(fs.readdirSync(path.join(app.dir, 'admin/images')).filter((f) => f.startsWith('.')), [], 'no file written into admin/images');
+  assert.ok(fs.existsSync(path.join(images, '.htaccess')), 'the upload folder keeps its rules');
 
   await withPage(async (form, formErrors) => {
     await form.goto(`${app.server.url}/admin/pageRebuildThumbnails.php`);

@@ -9,7 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, sql, startPhpServer } from './support/app.mjs';
 import { admin, installedApp, pages, startSmtpSink } from './support/server-library.mjs';
 
 const GENERATED_PAGES = [
@@ -633,6 +633,60 @@ test('a reset is asked for by the posted form with its token only, and one name 
   q("UPDATE membership_signin_failures SET failed_ts=failed_ts-901");
   await askReset({ username: 'flooded' });
   assert.equal(mails(), 4);
+});
+
+test('requests for a reset at the same moment get no more than the name\'s three mails', async () => {
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     SELECT 'rushed', MD5('rush-pass-1'), 'rushed@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'`);
+  // a server that answers many requests at once, on the same application
+  const busy = await startPhpServer(app.dir, { env: { PHP_CLI_SERVER_WORKERS: '8' } });
+  try {
+    const clients = [];
+    for (let i = 0; i < 16; i++) {
+      const client = new HttpClient(busy.url);
+      clients.push([client, await resetToken(client)]);
+    }
+    const answers = await Promise.all(clients.map(([client, token]) =>
+      client.post('/membership_passwordReset.php', { username: 'rushed', reset: 'OK', csrf_token: token })));
+    for (const r of answers) assert.match(r.text, /An email with password reset instructions has been sent/);
+    assert.equal(mailsTo('rushed@example.com').length, 3);
+  } finally {
+    await busy.stop();
+  }
+
+  // a count that cannot be made sends nothing
+  q('RENAME TABLE membership_signin_failures TO membership_signin_failures_kept');
+  q('CREATE TABLE membership_signin_failures (unrelated INT)');
+  try {
+    q("INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) SELECT 'uncounted', MD5('x-pass-1'), 'uncounted@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'");
+    const r = await askReset({ username: 'uncounted' });
+    assert.match(r.text, /An email with password reset instructions has been sent/, 'the same answer');
+    assert.equal(mailsTo('uncounted@example.com').length, 0);
+  } finally {
+    q('DROP TABLE membership_signin_failures');
+    q('RENAME TABLE membership_signin_failures_kept TO membership_signin_failures');
+  }
+});
+
+test('a right password of a two-factor member while no mail can go out says so, not that the password was wrong', async () => {
+  const client = newClient();
+  await saveSettings({ mail_function: 'smtp', smtp_server: '' });
+  try {
+    const r = await signIn(client, 'tess', members.tess.password);
+    assert.equal(r.status, 302);
+    assert.doesNotMatch(r.location, /loginFailed/);
+    const form = await client.get(target(r.location));
+    assert.match(form.text, /Couldn't send the verification code by email/);
+    assert.doesNotMatch(form.text, /Your previous login attempt failed/);
+    assert.doesNotMatch(form.text, /<strong class="username">tess/);
+    // a wrong password still reads as one
+    const wrong = await signIn(newClient(), 'tess', 'not her password');
+    assert.match(wrong.location, /loginFailed=1/);
+  } finally {
+    await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port) });
+  }
+  const again = await signIn(newClient(), 'tess', members.tess.password);
+  assert.match(target(again.location), /^\/2fa\.php\?rid=/, 'with mail, the code step again');
 });
 
 test('a reset key expires: the link page refuses it at once, the change step 15 minutes later', async () => {

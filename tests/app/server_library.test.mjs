@@ -167,3 +167,24 @@ test('application_url() uses the host saved at set-up, whatever Host header a re
     assert.equal(JSON.parse(r.body).url, `http://${saved}/page.php`, host);
   }
 });
+
+test('csrf_token(true) reads the token of a POST and of a DELETE from their bodies, never from the address', async () => {
+  const { json: { token } } = await runPage(app, 'csrf-probe.php', '?token=1');
+  assert.match(token, /^[0-9a-f]{32}$/);
+  const cases = [
+    // what, method, address query, body (form-encoded), valid
+    ['a POST with the token', 'POST', '', { csrf_token: token }, true],
+    ['a DELETE with the token in its body', 'DELETE', '', { csrf_token: token, title: 'x' }, true],
+    ['a DELETE with another token', 'DELETE', '', { csrf_token: 'f'.repeat(32) }, false],
+    ['a DELETE without a body', 'DELETE', '', undefined, false],
+    ['a DELETE with the token in the address', 'DELETE', `?csrf_token=${token}`, { title: 'x' }, false],
+    ['a GET with the token in the address', 'GET', `?csrf_token=${token}`, undefined, false],
+    ['a PUT with the token in its body', 'PUT', '', { csrf_token: token }, false],
+  ];
+  const found = [];
+  for (const [what, method, query, body] of cases) {
+    const r = await app.http.request(method, `/csrf-probe.php${query}`, body);
+    found.push([what, JSON.parse(r.text).valid]);
+  }
+  assert.deepEqual(found, cases.map(([what, , , , valid]) => [what, valid]));
+});

@@ -220,6 +220,55 @@ test('an upload to this machine goes through under Apache at 127.0.0.1, nginx wi
   }
 });
 
+// The script believes forwarding headers only from a proxy that config.php lists, and a listed
+// proxy's plain request never counts as one from this machine.
+test('file-uploader.php takes plain HTTP on this machine only when no proxy passed the request on, and believes only a listed proxy', async () => {
+  const home = tempFolder('dravona-upload-proxy-');
+  try {
+    writeSettings(home.dir, key);
+    const localOut = path.join(home.dir, 'out');
+    const small = smallProject(home.dir, localOut);
+    const generated = await dravonaIn(home.dir, '--generate', small, '--output', localOut);
+    assert.equal(generated.status, 0, generated.stderr);
+    const siteDir = path.join(home.dir, 'site');
+    fs.mkdirSync(siteDir);
+    fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+    const web = await startPhpServer(siteDir);
+    try {
+      const withProxies = (list) => {
+        if (list === null) fs.rmSync(path.join(siteDir, 'config.php'), { force: true });
+        else fs.writeFileSync(path.join(siteDir, 'config.php'), `<?php\n\t$adminConfig = [\n\t\t'trustedProxies' => '${list}',\n\t];\n`);
+      };
+      const cases = [
+        // what, listed proxies (null: no config.php), request headers, accepted
+        ['a plain request on this machine', null, {}, true],
+        ['X-Forwarded-Proto: https sent by the client itself', null, { 'x-forwarded-proto': 'https' }, false],
+        ['X-Forwarded-SSL and X-Forwarded-Port sent by the client itself', null, { 'x-forwarded-proto': 'http', 'x-forwarded-ssl': 'on', 'x-forwarded-port': '443' }, false],
+        ['HTTPS claimed to an application whose proxy is elsewhere', '10.0.0.9', { 'x-forwarded-proto': 'https' }, false],
+        ['a plain request from a listed proxy that adds no header', '127.0.0.1', {}, false],
+        ['a listed proxy that says HTTP', '10.0.0.9, 127.0.0.1', { 'x-forwarded-proto': 'http', 'x-forwarded-for': '127.0.0.1' }, false],
+        ['a listed proxy that says HTTPS', '10.0.0.9, 127.0.0.1', { 'x-forwarded-proto': 'https', 'x-forwarded-for': '203.0.113.7' }, true],
+        ['a listed proxy that says SSL', '127.0.0.1', { 'x-forwarded-ssl': 'on' }, true],
+      ];
+      const found = [];
+      for (const [what, proxies, headers] of cases) {
+        withProxies(proxies);
+        const r = await fetch(`${web.url}/file-uploader.php`, {
+          method: 'POST', headers: { ...headers, 'content-type': 'application/x-www-form-urlencoded' },
+          body: new URLSearchParams({ UPLOAD_KEY: key, version: '1' }),
+        });
+        const text = await r.text();
+        found.push([what, r.status === 200 && !/Access denied/.test(text) ? true : /Not on a secure connection/.test(text) ? false : `${r.status} ${text}`]);
+      }
+      assert.deepEqual(found, cases.map(([what, , , accepted]) => [what, accepted]));
+    } finally {
+      await web.stop();
+    }
+  } finally {
+    home.remove();
+  }
+});
+
 // A fresh configuration from the command line alone: --generate makes the key the script carries
 // and says the script goes to the server by hand once; --upload then uses that key.
 test('on a fresh configuration --generate makes the upload key and --upload then sends the application', async () => {

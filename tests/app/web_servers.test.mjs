@@ -344,6 +344,70 @@ test("PHP's server, which reads no .htaccess, serves through a router that appli
   }
 });
 
+test("PHP's server router goes by the address asked for inside the application folder: links, an absolute upload folder, hidden files", async () => {
+  const dir = ruleSite('php-server-links');
+  for (const folder of ['images', 'tmp', 'admin/backups']) fs.rmSync(path.join(dir, folder, '.htaccess'));
+  const uploads = path.join(dir, 'files/uploads');
+  fs.mkdirSync(uploads, { recursive: true });
+  // an upload folder named by its absolute path, as the admin settings may hold it
+  fs.writeFileSync(path.join(dir, 'config.php'), `<?php\n\t$adminConfig = [\n\t\t'baseUploadPath' => '${uploads}',\n\t\t'secret' => 'config ran',\n\t];\n\techo 'config ' . 'ran';\n`);
+  fs.writeFileSync(path.join(uploads, 'probe.php'), "<?php echo 'probe ' . 'ran';");
+  fs.writeFileSync(path.join(uploads, 'page.html'), `<script>console.log('${RAN}')</script>`);
+  fs.writeFileSync(path.join(dir, 'admin/index.php'), "<?php echo 'probe ' . 'ran';");
+  fs.writeFileSync(path.join(dir, 'notes.txt'), 'notes');
+  fs.writeFileSync(path.join(dir, '.user.ini'), 'auto_prepend_file=images/x.png');
+  fs.writeFileSync(path.join(dir, '.htpasswd'), 'admin:secret');
+  fs.writeFileSync(path.join(dir, 'images/.htaccess'), 'AddType application/x-httpd-php .png');
+  fs.mkdirSync(path.join(dir, '.git'));
+  fs.writeFileSync(path.join(dir, '.git/config'), '[core]');
+  fs.mkdirSync(path.join(dir, '.well-known/acme-challenge'), { recursive: true });
+  fs.writeFileSync(path.join(dir, '.well-known/acme-challenge/token'), 'challenge');
+  // links in the upload folder to files outside it, and a link outside it to an upload
+  fs.symlinkSync('../config.php', path.join(dir, 'images/link.php'));
+  fs.symlinkSync('../admin', path.join(dir, 'images/adminlink'));
+  fs.symlinkSync('../notes.txt', path.join(dir, 'images/notes.txt'));
+  fs.symlinkSync('../.htpasswd', path.join(dir, 'images/pass.txt'));
+  fs.symlinkSync('images', path.join(dir, 'pictures'));
+  fs.symlinkSync('images/page.html', path.join(dir, 'page.php'));
+  const server = await startPhpServer(dir);
+  try {
+    const found = [];
+    for (const p of ['images/link.php', 'images/adminlink/', 'images/adminlink/index.php', 'images/notes.txt', 'images/pass.txt',
+      'pictures/page.html', 'pictures/probe.php', 'page.php', 'files/uploads/probe.php', 'files/uploads/page.html',
+      'images/.htaccess', '.user.ini', '.htpasswd', '.git/config', 'images/%2Ehtaccess', 'admin/index.php', 'notes.txt',
+      '.well-known/acme-challenge/token']) {
+      const r = await fetch(`${server.url}/${p}`);
+      const text = await r.text();
+      found.push([p, r.status, r.status === 200 ? r.headers.get('content-type')?.replace(/;.*/, '') : '',
+        r.status === 200 ? r.headers.get('content-disposition') ?? '' : '',
+        r.status === 200 ? /sandbox/.test(r.headers.get('content-security-policy') ?? '') : false, /probe ran|config ran|secret|AddType/.test(text)]);
+    }
+    assert.deepEqual(found, [
+      ['images/link.php', 403, '', '', false, false],
+      ['images/adminlink/', 403, '', '', false, false],
+      ['images/adminlink/index.php', 403, '', '', false, false],
+      ['images/notes.txt', 200, 'application/octet-stream', 'attachment', true, false],
+      ['images/pass.txt', 403, '', '', false, false],
+      ['pictures/page.html', 200, 'application/octet-stream', 'attachment', true, false],
+      ['pictures/probe.php', 403, '', '', false, false],
+      ['page.php', 403, '', '', false, false],
+      ['files/uploads/probe.php', 403, '', '', false, false],
+      ['files/uploads/page.html', 200, 'application/octet-stream', 'attachment', true, false],
+      ['images/.htaccess', 403, '', '', false, false],
+      ['.user.ini', 403, '', '', false, false],
+      ['.htpasswd', 403, '', '', false, false],
+      ['.git/config', 403, '', '', false, false],
+      ['images/%2Ehtaccess', 403, '', '', false, false],
+      // what lies outside the upload folders runs and is sent as before
+      ['admin/index.php', 200, 'text/html', '', false, true],
+      ['notes.txt', 200, 'text/plain', '', false, false],
+      ['.well-known/acme-challenge/token', 200, 'application/octet-stream', '', false, false],
+    ]);
+  } finally {
+    await server.stop();
+  }
+});
+
 test('nginx with the README rules and Debian fastcgi_params: setup stores the port, redirects keep it, uploads are downloads', async () => {
   const nginxApp = path.join(work.dir, 'nginx-www', 'shop');
   await generateProject(exampleProject, nginxApp);
@@ -389,7 +453,11 @@ test('nginx with the README rules and Debian fastcgi_params: setup stores the po
     assert.equal(picture.headers.get('content-type'), 'image/png');
     assert.equal(picture.headers.get('content-disposition'), null);
     assert.equal(picture.headers.get('x-content-type-options'), 'nosniff');
-    for (const denied of ['tmp/x.zip', 'admin/backups/x.sql.php']) {
+    // hidden files, in the upload folder and elsewhere
+    fs.writeFileSync(path.join(nginxApp, 'images/.htaccess'), 'AddType application/x-httpd-php .png');
+    fs.writeFileSync(path.join(nginxApp, '.user.ini'), 'auto_prepend_file=images/pic.png');
+    fs.writeFileSync(path.join(nginxApp, '.htpasswd'), 'admin:secret');
+    for (const denied of ['tmp/x.zip', 'admin/backups/x.sql.php', 'images/.htaccess', '.user.ini', '.htpasswd', 'images/%2Ehtaccess']) {
       const r = await fetch(`${nginx.appUrl}/${denied}`);
       await r.text();
       assert.equal(r.status, 403, denied);

@@ -188,7 +188,73 @@ final class RequestTest extends LibTestCase {
 			'UTF-8 with a byte-order mark, entity that spells a script' => [false, $encoded('UTF-8', $entityScript)],
 			'UTF-16 LE DOCTYPE without entities' => [false, $encoded('UTF-16LE', '<!DOCTYPE svg>' . $svg('<rect/>'))],
 			'UTF-16 BE script element' => [false, $encoded('UTF-16BE', $svg('<script>alert(1)</script>'))],
+			// bytes that a browser reads as this check does, and none other
+			'declared ISO-8859-1, an accented title' => [true, '<?xml version="1.0" encoding="ISO-8859-1"?>' . $svg("<title>Caf\xE9</title><rect/>")],
+			'declared windows-1252' => [true, "<?xml version='1.0' encoding='windows-1252'?>" . $svg("<title>\x93quoted\x94</title>")],
+			'declared US-ASCII' => [true, '<?xml version="1.0" encoding="US-ASCII"?>' . $svg('<rect/>')],
+			'UTF-7 that hides a script in a comment' => [false, '<?xml version="1.0" encoding="UTF-7"?>' . $svg('+ADwAIQAtAC0-<script>alert(1)</script>+AC0ALQA+-')],
+			'UTF-7, a plain picture' => [false, '<?xml version="1.0" encoding="UTF-7"?>' . $svg('<rect/>')],
+			'UTF-16 declared, no byte-order mark' => [false, mb_convert_encoding('<?xml version="1.0" encoding="UTF-16"?>' . $svg('<rect/>'), 'UTF-16LE', 'UTF-8')],
+			'UTF-16 declared over plain bytes' => [false, '<?xml version="1.0" encoding="UTF-16"?>' . $svg('<rect/>')],
+			'UTF-32 declared, no byte-order mark' => [false, mb_convert_encoding('<?xml version="1.0" encoding="UTF-32"?>' . $svg('<rect/>'), 'UTF-32BE', 'UTF-8')],
+			'EBCDIC' => [false, '<?xml version="1.0" encoding="IBM037"?>' . $svg('<rect/>')],
+			'ISO-2022-JP' => [false, '<?xml version="1.0" encoding="ISO-2022-JP"?>' . $svg('<rect/>')],
+			'Shift_JIS' => [false, '<?xml version="1.0" encoding="Shift_JIS"?>' . $svg('<rect/>')],
+			'UTF-8 mark, UTF-7 declared' => [false, "\xEF\xBB\xBF" . '<?xml version="1.0" encoding="UTF-7"?>' . $svg('<rect/>')],
+			'UTF-16 mark, UTF-8 declared' => [false, $encoded('UTF-16LE', '<?xml version="1.0" encoding="UTF-8"?>' . $svg('<rect/>'))],
+			'US-ASCII declared over other bytes' => [false, '<?xml version="1.0" encoding="US-ASCII"?>' . $svg("<title>\xE9</title>")],
+			'bytes that are no UTF-8' => [false, $svg("<title>\xE9</title>")],
 		];
+	}
+
+	/**
+	 * Pictures whose check would cost the server more than a picture may: each is refused through
+	 * the upload, with the upload's own message, in bounded time and memory.
+	 */
+	public function costlySvgPictures() {
+		$open = '<svg xmlns="http://www.w3.org/2000/svg">';
+		$attributes = '';
+		for($i = 0; $i < 60000; $i++) $attributes .= " a{$i}=\"\"";
+		return [
+			'60,000 attributes on one element (1 MB)' => [$open . '<rect' . $attributes . '/></svg>'],
+			'300 attributes on each of many elements' => [$open . str_repeat('<rect' . substr($attributes, 0, 3000) . '/>', 300) . '</svg>'],
+			'100,000 nested elements' => [$open . str_repeat('<g>', 100000) . str_repeat('</g>', 100000) . '</svg>'],
+			'200 nested elements' => [$open . str_repeat('<g>', 200) . str_repeat('</g>', 200) . '</svg>'],
+			'300,000 small elements' => [$open . str_repeat('<g/>', 300000) . '</svg>'],
+			'400,000 elements in 18 MB' => [$open . str_repeat('<rect x="1" y="2" width="30" height="40"/>', 400000) . '</svg>'],
+		];
+	}
+
+	/** @dataProvider costlySvgPictures */
+	public function testCostlySvgPicturesAreRefusedInBoundedTimeAndMemory($content) {
+		$this->sendFile('picture.svg', $content);
+		unset($content);
+		memory_reset_peak_usage();
+		$before = memory_get_usage();
+		$started = microtime(true);
+		list($value, $calls) = $this->upload(['id' => 3, 'types' => 'svg', 'maxSize' => 0]);
+		$spent = microtime(true) - $started;
+		$this->assertSame('kept.jpg', $value);
+		$this->assertSame([['failure', 3, false]], $calls);
+		$this->assertSame('"picture.svg" does not hold what its name says (svg).', Request::uploadError('photo'));
+		$this->assertSame(['.', '..'], scandir('images'));
+		$this->assertLessThan(3, $spent, 'seconds spent on the check');
+		$this->assertLessThan(64 * 1048576, memory_get_peak_usage() - $before, 'bytes spent on the check');
+	}
+
+	public function testLargeLegitimateSvgPictureIsStored() {
+		$path = '';
+		for($i = 0; $i < 50000; $i++)
+			$path .= sprintf('<path d="M%d %d L%d %d L%d %d Z" fill="#%06x" stroke="#000" stroke-width="0.5" opacity="0.8"/>' . "\n",
+				$i % 997, $i % 991, ($i * 7) % 983, ($i * 3) % 977, ($i * 5) % 971, ($i * 11) % 967, $i * 419 % 0xFFFFFF);
+		$content = '<?xml version="1.0" encoding="UTF-8"?>' . "\n" . '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 1000"><g id="map">' . $path . '</g></svg>';
+		$this->assertGreaterThan(5000000, strlen($content));
+		$this->sendFile('map.svg', $content);
+		$started = microtime(true);
+		list($value) = $this->upload(['types' => 'svg', 'maxSize' => 0]);
+		$this->assertMatchesRegularExpression('/^map_[0-9a-f]{16}\.svg$/', $value, Request::uploadError('photo'));
+		$this->assertLessThan(10, microtime(true) - $started, 'seconds spent on the check');
+		$this->assertSame($content, file_get_contents('images/' . $value));
 	}
 
 	/** @dataProvider svgPictures */

@@ -42,7 +42,7 @@ final class SignInThrottleTest extends LibTestCase {
 		$this->assertFalse(Authentication::resetMailsExhausted('alice'), 'nothing counted yet');
 		for($i = 0; $i < Authentication::RESET_MAILS_PER_NAME; $i++) {
 			$this->assertFalse(Authentication::resetMailsExhausted(' Alice '), "mail {$i}");
-			Authentication::recordResetMail('alice');
+			$this->assertTrue(Authentication::takeResetMail('alice'));
 		}
 		$this->assertTrue(Authentication::resetMailsExhausted('ALICE'), 'the share is used up, in any letter case');
 		$this->assertFalse(Authentication::resetMailsExhausted('bob'), 'another name has its own share');
@@ -53,6 +53,96 @@ final class SignInThrottleTest extends LibTestCase {
 		// past the window the name gets mails again
 		mysqli_query(TestDb::$link, 'UPDATE membership_signin_failures SET failed_ts = failed_ts - ' . (Authentication::SIGNIN_WINDOW + 1));
 		$this->assertFalse(Authentication::resetMailsExhausted('alice'));
+	}
+
+	/** Posts the sign-in form in the session $sessionId (a fresh one when null); returns the redirect URL. */
+	private function attemptIn(&$sessionId, $username, $password, array $more = []) {
+		self::endSession();
+		if($sessionId === null) $sessionId = 't' . bin2hex(random_bytes(12));
+		session_id($sessionId);
+		Authentication::initSession();
+		self::postSignIn(['signIn' => 'signIn', 'username' => $username, 'password' => $password] + $more);
+		$url = self::redirectOf(function() { Authentication::signIn(); });
+		$sessionId = session_id();
+		return $url;
+	}
+
+	private function from($address, $username, $password) {
+		$_SERVER['REMOTE_ADDR'] = $address;
+		return $this->attempt($username, $password);
+	}
+
+	public function testStrangersFailuresHoldUpTheStrangerNotTheOwner() {
+		for($i = 0; $i < Authentication::SIGNIN_FAILURES_PER_NAME; $i++)
+			$this->assertSame('index.php?loginFailed=1', $this->from('203.0.113.66', 'admin', "guess {$i}"));
+		$this->assertSame('index.php?loginFailed=1', $this->from('203.0.113.66', 'admin', 'admin-secret'), 'the stranger waits, right password or not');
+		$this->assertTrue(Authentication::signInBlocked('admin', '203.0.113.66'));
+		$this->assertFalse(Authentication::signInBlocked('admin', '198.51.100.4'));
+		$this->assertSame('index.php', $this->from('198.51.100.4', 'admin', 'admin-secret'), 'the owner from another address signs in');
+		$this->assertSame('index.php?loginFailed=1', $this->from('203.0.113.66', 'admin', 'admin-secret'), "the owner's sign-in frees no stranger");
+	}
+
+	public function testEverySpellingOfANameSharesOneCount() {
+		foreach(['Alice', 'ÁLICE', 'alíce', ' ålice ', 'ALIÇE'] as $spelling)
+			$this->assertSame('index.php?loginFailed=1', $this->attempt($spelling, 'wrong'), $spelling);
+		foreach(['alice', 'Älice', 'Alice'] as $spelling)
+			$this->assertTrue(Authentication::signInBlocked($spelling, '192.0.2.7'), $spelling);
+		$this->assertSame('index.php?loginFailed=1', $this->attempt('alice', 'alice-secret'));
+		$this->assertFalse(Authentication::signInBlocked('bob', '192.0.2.7'), 'another name has a count of its own');
+	}
+
+	public function testPastTheNameBoundASignInNeedsTheCaptcha() {
+		// strangers from several addresses, each below the bound of one address
+		for($failures = 0; $failures < Authentication::SIGNIN_FAILURES_BEFORE_CAPTCHA; $failures++) {
+			$a = 1 + intdiv($failures, Authentication::SIGNIN_FAILURES_PER_NAME - 1);
+			$this->assertSame('index.php?loginFailed=1', $this->from("203.0.113.{$a}", 'Alice', 'wrong'));
+		}
+		$this->assertSame('captcha', Authentication::signInState('alice', '198.51.100.4'));
+		$this->assertSame('open', Authentication::signInState('admin', '198.51.100.4'), 'other names are not touched');
+
+		// the owner's right password: the form again, now with the captcha, and no failure counted
+		$_SERVER['REMOTE_ADDR'] = '198.51.100.4';
+		$GLOBALS['hookCalls'] = [];
+		$owner = null;
+		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&window_id=\w+$/', $this->attemptIn($owner, 'alice', 'alice-secret'));
+		$this->assertTrue(Authentication::signInNeedsCaptcha());
+		$this->assertSame([], $GLOBALS['hookCalls']);
+		$counted = function() { return (int) mysqli_fetch_row(mysqli_query(TestDb::$link, 'SELECT COUNT(*) FROM membership_signin_failures'))[0]; };
+		$before = $counted();
+
+		// the form shows a picture; a wrong answer shows another, and checks no password
+		Captcha::newCode();
+		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&/', $this->attemptIn($owner, 'alice', 'alice-secret', [Captcha::FIELD => 'WRONG']));
+		$this->assertSame($before, $counted());
+		// the right answer lets the password be checked, once
+		$code = Captcha::newCode();
+		$this->assertSame('index.php', $this->attemptIn($owner, 'alice', 'alice-secret', [Captcha::FIELD => strtolower($code)]));
+		$this->assertFalse(Authentication::signInNeedsCaptcha());
+
+		// an answer is good for one attempt: a stranger who answered once guesses once
+		$stranger = null;
+		$_SERVER['REMOTE_ADDR'] = '203.0.113.99';
+		$this->attemptIn($stranger, 'alice', 'wrong');
+		$code = Captcha::newCode();
+		$this->assertSame('index.php?loginFailed=1', $this->attemptIn($stranger, 'alice', 'wrong', [Captcha::FIELD => $code]));
+		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&/', $this->attemptIn($stranger, 'alice', 'alice-secret'));
+	}
+
+	public function testResetMailsCountAgainstNoSignInAddress() {
+		// a server that passes no client address: the reset mails of many names are no failures from ''
+		$_SERVER['REMOTE_ADDR'] = '';
+		for($n = 0; $n < 8; $n++)
+			for($i = 0; $i < Authentication::RESET_MAILS_PER_NAME; $i++)
+				$this->assertTrue(Authentication::takeResetMail("member{$n}"), "member{$n}, mail {$i}");
+		$this->assertFalse(Authentication::takeResetMail('member0'), 'the share of a name is used up');
+		$this->assertFalse(Authentication::signInBlocked('alice', ''));
+		$this->assertSame('index.php', $this->attempt('alice', 'alice-secret'));
+	}
+
+	public function testNoResetMailWhereTheCountCannotBeMade() {
+		mysqli_query(TestDb::$link, 'CREATE TABLE `membership_signin_failures` (`unrelated` INT)');
+		$this->assertTrue(Authentication::resetMailsExhausted('alice'));
+		$this->assertFalse(Authentication::takeResetMail('alice'));
 	}
 
 	public function addresses() {

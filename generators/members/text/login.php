@@ -39,6 +39,13 @@
 						<input class="form-control" name="password" id="password" type="password" placeholder="<?php echo html_attr($Translation['password']); ?>" required>
 						<span class="help-block"><?php echo $Translation['forgot password']; ?></span>
 					</div>
+					<?php if(Authentication::signInNeedsCaptcha()) { /* the name has failed too often: the captcha first */ ?>
+						<div class="form-group" id="signin-captcha">
+							<label class="control-label" for="captcha_answer"><?php echo $Translation['captcha label']; ?></label>
+							<img src="<?php echo html_attr(Captcha::newImage()); ?>" alt="captcha" width="150" height="50" class="img-thumbnail center-block">
+							<input class="form-control" name="<?php echo html_attr(Captcha::FIELD); ?>" id="captcha_answer" type="text" autocomplete="off" required>
+						</div>
+					<?php } ?>
 					<div class="checkbox">
 						<label class="control-label" for="rememberMe">
 							<input type="checkbox" name="rememberMe" id="rememberMe" value="1">

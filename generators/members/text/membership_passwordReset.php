@@ -147,9 +147,9 @@
 		$row = ($res ? db_fetch_assoc($res) : false);
 
 		// the administrator's password is changed in the admin area only; a member whose share of
-		// reset mails is used up gets none until the oldest of them is older than the window
-		if($row && strtolower($row['memberID']) !== $adminUsername && !Authentication::resetMailsExhausted($row['memberID'])) {
-			Authentication::recordResetMail($row['memberID']);
+		// reset mails is used up gets none until the oldest of them is older than the window (the
+		// share is counted and taken in one step, and no mail goes out when it cannot be counted)
+		if($row && strtolower($row['memberID']) !== $adminUsername && Authentication::takeResetMail($row['memberID'])) {
 
 			// a new key each time: only a digest of the last one is kept, so it cannot be mailed again
 			$newKey = password_reset_new_key();

@@ -74,15 +74,14 @@
 	function denyAccessOnError() {
 		$reason = '';
 
-		$secure = (isset($_SERVER['HTTPS']) && $_SERVER['HTTPS'] === 'on')
-			|| onThisMachine()
-			|| (
-				isset($_SERVER['HTTP_X_FORWARDED_PROTO']) && (
-					$_SERVER['HTTP_X_FORWARDED_PROTO'] === 'https'
-					|| (isset($_SERVER['HTTP_X_FORWARDED_SSL']) && $_SERVER['HTTP_X_FORWARDED_SSL'] === 'on')
-					|| (isset($_SERVER['HTTP_X_FORWARDED_PORT']) && $_SERVER['HTTP_X_FORWARDED_PORT'] === '443')
-				)
-			);
+		// HTTPS as the server saw it, or as a proxy listed in the configuration says the browser used it
+		$fromProxy = fromTrustedProxy();
+		$secure = (isset($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off' && $_SERVER['HTTPS'] !== '')
+			|| ($fromProxy && (
+				strtolower((string) ($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https'
+				|| strtolower((string) ($_SERVER['HTTP_X_FORWARDED_SSL'] ?? '')) === 'on'
+			))
+			|| (!$fromProxy && onThisMachine());
 		if(!$secure) $reason = 'Not on a secure connection';
 
 		// the key is compared in constant time; a script without a key accepts nobody
@@ -99,10 +98,26 @@
 	}
 
 	/*
+	 * True when the request comes from a proxy listed in `trustedProxies` of the application's
+	 * configuration (config.php beside this script): only such a proxy's forwarding headers count,
+	 * and its requests never count as ones from this machine.
+	 */
+	function fromTrustedProxy() {
+		$remote = isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '';
+		if($remote === '' || !is_file(__DIR__ . '/config.php')) return false;
+		$proxies = (function() {
+			$adminConfig = [];
+			@include(__DIR__ . '/config.php');
+			return is_array($adminConfig) && isset($adminConfig['trustedProxies']) ? (string) $adminConfig['trustedProxies'] : '';
+		})();
+		return in_array($remote, preg_split('/[\s,]+/', trim($proxies), -1, PREG_SPLIT_NO_EMPTY), true);
+	}
+
+	/*
 	 * A plain connection is safe when it never left this machine: the client's address and the
 	 * server's own address are loopback ones (PHP's built-in server gives no SERVER_ADDR; it
 	 * listens only where it was told). The names in the request do not count, and a request that
-	 * a proxy passed on came from elsewhere.
+	 * a proxy passed on came from elsewhere: one that says so, and any from a listed proxy.
 	 */
 	function onThisMachine() {
 		foreach(['HTTP_FORWARDED', 'HTTP_X_FORWARDED_FOR', 'HTTP_X_FORWARDED_PROTO', 'HTTP_X_REAL_IP'] as $header)

@@ -1,10 +1,58 @@
 <?php
 	// {{OPENING}}
 
+	/*
+	 * True when the statement $sql only reads: none of its words, outside strings, quoted names and
+	 * comments, writes a file, reads one from the server's disk or moves a sequence (INTO OUTFILE,
+	 * INTO DUMPFILE, INTO @variable, LOAD_FILE, NEXTVAL...). A comment that the server runs
+	 * ("/*!", "/*M!") is refused whole, as is text that ends inside a string or a comment.
+	 */
+	$sqlOnlyReads = function($sql) {
+		$words = '';
+		$names = [];
+		$n = strlen($sql);
+		for($i = 0; $i < $n; $i++) {
+			$c = $sql[$i];
+			if($c === "'" || $c === '"' || $c === '`') {
+				$text = '';
+				for($j = $i + 1; $j < $n; $j++) {
+					if($c !== '`' && $sql[$j] === '\\') { $text .= substr($sql, $j, 2); $j++; continue; }
+					if($sql[$j] === $c) {
+						if($j + 1 < $n && $sql[$j + 1] === $c) { $text .= $c; $j++; continue; }
+						break;
+					}
+					$text .= $sql[$j];
+				}
+				if($j >= $n) return false;
+				if($c === '`') $names[] = strtolower($text);
+				$words .= ' _ ';
+				$i = $j;
+			} elseif($c === '/' && substr($sql, $i + 1, 1) === '*') {
+				if(preg_match('/^\/\*M?!/i', substr($sql, $i, 4))) return false;
+				$end = strpos($sql, '*/', $i + 2);
+				if($end === false) return false;
+				$words .= ' ';
+				$i = $end + 1;
+			} elseif($c === '#' || ($c === '-' && preg_match('/^--(\s|$)/', substr($sql, $i, 3)))) {
+				$end = strpos($sql, "\n", $i);
+				if($end === false) break;
+				$words .= ' ';
+				$i = $end;
+			} else {
+				$words .= $c;
+			}
+		}
+		$writing = ['into', 'outfile', 'dumpfile', 'load_file', 'nextval', 'setval', 'lastval'];
+		if(preg_match('/\b(' . implode('|', $writing) . ')\b|\bnext\s+value\b/i', $words)) return false;
+		// a function may be called by its quoted name too
+		foreach($names as $name) if(in_array(trim($name), ['load_file', 'nextval', 'setval', 'lastval'], true)) return false;
+		return true;
+	};
+
 	// only statements that read: SELECT ... FROM ..., or SHOW ...
 	$sql = Request::val('sql');
 	$sql = is_string($sql) ? trim($sql) : '';
-	if(!preg_match('/^\s*(SELECT\s+.*?\s+FROM\s+\S+|SHOW\s+)/is', $sql)) {
+	if(!preg_match('/^\s*(SELECT\s+.*?\s+FROM\s+\S+|SHOW\s+)/is', $sql) || !$sqlOnlyReads($sql)) {
 		while(ob_get_level()) ob_end_clean();
 		header('HTTP/1.0 404 Not Found');
 		exit('Invalid query');
@@ -16,7 +64,9 @@
 
 	$resp = ['titles' => [], 'data' => [], 'error' => ''];
 	$eo = ['silentErrors' => true];
-	$res = sql($sql, $eo);
+	// in a transaction that may not write: a stored function that the statement calls cannot either
+	$readOnly = sql('START TRANSACTION READ ONLY', $eo);
+	$res = $readOnly ? sql($sql, $eo) : false;
 
 	if($res === false) {
 		$resp['error'] = $eo['error'] ?? null;
@@ -26,6 +76,8 @@
 			$resp['data'][] = array_map(function($value) { return htmlspecialchars((string) $value); }, array_values($row));
 		}
 	}
+
+	if($readOnly) sql('ROLLBACK', $eo);
 
 	header('Content-type: application/json');
 	echo json_encode($resp, JSON_PARTIAL_OUTPUT_ON_ERROR);

@@ -42,6 +42,12 @@
 		$method = strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '');
 		if($method !== 'POST' && $method !== 'DELETE') return false;
 		$user_token = (isset($_POST['csrf_token']) ? $_POST['csrf_token'] : false);
+		// PHP reads the body of a POST only: a DELETE carries its fields form-encoded in its body
+		if($method === 'DELETE' && $user_token === false && preg_match('#^application/x-www-form-urlencoded\b#i', (string) ($_SERVER['CONTENT_TYPE'] ?? ''))) {
+			$body = [];
+			parse_str((string) file_get_contents('php://input', false, null, 0, 65536), $body);
+			$user_token = (isset($body['csrf_token']) ? $body['csrf_token'] : false);
+		}
 		if($token_expiry < time() || !$token || !$user_token || !is_string($user_token)) return false;
 
 		return hash_equals((string) $token, $user_token);

@@ -233,11 +233,14 @@
 
 				db_link($link);
 {{MYSQLI_SET_CHARSET}}
-				// the application writes backslash escapes in its SQL strings: on a server whose
-				// sql_mode reads a backslash as a plain character (NO_BACKSLASH_ESCAPES), this session
-				// reads them as escapes. The driver's escaping tells the mode without asking the server.
-				if(mysqli_real_escape_string($link, '\\') === '\\')
-					@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','))");
+				// the application's SQL reads as MariaDB's own dialect whatever the server's sql_mode:
+				// backslash escapes in strings (no NO_BACKSLASH_ESCAPES), "..." a string and not a name
+				// (no ANSI_QUOTES), || an OR and CONCAT() the joining of texts (no PIPES_AS_CONCAT), and
+				// none of the modes that bring those in (ANSI, ORACLE...). The rest of the mode is kept.
+				$sqlModeDropped = ['NO_BACKSLASH_ESCAPES', 'ANSI_QUOTES', 'PIPES_AS_CONCAT', 'ANSI', 'ORACLE', 'MSSQL', 'DB2', 'POSTGRESQL', 'MAXDB'];
+				$sqlMode = "CONCAT(',', @@SESSION.sql_mode, ',')";
+				foreach($sqlModeDropped as $mode) $sqlMode = "REPLACE({$sqlMode}, ',{$mode},', ',')";
+				@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM {$sqlMode})");
 				// the connection's clock in the application's time zone (see db_time_zone())
 				foreach(db_time_zone() as $zone)
 					if(@mysqli_query($link, "SET time_zone = '" . mysqli_real_escape_string($link, $zone) . "'")) break;

@@ -18,13 +18,19 @@ class Authentication {
 
 	/**
 	 * Failed sign-ins: within SIGNIN_WINDOW seconds, a user name may fail
-	 * SIGNIN_FAILURES_PER_NAME times and an address SIGNIN_FAILURES_PER_ADDRESS
-	 * times; further attempts are refused, without a password check, until
-	 * the oldest of those failures is older than the window. The failures are
-	 * kept in the database, so every server process sees them.
+	 * SIGNIN_FAILURES_PER_NAME times from one address, and an address
+	 * SIGNIN_FAILURES_PER_ADDRESS times; further attempts from there are
+	 * refused, without a password check, until the oldest of those failures is
+	 * older than the window. So a stranger's guesses hold up the stranger, not
+	 * the member. Past SIGNIN_FAILURES_BEFORE_CAPTCHA failures of a name from
+	 * all addresses together, a sign-in of that name also needs the captcha
+	 * (refused where no captcha can be drawn). Names are counted as the
+	 * database compares them: "Admin", "ádmin" and "admin" are one name. The
+	 * failures are kept in the database, so every server process sees them.
 	 */
 	const SIGNIN_FAILURES_PER_NAME = 5;
 	const SIGNIN_FAILURES_PER_ADDRESS = 20;
+	const SIGNIN_FAILURES_BEFORE_CAPTCHA = 10;
 	const SIGNIN_WINDOW = 900;
 	const SIGNIN_FAILURES_TABLE = 'membership_signin_failures';
 
@@ -32,9 +38,11 @@ class Authentication {
 	 * Password reset mails: within SIGNIN_WINDOW seconds, one member name gets
 	 * at most RESET_MAILS_PER_NAME of them, however often a reset is asked for.
 	 * They are counted in the table of failed sign-ins, under a digest that no
-	 * sign-in name has, so they never block a sign-in.
+	 * sign-in name has and an address that no client has, so they never block
+	 * a sign-in.
 	 */
 	const RESET_MAILS_PER_NAME = 3;
+	const RESET_MAIL_ADDRESS = 'password reset';
 
 	/** Member that signInAs() set for the rest of the request (not kept in the session). */
 	private static $requestMember = null;
@@ -106,9 +114,19 @@ class Authentication {
 			return;
 		}
 
-		// too many failures of this name or from this address: refused without a password check
+		// too many failures of this name from this address, or from this address: refused without a
+		// password check; too many of this name from anywhere: the captcha first
 		$address = self::clientAddress();
-		$blocked = self::signInBlocked($username, $address);
+		$state = self::signInState($username, $address);
+		if($state === 'captcha') {
+			if(!class_exists('Captcha') || !Captcha::available()) {
+				$state = 'blocked';
+			} elseif(!self::signInCaptchaAnswered($username)) {
+				self::go('index.php?signIn=1&' . WindowMessages::windowIdQuery());
+				return;
+			}
+		}
+		$blocked = ($state === 'blocked');
 		$memberID = $blocked ? false : self::checkPassword($username, $password);
 		if($memberID === false) {
 			if(!$blocked) self::recordFailedSignIn($username, $address);
@@ -123,12 +141,16 @@ class Authentication {
 			self::go('index.php?loginFailed=1');
 			return;
 		}
-		self::forgetFailedSignIns($username);
+		self::forgetFailedSignIns($username, $address);
 
 		if(self::groupRequires2fa($memberID)) {
-			$rid = TFA::startRequest($memberID, $remember);
+			// the password was right: when no code can go out, the sign-in form says so (TFA says why
+			// when the mail failed), not that the password was wrong
+			$mailable = !function_exists('mail_transport_configured') || mail_transport_configured();
+			$rid = $mailable ? TFA::startRequest($memberID, $remember) : false;
 			if($rid === false) {
-				self::go('index.php?loginFailed=1');
+				if(!$mailable) WindowMessages::add(self::text('2fa_error_sending_mail', "Couldn't send the verification code by email. Please try again later or contact the admin."), 'alert alert-danger');
+				self::go('index.php?signIn=1&' . WindowMessages::windowIdQuery());
 				return;
 			}
 			self::go('2fa.php?rid=' . urlencode($rid));
@@ -140,22 +162,52 @@ class Authentication {
 	}
 
 	/**
-	 * True while the user name or the address has failed too often within the
-	 * last SIGNIN_WINDOW seconds. Without the failures table nothing is blocked.
+	 * True while the user name has failed too often from the address, or the
+	 * address too often, within the last SIGNIN_WINDOW seconds.
 	 */
 	public static function signInBlocked($username, $address) {
+		return self::signInState($username, $address) === 'blocked';
+	}
+
+	/**
+	 * How a sign-in of the user name from the address goes: 'blocked' (refused
+	 * without a password check), 'captcha' (the name has failed too often from
+	 * all addresses: the captcha first) or 'open'. Without the failures table
+	 * everything is open.
+	 */
+	public static function signInState($username, $address) {
 		$since = time() - self::SIGNIN_WINDOW;
 		$t = self::SIGNIN_FAILURES_TABLE;
 		$name = self::nameDigest($username);
-		$addr = makeSafe((string) $address, false);
+		$addr = makeSafe(substr((string) $address, 0, 45), false);
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$res = sql("SELECT
-				(SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}),
-				(SELECT COUNT(1) FROM `{$t}` WHERE `address`='{$addr}' AND `failed_ts`>{$since})", $eo);
+				(SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `address`='{$addr}' AND `failed_ts`>{$since}),
+				(SELECT COUNT(1) FROM `{$t}` WHERE `address`='{$addr}' AND `failed_ts`>{$since}),
+				(SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since})", $eo);
 		$row = $res ? db_fetch_row($res) : false;
-		if(!$row) return false;
+		if(!$row) return 'open';
 
-		return (int) $row[0] >= self::SIGNIN_FAILURES_PER_NAME || (int) $row[1] >= self::SIGNIN_FAILURES_PER_ADDRESS;
+		if((int) $row[0] >= self::SIGNIN_FAILURES_PER_NAME || (int) $row[1] >= self::SIGNIN_FAILURES_PER_ADDRESS) return 'blocked';
+		return (int) $row[2] >= self::SIGNIN_FAILURES_BEFORE_CAPTCHA ? 'captcha' : 'open';
+	}
+
+	/**
+	 * True when this sign-in carries the right answer to the captcha that the
+	 * sign-in form showed. An answer is good for one attempt; without one, the
+	 * form shows the captcha for the name next time.
+	 */
+	private static function signInCaptchaAnswered($username) {
+		$answered = Captcha::verified();
+		unset($_SESSION['captcha_verified']);
+		if(!$answered) $_SESSION['signin_captcha'] = true;
+		return $answered;
+	}
+
+	/** True while the sign-in form of this session is to show the captcha. */
+	public static function signInNeedsCaptcha() {
+		return session_status() == PHP_SESSION_ACTIVE && !empty($_SESSION['signin_captcha'])
+			&& class_exists('Captcha') && Captcha::available();
 	}
 
 	/** Records a failed sign-in of the user name from the address; failures past the window go. */
@@ -163,55 +215,99 @@ class Authentication {
 		self::recordAttempt(self::nameDigest($username), $address);
 	}
 
-	/** True while the member name has had its share of password reset mails within the window. */
+	/**
+	 * True while the member name has had its share of password reset mails
+	 * within the window, or when that cannot be told (a mail goes out only
+	 * where the count said it may).
+	 */
 	public static function resetMailsExhausted($username) {
 		$since = time() - self::SIGNIN_WINDOW;
 		$t = self::SIGNIN_FAILURES_TABLE;
 		$name = self::resetDigest($username);
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$res = sql("SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}", $eo);
+		if(!$res) {
+			// no mail was counted yet: the table comes with the first
+			self::createFailuresTable();
+			$res = sql("SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}", $eo);
+		}
 		$row = $res ? db_fetch_row($res) : false;
 
-		return $row && (int) $row[0] >= self::RESET_MAILS_PER_NAME;
+		return !$row || (int) $row[0] >= self::RESET_MAILS_PER_NAME;
 	}
 
 	/** Records a password reset mail to the member name; it counts against no address. */
 	public static function recordResetMail($username) {
-		self::recordAttempt(self::resetDigest($username), '', false);
+		self::recordAttempt(self::resetDigest($username), self::RESET_MAIL_ADDRESS);
 	}
 
 	/**
-	 * One row of the failures table for the name digest; rows past the window
-	 * go. A row that does not count against the address keeps an empty one.
+	 * Takes one of the member name's password reset mails: true (and counted)
+	 * while the name has mails left within the window, false when it has none
+	 * or when that cannot be told. The count and the record are one step
+	 * under a lock of the name, so that requests at the same moment cannot all
+	 * pass the count.
 	 */
-	private static function recordAttempt($name, $address, $countsForAddress = true) {
+	public static function takeResetMail($username) {
+		$lock = "'" . makeSafe('reset mail ' . substr(self::resetDigest($username), 0, 40), false) . "'";
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT GET_LOCK({$lock}, 10)", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		if(!$row || (string) $row[0] !== '1') return false;
+		try {
+			if(self::resetMailsExhausted($username)) return false;
+			return self::recordAttempt(self::resetDigest($username), self::RESET_MAIL_ADDRESS);
+		} finally {
+			sql("SELECT RELEASE_LOCK({$lock})", $eo);
+		}
+	}
+
+	/**
+	 * One row of the failures table for the name digest and the address; rows
+	 * past the window go. True when the row was written.
+	 */
+	private static function recordAttempt($name, $address) {
 		$t = self::SIGNIN_FAILURES_TABLE;
 		$now = time();
 		$since = $now - self::SIGNIN_WINDOW;
-		$addr = $countsForAddress ? makeSafe(substr((string) $address, 0, 45), false) : '';
+		$addr = makeSafe(substr((string) $address, 0, 45), false);
 		$insert = "INSERT INTO `{$t}` (`name_digest`, `address`, `failed_ts`) VALUES ('{$name}', '{$addr}', {$now})";
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
-		if(!sql($insert, $eo)) {
+		$written = (bool) sql($insert, $eo);
+		if(!$written) {
 			// the first failure of the application creates the table
-			sql("CREATE TABLE IF NOT EXISTS `{$t}` (
-					`name_digest` CHAR(64) NOT NULL,
-					`address` VARCHAR(45) NOT NULL,
-					`failed_ts` INT UNSIGNED NOT NULL,
-					INDEX `name_digest_ts` (`name_digest`, `failed_ts`),
-					INDEX `address_ts` (`address`, `failed_ts`),
-					INDEX `failed_ts` (`failed_ts`)
-				)", $eo);
-			sql($insert, $eo);
+			self::createFailuresTable();
+			$written = (bool) sql($insert, $eo);
 		}
 		sql("DELETE FROM `{$t}` WHERE `failed_ts`<={$since}", $eo);
+		return $written;
 	}
 
-	/** Forgets the failures of a user name, after its member has signed in. */
-	public static function forgetFailedSignIns($username) {
+	private static function createFailuresTable() {
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		sql("CREATE TABLE IF NOT EXISTS `{$t}` (
+				`name_digest` CHAR(64) NOT NULL,
+				`address` VARCHAR(45) NOT NULL,
+				`failed_ts` INT UNSIGNED NOT NULL,
+				INDEX `name_digest_ts` (`name_digest`, `failed_ts`),
+				INDEX `address_ts` (`address`, `failed_ts`),
+				INDEX `failed_ts` (`failed_ts`)
+			)", $eo);
+	}
+
+	/**
+	 * Forgets the failures of a user name from the address, after its member
+	 * has signed in from there (without an address: from every address).
+	 */
+	public static function forgetFailedSignIns($username, $address = null) {
 		$t = self::SIGNIN_FAILURES_TABLE;
 		$name = self::nameDigest($username);
+		$where = "`name_digest`='{$name}'";
+		if($address !== null) $where .= " AND `address`='" . makeSafe(substr((string) $address, 0, 45), false) . "'";
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
-		sql("DELETE FROM `{$t}` WHERE `name_digest`='{$name}'", $eo);
+		sql("DELETE FROM `{$t}` WHERE {$where}", $eo);
+		unset($_SESSION['signin_captcha']);
 	}
 
 	/**
@@ -517,13 +613,46 @@ class Authentication {
 		return in_array($remote, $proxies, true);
 	}
 
+	/**
+	 * The digest under which the failures of a name are counted: of the name as
+	 * the memberID column compares it (its collation folds case, trailing blanks
+	 * and, with the usual collations, accents), so that every spelling of one
+	 * member's name shares one count. Where the database cannot tell, of the
+	 * name in lower case.
+	 */
 	private static function nameDigest($username) {
-		return hash('sha256', strtolower(trim((string) $username)));
+		$username = trim((string) $username);
+		static $collation = null, $digests = [];
+		if(isset($digests[$username])) return $digests[$username];
+
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		if($collation === null) {
+			$res = sql("SELECT `COLLATION_NAME` FROM `information_schema`.`COLUMNS` WHERE `TABLE_SCHEMA`=DATABASE() AND `TABLE_NAME`='membership_users' AND `COLUMN_NAME`='memberID'", $eo);
+			$row = $res ? db_fetch_row($res) : false;
+			$collation = ($row && preg_match('/^[a-z0-9]+_[a-z0-9_]+$/i', (string) $row[0])) ? (string) $row[0] : '';
+		}
+
+		$digest = '';
+		if($collation !== '' && $username !== '') {
+			$charset = substr($collation, 0, strpos($collation, '_'));
+			$safe = makeSafe($username, false);
+			$res = sql("SELECT SHA2(CONCAT('{$collation}:', HEX(WEIGHT_STRING(CONVERT('{$safe}' USING {$charset}) COLLATE {$collation}))), 256)", $eo);
+			$row = $res ? db_fetch_row($res) : false;
+			if($row && preg_match('/^[0-9a-f]{64}$/', (string) $row[0])) $digest = (string) $row[0];
+		}
+		if($digest === '') $digest = hash('sha256', mb_strtolower($username, 'UTF-8'));
+		if(count($digests) < 100) $digests[$username] = $digest;
+		return $digest;
 	}
 
 	/** The digest under which the reset mails of a name are counted: never that of a sign-in name. */
 	private static function resetDigest($username) {
 		return hash('sha256', "password reset\0" . strtolower(trim((string) $username)));
+	}
+
+	/** A text of the application's language, or $fallback. */
+	private static function text($key, $fallback) {
+		return (isset($GLOBALS['Translation'][$key]) && is_string($GLOBALS['Translation'][$key])) ? $GLOBALS['Translation'][$key] : $fallback;
 	}
 
 	private static function go($url, $absolute = false) {

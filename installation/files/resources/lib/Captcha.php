@@ -73,6 +73,11 @@ class Captcha {
 HTML;
 	}
 
+	/** Makes and remembers a new code, and returns its picture as a PNG data URI ('' without GD). */
+	public static function newImage() {
+		return self::image(self::newCode());
+	}
+
 	/** Makes and remembers a new code. */
 	public static function newCode() {
 		$code = '';

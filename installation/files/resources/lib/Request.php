@@ -41,6 +41,17 @@ class Request {
 		'mp3' => ['audio/mpeg'], 'mp4' => ['video/mp4'], 'gz' => ['application/gzip', 'application/x-gzip'],
 	];
 
+	/**
+	 * Bounds of the check of an SVG picture (svgIsSafe()): its size in bytes, its tags, the
+	 * attributes of one tag, the depth of its elements, and the time the check may take. A picture
+	 * past one is refused as an unsafe one is, before the work it would cost.
+	 */
+	const SVG_MAX_BYTES = 8388608;
+	const SVG_MAX_NODES = 200000;
+	const SVG_MAX_ATTRIBUTES = 256;
+	const SVG_MAX_DEPTH = 128;
+	const SVG_MAX_SECONDS = 5;
+
 	/** Messages of the uploads refused in this request, by field name. */
 	private static $uploadErrors = [];
 
@@ -403,7 +414,10 @@ class Request {
 			return !self::holdsPhpCode((string) @file_get_contents($path));
 		}
 		if($ext === 'svg') {
-			// pictures that can carry script are only stored when they hold none
+			// pictures that can carry script are only stored when they hold none; a file too large
+			// to check is not read at all
+			$size = @filesize($path);
+			if($size === false || $size > self::SVG_MAX_BYTES) return false;
 			return self::svgIsSafe((string) @file_get_contents($path));
 		}
 		if(isset(self::CONTENT_TYPES[$ext])) return in_array($mime, self::CONTENT_TYPES[$ext], true);
@@ -416,24 +430,32 @@ class Request {
 	/**
 	 * True when $svg is an SVG picture that can neither run script nor reach beyond itself, as its
 	 * XML is read (a check of its text would miss a prefixed <x:script>, or an entity that spells
-	 * one): a well-formed document, in whatever encoding, without DOCTYPE, entity or processing
-	 * instruction, its root the SVG element, no script, foreignObject or XHTML element (in any
-	 * namespace or letter case), no event attribute, no animation of a link, no javascript:,
-	 * vbscript: or data: address but for pictures, and no reference outside the picture itself
-	 * (links, images, styles' url() and @import) but to embedded pictures.
+	 * one): a well-formed document without DOCTYPE, entity or processing instruction, its root the
+	 * SVG element, no script, foreignObject or XHTML element (in any namespace or letter case), no
+	 * event attribute, no animation of a link, no javascript:, vbscript: or data: address but for
+	 * pictures, and no reference outside the picture itself (links, images, styles' url() and
+	 * @import) but to embedded pictures.
+	 *
+	 * Its bytes must read the same to this check as to a browser (see svgText()), and the work of
+	 * the check is bounded before and while the picture is read: at most SVG_MAX_BYTES bytes,
+	 * SVG_MAX_NODES tags, SVG_MAX_ATTRIBUTES attributes in one tag, SVG_MAX_DEPTH nested elements
+	 * and SVG_MAX_SECONDS seconds. A picture past a bound is refused, as an unsafe one is.
 	 */
 	public static function svgIsSafe($svg) {
+		$deadline = microtime(true) + self::SVG_MAX_SECONDS;
 		$svg = (string) $svg;
-		if(!class_exists('DOMDocument') || self::holdsPhpCode($svg)) return false;
+		if(strlen($svg) > self::SVG_MAX_BYTES || !class_exists('DOMDocument')) return false;
+		$text = self::svgText($svg);
+		if($text === false || !self::svgWithinBounds($text) || self::holdsPhpCode($svg)) return false;
 
 		$doc = new DOMDocument();
 		$errors = libxml_use_internal_errors(true);
-		$loaded = $doc->loadXML($svg, LIBXML_NONET);
+		$loaded = $doc->loadXML($text, LIBXML_NONET | LIBXML_COMPACT);
 		libxml_clear_errors();
 		libxml_use_internal_errors($errors);
 		if(!$loaded || !$doc->documentElement) return false;
 		// entities could spell anything, and an SVG picture needs no DOCTYPE: the parsed document
-		// decides, so that no encoding (UTF-16, UTF-32...) hides one from a look at the bytes
+		// decides, so that no way of writing one hides it from a look at the text
 		if($doc->doctype !== null) return false;
 
 		$svgNS = 'http://www.w3.org/2000/svg';
@@ -455,8 +477,12 @@ class Request {
 			return true;
 		};
 
-		$xpath = new DOMXPath($doc);
-		foreach($xpath->query('//node()') as $node) {
+		// every node of the document, depth first, without a list of them all in memory
+		$node = $doc->firstChild;
+		$depth = 0;
+		$seen = 0;
+		while($node !== null) {
+			if(!(++$seen & 1023) && microtime(true) > $deadline) return false;
 			if($node instanceof DOMProcessingInstruction || $node instanceof DOMEntityReference || $node instanceof DOMEntity) return false;
 			if($node instanceof DOMElement) {
 				$name = strtolower((string) $node->localName);
@@ -476,8 +502,83 @@ class Request {
 					if(preg_match('/url\s*\(/i', $value) && !$safeStyle($value)) return false;
 				}
 			}
+
+			if($node->firstChild !== null) {
+				if(++$depth > self::SVG_MAX_DEPTH) return false;
+				$node = $node->firstChild;
+				continue;
+			}
+			while($node !== null && $node->nextSibling === null) {
+				$node = $node->parentNode;
+				$depth--;
+				if($node === $doc || $node === null) { $node = null; break; }
+			}
+			if($node !== null) $node = $node->nextSibling;
 		}
 
+		return true;
+	}
+
+	/**
+	 * The SVG file $bytes as UTF-8 text, its XML declaration saying so, or false for bytes that a
+	 * browser could read otherwise than this check. A browser decides by the byte-order mark, then by
+	 * the declaration, and reads UTF-8 where it knows no other name; the XML parser knows more names
+	 * (UTF-7, UTF-32, EBCDIC...). So only these pass: UTF-8 (with or without its mark), UTF-16 with
+	 * its mark, and ASCII, ISO-8859-1 and windows-1252 declared by name, whose markup is the same
+	 * bytes in every reading (they are read as windows-1252, as a browser reads them).
+	 */
+	private static function svgText($bytes) {
+		$declared = function($text) {
+			if(!preg_match('/^<\?xml\s[^>]*?\bencoding\s*=\s*(["\'])([^"\']*)\1/', $text, $m)) return '';
+			return strtolower($m[2]);
+		};
+
+		if(strncmp($bytes, "\xEF\xBB\xBF", 3) === 0) {
+			$text = substr($bytes, 3);
+			if(!in_array($declared($text), ['', 'utf-8'], true)) return false;
+		} elseif(strncmp($bytes, "\xFF\xFE", 2) === 0 || strncmp($bytes, "\xFE\xFF", 2) === 0) {
+			$from = $bytes[0] === "\xFF" ? 'UTF-16LE' : 'UTF-16BE';
+			$body = substr($bytes, 2);
+			// FF FE 00 00 is the mark of UTF-32
+			if(strncmp($body, "\0\0", 2) === 0 || !mb_check_encoding($body, $from)) return false;
+			$text = mb_convert_encoding($body, 'UTF-8', $from);
+			if(!in_array($declared($text), ['', 'utf-16', strtolower($from)], true)) return false;
+		} else {
+			if($bytes === '' || $bytes[0] === "\0") return false;
+			$encoding = $declared($bytes);
+			if($encoding === '' || $encoding === 'utf-8') {
+				$text = $bytes;
+			} elseif(in_array($encoding, ['us-ascii', 'ascii'], true)) {
+				if(preg_match('/[\x80-\xFF]/', $bytes)) return false;
+				$text = $bytes;
+			} elseif(in_array($encoding, ['iso-8859-1', 'windows-1252'], true)) {
+				$text = mb_convert_encoding($bytes, 'UTF-8', 'Windows-1252');
+			} else {
+				return false;
+			}
+		}
+		if(!mb_check_encoding($text, 'UTF-8') || strpos($text, "\0") !== false) return false;
+
+		// the parser reads the text as the UTF-8 that it now is
+		return preg_replace('/^(<\?xml\s[^>]*?\bencoding\s*=\s*)(["\'])[^"\']*\2/', '$1"UTF-8"', $text, 1);
+	}
+
+	/**
+	 * True when the SVG text $text stays within the bounds of a check: at most SVG_MAX_NODES tags
+	 * (and comments, sections...), none with more than SVG_MAX_ATTRIBUTES attributes. A value
+	 * cannot hold "<", so all of a tag lies between its "<" and the next; an "=" counts as an
+	 * attribute wherever it stands.
+	 */
+	private static function svgWithinBounds($text) {
+		$tags = 0;
+		$at = strpos($text, '<');
+		while($at !== false) {
+			if(++$tags > self::SVG_MAX_NODES) return false;
+			$next = strpos($text, '<', $at + 1);
+			$length = ($next === false ? strlen($text) : $next) - $at;
+			if(substr_count($text, '=', $at, $length) > self::SVG_MAX_ATTRIBUTES) return false;
+			$at = $next;
+		}
 		return true;
 	}
 
