@@ -19,6 +19,7 @@
 #include "project/ErrorReport.h"
 #include "project/OpenProject.h"
 #include "project/OutputFolders.h"
+#include "base/TextEscaping.h"
 
 namespace dravona {
 
@@ -146,6 +147,24 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
     if (!openProject(settings, open, F)) return ExitUsage;
     uploadAfterGenerate = true;
     if (!commandLineArgs.value("upload").empty()) db->appUrl = commandLineArgs.value("upload");
+    // The application to upload: the folder given with --output (where --generate wrote it), else
+    // the project's own output folder.
+    if (commandLineArgs.has("output")) {
+        const std::string O = commandLineArgs.value("output");
+        std::error_code ec;
+        if (O.empty() || !std::filesystem::is_directory(O, ec))
+            return refuse(commandLineArgs,
+                          "Dravona: the output folder '" + O + "' cannot be uploaded: " +
+                              (O.empty() ? "no folder was given" : "there is no such folder") +
+                              ". Give the folder that --generate wrote the application into.",
+                          ExitUsage);
+        db->OutputFolder = O;
+    } else if (trimWhitespace(db->OutputFolder).empty()) {
+        return refuse(commandLineArgs,
+                      "Dravona: the project names no output folder: give the folder of the generated application "
+                      "with --output, as --generate PROJECT.vnx --output FOLDER wrote it.",
+                      ExitUsage);
+    }
     return runUploadHandler(upload, standardErrorSink()) ? ExitSuccess : ExitFilesFailed;
 }
 

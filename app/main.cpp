@@ -109,19 +109,43 @@ int main(int argc, char** argv) {
     if (isUnattendedCommandLine(commandLineArgs)) {
         // Start-up makes the secret upload key when the settings hold none, as the window does.
         bool keyMade = false;
+        bool keyMissing = false;
+        std::string keyNotStored;
         try {
-            ensureSecretUploadKey(settings, &keyMade);
+            ensureSecretUploadKey(settings, &keyMade, &keyNotStored);
         } catch (const std::exception& e) {
             std::cerr << "Dravona: no secret upload key could be made (" << e.what() << ").\n";
+            keyMissing = true;
         }
-        if (keyMade)
-            std::cout << "Dravona: made a new secret upload key and stored it in " << settings.settingsFilePath()
-                      << ".\nThe generated 'file-uploader.php' carries it: copy that file to the application's folder "
-                         "on the server once, by hand, before the first --upload (and again whenever the key "
-                         "changes).\n";
+        const bool generating = commandLineArgs.has("generate");
+        if (keyMade) {
+            std::cout << "Dravona: made a new secret upload key and stored it in " << settings.settingsFilePath() << ".\n";
+            if (generating)
+                std::cout << "The generated 'file-uploader.php' carries it: copy that file to the application's folder "
+                             "on the server once, by hand, before the first --upload (and again whenever the key "
+                             "changes).\n";
+            else
+                std::cout << "No 'file-uploader.php' carries it yet: generate the application with --generate, copy its "
+                             "'file-uploader.php' to the application's folder on the server, then upload.\n";
+            std::cout.flush();
+        }
         OpenedProject open;
-        const UploadHandler upload = [&open, &settings] { return open.db && uploadFromCommandLine(settings, *open.db, std::cout, std::cerr); };
-        return runUnattendedCommandLine(open, generation, settings, upload);
+        const bool urlGiven = !commandLineArgs.value("upload").empty();
+        const UploadHandler upload = [&open, &settings, urlGiven] {
+            return open.db && uploadFromCommandLine(settings, *open.db, std::cout, std::cerr, urlGiven);
+        };
+        const int status = runUnattendedCommandLine(open, generation, settings, upload);
+        // Said last, where it is read: the run's own lines come before it.
+        if (!keyNotStored.empty()) {
+            std::cout.flush();
+            std::cerr << "Dravona: no secret upload key could be stored: " << keyNotStored << ".\n"
+                      << (generating ? "The generated 'file-uploader.php' accepts no upload until a key is stored: make "
+                                       "that folder writable, then generate again.\n"
+                                     : "No upload is possible until a key is stored: make that folder writable.\n");
+            keyMissing = true;
+        }
+        // A run that could not keep its upload key has not done all it was asked.
+        return status == ExitSuccess && keyMissing ? ExitFilesFailed : status;
     }
 
 #ifdef DRAVONA_HAVE_DESKTOP

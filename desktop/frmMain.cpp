@@ -139,7 +139,14 @@ bool frmMain::startUp() {
     initCharEncodings();
     updateProject();
     restorePlacement();
-    ensureSecretUploadKey(desktop_.settings);
+    std::string keyNotStored;
+    ensureSecretUploadKey(desktop_.settings, nullptr, &keyNotStored);
+    if (!keyNotStored.empty())
+        tell(this, QMessageBox::Warning, "Secret upload key not stored",
+             QString::fromStdString("Dravona made a new secret upload key but could not store it: " + keyNotStored +
+                                    ".\n\nUntil a key is stored, generated applications accept no automatic upload. "
+                                    "Make that folder writable, then start Dravona again or make a new key in "
+                                    "Preferences > App uploader."));
 
     const bool projectGiven = desktop_.generation.commandLineArgs.has("generate") || desktop_.generation.commandLineArgs.has("open");
     if (desktop_.settings.RegisteryGetSetting("No Startup", "0") != "1" && !projectGiven) showStartDialog();

@@ -242,7 +242,12 @@ void frmPreferences::cmdNewSecretUploadKey_Click() {
             QMessageBox::No) != QMessageBox::Yes)
         return;
     const std::string key = newSecretUploadKey();
-    settings_.saveSetting("secretUploadKey", key);
+    std::string notStored;
+    if (!storeSecretUploadKey(settings_, key, &notStored)) {
+        tell(this, QMessageBox::Critical, "Secret upload key not changed",
+             QString::fromStdString("The new key could not be stored: " + notStored + ".\n\nThe current key stays."));
+        return;
+    }
     rememberSecret(key);
     key_->setText(QString::fromStdString(key));
 }

@@ -177,8 +177,13 @@ void frmUploadApp::checkShown(int index, CheckState state, const std::string& te
         picture = QStyle::SP_MessageBoxCritical;
         colour = QColor(128, 0, 0);
     }
-    icon->setPixmap(style()->standardIcon(picture).pixmap(size, size));
-    icon->setProperty("state", state == CheckState::Passed ? "passed" : state == CheckState::Failed ? "failed" : "pending");
+    // A check that did not run (one it needs failed) shows no picture.
+    if (state == CheckState::NotChecked) icon->setPixmap(QPixmap());
+    else icon->setPixmap(style()->standardIcon(picture).pixmap(size, size));
+    icon->setProperty("state", state == CheckState::Passed       ? "passed"
+                               : state == CheckState::Failed     ? "failed"
+                               : state == CheckState::NotChecked ? "not-checked"
+                                                                 : "pending");
     label->setStyleSheet(QString("color: %1").arg(colour.name()));
 }
 

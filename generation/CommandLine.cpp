@@ -64,7 +64,7 @@ std::string firstUnknownOption(const CommandLineArgs& args) {
 std::string usageText() {
     return "Usage:\n"
            "  dravona [PROJECT.vnx]\n"
-           "  dravona --open PROJECT.vnx [--upload [URL]]\n"
+           "  dravona --open PROJECT.vnx [--output FOLDER] [--upload [URL]]\n"
            "  dravona --generate PROJECT.vnx [--output FOLDER] [--log FILE] [--upload [URL]]\n"
            "  dravona --help | --version\n"
            "\n"
@@ -72,6 +72,7 @@ std::string usageText() {
            "  --open PROJECT.vnx     open the project (with --upload: upload its generated application)\n"
            "  --generate PROJECT.vnx generate the project's application without a window\n"
            "  --output FOLDER        write the application into FOLDER instead of the project's own folder\n"
+           "                         (with --open: upload the application that is in FOLDER)\n"
            "  --log FILE             write the generation log to FILE as well\n"
            "  --upload [URL]         upload the application afterwards, to URL or the project's address\n"
            "  --help                 print this text\n"

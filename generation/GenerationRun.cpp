@@ -89,6 +89,16 @@ std::string failureLine(int failedFiles) {
            (failedFiles == 1 ? " file" : " files") + " failed. Please see the entries marked Failed above.";
 }
 
+std::string keptFilesNote(int keptFiles) {
+    const bool one = keptFiles == 1;
+    return std::to_string(keptFiles) + (one ? " existing file in the output folder was" : " existing files in the output folder were") +
+           " kept unchanged (marked Skipped above): the project does not list " + (one ? "it" : "them") +
+           " among its files to overwrite. To have " + (one ? "it" : "them") + " written, delete " + (one ? "it" : "them") +
+           " before generating, or tick " + (one ? "it" : "them") +
+           " once in the overwrite dialog of a Generate in the designer and save the project; runs from the command "
+           "line follow that choice.";
+}
+
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
 
 bool projectUsesThumbnails(const MyDB& project) {
@@ -262,6 +272,9 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     }
     log.add("For help on using the generated PHP application, please refer to");
     log.add("the section \"Working with generated applications\" in Help.");
+    // Nobody was asked which existing files to replace: the summary ends by saying what was kept
+    // and how to have it written.
+    if (unattendedGeneration && result.counts.skipped > 0) log.add(keptFilesNote(result.counts.skipped), logWarningColor, true);
     log.scrollToLast();
     ui.setButtons(LogButtons{});
     ui.setBusy(false);

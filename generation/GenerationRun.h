@@ -78,6 +78,8 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
 // Texts of the end of a run.
 std::string successLine(std::time_t now);
 std::string failureLine(int failedFiles);
+// The last line of an unattended run that kept existing files: how many, and how to have them written.
+std::string keptFilesNote(int keptFiles);
 std::string lastGenDateText(std::time_t now);
 
 // The run's thumbnail flag: some image field shows a thumbnail in the table or detail view.

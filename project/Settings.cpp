@@ -1,5 +1,6 @@
 #include "project/Settings.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,14 +141,21 @@ void ProgramSettings::loadSettingsFile() {
     doc_ = std::move(doc);
 }
 
-void ProgramSettings::saveSettingsFile() {
-    if (documentEmpty()) return;
+bool ProgramSettings::saveSettingsFile() {
+    if (documentEmpty()) return true;
     std::ostringstream out;
     doc_->save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
-    std::string folder = std::filesystem::path(settingsFilePath()).parent_path().string();
-    if (!folder.empty()) makePrivateFolder(folder);
+    const std::string path = settingsFilePath();
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !makePrivateFolder(folder)) {
+        const int err = errno;
+        lastSaveError_ = "the folder " + folder + " cannot be made (" + std::generic_category().message(err) + ")";
+        return false;
+    }
     // A failed write keeps the old file; the value stays in memory for this run.
-    writeFileAtomically(settingsFilePath(), out.str(), 0600);
+    const AtomicWriteResult written = writeFileAtomically(path, out.str(), 0600);
+    lastSaveError_ = written.ok() ? "" : path + " cannot be written (" + std::generic_category().message(written.error) + ")";
+    return written.ok();
 }
 
 void ProgramSettings::migrate_settings() {
@@ -171,6 +179,7 @@ bool ProgramSettings::loadProgramSettings(ErrorSink& sink) {
 
 std::string ProgramSettings::setting(const std::string& rawName, const std::string& value) {
     const bool readOnly = value == retrieveValueOnly;
+    if (!readOnly) lastSaveError_.clear();
     if (!ensureLoaded()) {
         if (abortHandler_) abortHandler_();
         else std::exit(EXIT_FAILURE);
@@ -178,6 +187,7 @@ std::string ProgramSettings::setting(const std::string& rawName, const std::stri
     }
     if (documentEmpty()) {
         // The file could not be read at all (reported already); reads answer empty.
+        if (!readOnly) lastSaveError_ = settingsFilePath() + " could not be read";
         if (!readOnly)
             showMessage(errors(), "Error 91 (Object variable not set) while calling setting(\"" + rawName + "\", \"" +
                             value + "\") of Module XMLSettings",

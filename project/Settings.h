@@ -47,8 +47,12 @@ public:
     bool loadProgramSettings(ErrorSink& errors);
 
     void loadSettingsFile();
-    void saveSettingsFile();
+    // Writes the document to the file. A failed write keeps the old file and the new value in
+    // memory for this run; it returns false and lastSaveError() says why.
+    bool saveSettingsFile();
     void migrate_settings();
+    // Why the latest write of the settings file failed ("" when it succeeded or none was tried).
+    const std::string& lastSaveError() const { return lastSaveError_; }
 
     // The file in use: configFolder()/dravona-config.xml unless overridden.
     std::string settingsFilePath() const;
@@ -71,6 +75,7 @@ private:
     std::string pathOverride_;
     std::function<void()> abortHandler_;
     ErrorSink* errors_ = nullptr;  // where the messages go (nullptr: standard error)
+    std::string lastSaveError_;
 };
 
 // Thrown by loadSettingsFile for a file without a parsable <settings> element; what() is the

@@ -39,13 +39,26 @@ bool isWellFormedUploadKey(const std::string& key) {
     return true;
 }
 
-std::string ensureSecretUploadKey(ProgramSettings& settings, bool* made) {
+bool storeSecretUploadKey(ProgramSettings& settings, const std::string& key, std::string* notStored) {
+    const std::string old = settings.setting("secretUploadKey", retrieveValueOnly);
+    settings.saveSetting("secretUploadKey", key);
+    const std::string problem = settings.lastSaveError();
+    if (problem.empty()) return true;
+    settings.saveSetting("secretUploadKey", old);
+    if (notStored) *notStored = problem;
+    return false;
+}
+
+std::string ensureSecretUploadKey(ProgramSettings& settings, bool* made, std::string* notStored) {
     std::string key = settings.setting("secretUploadKey", retrieveValueOnly);
     if (made) *made = false;
+    if (notStored) notStored->clear();
     if (!isWellFormedUploadKey(key)) {
-        key = newSecretUploadKey();
-        settings.saveSetting("secretUploadKey", key);
-        if (made) *made = true;
+        const std::string fresh = newSecretUploadKey();
+        if (storeSecretUploadKey(settings, fresh, notStored)) {
+            key = fresh;
+            if (made) *made = true;
+        }
     }
     rememberSecret(key);
     return key;

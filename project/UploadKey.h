@@ -14,8 +14,14 @@ std::string newSecretUploadKey();
 
 // The key stored in the setting `secretUploadKey`; a new one is made and stored when the setting
 // is empty or not a well-formed key (then `made`, when given, is set). The key is remembered for
-// masking.
-std::string ensureSecretUploadKey(ProgramSettings& settings, bool* made = nullptr);
+// masking. When the new key cannot be stored, it is not kept either: the setting keeps its old
+// value for this run (so nothing generated carries a key that the next run would not know),
+// `made` stays false, `notStored` (when given) says why, and the old value is returned.
+std::string ensureSecretUploadKey(ProgramSettings& settings, bool* made = nullptr, std::string* notStored = nullptr);
+
+// Stores `key` as the secret upload key. False when the settings file cannot be written: the
+// setting then keeps its old value and `notStored` (when given) says why.
+bool storeSecretUploadKey(ProgramSettings& settings, const std::string& key, std::string* notStored = nullptr);
 
 // True for exactly 32 characters of 0-9 and A-F.
 bool isWellFormedUploadKey(const std::string& key);

@@ -11,38 +11,60 @@ namespace dravona {
 
 namespace {
 
+// The upload's course as lines of text: what went well on `out`, faults on `err`. Both streams may
+// end in the same file or terminal, so `out` is flushed before anything goes to `err` and the
+// lines keep their order.
 class TextUploadView : public UploadView {
 public:
     TextUploadView(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     void checkShown(int index, CheckState state, const std::string& text) override {
         if (state == CheckState::Passed) out_ << "  ok      " << text << "\n";
-        else if (state == CheckState::Failed) err_ << "  FAILED  " << text << "\n";
-        (void)index;
+        else if (state == CheckState::Failed) fault() << "  FAILED  " << text << "\n";
+        (void)index;  // pending rows and checks that did not run print nothing
     }
-    void captionChanged(const std::string& caption) override { caption_ = caption; }
+    void changesFound(int changed) override {
+        if (changed == 1) out_ << "1 file changed; uploading it:\n";
+        else if (changed > 1) out_ << changed << " files changed; uploading them:\n";
+    }
     void startButtonChanged(const std::string& caption, bool visible) override {
-        if (visible && !caption.empty()) out_ << caption << "\n";
+        // The window's button; only its up-to-date text says something here.
+        if (visible && caption.rfind("All files at ", 0) == 0) out_ << caption << ".\n";
     }
     void entryAdded(const std::string& text, EntryKind kind) override {
         const bool bad = kind == EntryKind::Failed || kind == EntryKind::FailedDetail ||
                          kind == EntryKind::MaintenanceFailed;
-        (bad ? err_ : out_) << "  " << text << "\n";
+        (bad ? fault() : out_) << "  " << text << "\n";
     }
-    const std::string& caption() const { return caption_; }
+    // The stream for a fault, after what went before it.
+    std::ostream& fault() {
+        out_.flush();
+        return err_;
+    }
 
 private:
     std::ostream& out_;
     std::ostream& err_;
-    std::string caption_;
 };
 
 }  // namespace
 
-bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::ostream& out, std::ostream& err) {
+bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::ostream& out, std::ostream& err,
+                           bool urlFromCommandLine) {
     TextUploadView view(out, err);
+    if (trimWhitespace(project.OutputFolder).empty()) {
+        view.fault() << "Dravona: the project names no output folder, so there is no application to upload: give the "
+                        "folder it was generated into with --output.\n";
+        return false;
+    }
+    if (trimWhitespace(project.appUrl).empty()) {
+        view.fault() << "Dravona: the project has no Application URL (project properties > Security settings): give "
+                        "the application's address with --upload URL.\n";
+        return false;
+    }
     UploadTarget target;
     target.appUrl = project.appUrl;
+    target.appUrlSource = urlFromCommandLine ? commandLineAppUrlSource : projectAppUrlSource;
     target.outputFolder = project.OutputFolder;
     target.uploadKey = settings.setting("secretUploadKey", retrieveValueOnly);
     target.unattended = true;
@@ -51,16 +73,16 @@ bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::
     out << "Uploading " << project.OutputFolder << " to " << target.appUrl << "\n";
     app.doChecks();
     if (!app.allChecksPassed()) {
-        err << "Dravona: " << app.caption() << "\n";
+        view.fault() << "Dravona: the upload stopped at the failed check above; no file was sent.\n";
         return false;
     }
     if (app.scanFailed()) {
-        err << "Dravona: " << app.caption() << "\n";
+        view.fault() << "Dravona: " << app.caption() << "\n";
         return false;
     }
     const FilesList& files = app.files();
     if (files.numFailed > 0) {
-        err << "Dravona: " << app.caption() << "\n";
+        view.fault() << "Dravona: " << app.caption() << "\n";
         return false;
     }
     if (files.numUploaded + files.numSkipped > 0) out << app.caption() << "\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <vector>
 
 #include "base/TextEscaping.h"
 #include "project/ErrorReport.h"
@@ -11,6 +12,9 @@
 #include "project/UploadLog.h"
 
 namespace dravona {
+
+const char* const projectAppUrlSource = "the project's Application URL, under project properties > Security settings";
+const char* const commandLineAppUrlSource = "given with --upload on the command line";
 
 const char* const appUrlMissingTitle = "Error: Application URL is not set";
 const char* const appUrlMissingText =
@@ -135,13 +139,35 @@ bool UploadApp::checkCurlInstalled() { return httpClientAvailable(); }
 
 bool UploadApp::checkAppUrlValid() {
     const std::string& url = target_.appUrl;
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
-    // The key must not cross the network in the clear.
-    if (!keyMayTravelTo(url)) return false;
-    if (auto answer = httpGet(url, 20, false, files_.eventPump)) {
-        if (answer->status == 200 || answer->status == 500 || answer->status == 403) return true;
+    const std::string named = url + " (" + target_.appUrlSource + ")";
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        reasons_[3] = "The application's address " + named + " does not begin with https:// (or http:// for this machine).";
+        return false;
     }
-    return checkFileUploaderExists();
+    // The key must not cross the network in the clear: refused here, before anything is sent.
+    if (!keyMayTravelTo(url)) {
+        reasons_[3] = "Not sent: over plain HTTP the upload key goes only to this machine (a loopback address such as "
+                      "localhost or 127.0.0.1), and the application's address " + named +
+                      " leads elsewhere. Use its https:// address.";
+        return false;
+    }
+    const std::optional<HttpResult> page = httpGet(url, 20, false, files_.eventPump);
+    if (page && (page->status == 200 || page->status == 500 || page->status == 403)) return true;
+    HttpRequest request;
+    request.url = uploaderUrl_;
+    request.timeoutSeconds = 20;
+    request.eventPump = files_.eventPump;
+    const HttpResult script = curlRequest(request);
+    if (script.status == 403) return true;
+    // Neither the application nor its upload script answered as they do.
+    if (script.status == 0)
+        reasons_[3] = "The application's address " + named + " did not answer" +
+                      (script.error.empty() ? std::string(".") : ": " + maskSecrets(script.error) + ".");
+    else
+        reasons_[3] = "The application's address " + named +
+                      (page ? " answered HTTP " + std::to_string(page->status) : std::string(" did not answer")) +
+                      ", and its 'file-uploader.php' HTTP " + std::to_string(script.status) + ": check the address.";
+    return false;
 }
 
 bool UploadApp::checkFileUploaderExists() {
@@ -203,9 +229,18 @@ void UploadApp::doChecks() {
         &UploadApp::checkFileUploaderExists,    &UploadApp::checkFileUploaderKeyCorrect,
         &UploadApp::checkFileUploaderVersion,
     };
+    // The checks each one needs to have passed: the address (and a client to reach it) before the
+    // server is asked, the script before it is sent the key, the key before the version is asked.
+    static const std::array<std::vector<int>, 7> needs = {{{}, {}, {}, {1, 2}, {3}, {0, 4}, {5}}};
     for (int i = 0; i < 7; ++i) {
         bool ok = false;
         reasons_[i].clear();
+        ran_[i] = std::all_of(needs[i].begin(), needs[i].end(), [this](int n) { return passed_[n]; });
+        if (!ran_[i]) {
+            passed_[i] = false;
+            view_.checkShown(i, CheckState::NotChecked, "Not checked: " + getCheckLabels()[i]);
+            continue;
+        }
         try {
             ok = (this->*checks[i])();
         } catch (const std::exception&) {
@@ -218,9 +253,9 @@ void UploadApp::doChecks() {
     view_.closeButtonChanged("Please wait ...", true);
 
     for (int i = 0; i < 7; ++i) {
-        logUpload(files_.logFolder, getCheckLabels()[i] + (passed_[i] ? ": Ok" : ": FAILED"), true);
+        logUpload(files_.logFolder, getCheckLabels()[i] + (!ran_[i] ? ": not checked" : passed_[i] ? ": Ok" : ": FAILED"), true);
         if (!passed_[i] && !reasons_[i].empty()) logUpload(files_.logFolder, "    " + reasons_[i], true);
-        if (i == 5) {
+        if (i == 5 && ran_[i]) {
             const std::string command = target_.uploadKey.empty()
                                             ? lastCurlCommand()
                                             : replaceAll(lastCurlCommand(), target_.uploadKey, std::string(18, '*'));
@@ -261,6 +296,7 @@ void UploadApp::checkChangedFiles() {
         return;
     }
     const int changed = files_.Changed();
+    view_.changesFound(std::max(changed, 0));
     if (changed <= 0) {
         view_.startButtonChanged("All files at " + target_.appUrl + " are up-to-date", true);
         view_.closeButtonChanged("Close", true);

@@ -13,7 +13,8 @@ namespace dravona {
 
 class ProgramSettings;
 
-enum class CheckState { Pending, Passed, Failed };
+// NotChecked: the check did not run, because a check it needs failed (nothing was sent for it).
+enum class CheckState { Pending, Passed, Failed, NotChecked };
 enum class UploadFocus { Start, Retry, Launch };
 
 class UploadView {
@@ -26,6 +27,9 @@ public:
     virtual void startButtonChanged(const std::string& /*caption*/, bool /*visible*/) {}
     virtual void retryButtonShown(bool) {}
     virtual void launchButtonShown(bool) {}
+    // The scan found `changed` files to send (0: the server is up to date); the start button
+    // follows.
+    virtual void changesFound(int /*changed*/) {}
     // The list of processed files replaces the check rows.
     virtual void listShown() {}
     virtual void entryAdded(const std::string&, EntryKind) {}
@@ -40,8 +44,14 @@ public:
     virtual ErrorSink& errors() { return standardErrorSink(); }
 };
 
+// The sources of an application address that the failure texts name.
+extern const char* const projectAppUrlSource;
+extern const char* const commandLineAppUrlSource;
+
 struct UploadTarget {
     std::string appUrl;
+    // Where the address came from, as the failure texts name it.
+    std::string appUrlSource = projectAppUrlSource;
     std::string outputFolder;
     std::string uploadKey;
     bool unattended = false;
@@ -74,7 +84,10 @@ public:
     // Loading the window: false (after the warning) when the project has no application address;
     // the window then closes before it shows. Otherwise begins upload.log and shows pending checks.
     bool load();
-    // Runs all seven checks and, when every one passed, the scan.
+    // Runs the seven checks and, when every one passed, the scan. A check runs only when the
+    // checks it needs passed (the address before the server is asked, the script before it is sent
+    // the key, the key before the version is asked): each failure shows its own cause once, and
+    // nothing goes to a server after a refusal.
     void doChecks();
     void checkChangedFiles();
     void startUploads(bool failedOnly);
@@ -103,6 +116,8 @@ public:
     // What a failed check shows: its own failure text, or what the server (or the request) said
     // when that tells another cause.
     std::string failureText(int check) const;
+    // Whether check `index` ran (false when a check it needs failed).
+    bool checkRan(int index) const { return ran_[static_cast<size_t>(index)]; }
 
 private:
     void setCaption(const std::string& caption);
@@ -118,6 +133,7 @@ private:
     std::string caption_;
     std::string remoteListing_;
     std::array<bool, 7> passed_{};
+    std::array<bool, 7> ran_{};
     std::array<std::string, 7> reasons_;
     FilesList files_;
     bool scanFailed_ = false;

@@ -2,8 +2,10 @@
 // file-uploader.php is put into an empty folder served by PHP, `dravona --upload` sends the rest, and
 // the copy on the server is then installed through its setup wizard and every table page opened.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
@@ -206,8 +208,9 @@ test('an upload to this machine goes through under Apache at 127.0.0.1, nginx wi
           continue;
         }
         assert.equal(r.status, 3, said);
-        // the server's own reason, on the screen and in the log, for the key check and the version check
-        assert.equal(r.stderr.split(refusal).length - 1, 2, said);
+        // the server's own reason, on the screen and in the log, once: the key check's; the version
+        // is not asked after it
+        assert.equal(r.stderr.split(refusal).length - 1, 1, said);
         assert.doesNotMatch(r.stderr, /correct secret key|obsolete/, said);
         assert.match(log, new RegExp(`secret upload key: FAILED\r?\n    ${refusal.replace(/[.!]/g, '\\$&')}`), log);
         assert.deepEqual(fs.readdirSync(siteDir), ['file-uploader.php'], 'nothing was sent');
@@ -301,6 +304,192 @@ test('on a fresh configuration --generate makes the upload key and --upload then
     assert.ok(fs.readFileSync(settingsFile, 'utf8').includes(`<secretUploadKey>${made}</secretUploadKey>`));
     const log = fs.readFileSync(path.join(localOut, 'upload.log'), 'utf8');
     assert.ok(!`${uploaded.stdout}${uploaded.stderr}${log}`.includes(made), 'the key is never shown');
+  } finally {
+    await php?.stop();
+    home.remove();
+  }
+});
+
+// The program with its two output streams into one file, as a terminal or `2>&1` shows them.
+function dravonaMerged(home, ...args) {
+  const file = path.join(home, 'merged.txt');
+  const fd = fs.openSync(file, 'w');
+  const env = { ...process.env, XDG_CONFIG_HOME: path.join(home, 'config') };
+  for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'http_proxy', 'HTTP_PROXY']) delete env[name];
+  const child = spawn(process.env.DRAVONA_BINARY, args, { cwd: home, env, stdio: ['ignore', fd, fd] });
+  return new Promise((resolve, reject) => {
+    child.on('error', reject);
+    child.on('exit', (status) => {
+      fs.closeSync(fd);
+      resolve({ status, text: fs.readFileSync(file, 'utf8') });
+    });
+  });
+}
+
+// The README's course of a first upload, line by line as it stands there (its commands run with
+// their words, the copy done by hand), on a fresh configuration: for a project that names no output
+// folder, and for one that names another folder than the one the course writes into.
+test("the README's two-step upload works as written, for a project with and without an output folder of its own", async () => {
+  const course = readmeBlock('(the command line says so), so on a fresh').split('\n');
+  assert.equal(course.length, 3, course.join('\n'));
+  for (const ownFolder of [false, true]) {
+    const home = tempFolder('dravona-upload-readme-');
+    let php;
+    try {
+      const app = path.join(home.dir, 'path/to/app');
+      const own = path.join(home.dir, 'own-folder');
+      let project = path.join(home.dir, 'contacts.vnx');
+      if (ownFolder) project = smallProject(home.dir, own);
+      else fs.copyFileSync(path.join(fixtures, 'setup-app.vnx'), project);
+      const siteDir = path.join(home.dir, 'site');
+      fs.mkdirSync(siteDir);
+      php = await startPhpServer(siteDir);
+      const word = (w) => w === 'project.vnx' ? project
+        : w.startsWith('/path/to/app') ? app + w.slice('/path/to/app'.length)
+          : w === 'https://example.com/app/' ? `${php.url}/` : w;
+      for (const line of course) {
+        const said = `${ownFolder ? 'with' : 'without'} an output folder of its own: ${line}`;
+        if (line.startsWith('#')) {
+          const copy = /^# copy (\S+) to the application's folder on the server, once$/.exec(line);
+          assert.ok(copy, said);
+          fs.copyFileSync(word(copy[1]), path.join(siteDir, path.basename(copy[1])));
+          continue;
+        }
+        const [program, ...args] = line.split(/ +/);
+        assert.equal(program, 'dravona', said);
+        const r = await dravonaIn(home.dir, ...args.map(word));
+        assert.equal(r.status, 0, `${said}\n${r.stdout.slice(-3000)}\n${r.stderr}`);
+      }
+      assert.deepEqual(notArrived(app, siteDir), []);
+      assert.ok(fs.existsSync(path.join(siteDir, 'contacts_view.php')));
+      assert.ok(fs.existsSync(path.join(app, 'upload.log')), 'the upload went from the folder of the course');
+      assert.ok(!fs.existsSync(own), "the project's own folder is left alone");
+    } finally {
+      await php?.stop();
+      home.remove();
+    }
+  }
+});
+
+// Refused uploads: plain HTTP to this machine's network address in several spellings (from the
+// command line and from the project), a wrong key, and a proxy in front of the server. Each says its
+// one reason once and no other, and nothing reaches the server after the refusal.
+test('a refused upload names its one reason once and sends nothing after the refusal', async () => {
+  const home = tempFolder('dravona-upload-refused-');
+  let php;
+  let proxy;
+  try {
+    writeSettings(home.dir, key);
+    const localOut = path.join(home.dir, 'out');
+    const small = smallProject(home.dir, localOut);
+    const generated = await dravonaIn(home.dir, '--generate', small, '--output', localOut);
+    assert.equal(generated.status, 0, generated.stderr);
+    const siteDir = path.join(home.dir, 'site');
+    fs.mkdirSync(siteDir);
+    fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+    // one server on every address of this machine: what reaches it shows in its log
+    php = await startPhpServer(siteDir, { host: '0.0.0.0' });
+    const port = new URL(php.url).port;
+    const requests = () => php.output().match(/\[\d{3}\]: [A-Z]+ \S+/g) ?? [];
+    const own = Object.values(os.networkInterfaces()).flat().find((a) => a.family === 'IPv4' && !a.internal)?.address;
+    assert.ok(own, 'this machine has a network address besides its loopback');
+    const asNumber = own.split('.').reduce((n, part) => n * 256 + Number(part), 0);
+
+    // a proxy on this machine that passes requests on to the server, as proxies say they do
+    const proxied = [];
+    proxy = http.createServer((req, res) => {
+      proxied.push(`${req.method} ${req.url}`);
+      const on = http.request({ host: '127.0.0.1', port, path: req.url, method: req.method,
+        headers: { ...req.headers, 'x-forwarded-for': '203.0.113.7' } }, (answer) => {
+        res.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(res);
+      });
+      on.on('error', () => res.destroy());
+      req.pipe(on);
+    });
+    await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+    const proxyUrl = `http://127.0.0.1:${proxy.address().port}/`;
+
+    const fromProject = path.join(home.dir, 'with-address.vnx');
+    const vnx = fs.readFileSync(small, 'utf8');
+    fs.writeFileSync(fromProject, vnx.replace('<defaultLanguage>en</defaultLanguage>',
+      `<defaultLanguage>en</defaultLanguage>\n  <appUrl>http://${own}:${port}/</appUrl>`));
+    const commandLine = 'given with --upload on the command line';
+    const ofProject = "the project's Application URL, under project properties > Security settings";
+    const plain = (address, source) => 'Not sent: over plain HTTP the upload key goes only to this machine (a loopback ' +
+      `address such as localhost or 127.0.0.1), and the application's address ${address} (${source}) leads ` +
+      'elsewhere. Use its https:// address.';
+    const cases = [
+      ...[`http://${own}:${port}/`, `http://${own}:${port}/index.php`, `http://someone@${own}:${port}/`,
+        `http://[::ffff:${own}]:${port}/`, `http://${asNumber}:${port}/`].map((address) => ({
+        what: address, args: ['--open', small, '--upload', address], reason: plain(address, commandLine), sent: 0,
+      })),
+      { what: "the project's own address", args: ['--open', fromProject, '--upload'],
+        reason: plain(`http://${own}:${port}/`, ofProject), sent: 0 },
+      { what: 'a wrong key', args: ['--open', small, '--upload', `http://127.0.0.1:${port}/`], wrongKey: true,
+        reason: "Your server is not configured with the correct secret key. Please manually upload the generated 'file-uploader.php' and retry",
+        sent: 1 },
+      { what: 'a proxy', args: ['--open', small, '--upload', proxyUrl], viaProxy: true,
+        reason: /^'file-uploader\.php' answered HTTP 403: Access denied! .+$/, sent: 1 },
+    ];
+    const otherReasons = /Application URL is invalid|correct secret key|obsolete|not uploaded to your server|errors below/;
+    for (const c of cases) {
+      writeSettings(home.dir, c.wrongKey ? 'FFEEDDCCBBAA99887766554433221100' : key);
+      const before = requests().length;
+      const proxiedBefore = proxied.length;
+      const r = await dravonaMerged(home.dir, ...c.args);
+      const said = `${c.what}:\n${r.text}`;
+      assert.equal(r.status, 3, said);
+      const failed = r.text.split('\n').filter((l) => l.startsWith('  FAILED  ')).map((l) => l.slice(10));
+      assert.equal(failed.length, 1, said);
+      if (typeof c.reason === 'string') assert.equal(failed[0], c.reason, said);
+      else assert.match(failed[0], c.reason, said);
+      assert.doesNotMatch(r.text.replace(failed[0], ''), otherReasons, said);
+      assert.match(r.text, /\nDravona: the upload stopped at the failed check above; no file was sent\.\n$/, said);
+      // nothing after the refusal: the plain-HTTP ones send nothing at all; the others send the key
+      // check's POST and then nothing more (no version query)
+      const sent = (c.viaProxy ? proxied.slice(proxiedBefore) : requests().slice(before)).filter((q) => /POST/.test(q));
+      assert.equal(sent.length, c.sent, `${said}\n${sent.join('\n')}`);
+      if (c.sent === 0) assert.deepEqual(requests().slice(before), [], said);
+      assert.deepEqual(fs.readdirSync(siteDir), ['file-uploader.php'], said);
+      const log = fs.readFileSync(path.join(localOut, 'upload.log'), 'utf8');
+      assert.match(log, /'file-uploader\.php' version on the server is up-to-date: not checked/, said);
+      assert.ok(!`${r.text}${log}`.includes(key), 'the key is never shown');
+    }
+  } finally {
+    proxy?.close();
+    await php?.stop();
+    home.remove();
+  }
+});
+
+// The upload's course on the command line, both streams in one: no text of the window's buttons,
+// the count of changed files in words, and the lines in the order things happened (the file the
+// server refused before maintenance mode ends).
+test("the command line tells an upload's course in order and in its own words", async () => {
+  const home = tempFolder('dravona-upload-course-');
+  let php;
+  try {
+    writeSettings(home.dir, key);
+    const localOut = path.join(home.dir, 'out');
+    const small = smallProject(home.dir, localOut);
+    assert.equal((await dravonaIn(home.dir, '--generate', small, '--output', localOut)).status, 0);
+    const siteDir = path.join(home.dir, 'site');
+    fs.mkdirSync(path.join(siteDir, 'hooks/contacts.php'), { recursive: true });  // a folder where the file goes
+    fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+    php = await startPhpServer(siteDir);
+    const r = await dravonaMerged(home.dir, '--open', small, '--upload', `${php.url}/`);
+    assert.equal(r.status, 3, r.text);
+    for (const windowText of ['Click here', 'changed files detected', 'Uploading  to', 'errors below'])
+      assert.ok(!r.text.includes(windowText), `${windowText}:\n${r.text}`);
+    const order = [`Uploading ${localOut} to ${php.url}/\n`, /\n\d+ files changed; uploading them:\n/, '  Maintenance mode: On\n',
+      '  hooks/contacts.php (FAILED)\n', '  Maintenance mode: Off\n', '\nDravona: Finished processing '];
+    let at = -1;
+    for (const step of order) {
+      const found = typeof step === 'string' ? r.text.indexOf(step, at + 1) : r.text.slice(at + 1).search(step) + at + 1;
+      assert.ok(found > at, `${step} after the step before it:\n${r.text}`);
+      at = found;
+    }
   } finally {
     await php?.stop();
     home.remove();

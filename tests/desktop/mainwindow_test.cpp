@@ -156,6 +156,23 @@ TEST_F(MainWindowTest, StartUpMakesAnUploadKeyOnlyWhenThereIsNone) {
     EXPECT_EQ(maskSecrets("key " + key), "key ********");
 }
 
+// A settings file that cannot be written: start-up keeps no key it could not store and says why.
+TEST_F(MainWindowTest, StartUpSaysWhenTheUploadKeyCannotBeStored) {
+    const std::string file = testSettings().settingsFilePath();
+    ASSERT_TRUE(testSettings().setting("secretUploadKey", retrieveValueOnly).empty());
+    fs::remove(file);
+    fs::create_directory(file);  // a folder where the file goes: it cannot be replaced
+    frmMain main(testDesktop());
+    ASSERT_TRUE(main.startUp());
+    EXPECT_EQ(testSettings().setting("secretUploadKey", retrieveValueOnly), "");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("Dravona made a new secret upload key but could not store it: " + file +
+                                " cannot be written"),
+              std::string::npos)
+        << questions[0];
+    EXPECT_NE(questions[0].find("generated applications accept no automatic upload"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, StartDialogOffersSixActionsAndTheLastExistingProject) {
     const std::string project = copyOfFixture("last.vnx");
     testSettings().saveSetting("recentFile0", (dir / "gone.vnx").string());

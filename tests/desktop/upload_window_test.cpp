@@ -113,5 +113,42 @@ TEST(UploadWindow, ChecksThenSendsTheChangedFiles) {
     fs::remove_all(dir);
 }
 
+// Plain HTTP to an address elsewhere: the address check says why and names the project's setting;
+// the rows that would reach the server say they were not checked and show no picture.
+TEST(UploadWindow, APlainHttpAddressElsewhereStopsTheChecksThatWouldReachIt) {
+    testApplication();
+    Capture capture;
+    const fs::path dir = fs::temp_directory_path() / ("dravona-upload-window-refused-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    testSettings().setSettingsFilePath((dir / "dravona-config.xml").string());
+    UploadTarget target;
+    target.appUrl = "http://192.0.2.1/shop/";
+    target.outputFolder = (dir / "out").string();
+    target.uploadKey = kKey;
+    {
+        frmUploadApp window(testSettings(), target);
+        ASSERT_TRUE(window.loaded());
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.cmdClose->text() == "Close"; })) << window.windowTitle().toStdString();
+        EXPECT_EQ(window.lblCheck[3]->text().toStdString(),
+                  "Not sent: over plain HTTP the upload key goes only to this machine (a loopback address such as "
+                  "localhost or 127.0.0.1), and the application's address http://192.0.2.1/shop/ (the project's "
+                  "Application URL, under project properties > Security settings) leads elsewhere. Use its https:// "
+                  "address.");
+        EXPECT_EQ(window.imgCheck[3]->property("state").toString(), "failed");
+        for (size_t i : {4u, 5u, 6u}) {
+            EXPECT_EQ(window.lblCheck[i]->text().toStdString(), "Not checked: " + getCheckLabels()[i]);
+            EXPECT_EQ(window.imgCheck[i]->property("state").toString(), "not-checked");
+            EXPECT_TRUE(window.imgCheck[i]->pixmap().isNull());
+        }
+        EXPECT_FALSE(window.succeeded());
+        window.cmdClose->click();
+    }
+    EXPECT_TRUE(capture.messages.empty());
+    testSettings().setSettingsFilePath("");
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace dravona

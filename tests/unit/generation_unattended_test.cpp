@@ -21,18 +21,29 @@ namespace fs = std::filesystem;
 struct Outcome {
     int status = -1;
     std::string errors;
+    std::string output;
 };
 
-// Runs the built program with no display, in `dir`; its error stream is kept.
-Outcome runIn(const TempDir& dir, const std::string& arguments) {
-    const std::string err = dir / "stderr.txt";
+// Runs the built program with no display, in `dir`, with its settings below `config` (a path
+// relative to `dir`); its output and error streams are kept.
+Outcome runIn(const TempDir& dir, const std::string& arguments, const std::string& config = "config") {
+    const std::string err = dir / "stderr.txt", out = dir / "stdout.txt";
     const std::string cmd = "cd '" + dir.path + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + dir.path +
-                            "/config' '" + std::string(DRAVONA_BINARY) + "' " + arguments + " >/dev/null 2>'" + err + "'";
+                            "/" + config + "' '" + std::string(DRAVONA_BINARY) + "' " + arguments + " >'" + out +
+                            "' 2>'" + err + "'";
     const int status = std::system(cmd.c_str());
     Outcome o;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     o.errors = readFile(err);
+    o.output = readFile(out);
     return o;
+}
+
+// The last line of a text.
+std::string lastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+    return t.substr(t.find_last_of('\n') + 1);
 }
 
 const std::string kExample = std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx";
@@ -91,6 +102,89 @@ TEST(UnattendedRun, AProjectThatCannotBeOpenedStillWritesTheLog) {
         EXPECT_NE(log.find(c.says), std::string::npos) << log;
         EXPECT_FALSE(fs::exists(dir / "app/lib.php"));
     }
+}
+
+// A run into a folder that holds the application keeps the files the project does not list to
+// overwrite, and its summary ends by saying how many and how to have them written.
+TEST(UnattendedRun, ARunThatKeptFilesEndsBySayingSo) {
+    TempDir dir;
+    const Outcome first = runIn(dir, "--generate '" + kExample + "' --output app --log first.log");
+    ASSERT_EQ(first.status, ExitSuccess) << first.errors;
+    EXPECT_EQ(first.output.find("kept unchanged"), std::string::npos) << lastLine(first.output);
+    EXPECT_NE(first.output.find("Files skipped: 0\n"), std::string::npos);
+
+    writeFile(dir / "app/hooks/orders.php", "<?php // my own code");
+    const Outcome second = runIn(dir, "--generate '" + kExample + "' --output app --log second.log");
+    ASSERT_EQ(second.status, ExitSuccess) << second.errors;
+    const size_t at = second.output.find("Files skipped: ");
+    ASSERT_NE(at, std::string::npos);
+    const int kept = std::stoi(second.output.substr(at + 15));
+    EXPECT_GT(kept, 100);
+    const std::string note = std::to_string(kept) +
+                             " existing files in the output folder were kept unchanged (marked Skipped above): the "
+                             "project does not list them among its files to overwrite. To have them written, delete "
+                             "them before generating, or tick them once in the overwrite dialog of a Generate in the "
+                             "designer and save the project; runs from the command line follow that choice.";
+    EXPECT_EQ(lastLine(second.output), note);
+    EXPECT_EQ(lastLine(readFile(dir / "second.log")), note);
+    EXPECT_EQ(readFile(dir / "app/hooks/orders.php"), "<?php // my own code");
+}
+
+// --open with --upload finds the application where --generate wrote it: in the folder given with
+// --output, else in the project's own output folder; without either it says so before any request.
+TEST(UnattendedRun, AnUploadWithoutAnApplicationFolderSaysWhereToGiveIt) {
+    TempDir dir;
+    fs::copy_file(kExample, dir / "orders.vnx");  // it names no output folder
+    struct Case {
+        const char* options;
+        const char* says;
+    } cases[] = {
+        {"", "Dravona: the project names no output folder: give the folder of the generated application with "
+             "--output, as --generate PROJECT.vnx --output FOLDER wrote it."},
+        {"--output nowhere", "Dravona: the output folder 'nowhere' cannot be uploaded: there is no such folder. Give "
+                             "the folder that --generate wrote the application into."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Outcome o = runIn(dir, std::string("--open orders.vnx ") + c.options + " --upload https://example.invalid/app/");
+        EXPECT_EQ(o.status, ExitUsage);
+        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+        EXPECT_EQ(o.output.find("Uploading"), std::string::npos) << o.output;
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    }
+}
+
+// Settings that cannot be stored (a file stands where their folder would be): no key is claimed or
+// kept, the run fails, and the generated file-uploader.php does not change from run to run. From
+// --open --upload nothing claims a generated script either.
+TEST(UnattendedRun, AnUploadKeyThatCannotBeStoredIsNotClaimed) {
+    TempDir dir;
+    writeFile(dir / "config-file", "not a folder");
+    std::string script;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const Outcome o = runIn(dir, "--generate '" + kExample + "' --output app", "config-file");
+        EXPECT_EQ(o.status, ExitFilesFailed);
+        EXPECT_EQ(o.output.find("stored"), std::string::npos) << o.output.substr(0, 400);
+        EXPECT_EQ(o.output.find("made a new secret upload key"), std::string::npos);
+        EXPECT_NE(o.errors.find("Dravona: no secret upload key could be stored: the folder " + dir.path +
+                                "/config-file/dravona cannot be made (Not a directory).\nThe generated "
+                                "'file-uploader.php' accepts no upload until a key is stored"),
+                  std::string::npos)
+            << o.errors;
+        const std::string now = readFile(dir / "app/file-uploader.php");
+        EXPECT_NE(now.find("define('UPLOAD_KEY', '');"), std::string::npos);
+        if (run == 1) script = now;
+        else EXPECT_EQ(now, script);
+    }
+    // A fresh configuration that can be stored: --open --upload makes the key, and says that no
+    // generated script carries it yet.
+    const Outcome open = runIn(dir, "--open '" + kExample + "' --output app --upload https://127.0.0.1:1/app/", "fresh");
+    EXPECT_NE(open.output.find("Dravona: made a new secret upload key and stored it in " + dir.path +
+                               "/fresh/dravona/dravona-config.xml.\nNo 'file-uploader.php' carries it yet"),
+              std::string::npos)
+        << open.output;
+    EXPECT_EQ(open.output.find("The generated 'file-uploader.php' carries it"), std::string::npos);
 }
 
 // Runs killed at any moment never leave a generated or copied file cut short: every file of the

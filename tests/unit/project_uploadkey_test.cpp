@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "project/Settings.h"
@@ -34,6 +35,36 @@ TEST(ProjectUploadKey, StoredKeyIsKeptAndBadOnesReplaced) {
     std::string second = ensureSecretUploadKey(settings);
     EXPECT_TRUE(isWellFormedUploadKey(second));
     EXPECT_EQ(maskSecrets("key=" + second + ";"), "key=********;");
+    forgetSecrets();
+}
+
+// A settings folder that cannot be made (a file stands where it would go, which holds for root as
+// well): the new key is neither stored nor kept, and the caller hears why. Each call tries afresh and
+// none pretends success; a writable file later takes the key.
+TEST(ProjectUploadKey, AKeyThatCannotBeStoredIsNotKept) {
+    TempDir dir;
+    dravona::testing::writeFile(dir / "not-a-folder", "x");
+    ProgramSettings settings(dir / "not-a-folder/dravona/dravona-config.xml");
+    for (int run = 0; run < 2; ++run) {
+        bool made = true;
+        std::string notStored;
+        EXPECT_EQ(ensureSecretUploadKey(settings, &made, &notStored), "");
+        EXPECT_FALSE(made);
+        EXPECT_NE(notStored.find(dir / "not-a-folder/dravona"), std::string::npos) << notStored;
+        EXPECT_NE(notStored.find("cannot be made"), std::string::npos) << notStored;
+        EXPECT_EQ(settings.setting("secretUploadKey", retrieveValueOnly), "");
+    }
+    // Changing a stored key that cannot be written keeps the old one.
+    TempDir good;
+    ProgramSettings writable(good / "dravona-config.xml");
+    const std::string first = ensureSecretUploadKey(writable);
+    std::filesystem::remove(good / "dravona-config.xml");
+    std::filesystem::create_directory(good / "dravona-config.xml");  // the file cannot be replaced now
+    std::string notStored;
+    EXPECT_FALSE(storeSecretUploadKey(writable, newSecretUploadKey(), &notStored));
+    EXPECT_NE(notStored.find("cannot be written"), std::string::npos) << notStored;
+    EXPECT_EQ(writable.setting("secretUploadKey", retrieveValueOnly), first);
+    EXPECT_EQ(ensureSecretUploadKey(writable), first);
     forgetSecrets();
 }
 

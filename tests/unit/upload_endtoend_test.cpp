@@ -90,7 +90,10 @@ TEST_F(UploadEndToEnd, SendsTheApplicationThenOnlyWhatChanged) {
 
     const ProgramRun first = dravona("--open project.vnx --upload '" + url + "'");
     ASSERT_EQ(first.status, ExitSuccess) << first.out << first.err;
-    EXPECT_NE(first.out.find("changed files detected"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(" files changed; uploading them:\n"), std::string::npos) << first.out;
+    // The window's own texts stay in the window.
+    for (const char* windowText : {"changed files detected", "Click here", "Uploading  to"})
+        EXPECT_EQ(first.out.find(windowText), std::string::npos) << windowText;
     EXPECT_NE(first.out.find("Maintenance mode: On"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("Maintenance mode: Off"), std::string::npos) << first.out;
     EXPECT_FALSE(fs::exists(server + "/admin/.maintenance"));
@@ -115,6 +118,7 @@ TEST_F(UploadEndToEnd, SendsTheApplicationThenOnlyWhatChanged) {
     EXPECT_EQ(sentFiles(second.out), (std::vector<std::string>{"hooks/notes.php updated", "images/new.txt new"}))
         << second.out;
     EXPECT_NE(second.out.find("Uploaded: 2, Skipped: "), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\n2 files changed; uploading them:\n"), std::string::npos) << second.out;
     EXPECT_EQ(readFile(server + "/images/new.txt"), "new");
     EXPECT_EQ(readFile(server + "/hooks/notes.php"), readFile(out + "/hooks/notes.php"));
 
@@ -135,14 +139,19 @@ TEST_F(UploadEndToEnd, SendsTheApplicationThenOnlyWhatChanged) {
     EXPECT_EQ(refused.status, ExitFilesFailed);
     EXPECT_NE(refused.err.find("Your server is not configured with the correct secret key"), std::string::npos)
         << refused.err;
-    EXPECT_NE(refused.err.find("Can't upload app files. Please fix the errors below."), std::string::npos);
+    EXPECT_NE(refused.err.find("Dravona: the upload stopped at the failed check above; no file was sent."),
+              std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("errors below"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("obsolete"), std::string::npos) << refused.err;
     EXPECT_FALSE(fs::exists(server + "/images/other.txt"));
 }
 
 TEST_F(UploadEndToEnd, WithoutAnAddressTheUploadFails) {
     const ProgramRun noUrl = dravona("--open project.vnx --upload");
     EXPECT_EQ(noUrl.status, ExitFilesFailed);
-    EXPECT_NE(noUrl.err.find("set the Application URL"), std::string::npos) << noUrl.err;
+    EXPECT_NE(noUrl.err.find("the project has no Application URL (project properties > Security settings): give the "
+                             "application's address with --upload URL."),
+              std::string::npos) << noUrl.err;
 }
 
 }  // namespace

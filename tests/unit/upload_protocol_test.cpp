@@ -277,7 +277,11 @@ class RecordingView : public UploadView {
 public:
     void captionChanged(const std::string& c) override { captions.push_back(c); }
     void checkShown(int i, CheckState state, const std::string& text) override {
-        checks[static_cast<size_t>(i)] = (state == CheckState::Passed ? "ok " : state == CheckState::Failed ? "FAILED " : "") + text;
+        checks[static_cast<size_t>(i)] = (state == CheckState::Passed       ? "ok "
+                                          : state == CheckState::Failed     ? "FAILED "
+                                          : state == CheckState::NotChecked ? "skipped "
+                                                                            : "") +
+                                         text;
     }
     void startButtonChanged(const std::string& caption, bool visible) override {
         if (visible) start = caption;
@@ -338,7 +342,9 @@ TEST_F(UploadProtocol, TheWindowsCourseWithAFileTheServerRefuses) {
     EXPECT_TRUE(upload.files().uploadAborted);
 }
 
-TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
+// The checks that need nothing of each other all run; a check whose condition failed does not run,
+// and its row says so instead of blaming a cause of its own.
+TEST_F(UploadProtocol, EveryCheckRunsThatItsConditionsAllow) {
     RecordingView view;
     UploadTarget target;
     target.appUrl = "HTTPS://" + server->url("/").substr(7);  // capitals: not a web address here
@@ -349,11 +355,68 @@ TEST_F(UploadProtocol, AllChecksRunEvenAfterAFailure) {
     EXPECT_EQ(view.checks[0], "FAILED " + getCheckErrors()[0]);
     EXPECT_EQ(view.checks[1], "ok " + getCheckLabels()[1]);
     EXPECT_EQ(view.checks[2], "ok " + getCheckLabels()[2]);
-    EXPECT_EQ(view.checks[3], "FAILED " + getCheckErrors()[3]);
-    EXPECT_EQ(view.checks[5], "FAILED " + getCheckErrors()[5]);
-    EXPECT_EQ(view.checks[6], "FAILED " + getCheckErrors()[6]);
+    EXPECT_EQ(view.checks[3], "FAILED The application's address " + target.appUrl + " (" + projectAppUrlSource +
+                                  ") does not begin with https:// (or http:// for this machine).");
+    for (int i : {4, 5, 6}) {
+        EXPECT_EQ(view.checks[static_cast<size_t>(i)], "skipped Not checked: " + getCheckLabels()[static_cast<size_t>(i)]);
+        EXPECT_FALSE(upload.checkRan(i));
+    }
     EXPECT_EQ(view.captions.back(), "Can't upload app files. Please fix the errors below.");
-    EXPECT_NE(readFile(local / "upload.log").find("Uploading aborted due to failed check(s)"), std::string::npos);
+    const std::string log = readFile(local / "upload.log");
+    EXPECT_NE(log.find("Uploading aborted due to failed check(s)"), std::string::npos);
+    EXPECT_NE(log.find(getCheckLabels()[6] + ": not checked"), std::string::npos) << log;
+
+    // With the address right, only the checks that need the key are left out.
+    RecordingView noKey;
+    target.appUrl = server->url("/");
+    UploadApp again(settings, noKey, target);
+    ASSERT_TRUE(again.load());
+    again.doChecks();
+    EXPECT_EQ(noKey.checks[0], "FAILED " + getCheckErrors()[0]);
+    for (int i : {1, 2, 3, 4}) EXPECT_EQ(noKey.checks[static_cast<size_t>(i)], "ok " + getCheckLabels()[static_cast<size_t>(i)]);
+    for (int i : {5, 6}) EXPECT_EQ(noKey.checks[static_cast<size_t>(i)], "skipped Not checked: " + getCheckLabels()[static_cast<size_t>(i)]);
+}
+
+// Plain HTTP to anywhere but this machine: refused before any request, with the one reason, naming
+// where the address came from; no check that would reach the server runs.
+TEST(UploadWindowChecks, PlainHttpElsewhereIsRefusedBeforeAnythingIsSent) {
+    const char* const addresses[] = {
+        "http://192.0.2.2/",                       // an address of a local network
+        "http://10.0.0.1:8080/app/index.php",      // with a port and a page
+        "http://user:pw@203.0.113.5/shop/",        // with credentials before the host
+        "http://3405803781/",                      // 203.0.113.5 as one number
+        "http://[2001:db8::1]:8443/",              // IPv6
+        "http://[::ffff:203.0.113.5]/",            // IPv4 written as IPv6
+        "http://127.0.0.1@203.0.113.5/",           // a loopback address as the user name
+    };
+    for (const char* address : addresses) {
+        for (const bool fromCommandLine : {false, true}) {
+            SCOPED_TRACE(std::string(address) + (fromCommandLine ? " from the command line" : " of the project"));
+            TempDir local, settingsFolder;
+            ProgramSettings settings{settingsFolder / "dravona-config.xml"};
+            RecordingView view;
+            UploadTarget target;
+            target.appUrl = address;
+            if (fromCommandLine) target.appUrlSource = commandLineAppUrlSource;
+            target.outputFolder = local.path;
+            target.uploadKey = kKey;
+            UploadApp upload(settings, view, target);
+            ASSERT_TRUE(upload.load());
+            upload.doChecks();
+            const std::string reason =
+                "Not sent: over plain HTTP the upload key goes only to this machine (a loopback address such as "
+                "localhost or 127.0.0.1), and the application's address " + std::string(address) + " (" +
+                (fromCommandLine ? "given with --upload on the command line"
+                                 : "the project's Application URL, under project properties > Security settings") +
+                ") leads elsewhere. Use its https:// address.";
+            EXPECT_EQ(view.checks[3], "FAILED " + reason);
+            for (int i : {0, 1, 2}) EXPECT_EQ(view.checks[static_cast<size_t>(i)].rfind("ok ", 0), 0u);
+            for (int i : {4, 5, 6}) EXPECT_FALSE(upload.checkRan(i)) << i;
+            const std::string log = readFile(local / "upload.log");
+            EXPECT_NE(log.find("Application URL is valid: FAILED\r\n    " + reason), std::string::npos) << log;
+            EXPECT_EQ(log.find("curl command"), std::string::npos) << log;
+        }
+    }
 }
 
 // A failed key or version check shows what the server answered, unless the answer is the one the
@@ -363,6 +426,8 @@ TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
     const std::string broken = "<?php if($_SERVER['REQUEST_METHOD'] !== 'POST') { http_response_code(403); exit; }\n"
                                "http_response_code(500); echo \"Fatal error: out of memory\\nin file-uploader.php\";";
     const std::string answered403 = "'file-uploader.php' answered HTTP 403: ";
+    // A failed key check leaves the version unasked: the key check's cause is the one shown.
+    const std::string notChecked = "skipped Not checked: " + getCheckLabels()[6];
     struct Case {
         const char* what;
         std::string script;
@@ -371,12 +436,11 @@ TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
         std::string versionCheck;  // what row 7 shows
     } cases[] = {
         {"a refusal for another reason than the key", notSecure, "0.1",
-         "FAILED " + answered403 + "Access denied! Not on a secure connection",
-         "FAILED " + answered403 + "Access denied! Not on a secure connection"},
+         "FAILED " + answered403 + "Access denied! Not on a secure connection", notChecked},
         {"a script with another key", scriptFor("FFEEDDCCBBAA99887766554433221100"), "0.1",
-         "FAILED " + getCheckErrors()[5], "FAILED " + answered403 + "Access denied! Invalid or missing UPLOAD_KEY"},
+         "FAILED " + getCheckErrors()[5], notChecked},
         {"a failing script", broken, "0.1", "FAILED 'file-uploader.php' answered HTTP 500: Fatal error: out of memory",
-         "FAILED 'file-uploader.php' answered HTTP 500: Fatal error: out of memory"},
+         notChecked},
         {"an old script", scriptFor(kKey), "0.2", "ok " + getCheckLabels()[5], "FAILED " + getCheckErrors()[6]},
     };
     for (const Case& c : cases) {
@@ -416,7 +480,10 @@ TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
     UploadApp upload(settings, view, target);
     ASSERT_TRUE(upload.load());
     upload.doChecks();
-    EXPECT_EQ(view.checks[5].rfind("FAILED The request to 'file-uploader.php' failed: ", 0), 0u) << view.checks[5];
+    EXPECT_EQ(view.checks[3].rfind("FAILED The application's address " + target.appUrl + " (" + projectAppUrlSource +
+                                       ") did not answer: ", 0),
+              0u) << view.checks[3];
+    for (int i : {4, 5, 6}) EXPECT_FALSE(upload.checkRan(i)) << i;
 }
 
 // The file list's passes against the script: a refused pass marks its files failed, a retry sends

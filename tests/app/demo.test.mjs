@@ -1,0 +1,105 @@
+// scripts/demo as its user runs it, twice: the first start serves the setup wizard, which installs
+// the application on the demo's database; a record goes in; the example changes; the second start
+// serves the changed pages with the record still there. A start on a taken port changes nothing.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, test } from 'node:test';
+
+import { HttpClient, freePort, groupListensOn, setupFormToken, source, tempFolder, waitUntil } from './support/app.mjs';
+import { signIn } from './support/datalist-app.mjs';
+import { disableSetupCaptcha } from './support/server-library.mjs';
+
+const work = tempFolder('dravona-demo-');
+const out = path.join(work.dir, 'demo-app');
+const db = path.join(work.dir, 'demo-db');
+const example = path.join(work.dir, 'orders.vnx');
+const admin = { username: 'admin', email: 'admin@example.com', password: 'S3cret pass!x' };
+let running;
+
+after(async () => {
+  await running?.stop();
+  try { execFileSync(path.join(source, 'tests/support/mariadb-stop'), [db]); } catch { /* not running */ }
+  work.remove();
+});
+
+// Starts scripts/demo on `port` with the program that is built already; resolves once it serves
+// there: { output, stop, group }.
+async function startDemo(port, args = []) {
+  const binary = process.env.DRAVONA_BINARY;
+  if (!binary) throw new Error('DRAVONA_BINARY is not set');
+  const env = {
+    ...process.env, DRAVONA_DEMO_BUILT: '1', DRAVONA_BUILD_DIR: path.dirname(binary), DRAVONA_DEMO_EXAMPLE: example,
+    DRAVONA_DEMO_OUTPUT: out, DRAVONA_DEMO_DB: db, DRAVONA_DEMO_PORT: String(port), XDG_CONFIG_HOME: path.join(work.dir, 'config'),
+  };
+  const child = spawn(path.join(source, 'scripts/demo'), args, { env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (d) => { output += d; });
+  child.stderr.on('data', (d) => { output += d; });
+  const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal)));
+  const stop = async () => {
+    try { process.kill(-child.pid, 'SIGINT'); } catch { /* gone */ }
+    return ended;
+  };
+  const state = await waitUntil(() => (child.exitCode !== null ? 'ended' : groupListensOn(child.pid, port) && 'serving'),
+    () => `the demo to serve on ${port}:\n${output}`);
+  return { output: () => output, stop, ended, state };
+}
+
+test('a second start of the demo serves the changed example and keeps the records; a taken port changes nothing', async () => {
+  fs.copyFileSync(path.join(source, 'installation/examples/orders.vnx'), example);
+  const port = await freePort();
+  running = await startDemo(port);
+  assert.equal(running.state, 'serving', running.output());
+  const said = running.output();
+  const credentials = /database server: 127\.0\.0\.1, user name: (\S+), password: (\S+),\n\s+any database name, and port: (\d+) \(the wizard's "MySQL port", under "Advanced settings"\)\./.exec(said);
+  assert.ok(credentials, said);
+  const [, user, password, dbPort] = credentials;
+
+  // the wizard installs the application on the demo's database
+  disableSetupCaptcha(out);
+  const http = new HttpClient(`http://127.0.0.1:${port}`);
+  const csrf = await setupFormToken(http);
+  const setup = await http.post('/setup.php', {
+    db_server: '127.0.0.1', db_username: user, db_password: password, db_port: dbPort, db_name: 'demo',
+    username: admin.username, email: admin.email, password: admin.password, confirmPassword: admin.password,
+    submit: 'submit', csrf_token: csrf,
+  });
+  assert.match(setup.text, /\?finish=1/, setup.text.slice(0, 2000));
+  execFileSync('mariadb', ['--host=127.0.0.1', `--port=${dbPort}`, `--user=${user}`, `--password=${password}`, 'demo',
+    '-e', "INSERT INTO customers (company, contact) VALUES ('Kept Records Ltd', 'Ada')"]);
+  const before = await (await signIn(http.baseUrl, admin.username, admin.password, '/customers_view.php')).get('/customers_view.php');
+  assert.match(before.text, /Kept Records Ltd/);
+
+  // a second start on the same port, while this one serves, stops before it changes anything
+  const pages = fs.readFileSync(path.join(out, 'customers_view.php'));
+  for (const args of [[], ['--fresh']]) {
+    const second = await startDemo(port, args);
+    assert.equal(second.state, 'ended', second.output());
+    assert.notEqual(await second.ended, 0);
+    assert.match(second.output(), new RegExp(`Port ${port} of 127\\.0\\.0\\.1 is taken .*nothing was changed`), second.output());
+    assert.ok(fs.readFileSync(path.join(out, 'customers_view.php')).equals(pages));
+    assert.ok(fs.existsSync(path.join(out, 'config.php')));
+  }
+  assert.match((await http.get('/index.php')).text, /<html/i, 'the first demo still serves');
+  await running.stop();
+
+  // the example changes: the next start writes its pages anew and keeps the installation and the data
+  const vnx = fs.readFileSync(example, 'utf8');
+  assert.ok(vnx.includes('<caption><![CDATA[Customers]]></caption>'));
+  fs.writeFileSync(example, vnx.replace('<caption><![CDATA[Customers]]></caption>', '<caption><![CDATA[Clients of the second start]]></caption>'));
+  const config = fs.readFileSync(path.join(out, 'config.php'));
+  running = await startDemo(port);
+  assert.equal(running.state, 'serving', running.output());
+  assert.match(running.output(), /the application, as installed on an earlier run/);
+  assert.ok(fs.readFileSync(path.join(out, 'config.php')).equals(config), 'config.php is kept as it was');
+  const client = await signIn(`http://127.0.0.1:${port}`, admin.username, admin.password, '/customers_view.php');
+  const page = await client.get('/customers_view.php');
+  assert.equal(page.status, 200);
+  assert.match(page.text, /Clients of the second start/);
+  assert.match(page.text, /Kept Records Ltd/);
+  assert.ok(!fs.existsSync(`${out}.next`));
+  await running.stop();
+  running = undefined;
+});
