@@ -47,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "a project that was read did not read back after writing:\n%s\n", written.c_str());
             std::abort();
         }
+        // Nothing is lost on the way: the same tables, each with the same fields.
+        bool same = again.Tables.Count() == project.Tables.Count();
+        for (long i = 1; same && i <= project.Tables.Count(); ++i)
+            same = again.Tables.Item(i)->name == project.Tables.Item(i)->name &&
+                   again.Tables.Item(i)->Fields.Count() == project.Tables.Item(i)->Fields.Count();
+        if (!same) {
+            std::fprintf(stderr, "a project read back with other tables or fields than were written:\n%s\n", written.c_str());
+            std::abort();
+        }
         // A file the program wrote, read and written again, gives the same bytes.
         const std::string rewritten = dravona::projectToXmlText(again);
         if (rewritten != written) {
