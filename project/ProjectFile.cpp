@@ -226,12 +226,17 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
             // would lose the table at the next save. So does a table without a name or with the
             // name of another: it could be neither told apart nor written back as a table of its own.
             if (!table) return false;
-            if (table->name.empty()) {
+            // Names are compared as they are written (a character that no XML file can hold is
+            // left out), so that two tables read apart are written apart.
+            const std::string written = xmlSafeText(table->name);
+            if (written.empty()) {
                 showReadError(errors, errInvalidValue,
                               "table " + std::to_string(project.Tables.Count() + 1) + " of the project has no name");
                 return false;
             }
-            if (project.tableByName(table->name, true)) {
+            bool taken = false;
+            for (const MyTable& t : project.Tables) taken = taken || xmlSafeText(t.name) == written;
+            if (taken) {
                 showReadError(errors, errKeyInUse, "the project has two tables named '" + table->name + "'");
                 return false;
             }

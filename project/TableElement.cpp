@@ -137,7 +137,11 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
     int index = 0;
     for (pugi::xml_node fe : root.children("field")) {
         std::unique_ptr<MyField> read = xmlNodeToField(fe);
-        if (t->fieldByName(read->name))
+        // (compared as written: a character that no XML file can hold is left out)
+        const std::string written = xmlSafeText(read->name);
+        bool taken = false;
+        for (const MyField& other : t->Fields) taken = taken || xmlSafeText(other.name) == written;
+        if (taken)
             throw XmlConversionError(errKeyInUse, "the table '" + t->name + "' has two fields named '" + read->name + "'");
         MyField* f = t->Fields.AddField(std::move(read), 0);
         f->Owner = t.get();

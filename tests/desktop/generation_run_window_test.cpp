@@ -310,6 +310,9 @@ TEST_F(GenerationRunWindowTest, AFolderDeletedBetweenRunsIsMadeAgainWhenReturnCo
     ASSERT_NE(log, nullptr);
     log->cmdClose->click();
 
+    // The last folder used is one of the test's own (the proposal goes beside it).
+    fs::create_directories(dir / "previous");
+    testSettings().saveSetting("LastOutputFolder", (dir / "previous").string());
     fs::remove_all(out);
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel);

@@ -12,6 +12,7 @@
 #include "project/ErrorReport.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "project/XmlElements.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Nothing is lost on the way: the same tables, each with the same fields.
         bool same = again.Tables.Count() == project.Tables.Count();
         for (long i = 1; same && i <= project.Tables.Count(); ++i)
-            same = again.Tables.Item(i)->name == project.Tables.Item(i)->name &&
+            same = again.Tables.Item(i)->name == dravona::xmlSafeText(project.Tables.Item(i)->name) &&
                    again.Tables.Item(i)->Fields.Count() == project.Tables.Item(i)->Fields.Count();
         if (!same) {
             std::fprintf(stderr, "a project read back with other tables or fields than were written:\n%s\n", written.c_str());
