@@ -277,3 +277,16 @@ TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
         }
     }
 }
+
+// A parent-children settings row of a child whose name holds ";" (the separator of the child
+// links) linked a child that the list of links could not find again: each save added it once more.
+TEST_F(ProjectFileKeeps, AChildNameThatHoldsTheLinkSeparatorIsNotLinked) {
+    const std::string file =
+        "<database><databaseName>shop</databaseName><table><name>clients</name><lstChildrenLinks>invoices"
+        "</lstChildrenLinks><parentChildrenSettings><![CDATA[in;voices&col;1&col;0&col;Invoices&col;0&col;0&col;1"
+        "&col;0&col;0]]></parentChildrenSettings></table></database>";
+    const std::string written = saved(file);
+    auto project = readProjectText(settings, written, sink);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->Tables.Item(1)->lstChildrenLinks, "invoices");
+}
