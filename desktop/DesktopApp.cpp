@@ -44,7 +44,8 @@ public:
 }  // namespace
 
 DesktopGenerationUi::DesktopGenerationUi(DesktopProject& desktop, QWidget* owner, std::string projectFileName)
-    : desktop_(desktop), owner_(owner), projectFileName_(std::move(projectFileName)), project_(desktop.open.db.get()) {}
+    : desktop_(desktop), owner_(owner), projectFileName_(std::move(projectFileName)), project_(desktop.open.db.get()),
+      projectId_(desktop.open.db ? desktop.open.db->id.value() : 0) {}
 
 DesktopGenerationUi::~DesktopGenerationUi() { delete log_; }
 
@@ -60,7 +61,13 @@ void DesktopGenerationUi::showLog() {
 }
 
 void DesktopGenerationUi::finish() {
-    if (log_) log_->setRunInProgress(false);
+    if (!log_) return;
+    // A close of the log asked for during the run (Escape, the window manager's close) may still
+    // wait in the queue, the run having let events through only now and then: it is let through,
+    // and refused, while the run still counts as going on, never carried out once it is over.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    log_->setRunInProgress(false);
 }
 
 void DesktopGenerationUi::projectReplaced() {
@@ -84,7 +91,7 @@ void DesktopGenerationUi::askOutputFolder(OutputFolderChoice& choice, MyDB& proj
 
 void DesktopGenerationUi::handBack(const ProjectChanges& changes) {
     if (log_ && changes.outputFolder) log_->setRunFolder(*changes.outputFolder);
-    if (!project_ || !desktop_.open.db || desktop_.open.db.get() != project_) return;
+    if (!project_ || !desktop_.open.db || desktop_.open.db->id.value() != projectId_) return;
     if (applyProjectChanges(changes, *desktop_.open.db)) desktop_.open.projectSaved = false;
 }
 

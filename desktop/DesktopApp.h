@@ -1,6 +1,8 @@
 #pragma once
 // The desktop: a main window from which a project is opened and generated, with the generation's
 // three windows.
+#include <cstdint>
+
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
@@ -48,6 +50,7 @@ private:
     std::string projectFileName_;
     frmGenerating* log_ = nullptr;
     const MyDB* project_ = nullptr;  // the project open when the run started
+    std::uint64_t projectId_ = 0;    // and its identity (MyDB::id): another project may take its address
     QElapsedTimer pumped_;           // since the window events were last let through
 };
 

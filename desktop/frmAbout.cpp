@@ -18,8 +18,10 @@ QString versionLine() {
     return QString::fromStdString("version " + mm + " revision " + revision);
 }
 
-frmAbout::frmAbout(ProgramSettings& settings, QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+frmAbout::frmAbout(ProgramSettings& settings, QWidget* owner) : QDialog(owner) {
     setObjectName("frmAbout");
+    // A window of its own, with the window manager's frame and title, so it can be moved and closed.
+    setWindowTitle("About Dravona");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(layoutMargin, layoutMargin, layoutMargin, layoutMargin);

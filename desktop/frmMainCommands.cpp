@@ -160,8 +160,10 @@ RunResult frmMain::miProjectGenerate_Click() {
 }
 
 void frmMain::generationEnded() {
-    generating_ = false;
+    // The log lets through what waits in the queue first (see DesktopGenerationUi::finish), while
+    // commands are still refused as during the run.
     if (ui_) ui_->finish();
+    generating_ = false;
     // The word that refused a command during the run is no longer true.
     if (statusText_->text() == QString::fromUtf8(runningRefusal)) statusText_->setText(statusBeforeRefusal_);
     statusBeforeRefusal_.clear();

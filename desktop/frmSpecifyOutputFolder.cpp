@@ -35,7 +35,9 @@ frmSpecifyOutputFolder::frmSpecifyOutputFolder(ProgramSettings& settings, Output
     Text1->setObjectName("Text1");
     LabelTip = new QLabel("Type a folder name above and Dravona will try to create it if it doesn't exist.", this);
     LabelTip->setObjectName("LabelTip");
-    cmdBrowse->setDefault(true);
+    // Return continues with the folder shown; the folder browser is a click (or Alt+W) away.
+    cmdOk->setDefault(true);
+    for (QPushButton* b : {cmdUpOneLevel, cmdSameAsVNX, cmdLastOutputFolder, cmdBrowse}) b->setAutoDefault(false);
 
     auto* quick = new QHBoxLayout;
     quick->addWidget(cmdUpOneLevel);

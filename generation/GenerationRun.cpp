@@ -161,6 +161,9 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     // nobody watches the run.
     auto stopEarly = [&](RunOutcome outcome) {
         result.outcome = outcome;
+        // Nothing was generated: there is nothing to view, run or upload.
+        buttons.browse = buttons.preview = buttons.upload = false;
+        ui.setButtons(buttons);
         handBack();
         if (unattendedGeneration) result.logFileWritten = saveLogToCommandLineFile(log, state.commandLineArgs, true, ui.errors());
         return result;
@@ -195,7 +198,7 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
         log.add("PHP application generation process cancelled by user.");
         return stopEarly(RunOutcome::Cancelled);
     }
-    if (!folderExists(folder, true)) {
+    if (!folderExists(folder)) {
         log.add("PHP application generation process aborted. Invalid output folder. Please generate the code again, "
                 "making sure that you select a valid output path.");
         return stopEarly(RunOutcome::InvalidFolder);
@@ -234,6 +237,9 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
         for (MyTable& t : prepared.Tables) t.cleanUpFilterBy();
     });
 
+    // The writer of updateDB.php spends the pending schema changes (and clears the flag) on the
+    // run's copy: whether the run had any to send is taken before it.
+    const bool schemaChangesToSend = prepared.SchemaAltered;
     {
         // An interrupted run may have left its temporary files behind.
         removeStagingFolder(folder);
@@ -257,7 +263,7 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     log.add("---");
     if (result.counts.failed > 0) log.add(failureLine(result.counts.failed), logErrorColor, true);
     else log.add(successLine(now));
-    if (prepared.SchemaAltered && result.notFirstGeneration) {
+    if (schemaChangesToSend && result.notFirstGeneration) {
         log.add("---");
         for (const char* line : {"In order to apply changes you made to fields and tables, you must upload",
                                  "the generated code to your server, then log into the users' area.",

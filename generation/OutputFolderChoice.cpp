@@ -51,10 +51,7 @@ bool OutputFolderChoice::confirmsItself(const MyDB& project) const { return text
 std::string OutputFolderChoice::accept(ProgramSettings& settings, MyDB& project, ErrorSink& errors) {
     const std::string install = installationFolder();
     if (!install.empty() && text.compare(0, install.size(), install) == 0) return "You can't save output to this folder";
-    if (!folderExists(text)) {
-        if (!text.empty()) ::mkdir(text.c_str(), 0777);
-        folderExists(text, true);
-    }
+    if (!folderExists(text) && !text.empty()) ::mkdir(text.c_str(), 0777);
     if (!folderExists(text)) return "Invalid folder";
     const std::string refused =
         "Dravona can't write to this folder. Please select a folder that you have write access to.";

@@ -6,13 +6,14 @@ namespace dravona {
 
 RunTouchedMembers touchedMembers(const MyDB& project) {
     RunTouchedMembers m;
+    m.projectId = project.id.value();
     m.outputFolder = project.OutputFolder;
     m.filesToKeep = project.FilesToKeep;
     m.filesToOverwrite = project.FilesToOverwrite;
     m.lastGenDate = project.LastGenDate;
     m.schemaAltered = project.SchemaAltered;
     m.charEncodingAltered = project.CharEncodingAltered;
-    for (const MyTable& t : project.Tables) m.tables.push_back({&t, t.name, t.AlterSQL, t.OriginalName, t.pkChanged});
+    for (const MyTable& t : project.Tables) m.tables.push_back({t.id.value(), t.name, t.AlterSQL, t.OriginalName, t.pkChanged});
     return m;
 }
 
@@ -22,13 +23,15 @@ ProjectChanges projectChanges(const RunTouchedMembers& before, const RunTouchedM
     if (after.filesToKeep != before.filesToKeep) c.filesToKeep = after.filesToKeep;
     if (after.filesToOverwrite != before.filesToOverwrite) c.filesToOverwrite = after.filesToOverwrite;
     if (after.lastGenDate != before.lastGenDate) c.lastGenDate = after.lastGenDate;
-    // The run's copy holds the tables of the project in the same order.
-    for (size_t i = 0; i < before.tables.size() && i < after.tables.size(); ++i) {
-        const RunTouchedMembers::Table &b = before.tables[i], &a = after.tables[i];
-        if (a.name != b.name) continue;
-        if (a.alterSQL != b.alterSQL || a.originalName != b.originalName || a.pkChanged != b.pkChanged)
-            c.tables.push_back({b.name, b, a});
-    }
+    // The run's copy holds the tables of the project (their identities kept by the copy).
+    for (const RunTouchedMembers::Table& b : before.tables)
+        for (const RunTouchedMembers::Table& a : after.tables) {
+            if (a.id != b.id || a.name != b.name) continue;
+            if (a.alterSQL != b.alterSQL || a.originalName != b.originalName || a.pkChanged != b.pkChanged)
+                c.tables.push_back({b.name, b, a});
+            break;
+        }
+    c.projectId = before.projectId;
     if (after.schemaAltered != before.schemaAltered) c.schemaAltered = after.schemaAltered;
     if (after.charEncodingAltered != before.charEncodingAltered) c.charEncodingAltered = after.charEncodingAltered;
     c.schemaAlteredBefore = before.schemaAltered;
@@ -55,12 +58,15 @@ bool applyProjectChanges(const ProjectChanges& c, MyDB& project) {
     if (c.lastGenDate) changed |= assign(project.LastGenDate, *c.lastGenDate);
     bool pendingLeft = false;
     for (const ProjectChanges::SpentTable& s : c.tables) {
-        // The table the run spent, renamed or not; a record applied to another copy of the
-        // project finds it by name.
+        // The table the run spent, renamed or not; a record applied to another project finds it
+        // by name.
         MyTable* t = nullptr;
-        for (MyTable& candidate : project.Tables)
-            if (s.before.identity && &candidate == s.before.identity) t = &candidate;
-        if (!t) t = project.tableByName(s.name);
+        if (c.projectId && c.projectId == project.id.value()) {
+            for (MyTable& candidate : project.Tables)
+                if (candidate.id.value() == s.before.id) t = &candidate;
+        } else {
+            t = project.tableByName(s.name);
+        }
         if (!t) continue;
         // The run spent the changes it found; changes queued after them while it went on stay.
         if (t->AlterSQL.compare(0, s.before.alterSQL.size(), s.before.alterSQL) == 0 &&

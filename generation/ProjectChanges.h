@@ -2,6 +2,7 @@
 // What a generation run changes in the project it was started on: the run works on a copy of its
 // own and hands back this record, which whoever holds the open project applies to it (when that
 // project is still the one open). A project the record changed counts as changed.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,13 +15,15 @@ class MyDB;
 // project file's description: two are never stored, and each goes back by its own merge rule.
 struct RunTouchedMembers {
     struct Table {
-        // The table itself, only to find it again in the project the run was started on (never
-        // read through): a table renamed while the run went on is still the one it spent.
-        const void* identity = nullptr;
+        // The table's identity (MyTable::id), to find it again in the project the run was started
+        // on: a table renamed while the run went on is still the one it spent, and a table made
+        // meanwhile is another one, wherever it is held.
+        std::uint64_t id = 0;
         std::string name;
         std::string alterSQL, originalName;
         bool pkChanged = false;
     };
+    std::uint64_t projectId = 0;  // MyDB::id
     std::string outputFolder, filesToKeep, filesToOverwrite, lastGenDate;
     bool schemaAltered = false, charEncodingAltered = false;
     std::vector<Table> tables;  // in project order
@@ -40,6 +43,8 @@ struct ProjectChanges {
     };
     std::vector<SpentTable> tables;
     std::optional<bool> schemaAltered, charEncodingAltered;
+    // The project the run was started on (MyDB::id), shared by its copies.
+    std::uint64_t projectId = 0;
     // The flags as the run found them.
     bool schemaAlteredBefore = false, charEncodingAlteredBefore = false;
 
@@ -52,8 +57,10 @@ struct ProjectChanges {
 // What changed from `before` (the project as the run found it) to `after` (the run's copy).
 ProjectChanges projectChanges(const RunTouchedMembers& before, const RunTouchedMembers& after);
 
-// Applies the record to `project`. A table is found as itself (renamed or moved meanwhile), else by
-// the name it had (a record applied to another copy); a table deleted meanwhile is passed over. Schema changes
+// Applies the record to `project`. In the project the run was started on, or a copy of it, a table
+// is found by its identity (renamed or moved meanwhile); a table deleted meanwhile is passed over,
+// and a table made meanwhile takes nothing, whatever its name or address. In another project (the
+// same file read again) a table is found by the name it had. Schema changes
 // queued while the run went on stay queued: a
 // table's spent changes are removed only where the project still holds them, and the schema flags
 // are cleared only when nothing is left pending. True when the project changed.

@@ -24,6 +24,9 @@ public:
     // at the copy, and its own plugin elements. A run prepares and works on such a copy.
     std::unique_ptr<MyDB> clone() const;
 
+    // Kept by clone(): a project and its copies share it, a project made or read anew has its own.
+    ObjectId id;
+
     std::string DBName;
     std::string FilesToOverwrite;
     std::string FilesToKeep;

@@ -10,6 +10,7 @@
 namespace pugi { class xml_document; }
 
 #include "model/KeyedCollection.h"
+#include "model/ObjectId.h"
 
 namespace dravona {
 
@@ -27,6 +28,8 @@ enum DataTypeCode : int {
 // integers of the project are held as int.
 class MyField {
 public:
+    // Kept by a copy of the field; a new field gets a new one (see ObjectId).
+    ObjectId id;
     std::string name;
     std::string Description;
     std::string DescriptionTemp;

@@ -58,6 +58,8 @@ public:
     // The project that holds the table (set when a project's table list takes it); null for a table
     // on its own, which then sees no other table.
     MyDB* Project = nullptr;
+    // Kept by MyDB::clone; a new table gets a new one (see ObjectId).
+    ObjectId id;
     std::string name;
     std::string Caption;
     std::string CaptionTemp;

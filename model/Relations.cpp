@@ -234,6 +234,9 @@ void MyTable::setParentChildrenSettings(const ParentChildrenSettings& pcs, bool 
 void MyTable::joinChildLinks() {
     for (const auto& row : parentChildrenSettings_) {
         if (row.size() < 7 || !row[0] || row[0]->empty()) continue;
+        // The list of links is separated by ";", which no table name holds: a name with one names
+        // no table, and could not be found in the list again.
+        if (row[0]->find(';') != std::string::npos) continue;
         if (row[6] && parseNumber(*row[6]).value_or(0) == 1) addLinkToChildTable(*row[0]);
     }
 }

@@ -1,5 +1,6 @@
 #include "project/EditorCommands.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -360,6 +361,18 @@ bool moveField(MyTable& table, MyField& field, MoveKind kind) {
 
 // ---- copying ----
 
+namespace {
+
+// A field whose lookup is not copied (its parent table is not in the project) is a plain field: no
+// member of the lookup stays behind, each as a new field has it.
+void dropLookup(MyField& f) {
+    static const MyField blank;
+    copyElements(fieldElements(), f, [&](CopyWhen when) { return when == CopyWhen::Lookup ? &blank : nullptr; });
+    f.parentDVLink = 1;
+}
+
+}  // namespace
+
 void copyFieldProperties(MyDB& project, const MyField& s, MyField& t, bool full, bool lookup, bool queue) {
     // What goes over, and when, is the field element's description (FieldElement.cpp); members
     // that are not stored (the page's working copies, the upload folder) stay the target's own.
@@ -395,9 +408,16 @@ void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
         if (sf.ParentTable == s.name && !project.tableByName(sf.ParentTable, true))
             copyElements(fieldElements(), *nf,
                          [&](CopyWhen when) { return when == CopyWhen::Lookup ? &sf : nullptr; });
+        else if (!sf.ParentTable.empty() && !project.tableByName(sf.ParentTable, true))
+            dropLookup(*nf);
         nf->Owner = &t;
         nf->Index = index;
     }
+    // A lookup that filters another names a lookup of this table; one whose lookup was dropped
+    // filters nothing.
+    t.cleanUpFilterBy();
+    // A group the project does not have is no group.
+    if (t.groupID < 0 || t.groupID >= static_cast<int>(project.get_table_groups().size())) t.groupID = 0;
 }
 
 MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings) {
@@ -410,6 +430,14 @@ MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, Progr
     f->name = name;
     f->Owner = &target;
     f->Index = index;
+    // The lookups it filters by are those of its source table: it keeps the ones this table has.
+    if (!f->FilterBy.empty()) {
+        std::vector<std::string> kept;
+        for (const std::string& entry : split(f->FilterBy, ','))
+            if (const MyField* other = target.fieldByName(entry); other && other != f && !other->ParentTable.empty())
+                kept.push_back(entry);
+        f->FilterBy = join(kept, ",");
+    }
     std::string statements = alterAddColumn(*f);
     if (f->pUnique) statements += alterAddUnique(name);
     if (!f->ParentTable.empty()) statements += alterAddIndex(name);
@@ -565,6 +593,25 @@ RenameOutcome renameDatabase(MyDB& project, const std::string& newName) {
     return r;
 }
 
+std::string singularCaption(const std::string& caption) {
+    const std::string lower = asciiLower(caption);
+    auto endsWith = [&](std::string_view end) { return lower.size() > end.size() && lower.ends_with(end); };
+    // Words whose singular ends in "ie" or whose plural is their singular.
+    static const char* const keepIe[] = {"movies", "cookies", "calories", "pies", "ties", "lies", "zombies", "species",
+                                         "series"};
+    for (const char* word : keepIe)
+        if (lower == word || endsWith(std::string(" ") + word) || endsWith(std::string("_") + word))
+            return std::string_view(word) == "species" || std::string_view(word) == "series"
+                       ? caption
+                       : caption.substr(0, caption.size() - 1);
+    if (endsWith("ies")) return caption.substr(0, caption.size() - 3) + (std::isupper(static_cast<unsigned char>(caption.back())) ? "Y" : "y");
+    if (endsWith("sses") || endsWith("ches") || endsWith("shes") || endsWith("xes") || endsWith("zzes"))
+        return caption.substr(0, caption.size() - 2);
+    if (endsWith("ss") || endsWith("us") || endsWith("is")) return caption;
+    if (endsWith("s")) return caption.substr(0, caption.size() - 1);
+    return caption;
+}
+
 RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName, ProgramSettings& settings) {
     RenameOutcome r;
     if (newName == table.name) return r;
@@ -580,9 +627,7 @@ RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newN
     const std::string oldName = table.name;
     if (startsWith(table.Caption, "Table ") || table.Caption == captionFromName(oldName)) {
         table.Caption = captionFromName(newName);
-        std::string label = table.Caption;
-        if (!label.empty() && label.back() == 's') label.pop_back();
-        table.DetailViewLabel = label + " details";
+        table.DetailViewLabel = singularCaption(table.Caption) + " details";
     }
     for (MyTable& t : project.Tables) {
         for (MyField& f : t.Fields)

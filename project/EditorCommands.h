@@ -80,6 +80,10 @@ void copyFieldProperties(MyDB& project, const MyField& source, MyField& target, 
                          bool queue = true);
 void copyTable(MyDB& project, const MyTable& source, MyTable& target, bool withFields);
 // Pastes a copied field into the table under a unique name; queues ADD (and UNIQUE, INDEX).
+// The singular of a table's caption, for its detail view's title: "Categories" gives "Category",
+// "Addresses" "Address", "Orders" "Order".
+std::string singularCaption(const std::string& caption);
+
 MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings);
 // Pastes a copied table with its fields under a unique name; its self-references follow the name.
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings);

@@ -151,31 +151,132 @@ std::unordered_map<std::string, const ElementRule<T>*> rulesByElement(const std:
     return byName;
 }
 
-// Reads one child element of the object's element: by its rule, or kept when no rule knows it. A
-// known element that is not a value element (and is not read whole) is passed over.
+// What a reader does not know is kept where it stood: each element no rule knows, comment and
+// processing instruction of an object's element is held after a marker naming the element it
+// followed ("caption 1", the first `caption`; "table 3"; "" for the start), and the namespace
+// declarations of the object's element are held too, so that a kept element with a prefix is
+// written where it is declared. The markers live only in the held document.
+inline constexpr const char* keptPlaceMarker = "dravona-kept-after";
+inline constexpr const char* keptNamespacesMarker = "dravona-kept-namespaces";
+
+inline bool isNamespaceDeclaration(pugi::xml_attribute a) {
+    const std::string_view name = a.name();
+    return name == "xmlns" || name.starts_with("xmlns:");
+}
+
+class KeptNodes {
+public:
+    explicit KeptNodes(std::shared_ptr<pugi::xml_document>& held) : held_(held) {}
+    // The namespace declarations of the object's own element.
+    void keepNamespaces(pugi::xml_node element) {
+        pugi::xml_node declarations;
+        for (pugi::xml_attribute a : element.attributes())
+            if (isNamespaceDeclaration(a)) {
+                if (!declarations) {
+                    doc().append_child(pugi::node_pi).set_name(keptNamespacesMarker);
+                    declarations = doc().append_child("namespaces");
+                }
+                declarations.append_attribute(a.name()) = a.value();
+            }
+    }
+    // A known element was read (or is read elsewhere): what follows is kept after it.
+    void passed(pugi::xml_node element) {
+        const std::string name = element.name();
+        anchor_ = name + " " + std::to_string(++seen_[name]);
+    }
+    void keep(pugi::xml_node node) {
+        pugi::xml_node marker = doc().append_child(pugi::node_pi);
+        marker.set_name(keptPlaceMarker);
+        marker.set_value(anchor_.c_str());
+        doc().append_copy(node);
+    }
+
+private:
+    pugi::xml_document& doc() {
+        if (!held_) held_ = std::make_shared<pugi::xml_document>();
+        return *held_;
+    }
+    std::shared_ptr<pugi::xml_document>& held_;
+    std::unordered_map<std::string, int> seen_;
+    std::string anchor_;
+};
+
+// Reads the children of the object's element: each element by its rule, the ones named in
+// `readElsewhere` (tables, fields) left to the caller, and the rest kept (see KeptNodes). A known
+// element that is not a value element (and is not read whole) is passed over.
 template <class T>
-void readElement(const ElementDescription<T>& description,
-                 const std::unordered_map<std::string, const ElementRule<T>*>& byName, T& object,
-                 pugi::xml_node child) {
-    auto it = byName.find(child.name());
-    if (it == byName.end()) {
-        auto& kept = object.*description.unknownElements;
-        if (!kept) kept = std::make_shared<pugi::xml_document>();
-        kept->append_copy(child);
-    } else if (it->second->readNode) {
-        it->second->readNode(object, child);
-    } else if (it->second->read && isValueElement(child)) {
-        it->second->read(object, elementText(child));
+void readElements(const ElementDescription<T>& description,
+                  const std::unordered_map<std::string, const ElementRule<T>*>& byName, T& object,
+                  pugi::xml_node element, const char* readElsewhere = nullptr) {
+    KeptNodes kept(object.*description.unknownElements);
+    kept.keepNamespaces(element);
+    for (pugi::xml_node child : element.children()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_comment || type == pugi::node_pi) {
+            kept.keep(child);
+            continue;
+        }
+        if (type != pugi::node_element) continue;
+        if (readElsewhere && std::string_view(child.name()) == readElsewhere) {
+            kept.passed(child);
+            continue;
+        }
+        auto it = byName.find(child.name());
+        if (it == byName.end()) {
+            kept.keep(child);
+            continue;
+        }
+        if (it->second->readNode) it->second->readNode(object, child);
+        else if (it->second->read && isValueElement(child)) it->second->read(object, elementText(child));
+        kept.passed(child);
     }
 }
 
-// Appends the elements of `object` in the order of the rules, then the elements kept unknown.
+// Puts the nodes held by KeptNodes back among the children of the object's element, once all of
+// them are written: each after the element it followed (after the last child when that element is
+// no longer written), and the namespace declarations on the element itself.
+inline void placeKeptNodes(const std::shared_ptr<pugi::xml_document>& held, pugi::xml_node element) {
+    if (!held || !held->first_child()) return;
+    std::unordered_map<std::string, pugi::xml_node> after;
+    std::unordered_map<std::string, int> seen;
+    for (pugi::xml_node c : element.children())
+        if (c.type() == pugi::node_element) {
+            const std::string name = c.name();
+            after[name + " " + std::to_string(++seen[name])] = c;
+        }
+    pugi::xml_node atStart;
+    for (pugi::xml_node n = held->first_child(); n; n = n.next_sibling()) {
+        const bool marker = n.type() == pugi::node_pi && n.next_sibling();
+        if (marker && std::string_view(n.name()) == keptNamespacesMarker) {
+            n = n.next_sibling();
+            for (pugi::xml_attribute a : n.attributes())
+                if (!element.attribute(a.name())) element.append_attribute(a.name()) = a.value();
+            continue;
+        }
+        if (!(marker && std::string_view(n.name()) == keptPlaceMarker)) {
+            element.append_copy(n);
+            continue;
+        }
+        const std::string anchor = n.value();
+        n = n.next_sibling();
+        if (anchor.empty()) {
+            atStart = atStart ? element.insert_copy_after(n, atStart) : element.prepend_copy(n);
+        } else if (auto it = after.find(anchor); it != after.end()) {
+            it->second = element.insert_copy_after(n, it->second);
+        } else {
+            element.append_copy(n);
+        }
+    }
+}
+
+// Appends the elements of `object` in the order of the rules; the kept nodes are placed among them
+// unless `placeKept` is false (the caller appends more children first and then places them).
 template <class T>
-void writeElements(const ElementDescription<T>& description, const T& object, pugi::xml_node parent) {
+void writeElements(const ElementDescription<T>& description, const T& object, pugi::xml_node parent,
+                   bool placeKept = true) {
     for (const ElementRule<T>& r : description.rules)
         if (r.write) r.write(object, parent);
-    if (const auto& kept = object.*description.unknownElements)
-        for (pugi::xml_node e : kept->children()) parent.append_copy(e);
+    if (placeKept) placeKeptNodes(object.*description.unknownElements, parent);
 }
 
 // Copies onto `to` the properties of the objects that `sourceFor` gives for each rule's CopyWhen

@@ -82,7 +82,11 @@ const ElementDescription<MyField>& fieldElements() {
         boolean("detailLink", &MyField::pDetailLink),
         lenient32("maxUploadSize", &MyField::pMaxUploadSize),
         custom("allowedFileTypes", &MyField::pUploadFileTypes,
-               [](const MyField& f, pugi::xml_node e) { appendXmlElement("allowedFileTypes", f.pUploadFileTypes, e); },
+               // A field without uploads has no file types: opening a project clears them, so a
+               // project saved from the window reads back as it was saved.
+               [](const MyField& f, pugi::xml_node e) {
+                   appendXmlElement("allowedFileTypes", f.pAllowImageUpload ? f.pUploadFileTypes : std::string(), e);
+               },
                [](MyField& f, const std::string& t) {
                    f.pUploadFileTypes = t == "jpg|jpeg|gif|png" ? "jpg|jpeg|gif|png|webp" : t;
                }),
@@ -192,9 +196,7 @@ std::string fieldToXmlText(const MyField& field) {
 std::unique_ptr<MyField> xmlNodeToField(pugi::xml_node root) {
     auto f = std::make_unique<MyField>();
     f->parentDVLink = 1;
-    const auto& readers = fieldReaders();
-    for (pugi::xml_node child : root.children())
-        if (child.type() == pugi::node_element) readElement(fieldElements(), readers, *f, child);
+    readElements(fieldElements(), fieldReaders(), *f, root);
     f->fixMinMaxValues();
     if (f->name.empty()) f->name = randomFieldName();
     return f;

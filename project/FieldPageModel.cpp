@@ -344,6 +344,11 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     const double proposedMinBefore = f.columnMinValue(), proposedMaxBefore = f.columnMaxValue();
     const double typeMinBefore = dataTypeMinValue(f.pDataType, f.pUnsigned, f.pLength);
     const double typeMaxBefore = dataTypeMaxValue(f.pDataType, f.pUnsigned, f.pLength);
+    // A limit left as the page showed it, whether given or not: when the column's range changes,
+    // it follows the new range as a new field's limits do.
+    const bool minAsShown = p.minValue == shownMinValue(f), maxAsShown = p.maxValue == shownMaxValue(f);
+    const int typeBefore = f.pDataType, lengthBefore = f.pLength, precisionBefore = f.pPrecision;
+    const bool unsignedBefore = f.pUnsigned;
 
     auto change = [&](bool leadingBlank) {
         return std::string(leadingBlank ? " " : "") + "ALTER TABLE `%%TABLENAME%%` CHANGE `" + f.name + "` `" + f.name +
@@ -493,8 +498,19 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         if (proposal(minText, proposedMinBefore, typeMinBefore)) minText.clear();
         if (proposal(maxText, proposedMaxBefore, typeMaxBefore)) maxText.clear();
     }
+    const bool rangeChanged = f.pDataType != typeBefore || f.pUnsigned != unsignedBefore ||
+                              (f.pDataType == dtDecimal && (f.pLength != lengthBefore || f.pPrecision != precisionBefore));
+    if (rangeChanged) {
+        if (minAsShown) minText.clear();
+        if (maxAsShown) maxText.clear();
+    }
     f.setMinValue(minText);
     f.setMaxValue(maxText);
+    // A limit typed for a decimal holds no more than its column: its digits and decimals.
+    if (f.pDataType == dtDecimal && f.canHaveMinMaxValues()) {
+        if (f.minValueGiven && f.minValue < f.columnMinValue()) f.minValue = f.columnMinValue();
+        if (f.maxValueGiven && f.maxValue > f.columnMaxValue()) f.maxValue = f.columnMaxValue();
+    }
 
     if (fieldToXmlText(f) == before && table.AlterSQL == alterBefore && table.pkChanged == pkChangedBefore) {
         result.kind = FieldCommitResult::Unchanged;

@@ -27,16 +27,10 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool folderExists(const std::string& path, bool noCache) {
-    const std::string key = "isDir:" + path;
-    if (!noCache) {
-        CacheValue cached = cacheValue(key);
-        if (auto* b = std::get_if<bool>(&cached)) return *b;
-    }
+bool folderExists(const std::string& path, bool) {
+    // Asked of the file system every time: a folder deleted or made in a shell meanwhile is seen.
     struct stat st{};
-    bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    cacheValue(key, exists, true);
-    return exists;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void deleteFile(const std::string& path) {
@@ -54,7 +48,6 @@ void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors) {
     for (const char* folder : folders) {
         std::string path = outputFolder + "/" + folder;
         if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) complain(std::error_code(errno, std::generic_category()));
-        folderExists(path, true);
     }
     const std::string guard = "<!-- directory browsing disabled -->";
     // The guards are written just before a generation run, whose commit flushes the whole file
@@ -82,11 +75,11 @@ std::string GetDocsFolder() {
         std::string value = line.substr(18);
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         value = replaceAll(value, "$HOME", home);
-        if (folderExists(value, true)) return value;
+        if (folderExists(value)) return value;
     }
     std::string docs = std::string(home) + "/Documents";
-    if (folderExists(docs, true)) return docs;
-    return folderExists(home, true) ? home : "";
+    if (folderExists(docs)) return docs;
+    return folderExists(home) ? home : "";
 }
 
 std::string getTempFolder() {

@@ -13,8 +13,9 @@ void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors);
 
 // True when a file (not a folder) exists at `path`.
 bool fileExists(const std::string& path);
-// True when a folder exists at `path`; answers are remembered under "isDir:" + path unless
-// `noCache` asks the file system afresh (and updates the memo).
+// True when a folder exists at `path`, asked of the file system every time (nothing is
+// remembered: a folder deleted or made outside the program meanwhile is seen). The second
+// argument is accepted for older callers and changes nothing.
 bool folderExists(const std::string& path, bool noCache = false);
 // Deletes the file; every failure is ignored.
 void deleteFile(const std::string& path);

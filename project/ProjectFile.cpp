@@ -136,6 +136,14 @@ void showReadError(ErrorSink& errors, long number, const std::string& descriptio
 }
 
 
+// The name that the table reader gives the table of `te`: the text of its last `name` element.
+std::string tableElementName(pugi::xml_node te) {
+    std::string name;
+    for (pugi::xml_node e : te.children("name"))
+        if (isValueElement(e)) name = elementText(e);
+    return name;
+}
+
 int settingAsInt16(ProgramSettings& settings, const char* name, const char* def) {
     return xmlToInt16(xmlLenientNumber(settings.RegisteryGetSetting(name, def)));
 }
@@ -200,10 +208,7 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
         project.AutoCompleteSize = "0";
 
         // Options, wherever they stand among the tables.
-        const auto& readers = optionReaders();
-        for (pugi::xml_node child : root.children())
-            if (child.type() == pugi::node_element && std::string_view(child.name()) != "table")
-                readElement(optionElements(), readers, project, child);
+        readElements(optionElements(), optionReaders(), project, root, "table");
 
         // Tables, in file order.
         if (!root.child("table")) {
@@ -212,16 +217,29 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
         }
         bool upgrade = versionNeedsUpgrade(project.Version);
         for (pugi::xml_node te : root.children("table")) {
-            if (pugi::xml_node nameElement = te.child("name")) {
-                std::string name = elementText(nameElement);
-                if (isMembershipTable(name)) continue;
-                if (project.tableByName(name, true)) continue;
-            }
+            // An element that stands more than once holds the last one's value, for a table's
+            // name as for every other: the table is known by the name it is read with.
+            if (isMembershipTable(tableElementName(te))) continue;
             bool rejected = false;
             std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected);
             // A table that cannot be read fails the whole read: opening the project without it
-            // would lose the table at the next save.
+            // would lose the table at the next save. So does a table without a name or with the
+            // name of another: it could be neither told apart nor written back as a table of its own.
             if (!table) return false;
+            // Names are compared as they are written (a character that no XML file can hold is
+            // left out), so that two tables read apart are written apart.
+            const std::string written = xmlSafeText(table->name);
+            if (written.empty()) {
+                showReadError(errors, errInvalidValue,
+                              "table " + std::to_string(project.Tables.Count() + 1) + " of the project has no name");
+                return false;
+            }
+            bool taken = false;
+            for (const MyTable& t : project.Tables) taken = taken || xmlSafeText(t.name) == written;
+            if (taken) {
+                showReadError(errors, errKeyInUse, "the project has two tables named '" + table->name + "'");
+                return false;
+            }
             MyTable* added = project.Tables.AddTable(std::move(table));
             if (upgrade) upgradeOldTableFields(settings, *added);
         }
@@ -258,8 +276,9 @@ std::string projectToXmlText(MyDB& p) {
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("database");
-    writeElements(optionElements(), p, root);
+    writeElements(optionElements(), p, root, false);
     for (MyTable& t : p.Tables) tableToXml(t, root, true);
+    placeKeptNodes(p.unknownElements, root);
 
     return indentedXmlText(doc);
 }

@@ -125,18 +125,25 @@ bool hasIndexElement(pugi::xml_node field) {
 // Reads the element; conversion errors leave as exceptions.
 std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
     auto t = std::make_unique<MyTable>();
-    const auto& readers = tableReaders();
-    for (pugi::xml_node child : root.children())
-        if (child.type() == pugi::node_element && std::string_view(child.name()) != "field")
-            readElement(tableElements(), readers, *t, child);
+    readElements(tableElements(), tableReaders(), *t, root, "field");
     t->joinChildLinks();
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";
 
-    // A field keeps the index its element holds; one without gets its position.
+    // A field keeps the index its element holds; one without gets its position. A field is known
+    // by its name (one read without a name has been given one): a field with the name of another
+    // field of the table is refused, since it could be neither told apart nor written back as a
+    // field of its own.
     int index = 0;
     for (pugi::xml_node fe : root.children("field")) {
-        MyField* f = t->Fields.AddField(xmlNodeToField(fe), 0);
+        std::unique_ptr<MyField> read = xmlNodeToField(fe);
+        // (compared as written: a character that no XML file can hold is left out)
+        const std::string written = xmlSafeText(read->name);
+        bool taken = false;
+        for (const MyField& other : t->Fields) taken = taken || xmlSafeText(other.name) == written;
+        if (taken)
+            throw XmlConversionError(errKeyInUse, "the table '" + t->name + "' has two fields named '" + read->name + "'");
+        MyField* f = t->Fields.AddField(std::move(read), 0);
         f->Owner = t.get();
         if (!hasIndexElement(fe)) f->Index = index;
         ++index;
@@ -148,13 +155,14 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
 
 pugi::xml_node tableToXml(MyTable& t, pugi::xml_node parent, bool withPendingChanges) {
     pugi::xml_node e = parent.append_child("table");
-    writeElements(tableElements(), t, e);
+    writeElements(tableElements(), t, e, false);
     if (withPendingChanges) {
         if (!t.AlterSQL.empty()) appendXmlElement("alterSQL", t.AlterSQL, e, true);
         if (!t.OriginalName.empty() && t.OriginalName != t.name) appendXmlElement("originalName", t.OriginalName, e);
         if (t.pkChanged) appendXmlElement("pkChanged", t.pkChanged, e);
     }
     for (MyField& f : t.Fields) fieldToXml(f, e);
+    placeKeptNodes(t.unknownElements, e);
     return e;
 }
 

@@ -95,9 +95,33 @@ bool holdsText(pugi::xml_node element) {
     return false;
 }
 
+// True when every attribute of the element declares a namespace (a project's root may carry the
+// declarations of the elements it keeps).
+bool declaresOnly(pugi::xml_node element) {
+    for (pugi::xml_attribute a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (name != "xmlns" && !name.starts_with("xmlns:")) return false;
+    }
+    return true;
+}
+
+void appendAttributeValue(std::string& out, const char* text) {
+    for (const char* c = text; *c; ++c) {
+        switch (*c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\r': out += "&#13;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\t': out += "&#9;"; break;
+            default: out += *c;
+        }
+    }
+}
+
 void appendIndented(std::string& out, pugi::xml_node node, int depth) {
     const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    if (node.type() != pugi::node_element || std::string_view(node.name()) == "plugins" || node.first_attribute() ||
+    if (node.type() != pugi::node_element || std::string_view(node.name()) == "plugins" || !declaresOnly(node) ||
         (holdsText(node) && !holdsOnlyText(node))) {
         std::ostringstream s;
         node.print(s, "", pugi::format_raw, pugi::encoding_utf8);
@@ -107,6 +131,11 @@ void appendIndented(std::string& out, pugi::xml_node node, int depth) {
         return;
     }
     out += indent + "<" + node.name();
+    for (pugi::xml_attribute a : node.attributes()) {
+        out += std::string(" ") + a.name() + "=\"";
+        appendAttributeValue(out, a.value());
+        out += "\"";
+    }
     if (!node.first_child()) {
         out += "/>\n";
         return;
@@ -197,8 +226,11 @@ std::string elementText(pugi::xml_node element) {
 }
 
 bool isValueElement(pugi::xml_node element) {
+    // A comment or processing instruction inside a value does not make it another kind of element.
     for (pugi::xml_node child : element.children())
-        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) return false;
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata &&
+            child.type() != pugi::node_comment && child.type() != pugi::node_pi)
+            return false;
     return true;
 }
 

@@ -60,11 +60,16 @@ public:
 constexpr long errTypeMismatch = 13;
 constexpr long errOverflow = 6;
 constexpr long errInvalidValue = 380;
+// A name that another table of the project, or another field of the table, already has.
+constexpr long errKeyInUse = 457;
 
 // How every project document is parsed: text of blanks only is kept where it is an element's
 // whole content (`<TVClasses>   </TVClasses>` reads as three blanks), and dropped between elements,
 // so an indented file reads like a compact one.
-constexpr unsigned int projectParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// Comments and processing instructions are parsed, so that those among an object's elements are
+// kept where they stand (ElementRules.h); inside a value element they are passed over.
+constexpr unsigned int projectParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments | pugi::parse_pi;
 
 // The whole text of an element: its text and CDATA children joined in order.
 std::string elementText(pugi::xml_node element);

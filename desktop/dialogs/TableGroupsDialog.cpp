@@ -36,22 +36,25 @@ TableGroupsDialog::TableGroupsDialog(OpenedProject& project, MyTable* selected, 
     auto* layout = new QVBoxLayout(this);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName("GroupsToolbar");
+    // The icons of the theme say little on their own: each button says what it does.
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar_->addSeparator();
     struct Button {
         const char* key;
         const char* tip;
+        const char* text;
         QStyle::StandardPixmap icon;
         std::function<void()> run;
     };
     const Button buttons[] = {
-        {"move_down", "Move group down", QStyle::SP_ArrowDown, [this] { moveSelectedGroup("down"); }},
-        {"move_up", "Move group up", QStyle::SP_ArrowUp, [this] { moveSelectedGroup("up"); }},
-        {"rename", "Rename group", QStyle::SP_FileDialogDetailedView, [this] { renameGroup(); }},
-        {"delete", "Delete group", QStyle::SP_TrashIcon, [this] { deleteSelectedGroup(); }},
-        {"add", "Add a new group", QStyle::SP_FileDialogNewFolder, [this] { addGroup(); }},
+        {"move_down", "Move group down", "Down", QStyle::SP_ArrowDown, [this] { moveSelectedGroup("down"); }},
+        {"move_up", "Move group up", "Up", QStyle::SP_ArrowUp, [this] { moveSelectedGroup("up"); }},
+        {"rename", "Rename group", "Rename", QStyle::SP_FileDialogDetailedView, [this] { renameGroup(); }},
+        {"delete", "Delete group", "Delete", QStyle::SP_TrashIcon, [this] { deleteSelectedGroup(); }},
+        {"add", "Add a new group", "Add", QStyle::SP_FileDialogNewFolder, [this] { addGroup(); }},
     };
     for (const Button& b : buttons) {
-        QAction* a = toolbar_->addAction(style()->standardIcon(b.icon), QString());
+        QAction* a = toolbar_->addAction(style()->standardIcon(b.icon), b.text);
         a->setObjectName(b.key);
         a->setToolTip(b.tip);
         connect(a, &QAction::triggered, this, b.run);

@@ -802,7 +802,18 @@ bool FieldPage::commit() {
         case FieldCommitResult::NumberRefused:
             message(QMessageBox::Critical, q(r.title), q(r.message));
             return false;
-        case FieldCommitResult::Committed:
+        case FieldCommitResult::Committed: {
+            // The limits follow the column: a new type, length, precision or sign proposes the new
+            // range at once, as the page shows it when the field is selected again.
+            const FieldPageState after = fieldPageState(*table_, *field_, static_cast<int>(dataFormatNames_.size()));
+            {
+                FillingScope scope(filling_);
+                if (after.minValue != now.minValue) PicField_txtMinValue->setText(q(after.minValue));
+                if (after.maxValue != now.maxValue) PicField_txtMaxValue->setText(q(after.maxValue));
+            }
+            shown_.minValue = after.minValue;
+            shown_.maxValue = after.maxValue;
+        }
             if (r.lookupChosen)
                 if (MyTable* parent = project_.db->tableByName(field_->ParentTable, true)) parent->addLinkToChildTable(table_->name);
             emit fieldNodeChanged();

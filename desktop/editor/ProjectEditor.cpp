@@ -798,10 +798,10 @@ bool ProjectEditor::labelEditing() const {
     return focus && tree_->viewport()->isAncestorOf(focus);
 }
 
-QTreeWidgetItem* ProjectEditor::nodeOf(const void* object) const {
-    if (!object) return nullptr;
+QTreeWidgetItem* ProjectEditor::nodeOf(std::uint64_t id) const {
+    if (!id) return nullptr;
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-        if (reinterpret_cast<const void*>((*it)->data(0, ObjectRole).value<quintptr>()) == object) return *it;
+        if ((*it)->data(0, ObjectRole).value<qulonglong>() == id) return *it;
     return nullptr;
 }
 
@@ -822,10 +822,9 @@ void ProjectEditor::refreshFieldNode(QTreeWidgetItem* node, const MyField& field
     }
 }
 
-void ProjectEditor::rebuildTree(const void* select) {
-    const void* keep = select;
-    if (!keep && tree_->currentItem())
-        keep = reinterpret_cast<const void*>(tree_->currentItem()->data(0, ObjectRole).value<quintptr>());
+void ProjectEditor::rebuildTree(std::uint64_t select) {
+    std::uint64_t keep = select;
+    if (!keep && tree_->currentItem()) keep = tree_->currentItem()->data(0, ObjectRole).value<qulonglong>();
     QSet<QString> expanded;
     bool rootExpanded = true;
     if (QTreeWidgetItem* root = tree_->topLevelItem(0)) {
@@ -846,7 +845,7 @@ void ProjectEditor::rebuildTree(const void* select) {
             root->setFlags(flags);
             root->setData(0, LevelRole, 1);
             root->setData(0, ImageRole, 1);
-            root->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(desktop_.open.db.get())));
+            root->setData(0, ObjectRole, QVariant::fromValue(qulonglong(desktop_.open.db->id.value())));
             root->setIcon(0, treeIcon(1));
             QSet<QString> seen;
             for (MyTable& t : desktop_.open.db->Tables) {
@@ -856,13 +855,13 @@ void ProjectEditor::rebuildTree(const void* select) {
                 tn->setFlags(flags);
                 tn->setData(0, LevelRole, 2);
                 tn->setData(0, ImageRole, 2);
-                tn->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(&t)));
+                tn->setData(0, ObjectRole, QVariant::fromValue(qulonglong(t.id.value())));
                 tn->setIcon(0, treeIcon(2));
                 for (MyField& f : t.Fields) {
                     auto* fn = new QTreeWidgetItem(tn, QStringList(q(f.name)));
                     fn->setFlags(flags);
                     fn->setData(0, LevelRole, 3);
-                    fn->setData(0, ObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(&f)));
+                    fn->setData(0, ObjectRole, QVariant::fromValue(qulonglong(f.id.value())));
                     refreshFieldNode(fn, f);
                 }
                 tn->setExpanded(expanded.contains(q(t.name)));
@@ -889,7 +888,7 @@ void ProjectEditor::showProject() {
         QSignalBlocker block(tree_);
         tree_->clear();
     }
-    rebuildTree(desktop_.open.db ? desktop_.open.db.get() : nullptr);
+    rebuildTree(desktop_.open.db ? desktop_.open.db->id.value() : 0);
     if (QTreeWidgetItem* root = tree_->topLevelItem(0)) root->setExpanded(true);
 }
 
@@ -904,7 +903,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
             }
             for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
             const int level = node->data(0, LevelRole).toInt();
-            const void* object = reinterpret_cast<const void*>(node->data(0, ObjectRole).value<quintptr>());
+            const std::uint64_t object = node->data(0, ObjectRole).value<qulonglong>();
             if (level == 1) {
                 shownLevel_ = 1;
                 shownTable_ = nullptr;
@@ -915,7 +914,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
                 pages_->setCurrentWidget(tablePage_);
                 parentChildren_->setEnabled(false);
                 for (MyTable& t : desktop_.open.db->Tables)
-                    if (&t == object) {
+                    if (t.id.value() == object) {
                         shownLevel_ = 2;
                         shownTable_ = &t;
                         shownField_ = nullptr;
@@ -925,7 +924,7 @@ void ProjectEditor::nodeClick(QTreeWidgetItem* node) {
                 pages_->setCurrentWidget(fieldPage_);
                 for (MyTable& t : desktop_.open.db->Tables)
                     for (MyField& f : t.Fields)
-                        if (&f == object) {
+                        if (f.id.value() == object) {
                             shownLevel_ = 3;
                             shownTable_ = &t;
                             shownField_ = &f;
@@ -1210,7 +1209,7 @@ QMessageBox::StandardButton ProjectEditor::question(const QString& title, const 
     return ask(title, text, buttons, icon);
 }
 
-void ProjectEditor::afterStructureChange(const void* select) {
+void ProjectEditor::afterStructureChange(std::uint64_t select) {
     desktop_.open.projectSaved = false;
     rebuildTree(select);
     emit projectModified();
@@ -1256,7 +1255,7 @@ void ProjectEditor::miDelete() {
         shownTable_ = nullptr;
         deleteTable(*desktop_.open.db, *table);
         desktop_.generation.tableListChanged = true;
-        afterStructureChange(desktop_.open.db.get());
+        afterStructureChange(desktop_.open.db->id.value());
         return;
     }
     MyField* field = shownField_;
@@ -1282,10 +1281,10 @@ void ProjectEditor::miDelete() {
 void ProjectEditor::move(MoveKind kind) {
     if (!desktop_.open.db || labelEditing() || !commitOpenPage()) return;
     bool moved = false;
-    const void* object = nullptr;
+    std::uint64_t object = 0;
     try {
-        if (shownLevel_ == 2 && shownTable_) moved = moveTable(*desktop_.open.db, *shownTable_, kind), object = shownTable_;
-        else if (shownLevel_ == 3 && shownField_) moved = moveField(*shownTable_, *shownField_, kind), object = shownField_;
+        if (shownLevel_ == 2 && shownTable_) moved = moveTable(*desktop_.open.db, *shownTable_, kind), object = shownTable_->id.value();
+        else if (shownLevel_ == 3 && shownField_) moved = moveField(*shownTable_, *shownField_, kind), object = shownField_->id.value();
     } catch (const std::exception& e) {
         reportError(desktopMessages(), "frmMain.miFieldsMove", e);
     }

@@ -79,8 +79,11 @@ public:
     std::function<void(const QUrl&)> openUrl;
 
     QTreeWidget* tree() const { return tree_; }
-    // The tree node of a table or field (nullptr when it has none).
-    QTreeWidgetItem* nodeOf(const void* object) const;
+    // The tree node of the project, a table or a field, found by its identity (nullptr when it
+    // has none).
+    QTreeWidgetItem* nodeOf(std::uint64_t id) const;
+    QTreeWidgetItem* nodeOf(const MyTable* table) const { return nodeOf(table ? table->id.value() : 0); }
+    QTreeWidgetItem* nodeOf(const MyField* field) const { return nodeOf(field ? field->id.value() : 0); }
 
 public slots:
     // Node click: shows the node's page and fills it from the model.
@@ -174,7 +177,8 @@ private:
     bool labelEditing() const;
     void buildDatabasePage(QWidget* page);
     void buildTablePage(QWidget* page);
-    void rebuildTree(const void* select = nullptr);
+    // Keeps the selected node selected, or selects the node of the identity `select`.
+    void rebuildTree(std::uint64_t select = 0);
     void refreshFieldNode(QTreeWidgetItem* node, const MyField& field);
     void fillDatabasePage();
     void fillTablePage(MyTable& table);
@@ -187,7 +191,9 @@ private:
     void showDocumentation(QTextBrowser* browser, const std::string& text);
     void editDocumentationOf(std::string& member, const std::string& subject, QTextBrowser* browser);
     void move(MoveKind kind);
-    void afterStructureChange(const void* select);
+    void afterStructureChange(std::uint64_t select);
+    void afterStructureChange(const MyTable* table) { afterStructureChange(table ? table->id.value() : 0); }
+    void afterStructureChange(const MyField* field) { afterStructureChange(field ? field->id.value() : 0); }
     QMessageBox::StandardButton question(const QString& title, const QString& text,
                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
     void reportRename(const RenameOutcome& outcome, const std::string& oldName);

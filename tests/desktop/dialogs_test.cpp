@@ -5,6 +5,8 @@
 #include "desktop/DesktopHelpers.h"
 
 #include <QApplication>
+#include <QToolBar>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -445,6 +447,14 @@ TEST_F(DialogsTest, TableGroupsRenumberAndRefuseDuplicates) {
     std::string shown;
     TableGroupsDialog d(testDesktop().open, &table("orders"), [&](const std::string& g) { shown = g; });
     EXPECT_EQ(d.groupsList()->count(), 1);
+    // Each toolbar button says what it does, beside its icon.
+    auto* toolbar = d.findChild<QToolBar*>("GroupsToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QStringList texts;
+    for (QAction* a : toolbar->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Down", "Up", "Rename", "Delete", "Add"}));
     d.addGroup();
     d.newNameBox()->setText("Sales & more");
     d.addGroup();

@@ -26,6 +26,7 @@
 #include "desktop/editor/HelpPane.h"
 #include "model/DataTypes.h"
 #include "model/Generals.h"
+#include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "project/EditorCommands.h"
 #include "project/FieldElement.h"
@@ -655,4 +656,47 @@ TEST_F(FieldPageTest, ANewDecimalProposesItsColumnsRange) {
     EXPECT_FALSE(price->maxValueGiven);
     EXPECT_EQ(price->checkedMinValue(), -99999999.99);
     EXPECT_EQ(price->checkedMaxValue(), 99999999.99);
+}
+
+// Choosing a data type shows the new column's limits at once (they used to show only after the
+// field was selected again, and a commit of the page then saved the old type's limits): integer to
+// big integer proposes its symmetric range; big integer to decimal(10,2) proposes the decimal's,
+// and saves no limit of the old type; varchar to decimal proposes the decimal's range at once.
+TEST_F(FieldPageTest, ChoosingADataTypeShowsItsLimitsAtOnce) {
+    using modeltext::formatDouble;
+    // A plain INT field of its own limits (the fixture's is calculated, and has none).
+    MyField& plain = field("order_count");
+    plain.pReadOnly = plain.calculatedField = false;
+    plain.calculatedFieldSQL.clear();
+    plain.fixMinMaxValues();
+    show("order_count");
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-2147483648");
+    chooseType(dtBigInt);
+    EXPECT_EQ(page->PicField_txtMinValue->text().toStdString(), formatDouble(-9e18));
+    EXPECT_EQ(page->PicField_txtMaxValue->text().toStdString(), formatDouble(9e18));
+    chooseType(dtDecimal);
+    EXPECT_EQ(page->PicField_txtLength->text(), "10");
+    EXPECT_EQ(page->PicField_txtPrecision->text(), "2");
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-99999999.99");
+    EXPECT_EQ(page->PicField_txtMaxValue->text(), "99999999.99");
+    // The digits changed by hand, committed as the focus leaves the box.
+    page->PicField_txtLength->setText("6");
+    page->PicField_txtPrecision->setText("1");
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-99999.9");
+    EXPECT_EQ(page->PicField_txtMaxValue->text(), "99999.9");
+    EXPECT_DOUBLE_EQ(field("order_count").checkedMinValue(), -99999.9);
+    EXPECT_DOUBLE_EQ(field("order_count").checkedMaxValue(), 99999.9);
+    // What the page shows is what the field is when selected again.
+    show("name");
+    show("order_count");
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-99999.9");
+    EXPECT_EQ(page->PicField_txtMaxValue->text(), "99999.9");
+
+    show("name");
+    chooseType(dtDecimal);
+    EXPECT_EQ(page->PicField_txtMinValue->text(), "-99999999.99");
+    EXPECT_EQ(page->PicField_txtMaxValue->text(), "99999999.99");
+    EXPECT_EQ(formatDouble(field("name").checkedMinValue()), "-99999999.99");
+    EXPECT_TRUE(messages.empty());
 }

@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -20,10 +23,13 @@
 #include "desktop/DesktopProject.h"
 #include "desktop/editor/ProjectEditor.h"
 #include "desktop/frmGenerating.h"
+#include "desktop/frmSpecifyOutputFolder.h"
+#include "desktop/DesktopHelpers.h"
 #include "desktop/frmMain.h"
 #include "generation/RunState.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
+#include "project/ErrorReport.h"
 #include "project/Paths.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
@@ -281,5 +287,143 @@ TEST_F(GenerationRunWindowTest, ATableRenamedDuringARunLosesTheChangesTheRunSpen
     projectSaved = true;
 }
 
+
+// Messages of the desktop, noted instead of shown.
+struct NotedMessages : ErrorSink {
+    NotedMessages() { setDesktopMessages(this); }
+    ~NotedMessages() override { setDesktopMessages(nullptr); }
+    void show(const Message& m) override { texts.push_back(m.text); }
+    std::vector<std::string> texts;
+};
+
+// The output folder deleted in a shell between two runs: the next run (F5, the folder dialog
+// answered with Return, which is Continue) makes it again and generates there; the existence of
+// a folder was remembered for the session and the run refused the folder for good. A run whose
+// folder dialog is cancelled leaves nothing to view or upload.
+TEST_F(GenerationRunWindowTest, AFolderDeletedBetweenRunsIsMadeAgainWhenReturnContinues) {
+    NotedMessages noted;
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main, writeProject("shop", 1)));
+    runWith(main, [] {});
+    ASSERT_TRUE(fs::exists(out / "definitions.php"));
+    frmGenerating* log = logOf(main);
+    ASSERT_NE(log, nullptr);
+    log->cmdClose->click();
+
+    // The last folder used is one of the test's own (the proposal goes beside it).
+    fs::create_directories(dir / "previous");
+    testSettings().saveSetting("LastOutputFolder", (dir / "previous").string());
+    fs::remove_all(out);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        int dialogs = 0;
+        std::string shownFolder;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (++dialogs > 1) {  // refused: the dialog stayed
+                dialog->reject();
+                return;
+            }
+            shownFolder = dialog->Text1->text().toStdString();
+            if (cancel) {
+                dialog->cmdCancel->click();
+                return;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(dialog->Text1, &press);
+        });
+        answer.start(0);
+        main.toolbarButtonClick("Generate", false);
+        answer.stop();
+        EXPECT_EQ(dialogs, 1);
+        log = logOf(main);
+        ASSERT_NE(log, nullptr);
+        if (cancel) {
+            EXPECT_EQ(logged().back(), "PHP application generation process cancelled by user.");
+            EXPECT_FALSE(log->cmdUpload->isEnabled());
+            EXPECT_FALSE(log->cmdBrowse->isEnabled());
+            EXPECT_TRUE(log->cmdClose->isEnabled());
+        } else {
+            // The deleted folder is not taken as though it were there: a new one beside it is proposed.
+            EXPECT_EQ(shownFolder, (dir / "shop").string());
+            EXPECT_TRUE(noted.texts.empty()) << noted.texts.front();
+            EXPECT_TRUE(fs::exists(fs::path(shownFolder) / "definitions.php"));
+            EXPECT_EQ(db->OutputFolder, shownFolder);
+            EXPECT_TRUE(log->cmdUpload->isEnabled());
+        }
+        log->cmdClose->click();
+    }
+    projectSaved = true;
+}
+
+// A run with schema changes into a folder generated before ends with the notice that they are
+// applied by uploading the application (the flag was read after the run had spent it).
+TEST_F(GenerationRunWindowTest, ARunWithSchemaChangesEndsWithTheNotice) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main, writeProject("shop", 2)));
+    const std::string notice = "In order to apply changes you made to fields and tables, you must upload";
+    auto noticeShown = [&] {
+        frmGenerating* log = logOf(main);
+        const std::vector<std::string> lines = shown(log);
+        return std::find(lines.begin(), lines.end(), notice) != lines.end();
+    };
+    runWith(main, [] {});
+    EXPECT_FALSE(noticeShown()) << "a first generation";
+    ASSERT_TRUE(fs::exists(out / "updateDB.php"));
+    logOf(main)->cmdClose->click();
+
+    db->tableByName("table1")->AlterSQL = "ALTER TABLE `%%TABLENAME%%` ADD `extra` INT;;";
+    db->SchemaWasAltered();
+    runWith(main, [] {});
+    EXPECT_TRUE(noticeShown());
+    EXPECT_FALSE(db->SchemaAltered) << "the changes were spent";
+    logOf(main)->cmdClose->click();
+
+    runWith(main, [] {});
+    EXPECT_FALSE(noticeShown()) << "nothing left to apply";
+    logOf(main)->cmdClose->click();
+    projectSaved = true;
+}
+
+// Escape and the window manager's close asked for late in a run, still waiting in the queue when
+// the run ends: they are refused as during the run, and the log stays open with the outcome.
+TEST_F(GenerationRunWindowTest, ACloseAskedForDuringARunIsNotCarriedOutWhenItEnds) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main, writeProject("shop", 1)));
+    struct Case {
+        const char* what;
+        bool escape, windowClose;
+    };
+    for (const Case& c : {Case{"Escape", true, false}, Case{"the window manager's close", false, true},
+                          Case{"Escape, then the window manager's close", true, true}}) {
+        SCOPED_TRACE(c.what);
+        bool posted = false;
+        QMetaObject::Connection late;
+        runWith(main, [&] {
+            frmGenerating* log = logOf(main);
+            // When the run's last line is shown, no more events are let through before it ends.
+            late = QObject::connect(log->txtLog->model(), &QAbstractItemModel::rowsInserted, [&, log] {
+                const int last = log->txtLog->topLevelItemCount() - 1;
+                if (posted || log->txtLog->topLevelItem(last)->text(0) != "the section \"Working with generated applications\" in Help.")
+                    return;
+                posted = true;
+                if (c.escape) QCoreApplication::postEvent(log, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                if (c.windowClose) QCoreApplication::postEvent(log->windowHandle(), new QCloseEvent);
+            });
+        });
+        QObject::disconnect(late);
+        EXPECT_TRUE(posted);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        frmGenerating* log = logOf(main);
+        EXPECT_TRUE(log->isVisible()) << "the log closed itself after the run";
+        ASSERT_TRUE(log->cmdClose->isEnabled());
+        log->cmdClose->click();
+        EXPECT_FALSE(log->isVisible());
+    }
+    projectSaved = true;
+}
 }  // namespace
 }  // namespace dravona

@@ -150,6 +150,10 @@ TEST_F(WindowsTest, OutputFolderDialogRefusesAndAccepts) {
     OutputFolderChoice choice;
     choice.load(testSettings(), *db);
     frmSpecifyOutputFolder w(testSettings(), choice, *db, "");
+    // Return is Continue; the folder browser is a click away.
+    EXPECT_TRUE(w.cmdOk->isDefault());
+    EXPECT_FALSE(w.cmdBrowse->isDefault());
+    EXPECT_FALSE(w.cmdBrowse->autoDefault());
     auto* text = w.findChild<QLineEdit*>("Text1");
     ASSERT_NE(text, nullptr);
     text->setText("");

@@ -696,6 +696,9 @@ TEST_F(MainWindowTest, HelpWindowAndAboutBox) {
     EXPECT_EQ(help.findChild<QPlainTextEdit*>("Text1")->toPlainText(), noHelpTopicText);
 
     frmAbout about(testSettings());
+    // A window of its own, with a frame and a title.
+    EXPECT_EQ(about.windowTitle(), "About Dravona");
+    EXPECT_FALSE(about.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->text().startsWith("version "));
     EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->text().contains(" revision "));
 }

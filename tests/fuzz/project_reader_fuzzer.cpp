@@ -12,6 +12,7 @@
 #include "project/ErrorReport.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "project/XmlElements.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.reset();
         if (!dravona::readXMLText(fuzzSettings(), written, again, silent)) {
             std::fprintf(stderr, "a project that was read did not read back after writing:\n%s\n", written.c_str());
+            std::abort();
+        }
+        // Nothing is lost on the way: the same tables, each with the same fields.
+        bool same = again.Tables.Count() == project.Tables.Count();
+        for (long i = 1; same && i <= project.Tables.Count(); ++i)
+            same = again.Tables.Item(i)->name == dravona::xmlSafeText(project.Tables.Item(i)->name) &&
+                   again.Tables.Item(i)->Fields.Count() == project.Tables.Item(i)->Fields.Count();
+        if (!same) {
+            std::fprintf(stderr, "a project read back with other tables or fields than were written:\n%s\n", written.c_str());
             std::abort();
         }
         // A file the program wrote, read and written again, gives the same bytes.

@@ -9,6 +9,7 @@
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
 #include "project/FieldTemplates.h"
+#include "project/OpenProject.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
@@ -386,6 +387,15 @@ TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
     EXPECT_TRUE(renameTable(*db, *t, "invoices", commandSettings()).accepted);
     EXPECT_EQ(t->Caption, "Invoices");
     EXPECT_EQ(t->DetailViewLabel, "Invoice details");
+    // The detail title is the caption's singular.
+    MyTable* c2 = newTable(*db, commandSettings());
+    EXPECT_TRUE(renameTable(*db, *c2, "categories", commandSettings()).accepted);
+    EXPECT_EQ(c2->DetailViewLabel, "Category details");
+    for (const auto& [plural, singular] : std::vector<std::pair<std::string, std::string>>{
+             {"Categories", "Category"}, {"Addresses", "Address"}, {"Boxes", "Box"}, {"Branches", "Branch"},
+             {"Orders", "Order"}, {"Status", "Status"}, {"Movies", "Movie"}, {"Series", "Series"},
+             {"Order items", "Order item"}, {"Staff", "Staff"}, {"Supplies", "Supply"}})
+        EXPECT_EQ(singularCaption(plural), singular) << plural;
     EXPECT_FALSE(renameTable(*db, *t, "membership_users", commandSettings()).accepted);
     EXPECT_EQ(captionFromName("order_items_2"), "Order items");
     EXPECT_EQ(captionFromName("ab_12"), "Ab 12");
@@ -560,3 +570,20 @@ TEST(EditorCommands, TableIconsAreBareFileNamesOfTheIconFolder) {
         EXPECT_EQ(tableIconFile(bad), "") << bad;
 }
 
+
+// A project made in the window (a new table and field, whose media settings hold the default file
+// types) reads back as it was saved, so its first re-save changes nothing.
+TEST(EditorCommands, AProjectMadeInTheWindowReadsBackAsSaved) {
+    shopProject();
+    MyTable* t = newTable(*db, commandSettings());
+    newField(*db, *t, commandSettings());
+    ASSERT_EQ(t->Fields.Item(t->Fields.Count())->pUploadFileTypes, "jpg|jpeg|gif|png|webp");
+    const std::string saved = projectToXmlText(*db);
+    ProgramSettings& settings = commandSettings();
+    dravona::testing::CapturingSink sink;
+    MyDB again;
+    again.reset();
+    ASSERT_TRUE(readXMLText(settings, saved, again, sink));
+    upgradeProject(again, sink);
+    EXPECT_EQ(projectToXmlText(again), saved);
+}

@@ -492,3 +492,78 @@ TEST_F(FieldPageModel, DecimalLimitsFollowDigitsAndDecimals) {
         TearDown();
     }
 }
+
+// A new data type (or sign, or a decimal's digits) brings the limits of the new column, as a new
+// field of that type has them, unless a limit was typed in the same commit; a typed limit holds no
+// more than the column. Each step commits the page as it then shows the field (the window shows the
+// new range at once, see desktop.FieldPage tests).
+TEST_F(FieldPageModel, LimitsFollowTheTypeAsANewFieldsDo) {
+    using modeltext::formatDouble;
+    struct Step {
+        int type;
+        const char* length;
+        const char* precision;
+        const char* minTyped;  // nullptr: as shown
+        const char* maxTyped;
+        double min, max;        // shown and checked afterwards
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"integer to big integer: symmetric",
+         {{dtBigInt, "", "", nullptr, nullptr, -9e18, 9e18}}},
+        {"big integer to decimal(10,2), then back",
+         {{dtBigInt, "", "", nullptr, nullptr, -9e18, 9e18},
+          {dtDecimal, "10", "2", nullptr, nullptr, -99999999.99, 99999999.99},
+          {dtInt, "", "", nullptr, nullptr, -2147483648.0, 2147483647.0}}},
+        {"big integer with typed limits to decimal(10,2)",
+         {{dtBigInt, "", "", "-10000000001", "9999999999", -10000000001.0, 9999999999.0},
+          {dtDecimal, "10", "2", nullptr, nullptr, -99999999.99, 99999999.99}}},
+        {"a limit typed with the new type stays, within the column",
+         {{dtDecimal, "10", "2", "-5", "2000000000", -5, 99999999.99}}},
+        {"varchar to decimal to decimal(6,1)",
+         {{dtVarChar, "40", "", nullptr, nullptr, 0, 0},
+          {dtDecimal, "10", "2", nullptr, nullptr, -99999999.99, 99999999.99},
+          {dtDecimal, "6", "1", nullptr, nullptr, -99999.9, 99999.9}}},
+        {"integer to tiny integer", {{dtTinyInt, "", "", nullptr, nullptr, -128, 127}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        // A plain INT field of its own limits (the fixture's is calculated, and has none).
+        MyField& plain = field("order_count");
+        plain.pReadOnly = plain.calculatedField = false;
+        plain.calculatedFieldSQL.clear();
+        plain.fixMinMaxValues();
+        int n = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(++n);
+            const FieldCommitResult r = commitWith("order_count", [&](FieldPageState& p) {
+                p.dataTypeIndex = s.type - 1;
+                p.length = s.length;
+                p.precision = s.precision;
+                if (s.minTyped) p.minValue = s.minTyped;
+                if (s.maxTyped) p.maxValue = s.maxTyped;
+            });
+            ASSERT_EQ(r.kind, FieldCommitResult::Committed) << r.message;
+            const MyField& f = field("order_count");
+            const FieldPageState shown = fieldPageState(customers(), f, 6);
+            EXPECT_EQ(shown.minValue, s.type == dtVarChar ? "" : formatDouble(s.min));
+            EXPECT_EQ(shown.maxValue, s.type == dtVarChar ? "" : formatDouble(s.max));
+            if (s.type != dtVarChar) {
+                EXPECT_DOUBLE_EQ(f.checkedMinValue(), s.min);
+                EXPECT_DOUBLE_EQ(f.checkedMaxValue(), s.max);
+                // What is saved reads back as the same limits.
+                const std::string saved = fieldToXmlText(f);
+                std::unique_ptr<MyField> back = xmlToField(saved);
+                ASSERT_TRUE(back);
+                back->Owner = f.Owner;
+                EXPECT_DOUBLE_EQ(back->checkedMinValue(), s.min) << saved;
+                EXPECT_DOUBLE_EQ(back->checkedMaxValue(), s.max) << saved;
+            }
+        }
+        TearDown();
+    }
+}

@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "generation/ProjectCheck.h"
+#include "project/Clipboard.h"
+#include "project/EditorCommands.h"
+#include "project/FieldElement.h"
+#include "project/ProjectFile.h"
+#include "project/TableElement.h"
 #include "generation/RunContext.h"
 #include "model/ModelSettings.h"
 #include "generation_test_support.h"
@@ -353,5 +360,120 @@ TEST(ProjectCheckNumbers, LeadingNumberAndRounding) {
     for (const auto& c : table) EXPECT_EQ(toInt16Rounded(leadingNumber(c.text)), c.value) << c.text;
 }
 
+
+// The elements of an element whose text differs between two of them, by name.
+std::vector<std::string> differingElements(pugi::xml_node was, pugi::xml_node is) {
+    auto children = [](pugi::xml_node e) {
+        std::map<std::string, std::string> out;
+        for (pugi::xml_node c : e.children()) {
+            if (c.type() != pugi::node_element || std::string_view(c.name()) == "field") continue;
+            std::ostringstream s;
+            c.print(s, "", pugi::format_raw);
+            out[c.name()] = s.str();
+        }
+        return out;
+    };
+    const auto a = children(was), b = children(is);
+    std::vector<std::string> out;
+    for (const auto& [name, text] : a)
+        if (!b.count(name) || b.at(name) != text) out.push_back(name);
+    for (const auto& [name, text] : b)
+        if (!a.count(name)) out.push_back(name);
+    return out;
+}
+
+// `products` of the example, copied and pasted into a project of one table that has none of its
+// parent tables and no table groups: its lookups become plain fields whole (no parent member left
+// behind, auto-fill and parent link as a new field has them), it joins no group, and the project
+// still passes the check. Every difference from the copied table is named here.
+TEST_F(ProjectCheckTest, ATablePastedWithoutItsLookupsParentsLeavesTheProjectSound) {
+    ProgramSettings& settings = install.settings;
+    CapturingSink sink;
+    auto example = std::make_unique<MyDB>();
+    example->reset();
+    ASSERT_TRUE(readXMLText(settings, readFile(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"), *example, sink));
+    MyTable& products = *example->tableByName("products");
+    ASSERT_EQ(products.groupID, 1);
+    auto copied = tableFromClipboardText(tableClipboardText(products), sink);
+    ASSERT_TRUE(copied);
+
+    freshProject("other");
+    addGoodTable("notes");
+    MyTable* pasted = pasteTable(*db, *copied, settings);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->name, "products");
+
+    pugi::xml_document d1, d2;
+    EXPECT_EQ(differingElements(tableToXml(products, d1, true), tableToXml(*pasted, d2, true)),
+              (std::vector<std::string>{"groupID", "lstChildrenLinks", "parentChildrenSettings"}));
+    const std::vector<std::string> lookupElements = {"autoFill", "parentCaptionField", "parentIDField", "parentTable"};
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"supplier", {"parentCaptionField", "parentIDField", "parentTable"}},
+        {"category", {"parentCaptionField", "parentIDField", "parentTable"}},
+        {"category_picture", {"autoFill", "parentCaptionField", "parentDVLink", "parentIDField", "parentTable"}},
+    };
+    std::map<std::string, std::vector<std::string>> found;
+    ASSERT_EQ(pasted->Fields.Count(), products.Fields.Count());
+    for (long i = 1; i <= products.Fields.Count(); ++i) {
+        pugi::xml_document a, b;
+        std::vector<std::string> d = differingElements(fieldToXml(*products.Fields.Item(i), a), fieldToXml(*pasted->Fields.Item(i), b));
+        // (a pasted field takes the next index of its new table)
+        std::erase(d, std::string("index"));
+        if (!d.empty()) found[products.Fields.Item(i)->name] = d;
+    }
+    EXPECT_EQ(found, expected);
+    for (const MyField& f : pasted->Fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.ParentTable, "");
+        EXPECT_EQ(f.ParentIDField, "");
+        EXPECT_EQ(f.ParentCaptionField, "");
+        EXPECT_FALSE(f.AutoFill);
+        EXPECT_EQ(f.parentDVLink, 1);
+    }
+    EXPECT_EQ(pasted->groupID, 0);
+
+    GenerationLog log;
+    EXPECT_TRUE(checkProject(*db, log, install.dir.path, RunSettings{},
+                             loadDataFormatExpressions(dataFormatsFile(DRAVONA_INSTALLATION))));
+    std::vector<std::string> texts;
+    for (const LogEntry& e : log.entries()) texts.push_back(e.text);
+    EXPECT_EQ(texts.back(), "Finished error checking.");
+
+    // Pasted into the example itself, the lookups stay whole and the group stays.
+    MyTable* again = pasteTable(*example, *copied, settings);
+    EXPECT_EQ(again->Fields.Item(3)->ParentTable, "suppliers");
+    EXPECT_TRUE(again->fieldByName("category_picture")->AutoFill);
+    EXPECT_EQ(again->groupID, 1);
+}
+
+// A pasted field filters by lookups of its source table: in another table it keeps those that are
+// lookups there, and drops the rest.
+TEST_F(ProjectCheckTest, APastedFieldKeepsOnlyTheFiltersOfItsNewTable) {
+    ProgramSettings& settings = install.settings;
+    freshProject();
+    addGoodTable("regions");
+    addGoodTable("countries");
+    MyTable& source = addGoodTable("customers");
+    auto lookup = [](MyTable& t, const std::string& name, const std::string& parent) -> MyField& {
+        MyField& f = addField(t, name);
+        f.ParentTable = parent;
+        f.ParentIDField = "id";
+        f.ParentCaptionField = "title";
+        return f;
+    };
+    lookup(source, "region", "regions");
+    MyField& country = lookup(source, "country", "countries");
+    country.FilterBy = "region";
+    MyTable& sameLookups = addGoodTable("suppliers");
+    lookup(sameLookups, "region", "regions");
+    MyTable& plainRegion = addGoodTable("shops");
+    addField(plainRegion, "region");
+    MyTable& none = addGoodTable("notes");
+
+    EXPECT_EQ(pasteField(*db, sameLookups, country, settings)->FilterBy, "region");
+    EXPECT_EQ(pasteField(*db, plainRegion, country, settings)->FilterBy, "") << "a field named region that is no lookup";
+    EXPECT_EQ(pasteField(*db, none, country, settings)->FilterBy, "");
+    EXPECT_EQ(pasteField(*db, source, country, settings)->FilterBy, "region");
+}
 }  // namespace
 }  // namespace dravona

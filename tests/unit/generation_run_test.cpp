@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 
 #include "generation/CommandLine.h"
 #include "generators/GeneratorTable.h"
@@ -371,7 +372,10 @@ TEST(ProjectChangesTest, SpentChangesLeaveWhatWasQueuedDuringTheRun) {
         return db;
     };
     const auto before = project("A;;", true);
-    const auto after = project("", false);
+    // The run's copy, with the changes spent.
+    const auto after = before->clone();
+    after->Tables.Item(1)->AlterSQL = "";
+    after->SchemaAltered = false;
     after->Tables.Item(1)->OriginalName = "orders";
     after->LastGenDate = "2026-12-14 20:00:00";
     const ProjectChanges changes = projectChanges(touchedMembers(*before), touchedMembers(*after));
@@ -405,7 +409,12 @@ TEST(ProjectChangesTest, SpentChangesLeaveWhatWasQueuedDuringTheRun) {
         SCOPED_TRACE(oldNameTaken);
         auto live = project("A;;", true);
         live->LastGenDate = "2026-12-14 19:00:00";
-        const ProjectChanges spent = projectChanges(touchedMembers(*live), touchedMembers(*after));
+        auto liveAfter = live->clone();
+        liveAfter->Tables.Item(1)->AlterSQL = "";
+        liveAfter->Tables.Item(1)->OriginalName = "orders";
+        liveAfter->SchemaAltered = false;
+        liveAfter->LastGenDate = after->LastGenDate;
+        const ProjectChanges spent = projectChanges(touchedMembers(*live), touchedMembers(*liveAfter));
         MyTable& renamed = *live->Tables.Item(1);
         renamed.name = "orders_new";
         if (oldNameTaken) {
@@ -426,6 +435,69 @@ TEST(ProjectChangesTest, SpentChangesLeaveWhatWasQueuedDuringTheRun) {
     auto same = project("A;;", true);
     EXPECT_FALSE(applyProjectChanges(ProjectChanges{}, *same));
     EXPECT_TRUE(ProjectChanges{}.empty());
+}
+
+// A table deleted while the run went on, and a new one made at the same address: the new table is
+// another table and gets nothing of the deleted one's spent changes (no rename it never had, no
+// statements cleared), whatever its name. Tables made meanwhile in a copy of the project, and
+// fields, are told apart the same way.
+TEST(ProjectChangesTest, ATableMadeDuringTheRunTakesNothingFromADeletedOneAtItsAddress) {
+    for (bool sameName : {false, true}) {
+        SCOPED_TRACE(sameName);
+        auto live = std::make_unique<MyDB>();
+        live->reset();
+        live->DBName = "shop";
+        MyTable& orders = *live->Tables.Add("", "orders");
+        orders.AlterSQL = "ALTER TABLE `orders` ADD `x` INT;;";
+        orders.OriginalName = "orders_old";
+        live->Tables.Add("", "customers");
+        live->SchemaAltered = true;
+
+        auto runCopy = live->clone();
+        EXPECT_EQ(runCopy->id, live->id);
+        EXPECT_EQ(runCopy->Tables.Item(1)->id, orders.id);
+        EXPECT_EQ(runCopy->Tables.Item(1)->Fields.Count(), orders.Fields.Count());
+        const RunTouchedMembers before = touchedMembers(*live);
+        runCopy->Tables.Item(1)->AlterSQL = "";
+        runCopy->Tables.Item(1)->OriginalName = "orders";
+        runCopy->SchemaAltered = false;
+        const ProjectChanges changes = projectChanges(before, touchedMembers(*runCopy));
+        ASSERT_EQ(changes.tables.size(), 1u);
+
+        // Meanwhile: `orders` is deleted and a new table is built in the very storage it had.
+        std::unique_ptr<MyTable> deleted = live->Tables.Take(1);
+        MyTable* const address = deleted.get();
+        const ObjectId deletedId = deleted->id;
+        deleted->~MyTable();
+        MyTable* made = new (address) MyTable();
+        deleted.release();
+        made->name = sameName ? "orders" : "table1";
+        made->OriginalName = made->name;
+        made->AlterSQL = "ALTER TABLE `" + made->name + "` ADD `y` INT;;";
+        live->Tables.AddTable(std::unique_ptr<MyTable>(made));
+        ASSERT_EQ(live->Tables.Item(2), address) << "the new table is where the deleted one was";
+        EXPECT_NE(made->id, deletedId);
+
+        applyProjectChanges(changes, *live);
+        EXPECT_EQ(made->name, sameName ? "orders" : "table1");
+        EXPECT_EQ(made->OriginalName, made->name) << "no rename it never had";
+        EXPECT_EQ(made->AlterSQL, "ALTER TABLE `" + made->name + "` ADD `y` INT;;");
+        EXPECT_TRUE(live->SchemaAltered) << "its statements are still to be applied";
+    }
+
+    // Every new table and field has an identity of its own; a copy keeps them.
+    MyDB a;
+    a.reset();
+    MyTable& t1 = *a.Tables.Add("", "t1");
+    MyTable& t2 = *a.Tables.Add("", "t2");
+    EXPECT_NE(t1.id, t2.id);
+    MyField& f1 = *t1.Fields.Add({.name = "id"});
+    MyField& f2 = *t1.Fields.Add({.name = "id2"});
+    EXPECT_NE(f1.id, f2.id);
+    auto copy = a.clone();
+    EXPECT_EQ(copy->Tables.Item(1)->Fields.Item(2)->id, f2.id);
+    MyDB b;
+    EXPECT_NE(b.id, a.id);
 }
 
 TEST_F(GenerationRunTest, SecondRunSkipsKeptFilesAndOverwritesOthers) {

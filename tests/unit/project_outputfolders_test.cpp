@@ -42,11 +42,17 @@ TEST_F(OutputFoldersTest, FileAndFolderTests) {
     EXPECT_TRUE(fileExists(src / "res/a.js"));
     EXPECT_FALSE(fileExists(""));
     std::string later = out / "later";
+    // Asked of the file system each time: a folder made or deleted meanwhile (in a shell, say) is
+    // seen at once, however often it was asked about before.
     EXPECT_FALSE(folderExists(later));
     std::filesystem::create_directories(later);
-    EXPECT_FALSE(folderExists(later));  // remembered
-    EXPECT_TRUE(folderExists(later, true));
     EXPECT_TRUE(folderExists(later));
+    EXPECT_TRUE(folderExists(later, true));
+    std::filesystem::remove(later);
+    EXPECT_FALSE(folderExists(later));
+    std::filesystem::create_directories(later);
+    EXPECT_TRUE(folderExists(later));
+    EXPECT_FALSE(folderExists(""));
     deleteFile(src / "res/a.js");
     deleteFile(src / "res/none");
     deleteFile(src / "res");

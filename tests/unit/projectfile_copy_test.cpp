@@ -176,6 +176,8 @@ const std::map<std::string, std::string> tableElementsNotCopied = {
 const std::map<std::string, std::string> fieldElementsNotCopied = {
     {"index", "a pasted field takes the next index of the table it is added to"},
     {"linkDisplayField", "it names another field of the source's table; a full copy empties it"},
+    {"filterBy", "it names lookups of the source's table: the copy keeps those that are lookups of its own table "
+                 "(the copied one names a field that no table here has)"},
 };
 
 // Each child element of an element, by name, as XML text.
@@ -264,6 +266,7 @@ TEST_F(ProjectFileCopy, TheCopiedTableHoldsNoDefaultInAnyElement) {
 }
 
 TEST_F(ProjectFileCopy, APastedTableTakesEveryElementButTheNamedOnes) {
+    db->groups = "Sales,Catalog";  // the copied table's group is one of the project's
     MyTable* pasted = pasteTable(*db, *copied, settings);
     ASSERT_TRUE(pasted);
     pugi::xml_document d1, d2;
@@ -321,5 +324,8 @@ TEST_F(ProjectFileCopy, LookupsGoOverWholeOrNotAtAll) {
     MyField& copy = *pasted->Fields.Item(1);
     EXPECT_EQ(copy.ParentTable, pasted->name);
     copy.ParentTable = "invoices";
+    // Its filter names a field that the table does not have: it goes (see fieldElementsNotCopied).
+    EXPECT_EQ(copy.FilterBy, "");
+    copy.FilterBy = source.FilterBy;
     EXPECT_EQ(lookup(copy), lookup(source));
 }

@@ -155,3 +155,138 @@ TEST_F(ProjectFileKeeps, TextsOfBlanksOnly) {
     ASSERT_TRUE(project);
     EXPECT_EQ(project->Tables.Item(1)->name, "t");
 }
+
+// A file the program wrote, with another tool's notes put in by hand: comments and processing
+// instructions at every level, elements between known ones, and elements of a namespace declared
+// on the root. Opened and saved, it is the same file to the byte: each kept node where it stood,
+// the root's namespace declarations with it (so the prefixed elements are still declared).
+TEST_F(ProjectFileKeeps, CommentsInstructionsNamespacesAndPlacesAreKeptToTheByte) {
+    auto example = readProjectText(settings, readFile(std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx"), sink);
+    ASSERT_TRUE(example);
+    std::string file = projectToXmlText(*example);
+    auto insertAfter = [&file](const std::string& line, const std::string& added) {
+        const size_t at = file.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        file.insert(file.find('\n', at) + 1, added);
+    };
+    // The root, with a namespace of another tool.
+    const size_t root = file.find("<database>");
+    ASSERT_NE(root, std::string::npos);
+    file.replace(root, 10, "<database xmlns:x=\"urn:example:notes\" xmlns=\"urn:example:default\">");
+    insertAfter("<database ", "  <!-- first of all -->\n  <?review by=\"ann\"?>\n");
+    insertAfter("<databaseName>", "  <x:note when=\"2026\">between two options</x:note>\n  <!-- after the name -->\n");
+    insertAfter("<table>", "    <!-- the first table -->\n");
+    insertAfter("<caption><![CDATA[Customers]]>", "    <x:tableNote/>\n    <?tool step=\"2\"?>\n");
+    insertAfter("      <name>id</name>", "      <!-- the key -->\n      <x:check>positive</x:check>\n");
+    // After the last field of the first table, and after the last table.
+    const size_t firstTableEnd = file.find("  </table>\n");
+    file.insert(firstTableEnd, "    <!-- end of customers -->\n");
+    file.insert(file.rfind("</database>"), "  <x:tail/>\n  <!-- the end -->\n");
+
+    auto project = readProjectText(settings, file, sink);
+    ASSERT_TRUE(project) << (sink.messages.empty() ? "" : sink.messages.back().text);
+    const std::string written = projectToXmlText(*project);
+    EXPECT_EQ(written, file);
+    // Well-formed for a reader that checks namespaces: every prefix used is declared on the root.
+    EXPECT_NE(written.find("<database xmlns:x=\"urn:example:notes\" xmlns=\"urn:example:default\">"), std::string::npos);
+    // What the program reads is read as before around them.
+    EXPECT_EQ(project->Tables.Item(1)->Caption, "Customers");
+    EXPECT_EQ(project->Tables.Item(1)->Fields.Item(1)->name, "id");
+    EXPECT_EQ(project->DBName, example->DBName);
+    // A comment inside a value is passed over, the value read.
+    auto commented = readProjectText(settings,
+                                     "<database><databaseName>sh<!-- x -->op</databaseName><table><name>t</name>"
+                                     "<caption><!-- c --><![CDATA[T]]></caption></table></database>",
+                                     sink);
+    ASSERT_TRUE(commented);
+    EXPECT_EQ(commented->DBName, "shop");
+    EXPECT_EQ(commented->Tables.Item(1)->Caption, "T");
+    // A copy of a table takes its kept nodes to where they stood.
+    const std::string clip = tableClipboardText(*project->Tables.Item(1));
+    EXPECT_LT(clip.find("<caption>"), clip.find("<x:tableNote/>"));
+    EXPECT_LT(clip.find("<x:tableNote/>"), clip.find("<description>"));
+}
+
+// Whatever the reader takes, the file it writes reads back the same (a second save gives the same
+// bytes), so a table or a field is never lost on the way: an element that stands twice holds the
+// last one's value, for a name too; a table or field without a name, or with the name of another,
+// is refused with the reader's message and nothing is opened.
+TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
+    struct Case {
+        const char* what;
+        std::string tables;  // the table elements of the file
+        const char* refusal; // nullptr: read, with the tables named in `names`
+        std::vector<std::string> names;
+    };
+    const std::string id = "<field><name>id</name><dataType>4</dataType></field>";
+    const Case cases[] = {
+        {"two names: the last one", "<table><name>a</name><name>b</name>" + id + "</table>", nullptr, {"b"}},
+        {"two names, the last one another table's",
+         "<table><name>b</name>" + id + "</table><table><name>x</name><name>b</name>" + id + "</table>",
+         "Error 457 (the project has two tables named 'b') in procedure readXML of Module XMLProjectReader", {}},
+        {"two names, the first one another table's",
+         "<table><name>b</name>" + id + "</table><table><name>b</name><name>c</name>" + id + "</table>", nullptr,
+         {"b", "c"}},
+        {"two tables of one name", "<table><name>a</name>" + id + "</table><table><name>a</name></table>",
+         "Error 457 (the project has two tables named 'a') in procedure readXML of Module XMLProjectReader", {}},
+        {"names that differ in a character no file can hold",
+         "<table><name>a</name>" + id + "</table><table><name>&#11;a</name></table>",
+         "Error 457 (the project has two tables named '\va') in procedure readXML of Module XMLProjectReader", {}},
+        {"names that differ in letter case", "<table><name>a</name>" + id + "</table><table><name>A</name></table>",
+         nullptr, {"a", "A"}},
+        {"a table without a name", "<table><caption>x</caption>" + id + "</table>",
+         "Error 380 (table 1 of the project has no name) in procedure readXML of Module XMLProjectReader", {}},
+        {"a table with an empty name", "<table><name>a</name></table><table><name></name>" + id + "</table>",
+         "Error 380 (table 2 of the project has no name) in procedure readXML of Module XMLProjectReader", {}},
+        {"an option twice: the last one", "<table><name>a</name><caption>one</caption><caption>two</caption></table>",
+         nullptr, {"a"}},
+        {"two fields of one name", "<table><name>a</name>" + id + id + "</table>",
+         "Error 457 (the table 'a' has two fields named 'id') in procedure xmlToTable of Module XMLProjectReader", {}},
+        {"a field with two names, the last one another's",
+         "<table><name>a</name>" + id + "<field><name>x</name><name>id</name></field></table>",
+         "Error 457 (the table 'a' has two fields named 'id') in procedure xmlToTable of Module XMLProjectReader", {}},
+        // (a field read without a name gets one of its own, which is written and read back)
+        {"a field with an empty name", "<table><name>a</name>" + id + "<field><name></name></field></table>", nullptr,
+         {"a"}},
+        {"a membership table is passed over", "<table><name>membership_users</name></table><table><name>a</name></table>",
+         nullptr, {"a"}},
+    };
+    for (const char* before : {"", "\xEF\xBB\xBF", "  \n"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            sink.messages.clear();
+            const std::string file = std::string(before) + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>"
+                                     "<databaseName>shop</databaseName>" + c.tables + "</database>";
+            auto project = readProjectText(settings, file, sink);
+            if (c.refusal) {
+                EXPECT_FALSE(project);
+                ASSERT_EQ(sink.messages.size(), 1u);
+                EXPECT_EQ(sink.messages[0].text, c.refusal);
+                continue;
+            }
+            ASSERT_TRUE(project) << (sink.messages.empty() ? "" : sink.messages.back().text);
+            std::vector<std::string> names;
+            for (const MyTable& t : project->Tables) names.push_back(t.name);
+            EXPECT_EQ(names, c.names);
+            const std::string written = projectToXmlText(*project);
+            auto again = readProjectText(settings, written, sink);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->Tables.Count(), project->Tables.Count());
+            EXPECT_EQ(projectToXmlText(*again), written);
+            EXPECT_TRUE(sink.messages.empty());
+        }
+    }
+}
+
+// A parent-children settings row of a child whose name holds ";" (the separator of the child
+// links) linked a child that the list of links could not find again: each save added it once more.
+TEST_F(ProjectFileKeeps, AChildNameThatHoldsTheLinkSeparatorIsNotLinked) {
+    const std::string file =
+        "<database><databaseName>shop</databaseName><table><name>clients</name><lstChildrenLinks>invoices"
+        "</lstChildrenLinks><parentChildrenSettings><![CDATA[in;voices&col;1&col;0&col;Invoices&col;0&col;0&col;1"
+        "&col;0&col;0]]></parentChildrenSettings></table></database>";
+    const std::string written = saved(file);
+    auto project = readProjectText(settings, written, sink);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->Tables.Item(1)->lstChildrenLinks, "invoices");
+}
