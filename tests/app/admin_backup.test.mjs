@@ -546,7 +546,7 @@ test('the SQL endpoint refuses every statement that writes a file, reads one fro
   const owned = path.join(app.dir, 'owned.php');
   const dumped = path.join(os.tmpdir(), `dravona-dumped-${process.pid}`);
   rows('DROP FUNCTION IF EXISTS writes_a_row');
-  rows("CREATE FUNCTION writes_a_row() RETURNS INT MODIFIES SQL DATA BEGIN INSERT INTO contacts (id, name) VALUES (99, 'written'); RETURN 1; END");
+  rows("DELIMITER //\nCREATE FUNCTION writes_a_row() RETURNS INT MODIFIES SQL DATA BEGIN INSERT INTO contacts (id, name) VALUES (99, 'written'); RETURN 1; END//");
   t.after(() => { rows('DROP FUNCTION IF EXISTS writes_a_row'); fs.rmSync(owned, { force: true }); fs.rmSync(dumped, { force: true }); });
 
   const refused = [

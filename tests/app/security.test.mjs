@@ -5,6 +5,7 @@
 // the test's MariaDB server and headless Chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
@@ -238,6 +239,71 @@ describe('an installed application', () => {
     assert.equal(outcome(await signIn(visitor, username, password)), FAILED, 'another name from the same address waits');
     waitOver();
     assert.equal(outcome(await signIn(visitor, username, password)), 'index.php');
+  });
+
+  test('a stranger\'s failures hold up the stranger: the owner signs in from another address, after the captcha once the name has failed too often', async (t) => {
+    const { username, password } = app.setup;
+    // the requests come through a proxy on this machine that names each client's address
+    const config = path.join(app.dir, 'config.php');
+    const bootstrap = path.join(app.dir, 'hooks/__bootstrap.php');
+    const original = fs.readFileSync(config, 'utf8');
+    const originalBootstrap = fs.readFileSync(bootstrap, 'utf8');
+    const sessions = fs.mkdtempSync(path.join(app.dir, 'tmp-sessions-'));
+    t.after(() => {
+      fs.writeFileSync(config, original);
+      fs.writeFileSync(bootstrap, originalBootstrap);
+      fs.rmSync(sessions, { recursive: true, force: true });
+      waitOver();
+    });
+    fs.writeFileSync(config, original.replace('\t$adminConfig = [\n', "\t$adminConfig = [\n\t\t'trustedProxies' => '127.0.0.1',\n"));
+    // the sessions where the test can read them, as the person at the screen reads the captcha
+    fs.writeFileSync(bootstrap, `${originalBootstrap}\n\tini_set('session.save_path', ${JSON.stringify(sessions)});\n`);
+    const from = (address) => {
+      const client = new HttpClient(app.url);
+      client.address = address;
+      return client;
+    };
+    const attempt = (client, name, pass, extra = {}) => signIn(client, name, pass, extra, { 'x-forwarded-for': client.address });
+
+    // five guesses from the stranger, in any spelling of the name: the stranger waits
+    const stranger = from('203.0.113.66');
+    const accented = username.replace(/[aeiou]/g, (c) => ({ a: 'á', e: 'é', i: 'í', o: 'ó', u: 'ú' })[c]);
+    assert.notEqual(accented, username);
+    for (const spelling of [username, username.toUpperCase(), accented, accented.toUpperCase(), ` ${username} `])
+      assert.equal(outcome(await attempt(stranger, spelling, 'guess')), FAILED, spelling);
+    assert.equal(outcome(await attempt(stranger, username, password)), FAILED, 'the stranger waits, right password or not');
+    // the owner does not
+    const owner = from('198.51.100.4');
+    assert.equal(outcome(await attempt(owner, username, password)), 'index.php', 'the owner from another address');
+    assert.equal(await signedInAs(owner), username);
+
+    // strangers at many addresses pass the bound of the name: the owner's right password brings the captcha
+    // (ten failures of the name from anywhere: the stranger's five, and five more from two addresses)
+    for (let n = 5; n < 10; n++) assert.equal(outcome(await attempt(from(`203.0.113.${1 + Math.floor((n - 5) / 4)}`), username, 'guess')), FAILED);
+    const later = from('198.51.100.5');
+    const asked = await attempt(later, username, password);
+    assert.equal(asked.status, 302);
+    const back = new URL(asked.location, app.url);
+    assert.equal(`${back.pathname}?${[...back.searchParams.keys()].join('&')}`, '/index.php?signIn&window_id', 'back to the form');
+    assert.equal(await signedInAs(later), 'guest', 'not signed in yet');
+    const form = await later.get(`${back.pathname}${back.search}`);
+    assert.match(form.text, /<div class="form-group" id="signin-captcha">/);
+    assert.match(form.text, /<img src="data:image\/png;base64,[A-Za-z0-9+/=]+" alt="captcha"/);
+    assert.match(form.text, /name="captcha_answer"/);
+    assert.doesNotMatch(form.text, /Your previous login attempt failed/);
+
+    // the answer the picture shows: the test puts a code it knows in its place
+    const sessionName = [...later.cookies.keys()].find((k) => !k.endsWith('_rememberme'));
+    const sid = later.cookies.get(sessionName);
+    const file = path.join(sessions, `sess_${sid}`);
+    const key = sid + fs.realpathSync(path.join(app.dir, 'resources/lib/Captcha.php'));
+    const known = crypto.createHmac('sha256', key).update('ABCDE').digest('hex');
+    const data = fs.readFileSync(file, 'utf8');
+    assert.match(data, /captcha_hash\|s:64:"[0-9a-f]{64}"/);
+    fs.writeFileSync(file, data.replace(/(captcha_hash\|s:64:")[0-9a-f]{64}/, `$1${known}`));
+
+    assert.equal(outcome(await attempt(later, username, password, { captcha_answer: 'abcde' })), 'index.php', 'after the captcha');
+    assert.equal(await signedInAs(later), username);
   });
 
   test('the remembered sign-in\'s cookie is Secure exactly when the session cookie is', async (t) => {

@@ -361,7 +361,7 @@ test("PHP's server router goes by the address asked for inside the application f
   fs.mkdirSync(path.join(dir, '.git'));
   fs.writeFileSync(path.join(dir, '.git/config'), '[core]');
   fs.mkdirSync(path.join(dir, '.well-known/acme-challenge'), { recursive: true });
-  fs.writeFileSync(path.join(dir, '.well-known/acme-challenge/token'), 'challenge');
+  fs.writeFileSync(path.join(dir, '.well-known/acme-challenge/token.txt'), 'challenge');
   // links in the upload folder to files outside it, and a link outside it to an upload
   fs.symlinkSync('../config.php', path.join(dir, 'images/link.php'));
   fs.symlinkSync('../admin', path.join(dir, 'images/adminlink'));
@@ -375,7 +375,7 @@ test("PHP's server router goes by the address asked for inside the application f
     for (const p of ['images/link.php', 'images/adminlink/', 'images/adminlink/index.php', 'images/notes.txt', 'images/pass.txt',
       'pictures/page.html', 'pictures/probe.php', 'page.php', 'files/uploads/probe.php', 'files/uploads/page.html',
       'images/.htaccess', '.user.ini', '.htpasswd', '.git/config', 'images/%2Ehtaccess', 'admin/index.php', 'notes.txt',
-      '.well-known/acme-challenge/token']) {
+      '.well-known/acme-challenge/token.txt']) {
       const r = await fetch(`${server.url}/${p}`);
       const text = await r.text();
       found.push([p, r.status, r.status === 200 ? r.headers.get('content-type')?.replace(/;.*/, '') : '',
@@ -401,7 +401,7 @@ test("PHP's server router goes by the address asked for inside the application f
       // what lies outside the upload folders runs and is sent as before
       ['admin/index.php', 200, 'text/html', '', false, true],
       ['notes.txt', 200, 'text/plain', '', false, false],
-      ['.well-known/acme-challenge/token', 200, 'application/octet-stream', '', false, false],
+      ['.well-known/acme-challenge/token.txt', 200, 'text/plain', '', false, false],
     ]);
   } finally {
     await server.stop();

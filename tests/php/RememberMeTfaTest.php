@@ -153,7 +153,7 @@ final class RememberMeTfaTest extends LibTestCase {
 		Authentication::initSession();
 		self::postSignIn(['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret']);
 		// back to the sign-in form with the reason, not with the message of a wrong password
-		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&window_id=\w+$/', self::redirectOf(function() { Authentication::signIn(); }));
+		$this->assertSame('index.php?signIn=1', self::redirectOf(function() { Authentication::signIn(); }));
 		$this->assertTrue(Authentication::isGuest());
 		$this->assertSame('0', sqlValue('SELECT COUNT(1) FROM membership_2fa_requests'));
 		$this->assertStringContainsString('could not be sent', WindowMessages::getHtml());

@@ -104,7 +104,7 @@ final class SignInThrottleTest extends LibTestCase {
 		$_SERVER['REMOTE_ADDR'] = '198.51.100.4';
 		$GLOBALS['hookCalls'] = [];
 		$owner = null;
-		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&window_id=\w+$/', $this->attemptIn($owner, 'alice', 'alice-secret'));
+		$this->assertSame('index.php?signIn=1', $this->attemptIn($owner, 'alice', 'alice-secret'));
 		$this->assertTrue(Authentication::signInNeedsCaptcha());
 		$this->assertSame([], $GLOBALS['hookCalls']);
 		$counted = function() { return (int) mysqli_fetch_row(mysqli_query(TestDb::$link, 'SELECT COUNT(*) FROM membership_signin_failures'))[0]; };
@@ -112,7 +112,7 @@ final class SignInThrottleTest extends LibTestCase {
 
 		// the form shows a picture; a wrong answer shows another, and checks no password
 		Captcha::newCode();
-		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&/', $this->attemptIn($owner, 'alice', 'alice-secret', [Captcha::FIELD => 'WRONG']));
+		$this->assertSame('index.php?signIn=1', $this->attemptIn($owner, 'alice', 'alice-secret', [Captcha::FIELD => 'WRONG']));
 		$this->assertSame($before, $counted());
 		// the right answer lets the password be checked, once
 		$code = Captcha::newCode();
@@ -125,7 +125,7 @@ final class SignInThrottleTest extends LibTestCase {
 		$this->attemptIn($stranger, 'alice', 'wrong');
 		$code = Captcha::newCode();
 		$this->assertSame('index.php?loginFailed=1', $this->attemptIn($stranger, 'alice', 'wrong', [Captcha::FIELD => $code]));
-		$this->assertMatchesRegularExpression('/^index\.php\?signIn=1&/', $this->attemptIn($stranger, 'alice', 'alice-secret'));
+		$this->assertSame('index.php?signIn=1', $this->attemptIn($stranger, 'alice', 'alice-secret'));
 	}
 
 	public function testResetMailsCountAgainstNoSignInAddress() {

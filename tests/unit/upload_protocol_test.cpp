@@ -168,7 +168,8 @@ TEST(UploadScript, PlainHttpOnlyOnAConnectionThatNeverLeftThisMachine) {
         {"a proxy that says plain HTTP",
          {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_FORWARDED_PROTO", "http"}}, refused},
         {"HTTPS from anywhere", {{"HTTPS", "on"}, {"REMOTE_ADDR", "203.0.113.9"}, {"SERVER_ADDR", "192.0.2.2"}}, served},
-        {"a proxy that says HTTPS", {{"REMOTE_ADDR", "192.0.2.9"}, {"HTTP_X_FORWARDED_PROTO", "https"}}, served},
+        // forwarding headers count only from a proxy that config.php lists (none here)
+        {"a client that says HTTPS itself", {{"REMOTE_ADDR", "192.0.2.9"}, {"HTTP_X_FORWARDED_PROTO", "https"}}, refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

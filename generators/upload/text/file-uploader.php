@@ -105,12 +105,9 @@
 	function fromTrustedProxy() {
 		$remote = isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '';
 		if($remote === '' || !is_file(__DIR__ . '/config.php')) return false;
-		$proxies = (function() {
-			$adminConfig = [];
-			@include(__DIR__ . '/config.php');
-			return is_array($adminConfig) && isset($adminConfig['trustedProxies']) ? (string) $adminConfig['trustedProxies'] : '';
-		})();
-		return in_array($remote, preg_split('/[\s,]+/', trim($proxies), -1, PREG_SPLIT_NO_EMPTY), true);
+		// read from the file's text (a PHP literal), not run
+		if(!preg_match("/'trustedProxies'\\s*=>\\s*'([^'\\\\]*)'/", (string) @file_get_contents(__DIR__ . '/config.php'), $m)) return false;
+		return in_array($remote, preg_split('/[\s,]+/', trim($m[1]), -1, PREG_SPLIT_NO_EMPTY), true);
 	}
 
 	/*

@@ -122,7 +122,7 @@ class Authentication {
 			if(!class_exists('Captcha') || !Captcha::available()) {
 				$state = 'blocked';
 			} elseif(!self::signInCaptchaAnswered($username)) {
-				self::go('index.php?signIn=1&' . WindowMessages::windowIdQuery());
+				self::go('index.php?signIn=1');
 				return;
 			}
 		}
@@ -150,7 +150,7 @@ class Authentication {
 			$rid = $mailable ? TFA::startRequest($memberID, $remember) : false;
 			if($rid === false) {
 				if(!$mailable) WindowMessages::add(self::text('2fa_error_sending_mail', "Couldn't send the verification code by email. Please try again later or contact the admin."), 'alert alert-danger');
-				self::go('index.php?signIn=1&' . WindowMessages::windowIdQuery());
+				self::go('index.php?signIn=1');
 				return;
 			}
 			self::go('2fa.php?rid=' . urlencode($rid));
