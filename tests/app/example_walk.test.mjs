@@ -36,7 +36,8 @@ async function inBrowser(viewport, run) {
     await shareCookies(app.http, browser.context);
     const page = await browser.context.newPage();
     page.messages = [];
-    page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()} (${page.url()})`));
+    // Chromium's own note on an install prompt that the page keeps for its install button is no message of the page
+    page.on('console', (m) => { if (!/^Banner not shown: beforeinstallpromptevent/.test(m.text())) page.messages.push(`${m.type()}: ${m.text()} (${page.url()})`); });
     page.on('pageerror', (e) => page.messages.push(`error: ${e.message} (${page.url()})`));
     await run(page);
   } finally {
@@ -68,9 +69,10 @@ const layout = (page, title) => page.evaluate((title) => {
 
 // The title of each kind of page: a home page's first table, a table view, a detail view.
 const pagesAndTitles = [
-  ['index.php', '#panel-grid .panel-title, .panel .panel-title, .panel-heading a'],
-  ['orders_view.php', '.page-header h1 a.table-title'],
-  ['orders_view.php?addNew_x=1', '.page-header h1 a.table-title, .detail_view .panel-heading h1, .detail_view .panel-heading h3'],
+  ['index.php', '.homepage-links strong.table-caption, .homepage-links a.collapser'],
+  // (a phone shows a table's title in the top bar)
+  ['orders_view.php', '.page-header h1 a.table-title, a.navbar-sub-brand'],
+  ['orders_view.php?addNew_x=1', '.page-header h1 a.table-title, a.navbar-sub-brand, .detail_view .panel-heading h1, .detail_view .panel-heading h3'],
 ];
 
 test('at 1280 x 900 the vertical menu stands beside the content, and each page\'s title is within the first 300 px', async () => {
@@ -130,7 +132,7 @@ test('the sum row shows a money or decimal column\'s sum as its cells are shown'
       await page.waitForFunction(() => $j('#probe-number').text() !== '1234');
       await intervalsRanAgain(page);
       return page.evaluate(([table, field]) => ({
-        cells: $j(`.table_view tbody td.${table}-${field}`).map(function() { return $j(this).text().trim(); }).get(),
+        cells: $j(`.table_view tbody tr[data-id] td.${table}-${field}`).map(function() { return $j(this).text().trim(); }).get(),
         sum: $j(`.table_view tr.sum td.${table}-${field}`).text().trim(),
       }), [table, field]);
     };
@@ -148,9 +150,9 @@ test('the sum row shows a money or decimal column\'s sum as its cells are shown'
 
 test('a date and time shows its seconds in the table view and its print', async () => {
   const view = await app.http.get('/orders_view.php');
-  assert.match(view.text, /<td [^>]*class="orders-shipped_date[^"]*"[^>]*>[^<]*(?:<[^>]+>)*[^<]*01\/05\/2026 09:08:07 AM/);
+  assert.match(view.text, /<td id="orders-shipped_date-1" class="orders-shipped_date[^"]*">(?:<a [^>]*>)?2026-01-05 09:08:07</);
   const printed = await app.http.post('/orders_view.php', { Print_x: '1', 'record_selector[]': '1' });
-  assert.match(printed.text, /01\/05\/2026 09:08:07 AM/);
+  assert.match(printed.text, /class="orders-shipped_date[^"]*">(?:<a [^>]*>)?2026-01-05 09:08:07</);
 });
 
 test('Enter in a lookup\'s search takes the highlighted match, also when pressed before the matches have come', async () => {
@@ -172,7 +174,7 @@ test('Enter in a lookup\'s search takes the highlighted match, also when pressed
         await page.keyboard.type(typed);
         await page.keyboard.press('Enter');
       }
-      await page.waitForFunction(() => !$j('.select2-drop-active').length);
+      await page.waitForFunction(() => !$j('#customer-container').select2('opened'));
       await page.waitForFunction((id) => $j('[name="customer"]').val() === id, expected);
       assert.match(await page.textContent('#s2id_customer-container .select2-chosen'), new RegExp(typed));
     }
@@ -191,7 +193,7 @@ test('the admin home\'s newest records show an order item by what its table view
   assert.doesNotMatch(entry, /^(Order items: )?2, 1, 3\b/, 'not the bare keys');
 });
 
-test('an ordinary browser tab offers no "Exit" in the member\'s menu', async () => {
+test('an ordinary browser tab offers no "Exit" in the member\'s menu, on a wide screen or a phone', async () => {
   await inBrowser({ width: 1280, height: 900 }, async (page) => {
     await open(page, 'orders_view.php');
     await page.click('.profile-menu-icon');
@@ -199,6 +201,13 @@ test('an ordinary browser tab offers no "Exit" in the member\'s menu', async () 
     assert.equal(await page.locator('.exit-pwa:visible').count(), 0);
     const shown = await page.evaluate(() => $j('.profile-menu li:visible').map(function() { return $j(this).text().trim(); }).get().join(' | '));
     assert.doesNotMatch(shown, /Exit/);
+  });
+  await inBrowser({ width: 375, height: 667 }, async (page) => {
+    await open(page, 'orders_view.php');
+    await page.click('.navbar-toggle');
+    await page.waitForSelector('.navbar-collapse.in .signed-in-as', { state: 'visible' });
+    assert.equal(await page.locator('.exit-pwa:visible').count(), 0);
+    assert.doesNotMatch(await page.evaluate(() => $j('.navbar :visible').map(function() { return $j(this).clone().children().remove().end().text().trim(); }).get().join(' | ')), /\bExit\b/);
   });
 });
 

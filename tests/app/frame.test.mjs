@@ -178,9 +178,7 @@ describe('an application that allows the web app', () => {
     const page = await browser.context.newPage();
     t.after(() => page.close());
     const errors = watch(page);
-    const registered = page.waitForEvent('console', { predicate: (msg) => /ServiceWorker registration successful/.test(msg.text()) });
     await page.goto(app.href('owner-page.php'));
-    await registered;
     await workerActivated(page);
     // the pages opened from now on are the worker's
     await page.reload();

@@ -18,6 +18,8 @@
 
 	// a record as its table view shows it (a lookup by its parent's caption, not by the bare key),
 	// after its table's title; the raw values when the table view's query is not to be had
+	// the table views' queries, from the members' area library
+	include_once(__DIR__ . '/../incCommon.php');
 	$recordText = function($tn, $pkValue) use ($eo) {
 		$tables = getTableList(true);
 		$title = isset($tables[$tn][0]) ? strip_tags((string) $tables[$tn][0]) : $tn;

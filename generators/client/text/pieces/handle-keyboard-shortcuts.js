@@ -65,7 +65,6 @@ Dravona.handleKeyboardShortcuts = function() {
 				}
 
 				if(conf.trigger == 'focus') Dravona.scrollToDOMElement(target[0]);
-				if(conf.trigger == 'click') console.info('Shortcut key activated', { key: key, clickTarget: target[0] });
 
 				// a select2 drop-down opens for a click and takes the focus for a focus
 				if(target.hasClass('option_list') && typeof target.select2 == 'function') {

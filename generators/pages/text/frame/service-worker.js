@@ -119,7 +119,6 @@ self.addEventListener('activate', (event) => {
 			cacheNames.map((cacheName) => {
 				// caches of other applications on the same host are theirs to keep
 				if (cacheName.startsWith(CACHE_PREFIX) && cacheName !== CACHE_NAME) {
-					console.log('[Service Worker] Deleting old cache:', cacheName);
 					return caches.delete(cacheName);
 				}
 			})
@@ -128,7 +127,6 @@ self.addEventListener('activate', (event) => {
 		// Enable navigation preload for faster navigations
 		if (self.registration.navigationPreload) {
 			await self.registration.navigationPreload.enable();
-			console.log('[Service Worker] Navigation preload enabled');
 		}
 
 		await self.clients.claim();
@@ -145,10 +143,7 @@ self.addEventListener('fetch', (event) => {
 	const url = new URL(req.url);
 
 	// SECURITY: Only handle requests for our own origin
-	if (url.origin !== self.location.origin) {
-		console.log('[Service Worker] Ignoring request to foreign origin:', url.origin);
-		return;
-	}
+	if (url.origin !== self.location.origin) return;
 
 	const dest = req.destination;
 
