@@ -339,6 +339,12 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
         } else if (f.pDataType == 9 || f.pDataType == 10) {
             V = W = formattedDate(C, f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : projectOf(this).mysqlDateTimeFormat());
             tvEntry = csvEntry = {V, Fn};
+            // the export keeps the seconds of the stored time
+            if (f.pDataType == 10) {
+                const MyDB& project = projectOf(this);
+                W = formattedDate(C, project.mysqlDateFormat() + (project.TimeFormat == 24 ? " %H:%i:%s" : " %h:%i:%s %p"));
+                csvEntry = {W, Fn};
+            }
         } else if (f.pNumChars > 0 && f.pDataType > 14) {
             V = "if(CHAR_LENGTH(" + C + ")>" + N + ", concat(left(" + C + "," + N + "),' ...'), " + C + ")";
             W = C;
