@@ -139,8 +139,11 @@ test('every kind of field stores what was typed, shows it as typed, exports it a
   const before = snapshot(id);
   await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
   assert.deepEqual(snapshot(id), before, 'an unchanged save writes back what is stored');
+  // right after a save the update button is locked: the member unlocks it
   await page.waitForSelector('.nicEdit-main');
-  await Promise.all([page.waitForURL(/record-updated-ok=.*record-updated-ok=|record-updated-ok=/), page.click('#update')]);
+  await page.click('.btn-update-locker');
+  await page.waitForFunction(() => !$j('#update').prop('disabled'));
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
   assert.deepEqual(snapshot(id), before, 'and a second one too');
 
   // the table view shows plain text as text
