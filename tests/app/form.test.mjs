@@ -303,7 +303,8 @@ test('in Chromium a member who may only view gets static text; stored markup and
       assert.equal(await page.evaluate(() => $j('div.form-control-static#notes img').length), 0);
       const notes = await page.evaluate(() => $j('div.form-control-static#notes').text());
       if (id === 1) {
-        assert.match(notes, /^<img src="x"/);
+        // the stored text as it stands, as text
+        assert.match(notes, /^<img src=x onerror=/);
         // a javascript: address gets no link; the text is shown
         assert.equal(await page.evaluate(() => $j('div.form-control-static#site').text()), 'javascript:window.__xss=1');
         assert.equal(await page.evaluate(() => $j('div.form-control-static#site a').length), 0);

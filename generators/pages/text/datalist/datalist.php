@@ -1615,11 +1615,13 @@ class DataList {
 		exit;
 	}
 
-	// The message of a failed save waits in the session for the page the browser is sent to: an
-	// address carries only its reference (a message may hold a long value or the query that failed).
+	// The message of a failed save for the address of the page the browser is sent to. A short
+	// message of plain text goes as it is; a longer one (a long value, or the query that failed as the
+	// administrator reads it) waits in the session, and the address carries only its reference.
 	private static function errorReference($message) {
 		$message = (string) $message;
-		if($message === '' || session_status() != PHP_SESSION_ACTIVE) return '';
+		if(strlen($message) <= 200 && strpbrk($message, "<>\r\n") === false) return 'error_message=' . urlencode($message) . '&';
+		if(session_status() != PHP_SESSION_ACTIVE) return 'error_message=&';
 
 		$ref = bin2hex(random_bytes(8));
 		$waiting = (isset($_SESSION['save_errors']) && is_array($_SESSION['save_errors']) ? $_SESSION['save_errors'] : []);
@@ -1627,7 +1629,7 @@ class DataList {
 		// the latest few only: a message that no page showed does not stay for ever
 		$_SESSION['save_errors'] = array_slice($waiting, -10, null, true);
 
-		return 'error_ref=' . $ref . '&';
+		return 'error_message=&error_ref=' . $ref . '&';
 	}
 
 	private function redirectTo($url) {
