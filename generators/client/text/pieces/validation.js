@@ -188,8 +188,10 @@ Dravona.Validation = {
 			return true;
 		}
 
-		if(!formGroups.find('.help-block.error').length && !field.next('.help-block.error').length)
-			$j('<div class="help-block error"></div>').html(message).insertAfter(field);
+		// a message already shown gives way to this one (another value, another reason)
+		var shown = formGroups.find('.help-block.error').add(field.next('.help-block.error'));
+		if(shown.length) shown.first().html(message);
+		else $j('<div class="help-block error"></div>').html(message).insertAfter(field);
 		Dravona.errorField(name);
 		return false;
 	},
