@@ -58,8 +58,12 @@ std::string getFieldSQLDefinition(MyField& field, bool withKeys) {
         if (!d.empty() && parseNumber(d)) out += quotedDefault(d);
         if (field.pAutoIncrement) out += "AUTO_INCREMENT ";
     } else if (code <= 8) {
-        if (field.pLength < 1) field.pLength = 1;
-        out = T + "(" + std::to_string(field.pLength) + "," + std::to_string(field.pPrecision) + ") ";
+        // a FLOAT or DOUBLE without a length holds any number of its type (FLOAT(1,0) would hold
+        // -9 to 9 only); the digits and decimals as the application checks them
+        const int digits = field.columnDigits();
+        out = T;
+        if (digits > 0) out += "(" + std::to_string(digits) + "," + std::to_string(field.columnDecimals()) + ")";
+        out += " ";
         if (field.pUnsigned) out += "UNSIGNED ";
         if (field.pZeroFill) out += "ZEROFILL ";
         out += N + K;

@@ -345,8 +345,8 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
             tvEntry = csvEntry = {V, Fn};
         } else if (f.pDataType == 9 || f.pDataType == 10) {
             V = W = formattedDate(C, f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : projectOf(this).mysqlDateTimeFormat());
-            // the table view and its print show a date and time to the second, as it is stored
-            if (f.pDataType == 10) V = formattedDate(C, withSeconds(projectOf(this).mysqlDateTimeFormat()));
+            // the table view, its print and the export show a date and time to the second, as it is stored
+            if (f.pDataType == 10) V = W = formattedDate(C, withSeconds(projectOf(this).mysqlDateTimeFormat()));
             tvEntry = {V, Fn};
             csvEntry = {W, Fn};
         } else if (f.pNumChars > 0 && f.pDataType > 14) {

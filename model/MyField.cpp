@@ -1,7 +1,10 @@
 #include "model/MyField.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include <pugixml.hpp>
@@ -105,13 +108,13 @@ bool MyField::canHaveMinMaxValues() const {
 
 std::string MyField::minValueCaption() const {
     if (!canHaveMinMaxValues()) return "";
-    double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
+    double low = dataTypeMinValue(pDataType, columnUnsigned(), pLength);
     return formatDouble(minValue < low ? low : minValue);
 }
 
 std::string MyField::maxValueCaption() const {
     if (!canHaveMinMaxValues()) return "";
-    double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    double high = dataTypeMaxValue(pDataType, columnUnsigned(), pLength);
     return formatDouble(maxValue > high ? high : maxValue);
 }
 
@@ -121,7 +124,7 @@ void MyField::setMinValue(std::string minValueStr) {
         minValue = 0;
         return;
     }
-    double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
+    double low = dataTypeMinValue(pDataType, columnUnsigned(), pLength);
     auto v = parseNumber(trimBlanks(minValueStr));
     minValue = (v && *v >= low) ? *v : low;
     minValueGiven = v.has_value();
@@ -133,7 +136,7 @@ void MyField::setMaxValue(std::string maxValueStr) {
         maxValue = 0;
         return;
     }
-    double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    double high = dataTypeMaxValue(pDataType, columnUnsigned(), pLength);
     auto v = parseNumber(trimBlanks(maxValueStr));
     maxValue = (v && *v <= high) ? *v : high;
     maxValueGiven = v.has_value();
@@ -146,8 +149,8 @@ void MyField::fixMinMaxValues() {
         minValueGiven = maxValueGiven = false;
         return;
     }
-    double low = dataTypeMinValue(pDataType, pUnsigned, pLength);
-    double high = dataTypeMaxValue(pDataType, pUnsigned, pLength);
+    double low = dataTypeMinValue(pDataType, columnUnsigned(), pLength);
+    double high = dataTypeMaxValue(pDataType, columnUnsigned(), pLength);
     if (minValue == 0 && maxValue == 0) {
         // No limits: the type's whole range.
         minValue = low;
@@ -159,25 +162,123 @@ void MyField::fixMinMaxValues() {
     if (maxValue > high) maxValue = high;
 }
 
+int MyField::columnDigits() const {
+    if (pDataType == dtDecimal) return std::clamp(pLength > 0 ? pLength : 10, 1, 65);  // DECIMAL alone is DECIMAL(10,0)
+    if ((pDataType == dtFloat || pDataType == dtDouble) && pLength > 0) return std::min(pLength, 255);
+    return 0;
+}
+
+int MyField::columnDecimals() const {
+    const int digits = columnDigits();
+    if (digits == 0) return -1;
+    return std::clamp(pPrecision, 0, std::min(digits, pDataType == dtDecimal ? 38 : 30));
+}
+
 double MyField::columnMinValue() const {
-    if (pDataType != dtDecimal) return dataTypeMinValue(pDataType, pUnsigned, pLength);
-    return pUnsigned ? 0 : -columnMaxValue();
+    if (columnUnsigned() && pDataType >= dtTinyInt && pDataType <= dtDecimal) return 0;
+    if (pDataType == dtBigInt) return -9223372036854775808.0;
+    if (pDataType >= dtFloat && pDataType <= dtDecimal) return -columnMaxValue();
+    return dataTypeMinValue(pDataType, false, pLength);
 }
 
 double MyField::columnMaxValue() const {
-    if (pDataType != dtDecimal) return dataTypeMaxValue(pDataType, pUnsigned, pLength);
-    // DECIMAL alone is DECIMAL(10,0); the decimals never exceed the digits
-    const int digits = pLength > 0 ? pLength : 10;
-    const int decimals = std::clamp(pPrecision, 0, digits);
+    if (pDataType == dtBigInt) return columnUnsigned() ? 18446744073709551615.0 : 9223372036854775807.0;
+    if (pDataType < dtFloat || pDataType > dtDecimal) return dataTypeMaxValue(pDataType, columnUnsigned(), pLength);
+    const int digits = columnDigits();
+    if (digits == 0) return pDataType == dtFloat ? 3.402823466e38 : std::numeric_limits<double>::max();
+    // the digits before the point all nines, and the decimals (±99999999.99 for DECIMAL(10,2))
+    const int decimals = columnDecimals();
     return std::pow(10.0, digits - decimals) - std::pow(10.0, -decimals);
 }
 
+// A limit that is the type's own bound (a new field's, or one not given) stands for no limit of
+// the field's own: the column's range, which may be wider (a FLOAT's) or narrower (a DECIMAL's).
 double MyField::checkedMinValue() const {
-    return pDataType == dtDecimal ? std::max(minValue, columnMinValue()) : minValue;
+    if (pDataType < dtTinyInt || pDataType > dtDecimal) return minValue;
+    if (minValue == dataTypeMinValue(pDataType, columnUnsigned(), pLength)) return columnMinValue();
+    return std::max(minValue, columnMinValue());
 }
 
 double MyField::checkedMaxValue() const {
-    return pDataType == dtDecimal ? std::min(maxValue, columnMaxValue()) : maxValue;
+    if (pDataType < dtTinyInt || pDataType > dtDecimal) return maxValue;
+    if (maxValue == dataTypeMaxValue(pDataType, columnUnsigned(), pLength)) return columnMaxValue();
+    return std::min(maxValue, columnMaxValue());
+}
+
+namespace {
+
+// A double as the shortest decimal that reads back as the same double (1.7976931348623157e+308).
+std::string exactDouble(double v) {
+    if (v == 0) return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// A whole number held in a double, written out in full.
+std::string wholeText(double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
+// The range of an integer column, exactly.
+std::pair<std::string, std::string> integerRange(int type, bool isUnsigned) {
+    switch (type) {
+        case dtTinyInt: return isUnsigned ? std::pair{"0", "255"} : std::pair{"-128", "127"};
+        case dtSmallInt: return isUnsigned ? std::pair{"0", "65535"} : std::pair{"-32768", "32767"};
+        case dtMediumInt: return isUnsigned ? std::pair{"0", "16777215"} : std::pair{"-8388608", "8388607"};
+        case dtInt: return isUnsigned ? std::pair{"0", "4294967295"} : std::pair{"-2147483648", "2147483647"};
+        default:
+            return isUnsigned ? std::pair{"0", "18446744073709551615"} : std::pair{"-9223372036854775808", "9223372036854775807"};
+    }
+}
+
+}  // namespace
+
+ValueRule MyField::valueRule() const {
+    ValueRule rule;
+    // a lookup stores its parent's key, an upload the name the server gives the file
+    if (!ParentTable.empty() || pAllowImageUpload) return rule;
+    const bool limits = canHaveMinMaxValues();
+    if (pDataType >= dtTinyInt && pDataType <= dtBigInt) {
+        rule.kind = ValueRule::Kind::Whole;
+        auto [low, high] = integerRange(pDataType, columnUnsigned());
+        rule.low = low;
+        rule.high = high;
+        // limits of the field page inside the column's range, rounded inwards to whole numbers
+        if (limits && std::ceil(checkedMinValue()) > std::stod(rule.low)) rule.low = wholeText(std::ceil(checkedMinValue()));
+        if (limits && std::floor(checkedMaxValue()) < std::stod(rule.high)) rule.high = wholeText(std::floor(checkedMaxValue()));
+    } else if (pDataType >= dtFloat && pDataType <= dtDecimal) {
+        rule.kind = ValueRule::Kind::Number;
+        rule.digits = columnDigits();
+        rule.decimals = columnDecimals();
+        rule.wholeDigits = rule.digits > 0 ? rule.digits - rule.decimals : -1;
+        rule.single = pDataType == dtFloat;
+        rule.low = exactDouble(limits ? checkedMinValue() : columnMinValue());
+        rule.high = exactDouble(limits ? checkedMaxValue() : columnMaxValue());
+    } else if (pDataType == dtTimeStamp) {
+        rule.kind = ValueRule::Kind::Timestamp;
+    } else if (pDataType == dtYear) {
+        // four digits: MariaDB reads a year of one or two digits as one of 1970 to 2069
+        rule.kind = ValueRule::Kind::Whole;
+        rule.low = "1901";
+        rule.high = "2155";
+    } else if (pDataType == dtChar || pDataType == dtVarChar) {
+        rule.kind = ValueRule::Kind::Text;
+        rule.maxChars = std::clamp(pLength, 1, pDataType == dtChar ? 255 : 65535);
+        rule.email = pLinkBehavior == 3;
+    } else if (pDataType >= dtTinyBlob && pDataType <= dtLongText) {
+        rule.kind = ValueRule::Kind::Text;
+        switch (pDataType) {
+            case dtTinyBlob: case dtTinyText: rule.maxBytes = 255; break;
+            case dtText: case dtBlob: rule.maxBytes = 65535; break;
+            case dtMediumBlob: case dtMediumText: rule.maxBytes = 16777215; break;
+            default: rule.maxBytes = 4294967295LL; break;
+        }
+        rule.email = pLinkBehavior == 3;
+    }
+    return rule;
 }
 
 // ---- display and form rules -------------------------------------------------------------------
@@ -323,9 +424,8 @@ std::string MyField::maxLengthAttr() const {
         case 10: case 11: n = "22"; break;
         case 12: n = "11"; break;
         case 13: n = "5"; break;
-        case 14: case 15: n = std::to_string(pLength); break;
-        case 16: case 17: n = "255"; break;
-        case 18: case 19: n = "65500"; break;
+        // text has none: the browser counts UTF-16 units (an emoji is two), the column characters
+        // or bytes; the field's value rule says what fits
         default: has = false; break;
     }
     if (!has) return " ";

@@ -23,6 +23,21 @@ enum DataTypeCode : int {
     dtText, dtBlob, dtMediumBlob, dtMediumText, dtLongBlob, dtLongText
 };
 
+// What a value typed into a field's form must be for the field's column to hold it as typed. The
+// form's check in the browser and the record scripts' check on the server are both written from it.
+struct ValueRule {
+    enum class Kind { None, Whole, Number, Text, Timestamp };
+    Kind kind = Kind::None;
+    std::string low, high;  // Whole: exact integers; Number: decimals that read back as the same double
+    int wholeDigits = -1;   // Number: the most digits before the point, -1 for any
+    int decimals = -1;      // Number: the most digits after the point, -1 for any
+    int digits = 0;         // Number: the column's digits in all, named by the message (0 for none)
+    bool single = false;    // Number: a FLOAT column, which keeps a value in single precision
+    long long maxChars = 0; // Text: the most characters, 0 for no such limit
+    long long maxBytes = 0; // Text: the most bytes (UTF-8), 0 for no such limit
+    bool email = false;     // Text: an e-mail address (the field links to it)
+};
+
 // A plain object with public members. A new object holds zero values (empty texts, 0, false,
 // no owner, no plugins); MyFields::Add gives the defaults of a new field. 16-bit and 32-bit
 // integers of the project are held as int.
@@ -156,6 +171,13 @@ public:
     // (a project may store limits wider than its column).
     double checkedMinValue() const;
     double checkedMaxValue() const;
+    // Zero fill makes a number column unsigned, whether or not Unsigned is set.
+    bool columnUnsigned() const { return pUnsigned || pZeroFill; }
+    // A DECIMAL's digits and decimals, or a FLOAT's or DOUBLE's given with a length; 0 and -1 for
+    // a FLOAT or DOUBLE without a length, which takes any number of its type's range.
+    int columnDigits() const;
+    int columnDecimals() const;
+    ValueRule valueRule() const;
 };
 
 // The column and the lookup that a new field is made with (MyFields::Add); every other member takes

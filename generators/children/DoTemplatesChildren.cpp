@@ -26,6 +26,13 @@ bool isTableViewImage(const MyField& f) {
 // Column `position` of the row's record, printed as text.
 std::string plain(int position) { return filledInline(CellText("plain"), {{"POSITION", std::to_string(position)}}); }
 
+// Column `position` as the field shows it: rich text as its cleaned HTML, other text as text.
+std::string valueOf(const MyField& f, int position) {
+    if (f.pHTMLarea && f.pDataType >= dtTinyBlob)
+        return filledInline(CellText("rich"), {{"POSITION", std::to_string(position)}});
+    return plain(position);
+}
+
 // The image forms of a field (or, for an auto-fill field, of its parent's image field) whose
 // thumbnail is drawn from table `thumbTable`; the lightbox groups by this table's field. A stored
 // image name in an address is URL-encoded, and the address attribute-escaped.
@@ -106,7 +113,7 @@ std::string cellContent(const MyTable& table, const MyField& f, int position) {
         return plain(position);  // the parent's image is not shown in table views: its name as text
     }
     if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink && !tvImage) return webLink(table, f, position);
-    if (f.pLinkBehavior == kPlainText && !tvImage) return plain(position);
+    if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position);
     if (f.pTableImage) return imageContent(f, position, table.name, lightbox);
     if (f.pLinkBehavior == kEmailLink && isTextType(f)) return emailLink(table, f, position);
     if (f.pTextarea) return plain(position);
@@ -114,7 +121,7 @@ std::string cellContent(const MyTable& table, const MyField& f, int position) {
     if (f.embed.rfind("googlemap", 0) == 0 && isTextType(f))
         return embedThumbnail(f, position, "googlemap",
                               f.embed.find("pinpoint") != std::string::npos ? "thumbnail-pinpoint" : "thumbnail");
-    return plain(position);
+    return valueOf(f, position);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "generators/TextSlots.h"
+#include "generators/ValueRules.h"
 #include "project/ErrorReport.h"
 #include "project/Version.h"
 #include "base/TextEscaping.h"
@@ -55,7 +56,6 @@ std::string requiredType(const MyField& f) {
     return "text";
 }
 
-
 }  // namespace
 
 std::string jsNumber(double value) {
@@ -72,7 +72,9 @@ std::string tableValidationText(const MyTable& table) {
     for (const MyField& f : table.Fields) {
         if (isRequired(f)) required.push_back(&f);
         if (isUpload(f)) uploads.push_back(&f);
-        if (f.canHaveMinMaxValues() && f.pDataType >= dtTinyInt) ranges.push_back(&f);
+        // every value that the form sends and its column would not hold as typed (a TIMESTAMP's
+        // range is the server's to check)
+        if (!f.pHideInDetailView && !f.pReadOnly && !f.pCheckBox && !f.pAutoIncrement && f.pDataType != dtTimeStamp && !jsValueRule(f).empty()) ranges.push_back(&f);
     }
 
     std::string requiredBlock;
@@ -101,22 +103,8 @@ std::string tableValidationText(const MyTable& table) {
     }
 
     std::string rangeBlock;
-    for (const MyField* f : ranges) {
-        const std::string low = jsNumber(f->checkedMinValue()), high = jsNumber(f->checkedMaxValue());
-        if (f->pDataType == dtDecimal) {
-            // the digits first, then the limits
-            rangeBlock += fillSlots(fixedText(ValidationText("range-decimal.js")),
-                                    {{"FIELD", jsString(f->name)},
-                                     {"DIGITS", std::to_string(f->pLength)},
-                                     {"PRECISION", std::to_string(f->pPrecision)},
-                                     {"LOW", low},
-                                     {"HIGH", high}});
-            continue;
-        }
-        const std::string check = (f->pDataType == dtFloat || f->pDataType == dtDouble) ? "float" : "integer";
-        rangeBlock += fillSlots(fixedText(ValidationText("range.js")),
-                                {{"CHECK", check}, {"FIELD", jsString(f->name)}, {"LOW", low}, {"HIGH", high}});
-    }
+    for (const MyField* f : ranges)
+        rangeBlock += fillSlots(fixedText(ValidationText("range.js")), {{"FIELD", jsString(f->name)}, {"RULE", jsValueRule(*f)}});
 
     return fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
                                                                  {"REQUIRED", requiredBlock},

@@ -142,7 +142,10 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
 
     if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3)
         return entry(inlinePiece("request/multiple-choice", {{"FIELD", fn}, {"DEFAULT", def}}));
-    if (f.pDataType == dtTime && project.TimeFormat == 12) return entry(inlinePiece("request/time24", {{"READ", read()}}));
+    // a time of day as typed, or refused: never one that the typed text does not say
+    if (f.pDataType == dtTime && f.ParentTable.empty() && f.CSValueList.empty())
+        return entry(inlinePiece("request/time24",
+                                 {{"FIELD", fn}, {"DEFAULT", def}, {"TWELVE_HOURS", project.TimeFormat == 12 ? "true" : "false"}}));
     // A date's default is a date or a number of days from today ("1" is today): it is turned into a
     // date as the form of a new record shows it, and applies only when the request lacks the field.
     const bool dateDefault = !update && !trimmed(f.pDefault).empty();
@@ -159,7 +162,7 @@ std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, b
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
     if (f.pCheckBox) return entry(inlinePiece("request/checkbox", {{"FIELD", fn}}));
     if (f.pAutoIncrement || f.pDetailImage) return {};
-    if (f.pTextarea) return entry(inlinePiece("request/textarea", {{"READ", read()}}));
+    // a text area sends its text as typed (its form shows the stored text, not HTML)
     return entry(read());
 }
 

@@ -11,6 +11,7 @@
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generators/PhpSql.h"
+#include "generators/ValueRules.h"
 #include "generators/records/RequestData.h"
 #include "generators/server/HomeLinks.h"
 #include "generators/server/NavMenus.h"
@@ -45,20 +46,13 @@ struct TableLines {
     std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, inheritedLookups, automatic;
 };
 
-// A number as a PHP literal (INF for the infinite ones).
-std::string phpNumber(double v) {
-    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-    return modeltext::formatDouble(v);
-}
-
-// The limits of the fields whose values are checked against a lowest and a highest value, as the
-// detail-view form checks them: [lowest, highest, whole numbers only].
+// The value rules of the fields (what each column holds as typed), as the detail-view form checks
+// them too.
 std::string limitLines(const MyTable& t) {
     std::string lines;
     for (const MyField& f : t.Fields) {
-        if (!f.canHaveMinMaxValues() || f.pDataType < dtTinyInt || std::isnan(f.minValue) || std::isnan(f.maxValue)) continue;
-        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpNumber(f.checkedMinValue()) + ", " + phpNumber(f.checkedMaxValue()) + ", " +
-                 records::phpBool(f.pDataType <= dtBigInt) + "],\n";
+        const std::string rule = phpValueRule(f);
+        if (!rule.empty()) lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => " + rule + ",\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }

@@ -4,6 +4,7 @@
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
+#include "generators/ValueRules.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -229,8 +230,13 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                             {"REMOVE_FILE", field.is_required(false) ? std::string() : block("upload-remove.html", 0, {{"FIELD", F}})},
                             {"DISABLE_EMPTY_LINKS", GetDisableEmptyLinksJS(field)}});
     };
+    // what the column holds (an e-mail field: an address), checked as the value changes
+    auto valueCheck = [&] {
+        const std::string rule = jsValueRule(field);
+        return rule.empty() ? rule : filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", rule}});
+    };
     auto linkGroup = [&](DvFieldText piece) {
-        return filledInline(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
+        return filledInline(piece, {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"VALIDATION", valueCheck()}});
     };
     // a map's own control: a pinpointed map either takes the place from the browser or waits for
     // the member's button; an address map opens its text box with the edit button
@@ -269,7 +275,11 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     } else if (isTextType(field) && field.pTextarea) {
         int rows = 5;
         if (field.pDataType == dtChar || field.pDataType == dtVarChar) rows = std::clamp(field.pLength / 70, 2, 5);
-        control = filledInline(DvFieldText("textarea.html"), {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}, {"ROWS", std::to_string(rows)}});
+        control = filledInline(DvFieldText("textarea.html"),
+                               {{"FIELD", F},
+                                {"MAX_LENGTH", field.maxLengthAttr()},
+                                {"ROWS", std::to_string(rows)},
+                                {"VALIDATION", valueCheck()}});
     } else if (field.pDataType >= 16 && field.pHTMLarea) {
         control = placeholder("HTMLAREA", F);
         cls = "col-lg-9 has-nicedit";
@@ -292,21 +302,10 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
 std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
     const std::string& F = field.name;
     const std::string extra = modeltext::trimBlanks(extraClasses);
+    // what the column holds, checked as the value changes (a TIMESTAMP's range by the server)
     std::string validation;
-    if (field.canHaveMinMaxValues()) {
-        const std::string min = modeltext::formatDouble(field.checkedMinValue()), max = modeltext::formatDouble(field.checkedMaxValue());
-        // a decimal's digits are checked first, then its limits
-        if (field.pDataType == dtDecimal)
-            validation = filledInline(DvFieldText("validation-decimal.html"), {{"FIELD", F},
-                                                                 {"LENGTH", std::to_string(field.pLength)},
-                                                                 {"PRECISION", std::to_string(field.pPrecision)},
-                                                                 {"MIN", min},
-                                                                 {"MAX", max}});
-        else if (field.pDataType == dtFloat || field.pDataType == dtDouble)
-            validation = filledInline(DvFieldText("validation.html"), {{"CHECK", "float"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
-        else if (field.pDataType >= 1 && field.pDataType <= 5)
-            validation = filledInline(DvFieldText("validation.html"), {{"CHECK", "integer"}, {"FIELD", F}, {"MIN", min}, {"MAX", max}});
-    }
+    if (const std::string rule = jsValueRule(field); !rule.empty() && field.pDataType != dtTimeStamp)
+        validation = filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", rule}});
     const bool capturesPlace = extra.find("captures-geolocation") != std::string::npos;
     return filledInline(DvFieldText("text-input.html"),
                        {{"MAX_LENGTH", field.maxLengthAttr()},

@@ -135,7 +135,12 @@
 
 		textarea.parentNode.insertBefore(contain, textarea);
 		textarea.style.display = 'none';
-		this.setContent(textarea.value);
+		// the text area keeps the stored HTML as loaded until the content is edited: the browser
+		// writes the same content back in a form of its own (attribute order, entities, <br>)
+		var loaded = textarea.value;
+		this.setContent(loaded);
+		this.loaded = { html: loaded, content: this.getContent() };
+		this.e.value = loaded;
 
 		var self = this;
 		bkLib.addEvent(elm, 'paste', function (ev) {
@@ -147,7 +152,7 @@
 			else document.execCommand('insertText', false, data.getData('text/plain'));
 		});
 		bkLib.addEvent(elm, 'focus', function () { editor.selectedInstance = self; });
-		bkLib.addEvent(elm, 'input', function () { self.e.value = self.getContent(); });
+		bkLib.addEvent(elm, 'input', function () { self.e.value = self.contentToSave(); });
 		if (textarea.form && !textarea.form._nicEditSubmitHook) {
 			textarea.form._nicEditSubmitHook = true;
 			bkLib.addEvent(textarea.form, 'submit', function () { nicEditors.saveAll(); });
@@ -168,8 +173,13 @@
 		},
 		saveContent: function () {
 			if (this.xhtmlMode) this.setContent(this.source.value);
-			this.e.value = this.getContent();
+			this.e.value = this.contentToSave();
 			return this;
+		},
+		// the content for the text area: the HTML as loaded while the content is still the loaded one
+		contentToSave: function () {
+			var content = this.getContent();
+			return (this.loaded && content === this.loaded.content) ? this.loaded.html : content;
 		},
 		toggleXhtml: function () {
 			if (!this.xhtmlMode) {
@@ -186,7 +196,7 @@
 				this.editorContain.replaceChild(this.elm, this.source);
 				this.source = null;
 				this.xhtmlMode = false;
-				this.e.value = this.elm.innerHTML;
+				this.e.value = this.contentToSave();
 				this.elm.focus();
 			}
 		},
@@ -320,7 +330,7 @@
 			if (document.activeElement !== inst.elm && !inst.elm.contains(document.activeElement)) inst.elm.focus();
 			document.execCommand('styleWithCSS', false, command === 'hiliteColor' || command === 'foreColor');
 			document.execCommand(command, false, value);
-			inst.e.value = inst.getContent();
+			inst.e.value = inst.contentToSave();
 			inst.elm.dispatchEvent(new Event('input', { bubbles: true }));
 		},
 		runButton: function (name, def, btn) {

@@ -552,7 +552,7 @@ test('printing: ticked records in the table view, their detail views, and the li
 });
 
 // ---- CSV ----------------------------------------------------------------------------------------------------
-test('CSV export: file name, byte-order mark, header line, cleaned values, only what the member sees', async () => {
+test('CSV export: file name, byte-order mark, header line, stored values, only what the member sees', async () => {
   const csv = async (client, params) => {
     const r = await send(client, 'POST', '/orders_view.php', asPairs({ CSV_x: '1', ...byId, ...params }));
     assert.deepEqual(takeErrors(app.dir), []);
@@ -565,16 +565,19 @@ test('CSV export: file name, byte-order mark, header line, cleaned values, only 
   assert.deepEqual([...r.bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
   const lines = r.bytes.subarray(3).toString('utf8').split('\n');
   assert.equal(lines[0], '"ID","Customer","Order ""date""","Freight","Ship address"');
-  assert.equal(lines.length, 26);
+  // the stored values: a line break stays inside its quotes (so row 24 takes two lines), tags stay,
+  // a number is no formula; only text that a spreadsheet would run is defused
+  assert.equal(lines.length, 27);
   const expected = {
     1: '"1","Alfa Trading","2024-01-01","2.50","Street 1"',
     2: '"2","Bravo & Sons","2024-01-02","4.50","Street 2"',
     4: '"4","Delta Goods","2024-01-04","8.50",""',
     21: '"21","Alfa Trading","2024-01-21","42.50","\'=SUM(A1)"',
-    22: '"22","Bravo & Sons","2024-01-22","44.50","\'-5"',
-    23: '"23","Charlie Ltd","2024-01-23","46.50","\'=1"',
-    24: '"24","Delta Goods","2024-01-24","48.50","line1 line2 ""quoted"""',
-    25: '"25","Echo Supplies","2024-01-25","50.50","x y"',
+    22: '"22","Bravo & Sons","2024-01-22","44.50","-5"',
+    23: '"23","Charlie Ltd","2024-01-23","46.50","<b>=1</b>"',
+    24: '"24","Delta Goods","2024-01-24","48.50","line1\r',
+    25: 'line2 ""quoted"""',
+    26: '"25","Echo Supplies","2024-01-25","50.50","x<br />y"',
   };
   for (const [id, line] of Object.entries(expected)) assert.equal(lines[id], line, `row ${id}`);
 

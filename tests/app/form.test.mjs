@@ -303,7 +303,8 @@ test('in Chromium a member who may only view gets static text; stored markup and
       assert.equal(await page.evaluate(() => $j('div.form-control-static#notes img').length), 0);
       const notes = await page.evaluate(() => $j('div.form-control-static#notes').text());
       if (id === 1) {
-        assert.match(notes, /^<img src="x"/);
+        // the stored text as it stands, as text
+        assert.match(notes, /^<img src=x onerror=/);
         // a javascript: address gets no link; the text is shown
         assert.equal(await page.evaluate(() => $j('div.form-control-static#site').text()), 'javascript:window.__xss=1');
         assert.equal(await page.evaluate(() => $j('div.form-control-static#site a').length), 0);
@@ -315,7 +316,8 @@ test('in Chromium a member who may only view gets static text; stored markup and
         assert.equal(await page.evaluate(() => $j('#founded-dd, #founded-mm').length), 0);
         assert.match(await page.evaluate(() => $j('.places-founded').text()), /03-02-2001/);
       } else {
-        assert.equal(notes, '<img src=x onerror=window.__xss=1>');
+        // text that looks like an entity is shown as stored, not decoded
+        assert.equal(notes, '&lt;img src=x onerror=window.__xss=1&gt;');
         assert.equal(await page.evaluate(() => $j('div.form-control-static#site a').attr('href')), 'https://example.com/');
       }
     } finally {

@@ -208,8 +208,8 @@ test('an update stores the changes, replaces a new file\'s old one and runs the 
 test('bad input changes nothing and says why', async () => {
   const count = () => row('SELECT COUNT(*) FROM projects')[0];
   const cases = [
-    // the database's own words are for the administrator: a member reads the language's text
-    ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /^Couldn't save the new record$/],
+    // what the column cannot hold: the field's message, before the database is asked
+    ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /^Title: This field can hold up to 40 characters\.$/],
     ['a wrong type', { title: 'T', budget: 'abc' }, {}, /^Budget: This field must be a number between/],
     ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /"budget": one value was expected, not a list/],
     ['a date that does not exist', { title: 'T', start_dateYear: '2024', start_dateMonth: '02', start_dateDay: '30' }, {}, /2024-02-30" is not a valid date/],
@@ -239,7 +239,7 @@ test('bad input changes nothing and says why', async () => {
   assert.ok(query(bad.location).has('record-updated-error'));
   assert.match(query(bad.location).get('error_message'), /not a valid date/);
   const long = await update(members.mia, 'P1', { code: 'P1', title: 'y'.repeat(41) }, { brief: ['b.txt', 'bb'] });
-  assert.match(long.text, /Couldn(&#0?39;|')t save changes to the record/);
+  assert.match(query(long.location).get('error_message'), /^Title: This field can hold up to 40 characters\.$/);
   assert.deepEqual(project('P1'), p);
   assert.deepEqual(images(), files);
   takeHookLog();

@@ -115,21 +115,23 @@ test('a date whose default is a number of days: cleared stays empty, left out ta
   }
 });
 
-test('a member reads the language\'s own text when the database refuses a record; the administrator reads the detail', async () => {
+test('a value longer than its column is refused with the field\'s message, for a member and the administrator alike, and changes nothing', async () => {
   const tooLong = 'x'.repeat(41);
+  const refusal = 'Name: This field can hold up to 40 characters.';
   const before = count('services');
-  const member = await insert(members.mia, { name: tooLong });
-  assert.ok(member.query.has('record-added-error'), member.location);
-  assert.equal(member.query.get('error_message'), "Couldn't save the new record");
-  const admin = await insert(members.admin, { name: tooLong });
-  assert.match(admin.query.get('error_message'), /Data too long for column/);
+  for (const client of [members.mia, members.admin]) {
+    const r = await insert(client, { name: tooLong });
+    assert.ok(r.query.has('record-added-error'), r.location);
+    assert.equal(r.query.get('error_message'), refusal);
+  }
   assert.equal(count('services'), before);
 
   const id = added(await insert(members.mia, { name: 'to change' }));
-  const changed = await update(members.mia, id, { name: tooLong });
-  assert.match(changed.text, /Couldn(&#0?39;|')t save changes to the record/);
-  assert.doesNotMatch(changed.text, /Data too long|column|UPDATE /i);
-  assert.match((await update(members.admin, id, { name: tooLong })).text, /Data too long for column/);
+  for (const client of [members.mia, members.admin]) {
+    const changed = await update(client, id, { name: tooLong });
+    assert.ok(changed.query.has('record-updated-error'), changed.location);
+    assert.equal(changed.query.get('error_message'), refusal);
+  }
   assert.equal(service(`id=${id}`).name, 'to change');
 });
 
@@ -342,7 +344,8 @@ test('the form of a new service: the ticked box and a cleared date are stored as
   const message = () => page.evaluate(() => $j('.services-temperature .help-block.error').text());
   // a value that the column cannot hold or the field's limits refuse: the range message
   const messages = [
-    ['1234', /^This field must be a number between 34(\.0+)? and 43(\.0+)?\.$/],
+    // more digits than a DECIMAL(4,1) holds: the digits message
+    ['1234', /^This field must be a number with up to 4 digits, including up to 1 decimal places\.$/],
     ['50', /^This field must be a number between 34(\.0+)? and 43(\.0+)?\.$/],
   ];
   for (const [value, text] of messages) {

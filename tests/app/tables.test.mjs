@@ -196,7 +196,7 @@ test('in Chromium an order\'s detail view shows a block for every field, and its
     assert.equal(await page.locator('#orders_dv_container-loading').isVisible(), false);
     assert.equal(await page.locator('.orders-order_date label .text-danger').count(), 1, 'a required field is marked');
     assert.equal(await page.locator('#freight').getAttribute('onchange'),
-      "Dravona.Validation.float('freight', 0, 99999999.99) && Dravona.Validation.decimal('freight', 10, 2)");
+      "Dravona.Validation.value('freight', {kind: 'number', low: 0, high: 99999999.99, digits: 10, whole: 8, decimals: 2, single: false})");
 
     // the printable detail views of the two ticked orders, as the table view's print action asks for them
     requests.length = 0;

@@ -183,6 +183,15 @@ final class OtherClassesTest extends LibTestCase {
 		$_REQUEST = ['tags' => ['a', 'c']];
 		$this->assertSame('a, c', Request::multipleChoice('tags'), 'a list box submits what the reader reads back');
 
+		// a choice that holds the separator itself is read back whole, beside one that begins it
+		$f = new Combo;
+		$f->ListType = 3; $f->ListItem = $f->ListData = ['Apple', 'Cherry', 'Cherry, red', 'Plum']; $f->SelectName = 'fruit';
+		foreach(['Apple, Cherry, red' => ['Apple', 'Cherry, red'], 'Cherry, Plum' => ['Cherry', 'Plum'], 'Cherry, red, Plum' => ['Cherry, red', 'Plum']] as $stored => $chosen) {
+			$f->SelectedData = $stored; $f->Render();
+			preg_match_all('/value="([^"]*)" selected/', $f->HTML, $m);
+			$this->assertSame($chosen, $m[1], $stored);
+		}
+
 		$r = new Combo;
 		$r->ListType = 2; $r->ListItem = $r->ListData = ['x', 'y']; $r->SelectName = 'pick'; $r->SelectedData = 'y'; $r->Render();
 		$this->assertSame(2, substr_count($r->HTML, 'type="radio" name="pick"'));

@@ -78,6 +78,16 @@ final class RequestTest extends LibTestCase {
 			[[], function() { return Request::datetime('t', '2024-01-01 00:00:00'); }, '2024-01-01 00:00:00'],
 			[['m' => ['red', '', 'blue']], function() { return Request::multipleChoice('m', ''); }, 'red, blue'],
 			[[], function() { return Request::multipleChoice('m', 'dflt'); }, 'dflt'],
+			// a time of day as typed, or refused: never another time
+			[['h' => '23:59:59'], function() { return Request::time('h', ''); }, '23:59:59'],
+			[['h' => '9:5'], function() { return Request::time('h', ''); }, '09:05:00'],
+			[['h' => '25:00'], function() { return Request::time('h', 'x'); }, 'x'],
+			[['h' => 'tomorrow'], function() { return Request::time('h', 'x'); }, 'x'],
+			[['h' => '9:30 PM'], function() { return Request::time('h', '', true); }, '21:30:00'],
+			[['h' => '12:15:30 am'], function() { return Request::time('h', '', true); }, '00:15:30'],
+			[['h' => '13:00 PM'], function() { return Request::time('h', 'x', true); }, 'x'],
+			[['h' => '9:30 PM'], function() { return Request::time('h', 'x'); }, 'x'],
+			[['h' => ''], function() { return Request::time('h', '10:00:00'); }, ''],
 		];
 		foreach($cases as $i => list($req, $call, $expected)) {
 			$_REQUEST = $req;

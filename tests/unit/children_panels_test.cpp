@@ -159,10 +159,11 @@ TEST(ChildPanelCells, HiddenFieldsKeepTheOtherPositions) {
     MyTable* t = addTable("abc");
     addField(t, "a", dtVarChar, 10);
     addField(t, "b", dtVarChar, 10)->pHidden = true;
-    addField(t, "c", dtVarChar, 10);
+    addField(t, "c", dtText)->pHTMLarea = true;
     const std::string cells = childPanelCells(*t);
     EXPECT_EQ(std::count(cells.begin(), cells.end(), '\n'), 2);
-    EXPECT_NE(cells.find("safe_html($record[0])"), std::string::npos);
+    // plain text as text, rich text as its cleaned HTML
+    EXPECT_NE(cells.find("nl2br(html_value($record[0]))"), std::string::npos);
     EXPECT_NE(cells.find("safe_html($record[2])"), std::string::npos);
     EXPECT_EQ(cells.find("$record[1]"), std::string::npos);
 }

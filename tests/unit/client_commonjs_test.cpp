@@ -218,7 +218,7 @@ TEST(CommonJs, CaptionEscaping) {
     // the caption reaches the script as it was
     const std::string out = nodeEval(
         "var $j = function() { return { removeClass: function() {}, remove: function() {} }; };\n"
-        "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; } } };\n" +
+        "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; }, value: function() { return true; } } };\n" +
             text,
         "t_validateData(true); process.stdout.write(JSON.stringify(seen[0]));");
     EXPECT_EQ(out, "\"It's a \\\"c:\\\\path\\\"</script><b>\\nnext\"");
@@ -250,13 +250,14 @@ TEST(CommonJs, RangeChecks) {
         const char* line;  // nullptr: no range line
     };
     const std::vector<Case> cases = {
-        {"tiny", dtTinyInt, -128, 127, "Dravona.Validation.integer('tiny', -128, 127)"},
-        {"big", dtBigInt, -9e18, 9e18, "Dravona.Validation.integer('big', -9E+18, 9E+18)"},
-        {"ubig", dtBigInt, 0, 1.8e19, "Dravona.Validation.integer('ubig', 0, 1.8E+19)"},
-        {"dbl", dtDouble, -1.5, 2.25, "Dravona.Validation.float('dbl', -1.5, 2.25)"},
-        {"price", dtDecimal, -5, 5.5, "Dravona.Validation.float('price', -5, 5.5) || !Dravona.Validation.decimal('price', 10, 2)"},
+        {"tiny", dtTinyInt, -128, 127, "Dravona.Validation.value('tiny', {kind: 'whole', low: '-128', high: '127'})"},
+        // a BIGINT's limits exactly, beyond the exact integers of a double
+        {"big", dtBigInt, -9e18, 9e18, "Dravona.Validation.value('big', {kind: 'whole', low: '-9223372036854775808', high: '9223372036854775807'})"},
+        {"ubig", dtBigInt, 0, 1.8e19, "Dravona.Validation.value('ubig', {kind: 'whole', low: '0', high: '9223372036854775807'})"},
+        {"dbl", dtDouble, -1.5, 2.25, "Dravona.Validation.value('dbl', {kind: 'number', low: -1.5, high: 2.25, digits: 0, whole: -1, decimals: -1, single: false})"},
+        {"price", dtDecimal, -5, 5.5, "Dravona.Validation.value('price', {kind: 'number', low: -5, high: 5.5, digits: 10, whole: 8, decimals: 2, single: false})"},
         // limits wider than a DECIMAL(10,2) holds: the column's range
-        {"wide", dtDecimal, -10000000001, 9999999999, "Dravona.Validation.float('wide', -99999999.99, 99999999.99) || !Dravona.Validation.decimal('wide', 10, 2)"},
+        {"wide", dtDecimal, -10000000001, 9999999999, "Dravona.Validation.value('wide', {kind: 'number', low: -99999999.99, high: 99999999.99, digits: 10, whole: 8, decimals: 2, single: false})"},
         {"day", dtDate, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -272,7 +273,7 @@ TEST(CommonJs, RangeChecks) {
 
     const std::string text = tableValidationText(t);
     for (const Case& c : cases) {
-        if (c.line) EXPECT_NE(text.find(std::string("\tif(!") + c.line + ") errors = true;\n\n"), std::string::npos) << c.name;
+        if (c.line) EXPECT_NE(text.find(std::string("\tif(!") + c.line + ") errors = true;\n"), std::string::npos) << c.name;
         else EXPECT_EQ(text.find(std::string("('") + c.name + "'"), std::string::npos) << c.name;
     }
     EXPECT_EQ(text.find("'lk'"), std::string::npos);

@@ -236,9 +236,10 @@ TEST(ModelRules, MaxLengthAttribute) {
         {4, 0, "maxlength=\"11\" "}, {5, 0, "maxlength=\"20\" "},  {6, 0, " "},
         {8, 10, "maxlength=\"12\" "}, {7, 5, "maxlength=\"7\" "},  {9, 0, " "},
         {10, 0, "maxlength=\"22\" "}, {11, 0, "maxlength=\"22\" "}, {12, 0, "maxlength=\"11\" "},
-        {13, 0, "maxlength=\"5\" "}, {14, 10, "maxlength=\"10\" "}, {15, 0, "maxlength=\"0\" "},
-        {16, 0, "maxlength=\"255\" "}, {17, 0, "maxlength=\"255\" "}, {18, 0, "maxlength=\"65500\" "},
-        {19, 0, "maxlength=\"65500\" "}, {20, 0, " "}, {23, 0, " "}, {0, 0, " "},
+        // text has none: the browser counts UTF-16 units, the column characters or bytes
+        {13, 0, "maxlength=\"5\" "}, {14, 10, " "}, {15, 0, " "},
+        {16, 0, " "}, {17, 0, " "}, {18, 0, " "},
+        {19, 0, " "}, {20, 0, " "}, {23, 0, " "}, {0, 0, " "},
     };
     for (const auto& c : cases) EXPECT_EQ(plainField(c.type, c.len).maxLengthAttr(), c.attr) << c.type;
 }

@@ -57,7 +57,11 @@ TEST(ModelColumnSQL, Definitions) {
         {"decimal", [](MyField& f) { f.pDataType = 8; f.pLength = 10; f.pPrecision = 2; f.pNotNull = true; f.pDefault = "0"; },
          true, "DECIMAL(10,2) NOT NULL DEFAULT '0' "},
         {"int without length", base(4, 0), true, "INT NULL "},
-        {"double length 0", base(7, 0), true, "DOUBLE(1,0) NULL "},
+        {"double length 0", base(7, 0), true, "DOUBLE NULL "},
+        // a FLOAT or DOUBLE without a length holds any number of its type; a DECIMAL alone has 10 digits
+        {"float length 0", base(6, 0), true, "FLOAT NULL "},
+        {"float 8,3", [](MyField& f) { f.pDataType = 6; f.pLength = 8; f.pPrecision = 3; }, true, "FLOAT(8,3) NULL "},
+        {"decimal length 0", base(8, 0), true, "DECIMAL(10,0) NULL "},
         {"char 300", base(14, 300), true, "CHAR(255) NULL "},
         {"varchar 300", base(15, 300), true, "VARCHAR(300) NULL "},
         {"pk and unique", [](MyField& f) { f.pDataType = 4; f.pPrimaryKey = true; f.pUnique = true; }, true, "INT NOT NULL PRIMARY KEY "},
@@ -89,7 +93,7 @@ TEST(ModelColumnSQL, Definitions) {
     MyField d;
     d.pDataType = 7;
     getFieldSQLDefinition(d, false);
-    EXPECT_EQ(d.pLength, 1);
+    EXPECT_EQ(d.pLength, 0);
     MyField c;
     c.pDataType = 14;
     c.pLength = 300;

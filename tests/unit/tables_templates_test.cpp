@@ -328,13 +328,13 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
          [](MyTable* t) { MyField* f = addField(t, "site", dtVarChar, 100, "Site"); f->pLinkBehavior = 2; return f; },
          "site", ".col-lg-9",
          {{"label.control-label", {{"for", "site"}}, "Site"},
-          {"div.input-group > input#site.form-control", {{"type", "text"}, {"name", "site"}, {"maxlength", "100"}, {"value", "<%%VALUE(site)%%>"}}},
+          {"div.input-group > input#site.form-control", {{"type", "text"}, {"name", "site"}, {"maxlength", kAbsent}, {"value", "<%%VALUE(site)%%>"}}},
           {"div.input-group > span.input-group-btn > button#site-link", {{"type", "button"}, {"title", "<%%VALUE(site)%%>"}}},
           {"button#site-link > i.glyphicon-new-window", {}}}},
         {"e-mail",
          [](MyTable* t) { MyField* f = addField(t, "mail", dtVarChar, 80, "Mail"); f->pLinkBehavior = 3; return f; },
          "mail", ".col-lg-9",
-         {{"div.input-group > input#mail", {{"type", "email"}, {"name", "mail"}, {"maxlength", "80"}}},
+         {{"div.input-group > input#mail", {{"type", "email"}, {"name", "mail"}, {"maxlength", kAbsent}}},
           {"span.input-group-btn > button#mail-link", {{"type", "button"}, {"title", "<%%VALUE(mail)%%>"}}},
           {"button#mail-link > i.glyphicon-envelope", {}}}},
         {"video embed",
@@ -344,14 +344,14 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
           {"div.form-control-static > div.rspacer-lg", {}, "<%%YOUTUBE(vid)%%>"},
           {"label[for=vid] > button#vid-edit-link", {{"type", "button"}, {"data-toggle", "collapse"}, {"data-target", "#vid"}}},
           // the button folds the address's input out
-          {"input#vid.form-control.collapse", {{"type", "text"}, {"name", "vid"}, {"maxlength", "200"}, {"value", "<%%VALUE(vid)%%>"}}}}},
+          {"input#vid.form-control.collapse", {{"type", "text"}, {"name", "vid"}, {"maxlength", kAbsent}, {"value", "<%%VALUE(vid)%%>"}}}}},
         {"map embed with manual pinpoint",
          [](MyTable* t) { MyField* f = addField(t, "map", dtVarChar, 200, "Map"); f->embed = "googlemap_manual_pinpoint"; return f; },
          "map", ".col-lg-9",
          {{"label.control-label", {{"for", "map-edit-link"}}, "Map"},
           {"div.googlemap-container", {}, "<%%GOOGLEMAPPINPOINT(map)%%>"},
           {"label[for=map] > button#map-edit-link.capture-geolocation", {{"type", "button"}}, "<%%TRANSLATION(Capture my location)%%>"},
-          {"input#map.hidden.captures-geolocation", {{"type", "text"}, {"name", "map"}, {"maxlength", "200"}}},
+          {"input#map.hidden.captures-geolocation", {{"type", "text"}, {"name", "map"}, {"maxlength", kAbsent}}},
           {"div.geolocation-error.hidden", {}, "<%%TRANSLATION(Could not capture your location)%%>"}}},
         {"date, day first",
          [](MyTable* t) { db->DateFormat = 2; return addField(t, "d", dtDate, 0, "Day"); },
@@ -372,7 +372,7 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
         {"text area of 255 characters",
          [](MyTable* t) { MyField* f = addField(t, "memo", dtVarChar, 255, "Memo"); f->pTextarea = true; return f; },
          "memo", ".col-lg-9",
-         {{".col-lg-9 > textarea#memo.form-control", {{"name", "memo"}, {"maxlength", "255"}, {"rows", "3"}}, "<%%VALUE(memo)%%>"}},
+         {{".col-lg-9 > textarea#memo.form-control", {{"name", "memo"}, {"maxlength", kAbsent}, {"rows", "3"}}, "<%%VALUE(memo)%%>"}},
          {"input"}},
         {"rich text",
          [](MyTable* t) { MyField* f = addField(t, "notes", dtText, 0, "Notes"); f->pHTMLarea = true; return f; },
@@ -385,12 +385,12 @@ TEST(DVFieldBlocks, EachFieldKindGivesItsBlock) {
           // the sign in the label folds out the description, which shows as the designer wrote it
           {"label.control-label > i.glyphicon-info-sign", {{"data-toggle", "collapse"}, {"data-target", "#name-description"}}},
           {"span#name-description.help-block.collapse > div.alert.alert-info > b", {}, "here"},
-          {".col-lg-9 > input#name", {{"type", "text"}, {"name", "name"}, {"maxlength", "40"}, {"required", ""}}}},
+          {".col-lg-9 > input#name", {{"type", "text"}, {"name", "name"}, {"maxlength", kAbsent}, {"required", ""}}}},
          {}},
         {"unique",
          [](MyTable* t) { MyField* f = addField(t, "code", dtVarChar, 10, "Code"); f->pUnique = true; return f; },
          "code", ".col-lg-9",
-         {{".col-lg-9 > input#code", {{"type", "text"}, {"maxlength", "10"}, {"required", kAbsent}}},
+         {{".col-lg-9 > input#code", {{"type", "text"}, {"maxlength", kAbsent}, {"required", kAbsent}}},
           {".col-lg-9 > div#code-uniqueness-note.text-danger", {{"style", "display: none;"}}, "<%%TRANSLATION(unique field error)%%>"}}},
         {"auto-increment key, read-only",
          [](MyTable* t) { return t->fieldByName("id"); },
@@ -475,16 +475,18 @@ TEST(DVFieldBlocks, MinAndMaxUnderACommaDecimalLocale) {
     const std::string wi = GetDVTextInput(*w, ""), ni = GetDVTextInput(*n, ""), pi = GetDVTextInput(*p, "");
     std::setlocale(LC_ALL, saved.c_str());
     unsetenv("LOCPATH");
-    EXPECT_NE(wi.find(" onchange=\"Dravona.Validation.float('w', -1.5, 2250.25)\""), std::string::npos) << wi;
-    EXPECT_NE(ni.find(" onchange=\"Dravona.Validation.integer('n', -128, 127)\""), std::string::npos) << ni;
-    // a decimal's limits (the range message), then its digits
-    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.float('p', 0.5, 99.75) && Dravona.Validation.decimal('p', 10, 2)\""),
+    // one rule, numbers written the same whatever the locale: a DOUBLE(8,0) keeps no decimals
+    EXPECT_NE(wi.find(" onchange=\"Dravona.Validation.value('w', {kind: 'number', low: -1.5, high: 2250.25, digits: 8, whole: 8, decimals: 0, single: false})\""),
+              std::string::npos) << wi;
+    EXPECT_NE(ni.find(" onchange=\"Dravona.Validation.value('n', {kind: 'whole', low: '-128', high: '127'})\""), std::string::npos) << ni;
+    // a decimal's limits, digits and decimals
+    EXPECT_NE(pi.find(" onchange=\"Dravona.Validation.value('p', {kind: 'number', low: 0.5, high: 99.75, digits: 10, whole: 8, decimals: 2, single: false})\""),
               std::string::npos) << pi;
     // stored limits wider than the column: the column's range is checked
     p->minValue = -10000000001;
     p->maxValue = 9999999999;
     const std::string wide = GetDVTextInput(*p, "");
-    EXPECT_NE(wide.find(" onchange=\"Dravona.Validation.float('p', -99999999.99, 99999999.99) && Dravona.Validation.decimal('p', 10, 2)\""),
+    EXPECT_NE(wide.find(" onchange=\"Dravona.Validation.value('p', {kind: 'number', low: -99999999.99, high: 99999999.99, digits: 10, whole: 8, decimals: 2, single: false})\""),
               std::string::npos) << wide;
 }
 

@@ -1047,4 +1047,9 @@ $TranslationEn = [
 	'previous or next page' => 'Previous or next page',
 	'lookup value outside its filter' => 'A chosen value does not belong to the value of the field that filters it.',
 	'password reset no mail' => "This application can't send email at the moment, so no password reset instructions were sent. Please ask the administrator to reset your password, or try again later.",
+	'field must be text of at most x characters' => 'This field can hold up to [x] characters.',
+	'field must be text of at most x bytes' => 'This field can hold up to [x] bytes of text (a letter with an accent takes 2, an emoji 4).',
+	'field must be date time between x and y' => 'This field must be a date and time between [x] and [y].',
+	'field must be valid date time' => 'This field must be a date and time that exist (like [x]).',
+	'field must be valid time' => 'This field must be a time of day (like [x]).',
 ];

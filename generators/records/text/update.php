@@ -43,9 +43,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 	)) {
 		UploadedFile::discardWritten();
 		// the database's own words (naming tables and columns) are for the administrator only
-		echo html_attr(getLoggedAdmin() ? $error_message : $Translation["Couldn't save changes to the record"]);
-		echo '<a href="{{TABLE}}_view.php?SelectedID=' . urlencode($selected_id) . "\">{$Translation['< back']}</a>";
-		exit;
+		if(!getLoggedAdmin()) $error_message = '';
+		return false;
 	}
 	UploadedFile::keepWritten();
 

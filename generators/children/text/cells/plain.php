@@ -1,1 +1,1 @@
-<?php echo safe_html($record[{{POSITION}}]); ?>
+<?php echo nl2br(html_value($record[{{POSITION}}])); ?>

@@ -101,8 +101,36 @@ Dravona.addTimeFieldQuickActions = function() {
  */
 Dravona.letTimeBeTyped = function(box) {
 	box = $j(box);
+	// a typed time that is none (25:00) stays as typed, with a message, for the member to mend:
+	// the picker would make another time of it when the box loses the focus
+	var twelveHours = !!(box.data('timepicker') && box.data('timepicker').showMeridian);
+	var isTime = function(text) {
+		return (twelveHours ? /^(0?[0-9]|1[0-2]):[0-5]?[0-9](:[0-5]?[0-9])?\s*([ap]\.?m?\.?)?$/i : /^([01]?[0-9]|2[0-3]):[0-5]?[0-9](:[0-5]?[0-9])?$/).test(text);
+	};
+	box.each(function() {
+		var input = this;
+		var keep = function(e) {
+			if(e.type == 'keydown' && e.which != 9 && e.which != 27) return;
+			var text = $j.trim($j(input).val());
+			if(!text.length || isTime(text)) return Dravona.Validation._mark(input.id, true, '');
+			e.stopImmediatePropagation();
+			Dravona.Validation._mark(input.id, false, String(Dravona.Translate._map['field must be valid time'] || '').replace('[x]', twelveHours ? '9:30:00 PM' : '21:30:00'));
+		};
+		input.addEventListener('blur', keep, true);
+		input.addEventListener('keydown', keep, true);
+	});
 	var filled = false;
 	box.on('show.timepicker', function() { filled = (box.val() === ''); })
 		.on('hide.timepicker keydown', function() { filled = false; })
 		.on('focus click', function() { if(filled) this.select(); });
+};
+
+/* a typed date and time that is none (2024-02-30, "tomorrow") stays as typed, with a message */
+Dravona.keepTypedDateTime = function(box) {
+	var input = $j(box);
+	input.parents('.input-group').on('dp.error', function() {
+		Dravona.Validation._mark(input.attr('id'), false, String(Dravona.Translate._map['field must be valid date time'] || '').replace('[x]', moment().format(Dravona.datetimeFormat('dt'))));
+	}).on('dp.change', function() {
+		Dravona.Validation._mark(input.attr('id'), true, '');
+	});
 };

@@ -51,6 +51,93 @@ Dravona.Validation = {
 		return /^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/.test(text) ? Number(text) : NaN;
 	},
 
+	/*
+	 a value that the field's column holds as typed, or empty; `rule` is the field's rule, the same
+	 that the server checks: {kind: 'whole', low, high} (the limits as texts of digits, of any size),
+	 {kind: 'number', low, high, digits, whole, decimals, single} (-1 for no limit of digits or
+	 decimals), {kind: 'text', chars, bytes} (0 for no limit), {kind: 'timestamp'} (checked by the server)
+	*/
+	value: function(name, rule) {
+		var v = Dravona.Validation;
+		var text = (rule && rule.kind == 'text') ? v._sentText(name) : v._value(name);
+		var message = (text.length && rule) ? v._ruleError(rule, text) : '';
+		return v._mark(name, message === '', message);
+	},
+
+	// the message of a value that breaks the rule, '' for one that keeps it
+	_ruleError: function(rule, value) {
+		var v = Dravona.Validation;
+		var say = function(key, x, y, numberClass) {
+			var code = function(n) {
+				// a whole number beyond the exact integers of a script number is shown as written
+				var exact = typeof n != 'string' || Math.abs(Number(n)) <= Number.MAX_SAFE_INTEGER;
+				return '<code class="' + (exact ? numberClass : '') + '">' + (exact ? Number(n) : n) + '</code>';
+			};
+			var text = Dravona.Translate._map[key];
+			if(text === undefined || text === null) text = '';
+			return String(text)
+				.replace('[x]', function() { return code(x); })
+				.replace('[y]', function() { return code(y); });
+		};
+
+		if(rule.kind == 'whole') {
+			var inRange = /^[-+]?\d+$/.test(value) && v._compareIntegers(value, rule.low) >= 0 && v._compareIntegers(value, rule.high) <= 0;
+			return inRange ? '' : say('field must be integer between x and y', rule.low, rule.high, 'locale-int');
+		}
+
+		if(rule.kind == 'number') {
+			var m = /^[-+]?(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(value);
+			if(!m || !((m[1] || '') + (m[2] || '')).length) return say('field must be number between x and y', rule.low, rule.high, 'locale-float');
+
+			// the digits before and after the point, as written (1.50 has one decimal, 1e3 none)
+			var digits = (m[1] || '') + (m[2] || ''), point = (m[1] || '').length + parseInt(m[3] || '0', 10);
+			var lead = digits.length - digits.replace(/^0+/, '').length;
+			digits = digits.substr(lead).replace(/0+$/, '');
+			point -= lead;
+			var whole = digits.length ? Math.max(0, point) : 0, decimals = digits.length ? Math.max(0, digits.length - point) : 0;
+			if((rule.decimals >= 0 && decimals > rule.decimals) || (rule.whole >= 0 && whole > rule.whole))
+				return rule.digits > 0
+					? say('field must be number with max x digits and y decimals', rule.digits, rule.decimals, 'locale-int')
+					: say('field must be number between x and y', rule.low, rule.high, 'locale-float');
+
+			// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
+			var number = Number(value);
+			if(rule.single && isFinite(number)) number = Math.fround(number);
+			if(rule.decimals >= 0 && isFinite(number)) number = Number(number.toFixed(Math.min(rule.decimals, 100)));
+			return (isFinite(number) && number >= rule.low && number <= rule.high) ? '' : say('field must be number between x and y', rule.low, rule.high, 'locale-float');
+		}
+
+		if(rule.kind == 'text') {
+			if(rule.chars > 0 && Array.from(value).length > rule.chars) return say('field must be text of at most x characters', rule.chars, '', 'locale-int');
+			if(rule.bytes > 0 && v._utf8Length(value) > rule.bytes) return say('field must be text of at most x bytes', rule.bytes, '', 'locale-int');
+			// an address as a browser takes it in an e-mail field (the server checks the same)
+			if(rule.email && !/^[a-zA-Z0-9.!#$%&'*+\/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*$/.test(value.trim()))
+				return String(Dravona.Translate._map['invalid email'] || '');
+		}
+
+		return '';
+	},
+
+	// the field's text as the form sends it: line breaks as CR LF
+	_sentText: function(name) {
+		var val = $j(document.getElementById(name)).val();
+		return (val === undefined || val === null ? '' : String(val)).replace(/\r?\n/g, '\r\n');
+	},
+
+	_utf8Length: function(text) {
+		return (typeof TextEncoder != 'undefined') ? new TextEncoder().encode(text).length : unescape(encodeURIComponent(text)).length;
+	},
+
+	// -1, 0 or 1 as the integer written in a is below, equal to or above the one in b, of any size
+	_compareIntegers: function(a, b) {
+		var digits = function(s) { var d = String(s).replace(/^[-+]/, '').replace(/^0+/, ''); return d.length ? d : '0'; };
+		var sign = function(s, d) { return (d !== '0' && String(s).charAt(0) == '-') ? -1 : 1; };
+		var da = digits(a), db = digits(b), sa = sign(a, da), sb = sign(b, db);
+		if(sa != sb) return sa < sb ? -1 : 1;
+		var magnitude = da.length != db.length ? (da.length < db.length ? -1 : 1) : (da < db ? -1 : (da > db ? 1 : 0));
+		return sa * magnitude;
+	},
+
 	/* a number with at most digits - precision whole-number digits, or empty */
 	decimal: function(name, digits, precision) {
 		var v = Dravona.Validation;
@@ -101,8 +188,10 @@ Dravona.Validation = {
 			return true;
 		}
 
-		if(!formGroups.find('.help-block.error').length && !field.next('.help-block.error').length)
-			$j('<div class="help-block error"></div>').html(message).insertAfter(field);
+		// a message already shown gives way to this one (another value, another reason)
+		var shown = formGroups.find('.help-block.error').add(field.next('.help-block.error'));
+		if(shown.length) shown.first().html(message);
+		else $j('<div class="help-block error"></div>').html(message).insertAfter(field);
 		Dravona.errorField(name);
 		return false;
 	},

@@ -1,2 +1,1 @@
-	if(!Dravona.Validation.{{CHECK}}({{FIELD}}, {{LOW}}, {{HIGH}})) errors = true;
-
+	if(!Dravona.Validation.value({{FIELD}}, {{RULE}})) errors = true;

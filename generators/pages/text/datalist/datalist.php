@@ -7,7 +7,7 @@ class DataList {
 	var $QuerySums = '', $SumRow = false;
 	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
 	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
-	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $HTML;
+	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $HTML;
 
 	function __construct() {
 		$this->DataList();
@@ -212,7 +212,7 @@ class DataList {
 			$status = 'record-added-ok=' . rand();
 			if(!$SelectedID) {
 				$SelectedID = '';
-				$status = 'error_message=' . urlencode((string) $error_message) . '&record-added-error=' . rand();
+				$status = self::errorReference($error_message) . 'record-added-error=' . rand();
 			}
 			$SelectedID = (string) $SelectedID;
 			$state = $stateQuery(true);
@@ -261,7 +261,7 @@ class DataList {
 			$updated = (function_exists($updateRecord) ? $updateRecord($SelectedID, $error_message) : false);
 
 			$status = 'record-updated-ok=' . rand();
-			if($updated === false) $status = 'error_message=' . urlencode((string) $error_message) . '&record-updated-error=' . rand();
+			if($updated === false) $status = self::errorReference($error_message) . 'record-updated-error=' . rand();
 
 			$url = $this->ScriptFileName . '?SelectedID=' . urlencode($SelectedID) . '&' . $stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
 
@@ -723,7 +723,7 @@ class DataList {
 							$emptyValue = false;
 							foreach($fieldNames as $n => $name) {
 								$raw = (string) $row[$n];
-								$value = self::cellValue($raw);
+								$value = self::cellValue($raw, $this->isRichText($name));
 								if($value === '') $emptyValue = true;
 
 								$replacements["<%%FIELD_{$n}%%>"] = $value;
@@ -747,7 +747,7 @@ class DataList {
 							$this->HTML .= $rowText;
 						} else {
 							foreach($fieldNames as $n => $name) {
-								$value = self::cellValue((string) $row[$n]);
+								$value = self::cellValue((string) $row[$n], $this->isRichText($name));
 								if($this->AllowSelection == 1)
 									$value = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="padding:0px;">' . $value . '</a>';
 								$this->HTML .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
@@ -1615,6 +1615,23 @@ class DataList {
 		exit;
 	}
 
+	// The message of a failed save for the address of the page the browser is sent to. A short
+	// message of plain text goes as it is; a longer one (a long value, or the query that failed as the
+	// administrator reads it) waits in the session, and the address carries only its reference.
+	private static function errorReference($message) {
+		$message = (string) $message;
+		if(strlen($message) <= 200 && strpbrk($message, "<>\r\n") === false) return 'error_message=' . urlencode($message) . '&';
+		if(session_status() != PHP_SESSION_ACTIVE) return 'error_message=&';
+
+		$ref = bin2hex(random_bytes(8));
+		$waiting = (isset($_SESSION['save_errors']) && is_array($_SESSION['save_errors']) ? $_SESSION['save_errors'] : []);
+		$waiting[$ref] = $message;
+		// the latest few only: a message that no page showed does not stay for ever
+		$_SESSION['save_errors'] = array_slice($waiting, -10, null, true);
+
+		return 'error_message=&error_ref=' . $ref . '&';
+	}
+
 	private function redirectTo($url) {
 		@header('Location: ' . $url);
 		$this->HTML .= '<META HTTP-EQUIV="Refresh" CONTENT="0;url=' . html_attr($url) . '">';
@@ -1625,10 +1642,17 @@ class DataList {
 		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
 	}
 
-	// A record's value as cell content: cleaned of scripts, never read as a template placeholder, and
-	// with the quotes of its text encoded so that it stays one value also where a template puts it
-	// inside an attribute.
-	private static function cellValue($value) {
+	// Whether the column of field $name holds rich text (HTML), which the table view shows as HTML.
+	private function isRichText($name) {
+		return is_array($this->RichTextFields) && in_array((string) $name, $this->RichTextFields, true);
+	}
+
+	// A record's value as cell content: plain text as the text it is (line breaks kept), rich text
+	// cleaned of scripts; never read as a template placeholder, and with the quotes of its text
+	// encoded so that it stays one value also where a template puts it inside an attribute.
+	private static function cellValue($value, $richText = false) {
+		if(!$richText) return nl2br(html_value($value));
+
 		$value = str_replace(['<%%', '%%>'], ['&lt;%%', '%%&gt;'], safe_html($value));
 		$parts = preg_split('/(<[^>]*>)/', $value, -1, PREG_SPLIT_DELIM_CAPTURE);
 		foreach($parts as $i => $part) {
@@ -1638,13 +1662,12 @@ class DataList {
 		return implode('', $parts);
 	}
 
-	// One CSV field: tags and line breaks become plain text, a leading formula character is defused, quotes are doubled.
+	// One CSV field: the stored value, quotes doubled; text that a spreadsheet would run as a formula
+	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading quote, a number is not.
 	private static function csvValue($value) {
-		$value = trim((string) $value, " \t\n\r\0\x0B");
-		$value = preg_replace('/<br\s*\/?>/i', ' ', $value);
-		$value = strip_tags($value);
-		$value = preg_replace('/[\r\n]+/', ' ', $value);
-		if($value !== '' && strpos("=+-@\t\r", $value[0]) !== false) $value = "'" . $value;
+		$value = (string) $value;
+		if($value !== '' && strpos("=+-@\t\r\n", $value[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $value))
+			$value = "'" . $value;
 
 		return '"' . str_replace('"', '""', $value) . '"';
 	}

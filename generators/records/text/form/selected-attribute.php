@@ -1,2 +1,2 @@
 <?php
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr($row[{{FIELD_LITERAL}}]), $templateCode);
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_value($urow[{{FIELD_LITERAL}}]), $templateCode);

@@ -1,6 +1,6 @@
 <?php
 		if($fieldsAreEditable) {
-			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . safe_html(htmlspecialchars_decode($row[{{FIELD_LITERAL}}])) . '</textarea>', $templateCode);
+			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_value(safe_html($urow[{{FIELD_LITERAL}}], true)) . '</textarea>', $templateCode);
 		} else {
 			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row[{{FIELD_LITERAL}}] . '</div>', $templateCode);
 		}

@@ -1,5 +1,5 @@
 <?php
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr($row[{{FIELD_LITERAL}}]), $templateCode);
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow[{{FIELD_LITERAL}}]), $templateCode);
 		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow[{{FIELD_LITERAL}}]), $templateCode);
 		$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', get_embed('googlemap', $urow[{{FIELD_LITERAL}}], '{{WIDTH}}', '{{HEIGHT}}', 'html'), $templateCode);
 		$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', get_embed('googlemap', $urow[{{FIELD_LITERAL}}], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'), $templateCode);

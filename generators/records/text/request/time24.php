@@ -1,2 +1,2 @@
 <?php
-time24({{READ}})
+Request::time({{FIELD}}, {{DEFAULT}}, {{TWELVE_HOURS}})

@@ -7,3 +7,9 @@
 		// use this instead of html_attr() if you don't want html tags to be escaped
 		return str_replace(['&lt;', '&gt;'], ['<', '>'], html_attr($str));
 	}
+	#########################################################
+	function html_value($str) {
+		// a stored value as HTML text or attribute value that the browser reads back exactly as
+		// stored: every &, <, > and quote is escaped, even where it already looks like an entity
+		return htmlspecialchars(isset($str) ? (string) $str : '', ENT_QUOTES | ENT_SUBSTITUTE, datalist_db_encoding);
+	}

@@ -164,14 +164,24 @@
 	}
 
 	/*
-	 The time zones to give a new connection, the first one the server takes: PHP's offset from UTC
-	 now, then the zone's name (a server with time zone tables knows it; offsets beyond +13:00 need
-	 it). The application writes its dates with PHP's date(), in its own time zone; with the
-	 connection in the same zone, NOW(), CURDATE() and the TIMESTAMP columns tell the same date and
-	 time as the application. A request lasts too short a while to see a change of daylight saving.
+	 The time zones to give a new connection, the first one the server takes: the application's zone
+	 by name (a server with time zone tables knows it), then PHP's offset from UTC now as a fallback.
+	 The application writes its dates with PHP's date(), in its own time zone; with the connection in
+	 the same zone, NOW(), CURDATE() and the TIMESTAMP columns tell the same date and time as the
+	 application. Only the zone's name follows daylight saving: with the offset alone (a server
+	 without time zone tables), a TIMESTAMP of the other half of the year is stored an hour off.
 	*/
 	function db_time_zone() {
-		return [date('P'), date_default_timezone_get()];
+		return [date_default_timezone_get(), date('P')];
+	}
+
+	// Sets the connection's time zone through $set (a function taking a zone that answers whether
+	// the server took it); logs when the server takes none of them.
+	function db_set_time_zone($set) {
+		$zones = db_time_zone();
+		foreach($zones as $zone) if($set($zone)) return true;
+		error_log('the database server took neither the time zone ' . implode(' nor ', $zones) . ': its clock is not the application\'s');
+		return false;
 	}
 
 	function db_connect($host = NULL, $username = NULL, $passwd = NULL, $dbname = NULL, $port = NULL, $socket = NULL, $ssl = [], $compression = false) {
@@ -186,8 +196,9 @@
 
 				db_link($link);
 {{MYSQL_SET_NAMES}}
-				foreach(db_time_zone() as $zone)
-					if(@mysql_query("SET time_zone = '" . mysql_real_escape_string($zone, $link) . "'", $link)) break;
+				db_set_time_zone(function($zone) use($link) {
+					return (bool) @mysql_query("SET time_zone = '" . mysql_real_escape_string($zone, $link) . "'", $link);
+				});
 				if($dbname && !mysql_select_db($dbname, $link)) return false;
 
 				return $link;
@@ -242,8 +253,9 @@
 				foreach($sqlModeDropped as $mode) $sqlMode = "REPLACE({$sqlMode}, ',{$mode},', ',')";
 				@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM {$sqlMode})");
 				// the connection's clock in the application's time zone (see db_time_zone())
-				foreach(db_time_zone() as $zone)
-					if(@mysqli_query($link, "SET time_zone = '" . mysqli_real_escape_string($link, $zone) . "'")) break;
+				db_set_time_zone(function($zone) use($link) {
+					return (bool) @mysqli_query($link, "SET time_zone = '" . mysqli_real_escape_string($link, $zone) . "'");
+				});
 
 				return $link;
 		}

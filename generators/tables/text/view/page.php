@@ -88,6 +88,7 @@
 	$x->TVClasses = {{TV_CLASSES}};
 	$x->DVClasses = {{DV_CLASSES}};
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
+	$x->RichTextFields = [{{RICH_TEXT_FIELDS}}];
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;
 	// {{QUERY_SUMS}}

@@ -71,7 +71,7 @@ class Combo {
 	}
 
 	private function listBox($items, $data, $name, $id) {
-		$chosen = array_map('trim', explode(trim($this->MultipleSeparator) === '' ? ',' : trim($this->MultipleSeparator), (string) $this->SelectedData));
+		$chosen = self::chosenValues((string) $this->SelectedData, array_map('strval', $data), (string) $this->MultipleSeparator);
 		$html = '<select multiple name="' . self::h($name) . '[]" id="' . self::h($id) . '" class="' . self::h($this->Class)
 			. '" size="' . max(1, (int) $this->ListBoxHeight) . '">';
 		foreach($items as $i => $caption) {
@@ -79,6 +79,41 @@ class Combo {
 			$html .= '<option value="' . self::h($data[$i]) . '"' . ($sel ? ' selected' : '') . '>' . self::h($caption) . '</option>';
 		}
 		return $html . '</select>';
+	}
+
+	/**
+	 * The values of $values that the stored list $stored holds, the choices joined by $separator
+	 * (", "). A value may hold the separator itself ("Cherry, red"): at each place of the list the
+	 * longest value that stands there whole (followed by the separator or the end) is taken.
+	 */
+	private static function chosenValues($stored, $values, $separator) {
+		$sep = trim($separator) === '' ? ',' : $separator;
+		$byLength = array_values(array_unique(array_filter($values, 'strlen')));
+		usort($byLength, function($a, $b) { return strlen($b) - strlen($a); });
+
+		$chosen = [];
+		$at = 0;
+		$length = strlen($stored);
+		while($at < $length) {
+			// blanks around a choice, as a separator without its blank leaves them
+			while($at < $length && $stored[$at] === ' ') $at++;
+			$found = null;
+			foreach($byLength as $value) {
+				if(substr_compare($stored, $value, $at, strlen($value)) !== 0) continue;
+				$end = $at + strlen($value);
+				$rest = ltrim(substr($stored, $end), ' ');
+				if($end == $length || $rest === '' || strpos($rest, trim($sep)) === 0) { $found = $value; break; }
+			}
+			if($found !== null) {
+				$chosen[] = $found;
+				$at += strlen($found);
+			}
+			// on to the next separator
+			$next = strpos($stored, trim($sep), $at);
+			if($next === false) break;
+			$at = $next + strlen(trim($sep));
+		}
+		return $chosen;
 	}
 
 	private static function h($s) {

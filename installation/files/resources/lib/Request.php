@@ -183,6 +183,30 @@ class Request {
 	}
 
 	/**
+	 * The submitted time of day as 'H:i:s' (hours, minutes and optional seconds; with
+	 * $twelveHours an optional AM or PM); '' when it was sent empty, $default when it was not sent.
+	 * A time that is none (25:00, 10:61, text) is refused: the refusal is kept for inputErrors()
+	 * and $default is returned.
+	 */
+	public static function time($name, $default = '', $twelveHours = false) {
+		$value = self::val($name, null);
+		if($value === null || is_array($value)) return $default;
+		$value = trim($value);
+		if($value === '') return '';
+
+		$hours = $twelveHours ? '(0?[0-9]|1[0-2])' : '([01]?[0-9]|2[0-3])';
+		if(preg_match('/^' . $hours . ':([0-5]?[0-9])(?::([0-5]?[0-9]))?\s*([ap]\.?m?\.?)?$/i', $value, $m) && ($twelveHours || empty($m[4]))) {
+			$h = (int) $m[1];
+			$meridian = strtolower(substr($m[4] ?? '', 0, 1));
+			if($meridian === 'p' && $h < 12) $h += 12;
+			if($meridian === 'a' && $h == 12) $h = 0;
+			return sprintf('%02d:%02d:%02d', $h, (int) $m[2], (int) ($m[3] ?? 0));
+		}
+		self::$inputErrors[$name] = self::label($name) . ': "' . $value . '" is not a valid time.';
+		return $default;
+	}
+
+	/**
 	 * The messages of the values and uploads refused so far in this request, by field name (plain
 	 * text; escape them where they are shown), and of the values of $data (field => value to store)
 	 * that are lists. Empty when nothing was refused.

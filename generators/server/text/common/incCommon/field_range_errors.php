@@ -1,31 +1,106 @@
 <?php
 	/**
-	 * The messages of the values of $data (field => value to store) that lie outside the limits set
-	 * for their fields of $table, by field name; empty when every value fits. An empty value is not
-	 * checked; a whole-number field takes whole numbers only.
+	 * The messages of the values of $data (field => value to store) that the columns of $table would
+	 * not hold as typed, by field name; empty when every value fits. The rules are those that the
+	 * detail-view form checks in the browser: whole numbers within the column's (or the field's)
+	 * limits; numbers with no more digits and decimals than the column keeps, within its limits as
+	 * the column would store them; text of no more characters or bytes than the column holds; a
+	 * TIMESTAMP within the range of its column. An empty value is not checked.
 	 */
 	function field_range_errors($table, $data) {
 		global $Translation;
 
-		// table => field => [lowest value, highest value, whole numbers only]
-		$limits = [
+		// table => field => rule
+		$rules = [
 {{LIMITS}}
 		];
-		if(empty($limits[$table]) || !is_array($data)) return [];
+		if(empty($rules[$table]) || !is_array($data)) return [];
 
 		$errors = [];
-		foreach($limits[$table] as $field => list($low, $high, $whole)) {
+		foreach($rules[$table] as $field => $rule) {
 			if(!isset($data[$field]) || !is_scalar($data[$field])) continue;
-			$value = trim((string) $data[$field]);
+			$value = (string) $data[$field];
+			if($rule['kind'] != 'text') $value = trim($value);
 			if($value === '') continue;
 
-			$number = null;
-			if($whole ? preg_match('/^[-+]?\d+$/', $value) : is_numeric($value)) $number = (float) $value;
-			if($number !== null && $number >= $low && $number <= $high) continue;
+			$message = field_rule_error($rule, $value);
+			if($message === '') continue;
 
-			$message = $Translation[$whole ? 'field must be integer between x and y' : 'field must be number between x and y'];
 			$caption = get_table_fields($table)[$field]['info']['caption'] ?? $field;
-			$errors[$field] = $caption . ': ' . str_replace(['[x]', '[y]'], [(string) $low, (string) $high], $message);
+			$errors[$field] = $caption . ': ' . $message;
 		}
 		return $errors;
+	}
+
+	// The message of a value that breaks a field's rule (see field_range_errors()), '' for one that keeps it.
+	function field_rule_error($rule, $value) {
+		global $Translation;
+		$say = function($key, $x, $y = '') use($Translation) {
+			return str_replace(['[x]', '[y]'], [(string) $x, (string) $y], $Translation[$key]);
+		};
+
+		switch($rule['kind']) {
+			case 'whole':
+				// compared as digits: a BIGINT's limits are beyond the exact integers of a float
+				if(!preg_match('/^[-+]?\d+$/', $value) || compare_integers($value, $rule['low']) < 0 || compare_integers($value, $rule['high']) > 0)
+					return $say('field must be integer between x and y', $rule['low'], $rule['high']);
+				return '';
+
+			case 'number':
+				if(!preg_match('/^[-+]?(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/', $value, $m) || ($m[1] ?? '') . ($m[2] ?? '') === '')
+					return $say('field must be number between x and y', $rule['low'], $rule['high']);
+
+				// the digits before and after the point, as written (1.50 has one decimal, 1e3 none)
+				$digits = ($m[1] ?? '') . ($m[2] ?? '');
+				$point = strlen($m[1] ?? '') + intval($m[3] ?? 0);
+				$lead = strlen($digits) - strlen(ltrim($digits, '0'));
+				$digits = rtrim(substr($digits, $lead), '0');
+				$point -= $lead;
+				$whole = ($digits === '' ? 0 : max(0, $point));
+				$decimals = ($digits === '' ? 0 : max(0, strlen($digits) - $point));
+				if(($rule['decimals'] >= 0 && $decimals > $rule['decimals']) || ($rule['whole'] >= 0 && $whole > $rule['whole']))
+					return ($rule['digits'] > 0
+						? $say('field must be number with max x digits and y decimals', $rule['digits'], $rule['decimals'])
+						: $say('field must be number between x and y', $rule['low'], $rule['high']));
+
+				// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
+				$number = (float) $value;
+				if($rule['single'] && is_finite($number)) $number = unpack('g', pack('g', $number))[1];
+				if($rule['decimals'] >= 0 && is_finite($number)) $number = round($number, $rule['decimals']);
+				if(!is_finite($number) || $number < $rule['low'] || $number > $rule['high'])
+					return $say('field must be number between x and y', $rule['low'], $rule['high']);
+				return '';
+
+			case 'text':
+				// as sent, line breaks as CR LF
+				if($rule['chars'] > 0 && mb_strlen($value, 'UTF-8') > $rule['chars'])
+					return $say('field must be text of at most x characters', $rule['chars']);
+				if($rule['bytes'] > 0 && strlen($value) > $rule['bytes'])
+					return $say('field must be text of at most x bytes', $rule['bytes']);
+				// an address as a browser takes it in an e-mail field (the form checks the same)
+				if(!empty($rule['email']) && !preg_match('/^[a-zA-Z0-9.!#$%&\'*+\/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*$/', trim($value)))
+					return $Translation['invalid email'];
+				return '';
+
+			case 'timestamp':
+				// 1970-01-01 00:00:01 to 2038-01-19 03:14:07 UTC, in the application's time zone
+				$time = strtotime($value);
+				if($time === false) return '';
+				if($time < 1 || $time > 2147483647)
+					return $say('field must be date time between x and y', date('Y-m-d H:i:s', 1), date('Y-m-d H:i:s', 2147483647));
+				return '';
+		}
+		return '';
+	}
+
+	// -1, 0 or 1 as the integer written in $a is below, equal to or above the one in $b, of any size.
+	function compare_integers($a, $b) {
+		$sign = function($s) { return $s[0] === '-' ? -1 : 1; };
+		$digits = function($s) { $d = ltrim(ltrim($s, '+-'), '0'); return $d === '' ? '0' : $d; };
+		list($da, $db) = [$digits($a), $digits($b)];
+		list($sa, $sb) = [$da === '0' ? 1 : $sign($a), $db === '0' ? 1 : $sign($b)];
+		if($sa != $sb) return $sa < $sb ? -1 : 1;
+
+		$magnitude = (strlen($da) != strlen($db) ? (strlen($da) < strlen($db) ? -1 : 1) : strcmp($da, $db) <=> 0);
+		return $sa * $magnitude;
 	}

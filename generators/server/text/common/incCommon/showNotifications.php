@@ -4,6 +4,13 @@
 
 		$notify_template = '';
 		$error_detail = strip_tags(Request::text('error_message'));
+		// the message of a failed save, left in the session under the reference that the address carries
+		$error_ref = Request::text('error_ref');
+		if($error_detail === '' && $error_ref !== '' && isset($_SESSION['save_errors'][$error_ref])) {
+			$error_detail = strip_tags((string) $_SESSION['save_errors'][$error_ref]);
+			unset($_SESSION['save_errors'][$error_ref]);
+		}
+		$error_detail = html_attr($error_detail);
 		$error_detail = ($error_detail !== '' ? "<div class=\"text-bold\">{$error_detail}</div>" : '');
 
 		if(!$msg) {

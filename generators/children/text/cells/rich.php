@@ -1,0 +1,1 @@
+<?php echo safe_html($record[{{POSITION}}]); ?>

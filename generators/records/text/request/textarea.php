@@ -1,2 +1,0 @@
-<?php
-br2nl({{READ}})

@@ -1,0 +1,242 @@
+// A field of every data type (tests/fixtures/records/every-type.vnx), typed into the detail-view form
+// in Chromium as a person would: what the form accepts is stored exactly as typed, shown as typed in
+// the table view and the form after a reload, written back unchanged by a save without change, and
+// exported as stored; what a column cannot hold is refused with the field's message, in the browser
+// and by the server alike, and a refused save puts neither its values nor SQL into an address.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { dbConfig, launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
+import { send } from './support/datalist-app.mjs';
+import { installedApp } from './support/server-library.mjs';
+
+requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
+const projectFile = path.join(source, 'tests/fixtures/records/every-type.vnx');
+
+let app;
+let browser;
+const rows = (statement) => sql(statement, app.dbName);
+const hex = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase();
+
+// Values that the columns hold, as typed into text boxes (a text area's line breaks reach the server as CR LF).
+const typed = {
+  t_tiny: '-128', t_tiny_u: '255', t_small: '-32768', t_medium: '8388607', t_int: '-2147483648',
+  t_big: '9100000000000000000', t_big_u: '18446744073709551615', t_zero: '42',
+  t_float: '0.15', t_float83: '-12345.678', t_double: '1.5e300', t_double164: '123456789012.3456',
+  t_dec: '-99999999.99', t_dec_u: '0', t_year: '2155', t_time: '23:59:59',
+  t_stamp: '2024-07-15 12:00:00',
+  t_char1: '😀', t_varchar5: '😀😀😀😀😀', t_varchar: 'if a<b then b>c & "q" \'r\' AT&amp;T',
+  t_unique: 'see <https://example.com>', t_web: 'https://example.com/a?b=1&c=2', t_email: 'anna@alpha.example',
+  t_tinytext: 'é'.repeat(127), t_tinyblob: 'a<b && c>d', t_text: 'line one\n<not a tag>\n  -5 and <b>bold</b>',
+  t_blob: '=SUM(A1)', t_mediumtext: 'ü'.repeat(40000), t_mediumblob: '<p>para</p>', t_longblob: '-5',
+};
+// As stored, where that differs from the typed text.
+const stored = { t_zero: '000042', t_dec_u: '0.00', t_text: typed.t_text.replace(/\n/g, '\r\n') };
+const numeric = ['t_float', 't_float83', 't_double', 't_double164'];
+// a summer time of the application's zone (America/New_York, -04:00 then), whatever the season now
+const stamped = ['t_stamp', Date.UTC(2024, 6, 15, 16) / 1000];
+const richTyped = 'Contact: Anna Berg <anna@alpha.example>';
+const richStored = 'Contact: Anna Berg &lt;anna@alpha.example&gt;';
+
+const fieldNames = [...Object.keys(typed), 't_rich', 't_check', 't_option', 't_options'];
+const snapshot = (id) => rows(`SELECT ${fieldNames.map((f) => `HEX(CONCAT(${f}))`).join(', ')} FROM kinds WHERE id = ${id}`)[0];
+
+before(async () => {
+  // the server's time zone tables, for the application's zone (a plain server has none)
+  const zone = 'America/New_York';
+  if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] === '0') {
+    const load = execFileSync('mariadb-tzinfo-to-sql', [`/usr/share/zoneinfo/${zone}`, zone], { encoding: 'utf8' });
+    execFileSync('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user, 'mysql'],
+      { input: load, env: { ...process.env, MYSQL_PWD: dbConfig.password } });
+  }
+  app = await installedApp('every-type', { projectFile });
+  assert.equal((await app.http.get('/lang.js.php')).status, 200);
+  rows("INSERT INTO colors (id, name) VALUES (1, 'Red')");
+  browser = await launchBrowser();
+  await shareCookies(app.http, browser.context);
+});
+after(async () => {
+  await browser?.close();
+  await app?.close();
+});
+
+async function openForm(query) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${app.server.url}/kinds_view.php?${query}`);
+  await page.waitForSelector('.nicEdit-main');
+  await page.waitForFunction(() => typeof $j == 'function' && $j('#t_time').data('timepicker') !== undefined);
+  return { page, errors };
+}
+
+// A typed value in a text box or area, and the focus moved on as a person does.
+async function typeInto(page, field, value) {
+  await page.fill(`#${field}`, value);
+  await page.press(`#${field}`, 'Tab');
+}
+
+const fieldMessage = (page, field) => page.evaluate((f) => $j(`.form-group:has(#${f}) .help-block.error`).text(), field);
+
+function parseCsv(text) {
+  const records = [];
+  let record = [], value = '', quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { value += '"'; i++; } else if (c === '"') quoted = false; else value += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') { record.push(value); value = ''; } else if (c === '\n') { record.push(value); records.push(record); record = []; value = ''; } else value += c;
+  }
+  if (value.length || record.length) { record.push(value); records.push(record); }
+  return records;
+}
+
+test('every kind of field stores what was typed, shows it as typed, exports it as stored, and a save without change changes nothing', async () => {
+  const { page, errors } = await openForm('addNew_x=1');
+  for (const [field, value] of Object.entries(typed)) await typeInto(page, field, value);
+  // the rich text as typed into the editor: its angle brackets are text
+  await page.click('.nicEdit-main');
+  await page.keyboard.type(richTyped);
+  await page.check('#t_check');
+  await page.selectOption('#t_option', 'Cherry, red');
+  await page.selectOption('#t_options', ['Apple', 'Cherry, red']);
+  assert.equal(await page.locator('.help-block.error').count(), 0, await page.locator('.help-block.error').allTextContents().then((t) => t.join(' | ')));
+
+  await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+  const id = new URL(page.url()).searchParams.get('SelectedID');
+  assert.ok(id, page.url());
+
+  // the database holds each value as typed
+  assert.equal(Number(rows(`SELECT UNIX_TIMESTAMP(t_stamp) FROM kinds WHERE id = ${id}`)[0][0]), stamped[1], 'the TIMESTAMP is the moment typed');
+  for (const [field, value] of Object.entries(typed)) {
+    if (field === stamped[0]) continue;
+    if (numeric.includes(field)) {
+      const [[number]] = rows(`SELECT ${field} FROM kinds WHERE id = ${id}`);
+      assert.ok(Math.abs(Number(number) - Number(value)) <= Math.abs(Number(value)) * 1e-7, `${field}: ${number} for ${value}`);
+      continue;
+    }
+    const [[held]] = rows(`SELECT HEX(CONCAT(${field})) FROM kinds WHERE id = ${id}`);
+    assert.equal(held, hex(stored[field] ?? value), `${field} stored as typed`);
+  }
+  assert.deepEqual(rows(`SELECT t_rich, t_check, t_option, t_options FROM kinds WHERE id = ${id}`)[0],
+    [richStored, '1', 'Cherry, red', 'Apple, Cherry, red']);
+
+  // the form after a reload shows each value as stored, the editor the stored HTML
+  await page.goto(`${app.server.url}/kinds_view.php?SelectedID=${id}`);
+  await page.waitForSelector('.nicEdit-main');
+  for (const [field, value] of Object.entries(typed)) {
+    if (['t_date', 't_time', 't_stamp'].includes(field)) continue;
+    assert.equal(await page.inputValue(`#${field}`), stored[field]?.replace(/\r\n/g, '\n') ?? value, `${field} in the form`);
+  }
+  assert.equal(await page.evaluate(() => $j('.nicEdit-main').text()), richTyped);
+  assert.deepEqual(await page.evaluate(() => $j('#t_options').val()), ['Apple', 'Cherry, red']);
+  assert.equal(await page.evaluate(() => $j('#t_option').val()), 'Cherry, red');
+
+  // saved again without a change: nothing changes
+  const before = snapshot(id);
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  assert.deepEqual(snapshot(id), before, 'an unchanged save writes back what is stored');
+  // right after a save the update button is locked: the member unlocks it
+  await page.waitForSelector('.nicEdit-main');
+  await page.click('.btn-update-locker');
+  await page.waitForFunction(() => !$j('#update').prop('disabled'));
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  assert.deepEqual(snapshot(id), before, 'and a second one too');
+
+  // the table view shows plain text as text
+  await page.goto(`${app.server.url}/kinds_view.php`);
+  await page.waitForSelector('table tbody tr[data-id]');
+  const shown = await page.evaluate(() => document.querySelector('table tbody').innerText);
+  for (const field of ['t_varchar', 't_unique', 't_tinyblob', 't_mediumblob']) assert.ok(shown.includes(typed[field]), `${field} shown as typed: ${shown.slice(0, 500)}`);
+  for (const line of typed.t_text.split('\n')) assert.ok(shown.includes(line.trim()), `the text area's line ${line}`);
+
+  // the export holds the stored values; only text that a spreadsheet would run is defused
+  const csv = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
+  assert.equal(csv.status, 200);
+  const [header, ...records] = parseCsv(csv.text.replace(/^\uFEFF/, ''));
+  const record = records.find((r) => r[header.indexOf('id')] === id);
+  const column = (f) => record[header.indexOf(f)];
+  for (const field of ['t_tiny', 't_big', 't_big_u', 't_dec', 't_varchar', 't_unique', 't_tinyblob', 't_mediumblob', 't_char1', 't_varchar5'])
+    assert.equal(column(field), typed[field], `${field} in the export`);
+  assert.equal(column('t_text'), stored.t_text, 'line breaks kept');
+  assert.equal(column('t_longblob'), '-5', 'a negative number stays a number');
+  assert.equal(column('t_blob'), "'=SUM(A1)", 'a formula is defused');
+  assert.equal(column('t_rich'), richStored);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Values past what a column holds, with the message the field shows for them, in the browser.
+const refusedInBrowser = [
+  ['t_tiny', '128', 'integer between'], ['t_tiny_u', '-1', 'integer between'], ['t_zero', '-5', 'integer between'],
+  ['t_big', '9223372036854775808', 'integer between'], ['t_big_u', '18446744073709551616', 'integer between'],
+  ['t_float83', '99999.999', 'number between'], ['t_float83', '1.2345', '3 decimal'], ['t_double164', '1e12', 'up to 16 digits'],
+  ['t_double164', '1.23456', '4 decimal'], ['t_dec', '3.999', '2 decimal'], ['t_dec', '0.005', '2 decimal'],
+  ['t_dec_u', '-1', 'number between'], ['t_year', '24', 'integer between'], ['t_year', '2156', 'integer between'],
+  ['t_char1', 'ab', 'up to 1 characters'], ['t_varchar5', '😀😀😀😀😀😀', 'up to 5 characters'],
+  ['t_tinytext', 'é'.repeat(128), 'up to 255 bytes'], ['t_tinyblob', 'x'.repeat(256), 'up to 255 bytes'],
+  ['t_email', 'not an email', 'Invalid Email'], ['t_time', '25:00', 'time of day', 'not a valid time'],
+];
+
+test('a value past its column is refused in the form with the field\'s message, and the form is not sent', async () => {
+  const { page, errors } = await openForm('addNew_x=1');
+  const posts = [];
+  page.on('request', (r) => { if (r.method() === 'POST' && r.isNavigationRequest()) posts.push(r.url()); });
+  for (const [field, value, message] of refusedInBrowser) {
+    await typeInto(page, field, value);
+    await page.waitForFunction((f) => $j(`.form-group:has(#${f}) .help-block.error`).length > 0, field)
+      .catch((e) => { throw new Error(`${field} = ${value}: no message (${e.message})`); });
+    assert.match(await fieldMessage(page, field), new RegExp(message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), 'i'), `${field} = ${value}`);
+    assert.equal(await page.inputValue(`#${field}`), value, `${field}: the typed text stays as typed`);
+    if (field !== 't_time') {
+      await page.click('#insert');
+      await page.waitForFunction((f) => $j(`.form-group:has(#${f})`).hasClass('has-error'), field);
+    }
+    await typeInto(page, field, '');
+    await page.waitForFunction((f) => !$j(`.form-group:has(#${f}) .help-block.error`).length, field);
+  }
+  assert.deepEqual(posts, []);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The same values posted to the server, and those only the server checks.
+const refusedByServer = [
+  ...refusedInBrowser,
+  ['t_stamp', '2040-01-01 00:00:00', 'date and time between'],
+  ['t_datetime', '2024-02-30 10:00:00', 'not a valid date and time'],
+  ['t_text', 'é'.repeat(40000), 'up to 65535 bytes'],
+];
+
+test('the server refuses the same values with the same messages; a refused save carries neither values nor SQL in its address', async () => {
+  const count = () => Number(rows('SELECT COUNT(*) FROM kinds')[0][0]);
+  const before = count();
+  for (const [field, value, browserMessage, serverMessage] of refusedByServer) {
+    const message = serverMessage ?? browserMessage;
+    const form = await send(app.http, 'GET', '/kinds_view.php', [['addNew_x', '1']]);
+    const token = /name="csrf_token" value="([^"]+)"/.exec(form.text)[1];
+    const r = await send(app.http, 'POST', '/kinds_view.php', [['csrf_token', token], ['insert_x', '1'], [field, value]]);
+    assert.equal(r.status, 302, `${field}: ${r.text.slice(0, 300)}`);
+    assert.match(r.location, /record-added-error=/, `${field} = ${value}`);
+    assert.ok(r.location.length < 600 && !/INSERT|%C3%A9%C3%A9/i.test(r.location), r.location.slice(0, 300));
+    const shown = await send(app.http, 'GET', r.location.startsWith('http') ? new URL(r.location).pathname + new URL(r.location).search : `/${r.location}`);
+    assert.match(shown.text, new RegExp(message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), 'i'), `${field}: the message is shown`);
+  }
+  assert.equal(count(), before, 'nothing stored');
+
+  // a refusal of the database itself (a unique value taken): the administrator's message holds the
+  // query, which waits in the session; the address carries only its reference
+  const taken = rows('SELECT t_unique FROM kinds WHERE t_unique IS NOT NULL LIMIT 1')[0][0];
+  const form = await send(app.http, 'GET', '/kinds_view.php', [['addNew_x', '1']]);
+  const token = /name="csrf_token" value="([^"]+)"/.exec(form.text)[1];
+  const r = await send(app.http, 'POST', '/kinds_view.php', [['csrf_token', token], ['insert_x', '1'], ['t_unique', taken]]);
+  assert.match(r.location, /record-added-error=.*|error_ref=/);
+  assert.match(r.location, /error_ref=[0-9a-f]+/);
+  assert.doesNotMatch(r.location, /INSERT|Duplicate|example/i);
+  const shown = await send(app.http, 'GET', `/${r.location}`);
+  assert.match(shown.text, /Duplicate entry/);
+  assert.equal(count(), before);
+});
