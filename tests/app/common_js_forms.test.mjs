@@ -723,6 +723,8 @@ test('calculated fields of a detail view: the record\'s own values, a child tabl
   await page.goto(`${app.server.url}/projects_view.php?SelectedID=P2`);
   await until(() => asked.includes('projects:P2') && asked.some((a) => a.startsWith('steps:')) && asked.some((a) => a.startsWith('tasks:')), 'the first requests');
   assert.equal(await page.textContent('#step_count'), '99');
+  // the failed answers have been handled, so the page has planned its retries before the clock runs
+  await until(() => page.evaluate(() => $j.active === 0), 'the failed answers');
 
   fail = false;
   const before = asked.length;
