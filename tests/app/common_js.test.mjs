@@ -69,8 +69,8 @@ test('per-table validation: required fields, then ranges', async () => {
   const page = await pageWith('<form><input id="customer"><input id="qty"></form>');
   const cases = [
     { customer: '', qty: '5', result: false, calls: ['req:text|customer|Customer\'s "name" </script>|true'] },
-    { customer: 'Ann', qty: '50', result: false, calls: ['req:text|customer|Customer\'s "name" </script>|true', 'int:qty|1|10'] },
-    { customer: 'Ann', qty: '5', result: true, calls: ['req:text|customer|Customer\'s "name" </script>|true', 'int:qty|1|10'] },
+    { customer: 'Ann', qty: '50', result: false, calls: ['req:text|customer|Customer\'s "name" </script>|true', 'val:customer|text|100', 'val:qty|whole|1..10'] },
+    { customer: 'Ann', qty: '5', result: true, calls: ['req:text|customer|Customer\'s "name" </script>|true', 'val:customer|text|100', 'val:qty|whole|1..10'] },
   ];
   for (const c of cases) {
     const r = await page.evaluate(({ customer, qty }) => {
@@ -79,7 +79,13 @@ test('per-table validation: required fields, then ranges', async () => {
       $j('body').append('<div class="has-error"><span class="help-block error">old</span></div>');
       Dravona.Validation = {
         fieldRequired: (type, name, caption, insertMode) => { calls.push(`req:${type}|${name}|${caption}|${insertMode}`); return $j('#' + name).val() !== ''; },
-        integer: (name, min, max) => { calls.push(`int:${name}|${min}|${max}`); const v = Number($j('#' + name).val()); return v >= min && v <= max; },
+        // one rule a field: its kind and limits, as the page's value check takes them
+        value: (name, rule) => {
+          if (rule.kind === 'text') { calls.push(`val:${name}|text|${rule.chars}`); return true; }
+          calls.push(`val:${name}|${rule.kind}|${rule.low}..${rule.high}`);
+          const v = Number($j('#' + name).val());
+          return v >= Number(rule.low) && v <= Number(rule.high);
+        },
       };
       const result = orders_validateData(true);
       return { result, calls, marks: $j('.has-error, .help-block.error').length };

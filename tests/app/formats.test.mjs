@@ -27,7 +27,7 @@ test('dates show in the project\'s format in table columns and lookup captions',
 
   const events = await joinedRecord('events', 7);
   assert.equal(events.record.day, '31.12.2026', events.fields);
-  assert.equal(events.record.starts, '31.12.2026 23:59', events.fields);
+  assert.equal(events.record.starts, '31.12.2026 23:59:00', events.fields);  // to the second, as stored
 
   const bookings = await joinedRecord('bookings', 3);
   assert.equal(bookings.record.event, '31.12.2026', bookings.fields);

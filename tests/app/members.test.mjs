@@ -277,7 +277,9 @@ test('the home page shows, by group, the tiles of the tables the member may see,
   // customers: all 3 visible; orders: sam's own 2 of 5; products: all 4; suppliers: no permission
   assert.deepEqual(tilesOf(home), { customers: '3', orders: '2', products: '4' });
   assert.deepEqual(groupHeadersOf(home), ['Sales', 'Catalog']);
-  const catalogAt = home.indexOf('>Catalog <i');
+  // the home page's own group header (the vertical menu, before the content, names the groups too)
+  const catalogAt = home.search(/collapse" href="#group-[0-9a-f]{32}">Catalog <i/);
+  assert.ok(catalogAt > 0);
   assert.ok(home.indexOf('id="orders-tile"') < catalogAt && home.indexOf('id="products-tile"') > catalogAt,
     'the tiles stand under their group');
   // sam may add orders, and orders offer it on the home page

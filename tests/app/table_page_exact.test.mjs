@@ -255,6 +255,8 @@ test('a new session\'s first page alters no membership table', async () => {
 // A project's budget is a DECIMAL(10,2) with no limits of its own in the project file (the reader gives
 // it -10000000001 to 9999999999, wider than the column): what is checked is what the column holds.
 const budgetRange = 'Budget: This field must be a number between -99999999.99 and 99999999.99.';
+// a number with more digits or decimals than DECIMAL(10,2) keeps
+const budgetDigits = 'Budget: This field must be a number with up to 10 digits, including up to 2 decimal places.';
 const budgets = [
   // [budget, stored]
   ['123456789', false],
@@ -271,7 +273,7 @@ async function formToken(table) {
 }
 const redirected = (r) => decodeURIComponent((r.location ?? '').replace(/\+/g, ' '));
 
-test('insert, update and the import check refuse a decimal that its column cannot hold, with the range message', async () => {
+test('insert, update and the import check refuse a decimal that its column cannot hold, with the digits message', async () => {
   app.rows("INSERT INTO `projects` (`code`, `title`, `budget`) VALUES ('P-1', 'Kept', 1)");
   try {
     for (const [budget, stored] of budgets) {
@@ -282,7 +284,7 @@ test('insert, update and the import check refuse a decimal that its column canno
         assert.equal(money(app.rows("SELECT `budget` FROM `projects` WHERE `code` = 'P-2'")[0][0]), money(budget), `${budget}: stored`);
         app.rows("DELETE FROM `projects` WHERE `code` = 'P-2'");
       } else {
-        assert.ok(added.includes(budgetRange), `${budget}: insert refused with the range message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
+        assert.ok(added.includes(budgetDigits), `${budget}: insert refused with the digits message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
         assert.equal(app.rows("SELECT COUNT(*) FROM `projects` WHERE `code` = 'P-2'")[0][0], '0', `${budget}: nothing stored`);
       }
 
@@ -290,7 +292,7 @@ test('insert, update and the import check refuse a decimal that its column canno
         ['code', 'P-1'], ['title', 'Kept'], ['budget', budget]]);
       const updated = redirected(update);
       if (stored) assert.match(updated, /record-updated-ok=/, `${budget}: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
-      else assert.ok(updated.includes(budgetRange), `${budget}: update refused with the range message: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
+      else assert.ok(updated.includes(budgetDigits), `${budget}: update refused with the digits message: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
       assert.equal(money(app.rows("SELECT `budget` FROM `projects` WHERE `code` = 'P-1'")[0][0]), money(stored ? budget : 1), `${budget}: after the update`);
       app.rows("UPDATE `projects` SET `budget` = 1 WHERE `code` = 'P-1'");
     }
@@ -302,18 +304,17 @@ test('insert, update and the import check refuse a decimal that its column canno
   fs.writeFileSync(path.join(app.dir, 'range-probe.php'), "<?php include(__DIR__ . '/lib.php'); echo json_encode(field_range_errors('projects', ['budget' => $_GET['v']]));");
   for (const [budget, stored] of budgets) {
     const r = await app.http.get(`/range-probe.php?v=${encodeURIComponent(budget)}`);
-    assert.deepEqual(JSON.parse(r.text), stored ? [] : { budget: budgetRange }, budget);
+    assert.deepEqual(JSON.parse(r.text), stored ? [] : { budget: budgetDigits }, budget);
   }
 });
 
-test('in Chromium the form refuses a budget that its column cannot hold with the range message', async () => {
+test('in Chromium the form refuses a budget that its column cannot hold with the digits message', async () => {
   const browser = await launchBrowser({ viewport: { width: 1280, height: 900 } });
   try {
     await shareCookies(app.http, browser.context);
     const tab = await browser.context.newPage();
     await tab.goto(`${app.server.url}/projects_view.php?addNew_x=1`);
     await tab.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && document.getElementById('budget'));
-    const range = 'This field must be a number between -99999999.99 and 99999999.99.';
     for (const [budget, stored] of budgets) {
       const text = await tab.evaluate((v) => {
         const box = $j('#budget');
@@ -322,7 +323,7 @@ test('in Chromium the form refuses a budget that its column cannot hold with the
         box[0].dispatchEvent(new Event('change'));
         return box.parents('.form-group').find('.help-block.error').text();
       }, budget);
-      assert.equal(text, stored ? '' : range, budget);
+      assert.equal(text && `Budget: ${text}`, stored ? '' : budgetDigits, budget);
     }
   } finally {
     await browser.close();

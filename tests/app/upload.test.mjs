@@ -62,6 +62,20 @@ function smallProject(home, out) {
   return file;
 }
 
+// Generates the small project below `home` with the settings' key into `home/out`, and copies its
+// file-uploader.php to the server's folder `home/site`, as the README asks once.
+async function generatedWithUploaderOnSite(home) {
+  writeSettings(home, key);
+  const localOut = path.join(home, 'out');
+  const small = smallProject(home, localOut);
+  const generated = await dravonaIn(home, '--generate', small, '--output', localOut);
+  assert.equal(generated.status, 0, generated.stderr);
+  const siteDir = path.join(home, 'site');
+  fs.mkdirSync(siteDir);
+  fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+  return { localOut, small, siteDir };
+}
+
 // The files of `out` that an upload sends and that are not in `site` as they are.
 function notArrived(out, site) {
   return filesBelow(out).filter((f) => !leftOutOnPurpose(f)).filter((f) => !fs.existsSync(path.join(site, f)) ||
@@ -228,14 +242,7 @@ test('an upload to this machine goes through under Apache at 127.0.0.1, nginx wi
 test('file-uploader.php takes plain HTTP on this machine only when no proxy passed the request on, and believes only a listed proxy', async () => {
   const home = tempFolder('dravona-upload-proxy-');
   try {
-    writeSettings(home.dir, key);
-    const localOut = path.join(home.dir, 'out');
-    const small = smallProject(home.dir, localOut);
-    const generated = await dravonaIn(home.dir, '--generate', small, '--output', localOut);
-    assert.equal(generated.status, 0, generated.stderr);
-    const siteDir = path.join(home.dir, 'site');
-    fs.mkdirSync(siteDir);
-    fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+    const { localOut, small, siteDir } = await generatedWithUploaderOnSite(home.dir);
     const web = await startPhpServer(siteDir);
     try {
       const withProxies = (list) => {
@@ -379,14 +386,7 @@ test('a refused upload names its one reason once and sends nothing after the ref
   let php;
   let proxy;
   try {
-    writeSettings(home.dir, key);
-    const localOut = path.join(home.dir, 'out');
-    const small = smallProject(home.dir, localOut);
-    const generated = await dravonaIn(home.dir, '--generate', small, '--output', localOut);
-    assert.equal(generated.status, 0, generated.stderr);
-    const siteDir = path.join(home.dir, 'site');
-    fs.mkdirSync(siteDir);
-    fs.copyFileSync(path.join(localOut, 'file-uploader.php'), path.join(siteDir, 'file-uploader.php'));
+    const { localOut, small, siteDir } = await generatedWithUploaderOnSite(home.dir);
     // one server on every address of this machine: what reaches it shows in its log
     php = await startPhpServer(siteDir, { host: '0.0.0.0' });
     const port = new URL(php.url).port;

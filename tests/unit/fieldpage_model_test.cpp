@@ -513,9 +513,9 @@ TEST_F(FieldPageModel, LimitsFollowTheTypeAsANewFieldsDo) {
     };
     const Case cases[] = {
         {"integer to big integer: symmetric",
-         {{dtBigInt, "", "", nullptr, nullptr, -9e18, 9e18}}},
+         {{dtBigInt, "", "", nullptr, nullptr, -9223372036854775808.0, 9223372036854775807.0}}},
         {"big integer to decimal(10,2), then back",
-         {{dtBigInt, "", "", nullptr, nullptr, -9e18, 9e18},
+         {{dtBigInt, "", "", nullptr, nullptr, -9223372036854775808.0, 9223372036854775807.0},
           {dtDecimal, "10", "2", nullptr, nullptr, -99999999.99, 99999999.99},
           {dtInt, "", "", nullptr, nullptr, -2147483648.0, 2147483647.0}}},
         {"big integer with typed limits to decimal(10,2)",
@@ -550,8 +550,11 @@ TEST_F(FieldPageModel, LimitsFollowTheTypeAsANewFieldsDo) {
             ASSERT_EQ(r.kind, FieldCommitResult::Committed) << r.message;
             const MyField& f = field("order_count");
             const FieldPageState shown = fieldPageState(customers(), f, 6);
-            EXPECT_EQ(shown.minValue, s.type == dtVarChar ? "" : formatDouble(s.min));
-            EXPECT_EQ(shown.maxValue, s.type == dtVarChar ? "" : formatDouble(s.max));
+            // A Big Integer with no limits of its own shows its type's bound (9E+18), which stands for
+            // the column's whole range.
+            const bool big = s.type == dtBigInt && !s.minTyped;
+            EXPECT_EQ(shown.minValue, s.type == dtVarChar ? "" : formatDouble(big ? -9e18 : s.min));
+            EXPECT_EQ(shown.maxValue, s.type == dtVarChar ? "" : formatDouble(big ? 9e18 : s.max));
             if (s.type != dtVarChar) {
                 EXPECT_DOUBLE_EQ(f.checkedMinValue(), s.min);
                 EXPECT_DOUBLE_EQ(f.checkedMaxValue(), s.max);
