@@ -17,6 +17,8 @@ export const slowBrowser = rate > 1 ? rate : 0;
 // wait for what the page shows, and a page script must cope with any pause here, short or long.
 const pauseAfterClickMs = 500;
 const keyDelayMs = 100;
+// the longest text a person types into a box; a longer one is pasted
+const longestTypedText = 200;
 
 // Inputs whose value a person types; other controls (dates, colours, ranges, selects, editors) are
 // filled as they are.
@@ -61,10 +63,12 @@ function slowInput(page) {
         && !e.disabled && !e.readOnly,
       typedInputTypes, { timeout: options.timeout });
     if (!typed) return frameFill.call(this, selector, value, options);
-    // as a person: into the box, a pause, the old value selected, the new one typed over it
+    // as a person: into the box, a pause, the old value selected, the new one typed over it; a long
+    // text is pasted, as a person would, not typed key by key
     await box.focus({ timeout: options.timeout });
     await sleep(pauseAfterClickMs);
     await box.evaluate((e) => e.select());
+    if (value.length > longestTypedText) return this.page().keyboard.insertText(value);
     return frameType.call(this, selector, value, { strict: options.strict, delay: keyDelayMs, timeout: options.timeout });
   };
 }
