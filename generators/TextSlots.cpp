@@ -27,12 +27,15 @@ namespace {
 
 bool slotChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
-// Length of the slot "{{NAME}}" at `pos`, 0 when none starts there.
-std::size_t slotLength(std::string_view text, std::size_t pos) {
+// Length of the mark "{{NAME}}", "{{#NAME}}", "{{^NAME}}" or "{{/NAME}}" at `pos`, 0 when none
+// starts there.
+std::size_t markLength(std::string_view text, std::size_t pos) {
     if (text.compare(pos, 2, "{{") != 0) return 0;
     std::size_t i = pos + 2;
+    if (i < text.size() && (text[i] == '#' || text[i] == '^' || text[i] == '/')) ++i;
+    const std::size_t nameStart = i;
     while (i < text.size() && slotChar(text[i])) ++i;
-    if (i == pos + 2 || text.compare(i, 2, "}}") != 0) return 0;
+    if (i == nameStart || text.compare(i, 2, "}}") != 0) return 0;
     return i + 2 - pos;
 }
 
@@ -43,68 +46,178 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// The slot name when `line` holds nothing but one slot (bare, or in a comment), else "".
-std::string_view lineSlot(std::string_view line) {
+// True when `line` holds nothing but `mark` (bare, or in a comment).
+bool markAlone(std::string_view line, std::string_view mark) {
     std::string_view t = trimmed(line);
-    if (t.starts_with("/*") && t.ends_with("*/") && t.size() >= 4) t = trimmed(t.substr(2, t.size() - 4));
+    if (t.size() >= 4 && t.starts_with("/*") && t.ends_with("*/")) t = trimmed(t.substr(2, t.size() - 4));
+    else if (t.size() >= 7 && t.starts_with("<!--") && t.ends_with("-->")) t = trimmed(t.substr(4, t.size() - 7));
     else if (t.starts_with("//")) t = trimmed(t.substr(2));
-    if (slotLength(t, 0) != t.size() || t.empty()) return {};
-    return t.substr(2, t.size() - 4);
+    return t == mark;
 }
 
-}  // namespace
+struct Node {
+    enum class Kind { Text, Slot, LineSlot, Section, Inverted } kind;
+    std::string_view text;  // the text, or the name of a slot or section
+    std::vector<Node> children;
+};
 
-std::string fillSlots(std::string_view text, std::initializer_list<Slot> values) {
-    std::map<std::string_view, std::pair<const std::string*, bool>> byName;  // value, used
-    for (const Slot& slot : values) {
-        if (!byName.emplace(slot.first, std::pair{&slot.second, false}).second)
-            throw std::logic_error("slot {{" + std::string(slot.first) + "}} given twice");
-    }
-    auto take = [&](std::string_view name) -> const std::string& {
-        auto it = byName.find(name);
-        if (it == byName.end()) throw std::logic_error("slot {{" + std::string(name) + "}} left unfilled");
-        it->second.second = true;
-        return *it->second.first;
-    };
-
-    std::size_t valuesSize = 0;
-    for (const Slot& slot : values) valuesSize += slot.second.size();
-    std::string out;
-    out.reserve(text.size() + valuesSize);
-    // Text between slots goes over whole; a line that holds nothing but a slot is replaced whole
-    // (not the last line, which has no line end to replace).
+// The template as a tree of texts, slots and sections.
+std::vector<Node> parse(std::string_view text) {
+    std::vector<Node> root;
+    std::vector<std::vector<Node>*> open{&root};
     std::size_t from = 0;
     for (std::size_t at = text.find("{{"); at != std::string_view::npos; at = text.find("{{", at)) {
-        const std::size_t n = slotLength(text, at);
+        const std::size_t n = markLength(text, at);
         if (n == 0) {
             ++at;
             continue;
         }
-        // Before a line slot stand only blanks and comment marks, back to the start of its line
-        // (not already copied with an earlier slot of the line).
-        std::size_t lineStart = at;
-        while (lineStart > from && std::string_view(" \t/*").find(text[lineStart - 1]) != std::string_view::npos)
-            --lineStart;
-        const bool lineBegins = lineStart == 0 || text[lineStart - 1] == '\n';
-        const std::size_t lineEnd = lineBegins ? text.find('\n', at) : std::string_view::npos;
-        const std::string_view name = text.substr(at + 2, n - 4);
-        if (lineEnd != std::string_view::npos && lineSlot(text.substr(lineStart, lineEnd - lineStart)) == name) {
-            const std::string& value = take(name);
-            if (!value.empty() && value.back() != '\n')
-                throw std::logic_error("the value of the line slot {{" + std::string(name) + "}} does not end a line");
-            out.append(text, from, lineStart - from);
-            out += value;
-            from = at = lineEnd + 1;
-            continue;
+        const std::string_view mark = text.substr(at, n);
+        const char sigil = slotChar(mark[2]) ? 0 : mark[2];
+        const std::string_view name = mark.substr(sigil ? 3 : 2, mark.size() - (sigil ? 5 : 4));
+        // A mark alone on its line (not the last line, which has no line end) takes the line.
+        const std::size_t lineStart = text.rfind('\n', at) == std::string_view::npos ? 0 : text.rfind('\n', at) + 1;
+        const std::size_t lineEnd = text.find('\n', at);
+        const bool alone = lineStart >= from && lineEnd != std::string_view::npos &&
+                           markAlone(text.substr(lineStart, lineEnd - lineStart), mark);
+        const std::size_t before = alone ? lineStart : at;
+        if (before > from) open.back()->push_back({Node::Kind::Text, text.substr(from, before - from), {}});
+        from = at = alone ? lineEnd + 1 : at + n;
+        if (sigil == '/') {
+            if (open.size() == 1 || open[open.size() - 2]->back().text != name)
+                throw std::logic_error("the section mark {{/" + std::string(name) + "}} closes no open section");
+            open.pop_back();
+        } else if (sigil) {
+            open.back()->push_back({sigil == '#' ? Node::Kind::Section : Node::Kind::Inverted, name, {}});
+            open.push_back(&open.back()->back().children);
+        } else {
+            open.back()->push_back({alone ? Node::Kind::LineSlot : Node::Kind::Slot, name, {}});
         }
-        out.append(text, from, at - from);
-        out += take(name);
-        from = at = at + n;
     }
-    out.append(text, from);
-    for (const auto& [name, entry] : byName)
-        if (!entry.second) throw std::logic_error("the text has no slot {{" + std::string(name) + "}}");
+    if (open.size() > 1)
+        throw std::logic_error("the section {{#" + std::string(open[open.size() - 2]->back().text) + "}} is not closed");
+    if (from < text.size()) root.push_back({Node::Kind::Text, text.substr(from), {}});
+    return root;
+}
+
+void namesOf(const std::vector<Node>& nodes, std::map<std::string_view, bool>& names) {
+    for (const Node& node : nodes) {
+        if (node.kind == Node::Kind::Text) continue;
+        names[node.text] = true;
+        namesOf(node.children, names);
+    }
+}
+
+// Every value of `values` and of the entries of its lists is named by the template.
+void checkAllNamed(const TemplateValues& values, const std::map<std::string_view, bool>& names) {
+    for (const auto& [name, value] : values.values()) {
+        if (!names.contains(name)) throw std::logic_error("the text has no slot {{" + name + "}}");
+        if (const auto* entries = std::get_if<std::vector<TemplateValues>>(&value))
+            for (const TemplateValues& entry : *entries) checkAllNamed(entry, names);
+    }
+}
+
+class Filler {
+public:
+    explicit Filler(std::string& out) : out_(out) {}
+
+    void fill(const std::vector<Node>& nodes, std::vector<const TemplateValues*>& scopes) {
+        for (const Node& node : nodes) {
+            switch (node.kind) {
+            case Node::Kind::Text:
+                out_ += node.text;
+                break;
+            case Node::Kind::Slot:
+            case Node::Kind::LineSlot: {
+                const auto* value = std::get_if<std::string>(&lookup(node.text, scopes));
+                if (!value) throw std::logic_error("the slot {{" + std::string(node.text) + "}} is given no text");
+                if (node.kind == Node::Kind::LineSlot && !value->empty() && value->back() != '\n')
+                    throw std::logic_error("the value of the line slot {{" + std::string(node.text) +
+                                           "}} does not end a line");
+                out_ += *value;
+                break;
+            }
+            case Node::Kind::Section:
+            case Node::Kind::Inverted: {
+                const TemplateValues::Value& value = lookup(node.text, scopes);
+                const bool inverted = node.kind == Node::Kind::Inverted;
+                if (const bool* on = std::get_if<bool>(&value)) {
+                    if (*on != inverted) fill(node.children, scopes);
+                } else if (const auto* entries = std::get_if<std::vector<TemplateValues>>(&value)) {
+                    if (inverted) {
+                        if (entries->empty()) fill(node.children, scopes);
+                        break;
+                    }
+                    for (const TemplateValues& entry : *entries) {
+                        scopes.push_back(&entry);
+                        fill(node.children, scopes);
+                        scopes.pop_back();
+                    }
+                } else {
+                    throw std::logic_error("the section {{#" + std::string(node.text) + "}} is given a text");
+                }
+                break;
+            }
+            }
+        }
+    }
+
+private:
+    static const TemplateValues::Value& lookup(std::string_view name, const std::vector<const TemplateValues*>& scopes) {
+        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+            auto found = (*it)->values().find(name);
+            if (found != (*it)->values().end()) return found->second;
+        }
+        throw std::logic_error("slot {{" + std::string(name) + "}} left unfilled");
+    }
+
+    std::string& out_;
+};
+
+}  // namespace
+
+TemplateValues::TemplateValues(std::initializer_list<Slot> slots) {
+    for (const Slot& slot : slots) set(slot.first, slot.second);
+}
+
+TemplateValues& TemplateValues::put(std::string_view name, Value value) {
+    if (!values_.emplace(std::string(name), std::move(value)).second)
+        throw std::logic_error("slot {{" + std::string(name) + "}} given twice");
+    return *this;
+}
+
+TemplateValues& TemplateValues::set(std::string_view name, std::string value) { return put(name, std::move(value)); }
+
+TemplateValues& TemplateValues::when(std::string_view name, bool on) { return put(name, on); }
+
+TemplateValues& TemplateValues::list(std::string_view name) {
+    auto it = values_.find(name);
+    if (it == values_.end()) it = values_.emplace(std::string(name), std::vector<TemplateValues>{}).first;
+    if (!std::holds_alternative<std::vector<TemplateValues>>(it->second))
+        throw std::logic_error("slot {{" + std::string(name) + "}} given twice");
+    return *this;
+}
+
+TemplateValues& TemplateValues::add(std::string_view name, TemplateValues entry) {
+    list(name);
+    std::get<std::vector<TemplateValues>>(values_.find(name)->second).push_back(std::move(entry));
+    return *this;
+}
+
+std::string fillTemplate(std::string_view text, const TemplateValues& values) {
+    const std::vector<Node> nodes = parse(text);
+    std::map<std::string_view, bool> names;
+    namesOf(nodes, names);
+    checkAllNamed(values, names);
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    std::vector<const TemplateValues*> scopes{&values};
+    Filler(out).fill(nodes, scopes);
     return out;
+}
+
+std::string fillSlots(std::string_view text, std::initializer_list<Slot> values) {
+    return fillTemplate(text, TemplateValues(values));
 }
 
 }  // namespace dravona

@@ -8,12 +8,22 @@
 // written "/* {{NAME}} */" or "// {{NAME}}", so the text stays a valid source file) is a line slot:
 // its value replaces the whole line and is "" or lines that end in "\n". Any other slot is replaced
 // where it stands.
+//
+// A text that is a whole template also has sections:
+//   {{#NAME}} ... {{/NAME}}   the part between is written when the switch NAME is on, or once for
+//                             every entry of the list NAME (whose values stand over the outer ones);
+//   {{^NAME}} ... {{/NAME}}   the part between is written when the switch is off or the list empty.
+// A section mark that is the only thing on its line (bare, or in "//", "/* */" or "<!-- -->") takes
+// its line with it; any other mark stands inside a line.
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "generators/EmbeddedTextPaths.h"
 
@@ -81,9 +91,34 @@ std::string fixedText(TextName<Folder, Extension> name, TextForm form = TextForm
 
 using Slot = std::pair<std::string_view, std::string>;
 
-// Fills every slot of `text` with its value. A slot of the text without a value, a value whose
-// slot the text lacks, or a line slot whose value does not end in "\n" is a fault of the generator
-// and throws std::logic_error.
+// The values a template is filled with: texts for its slots, switches and lists for its sections.
+class TemplateValues {
+public:
+    TemplateValues() = default;
+    TemplateValues(std::initializer_list<Slot> slots);
+
+    TemplateValues& set(std::string_view name, std::string value);
+    TemplateValues& when(std::string_view name, bool on);
+    // The list `name` (created empty on first use) with one more entry.
+    TemplateValues& add(std::string_view name, TemplateValues entry);
+    // The list `name`, empty when no entry was added.
+    TemplateValues& list(std::string_view name);
+
+    using Value = std::variant<std::string, bool, std::vector<TemplateValues>>;
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+private:
+    TemplateValues& put(std::string_view name, Value value);
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+// Fills `text` with `values`. A slot or section without a value (in the section's entry or around
+// it), a value that the text never names, a slot given a switch or list or a section given a text,
+// an unclosed or stray section mark, or a line slot whose value does not end in "\n" is a fault of
+// the generator and throws std::logic_error.
+std::string fillTemplate(std::string_view text, const TemplateValues& values);
+
+// fillTemplate with slots only; a slot given twice throws std::logic_error too.
 std::string fillSlots(std::string_view text, std::initializer_list<Slot> values);
 
 // The piece `name` with its slots filled: whole lines, each ending in a line feed.

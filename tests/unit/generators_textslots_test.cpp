@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <variant>
 
 #include "generators/TextSlots.h"
 
@@ -46,6 +48,64 @@ TEST(FillSlots, MistakesOfTheGeneratorThrow) {
         {"a value given twice", "{{X}}", {{"X", "1"}, {"X", "2"}}},
     };
     for (const Case& c : cases) EXPECT_THROW(fillSlots(c.text, c.values), std::logic_error) << c.what;
+}
+
+TEST(FillTemplate, Sections) {
+    TemplateValues values;
+    values.set("T", "orders").when("ON", true).when("OFF", false).list("NONE");
+    values.add("FIELDS", {{"F", "id"}}).add("FIELDS", {{"F", "name"}});
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"a\n{{#ON}}\nb {{T}}\n{{/ON}}\nc\n", "a\nb orders\nc\n"},  // marks alone take their lines
+        {"a\n// {{#OFF}}\nb\n// {{/OFF}}\nc\n", "a\nc\n"},
+        {"a\n\t/* {{^OFF}} */\nb\n\t/* {{/OFF}} */\n", "a\nb\n"},
+        {"<!-- {{#ON}} -->\n<p>\n<!-- {{/ON}} -->\n", "<p>\n"},
+        {"f({{#ON}}$x, {{/ON}}$y){{^ON}};{{/ON}}\n", "f($x, $y)\n"},  // inside a line
+        {"{{#FIELDS}}\n\t'{{F}}' => {{T}},\n{{/FIELDS}}\n", "\t'id' => orders,\n\t'name' => orders,\n"},
+        {"[{{#FIELDS}}{{F}}{{#ON}};{{/ON}}{{/FIELDS}}]", "[id;name;]"},
+        {"{{#NONE}}\nx\n{{/NONE}}\n{{^NONE}}\nnone\n{{/NONE}}\n", "none\n"},
+        {"{{^FIELDS}}empty {{F}}{{/FIELDS}}{{#ON}}{{/ON}}", ""},
+        {"{{#ON}}\nv {{T}}\n{{/ON}}", "v orders\n"},  // the last line has no line end: not alone
+    };
+    for (const Case& c : cases) {
+        // Every value must be named by the text: give each case only what it names.
+        TemplateValues used;
+        for (const auto& [name, value] : values.values())
+            // (the name with the end of its mark, so that ON is not found in NONE)
+            if (std::string_view(c.text).find(name + "}}") != std::string_view::npos) {
+                if (const auto* text = std::get_if<std::string>(&value)) used.set(name, *text);
+                else if (const bool* on = std::get_if<bool>(&value)) used.when(name, *on);
+                else
+                    for (const TemplateValues& entry : std::get<std::vector<TemplateValues>>(value))
+                        used.add(name, entry);
+                if (name == "NONE") used.list(name);
+            }
+        EXPECT_EQ(fillTemplate(c.text, used), c.expected) << c.text;
+    }
+    // A slot inside a list's entry looks outwards for what the entry lacks; the entry's own wins.
+    TemplateValues nested{{"F", "outer"}};
+    nested.add("L", {{"G", "1"}}).add("L", {{"G", "2"}, {"F", "inner"}});
+    EXPECT_EQ(fillTemplate("{{#L}}{{G}}{{F}} {{/L}}", nested), "1outer 2inner ");
+}
+
+TEST(FillTemplate, MistakesOfTheGeneratorThrow) {
+    TemplateValues onOff;
+    onOff.when("ON", true);
+    TemplateValues text{{"ON", "x"}};
+    TemplateValues entryWithStranger;
+    entryWithStranger.add("L", {{"Z", "1"}});
+    const std::pair<const char*, std::pair<const char*, const TemplateValues*>> cases[] = {
+        {"an unclosed section", {"{{#ON}}\nx\n", &onOff}},
+        {"a close without its open", {"x{{/ON}}", &onOff}},
+        {"crossed sections", {"{{#ON}}{{#L}}{{/ON}}{{/L}}", &onOff}},
+        {"a switch where a text is asked", {"{{ON}}", &onOff}},
+        {"a text where a switch is asked", {"{{#ON}}x{{/ON}}", &text}},
+        {"a section without a value", {"{{#ON}}x{{/ON}}{{#OTHER}}y{{/OTHER}}", &onOff}},
+        {"a value of a list entry the text never names", {"{{#L}}x{{/L}}", &entryWithStranger}},
+    };
+    for (const auto& [what, c] : cases) EXPECT_THROW(fillTemplate(c.first, *c.second), std::logic_error) << what;
 }
 
 TEST(FixedTexts, FormsOfAText) {
