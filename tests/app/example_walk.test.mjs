@@ -64,6 +64,16 @@ const layout = (page, title) => page.evaluate((title) => {
     title: box([...document.querySelectorAll(title)].find((e) => e.getBoundingClientRect().height > 0)),
     scrollWidth: document.documentElement.scrollWidth,
     width: window.innerWidth,
+    // the controls and titles of the content that the menu's edge button lies over
+    underButton: (() => {
+      const button = document.querySelector('.btn-toggle-vertical-nav');
+      const b = button && getComputedStyle(button).display !== 'none' && button.getBoundingClientRect();
+      if (!b || !b.width) return [];
+      return [...document.querySelectorAll('.main-content :is(a, button, input, select, textarea, h1, h2, h3, .btn)')].filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.width && r.height && r.left < b.right && r.right > b.left && r.top < b.bottom && r.bottom > b.top;
+      }).map((e) => `${e.tagName.toLowerCase()}.${[...e.classList].join('.')}`);
+    })(),
   };
 }, title);
 
@@ -109,6 +119,7 @@ test('at 375 px the menu is folded away behind its button and nothing scrolls si
       assert.equal(l.navShown, false, `${address}: the menu is folded`);
       assert.ok(l.scrollWidth <= l.width, `${address}: no sideways scroll (${l.scrollWidth} > ${l.width})`);
       assert.ok(l.title && l.title.top < 300, `${address}: the title lies ${l.title?.top} px down`);
+      assert.deepEqual(l.underButton, [], `${address}: the menu's edge button covers nothing of the page`);
     }
     // the button unfolds the menu over the page, a link of it opens its table, and the menu is folded there
     await page.click('.btn-toggle-vertical-nav');
