@@ -24,6 +24,11 @@
 // names and switches, and one list per step with an entry for each field that the step handles,
 // whose switches pick the field's kind there.
 //
+// Two texts of the same folder stand apart: the statement that reads a formatted read-only value
+// (formatted-select.sql) and an upload field's file input (upload-input.html). Each reaches the
+// function as one PHP literal, and the owner's text in it (a data format's expression, the allowed
+// file types) may hold characters that only quoting the whole text as one literal writes right.
+//
 // Table and field names stand in the template inside PHP literals ('{{FIELD}}'): they are
 // identifiers (records::ident), so they need no escaping there. Any other text of the project
 // (defaults, captions, option lists) comes as a finished literal. Values of the record travel into
@@ -183,7 +188,7 @@ private:
     // ---- record loading: the controls' values from the record, or a new record's ---------------
 
     void recordLoading() {
-        v_.list("LOADED").list("NEW_COMBOS");
+        v_.list("LOADED_VALUES").list("NEW_COMBOS");
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
             TemplateValues loaded = fieldEntry(f);
@@ -205,7 +210,7 @@ private:
             } else {
                 continue;
             }
-            v_.add("LOADED", std::move(loaded));
+            v_.add("LOADED_VALUES", std::move(loaded));
         }
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;

@@ -86,7 +86,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		if(!($row = getRecord('{{TABLE}}', $selectedId))) {
 			return error_message($Translation['No records found'], '{{TABLE}}_view.php', false);
 		}
-		/* {{#LOADED}} */
+		/* {{#LOADED_VALUES}} */
 		/* {{#COMBO}} */
 		$combo_{{FIELD}}->SelectedData = $row['{{FIELD}}'];
 		/* {{/COMBO}} */
@@ -96,7 +96,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		/* {{#DATE}} */
 		$combo_{{FIELD}}->DefaultDate = $row['{{FIELD}}'];
 		/* {{/DATE}} */
-		/* {{/LOADED}} */
+		/* {{/LOADED_VALUES}} */
 		$urow = $row; /* unsanitized data */
 		$row = array_map('safe_html', $row);
 	} else {
