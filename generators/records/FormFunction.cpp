@@ -1,44 +1,47 @@
 #include "generators/records/FormFunction.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Escape.h"
 #include "base/TextEscaping.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
+#include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 
 // <table>_form: the function of a record script that fills the table's detail-view template with
-// one record (or with a new record's defaults) and returns the finished form. Its text is written
-// in the order the function runs: head and permissions, control objects and record loading, the
-// lookup script, template and buttons, read-only and editable field scripts, combo placeholders and
-// parent buttons, upload controls, values, and the finishing steps with the auto-fill script. The
-// code itself stands in generators/records/text/form; this file decides which pieces a table gets.
+// one record (or with a new record's defaults) and returns the finished form. The whole function
+// stands in generators/records/text/form/form.php, in the order it runs: head and permissions,
+// control objects and record loading, the lookup script, template and buttons, read-only and
+// editable field scripts, combo placeholders and parent buttons, upload controls, values, and the
+// finishing steps with the auto-fill script. This file only computes what fills it: the table's
+// names and switches, and one list per step with an entry for each field that the step handles,
+// whose switches pick the field's kind there.
 //
-// Values of the record travel into client script only through json_encode with the JSON_HEX_*
-// flags, and read-only displays are built as text nodes, never by joining a value into markup.
+// Two texts of the same folder stand apart: the statement that reads a formatted read-only value
+// (formatted-select.sql) and an upload field's file input (upload-input.html). Each reaches the
+// function as one PHP literal, and the owner's text in it (a data format's expression, the allowed
+// file types) may hold characters that only quoting the whole text as one literal writes right.
+//
+// Table and field names stand in the template inside PHP literals ('{{FIELD}}'): they are
+// identifiers (records::ident), so they need no escaping there. Any other text of the project
+// (defaults, captions, option lists) comes as a finished literal. Values of the record travel into
+// client script only through json_encode with the JSON_HEX_* flags, and read-only displays are
+// built as text nodes, never by joining a value into markup.
 
 namespace dravona {
 
 namespace {
 
 using FormText = TextName<"generators/records/text/form/">;
-
-// The piece `name` with its slots filled: whole lines, each ending in a line feed.
-std::string piece(FormText name, std::initializer_list<Slot> slots) {
-    return filledLines(name, slots, TextForm::PhpBody);
-}
-
-// A piece that stands inside a line: as piece(), without the last line end.
-std::string inlinePiece(FormText name, std::initializer_list<Slot> slots) {
-    return filledInline(name, slots, TextForm::PhpBody);
-}
-
-std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
+using records::ident;
+using records::phpBool;
 
 std::vector<std::string> splitAt(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -66,50 +69,67 @@ bool hasAutoValueToken(const std::string& text) {
     return open != std::string::npos && text.find("%%>", open + 3) != std::string::npos;
 }
 
+// The switches of a list entry that pick one of `kinds`: `chosen` on, the others off ("" for none).
+void oneOf(TemplateValues& entry, std::initializer_list<std::string_view> kinds, std::string_view chosen) {
+    for (std::string_view kind : kinds) entry.when(kind, kind == chosen);
+}
+
+// A list of names, each entry with NAME_SLOT and FIRST on the first one (for the commas between).
+void addNames(TemplateValues& values, std::string_view list, std::string_view slot, const std::vector<std::string>& names) {
+    values.list(list);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        TemplateValues entry;
+        entry.set(slot, names[i]).when("FIRST", i == 0);
+        values.add(list, std::move(entry));
+    }
+}
+
 class FormWriter {
 public:
-    FormWriter(RunContext& ctx, MyTable& table) : ctx_(ctx), t_(table), T_(table.name) {
+    FormWriter(RunContext& ctx, MyTable& table) : ctx_(ctx), t_(table) {
         const MyField* pk = table.getPK();
         pk_ = pk ? pk->name : std::string();
     }
 
     std::string text() {
-        head();
-        comboObjects();
+        v_.set("TABLE", ident(t_.name))
+            .set("NO_SAVE_AS_COPY", phpBool(t_.HideSaveNewWhenEditing))
+            .set("TITLE_LITERAL", lit(t_.DetailViewLabel))
+            .set("DATE_ORDER", dateFormat() == 1 ? "ymd" : dateFormat() == 2 ? "dmy" : "mdy")
+            .set("MERIDIAN", phpBool(timeFormat() != 24))
+            .when("PRINTABLE", t_.AllowDVPrint);
+        filterers();
+        combos();
         recordLoading();
-        comboRendering();
-        lookupScript();
-        templateAndButtons();
+        lookups();
         fieldScripts();
-        comboPlaceholders();
-        uploadControls();
+        uploads();
         values();
         finishing();
-        return out_;
+        std::string out = fillTemplate(fixedText(FormText("form.php"), TextForm::PhpBody), v_);
+        // the function's closing brace is the last character of the file
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
     }
 
 private:
     RunContext& ctx_;
     MyTable& t_;
-    const std::string T_;
     std::string pk_;
-    std::string out_;
+    TemplateValues v_;
 
     std::string lit(const std::string& text) const { return phpSingleQuoted(text); }
     int dateFormat() const { return ctx_.project.DateFormat; }
     int timeFormat() const { return ctx_.project.TimeFormat; }
-    // The slots that name a field: as it stands in names and as a PHP literal.
-    static Slot fieldSlot(const MyField& f) { return {"FIELD", f.name}; }
-    Slot fieldLiteral(const MyField& f) const { return {"FIELD_LITERAL", lit(f.name)}; }
+    static TemplateValues fieldEntry(const MyField& f) { return TemplateValues{{"FIELD", ident(f.name)}}; }
 
-    // ---- head ---------------------------------------------------------------------------------
+    // ---- head: the filterers a lookup is opened with, and those derived from them ----------------
 
-    void head() {
-        std::string filterers, chain;
+    void filterers() {
+        v_.list("REQUEST_FILTERERS").list("FILTERER_CHAIN");
         for (const MyField& f : t_.Fields)
-            if (!f.ParentTable.empty() && !f.ParentIDField.empty() && !f.AutoFill)
-                // a filterer is one key: anything else in the request counts as none
-                filterers += piece("head-filterer.php", {fieldSlot(f), {"FILTERER_LITERAL", lit("filterer_" + f.name)}});
+            // a filterer is one key: anything else in the request counts as none
+            if (!f.ParentTable.empty() && !f.ParentIDField.empty() && !f.AutoFill) v_.add("REQUEST_FILTERERS", fieldEntry(f));
         for (const MyField& f : t_.Fields) {
             if (f.FilterBy.empty() || f.ParentIDField.empty() || f.ParentTable.empty() || f.AutoFill) continue;
             MyTable* parent = getTableByName(ctx_.project, f.ParentTable);
@@ -128,139 +148,145 @@ private:
                     }
                 // the parent table has no lookup to the filterer's table: nothing to derive it from
                 if (!g || !parentPk) continue;
-                const std::string select = inlinePiece(
-                    "filterer-select.sql",
-                    {{"COLUMN", sqlIdentifier(g->name)}, {"TABLE", sqlIdentifier(parent->name)}, {"KEY", sqlIdentifier(parentPk->name)}});
-                chain += piece("head-filterer-chain.php", {fieldSlot(f), {"FILTERER", ff->name}, {"SELECT_LITERAL", lit(select)}});
+                TemplateValues link = fieldEntry(f);
+                link.set("FILTERER", ident(ff->name))
+                    .set("COLUMN", ident(g->name))
+                    .set("PARENT", ident(parent->name))
+                    .set("PARENT_KEY", ident(parentPk->name));
+                v_.add("FILTERER_CHAIN", std::move(link));
             }
         }
-        out_ += piece("head.php", {{"TABLE", T_},
-                                   {"TABLE_LITERAL", lit(T_)},
-                                   {"NO_SAVE_AS_COPY", t_.HideSaveNewWhenEditing ? "true" : "false"},
-                                   {"FILTERERS", filterers},
-                                   {"FILTERER_CHAIN", chain}});
     }
 
-    // ---- control objects and record loading ----------------------------------------------------
+    // ---- control objects: created, rendered and put in their placeholders ----------------------
 
-    void comboObjects() {
-        for (MyField& f : t_.Fields) {
+    void combos() {
+        v_.list("COMBOS");
+        for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
+            TemplateValues combo = fieldEntry(f);
             if (!f.ParentTable.empty()) {
-                out_ += piece("combo-lookup.php", {fieldSlot(f), {"FILTERABLE", f.FilterBy.empty() ? "" : ", filterable by: " + f.FilterBy}});
+                oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, "LOOKUP");
+                combo.when("RADIO", f.lookupRadio).when("FILTERED", !f.FilterBy.empty());
+                if (!f.FilterBy.empty()) combo.set("FILTER_BY_TEXT", f.FilterBy);
             } else if (!f.CSValueList.empty()) {
                 // the owner's option file replaces the project's list; its options are taken as written
-                out_ += piece("combo-options.php",
-                              {fieldSlot(f),
-                               fieldLiteral(f),
-                               {"LIST_TYPE", std::to_string(f.CSValueListType)},
-                               {"CSV_LITERAL", lit("/hooks/" + T_ + "." + f.name + ".csv")},
-                               {"OPTIONS_LITERAL", lit(f.CSValueList)},
-                               {"NOT_NULL", f.is_required(false) ? piece("combo-not-null.php", {fieldSlot(f)}) : ""}});
+                oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, "OPTIONS");
+                combo.set("LIST_TYPE", std::to_string(f.CSValueListType))
+                    .set("OPTIONS_LITERAL", lit(f.CSValueList))
+                    .when("NOT_NULL", f.is_required(false));
             } else if (f.pDataType == dtDate) {
-                out_ += piece("combo-date.php", {fieldSlot(f),
-                                                 fieldLiteral(f),
-                                                 {"ORDER", dateFormat() == 1 ? "ymd" : dateFormat() == 2 ? "dmy" : "mdy"},
-                                                 {"MIN_YEAR_LITERAL", lit(T_ + "." + f.name + ".MinYear")},
-                                                 {"MAX_YEAR_LITERAL", lit(T_ + "." + f.name + ".MaxYear")},
-                                                 {"DEFAULT_LITERAL", lit(f.pDefault)}});
+                oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, "DATE");
+                combo.set("DEFAULT_LITERAL", lit(f.pDefault));
+            } else {
+                continue;
             }
+            v_.add("COMBOS", std::move(combo));
         }
     }
 
+    // ---- record loading: the controls' values from the record, or a new record's ---------------
+
     void recordLoading() {
-        std::string selected, fresh;
-        for (MyField& f : t_.Fields) {
+        v_.list("LOADED_VALUES").list("NEW_COMBOS");
+        for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
+            TemplateValues loaded = fieldEntry(f);
             if (!f.ParentTable.empty() || !f.CSValueList.empty()) {
-                selected += piece("selected-combo.php", {fieldSlot(f), fieldLiteral(f)});
+                oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, "COMBO");
             } else if (f.pReadOnly && f.dataFormat > 0) {
                 const std::string expression = ctx_.options.dataFormats.dataFormatExpression(f.dataFormat);
                 // an unknown format never gets here: the project check refuses it
                 if (modeltext::trimBlanks(expression).empty()) continue;
-                const std::string select = inlinePiece("formatted-select.sql",
-                                                       {{"EXPRESSION", replaceAll(expression, "%%FIELD%%", sqlIdentifier(f.name))},
-                                                        {"TABLE", sqlIdentifier(T_)},
-                                                        {"KEY", sqlIdentifier(pk_)}});
-                selected += piece("selected-formatted.php", {fieldLiteral(f), {"SELECT_LITERAL", lit(select)}});
+                // the owner's expression may hold any character: the statement is quoted whole
+                const std::string select = filledInline(FormText("formatted-select.sql"),
+                                                        {{"EXPRESSION", replaceAll(expression, "%%FIELD%%", sqlIdentifier(f.name))},
+                                                         {"TABLE", sqlIdentifier(t_.name)},
+                                                         {"KEY", sqlIdentifier(pk_)}});
+                oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, "FORMATTED");
+                loaded.set("SELECT_LITERAL", lit(select));
             } else if (f.pDataType == dtDate) {
-                selected += piece("selected-date.php", {fieldSlot(f), fieldLiteral(f)});
+                oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, "DATE");
+            } else {
+                continue;
             }
+            v_.add("LOADED_VALUES", std::move(loaded));
         }
-        for (MyField& f : t_.Fields) {
+        for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
+            TemplateValues fresh = fieldEntry(f);
+            const std::initializer_list<std::string_view> kinds = {"OPTIONS_TEXT", "FROM_FILTERER", "NONE_YET", "FROM_DEFAULT"};
             if (!f.CSValueList.empty() && f.CSValueListType != 3) {
-                fresh += piece("new-options-text.php",
-                               {fieldSlot(f), {"ORDER", std::to_string(fieldOrder(f))}, {"DEFAULT_LITERAL", lit(f.pDefault)}});
+                oneOf(fresh, kinds, "OPTIONS_TEXT");
+                fresh.set("ORDER", std::to_string(fieldOrder(f))).set("DEFAULT_LITERAL", lit(f.pDefault));
             } else if (!f.ParentTable.empty()) {
                 // an auto-fill lookup that follows no lookup has no filterer of its own
-                fresh += piece("new-selected-data.php", {fieldSlot(f), {"VALUE", f.AutoFill ? "''" : "$filterer_" + f.name}});
+                oneOf(fresh, kinds, f.AutoFill ? "NONE_YET" : "FROM_FILTERER");
             } else if (!f.CSValueList.empty() && !f.pDefault.empty()) {
-                fresh += piece("new-selected-data.php", {fieldSlot(f), {"VALUE", lit(f.pDefault)}});
+                oneOf(fresh, kinds, "FROM_DEFAULT");
+                fresh.set("DEFAULT_LITERAL", lit(f.pDefault));
+            } else {
+                continue;
             }
-        }
-        out_ += piece("record-loading.php",
-                      {{"TABLE_LITERAL", lit(T_)}, {"VIEW_LITERAL", lit(T_ + "_view.php")}, {"SELECTED", selected}, {"NEW", fresh}});
-    }
-
-    void comboRendering() {
-        for (MyField& f : t_.Fields) {
-            if (follows(f)) continue;
-            if (!f.ParentTable.empty() && f.lookupRadio) out_ += piece("combo-html-radio.php", {fieldSlot(f)});
-            else if (!f.ParentTable.empty()) out_ += piece("combo-html-lookup.php", {fieldSlot(f)});
-            else if (!f.CSValueList.empty()) out_ += piece("combo-render.php", {fieldSlot(f)});
+            v_.add("NEW_COMBOS", std::move(fresh));
         }
     }
 
-    // ---- lookup script -------------------------------------------------------------------------
+    // ---- lookup script ---------------------------------------------------------------------------
 
-    static std::string filtererParams(const std::string& filterBy) {
-        return filterBy.empty() ? "" : "filterer_" + replaceAll(filterBy, ",", ", filterer_");
-    }
-    static std::string filtererPairs(const std::string& filterBy) {
-        if (filterBy.empty()) return "";
-        std::string s;
-        for (const std::string& n : splitAt(filterBy, ',')) s += inlinePiece("lookup-filterer-pair.js", {{"FIELD", n}});
-        return s;
-    }
-    static std::string currentValues(const std::string& filterBy) {
-        std::string s;
-        for (const std::string& n : splitAt(filterBy, ','))
-            s += (s.empty() ? "" : ", ") + inlinePiece("lookup-current-value.js", {{"FIELD", n}});
-        return s;
+    void lookups() {
+        v_.list("LOOKUPS");
+        bool any = false;
+        for (const MyField& f : t_.Fields) {
+            if (!isScriptedLookup(f)) continue;
+            any = true;
+            TemplateValues lookup = fieldEntry(f);
+            lookup.set("PARENT", ident(f.ParentTable))
+                .set("CAPTION_LITERAL", lit(f.Caption))
+                .when("RADIO", f.lookupRadio)
+                .when("HAS_DEFAULT", !f.pDefault.empty())
+                .when("FILTERED", !f.FilterBy.empty());
+            if (!f.pDefault.empty()) lookup.set("DEFAULT_LITERAL", lit(f.pDefault)).set("DEFAULT_JS", jsString(f.pDefault));
+            addNames(lookup, "FILTER_BY", "FILTERER", f.FilterBy.empty() ? std::vector<std::string>{} : splitAt(f.FilterBy, ','));
+            dependentClears(f, lookup);
+            dependentReloads(f, lookup);
+            v_.add("LOOKUPS", std::move(lookup));
+        }
+        v_.when("LOOKUP_SCRIPT", any);
     }
 
     // Reload calls of the lookups that `f` filters, each once: a dependent that another dependent
-    // filters too is reloaded by that one's chain.
-    std::string dependentReloads(const MyField& f, bool radio) const {
+    // filters too is reloaded by that one's chain. Each is called with the values of its filterers:
+    // the lookup's own is its current one (OWN), the others' are read from their controls.
+    void dependentReloads(const MyField& f, TemplateValues& lookup) const {
+        lookup.list("DEPENDENTS");
         const std::string deps = f.getFilterables();
-        if (deps.empty()) return "";
-        std::string visited, s;
+        if (deps.empty()) return;
+        std::string visited;
         for (const std::string& d : splitAt(deps, ',')) {
             if (visited.find("<" + d + ">") != std::string::npos) continue;
             const MyField* df = t_.fieldByName(d, true);
-            const std::string L = df ? df->FilterBy : std::string();
-            if (radio) {
-                s += piece("reload-dependent-radio.php", {{"FIELD", d}, {"CURRENT_VALUES", currentValues(L)}});
-            } else {
-                // the lookup's own value is its current one; the others' are read from their controls
-                std::string args;
-                for (const std::string& n : splitAt(L, ','))
-                    args += (args.empty() ? "" : ", ") + (n == f.name ? inlinePiece("lookup-current-value.js", {{"FIELD", n}})
-                                                                      : inlinePiece("lookup-control-value.js", {{"FIELD", n}}));
-                s += piece("reload-dependent.php", {{"FIELD", d}, {"VALUES", args}});
+            TemplateValues dependent{{"DEPENDENT", d}};
+            dependent.list("DEPENDENT_ARGS");
+            const std::vector<std::string> args = splitAt(df ? df->FilterBy : std::string(), ',');
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                TemplateValues arg{{"FILTERER", args[i]}};
+                arg.when("FIRST", i == 0).when("OWN", args[i] == f.name);
+                dependent.add("DEPENDENT_ARGS", std::move(arg));
             }
+            lookup.add("DEPENDENTS", std::move(dependent));
             visited += "<" + d + ">";
             const std::string further = df ? df->getFilterables() : std::string();
             if (!further.empty()) visited += "<" + replaceAll(further, ",", "><") + ">";
         }
-        return s;
     }
 
-    // The block that empties every lookup that `f` filters, directly or further down the chain, when
-    // f's value has become empty (its own filter no longer allows it); "" when f filters none.
-    std::string dependentClears(const MyField& f, bool radio) const {
-        std::string clears, seen;
+    // The lookups that `f` filters, directly or further down the chain, emptied when f's value has
+    // become empty (its own filter no longer allows it).
+    void dependentClears(const MyField& f, TemplateValues& lookup) const {
+        lookup.list("CLEARS");
+        std::string seen;
+        bool any = false;
         std::vector<std::string> queue = splitAt(f.getFilterables(), ',');
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const std::string d = queue[i];
@@ -268,278 +294,170 @@ private:
             seen += "<" + d + ">";
             const MyField* df = t_.fieldByName(d, true);
             if (!df || !isScriptedLookup(*df)) continue;
-            const std::string indent = tabs(radio ? 5 : 8);
-            clears += indent + inlinePiece("clear-dependent.js", {{"FIELD", d}}) + "\n" + indent +
-                      (df->lookupRadio ? inlinePiece("clear-dependent-radio.js", {{"FIELD", d}})
-                                       : inlinePiece("clear-dependent-dropdown.js", {{"FIELD", d}})) + "\n";
+            TemplateValues cleared{{"CLEARED", d}};
+            cleared.when("CLEARED_RADIO", df->lookupRadio);
+            lookup.add("CLEARS", std::move(cleared));
+            any = true;
             for (const std::string& further : splitAt(df->getFilterables(), ',')) queue.push_back(further);
         }
-        if (clears.empty()) return "";
-        return radio ? piece("clear-dependents-radio.js", {fieldSlot(f), {"CLEARS", clears}})
-                     : piece("clear-dependents-dropdown.js", {{"CLEARS", clears}});
+        lookup.when("HAS_CLEARS", any);
     }
 
-    void lookupScript() {
-        bool any = false;
-        for (const MyField& f : t_.Fields) any = any || isScriptedLookup(f);
-        if (!any) return;
-        std::string initial, firstLoads, functions;
-        for (const MyField& f : t_.Fields) {
-            if (!isScriptedLookup(f)) continue;
-            if (f.pDefault.empty()) initial += piece("lookup-initial.php", {fieldSlot(f), fieldLiteral(f)});
-            else initial += piece("lookup-initial-default.php", {fieldSlot(f), fieldLiteral(f), {"DEFAULT_LITERAL", lit(f.pDefault)}});
-            if (f.FilterBy.empty()) firstLoads += piece("lookup-first-load.php", {fieldSlot(f)});
-            else firstLoads += piece("lookup-first-load-filtered.php", {fieldSlot(f), {"CURRENT_VALUES", currentValues(f.FilterBy)}});
-        }
-        for (const MyField& f : t_.Fields) {
-            if (!isScriptedLookup(f)) continue;
-            functions += f.lookupRadio ? radioLookup(f) : dropDownLookup(f);
-        }
-        out_ += piece("lookup-script.php", {{"INITIAL_VALUES", initial}, {"FIRST_LOADS", firstLoads}, {"FUNCTIONS", functions}});
-    }
-
-    std::string radioLookup(const MyField& f) const {
-        // a choice in the list updates the lookup's state, its dependents and its auto-fill fields
-        return piece("lookup-radio.php", {fieldSlot(f),
-                                          {"TABLE", T_},
-                                          {"FILTERER_PARAMS", filtererParams(f.FilterBy)},
-                                          {"FILTERER_PAIRS", f.FilterBy.empty() ? "" : tabs(5) + filtererPairs(f.FilterBy) + "\n"},
-                                          {"CLEAR_DEPENDENTS", dependentClears(f, true)},
-                                          {"DEPENDENTS", dependentReloads(f, true)}});
-    }
-
-    std::string dropDownLookup(const MyField& f) const {
-        const std::string pairs = filtererPairs(f.FilterBy);
-        const std::string initialData =
-            f.pDefault.empty()
-                ? piece("lookup-data-key.php", {fieldSlot(f), {"TABLE", T_}, {"FILTERER_PAIRS", pairs}})
-                : piece("lookup-data-default.php",
-                        {fieldSlot(f), {"TABLE", T_}, {"FILTERER_PAIRS", pairs}, {"DEFAULT_JS", jsString(f.pDefault)}});
-        // the caption comes cleaned from the lookup endpoint
-        return piece("lookup-dropdown.php", {fieldSlot(f),
-                                             {"TABLE", T_},
-                                             {"PARENT_TABLE", f.ParentTable},
-                                             {"FILTERER_PARAMS", filtererParams(f.FilterBy)},
-                                             {"FILTERER_PAIRS", pairs},
-                                             {"INITIAL_DATA", initialData},
-                                             {"CLEAR_DEPENDENTS", dependentClears(f, false)},
-                                             {"DEPENDENTS", dependentReloads(f, false)}});
-    }
-
-    // ---- template and buttons ------------------------------------------------------------------
-
-    void templateAndButtons() {
-        const std::string dv = lit("./templates/" + T_ + "_templateDV.html");
-        out_ += piece("template-open.php",
-                      {{"OPEN", t_.AllowDVPrint ? piece("template-open-printable.php",
-                                                        {{"DV_LITERAL", dv}, {"DVP_LITERAL", lit("./templates/" + T_ + "_templateDVP.html")}})
-                                                : piece("template-open-plain.php", {{"DV_LITERAL", dv}})}});
-        out_ += piece("buttons.php", {{"TITLE_LITERAL", lit(t_.DetailViewLabel)},
-                                      {"PRINT_BUTTON", t_.AllowDVPrint ? piece("print-button.php", {}) : ""}});
-    }
-
-    // ---- read-only and editable field scripts --------------------------------------------------
-
-    // Each line of the script piece `name` for `f`, appended to $jsReadOnly.
-    std::string readOnly(FormText name, const MyField& f) const {
-        std::string s;
-        for (const std::string& js : splitAt(inlinePiece(name, {fieldSlot(f)}), '\n'))
-            s += piece("read-only-line.php", {{"JS_LITERAL", lit(js)}});
-        return s;
-    }
+    // ---- read-only and editable field scripts ----------------------------------------------------
 
     void fieldScripts() {
-        // values become text nodes, never markup: a stored value shows as it is and runs nothing
-        std::string ro, editable;
-        for (MyField& f : t_.Fields) {
+        v_.list("READ_ONLY").list("EDITABLE");
+        for (const MyField& f : t_.Fields) {
             if (f.pHideInDetailView || f.pReadOnly || f.pAutoIncrement) continue;
-            if (!follows(f)) {
-                if (!f.CSValueList.empty() && f.CSValueListType == 2) {
-                    ro += readOnly("ro-radio.js", f);
-                } else if (!f.CSValueList.empty()) {
-                    ro += readOnly("ro-options.js", f);
-                } else if (!f.ParentTable.empty()) {
-                    ro += readOnly("ro-lookup.js", f);
-                    if (!f.AutoFill) ro += readOnly("ro-lookup-caption.js", f);
-                } else if (f.pCheckBox) {
-                    ro += readOnly("ro-checkbox.js", f);
-                } else if (f.pDataType == dtDate) {
-                    // the date selectors of the form's date control: day, month and year
-                    ro += readOnly("ro-date.js", f);
-                } else if (f.pDataType == dtDateTime) {
-                    ro += readOnly("ro-datetime.js", f);
-                } else if (f.pHTMLarea && f.pDataType >= 16) {
-                    // shown as it is by the form
-                } else if (isMediaEmbed(f) && f.pDataType >= 14) {
-                    ro += readOnly("ro-embed.js", f);
-                } else if (f.pLinkBehavior == 2 || f.pLinkBehavior == 3) {
-                    // the icon link only for web and mail addresses: no other scheme reaches href
-                    ro += readOnly(f.pLinkBehavior == 2 ? FormText("ro-link-web.js") : FormText("ro-link-mail.js"), f);
-                } else {
-                    ro += readOnly("ro-text.js", f);
-                }
-            }
-            if (isMediaEmbed(f)) ro += readOnly("ro-embed-hide.js", f);
-            if (f.CSValueListType == 3) ro += readOnly("ro-select2.js", f);
+            TemplateValues ro = fieldEntry(f);
+            std::string_view kind;
+            if (follows(f)) kind = "";
+            else if (!f.CSValueList.empty() && f.CSValueListType == 2) kind = "RADIO_LIST";
+            else if (!f.CSValueList.empty()) kind = "OPTIONS";
+            else if (!f.ParentTable.empty()) kind = "LOOKUP";
+            else if (f.pCheckBox) kind = "CHECKBOX";
+            // the date selectors of the form's date control: day, month and year
+            else if (f.pDataType == dtDate) kind = "DATE";
+            else if (f.pDataType == dtDateTime) kind = "DATETIME";
+            // rich text is shown as it is by the form
+            else if (f.pHTMLarea && f.pDataType >= 16) kind = "";
+            else if (isMediaEmbed(f) && f.pDataType >= 14) kind = "EMBED";
+            // the icon link only for web and mail addresses: no other scheme reaches href
+            else if (f.pLinkBehavior == 2) kind = "LINK_WEB";
+            else if (f.pLinkBehavior == 3) kind = "LINK_MAIL";
+            else kind = "TEXT";
+            oneOf(ro, {"RADIO_LIST", "OPTIONS", "LOOKUP", "CHECKBOX", "DATE", "DATETIME", "EMBED", "LINK_WEB", "LINK_MAIL", "TEXT"}, kind);
+            if (kind == "LOOKUP") ro.when("LOOKUP_CAPTION", !f.AutoFill);
+            ro.when("EMBED_HIDE", isMediaEmbed(f)).when("SELECT2", f.CSValueListType == 3);
+            v_.add("READ_ONLY", std::move(ro));
         }
-        for (MyField& f : t_.Fields) {
-            if (f.pHideInDetailView || f.pReadOnly) continue;
-            if (f.pDataType == dtTime)
-                editable += piece("editable-time.php", {fieldSlot(f), {"MERIDIAN", timeFormat() == 24 ? "false" : "true"}});
-            else if (f.pDataType == dtDateTime)
-                editable += piece("editable-datetime.php", {fieldSlot(f)});
+        for (const MyField& f : t_.Fields) {
+            if (f.pHideInDetailView || f.pReadOnly || (f.pDataType != dtTime && f.pDataType != dtDateTime)) continue;
+            TemplateValues editable = fieldEntry(f);
+            oneOf(editable, {"TIME", "DATETIME"}, f.pDataType == dtTime ? "TIME" : "DATETIME");
+            v_.add("EDITABLE", std::move(editable));
         }
-        out_ += piece("field-scripts.php", {{"READ_ONLY", ro}, {"EDITABLE", editable}});
     }
 
-    // ---- combo placeholders and parent buttons -------------------------------------------------
+    // ---- upload controls -------------------------------------------------------------------------
 
-    void comboPlaceholders() {
-        std::string combos, entries;
-        for (MyField& f : t_.Fields) {
+    void uploads() {
+        v_.list("UPLOADS");
+        for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
-            if (!f.ParentTable.empty()) combos += piece("placeholders-lookup.php", {fieldSlot(f)});
-            else if (!f.CSValueList.empty()) combos += piece("placeholders-options.php", {fieldSlot(f)});
-            else if (f.pDataType == dtDate) combos += piece("placeholders-date.php", {fieldSlot(f)});
-        }
-        for (const MyField& f : t_.Fields)
-            if (!f.ParentTable.empty() && !f.AutoFill)
-                entries += inlinePiece("lookup-field-entry.php",
-                                       {fieldLiteral(f), {"PARENT_LITERAL", lit(f.ParentTable)}, {"CAPTION_LITERAL", lit(f.Caption)}});
-        out_ += piece("placeholders.php", {{"COMBOS", combos}, {"LOOKUP_FIELDS", entries}});
-    }
-
-    // ---- upload controls -----------------------------------------------------------------------
-
-    void uploadControls() {
-        std::string s;
-        for (MyField& f : t_.Fields) {
-            if (follows(f)) continue;
+            TemplateValues upload = fieldEntry(f);
+            upload.when("UPLOAD", f.pAllowImageUpload).when("REMOVE_FILE", f.pDetailImage || f.pDetailLink);
             if (f.pAllowImageUpload) {
+                // the input is written into the page as one PHP literal, whatever the file types hold
                 const std::string accept = f.is_image() ? "capture=camera,image/*" : "." + replaceAll(f.pUploadFileTypes, "|", ",.");
-                const std::string input = inlinePiece("upload-input.html", {fieldSlot(f),
-                                                                            {"FILE_TYPES_ATTRIBUTE", htmlAttribute(f.pUploadFileTypes)},
-                                                                            {"MAX_SIZE", std::to_string(f.pMaxUploadSize)},
-                                                                            {"ACCEPT_ATTRIBUTE", htmlAttribute(accept)}});
-                s += piece("upload-file.php", {fieldSlot(f), {"INPUT_LITERAL", lit(input)}});
-            } else {
-                s += piece("upload-none.php", {fieldSlot(f)});
+                const std::string input = filledInline(FormText("upload-input.html"),
+                                                       {{"FIELD", f.name},
+                                                        {"FILE_TYPES_ATTRIBUTE", htmlAttribute(f.pUploadFileTypes)},
+                                                        {"MAX_SIZE", std::to_string(f.pMaxUploadSize)},
+                                                        {"ACCEPT_ATTRIBUTE", htmlAttribute(accept)}});
+                upload.set("INPUT_LITERAL", lit(input));
             }
-            if (f.pDetailImage || f.pDetailLink) s += piece("remove-file.php", {fieldSlot(f), fieldLiteral(f)});
+            v_.add("UPLOADS", std::move(upload));
         }
-        out_ += piece("uploads.php", {{"FIELDS", s}});
     }
 
-    // ---- values --------------------------------------------------------------------------------
+    // ---- values ----------------------------------------------------------------------------------
 
     void values() {
-        std::string selected, fresh;
-        for (MyField& f : t_.Fields)
-            if (!follows(f)) selected += selectedValues(f);
-        for (MyField& f : t_.Fields)
-            if (!follows(f)) fresh += defaultValues(f);
-        out_ += piece("values.php", {{"SELECTED", selected}, {"NEW", fresh}});
+        v_.list("RECORD_VALUES").list("NEW_VALUES");
+        for (const MyField& f : t_.Fields)
+            if (!follows(f)) v_.add("RECORD_VALUES", recordValues(f));
+        for (const MyField& f : t_.Fields)
+            if (!follows(f)) v_.add("NEW_VALUES", newValues(f));
     }
 
-    std::string selectedValues(MyField& f) const {
-        const auto put = [&](FormText name) { return piece(name, {fieldSlot(f), fieldLiteral(f)}); };
-        const auto embed = [&](FormText name) {
-            return piece(name, {fieldSlot(f),
-                                fieldLiteral(f),
-                                {"WIDTH", std::to_string(f.embedDVWidth)},
-                                {"HEIGHT", std::to_string(f.embedDVHeight)}});
-        };
-        std::string s;
-        if (f.pDetailImage) s += piece("selected-image.php", {fieldLiteral(f)});
-        if (f.pCheckBox) s += put("selected-checkbox.php");
-        else if (f.pDataType > 15 && f.pHTMLarea)
-            s += piece("selected-htmlarea.php", {fieldSlot(f), fieldLiteral(f), {"MAX_LENGTH", f.maxLengthAttr()}});
-        else if (f.pTextarea && !f.pReadOnly) s += put("selected-textarea.php");
-        else if (f.pTextarea || (f.pReadOnly && f.dataFormat != 0)) s += put("selected-safe.php");
-        else if (f.pDataType == dtDate) s += put("selected-date-value.php");
-        else if (f.pDataType == dtTime && timeFormat() == 12) s += put("selected-time12.php");
-        else if (f.pDataType == dtDateTime) s += put("selected-datetime.php");
-        else if (f.embed == "youtube" && f.pDataType >= 14) s += embed("selected-youtube.php");
-        else if (isMapEmbed(f) && f.pDataType >= 14) s += embed("selected-map.php");
-        else if (f.pReadOnly) s += put("selected-safe.php");
-        else s += put("selected-plain.php");
-        return s + put("selected-attribute.php");
+    // How a selected record's value is shown: the switches of one RECORD_VALUES entry.
+    TemplateValues recordValues(const MyField& f) const {
+        TemplateValues value = fieldEntry(f);
+        value.when("IMAGE", f.pDetailImage);
+        std::string_view kind;
+        if (f.pCheckBox) kind = "CHECKBOX";
+        else if (f.pDataType > 15 && f.pHTMLarea) kind = "HTMLAREA";
+        else if (f.pTextarea && !f.pReadOnly) kind = "TEXTAREA";
+        else if (f.pTextarea || (f.pReadOnly && f.dataFormat != 0)) kind = "SAFE";
+        else if (f.pDataType == dtDate) kind = "DATE";
+        else if (f.pDataType == dtTime && timeFormat() == 12) kind = "TIME12";
+        else if (f.pDataType == dtDateTime) kind = "DATETIME";
+        else if (f.embed == "youtube" && f.pDataType >= 14) kind = "YOUTUBE";
+        else if (isMapEmbed(f) && f.pDataType >= 14) kind = "MAP";
+        else if (f.pReadOnly) kind = "SAFE";
+        else kind = "PLAIN";
+        oneOf(value, {"CHECKBOX", "HTMLAREA", "TEXTAREA", "SAFE", "DATE", "TIME12", "DATETIME", "YOUTUBE", "MAP", "PLAIN"}, kind);
+        if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
+        if (kind == "YOUTUBE" || kind == "MAP")
+            value.set("WIDTH", std::to_string(f.embedDVWidth)).set("HEIGHT", std::to_string(f.embedDVHeight));
+        return value;
     }
 
-    std::string defaultValues(MyField& f) const {
-        const std::string def = lit(f.pDefault);
-        if (f.pDetailImage) return piece("new-image.php", {fieldSlot(f)});
-        if (f.pCheckBox)
-            return piece("new-checkbox.php", {fieldSlot(f),
-                                              {"DEFAULT_LITERAL", def},
-                                              {"CHECKED", (!f.pDefault.empty() && f.pDefault != "0") ? "'checked'" : "''"}});
-        if (f.pDataType > 15 && f.pHTMLarea)
-            return piece("new-htmlarea.php", {fieldSlot(f), {"DEFAULT_LITERAL", def}, {"MAX_LENGTH", f.maxLengthAttr()}});
-        std::string value = def;
-        if (!f.ParentTable.empty() && f.pHideInDetailView) {
-            value = inlinePiece("new-value-filtered.php",
-                                {fieldSlot(f), {"ORDER", std::to_string(fieldOrder(f))}, {"DEFAULT_LITERAL", def}});
-        } else if (hasAutoValueToken(f.pDefault)) {
-            // an automatic value is set when the record is saved: the new form shows none
-            value = "''";
-        } else if (f.pDataType == dtTime && timeFormat() == 12) {
-            value = inlinePiece("new-value-time12.php", {{"DEFAULT_LITERAL", def}});
-        } else if ((f.pDataType == dtDateTime || f.pDataType == dtTimeStamp) && !f.pDefault.empty()) {
-            value = inlinePiece("new-value-datetime.php", {{"DEFAULT_LITERAL", def}});
+    // What a new record's form shows: the switches of one NEW_VALUES entry. The values stand in
+    // attributes and text of the template, and a hidden lookup's comes from the request.
+    TemplateValues newValues(const MyField& f) const {
+        TemplateValues value = fieldEntry(f);
+        value.set("DEFAULT_LITERAL", lit(f.pDefault));
+        const std::initializer_list<std::string_view> kinds = {"IMAGE", "CHECKBOX", "HTMLAREA", "VALUE"};
+        if (f.pDetailImage) {
+            oneOf(value, kinds, "IMAGE");
+        } else if (f.pCheckBox) {
+            oneOf(value, kinds, "CHECKBOX");
+            value.when("CHECKED", !f.pDefault.empty() && f.pDefault != "0");
+        } else if (f.pDataType > 15 && f.pHTMLarea) {
+            oneOf(value, kinds, "HTMLAREA");
+            value.set("MAX_LENGTH", f.maxLengthAttr());
+        } else {
+            oneOf(value, kinds, "VALUE");
+            std::string_view shown = "AS_DEFAULT";
+            if (!f.ParentTable.empty() && f.pHideInDetailView) {
+                shown = "FROM_FILTER";
+                value.set("ORDER", std::to_string(fieldOrder(f)));
+            } else if (hasAutoValueToken(f.pDefault)) {
+                // an automatic value is set when the record is saved: the new form shows none
+                shown = "AUTOMATIC";
+            } else if (f.pDataType == dtTime && timeFormat() == 12) {
+                shown = "TIME12";
+            } else if ((f.pDataType == dtDateTime || f.pDataType == dtTimeStamp) && !f.pDefault.empty()) {
+                shown = "DATETIME";
+            }
+            oneOf(value, {"FROM_FILTER", "AUTOMATIC", "TIME12", "DATETIME", "AS_DEFAULT"}, shown);
+            const bool youtube = f.embed == "youtube" && f.pDataType >= 14;
+            oneOf(value, {"YOUTUBE", "MAP"}, youtube ? "YOUTUBE" : isMapEmbed(f) && f.pDataType >= 14 ? "MAP" : "");
         }
-        std::string embed;
-        if (f.embed == "youtube" && f.pDataType >= 14) embed = piece("new-youtube.php", {fieldSlot(f), {"DEFAULT_LITERAL", def}});
-        else if (isMapEmbed(f) && f.pDataType >= 14) embed = piece("new-map.php", {fieldSlot(f), {"DEFAULT_LITERAL", def}});
-        // the values stand in attributes and text of the template, and a hidden lookup's comes
-        // from the request
-        return piece("new-value.php", {fieldSlot(f), {"VALUE", value}, {"EMBED", embed}});
+        return value;
     }
 
-    // ---- finishing -----------------------------------------------------------------------------
+    // ---- finishing -------------------------------------------------------------------------------
 
     void finishing() {
-        std::string newRecord;
+        v_.list("NEW_RECORD_LINKS").list("AUTOFILLS").list("ENFORCED_PARENTS");
+        bool links = false;
         for (const MyField& f : t_.Fields) {
             if (f.pHideInDetailView || !f.pAllowImageUpload || f.pLinkBehavior < 2) continue;
-            if (!f.pReadOnly) newRecord += piece("new-record-edit.php", {fieldSlot(f)});
-            newRecord += piece("new-record-edit-link.php", {fieldSlot(f)});
+            TemplateValues link = fieldEntry(f);
+            link.when("EDIT", !f.pReadOnly);
+            v_.add("NEW_RECORD_LINKS", std::move(link));
+            links = true;
         }
-        if (!newRecord.empty()) newRecord = piece("new-record.php", {{"FIELDS", newRecord}});
-
-        std::string enforced;
-        for (const MyField& f : t_.Fields)
-            if (!f.ParentTable.empty() && f.pReadOnly)
-                enforced += piece("enforced-parent.php", {fieldSlot(f), {"ORDER", std::to_string(fieldOrder(f))}});
-
-        out_ += piece("finish.php", {{"TABLE", T_},
-                                     {"TABLE_LITERAL", lit(T_)},
-                                     {"CACHE_VIEW_LITERAL", lit(T_ + "-ajax-cache")},
-                                     {"DV_HOOK_LITERAL", lit(T_ + "_dv")},
-                                     {"NEW_RECORD_BLOCK", newRecord},
-                                     {"AUTOFILL", autoFillScript()},
-                                     {"ENFORCED_PARENTS", enforced}});
-        // the function's closing brace is the last character of the file
-        if (!out_.empty() && out_.back() == '\n') out_.pop_back();
-    }
-
-    std::string autoFillScript() const {
-        std::string fields;
+        v_.when("NEW_RECORD", links);
+        // A radio list arrives by its own request, which fills the auto-fill fields when it
+        // completes. Asking at once, before the list is there, would send an empty choice whose
+        // answer may come last and empty the fields again. A drop-down's control is disabled while
+        // the request runs.
         for (const MyField& f : t_.Fields) {
             if (!isFirstLookupToParent(f)) continue;
-            if (f.lookupRadio) {
-                // The radio list arrives by its own request, which fills the auto-fill fields when it
-                // completes. Asking at once, before the list is there, would send an empty choice
-                // whose answer may come last and empty the fields again.
-                fields += piece("autofill-radio.php", {fieldSlot(f), fieldLiteral(f), {"TABLE", T_}});
-                continue;
-            }
-            // the control is disabled while the request runs, in the printable variant and the other
-            const std::string request = t_.AllowDVPrint
-                                            ? piece("autofill-request-printable.php", {fieldSlot(f), fieldLiteral(f), {"TABLE", T_}})
-                                            : piece("autofill-request.php", {fieldSlot(f), {"TABLE", T_}});
-            fields += piece("autofill-dropdown.php", {fieldSlot(f), {"REQUEST", request}});
+            TemplateValues autofill = fieldEntry(f);
+            autofill.when("RADIO", f.lookupRadio);
+            v_.add("AUTOFILLS", std::move(autofill));
         }
-        return piece("autofill.php", {{"FIELDS", fields}});
+        for (const MyField& f : t_.Fields) {
+            if (f.ParentTable.empty() || !f.pReadOnly) continue;
+            TemplateValues enforced = fieldEntry(f);
+            enforced.set("ORDER", std::to_string(fieldOrder(f)));
+            v_.add("ENFORCED_PARENTS", std::move(enforced));
+        }
     }
 };
 

@@ -1,9 +1,0 @@
-<?php
-	// ajaxed auto-fill fields
-	$templateCode .= '<script>';
-	$templateCode .= '$j(function() {';
-
-/* {{FIELDS}} */
-
-	$templateCode.="});";
-	$templateCode.="</script>";

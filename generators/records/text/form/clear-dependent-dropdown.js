@@ -1,1 +1,0 @@
-$j('input[type=hidden][name="{{FIELD}}"]').val('');

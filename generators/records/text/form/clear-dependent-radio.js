@@ -1,1 +1,0 @@
-$j('input[name="{{FIELD}}"]').prop('checked', false);

@@ -1,3 +1,0 @@
-<?php
-	// combobox: {{FIELD}}{{FILTERABLE}}
-	$combo_{{FIELD}} = new DataCombo;

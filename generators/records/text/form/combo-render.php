@@ -1,2 +1,0 @@
-<?php
-	$combo_{{FIELD}}->Render();

@@ -1,1 +1,0 @@
-select {{COLUMN}} from {{TABLE}} where {{KEY}}='

@@ -1,0 +1,821 @@
+<?php
+function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = true, $allowDelete = true, $separateDV = true, $templateDV = '', $templateDVP = '') {
+	// function to return an editable form for a table records
+	// and fill it with data of record whose ID is $selectedId. If $selectedId
+	// is empty, an empty form is shown, with only an 'Add New'
+	// button displayed.
+
+	global $Translation;
+	$eo = ['silentErrors' => true];
+	$noUploads = $row = $urow = $jsReadOnly = $jsEditable = $lookups = null;
+	$noSaveAsCopy = {{NO_SAVE_AS_COPY}};
+	$hasSelectedId = strlen($selectedId) > 0;
+
+	// mm: get table permissions
+	$arrPerm = getTablePermissions('{{TABLE}}');
+	$allowInsert = ($arrPerm['insert'] ? true : false);
+	$allowUpdate = $hasSelectedId && check_record_permission('{{TABLE}}', $selectedId, 'edit');
+	$allowDelete = $hasSelectedId && check_record_permission('{{TABLE}}', $selectedId, 'delete');
+
+	if(!$allowInsert && !$hasSelectedId)
+		// no insert permission and no record selected
+		// so show access denied error -- except if TVDV: just hide DV
+		return $separateDV ? $Translation['tableAccessDenied'] : '';
+
+	if($hasSelectedId && !check_record_permission('{{TABLE}}', $selectedId, 'view'))
+		return $Translation['tableAccessDenied'];
+
+	// print preview?
+	$dvprint = $hasSelectedId && Request::val('dvprint_x') != '';
+
+	$showSaveNew = !$dvprint && ($allowInsert && !$hasSelectedId);
+	$showSaveChanges = !$dvprint && $allowUpdate && $hasSelectedId;
+	$showDelete = !$dvprint && $allowDelete && $hasSelectedId;
+	$showSaveAsCopy = !$dvprint && ($allowInsert && $hasSelectedId && !$noSaveAsCopy);
+	$fieldsAreEditable = !$dvprint && (($allowInsert && !$hasSelectedId) || ($allowUpdate && $hasSelectedId) || $showSaveAsCopy);
+
+	// {{#REQUEST_FILTERERS}}
+	$filterer_{{FIELD}} = Request::val('filterer_{{FIELD}}'); if(!is_string($filterer_{{FIELD}})) $filterer_{{FIELD}} = '';
+	// {{/REQUEST_FILTERERS}}
+
+	// populate filterers, starting from children to grand-parents
+	// {{#FILTERER_CHAIN}}
+	if($filterer_{{FIELD}} && !$filterer_{{FILTERER}}) $filterer_{{FILTERER}} = sqlValue('select `{{COLUMN}}` from `{{PARENT}}` where `{{PARENT_KEY}}`=\'' . makeSafe($filterer_{{FIELD}}) . "'");
+	// {{/FILTERER_CHAIN}}
+
+	// unique random identifier
+	$rnd1 = ($dvprint ? rand(1000000, 9999999) : '');
+	/* {{#COMBOS}} */
+	/* {{#LOOKUP}} */
+	// combobox: {{FIELD}}{{#FILTERED}}, filterable by: {{FILTER_BY_TEXT}}{{/FILTERED}}
+	$combo_{{FIELD}} = new DataCombo;
+	/* {{/LOOKUP}} */
+	/* {{#OPTIONS}} */
+	// combobox: {{FIELD}}
+	$combo_{{FIELD}} = new Combo;
+	$combo_{{FIELD}}->ListType = {{LIST_TYPE}};
+	$combo_{{FIELD}}->MultipleSeparator = ', ';
+	$combo_{{FIELD}}->ListBoxHeight = 10;
+	$combo_{{FIELD}}->RadiosPerLine = 1;
+	if(is_file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv')) {
+		${{FIELD}}_data = implode('', @file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv'));
+		$combo_{{FIELD}}->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions(${{FIELD}}_data))));
+		$combo_{{FIELD}}->ListData = $combo_{{FIELD}}->ListItem;
+	} else {
+		$combo_{{FIELD}}->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions({{OPTIONS_LITERAL}}))));
+		$combo_{{FIELD}}->ListData = $combo_{{FIELD}}->ListItem;
+	}
+	$combo_{{FIELD}}->SelectName = '{{FIELD}}';
+	/* {{#NOT_NULL}} */
+	$combo_{{FIELD}}->AllowNull = false;
+	/* {{/NOT_NULL}} */
+	/* {{/OPTIONS}} */
+	/* {{#DATE}} */
+	// combobox: {{FIELD}}
+	$combo_{{FIELD}} = new DateCombo;
+	$combo_{{FIELD}}->DateFormat = "{{DATE_ORDER}}";
+	$combo_{{FIELD}}->MinYear = defined('{{TABLE}}.{{FIELD}}.MinYear') ? constant('{{TABLE}}.{{FIELD}}.MinYear') : 1900;
+	$combo_{{FIELD}}->MaxYear = defined('{{TABLE}}.{{FIELD}}.MaxYear') ? constant('{{TABLE}}.{{FIELD}}.MaxYear') : 2100;
+	$combo_{{FIELD}}->DefaultDate = parseMySQLDate({{DEFAULT_LITERAL}}, {{DEFAULT_LITERAL}});
+	$combo_{{FIELD}}->MonthNames = $Translation['month names'];
+	$combo_{{FIELD}}->NamePrefix = '{{FIELD}}';
+	/* {{/DATE}} */
+	/* {{/COMBOS}} */
+
+	if($hasSelectedId) {
+		if(!($row = getRecord('{{TABLE}}', $selectedId))) {
+			return error_message($Translation['No records found'], '{{TABLE}}_view.php', false);
+		}
+		/* {{#LOADED_VALUES}} */
+		/* {{#COMBO}} */
+		$combo_{{FIELD}}->SelectedData = $row['{{FIELD}}'];
+		/* {{/COMBO}} */
+		/* {{#FORMATTED}} */
+		$row['{{FIELD}}'] = sqlValue({{SELECT_LITERAL}} . makeSafe($selectedId) . "'");
+		/* {{/FORMATTED}} */
+		/* {{#DATE}} */
+		$combo_{{FIELD}}->DefaultDate = $row['{{FIELD}}'];
+		/* {{/DATE}} */
+		/* {{/LOADED_VALUES}} */
+		$urow = $row; /* unsanitized data */
+		$row = array_map('safe_html', $row);
+	} else {
+		$filterField = Request::val('FilterField');
+		$filterOperator = Request::val('FilterOperator');
+		$filterValue = Request::val('FilterValue');
+		/* {{#NEW_COMBOS}} */
+		/* {{#OPTIONS_TEXT}} */
+		$combo_{{FIELD}}->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToUTF8({{DEFAULT_LITERAL}}));
+		/* {{/OPTIONS_TEXT}} */
+		/* {{#FROM_FILTERER}} */
+		$combo_{{FIELD}}->SelectedData = $filterer_{{FIELD}};
+		/* {{/FROM_FILTERER}} */
+		/* {{#NONE_YET}} */
+		$combo_{{FIELD}}->SelectedData = '';
+		/* {{/NONE_YET}} */
+		/* {{#FROM_DEFAULT}} */
+		$combo_{{FIELD}}->SelectedData = {{DEFAULT_LITERAL}};
+		/* {{/FROM_DEFAULT}} */
+		/* {{/NEW_COMBOS}} */
+	}
+	/* {{#COMBOS}} */
+	/* {{#LOOKUP}} */
+	/* {{#RADIO}} */
+	$combo_{{FIELD}}->HTML = $combo_{{FIELD}}->MatchText = '<span id="{{FIELD}}-container' . $rnd1 . '"></span>';
+	/* {{/RADIO}} */
+	/* {{^RADIO}} */
+	$combo_{{FIELD}}->HTML = '<span id="{{FIELD}}-container' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combo_{{FIELD}}->SelectedData) . '">';
+	$combo_{{FIELD}}->MatchText = '<span id="{{FIELD}}-container-readonly' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combo_{{FIELD}}->SelectedData) . '">';
+	/* {{/RADIO}} */
+	/* {{/LOOKUP}} */
+	/* {{#OPTIONS}} */
+	$combo_{{FIELD}}->Render();
+	/* {{/OPTIONS}} */
+	/* {{/COMBOS}} */
+	/* {{#LOOKUP_SCRIPT}} */
+
+	ob_start();
+	?>
+
+	<script>
+		// initial lookup values
+		// {{#LOOKUPS}}
+		// {{#HAS_DEFAULT}}
+		Dravona.current_{{FIELD}}__RAND__ = { text: <?php echo json_encode((string) ($hasSelectedId ? '' : {{DEFAULT_LITERAL}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>, value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : $filterer_{{FIELD}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
+		// {{/HAS_DEFAULT}}
+		// {{^HAS_DEFAULT}}
+		Dravona.current_{{FIELD}}__RAND__ = { text: "", value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : $filterer_{{FIELD}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
+		// {{/HAS_DEFAULT}}
+		// {{/LOOKUPS}}
+
+		$j(function() {
+			setTimeout(function() {
+				// {{#LOOKUPS}}
+				// {{^FILTERED}}
+				if(typeof({{FIELD}}_reload__RAND__) == 'function') {{FIELD}}_reload__RAND__();
+				// {{/FILTERED}}
+				// {{#FILTERED}}
+				<?php echo (!$allowUpdate || $dvprint ? 'if(typeof({{FIELD}}_reload__RAND__) == \'function\') {{FIELD}}_reload__RAND__({{#FILTER_BY}}{{^FIRST}}, {{/FIRST}}Dravona.current_{{FILTERER}}__RAND__.value{{/FILTER_BY}});' : ''); ?>
+				// {{/FILTERED}}
+				// {{/LOOKUPS}}
+			}, 50); /* we need to slightly delay client-side execution of the above code to allow Dravona.ajaxCache to work */
+		});
+		// {{#LOOKUPS}}
+		// {{#RADIO}}
+		function {{FIELD}}_reload__RAND__({{#FILTER_BY}}{{^FIRST}}, {{/FIRST}}filterer_{{FILTERER}}{{/FILTER_BY}}) {
+			$j.ajax({
+				url: 'ajax_combo.php',
+				data: {
+					t: '{{TABLE}}',
+					f: '{{FIELD}}',
+					id: Dravona.current_{{FIELD}}__RAND__.value,
+					text: Dravona.current_{{FIELD}}__RAND__.text,
+					// {{#FILTERED}}
+					{{#FILTER_BY}}filterer_{{FILTERER}}: filterer_{{FILTERER}}, {{/FILTER_BY}}
+					// {{/FILTERED}}
+					o: <?php echo ($fieldsAreEditable ? '1' : '0'); ?>
+
+				},
+				success: function(html) {
+					$j('#{{FIELD}}-container__RAND__').html(html).find('input[name={{FIELD}}]').on('change', function() { {{FIELD}}_changed__RAND__(); });
+				},
+				complete: function() { {{FIELD}}_changed__RAND__() },
+			});
+		}
+
+		function {{FIELD}}_changed__RAND__() {
+			var before = String(Dravona.current_{{FIELD}}__RAND__.value);
+			if($j("input[name={{FIELD}}]").length) {
+				if($j("input[name={{FIELD}}]:checked").length) {
+					Dravona.current_{{FIELD}}__RAND__.value = $j("input[name={{FIELD}}]:checked").val();
+					Dravona.current_{{FIELD}}__RAND__.text = "";
+				} else {
+					Dravona.current_{{FIELD}}__RAND__.value = "";
+					Dravona.current_{{FIELD}}__RAND__.text = "";
+				}
+				// {{#HAS_CLEARS}}
+				// a value that became empty empties the lookups that it filters, down the whole chain
+				if(before !== '' && String(Dravona.current_{{FIELD}}__RAND__.value) === '') {
+					// {{#CLEARS}}
+					if(Dravona.current_{{CLEARED}}__RAND__) { Dravona.current_{{CLEARED}}__RAND__.value = ''; Dravona.current_{{CLEARED}}__RAND__.text = ''; }
+					// {{#CLEARED_RADIO}}
+					$j('input[name="{{CLEARED}}"]').prop('checked', false);
+					// {{/CLEARED_RADIO}}
+					// {{^CLEARED_RADIO}}
+					$j('input[type=hidden][name="{{CLEARED}}"]').val('');
+					// {{/CLEARED_RADIO}}
+					// {{/CLEARS}}
+				}
+				// {{/HAS_CLEARS}}
+				// {{#DEPENDENTS}}
+				if(typeof({{DEPENDENT}}_reload__RAND__) == 'function')  {{DEPENDENT}}_reload__RAND__({{#DEPENDENT_ARGS}}{{^FIRST}}, {{/FIRST}}Dravona.current_{{FILTERER}}__RAND__.value{{/DEPENDENT_ARGS}});
+				// {{/DEPENDENTS}}
+				Dravona.hideViewParentLinks();
+			}
+
+			if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+		}
+		// {{/RADIO}}
+		// {{^RADIO}}
+		function {{FIELD}}_reload__RAND__({{#FILTER_BY}}{{^FIRST}}, {{/FIRST}}filterer_{{FILTERER}}{{/FILTER_BY}}) {
+		<?php if($fieldsAreEditable) { ?>
+
+			// each reload is a round of its own: an answer to an earlier round is not applied
+			var {{FIELD}}Container = $j("#{{FIELD}}-container__RAND__");
+			{{FIELD}}Container.data('lookup-round', ({{FIELD}}Container.data('lookup-round') || 0) + 1);
+			{{FIELD}}Container.select2({
+				/* initial default value */
+				initSelection: function(e, c) {
+					// the answer may come after the member has opened the list or chosen, or after a
+					// later reload has set the drop-down up again: then the choice or the later
+					// reload stands, and an open list stays open
+					var asked = Dravona.current_{{FIELD}}__RAND__.value, round = e.data('lookup-round');
+					$j.ajax({
+						url: 'ajax_combo.php',
+						dataType: 'json',
+						// {{#HAS_DEFAULT}}
+						<?php if(!$hasSelectedId && !$filterer_{{FIELD}}) { ?>
+							data: { text: Dravona.htmlEntitiesToText({{DEFAULT_JS}}), t: '{{TABLE}}', f: '{{FIELD}}' },
+						<?php } else { ?>
+							data: { {{#FILTER_BY}}filterer_{{FILTERER}}: filterer_{{FILTERER}}, {{/FILTER_BY}}id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
+						<?php } ?>
+
+						// {{/HAS_DEFAULT}}
+						// {{^HAS_DEFAULT}}
+						data: { {{#FILTER_BY}}filterer_{{FILTERER}}: filterer_{{FILTERER}}, {{/FILTER_BY}}id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
+						// {{/HAS_DEFAULT}}
+						success: function(resp) {
+							if(e.data('lookup-round') !== round || String(Dravona.current_{{FIELD}}__RAND__.value) !== String(asked)) return;
+							// a key that the filter no longer allows comes back empty: it shows as no value, not as the answer's text
+							var shown = (resp.results[0].id === '' ? '' : resp.results[0].text);
+							var selected = { id: resp.results[0].id, text: shown };
+							if(e.select2('opened') === true) e.select2('data', selected); else c(selected);
+							$j('[name="{{FIELD}}"]').val(resp.results[0].id);
+							// a key that the filter no longer allows comes back empty: the lookup's state follows
+							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
+							Dravona.current_{{FIELD}}__RAND__.text = (resp.results[0].id === '' ? '' : resp.results[0].text);
+							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + shown + '</span>');
+							if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT}}_view_parent]').show(); }
+							// {{#HAS_CLEARS}}
+							// a key that came back empty empties the lookups that it filters, down the whole chain
+							if(resp.results[0].id === '' && String(asked) !== '') {
+								// {{#CLEARS}}
+								if(Dravona.current_{{CLEARED}}__RAND__) { Dravona.current_{{CLEARED}}__RAND__.value = ''; Dravona.current_{{CLEARED}}__RAND__.text = ''; }
+								// {{#CLEARED_RADIO}}
+								$j('input[name="{{CLEARED}}"]').prop('checked', false);
+								// {{/CLEARED_RADIO}}
+								// {{^CLEARED_RADIO}}
+								$j('input[type=hidden][name="{{CLEARED}}"]').val('');
+								// {{/CLEARED_RADIO}}
+								// {{/CLEARS}}
+							}
+							// {{/HAS_CLEARS}}
+
+							// {{#DEPENDENTS}}
+						if(typeof({{DEPENDENT}}_reload__RAND__) == 'function') {{DEPENDENT}}_reload__RAND__({{#DEPENDENT_ARGS}}{{^FIRST}}, {{/FIRST}}{{#OWN}}Dravona.current_{{FILTERER}}__RAND__.value{{/OWN}}{{^OWN}}$j('#{{FILTERER}}').val(){{/OWN}}{{/DEPENDENT_ARGS}});
+							// {{/DEPENDENTS}}
+
+							if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+						}
+					});
+				},
+				width: '100%',
+				formatNoMatches: function(term) { return <?php echo json_encode($Translation['No matches found!'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>; },
+				minimumResultsForSearch: 5,
+				loadMorePadding: 200,
+				ajax: {
+					url: 'ajax_combo.php',
+					dataType: 'json',
+					cache: true,
+					data: function(term, page) { return { {{#FILTER_BY}}filterer_{{FILTERER}}: filterer_{{FILTERER}}, {{/FILTER_BY}}s: term, p: page, t: '{{TABLE}}', f: '{{FIELD}}' }; },
+					results: function(resp, page) { return resp; }
+				},
+				escapeMarkup: function(str) { return str; }
+			// every reload sets the drop-down up again on the same element: one change handler, not one per reload
+			}).off('change.lookup').on('change.lookup', function(e) {
+				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
+				Dravona.current_{{FIELD}}__RAND__.text = e.added.text;
+				$j('[name="{{FIELD}}"]').val(e.added.id);
+				$j(this).parents('.form-group')
+					.find('.btn[id={{PARENT}}_view_parent]')
+					.toggleClass('hidden', e.added.id == '<?php echo empty_lookup_value; ?>');
+
+				// {{#DEPENDENTS}}
+						if(typeof({{DEPENDENT}}_reload__RAND__) == 'function') {{DEPENDENT}}_reload__RAND__({{#DEPENDENT_ARGS}}{{^FIRST}}, {{/FIRST}}{{#OWN}}Dravona.current_{{FILTERER}}__RAND__.value{{/OWN}}{{^OWN}}$j('#{{FILTERER}}').val(){{/OWN}}{{/DEPENDENT_ARGS}});
+				// {{/DEPENDENTS}}
+
+				if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+			});
+			// Enter in the search takes the highlighted match, never the empty choice above it
+			if(typeof(Dravona.lookupSearch) == 'function') Dravona.lookupSearch({{FIELD}}Container, '<?php echo empty_lookup_value; ?>');
+
+			if(!$j("#{{FIELD}}-container__RAND__").length) {
+				$j.ajax({
+					url: 'ajax_combo.php',
+					dataType: 'json',
+					data: { id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
+					success: function(resp) {
+						$j('[name="{{FIELD}}"]').val(resp.results[0].id);
+						$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+						if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT}}_view_parent]').show(); }
+
+						if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+					}
+				});
+			}
+
+		<?php } else { ?>
+
+			$j.ajax({
+				url: 'ajax_combo.php',
+				dataType: 'json',
+				data: { id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
+				success: function(resp) {
+					$j('[id={{FIELD}}-container__RAND__], [id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+					if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT}}_view_parent]').show(); }
+
+					if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
+				}
+			});
+		<?php } ?>
+
+		}
+		// {{/RADIO}}
+		// {{/LOOKUPS}}
+	</script>
+	<?php
+
+	$lookups = str_replace('__RAND__', $rnd1, ob_get_clean());
+
+	/* {{/LOOKUP_SCRIPT}} */
+
+	// code for template based detail view forms
+
+	// open the detail view template
+	/* {{#PRINTABLE}} */
+	if($dvprint) {
+		$template_file = is_file("./{$templateDVP}") ? "./{$templateDVP}" : './templates/{{TABLE}}_templateDVP.html';
+		$templateCode = @file_get_contents($template_file);
+	} else {
+		$template_file = is_file("./{$templateDV}") ? "./{$templateDV}" : './templates/{{TABLE}}_templateDV.html';
+		$templateCode = @file_get_contents($template_file);
+	}
+	/* {{/PRINTABLE}} */
+	/* {{^PRINTABLE}} */
+	$template_file = is_file("./{$templateDV}") ? "./{$templateDV}" : './templates/{{TABLE}}_templateDV.html';
+	$templateCode = @file_get_contents($template_file);
+	/* {{/PRINTABLE}} */
+
+	// process form title
+	$templateCode = str_replace('<%%DETAIL_VIEW_TITLE%%>', {{TITLE_LITERAL}}, $templateCode);
+	$templateCode = str_replace('<%%RND1%%>', $rnd1, $templateCode);
+	$templateCode = str_replace('<%%EMBEDDED%%>', (Request::val('Embedded') ? 'Embedded=1' : ''), $templateCode);
+	// process buttons
+	if($showSaveNew) {
+		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '<button type="submit" class="btn btn-success" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> ' . $Translation['Save New'] . '</button>', $templateCode);
+	} elseif($showSaveAsCopy) {
+		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '<button type="submit" class="btn btn-default" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> ' . $Translation['Save As Copy'] . '</button>', $templateCode);
+	} else {
+		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '', $templateCode);
+	}
+
+	// 'Back' button action
+	if(Request::val('Embedded')) {
+		$backAction = 'Dravona.closeParentModal(); return false;';
+	} else {
+		$backAction = 'return true;';
+	}
+
+	if($hasSelectedId) {
+		// {{#PRINTABLE}}
+		if(!Request::val('Embedded')) $templateCode = str_replace('<%%DVPRINT_BUTTON%%>', '<button type="submit" class="btn btn-default" id="dvprint" name="dvprint_x" value="1" title="' . html_attr($Translation['Print Preview']) . '"><i class="glyphicon glyphicon-print"></i> ' . $Translation['Print Preview'] . '</button>', $templateCode);
+		// {{/PRINTABLE}}
+		if($allowUpdate)
+			$templateCode = str_replace('<%%UPDATE_BUTTON%%>', '<button type="submit" class="btn btn-success btn-lg" id="update" name="update_x" value="1" title="' . html_attr($Translation['Save Changes']) . '"><i class="glyphicon glyphicon-ok"></i> ' . $Translation['Save Changes'] . '</button>', $templateCode);
+		else
+			$templateCode = str_replace('<%%UPDATE_BUTTON%%>', '', $templateCode);
+
+		if($allowDelete)
+			$templateCode = str_replace('<%%DELETE_BUTTON%%>', '<button type="submit" class="btn btn-danger" id="delete" name="delete_x" value="1" title="' . html_attr($Translation['Delete']) . '"><i class="glyphicon glyphicon-trash"></i> ' . $Translation['Delete'] . '</button>', $templateCode);
+		else
+			$templateCode = str_replace('<%%DELETE_BUTTON%%>', '', $templateCode);
+
+		$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '<button type="submit" class="btn btn-default ltr" id="deselect" name="deselect_x" value="1" onclick="' . $backAction . '" title="' . html_attr($Translation['Back']) . '"><i class="glyphicon glyphicon-chevron-left"></i> ' . $Translation['Back'] . '</button>', $templateCode);
+	} else {
+		$templateCode = str_replace('<%%UPDATE_BUTTON%%>', '', $templateCode);
+		$templateCode = str_replace('<%%DELETE_BUTTON%%>', '', $templateCode);
+
+		// if not in embedded mode and user has insert only but no view/update/delete,
+		// remove 'back' button
+		if(
+			$allowInsert
+			&& !$allowUpdate && !$allowDelete && !$arrPerm['view']
+			&& !Request::val('Embedded')
+		)
+			$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '', $templateCode);
+		elseif($separateDV)
+			$templateCode = str_replace(
+				'<%%DESELECT_BUTTON%%>',
+				'<button
+					type="submit"
+					class="btn btn-default ltr"
+					id="deselect"
+					name="deselect_x"
+					value="1"
+					onclick="' . $backAction . '"
+					title="' . html_attr($Translation['Back']) . '">
+						<i class="glyphicon glyphicon-chevron-left"></i> ' .
+						$Translation['Back'] .
+				'</button>',
+				$templateCode
+			);
+		else
+			$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '', $templateCode);
+	}
+
+	// set records to read only if user can't insert new records and can't edit current record
+	if(!$fieldsAreEditable) {
+		$jsReadOnly = "\t" . 'var dvStatic = function(id, v) { var d = $j(\'<div class="form-control-static"></div>\'); if(id) d.attr(\'id\', id); $j.each(String(v == null ? \'\' : v).replace(/<br\\s*\\/?>(\\r?\\n)?/gi, \'\\n\').split(/\\r?\\n/), function(i, l) { if(i) d.append(\'<br>\'); d.append(document.createTextNode(l)); }); return d; };' . "\n";
+		/* {{#READ_ONLY}} */
+		/* {{#RADIO_LIST}} */
+		$jsReadOnly .= "\t" . '(function() { var r = $j(\'input[name={{FIELD}}]\'); if(!r.length) return; var c = r.filter(\':checked\'), g = r.closest(\'.radio-group\'); if(!g.length) g = r.parent(); g.first().before(dvStatic("", $j.trim(c.closest(\'label\').text() || c.next().text()))); g.remove(); })();' . "\n";
+		/* {{/RADIO_LIST}} */
+		/* {{#OPTIONS}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(dvStatic("{{FIELD}}", [].concat($j(\'#{{FIELD}}\').val() || []).join(\', \'))); $j(\'#{{FIELD}}-multi-selection-help\').hide();' . "\n";
+		/* {{/OPTIONS}} */
+		/* {{#LOOKUP}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
+		/* {{#LOOKUP_CAPTION}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}_caption\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'white\' });' . "\n";
+		/* {{/LOOKUP_CAPTION}} */
+		/* {{/LOOKUP}} */
+		/* {{#CHECKBOX}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true);' . "\n";
+		/* {{/CHECKBOX}} */
+		/* {{#DATE}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'readonly\', true);' . "\n";
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}-dd, #{{FIELD}}-mm, #{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
+		/* {{/DATE}} */
+		/* {{#DATETIME}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').parents(\'.input-group\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
+		/* {{/DATETIME}} */
+		/* {{#EMBED}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(\'\');' . "\n";
+		/* {{/EMBED}} */
+		/* {{#LINK_WEB}} */
+		$jsReadOnly .= "\t" . '(function() { var v = $j.trim($j(\'#{{FIELD}}\').val() || \'\'), d = dvStatic("{{FIELD}}", v); if(/^(https?:\\/\\/|mailto:)/i.test(v)) d.append($j(\'<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-globe"></i></a>\').attr(\'href\', v)); $j(\'#{{FIELD}}\').parent().replaceWith(d); })();' . "\n";
+		/* {{/LINK_WEB}} */
+		/* {{#LINK_MAIL}} */
+		$jsReadOnly .= "\t" . '(function() { var v = $j.trim($j(\'#{{FIELD}}\').val() || \'\'), d = dvStatic("{{FIELD}}", v); if(v !== \'\') d.append($j(\'<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-envelope"></i></a>\').attr(\'href\', \'mailto:\' + v)); $j(\'#{{FIELD}}\').parent().replaceWith(d); })();' . "\n";
+		/* {{/LINK_MAIL}} */
+		/* {{#TEXT}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
+		/* {{/TEXT}} */
+		/* {{#EMBED_HIDE}} */
+		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}, #{{FIELD}}-edit-link\').hide();' . "\n";
+		/* {{/EMBED_HIDE}} */
+		/* {{#SELECT2}} */
+		$jsReadOnly .= "\t" . '$j(\'#s2id_{{FIELD}}\').remove();' . "\n";
+		/* {{/SELECT2}} */
+		/* {{/READ_ONLY}} */
+		$jsReadOnly .= "\t" . '$j(\'.select2-container\').hide();' . "\n";
+
+		$noUploads = true;
+	} else {
+		// temporarily disable form change handler till time and datetime pickers are enabled
+		$jsEditable = "\t\$j('form').eq(0).data('already_changed', true);";
+		/* {{#EDITABLE}} */
+		/* {{#TIME}} */
+		$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').timepicker({ defaultTime: false, showSeconds: true, showMeridian: {{MERIDIAN}}, showInputs: false, minuteStep: Dravona.config.timeFieldMinutesStep || 5 }); Dravona.letTimeBeTyped('#{{FIELD}}');";
+		/* {{/TIME}} */
+		/* {{#DATETIME}} */
+		$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_encode($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
+		$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
+		/* {{/DATETIME}} */
+		/* {{/EDITABLE}} */
+		$jsEditable .= "\t\$j('form').eq(0).data('already_changed', false);"; // re-enable form change handler
+	}
+
+	// process combos
+	/* {{#COMBOS}} */
+	/* {{#LOOKUP}} */
+	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combo_{{FIELD}}->HTML, $templateCode);
+	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combo_{{FIELD}}->MatchText, $templateCode);
+	$templateCode = str_replace('<%%URLCOMBOTEXT({{FIELD}})%%>', urlencode((string) $combo_{{FIELD}}->MatchText), $templateCode);
+	/* {{/LOOKUP}} */
+	/* {{#OPTIONS}} */
+	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combo_{{FIELD}}->HTML, $templateCode);
+	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', html_attr($combo_{{FIELD}}->SelectedData), $templateCode);
+	/* {{/OPTIONS}} */
+	/* {{#DATE}} */
+	$templateCode = str_replace(
+		'<%%COMBO({{FIELD}})%%>',
+		(!$fieldsAreEditable ?
+			'<div class="form-control-static">' . $combo_{{FIELD}}->GetHTML(true) . '</div>' :
+			$combo_{{FIELD}}->GetHTML()
+		), $templateCode);
+	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combo_{{FIELD}}->GetHTML(true), $templateCode);
+	/* {{/DATE}} */
+	/* {{/COMBOS}} */
+
+	/* lookup fields array: 'lookup field name' => ['parent table name', 'lookup field caption'] */
+	$lookup_fields = [{{#LOOKUPS}}'{{FIELD}}' => ['{{PARENT}}', {{CAPTION_LITERAL}}], {{/LOOKUPS}}];
+	foreach($lookup_fields as $luf => $ptfc) {
+		$pt_perm = getTablePermissions($ptfc[0]);
+
+		// process foreign key links
+		if(($pt_perm['view'] && isDetailViewEnabled($ptfc[0])) || $pt_perm['edit']) {
+			$templateCode = str_replace("<%%PLINK({$luf})%%>", '<button type="button" class="btn btn-default view_parent" id="' . $ptfc[0] . '_view_parent" title="' . html_attr($Translation['View'] . ' ' . $ptfc[1]) . '"><i class="glyphicon glyphicon-eye-open"></i></button>', $templateCode);
+		}
+
+		// if user has insert permission to parent table of a lookup field, put an add new button
+		if($pt_perm['insert'] /* && !Request::val('Embedded')*/) {
+			$templateCode = str_replace("<%%ADDNEW({$ptfc[0]})%%>", '<button type="button" class="btn btn-default add_new_parent" id="' . $ptfc[0] . '_add_new" title="' . html_attr($Translation['Add New'] . ' ' . $ptfc[1]) . '"><i class="glyphicon glyphicon-plus text-success"></i></button>', $templateCode);
+		}
+	}
+
+	// process images
+	/* {{#UPLOADS}} */
+	/* {{#UPLOAD}} */
+	$templateCode = str_replace('<%%UPLOADFILE({{FIELD}})%%>', ($noUploads ? '' : "<div>{$Translation['upload image']}</div>" . {{INPUT_LITERAL}}), $templateCode);
+	/* {{/UPLOAD}} */
+	/* {{^UPLOAD}} */
+	$templateCode = str_replace('<%%UPLOADFILE({{FIELD}})%%>', '', $templateCode);
+	/* {{/UPLOAD}} */
+	/* {{#REMOVE_FILE}} */
+	if($allowUpdate && $row['{{FIELD}}'] != '') {
+		$templateCode = str_replace('<%%REMOVEFILE({{FIELD}})%%>', '<input type="checkbox" name="{{FIELD}}_remove" id="{{FIELD}}_remove" value="1"> <label for="{{FIELD}}_remove" style="color: red; font-weight: bold;">'.$Translation['remove image'].'</label>', $templateCode);
+	} else {
+		$templateCode = str_replace('<%%REMOVEFILE({{FIELD}})%%>', '', $templateCode);
+	}
+	/* {{/REMOVE_FILE}} */
+	/* {{/UPLOADS}} */
+
+	// process values
+	if($hasSelectedId) {
+		/* {{#RECORD_VALUES}} */
+		/* {{#IMAGE}} */
+		$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
+		/* {{/IMAGE}} */
+		/* {{#CHECKBOX}} */
+		$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', ($row['{{FIELD}}'] ? "checked" : ""), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		/* {{/CHECKBOX}} */
+		/* {{#HTMLAREA}} */
+		if($fieldsAreEditable) {
+			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_value(safe_html($urow['{{FIELD}}'], true)) . '</textarea>', $templateCode);
+		} else {
+			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row['{{FIELD}}'] . '</div>', $templateCode);
+		}
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br($row['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		/* {{/HTMLAREA}} */
+		/* {{#TEXTAREA}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', ($dvprint ? nl2br(html_value($urow['{{FIELD}}'])) : html_value($urow['{{FIELD}}'])), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		/* {{/TEXTAREA}} */
+		/* {{#SAFE}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		/* {{/SAFE}} */
+		/* {{#DATE}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'])), $templateCode);
+		/* {{/DATE}} */
+		/* {{#TIME12}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', time12(html_attr($row['{{FIELD}}'])), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) time12($urow['{{FIELD}}'])), $templateCode);
+		/* {{/TIME12}} */
+		/* {{#DATETIME}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}'], 'dt'), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'], 'dt')), $templateCode);
+		/* {{/DATETIME}} */
+		/* {{#YOUTUBE}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}'), $templateCode);
+		$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', thisOr(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail_url'), 'blank.gif'), $templateCode);
+		/* {{/YOUTUBE}} */
+		/* {{#MAP}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html'), $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'), $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail'), 'blank.gif'), $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail-pinpoint'), 'blank.gif'), $templateCode);
+		/* {{/MAP}} */
+		/* {{#PLAIN}} */
+		if( $dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
+		if(!$dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+		/* {{/PLAIN}} */
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+		/* {{/RECORD_VALUES}} */
+	} else {
+		/* {{#NEW_VALUES}} */
+		/* {{#IMAGE}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', 'blank.gif', $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', '', $templateCode);
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', 'blank.gif', $templateCode);
+		/* {{/IMAGE}} */
+		/* {{#CHECKBOX}} */
+		$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}}, $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+		/* {{/CHECKBOX}} */
+		/* {{#HTMLAREA}} */
+		$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_attr({{DEFAULT_LITERAL}}) . '</textarea>', $templateCode);
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+		/* {{/HTMLAREA}} */
+		/* {{#VALUE}} */
+		/* {{#FROM_FILTER}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combo_{{FIELD}}->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combo_{{FIELD}}->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+		/* {{/FROM_FILTER}} */
+		/* {{#AUTOMATIC}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(''), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(''), $templateCode);
+		/* {{/AUTOMATIC}} */
+		/* {{#TIME12}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(time12({{DEFAULT_LITERAL}})), $templateCode);
+		/* {{/TIME12}} */
+		/* {{#DATETIME}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+		/* {{/DATETIME}} */
+		/* {{#AS_DEFAULT}} */
+		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
+		/* {{/AS_DEFAULT}} */
+		/* {{#YOUTUBE}} */
+		$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+		$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
+		/* {{/YOUTUBE}} */
+		/* {{#MAP}} */
+		$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', '', $templateCode);
+		$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', 'blank.gif', $templateCode);
+		/* {{/MAP}} */
+		/* {{#FROM_FILTER}} */
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combo_{{FIELD}}->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+		/* {{/FROM_FILTER}} */
+		/* {{#AUTOMATIC}} */
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(''), $templateCode);
+		/* {{/AUTOMATIC}} */
+		/* {{#TIME12}} */
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
+		/* {{/TIME12}} */
+		/* {{#DATETIME}} */
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+		/* {{/DATETIME}} */
+		/* {{#AS_DEFAULT}} */
+		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+		/* {{/AS_DEFAULT}} */
+		/* {{/VALUE}} */
+		/* {{/NEW_VALUES}} */
+	}
+
+	// process translations
+	$templateCode = parseTemplate($templateCode);
+
+	// populate autoCloseParentTables
+	$lookupFields = getLookupFields()['{{TABLE}}'] ?? [];
+	$autoCloseParentTables = [];
+	foreach($lookupFields as $field => $info) {
+		if($info['auto-close']) {
+			$autoCloseParentTables[] = $info['parent-table'];
+		}
+	}
+	$templateCode = str_replace('<%%AUTO_CLOSE_PARENT_TABLES%%>', json_encode($autoCloseParentTables, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP), $templateCode);
+
+	// clear scrap
+	$templateCode = str_replace('<%%', '<!-- ', $templateCode);
+	$templateCode = str_replace('%%>', ' -->', $templateCode);
+
+	// hide links to inaccessible tables
+	if(Request::val('dvprint_x') == '') {
+		$templateCode .= "\n\n<script>\$j(function() {\n";
+		$arrTables = getTableList();
+		foreach($arrTables as $name => $caption) {
+			$templateCode .= "\t\$j('#{$name}_link').removeClass('hidden');\n";
+			$templateCode .= "\t\$j('#xs_{$name}_link').removeClass('hidden');\n";
+		}
+
+		$templateCode .= $jsReadOnly;
+		$templateCode .= $jsEditable;
+
+		// {{#NEW_RECORD}}
+		if(!$hasSelectedId) {
+			/* {{#NEW_RECORD_LINKS}} */
+			/* {{#EDIT}} */
+			$templateCode.="\n\tif(document.getElementById('{{FIELD}}Edit')) { document.getElementById('{{FIELD}}Edit').style.display='inline'; }";
+			/* {{/EDIT}} */
+			$templateCode.="\n\tif(document.getElementById('{{FIELD}}EditLink')) { document.getElementById('{{FIELD}}EditLink').style.display='none'; }";
+			/* {{/NEW_RECORD_LINKS}} */
+		}
+
+		// {{/NEW_RECORD}}
+		$templateCode.="\n});</script>\n";
+	}
+
+	// ajaxed auto-fill fields
+	$templateCode .= '<script>';
+	$templateCode .= '$j(function() {';
+
+	/* {{#AUTOFILLS}} */
+	/* {{#RADIO}} */
+	if($dvprint) {
+		$templateCode .= "\t{{FIELD}}_update_autofills$rnd1 = function() {\n";
+		$templateCode .= "\t\t\$j.ajax({\n";
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(" . json_encode((string) ($urow['{{FIELD}}']), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . "),\n";
+		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "', type: 'GET'\n";
+		$templateCode .= "\t\t});\n";
+		$templateCode .= "\t};\n";
+		$templateCode .= "\t{{FIELD}}_update_autofills$rnd1();\n";
+	} else {
+		$templateCode .= "\n\t{{FIELD}}_update_autofills$rnd1 = function() {\n";
+		$templateCode .= "\t\tvar e_{{FIELD}} = '';\n";
+		$templateCode .= "\t\tvar x = \$j('[name={{FIELD}}]');\n";
+		$templateCode .= "\t\t\n";
+		$templateCode .= "\t\tfor(var i = 0; i < x.length; i++)\n";
+		$templateCode .= "\t\t\tif(x.eq(i).prop('checked')) { e_{{FIELD}}=x.eq(i).val(); break; }\n";
+		$templateCode .= "\t\t\$j.ajax({\n";
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(e_{{FIELD}}),\n";
+		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "'\n";
+		$templateCode .= "\t\t});\n";
+		$templateCode .= "\t};\n";
+		$templateCode .= "\tif(\$j('[name={{FIELD}}]').length) {{FIELD}}_update_autofills$rnd1();\n";
+		$templateCode .= "\tvar x = \$j('[name={{FIELD}}]');\n";
+		$templateCode .= "\tfor(var i = 0; i < x.length; i++) {\n";
+		$templateCode .= "\t\tx.eq(i).click(function() { {{FIELD}}_update_autofills$rnd1(); });\n";
+		$templateCode .= "\t}\n";
+	}
+	/* {{/RADIO}} */
+	/* {{^RADIO}} */
+	$templateCode .= "\t{{FIELD}}_update_autofills$rnd1 = function() {\n";
+	$templateCode .= "\t\t\$j.ajax({\n";
+	/* {{#PRINTABLE}} */
+	if($dvprint) {
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(" . json_encode((string) ($urow['{{FIELD}}']), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . "),\n";
+		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "',\n";
+		$templateCode .= "\t\t\ttype: 'GET'\n";
+	} else {
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(Dravona.current_{{FIELD}}{$rnd1}.value),\n";
+		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "',\n";
+		$templateCode .= "\t\t\ttype: 'GET',\n";
+		$templateCode .= "\t\t\tbeforeSend: function() { \$j('#{{FIELD}}$rnd1').prop('disabled', true); },\n";
+		$templateCode .= "\t\t\tcomplete: function() { " . (($allowInsert || $allowUpdate) ? "\$j('#{{FIELD}}$rnd1').prop('disabled', false); " : "\$j('#{{FIELD}}$rnd1').prop('disabled', true); ") . " \$j(window).resize(); }\n";
+	}
+	/* {{/PRINTABLE}} */
+	/* {{^PRINTABLE}} */
+	$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(\$j('#{{FIELD}}$rnd1').val()),\n";
+	$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "',\n";
+	$templateCode .= "\t\t\ttype: 'GET',\n";
+	$templateCode .= "\t\t\tbeforeSend: function() { \$j('#{{FIELD}}$rnd1').prop('disabled', true); },\n";
+	$templateCode .= "\t\t\tcomplete: function() { " . (($allowInsert || $allowUpdate) ? "\$j('#{{FIELD}}$rnd1').prop('disabled', false); " : "\$j('#{{FIELD}}$rnd1').prop('disabled', true); ") . " \$j(window).resize(); }\n";
+	/* {{/PRINTABLE}} */
+	$templateCode .= "\t\t});\n";
+	$templateCode .= "\t};\n";
+	if(!$dvprint) $templateCode .= "\tif(\$j('#{{FIELD}}_caption').length) \$j('#{{FIELD}}_caption').click(function() { {{FIELD}}_update_autofills$rnd1(); });\n";
+
+	/* {{/RADIO}} */
+	/* {{/AUTOFILLS}} */
+
+	$templateCode.="});";
+	$templateCode.="</script>";
+	$templateCode .= $lookups;
+
+	// handle enforced parent values for read-only lookup fields
+	$filterField = Request::val('FilterField');
+	$filterOperator = Request::val('FilterOperator');
+	$filterValue = Request::val('FilterValue');
+	// {{#ENFORCED_PARENTS}}
+	if(isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>')
+		$templateCode.="\n<input type=hidden name={{FIELD}} value=\"" . html_attr($filterValue[1]) . "\">\n";
+	// {{/ENFORCED_PARENTS}}
+
+	// don't include blank images in lightbox gallery
+	$templateCode = preg_replace('/blank.gif" data-lightbox=".*?"/', 'blank.gif"', $templateCode);
+
+	// don't display empty email links
+	$templateCode=preg_replace('/<a .*?href="mailto:".*?<\/a>/', '', $templateCode);
+
+	/* default field values */
+	$rdata = $jdata = get_defaults('{{TABLE}}');
+	if($hasSelectedId) {
+		$jdata = get_joined_record('{{TABLE}}', $selectedId);
+		if($jdata === false) $jdata = get_defaults('{{TABLE}}');
+		$rdata = $row;
+	}
+	$templateCode .= loadView('{{TABLE}}-ajax-cache', ['rdata' => $rdata, 'jdata' => $jdata]);
+
+	// hook: {{TABLE}}_dv
+	if(function_exists('{{TABLE}}_dv')) {
+		$args = [];
+		{{TABLE}}_dv(($hasSelectedId ? $selectedId : FALSE), getMemberInfo(), $templateCode, $args);
+	}
+
+	return $templateCode;
+}

@@ -1,1 +1,0 @@
-Dravona.current_{{FIELD}}__RAND__.value

@@ -1,1 +1,0 @@
-						data: { {{FILTERER_PAIRS}}id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },

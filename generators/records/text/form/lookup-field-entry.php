@@ -1,2 +1,0 @@
-<?php
-{{FIELD_LITERAL}} => [{{PARENT_LITERAL}}, {{CAPTION_LITERAL}}], 

@@ -1,1 +1,0 @@
-filterer_{{FIELD}}: filterer_{{FIELD}}, 

@@ -1,1 +1,0 @@
-				<?php echo (!$allowUpdate || $dvprint ? 'if(typeof({{FIELD}}_reload__RAND__) == \'function\') {{FIELD}}_reload__RAND__({{CURRENT_VALUES}});' : ''); ?>

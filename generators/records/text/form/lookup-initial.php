@@ -1,1 +1,0 @@
-		Dravona.current_{{FIELD}}__RAND__ = { text: "", value: <?php echo json_encode((string) ($hasSelectedId ? $urow[{{FIELD_LITERAL}}] : $filterer_{{FIELD}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};

@@ -1,5 +1,0 @@
-<?php
-		if(!$hasSelectedId) {
-			/* {{FIELDS}} */
-		}
-

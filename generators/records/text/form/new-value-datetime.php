@@ -1,2 +1,0 @@
-<?php
-app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')

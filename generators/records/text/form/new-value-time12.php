@@ -1,2 +1,0 @@
-<?php
-time12({{DEFAULT_LITERAL}})

@@ -1,2 +1,0 @@
-<?php
-		$jsReadOnly .= "\t" . {{JS_LITERAL}} . "\n";

@@ -1,1 +1,0 @@
-				if(typeof({{FIELD}}_reload__RAND__) == 'function')  {{FIELD}}_reload__RAND__({{CURRENT_VALUES}});

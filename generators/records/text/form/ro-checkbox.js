@@ -1,1 +1,0 @@
-$j('#{{FIELD}}').prop('disabled', true);

@@ -1,1 +1,0 @@
-$j('#{{FIELD}}').parents('.input-group').replaceWith(dvStatic("{{FIELD}}", $j('#{{FIELD}}').val()));

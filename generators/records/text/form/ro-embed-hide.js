@@ -1,1 +1,0 @@
-$j('#{{FIELD}}, #{{FIELD}}-edit-link').hide();

@@ -1,1 +1,0 @@
-(function() { var v = $j.trim($j('#{{FIELD}}').val() || ''), d = dvStatic("{{FIELD}}", v); if(v !== '') d.append($j('<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-envelope"></i></a>').attr('href', 'mailto:' + v)); $j('#{{FIELD}}').parent().replaceWith(d); })();

@@ -1,1 +1,0 @@
-(function() { var v = $j.trim($j('#{{FIELD}}').val() || ''), d = dvStatic("{{FIELD}}", v); if(/^(https?:\/\/|mailto:)/i.test(v)) d.append($j('<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-globe"></i></a>').attr('href', v)); $j('#{{FIELD}}').parent().replaceWith(d); })();

@@ -1,1 +1,0 @@
-$j('#{{FIELD}}').prop('disabled', true).css({ color: '#555', backgroundColor: '#fff' });

@@ -1,1 +1,0 @@
-(function() { var r = $j('input[name={{FIELD}}]'); if(!r.length) return; var c = r.filter(':checked'), g = r.closest('.radio-group'); if(!g.length) g = r.parent(); g.first().before(dvStatic("", $j.trim(c.closest('label').text() || c.next().text()))); g.remove(); })();

@@ -1,1 +1,0 @@
-$j('#s2id_{{FIELD}}').remove();

@@ -1,1 +1,0 @@
-$j('#{{FIELD}}').replaceWith(dvStatic("{{FIELD}}", $j('#{{FIELD}}').val()));

@@ -1,2 +1,0 @@
-<?php
-		$combo_{{FIELD}}->SelectedData = $row[{{FIELD_LITERAL}}];

@@ -1,2 +1,0 @@
-<?php
-		$row[{{FIELD_LITERAL}}] = sqlValue({{SELECT_LITERAL}} . makeSafe($selectedId) . "'");

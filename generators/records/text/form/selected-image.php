@@ -1,2 +1,0 @@
-<?php
-		$row[{{FIELD_LITERAL}}] = ($row[{{FIELD_LITERAL}}] != '' ? $row[{{FIELD_LITERAL}}] : 'blank.gif');

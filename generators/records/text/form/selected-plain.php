@@ -1,4 +1,0 @@
-<?php
-		if( $dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow[{{FIELD_LITERAL}}])), $templateCode);
-		if(!$dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow[{{FIELD_LITERAL}}]), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow[{{FIELD_LITERAL}}]), $templateCode);

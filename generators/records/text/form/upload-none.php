@@ -1,2 +1,0 @@
-<?php
-	$templateCode = str_replace('<%%UPLOADFILE({{FIELD}})%%>', '', $templateCode);

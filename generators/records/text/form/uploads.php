@@ -1,4 +1,0 @@
-<?php
-
-	// process images
-	/* {{FIELDS}} */

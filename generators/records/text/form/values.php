@@ -1,8 +1,0 @@
-<?php
-
-	// process values
-	if($hasSelectedId) {
-		/* {{SELECTED}} */
-	} else {
-		/* {{NEW}} */
-	}
