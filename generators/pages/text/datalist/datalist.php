@@ -12,9 +12,9 @@ class DataList {
 	// shown, the ownership choice and the search
 	private $embedded = 0, $autoClose = 0, $selectedID = '', $sortField = '', $sortDirection = '', $firstRecord = 0, $displayRecords = 'all', $searchString = '', $recordSelector = [], $appliedPageSize = 0, $memberInfo = [];
 	// the commands of the request, each the text of its parameter ('' when absent or not allowed):
-	// insert_x, update_x, delete_x (with confirmed, the member's go-ahead to delete a record that has child records), deselect_x,
-	// addNew_x, Print_x, PrintTV, PrintDV, dvprint_x, Filter_x, SaveFilter_x, NoFilter_x, Search_x,
-	// CSV_x, Previous_x and Next_x
+	// insert_x, update_x, delete_x (with confirmed, the member's go-ahead to delete a record that has
+	// child records), deselect_x, addNew_x, Print_x, PrintTV, PrintDV, dvprint_x, Filter_x,
+	// SaveFilter_x, NoFilter_x, Search_x, CSV_x, Previous_x and Next_x
 	private $insert = '', $update = '', $delete = '', $skipChecks = '', $deselect = '', $addNew = '', $print = '', $printTV = '', $printDV = '', $dvPrint = '', $filter = '', $saveFilter = '', $noFilter = '', $search = '', $csv = '', $previous = '', $next = '';
 	// the detail view's button to the record before or after the selected one: setSelectedIDPreviousPage,
 	// setSelectedIDNextPage, previousRecordDV, nextRecordDV or ''
@@ -68,7 +68,7 @@ class DataList {
 	}
 
 	// Draws the page that the request asks for into HTML (or sends the browser on, or the CSV file),
-	// one step after another; each step reads and sets the page state below.
+	// one step after another; the steps share the page state declared above.
 	function Render() {
 		$this->prepareMembers();
 		$this->readRequest();
@@ -478,6 +478,7 @@ class DataList {
 		$this->applyFilterGroups();
 	}
 
+	// The quick search: records with the text in any searchable field; a new search starts at the first record.
 	private function applyQuickSearch() {
 		if($this->searchString === '') return;
 		if($this->search) $this->firstRecord = 1;
@@ -498,6 +499,7 @@ class DataList {
 		$this->QueryWhere .= $this->searchClause;
 	}
 
+	// The filter groups: the conditions of a group joined by their own and/or, the groups by that of their first condition.
 	private function applyFilterGroups() {
 		$groups = '';
 		$groupCount = 0;
@@ -738,7 +740,7 @@ class DataList {
 
 	// The table of the page's records, with its record count and paging below it.
 	private function renderTable() {
-		if(!($this->listShown() && !($this->delete && $this->embedded))) {
+		if(!$this->listShown() || ($this->delete && $this->embedded)) {
 			// an embedded page answering a delete: the table is left out, its container closed all the same
 			if($this->tvRowNeedsClosing) $this->HTML .= '</div>';
 			return;
