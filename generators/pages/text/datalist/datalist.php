@@ -7,6 +7,22 @@ class DataList {
 	var $QuerySums = '', $SumRow = false;
 	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
 	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
+	// the request as the page reads it: each value one text, cleaned, cleared where the page does not
+	// allow it; the command that the request carries may change the selected record, the first record
+	// shown, the ownership choice and the search
+	private $embedded = 0, $autoClose = 0, $selectedID = '', $sortField = '', $sortDirection = '', $firstRecord = 0, $displayRecords = 'all', $searchString = '', $recordSelector = [], $appliedPageSize = 0, $memberInfo = [];
+	// the commands of the request, each the text of its parameter ('' when absent or not allowed):
+	// insert_x, update_x, delete_x (with confirmed, the member's go-ahead to delete a record that has
+	// child records), deselect_x, addNew_x, Print_x, PrintTV, PrintDV, dvprint_x, Filter_x,
+	// SaveFilter_x, NoFilter_x, Search_x, CSV_x, Previous_x and Next_x
+	private $insert = '', $update = '', $delete = '', $skipChecks = '', $deselect = '', $addNew = '', $print = '', $printTV = '', $printDV = '', $dvPrint = '', $filter = '', $saveFilter = '', $noFilter = '', $search = '', $csv = '', $previous = '', $next = '';
+	// the detail view's button to the record before or after the selected one: setSelectedIDPreviousPage,
+	// setSelectedIDNextPage, previousRecordDV, nextRecordDV or ''
+	private $dvStep = '';
+	// what the page shows: the view (TV, DV, TVDV, TVP, DVP or Filters), the count of the listed
+	// records and the records of the page, whether the table and the detail view are written, and
+	// whether the list's container is open
+	private $currentView = '', $recordCount = 0, $pageRecords = [], $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $HTML;
 
 	function __construct() {
@@ -51,13 +67,47 @@ class DataList {
 		}
 	}
 
+	// Draws the page that the request asks for into HTML (or sends the browser on, or the CSV file),
+	// one step after another; the steps share the page state declared above.
 	function Render() {
-		$current_view = ''; // TV, DV, TVDV, TVP, DVP or Filters
-		$tvShown = false;
-		$dvShown = false;
-		$tvRowNeedsClosing = false;
+		$this->prepareMembers();
+		$this->readRequest();
+		$this->applyPermissionsToQuery($this->displayRecords);
+		$this->memberInfo = getMemberInfo();
+		$this->dropDisallowedCommands();
+		$this->currentView = $this->requestedView();
 
-		// members that later stages walk as lists
+		$this->openForm();
+		if(!$this->runCommand()) return;
+
+		$this->recordCount = 0;
+		$this->pageRecords = [];
+		if($this->Permissions['view']) {
+			$this->narrowQuery();
+			$this->orderQuery();
+			if($this->csv) {
+				$this->outputCSV();
+				exit;
+			}
+
+			$this->readCount();
+			$this->readPage();
+			$this->followDVNavigation();
+
+			$this->renderDVTitle();
+			$this->renderToolbar();
+			$this->renderTable();
+		}
+
+		$this->renderPageState();
+		$this->renderDetailView();
+		$this->renderPrintableDetailViews();
+		$this->closeForm();
+	}
+
+	// Members that the page set as it pleased, made what the later steps walk: lists, texts, and the
+	// filterable fields by number.
+	private function prepareMembers() {
 		foreach(['QueryFieldsTV', 'QueryFieldsCSV', 'QueryFieldsFilters', 'QueryFieldsQS', 'SortFields', 'filterers', 'ColCaption', 'ColNumber', 'ColFieldName', 'ColWidth'] as $member)
 			if(!is_array($this->{$member})) $this->{$member} = [];
 		$this->QueryFrom = (string) $this->QueryFrom;
@@ -65,31 +115,36 @@ class DataList {
 		$this->QueryOrder = (string) $this->QueryOrder;
 		$this->QuerySums = (string) $this->QuerySums;
 
-		// read the request
-		$Embedded = intval(self::requestText('Embedded'));
-		$AutoClose = intval(self::requestText('AutoClose'));
-		$SortField = self::requestText('SortField');
-		$SortDirection = self::requestText('SortDirection');
-		$FirstRecord = intval(self::requestText('FirstRecord'));
-		$Previous_x = self::requestText('Previous_x');
-		$Next_x = self::requestText('Next_x');
-		$Filter_x = self::requestText('Filter_x');
-		$SaveFilter_x = self::requestText('SaveFilter_x');
-		$NoFilter_x = self::requestText('NoFilter_x');
-		$Search_x = self::requestText('Search_x');
-		$SearchString = self::requestText('SearchString');
-		$CSV_x = self::requestText('CSV_x');
-		$Print_x = self::requestText('Print_x');
-		$PrintTV = self::requestText('PrintTV');
-		$PrintDV = self::requestText('PrintDV');
-		$SelectedID = self::requestText('SelectedID');
-		$insert_x = self::requestText('insert_x');
-		$update_x = self::requestText('update_x');
-		$delete_x = self::requestText('delete_x');
-		$SkipChecks = self::requestText('confirmed');
-		$deselect_x = self::requestText('deselect_x');
-		$addNew_x = self::requestText('addNew_x');
-		$dvprint_x = self::requestText('dvprint_x');
+		$this->QueryFieldsIndexed = reIndex($this->QueryFieldsFilters);
+	}
+
+	// Reads the request: each value as one text, the page size within its bounds, the filters and
+	// the sort cleaned.
+	private function readRequest() {
+		$this->embedded = intval(self::requestText('Embedded'));
+		$this->autoClose = intval(self::requestText('AutoClose'));
+		$this->sortField = self::requestText('SortField');
+		$this->sortDirection = self::requestText('SortDirection');
+		$this->firstRecord = intval(self::requestText('FirstRecord'));
+		$this->previous = self::requestText('Previous_x');
+		$this->next = self::requestText('Next_x');
+		$this->filter = self::requestText('Filter_x');
+		$this->saveFilter = self::requestText('SaveFilter_x');
+		$this->noFilter = self::requestText('NoFilter_x');
+		$this->search = self::requestText('Search_x');
+		$this->searchString = self::requestText('SearchString');
+		$this->csv = self::requestText('CSV_x');
+		$this->print = self::requestText('Print_x');
+		$this->printTV = self::requestText('PrintTV');
+		$this->printDV = self::requestText('PrintDV');
+		$this->selectedID = self::requestText('SelectedID');
+		$this->insert = self::requestText('insert_x');
+		$this->update = self::requestText('update_x');
+		$this->delete = self::requestText('delete_x');
+		$this->skipChecks = self::requestText('confirmed');
+		$this->deselect = self::requestText('deselect_x');
+		$this->addNew = self::requestText('addNew_x');
+		$this->dvPrint = self::requestText('dvprint_x');
 
 		// page size: the request's choice when it is a positive number, capped at the size of a whole printout
 		$requestedPageSize = intval(self::requestText('RecordsPerPage'));
@@ -97,41 +152,40 @@ class DataList {
 		$this->RecordsPerPage = intval($this->RecordsPerPage);
 		if($this->RecordsPerPage < 1) $this->RecordsPerPage = 10;
 		if($this->RecordsPerPage > datalist_max_records_per_page) $this->RecordsPerPage = datalist_max_records_per_page;
-		$appliedPageSize = $this->RecordsPerPage;
+		$this->appliedPageSize = $this->RecordsPerPage;
 
-		$DisplayRecords = self::requestText('DisplayRecords');
-		if($DisplayRecords !== 'user' && $DisplayRecords !== 'group') $DisplayRecords = 'all';
+		$this->displayRecords = self::requestText('DisplayRecords');
+		if($this->displayRecords !== 'user' && $this->displayRecords !== 'group') $this->displayRecords = 'all';
 
 		list($this->FilterAnd, $this->FilterField, $this->FilterOperator, $this->FilterValue) = $this->validate_filters($_REQUEST);
 
-		$record_selector = Request::val('record_selector');
-		$record_selector = (is_array($record_selector) ? array_values(array_map('strval', array_filter($record_selector, 'is_scalar'))) : []);
-
-		$this->applyPermissionsToQuery($DisplayRecords);
+		$recordSelector = Request::val('record_selector');
+		$this->recordSelector = (is_array($recordSelector) ? array_values(array_map('strval', array_filter($recordSelector, 'is_scalar'))) : []);
 
 		// record navigation of the detail view: at most one of the four
-		$setSelectedIDPreviousPage = $setSelectedIDNextPage = $previousRecordDV = $nextRecordDV = false;
-		if($SelectedID && $this->AllowDVNavigation) {
-			if(self::requestText('setSelectedIDPreviousPage')) $setSelectedIDPreviousPage = true;
-			elseif(self::requestText('setSelectedIDNextPage')) $setSelectedIDNextPage = true;
-			elseif(self::requestText('previousRecordDV')) $previousRecordDV = true;
-			elseif(self::requestText('nextRecordDV')) $nextRecordDV = true;
+		$this->dvStep = '';
+		if($this->selectedID && $this->AllowDVNavigation) {
+			foreach(['setSelectedIDPreviousPage', 'setSelectedIDNextPage', 'previousRecordDV', 'nextRecordDV'] as $step) {
+				if(!self::requestText($step)) continue;
+				$this->dvStep = $step;
+				break;
+			}
 		}
 
-		$mi = getMemberInfo();
+		list($this->sortField, $this->sortDirection) = $this->cleanSort($this->sortField, $this->sortDirection);
+	}
 
-		list($SortField, $SortDirection) = $this->cleanSort($SortField, $SortDirection);
-
-		// commands that this page does not allow
-		if(!$this->AllowDelete) $delete_x = '';
-		if(!$this->AllowDeleteOfParents) $SkipChecks = '';
-		if(!$this->AllowInsert) { $insert_x = ''; $addNew_x = ''; }
-		if(!$this->AllowUpdate) $update_x = '';
-		if(!$this->AllowFilters) $Filter_x = '';
-		if(!$this->AllowPrinting) { $Print_x = ''; $PrintTV = ''; }
-		if(!$this->AllowPrintingDV) $PrintDV = '';
-		if(!$this->QuickSearch) $SearchString = '';
-		if(!$this->AllowCSV) $CSV_x = '';
+	// Clears the commands that this page does not allow, and the selection where the member may not select.
+	private function dropDisallowedCommands() {
+		if(!$this->AllowDelete) $this->delete = '';
+		if(!$this->AllowDeleteOfParents) $this->skipChecks = '';
+		if(!$this->AllowInsert) { $this->insert = ''; $this->addNew = ''; }
+		if(!$this->AllowUpdate) $this->update = '';
+		if(!$this->AllowFilters) $this->filter = '';
+		if(!$this->AllowPrinting) { $this->print = ''; $this->printTV = ''; }
+		if(!$this->AllowPrintingDV) $this->printDV = '';
+		if(!$this->QuickSearch) $this->searchString = '';
+		if(!$this->AllowCSV) $this->csv = '';
 
 		// who may select records
 		$this->Permissions = self::tablePermissions($this->TableName);
@@ -139,703 +193,848 @@ class DataList {
 			$this->AllowSelection = 1;
 		} elseif(!$this->AllowSelection) {
 			$this->AllowPrintingDV = 0;
-			$SelectedID = '';
-			$PrintDV = '';
+			$this->selectedID = '';
+			$this->printDV = '';
 		}
-		if(!$this->AllowSelection || !$SelectedID) $dvprint_x = '';
+		if(!$this->AllowSelection || !$this->selectedID) $this->dvPrint = '';
+	}
 
-		$this->QueryFieldsIndexed = reIndex($this->QueryFieldsFilters);
+	// The view that the request asks for: TV, DV, TVDV, TVP, DVP or Filters.
+	private function requestedView() {
+		if($this->print || $this->printTV) return 'TVP';
+		if($this->dvPrint || $this->printDV) return 'DVP';
+		if($this->filter) return 'Filters';
+		if(!$this->SeparateDV) return 'TVDV';
+		if(($this->selectedID && !$this->deselect && !$this->delete) || $this->addNew) return 'DV';
+		return 'TV';
+	}
 
-		// the view that the request asks for
-		if($Print_x || $PrintTV) $current_view = 'TVP';
-		elseif($dvprint_x || $PrintDV) $current_view = 'DVP';
-		elseif($Filter_x) $current_view = 'Filters';
-		elseif(!$this->SeparateDV) $current_view = 'TVDV';
-		elseif(($SelectedID && !$deselect_x && !$delete_x) || $addNew_x) $current_view = 'DV';
-		else $current_view = 'TV';
+	// Opens the page's one form; the page is a table view until a later step makes it more.
+	private function openForm() {
+		$this->tvShown = false;
+		$this->dvShown = false;
+		$this->tvRowNeedsClosing = false;
 
-		// open the page's one form
 		$this->HTML .= '<div class="row' . ($this->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
 		$this->HTML .= '<form ' . (datalist_image_uploads_exist ? 'enctype="multipart/form-data" ' : '') . 'method="post" name="myform" action="' . html_attr($this->ScriptFileName) . '">';
-		if($Embedded) $this->HTML .= '<input name="Embedded" value="1" type="hidden">';
-		if($AutoClose) $this->HTML .= '<input name="AutoClose" value="1" type="hidden">';
+		if($this->embedded) $this->HTML .= '<input name="Embedded" value="1" type="hidden">';
+		if($this->autoClose) $this->HTML .= '<input name="AutoClose" value="1" type="hidden">';
 		$this->HTML .= csrf_token();
 		$this->HTML .= '<script>function enterAction() { if($j(\'input[name=SearchString]:focus\').length) { $j(\'#Search\').click(); } return false; }</script>';
 		$this->HTML .= '<input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">';
 
 		$this->ContentType = 'tableview';
+	}
 
-		if($PrintTV) {
-			$Print_x = 1;
+	// Carries out the one command that a request may carry. False when the page is done with it:
+	// the browser is sent to another address, or the filters page is written.
+	private function runCommand() {
+		// a print of the table view is its print preview
+		if($this->printTV) {
+			$this->print = 1;
 			$_REQUEST['Print_x'] = 1;
 		}
 
-		// the page state that insert and update carry into their redirect
-		$stateQuery = function($forInsert) use (&$SelectedID, &$SortField, &$SortDirection, &$FirstRecord, &$DisplayRecords, &$SearchString, $Embedded, $AutoClose) {
-			$query = '';
-			foreach($this->filterers as $filterer => $caption) {
-				$value = self::requestText("filterer_{$filterer}");
-				if($value !== '') $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
-			}
-			for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-				if(!$this->isValidFilter($i)) continue;
-				$query .= "&FilterAnd[{$i}]=" . urlencode($this->FilterAnd[$i])
-					. "&FilterField[{$i}]=" . urlencode($this->FilterField[$i])
-					. "&FilterOperator[{$i}]=" . urlencode($this->FilterOperator[$i])
-					. "&FilterValue[{$i}]=" . urlencode($this->FilterValue[$i]);
-			}
-			if($forInsert) {
-				if($Embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($SelectedID);
-				if($AutoClose) $query .= '&AutoClose=1';
-				$query .= '&SortField=' . urlencode($SortField) . '&SortDirection=' . urlencode($SortDirection) . '&FirstRecord=' . urlencode($FirstRecord);
-			} else {
-				$query .= '&SortField=' . urlencode($SortField) . '&SortDirection=' . urlencode($SortDirection) . '&FirstRecord=' . urlencode($FirstRecord) . '&Embedded=' . urlencode($Embedded);
-				if($AutoClose) $query .= '&AutoClose=1';
-			}
-			$query .= '&DisplayRecords=' . urlencode($DisplayRecords) . '&SearchString=' . urlencode($SearchString);
-
-			return substr($query, 1);
-		};
-
-		// at most one command per request
-		if($deselect_x) {
-			$SelectedID = '';
+		if($this->deselect) {
+			$this->selectedID = '';
 			$this->showTV();
 
-		} elseif($insert_x) {
-			$this->requireToken();
+		} elseif($this->insert) {
+			$this->insertRecord();
+			return false;
 
-			$error_message = '';
-			$insertRecord = $this->TableName . '_insert';
-			$SelectedID = (function_exists($insertRecord) ? $insertRecord($error_message) : false);
+		} elseif($this->delete) {
+			$this->deleteRecord();
 
-			$status = 'record-added-ok=' . rand();
-			if(!$SelectedID) {
-				$SelectedID = '';
-				$status = self::errorReference($error_message) . 'record-added-error=' . rand();
-			}
-			$SelectedID = (string) $SelectedID;
-			$state = $stateQuery(true);
+		} elseif($this->update) {
+			$this->updateRecord();
+			return false;
 
-			if($this->RedirectAfterInsert) {
-				$url = $this->RedirectAfterInsert . (strpos($this->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
-				if($this->ScriptFileName && strpos($url, $this->ScriptFileName) !== false) $url .= '&' . $state;
-				$url = str_replace('#ID#', urlencode($SelectedID), $url);
-			} else {
-				$url = $this->ScriptFileName . '?' . $status . '&' . $state;
-				if($this->Permissions['view']) $url .= '&SelectedID=' . urlencode($SelectedID);
-			}
-			$url .= (strpos($url, '?') === false ? '?' : '&') . WindowMessages::windowIdQuery();
-
-			$this->redirectTo($url);
-			return;
-
-		} elseif($delete_x) {
-			$this->requireToken();
-
-			$deleteRecord = $this->TableName . '_delete';
-			$result = (function_exists($deleteRecord) ? $deleteRecord($SelectedID, $this->AllowDeleteOfParents, $SkipChecks) : $this->translation["Couldn't delete this record"]);
-
-			if(is_ajax()) {
-				while(ob_get_level()) ob_end_clean();
-				echo ($result ? (string) $result : 'OK');
-				exit;
-			}
-
-			if($result) {
-				$this->HTML .= showNotifications($result, 'alert alert-danger', false);
-				$this->hideTV();
-				$current_view = ($this->SeparateDV ? 'DV' : 'TVDV');
-			} else {
-				$_REQUEST['record-deleted-ok'] = 1;
-				$SelectedID = '';
-				$this->showTV();
-				if($Embedded) $this->HTML .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
-			}
-
-		} elseif($update_x) {
-			$this->requireToken();
-
-			$error_message = '';
-			$updateRecord = $this->TableName . '_update';
-			$updated = (function_exists($updateRecord) ? $updateRecord($SelectedID, $error_message) : false);
-
-			$status = 'record-updated-ok=' . rand();
-			if($updated === false) $status = self::errorReference($error_message) . 'record-updated-error=' . rand();
-
-			$url = $this->ScriptFileName . '?SelectedID=' . urlencode($SelectedID) . '&' . $stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
-
-			$this->redirectTo($url);
-			return;
-
-		} elseif($addNew_x) {
-			$SelectedID = '';
+		} elseif($this->addNew) {
+			$this->selectedID = '';
 			$this->hideTV();
 
-		} elseif($Print_x) {
+		} elseif($this->print) {
 			$this->AllowNavigation = 0;
 			$this->AllowSelection = 0;
 
-		} elseif($SaveFilter_x && $this->AllowSavingFilters) {
-			// the permalink starts from this page's own address, whatever page the request came from
-			$permalink = application_url($this->ScriptFileName) . '?SortField=' . urlencode($SortField) . '&SortDirection=' . urlencode($SortDirection) . '&';
-			for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-				if($this->isValidFilter($i)) {
-					foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $filterArray)
-						$permalink .= urlencode("{$filterArray}[{$i}]") . '=' . urlencode($this->{$filterArray}[$i]) . '&';
-				} elseif($i % FILTERS_PER_GROUP == 1 && isset($this->FilterAnd[$i]) && ($this->FilterAnd[$i] === 'and' || $this->FilterAnd[$i] === 'or')) {
-					$permalink .= urlencode("FilterAnd[{$i}]") . '=' . urlencode($this->FilterAnd[$i]) . '&';
-				}
-			}
-			$permalink = substr($permalink, 0, -1);
+		} elseif($this->saveFilter && $this->AllowSavingFilters) {
+			$this->renderSaveFilterPanel();
 
-			$this->HTML .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
-			$this->HTML .= '<div>';
-			$this->HTML .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
-			$this->HTML .= '<a href="' . html_attr($permalink) . '" title="' . html_attr($this->translation['bookmark or share']) . '" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> ' . $this->translation['permalink'] . '</a>';
-			$this->HTML .= '<span class="text-muted hspacer-lg">' . $this->translation['bookmark or share'] . '</span>';
-			$this->HTML .= '</div>';
-			if(!Authentication::isGuest()) {
-				$this->HTML .= '<div class="well vspacer-lg">';
-				$this->HTML .= '<input type="text" class="form-control" id="save-filter-title" placeholder="' . html_attr($this->translation['provide link title']) . '">';
-				$this->HTML .= '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> ' . $this->translation['save filter link'] . '</button>';
-				$this->HTML .= '</div>';
-			}
-			$this->HTML .= '</div></div></div></div>';
+		} elseif($this->filter) {
+			$this->renderFiltersPage();
+			return false;
 
-		} elseif($Filter_x) {
-			// sort rows of the filters page: one map of column number => direction per sort column
-			$orderBy = [];
-			if($SortField !== '') {
-				foreach(explode(',', $SortField) as $entry) {
-					$parts = preg_split('/\s+/', trim($entry), 2);
-					$orderBy[] = [$parts[0] => (strtolower($parts[1] ?? '') == 'desc' ? 'desc' : 'asc')];
-				}
-				$last = count($orderBy) - 1;
-				$orderBy[$last] = [key($orderBy[$last]) => (strtolower($SortDirection) == 'desc' ? 'desc' : 'asc')];
-			}
+		} elseif($this->noFilter) {
+			$this->clearFilters();
 
-			$this->FilterPage = $this->filterPageFile($mi);
-
-			// the filters page reads and compacts these
-			$Translation = &$this->translation;
-			$FilterAnd = &$this->FilterAnd;
-			$FilterField = &$this->FilterField;
-			$FilterOperator = &$this->FilterOperator;
-			$FilterValue = &$this->FilterValue;
-
-			ob_start();
-			@include($this->FilterPage);
-			$this->HTML .= ob_get_clean();
-
-			$this->HTML .= '<input name="SortField" value="' . html_attr($SortField) . '" type="hidden">';
-			$this->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($SortDirection) . '">';
-			$this->HTML .= '<input name="FirstRecord" type="hidden" value="1">';
-			$this->HTML .= '</form></div></div>';
-
-			$this->ContentType = 'filters';
-			return;
-
-		} elseif($NoFilter_x) {
-			for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-				$this->FilterField[$i] = '';
-				$this->FilterOperator[$i] = '';
-				$this->FilterValue[$i] = '';
-			}
-			$DisplayRecords = 'all';
-			$SearchString = '';
-			$FirstRecord = 1;
-			foreach($this->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
-
-		} elseif($SelectedID) {
+		} elseif($this->selectedID) {
 			$this->hideTV();
 		}
 
-		$RecordCount = 0;
-		$tvRecords = [];
-		$recordCounter = 0;
-		$resetSelection = '';
+		return true;
+	}
 
-		if($this->Permissions['view']) {
-			// lookup filterer: the first one that the request sets narrows the view
-			foreach($this->filterers as $filterer => $caption) {
-				$value = self::requestText("filterer_{$filterer}");
-				if($value === '') continue;
-				$this->QueryWhere .= " and `{$this->TableName}`.`{$filterer}`='" . makeSafe($value) . "' ";
-				break;
-			}
-
-			// quick search
-			if($SearchString !== '') {
-				if($Search_x) $FirstRecord = 1;
-
-				if(!is_array($this->QuerySearchableFields)) $this->QuerySearchableFields = [];
-				foreach($this->QueryFieldsQS as $expression => $caption)
-					if(stripos($expression, '<img') === false) $this->QuerySearchableFields[$expression] = $caption;
-
-				if(count($this->QuerySearchableFields)) {
-					// the text as typed: its %, _ and \ are characters to find, not patterns
-					$like = self::containsPattern($SearchString);
-					$conditions = [];
-					foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
-					$this->searchConditions = $conditions;
-					$this->searchText = $SearchString;
-					$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
-					$this->QueryWhere .= $this->searchClause;
-				}
-			}
-
-			// filter groups
-			$groups = '';
-			$groupCount = 0;
-			for($first = 1; $first <= FILTER_GROUPS * FILTERS_PER_GROUP; $first += FILTERS_PER_GROUP) {
-				$filters = [];
-				$groupJoin = 'and';
-				for($j = $first; $j < $first + FILTERS_PER_GROUP; $j++) {
-					if(!$this->isValidFilter($j)) continue;
-
-					$condition = $this->filterCondition($j);
-					if(!count($filters)) {
-						$groupJoin = self::joinWord($this->FilterAnd[$first] ?? '');
-						$filters[] = $condition;
-					} else {
-						$filters[] = self::joinWord($this->FilterAnd[$j]) . ' ' . $condition;
-					}
-				}
-				if(!count($filters)) continue;
-
-				$groups .= ($groupCount ? " {$groupJoin} " : '') . '(' . implode(' ', $filters) . ')';
-				$groupCount++;
-			}
-			if($groupCount) $this->QueryWhere .= " AND ({$groups})";
-
-			// sort order: an order set by a hook wins over the request's sort, which wins over the default sort
-			if(stripos($this->QueryOrder, 'order by ') === false && $SortField !== '' && $this->AllowSorting) {
-				$columns = [];
-				foreach(self::sortPairs($SortField) as $pair) {
-					list($number, $direction) = $pair;
-					$columns[] = trim($this->SortFields[$number] . ' ' . $direction);
-				}
-				$last = count($columns) - 1;
-				$columns[$last] = trim($columns[$last] . ' ' . $SortDirection);
-				$this->QueryOrder = 'ORDER BY ' . implode(', ', $columns);
-			}
-			if($this->DefaultSortField && $this->QueryOrder === '') {
-				$this->QueryOrder = 'ORDER BY ' . $this->DefaultSortField . ' ' . $this->DefaultSortDirection;
-			}
-			$this->QueryOrder = $this->totalOrder($this->QueryOrder);
-
-			if($CSV_x) {
-				$this->outputCSV();
-				exit;
-			}
-
-			// place the page for a given record count: returns [first record, records per page]
-			$requestedFirst = $FirstRecord;
-			$perPage = $this->RecordsPerPage;
-			$place = function($count) use ($requestedFirst, $perPage, $Previous_x, $Next_x, $SelectedID, $setSelectedIDPreviousPage, $setSelectedIDNextPage) {
-				$first = $requestedFirst;
-				$rows = $perPage;
-				if(!$count) {
-					$first = 1;
-				} elseif($this->AllowNavigation && $count > $perPage) {
-					// past the end: step back by whole pages, keeping the place in the page grid
-					if($first > $count) {
-						$over = $first - $count;
-						$first = $count - (($perPage - $over % $perPage) % $perPage);
-					}
-					if($first < 1) $first = 1;
-
-					if($Previous_x) {
-						$first -= $perPage;
-						if($first <= 0) $first = 1;
-					} elseif($Next_x) {
-						$first += $perPage;
-						if($first > $count) $first = $count - ($count % $perPage) + 1;
-						if($first > $count) $first = $count - $perPage + 1;
-						if($first <= 0) $first = 1;
-					}
-				} else {
-					// everything on one page (or a print preview): at most a whole printout
-					$first = 1;
-					$rows = datalist_max_records_per_page;
-				}
-
-				// the detail view's previous and next record across page boundaries
-				if($SelectedID && $count && $this->AllowDVNavigation) {
-					if($setSelectedIDPreviousPage && $first > $rows) $first -= $rows;
-					elseif($setSelectedIDNextPage && $count >= $first + $rows) $first += $rows;
-				}
-				return [$first, $rows];
-			};
-
-			// the count (with the column sums, when the page shows any), then the page where the count
-			// places it: both on the page's own connection, so that they see what the page's session set
-			$countRow = $this->countRecords();
-			$RecordCount = intval($countRow[0] ?? 0);
-			if($this->QuerySums !== '') $this->SumRow = ($countRow ? array_slice($countRow, 1) : false);
-			list($FirstRecord, $this->RecordsPerPage) = $place($RecordCount);
-			$tvRecords = $this->getTVRecords($FirstRecord);
-			$keyIndex = count($this->QueryFieldsTV);
-
-			if($SelectedID && count($tvRecords)) {
-				$index = false;
-				if($setSelectedIDPreviousPage) {
-					$index = count($tvRecords) - 1;
-				} elseif($setSelectedIDNextPage) {
-					$index = 0;
-				} elseif($previousRecordDV || $nextRecordDV) {
-					foreach($tvRecords as $i => $row) {
-						if($row[$keyIndex] != $SelectedID) continue;
-						$index = $i;
-						if($previousRecordDV && $i > 0) $index = $i - 1;
-						if($nextRecordDV) $index = $i + 1;
-						break;
-					}
-				}
-				if($index !== false && isset($tvRecords[$index]) && $tvRecords[$index][$keyIndex]) $SelectedID = (string) $tvRecords[$index][$keyIndex];
-			}
-
-			// title of a detail view on a page of its own
-			if($current_view == 'DV' && !$Embedded) {
-				$this->HTML .= '<div class="page-header"><h1>';
-				$this->HTML .= '<a class="table-title" href="' . html_attr($this->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }">';
-				$this->HTML .= '<img src="' . html_attr($this->TableIcon) . '"> ' . $this->TableTitle . '</a>';
-				if($SelectedID && $this->Permissions['insert'] && $this->SeparateDV && $this->AllowInsert)
-					$this->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->translation['Add New'] . '</button>';
-				$this->HTML .= '</h1></div>';
-			}
-
-			$resetSelection = $this->resetSelection();
-
-			// a page inside another page's modal window that adds or shows one record shows its form
-			// alone, as a detail view of its own would: no list above it
-			$formAlone = ($Embedded && $current_view == 'TVDV' && ($addNew_x || ($SelectedID && !$deselect_x && !$delete_x)));
-
-			// toolbar region
-			if(!$this->HideTableView && !$formAlone && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV) {
-				$actions = [];
-				if($this->AllowPrintingDV)
-					$actions[] = ['function' => ($this->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->translation['Print Preview Detail View'], 'icon' => 'print'];
-				if($this->AllowMassDelete && $this->AllowDelete)
-					$actions[] = ['function' => 'mass_delete', 'title' => $this->translation['Delete'], 'icon' => 'trash', 'class' => 'text-danger'];
-				if(getLoggedAdmin() !== false) {
-					$actions[] = ['function' => 'mass_change_owner', 'title' => $this->translation['Change owner'], 'icon' => 'user'];
-					$actions[] = ['function' => 'add_more_actions_link', 'title' => $this->translation['Add more actions'] . ' <i class="glyphicon glyphicon-new-window"></i>', 'icon' => 'question-sign', 'class' => 'text-info'];
-				}
-				$batchActions = $this->TableName . '_batch_actions';
-				if(function_exists($batchActions)) {
-					$args = [];
-					$hookActions = $batchActions($args);
-					if(is_array($hookActions) && count($hookActions))
-						foreach($hookActions as $action) $actions[] = $action;
-				}
-
-				$menu = '';
-				$menuScript = '';
-				$menuItems = '';
-				foreach($actions as $action) {
-					if(!is_array($action) || empty($action['function']) || empty($action['title'])) continue;
-					// the name is called from a script: only a plain (dotted) function name
-					if(!is_string($action['function']) || !preg_match('/^[A-Za-z_$][A-Za-z0-9_$]*(\.[A-Za-z_$][A-Za-z0-9_$]*)*$/', $action['function'])) continue;
-
-					$icon = (string) ($action['icon'] ?? '');
-					$class = (string) ($action['class'] ?? '');
-					$menuItems .= '<li><a href="#" id="selected_records_' . html_attr($action['function']) . '"><span class="' . html_attr($class) . '">'
-						. ($icon !== '' ? '<i class="glyphicon glyphicon-' . html_attr($icon) . '"></i> ' : '')
-						. $action['title'] . '</span></a></li>';
-					$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
-				}
-				if($menuItems !== '') {
-					$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->translation['More'] . ' <span class="caret"></span></button>'
-						. '<ul class="dropdown-menu" role="menu">' . $menuItems . '</ul>';
-				}
-
-				if($Embedded) {
-					$this->HTML .= '<script>$j(function() { $j(\'[id^=notification-]\').parent().css({ \'margin-top\': \'15px\', \'margin-bottom\': \'0\' }); })</script>';
-				} else {
-					$this->HTML .= '<div class="page-header"><h1><div class="row"><div class="col-sm-8">';
-					$this->HTML .= '<a class="table-title" href="' . html_attr($this->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '"><img src="' . html_attr($this->TableIcon) . '"> ' . $this->TableTitle . '</a>';
-					if($SelectedID && $this->Permissions['insert'] && !$this->SeparateDV && $this->AllowInsert)
-						$this->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->translation['Add New'] . '</button>';
-					$this->HTML .= '</div>';
-					if($this->QuickSearch && !$Print_x)
-						$this->HTML .= '<div class="col-sm-4">' . quick_search_html($SearchString, $this->QuickSearchText, $this->SeparateDV) . '</div>';
-					$this->HTML .= '</div></h1></div>';
-
-					$this->HTML .= '<div id="top_buttons" class="hidden-print">';
-					$this->HTML .= $this->getTVButtons($Print_x);
-					$this->HTML .= '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg selected_records hidden pull-left hspacer-lg">' . $menu . '</div>';
-					$this->HTML .= $this->getTVButtons($Print_x, true);
-					$this->HTML .= '<div class="btn-group-vertical btn-group-lg visible-xs selected_records hidden vspacer-lg">' . $menu . '</div>';
-					$this->HTML .= $this->tv_tools();
-					$this->HTML .= '<p></p>';
-					$this->HTML .= '</div>';
-				}
-
-				$this->HTML .= '<div class="row"><div data-table="' . html_attr($this->TableName) . '" class="table-' . html_attr($this->TableName) . ' table_view col-xs-12 ' . html_attr($this->TVClasses) . '">';
-				$tvRowNeedsClosing = true;
-
-				if($Print_x) {
-					$this->HTML .= '<style>body{ padding-top: 0 !important; }</style>';
-					$this->HTML .= '<script>$j(function() { $j(\'tbody a\').removeAttr(\'href\').removeAttr(\'rel\'); })</script>';
-				}
-
-				$this->HTML .= '<script>$j(function() {';
-				if(!self::requestText('noQuickSearchFocus'))
-					$this->HTML .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
-				$this->HTML .= ' ' . $menuScript . ' })</script>';
-			}
-
-			// the table
-			$tableWritten = (!$this->HideTableView && !$formAlone && !($dvprint_x && $this->AllowSelection && $SelectedID) && !$PrintDV && !($delete_x && $Embedded));
-			if($tableWritten) {
-				$isPrint = ($Print_x || $PrintTV);
-
-				if(getLoggedAdmin() !== false && $this->AllowAdminShowSQL) {
-					$this->HTML .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->translation['click to copy'] . '</button>';
-					$this->HTML .= '<pre class="sql-query-container hidden vspace-lg" title="' . html_attr($this->translation['click to copy']) . '">' . htmlspecialchars($this->getTVQuery($FirstRecord), ENT_QUOTES, datalist_db_encoding) . '</pre>';
-				}
-
-				$this->HTML .= '<div class="table-responsive"><table data-tablename="' . html_attr($this->TableName) . '" class="table table-striped table-bordered table-hover">';
-				$this->HTML .= '<thead><tr>';
-				if(!$isPrint)
-					$this->HTML .= '<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="' . html_attr($this->translation['Select all records']) . '" id="select_all_records"></th>';
-
-				// row templates
-				$rowTemplate = '';
-				$selectedRowTemplate = '';
-				if($this->Template) {
-					$rowTemplate = (string) @file_get_contents('./' . $this->Template);
-					if($rowTemplate !== '' && $this->SelectedTemplate) $selectedRowTemplate = (string) @file_get_contents('./' . $this->SelectedTemplate);
-				}
-				$rowTemplate = parseTemplate($rowTemplate);
-				$selectedRowTemplate = parseTemplate($selectedRowTemplate);
-
-				// column index => filter field number of the same caption
-				$this->ccffv = [];
-				foreach($this->ColCaption as $i => $caption) {
-					$n = 1;
-					foreach($this->QueryFieldsFilters as $filterCaption) {
-						if($filterCaption == $caption) $this->ccffv[$i] = $n;
-						$n++;
-					}
-				}
-
-				$sortable = ($this->AllowSorting == 1);
-				if($rowTemplate === '' || $this->ShowTableHeader) {
-					foreach($this->ColCaption as $i => $caption) {
-						$number = intval($this->ColNumber[$i] ?? -1);
-						$classes = $this->TableName . '-' . ($this->ColFieldName[$i] ?? '');
-						$attributes = '';
-						$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
-
-						if($number == -1) {
-							$pieces = explode('.', trim((string) ($this->ColFieldName[$i] ?? ''), '%'));
-							$childTable = $pieces[0];
-							$lookupField = $pieces[1] ?? '';
-							$classes = "child-{$childTable}-{$lookupField} child-records-info";
-							$attributes = ' data-table="' . html_attr($childTable) . '" data-lookup-field="' . html_attr($lookupField) . '"';
-							$refresh = ' <button type="button" class="btn-link update-children-count" title="' . html_attr($this->translation['update']) . '"><i class="glyphicon glyphicon-refresh text-muted"></i></button>';
-						} else {
-							if($sortable) {
-								$direction = 'asc';
-								if($SortField !== '' && $number == $SortField) {
-									$direction = ($SortDirection === 'asc' ? 'desc' : 'asc');
-									$arrow = ' <i class="text-warning glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i>';
-								}
-								if($current_view != 'TVP') {
-									$linkOpen = '<a href="' . html_attr($this->ScriptFileName . "?SortDirection={$direction}&SortField={$number}") . '" class="TableHeader" onclick="' . $resetSelection . " document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = '{$direction}'; document.forms[0].SortField.value = {$number}; document.forms[0].submit(); return false;" . '">';
-									$linkClose = '</a>';
-								}
-							}
-							if($this->AllowFilters && isset($this->ccffv[$i]) && in_array($this->ccffv[$i], $this->FilterField))
-								$filterMarker = '&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs' . ($isPrint ? ' disabled' : '') . '" title="' . html_attr($this->translation['filtered field']) . '"><i class="glyphicon glyphicon-filter"></i></button>';
-						}
-
-						$this->HTML .= "\t<th class=\"" . html_attr($classes) . "\"{$attributes}>";
-						if($linkOpen !== '') $this->HTML .= $linkOpen . $caption . $arrow . $linkClose;
-						else $this->HTML .= $caption . $arrow;
-						$this->HTML .= $filterMarker . $refresh . "</th>\n";
-					}
-				} elseif($current_view != 'TVP') {
-					$this->HTML .= "\t<th class=\"hidden-print\" colspan=\"" . count($this->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
-					if($sortable) {
-						$combo = new Combo;
-						$combo->ListItem = [];
-						$combo->ListData = [];
-						foreach($this->ColCaption as $i => $caption) {
-							if(intval($this->ColNumber[$i] ?? -1) == -1) continue;
-							$combo->ListItem[] = $caption;
-							$combo->ListData[] = intval($this->ColNumber[$i]);
-						}
-						$combo->SelectName = 'FieldsList';
-						$combo->SelectedData = $SortField;
-						$combo->Class = '';
-						$combo->SelectedClass = '';
-						$combo->Render();
-						$dropDown = str_replace('<select ', '<select onChange="document.forms[0].SortDirection.value = \'' . $SortDirection . '\'; document.forms[0].SortField.value = document.forms[0].FieldsList.value; document.forms[0].NoDV.value = 1; document.forms[0].submit();" ', $combo->HTML);
-
-						$reverse = '';
-						if($SortField !== '') {
-							$direction = ($SortDirection === 'desc' ? 'asc' : 'desc');
-							$reverse = '<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'' . $direction . '\'; document.forms[0].SortField.value = ' . html_attr(self::js($SortField)) . '; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i></a>';
-						}
-						$this->HTML .= $this->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
-					}
-					$this->HTML .= '</div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>';
-				}
-
-				$this->HTML .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
-
-				// the rows
-				$keyIndex = count($this->QueryFieldsTV);
-				$fieldNames = array_values($this->QueryFieldsTV);
-				if($RecordCount) {
-					$recordCounter = $FirstRecord;
-					foreach($tvRecords as $row) {
-						if($recordCounter >= $FirstRecord + $this->RecordsPerPage) break;
-
-						$id = (string) $row[$keyIndex];
-						if($isPrint && count($record_selector) && !in_array($id, $record_selector, true)) continue;
-
-						$attrId = html_attr($id);
-						if($isPrint) {
-							$this->HTML .= '<tr data-id="' . $attrId . '">';
-						} else {
-							$this->HTML .= '<tr data-id="' . $attrId . '"' . ($SelectedID === $id ? ' class="active"' : '') . '>';
-							$this->HTML .= '<td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_' . $attrId . '" name="record_selector[]" value="' . $attrId . '"' . (in_array($id, $record_selector, true) ? ' checked' : '') . '></td>';
-						}
-
-						if($rowTemplate !== '') {
-							$useSelected = ($this->AllowSelection == 1 && $SelectedID === $id && $selectedRowTemplate !== '');
-							$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
-
-							$replacements = [];
-							if($this->AllowSelection == 1 && $SelectedID !== $id) {
-								$replacements['<%%SELECT%%>'] = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="display: block; padding:0px;">';
-								$replacements['<%%ENDSELECT%%>'] = '</a>';
-							} else {
-								$replacements['<%%SELECT%%>'] = '';
-								$replacements['<%%ENDSELECT%%>'] = '';
-							}
-
-							$emptyValue = false;
-							foreach($fieldNames as $n => $name) {
-								$raw = (string) $row[$n];
-								$value = self::cellValue($raw, $this->isRichText($name));
-								if($value === '') $emptyValue = true;
-
-								$replacements["<%%FIELD_{$n}%%>"] = $value;
-								$replacements["<%%VALUE({$name})%%>"] = $value;
-								$replacements["<%%HTML_ATTR({$name})%%>"] = html_attr($raw);
-								$replacements["<%%URLVALUE({$name})%%>"] = html_attr(urlencode($raw));
-								if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
-									$replacements["<%%YOUTUBETHUMB({$name})%%>"] = html_attr(thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif'));
-								if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)
-									$replacements["<%%GOOGLEMAPTHUMB({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail'), 'blank.gif'));
-								if(strpos($rowText, "<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>") !== false)
-									$replacements["<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif'));
-							}
-							// one pass, so that a value holding a placeholder is never expanded
-							$rowText = strtr($rowText, $replacements);
-
-							// a link around an empty value shows nothing: drop it
-							if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
-								$rowText = str_replace($match[0], '', $rowText);
-
-							$this->HTML .= $rowText;
-						} else {
-							foreach($fieldNames as $n => $name) {
-								$value = self::cellValue((string) $row[$n], $this->isRichText($name));
-								if($this->AllowSelection == 1)
-									$value = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="padding:0px;">' . $value . '</a>';
-								$this->HTML .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
-							}
-						}
-
-						$this->HTML .= "</tr>\n";
-						$recordCounter++;
-					}
-					$recordCounter--;
-				}
-
-				// clean-up of empty links and unused placeholders
-				$this->HTML = preg_replace("/<a href=\"(mailto:)?&nbsp;[^\n]*title=\"&nbsp;\"><\/a>/", '&nbsp;', $this->HTML);
-				$this->HTML = preg_replace("/<a [^>]*>(&nbsp;)*<\/a>/", '&nbsp;', $this->HTML);
-				$this->HTML = preg_replace("/<%%.*%%>/U", '&nbsp;', $this->HTML);
-
-				$this->HTML .= "<!-- tv data above -->\n</tbody>";
-
-				// record links post the page form with the chosen record
-				$this->HTML .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
-
-				// footer: page menu, record count, paging buttons
-				$pagesMenu = '';
-				if(!$isPrint && $RecordCount > $this->RecordsPerPage) {
-					$pagesMenuId = $this->TableName . '_pagesMenu';
-					$pagesMenu = '<label class="hidden-xs" for="' . html_attr($pagesMenuId) . '">' . $this->translation['go to page'] . '</label>'
-						. '<select class="input-sm ltr form-control hspacer-md text-center" id="' . html_attr($pagesMenuId) . '"></select>'
-						. '<script>$j(() => { Dravona.preparePagesMenu(' . $this->RecordsPerPage . ', ' . self::js($pagesMenuId) . ', ' . (ceil($RecordCount / $this->RecordsPerPage) - 1) . ', ' . (($FirstRecord - 1) / $this->RecordsPerPage) . ', ' . intval(datalist_max_page_lump) . '); })</script>';
-				}
-
-				if(!$isPrint) {
-					$this->HTML .= "\n\t";
-					if(!$recordCounter)
-						$this->HTML .= '<tfoot><tr><td colspan="' . (count($this->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
-				} elseif(!$recordCounter) {
-					$this->HTML .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->ColCaption) + 1) . '">' . $this->translation['No matches found!'] . '</td></tr></tfoot>';
-				}
-
-				$tvShown = true;
-				$this->HTML .= "</table></div>\n";
-
-				$this->HTML .= '<div class="bspacer-lg record-count-info">' . str_replace(
-					['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
-					['<span class="first-record locale-int">' . $FirstRecord . '</span>', '<span class="last-record locale-int">' . $recordCounter . '</span>', '<span class="record-count locale-int">' . $RecordCount . '</span>'],
-					$this->translation['records x to y of z']
-				) . '</div>';
-
-				if(!$isPrint && $recordCounter) {
-					$this->HTML .= '<div class="pagination-section"><div class="">';
-					if($FirstRecord > 1)
-						$this->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Previous_x" id="Previous" value="1" class="btn btn-default btn-block" style="max-width: 15em;"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <span class="hidden-xs">' . $this->translation['Previous'] . '</span></button>';
-					$this->HTML .= '</div><div class="form-inline">' . $pagesMenu . '</div><div>';
-					if($recordCounter < $RecordCount)
-						$this->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Next_x" id="Next" value="1" class="btn btn-default btn-block" style="max-width: 15em; margin-left: auto;"><span class="hidden-xs">' . $this->translation['Next'] . '</span> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>';
-					$this->HTML .= '</div></div>';
-				}
-
-				if($SearchString !== '' && $RecordCount)
-					$this->HTML .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($SearchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
-
-				$this->HTML .= '</div>';
-				$this->HTML .= $this->hideInaccessibleChildrenFromTV();
-			} elseif($tvRowNeedsClosing) {
-				// an embedded page answering a delete: the table is left out, its container closed all the same
-				$this->HTML .= '</div>';
-			}
-		}
-
-		// page state carried from request to request
+	// The page state that insert and update carry into their redirect.
+	private function stateQuery($forInsert) {
+		$query = '';
 		foreach($this->filterers as $filterer => $caption) {
 			$value = self::requestText("filterer_{$filterer}");
-			if($value === '') continue;
-			$this->HTML .= '<input name="filterer_' . html_attr($filterer) . '" value="' . html_attr($value) . '" type="hidden">';
-			break;
+			if($value !== '') $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
 		}
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			if(!$this->isValidFilter($i)) continue;
+			$query .= "&FilterAnd[{$i}]=" . urlencode($this->FilterAnd[$i])
+				. "&FilterField[{$i}]=" . urlencode($this->FilterField[$i])
+				. "&FilterOperator[{$i}]=" . urlencode($this->FilterOperator[$i])
+				. "&FilterValue[{$i}]=" . urlencode($this->FilterValue[$i]);
+		}
+		if($forInsert) {
+			if($this->embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($this->selectedID);
+			if($this->autoClose) $query .= '&AutoClose=1';
+			$query .= '&SortField=' . urlencode($this->sortField) . '&SortDirection=' . urlencode($this->sortDirection) . '&FirstRecord=' . urlencode($this->firstRecord);
+		} else {
+			$query .= '&SortField=' . urlencode($this->sortField) . '&SortDirection=' . urlencode($this->sortDirection) . '&FirstRecord=' . urlencode($this->firstRecord) . '&Embedded=' . urlencode($this->embedded);
+			if($this->autoClose) $query .= '&AutoClose=1';
+		}
+		$query .= '&DisplayRecords=' . urlencode($this->displayRecords) . '&SearchString=' . urlencode($this->searchString);
+
+		return substr($query, 1);
+	}
+
+	// Adds the posted record, then sends the browser on: to the address the page names for after an
+	// insert, else back to this page, with the new record selected where the member may view it.
+	private function insertRecord() {
+		$this->requireToken();
+
+		$error_message = '';
+		$insertRecord = $this->TableName . '_insert';
+		$this->selectedID = (function_exists($insertRecord) ? $insertRecord($error_message) : false);
+
+		$status = 'record-added-ok=' . rand();
+		if(!$this->selectedID) {
+			$this->selectedID = '';
+			$status = self::errorReference($error_message) . 'record-added-error=' . rand();
+		}
+		$this->selectedID = (string) $this->selectedID;
+		$state = $this->stateQuery(true);
+
+		if($this->RedirectAfterInsert) {
+			$url = $this->RedirectAfterInsert . (strpos($this->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
+			if($this->ScriptFileName && strpos($url, $this->ScriptFileName) !== false) $url .= '&' . $state;
+			$url = str_replace('#ID#', urlencode($this->selectedID), $url);
+		} else {
+			$url = $this->ScriptFileName . '?' . $status . '&' . $state;
+			if($this->Permissions['view']) $url .= '&SelectedID=' . urlencode($this->selectedID);
+		}
+		$url .= (strpos($url, '?') === false ? '?' : '&') . WindowMessages::windowIdQuery();
+
+		$this->redirectTo($url);
+	}
+
+	// Deletes the selected record. A script's request gets the answer alone; a page shows why a
+	// delete failed beside the record, or the list without it.
+	private function deleteRecord() {
+		$this->requireToken();
+
+		$deleteRecord = $this->TableName . '_delete';
+		$result = (function_exists($deleteRecord) ? $deleteRecord($this->selectedID, $this->AllowDeleteOfParents, $this->skipChecks) : $this->translation["Couldn't delete this record"]);
+
+		if(is_ajax()) {
+			while(ob_get_level()) ob_end_clean();
+			echo ($result ? (string) $result : 'OK');
+			exit;
+		}
+
+		if($result) {
+			$this->HTML .= showNotifications($result, 'alert alert-danger', false);
+			$this->hideTV();
+			$this->currentView = ($this->SeparateDV ? 'DV' : 'TVDV');
+		} else {
+			$_REQUEST['record-deleted-ok'] = 1;
+			$this->selectedID = '';
+			$this->showTV();
+			if($this->embedded) $this->HTML .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
+		}
+	}
+
+	// Saves the posted changes of the selected record, then sends the browser back to it.
+	private function updateRecord() {
+		$this->requireToken();
+
+		$error_message = '';
+		$updateRecord = $this->TableName . '_update';
+		$updated = (function_exists($updateRecord) ? $updateRecord($this->selectedID, $error_message) : false);
+
+		$status = 'record-updated-ok=' . rand();
+		if($updated === false) $status = self::errorReference($error_message) . 'record-updated-error=' . rand();
+
+		$url = $this->ScriptFileName . '?SelectedID=' . urlencode($this->selectedID) . '&' . $this->stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
+
+		$this->redirectTo($url);
+	}
+
+	// The panel with the permalink of the filters in force and, for a signed-in member, the box that saves it.
+	private function renderSaveFilterPanel() {
+		// the permalink starts from this page's own address, whatever page the request came from
+		$permalink = application_url($this->ScriptFileName) . '?SortField=' . urlencode($this->sortField) . '&SortDirection=' . urlencode($this->sortDirection) . '&';
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			if($this->isValidFilter($i)) {
+				foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $filterArray)
+					$permalink .= urlencode("{$filterArray}[{$i}]") . '=' . urlencode($this->{$filterArray}[$i]) . '&';
+			} elseif($i % FILTERS_PER_GROUP == 1 && isset($this->FilterAnd[$i]) && ($this->FilterAnd[$i] === 'and' || $this->FilterAnd[$i] === 'or')) {
+				$permalink .= urlencode("FilterAnd[{$i}]") . '=' . urlencode($this->FilterAnd[$i]) . '&';
+			}
+		}
+		$permalink = substr($permalink, 0, -1);
+
+		$this->HTML .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
+		$this->HTML .= '<div>';
+		$this->HTML .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
+		$this->HTML .= '<a href="' . html_attr($permalink) . '" title="' . html_attr($this->translation['bookmark or share']) . '" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> ' . $this->translation['permalink'] . '</a>';
+		$this->HTML .= '<span class="text-muted hspacer-lg">' . $this->translation['bookmark or share'] . '</span>';
+		$this->HTML .= '</div>';
+		if(!Authentication::isGuest()) {
+			$this->HTML .= '<div class="well vspacer-lg">';
+			$this->HTML .= '<input type="text" class="form-control" id="save-filter-title" placeholder="' . html_attr($this->translation['provide link title']) . '">';
+			$this->HTML .= '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> ' . $this->translation['save filter link'] . '</button>';
+			$this->HTML .= '</div>';
+		}
+		$this->HTML .= '</div></div></div></div>';
+	}
+
+	// The filters page in place of the list; it ends the page's form.
+	private function renderFiltersPage() {
+		// sort rows of the filters page: one map of column number => direction per sort column
+		$orderBy = [];
+		if($this->sortField !== '') {
+			foreach(explode(',', $this->sortField) as $entry) {
+				$parts = preg_split('/\s+/', trim($entry), 2);
+				$orderBy[] = [$parts[0] => (strtolower($parts[1] ?? '') == 'desc' ? 'desc' : 'asc')];
+			}
+			$last = count($orderBy) - 1;
+			$orderBy[$last] = [key($orderBy[$last]) => (strtolower($this->sortDirection) == 'desc' ? 'desc' : 'asc')];
+		}
+
+		$this->FilterPage = $this->filterPageFile($this->memberInfo);
+
+		// what the filters page reads (and compacts, the filters)
+		$Translation = &$this->translation;
+		$FilterAnd = &$this->FilterAnd;
+		$FilterField = &$this->FilterField;
+		$FilterOperator = &$this->FilterOperator;
+		$FilterValue = &$this->FilterValue;
+		$DisplayRecords = $this->displayRecords;
+		$SearchString = $this->searchString;
+		$SortField = $this->sortField;
+		$SortDirection = $this->sortDirection;
+		$FirstRecord = $this->firstRecord;
+		$SelectedID = $this->selectedID;
+		$Embedded = $this->embedded;
+		$AutoClose = $this->autoClose;
+		$mi = $this->memberInfo;
+
+		ob_start();
+		@include($this->FilterPage);
+		$this->HTML .= ob_get_clean();
+
+		$this->HTML .= '<input name="SortField" value="' . html_attr($this->sortField) . '" type="hidden">';
+		$this->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($this->sortDirection) . '">';
+		$this->HTML .= '<input name="FirstRecord" type="hidden" value="1">';
+		$this->HTML .= '</form></div></div>';
+
+		$this->ContentType = 'filters';
+	}
+
+	// Clears the filters, the search and the ownership choice, and goes back to the first record.
+	private function clearFilters() {
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			$this->FilterField[$i] = '';
+			$this->FilterOperator[$i] = '';
+			$this->FilterValue[$i] = '';
+		}
+		$this->displayRecords = 'all';
+		$this->searchString = '';
+		$this->firstRecord = 1;
+		foreach($this->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
+	}
+
+	// The first lookup filterer that the request sets, as [field, value]; false when it sets none.
+	private function requestedFilterer() {
+		foreach($this->filterers as $filterer => $caption) {
+			$value = self::requestText("filterer_{$filterer}");
+			if($value !== '') return [$filterer, $value];
+		}
+		return false;
+	}
+
+	// Narrows the query to what the request asks for: the lookup filterer, the quick search, the filter groups.
+	private function narrowQuery() {
+		// lookup filterer: the first one that the request sets narrows the view
+		$filterer = $this->requestedFilterer();
+		if($filterer) $this->QueryWhere .= " and `{$this->TableName}`.`{$filterer[0]}`='" . makeSafe($filterer[1]) . "' ";
+
+		$this->applyQuickSearch();
+		$this->applyFilterGroups();
+	}
+
+	// The quick search: records with the text in any searchable field; a new search starts at the first record.
+	private function applyQuickSearch() {
+		if($this->searchString === '') return;
+		if($this->search) $this->firstRecord = 1;
+
+		if(!is_array($this->QuerySearchableFields)) $this->QuerySearchableFields = [];
+		foreach($this->QueryFieldsQS as $expression => $caption)
+			if(stripos($expression, '<img') === false) $this->QuerySearchableFields[$expression] = $caption;
+
+		if(!count($this->QuerySearchableFields)) return;
+
+		// the text as typed: its %, _ and \ are characters to find, not patterns
+		$like = self::containsPattern($this->searchString);
+		$conditions = [];
+		foreach($this->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
+		$this->searchConditions = $conditions;
+		$this->searchText = $this->searchString;
+		$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
+		$this->QueryWhere .= $this->searchClause;
+	}
+
+	// The filter groups: the conditions of a group joined by their own and/or, the groups by that of their first condition.
+	private function applyFilterGroups() {
+		$groups = '';
+		$groupCount = 0;
+		for($first = 1; $first <= FILTER_GROUPS * FILTERS_PER_GROUP; $first += FILTERS_PER_GROUP) {
+			$filters = [];
+			$groupJoin = 'and';
+			for($j = $first; $j < $first + FILTERS_PER_GROUP; $j++) {
+				if(!$this->isValidFilter($j)) continue;
+
+				$condition = $this->filterCondition($j);
+				if(!count($filters)) {
+					$groupJoin = self::joinWord($this->FilterAnd[$first] ?? '');
+					$filters[] = $condition;
+				} else {
+					$filters[] = self::joinWord($this->FilterAnd[$j]) . ' ' . $condition;
+				}
+			}
+			if(!count($filters)) continue;
+
+			$groups .= ($groupCount ? " {$groupJoin} " : '') . '(' . implode(' ', $filters) . ')';
+			$groupCount++;
+		}
+		if($groupCount) $this->QueryWhere .= " AND ({$groups})";
+	}
+
+	// The sort order: an order set by a hook wins over the request's sort, which wins over the default sort.
+	private function orderQuery() {
+		if(stripos($this->QueryOrder, 'order by ') === false && $this->sortField !== '' && $this->AllowSorting) {
+			$columns = [];
+			foreach(self::sortPairs($this->sortField) as $pair) {
+				list($number, $direction) = $pair;
+				$columns[] = trim($this->SortFields[$number] . ' ' . $direction);
+			}
+			$last = count($columns) - 1;
+			$columns[$last] = trim($columns[$last] . ' ' . $this->sortDirection);
+			$this->QueryOrder = 'ORDER BY ' . implode(', ', $columns);
+		}
+		if($this->DefaultSortField && $this->QueryOrder === '') {
+			$this->QueryOrder = 'ORDER BY ' . $this->DefaultSortField . ' ' . $this->DefaultSortDirection;
+		}
+		$this->QueryOrder = $this->totalOrder($this->QueryOrder);
+	}
+
+	// The count of the listed records, with the column sums when the page shows any. It and the page
+	// of records run on the page's own connection, so that they see what the page's session set.
+	private function readCount() {
+		$countRow = $this->countRecords();
+		$this->recordCount = intval($countRow[0] ?? 0);
+		if($this->QuerySums !== '') $this->SumRow = ($countRow ? array_slice($countRow, 1) : false);
+	}
+
+	// The page of records where the count places it.
+	private function readPage() {
+		list($this->firstRecord, $this->RecordsPerPage) = $this->placePage($this->recordCount);
+		$this->pageRecords = $this->getTVRecords($this->firstRecord);
+	}
+
+	// The page for a given record count: [first record, records per page].
+	private function placePage($count) {
+		$first = $this->firstRecord;
+		$perPage = $this->RecordsPerPage;
+		$rows = $perPage;
+		if(!$count) {
+			$first = 1;
+		} elseif($this->AllowNavigation && $count > $perPage) {
+			// past the end: step back by whole pages, keeping the place in the page grid
+			if($first > $count) {
+				$over = $first - $count;
+				$first = $count - (($perPage - $over % $perPage) % $perPage);
+			}
+			if($first < 1) $first = 1;
+
+			if($this->previous) {
+				$first -= $perPage;
+				if($first <= 0) $first = 1;
+			} elseif($this->next) {
+				$first += $perPage;
+				if($first > $count) $first = $count - ($count % $perPage) + 1;
+				if($first > $count) $first = $count - $perPage + 1;
+				if($first <= 0) $first = 1;
+			}
+		} else {
+			// everything on one page (or a print preview): at most a whole printout
+			$first = 1;
+			$rows = datalist_max_records_per_page;
+		}
+
+		// the detail view's previous and next record across page boundaries
+		if($this->selectedID && $count && $this->AllowDVNavigation) {
+			if($this->dvStep === 'setSelectedIDPreviousPage' && $first > $rows) $first -= $rows;
+			elseif($this->dvStep === 'setSelectedIDNextPage' && $count >= $first + $rows) $first += $rows;
+		}
+		return [$first, $rows];
+	}
+
+	// The record that the detail view's previous or next button asks for, among the records of the page.
+	private function followDVNavigation() {
+		if(!$this->selectedID || !count($this->pageRecords)) return;
+
+		$keyIndex = count($this->QueryFieldsTV);
+		$index = false;
+		if($this->dvStep === 'setSelectedIDPreviousPage') {
+			$index = count($this->pageRecords) - 1;
+		} elseif($this->dvStep === 'setSelectedIDNextPage') {
+			$index = 0;
+		} elseif($this->dvStep === 'previousRecordDV' || $this->dvStep === 'nextRecordDV') {
+			foreach($this->pageRecords as $i => $row) {
+				if($row[$keyIndex] != $this->selectedID) continue;
+				$index = $i;
+				if($this->dvStep === 'previousRecordDV' && $i > 0) $index = $i - 1;
+				if($this->dvStep === 'nextRecordDV') $index = $i + 1;
+				break;
+			}
+		}
+		if($index !== false && isset($this->pageRecords[$index]) && $this->pageRecords[$index][$keyIndex]) $this->selectedID = (string) $this->pageRecords[$index][$keyIndex];
+	}
+
+	// The title of a detail view on a page of its own.
+	private function renderDVTitle() {
+		if($this->currentView != 'DV' || $this->embedded) return;
+
+		$this->HTML .= '<div class="page-header"><h1>';
+		$this->HTML .= '<a class="table-title" href="' . html_attr($this->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }">';
+		$this->HTML .= '<img src="' . html_attr($this->TableIcon) . '"> ' . $this->TableTitle . '</a>';
+		if($this->selectedID && $this->Permissions['insert'] && $this->SeparateDV && $this->AllowInsert)
+			$this->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->translation['Add New'] . '</button>';
+		$this->HTML .= '</h1></div>';
+	}
+
+	// Whether this is a page inside another page's modal window that adds or shows one record: it
+	// shows its form alone, as a detail view of its own would, with no list above it.
+	private function formAlone() {
+		return ($this->embedded && $this->currentView == 'TVDV' && ($this->addNew || ($this->selectedID && !$this->deselect && !$this->delete)));
+	}
+
+	// Whether the page shows the list (its toolbar, and its table unless a step leaves that out).
+	private function listShown() {
+		return !$this->HideTableView && !$this->formAlone() && !($this->dvPrint && $this->AllowSelection && $this->selectedID) && !$this->printDV;
+	}
+
+	// The title bar and buttons above the list, and the opening of the list's container.
+	private function renderToolbar() {
+		if(!$this->listShown()) return;
+
+		list($menu, $menuScript) = $this->selectionMenu($this->selectionActions());
+
+		if($this->embedded) {
+			$this->HTML .= '<script>$j(function() { $j(\'[id^=notification-]\').parent().css({ \'margin-top\': \'15px\', \'margin-bottom\': \'0\' }); })</script>';
+		} else {
+			$this->renderTitleBar();
+			$this->renderTopButtons($menu);
+		}
+
+		$this->HTML .= '<div class="row"><div data-table="' . html_attr($this->TableName) . '" class="table-' . html_attr($this->TableName) . ' table_view col-xs-12 ' . html_attr($this->TVClasses) . '">';
+		$this->tvRowNeedsClosing = true;
+
+		if($this->print) {
+			$this->HTML .= '<style>body{ padding-top: 0 !important; }</style>';
+			$this->HTML .= '<script>$j(function() { $j(\'tbody a\').removeAttr(\'href\').removeAttr(\'rel\'); })</script>';
+		}
+
+		$this->HTML .= '<script>$j(function() {';
+		if(!self::requestText('noQuickSearchFocus'))
+			$this->HTML .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
+		$this->HTML .= ' ' . $menuScript . ' })</script>';
+	}
+
+	// The actions on the ticked records: the page's own, then those of the table's batch actions hook.
+	private function selectionActions() {
+		$actions = [];
+		if($this->AllowPrintingDV)
+			$actions[] = ['function' => ($this->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->translation['Print Preview Detail View'], 'icon' => 'print'];
+		if($this->AllowMassDelete && $this->AllowDelete)
+			$actions[] = ['function' => 'mass_delete', 'title' => $this->translation['Delete'], 'icon' => 'trash', 'class' => 'text-danger'];
+		if(getLoggedAdmin() !== false) {
+			$actions[] = ['function' => 'mass_change_owner', 'title' => $this->translation['Change owner'], 'icon' => 'user'];
+			$actions[] = ['function' => 'add_more_actions_link', 'title' => $this->translation['Add more actions'] . ' <i class="glyphicon glyphicon-new-window"></i>', 'icon' => 'question-sign', 'class' => 'text-info'];
+		}
+		$batchActions = $this->TableName . '_batch_actions';
+		if(function_exists($batchActions)) {
+			$args = [];
+			$hookActions = $batchActions($args);
+			if(is_array($hookActions) && count($hookActions))
+				foreach($hookActions as $action) $actions[] = $action;
+		}
+
+		return $actions;
+	}
+
+	// The "More" menu of the actions on the ticked records, and the script that binds its items: [menu, script].
+	private function selectionMenu($actions) {
+		$menu = '';
+		$menuScript = '';
+		$menuItems = '';
+		foreach($actions as $action) {
+			if(!is_array($action) || empty($action['function']) || empty($action['title'])) continue;
+			// the name is called from a script: only a plain (dotted) function name
+			if(!is_string($action['function']) || !preg_match('/^[A-Za-z_$][A-Za-z0-9_$]*(\.[A-Za-z_$][A-Za-z0-9_$]*)*$/', $action['function'])) continue;
+
+			$icon = (string) ($action['icon'] ?? '');
+			$class = (string) ($action['class'] ?? '');
+			$menuItems .= '<li><a href="#" id="selected_records_' . html_attr($action['function']) . '"><span class="' . html_attr($class) . '">'
+				. ($icon !== '' ? '<i class="glyphicon glyphicon-' . html_attr($icon) . '"></i> ' : '')
+				. $action['title'] . '</span></a></li>';
+			$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->TableName) . ', get_selected_records_ids()); return false; });';
+		}
+		if($menuItems !== '') {
+			$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->translation['More'] . ' <span class="caret"></span></button>'
+				. '<ul class="dropdown-menu" role="menu">' . $menuItems . '</ul>';
+		}
+
+		return [$menu, $menuScript];
+	}
+
+	// The list's title, with Add New beside it where the detail view shares the page, and the quick search.
+	private function renderTitleBar() {
+		$this->HTML .= '<div class="page-header"><h1><div class="row"><div class="col-sm-8">';
+		$this->HTML .= '<a class="table-title" href="' . html_attr($this->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '"><img src="' . html_attr($this->TableIcon) . '"> ' . $this->TableTitle . '</a>';
+		if($this->selectedID && $this->Permissions['insert'] && !$this->SeparateDV && $this->AllowInsert)
+			$this->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->translation['Add New'] . '</button>';
+		$this->HTML .= '</div>';
+		if($this->QuickSearch && !$this->print)
+			$this->HTML .= '<div class="col-sm-4">' . quick_search_html($this->searchString, $this->QuickSearchText, $this->SeparateDV) . '</div>';
+		$this->HTML .= '</div></h1></div>';
+	}
+
+	// The buttons above the list, for wide and narrow screens, with the menu of the actions on the ticked records.
+	private function renderTopButtons($menu) {
+		$this->HTML .= '<div id="top_buttons" class="hidden-print">';
+		$this->HTML .= $this->getTVButtons($this->print);
+		$this->HTML .= '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg selected_records hidden pull-left hspacer-lg">' . $menu . '</div>';
+		$this->HTML .= $this->getTVButtons($this->print, true);
+		$this->HTML .= '<div class="btn-group-vertical btn-group-lg visible-xs selected_records hidden vspacer-lg">' . $menu . '</div>';
+		$this->HTML .= $this->tv_tools();
+		$this->HTML .= '<p></p>';
+		$this->HTML .= '</div>';
+	}
+
+	// The table of the page's records, with its record count and paging below it.
+	private function renderTable() {
+		if(!$this->listShown() || ($this->delete && $this->embedded)) {
+			// an embedded page answering a delete: the table is left out, its container closed all the same
+			if($this->tvRowNeedsClosing) $this->HTML .= '</div>';
+			return;
+		}
+
+		$isPrint = ($this->print || $this->printTV);
+
+		if(getLoggedAdmin() !== false && $this->AllowAdminShowSQL) {
+			$this->HTML .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->translation['click to copy'] . '</button>';
+			$this->HTML .= '<pre class="sql-query-container hidden vspace-lg" title="' . html_attr($this->translation['click to copy']) . '">' . htmlspecialchars($this->getTVQuery($this->firstRecord), ENT_QUOTES, datalist_db_encoding) . '</pre>';
+		}
+
+		list($rowTemplate, $selectedRowTemplate) = $this->rowTemplates();
+
+		$this->HTML .= '<div class="table-responsive"><table data-tablename="' . html_attr($this->TableName) . '" class="table table-striped table-bordered table-hover">';
+		$this->renderTableHeader($isPrint, $rowTemplate !== '');
+
+		$this->HTML .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
+		$lastRecord = $this->renderRows($isPrint, $rowTemplate, $selectedRowTemplate);
+
+		// clean-up of empty links and unused placeholders
+		$this->HTML = preg_replace("/<a href=\"(mailto:)?&nbsp;[^\n]*title=\"&nbsp;\"><\/a>/", '&nbsp;', $this->HTML);
+		$this->HTML = preg_replace("/<a [^>]*>(&nbsp;)*<\/a>/", '&nbsp;', $this->HTML);
+		$this->HTML = preg_replace("/<%%.*%%>/U", '&nbsp;', $this->HTML);
+
+		$this->HTML .= "<!-- tv data above -->\n</tbody>";
+
+		// record links post the page form with the chosen record
+		$this->HTML .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
+
+		$this->renderNoMatches($isPrint, $lastRecord);
+		$this->tvShown = true;
+		$this->HTML .= "</table></div>\n";
+
+		$this->HTML .= '<div class="bspacer-lg record-count-info">' . str_replace(
+			['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
+			['<span class="first-record locale-int">' . $this->firstRecord . '</span>', '<span class="last-record locale-int">' . $lastRecord . '</span>', '<span class="record-count locale-int">' . $this->recordCount . '</span>'],
+			$this->translation['records x to y of z']
+		) . '</div>';
+
+		if(!$isPrint && $lastRecord) $this->renderPagination($lastRecord);
+
+		if($this->searchString !== '' && $this->recordCount)
+			$this->HTML .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($this->searchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
+
+		$this->HTML .= '</div>';
+		$this->HTML .= $this->hideInaccessibleChildrenFromTV();
+	}
+
+	// The row template of the list and that of its selected record, both '' when the page has none: [row, selected row].
+	private function rowTemplates() {
+		$rowTemplate = '';
+		$selectedRowTemplate = '';
+		if($this->Template) {
+			$rowTemplate = (string) @file_get_contents('./' . $this->Template);
+			if($rowTemplate !== '' && $this->SelectedTemplate) $selectedRowTemplate = (string) @file_get_contents('./' . $this->SelectedTemplate);
+		}
+
+		return [parseTemplate($rowTemplate), parseTemplate($selectedRowTemplate)];
+	}
+
+	// The table's heading row: a heading for each column, or (rows drawn by a template that shows no
+	// headings) the sort selector alone.
+	private function renderTableHeader($isPrint, $hasRowTemplate) {
+		$this->HTML .= '<thead><tr>';
+		if(!$isPrint)
+			$this->HTML .= '<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="' . html_attr($this->translation['Select all records']) . '" id="select_all_records"></th>';
+
+		// column index => filter field number of the same caption
+		$this->ccffv = [];
+		foreach($this->ColCaption as $i => $caption) {
+			$n = 1;
+			foreach($this->QueryFieldsFilters as $filterCaption) {
+				if($filterCaption == $caption) $this->ccffv[$i] = $n;
+				$n++;
+			}
+		}
+
+		if(!$hasRowTemplate || $this->ShowTableHeader) {
+			foreach($this->ColCaption as $i => $caption) $this->HTML .= $this->columnHeading($i, $caption, $isPrint);
+		} elseif($this->currentView != 'TVP') {
+			$this->HTML .= $this->sortSelector();
+		}
+	}
+
+	// The heading of column $i: a link that sorts by it, the filter marker of a filtered column, or
+	// the refresh button of a column of child records.
+	private function columnHeading($i, $caption, $isPrint) {
+		$number = intval($this->ColNumber[$i] ?? -1);
+		$classes = $this->TableName . '-' . ($this->ColFieldName[$i] ?? '');
+		$attributes = '';
+		$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
+
+		if($number == -1) {
+			$pieces = explode('.', trim((string) ($this->ColFieldName[$i] ?? ''), '%'));
+			$childTable = $pieces[0];
+			$lookupField = $pieces[1] ?? '';
+			$classes = "child-{$childTable}-{$lookupField} child-records-info";
+			$attributes = ' data-table="' . html_attr($childTable) . '" data-lookup-field="' . html_attr($lookupField) . '"';
+			$refresh = ' <button type="button" class="btn-link update-children-count" title="' . html_attr($this->translation['update']) . '"><i class="glyphicon glyphicon-refresh text-muted"></i></button>';
+		} else {
+			if($this->AllowSorting == 1) {
+				$direction = 'asc';
+				if($this->sortField !== '' && $number == $this->sortField) {
+					$direction = ($this->sortDirection === 'asc' ? 'desc' : 'asc');
+					$arrow = ' <i class="text-warning glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i>';
+				}
+				if($this->currentView != 'TVP') {
+					$linkOpen = '<a href="' . html_attr($this->ScriptFileName . "?SortDirection={$direction}&SortField={$number}") . '" class="TableHeader" onclick="' . $this->resetSelection() . " document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = '{$direction}'; document.forms[0].SortField.value = {$number}; document.forms[0].submit(); return false;" . '">';
+					$linkClose = '</a>';
+				}
+			}
+			if($this->AllowFilters && isset($this->ccffv[$i]) && in_array($this->ccffv[$i], $this->FilterField))
+				$filterMarker = '&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs' . ($isPrint ? ' disabled' : '') . '" title="' . html_attr($this->translation['filtered field']) . '"><i class="glyphicon glyphicon-filter"></i></button>';
+		}
+
+		$heading = "\t<th class=\"" . html_attr($classes) . "\"{$attributes}>";
+		if($linkOpen !== '') $heading .= $linkOpen . $caption . $arrow . $linkClose;
+		else $heading .= $caption . $arrow;
+
+		return $heading . $filterMarker . $refresh . "</th>\n";
+	}
+
+	// The heading of a list drawn by a row template: a drop-down of the sort column and a button that reverses the order.
+	private function sortSelector() {
+		$html = "\t<th class=\"hidden-print\" colspan=\"" . count($this->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
+		if($this->AllowSorting == 1) {
+			$combo = new Combo;
+			$combo->ListItem = [];
+			$combo->ListData = [];
+			foreach($this->ColCaption as $i => $caption) {
+				if(intval($this->ColNumber[$i] ?? -1) == -1) continue;
+				$combo->ListItem[] = $caption;
+				$combo->ListData[] = intval($this->ColNumber[$i]);
+			}
+			$combo->SelectName = 'FieldsList';
+			$combo->SelectedData = $this->sortField;
+			$combo->Class = '';
+			$combo->SelectedClass = '';
+			$combo->Render();
+			$dropDown = str_replace('<select ', '<select onChange="document.forms[0].SortDirection.value = \'' . $this->sortDirection . '\'; document.forms[0].SortField.value = document.forms[0].FieldsList.value; document.forms[0].NoDV.value = 1; document.forms[0].submit();" ', $combo->HTML);
+
+			$reverse = '';
+			if($this->sortField !== '') {
+				$direction = ($this->sortDirection === 'desc' ? 'asc' : 'desc');
+				$reverse = '<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'' . $direction . '\'; document.forms[0].SortField.value = ' . html_attr(self::js($this->sortField)) . '; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i></a>';
+			}
+			$html .= $this->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
+		}
+
+		return $html . '</div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>';
+	}
+
+	// The rows of the page's records (in a print, the ticked ones alone when any is ticked). Returns
+	// the number of the last record shown, 0 when none is.
+	private function renderRows($isPrint, $rowTemplate, $selectedRowTemplate) {
+		if(!$this->recordCount) return 0;
+
+		$keyIndex = count($this->QueryFieldsTV);
+		$recordCounter = $this->firstRecord;
+		foreach($this->pageRecords as $row) {
+			if($recordCounter >= $this->firstRecord + $this->RecordsPerPage) break;
+
+			$id = (string) $row[$keyIndex];
+			if($isPrint && count($this->recordSelector) && !in_array($id, $this->recordSelector, true)) continue;
+
+			$attrId = html_attr($id);
+			if($isPrint) {
+				$this->HTML .= '<tr data-id="' . $attrId . '">';
+			} else {
+				$this->HTML .= '<tr data-id="' . $attrId . '"' . ($this->selectedID === $id ? ' class="active"' : '') . '>';
+				$this->HTML .= '<td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_' . $attrId . '" name="record_selector[]" value="' . $attrId . '"' . (in_array($id, $this->recordSelector, true) ? ' checked' : '') . '></td>';
+			}
+
+			if($rowTemplate !== '') $this->HTML .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate);
+			else $this->HTML .= $this->plainRow($row, $id);
+
+			$this->HTML .= "</tr>\n";
+			$recordCounter++;
+		}
+
+		return $recordCounter - 1;
+	}
+
+	// The cells of record $row drawn by the row template (the selected row's template for the selected record).
+	private function templateRow($row, $id, $rowTemplate, $selectedRowTemplate) {
+		$attrId = html_attr($id);
+		$useSelected = ($this->AllowSelection == 1 && $this->selectedID === $id && $selectedRowTemplate !== '');
+		$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
+
+		$replacements = [];
+		if($this->AllowSelection == 1 && $this->selectedID !== $id) {
+			$replacements['<%%SELECT%%>'] = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="display: block; padding:0px;">';
+			$replacements['<%%ENDSELECT%%>'] = '</a>';
+		} else {
+			$replacements['<%%SELECT%%>'] = '';
+			$replacements['<%%ENDSELECT%%>'] = '';
+		}
+
+		$emptyValue = false;
+		foreach(array_values($this->QueryFieldsTV) as $n => $name) {
+			$raw = (string) $row[$n];
+			$value = self::cellValue($raw, $this->isRichText($name));
+			if($value === '') $emptyValue = true;
+
+			$replacements["<%%FIELD_{$n}%%>"] = $value;
+			$replacements["<%%VALUE({$name})%%>"] = $value;
+			$replacements["<%%HTML_ATTR({$name})%%>"] = html_attr($raw);
+			$replacements["<%%URLVALUE({$name})%%>"] = html_attr(urlencode($raw));
+			if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
+				$replacements["<%%YOUTUBETHUMB({$name})%%>"] = html_attr(thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif'));
+			if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)
+				$replacements["<%%GOOGLEMAPTHUMB({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail'), 'blank.gif'));
+			if(strpos($rowText, "<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>") !== false)
+				$replacements["<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif'));
+		}
+		// one pass, so that a value holding a placeholder is never expanded
+		$rowText = strtr($rowText, $replacements);
+
+		// a link around an empty value shows nothing: drop it
+		if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
+			$rowText = str_replace($match[0], '', $rowText);
+
+		return $rowText;
+	}
+
+	// The cells of record $row without a row template: each value in a cell, a link that selects the record where records may be selected.
+	private function plainRow($row, $id) {
+		$cells = '';
+		foreach(array_values($this->QueryFieldsTV) as $n => $name) {
+			$value = self::cellValue((string) $row[$n], $this->isRichText($name));
+			if($this->AllowSelection == 1)
+				$value = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . html_attr($id) . '" style="padding:0px;">' . $value . '</a>';
+			$cells .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
+		}
+
+		return $cells;
+	}
+
+	// The table's footer when no record is shown.
+	private function renderNoMatches($isPrint, $lastRecord) {
+		if(!$isPrint) {
+			$this->HTML .= "\n\t";
+			if(!$lastRecord)
+				$this->HTML .= '<tfoot><tr><td colspan="' . (count($this->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
+		} elseif(!$lastRecord) {
+			$this->HTML .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->ColCaption) + 1) . '">' . $this->translation['No matches found!'] . '</td></tr></tfoot>';
+		}
+	}
+
+	// The paging below the table: Previous, the page menu where there is more than one page, Next.
+	private function renderPagination($lastRecord) {
+		$resetSelection = $this->resetSelection();
+
+		$pagesMenu = '';
+		if($this->recordCount > $this->RecordsPerPage) {
+			$pagesMenuId = $this->TableName . '_pagesMenu';
+			$pagesMenu = '<label class="hidden-xs" for="' . html_attr($pagesMenuId) . '">' . $this->translation['go to page'] . '</label>'
+				. '<select class="input-sm ltr form-control hspacer-md text-center" id="' . html_attr($pagesMenuId) . '"></select>'
+				. '<script>$j(() => { Dravona.preparePagesMenu(' . $this->RecordsPerPage . ', ' . self::js($pagesMenuId) . ', ' . (ceil($this->recordCount / $this->RecordsPerPage) - 1) . ', ' . (($this->firstRecord - 1) / $this->RecordsPerPage) . ', ' . intval(datalist_max_page_lump) . '); })</script>';
+		}
+
+		$this->HTML .= '<div class="pagination-section"><div class="">';
+		if($this->firstRecord > 1)
+			$this->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Previous_x" id="Previous" value="1" class="btn btn-default btn-block" style="max-width: 15em;"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <span class="hidden-xs">' . $this->translation['Previous'] . '</span></button>';
+		$this->HTML .= '</div><div class="form-inline">' . $pagesMenu . '</div><div>';
+		if($lastRecord < $this->recordCount)
+			$this->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Next_x" id="Next" value="1" class="btn btn-default btn-block" style="max-width: 15em; margin-left: auto;"><span class="hidden-xs">' . $this->translation['Next'] . '</span> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>';
+		$this->HTML .= '</div></div>';
+	}
+
+	// The hidden field of the lookup filterer in force; '' when the request sets none.
+	private function filtererField() {
+		$filterer = $this->requestedFilterer();
+		if(!$filterer) return '';
+
+		return '<input name="filterer_' . html_attr($filterer[0]) . '" value="' . html_attr($filterer[1]) . '" type="hidden">';
+	}
+
+	// The page state that the form carries from request to request, in hidden fields.
+	private function renderPageState() {
+		$this->HTML .= $this->filtererField();
 		$this->HTML .= '<!-- possible values for current_view: TV, TVP, DV, DVP, Filters, TVDV -->';
-		$this->HTML .= '<input name="current_view" id="current_view" value="' . html_attr($current_view) . '" type="hidden">';
-		$this->HTML .= '<input name="SortField" value="' . html_attr($SortField) . '" type="hidden">';
-		$this->HTML .= '<input name="SelectedID" value="' . html_attr($SelectedID) . '" type="hidden">';
+		$this->HTML .= '<input name="current_view" id="current_view" value="' . html_attr($this->currentView) . '" type="hidden">';
+		$this->HTML .= '<input name="SortField" value="' . html_attr($this->sortField) . '" type="hidden">';
+		$this->HTML .= '<input name="SelectedID" value="' . html_attr($this->selectedID) . '" type="hidden">';
 		$this->HTML .= '<input name="SelectedField" value="" type="hidden">';
-		$this->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($SortDirection) . '">';
-		$this->HTML .= '<input name="FirstRecord" type="hidden" value="' . intval($FirstRecord) . '">';
+		$this->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($this->sortDirection) . '">';
+		$this->HTML .= '<input name="FirstRecord" type="hidden" value="' . intval($this->firstRecord) . '">';
 		$this->HTML .= '<input name="NoDV" type="hidden" value="">';
 		$this->HTML .= '<input name="PrintDV" type="hidden" value="">';
-		$this->HTML .= '<input name="RecordsPerPage" type="hidden" value="' . intval($appliedPageSize) . '">';
+		$this->HTML .= '<input name="RecordsPerPage" type="hidden" value="' . intval($this->appliedPageSize) . '">';
 		if(strpos($this->HTML, ' name="SearchString"') === false)
-			$this->HTML .= '<input name="SearchString" type="hidden" value="' . html_attr($SearchString) . '">';
+			$this->HTML .= '<input name="SearchString" type="hidden" value="' . html_attr($this->searchString) . '">';
 
 		$filterFields = '';
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
@@ -849,78 +1048,81 @@ class DataList {
 			$filterFields .= '<input name="FilterValue[' . $i . ']" value="' . html_attr($this->FilterValue[$i]) . '" type="hidden">' . "\n";
 		}
 		$this->HTML .= $filterFields;
-		$this->HTML .= '<input name="DisplayRecords" value="' . html_attr($DisplayRecords) . '" type="hidden">';
+		$this->HTML .= '<input name="DisplayRecords" value="' . html_attr($this->displayRecords) . '" type="hidden">';
+	}
 
-		// the detail view
-		if(($this->AllowSelection || $this->AllowInsert || $this->AllowUpdate || $this->AllowDelete) && !$Print_x && !$PrintDV && (!$this->SeparateDV || $this->HideTableView)) {
+	// The detail view: the form of the selected record (or of a new one), with the buttons to the
+	// records before and after it on the page.
+	private function renderDetailView() {
+		if(!($this->AllowSelection || $this->AllowInsert || $this->AllowUpdate || $this->AllowDelete) || $this->print || $this->printDV || ($this->SeparateDV && !$this->HideTableView)) return;
+
+		$form = $this->TableName . '_form';
+		$dvCode = (function_exists($form) ? (string) $form($this->selectedID, $this->AllowUpdate, (($this->HideTableView && $this->selectedID) ? 0 : $this->AllowInsert), $this->AllowDelete, $this->SeparateDV, $this->TemplateDV, $this->TemplateDVP) : '');
+
+		if($this->Permissions['view'] && $this->AllowDVNavigation) {
+			$pageKeys = [];
+			$keyIndex = count($this->QueryFieldsTV);
+			foreach($this->pageRecords as $row) $pageKeys[] = $row[$keyIndex];
+			$this->addDVNavigation($dvCode, $this->selectedID, $pageKeys, $this->firstRecord == 1, ($this->firstRecord + $this->RecordsPerPage > $this->recordCount));
+		}
+
+		if($dvCode !== '') {
+			$this->HTML .= '<div data-table="' . html_attr($this->TableName) . '" class="col-xs-12 table-' . html_attr($this->TableName) . ' detail_view ' . html_attr($this->DVClasses) . '">';
+			$this->HTML .= '<div class="' . ($dvCode == $this->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
+			$this->HTML .= '</div>';
+			$this->ContentType = 'detailview';
+			$this->dvShown = true;
+		}
+
+		if($this->SeparateDV)
+			$this->HTML .= '<input name="SearchString" value="' . html_attr($this->searchString) . '" type="hidden">';
+
+		// a record added inside a modal window: tell the page that opened it
+		if(Request::val('record-added-ok') && $this->embedded && $this->selectedID)
+			$this->HTML .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($this->selectedID) . '); })</script>';
+
+		// a member who may add but not view: back to an empty form
+		if(!$this->Permissions['view'] && ($dvCode === '' || $dvCode == $this->translation['tableAccessDenied']) && $this->selectedID && Request::val('record-added-ok'))
+			$this->HTML .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
+	}
+
+	// The printable detail views of the ticked records, as many as a printout may hold.
+	private function renderPrintableDetailViews() {
+		if(!$this->printDV) return;
+
+		$_REQUEST['dvprint_x'] = 1;
+
+		$this->HTML .= $this->filtererField();
+
+		$selectedCount = count($this->recordSelector);
+		foreach($this->recordSelector as $id)
+			$this->HTML .= '<input type="hidden" name="record_selector[]" value="' . html_attr($id) . '">' . "\n";
+
+		if($selectedCount >= 1 && $selectedCount <= datalist_max_records_dv_print) {
 			$form = $this->TableName . '_form';
-			$dvCode = (function_exists($form) ? (string) $form($SelectedID, $this->AllowUpdate, (($this->HideTableView && $SelectedID) ? 0 : $this->AllowInsert), $this->AllowDelete, $this->SeparateDV, $this->TemplateDV, $this->TemplateDVP) : '');
-
-			if($this->Permissions['view'] && $this->AllowDVNavigation) {
-				$pageKeys = [];
-				$keyIndex = count($this->QueryFieldsTV);
-				foreach($tvRecords as $row) $pageKeys[] = $row[$keyIndex];
-				$this->addDVNavigation($dvCode, $SelectedID, $pageKeys, $FirstRecord == 1, ($FirstRecord + $this->RecordsPerPage > $RecordCount));
+			$printed = '';
+			foreach($this->recordSelector as $id)
+				$printed .= (function_exists($form) ? (string) $form($id, 0, 0, 0, 1, $this->TemplateDV, $this->TemplateDVP) : '');
+			if($printed !== '') {
+				$printed = preg_replace('/<input .*?type="?image"?.*?>/', '', $printed);
+				$this->HTML .= $printed;
 			}
-
-			if($dvCode !== '') {
-				$this->HTML .= '<div data-table="' . html_attr($this->TableName) . '" class="col-xs-12 table-' . html_attr($this->TableName) . ' detail_view ' . html_attr($this->DVClasses) . '">';
-				$this->HTML .= '<div class="' . ($dvCode == $this->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
-				$this->HTML .= '</div>';
-				$this->ContentType = 'detailview';
-				$dvShown = true;
-			}
-
-			if($this->SeparateDV)
-				$this->HTML .= '<input name="SearchString" value="' . html_attr($SearchString) . '" type="hidden">';
-
-			// a record added inside a modal window: tell the page that opened it
-			if(Request::val('record-added-ok') && $Embedded && $SelectedID)
-				$this->HTML .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($SelectedID) . '); })</script>';
-
-			// a member who may add but not view: back to an empty form
-			if(!$this->Permissions['view'] && ($dvCode === '' || $dvCode == $this->translation['tableAccessDenied']) && $SelectedID && Request::val('record-added-ok'))
-				$this->HTML .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
+		} else {
+			$this->HTML .= error_message($this->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
+			$this->HTML .= '<input class="print-button" type="submit" value="' . html_attr($this->translation['Print Preview Table View']) . '">';
 		}
+	}
 
-		// printable detail views of the ticked records
-		if($PrintDV) {
-			$_REQUEST['dvprint_x'] = 1;
-
-			foreach($this->filterers as $filterer => $caption) {
-				$value = self::requestText("filterer_{$filterer}");
-				if($value === '') continue;
-				$this->HTML .= '<input name="filterer_' . html_attr($filterer) . '" value="' . html_attr($value) . '" type="hidden">';
-				break;
-			}
-
-			$selectedCount = count($record_selector);
-			foreach($record_selector as $id)
-				$this->HTML .= '<input type="hidden" name="record_selector[]" value="' . html_attr($id) . '">' . "\n";
-
-			if($selectedCount >= 1 && $selectedCount <= datalist_max_records_dv_print) {
-				$form = $this->TableName . '_form';
-				$printed = '';
-				foreach($record_selector as $id)
-					$printed .= (function_exists($form) ? (string) $form($id, 0, 0, 0, 1, $this->TemplateDV, $this->TemplateDVP) : '');
-				if($printed !== '') {
-					$printed = preg_replace('/<input .*?type="?image"?.*?>/', '', $printed);
-					$this->HTML .= $printed;
-				}
-			} else {
-				$this->HTML .= error_message($this->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
-				$this->HTML .= '<input class="print-button" type="submit" value="' . html_attr($this->translation['Print Preview Table View']) . '">';
-			}
-		}
-
-		// close the page
-		if($tvRowNeedsClosing) $this->HTML .= '</div>';
+	// Closes the page's form, names what the page shows in ContentType, and links the table's detail
+	// view script where the page shows a detail view.
+	private function closeForm() {
+		if($this->tvRowNeedsClosing) $this->HTML .= '</div>';
 		$this->HTML .= '</form></div></div>';
 
-		if($dvShown && $tvShown) $this->ContentType = 'tableview+detailview';
-		if($dvprint_x) $this->ContentType = 'print-detailview';
-		if($Print_x) $this->ContentType = 'print-tableview';
-		if($PrintDV) $this->ContentType = 'print-detailview';
+		if($this->dvShown && $this->tvShown) $this->ContentType = 'tableview+detailview';
+		if($this->dvPrint) $this->ContentType = 'print-detailview';
+		if($this->print) $this->ContentType = 'print-tableview';
+		if($this->printDV) $this->ContentType = 'print-detailview';
 
 		$dvHook = APP_DIR . "/hooks/{$this->TableName}-dv.js";
 		if(is_file($dvHook) && ($this->ContentType == 'detailview' || $this->ContentType == 'tableview+detailview'))
