@@ -1,15 +1,19 @@
 #include "generators/records/RecordFunctions.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
-#include "generators/endpoints/Endpoints.h"
 #include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
+
+// Each record function is one template under generators/records/text (insert.php, copy-children.php,
+// delete.php, update.php); the functions here only decide its values. Names of tables and fields
+// go into the templates bare (checked by ident()); other project texts as PHP literals.
 
 namespace dravona {
 
@@ -19,8 +23,8 @@ namespace {
 
 using RecordsText = TextName<"generators/records/text/", ".php">;
 
-std::string recordText(RecordsText name, std::initializer_list<Slot> slots) {
-    return fillSlots(fixedText(name, TextForm::PhpBody), slots);
+std::string recordFunction(RecordsText name, const TemplateValues& values) {
+    return fillTemplate(fixedText(name, TextForm::PhpBody), values);
 }
 
 const MyField& primaryKey(const MyTable& t) {
@@ -36,16 +40,12 @@ const MyField* ownerLookup(const MyTable& t) {
     return t.fieldByName(t.recordOwner, false);
 }
 
-// The lines that set $recordOwner for a new record of `t`: by the insert function or while copying
-// children (`copy`), where the signed-in member is at hand as $currentUsername.
-std::string ownerLines(const MyTable& t, bool copy) {
-    if (const MyField* o = ownerLookup(t)) {
-        const std::initializer_list<Slot> slots = {{"LOOKUP", o->name},
-                                                   {"PARENT_LITERAL", phpSingleQuoted(ident(o->ParentTable))},
-                                                   {"LOOKUP_LITERAL", phpSingleQuoted(ident(o->name))}};
-        return copy ? recordText("owner/parent-copy", slots) : recordText("owner/parent-insert", slots);
-    }
-    return copy ? recordText("owner/member-copy", {}) : recordText("owner/member-insert", {});
+// Who owns a new or changed record of `t`: OWNER_BY_PARENT, with the lookup OWNER_LOOKUP to the
+// parent table OWNER_PARENT, or the member.
+void setOwner(TemplateValues& values, const MyTable& t) {
+    const MyField* o = ownerLookup(t);
+    values.when("OWNER_BY_PARENT", o != nullptr);
+    if (o) values.set("OWNER_LOOKUP", ident(o->name)).set("OWNER_PARENT", ident(o->ParentTable));
 }
 
 // True when a parent-children settings cell holds a number other than 0.
@@ -79,39 +79,46 @@ std::vector<CopiedChild> copiedChildren(MyTable& t) {
     return found;
 }
 
-// The entries of `$data` for a copy of a child record read into `$row`: through the child's insert
-// (`viaCurl`) as its form would send them, or as the columns to store.
-std::string copyEntries(const CopiedChild& c, bool viaCurl) {
-    std::string s;
+// The ways a copied child's field goes into `$data`: the sections of an entry of FIELDS in
+// copy-children.php, of which each entry has one on.
+constexpr std::string_view kCopyings[] = {
+    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "DATE_PARTS", "NO_FILE", "FILE_COPY",
+};
+
+TemplateValues copiedAs(std::string_view copying, const std::string& field) {
+    TemplateValues entry{{"FIELD", field}};
+    for (std::string_view c : kCopyings) entry.when(c, c == copying);
+    return entry;
+}
+
+// The entries of `$data` for a copy of a child record: through the child's insert (`viaCurl`) as
+// its form would send them, or as the columns to store.
+void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) {
+    child.list("FIELDS");
     for (const MyField& f : c.table->Fields) {
-        const std::string fn = ident(f.name);
-        const std::string key = phpSingleQuoted(fn);
+        const std::string& fn = ident(f.name);
         if (f.name == c.lookup->name && f.pReadOnly) {
-            s += recordText("copy/entry-parent", {{"KEY", phpSingleQuoted(viaCurl ? "filterer_" + fn : fn)}});
+            child.add("FIELDS", copiedAs(viaCurl ? "PARENT_AS_FILTERER" : "PARENT", fn));
         } else if (f.pPrimaryKey) {
-            if (viaCurl) s += recordText("copy/entry-stored", {{"KEY", phpSingleQuoted("SelectedID")}, {"FIELD", key}});
+            if (viaCurl) child.add("FIELDS", copiedAs("SOURCE_ID", fn));
         } else if (f.pAutoIncrement || f.pReadOnly) {
             continue;
         } else if (f.name == c.lookup->name) {
-            s += recordText("copy/entry-parent", {{"KEY", key}});
+            child.add("FIELDS", copiedAs("PARENT", fn));
         } else if (f.pDataType == dtDate && viaCurl) {
-            s += recordText("copy/entry-date", {{"DAY", phpSingleQuoted(fn + "Day")},
-                                                {"MONTH", phpSingleQuoted(fn + "Month")},
-                                                {"YEAR", phpSingleQuoted(fn + "Year")},
-                                                {"FIELD", key}});
+            child.add("FIELDS", copiedAs("DATE_PARTS", fn));
         } else if (f.pAllowImageUpload) {
             // the copy gets a file of its own: through the child's insert, or copied here
             if (viaCurl)
-                s += recordText("copy/entry-empty", {{"KEY", key}});
+                child.add("FIELDS", copiedAs("NO_FILE", fn));
             else
-                s += recordText("copy/entry-file", {{"FIELD", key},
-                                                    {"DIR", phpSingleQuoted(f.pUploadDirectory)},
-                                                    {"THUMBNAILS", phpBool(hasThumbnails(f))}});
+                child.add("FIELDS", copiedAs("FILE_COPY", fn)
+                                        .set("DIR", phpSingleQuoted(f.pUploadDirectory))
+                                        .set("THUMBNAILS", phpBool(hasThumbnails(f))));
         } else {
-            s += recordText("copy/entry-stored", {{"KEY", key}, {"FIELD", key}});
+            child.add("FIELDS", copiedAs("STORED", fn));
         }
     }
-    return s;
 }
 
 // A field of any table that links records to a record of `t`: its lookup, not an auto-fill one.
@@ -124,148 +131,82 @@ std::vector<std::pair<const MyTable*, const MyField*>> childLookups(const MyDB& 
     return found;
 }
 
-// The refusal of a lookup value that the lookups filtering it do not allow, for insert and update;
-// empty for a table without filtered lookups.
-std::string filteredLookupsCheck(const MyTable& t) {
-    std::string lookups;
-    for (const MyField& f : t.Fields) {
-        if (f.ParentTable.empty() || f.AutoFill) continue;
-        const std::string filterers = filterersText(t, f);
-        if (filterers.empty()) continue;
-        lookups += recordText("filtered/lookup", {{"FIELD", phpSingleQuoted(f.name)},
-                                                  {"PARENT_TABLE", phpSingleQuoted(f.ParentTable)},
-                                                  {"PARENT_FIELD", phpSingleQuoted(f.ParentIDField)},
-                                                  {"FILTERERS", filterers}});
-    }
-    if (lookups.empty()) return "";
-    return recordText("filtered/check", {{"LOOKUPS", lookups}});
-}
-
 }  // namespace
 
+// insert.php: TABLE; WRITEABLE (else nothing is inserted); REQUEST_DATA; the owner (setOwner).
 std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
-    const std::string tn = ident(table.name);
-    if (!table.hasWriteableFields(false)) return recordText("insert-readonly", {{"TABLE", tn}});
-    return recordText("insert", {
-        {"TABLE", tn},
-        {"REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit)},
-        {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
-        {"OWNER", ownerLines(table, false)},
-    });
+    TemplateValues values{{"TABLE", ident(table.name)}};
+    const bool writeable = table.hasWriteableFields(false);
+    values.when("WRITEABLE", writeable);
+    if (writeable) {
+        values.set("REQUEST_DATA", GetRequestData(ctx.project, table, false, ctx.options.settings.defaultFileUploadLimit));
+        setOwner(values, table);
+    }
+    return recordFunction("insert", values);
 }
 
+// copy-children.php: TABLE; VIA_CURL (each copy through a background request to the child's
+// insert, else stored here); CHILDREN, each its CHILD table, LOOKUP to the parent, PK, FIELDS
+// (addCopiedFields) and, stored here, the owner (setOwner).
 std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
-    const std::string tn = ident(table.name);
     const bool viaCurl = ctx.project.copyChildrenViaCurl;
-    std::string children;
+    TemplateValues values{{"TABLE", ident(table.name)}};
+    values.when("VIA_CURL", viaCurl).list("CHILDREN");
     for (const CopiedChild& c : copiedChildren(table)) {
-        const std::string cn = ident(c.table->name);
-        const std::string store =
-            viaCurl ? recordText("copy/store-request", {{"CHILD_LITERAL", phpSingleQuoted(cn)}})
-                    : recordText("copy/store-insert", {{"CHILD_LITERAL", phpSingleQuoted(cn)}, {"OWNER", ownerLines(*c.table, true)}});
-        children += recordText("copy/child", {
-            {"CHILD", cn},
-            {"CHILD_SQL", sqlIdentifier(cn)},
-            {"LOOKUP_SQL", sqlIdentifier(ident(c.lookup->name))},
-            {"CHILD_LITERAL", phpSingleQuoted(cn)},
-            {"PK_LITERAL", phpSingleQuoted(ident(c.pk->name))},
-            {"ENTRIES", copyEntries(c, viaCurl)},
-            {"STORE", store},
-        });
+        TemplateValues child{{"CHILD", ident(c.table->name)},
+                             {"LOOKUP", ident(c.lookup->name)},
+                             {"PK", ident(c.pk->name)}};
+        addCopiedFields(child, c, viaCurl);
+        if (!viaCurl) setOwner(child, *c.table);
+        values.add("CHILDREN", std::move(child));
     }
-    return recordText("copy/children", {
-        {"TABLE", tn},
-        {"CHILDREN", children},
-        {"LAUNCH", viaCurl ? recordText("copy/launch", {}) : std::string()},
-    });
+    return recordFunction("copy-children", values);
 }
 
+// delete.php: TABLE; PK; CHILD_LOOKUPS, each its CHILD table, its LOOKUP and the PARENT_KEY that
+// the lookup stores; FILES, the upload fields whose files go with the record (each its FIELD, DIR,
+// THUMBNAILS and whether it is the FIRST), under the switch REMOVES_FILES.
 std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
-    const std::string tn = ident(table.name);
-    const std::string pk = primaryKey(table).name;
+    TemplateValues values{{"TABLE", ident(table.name)}, {"PK", primaryKey(table).name}};
 
-    std::string checks;
+    values.list("CHILD_LOOKUPS");
     for (const auto& [child, lookup] : childLookups(ctx.project, table))
-        checks += recordText("delete-child-check", {
-            {"TABLE", tn},
-            {"TABLE_SQL", sqlIdentifier(tn)},
-            {"PK_SQL", sqlIdentifier(pk)},
-            {"CHILD", ident(child->name)},
-            {"CHILD_SQL", sqlIdentifier(ident(child->name))},
-            {"LOOKUP", ident(lookup->name)},
-            {"LOOKUP_SQL", sqlIdentifier(ident(lookup->name))},
-            {"PARENT_KEY_SQL", sqlIdentifier(ident(lookup->ParentIDField))},
-        });
+        values.add("CHILD_LOOKUPS", {{"CHILD", ident(child->name)},
+                                     {"LOOKUP", ident(lookup->name)},
+                                     {"PARENT_KEY", ident(lookup->ParentIDField)}});
 
-    std::vector<const MyField*> files;
-    for (const MyField& f : table.Fields)
-        if (f.pAllowImageUpload && f.pDeleteFiles) files.push_back(&f);
-
-    std::string readFiles, removeFiles;
-    if (!files.empty()) {
-        std::string columns;
-        for (const MyField* f : files) columns += (columns.empty() ? "" : ", ") + sqlIdentifier(ident(f->name));
-        readFiles = recordText("delete-read-files",
-                               {{"COLUMNS_SQL", columns}, {"TABLE_SQL", sqlIdentifier(tn)}, {"PK_SQL", sqlIdentifier(pk)}});
-        for (const MyField* f : files)
-            removeFiles += recordText("delete-remove-file", {{"TABLE_LITERAL", phpSingleQuoted(tn)},
-                                                             {"FIELD", phpSingleQuoted(f->name)},
-                                                             {"DIR", phpSingleQuoted(f->pUploadDirectory)},
-                                                             {"THUMBNAILS", phpBool(hasThumbnails(*f))}});
+    bool first = true;
+    values.list("FILES");
+    for (const MyField& f : table.Fields) {
+        if (!f.pAllowImageUpload || !f.pDeleteFiles) continue;
+        TemplateValues file{{"FIELD", ident(f.name)},
+                            {"DIR", phpSingleQuoted(f.pUploadDirectory)},
+                            {"THUMBNAILS", phpBool(hasThumbnails(f))}};
+        values.add("FILES", std::move(file.when("FIRST", first)));
+        first = false;
     }
+    values.when("REMOVES_FILES", !first);
 
-    return recordText("delete", {
-        {"TABLE", tn},
-        {"TABLE_SQL", sqlIdentifier(tn)},
-        {"PK_SQL", sqlIdentifier(pk)},
-        {"CHILD_CHECKS", checks},
-        {"READ_FILES", readFiles},
-        {"REMOVE_FILES", removeFiles},
-    });
+    return recordFunction("delete", values);
 }
 
+// update.php: TABLE; WRITEABLE (else nothing is updated); PK and PK_AUTO_INCREMENT (else a changed
+// key moves the record's ownership); HIDDEN_LOOKUPS, the lookups hidden in the detail view that
+// keep their stored value (each its FIELD); REQUEST_DATA; the owner (setOwner).
 std::string DoDMLUpdate(RunContext& ctx, MyTable& table) {
-    const std::string tn = ident(table.name);
-    if (!table.hasWriteableFields(true)) return recordText("update-readonly", {{"TABLE", tn}});
-    const MyField& pkField = primaryKey(table);
-    const std::string pk = pkField.name;
+    TemplateValues values{{"TABLE", ident(table.name)}};
+    const bool writeable = table.hasWriteableFields(true);
+    values.when("WRITEABLE", writeable);
+    if (!writeable) return recordFunction("update", values);
 
-    std::string hidden;
-    for (const MyField& f : table.Fields) {
-        if (f.ParentTable.empty() || !f.pHideInDetailView || f.AutoFill) continue;
-        const std::string fn = ident(f.name);
-        hidden += recordText("update-hidden-lookup", {{"TABLE", tn},
-                                                      {"FIELD", fn},
-                                                      {"FIELD_SQL", sqlIdentifier(fn)},
-                                                      {"TABLE_SQL", sqlIdentifier(tn)},
-                                                      {"PK_SQL", sqlIdentifier(pk)}});
-    }
-
-    std::string newId, pkMove;
-    if (!pkField.pAutoIncrement) {
-        newId = recordText("update-new-id", {{"PK", pk}});
-        pkMove = recordText("update-pk-move", {{"TABLE", tn}});
-    }
-
-    std::string owner;
-    if (const MyField* o = ownerLookup(table))
-        owner = recordText("owner/parent-update", {{"LOOKUP", o->name},
-                                                   {"LOOKUP_LITERAL", phpSingleQuoted(ident(o->name))},
-                                                   {"PARENT_LITERAL", phpSingleQuoted(ident(o->ParentTable))},
-                                                   {"TABLE", tn}});
-    else
-        owner = recordText("owner/member-update", {{"TABLE", tn}});
-
-    return recordText("update", {
-        {"TABLE", tn},
-        {"PK", pk},
-        {"HIDDEN_LOOKUPS", hidden},
-        {"REQUEST_DATA", GetRequestData(ctx.project, table, true, ctx.options.settings.defaultFileUploadLimit)},
-        {"FILTERED_LOOKUPS", filteredLookupsCheck(table)},
-        {"NEW_ID", newId},
-        {"OWNER", owner},
-        {"PK_MOVE", pkMove},
-    });
+    const MyField& pk = primaryKey(table);
+    values.set("PK", pk.name).when("PK_AUTO_INCREMENT", pk.pAutoIncrement).list("HIDDEN_LOOKUPS");
+    for (const MyField& f : table.Fields)
+        if (!f.ParentTable.empty() && f.pHideInDetailView && !f.AutoFill)
+            values.add("HIDDEN_LOOKUPS", {{"FIELD", ident(f.name)}});
+    setOwner(values, table);
+    values.set("REQUEST_DATA", GetRequestData(ctx.project, table, true, ctx.options.settings.defaultFileUploadLimit));
+    return recordFunction("update", values);
 }
 
 }  // namespace dravona

@@ -1,6 +1,7 @@
 #pragma once
 // The record functions of a table's record script. Each returns the complete text of one PHP
-// function, from its `function` line to its closing brace and line end.
+// function, from its `function` line to its closing brace and line end: its template under
+// generators/records/text (insert.php, copy-children.php, delete.php, update.php) filled.
 #include <string>
 
 namespace dravona {

@@ -1,9 +1,12 @@
 #include "generators/records/RequestData.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
+#include "generators/endpoints/Endpoints.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -44,16 +47,6 @@ namespace {
 
 using RecordsText = TextName<"generators/records/text/", ".php">;
 
-// The piece `name` with its slots filled: whole lines, each ending in a line feed.
-std::string piece(RecordsText name, std::initializer_list<Slot> slots) {
-    return filledLines(name, slots, TextForm::PhpBody);
-}
-
-// A piece that stands inside a line: as piece(), without the last line end.
-std::string inlinePiece(RecordsText name, std::initializer_list<Slot> slots) {
-    return filledInline(name, slots, TextForm::PhpBody);
-}
-
 bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadOnly; }
 
 // Lookup fields that a filterer passed with the request fills in on insert.
@@ -72,148 +65,131 @@ long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimi
     return (limit < 0 ? 0 : limit) * 1024;
 }
 
-// The submitted value of `f`: through its main lookup field, its own lookup or a plain read, with
-// `def` (a PHP literal) when the request lacks it.
-std::string valueRead(const MyField& f, const std::string& def) {
-    std::string main = mainLookupFieldNameOf(f);
-    if (!main.empty()) return inlinePiece("request/read-main", {{"MAIN", phpSingleQuoted(ident(main))}});
-    if (!f.ParentTable.empty()) return inlinePiece("request/read-lookup", {{"FIELD", phpSingleQuoted(f.name)}, {"DEFAULT", def}});
-    return inlinePiece("request/read-value", {{"FIELD", phpSingleQuoted(f.name)}, {"DEFAULT", def}});
+// The ways of reading a field's value into $data: the sections of an entry of FIELDS in
+// request-data.php, of which each entry has one on.
+constexpr std::string_view kReadings[] = {
+    "AUTOMATIC", "FIXED_DATE", "MULTIPLE_CHOICE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP",
+    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
+};
+
+// The entry of the field `field` in $data, read the way `reading` names.
+TemplateValues readAs(std::string_view reading, const std::string& field) {
+    TemplateValues entry{{"FIELD", field}};
+    for (std::string_view r : kReadings) entry.when(r, r == reading);
+    return entry;
 }
 
-std::string uploadEntry(const MyTable& t, const MyField& f, bool update, const std::string& defaultFileUploadLimit) {
-    const std::string tn = phpSingleQuoted(t.name), fn = phpSingleQuoted(f.name);
-    const std::string dir = phpSingleQuoted(f.pUploadDirectory);
-    const std::string thumbs = phpBool(hasThumbnails(f));
-    auto thumbnail = [&](bool wanted, const char* view) {
-        return wanted ? piece("request/upload-thumbnail", {{"TABLE", tn}, {"FIELD", fn}, {"VIEW", view}}) : std::string();
-    };
-
-    std::string failure;
-    if (update) {
-        const std::string remove =
-            f.pDeleteFiles ? piece("request/upload-remove-release", {{"FIELD", fn}, {"TABLE", tn}, {"DIR", dir}, {"THUMBNAILS", thumbs}})
-                           : piece("request/upload-remove-keep", {});
-        failure = piece("request/upload-update-failure",
-                        {{"REMOVE_ON_SUCCESS", f.pDeleteFiles ? piece("request/upload-remove-on-success", {}) : std::string()},
-                         {"REMOVE_ON_REQUEST", phpBool(!f.is_required(false))},
-                         {"REMOVE", remove},
-                         {"TABLE", tn},
-                         {"FIELD", fn}});
-    } else {
-        failure = piece("request/upload-insert-failure", {{"TABLE", tn}, {"FIELD", fn}, {"DIR", dir}, {"THUMBNAILS", thumbs}});
-    }
-
-    // the stored name must fit the column
-    const bool limitedName = f.pDataType == dtChar || f.pDataType == dtVarChar;
-    return piece("request/upload",
-                 {{"FIELD", fn},
-                  {"MAX_SIZE", std::to_string(uploadLimit(f, defaultFileUploadLimit))},
-                  {"TYPES", phpSingleQuoted(f.pUploadFileTypes)},
-                  {"NO_RENAME", phpBool(f.pNoFileRename)},
-                  {"DIR", dir},
-                  {"MAX_LENGTH", limitedName ? piece("request/upload-max-length", {{"LENGTH", std::to_string(f.pLength)}}) : ""},
-                  {"RECORD_ID", update ? piece("request/upload-record-id", {}) : ""},
-                  {"THUMBNAIL_TV", thumbnail(f.pTableImage && !f.thumbTVFullsize, "tv")},
-                  {"THUMBNAIL_DV", thumbnail(f.pDetailImage && !f.thumbDVFullsize, "dv")},
-                  {"FAILURE", failure}});
+// The settings of an upload field's entry (reading UPLOAD).
+TemplateValues uploadEntry(const MyField& f, const std::string& defaultFileUploadLimit) {
+    TemplateValues entry = readAs("UPLOAD", f.name);
+    entry.set("MAX_SIZE", std::to_string(uploadLimit(f, defaultFileUploadLimit)))
+        .set("TYPES", phpSingleQuoted(f.pUploadFileTypes))
+        .set("NO_RENAME", phpBool(f.pNoFileRename))
+        .set("DIR", phpSingleQuoted(f.pUploadDirectory))
+        .set("THUMBNAILS", phpBool(hasThumbnails(f)))
+        // the stored name must fit the column
+        .when("NAME_LENGTH", f.pDataType == dtChar || f.pDataType == dtVarChar)
+        .set("LENGTH", std::to_string(f.pLength))
+        .when("THUMBNAIL_TV", f.pTableImage && !f.thumbTVFullsize)
+        .when("THUMBNAIL_DV", f.pDetailImage && !f.thumbDVFullsize)
+        // on update: the replaced file goes with the change, or stays on the server
+        .when("DELETE_FILES", f.pDeleteFiles)
+        .set("REMOVE_ON_REQUEST", phpBool(!f.is_required(false)));
+    return entry;
 }
 
-// The entry of `f` in `$data`, or "" when the field is not written in this mode.
-std::string dataEntry(const MyDB& project, const MyTable& t, const MyField& f, bool update,
-                      const std::string& defaultFileUploadLimit) {
-    const std::string fn = phpSingleQuoted(ident(f.name));
+// The entry of `f` in $data, or none when the field is not written in this mode.
+std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std::string& defaultFileUploadLimit) {
+    const std::string& fn = ident(f.name);
     const std::string def = phpSingleQuoted(update ? std::string() : f.pDefault);
     const std::string main = mainLookupFieldNameOf(f);
-    auto entry = [&](const std::string& value) { return piece("request/entry", {{"FIELD", fn}, {"VALUE", value}}); };
-    auto read = [&] { return valueRead(f, def); };
+    auto withDefault = [&](std::string_view reading) { return readAs(reading, fn).set("DEFAULT", def); };
+    auto autoFill = [&](std::string_view reading) { return readAs(reading, fn).set("MAIN", ident(main)); };
 
     if (hiddenOrReadOnly(f)) {
         bool raw = false;
-        if (takesAutomaticValue(f, update, raw)) {
-            const std::initializer_list<Slot> slots = {{"CODE", phpSingleQuoted(f.pDefault)}, {"ON_INSERT", phpBool(!update)}};
-            return entry(raw ? inlinePiece("request/automatic-value-raw", slots) : inlinePiece("request/automatic-value", slots));
-        }
-        if (!main.empty()) return entry(inlinePiece("request/read-main", {{"MAIN", phpSingleQuoted(ident(main))}}));
+        if (takesAutomaticValue(f, update, raw))
+            return readAs("AUTOMATIC", fn).set("CODE", phpSingleQuoted(f.pDefault)).when("RAW", raw);
+        if (!main.empty()) return autoFill("AUTO_FILL");
         if (!update && f.pDataType == dtDate && !trimmed(f.pDefault).empty() && !defaultHasCode(f, "<%%"))
-            return entry(inlinePiece("request/date-default", {{"DEFAULT", phpSingleQuoted(f.pDefault)}}));
-        return {};
+            return withDefault("FIXED_DATE");
+        return std::nullopt;
     }
 
-    if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3)
-        return entry(inlinePiece("request/multiple-choice", {{"FIELD", fn}, {"DEFAULT", def}}));
+    if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3) return withDefault("MULTIPLE_CHOICE");
     // a time of day as typed, or refused: never one that the typed text does not say
-    if (f.pDataType == dtTime && f.ParentTable.empty() && f.CSValueList.empty())
-        return entry(inlinePiece("request/time24",
-                                 {{"FIELD", fn}, {"DEFAULT", def}, {"TWELVE_HOURS", project.TimeFormat == 12 ? "true" : "false"}}));
+    if (f.pDataType == dtTime && f.ParentTable.empty() && f.CSValueList.empty()) return withDefault("TIME");
     // A date's default is a date or a number of days from today ("1" is today): it is turned into a
     // date as the form of a new record shows it, and applies only when the request lacks the field.
     const bool dateDefault = !update && !trimmed(f.pDefault).empty();
     if (f.pDataType == dtDateTime) {
-        if (!main.empty() || !f.ParentTable.empty()) return entry(inlinePiece("request/lookup-datetime", {{"READ", read()}}));
-        const std::string given = dateDefault ? inlinePiece("request/datetime-default", {{"DEFAULT", def}}) : def;
-        return entry(inlinePiece("request/datetime", {{"FIELD", fn}, {"DEFAULT", given}}));
+        if (!main.empty()) return autoFill("DATETIME_AUTO_FILL");
+        if (!f.ParentTable.empty()) return withDefault("DATETIME_LOOKUP");
+        return withDefault(dateDefault ? "DATETIME_WITH_DEFAULT" : "DATETIME");
     }
-    if (f.pDataType == dtDate) {
-        const std::string given = dateDefault ? inlinePiece("request/date-value-default", {{"DEFAULT", def}}) : def;
-        return entry(inlinePiece("request/date", {{"FIELD", fn}, {"DEFAULT", given}}));
-    }
-    if (f.pAllowImageUpload) return uploadEntry(t, f, update, defaultFileUploadLimit);
+    if (f.pDataType == dtDate) return withDefault(dateDefault ? "DATE_WITH_DEFAULT" : "DATE");
+    if (f.pAllowImageUpload) return uploadEntry(f, defaultFileUploadLimit);
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    if (f.pCheckBox) return entry(inlinePiece("request/checkbox", {{"FIELD", fn}}));
-    if (f.pAutoIncrement || f.pDetailImage) return {};
+    if (f.pCheckBox) return readAs("CHECKBOX", fn);
+    if (f.pAutoIncrement || f.pDetailImage) return std::nullopt;
     // a text area sends its text as typed (its form shows the stored text, not HTML)
-    return entry(read());
-}
-
-std::string requiredCheck(const MyField& f) {
-    return piece("request/required-check",
-                 {{"FIELD", phpSingleQuoted(f.name)}, {"CAPTION", phpSingleQuoted(htmlTextWithReferences(f.Caption))}});
-}
-
-// The lines that take a lookup's value from the filterer passed with the request: into the
-// request itself (before `$data` is read) or into `$data`.
-std::string fillererBlock(const MyField& f, bool intoData) {
-    const std::initializer_list<Slot> slots = {{"NAME", f.name},
-                                               {"FILTERER", phpSingleQuoted("filterer_" + ident(f.name))},
-                                               {"FIELD", phpSingleQuoted(f.name)}};
-    return intoData ? piece("request/filterer-data", slots) : piece("request/filterer-request", slots);
+    if (!main.empty()) return autoFill("AUTO_FILL");
+    return withDefault(f.ParentTable.empty() ? "VALUE" : "LOOKUP");
 }
 
 }  // namespace
 
+// Fills generators/records/text/request-data.php. Its names: TABLE; UPDATING (update mode);
+// FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
+// FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
+// reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
+// automatic value, the upload settings); ON_INSERT and TWELVE_HOURS (PHP true or false);
+// REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
+// switch CHECKS_REQUIRED; FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
+// FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
+// TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
 std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
-    std::string before, after;
+    TemplateValues values{{"TABLE", ident(table.name)},
+                          {"ON_INSERT", phpBool(!update)},
+                          {"TWELVE_HOURS", phpBool(project.TimeFormat == 12)}};
+    values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("REQUIRED").list("FILTERED_LOOKUPS");
+
     if (!update)
         for (const MyField& f : table.Fields)
-            if (filledByFilterer(f)) {
-                before += fillererBlock(f, false);
-                after += fillererBlock(f, true);
-            }
+            if (filledByFilterer(f)) values.add("FILLED_BY_FILTERER", {{"FIELD", ident(f.name)}});
 
-    std::string entries;
     std::vector<const MyField*> written;
-    for (const MyField& f : table.Fields) {
-        std::string e = dataEntry(project, table, f, update, defaultFileUploadLimit);
-        if (!e.empty()) written.push_back(&f);
-        entries += e;
-    }
+    for (const MyField& f : table.Fields)
+        if (std::optional<TemplateValues> entry = dataEntry(f, update, defaultFileUploadLimit)) {
+            values.add("FIELDS", std::move(*entry));
+            written.push_back(&f);
+        }
 
-    std::string checks;
-    if (update) {
+    bool required = false;
+    if (update)
         for (const MyField* f : written) {
             if (f->embed == "googlemap_auto_pinpoint_on_insert" || f->pAutoIncrement) continue;
-            if (f->is_required(false) || f->pPrimaryKey) checks += requiredCheck(*f);
+            if (!f->is_required(false) && !f->pPrimaryKey) continue;
+            values.add("REQUIRED", {{"FIELD", f->name}, {"CAPTION", phpSingleQuoted(htmlTextWithReferences(f->Caption))}});
+            required = true;
         }
-        if (!checks.empty()) checks += "\n";
-    }
+    values.when("CHECKS_REQUIRED", required);
 
-    return piece("request/data",
-                 {{"FILTERERS_BEFORE", before},
-                  {"ENTRIES", entries},
-                  {"FILTERERS_AFTER", after},
-                  {"INPUT_CHECKS", piece("input-checks", {{"TABLE", ident(table.name)}, {"RECORD", update ? "$selected_id" : "null"}})},
-                  {"REQUIRED_CHECKS", checks}});
+    // a lookup value that the lookups filtering it do not allow is refused
+    bool filtered = false;
+    for (const MyField& f : table.Fields) {
+        if (f.ParentTable.empty() || f.AutoFill) continue;
+        const std::string filterers = filterersText(table, f);
+        if (filterers.empty()) continue;
+        values.add("FILTERED_LOOKUPS", {{"FIELD", ident(f.name)},
+                                        {"PARENT_TABLE", phpSingleQuoted(f.ParentTable)},
+                                        {"PARENT_FIELD", phpSingleQuoted(f.ParentIDField)},
+                                        {"FILTERERS", filterers}});
+        filtered = true;
+    }
+    values.when("CHECKS_FILTERED_LOOKUPS", filtered);
+
+    return fillTemplate(fixedText(RecordsText("request-data"), TextForm::PhpBody), values);
 }
 
 }  // namespace dravona

@@ -1,6 +1,7 @@
 #pragma once
 // The request data block shared by a table's insert and update functions: the PHP that reads the
-// submitted detail-view form into `$data` (column name => value to store), field by field.
+// submitted detail-view form into `$data` (column name => value to store), field by field, and
+// checks it. Its text is the template generators/records/text/request-data.php.
 #include <string>
 
 namespace dravona {
@@ -10,7 +11,8 @@ class MyDB;
 class MyTable;
 
 // The block in insert mode (`update` false) or update mode, with one tab of indentation. It ends the
-// function with false and the reason in `$error_message` when a value or file was refused. In insert
+// function with false and the reason in `$error_message` when a value or file was refused (a
+// filtered lookup's value outside its filter among them). In insert
 // mode it expects `$copy_source_id` (the key of the record being copied, or ''), in update mode
 // `$selected_id`, `$Translation` and `$files_to_release` in its scope. `defaultFileUploadLimit`
 // (kilobytes, the program setting's text) limits image upload fields without a limit of their own.

@@ -22,9 +22,39 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 			);
 	}
 
-	// {{CHILD_CHECKS}}
-	// {{READ_FILES}}
-	sql("DELETE FROM {{TABLE_SQL}} WHERE {{PK_SQL}}='{$selected_id}'", $eo);
+	// {{#CHILD_LOOKUPS}}
+	// child table: {{CHILD}}
+	$res = sql("SELECT `{{PARENT_KEY}}` FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	$parent_key = db_fetch_row($res)[0] ?? '';
+	$rires = sql("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe($parent_key) . "'", $eo);
+	$rirow = db_fetch_row($rires);
+	$childrenATag = '<a class="alert-link" href="{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key) . '">%s</a>';
+	if($rirow[0] && !$AllowDeleteOfParents && !$skipChecks) {
+		$RetMsg = $Translation["couldn't delete"];
+		$RetMsg = str_replace('<RelatedRecords>', sprintf($childrenATag, $rirow[0]), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], sprintf($childrenATag, '{{CHILD}}'), $RetMsg);
+		return $RetMsg;
+	} elseif($rirow[0] && $AllowDeleteOfParents && !$skipChecks) {
+		$RetMsg = $Translation['confirm delete'];
+		$RetMsg = str_replace('<RelatedRecords>', sprintf($childrenATag, $rirow[0]), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], sprintf($childrenATag, '{{CHILD}}'), $RetMsg);
+		// yes posts the delete with the token (a form built on the click: the message may stand inside the page's own form)
+		$confirmFields = ['SelectedID' => (string) $record_id, 'delete_x' => 1, 'confirmed' => 1, 'csrf_token' => csrf_token(false, true)];
+		if(Request::val('Embedded')) $confirmFields['Embedded'] = 1;
+		$confirmPost = '(function(fields) { var f = document.createElement(\'form\'); f.method = \'post\'; f.action = \'{{TABLE}}_view.php\'; for(var k in fields) { var i = document.createElement(\'input\'); i.type = \'hidden\'; i.name = k; i.value = fields[k]; f.appendChild(i); } document.body.appendChild(f); f.submit(); })(' . json_encode($confirmFields, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT) . ');';
+		$RetMsg = str_replace('<Delete>', '<input type="button" class="btn btn-danger confirm-delete" value="' . html_attr($Translation['yes']) . '" onClick="' . html_attr($confirmPost) . '">', $RetMsg);
+		$RetMsg = str_replace('<Cancel>', '<input type="button" class="btn btn-success" value="' . html_attr($Translation[ 'no']) . '" onClick="window.location = `{{TABLE}}_view.php?SelectedID=' . urlencode($record_id) . (Request::val('Embedded') ? '&Embedded=1' : '') . '`;">', $RetMsg);
+		return $RetMsg;
+	}
+
+	// {{/CHILD_LOOKUPS}}
+	// {{#REMOVES_FILES}}
+	// the files of the record's upload fields: removed once the record is gone
+	$res = sql("SELECT {{#FILES}}{{^FIRST}}, {{/FIRST}}`{{FIELD}}`{{/FILES}} FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	$stored_files = db_fetch_assoc($res) ?: [];
+
+	// {{/REMOVES_FILES}}
+	sql("DELETE FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
 
 	// hook: {{TABLE}}_after_delete
 	if(function_exists('{{TABLE}}_after_delete')) {
@@ -34,6 +64,10 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 
 	// mm: delete ownership data
 	sql("DELETE FROM `membership_userrecords` WHERE `tableName`='{{TABLE}}' AND `pkValue`='{$selected_id}'", $eo);
-	// {{REMOVE_FILES}}
+	// {{#FILES}}
+
+	// delete file stored in the '{{FIELD}}' field
+	UploadedFile::release('{{TABLE}}', '{{FIELD}}', $stored_files['{{FIELD}}'] ?? '', {{DIR}}, {{THUMBNAILS}});
+	// {{/FILES}}
 }
 

@@ -9,6 +9,11 @@ function {{TABLE}}_insert(&$error_message = '') {
 		return false;
 	}
 
+	// {{^WRITEABLE}}
+	// nothing to insert as all fields are read-only
+	return;
+	// {{/WRITEABLE}}
+	// {{#WRITEABLE}}
 	// a record saved as a copy of another one: the source counts only when the member may view it
 	$copy_source_id = Request::val('SelectedID');
 	if(!is_scalar($copy_source_id) || !strlen($copy_source_id) || !check_record_permission('{{TABLE}}', $copy_source_id, 'view'))
@@ -16,8 +21,14 @@ function {{TABLE}}_insert(&$error_message = '') {
 	$copy_source_id = (string) $copy_source_id;
 
 	// {{REQUEST_DATA}}
-	// {{FILTERED_LOOKUPS}}
-	// {{OWNER}}
+	// {{#OWNER_BY_PARENT}}
+	// record owner is same as parent {{OWNER_LOOKUP}}'s owner
+	$recordOwner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? getLoggedMemberID();
+	// {{/OWNER_BY_PARENT}}
+	// {{^OWNER_BY_PARENT}}
+	// record owner is current user
+	$recordOwner = getLoggedMemberID();
+	// {{/OWNER_BY_PARENT}}
 
 	$recID = tableInsert('{{TABLE}}', $data, $recordOwner, $error_message);
 	if($recID === false) {
@@ -32,5 +43,6 @@ function {{TABLE}}_insert(&$error_message = '') {
 		{{TABLE}}_copy_children($recID, $copy_source_id);
 
 	return $recID;
+	// {{/WRITEABLE}}
 }
 

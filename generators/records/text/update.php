@@ -5,12 +5,20 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 	// mm: can member edit record?
 	if(!check_record_permission('{{TABLE}}', $selected_id, 'edit')) return false;
 
-	// {{HIDDEN_LOOKUPS}}
+	// {{^WRITEABLE}}
+	// nothing to update as all fields are read-only
+	return;
+	// {{/WRITEABLE}}
+	// {{#WRITEABLE}}
+	// {{#HIDDEN_LOOKUPS}}
+	// since {{TABLE}}.{{FIELD}} is hidden in DV, force its stored value rather than submitted value
+	$_REQUEST['{{FIELD}}'] = sqlValue("SELECT `{{FIELD}}` FROM `{{TABLE}}` WHERE `{{PK}}`='" . makeSafe($selected_id) . "'");
+
+	// {{/HIDDEN_LOOKUPS}}
 	// old files of replaced or cleared uploads: removed once the record no longer names them
 	$files_to_release = [];
 
 	// {{REQUEST_DATA}}
-	// {{FILTERED_LOOKUPS}}
 	// get existing values
 	$old_data = getRecord('{{TABLE}}', $selected_id);
 	if(is_array($old_data)) {
@@ -52,7 +60,10 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 	foreach($files_to_release as $file)
 		UploadedFile::release('{{TABLE}}', $file['field'], $file['name'], $file['dir'], $file['thumbnails']);
 
-	// {{NEW_ID}}
+	// {{^PK_AUTO_INCREMENT}}
+	$data['selectedID'] = $data['{{PK}}'];
+	$newID = $data['{{PK}}'];
+	// {{/PK_AUTO_INCREMENT}}
 
 	update_calc_fields('{{TABLE}}', $data['selectedID'], calculated_fields()['{{TABLE}}'] ?? []);
 
@@ -65,7 +76,25 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '') {
 		if(!{{TABLE}}_after_update($data, getMemberInfo(), $args)) return;
 	}
 
-	// {{OWNER}}
-	// {{PK_MOVE}}
+	// {{#OWNER_BY_PARENT}}
+	// if {{OWNER_LOOKUP}} changed, get owner of the parent record
+	$owner = false; // update record edit timestamp only by default
+	if((string) ($old_data['{{OWNER_LOOKUP}}'] ?? '') !== (string) ($data['{{OWNER_LOOKUP}}'] ?? ''))
+		$owner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? false;
+	set_record_owner('{{TABLE}}', $selected_id, $owner);
+	// {{/OWNER_BY_PARENT}}
+	// {{^OWNER_BY_PARENT}}
+	// mm: update record update timestamp
+	set_record_owner('{{TABLE}}', $selected_id);
+	// {{/OWNER_BY_PARENT}}
+	// {{^PK_AUTO_INCREMENT}}
+
+	// if PK value changed, update ownership and $selected_id (keys compare as text)
+	if((string) $selected_id !== (string) $newID) {
+		update('membership_userrecords', ['pkValue' => $newID], ['pkValue' => $selected_id, 'tableName' => '{{TABLE}}']);
+		$selected_id = $newID;
+	}
+	// {{/PK_AUTO_INCREMENT}}
+	// {{/WRITEABLE}}
 }
 

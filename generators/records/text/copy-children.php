@@ -1,0 +1,72 @@
+<?php
+function {{TABLE}}_copy_children($destination_id, $source_id) {
+	global $Translation;
+	$requests = []; // array of curl handlers for launching insert requests
+	$eo = ['silentErrors' => true];
+	$safe_sid = makeSafe($source_id);
+	$currentUsername = getLoggedMemberID();
+	$errorMessage = '';
+
+	// {{#CHILDREN}}
+	// copy {{CHILD}}
+	$res = sql("SELECT * FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='{$safe_sid}'", $eo);
+	while($res && ($row = db_fetch_assoc($res))) {
+		// only the child records that the member may view are copied
+		if(!check_record_permission('{{CHILD}}', $row['{{PK}}'], 'view')) continue;
+
+		$data = [
+			// {{#FIELDS}}
+			// {{#PARENT}}
+			'{{FIELD}}' => $destination_id,
+			// {{/PARENT}}
+			// {{#PARENT_AS_FILTERER}}
+			'filterer_{{FIELD}}' => $destination_id,
+			// {{/PARENT_AS_FILTERER}}
+			// {{#SOURCE_ID}}
+			'SelectedID' => $row['{{FIELD}}'],
+			// {{/SOURCE_ID}}
+			// {{#STORED}}
+			'{{FIELD}}' => $row['{{FIELD}}'],
+			// {{/STORED}}
+			// {{#DATE_PARTS}}
+			'{{FIELD}}Day' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 8, 2) : ''),
+			'{{FIELD}}Month' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 5, 2) : ''),
+			'{{FIELD}}Year' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 0, 4) : ''),
+			// {{/DATE_PARTS}}
+			// {{#NO_FILE}}
+			'{{FIELD}}' => '',
+			// {{/NO_FILE}}
+			// {{#FILE_COPY}}
+			'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}),
+			// {{/FILE_COPY}}
+			// {{/FIELDS}}
+		];
+
+		// {{#VIA_CURL}}
+		$ch = curl_insert_handler('{{CHILD}}', $data);
+		if($ch !== false) $requests[] = $ch;
+		// {{/VIA_CURL}}
+		// {{^VIA_CURL}}
+		// {{#OWNER_BY_PARENT}}
+		// record owner is same as parent {{OWNER_LOOKUP}}'s owner
+		$recordOwner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? $currentUsername;
+		// {{/OWNER_BY_PARENT}}
+		// {{^OWNER_BY_PARENT}}
+		// record owner is current user
+		$recordOwner = $currentUsername;
+		// {{/OWNER_BY_PARENT}}
+
+		if(tableInsert('{{CHILD}}', $data, $recordOwner, $errorMessage) === false)
+			UploadedFile::discardWritten();
+		else
+			UploadedFile::keepWritten();
+		// {{/VIA_CURL}}
+	}
+
+	// {{/CHILDREN}}
+	// {{#VIA_CURL}}
+	// launch requests, asynchronously
+	curl_batch($requests);
+	// {{/VIA_CURL}}
+}
+

@@ -1,2 +1,0 @@
-<?php
-			{{FIELD}} => UploadedFile::copy($row[{{FIELD}}], {{DIR}}, {{THUMBNAILS}}),

@@ -1,2 +1,0 @@
-<?php
-			{{KEY}} => $destination_id,

@@ -1,2 +1,0 @@
-<?php
-			{{KEY}} => $row[{{FIELD}}],

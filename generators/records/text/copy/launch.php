@@ -1,3 +1,0 @@
-<?php
-	// launch requests, asynchronously
-	curl_batch($requests);

@@ -1,2 +1,0 @@
-<?php
-		{{FIELD}} => [{{PARENT_TABLE}}, {{PARENT_FIELD}}, [{{FILTERERS}}]],

@@ -1,3 +1,0 @@
-<?php
-	// record owner is current user
-	$recordOwner = getLoggedMemberID();

@@ -1,3 +1,0 @@
-<?php
-	// mm: update record update timestamp
-	set_record_owner('{{TABLE}}', $selected_id);

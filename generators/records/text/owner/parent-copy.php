@@ -1,3 +1,0 @@
-<?php
-		// record owner is same as parent {{LOOKUP}}'s owner
-		$recordOwner = getRecordOwner({{PARENT_LITERAL}}, $data[{{LOOKUP_LITERAL}}]) ?? $currentUsername;

@@ -1,0 +1,147 @@
+<?php
+	// {{#FILLED_BY_FILTERER}}
+	// automatic {{FIELD}} if passed as filterer
+	if(Request::val('filterer_{{FIELD}}')) {
+		$_REQUEST['{{FIELD}}'] = Request::val('filterer_{{FIELD}}');
+	}
+
+	// {{/FILLED_BY_FILTERER}}
+	$data = [
+		// {{#FIELDS}}
+		// {{#AUTOMATIC}}
+		'{{FIELD}}' => parseCode({{CODE}}, {{ON_INSERT}}{{#RAW}}, true{{/RAW}}),
+		// {{/AUTOMATIC}}
+		// {{#FIXED_DATE}}
+		'{{FIELD}}' => parseMySQLDate('', {{DEFAULT}}),
+		// {{/FIXED_DATE}}
+		// {{#MULTIPLE_CHOICE}}
+		'{{FIELD}}' => Request::multipleChoice('{{FIELD}}', {{DEFAULT}}),
+		// {{/MULTIPLE_CHOICE}}
+		// {{#TIME}}
+		'{{FIELD}}' => Request::time('{{FIELD}}', {{DEFAULT}}, {{TWELVE_HOURS}}),
+		// {{/TIME}}
+		// {{#DATETIME}}
+		'{{FIELD}}' => Request::datetime('{{FIELD}}', {{DEFAULT}}),
+		// {{/DATETIME}}
+		// {{#DATETIME_WITH_DEFAULT}}
+		'{{FIELD}}' => Request::datetime('{{FIELD}}', parseMySQLDateTime('', {{DEFAULT}})),
+		// {{/DATETIME_WITH_DEFAULT}}
+		// {{#DATETIME_LOOKUP}}
+		'{{FIELD}}' => mysql_datetime(Request::lookup('{{FIELD}}', {{DEFAULT}})),
+		// {{/DATETIME_LOOKUP}}
+		// {{#DATETIME_AUTO_FILL}}
+		'{{FIELD}}' => mysql_datetime(Request::lookup('{{MAIN}}')),
+		// {{/DATETIME_AUTO_FILL}}
+		// {{#DATE}}
+		'{{FIELD}}' => Request::dateComponents('{{FIELD}}', {{DEFAULT}}),
+		// {{/DATE}}
+		// {{#DATE_WITH_DEFAULT}}
+		'{{FIELD}}' => Request::dateComponents('{{FIELD}}', parseMySQLDate({{DEFAULT}}, {{DEFAULT}})),
+		// {{/DATE_WITH_DEFAULT}}
+		// {{#UPLOAD}}
+		'{{FIELD}}' => Request::fileUpload('{{FIELD}}', [
+			'maxSize' => {{MAX_SIZE}},
+			'types' => {{TYPES}},
+			'noRename' => {{NO_RENAME}},
+			'dir' => {{DIR}},
+			// {{#NAME_LENGTH}}
+			'maxLength' => {{LENGTH}},
+			// {{/NAME_LENGTH}}
+			// {{#UPDATING}}
+			'id' => $selected_id,
+			// {{/UPDATING}}
+			'success' => function($name, $selected_id) {
+				// {{#THUMBNAIL_TV}}
+				Thumbnail::create($name, getThumbnailSpecs('{{TABLE}}', '{{FIELD}}', 'tv'));
+				// {{/THUMBNAIL_TV}}
+				// {{#THUMBNAIL_DV}}
+				Thumbnail::create($name, getThumbnailSpecs('{{TABLE}}', '{{FIELD}}', 'dv'));
+				// {{/THUMBNAIL_DV}}
+			},
+			// {{^UPDATING}}
+			'failure' => function($selected_id, $fileRemoved) use ($copy_source_id) {
+				if(!strlen($copy_source_id)) return '';
+
+				/* a record saved as a copy of another one takes its own copy of that record's file */
+				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}});
+			},
+			// {{/UPDATING}}
+			// {{#UPDATING}}
+			// {{#DELETE_FILES}}
+			'removeOnSuccess' => true,
+			// {{/DELETE_FILES}}
+			'removeOnRequest' => {{REMOVE_ON_REQUEST}},
+			// {{#DELETE_FILES}}
+			'remove' => function($selected_id) use (&$files_to_release) {
+				// the old file goes once the record no longer names it
+				$files_to_release[] = ['field' => '{{FIELD}}', 'name' => existing_value('{{TABLE}}', '{{FIELD}}', $selected_id), 'dir' => {{DIR}}, 'thumbnails' => {{THUMBNAILS}}];
+			// {{/DELETE_FILES}}
+			// {{^DELETE_FILES}}
+			'remove' => function($selected_id) {
+				// do nothing: preserve removed files on server.
+			// {{/DELETE_FILES}}
+			},
+			'failure' => function($selected_id, $fileRemoved) {
+				if($fileRemoved) return '';
+				return existing_value('{{TABLE}}', '{{FIELD}}', $selected_id);
+			},
+			// {{/UPDATING}}
+		]),
+		// {{/UPLOAD}}
+		// {{#CHECKBOX}}
+		'{{FIELD}}' => Request::checkBox('{{FIELD}}', ''),
+		// {{/CHECKBOX}}
+		// {{#AUTO_FILL}}
+		'{{FIELD}}' => Request::lookup('{{MAIN}}'),
+		// {{/AUTO_FILL}}
+		// {{#LOOKUP}}
+		'{{FIELD}}' => Request::lookup('{{FIELD}}', {{DEFAULT}}),
+		// {{/LOOKUP}}
+		// {{#VALUE}}
+		'{{FIELD}}' => Request::val('{{FIELD}}', {{DEFAULT}}),
+		// {{/VALUE}}
+		// {{/FIELDS}}
+	];
+	// {{#FILLED_BY_FILTERER}}
+
+	// automatic {{FIELD}} if passed as filterer
+	if(Request::val('filterer_{{FIELD}}')) {
+		$data['{{FIELD}}'] = Request::val('filterer_{{FIELD}}');
+	}
+	// {{/FILLED_BY_FILTERER}}
+
+	// a refused value or file changes nothing and says why
+	$input_errors = Request::inputErrors($data);
+	// numbers outside the limits of their fields
+	$input_errors += field_range_errors('{{TABLE}}', $data);
+	// parent records that the member may not view, where a lookup inherits their permissions
+	$input_errors += lookup_permission_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
+	if($input_errors) {
+		UploadedFile::discardWritten();
+		$error_message = implode(' ', $input_errors);
+		return false;
+	}
+
+	// {{#CHECKS_REQUIRED}}
+	// {{#REQUIRED}}
+	if($data['{{FIELD}}'] === '') {
+		UploadedFile::discardWritten();
+		echo StyleSheet() . "\n\n<div class=\"alert alert-danger\">{$Translation['error:']} '" . {{CAPTION}} . "': {$Translation['field not null']}<br><br>";
+		echo '<a href="" onclick="history.go(-1); return false;">' . $Translation['< back'] . '</a></div>';
+		exit;
+	}
+	// {{/REQUIRED}}
+
+	// {{/CHECKS_REQUIRED}}
+	// {{#CHECKS_FILTERED_LOOKUPS}}
+	// a filtered lookup's value must belong to the values of the lookups that filter it
+	if(!filtered_lookups_fit($data, [
+		// {{#FILTERED_LOOKUPS}}
+		'{{FIELD}}' => [{{PARENT_TABLE}}, {{PARENT_FIELD}}, [{{FILTERERS}}]],
+		// {{/FILTERED_LOOKUPS}}
+	])) {
+		$error_message = $Translation['lookup value outside its filter'];
+		return false;
+	}
+
+	// {{/CHECKS_FILTERED_LOOKUPS}}

@@ -1,2 +1,0 @@
-<?php
-parseCode({{CODE}}, {{ON_INSERT}}, true)

@@ -1,2 +1,0 @@
-<?php
-parseMySQLDate({{DEFAULT}}, {{DEFAULT}})

@@ -1,2 +1,0 @@
-<?php
-mysql_datetime({{READ}})

@@ -1,2 +1,0 @@
-<?php
-Request::multipleChoice({{FIELD}}, {{DEFAULT}})

@@ -1,2 +1,0 @@
-<?php
-Request::lookup({{FIELD}}, {{DEFAULT}})

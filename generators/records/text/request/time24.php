@@ -1,2 +1,0 @@
-<?php
-Request::time({{FIELD}}, {{DEFAULT}}, {{TWELVE_HOURS}})

@@ -1,2 +1,0 @@
-<?php
-			'id' => $selected_id,

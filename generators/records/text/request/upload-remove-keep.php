@@ -1,3 +1,0 @@
-<?php
-			'remove' => function($selected_id) {
-				// do nothing: preserve removed files on server.

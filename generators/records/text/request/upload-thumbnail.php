@@ -1,2 +1,0 @@
-<?php
-				Thumbnail::create($name, getThumbnailSpecs({{TABLE}}, {{FIELD}}, '{{VIEW}}'));

@@ -1,3 +1,0 @@
-<?php
-	$data['selectedID'] = $data['{{PK}}'];
-	$newID = $data['{{PK}}'];
