@@ -180,7 +180,8 @@ test('sign-out takes a posted form with the token; an address signs nobody out',
   const home = (await leaver.get('/index.php')).text;
   assert.match(home, /<a class="btn navbar-btn btn-default btn-lg sign-out-link" href="index\.php\?signOut=1">/);
   assert.match(home, /<a class="sign-out-link" href="index\.php\?signOut=1">/);
-  const token = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\};\s*form\.method = 'post';\s*form\.action = "index\.php";/.exec(home)?.[1];
+  assert.match(home, /Dravona\.postForm = function\(action, fields\) \{\s*var form = document\.createElement\('form'\);\s*form\.method = 'post';\s*form\.action = action;/);
+  const token = /Dravona\.postForm\("index\.php", \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}\);/.exec(home)?.[1];
   assert.ok(token, 'the frame\'s sign-out script holds the token');
 
   const out = await leaver.post('/index.php', { signOut: '1', csrf_token: token });
