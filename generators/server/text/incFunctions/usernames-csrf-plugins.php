@@ -64,8 +64,9 @@
 	}
 	########################################################################
 	/*
-	 * The page frame's script that defines Dravona.postForm(action, fields): it posts a small form made on
-	 * the spot, one hidden field per member of fields, to the address action. Whatever changes data
+	 * The script that defines Dravona.postForm(action, fields), in the head of both page frames (header.php
+	 * and admin/incHeader.php): it posts a small form made on the spot, one hidden field per member of
+	 * fields, to the address action. Whatever changes data
 	 * from a click (signing out, a confirmed delete, a download asked for with the token) goes through
 	 * it, with the session's token among its fields, so that no address carries the token or changes
 	 * anything. The form goes at the end of the page: the page's own scripts take its first form.
@@ -94,7 +95,7 @@
 		return ob_get_clean();
 	}
 	########################################################################
-	/* The page frame's script that turns a click on a sign-out link (a.sign-out-link) into a form posted with the session's token. */
+	/* The script of the user bar and of the admin header that turns a click on a sign-out link (a.sign-out-link) into a form posted with the session's token. */
 	function sign_out_script() {
 		$flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
 		$action = json_encode((defined('PREPEND_PATH') ? PREPEND_PATH : '') . 'index.php', $flags);
