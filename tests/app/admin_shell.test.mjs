@@ -193,7 +193,8 @@ describe('the header', () => {
     assert.match(r.text, /<a href="pageInstallPlugin.php">/);
     // the sign-out link posts a form with the session's token, which the header's script makes on the click
     assert.match(r.text, /href="..\/index.php\?signOut=1" class="btn btn-warning navbar-btn sign-out-link"/);
-    assert.match(r.text, /fields = \{"signOut":"1","csrf_token":"[0-9a-f]{32}"\};\s*form\.method = 'post';\s*form\.action = "\.\.\\\/index\.php";/);
+    assert.match(r.text, /Dravona\.postForm = function\(action, fields\) \{\s*var form = document\.createElement\('form'\);\s*form\.method = 'post';\s*form\.action = action;/);
+    assert.match(r.text, /Dravona\.postForm\("\.\.\\\/index\.php", \{"signOut":"1","csrf_token":"[0-9a-f]{32}"\}\);/);
   });
 
   test('an administrator other than the super administrator gets no settings item nor its divider', async () => {
@@ -677,7 +678,7 @@ describe('the header\'s client side, in Chromium', () => {
       ]);
       assert.equal(new URL(page.url()).pathname, '/admin/pageHome.php', 'still signed in: the page stays');
 
-      const signOutToken = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}/.exec((await client.get('/index.php')).text)?.[1];
+      const signOutToken = /Dravona\.postForm\("index\.php", \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}\)/.exec((await client.get('/index.php')).text)?.[1];
       assert.equal((await client.post('/index.php', { signOut: '1', csrf_token: signOutToken })).status, 302);
       await Promise.all([
         page.waitForURL((u) => u.pathname === '/index.php' && u.searchParams.get('signIn') === '1'),

@@ -237,7 +237,7 @@ test('a wrong password is refused with 403; the right one reaches the home page;
 
   // a false value is no sign-out
   assert.match((await client.get('/index.php?signOut=0')).text, /<strong class="username">sam<\/strong>/);
-  const signOutToken = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}/.exec((await client.get('/index.php')).text)?.[1];
+  const signOutToken = /Dravona\.postForm\("index\.php", \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}\)/.exec((await client.get('/index.php')).text)?.[1];
   assert.ok(signOutToken, 'the frame\'s sign-out script holds the token');
   const out = await client.post('/index.php', { signOut: '1', signIn: '1', csrf_token: signOutToken });
   assert.equal(out.status, 302);

@@ -180,7 +180,8 @@ test('sign-out takes a posted form with the token; an address signs nobody out',
   const home = (await leaver.get('/index.php')).text;
   assert.match(home, /<a class="btn navbar-btn btn-default btn-lg sign-out-link" href="index\.php\?signOut=1">/);
   assert.match(home, /<a class="sign-out-link" href="index\.php\?signOut=1">/);
-  const token = /fields = \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\};\s*form\.method = 'post';\s*form\.action = "index\.php";/.exec(home)?.[1];
+  assert.match(home, /Dravona\.postForm = function\(action, fields\) \{\s*var form = document\.createElement\('form'\);\s*form\.method = 'post';\s*form\.action = action;/);
+  const token = /Dravona\.postForm\("index\.php", \{"signOut":"1","csrf_token":"([0-9a-f]{32})"\}\);/.exec(home)?.[1];
   assert.ok(token, 'the frame\'s sign-out script holds the token');
 
   const out = await leaver.post('/index.php', { signOut: '1', csrf_token: token });
@@ -212,6 +213,27 @@ test('in the browser the sign-out links and the row actions post their small for
     assert.equal(sent.get('signOut'), '1');
     assert.match(sent.get('csrf_token') ?? '', /^[0-9a-f]{32}$/);
     await page.locator('#username').waitFor();
+
+    // a member deletes a record with children: the confirmation's Yes posts the delete with the token
+    rows("INSERT INTO projects (code, title) VALUES ('P-click', 'Clicked away')");
+    rows("INSERT INTO tasks (project, name) VALUES ('P-click', 'first'), ('P-click', 'second')");
+    await browser.context.clearCookies();
+    await shareCookies(await signedIn('clicker'), browser.context);
+    await page.goto(`${app.server.url}/projects_view.php?SelectedID=P-click`);
+    page.once('dialog', (d) => d.accept());
+    await Promise.all([page.waitForNavigation(), page.click('#delete')]);
+    await page.locator('.confirm-delete').waitFor();
+    assert.equal(value("SELECT COUNT(1) FROM projects WHERE code='P-click'"), '1', 'nothing deleted before the confirmation');
+    const [confirmed] = await Promise.all([
+      page.waitForRequest((r) => new URL(r.url()).pathname === '/projects_view.php' && r.method() === 'POST'),
+      page.waitForNavigation(),
+      page.click('.confirm-delete'),
+    ]);
+    await page.getByText('The record has been deleted successfully').waitFor({ state: 'attached' });
+    const deleted = Object.fromEntries(new URLSearchParams(confirmed.postData()));
+    assert.match(deleted.csrf_token ?? '', /^[0-9a-f]{32}$/);
+    assert.deepEqual({ ...deleted, csrf_token: 'token' }, { SelectedID: 'P-click', delete_x: '1', confirmed: '1', csrf_token: 'token' });
+    assert.equal(value("SELECT COUNT(1) FROM projects WHERE code='P-click'"), '0');
 
     // an administrator bans a member with the row's button, then signs out with the header's button
     await browser.context.clearCookies();

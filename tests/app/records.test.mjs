@@ -367,8 +367,8 @@ test('deleting a parent with children is refused, or confirmed where the table a
   const yes = /<input type="button" class="btn btn-danger confirm-delete" value="Yes" onClick="([^"]+)">/.exec(r.text);
   assert.ok(yes, 'the confirmation has its Yes button');
   const click = yes[1].replace(/&quot;/g, '"').replace(/&#039;/g, "'").replace(/&amp;/g, '&');
-  assert.match(click, /f\.method = 'post'; f\.action = 'projects_view\.php';/);
-  const fields = JSON.parse(/\}\)\((\{.*\})\);$/.exec(click)[1]);
+  assert.match(r.text, /Dravona\.postForm = function\(action, fields\) \{\s*var form = document\.createElement\('form'\);\s*form\.method = 'post';/);
+  const fields = JSON.parse(/^Dravona\.postForm\('projects_view\.php', (\{.*\})\);$/.exec(click)?.[1]);
   assert.deepEqual({ ...fields, csrf_token: /^[0-9a-f]{32}$/.test(fields.csrf_token) }, { SelectedID: 'P1', delete_x: 1, confirmed: 1, csrf_token: true });
   assert.deepEqual(takeHookLog().map((h) => h[0]), ['before_delete']);
 

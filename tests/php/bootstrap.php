@@ -164,6 +164,9 @@ function csrf_token($validate = false, $token_only = false) {
 	return hash_equals((string) $token, $sent);
 }
 
+/** Whether the request is a POST, as the generated library tells it. */
+function is_post_request() { return strtoupper($_SERVER['REQUEST_METHOD'] ?? '') === 'POST'; }
+
 function application_url($page = '') { return 'http://localhost/app/' . $page; }
 
 function getUploadDir($dir = '') {

@@ -188,6 +188,7 @@ TEST_F(FrameFiles, HeaderAndFooterRenderAPage) {
                                              "bootstrap.min.js",    "select2.min.js",      "bootstrap-timepicker.min.js",
                                              "datepicker.packed.js", "bootstrap-datetimepicker.min.js",
                                              "jquery.hotkeys",      "nicEdit.js",          "Dravona.config",
+                                             "<script id=\"post-form-script\"></script>",
                                              "common.js?",          "shortcuts.js?"};
         size_t at = 0;
         for (const auto& s : order) {

@@ -16,7 +16,7 @@
 		exit;
 	};
 
-	$method = strtoupper(isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : 'GET');
+	$method = request_method();
 
 	// the fields of a DELETE come in its body, form-encoded
 	if($method == 'DELETE') {

@@ -7,8 +7,7 @@
 
 	// sign out: only a form posted with the session's token signs the member out, never an address
 	if(Request::val('signOut')) {
-		$signOutPosted = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
-		$signOutNow = ($signOutPosted && csrf_token(true));
+		$signOutNow = (is_post_request() && csrf_token(true));
 		// a guest has nobody to sign out: the link leads to the sign-in form all the same
 		if($signOutNow || Authentication::isGuest()) {
 			if($signOutNow) logOutUser();

@@ -119,8 +119,7 @@
 	// (an image on another site, say) makes a key and sends a mail
 	$resetRefused = false;
 	if(Request::val('reset')) {
-		$resetPosted = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
-		$resetRefused = !($resetPosted && csrf_token(true));
+		$resetRefused = !(is_post_request() && csrf_token(true));
 	}
 	if(Request::val('reset') && !$resetRefused) {
 		$username = makeSafe(strtolower(trim(Request::text('username'))));

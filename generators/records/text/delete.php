@@ -41,7 +41,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 		// yes posts the delete with the token (a form built on the click: the message may stand inside the page's own form)
 		$confirmFields = ['SelectedID' => (string) $record_id, 'delete_x' => 1, 'confirmed' => 1, 'csrf_token' => csrf_token(false, true)];
 		if(Request::val('Embedded')) $confirmFields['Embedded'] = 1;
-		$confirmPost = '(function(fields) { var f = document.createElement(\'form\'); f.method = \'post\'; f.action = \'{{TABLE}}_view.php\'; for(var k in fields) { var i = document.createElement(\'input\'); i.type = \'hidden\'; i.name = k; i.value = fields[k]; f.appendChild(i); } document.body.appendChild(f); f.submit(); })(' . json_encode($confirmFields, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT) . ');';
+		$confirmPost = 'Dravona.postForm(\'{{TABLE}}_view.php\', ' . json_encode($confirmFields, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT) . ');';
 		$RetMsg = str_replace('<Delete>', '<input type="button" class="btn btn-danger confirm-delete" value="' . html_attr($Translation['yes']) . '" onClick="' . html_attr($confirmPost) . '">', $RetMsg);
 		$RetMsg = str_replace('<Cancel>', '<input type="button" class="btn btn-success" value="' . html_attr($Translation[ 'no']) . '" onClick="window.location = `{{TABLE}}_view.php?SelectedID=' . urlencode($record_id) . (Request::val('Embedded') ? '&Embedded=1' : '') . '`;">', $RetMsg);
 		return $RetMsg;

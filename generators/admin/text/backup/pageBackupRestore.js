@@ -115,12 +115,7 @@ $j('input[name="backup_group[]"]').on('change', check_backup_groups);
 list
 	.on('click', '.download', function() {
 		// a posted form asks for the download: the token never stands in an address
-		var form = $j('#download-backup-form');
-		if(!form.length) form = $j('<form id="download-backup-form" method="post" action="utilDownloadBackup.php" class="hidden">' +
-			'<input type="hidden" name="md5_hash"><input type="hidden" name="csrf_token"></form>').appendTo('body');
-		form.find('input[name=md5_hash]').val($j(this).attr('data-md5_hash'));
-		form.find('input[name=csrf_token]').val(token());
-		form.trigger('submit');
+		Dravona.postForm('utilDownloadBackup.php', { md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() });
 	})
 	.on('click', '.restore', backupAction('restore', 'confirm restore', 'backup restored', 'restore error'))
 	.on('click', '.delete', backupAction('delete', 'confirm delete backup', 'backup deleted', 'backup delete error'))

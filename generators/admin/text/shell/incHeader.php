@@ -37,6 +37,7 @@
 
 		<script src="<?= PREPEND_PATH ?>resources/jquery/js/<?= latest_jquery() ?>"></script>
 		<script>var $j = jQuery.noConflict(); var Dravona = Dravona || {};</script>
+		<?php echo post_form_script(); ?>
 		<?php if(QUEUE_AJAX_REQUESTS) { ?>
 			<script src="<?= PREPEND_PATH ?>resources/jquery/js/jquery.ajax.min.js?v=<?php echo APP_VERSION; ?>"></script>
 		<?php } ?>
@@ -343,27 +344,8 @@
 			</div>
 		</nav>
 
+		<?php echo sign_out_script(); ?>
 		<script>
-			/* the sign-out link posts a form made on the click, with the session's token: an address alone signs nobody out */
-			document.addEventListener('click', function(e) {
-				var link = (e.target && e.target.closest) ? e.target.closest('a.sign-out-link') : null;
-				if(!link || e.defaultPrevented) return;
-				e.preventDefault();
-				var form = document.createElement('form'), fields = <?php echo json_encode(['signOut' => '1', 'csrf_token' => csrf_token(false, true)], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
-				form.method = 'post';
-				form.action = <?php echo json_encode(PREPEND_PATH . 'index.php', JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
-				form.className = 'hidden sign-out-form';
-				for(var name in fields) {
-					var input = document.createElement('input');
-					input.type = 'hidden';
-					input.name = name;
-					input.value = fields[name];
-					form.appendChild(input);
-				}
-				document.body.appendChild(form);
-				form.submit();
-			});
-
 			/* periodically check if user is still signed in */
 			setInterval(function() {
 				$j.ajax({

@@ -14,7 +14,7 @@
 	if($perPage < 1) $perPage = 10;
 
 	// clearing deletes records: only a posted form with the page's token may do it
-	if($clear && ($_SERVER['REQUEST_METHOD'] !== 'POST' || !csrf_token(true))) {
+	if($clear && (!is_post_request() || !csrf_token(true))) {
 		while(ob_get_level()) ob_end_clean();
 		http_response_code(403);
 		exit;

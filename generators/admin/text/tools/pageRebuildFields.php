@@ -11,7 +11,7 @@
 	$fix_utf8 = ($requestKey('utf8') !== false);
 
 	// repairs and conversions change the database: only a posted form with the page's token may ask for them
-	if(($fix_one || $fix_all || $fix_utf8) && ($_SERVER['REQUEST_METHOD'] !== 'POST' || !csrf_token(true))) {
+	if(($fix_one || $fix_all || $fix_utf8) && (!is_post_request() || !csrf_token(true))) {
 		while(ob_get_level()) ob_end_clean();
 		http_response_code(403);
 		exit;

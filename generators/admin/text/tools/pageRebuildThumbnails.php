@@ -8,8 +8,7 @@
 
 	// the thumbnails are rebuilt for a posted form with the session's token only, never for an address
 	$t = Request::val('table');
-	$posted = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
-	if(!is_string($t) || !array_key_exists($t, $p) || !$posted || !csrf_token(true)) {
+	if(!is_string($t) || !array_key_exists($t, $p) || !is_post_request() || !csrf_token(true)) {
 		?>
 		<div class="page-header"><h1><?php echo $Translation['rebuild thumbnails']; ?></h1></div>
 		<form method="post" action="pageRebuildThumbnails.php" target="_blank">

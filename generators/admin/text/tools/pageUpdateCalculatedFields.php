@@ -12,7 +12,7 @@
 	$action = Request::oneOf('action', ['count', 'keys'], false);
 	if($action) {
 		while(ob_get_level()) ob_end_clean();
-		if($_SERVER['REQUEST_METHOD'] !== 'POST' || !csrf_token(true)) {
+		if(!is_post_request() || !csrf_token(true)) {
 			http_response_code(403);
 			exit;
 		}

@@ -1809,8 +1809,7 @@ class DataList {
 	// Ends the request unless it is a POST that carries the form's token or a valid bearer token: an
 	// address alone never inserts, changes or deletes a record.
 	private function requireToken() {
-		$post = (strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '') === 'POST');
-		if($post && (csrf_token(true) || jwt_check_login())) return;
+		if(is_post_request() && (csrf_token(true) || jwt_check_login())) return;
 
 		while(ob_get_level()) ob_end_clean();
 		echo $this->translation['csrf token expired or invalid'];

@@ -61,6 +61,7 @@
 			Dravona.config = <?php echo json_encode($jsAppConfig, JSON_PARTIAL_OUTPUT_ON_ERROR); ?>
 {{PWA_SCRIPT}}
 		</script>
+		<?php echo post_form_script(); ?>
 
 		<?php if(!defined('DRAVONA_SETUP')) { ?>
 			<script src="<?= PREPEND_PATH ?>lang.js.php?<?php echo userLanguage() . userLanguageLastModified(); ?>"></script>

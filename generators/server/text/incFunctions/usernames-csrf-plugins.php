@@ -39,7 +39,7 @@
 		// validate the token sent in the body of a POST; one in the address counts for nothing, so that
 		// no link changes anything and no token travels into logs or histories. This never creates,
 		// renews or removes a token.
-		$method = strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '');
+		$method = request_method();
 		if($method !== 'POST' && $method !== 'DELETE') return false;
 		$user_token = (isset($_POST['csrf_token']) ? $_POST['csrf_token'] : false);
 		// PHP reads the body of a POST only: a DELETE carries its fields form-encoded in its body
@@ -51,6 +51,69 @@
 		if($token_expiry < time() || !$token || !$user_token || !is_string($user_token)) return false;
 
 		return hash_equals((string) $token, $user_token);
+	}
+	########################################################################
+	/* The method of the request in capitals ('POST', 'GET'...), or '' when there is none (a script run from the command line). */
+	function request_method() {
+		return strtoupper(isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '');
+	}
+	########################################################################
+	/* True for a POST request, whatever else it carries. */
+	function is_post_request() {
+		return request_method() === 'POST';
+	}
+	########################################################################
+	/*
+	 * The script that defines Dravona.postForm(action, fields), in the head of both page frames (header.php
+	 * and admin/incHeader.php): it posts a small form made on the spot, one hidden field per member of
+	 * fields, to the address action. Whatever changes data
+	 * from a click (signing out, a confirmed delete, a download asked for with the token) goes through
+	 * it, with the session's token among its fields, so that no address carries the token or changes
+	 * anything. The form goes at the end of the page: the page's own scripts take its first form.
+	 */
+	function post_form_script() {
+		ob_start();
+		?>
+		<script>
+			Dravona.postForm = function(action, fields) {
+				var form = document.createElement('form');
+				form.method = 'post';
+				form.action = action;
+				form.className = 'hidden';
+				for(var name in fields) {
+					var input = document.createElement('input');
+					input.type = 'hidden';
+					input.name = name;
+					input.value = fields[name];
+					form.appendChild(input);
+				}
+				document.body.appendChild(form);
+				form.submit();
+			};
+		</script>
+		<?php
+		return ob_get_clean();
+	}
+	########################################################################
+	/* The script of the user bar and of the admin header that turns a click on a sign-out link (a.sign-out-link) into a form posted with the session's token. */
+	function sign_out_script() {
+		$flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
+		$action = json_encode((defined('PREPEND_PATH') ? PREPEND_PATH : '') . 'index.php', $flags);
+		$fields = json_encode(['signOut' => '1', 'csrf_token' => csrf_token(false, true)], $flags);
+
+		ob_start();
+		?>
+		<script>
+			/* a sign-out link posts a form made on the click, with the session's token: an address alone signs nobody out */
+			document.addEventListener('click', function(e) {
+				var link = (e.target && e.target.closest) ? e.target.closest('a.sign-out-link') : null;
+				if(!link || e.defaultPrevented) return;
+				e.preventDefault();
+				Dravona.postForm(<?php echo $action; ?>, <?php echo $fields; ?>);
+			});
+		</script>
+		<?php
+		return ob_get_clean();
 	}
 	########################################################################
 	function get_plugins() {

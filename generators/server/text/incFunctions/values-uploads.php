@@ -81,7 +81,7 @@
 	 * script then sees no field and no file at all, and must not act as if nothing was sent.
 	 */
 	function requestTooLarge() {
-		if(strtoupper($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || !empty($_POST) || !empty($_FILES)) return false;
+		if(!is_post_request() || !empty($_POST) || !empty($_FILES)) return false;
 		$limit = toBytes(ini_get('post_max_size'));
 		return $limit > 0 && (int) ($_SERVER['CONTENT_LENGTH'] ?? 0) > $limit;
 	}

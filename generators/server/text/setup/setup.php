@@ -42,7 +42,7 @@
 		http_response_code(401);
 
 		$hint = '';
-		if($_SERVER['REQUEST_METHOD'] == 'POST')
+		if(is_post_request())
 			$hint = '<div style="color: #a40332; border: 1px solid #a40332; padding: 1em; background-color: #fdf2f5; border-radius: 4px;">' .
 				sprintf(
 					$Translation['setup captcha trouble'],

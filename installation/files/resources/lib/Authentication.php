@@ -566,9 +566,8 @@ class Authentication {
 
 	private static function isSignInRequest() {
 		if(!Request::has('signIn')) return false;
-		$method = isset($_SERVER['REQUEST_METHOD']) ? strtoupper($_SERVER['REQUEST_METHOD']) : '';
 		// credentials are accepted from a posted form only, never from a URL
-		return $method === 'POST' && isset($_POST['username'], $_POST['password']);
+		return is_post_request() && isset($_POST['username'], $_POST['password']);
 	}
 
 	/** True when the posted sign-in carries the token that this session's forms carry. */

@@ -237,7 +237,7 @@ class CSVImportUI {
 
 	private function run() {
 		$action = Request::oneOf('action', ['', 'upload', 'map', 'start', 'progress', 'batch', 'report'], '');
-		$isPost = ($_SERVER['REQUEST_METHOD'] ?? 'GET') === 'POST';
+		$isPost = is_post_request();
 
 		if(!$this->memberMayImport()) {
 			if($action === 'batch') $this->json(['error' => 'You are not allowed to import data.'], 403);

@@ -20,8 +20,7 @@ class Captcha {
 		if(session_status() != PHP_SESSION_ACTIVE) return false;
 		if(!empty($_SESSION['captcha_verified'])) return true;
 
-		$method = isset($_SERVER['REQUEST_METHOD']) ? strtoupper($_SERVER['REQUEST_METHOD']) : '';
-		if($method !== 'POST' || !isset($_POST[self::FIELD]) || !is_string($_POST[self::FIELD])) return false;
+		if(!is_post_request() || !isset($_POST[self::FIELD]) || !is_string($_POST[self::FIELD])) return false;
 		if(empty($_SESSION['captcha_hash']) || empty($_SESSION['captcha_expiry'])) return false;
 
 		$hash = $_SESSION['captcha_hash'];

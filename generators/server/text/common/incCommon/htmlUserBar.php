@@ -103,29 +103,7 @@
 {{PWA_BLOCK}}			</div>
 		</nav>
 		<div style="min-height: 70px;" class="hidden-print top-margin-adjuster"></div>
-		<?php if(!Authentication::isGuest()) { ?>
-			<script>
-				/* a sign-out link posts a form made on the click, with the session's token: an address alone signs nobody out */
-				document.addEventListener('click', function(e) {
-					var link = (e.target && e.target.closest) ? e.target.closest('a.sign-out-link') : null;
-					if(!link || e.defaultPrevented) return;
-					e.preventDefault();
-					var form = document.createElement('form'), fields = <?php echo json_encode(['signOut' => '1', 'csrf_token' => csrf_token(false, true)], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
-					form.method = 'post';
-					form.action = <?php echo json_encode(PREPEND_PATH . 'index.php', JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
-					form.className = 'hidden sign-out-form';
-					for(var name in fields) {
-						var input = document.createElement('input');
-						input.type = 'hidden';
-						input.name = name;
-						input.value = fields[name];
-						form.appendChild(input);
-					}
-					document.body.appendChild(form);
-					form.submit();
-				});
-			</script>
-		<?php } ?>
+		<?php if(!Authentication::isGuest()) echo sign_out_script(); ?>
 		<?php
 
 		return ob_get_clean();
