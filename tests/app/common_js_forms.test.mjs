@@ -881,6 +881,37 @@ test('one click on Save right after typing into the unique reference saves a uni
   rows("DELETE FROM steps WHERE ref = 'R-77'");
 });
 
+test('a duplicate found while the person types in the next field: the note shows, and what they type stays in that field', async () => {
+  const page = await openPage('/steps_view.php?addNew_x=1&filterer_project=P2');
+  // the answer of the uniqueness check comes once the person is typing in the next field
+  let release, asked;
+  const answered = new Promise((resolve) => { release = resolve; });
+  const checked = new Promise((resolve) => { asked = resolve; });
+  await page.route('**/ajax_check_unique.php*', async (route) => {
+    const answer = await route.fetch();
+    asked();
+    await answered;
+    await route.fulfill({ response: answer });
+  });
+  try {
+    await page.fill('#ref', 'R-1');
+    await page.press('#ref', 'Tab');
+    await checked;
+    await page.focus('#name');
+    await page.keyboard.type('Next ');
+    release();
+    await page.waitForFunction(() => $j('#ref-uniqueness-note').is(':visible'));
+    await page.keyboard.type('field');
+    assert.deepEqual(await page.evaluate(() => [$j('#ref').val(), $j('#name').val(), document.activeElement.id]),
+      ['R-1', 'Next field', 'name']);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    release();
+    await page.unroute('**/ajax_check_unique.php*');
+    await page.close();
+  }
+});
+
 // The projects' table view with its child counts settled, and how to read a project's count on the
 // page and in the database.
 async function openCountsPage() {
@@ -889,6 +920,10 @@ async function openCountsPage() {
   const shownCount = (code) => page.evaluate((c) => $j('td.child-records-info').filter(function () { return $j(this).attr('data-id') === c; }).find('.children-count').text(), code);
   await until(async () => await shownCount('P3') === dbCount('P3'), 'the counts on opening');
   await settled(page);
+  // From here on the page's time moves only as the test runs the clock: no polling cycle of the
+  // page's own starts between the test's steps (on a slow machine ten seconds pass between them).
+  // The clock is the browser context's: the test resumes it when it ends.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   return { page, dbCount, shownCount };
 }
 
@@ -927,6 +962,7 @@ test('a click on the count refresh while a cycle of the counts runs is not lost:
     assert.equal(await shownCount('P3'), dbCount('P3'));
     assert.deepEqual(page.errors, []);
   } finally {
+    await page.clock.resume();
     await page.unroute('**/parent-children.php');
     rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Late'");
     await page.close();
@@ -954,6 +990,7 @@ test('count cycles that overlap: an older cycle\'s answer that comes after a new
     assert.deepEqual(page.errors, []);
   } finally {
     release();
+    await page.clock.resume();
     await page.unroute('**/parent-children.php');
     rows("DELETE FROM steps WHERE project = 'P3' AND name = 'Overtaken'");
     await page.close();

@@ -46,7 +46,12 @@ Dravona.checkUnique = function(tableName, fieldName, excludeSelectedID, async) {
 			unique = false;
 			note.show();
 			formGroups.addClass('has-error');
-			field.focus();
+			// back to the field, unless the answer finds the person typing in another field by now:
+			// what they type goes on landing where they put it
+			var active = $j(document.activeElement);
+			var typingElsewhere = !active.is(field) &&
+				active.is('textarea, select, [contenteditable=true], input:not([type=button], [type=submit], [type=reset], [type=image])');
+			if(!async || !typingElsewhere) field.focus();
 			// after the request guard of the start-up block has enabled them again
 			setTimeout(function() {
 				if(Dravona._uniqueChecks[fieldName] === check) $j('#update, #insert').prop('disabled', true);
