@@ -492,6 +492,18 @@ describe('special permissions', () => {
     assert.equal(q(`SELECT COUNT(*) FROM membership_userpermissions WHERE memberID='uma'`)[0][0], '0');
   });
 
+  test('a group name is shown as stored in the headings of the permissions and new-member pages', async () => {
+    const name = 'R&D <lab> "x"';
+    q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${name}', 0, 1)`);
+    addMember('lab1', { group: name });
+    const escaped = 'R&amp;D &lt;lab&gt; &quot;x&quot;';
+    const permissions = await app.http.get('/admin/pageEditMemberPermissions.php?memberID=lab1');
+    assert.equal(permissions.status, 200, permissions.text.slice(0, 2000));
+    assert.ok(/<h1>[\s\S]*?<\/h1>/.exec(permissions.text)[0].includes(escaped), 'the permissions heading');
+    const adding = await app.http.get(`/admin/pageEditMember.php?groupID=${groupID(name)}`);
+    assert.ok(adding.text.includes(`to &#039;${escaped}&#039;`), 'the new-member heading');
+  });
+
   test('the guest, the super admin, an Admins member and an unknown member end at the member list', async () => {
     addMember('vera', { group: 'Admins' });
     for (const name of ['guest', 'admin', 'vera', 'nobody-at-all', '']) {

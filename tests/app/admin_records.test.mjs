@@ -414,7 +414,7 @@ test('the owner picker lists qualifying members as JSON, page by page', async ()
   assert.equal(orders.more, false);
   assert.deepEqual(orders.results.map((r) => r.id), ['tagged', 'admin', 'alice', 'bob', 'jo.smith', 'carl', 'dana', "o'neil"]);
   assert.equal(orders.results[2].text, '<b>Sales</b>/alice');
-  assert.equal(orders.results[0].text, '<b>Italics</b>/tagged', 'tags stripped from the group name');
+  assert.equal(orders.results[0].text, '<b>&lt;i&gt;Ital&lt;/i&gt;ics</b>/tagged', 'the group name as stored, as text');
   assert.equal(orders.results[7].text, "<b>Support</b>/o&#039;neil");
   assert.deepEqual(await get('?t=orders&id=1').then((r) => r.results), orders.results);
 

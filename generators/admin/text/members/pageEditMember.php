@@ -136,7 +136,7 @@
 	} elseif(Request::val('groupID')) {
 		// adding a member to a group
 		$groupID = intval(Request::val('groupID'));
-		$group_name = strip_tags((string) sqlValue("select name from membership_groups where groupID='$groupID'"));
+		$group_name = (string) sqlValue("select name from membership_groups where groupID='$groupID'");
 		if($group_name) $addend = " to '{$group_name}'";
 	}
 

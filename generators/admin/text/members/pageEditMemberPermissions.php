@@ -13,7 +13,7 @@
 	$anonGroupID = sqlValue("SELECT `groupID` FROM `membership_groups` WHERE LCASE(`name`)='" . strtolower(makeSafe($anonymousGroup)) . "'");
 	$adminGroupID = sqlValue("SELECT `groupID` FROM `membership_groups` WHERE `name`='Admins'");
 	$groupID = sqlValue("SELECT `groupID` FROM `membership_users` WHERE LCASE(`memberID`)='{$memberID->sql}'");
-	$group = strip_tags((string) sqlValue("SELECT `name` FROM `membership_groups` WHERE `groupID`='" . intval($groupID) . "'"));
+	$group = (string) sqlValue("SELECT `name` FROM `membership_groups` WHERE `groupID`='" . intval($groupID) . "'");
 
 	// the guest, the administrators and members of their groups keep their group's permissions
 	if(

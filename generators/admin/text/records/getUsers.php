@@ -51,8 +51,8 @@
 
 	$results = [];
 	while($row = db_fetch_row($res)) {
-		$member = strip_tags((string) $row[0]);
-		$group = strip_tags((string) $row[1]);
+		$member = (string) $row[0];
+		$group = (string) $row[1];
 		// the picker shows the text as markup: only the bold pair is markup
 		$results[] = [
 			'id' => to_utf8($member),

@@ -200,7 +200,7 @@
 	<?php if($sourceGroupID) { ?>
 		<div class="panel panel-default" id="step-2">
 			<div class="panel-heading">
-				<?php echo $stepHeading('step 2', 'source member', $html(strip_tags($sourceMember))); ?>
+				<?php echo $stepHeading('step 2', 'source member', $html($sourceMember)); ?>
 			</div>
 			<div class="panel-body">
 				<div class="step-details"><?php echo $Translation['source member message']; ?></div>
@@ -255,7 +255,7 @@
 	<?php if($destinationGroupID && $destinationGroupID == $sourceGroupID) { ?>
 		<div class="panel panel-default" id="step-4">
 			<div class="panel-heading">
-				<?php echo $stepHeading('step 4', 'destination member', $html(strip_tags($destinationMember))); ?>
+				<?php echo $stepHeading('step 4', 'destination member', $html($destinationMember)); ?>
 			</div>
 			<div class="panel-body">
 				<div class="step-details"><?php echo $Translation['destination member message']; ?></div>
