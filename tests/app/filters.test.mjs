@@ -264,6 +264,11 @@ test('saved filters: saving lists them by link, a title saved again replaces its
   assert.equal(r.status, 200);
   const titles = (json) => json.filters.map((f) => [f.title, f.icon]);
   assert.deepEqual(titles(r.json), [['Big orders', 'table.gif'], ['Cheap', 'table.gif'], ['Nowhere', 'table.gif']]);
+  // a "<" that begins no tag is part of the title
+  for (const title of ['Qty <= 5', 'before <2024', 'a < b & c > d'])
+    assert.ok((await post(title, 'orders_view.php?x=1')).json.filters.some((f) => f.title === title), title);
+  for (const title of ['Qty <= 5', 'before <2024', 'a < b & c > d'])
+    assert.equal((await saved(members.carol, 'DELETE', [['title', title], ['csrf_token', token]])).status, 200);
   assert.deepEqual(Object.keys(r.json.filters[0]), ['title', 'link', 'created_at', 'icon']);
 
   // the same title again: one entry, the new link

@@ -41,8 +41,18 @@
 		return is_array($value) ? '' : trim((string) $value);
 	};
 
+	// a title is kept free of markup: its tags are taken out, but a "<" that begins no tag is text
+	// and stays ("Qty <= 5", "before <2024")
+	$savedFiltersTitle = function($text) {
+		do {
+			$before = $text;
+			$text = (string) preg_replace('/<[a-zA-Z\/!?][^<>]*>/u', '', $text);
+		} while($text !== $before);
+		return trim($text);
+	};
+
 	if($method == 'POST') {
-		$title = trim(strip_tags($savedFiltersText('title')));
+		$title = $savedFiltersTitle($savedFiltersText('title'));
 		$link = $savedFiltersText('link');
 
 		if(!$title || !$link)
