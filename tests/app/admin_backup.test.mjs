@@ -252,6 +252,74 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.match(gone.text, /There is no backup of that name/);
 });
 
+test('a damaged or foreign file is refused before anything changes, and a restore that fails part way names its safety backup', async () => {
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('one'), ('two'), ('three'), ('four')");
+  const { r, name } = await createBackup();
+  assert.equal(r.status, 200, r.text);
+  const whole = fs.readFileSync(backupFile(name), 'utf8').slice(guard.length);
+  assert.match(whole, /\n-- Dravona Backup complete\n$/, 'a whole backup ends with its closing line');
+  rows("INSERT INTO contacts (name) VALUES ('five')");
+  const counts = () => ({ contacts: rows('SELECT COUNT(*) FROM contacts')[0][0], members: rows('SELECT COUNT(*) FROM membership_users')[0][0] });
+  const before = counts();
+  assert.equal(before.contacts, '5');
+
+  const at = (marker) => { const i = whole.indexOf(marker); assert.ok(i > 0, marker); return i; };
+  const header = whole.slice(0, at('\n\n') + 2);
+  const cut = 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
+  const foreign = 'This file is not a backup made by this page: it does not begin with the backup header.';
+  const dumps = [
+    ['cut at the start', header, cut],
+    ['cut inside a table\'s INSERT', whole.slice(0, at('INSERT INTO `contacts`') + 30), cut],
+    ['cut after a DROP', whole.slice(0, at('DROP TABLE IF EXISTS `contacts`;\n') + 33), cut],
+    ['cut after the last statement', whole.slice(0, at('-- Dump completed')), cut],
+    ['empty', '', foreign],
+    ['not a dump', 'name,phone\nAda,123\n', foreign],
+    ['a dump without the backup header', whole.slice(header.length), foreign],
+  ];
+  const token = await adminToken();
+  for (const [label, dump, reason] of dumps) {
+    const damaged = 'd'.repeat(17);
+    writeBackup(damaged, dump);
+    const listed = backupNames();
+    const restored = await action([['action', 'restore'], ['md5_hash', damaged], ['csrf_token', token]], app.http, 'POST');
+    assert.equal(restored.status, 500, label);
+    assert.equal(restored.text, `${reason}\nNothing was restored: the database is as it was.\n\n`, label);
+    assert.deepEqual(counts(), before, label);
+    assert.deepEqual(backupNames(), listed, `${label}: no file left behind`);
+    assert.equal(maintenanceOn(), false, label);
+  }
+  fs.rmSync(backupFile('d'.repeat(17)));
+
+  // a whole file whose statement fails after the contacts were replaced: the safety backup brings them back
+  const failing = 'e'.repeat(17);
+  writeBackup(failing, whole.replace(/(INSERT INTO `contacts` VALUES[^;]*;\n)/, '$1INSERT INTO `contacts` (`no_such_column`) VALUES (1);\n'));
+  const listed = new Set(backupNames());
+  const failed = await action([['action', 'restore'], ['md5_hash', failing], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(failed.status, 500);
+  const [safety] = backupNames().filter((n) => !listed.has(n));
+  assert.match(safety ?? '', /^[0-9a-f]{17}$/, failed.text);
+  assert.ok(failed.text.startsWith('The restore stopped part way: the tables before the failing statement may already hold the backup\'s data.\n' +
+    `What the database held before is kept in the safety backup ${safety} made just now (listed at the top): restore that backup to get it back.\n\n`), failed.text);
+  assert.match(failed.text, /Unknown column 'no_such_column'/);
+  // the contacts table was made again before the statement failed; its rows were not yet committed
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '0');
+  assert.equal(maintenanceOn(), false);
+
+  const back = await action([['action', 'restore'], ['md5_hash', safety], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(back.status, 200, back.text);
+  assert.deepEqual(counts(), before);
+  assert.ok(backupNames().includes(safety), 'the safety backup stays until the administrator deletes it');
+
+  // a restore that succeeds leaves no safety backup behind
+  const listedNow = backupNames();
+  const ok = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(ok.status, 200, ok.text);
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
+  assert.deepEqual(backupNames(), listedNow);
+  for (const n of [failing, safety, name]) fs.rmSync(backupFile(n));
+});
+
 test('the chosen groups decide the tables and the header, in the groups\' order', async () => {
   for (const [groups, included, excluded, has, lacks] of [
     ['temp,data', 'data,temp', 'membership,records_ownership,query_logs', ['contacts', 'membership_cache'], ['membership_users', 'dravona_query_log']],
@@ -424,7 +492,8 @@ exec ${real} "$@"
     assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['before']);
 
     const calls = fs.readFileSync(record, 'utf8');
-    assert.equal(calls.match(/^mode 600$/gm)?.length, 2, calls);
+    // the backup, the restore's safety backup and the restore: each with its own option file
+    assert.equal(calls.match(/^mode 600$/gm)?.length, 3, calls);
     assert.ok(calls.includes('password="p\'w \\"x\\\\y $(touch'), calls);
     assert.ok(!fs.readFileSync(`${record}.ps`, 'utf8').includes('p\'w'), 'the password is on no command line');
     assert.equal(fs.existsSync(`/tmp/nope-${process.pid}`), false);
@@ -432,7 +501,7 @@ exec ${real} "$@"
     for (const f of calls.matchAll(/^--defaults-extra-file=(.+)$/gm)) assert.equal(fs.existsSync(f[1]), false, f[1]);
 
     // a failing restore answers with the masked line and the client's own messages
-    writeBackup('9'.repeat(17), 'THIS IS NOT SQL;');
+    writeBackup('9'.repeat(17), '-- Dravona Backup\n-- Included groups: data\n-- Excluded groups: membership\n\nTHIS IS NOT SQL;\n-- Dravona Backup complete\n');
     const failed = await action([['action', 'restore'], ['md5_hash', '9'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
     assert.equal(failed.status, 500);
     assert.ok(failed.text.includes(' -p**** '), failed.text);
