@@ -561,21 +561,27 @@ test('the SQL page shows its tool with the tables to insert', async () => {
 test('the SQL endpoint runs reading statements, caps them, escapes values and refuses the rest', async () => {
   const token = await sqlToken();
   rows('DELETE FROM contacts');
-  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<b>\"Grace\" & co</b>'), (3, NULL)");
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<b>\"Grace\" & co</b>'), (3, NULL), (4, '')");
 
   const r = await query('  \n select id, name from contacts order by id\n ', token);
   assert.equal(r.status, 200);
   assert.match(r.headers.get('content-type'), /application\/json/);
   assert.deepEqual(r.json, {
     titles: ['id', 'name'],
-    data: [['1', 'Ada'], ['2', '&lt;b&gt;&quot;Grace&quot; &amp; co&lt;/b&gt;'], ['3', '']],
+    data: [['1', 'Ada'], ['2', '&lt;b&gt;&quot;Grace&quot; &amp; co&lt;/b&gt;'], ['3', null], ['4', '']],
     error: '',
   });
 
   const capped = await query('SELECT seq FROM seq_1_to_1500', token);
   assert.equal(capped.json.data.length, 1000);
   for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1200], ['select seq from seq_1_to_1500 limit 10, 1100', 1100],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1500]])
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1000],
+    // a semicolon or a comment at the end leaves the added limit in force, and a limit in a comment or a string is none
+    ['SELECT seq FROM seq_1_to_1500;', 1000], ['SELECT seq FROM seq_1_to_1500 ; ;\n', 1000], ['SELECT seq FROM seq_1_to_1500 -- all of them', 1000],
+    ['SELECT seq FROM seq_1_to_1500 # all of them', 1000], ['SELECT seq FROM seq_1_to_1500; -- all of them\n-- really', 1000],
+    ['SELECT seq FROM seq_1_to_1500 /* all */', 1000], ['SELECT seq FROM seq_1_to_1500 -- limit 5', 1000],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200;', 1200],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200 -- the first ones', 1200], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 1100 ;", 1100]])
     assert.equal((await query(limited, token)).json.data.length, count, limited);
 
   const show = await query('SHOW TABLES', token);
@@ -589,7 +595,7 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
   assert.match(failed.json.error, /Unknown column/);
   const twice = await query('SELECT 1 FROM contacts; DELETE FROM contacts', token);
   assert.notEqual(twice.json.error, '');
-  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
 
   for (const refused of ['', 'SHOW', 'SELECT 1', 'SELECT*FROM contacts', '(SELECT id FROM contacts)', '-- x\nSELECT id FROM contacts',
     'EXPLAIN SELECT id FROM contacts', 'WITH a AS (SELECT 1) SELECT * FROM a', 'UPDATE contacts SET name = 1', 'DELETE FROM contacts']) {
@@ -597,7 +603,7 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
     assert.equal(x.status, 404, refused);
     assert.equal(x.text, 'Invalid query', refused);
   }
-  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
 
   for (const [method, t] of [['POST', undefined], ['POST', 'f'.repeat(32)], ['GET', token]]) {
     const pairs = [['sql', 'SELECT id FROM contacts']];
@@ -798,7 +804,7 @@ test('backup page in the browser: create, list, restore, delete, and the group c
 
 test('SQL page in the browser: run a query, see rows, bookmark it, load it again', async () => {
   rows('DELETE FROM contacts');
-  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<i>Grace</i>')");
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<i>Grace</i>'), (3, NULL), (4, '')");
   rows("UPDATE membership_users SET data = NULL WHERE memberID = 'admin'");
   const page = await adminPage();
   try {
@@ -810,7 +816,9 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
     assert.deepEqual(await page.locator('#sql-results thead th').allInnerTexts(), ['#', 'id', 'name']);
-    assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\t1\tAda', '2\t2\t<i>Grace</i>']);
+    assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\t1\tAda', '2\t2\t<i>Grace</i>', '3\t3\tNULL', '4\t4\t']);
+    // NULL looks unlike an empty text
+    assert.deepEqual(await page.locator('#sql-results tbody td:nth-child(3)').evaluateAll((tds) => tds.map((td) => td.className)), ['', '', 'sql-null', '']);
     assert.equal(await page.locator('#no-sql-results').isVisible(), false);
     assert.equal(queries, 1);
 
