@@ -358,7 +358,7 @@ test('the map page says how it reads each field, and an update leaves the values
     Price: 'a number: write it as 1,234.56 (a point before the decimals, a comma between thousands)',
     Freight: 'a number: write it as 1.234,56 (a comma before the decimals, a point between thousands)',
     Weight: 'a number: write it as 1234.56 (a point before the decimals, no thousands separators)',
-    Customer: 'a Customer by its caption as the lists show it, or by its key',
+    Customer: 'a record&#039;s caption as the field&#039;s list shows it, or the record&#039;s key',
   });
   assert.match(map.text, /Update the existing records from those rows \(an empty cell leaves the record&#039;s value as it is\)|Update the existing records from those rows \(an empty cell leaves the record's value as it is\)/);
 

@@ -1033,14 +1033,15 @@ class CSVImportUI {
 	 */
 	private function readingOf($table, $columns, $fields) {
 		$example = '2024-12-31';
-		if(function_exists('app_datetime_format')) $example = date(app_datetime_format('php', 'd'), mktime(0, 0, 0, 12, 31, 2024)) . ' or 2024-12-31';
+		$shown = function_exists('app_datetime_format') ? date(app_datetime_format('php', 'd'), mktime(0, 0, 0, 12, 31, 2024)) : $example;
+		if($shown !== $example) $example = "{$shown} or {$example}";
 		$times = '23:59, 23:59:59 or 11:59 pm';
 		$reads = [];
 		foreach($columns as $name => $column) {
 			if(!isset($fields[$name]) || $column['auto']) continue;
 			$type = strtolower($column['type']);
 			if(function_exists('lookupQuery') && lookupQuery($table, $name))
-				$reads[$name] = "a {$fields[$name]} by its caption as the lists show it, or by its key";
+				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";
 			elseif(preg_match('/^(date|datetime|timestamp)\b/', $type))
 				$reads[$name] = "a date: write it as {$example}" . ($type === 'date' ? '' : ", with a time after it such as {$times}");
 			elseif(preg_match('/^time\b/', $type))
