@@ -23,7 +23,7 @@ std::string formatConversion(const MyField& field) {
     const std::string v = value(field);
     switch (field.dataFormat) {
         case 1: case 2: case 3: case 8: case 9: case 10:
-            // currency signs, thousands separators and percent signs go; the sign and the point stay
+            // currency signs, comma thousands separators and percent signs go; the sign and the point stay
             return "CSVImportUI::number(" + v + ")";
         case 11: case 12:
             return "str_replace('-', '', " + v + ")";
@@ -35,11 +35,21 @@ std::string formatConversion(const MyField& field) {
             // a date and time in a form that PHP reads; an unreadable one is reported, not made 1970
             return "CSVImportUI::dateTime(" + v + ", 'Y-m-d H:i:s')";
         case 7:
-            return "CSVImportUI::dateTime(" + v + ", 'H:i:s')";
+            return "CSVImportUI::timeOfDay(" + v + ")";
         case 15:
-            return "str_replace(',', '.', str_replace('.', '', " + v + "))";
+            return "CSVImportUI::number(" + v + ", ',', '.')";
         default:
             return "";
+    }
+}
+
+// The decimal and thousands separators of a number field's data format, as a PHP array; empty for a
+// field whose format shows no thousands separators.
+std::string numberSeparators(const MyField& field) {
+    switch (field.dataFormat) {
+        case 1: case 2: case 3: case 8: case 9: case 10: return "['.', ',']";
+        case 15: return "[',', '.']";
+        default: return "";
     }
 }
 
@@ -48,7 +58,7 @@ std::string formatConversion(const MyField& field) {
 std::string importConversion(const MyTable& table, const MyField& field) {
     if (isDateType(field.pDataType)) return assignIfSet(field, "guessMySQLDateTime(" + value(field) + ")");
     if (!field.ParentTable.empty() && !field.AutoFill)
-        return assignIfSet(field, "pkGivenLookupText(" + value(field) + ", " + phpSingleQuoted(table.name) + ", " +
+        return assignIfSet(field, "CSVImportUI::lookup(" + value(field) + ", " + phpSingleQuoted(table.name) + ", " +
                                       phpSingleQuoted(field.name) + ")");
     if (field.dataFormat > 0) {
         const std::string conversion = formatConversion(field);
@@ -60,7 +70,15 @@ std::string importConversion(const MyTable& table, const MyField& field) {
 std::string importCsvText(MyDB& project) {
     std::string transforms;
     std::string filters;
+    std::string numbers;
     for (MyTable& table : project.Tables) {
+        std::string separators;
+        for (const MyField& field : table.Fields) {
+            if (isDateType(field.pDataType) || (!field.ParentTable.empty() && !field.AutoFill)) continue;
+            const std::string pair = numberSeparators(field);
+            if (!pair.empty()) separators += "\t\t\t" + phpSingleQuoted(field.name) + " => " + pair + ",\n";
+        }
+        if (!separators.empty()) numbers += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + separators + "\t\t],\n";
         std::string body;
         for (const MyField& field : table.Fields) body += importConversion(table, field);
         for (const MyField& field : table.Fields) {
@@ -76,7 +94,7 @@ std::string importCsvText(MyDB& project) {
         filters += "\t\t" + phpSingleQuoted(table.name) + " => function($data, $options = []) {\n\t\t\treturn true;\n\t\t},\n";
     }
     return fillSlots(fixedText(TextPath("generators/endpoints/text/import-csv.php")),
-                     {{"TRANSFORMS", transforms}, {"FILTERS", filters}});
+                     {{"TRANSFORMS", transforms}, {"FILTERS", filters}, {"NUMBER_FORMATS", numbers}});
 }
 
 void DoImportCSV(RunContext& ctx) { ctx.save("import-csv.php", importCsvText(ctx.project)); }

@@ -252,6 +252,74 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.match(gone.text, /There is no backup of that name/);
 });
 
+test('a damaged or foreign file is refused before anything changes, and a restore that fails part way names its safety backup', async () => {
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('one'), ('two'), ('three'), ('four')");
+  const { r, name } = await createBackup();
+  assert.equal(r.status, 200, r.text);
+  const whole = fs.readFileSync(backupFile(name), 'utf8').slice(guard.length);
+  assert.match(whole, /\n-- Dravona Backup complete\n$/, 'a whole backup ends with its closing line');
+  rows("INSERT INTO contacts (name) VALUES ('five')");
+  const counts = () => ({ contacts: rows('SELECT COUNT(*) FROM contacts')[0][0], members: rows('SELECT COUNT(*) FROM membership_users')[0][0] });
+  const before = counts();
+  assert.equal(before.contacts, '5');
+
+  const at = (marker) => { const i = whole.indexOf(marker); assert.ok(i > 0, marker); return i; };
+  const header = whole.slice(0, at('\n\n') + 2);
+  const cut = 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
+  const foreign = 'This file is not a backup made by this page: it does not begin with the backup header.';
+  const dumps = [
+    ['cut at the start', header, cut],
+    ['cut inside a table\'s INSERT', whole.slice(0, at('INSERT INTO `contacts`') + 30), cut],
+    ['cut after a DROP', whole.slice(0, at('DROP TABLE IF EXISTS `contacts`;\n') + 33), cut],
+    ['cut after the last statement', whole.slice(0, at('-- Dump completed')), cut],
+    ['empty', '', foreign],
+    ['not a dump', 'name,phone\nAda,123\n', foreign],
+    ['a dump without the backup header', whole.slice(header.length), foreign],
+  ];
+  const token = await adminToken();
+  for (const [label, dump, reason] of dumps) {
+    const damaged = 'd'.repeat(17);
+    writeBackup(damaged, dump);
+    const listed = backupNames();
+    const restored = await action([['action', 'restore'], ['md5_hash', damaged], ['csrf_token', token]], app.http, 'POST');
+    assert.equal(restored.status, 500, label);
+    assert.equal(restored.text, `${reason}\nNothing was restored: the database is as it was.\n\n`, label);
+    assert.deepEqual(counts(), before, label);
+    assert.deepEqual(backupNames(), listed, `${label}: no file left behind`);
+    assert.equal(maintenanceOn(), false, label);
+  }
+  fs.rmSync(backupFile('d'.repeat(17)));
+
+  // a whole file whose statement fails after the contacts were replaced: the safety backup brings them back
+  const failing = 'e'.repeat(17);
+  writeBackup(failing, whole.replace(/(INSERT INTO `contacts` VALUES[^;]*;\n)/, '$1INSERT INTO `contacts` (`no_such_column`) VALUES (1);\n'));
+  const listed = new Set(backupNames());
+  const failed = await action([['action', 'restore'], ['md5_hash', failing], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(failed.status, 500);
+  const [safety] = backupNames().filter((n) => !listed.has(n));
+  assert.match(safety ?? '', /^[0-9a-f]{17}$/, failed.text);
+  assert.ok(failed.text.startsWith('The restore stopped part way: the tables before the failing statement may already hold the backup\'s data.\n' +
+    `What the database held before is kept in the safety backup ${safety} made just now (listed at the top): restore that backup to get it back.\n\n`), failed.text);
+  assert.match(failed.text, /Unknown column 'no_such_column'/);
+  // the contacts table was made again before the statement failed; its rows were not yet committed
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '0');
+  assert.equal(maintenanceOn(), false);
+
+  const back = await action([['action', 'restore'], ['md5_hash', safety], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(back.status, 200, back.text);
+  assert.deepEqual(counts(), before);
+  assert.ok(backupNames().includes(safety), 'the safety backup stays until the administrator deletes it');
+
+  // a restore that succeeds leaves no safety backup behind
+  const listedNow = backupNames();
+  const ok = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
+  assert.equal(ok.status, 200, ok.text);
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
+  assert.deepEqual(backupNames(), listedNow);
+  for (const n of [failing, safety, name]) fs.rmSync(backupFile(n));
+});
+
 test('the chosen groups decide the tables and the header, in the groups\' order', async () => {
   for (const [groups, included, excluded, has, lacks] of [
     ['temp,data', 'data,temp', 'membership,records_ownership,query_logs', ['contacts', 'membership_cache'], ['membership_users', 'dravona_query_log']],
@@ -424,7 +492,8 @@ exec ${real} "$@"
     assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['before']);
 
     const calls = fs.readFileSync(record, 'utf8');
-    assert.equal(calls.match(/^mode 600$/gm)?.length, 2, calls);
+    // the backup, the restore's safety backup and the restore: each with its own option file
+    assert.equal(calls.match(/^mode 600$/gm)?.length, 3, calls);
     assert.ok(calls.includes('password="p\'w \\"x\\\\y $(touch'), calls);
     assert.ok(!fs.readFileSync(`${record}.ps`, 'utf8').includes('p\'w'), 'the password is on no command line');
     assert.equal(fs.existsSync(`/tmp/nope-${process.pid}`), false);
@@ -432,7 +501,7 @@ exec ${real} "$@"
     for (const f of calls.matchAll(/^--defaults-extra-file=(.+)$/gm)) assert.equal(fs.existsSync(f[1]), false, f[1]);
 
     // a failing restore answers with the masked line and the client's own messages
-    writeBackup('9'.repeat(17), 'THIS IS NOT SQL;');
+    writeBackup('9'.repeat(17), '-- Dravona Backup\n-- Included groups: data\n-- Excluded groups: membership\n\nTHIS IS NOT SQL;\n-- Dravona Backup complete\n');
     const failed = await action([['action', 'restore'], ['md5_hash', '9'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
     assert.equal(failed.status, 500);
     assert.ok(failed.text.includes(' -p**** '), failed.text);
@@ -492,21 +561,27 @@ test('the SQL page shows its tool with the tables to insert', async () => {
 test('the SQL endpoint runs reading statements, caps them, escapes values and refuses the rest', async () => {
   const token = await sqlToken();
   rows('DELETE FROM contacts');
-  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<b>\"Grace\" & co</b>'), (3, NULL)");
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<b>\"Grace\" & co</b>'), (3, NULL), (4, '')");
 
   const r = await query('  \n select id, name from contacts order by id\n ', token);
   assert.equal(r.status, 200);
   assert.match(r.headers.get('content-type'), /application\/json/);
   assert.deepEqual(r.json, {
     titles: ['id', 'name'],
-    data: [['1', 'Ada'], ['2', '&lt;b&gt;&quot;Grace&quot; &amp; co&lt;/b&gt;'], ['3', '']],
+    data: [['1', 'Ada'], ['2', '&lt;b&gt;&quot;Grace&quot; &amp; co&lt;/b&gt;'], ['3', null], ['4', '']],
     error: '',
   });
 
   const capped = await query('SELECT seq FROM seq_1_to_1500', token);
   assert.equal(capped.json.data.length, 1000);
   for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1200], ['select seq from seq_1_to_1500 limit 10, 1100', 1100],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1500]])
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1000],
+    // a semicolon or a comment at the end leaves the added limit in force, and a limit in a comment or a string is none
+    ['SELECT seq FROM seq_1_to_1500;', 1000], ['SELECT seq FROM seq_1_to_1500 ; ;\n', 1000], ['SELECT seq FROM seq_1_to_1500 -- all of them', 1000],
+    ['SELECT seq FROM seq_1_to_1500 # all of them', 1000], ['SELECT seq FROM seq_1_to_1500; -- all of them\n-- really', 1000],
+    ['SELECT seq FROM seq_1_to_1500 /* all */', 1000], ['SELECT seq FROM seq_1_to_1500 -- limit 5', 1000],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200;', 1200],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200 -- the first ones', 1200], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 1100 ;", 1100]])
     assert.equal((await query(limited, token)).json.data.length, count, limited);
 
   const show = await query('SHOW TABLES', token);
@@ -520,7 +595,7 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
   assert.match(failed.json.error, /Unknown column/);
   const twice = await query('SELECT 1 FROM contacts; DELETE FROM contacts', token);
   assert.notEqual(twice.json.error, '');
-  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
 
   for (const refused of ['', 'SHOW', 'SELECT 1', 'SELECT*FROM contacts', '(SELECT id FROM contacts)', '-- x\nSELECT id FROM contacts',
     'EXPLAIN SELECT id FROM contacts', 'WITH a AS (SELECT 1) SELECT * FROM a', 'UPDATE contacts SET name = 1', 'DELETE FROM contacts']) {
@@ -528,7 +603,7 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
     assert.equal(x.status, 404, refused);
     assert.equal(x.text, 'Invalid query', refused);
   }
-  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '3');
+  assert.equal(rows('SELECT COUNT(*) FROM contacts')[0][0], '4');
 
   for (const [method, t] of [['POST', undefined], ['POST', 'f'.repeat(32)], ['GET', token]]) {
     const pairs = [['sql', 'SELECT id FROM contacts']];
@@ -729,7 +804,7 @@ test('backup page in the browser: create, list, restore, delete, and the group c
 
 test('SQL page in the browser: run a query, see rows, bookmark it, load it again', async () => {
   rows('DELETE FROM contacts');
-  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<i>Grace</i>')");
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, '<i>Grace</i>'), (3, NULL), (4, '')");
   rows("UPDATE membership_users SET data = NULL WHERE memberID = 'admin'");
   const page = await adminPage();
   try {
@@ -741,7 +816,9 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
     assert.deepEqual(await page.locator('#sql-results thead th').allInnerTexts(), ['#', 'id', 'name']);
-    assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\t1\tAda', '2\t2\t<i>Grace</i>']);
+    assert.deepEqual(await page.locator('#sql-results tbody tr').allInnerTexts(), ['1\t1\tAda', '2\t2\t<i>Grace</i>', '3\t3\tNULL', '4\t4\t']);
+    // NULL looks unlike an empty text
+    assert.deepEqual(await page.locator('#sql-results tbody td:nth-child(3)').evaluateAll((tds) => tds.map((td) => td.className)), ['', '', 'sql-null', '']);
     assert.equal(await page.locator('#no-sql-results').isVisible(), false);
     assert.equal(queries, 1);
 

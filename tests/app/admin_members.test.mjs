@@ -561,11 +561,11 @@ describe('mass mail', () => {
     assert.ok(m, r.location);
     const queueFile = path.join(app.dir, 'admin', `${m[1]}.php`);
 
-    // the queue gives back exactly what was written, without the tags, and prints nothing
+    // the queue gives back exactly what was written, the subject as typed, the message without its tags, and prints nothing
     const back = JSON.parse(execFileSync('php', ['-r', `include $argv[1]; echo json_encode([$to, $mailSubject, $mailMessage]);`, queueFile], { encoding: 'utf8' }));
     assert.deepEqual(back, [
       [1, 2, 3, 4, 5, 6].map((i) => `mail${i}@example.com`),
-      'Price "news" $5 \\ today\ttabbed bold',
+      'Price "news" $5 \\ today\ttabbed <b>bold</b>',
       'Line one\r\nLine "two" costs $x {$y}\nalert(1)end',
     ]);
     assert.doesNotMatch(fs.readFileSync(queueFile, 'utf8'), /\r/);
@@ -580,7 +580,11 @@ describe('mass mail', () => {
     assert.equal(sink.messages.length, before + 6);
     const sent = sink.messages.slice(before);
     assert.deepEqual(sent.map((x) => x.to[0]).sort(), [1, 2, 3, 4, 5, 6].map((i) => `<mail${i}@example.com>`).sort());
-    assert.match(sent[0].data, /Subject: .*Price/);
+    assert.match(sent[0].data, /Subject: .*Price.*<b>bold<\/b>/);
+    assert.doesNotMatch(sent[0].data, /<script>/);
+    // the page tells which lines of the message lost their markup
+    assert.match(done.text, /id="mail-markup-removed"[^]*<pre>&lt;script&gt;alert\(1\)&lt;\/script&gt;end<\/pre>/);
+    assert.doesNotMatch(done.text, /Line one/);
     assert.deepEqual(queueFiles(), [], 'the queue and its log are gone');
 
     const again = await app.http.get(target(r.location));

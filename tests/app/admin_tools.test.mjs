@@ -198,6 +198,23 @@ test('rebuild fields: columns altered behind the application\'s back are shown a
   assert.equal(column('contacts', 'name_length').type, 'int(10)');
   assert.deepEqual(repairLinks((await admin.get('/admin/pageRebuildFields.php')).text), []);
 
+  // a repair that the database refuses says why: FIX IT on its page, FIX ALL on the page it comes back to, once
+  q('ALTER TABLE `notes` MODIFY `title` VARCHAR(60)');
+  q(`INSERT INTO \`notes\` (\`title\`) VALUES ('${'x'.repeat(50)}')`);
+  const refused = await admin.post('/admin/pageRebuildFields.php', { t: 'notes', f: 'title', csrf_token: token });
+  assert.equal(refused.status, 200);
+  assert.match(refused.text, /id="fix-failed"[^]*<i>title<\/i> of the table <i>notes<\/i> could not be\s+updated: <b class="fix-error">Data (too long|truncated) for column &#039;title&#039; at row \d+<\/b>\s*<pre>ALTER TABLE `notes` MODIFY `title` VARCHAR\(40\)/);
+  assert.doesNotMatch(refused.text, /An attempt to update/);
+  assert.equal(column('notes', 'title').type, 'varchar(60)');
+  const refusedAll = await admin.post('/admin/pageRebuildFields.php', { all: '1', csrf_token: token });
+  assert.equal(refusedAll.status, 302);
+  const failures = await admin.get('/admin/pageRebuildFields.php?x=1');
+  assert.match(failures.text, /id="fix-all-failed"[^]*One field could not be repaired[^]*<td class="fix-field">notes\.title<\/td>\s*<td><b class="fix-error">Data (too long|truncated) for column &#039;title&#039;/);
+  assert.doesNotMatch((await admin.get('/admin/pageRebuildFields.php?x=1')).text, /fix-all-failed/, 'shown once');
+  q("DELETE FROM `notes` WHERE `title` LIKE 'xxxxx%'");
+  assert.equal((await admin.post('/admin/pageRebuildFields.php', { all: '1', csrf_token: token })).status, 302);
+  assert.equal(column('notes', 'title').type, 'varchar(40)');
+
   // a table in the older three-byte unicode is flagged, and converted on request
   const charset = () => q(`SELECT c.character_set_name FROM information_schema.TABLES t, information_schema.COLLATION_CHARACTER_SET_APPLICABILITY c WHERE c.collation_name = t.table_collation AND t.table_schema = '${app.dbName}' AND t.table_name = 'notes'`)[0][0];
   q('ALTER TABLE `notes` CONVERT TO CHARACTER SET utf8mb3');

@@ -29,7 +29,7 @@ before(async () => {
   const users = [['alice', 'Importers'], ['bob', 'Viewers'], ['erin', 'Importers']];
   for (const [name, g] of users)
     rows(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${group[g]}, 0, 1)`);
-  for (const [g, table, ins, view, edit] of [['Importers', 'orders', 1, 3, 3], ['Importers', 'plain', 1, 3, 0], ['Viewers', 'orders', 1, 3, 3],
+  for (const [g, table, ins, view, edit] of [['Importers', 'orders', 1, 3, 3], ['Importers', 'plain', 1, 3, 0], ['Importers', 'readings', 1, 3, 3], ['Viewers', 'orders', 1, 3, 3],
     ['Importers', 'customers', 0, 3, 0]])
     rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${group[g]}, '${table}', ${ins}, ${view}, ${edit}, 0)`);
   // erin may import but not insert into orders: her own row overrides the group's
@@ -267,4 +267,124 @@ test('the owner\'s hook file wraps a table\'s transform and filters rows, as the
   } finally {
     fs.rmSync(hook);
   }
+});
+
+// One row per cell: the column it fills, the cell, and what is stored (or the reason it is refused).
+const readingColumns = ['label', 'taken_at', 'at_time', 'price', 'freight', 'weight', 'customer'];
+const readingCases = [
+  // date and time: a time that is none is refused, never made 01:00 or the next day's 00:00
+  ['taken_at', '2024-12-31 13:99', /^taken_at: "2024-12-31 13:99" is not a date: write it as 31\/12\/2024 or 2024-12-31, with a time after it such as 23:59, 23:59:59 or 11:59 pm$/],
+  ['taken_at', '2024-12-31 abc', /^taken_at: "2024-12-31 abc" is not a date/],
+  ['taken_at', '2024-12-31 25:61', /^taken_at: "2024-12-31 25:61" is not a date/],
+  ['taken_at', '2024-12-31 24:00', /^taken_at: "2024-12-31 24:00" is not a date/],
+  ['taken_at', '2024-02-30', /^taken_at: "2024-02-30" is not a date: write it as 31\/12\/2024/],
+  ['taken_at', '2024-12-31T10:00:00', '2024-12-31 10:00:00'],
+  ['taken_at', '31/12/2024 11:59 pm', '2024-12-31 23:59:00'],
+  ['at_time', '13:99', /^at_time: "13:99" is not a time of day: write it as 23:59, 23:59:59 or 11:59 pm$/],
+  ['at_time', '24:00', /^at_time: "24:00" is not a time of day/],
+  ['at_time', '11:59 pm', '23:59:00'],
+  ['at_time', '7:05', '07:05:00'],
+  // numbers in the field's own format; one that could be read two ways is refused
+  ['price', '12,5', /^price: "12,5" is not a number: write it as 1,234\.56 \(a point before the decimals, a comma between thousands\)$/],
+  ['price', '$1,234.5', '1234.50'],
+  ['price', '12.5', '12.50'],
+  ['freight', '12,5', '12.50'],
+  ['freight', '1.234,56', '1234.56'],
+  ['freight', '1,234.56', /^freight: "1,234\.56" is not a number: write it as 1\.234,56 \(a comma before the decimals, a point between thousands\)$/],
+  ['weight', '1234.5', '1234.500'],
+  ['weight', '1,5', /^weight: "1,5" is not a number: write it as 1234\.56 \(a point before the decimals, no thousands separators\)$/],
+  // a lookup by its caption, or by the key of a record that exists
+  ['customer', 'Acme Corp', '11'],
+  ['customer', '3', '3'],
+  ['customer', '99', /^customer: no such Customer "99"$/],
+  ['customer', 'Nobody Inc', /^customer: no such Customer "Nobody Inc"$/],
+];
+
+test('each cell is stored as its column reads it or refused with its line and reason, and the report lists each refusal once, by line', async () => {
+  const lines = ['Label,Taken at,At time,Price,Freight,Weight,Customer'];
+  // refused by the database's range after the other cells were read: listed in its place all the same
+  lines.push('R-range,,,"$99,999,999,999.00",,,');
+  readingCases.forEach(([column, cell], i) => {
+    const cells = readingColumns.map((c) => (c === 'label' ? `R-${i}` : c === column ? cell : ''));
+    lines.push(cells.map((v) => (/[,"]/.test(v) ? `"${v.replace(/"/g, '""')}"` : v)).join(','));
+  });
+  lines.push('R-short,2024-01-01', 'R-long,,,,,,,extra', 'R-last,,,1.00,,,');
+  const { job, answer } = await importOverHttp(members.alice, 'readings', lines.join('\n') + '\n',
+    Object.fromEntries(readingColumns.map((c, i) => [i, c])));
+
+  const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+  const failures = [...report.text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)]
+    .map((m) => [Number(m[1]), m[2].replace(/&quot;/g, '"').replace(/&amp;/g, '&')]);
+  const byLine = Object.fromEntries(failures);
+  const stored = Object.fromEntries(rows(`SELECT \`label\`, ${readingColumns.slice(1).map((c) => `IFNULL(\`${c}\`, 'NULL')`).join(', ')} FROM \`readings\``)
+    .map(([label, ...values]) => [label, Object.fromEntries(readingColumns.slice(1).map((c, i) => [c, values[i]]))]));
+
+  readingCases.forEach(([column, cell, expected], i) => {
+    const line = i + 3;
+    if (expected instanceof RegExp) {
+      assert.match(byLine[line] ?? '(not refused)', expected, `line ${line}: ${column} ${cell}`);
+      assert.equal(stored[`R-${i}`], undefined, `line ${line}: ${column} ${cell} is not stored`);
+    } else {
+      assert.equal(byLine[line], undefined, `line ${line}: ${column} ${cell}`);
+      assert.equal(stored[`R-${i}`]?.[column], expected, `line ${line}: ${column} ${cell}`);
+    }
+  });
+  const last = readingCases.length + 3;
+  assert.match(byLine[2] ?? '(not refused)', /price/i);
+  assert.equal(byLine[last], 'The row has 2 values where the heading line has 7: a separator or a quote may be missing or too many');
+  assert.equal(byLine[last + 1], 'The row has 8 values where the heading line has 7: a separator or a quote may be missing or too many');
+  assert.equal(stored['R-short'], undefined);
+  assert.equal(stored['R-long'], undefined);
+  assert.equal(stored['R-last'].price, '1.00');
+
+  // each refusal once, in the order of the file
+  const refusedLines = failures.map(([line]) => line);
+  assert.deepEqual(refusedLines, [...refusedLines].sort((a, b) => a - b));
+  assert.equal(new Set(refusedLines).size, refusedLines.length);
+  const refusals = readingCases.filter(([, , e]) => e instanceof RegExp).length + 3;
+  assert.equal(refusedLines.length, refusals);
+  assert.deepEqual(answer.counts, { rows: readingCases.length + 4, imported: readingCases.length + 4 - refusals, updated: 0, skipped: 0, failed: refusals });
+});
+
+test('the map page says how it reads each field, and an update leaves the values of empty cells as they are', async () => {
+  const token = await formToken(members.alice);
+  const r = await upload(members.alice, { table: 'readings', csv: 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', token });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  const map = await send(members.alice, 'GET', '/' + r.location.replace(/^.*?import-csv\.php/, 'import-csv.php'));
+  const reads = Object.fromEntries([...map.text.matchAll(/<li><b>([^<]+)<\/b>: ([^<]+)<\/li>/g)].map((m) => [m[1], m[2]]));
+  assert.deepEqual(reads, {
+    'Taken at': 'a date: write it as 31/12/2024 or 2024-12-31, with a time after it such as 23:59, 23:59:59 or 11:59 pm',
+    'At time': 'a time of day: write it as 23:59, 23:59:59 or 11:59 pm',
+    Price: 'a number: write it as 1,234.56 (a point before the decimals, a comma between thousands)',
+    Freight: 'a number: write it as 1.234,56 (a comma before the decimals, a point between thousands)',
+    Weight: 'a number: write it as 1234.56 (a point before the decimals, no thousands separators)',
+    Customer: 'a record&#039;s caption as the field&#039;s list shows it, or the record&#039;s key',
+  });
+  assert.match(map.text, /Update the existing records from those rows \(an empty cell leaves the record&#039;s value as it is\)|Update the existing records from those rows \(an empty cell leaves the record's value as it is\)/);
+
+  await importOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' });
+  const { answer } = await importOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,,"3,5",\n',
+    { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' }, [['mode', 'update'], ['key', 'label']]);
+  assert.deepEqual(answer.counts, { rows: 1, imported: 0, updated: 1, skipped: 0, failed: 0 });
+  assert.deepEqual(rows("SELECT `price`, `freight`, `weight` FROM `readings` WHERE `label` = 'U-1'"), [['1000.00', '3.50', '7.000']]);
+});
+
+test('a file that is not valid in the chosen encoding is refused naming its first bad line, with the encoding it reads as offered', async () => {
+  const windows1252 = Buffer.concat([Buffer.from('Label\nplain line\nCaf'), Buffer.from([0xe9]), Buffer.from(' au lait\n')]);
+  const token = await formToken(members.alice);
+  const refused = await upload(members.alice, { table: 'readings', csv: windows1252, token });
+  assert.equal(refused.status, 400);
+  assert.match(refused.text, /The file is not valid UTF-8: line 3 holds bytes that are no UTF-8 text, so its characters would be lost\. It reads as Windows-1252, chosen below/);
+  assert.match(refused.text, /<option value="Windows-1252" selected>/);
+  assert.match(refused.text, /<option value="readings" selected>/);
+  assert.equal(Number(rows("SELECT COUNT(1) FROM `readings` WHERE `label` LIKE 'Caf%'")[0][0]), 0);
+
+  const token2 = await formToken(members.alice);
+  const r = await upload(members.alice, { table: 'readings', csv: windows1252, token: token2, fields: { encoding: 'Windows-1252' } });
+  assert.equal(r.status, 302, r.text.slice(0, 500));
+  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
+  await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'label'], ['mode', 'insert'], ['csrf_token', token2]]);
+  const b = JSON.parse((await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token2]])).text);
+  assert.equal(b.counts.imported, 2);
+  assert.deepEqual(rows("SELECT `label` FROM `readings` WHERE `label` LIKE 'Caf%'"), [['Café au lait']]);
 });

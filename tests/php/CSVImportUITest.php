@@ -19,17 +19,50 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 
 	public function testNumbersKeepTheirSignAndDecimalPoint() {
 		$cases = [
-			'$1,234.50' => '1234.50',
-			'-$1,234.50' => '-1234.50',
-			'$-1,234.50' => '-1234.50',
-			'EUR -5' => '-5',
-			'-0.75' => '-0.75',
-			'12.50%' => '12.50',
-			'  ' => '',
-			'abc' => '',
-			'1-2' => '12',
+			// value, decimal and thousands separators, stored (false: refused)
+			['$1,234.50', '.', ',', '1234.50'],
+			['-$1,234.50', '.', ',', '-1234.50'],
+			['$-1,234.50', '.', ',', '-1234.50'],
+			['EUR -5', '.', ',', '-5'],
+			['5 EUR', '.', ',', '5'],
+			['-0.75', '.', ',', '-0.75'],
+			['.5', '.', ',', '.5'],
+			['12.50%', '.', ',', '12.50'],
+			['1,234,567', '.', ',', '1234567'],
+			['  ', '.', ',', ''],
+			['abc', '.', ',', false],
+			['1-2', '.', ',', false],
+			['--5', '.', ',', false],
+			['-$-5', '.', ',', false],
+			// a decimal comma where commas separate thousands, or thousands where they do not group by three
+			['12,5', '.', ',', false],
+			['1,23.5', '.', ',', false],
+			['1,234,5', '.', ',', false],
+			['1.234.56', '.', ',', false],
+			// the other way round
+			['1.234,56', ',', '.', '1234.56'],
+			['-12,5', ',', '.', '-12.5'],
+			['EUR 1.234.567,8', ',', '.', '1234567.8'],
+			['12.5', ',', '.', false],
+			['1,234.56', ',', '.', false],
+			// no thousands separators at all
+			['1234.56', '.', '', '1234.56'],
+			['1,234.56', '.', '', false],
 		];
-		foreach($cases as $in => $out) $this->assertSame($out, CSVImportUI::number($in), $in);
+		foreach($cases as list($in, $decimal, $thousands, $out))
+			$this->assertSame($out, CSVImportUI::number($in, $decimal, $thousands), "$in with '$decimal' '$thousands'");
+		$this->assertSame('1,234.56 (a point before the decimals, a comma between thousands)', CSVImportUI::numberForm('.', ','));
+		$this->assertSame('1234,56 (a comma before the decimals, no thousands separators)', CSVImportUI::numberForm(',', ''));
+	}
+
+	public function testTimesOfDayIn12Or24Hours() {
+		$cases = [
+			['23:59', '23:59:00'], ['7:05:09', '07:05:09'], ['0:00', '00:00:00'], ['11:59 PM', '23:59:00'], ['12:00 am', '00:00:00'],
+			['12:30pm', '12:30:00'], ['1:05 p.m.', '13:05:00'], ['', ''],
+			['24:00', false], ['13:99', false], ['25:61', false], ['abc', false], ['noon', false], ['13:00 pm', false], ['10:00:60', false],
+			['2024-12-31 10:00', false], ['10', false],
+		];
+		foreach($cases as list($in, $out)) $this->assertSame($out, CSVImportUI::timeOfDay($in), $in);
 	}
 
 	public function testUnreadableDatesAreFalseNeverTheStartOfTime() {
@@ -94,8 +127,11 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['2024-03-05 7:05', self::column('date'), '2024-03-05'],
 			['2024-03-05 7:05', self::column('datetime'), '2024-03-05 07:05:00'],
 			['1970-01-01x', self::column('datetime'), false],
-			['23:59', self::column('time'), '23:59'],
+			['23:59', self::column('time'), '23:59:00'],
+			['11:59 pm', self::column('time'), '23:59:00'],
 			['noon', self::column('time'), false],
+			['24:00', self::column('time'), false],
+			['13:99', self::column('time'), false],
 			['<b>x</b>', self::column('varchar(20)'), '<b>x</b>'],
 			['ééé', self::column('varchar(3)'), 'ééé'],
 			['abcd', self::column('varchar(3)'), false],
@@ -113,6 +149,14 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		$this->assertStringContainsString('31/13/2024', $error);
 		// an empty cell that a conversion turned into false stays empty
 		$this->assertNull(CSVImportUI::storedValue(false, '', self::column('date'), $error));
+		// the reason says what the column reads, or which parent record is missing
+		$date = self::column('date') + ['reads' => 'a date: write it as 31/12/2024 or 2024-12-31'];
+		CSVImportUI::storedValue(false, '31/13/2024', $date, $error);
+		$this->assertSame('f: "31/13/2024" is not a date: write it as 31/12/2024 or 2024-12-31', $error);
+		CSVImportUI::storedValue(false, '99', self::column('int(10) unsigned') + ['lookup' => 'Customer'], $error);
+		$this->assertSame('f: no such Customer "99"', $error);
+		CSVImportUI::storedValue('12,5', '12,5', self::column('decimal(10,2)') + ['reads' => 'a number: write it as 1234.56'], $error);
+		$this->assertSame('f: "12,5" is not a number: write it as 1234.56', $error);
 	}
 
 	public function testColumnsAreMatchedByNameOrCaption() {

@@ -82,7 +82,7 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     EXPECT_EQ(importConversion(*orders, *day), "\t\t\tif(isset($data['day'])) $data['day'] = guessMySQLDateTime($data['day']);\n");
     EXPECT_EQ(importConversion(*orders, *lookupDate), "\t\t\tif(isset($data['due'])) $data['due'] = guessMySQLDateTime($data['due']);\n");
     EXPECT_EQ(importConversion(*orders, *formattedLookup),
-              "\t\t\tif(isset($data['payer'])) $data['payer'] = pkGivenLookupText($data['payer'], 'orders', 'payer');\n");
+              "\t\t\tif(isset($data['payer'])) $data['payer'] = CSVImportUI::lookup($data['payer'], 'orders', 'payer');\n");
     EXPECT_EQ(importConversion(*orders, *note), "");
 
     for (int format : {1, 2, 3, 8, 9, 10}) EXPECT_EQ(withFormat(format), set + "CSVImportUI::number($data['price']);\n") << format;
@@ -91,9 +91,20 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     EXPECT_EQ(withFormat(5), set + "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price']);\n");
     EXPECT_EQ(withFormat(6), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
     EXPECT_EQ(withFormat(13), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
-    EXPECT_EQ(withFormat(7), set + "CSVImportUI::dateTime($data['price'], 'H:i:s');\n");
-    EXPECT_EQ(withFormat(15), set + "str_replace(',', '.', str_replace('.', '', $data['price']));\n");
+    EXPECT_EQ(withFormat(7), set + "CSVImportUI::timeOfDay($data['price']);\n");
+    EXPECT_EQ(withFormat(15), set + "CSVImportUI::number($data['price'], ',', '.');\n");
     for (int format : {0, 14, 16, 23}) EXPECT_EQ(withFormat(format), "") << format;
+
+    // the separators of each number field shown formatted, for the page and the refusals; none for a lookup
+    const auto formats = [&](int format) {
+        price->dataFormat = format;
+        const std::string text = importCsvText(*db);
+        const size_t from = text.find("$numberFormats = [\n"), to = text.find("\n\t];", from);
+        return text.substr(from, to - from);
+    };
+    EXPECT_EQ(formats(1), "$numberFormats = [\n\t\t'orders' => [\n\t\t\t'price' => ['.', ','],\n\t\t],");
+    EXPECT_EQ(formats(15), "$numberFormats = [\n\t\t'orders' => [\n\t\t\t'price' => [',', '.'],\n\t\t],");
+    EXPECT_EQ(formats(0), "$numberFormats = [");
 }
 
 TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass) {
@@ -105,7 +116,7 @@ TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass)
     const std::string follow = "if(isset($data['customer_name'])) $data['customer_name'] = thisOr(($data['customer'] ?? ''), "
                                "pkGivenLookupText($data['customer_name'], 'orders', 'customer_name'));";
     ASSERT_NE(at(follow), std::string::npos) << text;
-    EXPECT_GT(at(follow), at("$data['customer'] = pkGivenLookupText($data['customer'], 'orders', 'customer');"));
+    EXPECT_GT(at(follow), at("$data['customer'] = CSVImportUI::lookup($data['customer'], 'orders', 'customer');"));
     EXPECT_NE(at("$data['customer_since'] = guessMySQLDateTime("), std::string::npos);
     EXPECT_EQ(at("$data['customer_since'] = thisOr("), std::string::npos);
     // one transform and one filter per table

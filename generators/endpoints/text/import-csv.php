@@ -34,6 +34,11 @@
 // {{FILTERS}}
 	];
 
+	// the decimal and thousands separators of the number fields shown formatted: [decimal, thousands]
+	$numberFormats = [
+// {{NUMBER_FORMATS}}
+	];
+
 	@include(__DIR__ . '/hooks/import-csv.php');
 
-	new CSVImportUI($transformFunctions, $filterFunctions);
+	new CSVImportUI($transformFunctions, $filterFunctions, true, $numberFormats);

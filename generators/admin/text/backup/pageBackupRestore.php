@@ -32,6 +32,10 @@
 		const BACKUP_EXTENSION = '.sql.php';
 		const GUARD = "<?php __halt_compiler();\n";
 
+		/* the first line of a backup's header, and the line that ends a backup whose dump ran to its end */
+		const HEADER_LINE = '-- Dravona Backup';
+		const CLOSING_LINE = '-- Dravona Backup complete';
+
 		public function __construct($request = []) {
 			global $Translation;
 
@@ -285,14 +289,37 @@
 		}
 
 		public function create_backup() {
-			$config = $this->connection_config();
-			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command');
-			if($words === false) return false;
-			$command = implode(' ', $words);
-
-			// the groups to include, and the tables of those left out
+			// the groups to include
 			$requested = $this->request_or('backup_groups', self::DEFAULT_GROUPS);
 			$included = is_array($requested) ? array_map('strval', $requested) : explode(',', (string) $requested);
+
+			maintenance_mode(true);
+			$made = $this->make_backup($included);
+			maintenance_mode(false);
+			$this->cmd = $made['cmd'];
+			$this->backup_log = $made['log'];
+
+			return $made['ok'];
+		}
+
+		/*
+		 * Dumps the tables of the groups $included (and every table of no group) into a new backup
+		 * file: ['ok' => whether it was made, 'name' => its name, 'cmd' => the command line as the
+		 * administrator sees it, 'log' => the tool's messages]. A dump that fails leaves no file.
+		 * The caller switches maintenance mode on around it.
+		 */
+		protected function make_backup($included) {
+			$made = ['ok' => false, 'name' => '', 'cmd' => '', 'log' => ''];
+			$config = $this->connection_config();
+			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command');
+			if($words === false) {
+				$made['cmd'] = $this->cmd;
+				$made['log'] = $this->backup_log;
+				return $made;
+			}
+			$command = implode(' ', $words);
+
+			// the tables of the groups left out
 			$groups = $this->table_groups();
 			$ignore = [];
 			foreach($groups as $group => $tables) {
@@ -301,7 +328,8 @@
 					$ignore[] = '--ignore-table=' . $config['database'] . '.' . $table;
 			}
 
-			$dump_file = normalize_path($this->curr_dir) . '/backups/' . $this->new_backup_name() . self::BACKUP_EXTENSION;
+			$made['name'] = $this->new_backup_name();
+			$dump_file = normalize_path($this->curr_dir) . '/backups/' . $made['name'] . self::BACKUP_EXTENSION;
 
 			// header lines naming the groups, in front of the dump
 			$in = $out = [];
@@ -309,31 +337,37 @@
 				if(in_array($group, $included, true)) $in[] = $group;
 				else $out[] = $group;
 			}
-			$header = "-- Dravona Backup\n-- Included groups: " . implode(',', $in) . "\n-- Excluded groups: " . implode(',', $out) . "\n\n";
+			$header = self::HEADER_LINE . "\n-- Included groups: " . implode(',', $in) . "\n-- Excluded groups: " . implode(',', $out) . "\n\n";
 
 			$arguments = array_merge($ignore, [$config['database']]);
-			$this->cmd = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' > ' . escapeshellarg($dump_file), '(', ') 2>&1');
+			$made['cmd'] = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' > ' . escapeshellarg($dump_file), '(', ') 2>&1');
 
 			if(@file_put_contents($dump_file, self::GUARD . $header) === false) {
-				$this->backup_log = 'Error: the backup file could not be written.';
-				return false;
+				$made['log'] = 'Error: the backup file could not be written.';
+				return $made;
 			}
 			@chmod($dump_file, 0600);
 
-			maintenance_mode(true);
 			$output = [];
 			$status = $this->run_tool($words, $config, $arguments, null, $dump_file, $output);
-			maintenance_mode(false);
 
-			$this->backup_log = implode("\n", $output);
-			if($status !== 0) {
+			$made['log'] = implode("\n", $output);
+			// the closing line tells a whole backup from one that was cut off
+			if($status !== 0 || @file_put_contents($dump_file, self::CLOSING_LINE . "\n", FILE_APPEND) === false) {
 				@unlink($dump_file);
-				return false;
+				return $made;
 			}
 
-			return true;
+			$made['ok'] = true;
+			return $made;
 		}
 
+		/*
+		 * Restores a backup. The whole file is checked first: a file that is not one of this page's
+		 * backups, or that was cut off, is refused before anything changes. Then the tables that the
+		 * backup replaces are kept in a safety backup, so that a statement that still fails part way
+		 * leaves a way back; a restore that succeeds removes it.
+		 */
 		public function restore() {
 			$file = $this->get_specified_backup_file();
 			if(!$file) $this->refuse_unknown_backup();
@@ -347,6 +381,12 @@
 			}
 			$command = implode(' ', $words);
 
+			$damage = $this->damage_of($file);
+			if($damage !== '') {
+				echo $damage . "\nNothing was restored: the database is as it was.";
+				return false;
+			}
+
 			$arguments = [$config['database']];
 			$shown = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' < ' . escapeshellarg($file), '', ' 2>&1');
 
@@ -358,6 +398,15 @@
 			}
 
 			maintenance_mode(true);
+			$safety = $this->make_backup($this->backup_groups_of($file));
+			if(!$safety['ok']) {
+				maintenance_mode(false);
+				@unlink($input);
+				echo "A safety backup of the current data could not be made, so nothing was restored: the database is as it was.\n" .
+					$safety['cmd'] . "\n" . $safety['log'];
+				return false;
+			}
+
 			$output = [];
 			try {
 				$status = $this->run_tool($words, $config, $arguments, $input, null, $output);
@@ -367,11 +416,45 @@
 			maintenance_mode(false);
 
 			if($status !== 0) {
-				echo $shown . "\n" . implode("\n", $output);
+				echo "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n" .
+					'What the database held before is kept in the safety backup ' . $safety['name'] .
+					' made just now (listed at the top): restore that backup to get it back.' . "\n\n" .
+					$shown . "\n" . implode("\n", $output);
 				return false;
 			}
 
+			@unlink("{$this->curr_dir}/backups/{$safety['name']}" . self::BACKUP_EXTENSION);
 			return true;
+		}
+
+		/*
+		 * What makes a file unfit to restore, as a sentence; empty when it is whole. A backup begins
+		 * with this page's header (after the guard line) and ends with the closing line of a dump
+		 * that ran to its end: the page's own, or the dump tool's for backups made before it had one.
+		 */
+		protected function damage_of($file) {
+			$size = @filesize($file);
+			$fp = @fopen($file, 'rb');
+			if(!$fp || $size === false) return 'The backup file could not be read.';
+
+			$head = (string) fread($fp, strlen(self::GUARD) + strlen(self::HEADER_LINE) + 1);
+			if(strpos($head, self::GUARD) === 0) $head = substr($head, strlen(self::GUARD));
+			if(strpos($head, self::HEADER_LINE . "\n") !== 0) {
+				fclose($fp);
+				return 'This file is not a backup made by this page: it does not begin with the backup header.';
+			}
+
+			$tail_length = min($size, 4096);
+			fseek($fp, -$tail_length, SEEK_END);
+			$tail = (string) fread($fp, $tail_length);
+			fclose($fp);
+
+			$lines = preg_split('/\r?\n/', rtrim($tail));
+			$last = end($lines);
+			if($last !== self::CLOSING_LINE && !preg_match('/^-- Dump completed( on .*)?$/', $last))
+				return 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
+
+			return '';
 		}
 
 		public function delete() {

@@ -34,8 +34,14 @@
 	if(Request::has('saveChanges')) {
 		if(!csrf_token(true)) { echo $failure($Translation['csrf token expired or invalid'], 'warning'); include(__DIR__ . '/incFooter.php'); }
 
-		$mailSubject = strip_tags((new Request('mailSubject'))->raw);
-		$mailMessage = strip_tags((new Request('mailMessage'))->raw);
+		// the subject is a line of text, sent as typed (tags too); the message goes out as text, so its
+		// markup is taken out, and the lines that lost some are shown once the mail has gone out
+		$mailSubject = (string) (new Request('mailSubject'))->raw;
+		$typedMessage = (string) (new Request('mailMessage'))->raw;
+		$mailMessage = strip_tags($typedMessage);
+		$strippedLines = [];
+		foreach(preg_split('/\r\n|\r|\n/', $typedMessage) as $line)
+			if(strip_tags($line) !== $line) $strippedLines[] = $line;
 
 		if(!$recipientCaption()) { echo $failure($Translation['no recipient']); include(__DIR__ . '/incFooter.php'); }
 
@@ -71,6 +77,7 @@
 			include(__DIR__ . '/incFooter.php');
 		}
 
+		if(count($strippedLines)) $_SESSION["stripped_{$queue}"] = $strippedLines;
 		$_SESSION["debug_{$queue}"] = false;
 		if($showDebug) $_SESSION["debug_{$queue}"] = true;
 

@@ -65,7 +65,7 @@
 	}
 	$to = array_values($to);
 
-	$subject = str_replace(["\n", "\r"], '', strip_tags((string) $mailSubject));
+	$subject = str_replace(["\n", "\r"], '', (string) $mailSubject);
 	$message = strip_tags((string) $mailMessage);
 
 	if($simulate) {
@@ -114,6 +114,11 @@
 		<br><br>
 		<pre style="text-align: left;"><b><?php echo $Translation['mail log']; ?></b>
 <?php echo htmlspecialchars($logText); ?></pre>
+		<?php if(!empty($_SESSION["stripped_{$queue}"]) && is_array($_SESSION["stripped_{$queue}"])) { ?>
+			<div class="alert alert-warning text-left" id="mail-markup-removed">The message went out as text: the markup of these lines was taken out (a script among it never reaches a recipient).
+				<pre><?php echo htmlspecialchars(implode("\n", $_SESSION["stripped_{$queue}"])); ?></pre>
+			</div>
+		<?php } ?>
 		<?php if($debug) { ?>
 			<div id="sendmail-debug-show"></div>
 			<script>
@@ -124,7 +129,7 @@
 		<?php } ?>
 		<?php
 		@unlink($logFile);
-		unset($_SESSION[$debugKey]);
+		unset($_SESSION[$debugKey], $_SESSION["stripped_{$queue}"]);
 		if($log) {
 			@flock($log, LOCK_UN);
 			@fclose($log);

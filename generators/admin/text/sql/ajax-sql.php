@@ -58,8 +58,48 @@
 		exit('Invalid query');
 	}
 
+	/*
+	 * The statement without what follows its last word: comments and semicolons at its end go, so
+	 * that a limit added after it counts. Also tells whether the statement ends with a LIMIT of its
+	 * own, read outside strings, quoted names and comments.
+	 */
+	$statementEnd = function($sql) {
+		$code = '';  // the statement with each string or quoted name as "_" and each comment as a blank
+		$ends = [];  // for each character of $code, the length of $sql up to its end
+		$n = strlen($sql);
+		for($i = 0; $i < $n; $i++) {
+			$c = $sql[$i];
+			if($c === "'" || $c === '"' || $c === '`') {
+				for($j = $i + 1; $j < $n; $j++) {
+					if($c !== '`' && $sql[$j] === '\\') { $j++; continue; }
+					if($sql[$j] === $c) {
+						if($j + 1 < $n && $sql[$j + 1] === $c) { $j++; continue; }
+						break;
+					}
+				}
+				$i = min($j, $n - 1);
+				$code .= '_';
+			} elseif($c === '/' && substr($sql, $i + 1, 1) === '*') {
+				$end = strpos($sql, '*/', $i + 2);
+				$i = $end === false ? $n - 1 : $end + 1;
+				$code .= ' ';
+			} elseif($c === '#' || ($c === '-' && preg_match('/^--(\s|$)/', substr($sql, $i, 3)))) {
+				$end = strpos($sql, "\n", $i);
+				$i = $end === false ? $n - 1 : $end;
+				$code .= ' ';
+			} else {
+				$code .= $c;
+			}
+			$ends[] = $i + 1;
+		}
+		$kept = rtrim($code, " \t\r\n;");
+		$length = strlen($kept) ? $ends[strlen($kept) - 1] : 0;
+		return [substr($sql, 0, $length), (bool) preg_match('/\blimit\s+\d+(\s*(,|\boffset\b)\s*\d+)?$/i', $kept)];
+	};
+
 	// a SELECT without a limit of its own returns at most 1000 rows
-	if(!preg_match('/\s+limit\s+\d+(\s*,\s*\d+)?/i', $sql) && preg_match('/^select/i', $sql))
+	list($sql, $limited) = $statementEnd($sql);
+	if(!$limited && preg_match('/^select/i', $sql))
 		$sql .= ' LIMIT 1000';
 
 	$resp = ['titles' => [], 'data' => [], 'error' => ''];
@@ -73,7 +113,8 @@
 	} elseif($res !== true) {
 		while($row = db_fetch_assoc($res)) {
 			if(!count($resp['titles'])) $resp['titles'] = array_keys($row);
-			$resp['data'][] = array_map(function($value) { return htmlspecialchars((string) $value); }, array_values($row));
+			// NULL stays null, so that the page shows it unlike an empty text
+			$resp['data'][] = array_map(function($value) { return $value === null ? null : htmlspecialchars((string) $value); }, array_values($row));
 		}
 	}
 

@@ -78,7 +78,7 @@ $j(function() {
 		$j.each(resp.data, function(r, row) {
 			var cells = '<td class="row-counter">' + (r + 1) + '</td>';
 			$j.each(row, function(c, value) {
-				cells += '<td>' + (value === null || value === undefined ? '' : value) + '</td>';
+				cells += (value === null || value === undefined) ? '<td class="sql-null"><i class="text-muted">NULL</i></td>' : '<td>' + value + '</td>';
 			});
 			rows.push('<tr>' + cells + '</tr>');
 		});

@@ -30,7 +30,13 @@
 
 	$fix_status = null;
 	$qry = '';
-	if($fix_one) $fix_status = fix_field($fix_table, $fix_field, $schema, $qry);
+	$fix_error = '';
+	if($fix_one) $fix_status = fix_field($fix_table, $fix_field, $schema, $qry, $fix_error);
+
+	// the fields that the last fix-all could not repair, shown once
+	$fix_all_failures = [];
+	if(isset($_SESSION['rebuild_fields_failures']) && is_array($_SESSION['rebuild_fields_failures'])) $fix_all_failures = $_SESSION['rebuild_fields_failures'];
+	unset($_SESSION['rebuild_fields_failures']);
 
 	// the live definition of every field that the database has
 	$eo = ['silentErrors' => true];
@@ -46,14 +52,18 @@
 	}
 
 	if($fix_all) {
+		$failures = [];
 		foreach($schema as $tn => $fields) {
 			foreach($fields as $fn => $fd) {
 				if(!rf_deviates($tn, $fn, $fd)) continue;
-				$ran = '';
+				$ran = $failed = '';
+				$status = fix_field($tn, $fn, $schema, $ran, $failed);
+				if($failed !== '') $failures[] = ['table' => $tn, 'field' => $fn, 'query' => $ran, 'error' => $failed];
 				// a table created whole has all its fields
-				if(fix_field($tn, $fn, $schema, $ran) == 2 && stripos($ran, 'CREATE TABLE') === 0) break;
+				if($status == 2 && stripos($ran, 'CREATE TABLE') === 0) break;
 			}
 		}
+		if(count($failures)) $_SESSION['rebuild_fields_failures'] = $failures;
 		redirect('admin/pageRebuildFields.php');
 	}
 
@@ -96,7 +106,15 @@
 	$json_flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
 ?>
 
-<?php if($fix_status == 1 || $fix_status == 2) { ?>
+<?php if(($fix_status == 1 || $fix_status == 2) && $fix_error !== '') { ?>
+	<div class="alert alert-danger" id="fix-failed">
+		<i class="glyphicon glyphicon-exclamation-sign"></i>
+		The field <i><?php echo htmlspecialchars($fix_field); ?></i> of the table <i><?php echo htmlspecialchars($fix_table); ?></i> could not be
+		<?php echo $fix_status == 2 ? 'created' : 'updated'; ?>: <b class="fix-error"><?php echo htmlspecialchars($fix_error); ?></b>
+		<pre><?php echo htmlspecialchars($qry); ?></pre>
+		It keeps the definition shown below.
+	</div>
+<?php } elseif($fix_status == 1 || $fix_status == 2) { ?>
 	<div class="alert alert-info alert-dismissable">
 		<button type="button" class="close" data-dismiss="alert" aria-hidden="true">&times;</button>
 		<i class="glyphicon glyphicon-info-sign"></i>
@@ -107,6 +125,21 @@
 		); ?>
 		<br>
 		<a href="<?php echo html_attr(application_url('admin/pageQueryLogs.php?type=error')); ?>"><?php echo $Translation['if error persists check query log']; ?></a>
+	</div>
+<?php } ?>
+
+<?php if(count($fix_all_failures)) { ?>
+	<div class="alert alert-danger" id="fix-all-failed">
+		<i class="glyphicon glyphicon-exclamation-sign"></i>
+		<?php echo count($fix_all_failures) == 1 ? 'One field' : count($fix_all_failures) . ' fields'; ?> could not be repaired; they keep the definitions shown below:
+		<table class="table table-condensed">
+			<?php foreach($fix_all_failures as $f) { ?>
+				<tr>
+					<td class="fix-field"><?php echo htmlspecialchars($f['table'] . '.' . $f['field']); ?></td>
+					<td><b class="fix-error"><?php echo htmlspecialchars($f['error']); ?></b><pre><?php echo htmlspecialchars($f['query']); ?></pre></td>
+				</tr>
+			<?php } ?>
+		</table>
 	</div>
 <?php } ?>
 
@@ -356,10 +389,12 @@
 
 	/*
 		Creates a missing field, or makes an existing one match the application's definition.
-		$qry receives the statement(s) run. Returns 0 for a table or field that the application
-		doesn't have (nothing is run), 1 for an updated field, 2 for a created one.
+		$qry receives the statement(s) run, $error the database's message when one of them failed
+		(empty when all ran). Returns 0 for a table or field that the application doesn't have
+		(nothing is run), 1 for an updated field, 2 for a created one.
 	*/
-	function fix_field($fix_table, $fix_field, $schema, &$qry) {
+	function fix_field($fix_table, $fix_field, $schema, &$qry, &$error = null) {
+		$error = '';
 		if(!isset($schema[$fix_table][$fix_field])) return 0;
 
 		$def = $schema[$fix_table][$fix_field];
@@ -374,13 +409,13 @@
 		// a table that the database lacks can't get a column: it is created whole, with every field
 		if(!$res && !sqlValue("SELECT COUNT(1) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" . makeSafe($fix_table) . "'")) {
 			$qry = createTableIfNotExists($fix_table, true);
-			sql($qry, $eo);
+			rf_run($qry, $error);
 			return 2;
 		}
 
 		if($res && ($row = db_fetch_assoc($res))) {
 			$qry = "ALTER TABLE {$table} MODIFY {$field} {$def['dravona']}";
-			sql($qry, $eo);
+			rf_run($qry, $error);
 
 			// a unique index that the application's definition doesn't have
 			if($row['Key'] == 'UNI' && stripos($def['dravona'], ' unique') === false) {
@@ -388,7 +423,7 @@
 				$res = sql("SHOW INDEX FROM {$table} WHERE Column_name='{$safeField}' AND Non_unique=0", $eo);
 				if($res && ($row_unique = db_fetch_assoc($res))) {
 					$drop = 'DROP INDEX ' . rf_name($row_unique['Key_name']) . " ON {$table}";
-					sql($drop, $eo);
+					rf_run($drop, $error);
 					$qry .= ";\n{$drop}";
 				}
 			}
@@ -402,15 +437,33 @@
 			if(!isset($schema[$fix_table][$current_pk])) {
 				$redef = preg_replace('/\s*primary key/i', '', $def['dravona']);
 				$qry = "ALTER TABLE {$table} CHANGE " . rf_name($current_pk) . " {$field} {$redef}";
-				sql($qry, $eo);
+				rf_run($qry, $error);
 				return 1;
 			}
 
 			$pk_def = preg_replace('/\s*auto_increment/i', '', $schema[$fix_table][$current_pk]['dravona']);
-			sql("ALTER TABLE {$table} MODIFY " . rf_name($current_pk) . " {$pk_def}", $eo);
+			rf_run("ALTER TABLE {$table} MODIFY " . rf_name($current_pk) . " {$pk_def}", $error);
 		}
 
 		$qry = "ALTER TABLE {$table} ADD COLUMN {$field} {$def['dravona']}";
-		sql($qry, $eo);
+		rf_run($qry, $error);
 		return 2;
+	}
+
+	/* runs a statement of a repair; the first failure's message (logged as a failed query) goes to $error */
+	function rf_run($statement, &$error) {
+		$message = '';
+		try {
+			$ok = @db_query($statement, db_link());
+		} catch(Throwable $e) {
+			$ok = false;
+			$message = $e->getMessage();
+		}
+		if($ok) return true;
+
+		if($message === '') $message = (string) db_error(db_link());
+		if($message === '') $message = 'The statement failed.';
+		if(function_exists('logErrorQuery')) logErrorQuery($statement, $message);
+		if($error === '' || $error === null) $error = $message;
+		return false;
 	}

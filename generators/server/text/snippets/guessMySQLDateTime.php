@@ -1,12 +1,13 @@
 <?php
 	#########################################################
 	function guessMySQLDateTime($dt) {
-		// extract date and time, assuming a space separator between date and time
+		// extract date and time, assuming a space (or the "T" of 2024-12-31T10:00:00) between date and time
 		$dt = trim((string) $dt);
+		$dt = preg_replace('/^([0-9]{4}-[0-9]{1,2}-[0-9]{1,2})T(?=[0-9])/', '$1 ', $dt);
 		$parts = preg_split('/\s+/', $dt);
+		if(count($parts) > 3) return false;
 		$date = $parts[0] ?? '';
-		$time = $parts[1] ?? '';
-		$ampm = $parts[2] ?? '';
+		$time = trim(($parts[1] ?? '') . ' ' . ($parts[2] ?? ''));
 
 		// if date is not already in mysql format, try app format
 		if(!preg_match('/^[0-9]{4}-(0?[1-9]|1[0-2])-([1-2][0-9]|30|31|0?[1-9])$/', $date) || !strtotime($date)) {
@@ -14,13 +15,14 @@
 			if($date === '') return false;
 		}
 
-		// if time 12h, convert to 24h, else if 24h keep it, else no time
-		if($t = time12(trim("$time $ampm")))
-			$time = time24($t);
-		elseif($t = time24($time))
-			$time = $t;
+		// a time of day, in 12 or 24 hours; a time given that is none (13:99, 25:61, 24:00, abc) makes the whole value unreadable
+		if($time === '') return $date;
+		if(preg_match('/^([01]?[0-9]|2[0-3]):([0-5][0-9])(:([0-5][0-9]))?$/', $time, $m))
+			$hours = (int) $m[1];
+		elseif(preg_match('/^(0?[1-9]|1[0-2]):([0-5][0-9])(:([0-5][0-9]))?\s*([ap])\.?(m\.?)?$/i', $time, $m))
+			$hours = ((int) $m[1]) % 12 + (strtolower($m[5]) === 'p' ? 12 : 0);
 		else
-			$time = '';
+			return false;
 
-		return trim("$date $time");
+		return $date . ' ' . sprintf('%02d:%02d:%02d', $hours, (int) $m[2], (int) ($m[4] ?? 0));
 	}

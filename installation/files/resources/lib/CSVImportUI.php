@@ -24,10 +24,17 @@ class CSVImportUI {
 
 	private $transformFunctions;
 	private $filterFunctions;
+	private $numberFormats;
 
-	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true) {
+	/**
+	 * $numberFormats names, per table and field, the decimal and thousands separators of the numbers
+	 * that the field shows formatted ([decimal, thousands]); other number fields read the database's
+	 * form, a point before the decimals and no thousands separators.
+	 */
+	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true, $numberFormats = []) {
 		$this->transformFunctions = is_array($transformFunctions) ? $transformFunctions : [];
 		$this->filterFunctions = is_array($filterFunctions) ? $filterFunctions : [];
+		$this->numberFormats = is_array($numberFormats) ? $numberFormats : [];
 		if($run) $this->run();
 	}
 
@@ -36,15 +43,66 @@ class CSVImportUI {
 	 * generated transform functions.
 	 * --------------------------------------------------------------------------------------------- */
 
-	/** A number as shown (currency signs, thousands separators, percent) as stored; the sign stays. */
-	public static function number($value) {
+	/**
+	 * A number as shown (a currency sign or code, thousands separators, a percent sign) as stored;
+	 * '' for an empty value, false for one that is not plainly a number with $decimal before its
+	 * decimals and $thousands between groups of three digits: "12,5" where the comma separates
+	 * thousands is refused, never read as 125.
+	 */
+	public static function number($value, $decimal = '.', $thousands = ',') {
 		$value = trim((string) $value);
 		if($value === '') return '';
-		$digits = preg_replace('/[^\d\.]/', '', $value);
-		if($digits === '') return '';
-		// a minus before the first digit, also after a currency sign ("-$5", "$-5", "EUR -5")
-		$negative = preg_match('/^[^\d\.]*-/', $value);
-		return ($negative ? '-' : '') . $digits;
+		// the sign before or after a currency sign ("-$5", "$-5", "EUR -5"), a percent sign after the number
+		$currency = '(?:[$\x{20AC}\x{A3}\x{A5}]|[A-Za-z]{3})';
+		if(!preg_match('/^([-+]?)\s*' . $currency . '?\s*([-+]?)\s*([0-9.,]+)\s*(?:%|' . $currency . ')?$/u', $value, $m)) return false;
+		if($m[1] !== '' && $m[2] !== '') return false;
+
+		$d = preg_quote($decimal, '/');
+		$t = preg_quote($thousands, '/');
+		$plain = "/^([0-9]+({$d}[0-9]*)?|{$d}[0-9]+)$/";
+		$grouped = "/^[0-9]{1,3}({$t}[0-9]{3})+({$d}[0-9]*)?$/";
+		if(!preg_match($plain, $m[3]) && ($thousands === '' || !preg_match($grouped, $m[3]))) return false;
+
+		$number = $thousands === '' ? $m[3] : str_replace($thousands, '', $m[3]);
+		$number = str_replace($decimal, '.', $number);
+		return ($m[1] . $m[2] === '-' ? '-' : '') . $number;
+	}
+
+	/** How a number of the form $decimal/$thousands is written, for the page and the report. */
+	public static function numberForm($decimal = '.', $thousands = '') {
+		$names = ['.' => 'a point', ',' => 'a comma'];
+		return '1' . $thousands . '234' . $decimal . '56 (' . ($names[$decimal] ?? $decimal) . ' before the decimals, ' .
+			($thousands === '' ? 'no thousands separators' : ($names[$thousands] ?? $thousands) . ' between thousands') . ')';
+	}
+
+	/** A time of day in 24 hours (23:59, 23:59:59) or 12 hours (11:59 pm) as H:i:s; '' for an empty value, else false. */
+	public static function timeOfDay($value) {
+		$value = trim((string) $value);
+		if($value === '') return '';
+		if(preg_match('/^([01]?[0-9]|2[0-3]):([0-5][0-9])(:([0-5][0-9]))?$/', $value, $m))
+			$hours = (int) $m[1];
+		elseif(preg_match('/^(0?[1-9]|1[0-2]):([0-5][0-9])(:([0-5][0-9]))?\s*([ap])\.?(m\.?)?$/i', $value, $m))
+			$hours = ((int) $m[1]) % 12 + (strtolower($m[5]) === 'p' ? 12 : 0);
+		else
+			return false;
+		return sprintf('%02d:%02d:%02d', $hours, (int) $m[2], (int) ($m[4] ?? 0));
+	}
+
+	/**
+	 * The key of the parent record that a lookup value names: by the parent's caption, or by its key
+	 * when no caption is the value; '' for an empty value, false when no parent record has it.
+	 */
+	public static function lookup($value, $table, $field) {
+		$value = trim((string) $value);
+		if($value === '') return '';
+		$found = pkGivenLookupText($value, $table, $field, true);
+		if($found !== false && $found !== null) return $found;
+
+		$query = function_exists('lookupQuery') ? lookupQuery($table, $field) : '';
+		if(!$query || !preg_match('/select\s+(.*?),\s+(.*?)\s+from\s+(.*)/is', $query, $m)) return false;
+		$from = preg_replace('/\s+order\s+by.*$/is', '', $m[3]);
+		$from .= preg_match('/\s+where\s+/i', $from) ? ' AND' : ' WHERE';
+		return sqlValue("SELECT COUNT(1) FROM {$from} {$m[1]}='" . makeSafe($value, false) . "'") > 0 ? $value : false;
 	}
 
 	/** A date and/or time that PHP reads, in $format; '' for an empty value, false when unreadable. */
@@ -87,6 +145,31 @@ class CSVImportUI {
 		return mb_convert_encoding($text, 'UTF-8', $encoding);
 	}
 
+	/** The number of the first line of the file that is not valid UTF-8 when $encoding is UTF-8; 0 when every line is (or for another encoding). */
+	public static function firstInvalidLine($path, $encoding) {
+		if(strtoupper((string) $encoding) !== 'UTF-8') return 0;
+		$fh = @fopen($path, 'rb');
+		if(!$fh) return 0;
+		$number = 0;
+		while(($line = fgets($fh)) !== false) {
+			$number++;
+			if(!mb_check_encoding($line, 'UTF-8')) {
+				fclose($fh);
+				return $number;
+			}
+		}
+		fclose($fh);
+		return 0;
+	}
+
+	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
+	public static function likelyEncoding($path) {
+		$start = (string) @file_get_contents($path, false, null, 0, 2);
+		if($start === "\xFF\xFE") return 'UTF-16LE';
+		if($start === "\xFE\xFF") return 'UTF-16BE';
+		return 'Windows-1252';
+	}
+
 	/**
 	 * Opens the file for reading CSV records of $encoding; UTF-16 files are converted to UTF-8 on the
 	 * way in, and a byte-order mark is passed over. Returns [handle, encoding the records are in].
@@ -112,15 +195,21 @@ class CSVImportUI {
 	/**
 	 * Checks a value of the row against its column and gives what is stored: the text, null (SQL
 	 * NULL), or ['default' => true] to leave the column to its default. Sets $error and answers
-	 * false when the value does not fit.
+	 * false when the value does not fit. A column may say what its values are read as ('reads', such
+	 * as "a number: write it as ...") and, for a lookup, what its parent records are ('lookup'), for
+	 * the reason of a refusal.
 	 */
 	public static function storedValue($value, $original, $column, &$error) {
 		$error = '';
 		$name = $column['name'];
+		$reads = (string) ($column['reads'] ?? '');
 		if($value === false) {
 			if(trim((string) $original) === '') $value = '';
-			else {
-				$error = "{$name}: \"{$original}\" could not be read";
+			elseif(($column['lookup'] ?? '') !== '') {
+				$error = "{$name}: no such {$column['lookup']} \"{$original}\"";
+				return false;
+			} else {
+				$error = "{$name}: \"{$original}\" " . ($reads !== '' ? "is not {$reads}" : 'could not be read');
 				return false;
 			}
 		}
@@ -157,7 +246,7 @@ class CSVImportUI {
 		if(preg_match('/^(decimal|numeric|float|double|real|dec|fixed)\b/', $type)) {
 			$v = trim($value);
 			if(!preg_match('/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/', $v)) {
-				$error = "{$name}: \"{$original}\" is not a number";
+				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a number');
 				return false;
 			}
 			return $v;
@@ -166,7 +255,7 @@ class CSVImportUI {
 		if(preg_match('/^(date|datetime|timestamp)\b/', $type)) {
 			$v = trim($value);
 			if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$/', $v, $m) || !checkdate((int) $m[2], (int) $m[3], (int) $m[1])) {
-				$error = "{$name}: \"{$original}\" is not a date";
+				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a date');
 				return false;
 			}
 			if(strpos($type, 'date') === 0 && strpos($type, 'datetime') !== 0) return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]);
@@ -174,9 +263,9 @@ class CSVImportUI {
 		}
 
 		if(preg_match('/^time\b/', $type)) {
-			$v = trim($value);
-			if(!preg_match('/^-?\d{1,3}:\d{2}(:\d{2})?$/', $v)) {
-				$error = "{$name}: \"{$original}\" is not a time";
+			$v = self::timeOfDay($value);
+			if($v === false) {
+				$error = "{$name}: \"{$original}\" is not " . ($reads !== '' ? $reads : 'a time of day');
 				return false;
 			}
 			return $v;
@@ -281,9 +370,13 @@ class CSVImportUI {
 		return $tables;
 	}
 
-	private function uploadPage($error = '') {
+	/* the upload form; $chosen holds the choices to show again (table, separator, quote, encoding, header) */
+	private function uploadPage($error = '', $chosen = []) {
 		$tables = $this->tables();
 		$h = function($s) { return html_attr($s); };
+		$selected = function($key, $value) use ($chosen) {
+			return (isset($chosen[$key]) && (string) $chosen[$key] === (string) $value) ? ' selected' : '';
+		};
 		ob_start();
 		if($error !== '') echo '<div class="alert alert-danger csv-import-error">' . $h($error) . '</div>';
 		if(!count($tables)) {
@@ -295,7 +388,7 @@ class CSVImportUI {
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-table">Table</label>
 					<div class="col-sm-6"><select class="form-control" name="table" id="csv-table">
-						<?php foreach($tables as $name => $caption) echo '<option value="' . $h($name) . '">' . $h($caption) . '</option>'; ?>
+						<?php foreach($tables as $name => $caption) echo '<option value="' . $h($name) . '"' . $selected('table', $name) . '>' . $h($caption) . '</option>'; ?>
 					</select></div>
 				</div>
 				<div class="form-group">
@@ -305,24 +398,24 @@ class CSVImportUI {
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-separator">Field separator</label>
 					<div class="col-sm-3"><select class="form-control" name="separator" id="csv-separator">
-						<?php foreach(self::SEPARATORS as $v => $label) echo '<option value="' . $h($v === "\t" ? 'tab' : $v) . '">' . $h($label) . '</option>'; ?>
+						<?php foreach(self::SEPARATORS as $v => $label) echo '<option value="' . $h($v === "\t" ? 'tab' : $v) . '"' . $selected('separator', $v) . '>' . $h($label) . '</option>'; ?>
 					</select></div>
 				</div>
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-quote">Quote character</label>
 					<div class="col-sm-3"><select class="form-control" name="quote" id="csv-quote">
-						<?php foreach(self::QUOTES as $v => $label) echo '<option value="' . $h($v) . '">' . $h($label) . '</option>'; ?>
+						<?php foreach(self::QUOTES as $v => $label) echo '<option value="' . $h($v) . '"' . $selected('quote', $v) . '>' . $h($label) . '</option>'; ?>
 					</select></div>
 				</div>
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-encoding">Encoding</label>
 					<div class="col-sm-3"><select class="form-control" name="encoding" id="csv-encoding">
-						<?php foreach(self::ENCODINGS as $v) echo '<option value="' . $h($v) . '">' . $h($v) . '</option>'; ?>
+						<?php foreach(self::ENCODINGS as $v) echo '<option value="' . $h($v) . '"' . $selected('encoding', $v) . '>' . $h($v) . '</option>'; ?>
 					</select></div>
 				</div>
 				<div class="form-group">
 					<div class="col-sm-offset-3 col-sm-6"><div class="checkbox"><label>
-						<input type="checkbox" name="header" id="csv-header" value="1" checked> The first line holds the column names
+						<input type="checkbox" name="header" id="csv-header" value="1"<?php echo ($chosen['header'] ?? true) ? ' checked' : ''; ?>> The first line holds the column names
 					</label></div></div>
 				</div>
 				<div class="form-group">
@@ -361,6 +454,17 @@ class CSVImportUI {
 		$id = bin2hex(random_bytes(16));
 		if(!move_uploaded_file($file['tmp_name'], "{$folder}/{$id}.csv")) {
 			$this->uploadPage('The CSV file could not be stored.');
+			return;
+		}
+
+		// a file that is not valid in the chosen encoding would lose its characters: refused, with the encoding it is likely in
+		$bad = self::firstInvalidLine("{$folder}/{$id}.csv", $encoding);
+		if($bad > 0) {
+			$likely = self::likelyEncoding("{$folder}/{$id}.csv");
+			@unlink("{$folder}/{$id}.csv");
+			$this->uploadPage("The file is not valid {$encoding}: line {$bad} holds bytes that are no {$encoding} text, so its characters would be lost. " .
+				"It reads as {$likely}, chosen below: upload it again with the encoding it was saved in.",
+				['table' => $table, 'separator' => $separator, 'quote' => $quote, 'encoding' => $likely, 'header' => (bool) Request::val('header')]);
 			return;
 		}
 
@@ -431,6 +535,14 @@ class CSVImportUI {
 				} ?></tbody>
 			</table></div>
 
+			<div class="well well-sm" id="csv-reads">
+				<p>How the values are read:</p>
+				<ul>
+					<?php foreach($this->readingOf($job['table'], $columns, $fields) as $field => $reads) echo '<li><b>' . $h($fields[$field]) . '</b>: ' . $h($reads) . '</li>'; ?>
+				</ul>
+				<p>A value that is not one of these is refused, with its line and the reason, and its row is not imported.</p>
+			</div>
+
 			<?php if(count($keys)) { ?>
 			<div class="form-group">
 				<label for="csv-key">Records are the same when they have the same</label>
@@ -439,7 +551,7 @@ class CSVImportUI {
 				</select>
 			</div>
 			<div class="radio"><label><input type="radio" name="mode" value="insert" id="csv-mode-insert" checked> Skip rows whose record exists already (add new records only)</label></div>
-			<div class="radio"><label><input type="radio" name="mode" value="update" id="csv-mode-update"<?php echo empty($perm['edit']) ? ' disabled' : ''; ?>> Update the existing records from those rows</label></div>
+			<div class="radio"><label><input type="radio" name="mode" value="update" id="csv-mode-update"<?php echo empty($perm['edit']) ? ' disabled' : ''; ?>> Update the existing records from those rows (an empty cell leaves the record's value as it is)</label></div>
 			<?php } else { ?>
 				<input type="hidden" name="mode" value="insert">
 			<?php } ?>
@@ -479,6 +591,16 @@ class CSVImportUI {
 				return;
 			}
 		}
+
+		// the number of values a row has: the heading line's, or the first row's
+		list($fh, $encoding) = self::openCsv(self::jobFolder() . "/{$job['id']}.csv", $job['encoding']);
+		$job['width'] = 0;
+		while($fh && ($record = self::readRecord($fh, $job['separator'], $job['quote'], $encoding)) !== null) {
+			if(!count($record['values'])) continue;
+			$job['width'] = count($record['values']);
+			break;
+		}
+		if($fh) fclose($fh);
 
 		$job['mapping'] = $mapping;
 		$job['mode'] = $mode;
@@ -622,6 +744,11 @@ class CSVImportUI {
 		$job['line'] = $line;
 
 		$this->importRows($job, $rows);
+		// a batch notes refusals in two passes: the report lists them by line, each once
+		foreach(['failures', 'skips'] as $list) {
+			usort($job[$list], function($a, $b) { return $a[0] <=> $b[0]; });
+			$job[$list] = array_slice($job[$list], 0, self::KEPT_FAILURES);
+		}
 
 		if($finished) {
 			$job['state'] = 'done';
@@ -642,6 +769,11 @@ class CSVImportUI {
 	private function importRows(&$job, $rows) {
 		$table = $job['table'];
 		$columns = self::columnsOf($table);
+		$captions = $this->fieldCaptions($table, $columns);
+		foreach($this->readingOf($table, $columns, $captions) as $field => $reads) $columns[$field]['reads'] = $reads;
+		foreach($columns as $field => $column)
+			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field]['lookup'] = $captions[$field] ?? $field;
+		$width = (int) ($job['width'] ?? 0);
 		$pk = getPKFieldName($table);
 		$key = $job['key'];
 		$transform = $this->transformFunctions[$table] ?? null;
@@ -682,6 +814,11 @@ class CSVImportUI {
 		$prepared = [];
 		foreach($rows as list($line, $values)) {
 			$job['counts']['rows']++;
+			if($width > 0 && count($values) != $width) {
+				$this->fail($job, $line, 'The row has ' . count($values) . ' values where ' . ($job['header'] ? 'the heading line' : 'the first row') .
+					" has {$width}: a separator or a quote may be missing or too many");
+				continue;
+			}
 			$data = [];
 			foreach($job['mapping'] as $i => $field) $data[$field] = isset($values[$i]) ? trim($values[$i]) : '';
 			$original = $data;
@@ -709,7 +846,10 @@ class CSVImportUI {
 				$this->fail($job, $line, $error);
 				continue;
 			}
-			$prepared[] = [$line, $stored];
+			// the cells left empty: an update leaves those values as they are
+			$blank = [];
+			foreach($original as $field => $cell) if($cell === '') $blank[$field] = true;
+			$prepared[] = [$line, $stored, $blank];
 		}
 
 		// records that exist already, by key value
@@ -732,7 +872,7 @@ class CSVImportUI {
 		$now = time();
 		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
 		$group = intval(getLoggedGroupID());
-		foreach($prepared as list($line, $stored)) {
+		foreach($prepared as list($line, $stored, $blank)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
 
 			if($keyValue !== null && isset($existing[$keyValue])) {
@@ -750,7 +890,7 @@ class CSVImportUI {
 					$this->fail($job, $line, $error);
 					continue;
 				}
-				$stored = array_merge($stored, $automaticValues(false));
+				$stored = array_merge(array_diff_key($stored, $blank), $automaticValues(false));
 				$sets = [];
 				foreach($stored as $field => $v) {
 					if(is_array($v)) continue;
@@ -826,8 +966,9 @@ class CSVImportUI {
 		$this->note($job, 'failures', $line, $reason);
 	}
 
+	/* notes a row in the report's list; the batch keeps the first KEPT_FAILURES by line */
 	private function note(&$job, $list, $line, $reason) {
-		if(count($job[$list]) < self::KEPT_FAILURES) $job[$list][] = [$line, $reason];
+		$job[$list][] = [$line, $reason];
 	}
 
 	/* ---------------------------------------------------------------------------------------------
@@ -884,6 +1025,35 @@ class CSVImportUI {
 			$captions[$name] = strip_tags((string) $caption) ?: $name;
 		}
 		return $captions;
+	}
+
+	/**
+	 * What the values of the table's date, time and number fields are read as, by field: the text
+	 * that the map page shows and that a refusal gives as its reason.
+	 */
+	private function readingOf($table, $columns, $fields) {
+		$example = '2024-12-31';
+		$shown = function_exists('app_datetime_format') ? date(app_datetime_format('php', 'd'), mktime(0, 0, 0, 12, 31, 2024)) : $example;
+		if($shown !== $example) $example = "{$shown} or {$example}";
+		$times = '23:59, 23:59:59 or 11:59 pm';
+		$reads = [];
+		foreach($columns as $name => $column) {
+			if(!isset($fields[$name]) || $column['auto']) continue;
+			$type = strtolower($column['type']);
+			if(function_exists('lookupQuery') && lookupQuery($table, $name))
+				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";
+			elseif(preg_match('/^(date|datetime|timestamp)\b/', $type))
+				$reads[$name] = "a date: write it as {$example}" . ($type === 'date' ? '' : ", with a time after it such as {$times}");
+			elseif(preg_match('/^time\b/', $type))
+				$reads[$name] = "a time of day: write it as {$times}";
+			elseif(preg_match('/^(decimal|numeric|float|double|real|dec|fixed|tinyint|smallint|mediumint|int|integer|bigint)\b/', $type)) {
+				$format = $this->numberFormats[$table][$name] ?? null;
+				if(is_array($format)) $reads[$name] = 'a number: write it as ' . self::numberForm((string) $format[0], (string) $format[1]);
+				elseif(preg_match('/int/', $type)) $reads[$name] = 'a whole number: write it as 1234 (no thousands separators)';
+				else $reads[$name] = 'a number: write it as ' . self::numberForm('.', '');
+			}
+		}
+		return $reads;
 	}
 
 	/** Columns that identify a record: the primary key and unique columns. */
