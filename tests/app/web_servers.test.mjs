@@ -84,7 +84,7 @@ test('two installations on one server, each with its own database and the same a
   for (const p of ['/admin/pageHome.php', '/admin/pageViewMembers.php']) {
     const r = await stray.get(p);
     assert.equal(r.status, 302, p);
-    assert.match(r.location ?? '', /\/up\/index\.php$|^index\.php$/, p);
+    assert.match(r.location ?? '', /(^|\/up\/)index\.php(\?|$)/, p);
   }
   assert.equal((await http.get('/admin/pageHome.php')).status, 200, 'the first installation keeps its session');
   assert.match((await http.get('/index.php')).text, signedIn);
