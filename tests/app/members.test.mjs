@@ -246,8 +246,9 @@ test('a wrong password is refused with 403; the right one reaches the home page;
   assert.equal(profile.status, 302, 'the profile is for members only');
   assert.match(profile.location, /index\.php\?signIn=1$/);
   const guestHome = await client.get('/index.php');
-  assert.match(guestHome.text, /window\.location = "index\.php\?signIn=1"/, 'the guest, who may open no table, goes to the form');
-  assert.doesNotMatch(guestHome.text, /<strong class="username">/);
+  assert.equal(guestHome.status, 200);
+  assert.match(guestHome.text, /<form method="post" action="index\.php">[\s\S]*id="username"/, 'the guest, who may open no table, gets the form');
+  assert.doesNotMatch(guestHome.text, /window\.location|<strong class="username">/);
 
   // the two included pages are not pages of their own
   const direct = [['/login.php', 'index.php?signIn=1'], ['/home.php', 'index.php']];
@@ -269,6 +270,40 @@ test('a signed-in member who may open no table is told so', async () => {
   assert.match(home.text, /<div class="panel panel-danger">[\s\S]*You don't have permission to access any table/);
   assert.match(home.text, new RegExp(`<a href="${app.server.url}/index\\.php\\?signIn=1"`));
   assert.doesNotMatch(home.text, /class="homepage-links"/);
+});
+
+test('a member deleted, banned or no longer approved between two requests is a guest from the next one, and no page goes round to itself', async () => {
+  const changes = [
+    ['deleted', (name) => q(`DELETE FROM membership_users WHERE memberID='${name}'`)],
+    ['banned', (name) => q(`UPDATE membership_users SET isBanned=1 WHERE memberID='${name}'`)],
+    ['no longer approved', (name) => q(`UPDATE membership_users SET isApproved=0 WHERE memberID='${name}'`)],
+  ];
+  const found = [];
+  for (const [i, [what, change]] of changes.entries()) {
+    const name = `leaving${i}`;
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       SELECT '${name}', MD5('leaving-pass-1'), '${name}@example.org', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Sales staff'`);
+    const client = await signedIn(name, 'leaving-pass-1');
+    const before = await client.get('/customers_view.php');
+    assert.match(before.text, /Carla Widget/, `${what}: the member sees the group's records`);
+
+    change(name);
+    const row = [what];
+    // the next request: the home page, its sign-in address, a table and the profile
+    for (const p of ['/index.php', '/index.php?signIn=1', '/customers_view.php', '/membership_profile.php']) {
+      const r = await client.get(p);
+      const to = r.location && new URL(r.location, `${app.server.url}/`);
+      row.push([p, r.status, to ? to.pathname + to.search : null, /<strong class="username">/.test(r.text), /Carla Widget/.test(r.text),
+        /id="username"/.test(r.text), /window\.location/.test(r.text)]);
+    }
+    found.push(row);
+  }
+  const expected = (what) => [what,
+    ['/index.php', 200, null, false, false, true, false],
+    ['/index.php?signIn=1', 200, null, false, false, true, false],
+    ['/customers_view.php', 200, null, false, false, false, false],
+    ['/membership_profile.php', 302, '/index.php?signIn=1', false, false, false, false]];
+  assert.deepEqual(found, changes.map(([what]) => expected(what)));
 });
 
 test('the home page shows, by group, the tiles of the tables the member may see, counting what the member may view', async () => {
@@ -544,7 +579,7 @@ test('the password reset mails a link, built from the configured address, that w
   const flipped = key.slice(0, -1) + (key.endsWith('0') ? '1' : '0');
   for (const k of [flipped, 'a'.repeat(88), "x' OR '1'='1"]) {
     const r = await client.get(`/membership_passwordReset.php?key=${encodeURIComponent(k)}`);
-    assert.match(r.text, /Invalid username or password\. <a href=membership_passwordReset\.php>/, k);
+    assert.match(r.text, /This password reset link was used already or has expired\. <a href=membership_passwordReset\.php>/, k);
     assert.doesNotMatch(r.text, /name="newPassword"/, k);
   }
 
@@ -560,9 +595,10 @@ test('the password reset mails a link, built from the configured address, that w
   members.pat.password = 'reset-pass-1';
 
   // used once: the link and its form no longer work
-  assert.match((await client.get(`/membership_passwordReset.php?key=${key}`)).text, /Invalid username or password/);
+  assert.match((await client.get(`/membership_passwordReset.php?key=${key}`)).text, /This password reset link was used already or has expired/);
   const reused = await client.post('/membership_passwordReset.php', { key, newPassword: 'evil-pass-1', confirmPassword: 'evil-pass-1', changePassword: 'changePassword' });
-  assert.match(reused.text, /Invalid username or password/);
+  assert.match(reused.text, /This password reset link was used already or has expired/);
+  assert.doesNotMatch(reused.text, /Invalid username or password/);
   await signedIn('pat', 'reset-pass-1');
 
   // an address finds the member too (one with an apostrophe included)
@@ -706,7 +742,7 @@ test('a reset key expires: the link page refuses it at once, the change step 15 
   }
   q("UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-1000 WHERE memberID='nina'");
   const late = await client.post('/membership_passwordReset.php', { key, newPassword: 'late-pass-1', confirmPassword: 'late-pass-1', changePassword: 'changePassword' });
-  assert.match(late.text, /Invalid username or password/);
+  assert.match(late.text, /This password reset link was used already or has expired/);
   q("UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-300 WHERE memberID='nina'");
   const tolerated = await client.post('/membership_passwordReset.php', { key, newPassword: 'late-pass-1', confirmPassword: 'late-pass-1', changePassword: 'changePassword' });
   assert.match(tolerated.text, /Your password was changed successfully/);
@@ -763,6 +799,32 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.equal(adminChange.status, 200);
   assert.match(adminChange.text, /admin\/pageSettings\.php/);
   await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
+});
+
+test('wrong old passwords in the profile count as failed sign-ins of the name', async () => {
+  const pat = await signedIn('pat');
+  const csrf = csrfOf((await pat.get('/membership_profile.php')).text);
+  const change = (oldPassword) => pat.post('/membership_profile.php', { action: 'changePassword', oldPassword, newPassword: 'pat-new-pass', csrf_token: csrf });
+  const failures = () => Number(q('SELECT COUNT(*) FROM membership_signin_failures')[0][0]);
+  const hash = () => q("SELECT passMD5 FROM membership_users WHERE memberID='pat'")[0][0];
+  const before = failures();
+  const hashBefore = hash();
+  const found = [];
+  for (let i = 0; i < 5; i++) found.push((await change(`guess ${i}`)).status);
+  // the name has failed its share from this address: the right old password is not even checked
+  const held = await change(members.pat.password);
+  found.push(held.status);
+  assert.deepEqual(found, [400, 400, 400, 400, 400, 429]);
+  assert.match(held.text, /^Error: This user name has failed to sign in too often: please wait \d+ seconds/);
+  assert.equal(failures(), before + 5, 'the five guesses are counted, the refused attempt is not');
+  assert.match(target((await signIn(newClient(), 'pat', members.pat.password)).location), /loginFailed=1/, 'the sign-in form holds the name up too');
+  assert.equal(hash(), hashBefore, 'the password is unchanged');
+
+  // once the window has passed, the right old password changes it
+  q('UPDATE membership_signin_failures SET failed_ts = failed_ts - 3600');
+  const changed = await change(members.pat.password);
+  assert.equal(changed.status, 200, changed.text);
+  members.pat.password = 'pat-new-pass';
 });
 
 test('the profile stores theme and language, refuses what is not offered, and says when a store fails', async () => {

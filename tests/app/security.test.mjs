@@ -25,12 +25,13 @@ before(async () => { generated = await generateApp('frame-app'); });
 after(() => generated?.remove());
 
 // A served copy with the owner's pages: { dir, url, dbName, close }.
-async function serveCopy() {
+// `env` adds to the server's environment.
+async function serveCopy(env = {}) {
   const copy = tempFolder('dravona-security-');
   fs.cpSync(generated.dir, copy.dir, { recursive: true });
   for (const page of PAGES) fs.copyFileSync(path.join(fixtures, 'pages', page), path.join(copy.dir, page));
   switchOffSetupCaptcha(copy.dir);
-  const server = await startPhpServer(copy.dir);
+  const server = await startPhpServer(copy.dir, { env });
   const app = {
     dir: copy.dir, url: server.url, dbName: null,
     async close() {
@@ -43,8 +44,8 @@ async function serveCopy() {
 }
 
 // An installed copy: setup completed by `admin` (an HttpClient then signed in as the administrator).
-async function installedCopy() {
-  const app = await serveCopy();
+async function installedCopy(env = {}) {
+  const app = await serveCopy(env);
   app.admin = new HttpClient(app.url);
   app.setup = await completeSetup(app.admin);
   app.dbName = app.setup.dbName;
@@ -106,6 +107,7 @@ describe('the setup form', () => {
   const EMAIL_INVALID = 'Invalid email address. Please go back and correct your email address.';
   const BAD_TOKEN = 'Oops! Something went wrong with this page. Please go back and retry.';
   const TOO_LONG = /^The password is too long: it may hold at most 72 bytes/;
+  const TOO_WEAK = /^The password is too weak: use at least 8 characters/;
   const account = { username: 'admin', email: 'admin@example.com', password: 'Good pass 1', confirmPassword: 'Good pass 1' };
 
   // One uninstalled copy; `http` has opened the form, `post()` sends it with the form's token.
@@ -156,14 +158,16 @@ describe('the setup form', () => {
     { what: 'three characters', fields: { password: 'abc', confirmPassword: 'abc' }, errors: [PASSWORD_INVALID] },
     { what: 'three characters of five bytes', fields: { password: 'ééa', confirmPassword: 'ééa' }, errors: [PASSWORD_INVALID] },
     // accepted passwords, kept from being saved by a confirmation that differs
-    { what: 'four characters', fields: { password: 'éééé', confirmPassword: 'b' }, errors: [NO_MATCH] },
+    { what: 'four characters, weak as the form marks them', fields: { password: 'éééé', confirmPassword: 'b' }, errors: [TOO_WEAK, NO_MATCH] },
+    { what: 'a widely used password', fields: { password: 'password1', confirmPassword: 'password1' }, errors: [TOO_WEAK] },
+    { what: 'the user name in the password', fields: { password: 'Admin-2024', confirmPassword: 'Admin-2024' }, errors: [TOO_WEAK] },
     { what: 'a confirmation that differs by a trailing blank', fields: { confirmPassword: 'Good pass 1 ' }, errors: [NO_MATCH] },
   ]));
 
   test('a password longer than 72 bytes is refused with a clear message', () => expectRefused([
     { what: '73 bytes', fields: { password: 'a'.repeat(73), confirmPassword: 'a'.repeat(73) }, errors: [TOO_LONG] },
     { what: '37 characters of 74 bytes', fields: { password: 'é'.repeat(37), confirmPassword: 'é'.repeat(37) }, errors: [TOO_LONG] },
-    { what: '72 bytes, accepted', fields: { password: 'a'.repeat(72), confirmPassword: 'b' }, errors: [NO_MATCH] },
+    { what: '72 bytes, accepted', fields: { password: `Aa1!${'xy'.repeat(34)}`, confirmPassword: 'b' }, errors: [NO_MATCH] },
   ]));
 
   test('the form and its connection test need the form\'s token', async () => {
@@ -185,7 +189,8 @@ describe('the setup form', () => {
   // last: it installs the application
   test('the longest password allowed installs', async () => {
     const dbName = freshName();
-    const save = await post(dbName, { password: 'a'.repeat(72), confirmPassword: 'a'.repeat(72) });
+    const longest = `Aa1!${'xy'.repeat(34)}`;
+    const save = await post(dbName, { password: longest, confirmPassword: longest });
     assert.match(save.text, /\?finish=1/);
     assert.ok(databaseExists(dbName));
   });
@@ -496,6 +501,58 @@ describe('an installed application', () => {
     assert.equal((await probe('save=1')).saved, true);
     assert.match(keyOf() ?? '', /^[0-9a-f]{64}$/);
     assert.notEqual(keyOf(), key);
+  });
+});
+
+describe('an installed application that can draw no captcha (PHP without GD)', () => {
+  let app;
+  let ini;
+  before(async () => {
+    // PHP's own extensions but GD (and the other picture library)
+    ini = tempFolder('dravona-no-gd-');
+    const confD = '/etc/php/8.2/cli/conf.d';
+    for (const f of fs.readdirSync(confD)) if (!/-(gd|imagick)\.ini$/.test(f)) fs.copyFileSync(path.join(confD, f), path.join(ini.dir, f));
+    app = await installedCopy({ PHP_INI_SCAN_DIR: ini.dir });
+    const config = path.join(app.dir, 'config.php');
+    fs.writeFileSync(config, fs.readFileSync(config, 'utf8').replace('\t$adminConfig = [\n', "\t$adminConfig = [\n\t\t'trustedProxies' => '127.0.0.1',\n"));
+  });
+  after(async () => { await app?.close(); ini?.remove(); });
+
+  test("strangers' failures slow the name down with growing waits, and never shut its owner out", async () => {
+    const { username, password } = app.setup;
+    assert.equal(execFileSync('php', ['-r', "echo function_exists('imagecreatetruecolor') ? 'GD' : 'no GD';"],
+      { env: { ...process.env, PHP_INI_SCAN_DIR: ini.dir }, encoding: 'utf8' }), 'no GD');
+    const attempt = async (address, pass) => {
+      const client = new HttpClient(app.url);
+      const r = await postSignIn(client, username, pass, { page: '/owner-page.php', headers: { 'x-forwarded-for': address } });
+      assert.equal(r.status, 302);
+      const to = new URL(r.location, app.url);
+      if (to.searchParams.get('loginFailed') === '1') return { outcome: 'failed' };
+      if (to.searchParams.has('signIn')) {
+        const form = await client.get(`${to.pathname}${to.search}`);
+        return { outcome: 'wait', seconds: Number(/please wait (\d+) seconds/.exec(form.text)?.[1]) };
+      }
+      return { outcome: to.pathname };
+    };
+    const counted = () => Number(sql('SELECT COUNT(*) FROM `membership_signin_failures`', app.dbName)[0][0]);
+    const waitPasses = () => sql('UPDATE `membership_signin_failures` SET `failed_ts` = `failed_ts` - 60', app.dbName);
+    // strangers at four addresses, four guesses each (below the bound of one address); past ten
+    // failures of the name, each guess comes after the name's wait
+    const guesses = [];
+    for (let n = 0; n < 16; n++) {
+      if (n >= 10) waitPasses();
+      guesses.push((await attempt(`203.0.113.${1 + Math.floor(n / 4)}`, `guess ${n}`)).outcome);
+    }
+    assert.deepEqual(guesses, Array(16).fill('failed'));
+    // the wait after sixteen holds up the owner's right password too, unchecked and uncounted
+    const before = counted();
+    const waited = await attempt('198.51.100.4', password);
+    assert.equal(waited.outcome, 'wait');
+    assert.ok(waited.seconds > 4 && waited.seconds <= 60, `a wait of ${waited.seconds} s`);
+    assert.equal(counted(), before);
+    // once it has passed the owner signs in: the name was slowed down, never shut
+    waitPasses();
+    assert.deepEqual(await attempt('198.51.100.4', password), { outcome: '/index.php' });
   });
 });
 

@@ -10,10 +10,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import { HttpClient, completeSetup as setupAs, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { admin, completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
-import { readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
+import { openToServer, readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
 
 const png = () => execFileSync('php', ['-r', '$i = imagecreatetruecolor(20, 20); imagefill($i, 0, 0, imagecolorallocate($i, 200, 50, 50)); imagepng($i);']);
 
@@ -49,6 +49,51 @@ after(async () => {
   await apache?.stop();
   for (const db of databases) sql(`DROP DATABASE IF EXISTS \`${db}\``);
   work?.remove();
+});
+
+test('two installations on one server, each with its own database and the same administrator name: a session is good only where it was made', async () => {
+  // a second copy of the application beside the first, set up with another password
+  const upDir = path.join(path.dirname(appDir), 'up');
+  await generateProject(exampleProject, upDir);
+  disableSetupCaptcha(upDir);
+  openToServer(upDir);
+  const up = new HttpClient(`${apache.url}/up`);
+  const { dbName } = await setupAs(up, { username: admin.username, password: 'Another pass!7' });
+  databases.push(dbName);
+  const signedIn = new RegExp(`<strong class="username">${admin.username}</strong>`);
+  assert.match((await up.get('/index.php')).text, signedIn, 'signed in at the second installation');
+  assert.match((await http.get('/index.php')).text, signedIn, 'and at the first');
+
+  // the session cookie goes to its own folder only
+  for (const [folder, base] of [['/shop/', apache.appUrl], ['/up/', `${apache.url}/up`]]) {
+    const r = await fetch(`${base}/index.php?signIn=1`);
+    await r.text();
+    const cookies = r.headers.getSetCookie();
+    assert.ok(cookies.length, folder);
+    for (const c of cookies) assert.match(c, new RegExp(`; path=${folder.replaceAll('/', '\\/')}(;|$)`, 'i'), c);
+  }
+
+  // the first installation's cookie sent to the second (as a client that ignores the path would):
+  // a guest there, its admin pages refused, and the first installation's session untouched
+  const stray = new HttpClient(`${apache.url}/up`);
+  stray.cookies = new Map(http.cookies);
+  const home = await stray.get('/index.php');
+  assert.equal(home.status, 200);
+  assert.doesNotMatch(home.text, /<strong class="username">/);
+  assert.match(home.text, /id="username"/, 'the sign-in form');
+  for (const p of ['/admin/pageHome.php', '/admin/pageViewMembers.php']) {
+    const r = await stray.get(p);
+    assert.equal(r.status, 302, p);
+    assert.match(r.location ?? '', /(^|\/up\/)index\.php(\?|$)/, p);
+  }
+  assert.equal((await http.get('/admin/pageHome.php')).status, 200, 'the first installation keeps its session');
+  assert.match((await http.get('/index.php')).text, signedIn);
+  // and the other way round
+  const back = new HttpClient(apache.appUrl);
+  back.cookies = new Map(up.cookies);
+  assert.doesNotMatch((await back.get('/index.php')).text, /<strong class="username">/);
+  assert.equal((await back.get('/admin/pageHome.php')).status, 302);
+  assert.equal((await up.get('/admin/pageHome.php')).status, 200);
 });
 
 // A multipart post of the record form of projects, with the form's token.
@@ -253,6 +298,7 @@ function ruleSite(name) {
   fs.mkdirSync(path.join(dir, 'tmp'), { recursive: true });
   fs.mkdirSync(path.join(dir, 'admin/backups'), { recursive: true });
   fs.copyFileSync(path.join(appDir, 'images/.htaccess'), path.join(dir, 'images/.htaccess'));
+  fs.copyFileSync(path.join(appDir, '.htaccess'), path.join(dir, '.htaccess'));
   for (const folder of ['tmp', 'admin/backups']) fs.writeFileSync(path.join(dir, folder, '.htaccess'), '# No file of this folder is served.\n<IfModule mod_authz_core.c>\n\tRequire all denied\n</IfModule>\n');
   fs.writeFileSync(path.join(dir, 'index.php'), "<?php echo 'app ' . 'ran';");
   fs.writeFileSync(path.join(dir, 'images/probe.php'), "<?php echo 'probe ' . 'ran';");
@@ -293,7 +339,7 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
     },
     {
       what: 'AllowOverride FileInfo alone', allowOverride: 'FileInfo', readme: false,
-      expect: [['index.php', 200, 'text/html', '', false], ['images/probe.php', 500, '', '', false], ['images/page.html', 500, '', '', false],
+      expect: [['index.php', 500, '', '', false], ['images/probe.php', 500, '', '', false], ['images/page.html', 500, '', '', false],
         ['images/pic.png', 500, '', '', false], ['tmp/plugin.zip', 500, '', '', false], ['admin/backups/dump.sql', 500, '', '', false]],
     },
   ];
@@ -307,6 +353,51 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
       await server.stop();
     }
   }
+});
+
+test('every server refuses hidden files and folders but .well-known/, and lists no folder', async () => {
+  // [address, served (200), a folder listing in the answer, a hidden file's text in the answer]
+  const probes = [
+    ['.git/config', false], ['.git/', false], ['.env', false], ['.user.ini', false], ['.htaccess', false],
+    ['images/.hidden.txt', false], ['images/%2Ehidden.txt', false], ['resources/.hidden/notes.txt', false],
+    ['resources/', false], ['resources/lib/', false], ['images/', false],
+    ['.well-known/acme-challenge/token.txt', true], ['resources/lib/notes.txt', true], ['index.php', true],
+  ];
+  const servers = [
+    ['Apache with the .htaccess files', (dir) => startApache(dir, { allowOverride: 'All' })],
+    ['Apache with AllowOverride AuthConfig FileInfo', (dir) => startApache(dir, { allowOverride: 'AuthConfig FileInfo' })],
+    ["Apache with the README's rules", (dir) => startApache(dir, {
+      allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', dir),
+    })],
+    ["nginx with the README's rules", (dir) => startNginx(dir, { locations: readmeBlock('nginx reads no `.htaccess`') })],
+    ["PHP's server through the router", async (dir) => { const s = await startPhpServer(dir); return { ...s, appUrl: s.url }; }],
+  ];
+  const found = [];
+  for (const [what, start] of servers) {
+    const dir = ruleSite(`hidden-${what.replace(/\W+/g, '-')}`);
+    fs.mkdirSync(path.join(dir, '.git'));
+    fs.writeFileSync(path.join(dir, '.git/config'), '[core] hidden-text');
+    fs.writeFileSync(path.join(dir, '.env'), 'DB_PASSWORD=hidden-text');
+    fs.writeFileSync(path.join(dir, '.user.ini'), '; hidden-text');
+    fs.writeFileSync(path.join(dir, 'images/.hidden.txt'), 'hidden-text');
+    fs.mkdirSync(path.join(dir, 'resources/lib'), { recursive: true });
+    fs.mkdirSync(path.join(dir, 'resources/.hidden'));
+    fs.writeFileSync(path.join(dir, 'resources/.hidden/notes.txt'), 'hidden-text');
+    fs.writeFileSync(path.join(dir, 'resources/lib/notes.txt'), 'notes');
+    fs.mkdirSync(path.join(dir, '.well-known/acme-challenge'), { recursive: true });
+    fs.writeFileSync(path.join(dir, '.well-known/acme-challenge/token.txt'), 'challenge');
+    const server = await start(dir);
+    try {
+      for (const [p] of probes) {
+        const r = await fetch(`${server.appUrl}/${p}`, { redirect: 'manual' });
+        const text = await r.text();
+        found.push([what, p, r.status === 200, /Index of|notes\.txt|hidden\.txt/.test(text) && !/^notes$/.test(text), /hidden-text|\[core\]|htaccess|Require/.test(text)]);
+      }
+    } finally {
+      await server.stop();
+    }
+  }
+  assert.deepEqual(found, servers.flatMap(([what]) => probes.map(([p, served]) => [what, p, served, false, false])));
 });
 
 test("PHP's server, which reads no .htaccess, serves through a router that applies their rules", async () => {

@@ -23,8 +23,12 @@ class Authentication {
 	 * refused, without a password check, until the oldest of those failures is
 	 * older than the window. So a stranger's guesses hold up the stranger, not
 	 * the member. Past SIGNIN_FAILURES_BEFORE_CAPTCHA failures of a name from
-	 * all addresses together, a sign-in of that name also needs the captcha
-	 * (refused where no captcha can be drawn). Names are counted as the
+	 * all addresses together, a sign-in of that name also needs the captcha.
+	 * Where no captcha can be drawn, the name is slowed down instead, so that
+	 * no stranger can lock its owner out: an attempt is taken only once a wait
+	 * has passed since the name's latest failure, a wait that doubles with
+	 * every further failure, from one second up to SIGNIN_WAIT_MAX seconds
+	 * (an attempt before then is refused unchecked and not counted). Names are counted as the
 	 * database compares them: "Admin", "ádmin" and "admin" are one name. The
 	 * failures are kept in the database, so every server process sees them.
 	 */
@@ -32,6 +36,7 @@ class Authentication {
 	const SIGNIN_FAILURES_PER_ADDRESS = 20;
 	const SIGNIN_FAILURES_BEFORE_CAPTCHA = 10;
 	const SIGNIN_WINDOW = 900;
+	const SIGNIN_WAIT_MAX = 60;
 	const SIGNIN_FAILURES_TABLE = 'membership_signin_failures';
 
 	/**
@@ -50,6 +55,9 @@ class Authentication {
 	/** Member records read during this request, by member ID. */
 	private static $cache = [];
 
+	/** True when the last member lookup could not ask the database. */
+	private static $lookupFailed = false;
+
 	/**
 	 * Starts or resumes the application's session with safe cookie settings.
 	 * A script that defines RESUME_SESSION_ONLY as true before it includes the
@@ -65,6 +73,8 @@ class Authentication {
 			@ini_set('session.cookie_httponly', '1');
 			@ini_set('session.cookie_samesite', 'Lax');
 			if(self::isHttps()) @ini_set('session.cookie_secure', '1');
+			// the cookie goes to this installation's folder only, not to others on the same host
+			@ini_set('session.cookie_path', self::cookiePath());
 			if(defined('SESSION_NAME')) {
 				$name = preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME);
 				if($name === '' || ctype_digit($name)) $name = 'app' . $name;
@@ -75,6 +85,57 @@ class Authentication {
 		if(defined('RESUME_SESSION_ONLY') && RESUME_SESSION_ONLY && empty($_COOKIE[session_name()])) return;
 
 		@session_start();
+		if(session_status() == PHP_SESSION_ACTIVE) self::keepSessionToInstallation();
+	}
+
+	/**
+	 * The folder of the application in the addresses of this request ('/shop/' for
+	 * /shop/admin/pageHome.php), as cookies are scoped to it; '/' where it cannot
+	 * be told from the script's name and file.
+	 */
+	public static function cookiePath() {
+		$app = realpath(defined('APP_DIR') ? APP_DIR : dirname(__DIR__, 2));
+		$script = realpath((string) ($_SERVER['SCRIPT_FILENAME'] ?? ''));
+		$name = str_replace('\\', '/', (string) ($_SERVER['SCRIPT_NAME'] ?? ''));
+		if($app === false || $script === false || strpos($script, $app . DIRECTORY_SEPARATOR) !== 0) return '/';
+
+		// the script's place inside the application folder, taken off the end of its address
+		$inside = '/' . str_replace('\\', '/', substr($script, strlen($app) + 1));
+		if(strlen($name) <= strlen($inside) || substr($name, -strlen($inside)) !== $inside) return '/';
+		$folder = substr($name, 0, -strlen($inside));
+		if($folder === '' || $folder[0] !== '/') return '/';
+
+		// as the browser sends it in its requests
+		$path = implode('/', array_map('rawurlencode', explode('/', $folder))) . '/';
+		return preg_match('/^\/[A-Za-z0-9\/%._~!$&\'()*+=:@-]*$/', $path) ? $path : '/';
+	}
+
+	/**
+	 * What tells this installation from any other on the host: its folder, its tenant and
+	 * the random key that its setup wrote into its configuration.
+	 */
+	private static function installationMark() {
+		$app = defined('APP_DIR') ? APP_DIR : dirname(__DIR__, 2);
+		$dir = realpath($app);
+		return hash('sha256', implode("\0", ['installation', $dir === false ? $app : $dir, self::tenantIdPadded(), self::adminConfig('jwtSecret')]));
+	}
+
+	/**
+	 * A session is good only in the installation that made it: a session of another one
+	 * (another folder on the same host, or this folder before a new setup) is left as it is
+	 * to its owner, and this request goes on in a new, empty session.
+	 */
+	private static function keepSessionToInstallation() {
+		$mark = self::installationMark();
+		if(isset($_SESSION['installation']) && is_string($_SESSION['installation']) && hash_equals($_SESSION['installation'], $mark)) return;
+
+		if(!empty($_SESSION)) {
+			@session_regenerate_id(false);
+			$_SESSION = [];
+		}
+		$_SESSION['installation'] = $mark;
+		self::$requestMember = null;
+		self::$cache = [];
 	}
 
 	/**
@@ -120,7 +181,14 @@ class Authentication {
 		$state = self::signInState($username, $address);
 		if($state === 'captcha') {
 			if(!class_exists('Captcha') || !Captcha::available()) {
-				$state = 'blocked';
+				// no captcha to ask for: the name is slowed down, its owner is not shut out
+				$wait = self::signInWait($username);
+				if($wait > 0) {
+					self::failedSignInHook($username, $password);
+					WindowMessages::add(self::waitMessage($wait), 'alert alert-danger');
+					self::go('index.php?signIn=1');
+					return;
+				}
 			} elseif(!self::signInCaptchaAnswered($username)) {
 				self::go('index.php?signIn=1');
 				return;
@@ -130,14 +198,7 @@ class Authentication {
 		$memberID = $blocked ? false : self::checkPassword($username, $password);
 		if($memberID === false) {
 			if(!$blocked) self::recordFailedSignIn($username, $address);
-			if(function_exists('login_failed')) {
-				$args = [];
-				login_failed([
-					'username' => $username,
-					'password' => $password,
-					'IP' => isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '',
-				], $args);
-			}
+			self::failedSignInHook($username, $password);
 			self::go('index.php?loginFailed=1');
 			return;
 		}
@@ -190,6 +251,44 @@ class Authentication {
 
 		if((int) $row[0] >= self::SIGNIN_FAILURES_PER_NAME || (int) $row[1] >= self::SIGNIN_FAILURES_PER_ADDRESS) return 'blocked';
 		return (int) $row[2] >= self::SIGNIN_FAILURES_BEFORE_CAPTCHA ? 'captcha' : 'open';
+	}
+
+	/**
+	 * Seconds that a sign-in of the user name must still wait where no captcha
+	 * can be asked for: 0 below SIGNIN_FAILURES_BEFORE_CAPTCHA failures of the
+	 * name within the window; from there one second after the name's latest
+	 * failure, doubled with each further failure, at most SIGNIN_WAIT_MAX.
+	 */
+	public static function signInWait($username) {
+		$since = time() - self::SIGNIN_WINDOW;
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$name = self::nameDigest($username);
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT COUNT(1), MAX(`failed_ts`) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		if(!$row) return 0;
+
+		$beyond = (int) $row[0] - self::SIGNIN_FAILURES_BEFORE_CAPTCHA;
+		if($beyond < 0) return 0;
+		$delay = $beyond >= 6 ? self::SIGNIN_WAIT_MAX : min(self::SIGNIN_WAIT_MAX, 1 << $beyond);
+		return max(0, (int) $row[1] + $delay - time());
+	}
+
+	/** What the sign-in form says to a name that must wait $seconds. */
+	public static function waitMessage($seconds) {
+		$text = self::text('sign in wait', 'This user name has failed to sign in too often: please wait <SECONDS> seconds before you try again.');
+		return str_replace('<SECONDS>', (string) (int) $seconds, $text);
+	}
+
+	/** Tells the `login_failed` hook of a failed sign-in. */
+	private static function failedSignInHook($username, $password) {
+		if(!function_exists('login_failed')) return;
+		$args = [];
+		login_failed([
+			'username' => $username,
+			'password' => $password,
+			'IP' => isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '',
+		], $args);
 	}
 
 	/**
@@ -337,6 +436,38 @@ class Authentication {
 			|| strtolower((string) ($_SERVER['HTTP_X_FORWARDED_SSL'] ?? '')) === 'on';
 	}
 
+	const PASSWORD_TOO_WEAK = 'The password is too weak: use at least 8 characters with upper and lower case letters, digits and signs such as !@#$%, and neither the user name nor a widely used password.';
+
+	/**
+	 * How strong a password is, as the forms' script (passwordStrength() of common.js) rates it
+	 * while it is typed: 'weak' (marked red), 'good' or 'strong'. Lengths count characters.
+	 */
+	public static function passwordStrength($password, $username = '') {
+		$password = (string) $password;
+		$username = (string) $username;
+		$lower = mb_strtolower($password, 'UTF-8');
+		$length = strlen(mb_convert_encoding($password, 'UTF-16LE', 'UTF-8')) / 2;
+		$common = ['123456', '12345678', '123456789', '1234567890', '12345', '111111', '000000', '654321', '987654321',
+			'qwerty', 'qwertyuiop', 'asdfgh', 'asdfghjkl', 'zxcvbnm', '1q2w3e4r',
+			'password', 'password1', 'passw0rd', 'letmein', 'welcome', 'welcome1', 'admin', 'master',
+			'monkey', 'dragon', 'football', 'baseball', 'sunshine', 'iloveyou', 'princess'];
+
+		$score = 0;
+		if($username !== '' && mb_strpos($lower, mb_strtolower($username, 'UTF-8'), 0, 'UTF-8') !== false) $score -= 5;
+		if($length < 8) $score -= 3;
+		elseif($length >= 12) $score += 5;
+		else $score += 3;
+		if(preg_match('/[0-9]/', $password)) $score += 2;
+		if(preg_match('/[!@#$%^&*?_~]/', $password)) $score += 3;
+		if(preg_match('/[a-z]/', $password) && preg_match('/[A-Z]/', $password)) $score += 3;
+		if(preg_match('/(.)\1\1/su', $password)) $score -= 2;
+		if(in_array($lower, $common, true)) $score -= 5;
+
+		if($score >= 9) return 'strong';
+		if($score >= 6) return 'good';
+		return 'weak';
+	}
+
 	/** True for a password longer than the password hash reads. */
 	public static function passwordTooLong($password) {
 		return strlen((string) $password) > self::PASSWORD_MAX_BYTES;
@@ -389,6 +520,8 @@ class Authentication {
 		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
 
 		$_SESSION['memberID'] = $memberID;
+		// the configuration may be new since the session began (the setup signs its administrator in)
+		$_SESSION['installation'] = self::installationMark();
 		$info = self::getMemberInfo($memberID);
 		$_SESSION['memberGroupID'] = isset($info['groupID']) ? $info['groupID'] : null;
 		unset($_SESSION['tfa_tries']);
@@ -499,12 +632,13 @@ class Authentication {
 		// The query's own error handling may ask who is signed in: answer that from here
 		// rather than querying again without end (as before the membership tables exist).
 		static $looking = [];
-		if(isset($looking[$memberID])) return [];
+		if(isset($looking[$memberID])) { self::$lookupFailed = true; return []; }
 		$looking[$memberID] = true;
 
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT u.*, g.`name` AS `groupName` FROM `membership_users` u LEFT JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}' LIMIT 1", $eo);
+		if(!$res) self::$lookupFailed = true;
 		$row = $res ? db_fetch_assoc($res) : false;
 		unset($looking[$memberID]);
 		if(!$row) return [];
@@ -558,10 +692,26 @@ class Authentication {
 		return self::sessionMember();
 	}
 
+	/**
+	 * The member the session is signed in as, null for a guest. A member who no longer
+	 * exists, is banned or is no longer approved is no member of the session any more: the
+	 * session goes on as a guest's from this request.
+	 */
 	private static function sessionMember() {
 		if(empty($_SESSION['memberID'])) return null;
 		$memberID = strtolower((string) $_SESSION['memberID']);
-		return $memberID === self::anonymousMember() ? null : $memberID;
+		if($memberID === self::anonymousMember()) return null;
+
+		self::$lookupFailed = false;
+		$info = self::getMemberInfo($memberID);
+		if($info && empty($info['isBanned']) && !empty($info['isApproved'])) return $memberID;
+
+		// the sign-in ends for good, unless the database could not say (it may answer next time)
+		if(!self::$lookupFailed && session_status() == PHP_SESSION_ACTIVE) {
+			unset($_SESSION['memberID'], $_SESSION['memberGroupID']);
+			if(!headers_sent()) @session_regenerate_id(true);
+		}
+		return null;
 	}
 
 	private static function isSignInRequest() {
