@@ -217,7 +217,8 @@ TEST(CommonJs, CaptionEscaping) {
     EXPECT_EQ(text.find("</script>"), std::string::npos);
     // the caption reaches the script as it was
     const std::string out = nodeEval(
-        "var $j = function() { return { removeClass: function() {}, remove: function() {} }; };\n"
+        "var $j = function() { var none = { removeClass: function() { return none; }, remove: function() { return none; }, not: function() { return none; },\n"
+        "  filter: function() { return none; }, first: function() { return none; }, closest: function() { return none; }, length: 0 }; return none; };\n"
         "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; }, value: function() { return true; } } };\n" +
             text,
         "t_validateData(true); process.stdout.write(JSON.stringify(seen[0]));");
