@@ -16,6 +16,7 @@ std::vector<std::pair<std::string, std::string>> entries(const MyField& field) {
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     switch (rule.kind) {
         case ValueRule::Kind::Whole:
+            if (rule.year) return {{"kind", "'whole'"}, {"low", quoted(rule.low)}, {"high", quoted(rule.high)}, {"year", "true"}};
             return {{"kind", "'whole'"}, {"low", quoted(rule.low)}, {"high", quoted(rule.high)}};
         case ValueRule::Kind::Number:
             return {{"kind", "'number'"},
@@ -32,6 +33,10 @@ std::vector<std::pair<std::string, std::string>> entries(const MyField& field) {
                     {"email", flag(rule.email)}};
         case ValueRule::Kind::Timestamp:
             return {{"kind", "'timestamp'"}};
+        case ValueRule::Kind::DateTime:
+            return {{"kind", "'datetime'"}};
+        case ValueRule::Kind::Time:
+            return {{"kind", "'time'"}};
         case ValueRule::Kind::None:
             break;
     }

@@ -240,6 +240,8 @@ ValueRule MyField::valueRule() const {
     ValueRule rule;
     // a lookup stores its parent's key, an upload the name the server gives the file
     if (!ParentTable.empty() || pAllowImageUpload) return rule;
+    // a date or time chosen from a list of options is the option's text
+    if (!CSValueList.empty() && (pDataType == dtDateTime || pDataType == dtTime || pDataType == dtTimeStamp)) return rule;
     const bool limits = canHaveMinMaxValues();
     if (pDataType >= dtTinyInt && pDataType <= dtBigInt) {
         rule.kind = ValueRule::Kind::Whole;
@@ -259,11 +261,16 @@ ValueRule MyField::valueRule() const {
         rule.high = exactDouble(limits ? checkedMaxValue() : columnMaxValue());
     } else if (pDataType == dtTimeStamp) {
         rule.kind = ValueRule::Kind::Timestamp;
+    } else if (pDataType == dtDateTime) {
+        rule.kind = ValueRule::Kind::DateTime;
+    } else if (pDataType == dtTime) {
+        rule.kind = ValueRule::Kind::Time;
     } else if (pDataType == dtYear) {
         // four digits: MariaDB reads a year of one or two digits as one of 1970 to 2069
         rule.kind = ValueRule::Kind::Whole;
         rule.low = "1901";
         rule.high = "2155";
+        rule.year = true;
     } else if (pDataType == dtChar || pDataType == dtVarChar) {
         rule.kind = ValueRule::Kind::Text;
         rule.maxChars = std::clamp(pLength, 1, pDataType == dtChar ? 255 : 65535);

@@ -26,7 +26,9 @@ enum DataTypeCode : int {
 // What a value typed into a field's form must be for the field's column to hold it as typed. The
 // form's check in the browser and the record scripts' check on the server are both written from it.
 struct ValueRule {
-    enum class Kind { None, Whole, Number, Text, Timestamp };
+    // DateTime: a date and time of the application's format (years 1000 to 9999); Time: a time of
+    // day; Timestamp: a wall time 'Y-m-d H:i[:s]' of the application's zone within the column's range
+    enum class Kind { None, Whole, Number, Text, Timestamp, DateTime, Time };
     Kind kind = Kind::None;
     std::string low, high;  // Whole: exact integers; Number: decimals that read back as the same double
     int wholeDigits = -1;   // Number: the most digits before the point, -1 for any
@@ -36,6 +38,7 @@ struct ValueRule {
     long long maxChars = 0; // Text: the most characters, 0 for no such limit
     long long maxBytes = 0; // Text: the most bytes (UTF-8), 0 for no such limit
     bool email = false;     // Text: an e-mail address (the field links to it)
+    bool year = false;      // Whole: a year, shown without grouping of digits
 };
 
 // A plain object with public members. A new object holds zero values (empty texts, 0, false,

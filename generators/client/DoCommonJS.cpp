@@ -72,9 +72,8 @@ std::string tableValidationText(const MyTable& table) {
     for (const MyField& f : table.Fields) {
         if (isRequired(f)) required.push_back(&f);
         if (isUpload(f)) uploads.push_back(&f);
-        // every value that the form sends and its column would not hold as typed (a TIMESTAMP's
-        // range is the server's to check)
-        if (!f.pHideInDetailView && !f.pReadOnly && !f.pCheckBox && !f.pAutoIncrement && f.pDataType != dtTimeStamp && !jsValueRule(f).empty()) ranges.push_back(&f);
+        // every value that the form sends and its column would not hold as typed
+        if (!f.pHideInDetailView && !f.pReadOnly && !f.pCheckBox && !f.pAutoIncrement && !jsValueRule(f).empty()) ranges.push_back(&f);
     }
 
     std::string requiredBlock;

@@ -188,6 +188,13 @@ private:
     // ---- record loading: the controls' values from the record, or a new record's ---------------
 
     void recordLoading() {
+        v_.list("TIMESTAMPS");
+        for (const MyField& f : t_.Fields)
+            if (f.pDataType == dtTimeStamp) v_.add("TIMESTAMPS", fieldEntry(f));
+        v_.list("FLOATS");
+        for (const MyField& f : t_.Fields)
+            if (f.pDataType == dtFloat && f.columnDecimals() > 0)
+                v_.add("FLOATS", fieldEntry(f).set("DECIMALS", std::to_string(f.columnDecimals())));
         v_.list("LOADED_VALUES").list("NEW_COMBOS");
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
@@ -419,7 +426,7 @@ private:
                 shown = "AUTOMATIC";
             } else if (f.pDataType == dtTime && timeFormat() == 12) {
                 shown = "TIME12";
-            } else if ((f.pDataType == dtDateTime || f.pDataType == dtTimeStamp) && !f.pDefault.empty()) {
+            } else if (f.pDataType == dtDateTime && !f.pDefault.empty()) {
                 shown = "DATETIME";
             }
             oneOf(value, {"FROM_FILTER", "AUTOMATIC", "TIME12", "DATETIME", "AS_DEFAULT"}, shown);

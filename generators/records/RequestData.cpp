@@ -69,7 +69,7 @@ long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimi
 // request-data.php, of which each entry has one on.
 constexpr std::string_view kReadings[] = {
     "AUTOMATIC", "FIXED_DATE", "MULTIPLE_CHOICE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP",
-    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
+    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
 };
 
 // The entry of the field `field` in $data, read the way `reading` names.
@@ -128,6 +128,9 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         return withDefault(dateDefault ? "DATETIME_WITH_DEFAULT" : "DATETIME");
     }
     if (f.pDataType == dtDate) return withDefault(dateDefault ? "DATE_WITH_DEFAULT" : "DATE");
+    // a moment typed as the application's wall time, kept in UTC (the connection's zone)
+    if (f.pDataType == dtTimeStamp && f.ParentTable.empty() && f.CSValueList.empty() && main.empty())
+        return withDefault("TIMESTAMP");
     if (f.pAllowImageUpload) return uploadEntry(f, defaultFileUploadLimit);
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
     if (f.pCheckBox) return readAs("CHECKBOX", fn);

@@ -282,6 +282,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fixedText(CommonText("incCommon/request_cache.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/check_record_permission.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/typed_form_script.php"), TextForm::PhpBody),
         tableLists,
         FnNavMenus(),
         fixedText(CommonText("incCommon/StyleSheet.php"), TextForm::PhpBody),

@@ -290,7 +290,9 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                                      {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
         cls = "col-lg-offset-3 col-lg-9";
     } else if (field.pDataType == dtTimeStamp) {
-        control = filledInline(DvFieldText("timestamp.html"), {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()}});
+        control = filledInline(DvFieldText("timestamp.html"),
+                               {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()},
+                                {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", jsValueRule(field)}})}});
     } else if (field.pDataType == dtDateTime) {
         control = filledInline(DvFieldText("datetime.html"), {{"INPUT", GetDVTextInput(field, "")}});
     } else {
@@ -304,7 +306,7 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
     const std::string extra = modeltext::trimBlanks(extraClasses);
     // what the column holds, checked as the value changes (a TIMESTAMP's range by the server)
     std::string validation;
-    if (const std::string rule = jsValueRule(field); !rule.empty() && field.pDataType != dtTimeStamp)
+    if (const std::string rule = jsValueRule(field); !rule.empty())
         validation = filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", rule}});
     const bool capturesPlace = extra.find("captures-geolocation") != std::string::npos;
     return filledInline(DvFieldText("text-input.html"),

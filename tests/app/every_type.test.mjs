@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { dbConfig, launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
-import { send } from './support/datalist-app.mjs';
+import { parseCsv, send } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 requireEnvironment('DRAVONA_BINARY', 'the dravona program that generates the application under test');
@@ -80,19 +80,6 @@ async function typeInto(page, field, value) {
 
 const fieldMessage = (page, field) => page.evaluate((f) => $j(`.form-group:has(#${f}) .help-block.error`).text(), field);
 
-function parseCsv(text) {
-  const records = [];
-  let record = [], value = '', quoted = false;
-  for (let i = 0; i < text.length; i++) {
-    const c = text[i];
-    if (quoted) {
-      if (c === '"' && text[i + 1] === '"') { value += '"'; i++; } else if (c === '"') quoted = false; else value += c;
-    } else if (c === '"') quoted = true;
-    else if (c === ',') { record.push(value); value = ''; } else if (c === '\n') { record.push(value); records.push(record); record = []; value = ''; } else value += c;
-  }
-  if (value.length || record.length) { record.push(value); records.push(record); }
-  return records;
-}
 
 test('every kind of field stores what was typed, shows it as typed, exports it as stored, and a save without change changes nothing', async () => {
   const { page, errors } = await openForm('addNew_x=1');
@@ -128,7 +115,7 @@ test('every kind of field stores what was typed, shows it as typed, exports it a
   await page.goto(`${app.server.url}/kinds_view.php?SelectedID=${id}`);
   await page.waitForSelector('.nicEdit-main');
   for (const [field, value] of Object.entries(typed)) {
-    if (['t_date', 't_time', 't_stamp'].includes(field)) continue;
+    if (field === 't_date') continue;
     assert.equal(await page.inputValue(`#${field}`), stored[field]?.replace(/\r\n/g, '\n') ?? value, `${field} in the form`);
   }
   assert.equal(await page.evaluate(() => $j('.nicEdit-main').text()), richTyped);
@@ -176,9 +163,16 @@ const refusedInBrowser = [
   ['t_float83', '99999.999', 'number between'], ['t_float83', '1.2345', '3 decimal'], ['t_double164', '1e12', 'up to 16 digits'],
   ['t_double164', '1.23456', '4 decimal'], ['t_dec', '3.999', '2 decimal'], ['t_dec', '0.005', '2 decimal'],
   ['t_dec_u', '-1', 'number between'], ['t_year', '24', 'integer between'], ['t_year', '2156', 'integer between'],
-  ['t_char1', 'ab', 'up to 1 characters'], ['t_varchar5', '😀😀😀😀😀😀', 'up to 5 characters'],
+  ['t_char1', 'ab', 'hold 1 character.'], ['t_varchar5', '😀😀😀😀😀😀', 'up to 5 characters'],
   ['t_tinytext', 'é'.repeat(128), 'up to 255 bytes'], ['t_tinyblob', 'x'.repeat(256), 'up to 255 bytes'],
   ['t_email', 'not an email', 'Invalid Email'], ['t_time', '25:00', 'time of day', 'not a valid time'],
+  // the date and time kinds: a moment outside a TIMESTAMP's range, texts that are no date and time
+  ['t_stamp', '2040-01-01 00:00:00', 'date and time between'], ['t_stamp', '1960-01-01 00:00:00', 'date and time between'],
+  ['t_stamp', 'yesterday', 'that exist', 'that exist here'], ['t_stamp', '2024-02-30 10:00:00', 'that exist', 'that exist here'],
+  ['t_datetime', '2024-02-30 10:00:00', 'that exist', 'not a valid date and time'],
+  ['t_datetime', '25.08.2024 15:30', 'that exist', 'not a valid date and time'],
+  ['t_datetime', '2024-08-25 3:30 PM', 'that exist', 'not a valid date and time'],
+  ['t_datetime', 'tomorrow', 'that exist', 'not a valid date and time'],
 ];
 
 test('a value past its column is refused in the form with the field\'s message, and the form is not sent', async () => {
@@ -206,8 +200,6 @@ test('a value past its column is refused in the form with the field\'s message, 
 // The same values posted to the server, and those only the server checks.
 const refusedByServer = [
   ...refusedInBrowser,
-  ['t_stamp', '2040-01-01 00:00:00', 'date and time between'],
-  ['t_datetime', '2024-02-30 10:00:00', 'not a valid date and time'],
   ['t_text', 'é'.repeat(40000), 'up to 65535 bytes'],
 ];
 
@@ -239,4 +231,123 @@ test('the server refuses the same values with the same messages; a refused save 
   const shown = await send(app.http, 'GET', `/${r.location}`);
   assert.match(shown.text, /Duplicate entry/);
   assert.equal(count(), before);
+});
+
+// What a person types besides the refused value: each kind of control, which a refusal by the server
+// must give back as typed.
+const others = {
+  text: { t_varchar: 'Anna <b>Berg</b> & "Co"', t_int: '-2147', t_dec: '-1234.5', t_text: 'first line\nsecond <line>', t_year: '1999', t_time: '08:05:00', t_stamp: '2024-07-15 12:00:00', t_datetime: '2024-08-25 15:30:00' },
+  rich: 'Rich <text> as typed',
+  option: 'Plum',
+  options: ['Apple', 'Plum'],
+  color: 'Blue',
+  date: ['2024', '3', '15'],
+};
+
+async function chooseDate(page, field, [year, month, day]) {
+  await page.selectOption(`#${field}`, year);
+  await page.selectOption(`#${field}-mm`, month);
+  // the days the month has are offered: one it lacks is set as an older page would send it
+  await page.evaluate(([f, d]) => { $j(`#${f}-dd option`).prop('disabled', false).removeClass('hidden'); $j(`#${f}-dd`).val(d); }, [field, day]);
+}
+
+async function typeOthers(page, refused) {
+  for (const [field, value] of Object.entries(others.text)) if (field !== refused) await typeInto(page, field, value);
+  await page.click('.nicEdit-main');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(others.rich);
+  await page.check('#t_check');
+  await page.selectOption('#t_option', others.option);
+  await page.selectOption('#t_options', others.options);
+  if (refused !== 't_date') await chooseDate(page, 't_date', others.date);
+  await page.click('#s2id_t_color-container .select2-choice');
+  await page.click(`.select2-result-label:text-is("${others.color}")`);
+  await page.waitForFunction((c) => $j('#s2id_t_color-container .select2-chosen').text() === c, others.color);
+}
+
+// The page after the refusal holds every value typed but the refused one.
+async function assertOthersKept(page, refused) {
+  await page.waitForSelector('.nicEdit-main');
+  for (const [field, value] of Object.entries(others.text))
+    if (field !== refused) assert.equal(await page.inputValue(`#${field}`), value, `${field} kept (refused: ${refused})`);
+  assert.equal(await page.evaluate(() => $j('.nicEdit-main').text()), others.rich, 'the rich text kept');
+  assert.equal(await page.isChecked('#t_check'), true, 'the box stays ticked');
+  assert.equal(await page.evaluate(() => $j('#t_option').val()), others.option);
+  assert.deepEqual(await page.evaluate(() => $j('#t_options').val()), others.options);
+  if (refused !== 't_date')
+    assert.deepEqual(await page.evaluate(() => [$j('#t_date').val(), $j('#t_date-mm').val(), $j('#t_date-dd').val()]), others.date);
+  await page.waitForFunction((c) => $j('#s2id_t_color-container .select2-chosen').text() === c, others.color);
+}
+
+// Values that only the server refuses once the browser's checks are passed by (as a page of an
+// older version, or a script, sends them): [field, caption, how the value is entered, message]
+const picture = { name: 'portrait.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('not a picture at all') };
+const refusedAfterSending = [
+  ['t_date', 'Date', (page) => chooseDate(page, 't_date', ['2024', '2', '31']), '"2024-2-31" is not a valid date'],
+  ['t_datetime', 'DateTime', (page) => typeInto(page, 't_datetime', '2024-02-30 10:00:00'), '"2024-02-30 10:00:00" is not a valid date and time'],
+  ['t_time', 'Time', (page) => page.fill('#t_time', '25:00'), '"25:00" is not a valid time'],
+  ['t_stamp', 'Time stamp', (page) => typeInto(page, 't_stamp', '2024-02-30 10:00:00'), '"2024-02-30 10:00:00" is not a date and time that exist'],
+  ['t_stamp', 'Time stamp', (page) => typeInto(page, 't_stamp', '2040-01-01 00:00:00'), '"2040-01-01 00:00:00" is not a date and time between'],
+  ['t_photo', 'Photo', (page) => page.setInputFiles('#t_photo', picture), 'portrait.jpg'],
+  ['t_char1', 'Char 1', (page) => typeInto(page, 't_char1', 'ab'), '"ab" — This field can hold 1 character.'],
+];
+
+test('a save that the server refuses gives the form back with every typed value, the refused field marked with its caption\'s message', async () => {
+  const count = () => Number(rows('SELECT COUNT(*) FROM kinds')[0][0]);
+  rows("INSERT INTO colors (id, name) VALUES (2, 'Blue') ON DUPLICATE KEY UPDATE name = 'Blue'");
+  rows("INSERT INTO kinds (t_varchar, t_int, t_time, t_char1) VALUES ('stored', 7, '10:00:00', 'x')");
+  const [[storedId]] = rows('SELECT MAX(id) FROM kinds');
+
+  for (const mode of ['insert', 'update']) {
+    for (const [field, caption, enter, message] of refusedAfterSending) {
+      const what = `${mode}: ${field}`;
+      const before = count();
+      const stored = snapshot(storedId);
+      const { page, errors } = await openForm(mode === 'insert' ? 'addNew_x=1' : `SelectedID=${storedId}`);
+      await typeOthers(page, field);
+      await enter(page);
+      // the browser's own checks passed by, as an older page would
+      await page.evaluate(() => { window.kinds_validateData = () => true; });
+      await Promise.all([page.waitForURL(mode === 'insert' ? /record-added-error=/ : /record-updated-error=/), page.click(`#${mode}`)]);
+
+      await assertOthersKept(page, field);
+      const shown = await page.waitForFunction((f) => $j(`.form-group:has(#${f}) .help-block.error`).text(), field).then((h) => h.jsonValue());
+      assert.ok(shown.startsWith(`${caption}: `), `${what}: the message names the caption: ${shown}`);
+      assert.ok(shown.includes(message), `${what}: ${shown}`);
+      if (field === 't_photo') assert.match(shown, /choose it again/, what);
+      assert.equal(await page.locator('.alert-danger').count() > 0, true, `${what}: the refusal is told above the form`);
+      assert.equal(count(), before, `${what}: nothing added`);
+      assert.deepEqual(snapshot(storedId), stored, `${what}: the stored record unchanged`);
+
+      if (mode === 'insert' && field === 't_char1') {
+        // the refused field's message goes once its value changes; the form then saves what it holds
+        await typeInto(page, 't_char1', 'a');
+        await page.waitForFunction(() => !$j('.help-block.error').length);
+        await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+        const [added] = rows('SELECT t_varchar, t_char1, t_time, t_datetime FROM kinds ORDER BY id DESC LIMIT 1');
+        assert.deepEqual(added, [others.text.t_varchar, 'a', others.text.t_time, others.text.t_datetime]);
+      }
+      assert.deepEqual(errors, [], what);
+      await page.close();
+    }
+  }
+});
+
+// Wall times of the application's zone (America/New_York) that a clock skips or repeats, and years
+// beyond the range of a 32-bit clock: a DATETIME has no zone and comes back as stored.
+const wallTimes = ['2024-03-10 02:30:00', '2024-11-03 01:30:00', '1901-06-01 12:00:00', '2050-03-13 02:30:00', '2100-12-31 23:59:59'];
+
+test('a DATETIME of any wall time and year is shown as stored and saved back unchanged', async () => {
+  for (const wall of wallTimes) {
+    rows(`INSERT INTO kinds (t_datetime, t_varchar) VALUES ('${wall}', 'wall time')`);
+    const [[id]] = rows('SELECT MAX(id) FROM kinds');
+    const before = rows(`SELECT HEX(CONCAT(t_datetime)) FROM kinds WHERE id = ${id}`);
+    const { page, errors } = await openForm(`SelectedID=${id}`);
+    assert.equal(await page.inputValue('#t_datetime'), wall, `${wall} shown as stored`);
+    await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+    assert.deepEqual(rows(`SELECT HEX(CONCAT(t_datetime)) FROM kinds WHERE id = ${id}`), before, `${wall} saved back unchanged`);
+    assert.deepEqual(rows(`SELECT t_datetime FROM kinds WHERE id = ${id}`), [[wall]]);
+    assert.deepEqual(errors, [], wall);
+    await page.close();
+  }
 });

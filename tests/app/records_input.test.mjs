@@ -137,8 +137,9 @@ test('a value longer than its column is refused with the field\'s message, for a
 
 // ---- limits ------------------------------------------------------------------------------------------
 
-const number = (caption, low, high) => `${caption}: This field must be a number between ${low} and ${high}.`;
-const integer = (caption, low, high) => `${caption}: This field must be an integer between ${low} and ${high}.`;
+// the refusal of a typed value: the field's caption, the value as typed, the rule
+const number = (caption, low, high) => (typed) => `${caption}: "${typed}" — This field must be a number between ${low} and ${high}.`;
+const integer = (caption, low, high) => (typed) => `${caption}: "${typed}" — This field must be an integer between ${low} and ${high}.`;
 const limitCases = [
   // field, value, refusal (null: stored as sent)
   ['temperature', '50', number('Temperature', 34, 43)],
@@ -166,7 +167,7 @@ test('insert and update refuse a number outside its field\'s limits with the ran
     const r = await insert(members.mia, { name: `limit ${what}`, [field]: value });
     if (refusal) {
       assert.ok(r.query.has('record-added-error'), `${what}: ${r.location}`);
-      assert.equal(r.query.get('error_message'), refusal, what);
+      assert.equal(r.query.get('error_message'), refusal(value), what);
       assert.equal(count('services'), before, what);
     } else {
       assert.equal(Number(service(`id=${added(r)}`)[field]), Number(value), what);
@@ -176,7 +177,7 @@ test('insert and update refuse a number outside its field\'s limits with the ran
     const u = await update(members.mia, id, { name: 'limits', [field]: value });
     if (refusal) {
       assert.ok(u.query.has('record-updated-error'), `${what}: ${u.location}`);
-      assert.equal(u.query.get('error_message'), refusal, what);
+      assert.equal(u.query.get('error_message'), refusal(value), what);
       assert.deepEqual(service(`id=${id}`), stored, what);
     } else {
       assert.ok(u.query.has('record-updated-ok'), `${what}: ${u.location}`);
@@ -186,7 +187,7 @@ test('insert and update refuse a number outside its field\'s limits with the ran
   }
   // several at once: every refusal is named
   const both = await insert(members.mia, { name: 'two', temperature: '50', rating: '9' });
-  assert.equal(both.query.get('error_message'), `${number('Temperature', 34, 43)} ${integer('Rating', 1, 5)}`);
+  assert.equal(both.query.get('error_message'), `${number('Temperature', 34, 43)('50')} ${integer('Rating', 1, 5)('9')}`);
 });
 
 // ---- uploads ----------------------------------------------------------------------------------------

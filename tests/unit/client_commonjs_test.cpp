@@ -217,7 +217,8 @@ TEST(CommonJs, CaptionEscaping) {
     EXPECT_EQ(text.find("</script>"), std::string::npos);
     // the caption reaches the script as it was
     const std::string out = nodeEval(
-        "var $j = function() { return { removeClass: function() {}, remove: function() {} }; };\n"
+        "var $j = function() { var none = { removeClass: function() { return none; }, remove: function() { return none; }, not: function() { return none; },\n"
+        "  filter: function() { return none; }, first: function() { return none; }, closest: function() { return none; }, length: 0 }; return none; };\n"
         "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; }, value: function() { return true; } } };\n" +
             text,
         "t_validateData(true); process.stdout.write(JSON.stringify(seen[0]));");
@@ -259,6 +260,12 @@ TEST(CommonJs, RangeChecks) {
         // limits wider than a DECIMAL(10,2) holds: the column's range
         {"wide", dtDecimal, -10000000001, 9999999999, "Dravona.Validation.value('wide', {kind: 'number', low: -99999999.99, high: 99999999.99, digits: 10, whole: 8, decimals: 2, single: false})"},
         {"day", dtDate, 0, 0, nullptr},
+        // the date and time kinds: their form and range, as the server checks them
+        {"moment", dtDateTime, 0, 0, "Dravona.Validation.value('moment', {kind: 'datetime'})"},
+        {"clock", dtTime, 0, 0, "Dravona.Validation.value('clock', {kind: 'time'})"},
+        {"stamp", dtTimeStamp, 0, 0, "Dravona.Validation.value('stamp', {kind: 'timestamp'})"},
+        // a year's limits are shown without grouping of digits
+        {"year", dtYear, 0, 0, "Dravona.Validation.value('year', {kind: 'whole', low: '1901', high: '2155', year: true})"},
     };
     for (const Case& c : cases) {
         MyField& f = addField(t, c.name, c.type, false, c.type == dtDecimal ? 10 : 0);
@@ -287,10 +294,19 @@ TEST(CommonJs, TableWithoutChecksClearsMarksAndReturnsTrue) {
     id.pAutoIncrement = true;
     EXPECT_EQ(tableValidationText(t),
               "function notes_validateData(insertMode) {\n"
-              "\t$j('.has-error').removeClass('has-error');\n"
-              "\t$j('.help-block.error').remove();\n"
+              "\t// every check runs afresh; a message of the server's stays until its field changes\n"
+              "\t$j('.help-block.error').not('.typed-refusal').remove();\n"
+              "\t$j('.has-error').filter(function() { return !$j(this).find('.help-block.error').length; }).removeClass('has-error');\n"
               "\tvar errors = false;\n"
               "\n"
+              "\t// a date of the drop-downs that does not exist\n"
+              "\tif(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;\n"
+              "\t// no save while any field shows its message\n"
+              "\tif($j('.help-block.error').length) {\n"
+              "\t\terrors = true;\n"
+              "\t\tvar shown = $j('.help-block.error').first().closest('.form-group');\n"
+              "\t\tif(typeof Dravona.scrollToDOMElement == 'function') Dravona.scrollToDOMElement(shown);\n"
+              "\t}\n"
               "\treturn !errors;\n"
               "}\n");
 }

@@ -1052,4 +1052,8 @@ $TranslationEn = [
 	'field must be date time between x and y' => 'This field must be a date and time between [x] and [y].',
 	'field must be valid date time' => 'This field must be a date and time that exist (like [x]).',
 	'field must be valid time' => 'This field must be a time of day (like [x]).',
+	'field must be text of one character' => 'This field can hold 1 character.',
+	'field must be whole number with max x digits' => 'This field must be a whole number with up to [x] digits.',
+	'field must be valid date' => 'This field must be a date that exists (like [x]).',
+	'choose file again' => 'The file was not kept: choose it again.',
 ];

@@ -1,5 +1,5 @@
 <?php
-function {{TABLE}}_insert(&$error_message = '') {
+function {{TABLE}}_insert(&$error_message = '', &$field_errors = []) {
 	global $Translation;
 
 	// mm: can member insert record?

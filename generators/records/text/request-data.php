@@ -6,6 +6,8 @@
 	}
 
 	// {{/FILLED_BY_FILTERER}}
+	// refusals name each field by its caption
+	Request::useCaptions(array_map(function($field) { return $field['info']['caption'] ?? ''; }, get_table_fields('{{TABLE}}')));
 	$data = [
 		// {{#FIELDS}}
 		// {{#AUTOMATIC}}
@@ -38,6 +40,9 @@
 		// {{#DATE_WITH_DEFAULT}}
 		'{{FIELD}}' => Request::dateComponents('{{FIELD}}', parseMySQLDate({{DEFAULT}}, {{DEFAULT}})),
 		// {{/DATE_WITH_DEFAULT}}
+		// {{#TIMESTAMP}}
+		'{{FIELD}}' => Request::timestamp('{{FIELD}}', {{DEFAULT}}),
+		// {{/TIMESTAMP}}
 		// {{#UPLOAD}}
 		'{{FIELD}}' => Request::fileUpload('{{FIELD}}', [
 			'maxSize' => {{MAX_SIZE}},
@@ -118,6 +123,7 @@
 	$input_errors += lookup_permission_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	if($input_errors) {
 		UploadedFile::discardWritten();
+		$field_errors = $input_errors;
 		$error_message = implode(' ', $input_errors);
 		return false;
 	}
@@ -126,9 +132,9 @@
 	// {{#REQUIRED}}
 	if($data['{{FIELD}}'] === '') {
 		UploadedFile::discardWritten();
-		echo StyleSheet() . "\n\n<div class=\"alert alert-danger\">{$Translation['error:']} '" . {{CAPTION}} . "': {$Translation['field not null']}<br><br>";
-		echo '<a href="" onclick="history.go(-1); return false;">' . $Translation['< back'] . '</a></div>';
-		exit;
+		$field_errors['{{FIELD}}'] = html_entity_decode(strip_tags({{CAPTION}}), ENT_QUOTES, 'UTF-8') . ': ' . $Translation['field not null'];
+		$error_message = $field_errors['{{FIELD}}'];
+		return false;
 	}
 	// {{/REQUIRED}}
 

@@ -1,5 +1,5 @@
 <?php
-function {{TABLE}}_update(&$selected_id, &$error_message = '') {
+function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = []) {
 	global $Translation;
 
 	// mm: can member edit record?

@@ -79,3 +79,18 @@ export async function send(client, method, pathname, pairs = [], headers = {}) {
   const bytes = Buffer.from(await response.arrayBuffer());
   return { status: response.status, headers: response.headers, location: response.headers.get('location'), text: bytes.toString('utf8'), bytes };
 }
+
+// The records of a CSV export (quoted values, doubled quotes, line breaks inside quotes) as arrays of texts.
+export function parseCsv(text) {
+  const records = [];
+  let record = [], value = '', quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { value += '"'; i++; } else if (c === '"') quoted = false; else value += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') { record.push(value); value = ''; } else if (c === '\n') { record.push(value); records.push(record); record = []; value = ''; } else value += c;
+  }
+  if (value.length || record.length) { record.push(value); records.push(record); }
+  return records;
+}

@@ -117,7 +117,7 @@
 		<tbody>
 			<?php foreach($rows as $row) { ?>
 				<tr>
-					<td><?php echo app_datetime($row['datetime'], 'dt'); ?></td>
+					<td><?php echo app_datetime(Request::wallTimestamp($row['datetime']), 'dt'); ?></td>
 					<td><?php echo htmlspecialchars((string) $row['memberID']); ?></td>
 					<td><?php echo htmlspecialchars((string) $row['uri']); ?></td>
 					<td>

@@ -94,6 +94,19 @@ Dravona.addTimeFieldQuickActions = function() {
 };
 
 
+/* the time picker writes hours as the application's format does: with two digits (08:05:00) */
+Dravona.padTimePickerHours = function() {
+	var picker = window.jQuery && jQuery.fn.timepicker && jQuery.fn.timepicker.Constructor;
+	if(!picker || picker.prototype.hoursPadded) return;
+	var getTime = picker.prototype.getTime;
+	picker.prototype.getTime = function() {
+		var time = getTime.apply(this, arguments);
+		return (typeof time == 'string' && /^\d:/.test(time)) ? '0' + time : time;
+	};
+	picker.prototype.hoursPadded = true;
+};
+Dravona.padTimePickerHours();
+
 /*
  * Lets a time be typed into the time box `box` that has a time picker: the picker fills an empty
  * box with midnight when it opens, and that filling is selected, so that the first key typed
@@ -101,6 +114,7 @@ Dravona.addTimeFieldQuickActions = function() {
  */
 Dravona.letTimeBeTyped = function(box) {
 	box = $j(box);
+	Dravona.padTimePickerHours();
 	// a typed time that is none (25:00) stays as typed, with a message, for the member to mend:
 	// the picker would make another time of it when the box loses the focus
 	var twelveHours = !!(box.data('timepicker') && box.data('timepicker').showMeridian);
@@ -112,9 +126,14 @@ Dravona.letTimeBeTyped = function(box) {
 		var keep = function(e) {
 			if(e.type == 'keydown' && e.which != 9 && e.which != 27) return;
 			var text = $j.trim($j(input).val());
+			// Tab leaves the box, as in any other field: the picker closes and the next field takes the focus
+			if(e.type == 'keydown' && e.which == 9) {
+				e.stopImmediatePropagation();
+				if($j(input).data('timepicker')) $j(input).timepicker('hideWidget');
+			}
 			if(!text.length || isTime(text)) return Dravona.Validation._mark(input.id, true, '');
 			e.stopImmediatePropagation();
-			Dravona.Validation._mark(input.id, false, String(Dravona.Translate._map['field must be valid time'] || '').replace('[x]', twelveHours ? '9:30:00 PM' : '21:30:00'));
+			Dravona.Validation._mark(input.id, false, Dravona.Validation._exampleMessage('field must be valid time', 't'));
 		};
 		input.addEventListener('blur', keep, true);
 		input.addEventListener('keydown', keep, true);
@@ -125,12 +144,27 @@ Dravona.letTimeBeTyped = function(box) {
 		.on('focus click', function() { if(filled) this.select(); });
 };
 
+/*
+ * The reading of a typed date and time for the date-time picker: the text in the application's
+ * format (seconds optional), or an invalid moment for any other text, which the picker then keeps
+ * as typed. Nothing else is guessed ("tomorrow", another order of day and month, 3:30 PM in a
+ * 24-hour application).
+ */
+Dravona.parseTypedDateTime = function(input) {
+	if(moment.isMoment(input)) return input;
+	if(input instanceof Date) return moment(input);
+	var parsed = Dravona.Validation.parseDateTime(input, Dravona.datetimeFormat('dt'));
+	return parsed ? moment(parsed.text, 'YYYY-MM-DD HH:mm:ss', true) : moment.invalid();
+};
+
 /* a typed date and time that is none (2024-02-30, "tomorrow") stays as typed, with a message */
 Dravona.keepTypedDateTime = function(box) {
 	var input = $j(box);
-	input.parents('.input-group').on('dp.error', function() {
-		Dravona.Validation._mark(input.attr('id'), false, String(Dravona.Translate._map['field must be valid date time'] || '').replace('[x]', moment().format(Dravona.datetimeFormat('dt'))));
-	}).on('dp.change', function() {
-		Dravona.Validation._mark(input.attr('id'), true, '');
-	});
+	var check = function() {
+		var text = $j.trim(input.val() || '');
+		if(!text.length) return Dravona.Validation._mark(input.attr('id'), true, '');
+		return Dravona.Validation.value(input.attr('id'), { kind: 'datetime' });
+	};
+	input.parents('.input-group').on('dp.error', check).on('dp.change', check);
+	input.on('change', check);
 };

@@ -10,3 +10,19 @@ Dravona.datetimeFormat = function(datetime) {
 	return dateFormat;
 };
 
+
+/*
+ * The application's date and time now, as a moment: its clock and its time zone (the page's
+ * Dravona.config.appNow, moved on by the time since the page came), not the browser's. Every
+ * moment() of the page, the pickers' "today" and "now" among them, starts from it.
+ */
+(function() {
+	var config = Dravona.config || {};
+	if(typeof moment != 'function' || !config.appNow) return;
+	var start = moment(config.appNow, 'YYYY-MM-DD HH:mm:ss', true);
+	if(!start.isValid()) return;
+	var base = start.valueOf(), at = config.appNowAt || Date.now();
+	moment.now = function() { return base + (Date.now() - at); };
+})();
+
+Dravona.appNow = function() { return moment(); };

@@ -20,3 +20,43 @@ Dravona.handleClearingDates = function() {
 	});
 };
 
+
+/*
+ * The day drop-down of each date field offers only the days of the chosen month (of the chosen
+ * year: 29 February in a leap year); a day chosen before that the new month lacks stays chosen,
+ * with the field's message, for the member to mend. Answers whether every date field holds a date
+ * that exists or none.
+ */
+Dravona.limitDateDays = function() {
+	var valid = true;
+	$j('.date-combo').each(function() {
+		var combo = $j(this), field = String(combo.attr('id') || '').replace(/-date-combo$/, '');
+		var day = $j(document.getElementById(field + '-dd')), month = $j(document.getElementById(field + '-mm')), year = $j(document.getElementById(field));
+		if(!day.length || !month.length || !year.length) return;
+
+		var m = parseInt(month.val(), 10), y = parseInt(year.val(), 10);
+		var days = 31;
+		if(m >= 1 && m <= 12) days = [31, (!(y > 0) || (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][m - 1];
+		day.find('option').each(function() {
+			var d = parseInt(this.value, 10);
+			this.disabled = (d > days);
+			$j(this).toggleClass('hidden', d > days && !this.selected);
+		});
+
+		var chosen = parseInt(day.val(), 10);
+		var fits = !(chosen > days);
+		if(!fits) {
+			valid = false;
+			var example = Dravona.appNow().format(Dravona.datetimeFormat('d'));
+			Dravona.Validation._mark(field, false, String(Dravona.Translate._map['field must be valid date'] || '').replace('[x]', function() { return '<code>' + example + '</code>'; }));
+		} else if(combo.closest('.form-group').find('.help-block.error').not('.typed-refusal').length) {
+			Dravona.Validation._mark(field, true, '');
+		}
+	});
+	return valid;
+};
+
+$j(function() {
+	Dravona.limitDateDays();
+	$j(document).on('change', '.date-combo select', function() { Dravona.limitDateDays(); });
+});

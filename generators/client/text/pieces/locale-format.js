@@ -12,6 +12,11 @@ Dravona.localeFormat = function(num, isInt, locale) {
 	var thousandsSep = formatter.format(11111).replace(digits, '');
 	var notANumber = formatter.format(NaN);
 
+	// as many decimals as the text holds: a limit of 99,999,999.9999 is no 100,000,000
+	var written = /^[-+]?\d*\.(\d+)$/.exec(text);
+	var decimals = written ? Math.min(written[1].length, 20) : 0;
+	if(decimals > 3) formatter = new Intl.NumberFormat(locale, { maximumFractionDigits: decimals });
+
 	if(!isInt && text.indexOf(decimalSep) < 0) {
 		var formatted = formatter.format(text);
 		return formatted === notANumber ? text : formatted;

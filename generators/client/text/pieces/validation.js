@@ -82,7 +82,33 @@ Dravona.Validation = {
 
 		if(rule.kind == 'whole') {
 			var inRange = /^[-+]?\d+$/.test(value) && v._compareIntegers(value, rule.low) >= 0 && v._compareIntegers(value, rule.high) <= 0;
-			return inRange ? '' : say('field must be integer between x and y', rule.low, rule.high, 'locale-int');
+			// a year is written without grouping of its digits
+			return inRange ? '' : say('field must be integer between x and y', rule.low, rule.high, rule.year ? '' : 'locale-int');
+		}
+
+		if(rule.kind == 'datetime') {
+			var dt = v.parseDateTime(value, Dravona.datetimeFormat('dt'));
+			if(!dt || dt.year < 1000) return v._exampleMessage('field must be valid date time', 'dt');
+			return '';
+		}
+
+		if(rule.kind == 'time') {
+			return v.parseDateTime(value, Dravona.datetimeFormat('t')) ? '' : v._exampleMessage('field must be valid time', 't');
+		}
+
+		if(rule.kind == 'timestamp') {
+			// a wall time of the application's zone, as the column holds it: 'YYYY-MM-DD HH:mm' with optional seconds
+			var ts = v.parseDateTime(value, 'YYYY-MM-DD HH:mm:ss');
+			if(!ts) return String(Dravona.Translate._map['field must be valid date time'] || '').replace('[x]', function() { return '<code>' + Dravona.appNow().format('YYYY-MM-DD HH:mm:ss') + '</code>'; });
+			var range = (Dravona.config && Dravona.config.timestampRange) || ['1970-01-01 00:00:01', '2038-01-19 03:14:07'];
+			var typed = ts.text;
+			if(typed < range[0] || typed > range[1]) {
+				var text = Dravona.Translate._map['field must be date time between x and y'];
+				return String(text === undefined || text === null ? '' : text)
+					.replace('[x]', function() { return '<code>' + range[0] + '</code>'; })
+					.replace('[y]', function() { return '<code>' + range[1] + '</code>'; });
+			}
+			return '';
 		}
 
 		if(rule.kind == 'number') {
@@ -97,7 +123,9 @@ Dravona.Validation = {
 			var whole = digits.length ? Math.max(0, point) : 0, decimals = digits.length ? Math.max(0, digits.length - point) : 0;
 			if((rule.decimals >= 0 && decimals > rule.decimals) || (rule.whole >= 0 && whole > rule.whole))
 				return rule.digits > 0
-					? say('field must be number with max x digits and y decimals', rule.digits, rule.decimals, 'locale-int')
+					? (rule.decimals == 0
+						? say('field must be whole number with max x digits', rule.digits, '', 'locale-int')
+						: say('field must be number with max x digits and y decimals', rule.digits, rule.decimals, 'locale-int'))
 					: say('field must be number between x and y', rule.low, rule.high, 'locale-float');
 
 			// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
@@ -108,6 +136,7 @@ Dravona.Validation = {
 		}
 
 		if(rule.kind == 'text') {
+			if(rule.chars == 1 && Array.from(value).length > 1) return String(Dravona.Translate._map['field must be text of one character'] || '');
 			if(rule.chars > 0 && Array.from(value).length > rule.chars) return say('field must be text of at most x characters', rule.chars, '', 'locale-int');
 			if(rule.bytes > 0 && v._utf8Length(value) > rule.bytes) return say('field must be text of at most x bytes', rule.bytes, '', 'locale-int');
 			// an address as a browser takes it in an e-mail field (the server checks the same)
@@ -116,6 +145,58 @@ Dravona.Validation = {
 		}
 
 		return '';
+	},
+
+	/*
+	 The date and time that `text` writes in the moment.js `format` (the application's: its date's
+	 YYYY, MM and DD in their order, its time's HH or hh with A, mm and ss), as {year, month, day,
+	 hour, minute, second, text} (text: 'YYYY-MM-DD HH:mm:ss'), or null when the text is none: the
+	 month and day may lack their leading zero, the seconds may be left out, a 12-hour time may lack
+	 AM or PM (the server reads the same). A day that the month lacks or an hour past 23 is none;
+	 nothing is guessed.
+	*/
+	parseDateTime: function(text, format) {
+		text = String(text === undefined || text === null ? '' : text).replace(/^\s+|\s+$/g, '');
+		format = String(format || '');
+		var order = [], datePattern = '', timePattern = '', twelve = /h/.test(format) && /A/i.test(format);
+		var datePart = format.replace(/\s*[Hh]{1,2}.*$/, ''), hasTime = /[Hh]/.test(format), hasDate = /Y/.test(format);
+		if(hasDate) {
+			var escape = function(c) { return c.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&'); };
+			datePart.replace(/(YYYY|MM|DD)|([^YMD]+)/g, function(all, token, sep) {
+				if(token) { order.push(token); datePattern += token == 'YYYY' ? '(\\d{4})' : '(\\d{1,2})'; } else datePattern += escape(sep);
+				return all;
+			});
+		}
+		if(hasTime) timePattern = '(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?' + (twelve ? '(?:\\s*([ap])\\.?m?\\.?)?' : '');
+		var pattern = '^' + datePattern + (hasDate && hasTime ? '\\s+' : '') + timePattern + '$';
+		var m = new RegExp(pattern, 'i').exec(text);
+		if(!m) return null;
+
+		var at = 1, parts = { YYYY: 2000, MM: 1, DD: 1 };
+		order.forEach(function(token) { parts[token] = parseInt(m[at++], 10); });
+		var hour = 0, minute = 0, second = 0;
+		if(hasTime) {
+			hour = parseInt(m[at++], 10); minute = parseInt(m[at++], 10); second = m[at] ? parseInt(m[at], 10) : 0; at++;
+			var meridian = twelve ? (m[at] || '').toLowerCase() : '';
+			if(twelve && hour > 12) return null;
+			if(meridian == 'p' && hour < 12) hour += 12;
+			if(meridian == 'a' && hour == 12) hour = 0;
+		}
+		var year = parts.YYYY, month = parts.MM, day = parts.DD;
+		var days = [31, (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+		if(month < 1 || month > 12 || day < 1 || day > days[month - 1] || hour > 23 || minute > 59 || second > 59) return null;
+		var two = function(n) { return (n < 10 ? '0' : '') + n; };
+		var four = ('000' + year).slice(-4);
+		return { year: year, month: month, day: day, hour: hour, minute: minute, second: second,
+			text: four + '-' + two(month) + '-' + two(day) + ' ' + two(hour) + ':' + two(minute) + ':' + two(second) };
+	},
+
+	// the message `key` with an example of the application's date and time now ('d', 't' or 'dt')
+	_exampleMessage: function(key, part) {
+		var text = Dravona.Translate._map[key];
+		return String(text === undefined || text === null ? '' : text).replace('[x]', function() {
+			return '<code>' + Dravona.appNow().format(Dravona.datetimeFormat(part)) + '</code>';
+		});
 	},
 
 	// the field's text as the form sends it: line breaks as CR LF
@@ -296,3 +377,82 @@ Dravona.Validation = {
 	}
 };
 
+
+/*
+ * Gives the detail-view form back what was typed before a save that the server refused: `typed`
+ * holds `values` (the form's values as sent, by name), `errors` (the refused fields' messages, plain
+ * text, by field) and `files` (the upload fields whose chosen files were not kept). Runs where the
+ * form's markup ends, before the form's pickers, lists and editors start from what the fields hold.
+ * A refused field keeps its message until its value changes.
+ */
+Dravona.restoreTypedForm = function(typed) {
+	var values = (typed && typed.values) || {}, errors = (typed && typed.errors) || {}, files = (typed && typed.files) || [];
+	var form = $j('.detail_view form, form[name=myform]').filter(function() { return $j(this).find('[name=SelectedID]').length > 0; }).first();
+	if(!form.length) form = $j('form').first();
+	var has = function(name) { return Object.prototype.hasOwnProperty.call(values, name); };
+	var text = function(value) { return (value === undefined || value === null) ? '' : String(value); };
+
+	form.find('input, select, textarea').each(function() {
+		var name = this.name;
+		if(!name) return;
+		var key = name.replace(/\[\]$/, '');
+		var box = $j(this), type = (this.type || '').toLowerCase();
+		if(['file', 'submit', 'button', 'image', 'reset'].indexOf(type) != -1) return;
+
+		if(type == 'checkbox') {
+			// a box left unticked is not sent
+			if(/_remove$/.test(name)) return;
+			if(key === name) this.checked = has(key);
+			else this.checked = [].concat(values[key] || []).map(text).indexOf(this.value) != -1;
+			return;
+		}
+		if(!has(key)) return;
+		var value = values[key];
+
+		if(type == 'radio') { this.checked = (text(value) === this.value); return; }
+		if(type == 'hidden') {
+			// the hidden box of a lookup: its list asks for the caption of the key it holds
+			var current = Dravona['current_' + key];
+			if(!current || typeof current != 'object' || Array.isArray(value)) return;
+			box.val(text(value));
+			current.value = text(value);
+			current.text = '';
+			return;
+		}
+		if(this.multiple) { box.val([].concat(value).map(text)); return; }
+		if(Array.isArray(value)) return;
+		if(this.tagName.toLowerCase() == 'select' && !box.find('option').filter(function() { return this.value === text(value); }).length) {
+			// a choice the list does not offer (a day the month lacks) is told by the field's message
+			return;
+		}
+		box.val(text(value));
+	});
+
+	$j(function() {
+		var mark = function(field, message, isError) {
+			var box = $j(document.getElementById(field));
+			if(!box.length) box = form.find('[name="' + field + '"], [name="' + field + 'Year"]').first();
+			if(!box.length) return;
+			var group = box.closest('.form-group');
+			var note = $j('<div class="help-block"></div>').text(message).addClass(isError ? 'error typed-refusal' : 'typed-refusal');
+			group.find('.help-block.typed-refusal').remove();
+			if(isError) group.addClass('has-error');
+			note.insertAfter(box.closest('.input-group').length ? box.closest('.input-group') : box);
+			// the message goes once the member changes the value
+			group.one('change input dp.change', function() {
+				group.find('.help-block.typed-refusal').remove();
+				if(!group.find('.help-block.error').length) group.removeClass('has-error');
+			});
+		};
+		Object.keys(errors).forEach(function(field) {
+			var message = text(errors[field]);
+			if(files.indexOf(field) != -1) message += ' ' + text(Dravona.Translate._map['choose file again']);
+			mark(field, message, true);
+		});
+		files.forEach(function(field) {
+			if(!Object.prototype.hasOwnProperty.call(errors, field)) mark(field, text(Dravona.Translate._map['choose file again']), false);
+		});
+		var first = form.find('.help-block.error.typed-refusal').first();
+		if(first.length && typeof Dravona.scrollToDOMElement == 'function') Dravona.scrollToDOMElement(first.closest('.form-group'));
+	});
+};

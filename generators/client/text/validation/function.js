@@ -1,10 +1,19 @@
 function {{TABLE}}_validateData(insertMode) {
-	$j('.has-error').removeClass('has-error');
-	$j('.help-block.error').remove();
+	// every check runs afresh; a message of the server's stays until its field changes
+	$j('.help-block.error').not('.typed-refusal').remove();
+	$j('.has-error').filter(function() { return !$j(this).find('.help-block.error').length; }).removeClass('has-error');
 	var errors = false;
 
 {{REQUIRED}}
 {{UPLOADS}}
 {{RANGES}}
+	// a date of the drop-downs that does not exist
+	if(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;
+	// no save while any field shows its message
+	if($j('.help-block.error').length) {
+		errors = true;
+		var shown = $j('.help-block.error').first().closest('.form-group');
+		if(typeof Dravona.scrollToDOMElement == 'function') Dravona.scrollToDOMElement(shown);
+	}
 	return !errors;
 }

@@ -23,7 +23,7 @@ class DataList {
 	// records and the records of the page, whether the table and the detail view are written, and
 	// whether the list's container is open
 	private $currentView = '', $recordCount = 0, $pageRecords = [], $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
-	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $HTML;
+	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $TimestampFields = [], $FloatFields = [], $HTML;
 
 	function __construct() {
 		$this->DataList();
@@ -308,13 +308,18 @@ class DataList {
 		$this->requireToken();
 
 		$error_message = '';
+		$field_errors = [];
 		$insertRecord = $this->TableName . '_insert';
-		$this->selectedID = (function_exists($insertRecord) ? $insertRecord($error_message) : false);
+		$this->selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
 
 		$status = 'record-added-ok=' . rand();
 		if(!$this->selectedID) {
+			// back to the new record's form, holding what was typed
 			$this->selectedID = '';
-			$status = self::errorReference($error_message) . 'record-added-error=' . rand();
+			$status = self::errorReference($error_message) . $this->typedFormReference('', $field_errors) . 'record-added-error=' . rand();
+			$url = $this->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true) . '&' . WindowMessages::windowIdQuery();
+			$this->redirectTo($url);
+			return;
 		}
 		$this->selectedID = (string) $this->selectedID;
 		$state = $this->stateQuery(true);
@@ -363,11 +368,13 @@ class DataList {
 		$this->requireToken();
 
 		$error_message = '';
+		$field_errors = [];
 		$updateRecord = $this->TableName . '_update';
-		$updated = (function_exists($updateRecord) ? $updateRecord($this->selectedID, $error_message) : false);
+		$updated = (function_exists($updateRecord) ? $updateRecord($this->selectedID, $error_message, $field_errors) : false);
 
 		$status = 'record-updated-ok=' . rand();
-		if($updated === false) $status = self::errorReference($error_message) . 'record-updated-error=' . rand();
+		if($updated === false)
+			$status = self::errorReference($error_message) . $this->typedFormReference((string) $this->selectedID, $field_errors) . 'record-updated-error=' . rand();
 
 		$url = $this->ScriptFileName . '?SelectedID=' . urlencode($this->selectedID) . '&' . $this->stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
 
@@ -1546,7 +1553,11 @@ class DataList {
 	function getTVRecords($first) {
 		$records = [];
 		$res = sql($this->getTVQuery($first), $eo);
-		while($row = db_fetch_array($res)) $records[] = $row;
+		$readings = $this->columnReadings($this->QueryFieldsTV);
+		while($row = db_fetch_array($res)) {
+			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
+			$records[] = $row;
+		}
 
 		return $records;
 	}
@@ -1588,7 +1599,9 @@ class DataList {
 		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
 		$chunk = $bom . (count($names) ? implode($this->CSVSeparator, $names) : '""');
 
+		$readings = ($csvQuery === $this->buildQuery($this->QueryFieldsCSV) ? $this->columnReadings($this->QueryFieldsCSV) : []);
 		while($res && ($row = db_fetch_row($res))) {
+			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
 			$chunk .= "\n" . implode($this->CSVSeparator, array_map([self::class, 'csvValue'], $row));
 			if(strlen($chunk) >= 65536) {
 				echo $chunk;
@@ -1658,7 +1671,7 @@ class DataList {
 	private function fieldIsDateTime($fieldIndex) {
 		static $answers = [];
 
-		if(!isset($this->QueryFieldsIndexed[$fieldIndex])) return [false, false];
+		if(!isset($this->QueryFieldsIndexed[$fieldIndex])) return [false, false, false];
 
 		$key = $this->TableName . '#' . $fieldIndex;
 		if(isset($answers[$key])) return $answers[$key];
@@ -1678,7 +1691,7 @@ class DataList {
 		}
 
 		$type = ($row ? strtolower(preg_replace('/\(.*$/', '', (string) $row['Type'])) : '');
-		$answers[$key] = [in_array($type, ['date', 'datetime']), in_array($type, ['date', 'time', 'datetime'])];
+		$answers[$key] = [in_array($type, ['date', 'datetime']), in_array($type, ['date', 'time', 'datetime']), $type == 'timestamp'];
 
 		return $answers[$key];
 	}
@@ -1696,7 +1709,7 @@ class DataList {
 
 	// The SQL condition of a valid filter slot.
 	private function filterCondition($index) {
-		list($isDate, $isDateOrTime) = $this->fieldIsDateTime($this->FilterField[$index]);
+		list($isDate, $isDateOrTime, $isMoment) = array_pad($this->fieldIsDateTime($this->FilterField[$index]), 3, false);
 		$field = $this->QueryFieldsIndexed[$this->FilterField[$index]];
 		$operatorKey = $this->FilterOperator[$index];
 		$value = (string) $this->FilterValue[$index];
@@ -1712,6 +1725,8 @@ class DataList {
 		if($operatorKey == 'like' && $pattern) return "{$field} LIKE " . self::containsPattern($value);
 		if($operatorKey == 'not-like' && $pattern) return "{$field} NOT LIKE " . self::containsPattern($value);
 		if($isDate) return "{$field} {$operator} '" . makeSafe(mysql_datetime($value)) . "'";
+		// a TIMESTAMP is compared in UTC, as the connection reads it
+		if($isMoment && ($utc = Request::utcTimestamp($value)) !== null) return "{$field} {$operator} '" . makeSafe($utc) . "'";
 		if($operatorKey == 'like') return "{$field} LIKE " . self::memberPattern($value);
 		if($operatorKey == 'not-like') return "{$field} NOT LIKE " . self::memberPattern($value);
 
@@ -1833,6 +1848,34 @@ class DataList {
 		return 'error_message=&error_ref=' . $ref . '&';
 	}
 
+	// A refused save of the record $id ('' for a new one): what the form sent, the messages of its
+	// refused fields ($fieldErrors, field => plain text) and the uploads whose files must be chosen
+	// again wait in the session for the form (see typed_form_script()); the address carries only
+	// their reference.
+	private function typedFormReference($id, $fieldErrors) {
+		if(session_status() != PHP_SESSION_ACTIVE) return '';
+
+		$values = $_POST;
+		foreach(['csrf_token', 'insert_x', 'update_x', 'SelectedID', 'Embedded', 'AutoClose'] as $key) unset($values[$key]);
+		$files = [];
+		foreach($_FILES as $name => $file)
+			if(is_array($file) && isset($file['error']) && !is_array($file['error']) && $file['error'] != UPLOAD_ERR_NO_FILE) $files[] = (string) $name;
+
+		$ref = bin2hex(random_bytes(8));
+		$waiting = (isset($_SESSION['typed_forms']) && is_array($_SESSION['typed_forms']) ? $_SESSION['typed_forms'] : []);
+		$waiting[$ref] = [
+			'table' => $this->TableName,
+			'id' => (string) $id,
+			'values' => $values,
+			'errors' => array_map('strval', (array) $fieldErrors),
+			'files' => $files,
+		];
+		// the latest few only: a form that no page showed does not stay for ever
+		$_SESSION['typed_forms'] = array_slice($waiting, -5, null, true);
+
+		return 'typed_ref=' . $ref . '&';
+	}
+
 	private function redirectTo($url) {
 		@header('Location: ' . $url);
 		$this->HTML .= '<META HTTP-EQUIV="Refresh" CONTENT="0;url=' . html_attr($url) . '">';
@@ -1844,6 +1887,24 @@ class DataList {
 	}
 
 	// Whether the column of field $name holds rich text (HTML), which the table view shows as HTML.
+	// How the values of $fields (SQL expression => field name) are shown, by position: a TIMESTAMP,
+	// which the connection reads in UTC, in the application's zone; a FLOAT with the decimals that its
+	// number needs.
+	private function columnReadings($fields) {
+		$readings = [];
+		if(!is_array($fields)) return $readings;
+		foreach(array_values($fields) as $n => $name) {
+			$name = (string) $name;
+			if(is_array($this->TimestampFields) && in_array($name, $this->TimestampFields, true))
+				$readings[$n] = function($value) { return ($value === null ? null : Request::wallTimestamp($value)); };
+			elseif(is_array($this->FloatFields) && isset($this->FloatFields[$name])) {
+				$decimals = (int) $this->FloatFields[$name];
+				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
+			}
+		}
+		return $readings;
+	}
+
 	private function isRichText($name) {
 		return is_array($this->RichTextFields) && in_array((string) $name, $this->RichTextFields, true);
 	}

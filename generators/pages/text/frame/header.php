@@ -54,11 +54,15 @@
 					'uri' => application_uri(),
 					'googleAPIKey' => config('adminConfig')['googleAPIKey'] ?? '',
 					'appTitle' => APP_TITLE,
+					// the application's clock and zone: "now" and "today" of the forms, the range of a TIMESTAMP
+					'appNow' => date('Y-m-d H:i:s'),
+					'timestampRange' => [date('Y-m-d H:i:s', 1), date('Y-m-d H:i:s', 2147483647)],
 				];
 			?>
 			var Dravona = Dravona || {};
 
-			Dravona.config = <?php echo json_encode($jsAppConfig, JSON_PARTIAL_OUTPUT_ON_ERROR); ?>
+			Dravona.config = <?php echo json_encode($jsAppConfig, JSON_PARTIAL_OUTPUT_ON_ERROR); ?>;
+			Dravona.config.appNowAt = Date.now();
 {{PWA_SCRIPT}}
 		</script>
 		<?php echo post_form_script(); ?>

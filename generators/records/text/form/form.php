@@ -86,6 +86,14 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		if(!($row = getRecord('{{TABLE}}', $selectedId))) {
 			return error_message($Translation['No records found'], '{{TABLE}}_view.php', false);
 		}
+		/* {{#TIMESTAMPS}} */
+		// a moment, read in UTC, shown as the application's wall time
+		$row['{{FIELD}}'] = Request::wallTimestamp($row['{{FIELD}}']);
+		/* {{/TIMESTAMPS}} */
+		/* {{#FLOATS}} */
+		// a single-precision number with the decimals it needs
+		$row['{{FIELD}}'] = shown_float($row['{{FIELD}}'], {{DECIMALS}});
+		/* {{/FLOATS}} */
 		/* {{#LOADED_VALUES}} */
 		/* {{#COMBO}} */
 		$combo_{{FIELD}}->SelectedData = $row['{{FIELD}}'];
@@ -490,7 +498,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		/* {{/TIME}} */
 		/* {{#DATETIME}} */
 		$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_encode($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
-		$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
+		$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, useStrict: true, parseInputDate: Dravona.parseTypedDateTime, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
 		/* {{/DATETIME}} */
 		/* {{/EDITABLE}} */
 		$jsEditable .= "\t\$j('form').eq(0).data('already_changed', false);"; // re-enable form change handler
@@ -810,6 +818,9 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		$rdata = $row;
 	}
 	$templateCode .= loadView('{{TABLE}}-ajax-cache', ['rdata' => $rdata, 'jdata' => $jdata]);
+
+	// a save of this form that the server refused: what was typed goes back into the fields
+	if($fieldsAreEditable) $templateCode .= typed_form_script('{{TABLE}}', ($hasSelectedId ? (string) $selectedId : ''));
 
 	// hook: {{TABLE}}_dv
 	if(function_exists('{{TABLE}}_dv')) {

@@ -1,22 +1,53 @@
 <?php
 	function app_datetime($mysql_datetime, $datetime = 'd') {
-		$mysql_datetime = (string) $mysql_datetime;
-		$pyear = $myear = substr($mysql_datetime, 0, 4);
+		$mysql_datetime = trim((string) $mysql_datetime);
 
 		// if date is 0 (0000-00-00) return empty string
 		if(!$mysql_datetime || substr($mysql_datetime, 0, 10) == '0000-00-00') return '';
 
-		// strtotime handles dates between 1902 and 2037 only, so format other years through a stand-in year
-		if($myear < 1902 || $myear > 2037) {
-			$pyear = '2000';
-			$mysql_datetime = str_replace($myear, $pyear, $mysql_datetime);
+		// a stored date and time has no zone: its parts are written out as they stand, so that any
+		// year and any wall time (also one that a daylight-saving change skips) read as stored
+		if(!preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?/', $mysql_datetime, $m)) return '';
+		list($y, $mo, $d) = [(int) $m[1], (int) $m[2], (int) $m[3]];
+		list($h, $i, $s) = [(int) ($m[4] ?? 0), (int) ($m[5] ?? 0), (int) ($m[6] ?? 0)];
+		if(!checkdate($mo, $d, $y) || $h > 23 || $i > 59 || $s > 59) return '';
+
+		$h12 = ($h % 12 ? $h % 12 : 12);
+		$parts = [
+			'Y' => sprintf('%04d', $y), 'y' => sprintf('%02d', $y % 100),
+			'm' => sprintf('%02d', $mo), 'n' => (string) $mo,
+			'd' => sprintf('%02d', $d), 'j' => (string) $d,
+			'H' => sprintf('%02d', $h), 'G' => (string) $h,
+			'h' => sprintf('%02d', $h12), 'g' => (string) $h12,
+			'i' => sprintf('%02d', $i), 's' => sprintf('%02d', $s),
+			'A' => ($h < 12 ? 'AM' : 'PM'), 'a' => ($h < 12 ? 'am' : 'pm'),
+		];
+
+		$format = app_datetime_format('php', $datetime);
+		$out = '';
+		for($k = 0; $k < strlen($format); $k++) {
+			$c = $format[$k];
+			if($c === '\\' && $k + 1 < strlen($format)) { $out .= $format[++$k]; continue; }
+			$out .= $parts[$c] ?? $c;
 		}
-
-		$ts = strtotime($mysql_datetime);
-		if(!$ts) return '';
-
-		$pdate = date(app_datetime_format('php', $datetime), $ts);
-		return str_replace($pyear, $myear, $pdate);
+		return $out;
+	}
+	#########################################################
+	/**
+	 * A FLOAT(M,D) column's value $text (as the database writes it, D decimals) with the decimals
+	 * that the single-precision number it holds needs: 99999.99 stored is shown so, not as
+	 * 99999.992. Other texts come back as they are.
+	 */
+	function shown_float($text, $decimals) {
+		$text = (string) $text;
+		if(!is_numeric($text) || !is_finite((float) $text)) return $text;
+		$single = function($number) { return unpack('g', pack('g', (float) $number))[1]; };
+		$held = $single($text);
+		for($places = 0; $places <= max(0, (int) $decimals); $places++) {
+			$shown = sprintf("%.{$places}F", $held);
+			if($single($shown) == $held) return $shown;
+		}
+		return $text;
 	}
 	#########################################################
 	function to_utf8($str) {

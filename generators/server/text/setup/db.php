@@ -164,15 +164,15 @@
 	}
 
 	/*
-	 The time zones to give a new connection, the first one the server takes: the application's zone
-	 by name (a server with time zone tables knows it), then PHP's offset from UTC now as a fallback.
-	 The application writes its dates with PHP's date(), in its own time zone; with the connection in
-	 the same zone, NOW(), CURDATE() and the TIMESTAMP columns tell the same date and time as the
-	 application. Only the zone's name follows daylight saving: with the offset alone (a server
-	 without time zone tables), a TIMESTAMP of the other half of the year is stored an hour off.
+	 The time zone of a new connection: UTC, which every server knows, with or without its time zone
+	 tables. The database keeps a TIMESTAMP as a moment in UTC and reads and writes it in the
+	 connection's zone; the application converts between UTC and its own zone itself
+	 (Request::timestamp(), Request::wallTimestamp()), so a TIMESTAMP reads back as typed at any date
+	 and does not move when the server's zone tables are loaded later. The application writes its
+	 other dates and times with PHP's date(), in its own zone.
 	*/
 	function db_time_zone() {
-		return [date_default_timezone_get(), date('P')];
+		return ['+00:00'];
 	}
 
 	// Sets the connection's time zone through $set (a function taking a zone that answers whether

@@ -46,15 +46,17 @@
 		// a day that the month does not have (such as 2/30) is no date
 		if(!checkdate(intval($month), intval($day), intval($year))) return '';
 
-		// convert time to 24hr format if necessary
-		if($time && !$time24) $time = date('H:i:s', strtotime("2000-01-01 {$time}"));
+		// the time in 24-hour form, worked out from its parts: a wall time has no zone, and any
+		// year and hour (also one that a daylight-saving change skips) are kept as typed
+		if($time !== '') {
+			if(!preg_match('/^(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(am|pm)?$/i', $time, $t)) return '';
+			list($h, $i, $s) = [(int) $t[1], (int) $t[2], (int) ($t[3] ?? 0)];
+			$meridian = strtolower($t[4] ?? '');
+			if($meridian === 'pm' && $h < 12) $h += 12;
+			if($meridian === 'am' && $h == 12) $h = 0;
+			if($h > 23 || $i > 59 || $s > 59) return '';
+			$time = sprintf('%02d:%02d:%02d', $h, $i, $s);
+		}
 
-		$mysql_datetime = trim("{$year}-{$month}-{$day} {$time}");
-
-		// strtotime handles dates between 1902 and 2037 only
-		// so we need another test date for dates outside this range ...
-		$test = $mysql_datetime;
-		if($year < 1902 || $year > 2037) $test = str_replace($year, '2000', $mysql_datetime);
-
-		return (strtotime($test) ? $mysql_datetime : '');
+		return trim(sprintf('%04d-%02d-%02d', $year, $month, $day) . " {$time}");
 	}

@@ -89,6 +89,8 @@
 	$x->DVClasses = {{DV_CLASSES}};
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
 	$x->RichTextFields = [{{RICH_TEXT_FIELDS}}];
+	$x->TimestampFields = [{{TIMESTAMP_FIELDS}}];
+	$x->FloatFields = [{{FLOAT_FIELDS}}];
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;
 	// {{QUERY_SUMS}}

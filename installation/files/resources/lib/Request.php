@@ -61,6 +61,9 @@ class Request {
 	/** Messages of other values refused in this request (dates that do not exist...), by field name. */
 	private static $inputErrors = [];
 
+	/** The captions that messages name fields by (field name => caption); a field without one is named by its name. */
+	private static $labels = [];
+
 	/**
 	 * @param string $name request key
 	 * @param string|callable|null $filter name of a function applied to the value first
@@ -210,6 +213,60 @@ class Request {
 	}
 
 	/**
+	 * The submitted moment of a TIMESTAMP field, typed as a wall time of the application's time
+	 * zone ('Y-m-d H:i' with optional seconds), as the UTC 'Y-m-d H:i:s' that the database
+	 * connection (kept in UTC) stores; '' when it was sent empty, $default (a wall time converted
+	 * likewise) when it was not sent. A text that is no such time, a wall time that the zone skips
+	 * (the hour a clock is put forward) and a moment outside the column's range (1970-01-01
+	 * 00:00:01 to 2038-01-19 03:14:07 UTC) are refused: the refusal is kept for inputErrors() and
+	 * $default is returned.
+	 */
+	public static function timestamp($name, $default = '') {
+		$value = self::val($name, null);
+		if($value === null || is_array($value)) return self::utcTimestamp($default) ?? (string) $default;
+		$value = trim($value);
+		if($value === '') return '';
+
+		$utc = self::utcTimestamp($value);
+		if($utc === null) {
+			self::$inputErrors[$name] = self::label($name) . ': "' . $value . '" is not a date and time that exist here (like ' . date('Y-m-d H:i:s') . ').';
+			return self::utcTimestamp($default) ?? (string) $default;
+		}
+		if($utc < '1970-01-01 00:00:01' || $utc > '2038-01-19 03:14:07') {
+			self::$inputErrors[$name] = self::label($name) . ': "' . $value . '" is not a date and time between ' . date('Y-m-d H:i:s', 1) . ' and ' . date('Y-m-d H:i:s', 2147483647) . '.';
+			return self::utcTimestamp($default) ?? (string) $default;
+		}
+		return $utc;
+	}
+
+	/**
+	 * The wall time $wall ('Y-m-d H:i' with optional seconds) of the application's time zone as UTC
+	 * 'Y-m-d H:i:s'; null for a text that is no such time or a wall time that the zone skips. Of the
+	 * two moments of a repeated wall time (the hour a clock is put back), the first.
+	 */
+	public static function utcTimestamp($wall) {
+		if(!is_scalar($wall) || !preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?$/', trim((string) $wall), $m)) return null;
+		list($y, $mo, $d, $h, $i, $sec) = [(int) $m[1], (int) $m[2], (int) $m[3], (int) $m[4], (int) $m[5], (int) ($m[6] ?? 0)];
+		if(!checkdate($mo, $d, $y) || $h > 23 || $i > 59 || $sec > 59) return null;
+
+		$typed = sprintf('%04d-%02d-%02d %02d:%02d:%02d', $y, $mo, $d, $h, $i, $sec);
+		$zone = new DateTimeZone(date_default_timezone_get());
+		$moment = DateTime::createFromFormat('!Y-m-d H:i:s', $typed, $zone);
+		// a wall time that the zone skips comes back moved: it is none
+		if(!$moment || $moment->format('Y-m-d H:i:s') !== $typed) return null;
+		return $moment->setTimezone(new DateTimeZone('UTC'))->format('Y-m-d H:i:s');
+	}
+
+	/** The UTC 'Y-m-d H:i:s' $utc (as the connection reads a TIMESTAMP) as a wall time of the application's zone; '' for none. */
+	public static function wallTimestamp($utc) {
+		$utc = trim((string) $utc);
+		if($utc === '' || substr($utc, 0, 10) === '0000-00-00') return '';
+		$moment = DateTime::createFromFormat('!Y-m-d H:i:s', $utc, new DateTimeZone('UTC'));
+		if(!$moment) return $utc;
+		return $moment->setTimezone(new DateTimeZone(date_default_timezone_get()))->format('Y-m-d H:i:s');
+	}
+
+	/**
 	 * The messages of the values and uploads refused so far in this request, by field name (plain
 	 * text; escape them where they are shown), and of the values of $data (field => value to store)
 	 * that are lists. Empty when nothing was refused.
@@ -228,8 +285,17 @@ class Request {
 		self::$uploadErrors = [];
 	}
 
+	/** Has the messages of refused values name the fields of $captions (field name => caption) by their captions. */
+	public static function useCaptions($captions) {
+		self::$labels = [];
+		foreach((array) $captions as $name => $caption)
+			if(is_scalar($caption) && trim((string) $caption) !== '') self::$labels[(string) $name] = (string) $caption;
+	}
+
 	private static function label($name) {
-		return '"' . preg_replace('/[\x00-\x1f\x7f]/', '', (string) $name) . '"';
+		$name = (string) $name;
+		if(isset(self::$labels[$name])) return preg_replace('/[\x00-\x1f\x7f]/', '', self::$labels[$name]);
+		return '"' . preg_replace('/[\x00-\x1f\x7f]/', '', $name) . '"';
 	}
 
 	/** The choices of a multiple-choice list joined with ", ", else $default. */
@@ -279,6 +345,8 @@ class Request {
 		$error = '';
 		$stored = static::storeUpload($file, $o, $error);
 		if($stored === false) {
+			// named by the field's caption where the record's script gave it
+			if(isset(self::$labels[$name])) $error = self::label($name) . ': ' . $error;
 			self::$uploadErrors[$name] = $error;
 			if(class_exists('WindowMessages')) WindowMessages::add(self::escapeHtml($error), 'alert alert-danger');
 			return $fail();

@@ -26,8 +26,9 @@
 			$message = field_rule_error($rule, $value);
 			if($message === '') continue;
 
+			// named by the field's caption, with the value as typed where it is short
 			$caption = get_table_fields($table)[$field]['info']['caption'] ?? $field;
-			$errors[$field] = $caption . ': ' . $message;
+			$errors[$field] = $caption . ': ' . (mb_strlen($value, 'UTF-8') <= 20 && strpbrk($value, "\r\n") === false ? '"' . $value . '" — ' : '') . $message;
 		}
 		return $errors;
 	}
@@ -60,7 +61,9 @@
 				$decimals = ($digits === '' ? 0 : max(0, strlen($digits) - $point));
 				if(($rule['decimals'] >= 0 && $decimals > $rule['decimals']) || ($rule['whole'] >= 0 && $whole > $rule['whole']))
 					return ($rule['digits'] > 0
-						? $say('field must be number with max x digits and y decimals', $rule['digits'], $rule['decimals'])
+						? ($rule['decimals'] == 0
+							? $say('field must be whole number with max x digits', $rule['digits'])
+							: $say('field must be number with max x digits and y decimals', $rule['digits'], $rule['decimals']))
 						: $say('field must be number between x and y', $rule['low'], $rule['high']));
 
 				// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
@@ -73,6 +76,8 @@
 
 			case 'text':
 				// as sent, line breaks as CR LF
+				if($rule['chars'] == 1 && mb_strlen($value, 'UTF-8') > 1)
+					return $Translation['field must be text of one character'];
 				if($rule['chars'] > 0 && mb_strlen($value, 'UTF-8') > $rule['chars'])
 					return $say('field must be text of at most x characters', $rule['chars']);
 				if($rule['bytes'] > 0 && strlen($value) > $rule['bytes'])
@@ -83,11 +88,26 @@
 				return '';
 
 			case 'timestamp':
-				// 1970-01-01 00:00:01 to 2038-01-19 03:14:07 UTC, in the application's time zone
-				$time = strtotime($value);
-				if($time === false) return '';
-				if($time < 1 || $time > 2147483647)
+				// the moment in UTC, as the connection writes it (see Request::timestamp()): 1970-01-01
+				// 00:00:01 to 2038-01-19 03:14:07 UTC, told in the application's time zone
+				if(!preg_match('/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/', $value))
+					return $say('field must be valid date time', date('Y-m-d H:i:s'));
+				if($value < '1970-01-01 00:00:01' || $value > '2038-01-19 03:14:07')
 					return $say('field must be date time between x and y', date('Y-m-d H:i:s', 1), date('Y-m-d H:i:s', 2147483647));
+				return '';
+
+			case 'datetime':
+				// as stored: a date that exists, of the years a DATETIME holds (1000 to 9999)
+				if(!preg_match('/^(\d{4})-(\d{2})-(\d{2})(?: (\d{2}):(\d{2}):(\d{2}))?$/', $value, $m)
+					|| $m[1] < 1000 || !checkdate((int) $m[2], (int) $m[3], (int) $m[1])
+					|| (isset($m[4]) && ($m[4] > 23 || $m[5] > 59 || $m[6] > 59)))
+					return $say('field must be valid date time', date(app_datetime_format('php', 'dt')));
+				return '';
+
+			case 'time':
+				// as stored: a time of day
+				if(!preg_match('/^(\d{2}):(\d{2}):(\d{2})$/', $value, $m) || $m[1] > 23 || $m[2] > 59 || $m[3] > 59)
+					return $say('field must be valid time', date(app_datetime_format('php', 't')));
 				return '';
 		}
 		return '';
