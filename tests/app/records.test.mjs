@@ -162,13 +162,13 @@ test('an insert stores the fields, automatic values, owner, files and thumbnails
   ]);
 });
 
-test('an update with an empty required field shows the error page and changes nothing', async () => {
+test('an update with an empty required field is refused with the field\'s caption and changes nothing', async () => {
   const before = project('P1');
   const files = images();
   const r = await update(members.mia, 'P1', { code: 'P1', title: '' }, { cover: ['other.png', png()] });
-  assert.equal(r.status, 200);
-  assert.match(r.text, /alert-danger/);
-  assert.match(r.text, /'Title': You cannot leave this field empty\./);
+  assert.equal(r.status, 302);
+  assert.ok(query(r.location).has('record-updated-error'), r.location);
+  assert.equal(query(r.location).get('error_message'), 'Title: You cannot leave this field empty.');
   assert.deepEqual(project('P1'), before);
   assert.deepEqual(images(), files, 'the file sent with the refused update is not kept');
   assert.deepEqual(takeHookLog(), []);
@@ -210,7 +210,7 @@ test('bad input changes nothing and says why', async () => {
   const cases = [
     // what the column cannot hold: the field's message, before the database is asked
     ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /^Title: This field can hold up to 40 characters\.$/],
-    ['a wrong type', { title: 'T', budget: 'abc' }, {}, /^Budget: This field must be a number between/],
+    ['a wrong type', { title: 'T', budget: 'abc' }, {}, /^Budget: "abc" — This field must be a number between/],
     ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /"budget": one value was expected, not a list/],
     ['a date that does not exist', { title: 'T', start_dateYear: '2024', start_dateMonth: '02', start_dateDay: '30' }, {}, /2024-02-30" is not a valid date/],
     ['a missing field', {}, {}, /Title: You cannot leave this field empty/],

@@ -309,7 +309,8 @@ test('an import refuses numbers outside their limits and lines of invoices the m
   const services = await importCsv(members.mia, 'services', 'Name,Temperature,Rating\nwarm,50,3\nfine,37,3\nrated,37,9\n',
     { 0: 'name', 1: 'temperature', 2: 'rating' });
   assert.deepEqual(services.counts, { rows: 3, imported: 1, updated: 0, skipped: 0, failed: 2 });
-  assert.deepEqual(services.failures, [[2, number('Temperature', 34, 43)], [4, integer('Rating', 1, 5)]]);
+  const escaped = (text) => text.replace(/"/g, '&quot;');
+  assert.deepEqual(services.failures, [[2, escaped(number('Temperature', 34, 43)('50'))], [4, escaped(integer('Rating', 1, 5)('9'))]]);
   assert.deepEqual(rows("SELECT name FROM services WHERE name IN ('warm', 'fine', 'rated')"), [['fine']]);
 
   const before = count('invoice_lines');

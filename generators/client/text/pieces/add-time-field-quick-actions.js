@@ -133,7 +133,7 @@ Dravona.letTimeBeTyped = function(box) {
 			}
 			if(!text.length || isTime(text)) return Dravona.Validation._mark(input.id, true, '');
 			e.stopImmediatePropagation();
-			Dravona.Validation._mark(input.id, false, Dravona.Validation._exampleMessage('field must be valid time', 't'));
+			Dravona.Validation._mark(input.id, false, Dravona.Validation._exampleMessage('field must be valid time', 't'), true);
 		};
 		input.addEventListener('blur', keep, true);
 		input.addEventListener('keydown', keep, true);
@@ -163,7 +163,7 @@ Dravona.keepTypedDateTime = function(box) {
 	var check = function() {
 		var text = $j.trim(input.val() || '');
 		if(!text.length) return Dravona.Validation._mark(input.attr('id'), true, '');
-		return Dravona.Validation.value(input.attr('id'), { kind: 'datetime' });
+		return Dravona.Validation.value(input.attr('id'), { kind: 'datetime' }, true);
 	};
 	input.parents('.input-group').on('dp.error', check).on('dp.change', check);
 	input.on('change', check);

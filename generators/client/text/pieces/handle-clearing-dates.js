@@ -48,7 +48,7 @@ Dravona.limitDateDays = function() {
 		if(!fits) {
 			valid = false;
 			var example = Dravona.appNow().format(Dravona.datetimeFormat('d'));
-			Dravona.Validation._mark(field, false, String(Dravona.Translate._map['field must be valid date'] || '').replace('[x]', function() { return '<code>' + example + '</code>'; }));
+			Dravona.Validation._mark(field, false, String(Dravona.Translate._map['field must be valid date'] || '').replace('[x]', function() { return '<code>' + example + '</code>'; }), true);
 		} else if(combo.closest('.form-group').find('.help-block.error').not('.typed-refusal').length) {
 			Dravona.Validation._mark(field, true, '');
 		}

@@ -57,11 +57,11 @@ Dravona.Validation = {
 	 {kind: 'number', low, high, digits, whole, decimals, single} (-1 for no limit of digits or
 	 decimals), {kind: 'text', chars, bytes} (0 for no limit), {kind: 'timestamp'} (checked by the server)
 	*/
-	value: function(name, rule) {
+	value: function(name, rule, quiet) {
 		var v = Dravona.Validation;
 		var text = (rule && rule.kind == 'text') ? v._sentText(name) : v._value(name);
 		var message = (text.length && rule) ? v._ruleError(rule, text) : '';
-		return v._mark(name, message === '', message);
+		return v._mark(name, message === '', message, quiet);
 	},
 
 	// the message of a value that breaks the rule, '' for one that keeps it
@@ -258,8 +258,9 @@ Dravona.Validation = {
 			.replace('[y]', function() { return code(y); });
 	},
 
-	// shows or clears the inline message of a field; answers `valid`
-	_mark: function(name, valid, message) {
+	// shows or clears the inline message of a field; answers `valid`. A quiet mark (one made while
+	// the member moves on to another field) leaves the focus where it goes.
+	_mark: function(name, valid, message, quiet) {
 		var field = $j(document.getElementById(name));
 		var formGroups = field.parents('.form-group');
 
@@ -273,7 +274,8 @@ Dravona.Validation = {
 		var shown = formGroups.find('.help-block.error').add(field.next('.help-block.error'));
 		if(shown.length) shown.first().html(message);
 		else $j('<div class="help-block error"></div>').html(message).insertAfter(field);
-		Dravona.errorField(name);
+		if(quiet) formGroups.addClass('has-error');
+		else Dravona.errorField(name);
 		return false;
 	},
 
