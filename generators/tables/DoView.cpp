@@ -132,11 +132,12 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
-    std::string pk, filterers, richText;
+    std::string pk, filterers, richText, checkBoxes;
     int n = 0;
     for (MyField& f : t.Fields) {
         ++n;
         if (f.pHTMLarea && f.pDataType >= dtTinyBlob) richText += phpSingleQuoted(f.name) + ", ";
+        if (showsCheckBoxIcon(f, formats)) checkBoxes += phpSingleQuoted(f.name) + ", ";
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
         if (!f.pHidden) {
             widths.push_back(std::to_string(f.ColumnWidth));
@@ -201,6 +202,7 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"DV_CLASSES", phpSingleQuoted(replaceAll(t.DVClasses, "\"", ""))},
                       {"HAS_CALCULATED_FIELDS", t.hasCalculatedFields() ? "true" : "false"},
                       {"RICH_TEXT_FIELDS", richText.empty() ? richText : richText.substr(0, richText.size() - 2)},
+                      {"CHECK_BOX_FIELDS", checkBoxes.empty() ? checkBoxes : checkBoxes.substr(0, checkBoxes.size() - 2)},
                       {"QUERY_SUMS", sums.querySums},
                       {"COLUMN_SUMS", sums.sumRow}});
 }

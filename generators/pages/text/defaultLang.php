@@ -1052,4 +1052,6 @@ $TranslationEn = [
 	'field must be date time between x and y' => 'This field must be a date and time between [x] and [y].',
 	'field must be valid date time' => 'This field must be a date and time that exist (like [x]).',
 	'field must be valid time' => 'This field must be a time of day (like [x]).',
+	'value not among options' => 'The value is not one of the options of the field.',
+	'children not copied' => 'These child records could not be copied:',
 ];

@@ -116,6 +116,8 @@
 	$input_errors += field_range_errors('{{TABLE}}', $data);
 	// parent records that the member may not view, where a lookup inherits their permissions
 	$input_errors += lookup_permission_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
+	// lookup values that name no parent record, options outside their field's list
+	$input_errors += choice_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	if($input_errors) {
 		UploadedFile::discardWritten();
 		$error_message = implode(' ', $input_errors);
@@ -125,10 +127,10 @@
 	// {{#CHECKS_REQUIRED}}
 	// {{#REQUIRED}}
 	if($data['{{FIELD}}'] === '') {
+		// refused as an insert refuses it: the form's message names the field
 		UploadedFile::discardWritten();
-		echo StyleSheet() . "\n\n<div class=\"alert alert-danger\">{$Translation['error:']} '" . {{CAPTION}} . "': {$Translation['field not null']}<br><br>";
-		echo '<a href="" onclick="history.go(-1); return false;">' . $Translation['< back'] . '</a></div>';
-		exit;
+		$error_message = {{CAPTION}} . ': ' . $Translation['field not null'];
+		return false;
 	}
 	// {{/REQUIRED}}
 

@@ -89,6 +89,7 @@
 	$x->DVClasses = {{DV_CLASSES}};
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
 	$x->RichTextFields = [{{RICH_TEXT_FIELDS}}];
+	$x->CheckBoxFields = [{{CHECK_BOX_FIELDS}}];
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;
 	// {{QUERY_SUMS}}
