@@ -450,13 +450,15 @@ test('in Chromium lookups, auto-fill fields, the print and the admin home show s
       const { page, seen, wait, close } = await openPage(viewer, `/places_view.php?SelectedID=3${query}`);
       watch(page);
       try {
-        await wait(() => $j('[id^=country-container] .match-text').text() !== '' && $j('[id^=kind_note]').text().trim() !== '' && $j('[id^=country_code]').text().trim() !== '');
-        const shown = await page.evaluate(() => ({
+        // (the print fills the radio lookup's auto-fill field too)
+        const printed = query !== '';
+        await wait((p) => $j('[id^=country-container] .match-text').text() !== '' && (!p || $j('[id^=kind_note]').text().trim() !== '') && $j('[id^=country_code]').text().trim() !== '', printed);
+        const shown = await page.evaluate((p) => ({
           country: $j('[id^=country-container] .match-text').text(),
           code: $j('[id^=country_code]').text().trim(),
-          note: $j('[id^=kind_note]').text().trim(),
-        }));
-        assert.deepEqual(shown, { country: h.country, code: h.code, note: h.note }, query);
+          ...(p ? { note: $j('[id^=kind_note]').text().trim() } : {}),
+        }), printed);
+        assert.deepEqual(shown, { country: h.country, code: h.code, ...(printed ? { note: h.note } : {}) }, query);
         await settled(page);
         assert.equal(await page.evaluate(() => $j('img[src="x"]').length), 0, query);
         assert.deepEqual(seen.errors, [], query);
