@@ -307,6 +307,12 @@ std::string withSeconds(const std::string& format) {
 
 }  // namespace
 
+bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
+    if (!f.pCheckBox || !f.ParentTable.empty() || !formats.dataFormatExpression(f.dataFormat).empty()) return false;
+    if (f.pDataType == 9 || f.pDataType == 10 || (f.pNumChars > 0 && f.pDataType > 14)) return false;
+    return !(f.pDataType == 12 && projectOf(f).TimeFormat == 12);
+}
+
 SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
     SQLFields out;
     setLookupsXML();
@@ -343,6 +349,11 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
         } else if (formatted) {
             V = W = replaceAll(format, "%%FIELD%%", C);
             tvEntry = csvEntry = {V, Fn};
+            // a number in the export is the number stored, as it is for numbers without a format
+            if (f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal) {
+                W = C;
+                csvEntry = {C, Fn};
+            }
         } else if (f.pDataType == 9 || f.pDataType == 10) {
             V = W = formattedDate(C, f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : projectOf(this).mysqlDateTimeFormat());
             // the table view, its print and the export show a date and time to the second, as it is stored
@@ -357,12 +368,8 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
         } else if (f.pDataType == 12 && projectOf(this).TimeFormat == 12) {
             V = W = "TIME_FORMAT(" + C + ", '%r')";
             tvEntry = csvEntry = {V, Fn};
-        } else if (f.pCheckBox) {
-            V = "concat('<i class=\"glyphicon glyphicon-', if(" + C + ", 'check', 'unchecked'), '\"></i>')";
-            W = C;
-            tvEntry = {V, Fn};
-            csvEntry = {C, Fn};
         } else {
+            // a check box's stored value too: the page shows it as its icon (showsCheckBoxIcon)
             V = W = C;
             tvEntry = csvEntry = {C, Fn};
         }

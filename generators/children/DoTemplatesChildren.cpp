@@ -27,7 +27,8 @@ bool isTableViewImage(const MyField& f) {
 std::string plain(int position) { return filledInline(CellText("plain"), {{"POSITION", std::to_string(position)}}); }
 
 // Column `position` as the field shows it: rich text as its cleaned HTML, other text as text.
-std::string valueOf(const MyField& f, int position) {
+std::string valueOf(const MyField& f, int position, const DataFormats& formats) {
+    if (showsCheckBoxIcon(f, formats)) return filledInline(CellText("check"), {{"POSITION", std::to_string(position)}});
     if (f.pHTMLarea && f.pDataType >= dtTinyBlob)
         return filledInline(CellText("rich"), {{"POSITION", std::to_string(position)}});
     return plain(position);
@@ -104,7 +105,7 @@ const MyField* parentImageField(const MyField& f) {
 }
 
 // What the cell of field `f` at `position` holds, by the first rule the field meets.
-std::string cellContent(const MyTable& table, const MyField& f, int position) {
+std::string cellContent(const MyTable& table, const MyField& f, int position, const DataFormats& formats) {
     const std::string lightbox = table.name + "-" + f.name;
     const bool tvImage = isTableViewImage(f);
     if (f.lookup_can_be_image()) {
@@ -113,7 +114,7 @@ std::string cellContent(const MyTable& table, const MyField& f, int position) {
         return plain(position);  // the parent's image is not shown in table views: its name as text
     }
     if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink && !tvImage) return webLink(table, f, position);
-    if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position);
+    if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position, formats);
     if (f.pTableImage) return imageContent(f, position, table.name, lightbox);
     if (f.pLinkBehavior == kEmailLink && isTextType(f)) return emailLink(table, f, position);
     if (f.pTextarea) return plain(position);
@@ -121,19 +122,19 @@ std::string cellContent(const MyTable& table, const MyField& f, int position) {
     if (f.embed.rfind("googlemap", 0) == 0 && isTextType(f))
         return embedThumbnail(f, position, "googlemap",
                               f.embed.find("pinpoint") != std::string::npos ? "thumbnail-pinpoint" : "thumbnail");
-    return valueOf(f, position);
+    return valueOf(f, position, formats);
 }
 
 }  // namespace
 
-std::string childPanelCells(MyTable& table) {
+std::string childPanelCells(MyTable& table, const DataFormats& formats) {
     std::string cells;
     int position = 0;
     for (MyField& f : table.Fields) {
         if (!f.pHidden)
             cells += fillSlots(fixedText(CellText("cell"), TextForm::Lines), {{"POSITION", std::to_string(position)},
                                                                               {"ALIGNMENT", alignmentClasses(f, false)},
-                                                                              {"CONTENT", cellContent(table, f, position)}});
+                                                                              {"CONTENT", cellContent(table, f, position, formats)}});
         ++position;
     }
     return cells;
@@ -146,7 +147,7 @@ static std::string inlineText(ChildrenText name) {
     return text;
 }
 
-std::string childPanelTemplateText(MyTable& table, bool printable) {
+std::string childPanelTemplateText(MyTable& table, bool printable, const DataFormats& formats) {
     const std::string& T = table.name;
     auto piece = [&](ChildrenText name) { return printable ? std::string() : fillSlots(fixedText(name, TextForm::Lines), {{"TABLE", T}}); };
     return fillSlots(fixedText(ChildrenText("children.php"), TextForm::Lines),
@@ -157,7 +158,7 @@ std::string childPanelTemplateText(MyTable& table, bool printable) {
                       {"OPEN_HEAD", printable ? std::string() : fixedText(ChildrenText("open-head.php"), TextForm::Lines)},
                       {"OPEN_CELL", piece("open-cell.php")},
                       {"OPEN_COLUMN", printable ? "" : inlineText("open-column.php")},
-                      {"CELLS", childPanelCells(table)}});
+                      {"CELLS", childPanelCells(table, formats)}});
 }
 
 std::string childPanelFileName(const MyTable& table, bool printable) {
@@ -171,7 +172,7 @@ void DoTemplatesChildren(RunContext& ctx, bool printable) {
             t.getParentChildrenSettings();  // brings the table's stored child settings up to date
             const std::string file = childPanelFileName(t, printable);
             ctx.announce(file);  // the log names the template without its folder
-            ctx.save("templates/" + file, childPanelTemplateText(t, printable), {.logging = Logging::CurrentEntry});
+            ctx.save("templates/" + file, childPanelTemplateText(t, printable, ctx.options.dataFormats), {.logging = Logging::CurrentEntry});
         });
 }
 

@@ -4,6 +4,8 @@
 // parent's child records; their cells are written here from the table's fields.
 #include <string>
 
+#include "model/ModelSettings.h"
+
 namespace dravona {
 
 class MyTable;
@@ -11,10 +13,11 @@ class RunContext;
 
 // The body cells of one panel row, one line per field shown in the table view (six tabs, the
 // cell, "\n"). Every shown field gets its cell, so the cells always stand under their heads.
-std::string childPanelCells(MyTable& table);
+// A check box column shows its icon unless `formats` gives the field a data format.
+std::string childPanelCells(MyTable& table, const DataFormats& formats = DataFormats{});
 
 // The whole text of a table's panel template.
-std::string childPanelTemplateText(MyTable& table, bool printable);
+std::string childPanelTemplateText(MyTable& table, bool printable, const DataFormats& formats = DataFormats{});
 
 // The file name of a table's panel template, without its folder.
 std::string childPanelFileName(const MyTable& table, bool printable);

@@ -43,7 +43,7 @@ MyField& primaryKeyOf(MyTable& t) {
 
 // The per-table lines of every literal; a table adds all of its lines or none.
 struct TableLines {
-    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, inheritedLookups, automatic;
+    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, inheritedLookups, choiceLookups, choiceOptions, automatic;
 };
 
 // The value rules of the fields (what each column holds as typed), as the detail-view form checks
@@ -64,6 +64,28 @@ std::string inheritedLookupLines(const MyTable& t) {
         if (f.ParentTable.empty() || f.AutoFill || !f.inheritPermissions || f.ParentIDField.empty()) continue;
         lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
                  phpSingleQuoted(records::ident(f.ParentIDField)) + "],\n";
+    }
+    return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
+}
+
+// The lookups whose values must name an existing parent record (those that inherit the parent's
+// permissions are checked with them), and the option-list fields with their options.
+std::string choiceLookupLines(const MyTable& t) {
+    std::string lines;
+    for (const MyField& f : t.Fields) {
+        if (f.ParentTable.empty() || f.AutoFill || f.inheritPermissions || f.ParentIDField.empty()) continue;
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
+                 phpSingleQuoted(records::ident(f.ParentIDField)) + "],\n";
+    }
+    return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
+}
+
+std::string choiceOptionLines(const MyTable& t) {
+    std::string lines;
+    for (const MyField& f : t.Fields) {
+        if (!f.ParentTable.empty() || f.CSValueList.empty()) continue;
+        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.CSValueList) + ", " +
+                 records::phpBool(f.pDataType >= dtTinyBlob && f.CSValueListType == 3) + "],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
@@ -184,6 +206,8 @@ TableLines tableLines(MyTable& t, const DataFormats& formats) {
     l.pcConfig = pcConfigLines(t, formats);
     l.limits = limitLines(t);
     l.inheritedLookups = inheritedLookupLines(t);
+    l.choiceLookups = choiceLookupLines(t);
+    l.choiceOptions = choiceOptionLines(t);
     l.automatic = automaticLines(t);
     return l;
 }
@@ -223,6 +247,8 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         all.pcConfig += l.pcConfig;
         all.limits += l.limits;
         all.inheritedLookups += l.inheritedLookups;
+        all.choiceLookups += l.choiceLookups;
+        all.choiceOptions += l.choiceOptions;
         all.automatic += l.automatic;
         const std::string item = phpSingleQuoted(t.name) + ",";
         if (t.HideLinkNavMenu) hiddenNav += item;
@@ -297,6 +323,8 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fillSlots(fixedText(CommonText("incCommon/field_range_errors.php"), TextForm::PhpBody), {{"LIMITS", all.limits}}),
         fillSlots(fixedText(CommonText("incCommon/lookup_permission_errors.php"), TextForm::PhpBody),
                   {{"LOOKUPS", all.inheritedLookups}}),
+        fillSlots(fixedText(CommonText("incCommon/choice_errors.php"), TextForm::PhpBody),
+                  {{"LOOKUPS", all.choiceLookups}, {"OPTIONS", all.choiceOptions}}),
         fillSlots(fixedText(CommonText("incCommon/automatic_values.php"), TextForm::PhpBody), {{"FIELDS", all.automatic}}),
         fixedText(CommonText("incCommon/pkIsAutoIncrement.php"), TextForm::PhpBody),
         showSql,

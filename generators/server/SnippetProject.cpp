@@ -30,6 +30,8 @@ static std::string schemaLines(MyDB& project) {
             out += tabs(6) + "'info' => [\n";
             out += tabs(7) + "'caption' => " + phpSingleQuoted(field.Caption) + ",\n";
             out += tabs(7) + "'description' => " + phpSingleQuoted(field.Description) + ",\n";
+            // rich text: the field holds HTML; every other field holds text
+            if (field.pHTMLarea && field.pDataType >= dtTinyBlob) out += tabs(7) + "'rich' => true,\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }

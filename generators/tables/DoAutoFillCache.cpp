@@ -51,12 +51,26 @@ std::string parentImageHtml(const MyTable& t, const MyField& g, const std::strin
     return thumb;
 }
 
+bool isRichText(const MyField& f) { return f.pHTMLarea && f.pDataType >= dtTinyBlob; }
+
+// PHP expression of the HTML that shows the value of PHP expression `value`: cleaned HTML for rich
+// text, else the text as text with its line breaks.
+std::string shownAs(bool rich, const std::string& value) {
+    return rich ? filledInline(AutoFillText("rich.php"), {{"VALUE", value}}) : filledInline(AutoFillText("text.php"), {{"VALUE", value}});
+}
+
 // PHP expression (over `$row` and `$autofill_value`) of the HTML that auto-fill field `g` shows.
 std::string autoFillDisplay(const MyTable& t, const MyField& g) {
     const std::string& P = g.ParentTable;
     auto v = [](const std::string& field) { return filledInline(AutoFillText("value.php"), {{"FIELD", phpSingleQuoted(field)}}); };
-    std::string caption = v(g.ParentCaptionField);
-    if (!g.ParentCaptionField2.empty()) caption += " . " + phpSingleQuoted(g.ParentCaptionSeparator) + " . " + v(g.ParentCaptionField2);
+    // a parent field's value as HTML: rich text cleaned, any other value as the text it is
+    auto shown = [&](const std::string& field) {
+        const MyField* pf = getFieldByName(projectOf(g), P, field);
+        return shownAs(pf && isRichText(*pf), v(field));
+    };
+    std::string caption = shown(g.ParentCaptionField);
+    if (!g.ParentCaptionField2.empty())
+        caption += " . " + shownAs(false, phpSingleQuoted(g.ParentCaptionSeparator)) + " . " + shown(g.ParentCaptionField2);
     const std::string oneLine = filledInline(AutoFillText("one-line.php"), {{"CAPTION", caption}});
     const std::string href = filledInline(AutoFillText("link-href.php"), {{"PARENT", P}, {"FIELD", g.ParentCaptionField}});
 
@@ -122,7 +136,14 @@ std::string ajaxCacheText(MyTable& t) {
         if (!f.AutoFill) {
             value = filledInline(CacheText("lookup-value.php"), {{"SAVED", r}, {"SHOWN", j}});
         } else {
-            value = f.lookup_can_be_image() ? parentImageHtml(t, f, filledInline(CacheText("as-string.php"), {{"VALUE", j}}), true) : j;
+            if (f.lookup_can_be_image()) {
+                value = parentImageHtml(t, f, filledInline(CacheText("as-string.php"), {{"VALUE", j}}), true);
+            } else {
+                // the parent's caption (one field, or two joined): rich text only when it is one rich field
+                const MyField* pf = getFieldByName(projectOf(f), f.ParentTable, f.ParentCaptionField);
+                const bool rich = f.ParentCaptionField2.empty() && pf && isRichText(*pf);
+                value = filledInline(AutoFillText("one-line.php"), {{"CAPTION", shownAs(rich, filledInline(CacheText("as-string.php"), {{"VALUE", j}}))}});
+            }
             // the auto-fill endpoint answers a parent's values only to a member who may view the parent record
             for (MyField& lookup : t.Fields)
                 if (isFirstLookupToParent(lookup) && isAutoFillOf(f, lookup)) {

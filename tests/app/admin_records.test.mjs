@@ -169,7 +169,7 @@ test('the record list filters by member, group and table, and sorts', async () =
   assert.doesNotMatch(list.text, /id="previous-page"|id="next-page"/);
   assert.match(list.text, /<td>alice<\/td>\s*<td>Sales<\/td>\s*<td>customers<\/td>/);
   assert.match(list.text, new RegExp(`href="pageEditOwnership\\.php\\?recID=${byPk('customers', '1')}"`));
-  assert.match(list.text, /first line\s+second line &amp; &quot;more&quot;, pic\.png ... /, 'the data summary, tags stripped and escaped');
+  assert.match(list.text, /first line\s+second &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;, pic\.png ... /, 'the data summary, as stored and escaped');
   assert.match(list.text, /<option value="orders" selected[^>]*>Orders<\/option>|<option value=""[^>]*selected[^>]*>All tables<\/option>/);
 
   // values with quotes find nothing and change no statement

@@ -440,10 +440,10 @@ test('insert and update need the form token, change the record and redirect with
   // statuses of failures: an insert that inserts nothing (back to the new record's form, what was
   // typed waiting under its reference), an update the member may not make
   const failed = await send(members.admin, 'POST', '/orders_view.php', [['insert_x', '1'], ['csrf_token', csrf]]);
-  assert.match(failed.location, /^orders_view\.php\?error_message=&typed_ref=[0-9a-f]{16}&record-added-error=\d+&addNew_x=1&SortField=&SortDirection=&FirstRecord=0&DisplayRecords=all&SearchString=&window_id=/);
+  assert.match(failed.location, /^orders_view\.php\?typed_ref=[0-9a-f]{16}&record-added-error=\d+&addNew_x=1&SortField=&SortDirection=&FirstRecord=0&DisplayRecords=all&SearchString=&window_id=/);
   const aliceToken = await token(members.alice);
   const refused = await send(members.alice, 'POST', '/orders_view.php', [['update_x', '1'], ['csrf_token', aliceToken], ['SelectedID', '7'], ['ship_address', 'Not hers']]);
-  assert.match(refused.location, /^orders_view\.php\?SelectedID=7&.*&error_message=&typed_ref=[0-9a-f]{16}&record-updated-error=\d+&window_id=/);
+  assert.match(refused.location, /^orders_view\.php\?SelectedID=7&.*&typed_ref=[0-9a-f]{16}&record-updated-error=\d+&window_id=/);
   assert.equal(count("`ship_address`='Not hers'"), 0);
 
   // a member who may add but not view: no SelectedID in the address

@@ -80,7 +80,7 @@ test('every endpoint passes php -l', async () => {
 // ---- lookup options ------------------------------------------------------------------------------
 test('a lookup list is paged at 50 options with the empty choice first and `more`', async () => {
   const page1 = await combo(members.alice, [['t', 'orders'], ['f', 'customer']]);
-  assert.deepEqual(page1.results[0], { id: empty, text: '&lt;None&gt;' }, 'markup for the drop-downs, which show it as "<None>"');
+  assert.deepEqual(page1.results[0], { id: empty, text: '<None>' }, 'text, which the drop-downs show as text');
   assert.equal(realResults(page1).length, 50);
   assert.equal(page1.more, true);
   assert.equal(typeof page1.elapsed, 'number');

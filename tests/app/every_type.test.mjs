@@ -140,6 +140,17 @@ test('every kind of field stores what was typed, shows it as typed, exports it a
   for (const field of ['t_varchar', 't_unique', 't_tinyblob', 't_mediumblob']) assert.ok(shown.includes(typed[field]), `${field} shown as typed: ${shown.slice(0, 500)}`);
   for (const line of typed.t_text.split('\n')) assert.ok(shown.includes(line.trim()), `the text area's line ${line}`);
 
+  // a check box shows as its icon, in the table view and in its print
+  for (const query of ['', '?PrintTV=1']) {
+    await page.goto(`${app.server.url}/kinds_view.php${query}`);
+    await page.waitForSelector('table tbody tr td');
+    const cell = await page.evaluate((rid) => {
+      const td = $j(`table tbody tr[data-id="${rid}"] td.kinds-t_check`);
+      return { text: td.text().trim(), icons: td.find('i.glyphicon').map((i, e) => e.className).get() };
+    }, id);
+    assert.deepEqual(cell, { text: '', icons: ['glyphicon glyphicon-check'] }, `the check box column${query}`);
+  }
+
   // the export holds the stored values; only text that a spreadsheet would run is defused
   const csv = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
   assert.equal(csv.status, 200);
@@ -201,6 +212,12 @@ test('a value past its column is refused in the form with the field\'s message, 
 const refusedByServer = [
   ...refusedInBrowser,
   ['t_text', 'é'.repeat(40000), 'up to 65535 bytes'],
+  // the choices the form offers: an option of the list, options of the list, a record of the parent table
+  ['t_option', 'Banana', 'Option: The value is not one of the options of the field.'],
+  ['t_option', 'Cherry', 'Option: The value is not one of the options of the field.'],
+  ['t_options', 'Apple, Banana', 'Options: The value is not one of the options of the field.'],
+  ['t_options', 'Cherry, red, Plum, ', 'Options: The value is not one of the options of the field.'],
+  ['t_color', '99', 'Color: Error: Record not found!'],
 ];
 
 test('the server refuses the same values with the same messages; a refused save carries neither values nor SQL in its address', async () => {
@@ -231,6 +248,13 @@ test('the server refuses the same values with the same messages; a refused save 
   const shown = await send(app.http, 'GET', `/${r.location}`);
   assert.match(shown.text, /Duplicate entry/);
   assert.equal(count(), before);
+
+  // the banner of a failed save shows only what the application stored: an address brings no text
+  for (const spoof of [[['error_message', 'Call 555-0100 to restore your account']], [['error_ref', 'f'.repeat(16)]]]) {
+    const page = await send(app.http, 'GET', '/kinds_view.php', [['record-added-error', '1'], ...spoof]);
+    assert.match(page.text, /Couldn't save the new record/);
+    assert.doesNotMatch(page.text, /Call 555-0100|class="text-bold"/, JSON.stringify(spoof));
+  }
 });
 
 // What a person types besides the refused value: each kind of control, which a refusal by the server

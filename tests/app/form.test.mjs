@@ -400,6 +400,98 @@ test('a new record opened with a filter on a hidden lookup fills that lookup\'s 
   assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
 });
 
+// Stored text that looks like markup, in the parent records that lookups and auto-fill fields show.
+const hostileParent = { country: 'Smith <Jones> Ltd <b>x</b> <img src=x>', code: '<b>x', region: '<img src=x>',
+  kind: '<b>Zoo</b>', note: 'Müller-<Lüdenscheidt> <img src=x>', place: 'Café <Jones> & <img src=x>' };
+
+test('in Chromium lookups, auto-fill fields, the print and the admin home show stored markup as the text it is, and load nothing it names', async () => {
+  const rows = (s) => sql(s, places.dbName);
+  const q = (v) => `'${v.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+  const h = hostileParent;
+  rows(`INSERT INTO countries (id, name, code) VALUES (3, ${q(h.country)}, ${q(h.code)})`);
+  rows(`INSERT INTO regions (id, name, country) VALUES (4, ${q(h.region)}, 3)`);
+  rows(`INSERT INTO kinds (id, name, note) VALUES (3, ${q(h.kind)}, ${q(h.note)})`);
+  rows(`INSERT INTO places (id, name, country, region, kind, size) VALUES (3, ${q(h.place)}, 3, 4, 3, 'Small')`);
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '3', 'admin', 2, 2000000000, 2000000000)");
+  // every request for /x, from any page of the browser
+  const loaded = [];
+  const watch = (page) => page.on('request', (r) => { if (new URL(r.url()).pathname === '/x') loaded.push(r.url()); });
+  try {
+    // the editable form: the chosen caption, the drop-down opened and searched, the radio lookup, the auto-fill fields
+    {
+      const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=3');
+      watch(page);
+      try {
+        await wait(() => $j('#country-container').select2('data')?.id === '3' && $j('#region-container').select2('data')?.id === '4');
+        await wait(() => $j('#country_code').text().trim() !== '' && $j('#kind_note').text().trim() !== '' && $j('input[name=kind]').length === 3);
+        const shown = await page.evaluate(() => ({
+          country: $j('#s2id_country-container .select2-chosen').text(),
+          region: $j('#s2id_region-container .select2-chosen').text(),
+          code: $j('#country_code').text().trim(),
+          note: $j('#kind_note').text().trim(),
+          kind: $j('input[name=kind][value=3]').parent().text().trim(),
+        }));
+        assert.deepEqual(shown, { country: h.country, region: h.region, code: h.code, note: h.note, kind: h.kind });
+        assert.ok((await searchResults(page, 'country')).includes(h.country), 'the opened list');
+        // a search for part of the caption offers it as it stands
+        await page.evaluate(() => $j('#country-container').select2('open'));
+        await page.fill('.select2-drop-active input.select2-input', 'Jones');
+        await wait((c) => $j('.select2-drop-active .select2-result-label').map((i, e) => $j(e).text()).get().includes(c) && $j.active === 0, h.country);
+        await page.evaluate(() => $j('#country-container').select2('close'));
+        await settled(page);
+        assert.equal(await page.evaluate(() => $j('img[src="x"]').length), 0);
+        assert.deepEqual(seen.errors, []);
+      } finally {
+        await close();
+      }
+    }
+    // the read-only form and its print: the captions of the lookups and the auto-fill fields as text
+    for (const query of ['', '&dvprint_x=1']) {
+      const { page, seen, wait, close } = await openPage(viewer, `/places_view.php?SelectedID=3${query}`);
+      watch(page);
+      try {
+        // (the print fills the radio lookup's auto-fill field too)
+        const printed = query !== '';
+        await wait((p) => $j('[id^=country-container] .match-text').text() !== '' && (!p || $j('[id^=kind_note]').text().trim() !== '') && $j('[id^=country_code]').text().trim() !== '', printed);
+        const shown = await page.evaluate((p) => ({
+          country: $j('[id^=country-container] .match-text').text(),
+          code: $j('[id^=country_code]').text().trim(),
+          ...(p ? { note: $j('[id^=kind_note]').text().trim() } : {}),
+        }), printed);
+        assert.deepEqual(shown, { country: h.country, code: h.code, ...(printed ? { note: h.note } : {}) }, query);
+        await settled(page);
+        assert.equal(await page.evaluate(() => $j('img[src="x"]').length), 0, query);
+        assert.deepEqual(seen.errors, [], query);
+      } finally {
+        await close();
+      }
+    }
+    // the administrator's home: the newest update reads as stored
+    {
+      const context = browser.context;
+      await context.clearCookies();
+      await shareCookies(places.http, context);
+      const page = await context.newPage();
+      watch(page);
+      try {
+        await page.goto(`${places.server.url}/admin/pageHome.php`);
+        const newest = await page.locator('.panel--1 td .clipped').first().innerText();
+        assert.ok(newest.includes(h.place) && newest.includes(h.country), newest);
+        assert.equal(await page.locator('.panel--1 img[src="x"]').count(), 0);
+      } finally {
+        await page.close();
+      }
+    }
+    assert.deepEqual(loaded, [], 'no request for /x');
+  } finally {
+    rows("DELETE FROM membership_userrecords WHERE tableName = 'places' AND pkValue = '3'");
+    rows('DELETE FROM places WHERE id = 3');
+    rows('DELETE FROM kinds WHERE id = 3');
+    rows('DELETE FROM regions WHERE id = 4');
+    rows('DELETE FROM countries WHERE id = 3');
+  }
+});
+
 test('the form functions raised no PHP warning or notice on any of the requests above', () => {
   for (const [name, app] of [['example', example], ['fixture', places]]) {
     const problems = app.server.output().split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal)/.test(l) && /_dml\.php/.test(l));

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { dbConfig, phpLintAll, tempFolder, requireEnvironment } from './support/app.mjs';
+import { dbConfig, launchBrowser, phpLintAll, shareCookies, tempFolder, requireEnvironment } from './support/app.mjs';
 import { exampleProject, signIn } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -46,6 +46,11 @@ function projects_after_update($data, $memberInfo, &$args) {
 }
 function projects_before_delete($selectedID, &$skipChecks, $memberInfo, &$args) {
 	projects_hook_log('before_delete', ['selectedID' => $selectedID]);
+	return true;
+}
+function projects_init(&$options, $memberInfo, &$args) {
+	// a test keeps the parents that have children while this file stands in the application's folder
+	if(is_file(__DIR__ . '/../parents-kept')) $options->AllowDeleteOfParents = 0;
 	return true;
 }
 function projects_after_delete($selectedID, $memberInfo, &$args) {
@@ -162,15 +167,22 @@ test('an insert stores the fields, automatic values, owner, files and thumbnails
   ]);
 });
 
-test('an update with an empty required field is refused with the field\'s caption and changes nothing', async () => {
+test('an empty required field is refused in one way by insert and update: the form\'s page names it, and nothing changes', async () => {
   const before = project('P1');
   const files = images();
-  const r = await update(members.mia, 'P1', { code: 'P1', title: '' }, { cover: ['other.png', png()] });
-  assert.equal(r.status, 302);
-  assert.ok(query(r.location).has('record-updated-error'), r.location);
-  assert.equal(query(r.location).get('error_message'), 'Title: You cannot leave this field empty.');
+  for (const [what, send, status] of [
+    ['update', () => update(members.mia, 'P1', { code: 'P1', title: '' }, { cover: ['other.png', png()] }), 'record-updated-error'],
+    ['insert', () => insert(members.mia, { code: 'P-empty', title: '' }, { cover: ['other.png', png()] }), 'record-added-error'],
+  ]) {
+    const r = await send();
+    assert.equal(r.status, 302, `${what}: ${r.text.slice(0, 300)}`);
+    assert.ok(query(r.location).has(status), `${what}: ${r.location}`);
+    const shown = await members.mia.get(`/${r.location}`);
+    assert.match(shown.text, /<div class="text-bold">Title: You cannot leave this field empty\.<\/div>/, what);
+  }
   assert.deepEqual(project('P1'), before);
-  assert.deepEqual(images(), files, 'the file sent with the refused update is not kept');
+  assert.equal(project('P-empty'), undefined);
+  assert.deepEqual(images(), files, 'the files sent with the refused saves are not kept');
   assert.deepEqual(takeHookLog(), []);
 });
 
@@ -292,14 +304,27 @@ test('save as copy copies the children in background requests; every copy gets i
   takeHookLog();
 });
 
-test('save as copy copies the children directly when the project does not use background requests', async () => {
+// The record script of projects generated from the example set to copy children in the request,
+// generated once for the tests that use it.
+let directScript;
+async function directCopyScript() {
+  if (directScript !== undefined) return directScript;
   const work = tempFolder('dravona-records-');
-  const saved = fs.readFileSync(path.join(app.dir, 'projects_dml.php'));
   try {
     const project2 = path.join(work.dir, 'orders.vnx');
     fs.writeFileSync(project2, fs.readFileSync(exampleProject, 'utf8').replace('<copyChildrenViaCurl>True</copyChildrenViaCurl>', '<copyChildrenViaCurl>False</copyChildrenViaCurl>'));
     await generateProject(project2, path.join(work.dir, 'app'));
-    const direct = fs.readFileSync(path.join(work.dir, 'app/projects_dml.php'), 'utf8');
+    directScript = fs.readFileSync(path.join(work.dir, 'app/projects_dml.php'), 'utf8');
+  } finally {
+    work.remove();
+  }
+  return directScript;
+}
+
+test('save as copy copies the children directly when the project does not use background requests', async () => {
+  const saved = fs.readFileSync(path.join(app.dir, 'projects_dml.php'));
+  try {
+    const direct = await directCopyScript();
     assert.doesNotMatch(direct, /curl_insert_handler/);
     fs.writeFileSync(path.join(app.dir, 'projects_dml.php'), direct);
 
@@ -317,7 +342,44 @@ test('save as copy copies the children directly when the project does not use ba
     assert.equal(row(`SELECT COUNT(*) FROM membership_userrecords WHERE tableName='tasks' AND memberID='mia' AND pkValue IN (${copiedIds})`)[0], '2');
   } finally {
     fs.writeFileSync(path.join(app.dir, 'projects_dml.php'), saved);
-    work.remove();
+  }
+  takeHookLog();
+});
+
+test('a copy whose children the child table refuses is saved and names the children it could not copy, in both ways of copying', async () => {
+  const script = path.join(app.dir, 'projects_dml.php');
+  const taskHooks = path.join(app.dir, 'hooks/tasks.php');
+  const savedScript = fs.readFileSync(script);
+  const savedHooks = fs.readFileSync(taskHooks);
+  rows("INSERT INTO projects (code, title) VALUES ('R1', 'with a refused task')");
+  rows("INSERT INTO tasks (project, name) VALUES ('R1', 'Kept'), ('R1', 'Refused')");
+  const refusedId = row("SELECT id FROM tasks WHERE project='R1' AND name='Refused'")[0];
+  try {
+    fs.writeFileSync(taskHooks, `<?php
+function tasks_before_insert(&$data, $memberInfo, &$args) {
+	if($data['name'] !== 'Refused') return true;
+	$args['error_message'] = 'refused by the task hook';
+	return false;
+}
+`);
+    for (const [way, dml, because] of [['background', null, ''], ['direct', await directCopyScript(), ': refused by the task hook']]) {
+      if (dml) fs.writeFileSync(script, dml);
+      const code = `R1-${way}`;
+      const r = await insert(members.mia, { SelectedID: 'R1', code, title: 'Copy' });
+      assert.equal(query(r.location).get('SelectedID'), code, `${way}: ${r.location}`);
+      assert.ok(query(r.location).has('record-added-warning'), `${way}: ${r.location}`);
+      assert.ok(project(code), `${way}: the record is saved`);
+      assert.deepEqual(tasksOf(code).map((t) => t[0]), ['Kept'], way);
+
+      // the page the browser is sent to tells the person which child was not copied
+      const page = await members.mia.get(`/${r.location}`);
+      const banner = /<div id="notification-\d+" class="alert alert-dismissable alert-warning"[^>]*>([\s\S]*?)<\/div>\s*<script>/.exec(page.text)?.[1] ?? '';
+      assert.match(banner, /The new record has been saved successfully\./, way);
+      assert.ok(banner.includes(`These child records could not be copied: tasks ${refusedId}${because}`), `${way}: ${banner}`);
+    }
+  } finally {
+    fs.writeFileSync(script, savedScript);
+    fs.writeFileSync(taskHooks, savedHooks);
   }
   takeHookLog();
 });
@@ -384,4 +446,56 @@ test('deleting a parent with children is refused, or confirmed where the table a
   for (const f of [p.brief, p.cover, ...thumbs(p.cover)]) assert.ok(!fs.existsSync(image(f)), `${f} removed`);
   for (const f of copyFiles) assert.ok(fs.existsSync(image(f)), `the copy's ${f} stays`);
   assert.deepEqual(takeHookLog(), [['before_delete', { selectedID: 'P1' }], ['after_delete', { selectedID: 'P1', row_left: '0' }]]);
+});
+
+// Keys of parent records that hold characters with a meaning in addresses, formats, SQL or HTML.
+const parentKeys = ['P/100', 'a@b', '50%', '%s', '%1$s %d', 'Café', 'two words', "O'Brien", 'say "hi"'];
+const sqlText = (v) => `'${v.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+
+test('in Chromium a parent whose key holds any character gets its children\'s delete message, linked to them, and Yes deletes it', async () => {
+  const kept = path.join(app.dir, 'parents-kept');
+  const browser = await launchBrowser();
+  try {
+    await shareCookies(members.mia, browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('dialog', (d) => d.accept());
+    // the table refuses to delete parents that have children, then asks before it deletes them
+    for (const refuses of [true, false]) {
+      if (refuses) fs.writeFileSync(kept, ''); else fs.rmSync(kept);
+      for (const code of parentKeys) {
+        rows(`INSERT IGNORE INTO projects (code, title) VALUES (${sqlText(code)}, 'parent')`);
+        rows(`DELETE FROM tasks WHERE project=${sqlText(code)}`);
+        rows(`INSERT INTO tasks (project, name) VALUES (${sqlText(code)}, 'first'), (${sqlText(code)}, 'second')`);
+        await page.goto(`${app.server.url}/projects_view.php?SelectedID=${encodeURIComponent(code)}`);
+        await Promise.all([page.waitForNavigation(), page.click('#delete')]);
+        const message = page.locator('.alert-danger', { hasText: 'related record(s) in table' });
+        await message.waitFor();
+        assert.match(await message.innerText(), refuses
+          ? /Could not delete the record due to the presence of 2 related record\(s\) in table tasks/
+          : /This record has 2 related record\(s\) in table tasks\. Do you still want to delete it\?/, code);
+        // both links lead to the parent's children
+        const links = await message.locator('a.alert-link').evaluateAll((as) => as.map((a) => [a.textContent, new URL(a.href).searchParams.get('filterer_project')]));
+        assert.deepEqual(links, [['2', code], ['tasks', code]], code);
+        assert.equal(row(`SELECT COUNT(*) FROM projects WHERE code=${sqlText(code)}`)[0], '1', `${code}: nothing deleted yet`);
+        if (refuses) {
+          assert.equal(await page.locator('.confirm-delete').count(), 0, code);
+          continue;
+        }
+        await Promise.all([page.waitForNavigation(), page.click('.confirm-delete')]);
+        await page.getByText('The record has been deleted successfully').waitFor({ state: 'attached' });
+        assert.equal(row(`SELECT COUNT(*) FROM projects WHERE code=${sqlText(code)}`)[0], '0', `${code} deleted`);
+      }
+    }
+    assert.deepEqual(errors, []);
+    const problems = app.server.output().split('\n').filter((l) => /PHP (Warning|Fatal|Deprecated)|Uncaught/.test(l));
+    assert.deepEqual(problems, []);
+  } finally {
+    fs.rmSync(kept, { force: true });
+    await browser.close();
+    rows(`DELETE FROM tasks WHERE project IN (${parentKeys.map(sqlText).join(', ')})`);
+    rows(`DELETE FROM projects WHERE code IN (${parentKeys.map(sqlText).join(', ')})`);
+    takeHookLog();
+  }
 });

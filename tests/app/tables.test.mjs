@@ -56,9 +56,8 @@ test('a parent value is answered as data, whatever it holds', async () => {
   assert.doesNotMatch(r.text, /<\/script/i);
   const set = fills(r.text);
   assert.equal(set['#customer_country'], 'Nowhere&nbsp;');
-  // the caption reaches the element as cleaned HTML, never as script
-  assert.ok(set['#customer_city'].includes("Q'); alert(1); //"), set['#customer_city']);
-  assert.doesNotMatch(set['#customer_city'], /<script/i);
+  // a plain field's value reaches the element as its text, escaped: never as markup or script
+  assert.equal(set['#customer_city'], 'Q&#039;); alert(1); //&lt;/script&gt;&lt;b&gt;&quot;x&quot;&lt;/b&gt;&nbsp;');
 });
 
 test('the endpoint answers only members of the table, and parent values only to who may view them', async () => {

@@ -291,12 +291,13 @@ TEST(ModelLookupSQL, ColumnListRules) {
         {"time 12", [&] { return addField(t, "tm", dtTime); },
          {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, {"TIME_FORMAT(`t`.`tm`, '%r')", "tm"}, true},
         {"check box", [&] { auto f = addField(t, "ok", dtTinyInt, 1); f->pCheckBox = true; return f; },
-         {"concat('<i class=\"glyphicon glyphicon-', if(`t`.`ok`, 'check', 'unchecked'), '\"></i>')", "ok"},
-         {"`t`.`ok`", "ok"}, true},
+         {"`t`.`ok`", "ok"}, {"`t`.`ok`", "ok"}, true},
         {"data format beats date", [&] { auto f = addField(t, "dd", dtDate); f->dataFormat = 1; return f; },
          {"FORMAT(`t`.`dd`, 2)", "dd"}, {"FORMAT(`t`.`dd`, 2)", "dd"}, true},
         {"blank data format ignored", [&] { auto f = addField(t, "d2", dtInt); f->dataFormat = 7; return f; },
          {"`t`.`d2`", "d2"}, {"`t`.`d2`", "d2"}, true},
+        {"formatted number exported as the number", [&] { auto f = addField(t, "price", dtDecimal); f->dataFormat = 1; return f; },
+         {"FORMAT(`t`.`price`, 2)", "price"}, {"`t`.`price`", "price"}, true},
         {"image", [&] { auto f = addField(t, "img", dtVarChar, 40); f->pTableImage = true; return f; },
          {"`t`.`img`", "img"}, {"`t`.`img`", "img"}, false},
         {"not filtered", [&] { auto f = addField(t, "nf", dtInt); f->pNotFiltered = true; return f; },
@@ -313,6 +314,13 @@ TEST(ModelLookupSQL, ColumnListRules) {
         EXPECT_EQ(!row[QueryQuickSearch].empty(), cases[i].filtered) << cases[i].what;
     }
     EXPECT_EQ(out.rows[2][QueryTableView], getQueryLookupEntry(*t, *t->fieldByName("web"), false));
+    // the page draws the icon of a check box only where the column answers the stored value
+    for (const auto& [name, icon] : std::vector<std::pair<std::string, bool>>{{"ok", true}, {"c", false}, {"doc", false}})
+        EXPECT_EQ(showsCheckBoxIcon(*t->fieldByName(name), formats), icon) << name;
+    MyField* formattedBox = t->fieldByName("ok");
+    formattedBox->dataFormat = 1;
+    EXPECT_FALSE(showsCheckBoxIcon(*formattedBox, formats));
+    formattedBox->dataFormat = 0;
     db->TimeFormat = 24;
     EXPECT_EQ(t->getSQLFields(formats).rows[4][QueryTableView], (SQLColumn{"`t`.`tm`", "tm"}));
 

@@ -186,7 +186,9 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
         EXPECT_TRUE(has(text, "if(!check_record_permission('items', $row['id'], 'view')) continue;"));
         EXPECT_EQ(has(text, "'shippedDay' => ($row['shipped'] ? substr($row['shipped'], 8, 2) : ''),"), viaCurl);
         EXPECT_EQ(has(text, "'SelectedID' => $row['id'],"), viaCurl);
-        EXPECT_EQ(has(text, "curl_batch($requests);"), viaCurl);
+        EXPECT_EQ(has(text, "foreach(curl_batch($requests) as $child => $answer) {"), viaCurl);
+        // a direct copy fills the automatic values that the child's own insert would fill
+        EXPECT_EQ(has(text, "$data = automatic_values('items') + $data;"), !viaCurl);
         EXPECT_EQ(has(text, "tableInsert('items', $data, $recordOwner, $errorMessage)"), !viaCurl);
         EXPECT_EQ(lint("<?php\n" + text), "");
     }

@@ -130,7 +130,9 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_EQ(view.find(" sum locale-"), std::string::npos);
     const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
-    EXPECT_NE(autofill.find("$autofill_value($row, 'name') . '\\' . $x . \"' . $autofill_value($row, 'pic')"), std::string::npos)
+    // each part of the caption shown as text, the separator too
+    EXPECT_NE(autofill.find("nl2br(html_value($autofill_value($row, 'name'))) . nl2br(html_value('\\' . $x . \"')) . nl2br(html_value($autofill_value($row, 'pic')))"),
+              std::string::npos)
         << autofill;
     EXPECT_NE(autofill.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
     // the parent's SQL is a whole literal; only the key value, made safe, is interpolated

@@ -29,8 +29,6 @@
 // {{LOOKUPS}}
 	];
 
-	$cleaner = new CI_Input(datalist_db_encoding);
-
 	$t = Request::val('t');
 	$f = Request::val('f');
 	if(!is_string($t) || !is_string($f)) { $t = ''; $f = ''; }
@@ -49,6 +47,11 @@
 	$page = intval(is_string(Request::val('p')) ? Request::val('p') : 1);
 	if($page < 1) $page = 1;
 	$skip = $results_per_page * ($page - 1);
+
+	// a translated message as plain text (translations are written as HTML)
+	$lookup_text = function($html) {
+		return html_entity_decode(strip_tags((string) $html), ENT_QUOTES | ENT_HTML5, datalist_db_encoding);
+	};
 
 	$flag = function($name) {
 		$v = Request::val($name);
@@ -168,7 +171,7 @@
 	if($id === '' && $text !== '') {
 		$found = getValueGivenCaption($query, $text);
 		if($found !== false && $found !== '' && $found !== null)
-			$prepared_data[] = ['id' => to_utf8($found), 'text' => to_utf8($cleaner->xss_clean($text))];
+			$prepared_data[] = ['id' => to_utf8($found), 'text' => to_utf8($text)];
 	} else {
 		if($search_condition !== '') {
 			// captions that start with the term first, then those that only contain it
@@ -182,24 +185,23 @@
 		$seen = [];
 		while($res && ($row = db_fetch_row($res))) {
 			$rows_read++;
-			// every option text is shown as markup by the drop-downs, so the empty choice's
-			// angle brackets go out as entities: a bare "<None>" would be read as a tag
+			// captions go out as the text they are (the page shows them as text), the empty choice too
 			if($rows_read == 1 && $page == 1 && $id === '' && !$lookup['not_null'])
-				$prepared_data[] = ['id' => empty_lookup_value, 'text' => to_utf8(html_attr('<' . $Translation['none'] . '>'))];
+				$prepared_data[] = ['id' => empty_lookup_value, 'text' => to_utf8('<' . $lookup_text($Translation['none']) . '>')];
 
 			if($unique_texts) {
 				if(isset($seen[(string) $row[1]])) continue;
 				$seen[(string) $row[1]] = true;
 			}
 
-			$prepared_data[] = ['id' => to_utf8($row[0]), 'text' => to_utf8($cleaner->xss_clean($row[1]))];
+			$prepared_data[] = ['id' => to_utf8($row[0]), 'text' => to_utf8((string) $row[1])];
 		}
 
 		$more = ($res && $rows_read >= $results_per_page);
 	}
 
 	if(!count($prepared_data))
-		$prepared_data[] = ['id' => '', 'text' => to_utf8($Translation['No matches found!'])];
+		$prepared_data[] = ['id' => '', 'text' => to_utf8($lookup_text($Translation['No matches found!']))];
 
 	echo json_encode([
 		'results' => $prepared_data,

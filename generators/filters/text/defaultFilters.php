@@ -114,7 +114,7 @@
 								data: <?php echo json_encode(['id' => to_utf8($filtererValue), 't' => $this->TableName, 'f' => $filterer, 'o' => 0], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
 								success: function(resp) {
 									if(resp && resp.results && resp.results.length)
-										$j(<?php echo json_encode("#filterer_{$filterer}_display_value", JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>).html(resp.results[0].text);
+										$j(<?php echo json_encode("#filterer_{$filterer}_display_value", JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>).text(resp.results[0].text);
 								}
 							});
 						});

@@ -1056,4 +1056,6 @@ $TranslationEn = [
 	'field must be whole number with max x digits' => 'This field must be a whole number with up to [x] digits.',
 	'field must be valid date' => 'This field must be a date that exists (like [x]).',
 	'choose file again' => 'The file was not kept: choose it again.',
+	'value not among options' => 'The value is not one of the options of the field.',
+	'children not copied' => 'These child records could not be copied:',
 ];

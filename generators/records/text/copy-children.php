@@ -1,7 +1,8 @@
 <?php
 function {{TABLE}}_copy_children($destination_id, $source_id) {
 	global $Translation;
-	$requests = []; // array of curl handlers for launching insert requests
+	$requests = []; // curl handlers of the background insert requests, keyed by the child they copy
+	$failed = []; // the children that could not be copied: "table key: why"
 	$eo = ['silentErrors' => true];
 	$safe_sid = makeSafe($source_id);
 	$currentUsername = getLoggedMemberID();
@@ -42,9 +43,13 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 			// {{/FIELDS}}
 		];
 
+		$child = '{{CHILD}} ' . $row['{{PK}}'];
 		// {{#VIA_CURL}}
 		$ch = curl_insert_handler('{{CHILD}}', $data);
-		if($ch !== false) $requests[] = $ch;
+		if($ch !== false)
+			$requests[$child] = $ch;
+		else
+			$failed[] = $child;
 		// {{/VIA_CURL}}
 		// {{^VIA_CURL}}
 		// {{#OWNER_BY_PARENT}}
@@ -56,17 +61,28 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 		$recordOwner = $currentUsername;
 		// {{/OWNER_BY_PARENT}}
 
-		if(tableInsert('{{CHILD}}', $data, $recordOwner, $errorMessage) === false)
+		// the automatic values (the creator, the creation date...) as the child's own insert takes them
+		$data = automatic_values('{{CHILD}}') + $data;
+
+		$errorMessage = '';
+		if(tableInsert('{{CHILD}}', $data, $recordOwner, $errorMessage) === false) {
 			UploadedFile::discardWritten();
-		else
+			$failed[] = $child . ($errorMessage !== '' ? ': ' . $errorMessage : '');
+		} else {
 			UploadedFile::keepWritten();
+		}
 		// {{/VIA_CURL}}
 	}
 
 	// {{/CHILDREN}}
 	// {{#VIA_CURL}}
-	// launch requests, asynchronously
-	curl_batch($requests);
+	// the requests run side by side; a child's insert that succeeded sends its page on with record-added-ok
+	foreach(curl_batch($requests) as $child => $answer) {
+		if(!preg_match('/[?&]record-added-ok=/', $answer['location'])) $failed[] = $child;
+	}
 	// {{/VIA_CURL}}
+
+	// the person is told which children were not copied
+	return count($failed) ? $Translation['children not copied'] . ' ' . implode('; ', $failed) : '';
 }
 

@@ -28,16 +28,19 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	$parent_key = db_fetch_row($res)[0] ?? '';
 	$rires = sql("SELECT COUNT(1) FROM `{{CHILD}}` WHERE `{{LOOKUP}}`='" . makeSafe($parent_key) . "'", $eo);
 	$rirow = db_fetch_row($rires);
-	$childrenATag = '<a class="alert-link" href="{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key) . '">%s</a>';
+	// a link to the children: the parent's key goes into the address, never into a format
+	$childrenLink = function($text) use ($parent_key) {
+		return '<a class="alert-link" href="' . html_attr('{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key)) . '">' . html_value($text) . '</a>';
+	};
 	if($rirow[0] && !$AllowDeleteOfParents && !$skipChecks) {
 		$RetMsg = $Translation["couldn't delete"];
-		$RetMsg = str_replace('<RelatedRecords>', sprintf($childrenATag, $rirow[0]), $RetMsg);
-		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], sprintf($childrenATag, '{{CHILD}}'), $RetMsg);
+		$RetMsg = str_replace('<RelatedRecords>', $childrenLink($rirow[0]), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], $childrenLink('{{CHILD}}'), $RetMsg);
 		return $RetMsg;
 	} elseif($rirow[0] && $AllowDeleteOfParents && !$skipChecks) {
 		$RetMsg = $Translation['confirm delete'];
-		$RetMsg = str_replace('<RelatedRecords>', sprintf($childrenATag, $rirow[0]), $RetMsg);
-		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], sprintf($childrenATag, '{{CHILD}}'), $RetMsg);
+		$RetMsg = str_replace('<RelatedRecords>', $childrenLink($rirow[0]), $RetMsg);
+		$RetMsg = str_replace(['[<TableName>]', '<TableName>'], $childrenLink('{{CHILD}}'), $RetMsg);
 		// yes posts the delete with the token (a form built on the click: the message may stand inside the page's own form)
 		$confirmFields = ['SelectedID' => (string) $record_id, 'delete_x' => 1, 'confirmed' => 1, 'csrf_token' => csrf_token(false, true)];
 		if(Request::val('Embedded')) $confirmFields['Embedded'] = 1;

@@ -38,9 +38,10 @@ function {{TABLE}}_insert(&$error_message = '', &$field_errors = []) {
 	}
 	UploadedFile::keepWritten();
 
-	// if this record is a copy of another record, copy children if applicable
+	// if this record is a copy of another record, copy children if applicable: the record is saved
+	// either way, and a child that could not be copied is named in $error_message
 	if(strlen($copy_source_id))
-		{{TABLE}}_copy_children($recID, $copy_source_id);
+		$error_message = {{TABLE}}_copy_children($recID, $copy_source_id);
 
 	return $recID;
 	// {{/WRITEABLE}}

@@ -121,6 +121,8 @@
 	$input_errors += field_range_errors('{{TABLE}}', $data);
 	// parent records that the member may not view, where a lookup inherits their permissions
 	$input_errors += lookup_permission_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
+	// lookup values that name no parent record, options outside their field's list
+	$input_errors += choice_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	if($input_errors) {
 		UploadedFile::discardWritten();
 		$field_errors = $input_errors;
@@ -131,6 +133,7 @@
 	// {{#CHECKS_REQUIRED}}
 	// {{#REQUIRED}}
 	if($data['{{FIELD}}'] === '') {
+		// refused as an insert refuses it: the form's message names the field
 		UploadedFile::discardWritten();
 		$field_errors['{{FIELD}}'] = html_entity_decode(strip_tags({{CAPTION}}), ENT_QUOTES, 'UTF-8') . ': ' . $Translation['field not null'];
 		$error_message = $field_errors['{{FIELD}}'];

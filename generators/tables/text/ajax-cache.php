@@ -11,8 +11,11 @@
 		$id = $rdata[$field] ?? '';
 		return is_scalar($id) && (string) $id !== '' && check_record_permission($parentTable, (string) $id, 'view');
 	};
-	$rdata = array_map('to_utf8', array_map('safe_html', array_map('html_attr_tags_ok', $rdata)));
-	$jdata = array_map('to_utf8', array_map('safe_html', array_map('html_attr_tags_ok', $jdata)));
+	// the values as stored: keys and captions are text, which the page shows as text; an auto-fill
+	// field's content is made HTML below, as the auto-fill endpoint makes it
+	$cacheText = function($value) { return to_utf8(isset($value) ? (string) $value : ''); };
+	$rdata = array_map($cacheText, $rdata);
+	$jdata = array_map($cacheText, $jdata);
 	$cacheJson = function($value) {
 		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
 	};

@@ -119,7 +119,7 @@
 	while($row = db_fetch_row($res)) {
 		$rowsShown++;
 		$recID = intval($row[0]);
-		$summary = mb_strcut(getCSVData($row[3], $row[6]), 0, 80, datalist_db_encoding);
+		$summary = mb_strcut(getCSVData($row[3], $row[6], false), 0, 80, datalist_db_encoding);
 		?>
 		<tr>
 			<td class="text-center">
@@ -131,7 +131,7 @@
 			<td><?php echo html_attr($row[3]); ?></td>
 			<td<?php echo ($sort == 'dateAdded' ? ' class="warning"' : ''); ?>><?php echo html_attr(@date($dateFormat, $row[4])); ?></td>
 			<td<?php echo ($sort == 'dateUpdated' ? ' class="warning"' : ''); ?>><?php echo html_attr(@date($dateFormat, $row[5])); ?></td>
-			<td><a href="#" class="view-record" data-record_id="<?php echo $recID; ?>"><i class="glyphicon glyphicon-search"></i></a> <?php echo html_attr($summary); ?> ... </td>
+			<td><a href="#" class="view-record" data-record_id="<?php echo $recID; ?>"><i class="glyphicon glyphicon-search"></i></a> <?php echo html_value($summary); ?> ... </td>
 		</tr>
 		<?php
 	}

@@ -31,11 +31,15 @@
 			$res = sql("SELECT {$fields} FROM {$from} AND `{$tn}`.`{$pk}`='" . makeSafe($pkValue, false) . "' LIMIT 1", $eo);
 			$row = $res ? db_fetch_assoc($res) : false;
 		}
-		if(!$row) return "{$title}: " . getCSVData($tn, $pkValue);
+		if(!$row) return "{$title}: " . getCSVData($tn, $pkValue, false);
 
+		// the values as text: a rich-text field's HTML gives its text, any other value is text already
+		$schema = get_table_fields($tn);
 		$values = [];
-		foreach($row as $value) {
-			$value = trim(html_entity_decode(strip_tags((string) $value), ENT_QUOTES, 'UTF-8'));
+		foreach($row as $name => $value) {
+			$value = (string) $value;
+			if(!empty($schema[$name]['info']['rich'])) $value = html_entity_decode(strip_tags($value), ENT_QUOTES | ENT_HTML5, 'UTF-8');
+			$value = trim($value);
 			if($value !== '') $values[] = $value;
 		}
 		return "{$title}: " . implode(', ', $values);
@@ -140,7 +144,7 @@
 									?>
 									<tr>
 										<th style="min-width: 13em;"><?php echo @date($adminConfig['PHPDateTimeFormat'], $row[2]); ?></th>
-										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<?php echo urlencode($row[3]); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view record details']); ?>" title="<?php echo html_attr($Translation['view record details']); ?>"></a> <?php echo html_attr($recordText($row[0], $row[1])); ?></div></td>
+										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<?php echo urlencode($row[3]); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view record details']); ?>" title="<?php echo html_attr($Translation['view record details']); ?>"></a> <?php echo html_value($recordText($row[0], $row[1])); ?></div></td>
 									</tr>
 									<?php
 								}

@@ -23,7 +23,7 @@ class DataList {
 	// records and the records of the page, whether the table and the detail view are written, and
 	// whether the list's container is open
 	private $currentView = '', $recordCount = 0, $pageRecords = [], $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
-	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $TimestampFields = [], $FloatFields = [], $HTML;
+	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $TimestampFields = [], $FloatFields = [], $CheckBoxFields = [], $HTML;
 
 	function __construct() {
 		$this->DataList();
@@ -320,6 +320,9 @@ class DataList {
 			$url = $this->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true) . '&' . WindowMessages::windowIdQuery();
 			$this->redirectTo($url);
 			return;
+		} elseif((string) $error_message !== '') {
+			// saved, but with something left undone (children that could not be copied): the person is told
+			$status = self::errorReference($error_message) . 'record-added-warning=' . rand();
 		}
 		$this->selectedID = (string) $this->selectedID;
 		$state = $this->stateQuery(true);
@@ -950,7 +953,7 @@ class DataList {
 		$emptyValue = false;
 		foreach(array_values($this->QueryFieldsTV) as $n => $name) {
 			$raw = (string) $row[$n];
-			$value = self::cellValue($raw, $this->isRichText($name));
+			$value = $this->shownValue($name, $raw);
 			if($value === '') $emptyValue = true;
 
 			$replacements["<%%FIELD_{$n}%%>"] = $value;
@@ -978,7 +981,7 @@ class DataList {
 	private function plainRow($row, $id) {
 		$cells = '';
 		foreach(array_values($this->QueryFieldsTV) as $n => $name) {
-			$value = self::cellValue((string) $row[$n], $this->isRichText($name));
+			$value = $this->shownValue($name, (string) $row[$n]);
 			if($this->AllowSelection == 1)
 				$value = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . html_attr($id) . '" style="padding:0px;">' . $value . '</a>';
 			$cells .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
@@ -1831,13 +1834,14 @@ class DataList {
 		exit;
 	}
 
-	// The message of a failed save for the address of the page the browser is sent to. A short
-	// message of plain text goes as it is; a longer one (a long value, or the query that failed as the
-	// administrator reads it) waits in the session, and the address carries only its reference.
+	// The message of a failed save for the page the browser is sent to: it waits in the session under
+	// a reference that the address carries, and the page shows no message but one stored here. A short
+	// message of plain text also stands in the address, for the scripts that read it from there.
 	private static function errorReference($message) {
 		$message = (string) $message;
-		if(strlen($message) <= 200 && strpbrk($message, "<>\r\n") === false) return 'error_message=' . urlencode($message) . '&';
-		if(session_status() != PHP_SESSION_ACTIVE) return 'error_message=&';
+		if($message === '') return '';
+		$plain = (strlen($message) <= 200 && strpbrk($message, "<>\r\n") === false ? 'error_message=' . urlencode($message) . '&' : '');
+		if(session_status() != PHP_SESSION_ACTIVE) return $plain;
 
 		$ref = bin2hex(random_bytes(8));
 		$waiting = (isset($_SESSION['save_errors']) && is_array($_SESSION['save_errors']) ? $_SESSION['save_errors'] : []);
@@ -1845,7 +1849,7 @@ class DataList {
 		// the latest few only: a message that no page showed does not stay for ever
 		$_SESSION['save_errors'] = array_slice($waiting, -10, null, true);
 
-		return 'error_message=&error_ref=' . $ref . '&';
+		return $plain . 'error_ref=' . $ref . '&';
 	}
 
 	// A refused save of the record $id ('' for a new one): what the form sent, the messages of its
@@ -1907,6 +1911,18 @@ class DataList {
 
 	private function isRichText($name) {
 		return is_array($this->RichTextFields) && in_array((string) $name, $this->RichTextFields, true);
+	}
+
+	// Whether the column of field $name is a check box, which the table view shows as its icon.
+	private function isCheckBox($name) {
+		return is_array($this->CheckBoxFields) && in_array((string) $name, $this->CheckBoxFields, true);
+	}
+
+	// The cell content of a value of column $name.
+	private function shownValue($name, $value) {
+		if($this->isCheckBox($name))
+			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
+		return self::cellValue($value, $this->isRichText($name));
 	}
 
 	// A record's value as cell content: plain text as the text it is (line breaks kept), rich text

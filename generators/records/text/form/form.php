@@ -262,7 +262,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 							// a key that the filter no longer allows comes back empty: the lookup's state follows
 							Dravona.current_{{FIELD}}__RAND__.value = resp.results[0].id;
 							Dravona.current_{{FIELD}}__RAND__.text = (resp.results[0].id === '' ? '' : resp.results[0].text);
-							$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + shown + '</span>');
+							$j('[id={{FIELD}}-container-readonly__RAND__]').empty().append($j('<span class="match-text" id="{{FIELD}}-match-text"></span>').text(shown));
 							if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT}}_view_parent]').show(); }
 							// {{#HAS_CLEARS}}
 							// a key that came back empty empties the lookups that it filters, down the whole chain
@@ -297,8 +297,8 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 					cache: true,
 					data: function(term, page) { return { {{#FILTER_BY}}filterer_{{FILTERER}}: filterer_{{FILTERER}}, {{/FILTER_BY}}s: term, p: page, t: '{{TABLE}}', f: '{{FIELD}}' }; },
 					results: function(resp, page) { return resp; }
-				},
-				escapeMarkup: function(str) { return str; }
+				}
+				// captions are the parent's text, which select2's own escapeMarkup shows as text
 			// every reload sets the drop-down up again on the same element: one change handler, not one per reload
 			}).off('change.lookup').on('change.lookup', function(e) {
 				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
@@ -324,7 +324,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 					data: { id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
 					success: function(resp) {
 						$j('[name="{{FIELD}}"]').val(resp.results[0].id);
-						$j('[id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+						$j('[id={{FIELD}}-container-readonly__RAND__]').empty().append($j('<span class="match-text" id="{{FIELD}}-match-text"></span>').text(resp.results[0].text));
 						if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT}}_view_parent]').show(); }
 
 						if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();
@@ -339,7 +339,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 				dataType: 'json',
 				data: { id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
 				success: function(resp) {
-					$j('[id={{FIELD}}-container__RAND__], [id={{FIELD}}-container-readonly__RAND__]').html('<span class="match-text" id="{{FIELD}}-match-text">' + resp.results[0].text + '</span>');
+					$j('[id={{FIELD}}-container__RAND__], [id={{FIELD}}-container-readonly__RAND__]').empty().append($j('<span class="match-text" id="{{FIELD}}-match-text"></span>').text(resp.results[0].text));
 					if(resp.results[0].id == '<?php echo empty_lookup_value; ?>') { $j('.btn[id={{PARENT}}_view_parent]').hide(); } else { $j('.btn[id={{PARENT}}_view_parent]').show(); }
 
 					if(typeof({{FIELD}}_update_autofills__RAND__) == 'function') {{FIELD}}_update_autofills__RAND__();

@@ -31,9 +31,8 @@
 			CURLOPT_RETURNTRANSFER => true,
 			CURLOPT_SSL_VERIFYPEER => true,
 			CURLOPT_SSL_VERIFYHOST => 2,
-			/* this is a localhost request so shouldn't take long */
-			// the time limit lets the request be sent and the connection closed without waiting for the response
-			CURLOPT_TIMEOUT => 8,
+			// a request to the application itself: its answer tells whether the record was saved
+			CURLOPT_TIMEOUT => 30,
 		];
 
 		if(defined('CURLOPT_PROTOCOLS')) $options[CURLOPT_PROTOCOLS] = CURLPROTO_HTTP | CURLPROTO_HTTPS;
@@ -66,10 +65,12 @@
 		return strpos($path, $appPath) === 0 && strpos($path, '/../') === false;
 	}
 	########################################################################
+	// Runs the requests of $handlers side by side and answers, under each handler's key, its
+	// ['status' => HTTP status (0 when none came), 'location' => the address it redirects to, or ''].
 	function curl_batch($handlers) {
-		if(!function_exists('curl_init')) return false;
-		if(!is_array($handlers)) return false;
-		if(!count($handlers)) return false;
+		if(!function_exists('curl_init')) return [];
+		if(!is_array($handlers)) return [];
+		if(!count($handlers)) return [];
 
 		$mh = curl_multi_init();
 		if(function_exists('curl_multi_setopt')) {
@@ -83,7 +84,20 @@
 		}
 
 		do {
-			@curl_multi_exec($mh, $running);
-			usleep(2000);
-		} while($running > 0);
+			$status = curl_multi_exec($mh, $running);
+			// wait for activity on the transfers rather than spinning
+			if($running > 0 && $status == CURLM_OK) curl_multi_select($mh, 1.0);
+		} while($running > 0 && $status == CURLM_OK);
+
+		$answers = [];
+		foreach($handlers as $key => $ch) {
+			$answers[$key] = [
+				'status' => (int) curl_getinfo($ch, CURLINFO_RESPONSE_CODE),
+				'location' => (string) curl_getinfo($ch, CURLINFO_REDIRECT_URL),
+			];
+			@curl_multi_remove_handle($mh, $ch);
+		}
+		curl_multi_close($mh);
+
+		return $answers;
 	}

@@ -1,1 +1,1 @@
-str_replace(["\r", "\n"], '', safe_html({{CAPTION}}))
+str_replace(["\r", "\n"], '', {{CAPTION}})

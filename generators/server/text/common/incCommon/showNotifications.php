@@ -3,10 +3,11 @@
 		global $Translation;
 
 		$notify_template = '';
-		$error_detail = strip_tags(Request::text('error_message'));
-		// the message of a failed save, left in the session under the reference that the address carries
+		// the message of a failed save, left in the session under the reference that the address
+		// carries: an address cannot bring a text of its own
+		$error_detail = '';
 		$error_ref = Request::text('error_ref');
-		if($error_detail === '' && $error_ref !== '' && isset($_SESSION['save_errors'][$error_ref])) {
+		if($error_ref !== '' && isset($_SESSION['save_errors'][$error_ref])) {
 			$error_detail = strip_tags((string) $_SESSION['save_errors'][$error_ref]);
 			unset($_SESSION['save_errors'][$error_ref]);
 		}
@@ -15,6 +16,7 @@
 
 		if(!$msg) {
 			$status_keys = [
+				'record-added-warning' => [$Translation['new record saved'] . $error_detail, 'alert-warning', false],
 				'record-added-ok' => [$Translation['new record saved'], 'alert-success', $fadeout],
 				'record-added-error' => [$Translation["Couldn't save the new record"] . $error_detail, 'alert-danger', false],
 				'record-updated-ok' => [$Translation['record updated'], 'alert-success', $fadeout],

@@ -1,0 +1,73 @@
+<?php
+	/**
+	 * The messages of the values of $data (field => value to store) that are not among the choices
+	 * that the detail-view form offers, by field name: a lookup value that names no parent record,
+	 * an option (or, in a multiple-choice list, any of the options) outside the field's list, which
+	 * hooks/<table>.<field>.csv replaces as it does in the form. An empty value is not checked; on an
+	 * update ($id the key of the record) a value that the record holds already stays allowed.
+	 * Lookups that inherit their parent's permissions are checked by lookup_permission_errors().
+	 */
+	function choice_errors($table, $data, $id = null) {
+		global $Translation;
+
+		// table => lookup field => [parent table, the parent's field that the lookup stores]
+		$lookups = [
+{{LOOKUPS}}
+		];
+		// table => option-list field => [the project's options, whether several may be chosen]
+		$options = [
+{{OPTIONS}}
+		];
+		if((empty($lookups[$table]) && empty($options[$table])) || !is_array($data)) return [];
+
+		$old = null;
+		$unchanged = function($field, $value) use ($table, $id, &$old) {
+			if($id === null) return false;
+			if($old === null) $old = getRecord($table, $id);
+			return is_array($old) && isset($old[$field]) && (string) $old[$field] === $value;
+		};
+		$refused = function($field, $message) use ($table) {
+			$caption = get_table_fields($table)[$field]['info']['caption'] ?? $field;
+			return $caption . ': ' . $message;
+		};
+
+		// whether $value is options joined with ", " (as a multiple choice is stored; an option may
+		// hold ", " itself): the places where a next option may start, from the first on
+		$joined_options = function($value, $allowed) {
+			$length = strlen($value);
+			$starts = [0 => true];
+			for($at = 0; $at < $length; $at++) {
+				if(empty($starts[$at])) continue;
+				foreach($allowed as $option) {
+					if($option === '' || substr($value, $at, strlen($option)) !== $option) continue;
+					$end = $at + strlen($option);
+					if($end == $length) return true;
+					if(substr($value, $end, 2) === ', ') $starts[$end + 2] = true;
+				}
+			}
+			return false;
+		};
+
+		$errors = [];
+		foreach($lookups[$table] ?? [] as $field => list($parent, $parentField)) {
+			if(!isset($data[$field]) || !is_scalar($data[$field])) continue;
+			$value = (string) $data[$field];
+			if($value === '' || $unchanged($field, $value)) continue;
+			if(sqlValue("SELECT COUNT(1) FROM `{$parent}` WHERE `{$parentField}`='" . makeSafe($value, false) . "'") > 0) continue;
+			$errors[$field] = $refused($field, $Translation['record not found error']);
+		}
+
+		foreach($options[$table] ?? [] as $field => list($list, $multiple)) {
+			if(!isset($data[$field]) || !is_scalar($data[$field])) continue;
+			$value = (string) $data[$field];
+			if($value === '' || $unchanged($field, $value)) continue;
+
+			$file = __DIR__ . "/hooks/{$table}.{$field}.csv";
+			if(is_file($file)) $list = implode('', @file($file));
+			$allowed = array_map('strval', array_trim(explode('||', entitiesToUTF8(convertLegacyOptions($list)))));
+
+			if(in_array($value, $allowed, true) || ($multiple && $joined_options($value, $allowed))) continue;
+			$errors[$field] = $refused($field, $Translation['value not among options']);
+		}
+		return $errors;
+	}

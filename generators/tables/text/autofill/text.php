@@ -1,0 +1,1 @@
+nl2br(html_value({{VALUE}}))
