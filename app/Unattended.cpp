@@ -13,6 +13,7 @@
 #include "generators/GeneratorTable.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
+#include "generation/ProjectCheck.h"
 #include "generation/RunState.h"
 #include "generation/UploadHandler.h"
 #include "model/MyDB.h"
@@ -28,9 +29,20 @@ namespace {
 // The command line's face of a generation run: text on the standard streams, nobody to ask.
 class CommandLineUi : public GenerationUi {
 public:
-    void askOutputFolder(OutputFolderChoice& choice, MyDB&) override {
-        std::cerr << "Dravona: no usable output folder (" << (choice.text.empty() ? "none given" : choice.text)
-                  << "); give an existing or creatable folder with --output.\n";
+    // Nobody to ask: the run says what is missing. It is reached only without --output (a folder
+    // given there is made or refused before the run).
+    void askOutputFolder(OutputFolderChoice& choice, MyDB& project) override {
+        const std::string own = trimWhitespace(project.OutputFolder);
+        if (own.empty())
+            std::cerr << "Dravona: no output folder: none was given with --output and the project names none. "
+                         "Give the folder to write the application into with --output FOLDER (it is made when "
+                         "missing).\n";
+        else if (!folderExists(own))
+            std::cerr << "Dravona: the project's output folder '" << own << "' does not exist. Make it, or give the "
+                         "folder to write the application into with --output FOLDER (it is made when missing).\n";
+        else
+            std::cerr << "Dravona: the project's output folder '" << own << "' cannot be used (see above): give "
+                         "another with --output FOLDER.\n";
         choice.cancel();
     }
     bool askOverwrite(OverwriteChoice&) override {
@@ -45,9 +57,21 @@ private:
     const UploadHandler& upload_;
 };
 
-void printLog(const GenerationLog& log) {
-    for (const LogEntry& e : log.entries()) std::cout << e.text << "\n";
-    std::cout.flush();
+// The run's log on the terminal: on standard output when the run went on to generate, on standard
+// error when it stopped before (a project that failed its check, no output folder). The check's
+// heading says what it found when the check found nothing.
+void printLog(const GenerationLog& log, bool stopped) {
+    std::ostream& to = stopped ? std::cerr : std::cout;
+    const std::vector<LogEntry>& entries = log.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].text == checkHeading && i + 1 < entries.size() && entries[i + 1].text == checkFinished) {
+            to << checkHeading << "no errors.\n";
+            ++i;
+            continue;
+        }
+        to << entries[i].text << "\n";
+    }
+    to.flush();
 }
 
 // Why a project file named on the command line cannot be opened, or "" when it is a plain file.
@@ -136,7 +160,7 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         CommandLineUi ui(upload);
         RunResult result = generateProject(*db, generation, ui, settings);
         applyProjectChanges(result.changes, *db);
-        printLog(generation.generationLog);
+        printLog(generation.generationLog, result.outcome != RunOutcome::Completed);
         if (!result.logFileWritten)
             std::cerr << "Dravona: could not write the log file '" << commandLineArgs.value("log") << "'.\n";
         return exitStatusFor(result);

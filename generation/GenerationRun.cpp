@@ -129,7 +129,7 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     state.generationTag = "";
     log.clear();
     ui.showLog();
-    log.add("Error checking: ");
+    log.add(checkHeading);
 
     // A step of the preparation that fails is a failure of the run: reported, logged as Failed and
     // counted with the failed files; the run goes on with the next step.
@@ -195,7 +195,9 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     });
     const std::string folder = folderChoice.folder();
     if (folder.empty()) {
-        log.add("PHP application generation process cancelled by user.");
+        // Unattended, nobody cancelled: the run had no folder to write into.
+        log.add(unattendedGeneration ? "PHP application generation process stopped: no output folder."
+                                     : "PHP application generation process cancelled by user.");
         return stopEarly(RunOutcome::Cancelled);
     }
     if (!folderExists(folder)) {
@@ -276,8 +278,11 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
         }
         log.add("---");
     }
-    log.add("For help on using the generated PHP application, please refer to");
-    log.add("the section \"Working with generated applications\" in Help.");
+    // The Help is the designer's: a run from the command line has none to point to.
+    if (!unattendedGeneration) {
+        log.add("For help on using the generated PHP application, please refer to");
+        log.add("the section \"Working with generated applications\" in Help.");
+    }
     // Nobody was asked which existing files to replace: the summary ends by saying what was kept
     // and how to have it written.
     if (unattendedGeneration && result.counts.skipped > 0) log.add(keptFilesNote(result.counts.skipped), logWarningColor, true);

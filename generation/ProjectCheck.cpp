@@ -328,7 +328,7 @@ bool checkProject(MyDB& project, GenerationLog& log, const std::string& installa
     }
 
     if (c.hasErrors) return false;
-    log.add("Finished error checking.", logSuccessColor);
+    log.add(checkFinished, logSuccessColor);
     return true;
 }
 

@@ -10,6 +10,11 @@ class MyDB;
 struct DataFormats;
 struct RunSettings;
 
+// The log's heading before the check's entries (the run adds it), and the check's last entry when it
+// found no error.
+inline constexpr const char* checkHeading = "Error checking: ";
+inline constexpr const char* checkFinished = "Finished error checking.";
+
 // Examines the project and adds its entries to `log`. True when it found no error (warnings
 // allowed); it has then logged "Finished error checking.". `installationFolder` is the folder
 // whose "files" folder must exist; `settings` give the thumbnail sizes of image fields without any;

@@ -149,16 +149,16 @@ for ($f = 0; $f < 12; $f++) {
 }
 file_put_contents("$files/loading.gif", animatedGif($frames, 8)); echo "$files/loading.gif\n";
 
-// logo.png: the application's logo on set-up and sign-up pages, a stack of database disks
-$im = canvas(240, 64);
+// logo.png: the application's logo on the set-up pages, a stack of database disks; the pages write
+// the application's own title beside it
+$im = canvas(56, 64);
 foreach ([40, 28, 16] as $k => $y) {
 	$col = c($im, ['#2b5a8a', '#3d7ab8', '#5b9bd5'][$k]);
 	rect($im, 8, $y, 48, $y + 10, $col);
 	imagefilledellipse($im, 28 * S, ($y + 10) * S, 40 * S, 10 * S, $col);
 	imagefilledellipse($im, 28 * S, $y * S, 40 * S, 10 * S, c($im, '#d6e6f5'));
 }
-text($im, 58, 41, 17, c($im, '#2b5a8a'), 'Database app');
-savePng(finish($im, 240, 64), "$files/logo.png");
+savePng(finish($im, 56, 64), "$files/logo.png");
 
 // nicEditorIcons.gif: the tool buttons of the rich-text editor, 18 x 18 each, side by side, in
 // the order the editor's script expects (see nicEdit.js, buttonIcons).

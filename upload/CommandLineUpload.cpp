@@ -1,6 +1,8 @@
 #include "upload/CommandLineUpload.h"
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "base/TextEscaping.h"
 #include "model/MyDB.h"
@@ -16,7 +18,8 @@ namespace {
 // lines keep their order.
 class TextUploadView : public UploadView {
 public:
-    TextUploadView(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    TextUploadView(std::ostream& out, std::ostream& err, std::string appUrl)
+        : out_(out), err_(err), appUrl_(std::move(appUrl)) {}
 
     void checkShown(int index, CheckState state, const std::string& text) override {
         if (state == CheckState::Passed) out_ << "  ok      " << text << "\n";
@@ -24,12 +27,9 @@ public:
         (void)index;  // pending rows and checks that did not run print nothing
     }
     void changesFound(int changed) override {
-        if (changed == 1) out_ << "1 file changed; uploading it:\n";
+        if (changed == 0) out_ << "All files at " << appUrl_ << " are up-to-date.\n";
+        else if (changed == 1) out_ << "1 file changed; uploading it:\n";
         else if (changed > 1) out_ << changed << " files changed; uploading them:\n";
-    }
-    void startButtonChanged(const std::string& caption, bool visible) override {
-        // The window's button; only its up-to-date text says something here.
-        if (visible && caption.rfind("All files at ", 0) == 0) out_ << caption << ".\n";
     }
     void entryAdded(const std::string& text, EntryKind kind) override {
         const bool bad = kind == EntryKind::Failed || kind == EntryKind::FailedDetail ||
@@ -45,13 +45,14 @@ public:
 private:
     std::ostream& out_;
     std::ostream& err_;
+    std::string appUrl_;
 };
 
 }  // namespace
 
 bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::ostream& out, std::ostream& err,
                            bool urlFromCommandLine) {
-    TextUploadView view(out, err);
+    TextUploadView view(out, err, project.appUrl);
     if (trimWhitespace(project.OutputFolder).empty()) {
         view.fault() << "Dravona: the project names no output folder, so there is no application to upload: give the "
                         "folder it was generated into with --output.\n";

@@ -235,10 +235,10 @@ int FilesList::Changed() const {
     return changed;
 }
 
-void FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
+bool FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
     // The switch is left alone only when the settings hold it and it does not read as false.
     if (auto stored = settings.storedSetting("dontSetMaintenanceModeOnAppUpload"); stored && !settingReadsFalse(*stored))
-        return;
+        return false;
     HttpRequest request;
     request.url = uploaderUrl;
     request.method = "POST";
@@ -249,7 +249,7 @@ void FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
     const HttpResult result = curlRequest(request);
     std::string text;
     if (result.ok) {
-        if (uploadAborted) return;
+        if (uploadAborted) return true;
         text = std::string("Maintenance mode: ") + (on ? "On" : "Off");
         if (EntryAdded) EntryAdded(text, EntryKind::Maintenance);
     } else {
@@ -257,6 +257,7 @@ void FilesList::MaintenanceMode(ProgramSettings& settings, bool on) {
         if (!uploadAborted && EntryAdded) EntryAdded(text, EntryKind::MaintenanceFailed);
     }
     logUpload(logFolder, text, true);
+    return result.ok;
 }
 
 bool FilesList::sendFile(AppFile& file) {
@@ -286,7 +287,7 @@ void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
             if (item->UploadStatus == "Failed") item->UploadStatus = "Pending";
     }
     Walk walk(*this);
-    MaintenanceMode(settings, true);
+    const bool maintenanceOn = MaintenanceMode(settings, true);
     for (size_t i = 0; i < items_.size(); ++i) {
         if (uploadAborted || cleared_) break;
         AppFile& f = *items_[i];
@@ -322,7 +323,22 @@ void FilesList::Upload(ProgramSettings& settings, bool failedOnly) {
         if (!uploadAborted && FileProcessed) FileProcessed(f);
         pumpEvents(eventPump);
     }
-    MaintenanceMode(settings, false);
+    // The application leaves maintenance mode only with every file in place: a pass that failed
+    // or was stopped leaves old and new files side by side, which the site must not serve.
+    const bool allSent = !uploadAborted && !cleared_ && numFailed == 0 &&
+                         std::none_of(items_.begin(), items_.end(), [](const auto& f) { return f->UploadStatus == "Pending"; });
+    if (allSent) {
+        MaintenanceMode(settings, false);
+    } else if (maintenanceOn) {
+        const std::string text =
+            "Maintenance mode stays on: " +
+            (uploadAborted || cleared_ ? std::string("the upload was stopped before every file was sent")
+                                       : std::to_string(numFailed) + (numFailed == 1 ? " file was" : " files were") + " not sent") +
+            ". It goes off when an upload has sent every changed file.";
+        logUpload(logFolder, text, true);
+        if (!uploadAborted && EntryAdded) EntryAdded(text, EntryKind::MaintenanceFailed);
+        else showMessage(errorSink ? *errorSink : standardErrorSink(), text, MessageIcon::Exclamation);
+    }
     if (!uploadAborted && UploadsDone) UploadsDone();
 }
 

@@ -84,9 +84,12 @@ public:
     bool IsExcluded(const AppFile& file, std::string& reason) const;
     // The number of files that a pass would send.
     int Changed() const;
-    // Switches the application's maintenance mode unless the settings say not to.
-    void MaintenanceMode(ProgramSettings& settings, bool on);
-    // One transfer pass over the pending files (with failedOnly, over the failed ones).
+    // Switches the application's maintenance mode unless the settings say not to; true when the
+    // server did so.
+    bool MaintenanceMode(ProgramSettings& settings, bool on);
+    // One transfer pass over the pending files (with failedOnly, over the failed ones). Maintenance
+    // mode goes on before the first file and off only once every file has been sent: after a pass
+    // that failed or was stopped it stays on, and the pass says so.
     void Upload(ProgramSettings& settings, bool failedOnly);
     // Settled files of the running pass, in percent, three characters wide ("  5", " 38", "100").
     std::string ProgressPercent() const;

@@ -71,14 +71,37 @@ bool keyMayTravelTo(const std::string& url) {
 namespace {
 
 const char* const keyRefusal = "Access denied! Invalid or missing UPLOAD_KEY";
+// How every refusal of file-uploader.php begins: an answer without it is not the script's.
+const char* const scriptRefusal = "Access denied! ";
 
-// The first line of a server's answer, without control characters, cut at 170 characters.
+// Text without control characters, cut at 170 characters.
+std::string shortened(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+               text.end());
+    text = trimWhitespace(text);
+    if (text.size() > 170) text = text.substr(0, 170) + " ...";
+    return text;
+}
+
+// The first line of a server's answer as the script writes it (plain text). An HTML page says
+// nothing in its first line ("<html>"): it is named by its title, or as a page without one.
 std::string answerLine(const std::string& body) {
-    std::string line = trimWhitespace(body.substr(0, body.find_first_of("\r\n")));
-    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
-               line.end());
-    if (line.size() > 170) line = line.substr(0, 170) + " ...";
-    return line;
+    const std::string start = asciiLower(trimWhitespace(body.substr(0, 512)));
+    if (start.rfind("<!doctype html", 0) == 0 || start.rfind("<html", 0) == 0 || start.rfind("<head", 0) == 0 ||
+        start.rfind("<body", 0) == 0) {
+        const std::string lower = asciiLower(body);
+        const size_t open = lower.find("<title");
+        const size_t from = open == std::string::npos ? open : lower.find('>', open);
+        const size_t to = from == std::string::npos ? from : lower.find("</title", from);
+        const std::string title = to == std::string::npos ? "" : shortened(body.substr(from + 1, to - from - 1));
+        return title.empty() ? "an HTML page" : "an HTML page titled \"" + title + "\"";
+    }
+    return shortened(body.substr(0, body.find_first_of("\r\n")));
+}
+
+// Whether an answer is file-uploader.php's refusal of a request without a key.
+bool isScriptRefusal(const HttpResult& answer) {
+    return answer.status == 403 && answerLine(answer.body).rfind(scriptRefusal, 0) == 0;
 }
 
 }  // namespace
@@ -127,8 +150,14 @@ bool UploadApp::load() {
     setCaption("Please confirm uploading app");
     view_.startButtonChanged("", false);
     view_.closeButtonChanged("Please wait ...", false);
-    for (int i = 0; i < 7; ++i) view_.checkShown(i, CheckState::Pending, getCheckLabels()[i]);
+    for (int i = 0; i < 7; ++i) view_.checkShown(i, CheckState::Pending, checkLabel(i));
     return true;
+}
+
+std::string UploadApp::checkLabel(int check) const {
+    // The address's check names where the address came from.
+    if (check == 1 && target_.appUrlSource == commandLineAppUrlSource) return "Application URL given with --upload on the command line";
+    return getCheckLabels()[static_cast<size_t>(check)];
 }
 
 bool UploadApp::checkSecretUploadKeyExists() { return !target_.uploadKey.empty(); }
@@ -158,7 +187,7 @@ bool UploadApp::checkAppUrlValid() {
     request.timeoutSeconds = 20;
     request.eventPump = files_.eventPump;
     const HttpResult script = curlRequest(request);
-    if (script.status == 403) return true;
+    if (isScriptRefusal(script)) return true;
     // Neither the application nor its upload script answered as they do.
     if (script.status == 0)
         reasons_[3] = "The application's address " + named + " did not answer" +
@@ -170,9 +199,21 @@ bool UploadApp::checkAppUrlValid() {
     return false;
 }
 
+// The script refuses a request without the key in words of its own: any other answer (a server
+// that refuses everything, a page of the application) means it is not there.
 bool UploadApp::checkFileUploaderExists() {
     auto answer = httpGet(uploaderUrl_, 20, false, files_.eventPump);
-    return answer && answer->status == 403;
+    if (answer && isScriptRefusal(*answer)) return true;
+    if (!answer || answer->status == 0) {
+        reasons_[4] = "'file-uploader.php' at " + uploaderUrl_ + " did not answer" +
+                      (answer && !answer->error.empty() ? ": " + maskSecrets(answer->error) + "." : std::string("."));
+        return false;
+    }
+    const std::string line = answerLine(answer->body);
+    reasons_[4] = "Upload script 'file-uploader.php' not found on your server: " + uploaderUrl_ + " answered HTTP " +
+                  std::to_string(answer->status) + (line.empty() ? std::string() : " (" + line + ")") +
+                  ", not as the script answers. Please manually upload it first before trying automatic uploading";
+    return false;
 }
 
 bool UploadApp::postKey(bool versionQuery, HttpResult& answer) {
@@ -196,8 +237,9 @@ std::string UploadApp::failureReason(const HttpResult& answer, bool keyCheck) co
         if (answer.error.empty()) return "";  // nothing was sent: the check's own text says why
         reason = "The request to 'file-uploader.php' failed: " + answer.error;
     } else {
-        // A wrong key is what the key check's own text tells; anything else is the server's to say.
-        if (keyCheck && answer.status == 403 && answerLine(answer.body) == keyRefusal) return "";
+        // A wrong key: the key check's own text, with what the server answered.
+        if (keyCheck && answer.status == 403 && answerLine(answer.body) == keyRefusal)
+            return getCheckErrors()[5] + " (the server answered HTTP 403: " + keyRefusal + ")";
         reason = "'file-uploader.php' answered HTTP " + std::to_string(answer.status);
         if (const std::string line = answerLine(answer.body); !line.empty()) reason += ": " + line;
     }
@@ -238,7 +280,7 @@ void UploadApp::doChecks() {
         ran_[i] = std::all_of(needs[i].begin(), needs[i].end(), [this](int n) { return passed_[n]; });
         if (!ran_[i]) {
             passed_[i] = false;
-            view_.checkShown(i, CheckState::NotChecked, "Not checked: " + getCheckLabels()[i]);
+            view_.checkShown(i, CheckState::NotChecked, "Not checked: " + checkLabel(i));
             continue;
         }
         try {
@@ -247,13 +289,13 @@ void UploadApp::doChecks() {
             ok = false;  // a check whose request fails in any way reports failure
         }
         passed_[i] = ok;
-        view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed, ok ? getCheckLabels()[i] : failureText(i));
+        view_.checkShown(i, ok ? CheckState::Passed : CheckState::Failed, ok ? checkLabel(i) : failureText(i));
         view_.pumpEvents();
     }
     view_.closeButtonChanged("Please wait ...", true);
 
     for (int i = 0; i < 7; ++i) {
-        logUpload(files_.logFolder, getCheckLabels()[i] + (!ran_[i] ? ": not checked" : passed_[i] ? ": Ok" : ": FAILED"), true);
+        logUpload(files_.logFolder, checkLabel(i) + (!ran_[i] ? ": not checked" : passed_[i] ? ": Ok" : ": FAILED"), true);
         if (!passed_[i] && !reasons_[i].empty()) logUpload(files_.logFolder, "    " + reasons_[i], true);
         if (i == 5 && ran_[i]) {
             const std::string command = target_.uploadKey.empty()

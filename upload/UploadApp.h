@@ -113,6 +113,8 @@ public:
     bool checkFileUploaderExists();
     bool checkFileUploaderKeyCorrect();
     bool checkFileUploaderVersion();
+    // The label of check `check` (0 to 6) for this upload's address.
+    std::string checkLabel(int check) const;
     // What a failed check shows: its own failure text, or what the server (or the request) said
     // when that tells another cause.
     std::string failureText(int check) const;

@@ -53,6 +53,9 @@ test('a second start of the demo serves the changed example and keeps the record
   running = await startDemo(port);
   assert.equal(running.state, 'serving', running.output());
   const said = running.output();
+  // the first start says what it does while the database makes its data, and what the address shows first
+  assert.match(said, /Starting the demo's database server for the first time: it makes its data folder/);
+  assert.match(said, /setup\.php to install the application: type the characters of\nits captcha picture, then fill in the setup wizard/);
   const credentials = /database server: 127\.0\.0\.1, user name: (\S+), password: (\S+),\n\s+any database name, and port: (\d+) \(the wizard's "MySQL port", under "Advanced settings"\)\./.exec(said);
   assert.ok(credentials, said);
   const [, user, password, dbPort] = credentials;
@@ -79,6 +82,8 @@ test('a second start of the demo serves the changed example and keeps the record
     assert.equal(second.state, 'ended', second.output());
     assert.notEqual(await second.ended, 0);
     assert.match(second.output(), new RegExp(`Port ${port} of 127\\.0\\.0\\.1 is taken .*nothing was changed`), second.output());
+    // how to start another demo beside this one: the port alone would meet the same database
+    assert.match(second.output(), new RegExp(`DRAVONA_DEMO_PORT=${port + 1} DRAVONA_DEMO_DB=\\S+ DRAVONA_DEMO_OUTPUT=\\S+ scripts/demo`), second.output());
     assert.ok(fs.readFileSync(path.join(out, 'customers_view.php')).equals(pages));
     assert.ok(fs.existsSync(path.join(out, 'config.php')));
   }
@@ -93,6 +98,7 @@ test('a second start of the demo serves the changed example and keeps the record
   running = await startDemo(port);
   assert.equal(running.state, 'serving', running.output());
   assert.match(running.output(), /the application, as installed on an earlier run/);
+  assert.match(running.output(), /Starting the demo's database server \(its data: /);
   assert.ok(fs.readFileSync(path.join(out, 'config.php')).equals(config), 'config.php is kept as it was');
   const client = await signIn(`http://127.0.0.1:${port}`, admin.username, admin.password, '/customers_view.php');
   const page = await client.get('/customers_view.php');
@@ -102,4 +108,28 @@ test('a second start of the demo serves the changed example and keeps the record
   assert.ok(!fs.existsSync(`${out}.next`));
   await running.stop();
   running = undefined;
+});
+
+// The demo builds what it runs, the command-line program (and the link to the installation folder
+// beside it), never the designer or the tests: the build tool is replaced by one that notes what it
+// is asked for, and the program built already generates.
+test('the demo builds only the command-line program and says so', async () => {
+  const binary = process.env.DRAVONA_BINARY;
+  if (!binary) throw new Error('DRAVONA_BINARY is not set');
+  const tools = path.join(work.dir, 'tools');
+  fs.mkdirSync(tools, { recursive: true });
+  const asked = path.join(work.dir, 'cmake-calls.txt');
+  fs.writeFileSync(path.join(tools, 'cmake'), `#!/bin/sh\necho "$*" >>'${asked}'\n`, { mode: 0o755 });
+  const env = {
+    ...process.env, PATH: `${tools}:${process.env.PATH}`, DRAVONA_BUILD_DIR: path.dirname(binary), DRAVONA_DEMO_NO_SERVE: '1',
+    DRAVONA_DEMO_EXAMPLE: path.join(source, 'installation/examples/orders.vnx'), DRAVONA_DEMO_OUTPUT: path.join(work.dir, 'built-app'),
+    DRAVONA_DEMO_DB: path.join(work.dir, 'built-db'), XDG_CONFIG_HOME: path.join(work.dir, 'config'),
+  };
+  delete env.DRAVONA_DEMO_BUILT;
+  const said = execFileSync(path.join(source, 'scripts/demo'), [], { env, encoding: 'utf8' });
+  const builds = fs.readFileSync(asked, 'utf8').split('\n').filter((l) => l.startsWith('--build'));
+  assert.deepEqual(builds, [`--build ${path.dirname(binary)} --target dravona installation_link`]);
+  assert.match(said, /Building the command-line program in /);
+  assert.match(said, /Generating the application from .*orders\.vnx/);
+  assert.ok(fs.existsSync(path.join(work.dir, 'built-app/index.php')));
 });

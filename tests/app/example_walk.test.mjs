@@ -6,7 +6,10 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, requireEnvironment, shareCookies, sql } from './support/app.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { intervalsRanAgain, settled } from './support/page-probe.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -17,10 +20,24 @@ let app;
 const rows = (statement) => sql(statement, app.dbName);
 
 before(async () => {
-  app = await installedApp('orders', { projectFile: exampleProject });
+  // the home page's tiles with their record counts and "+" buttons, which the example leaves off
+  const work = tempFolder('dravona-example-walk-');
+  const project = path.join(work.dir, 'orders.vnx');
+  const vnx = fs.readFileSync(exampleProject, 'utf8');
+  assert.ok(vnx.includes('<homepageShowCount>False</homepageShowCount>') && vnx.includes('<allowHomepageAddNew>False</allowHomepageAddNew>'));
+  fs.writeFileSync(project, vnx.replaceAll('<homepageShowCount>False</homepageShowCount>', '<homepageShowCount>True</homepageShowCount>')
+    .replaceAll('<allowHomepageAddNew>False</allowHomepageAddNew>', '<allowHomepageAddNew>True</allowHomepageAddNew>'));
+  try {
+    app = await installedApp('orders', { projectFile: project });
+  } finally {
+    work.remove();
+  }
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
   rows("INSERT INTO customers (id, company, city, country) VALUES (1, 'Alfreds Futterkiste', 'Berlin', 'Germany'), (2, 'Bon app', 'Marseille', 'France'), (3, 'Ernst Handel', 'Graz', 'Austria'), (4, 'Folk och fa', 'Lulea', 'Sweden'), (5, 'Wolski', 'Walla', 'Poland'), (6, 'Familia Arquibaldo', 'Sao Paulo', 'Brazil')");
-  rows("INSERT INTO suppliers (id, company) VALUES (1, 'Exotic Liquids')");
+  rows("INSERT INTO suppliers (id, company) VALUES (1, 'Exotic Liquids'), (2, 'Tokyo Traders')");
+  // a member whose row has a delete button on the admin's Members page, and a group one may sign up to
+  rows("INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('Members', 1, 1)");
+  rows("INSERT INTO membership_users (memberID, email, signupDate, groupID, isBanned, isApproved) SELECT 'ada', 'ada@example.com', '2026-01-01', groupID, 0, 1 FROM membership_groups WHERE name = 'Members'");
   rows("INSERT INTO categories (id, name) VALUES (1, 'Beverages')");
   rows("INSERT INTO products (id, name, supplier, category, unit_price) VALUES (1, 'Chai', 1, 1, 18.00), (2, 'Chang', 1, 1, 19.00), (3, 'Aniseed Syrup', 1, 1, 26.29)");
   rows("INSERT INTO orders (id, customer, order_date, shipped_date, freight) VALUES (1, 1, '2026-01-02', '2026-01-05 09:08:07', 4.25), (2, 2, '2026-01-03', NULL, 8.25)");
@@ -130,6 +147,107 @@ test('at 375 px the menu is folded away behind its button and nothing scrolls si
     await Promise.all([page.waitForNavigation(), page.click('nav.vertical-nav a[href="products_view.php"]')]);
     await page.waitForFunction(() => window.$j && $j.isReady);
     assert.equal((await layout(page, 'body')).navShown, false);
+    assert.deepEqual(page.messages, []);
+  });
+});
+
+// Every button's caption within its box, and every control of the page reachable: scrolled into
+// view, its middle is its own (nothing lies over it). Captions that only a screen reader reads are
+// left out, as are the select elements that a drop-down stands in for.
+const layoutFaults = (page) => page.evaluate(() => {
+  const faults = [];
+  const seen = (e) => {
+    const r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== 'hidden' && !e.closest('.sr-only, .select2-offscreen, .hidden');
+  };
+  const named = (e) => `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''}.${[...e.classList].join('.')} "${(e.innerText || e.value || e.title || '').trim().replace(/\s+/g, ' ').slice(0, 40)}"`;
+  const buttons = [...document.querySelectorAll('button, .btn, input[type=submit], input[type=button]')].filter(seen);
+  for (const b of buttons) {
+    const box = b.getBoundingClientRect();
+    if (b.tagName === 'INPUT') {
+      if (b.scrollWidth > b.clientWidth + 1) faults.push(`caption cut: ${named(b)}`);
+      continue;
+    }
+    const walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
+    for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+      if (!t.textContent.trim() || t.parentElement.closest('.sr-only') || !seen(t.parentElement)) continue;
+      const range = document.createRange();
+      range.selectNodeContents(t);
+      for (const r of range.getClientRects())
+        if (r.width && (r.left < box.left - 1 || r.right > box.right + 1))
+          faults.push(`caption cut: ${named(b)} ("${t.textContent.trim()}" at ${Math.round(r.left)}-${Math.round(r.right)}, its box ${Math.round(box.left)}-${Math.round(box.right)})`);
+    }
+  }
+  const controls = [...document.querySelectorAll('a[href], button, input:not([type=hidden]), select, textarea, .select2-choice')].filter(seen);
+  for (const c of controls) {
+    c.scrollIntoView({ block: 'center', inline: 'center' });
+    const r = c.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    if (hit && !c.contains(hit) && !hit.contains(c) && !(hit.tagName === 'LABEL' && hit.control === c))
+      faults.push(`covered: ${named(c)} by ${named(hit)}`);
+  }
+  window.scrollTo(0, 0);
+  if (document.documentElement.scrollWidth > window.innerWidth) faults.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+  return [...new Set(faults)];
+});
+
+// The pages a new member and the administrator meet first, at a wide screen, a smaller one and a
+// phone: the home page's tiles (with their record counts and "+"), a table view, a detail view (with
+// the lock beside its save button) and the same after a save (with its notice), the sign-up page
+// (its form in the middle, not beside an empty half) and the admin's Members page (as wide as the
+// screen, its rows' delete buttons clickable).
+test('at 1280, 1200 and 375 px no button\'s caption is cut and no control is covered', async () => {
+  for (const width of [1280, 1200, 375]) {
+    await inBrowser({ width, height: width > 400 ? 900 : 812 }, async (page) => {
+      const found = [];
+      for (const address of ['index.php', 'orders_view.php', 'orders_view.php?SelectedID=1', 'customers_view.php?SelectedID=1', 'admin/pageViewMembers.php']) {
+        await open(page, address);
+        if (address.startsWith('admin/')) await page.waitForSelector('.members-table');
+        found.push(...(await layoutFaults(page)).map((f) => `${address}: ${f}`));
+        if (address === 'admin/pageViewMembers.php') {
+          // a row's delete button takes the click: its confirmation comes
+          const confirmed = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.message()); d.dismiss(); }));
+          await page.click('.delete-member');
+          assert.match(await confirmed, /ada/);
+        }
+      }
+      // after a save: the notice above the page covers none of its buttons
+      await open(page, 'customers_view.php?SelectedID=1');
+      await Promise.all([page.waitForURL(/record-updated-ok=/), page.evaluate(() => $j('#update').click())]);
+      await page.waitForFunction(() => window.$j && $j.isReady && $j('[id^=notification-]:visible').length > 0);
+      await settled(page);
+      found.push(...(await layoutFaults(page)).map((f) => `after a save: ${f}`));
+      // the sign-up page, signed out
+      await page.context().clearCookies();
+      await page.goto(`${app.server.url}/membership_signup.php`);
+      await page.waitForFunction(() => window.$j && $j.isReady && $j('#signup_splash').length > 0);
+      await settled(page);
+      found.push(...(await layoutFaults(page)).map((f) => `membership_signup.php: ${f}`));
+      if (width > 767) {
+        const form = await page.evaluate(() => { const r = document.querySelector('.panel-success').getBoundingClientRect(); return { left: r.left, right: r.right }; });
+        const middle = (form.left + form.right) / 2;
+        assert.ok(Math.abs(middle - width / 2) < width / 10, `at ${width} px the sign-up form stands in the middle (${JSON.stringify(form)})`);
+      }
+      assert.deepEqual(found, [], `at ${width} px`);
+      // (Chromium's own advice on form fields is no message of the page)
+      assert.deepEqual(page.messages.filter((m) => !m.startsWith('verbose: [DOM]')), []);
+    });
+  }
+});
+
+// A lookup of few records shows its search box too: what is typed finds the record, Enter takes it.
+test('a lookup with few records is searched by typing: "tok" and Enter choose Tokyo Traders', async () => {
+  await inBrowser({ width: 1280, height: 900 }, async (page) => {
+    await open(page, 'products_view.php?addNew_x=1');
+    await page.click('#s2id_supplier-container a.select2-choice');
+    await page.waitForSelector('.select2-drop-active .select2-search input:visible');
+    await page.waitForFunction(() => $j('.select2-drop-active .select2-result').length > 0 && !$j('.select2-drop-active .select2-search input').hasClass('select2-active'));
+    await page.keyboard.type('tok');
+    await page.waitForFunction(() => !$j('.select2-drop-active .select2-search input').hasClass('select2-active')
+      && $j('.select2-drop-active .select2-highlighted').text().includes('Tokyo Traders'));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => $j('[name="supplier"]').val() === '2');
+    assert.match(await page.textContent('#s2id_supplier-container .select2-chosen'), /Tokyo Traders/);
     assert.deepEqual(page.messages, []);
   });
 });

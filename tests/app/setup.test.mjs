@@ -178,6 +178,12 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   assert.equal(finish.status, 200);
   assert.match(finish.text, /id="next-actions"/);
 
+  // the wizard's pages carry the application's own title beside the logo
+  const title = /define\('APP_TITLE', '([^']+)'\)/.exec(fs.readFileSync(path.join(dir, 'definitions.php'), 'utf8'))?.[1];
+  assert.ok(title);
+  for (const page of [intro, finish])
+    assert.match(page.text, new RegExp(`<img src="logo\\.png"[^>]*> <span class="h3 setup-app-title"[^>]*>${title}</span>`));
+
   for (const p of ['/setup.php', '/setup.php?show-form=1']) {
     const again = await http.get(p);
     assert.equal(again.status, 302, p);

@@ -78,7 +78,7 @@ async function generatedWithUploaderOnSite(home) {
 
 // The files of `out` that an upload sends and that are not in `site` as they are.
 function notArrived(out, site) {
-  return filesBelow(out).filter((f) => !leftOutOnPurpose(f)).filter((f) => !fs.existsSync(path.join(site, f)) ||
+  return filesBelow(out).filter((f) => !leftOutOnPurpose(f)).filter((f) => !fs.statSync(path.join(site, f), { throwIfNoEntry: false })?.isFile() ||
     !fs.readFileSync(path.join(site, f)).equals(fs.readFileSync(path.join(out, f))));
 }
 
@@ -387,6 +387,7 @@ test('a refused upload names its one reason once and sends nothing after the ref
   const home = tempFolder('dravona-upload-refused-');
   let php;
   let proxy;
+  let refusesAll;
   try {
     const { localOut, small, siteDir } = await generatedWithUploaderOnSite(home.dir);
     // one server on every address of this machine: what reaches it shows in its log
@@ -412,6 +413,17 @@ test('a refused upload names its one reason once and sends nothing after the ref
     await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
     const proxyUrl = `http://127.0.0.1:${proxy.address().port}/`;
 
+    // a server on this machine that answers every request with 403 and a page of its own
+    const refused = [];
+    refusesAll = http.createServer((req, res) => {
+      refused.push(`${req.method} ${req.url}`);
+      req.resume();
+      res.writeHead(403, { 'content-type': 'text/html' });
+      res.end('<!DOCTYPE html>\n<html>\n<head><title>403 Forbidden</title></head>\n<body><h1>Forbidden</h1></body>\n</html>\n');
+    });
+    await new Promise((resolve) => refusesAll.listen(0, '127.0.0.1', resolve));
+    const refusesAllUrl = `http://127.0.0.1:${refusesAll.address().port}/`;
+
     const fromProject = path.join(home.dir, 'with-address.vnx');
     const vnx = fs.readFileSync(small, 'utf8');
     fs.writeFileSync(fromProject, vnx.replace('<defaultLanguage>en</defaultLanguage>',
@@ -429,16 +441,22 @@ test('a refused upload names its one reason once and sends nothing after the ref
       { what: "the project's own address", args: ['--open', fromProject, '--upload'],
         reason: plain(`http://${own}:${port}/`, ofProject), sent: 0 },
       { what: 'a wrong key', args: ['--open', small, '--upload', `http://127.0.0.1:${port}/`], wrongKey: true,
-        reason: "Your server is not configured with the correct secret key. Please manually upload the generated 'file-uploader.php' and retry",
+        reason: "Your server is not configured with the correct secret key. Please manually upload the generated 'file-uploader.php' and retry " +
+          '(the server answered HTTP 403: Access denied! Invalid or missing UPLOAD_KEY)',
         sent: 1 },
-      { what: 'a proxy', args: ['--open', small, '--upload', proxyUrl], viaProxy: true,
+      { what: 'a proxy', args: ['--open', small, '--upload', proxyUrl], seen: proxied,
         reason: /^'file-uploader\.php' answered HTTP 403: Access denied! .+$/, sent: 1 },
+      // the key never goes to a server whose 403 is not the script's
+      { what: 'a server that answers 403 to everything', args: ['--open', small, '--upload', refusesAllUrl], seen: refused,
+        reason: `Upload script 'file-uploader.php' not found on your server: ${refusesAllUrl}file-uploader.php answered HTTP 403 ` +
+          '(an HTML page titled "403 Forbidden"), not as the script answers. Please manually upload it first before trying automatic uploading',
+        sent: 0 },
     ];
     const otherReasons = /Application URL is invalid|correct secret key|obsolete|not uploaded to your server|errors below/;
     for (const c of cases) {
       writeSettings(home.dir, c.wrongKey ? 'FFEEDDCCBBAA99887766554433221100' : key);
       const before = requests().length;
-      const proxiedBefore = proxied.length;
+      const seenBefore = c.seen?.length;
       const r = await dravonaMerged(home.dir, ...c.args);
       const said = `${c.what}:\n${r.text}`;
       assert.equal(r.status, 3, said);
@@ -448,11 +466,16 @@ test('a refused upload names its one reason once and sends nothing after the ref
       else assert.match(failed[0], c.reason, said);
       assert.doesNotMatch(r.text.replace(failed[0], ''), otherReasons, said);
       assert.match(r.text, /\nDravona: the upload stopped at the failed check above; no file was sent\.\n$/, said);
+      assert.doesNotMatch(r.text, /<html|<!DOCTYPE/i, said);
+      // the address's own check names where the address came from
+      assert.match(r.text, c.args.at(-1) === '--upload' ? /^ {2}ok {6}Application URL specified in project properties/m
+        : /^ {2}ok {6}Application URL given with --upload on the command line$/m, said);
+      assert.doesNotMatch(r.text, c.args.at(-1) === '--upload' ? /given with --upload/ : /specified in project properties/, said);
       // nothing after the refusal: the plain-HTTP ones send nothing at all; the others send the key
       // check's POST and then nothing more (no version query)
-      const sent = (c.viaProxy ? proxied.slice(proxiedBefore) : requests().slice(before)).filter((q) => /POST/.test(q));
+      const sent = (c.seen ? c.seen.slice(seenBefore) : requests().slice(before)).filter((q) => /POST/.test(q));
       assert.equal(sent.length, c.sent, `${said}\n${sent.join('\n')}`);
-      if (c.sent === 0) assert.deepEqual(requests().slice(before), [], said);
+      if (c.sent === 0 && !c.seen) assert.deepEqual(requests().slice(before), [], said);
       assert.deepEqual(fs.readdirSync(siteDir), ['file-uploader.php'], said);
       const log = fs.readFileSync(path.join(localOut, 'upload.log'), 'utf8');
       assert.match(log, /'file-uploader\.php' version on the server is up-to-date: not checked/, said);
@@ -460,15 +483,17 @@ test('a refused upload names its one reason once and sends nothing after the ref
     }
   } finally {
     proxy?.close();
+    refusesAll?.close();
     await php?.stop();
     home.remove();
   }
 });
 
 // The upload's course on the command line, both streams in one: no text of the window's buttons,
-// the count of changed files in words, and the lines in the order things happened (the file the
-// server refused before maintenance mode ends).
-test("the command line tells an upload's course in order and in its own words", async () => {
+// the count of changed files in words, and the lines in the order things happened. A file that fails
+// mid-run leaves the application in maintenance mode, which the run says; the next upload sends it
+// and ends maintenance mode.
+test("the command line tells an upload's course in order and in its own words; maintenance mode stays on until every file is sent", async () => {
   const home = tempFolder('dravona-upload-course-');
   let php;
   try {
@@ -484,14 +509,30 @@ test("the command line tells an upload's course in order and in its own words", 
     assert.equal(r.status, 3, r.text);
     for (const windowText of ['Click here', 'changed files detected', 'Uploading  to', 'errors below'])
       assert.ok(!r.text.includes(windowText), `${windowText}:\n${r.text}`);
-    const order = [`Uploading ${localOut} to ${php.url}/\n`, /\n\d+ files changed; uploading them:\n/, '  Maintenance mode: On\n',
-      '  hooks/contacts.php (FAILED)\n', '  Maintenance mode: Off\n', '\nDravona: Finished processing '];
-    let at = -1;
-    for (const step of order) {
-      const found = typeof step === 'string' ? r.text.indexOf(step, at + 1) : r.text.slice(at + 1).search(step) + at + 1;
-      assert.ok(found > at, `${step} after the step before it:\n${r.text}`);
-      at = found;
-    }
+    const inOrder = (text, order) => {
+      let at = -1;
+      for (const step of order) {
+        const found = typeof step === 'string' ? text.indexOf(step, at + 1) : text.slice(at + 1).search(step) + at + 1;
+        assert.ok(found > at, `${step} after the step before it:\n${text}`);
+        at = found;
+      }
+    };
+    inOrder(r.text, [`Uploading ${localOut} to ${php.url}/\n`, /\n\d+ files changed; uploading them:\n/, '  Maintenance mode: On\n',
+      '  hooks/contacts.php (FAILED)\n',
+      '  Maintenance mode stays on: 1 file was not sent. It goes off when an upload has sent every changed file.\n',
+      '\nDravona: Finished processing ']);
+    assert.doesNotMatch(r.text, /Maintenance mode: Off/);
+    assert.ok(fs.existsSync(path.join(siteDir, 'admin/.maintenance')), 'the application stays in maintenance mode');
+    assert.deepEqual(notArrived(localOut, siteDir), ['hooks/contacts.php']);
+
+    // the folder in the way gone, the next upload sends the file and ends maintenance mode
+    fs.rmdirSync(path.join(siteDir, 'hooks/contacts.php'));
+    const again = await dravonaMerged(home.dir, '--open', small, '--upload', `${php.url}/`);
+    assert.equal(again.status, 0, again.text);
+    inOrder(again.text, ['\n1 file changed; uploading it:\n', '  Maintenance mode: On\n', '  hooks/contacts.php (new)\n',
+      '  Maintenance mode: Off\n']);
+    assert.ok(!fs.existsSync(path.join(siteDir, 'admin/.maintenance')));
+    assert.deepEqual(notArrived(localOut, siteDir), []);
   } finally {
     await php?.stop();
     home.remove();

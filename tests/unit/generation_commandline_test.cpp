@@ -102,8 +102,9 @@ TEST(CommandLineParser, LoneExistingFileIsOpened) {
 }
 
 // Runs the built program with these arguments, exactly as given, with no display; returns its
-// exit status.
-int runDravonaWith(const std::vector<std::string>& arguments, const std::string& configHome) {
+// exit status. Its standard output and error go to the files named (/dev/null when none).
+int runDravonaWith(const std::vector<std::string>& arguments, const std::string& configHome,
+                   const std::string& outFile = "/dev/null", const std::string& errFile = "/dev/null") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
@@ -124,8 +125,8 @@ int runDravonaWith(const std::vector<std::string>& arguments, const std::string&
     std::vector<char*> argp = pointers(argv), envp = pointers(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -151,6 +152,59 @@ TEST(CommandLineProgram, OutputFolderIsUsedExactlyAsGiven) {
     std::set<std::string> entries;
     for (const auto& e : std::filesystem::directory_iterator(out.path)) entries.insert(e.path().filename().string());
     EXPECT_EQ(entries, (std::set<std::string>{"a\"b", "two words", "back\\slash\\", "\"quoted\"", "gen.log"}));
+}
+
+// What the command line says, and on which stream: a run that stops before it generates says why on
+// standard error only, and what it says names what is missing; a run that generates says nothing
+// there and sends its reader to no Help (a command line has none).
+TEST(CommandLineProgram, EachRunSaysWhatItDidOnTheRightStream) {
+    TempDir config, dir;
+    const std::string fixture = readFile(std::string(DRAVONA_FIXTURES) + "/generation/one-table.vnx");
+    const std::string anchor = "<charEncoding>UTF-8</charEncoding>";
+    ASSERT_NE(fixture.find(anchor), std::string::npos);
+    auto project = [&](const std::string& name, const std::string& more) {
+        std::string text = fixture;
+        text.replace(text.find(anchor), anchor.size(), anchor + "\n  " + more);
+        writeFile(dir / name, text);
+        return dir / name;
+    };
+    const std::string plain = project("plain.vnx", "");
+    const std::string ownMissing = project("own-missing.vnx", "<outputFolder>" + (dir / "not/there") + "</outputFolder>");
+    const std::string failing = project("failing.vnx", "<table><name>empty</name><caption>Empty</caption></table>");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> out, err;  // texts that stream holds ({}: the stream is empty)
+    };
+    const std::string noFolder =
+        "Dravona: no output folder: none was given with --output and the project names none. Give the folder to "
+        "write the application into with --output FOLDER (it is made when missing).";
+    const std::vector<Case> cases = {
+        {"no --output, the project names no folder", {"--generate", plain}, ExitCancelled, {},
+         {noFolder, "PHP application generation process stopped: no output folder."}},
+        {"no --output, the project's folder is missing", {"--generate", ownMissing}, ExitCancelled, {},
+         {"Dravona: the project's output folder '" + (dir / "not/there") + "' does not exist."}},
+        {"a project that fails the check", {"--generate", failing, "--output", dir / "failing-app"}, ExitCheckFailed, {},
+         {"Error checking: \nTable 'empty' has no fields."}},
+        {"a run that generates", {"--generate", plain, "--output", dir / "app"}, ExitSuccess,
+         {"Error checking: no errors.\nOutput folder: ", "PHP Application generated successfully on "}, {}},
+    };
+    // The first run makes the upload key and says so: that line is not what is looked at here.
+    ASSERT_EQ(runDravonaWith({"--version"}, config.path), ExitSuccess);
+    ASSERT_EQ(runDravonaWith({"--generate", plain, "--output", dir / "first"}, config.path), ExitSuccess);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = runDravonaWith(c.args, config.path, dir / "out.txt", dir / "err.txt");
+        const std::string out = readFile(dir / "out.txt"), err = readFile(dir / "err.txt");
+        EXPECT_EQ(status, c.status) << out << err;
+        for (const auto& [stream, texts] : {std::pair{&out, &c.out}, std::pair{&err, &c.err}}) {
+            if (texts->empty()) EXPECT_EQ(*stream, "");
+            for (const std::string& text : *texts) EXPECT_NE(stream->find(text), std::string::npos) << text << "\nin\n" << *stream;
+        }
+        for (const char* never : {"cancelled by user", "no usable output folder", "in Help", "Error checking: \nFinished"})
+            EXPECT_EQ((out + err).find(never), std::string::npos) << never << "\nin\n" << out << err;
+    }
 }
 
 // Runs the built program with no display; returns its exit status.

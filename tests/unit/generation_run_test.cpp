@@ -104,8 +104,11 @@ TEST_F(GenerationRunTest, UnattendedRunWritesFoldersResourcesAndLogFile) {
                         "PHP Application generated successfully on "),
               std::string::npos)
         << text;
-    EXPECT_TRUE(text.ends_with("For help on using the generated PHP application, please refer to\r\n"
-                               "the section \"Working with generated applications\" in Help.\r\n"));
+    // A run from the command line points to no Help: there is none there.
+    const size_t lastLine = text.rfind("\r\n---\r\n");
+    ASSERT_NE(lastLine, std::string::npos) << text;
+    EXPECT_EQ(text.find("\r\n", lastLine + 7), text.size() - 2) << text;
+    EXPECT_EQ(text.compare(lastLine + 7, 39, "PHP Application generated successfully "), 0) << text;
     // The run's time comes back for the project; the project itself is left as it was.
     ASSERT_TRUE(r.changes.lastGenDate);
     EXPECT_GE(r.changes.lastGenDate->size(), 17u);
@@ -184,7 +187,7 @@ TEST_F(GenerationRunTest, MissingOutputFolderCancelsUnattendedRun) {
     RunResult r = run();
     EXPECT_EQ(r.outcome, RunOutcome::Cancelled);
     EXPECT_EQ(exitStatusFor(r), ExitCancelled);
-    EXPECT_EQ(testGeneration().generationLog.last().text, "PHP application generation process cancelled by user.");
+    EXPECT_EQ(testGeneration().generationLog.last().text, "PHP application generation process stopped: no output folder.");
 }
 
 TEST_F(GenerationRunTest, TextsAreReplacedDuringTheRunAndRestoredAfter) {

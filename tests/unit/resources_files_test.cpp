@@ -110,7 +110,7 @@ TEST(ResourceFiles, PicturesHaveTheirSizes) {
     struct Case { std::string path; unsigned w, h; };
     std::vector<Case> cases = {{"resources/images/dravona-icon.png", 32, 32},
         {"resources/images/keyboard.png", 32, 32}, {"resources/images/keyboard-disabled.png", 32, 32},
-        {"logo.png", 240, 64}};
+        {"logo.png", 56, 64}};
     for (unsigned s : {72u, 96u, 144u, 192u, 384u, 512u})
         cases.push_back({"resources/images/app-icon-" + std::to_string(s) + ".png", s, s});
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "generators/upload/AppDirs.h"
 #include "generators/upload/DoFileUploader.h"
+#include "base/TextEscaping.h"
 #include "project/Http.h"
 #include "project/MD5.h"
 #include "project/Settings.h"
@@ -426,31 +427,48 @@ TEST(UploadWindowChecks, PlainHttpElsewhereIsRefusedBeforeAnythingIsSent) {
 // check's own text explains; the log holds it below the check's line.
 TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
     const std::string notSecure = "<?php http_response_code(403); echo 'Access denied! Not on a secure connection';";
-    const std::string broken = "<?php if($_SERVER['REQUEST_METHOD'] !== 'POST') { http_response_code(403); exit; }\n"
+    const std::string broken = "<?php if($_SERVER['REQUEST_METHOD'] !== 'POST') { http_response_code(403); "
+                               "exit('Access denied! Invalid or missing UPLOAD_KEY'); }\n"
                                "http_response_code(500); echo \"Fatal error: out of memory\\nin file-uploader.php\";";
+    // A server that refuses every request, with a page of its own or with nothing: no script answers.
+    const std::string refusesAll = "<?php http_response_code(403); echo \"<!DOCTYPE html>\\n<html><head>\\n"
+                                   "<title>403 Forbidden</title></head><body><h1>Forbidden</h1></body></html>\";";
+    const std::string refusesAllSilently = "<?php http_response_code(403);";
     const std::string answered403 = "'file-uploader.php' answered HTTP 403: ";
     // A failed key check leaves the version unasked: the key check's cause is the one shown.
     const std::string notChecked = "skipped Not checked: " + getCheckLabels()[6];
+    auto notFound = [](const std::string& answer) {
+        return "FAILED Upload script 'file-uploader.php' not found on your server: {url} answered HTTP 403" + answer +
+               ", not as the script answers. Please manually upload it first before trying automatic uploading";
+    };
     struct Case {
         const char* what;
         std::string script;
         std::string minimumVersion;
         std::string keyCheck;      // what row 6 shows
         std::string versionCheck;  // what row 7 shows
+        std::string scriptCheck = "ok " + getCheckLabels()[4];  // what row 5 shows ({url}: the script's address)
+        bool answersEverything = false;  // the script answers every request of the server
     } cases[] = {
         {"a refusal for another reason than the key", notSecure, "0.1",
          "FAILED " + answered403 + "Access denied! Not on a secure connection", notChecked},
         {"a script with another key", scriptFor("FFEEDDCCBBAA99887766554433221100"), "0.1",
-         "FAILED " + getCheckErrors()[5], notChecked},
+         "FAILED " + getCheckErrors()[5] + " (the server answered HTTP 403: Access denied! Invalid or missing UPLOAD_KEY)",
+         notChecked},
         {"a failing script", broken, "0.1", "FAILED 'file-uploader.php' answered HTTP 500: Fatal error: out of memory",
          notChecked},
         {"an old script", scriptFor(kKey), "0.2", "ok " + getCheckLabels()[5], "FAILED " + getCheckErrors()[6]},
+        {"a server that answers 403 and a page to everything", refusesAll, "0.1",
+         "skipped Not checked: " + getCheckLabels()[5], notChecked, notFound(" (an HTML page titled \"403 Forbidden\")"), true},
+        {"a server that answers a bare 403 to everything", refusesAllSilently, "0.1",
+         "skipped Not checked: " + getCheckLabels()[5], notChecked, notFound(""), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir root, local;
         writeFile(root / "file-uploader.php", c.script);
-        PhpServer server({}, {"-t", root.path});
+        PhpServer server({}, c.answersEverything ? std::vector<std::string>{root / "file-uploader.php"}
+                                                 : std::vector<std::string>{"-t", root.path});
         ASSERT_TRUE(server.running());
         TempDir settingsFolder;
         ProgramSettings settings{settingsFolder / "dravona-config.xml"};
@@ -463,7 +481,8 @@ TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
         UploadApp upload(settings, view, target);
         ASSERT_TRUE(upload.load());
         upload.doChecks();
-        EXPECT_EQ(view.checks[4], "ok " + getCheckLabels()[4]);
+        EXPECT_EQ(view.checks[3], "ok " + getCheckLabels()[3]);
+        EXPECT_EQ(view.checks[4], replaceAll(c.scriptCheck, "{url}", server.url("/file-uploader.php")));
         EXPECT_EQ(view.checks[5], c.keyCheck);
         EXPECT_EQ(view.checks[6], c.versionCheck);
         const std::string log = readFile(local / "upload.log");
@@ -491,7 +510,7 @@ TEST(UploadWindowChecks, AFailedCheckShowsTheServersReason) {
 
 // The file list's passes against the script: a refused pass marks its files failed, a retry sends
 // those only and counts the earlier ones as settled; closing the window stops before the next file
-// but still ends maintenance mode.
+// and leaves maintenance mode on.
 class FilesListPasses : public UploadProtocol {
 protected:
     void SetUp() override {
@@ -524,8 +543,8 @@ TEST_F(FilesListPasses, ARetrySendsTheFailedFilesOnly) {
     list.Upload(settings, false);
     EXPECT_EQ(events, (std::vector<std::string>{"a.php Failed  25", "b.php Failed  50", "c.php Skipped  75",
                                                 "x.zip Skipped 100"}));
-    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: Failed to turn on",
-                                                 "Maintenance mode: Failed to turn off"}));
+    // The files failed: maintenance mode (which could not be switched on) is not switched off.
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: Failed to turn on"}));
     EXPECT_EQ(list.items()[0]->ErrorMessage, "Access denied! Invalid or missing UPLOAD_KEY");
     EXPECT_EQ(list.items()[3]->StatusInfo, "excluded file type");
     EXPECT_EQ(list.numFailed, 2);
@@ -561,8 +580,28 @@ TEST_F(FilesListPasses, ClosingTheWindowStopsBeforeTheNextFile) {
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(fs::exists(root / "a.php"));
     EXPECT_FALSE(fs::exists(root / "b.php"));
-    // Maintenance mode was switched on and off again, without entries once the window was closed.
+    // Maintenance mode was switched on and stays on, with a.php new and b.php missing; no entries
+    // once the window was closed, but the log says so.
     EXPECT_EQ(entries, std::vector<std::string>{"Maintenance mode: On"});
+    EXPECT_TRUE(fs::exists(root / "admin/.maintenance"));
+    EXPECT_NE(readFile(local / "upload.log").find("Maintenance mode stays on: the upload was stopped before every file was sent."),
+              std::string::npos);
+}
+
+// A pass whose file fails leaves maintenance mode on and says so; the retry that sends it turns it off.
+TEST_F(FilesListPasses, MaintenanceStaysOnUntilEveryFileIsSent) {
+    fs::create_directories(root / "b.php");  // the server cannot write the file where a folder is
+    list.Upload(settings, false);
+    EXPECT_EQ(list.numFailed, 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: On",
+                                                 "Maintenance mode stays on: 1 file was not sent. It goes off when an "
+                                                 "upload has sent every changed file."}));
+    EXPECT_TRUE(fs::exists(root / "admin/.maintenance"));
+    entries.clear();
+    fs::remove(root / "b.php");
+    list.Upload(settings, true);
+    EXPECT_EQ(list.numFailed, 0);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Maintenance mode: On", "Maintenance mode: Off"}));
     EXPECT_FALSE(fs::exists(root / "admin/.maintenance"));
 }
 

@@ -51,6 +51,12 @@
 		margin: 0 10px;
 		max-height: 32px;
 	}
+	/* a tile's caption and record count wrap in a narrow tile, beside its "+" */
+	.homepage-links .panel-body .btn { white-space: normal; overflow-wrap: break-word; }
+	.homepage-links .panel-body > .btn-group { display: flex; }
+	.homepage-links .panel-body > .btn-group > .btn { float: none; }
+	.homepage-links .panel-body > .btn-group > .btn:first-child { flex: 1 1 auto; min-width: 0; }
+	.homepage-links .panel-body > .btn-group > .btn-add-new { flex: 0 0 3.5em; display: flex; align-items: center; justify-content: center; }
 	.table-quick-search iframe {
 		width: 100%;
 		border: none;

@@ -293,6 +293,15 @@
 	});
 </script>
 
+<script>
+	// a splash without content of its own gives its room to the form, which then stands in the middle
+	$j(function() {
+		var splash = $j('#signup_splash');
+		if(!splash.length || splash.children().length || $j.trim(splash.text()) !== '') return;
+		splash.addClass('hidden').next().addClass('col-sm-offset-2 col-md-offset-3 col-lg-offset-4');
+	});
+</script>
+
 <style>
 	#usernameAvailable, #usernameNotAvailable { cursor: pointer; }
 </style>

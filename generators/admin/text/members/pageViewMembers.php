@@ -113,6 +113,7 @@
 	<input type="hidden" name="sort" value="<?php echo $sort; ?>">
 	<input type="hidden" name="sortDir" value="<?php echo html_attr($sortDir); ?>">
 
+	<div class="table-responsive members-table">
 	<table class="table table-striped table-bordered table-hover">
 		<thead>
 			<tr>
@@ -276,6 +277,7 @@
 			</tr>
 		</tfoot>
 	</table>
+	</div>
 </form>
 <?php echo implode("\n", $rowActionForms); ?>
 
@@ -283,6 +285,12 @@
 	#search-form thead th .form-group { margin: .5em 1em; }
 	#search-form td, #search-form th { vertical-align: middle !important; }
 	.sort-link { cursor: pointer; }
+	/* a phone: the page keeps the screen's width; the table scrolls sideways on its own, its search
+	   fields staying in view at its left edge */
+	@media (max-width: 767px) {
+		#search-form thead th[colspan] { text-align: left; }
+		#search-form thead th[colspan] .form-group { position: sticky; left: 0; max-width: calc(100vw - 60px); }
+	}
 </style>
 
 <script>

@@ -289,7 +289,8 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 				},
 				width: '100%',
 				formatNoMatches: function(term) { return <?php echo json_encode($Translation['No matches found!'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>; },
-				minimumResultsForSearch: 5,
+				// the search box shows whatever the number of records: typing finds a record among a few too
+				minimumResultsForSearch: 0,
 				loadMorePadding: 200,
 				ajax: {
 					url: 'ajax_combo.php',

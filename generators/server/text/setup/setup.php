@@ -250,7 +250,7 @@
 			?>
 			<div class="row">
 				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
-					<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+					<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
 					<div class="alert alert-danger"><?php echo $Translation['error:'] . ' ' . $save_result['error']; ?></div>
 					<?php printf($Translation['failed to create config instructions'], '<strong>' . htmlspecialchars(__DIR__) . '</strong>'); ?>
 					<pre style="overflow: scroll; font-size: large;"><?php echo htmlspecialchars($save_result['config']); ?></pre>
@@ -376,14 +376,14 @@
 	?>
 
 	<div class="instructions" id="intro1">
-		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
 		<p><?php echo $Translation['setup intro 1']; ?></p>
 		<br><br>
 		<p class="text-center"><button class="btn btn-default" id="show-intro2" type="button"><?php echo $Translation['Continue']; ?> <i class="glyphicon glyphicon-chevron-right"></i></button></p>
 	</div>
 
 	<div class="instructions" id="intro2" style="display: none;">
-		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
 		<p><?php echo $Translation['setup intro 2']; ?></p>
 		<br><br>
 		<p class="text-center"><button class="btn btn-success btn-lg" id="show-login-form" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Lets go']; ?></button></p>
@@ -576,7 +576,7 @@
 	<?php } ?>
 
 	<div class="instructions">
-		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png"></p>
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
 		<div class="panel panel-success">
 			<div class="panel-heading">
 				<h3 class="panel-title text-center" style="padding: 1em; line-height: 1.25;"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['setup finished']; ?></h3>

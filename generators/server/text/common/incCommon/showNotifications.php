@@ -61,17 +61,19 @@
 
 				// below code runs only in case of autoDismiss
 
+				// the notice takes room of its own: it covers no button of the page while it shows,
+				// and gives the room back once it has faded
 				if(embedded)
-					$j('#%%ID%%').css({ margin: '1rem 0 -1rem' });
+					$j('#%%ID%%').css({ margin: '1rem 0 1rem' });
 				else
-					$j('#%%ID%%').css({ margin: '-15px 0 -20px' });
+					$j('#%%ID%%').css({ margin: '0 0 1rem' });
 
 				setTimeout(function() {
 					$j('#%%ID%%').css({ animation: 'fadeOut ' + fadeDelay + 's ease-out' });
 				}, messageDelay * 1000);
 
 				setTimeout(function() {
-					$j('#%%ID%%').css({ visibility: 'hidden' });
+					$j('#%%ID%%').css({ visibility: 'hidden' }).slideUp();
 				}, (messageDelay + fadeDelay) * 1000);
 			})
 		</script>
