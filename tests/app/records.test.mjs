@@ -223,7 +223,7 @@ test('bad input changes nothing and says why', async () => {
     // what the column cannot hold: the field's message, before the database is asked
     ['a value longer than its column', { title: 'x'.repeat(41) }, {}, /^Title: This field can hold up to 40 characters\.$/],
     ['a wrong type', { title: 'T', budget: 'abc' }, {}, /^Budget: "abc" — This field must be a number between/],
-    ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /"budget": one value was expected, not a list/],
+    ['a list where the form has one value', { title: 'T', 'budget[]': '1' }, {}, /^Budget: one value was expected, not a list/],
     ['a date that does not exist', { title: 'T', start_dateYear: '2024', start_dateMonth: '02', start_dateDay: '30' }, {}, /2024-02-30" is not a valid date/],
     ['a missing field', {}, {}, /Title: You cannot leave this field empty/],
     ['a file of a refused type', { title: 'T' }, { cover: ['shell.php', '<?php echo 1;'] }, /not of an allowed type/],
