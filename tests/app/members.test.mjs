@@ -246,8 +246,9 @@ test('a wrong password is refused with 403; the right one reaches the home page;
   assert.equal(profile.status, 302, 'the profile is for members only');
   assert.match(profile.location, /index\.php\?signIn=1$/);
   const guestHome = await client.get('/index.php');
-  assert.match(guestHome.text, /window\.location = "index\.php\?signIn=1"/, 'the guest, who may open no table, goes to the form');
-  assert.doesNotMatch(guestHome.text, /<strong class="username">/);
+  assert.equal(guestHome.status, 200);
+  assert.match(guestHome.text, /<form method="post" action="index\.php">[\s\S]*id="username"/, 'the guest, who may open no table, gets the form');
+  assert.doesNotMatch(guestHome.text, /window\.location|<strong class="username">/);
 
   // the two included pages are not pages of their own
   const direct = [['/login.php', 'index.php?signIn=1'], ['/home.php', 'index.php']];
@@ -269,6 +270,40 @@ test('a signed-in member who may open no table is told so', async () => {
   assert.match(home.text, /<div class="panel panel-danger">[\s\S]*You don't have permission to access any table/);
   assert.match(home.text, new RegExp(`<a href="${app.server.url}/index\\.php\\?signIn=1"`));
   assert.doesNotMatch(home.text, /class="homepage-links"/);
+});
+
+test('a member deleted, banned or no longer approved between two requests is a guest from the next one, and no page goes round to itself', async () => {
+  const changes = [
+    ['deleted', (name) => q(`DELETE FROM membership_users WHERE memberID='${name}'`)],
+    ['banned', (name) => q(`UPDATE membership_users SET isBanned=1 WHERE memberID='${name}'`)],
+    ['no longer approved', (name) => q(`UPDATE membership_users SET isApproved=0 WHERE memberID='${name}'`)],
+  ];
+  const found = [];
+  for (const [i, [what, change]] of changes.entries()) {
+    const name = `leaving${i}`;
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       SELECT '${name}', MD5('leaving-pass-1'), '${name}@example.org', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Sales staff'`);
+    const client = await signedIn(name, 'leaving-pass-1');
+    const before = await client.get('/customers_view.php');
+    assert.match(before.text, /Carla Widget/, `${what}: the member sees the group's records`);
+
+    change(name);
+    const row = [what];
+    // the next request: the home page, its sign-in address, a table and the profile
+    for (const p of ['/index.php', '/index.php?signIn=1', '/customers_view.php', '/membership_profile.php']) {
+      const r = await client.get(p);
+      const to = r.location && new URL(r.location, `${app.server.url}/`);
+      row.push([p, r.status, to ? to.pathname + to.search : null, /<strong class="username">/.test(r.text), /Carla Widget/.test(r.text),
+        /id="username"/.test(r.text), /window\.location/.test(r.text)]);
+    }
+    found.push(row);
+  }
+  const expected = (what) => [what,
+    ['/index.php', 200, null, false, false, true, false],
+    ['/index.php?signIn=1', 200, null, false, false, true, false],
+    ['/customers_view.php', 200, null, false, false, false, false],
+    ['/membership_profile.php', 302, '/index.php?signIn=1', false, false, false, false]];
+  assert.deepEqual(found, changes.map(([what]) => expected(what)));
 });
 
 test('the home page shows, by group, the tiles of the tables the member may see, counting what the member may view', async () => {

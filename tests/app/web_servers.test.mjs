@@ -10,10 +10,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
+import { HttpClient, completeSetup as setupAs, fixtures, launchBrowser, postSignIn, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { exampleProject } from './support/datalist-app.mjs';
 import { admin, completeSetup, disableSetupCaptcha, generateProject } from './support/server-library.mjs';
-import { readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
+import { openToServer, readmeBlock, startApache, startNginx } from './support/web-servers.mjs';
 
 const png = () => execFileSync('php', ['-r', '$i = imagecreatetruecolor(20, 20); imagefill($i, 0, 0, imagecolorallocate($i, 200, 50, 50)); imagepng($i);']);
 
@@ -49,6 +49,51 @@ after(async () => {
   await apache?.stop();
   for (const db of databases) sql(`DROP DATABASE IF EXISTS \`${db}\``);
   work?.remove();
+});
+
+test('two installations on one server, each with its own database and the same administrator name: a session is good only where it was made', async () => {
+  // a second copy of the application beside the first, set up with another password
+  const upDir = path.join(path.dirname(appDir), 'up');
+  await generateProject(exampleProject, upDir);
+  disableSetupCaptcha(upDir);
+  openToServer(upDir);
+  const up = new HttpClient(`${apache.url}/up`);
+  const { dbName } = await setupAs(up, { username: admin.username, password: 'Another pass!7' });
+  databases.push(dbName);
+  const signedIn = new RegExp(`<strong class="username">${admin.username}</strong>`);
+  assert.match((await up.get('/index.php')).text, signedIn, 'signed in at the second installation');
+  assert.match((await http.get('/index.php')).text, signedIn, 'and at the first');
+
+  // the session cookie goes to its own folder only
+  for (const [folder, base] of [['/shop/', apache.appUrl], ['/up/', `${apache.url}/up`]]) {
+    const r = await fetch(`${base}/index.php?signIn=1`);
+    await r.text();
+    const cookies = r.headers.getSetCookie();
+    assert.ok(cookies.length, folder);
+    for (const c of cookies) assert.match(c, new RegExp(`; path=${folder.replaceAll('/', '\\/')}(;|$)`, 'i'), c);
+  }
+
+  // the first installation's cookie sent to the second (as a client that ignores the path would):
+  // a guest there, its admin pages refused, and the first installation's session untouched
+  const stray = new HttpClient(`${apache.url}/up`);
+  stray.cookies = new Map(http.cookies);
+  const home = await stray.get('/index.php');
+  assert.equal(home.status, 200);
+  assert.doesNotMatch(home.text, /<strong class="username">/);
+  assert.match(home.text, /id="username"/, 'the sign-in form');
+  for (const p of ['/admin/pageHome.php', '/admin/pageViewMembers.php']) {
+    const r = await stray.get(p);
+    assert.equal(r.status, 302, p);
+    assert.match(r.location ?? '', /(^|\/up\/)index\.php(\?|$)/, p);
+  }
+  assert.equal((await http.get('/admin/pageHome.php')).status, 200, 'the first installation keeps its session');
+  assert.match((await http.get('/index.php')).text, signedIn);
+  // and the other way round
+  const back = new HttpClient(apache.appUrl);
+  back.cookies = new Map(up.cookies);
+  assert.doesNotMatch((await back.get('/index.php')).text, /<strong class="username">/);
+  assert.equal((await back.get('/admin/pageHome.php')).status, 302);
+  assert.equal((await up.get('/admin/pageHome.php')).status, 200);
 });
 
 // A multipart post of the record form of projects, with the form's token.

@@ -32,6 +32,49 @@ final class AuthenticationTest extends LibTestCase {
 		$this->assertFalse(Authentication::getAdmin());
 	}
 
+	public function memberChanges() {
+		return [
+			'deleted' => ["DELETE FROM membership_users WHERE memberID='alice'"],
+			'banned' => ["UPDATE membership_users SET isBanned=1 WHERE memberID='alice'"],
+			'no longer approved' => ["UPDATE membership_users SET isApproved=0 WHERE memberID='alice'"],
+		];
+	}
+
+	/** @dataProvider memberChanges */
+	public function testASessionWhoseMemberMayNoLongerSignInIsAGuestsFromTheNextRequest($change) {
+		list(, $id) = $this->signIn('alice', 'alice-secret');
+		mysqli_query(TestDb::$link, $change);
+
+		self::nextRequest($id);
+		Authentication::initSession();
+		Authentication::signIn();
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertSame('guest', Authentication::getUser()['username']);
+		$this->assertSame('guest', Authentication::getMemberInfo()['username']);
+		$this->assertFalse(Authentication::getAdmin());
+		$this->assertArrayNotHasKey('memberID', $_SESSION, 'the sign-in has ended');
+		// for good: approving the member again signs no session in
+		mysqli_query(TestDb::$link, "UPDATE membership_users SET isBanned=0, isApproved=1 WHERE memberID='alice'");
+		self::nextRequest(session_id());
+		Authentication::initSession();
+		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function testASessionOfAnotherInstallationStartsAfreshAndIsLeftToItsOwner() {
+		list(, $id) = $this->signIn('admin', 'admin-secret');
+		$_SESSION['installation'] = 'another installation';
+		self::nextRequest($id);
+
+		Authentication::initSession();
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertFalse(Authentication::getAdmin());
+		$this->assertNotSame($id, session_id(), 'a session of its own');
+		$this->assertSame(['installation'], array_keys($_SESSION));
+		self::nextRequest($id);
+		session_start();
+		$this->assertSame(['admin', 'another installation'], [$_SESSION['memberID'] ?? null, $_SESSION['installation'] ?? null], "the other installation's session as it was");
+	}
+
 	public function refusedAttempts() {
 		return [
 			'wrong password' => ['alice', 'wrong'],

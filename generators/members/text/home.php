@@ -189,8 +189,9 @@
 		echo error_message($Translation['no table access'], application_url('index.php?signIn=1'), false);
 		exit;
 	} else {
-		// nobody signed in, or the guest: on to the sign-in form
-		echo '<script>window.location = "index.php?signIn=1";</script>';
+		// nobody signed in, or the guest: the sign-in form, on this page (an address that came
+		// back here would go round without end for a session that is no member's)
+		include(__DIR__ . '/login.php');
 		exit;
 	}
 ?>

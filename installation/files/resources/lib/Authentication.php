@@ -50,6 +50,9 @@ class Authentication {
 	/** Member records read during this request, by member ID. */
 	private static $cache = [];
 
+	/** True when the last member lookup could not ask the database. */
+	private static $lookupFailed = false;
+
 	/**
 	 * Starts or resumes the application's session with safe cookie settings.
 	 * A script that defines RESUME_SESSION_ONLY as true before it includes the
@@ -65,6 +68,8 @@ class Authentication {
 			@ini_set('session.cookie_httponly', '1');
 			@ini_set('session.cookie_samesite', 'Lax');
 			if(self::isHttps()) @ini_set('session.cookie_secure', '1');
+			// the cookie goes to this installation's folder only, not to others on the same host
+			@ini_set('session.cookie_path', self::cookiePath());
 			if(defined('SESSION_NAME')) {
 				$name = preg_replace('/[^A-Za-z0-9]/', '', SESSION_NAME);
 				if($name === '' || ctype_digit($name)) $name = 'app' . $name;
@@ -75,6 +80,57 @@ class Authentication {
 		if(defined('RESUME_SESSION_ONLY') && RESUME_SESSION_ONLY && empty($_COOKIE[session_name()])) return;
 
 		@session_start();
+		if(session_status() == PHP_SESSION_ACTIVE) self::keepSessionToInstallation();
+	}
+
+	/**
+	 * The folder of the application in the addresses of this request ('/shop/' for
+	 * /shop/admin/pageHome.php), as cookies are scoped to it; '/' where it cannot
+	 * be told from the script's name and file.
+	 */
+	public static function cookiePath() {
+		$app = realpath(defined('APP_DIR') ? APP_DIR : dirname(__DIR__, 2));
+		$script = realpath((string) ($_SERVER['SCRIPT_FILENAME'] ?? ''));
+		$name = str_replace('\\', '/', (string) ($_SERVER['SCRIPT_NAME'] ?? ''));
+		if($app === false || $script === false || strpos($script, $app . DIRECTORY_SEPARATOR) !== 0) return '/';
+
+		// the script's place inside the application folder, taken off the end of its address
+		$inside = '/' . str_replace('\\', '/', substr($script, strlen($app) + 1));
+		if(strlen($name) <= strlen($inside) || substr($name, -strlen($inside)) !== $inside) return '/';
+		$folder = substr($name, 0, -strlen($inside));
+		if($folder === '' || $folder[0] !== '/') return '/';
+
+		// as the browser sends it in its requests
+		$path = implode('/', array_map('rawurlencode', explode('/', $folder))) . '/';
+		return preg_match('/^\/[A-Za-z0-9\/%._~!$&\'()*+=:@-]*$/', $path) ? $path : '/';
+	}
+
+	/**
+	 * What tells this installation from any other on the host: its folder, its tenant and
+	 * the random key that its setup wrote into its configuration.
+	 */
+	private static function installationMark() {
+		$app = defined('APP_DIR') ? APP_DIR : dirname(__DIR__, 2);
+		$dir = realpath($app);
+		return hash('sha256', implode("\0", ['installation', $dir === false ? $app : $dir, self::tenantIdPadded(), self::adminConfig('jwtSecret')]));
+	}
+
+	/**
+	 * A session is good only in the installation that made it: a session of another one
+	 * (another folder on the same host, or this folder before a new setup) is left as it is
+	 * to its owner, and this request goes on in a new, empty session.
+	 */
+	private static function keepSessionToInstallation() {
+		$mark = self::installationMark();
+		if(isset($_SESSION['installation']) && is_string($_SESSION['installation']) && hash_equals($_SESSION['installation'], $mark)) return;
+
+		if(!empty($_SESSION)) {
+			@session_regenerate_id(false);
+			$_SESSION = [];
+		}
+		$_SESSION['installation'] = $mark;
+		self::$requestMember = null;
+		self::$cache = [];
 	}
 
 	/**
@@ -389,6 +445,8 @@ class Authentication {
 		if(session_status() == PHP_SESSION_ACTIVE) @session_regenerate_id(true);
 
 		$_SESSION['memberID'] = $memberID;
+		// the configuration may be new since the session began (the setup signs its administrator in)
+		$_SESSION['installation'] = self::installationMark();
 		$info = self::getMemberInfo($memberID);
 		$_SESSION['memberGroupID'] = isset($info['groupID']) ? $info['groupID'] : null;
 		unset($_SESSION['tfa_tries']);
@@ -499,12 +557,13 @@ class Authentication {
 		// The query's own error handling may ask who is signed in: answer that from here
 		// rather than querying again without end (as before the membership tables exist).
 		static $looking = [];
-		if(isset($looking[$memberID])) return [];
+		if(isset($looking[$memberID])) { self::$lookupFailed = true; return []; }
 		$looking[$memberID] = true;
 
 		$safe = makeSafe($memberID, false);
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT u.*, g.`name` AS `groupName` FROM `membership_users` u LEFT JOIN `membership_groups` g ON u.`groupID`=g.`groupID` WHERE LCASE(u.`memberID`)='{$safe}' LIMIT 1", $eo);
+		if(!$res) self::$lookupFailed = true;
 		$row = $res ? db_fetch_assoc($res) : false;
 		unset($looking[$memberID]);
 		if(!$row) return [];
@@ -558,10 +617,26 @@ class Authentication {
 		return self::sessionMember();
 	}
 
+	/**
+	 * The member the session is signed in as, null for a guest. A member who no longer
+	 * exists, is banned or is no longer approved is no member of the session any more: the
+	 * session goes on as a guest's from this request.
+	 */
 	private static function sessionMember() {
 		if(empty($_SESSION['memberID'])) return null;
 		$memberID = strtolower((string) $_SESSION['memberID']);
-		return $memberID === self::anonymousMember() ? null : $memberID;
+		if($memberID === self::anonymousMember()) return null;
+
+		self::$lookupFailed = false;
+		$info = self::getMemberInfo($memberID);
+		if($info && empty($info['isBanned']) && !empty($info['isApproved'])) return $memberID;
+
+		// the sign-in ends for good, unless the database could not say (it may answer next time)
+		if(!self::$lookupFailed && session_status() == PHP_SESSION_ACTIVE) {
+			unset($_SESSION['memberID'], $_SESSION['memberGroupID']);
+			if(!headers_sent()) @session_regenerate_id(true);
+		}
+		return null;
 	}
 
 	private static function isSignInRequest() {

@@ -126,7 +126,7 @@ class RememberMe {
 			$secure = Authentication::isHttps();
 			@setcookie($name, $value, [
 				'expires' => $expires,
-				'path' => '/',
+				'path' => Authentication::cookiePath(),
 				'secure' => $secure,
 				'httponly' => true,
 				'samesite' => 'Lax',
