@@ -298,6 +298,7 @@ function ruleSite(name) {
   fs.mkdirSync(path.join(dir, 'tmp'), { recursive: true });
   fs.mkdirSync(path.join(dir, 'admin/backups'), { recursive: true });
   fs.copyFileSync(path.join(appDir, 'images/.htaccess'), path.join(dir, 'images/.htaccess'));
+  fs.copyFileSync(path.join(appDir, '.htaccess'), path.join(dir, '.htaccess'));
   for (const folder of ['tmp', 'admin/backups']) fs.writeFileSync(path.join(dir, folder, '.htaccess'), '# No file of this folder is served.\n<IfModule mod_authz_core.c>\n\tRequire all denied\n</IfModule>\n');
   fs.writeFileSync(path.join(dir, 'index.php'), "<?php echo 'app ' . 'ran';");
   fs.writeFileSync(path.join(dir, 'images/probe.php'), "<?php echo 'probe ' . 'ran';");
@@ -338,7 +339,7 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
     },
     {
       what: 'AllowOverride FileInfo alone', allowOverride: 'FileInfo', readme: false,
-      expect: [['index.php', 200, 'text/html', '', false], ['images/probe.php', 500, '', '', false], ['images/page.html', 500, '', '', false],
+      expect: [['index.php', 500, '', '', false], ['images/probe.php', 500, '', '', false], ['images/page.html', 500, '', '', false],
         ['images/pic.png', 500, '', '', false], ['tmp/plugin.zip', 500, '', '', false], ['admin/backups/dump.sql', 500, '', '', false]],
     },
   ];
@@ -352,6 +353,51 @@ test("Apache with AllowOverride None takes the README's <Directory> rules; FileI
       await server.stop();
     }
   }
+});
+
+test('every server refuses hidden files and folders but .well-known/, and lists no folder', async () => {
+  // [address, served (200), a folder listing in the answer, a hidden file's text in the answer]
+  const probes = [
+    ['.git/config', false], ['.git/', false], ['.env', false], ['.user.ini', false], ['.htaccess', false],
+    ['images/.hidden.txt', false], ['images/%2Ehidden.txt', false], ['resources/.hidden/notes.txt', false],
+    ['resources/', false], ['resources/lib/', false], ['images/', false],
+    ['.well-known/acme-challenge/token.txt', true], ['resources/lib/notes.txt', true], ['index.php', true],
+  ];
+  const servers = [
+    ['Apache with the .htaccess files', (dir) => startApache(dir, { allowOverride: 'All' })],
+    ['Apache with AllowOverride AuthConfig FileInfo', (dir) => startApache(dir, { allowOverride: 'AuthConfig FileInfo' })],
+    ["Apache with the README's rules", (dir) => startApache(dir, {
+      allowOverride: 'None', directoryRules: readmeBlock('which ignores the `.htaccess` files').replaceAll('/var/www/html/app', dir),
+    })],
+    ["nginx with the README's rules", (dir) => startNginx(dir, { locations: readmeBlock('nginx reads no `.htaccess`') })],
+    ["PHP's server through the router", async (dir) => { const s = await startPhpServer(dir); return { ...s, appUrl: s.url }; }],
+  ];
+  const found = [];
+  for (const [what, start] of servers) {
+    const dir = ruleSite(`hidden-${what.replace(/\W+/g, '-')}`);
+    fs.mkdirSync(path.join(dir, '.git'));
+    fs.writeFileSync(path.join(dir, '.git/config'), '[core] hidden-text');
+    fs.writeFileSync(path.join(dir, '.env'), 'DB_PASSWORD=hidden-text');
+    fs.writeFileSync(path.join(dir, '.user.ini'), '; hidden-text');
+    fs.writeFileSync(path.join(dir, 'images/.hidden.txt'), 'hidden-text');
+    fs.mkdirSync(path.join(dir, 'resources/lib'), { recursive: true });
+    fs.mkdirSync(path.join(dir, 'resources/.hidden'));
+    fs.writeFileSync(path.join(dir, 'resources/.hidden/notes.txt'), 'hidden-text');
+    fs.writeFileSync(path.join(dir, 'resources/lib/notes.txt'), 'notes');
+    fs.mkdirSync(path.join(dir, '.well-known/acme-challenge'), { recursive: true });
+    fs.writeFileSync(path.join(dir, '.well-known/acme-challenge/token.txt'), 'challenge');
+    const server = await start(dir);
+    try {
+      for (const [p] of probes) {
+        const r = await fetch(`${server.appUrl}/${p}`, { redirect: 'manual' });
+        const text = await r.text();
+        found.push([what, p, r.status === 200, /Index of|notes\.txt|hidden\.txt/.test(text) && !/^notes$/.test(text), /hidden-text|\[core\]|htaccess|Require/.test(text)]);
+      }
+    } finally {
+      await server.stop();
+    }
+  }
+  assert.deepEqual(found, servers.flatMap(([what]) => probes.map(([p, served]) => [what, p, served, false, false])));
 });
 
 test("PHP's server, which reads no .htaccess, serves through a router that applies their rules", async () => {

@@ -97,6 +97,8 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
     load('authz_host_module', 'mod_authz_host.so'),
     load('mime_module', 'mod_mime.so'),
     load('dir_module', 'mod_dir.so'),
+    // folders are listed where nothing says otherwise, as Debian's configuration has it for /var/www
+    load('autoindex_module', 'mod_autoindex.so'),
     load('php_module', 'libphp8.2.so'),
     ...(headers ? [load('headers_module', 'mod_headers.so')] : []),
     'StartServers 2', 'MinSpareServers 1', 'MaxSpareServers 4', 'MaxRequestWorkers 8',
@@ -109,7 +111,7 @@ export async function startApache(appDir, { allowOverride = 'All', directoryRule
     'AccessFileName .htaccess',
     `DocumentRoot ${root}`,
     '<Directory />', '\tAllowOverride None', '\tRequire all denied', '</Directory>',
-    `<Directory ${root}>`, `\tAllowOverride ${allowOverride}`, '\tRequire all granted', '</Directory>',
+    `<Directory ${root}>`, '\tOptions Indexes FollowSymLinks', `\tAllowOverride ${allowOverride}`, '\tRequire all granted', '</Directory>',
     '<FilesMatch "^\\.ht">', '\tRequire all denied', '</FilesMatch>',
     // as Debian's php8.2.conf hands PHP files to PHP
     '<FilesMatch ".+\\.ph(?:ar|p|tml)$">', '\tSetHandler application/x-httpd-php', '</FilesMatch>',

@@ -71,6 +71,7 @@
 			$errors[] = $Translation['invalid upload path'];
 		else
 			keep_htaccess($uploadDir, htaccess_rules('no scripts'));
+		keep_htaccess(__DIR__ . '/..', htaccess_rules('application'));
 
 		// the database tools run without a shell: a setting names a program and its options only
 		foreach(['dbBackupCommand' => 'db backup command', 'dbRestoreCommand' => 'db restore command'] as $setting => $label) {

@@ -233,6 +233,8 @@
 		$uploadDir = __DIR__ . '/' . ($uploadBase === '' ? 'images' : $uploadBase);
 		if(!is_dir($uploadDir)) @mkdir($uploadDir, 0775);
 		if(is_dir($uploadDir)) keep_htaccess($uploadDir, htaccess_rules('no scripts'));
+		// as are hidden files, and folders are not listed
+		keep_htaccess(__DIR__, htaccess_rules('application'));
 
 		// the membership tables, the default groups and the administrator's account exist before the
 		// wizard reports success: a later sign-in must not depend on another request of this session
