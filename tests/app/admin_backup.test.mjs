@@ -580,8 +580,40 @@ test('the SQL endpoint refuses every statement that writes a file, reads one fro
   assert.notEqual(writer.json.error, '', 'the write is refused');
   assert.equal(rows('SELECT COUNT(*) FROM contacts WHERE id = 99')[0][0], '0');
 
+  // what changes or holds the server through a function: refused, or stopped by the time limit
+  const db = app.dbName;
+  const maxConnections = () => rows('SELECT @@GLOBAL.max_connections')[0][0];
+  const before = maxConnections();
+  for (const [name, body] of [['sets_global', 'SET GLOBAL max_connections = 17; RETURN 1;'], ['sleeps', 'RETURN SLEEP(30);']]) {
+    rows(`DROP FUNCTION IF EXISTS ${name}`);
+    rows(`DELIMITER //\nCREATE FUNCTION ${name}() RETURNS INT BEGIN ${body} END//`);
+  }
+  rows('CREATE OR REPLACE VIEW sets_global_view AS SELECT sets_global() AS g');
+  rows('CREATE OR REPLACE VIEW around_view AS SELECT g FROM sets_global_view');
+  rows('CREATE OR REPLACE VIEW plain_view AS SELECT id, name FROM contacts');
+  t.after(() => rows('DROP VIEW IF EXISTS around_view, sets_global_view, plain_view; DROP FUNCTION IF EXISTS sets_global; DROP FUNCTION IF EXISTS sleeps'));
+  const refusedCalls = [
+    'SELECT sets_global() FROM contacts',
+    'SELECT `sets_global` () AS g FROM contacts',
+    `SELECT \`${db}\`.\`SETS_GLOBAL\`() FROM contacts`,
+    'SELECT id FROM contacts WHERE id = sets_global()',
+    'SELECT g FROM sets_global_view',
+    'SELECT * FROM `around_view`',
+    'SELECT sleeps() FROM contacts',
+  ];
+  const stopped = 'SELECT SLEEP(30) FROM contacts LIMIT 1';
+  const calls = [];
+  for (const text of [...refusedCalls, stopped]) {
+    const x = await query(text, token);
+    calls.push([text, x.status, x.json?.data, /stored function/.test(x.json?.error) ? 'refused' : /max_statement_time|interrupted/i.test(x.json?.error) ? 'stopped' : x.json?.error]);
+  }
+  assert.deepEqual(calls, [...refusedCalls.map((text) => [text, 200, [], 'refused']), [stopped, 200, [], 'stopped']]);
+  assert.equal(maxConnections(), before, 'the server is as it was');
+
   // what only looks like a writing word is read as it stands
   const reads = [
+    ['SELECT name FROM plain_view WHERE id = 1', [['Ada']]],
+    ["SELECT name FROM contacts WHERE name = 'sets_global()'", []],
     ["SELECT name FROM contacts WHERE name = 'into outfile'", [['into outfile']]],
     ['SELECT `name` AS `into` FROM contacts WHERE id = 1', [['Ada']]],
     ['SELECT id FROM contacts WHERE id = 1 # INTO OUTFILE', [['1']]],
