@@ -800,6 +800,32 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
 });
 
+test('wrong old passwords in the profile count as failed sign-ins of the name', async () => {
+  const pat = await signedIn('pat');
+  const csrf = csrfOf((await pat.get('/membership_profile.php')).text);
+  const change = (oldPassword) => pat.post('/membership_profile.php', { action: 'changePassword', oldPassword, newPassword: 'pat-new-pass', csrf_token: csrf });
+  const failures = () => Number(q('SELECT COUNT(*) FROM membership_signin_failures')[0][0]);
+  const hash = () => q("SELECT passMD5 FROM membership_users WHERE memberID='pat'")[0][0];
+  const before = failures();
+  const hashBefore = hash();
+  const found = [];
+  for (let i = 0; i < 5; i++) found.push((await change(`guess ${i}`)).status);
+  // the name has failed its share from this address: the right old password is not even checked
+  const held = await change(members.pat.password);
+  found.push(held.status);
+  assert.deepEqual(found, [400, 400, 400, 400, 400, 429]);
+  assert.match(held.text, /^Error: This user name has failed to sign in too often: please wait \d+ seconds/);
+  assert.equal(failures(), before + 5, 'the five guesses are counted, the refused attempt is not');
+  assert.match(target((await signIn(newClient(), 'pat', members.pat.password)).location), /loginFailed=1/, 'the sign-in form holds the name up too');
+  assert.equal(hash(), hashBefore, 'the password is unchanged');
+
+  // once the window has passed, the right old password changes it
+  q('UPDATE membership_signin_failures SET failed_ts = failed_ts - 3600');
+  const changed = await change(members.pat.password);
+  assert.equal(changed.status, 200, changed.text);
+  members.pat.password = 'pat-new-pass';
+});
+
 test('the profile stores theme and language, refuses what is not offered, and says when a store fails', async () => {
   const nina = await signedIn('nina');
   const csrf = csrfOf((await nina.get('/membership_profile.php')).text);

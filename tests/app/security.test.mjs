@@ -25,12 +25,13 @@ before(async () => { generated = await generateApp('frame-app'); });
 after(() => generated?.remove());
 
 // A served copy with the owner's pages: { dir, url, dbName, close }.
-async function serveCopy() {
+// `env` adds to the server's environment.
+async function serveCopy(env = {}) {
   const copy = tempFolder('dravona-security-');
   fs.cpSync(generated.dir, copy.dir, { recursive: true });
   for (const page of PAGES) fs.copyFileSync(path.join(fixtures, 'pages', page), path.join(copy.dir, page));
   switchOffSetupCaptcha(copy.dir);
-  const server = await startPhpServer(copy.dir);
+  const server = await startPhpServer(copy.dir, { env });
   const app = {
     dir: copy.dir, url: server.url, dbName: null,
     async close() {
@@ -43,8 +44,8 @@ async function serveCopy() {
 }
 
 // An installed copy: setup completed by `admin` (an HttpClient then signed in as the administrator).
-async function installedCopy() {
-  const app = await serveCopy();
+async function installedCopy(env = {}) {
+  const app = await serveCopy(env);
   app.admin = new HttpClient(app.url);
   app.setup = await completeSetup(app.admin);
   app.dbName = app.setup.dbName;
@@ -496,6 +497,58 @@ describe('an installed application', () => {
     assert.equal((await probe('save=1')).saved, true);
     assert.match(keyOf() ?? '', /^[0-9a-f]{64}$/);
     assert.notEqual(keyOf(), key);
+  });
+});
+
+describe('an installed application that can draw no captcha (PHP without GD)', () => {
+  let app;
+  let ini;
+  before(async () => {
+    // PHP's own extensions but GD (and the other picture library)
+    ini = tempFolder('dravona-no-gd-');
+    const confD = '/etc/php/8.2/cli/conf.d';
+    for (const f of fs.readdirSync(confD)) if (!/-(gd|imagick)\.ini$/.test(f)) fs.copyFileSync(path.join(confD, f), path.join(ini.dir, f));
+    app = await installedCopy({ PHP_INI_SCAN_DIR: ini.dir });
+    const config = path.join(app.dir, 'config.php');
+    fs.writeFileSync(config, fs.readFileSync(config, 'utf8').replace('\t$adminConfig = [\n', "\t$adminConfig = [\n\t\t'trustedProxies' => '127.0.0.1',\n"));
+  });
+  after(async () => { await app?.close(); ini?.remove(); });
+
+  test("strangers' failures slow the name down with growing waits, and never shut its owner out", async () => {
+    const { username, password } = app.setup;
+    assert.equal(execFileSync('php', ['-r', "echo function_exists('imagecreatetruecolor') ? 'GD' : 'no GD';"],
+      { env: { ...process.env, PHP_INI_SCAN_DIR: ini.dir }, encoding: 'utf8' }), 'no GD');
+    const attempt = async (address, pass) => {
+      const client = new HttpClient(app.url);
+      const r = await postSignIn(client, username, pass, { page: '/owner-page.php', headers: { 'x-forwarded-for': address } });
+      assert.equal(r.status, 302);
+      const to = new URL(r.location, app.url);
+      if (to.searchParams.get('loginFailed') === '1') return { outcome: 'failed' };
+      if (to.searchParams.has('signIn')) {
+        const form = await client.get(`${to.pathname}${to.search}`);
+        return { outcome: 'wait', seconds: Number(/please wait (\d+) seconds/.exec(form.text)?.[1]) };
+      }
+      return { outcome: to.pathname };
+    };
+    const counted = () => Number(sql('SELECT COUNT(*) FROM `membership_signin_failures`', app.dbName)[0][0]);
+    const waitPasses = () => sql('UPDATE `membership_signin_failures` SET `failed_ts` = `failed_ts` - 60', app.dbName);
+    // strangers at four addresses, four guesses each (below the bound of one address); past ten
+    // failures of the name, each guess comes after the name's wait
+    const guesses = [];
+    for (let n = 0; n < 16; n++) {
+      if (n >= 10) waitPasses();
+      guesses.push((await attempt(`203.0.113.${1 + Math.floor(n / 4)}`, `guess ${n}`)).outcome);
+    }
+    assert.deepEqual(guesses, Array(16).fill('failed'));
+    // the wait after sixteen holds up the owner's right password too, unchecked and uncounted
+    const before = counted();
+    const waited = await attempt('198.51.100.4', password);
+    assert.equal(waited.outcome, 'wait');
+    assert.ok(waited.seconds > 4 && waited.seconds <= 60, `a wait of ${waited.seconds} s`);
+    assert.equal(counted(), before);
+    // once it has passed the owner signs in: the name was slowed down, never shut
+    waitPasses();
+    assert.deepEqual(await attempt('198.51.100.4', password), { outcome: '/index.php' });
   });
 });
 

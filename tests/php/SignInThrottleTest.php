@@ -128,6 +128,31 @@ final class SignInThrottleTest extends LibTestCase {
 		$this->assertSame('index.php?signIn=1', $this->attemptIn($stranger, 'alice', 'alice-secret'));
 	}
 
+	public function waits() {
+		// [failures of the name, seconds since the latest, wait left]
+		return [
+			'below the bound' => [9, 0, 0],
+			'at the bound' => [10, 0, 1],
+			'one more' => [11, 0, 2],
+			'three more' => [13, 0, 8],
+			'five more' => [15, 0, 32],
+			'six more: the longest' => [16, 0, 60],
+			'many more: still the longest' => [40, 0, 60],
+			'part of the wait passed' => [13, 5, 3],
+			'the wait passed' => [16, 61, 0],
+		];
+	}
+
+	/** @dataProvider waits */
+	public function testWithoutACaptchaEachFailurePastTheBoundDoublesTheWait($failures, $ago, $left) {
+		for($i = 0; $i < $failures; $i++) Authentication::recordFailedSignIn('alice', '203.0.113.' . $i);
+		$at = time();
+		mysqli_query(TestDb::$link, 'UPDATE membership_signin_failures SET failed_ts = ' . ($at - $ago));
+		// a second may have begun since
+		$this->assertContains(Authentication::signInWait('Alice'), array_unique([$left, max(0, $left - (time() - $at))]));
+		$this->assertSame(0, Authentication::signInWait('bob'), 'another name waits for nothing');
+	}
+
 	public function testResetMailsCountAgainstNoSignInAddress() {
 		// a server that passes no client address: the reset mails of many names are no failures from ''
 		$_SERVER['REMOTE_ADDR'] = '';

@@ -66,9 +66,23 @@
 		if(!is_string($newPassword)) $newPassword = '';
 		$username = makeSafe($mi['username']);
 
+		// a wrong old password is a failed sign-in of the name: this form takes no more guesses than the
+		// sign-in form, and while the name must wait it checks none
+		$address = Authentication::clientAddress();
+		$state = Authentication::signInState($mi['username'], $address);
+		$wait = ($state === 'captcha') ? Authentication::signInWait($mi['username']) : 0;
+		if($state === 'blocked' || $wait > 0) {
+			@header('HTTP/1.0 429 Too Many Requests');
+			echo $Translation['error:'] . ' ' . Authentication::waitMessage($wait > 0 ? $wait : Authentication::SIGNIN_WINDOW);
+			exit;
+		}
+
 		$hash = sqlValue("SELECT `passMD5` FROM `membership_users` WHERE memberID='{$username}'");
-		if(!$hash || !password_match($oldPassword, $hash))
+		if(!$hash || !password_match($oldPassword, $hash)) {
+			Authentication::recordFailedSignIn($mi['username'], $address);
 			profile_refuse('HTTP/1.0 400 Bad Request', 'Wrong password', '<script>$j(function() { $j(\'#old-password\').focus(); })</script>');
+		}
+		Authentication::forgetFailedSignIns($mi['username'], $address);
 
 		if(strlen($newPassword) < 4)
 			profile_refuse('HTTP/1.0 400 Bad Request', 'password invalid', '<script>$j(function() { $j(\'#new-password\').focus(); })</script>');

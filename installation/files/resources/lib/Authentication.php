@@ -23,8 +23,12 @@ class Authentication {
 	 * refused, without a password check, until the oldest of those failures is
 	 * older than the window. So a stranger's guesses hold up the stranger, not
 	 * the member. Past SIGNIN_FAILURES_BEFORE_CAPTCHA failures of a name from
-	 * all addresses together, a sign-in of that name also needs the captcha
-	 * (refused where no captcha can be drawn). Names are counted as the
+	 * all addresses together, a sign-in of that name also needs the captcha.
+	 * Where no captcha can be drawn, the name is slowed down instead, so that
+	 * no stranger can lock its owner out: an attempt is taken only once a wait
+	 * has passed since the name's latest failure, a wait that doubles with
+	 * every further failure, from one second up to SIGNIN_WAIT_MAX seconds
+	 * (an attempt before then is refused unchecked and not counted). Names are counted as the
 	 * database compares them: "Admin", "ádmin" and "admin" are one name. The
 	 * failures are kept in the database, so every server process sees them.
 	 */
@@ -32,6 +36,7 @@ class Authentication {
 	const SIGNIN_FAILURES_PER_ADDRESS = 20;
 	const SIGNIN_FAILURES_BEFORE_CAPTCHA = 10;
 	const SIGNIN_WINDOW = 900;
+	const SIGNIN_WAIT_MAX = 60;
 	const SIGNIN_FAILURES_TABLE = 'membership_signin_failures';
 
 	/**
@@ -176,7 +181,14 @@ class Authentication {
 		$state = self::signInState($username, $address);
 		if($state === 'captcha') {
 			if(!class_exists('Captcha') || !Captcha::available()) {
-				$state = 'blocked';
+				// no captcha to ask for: the name is slowed down, its owner is not shut out
+				$wait = self::signInWait($username);
+				if($wait > 0) {
+					self::failedSignInHook($username, $password);
+					WindowMessages::add(self::waitMessage($wait), 'alert alert-danger');
+					self::go('index.php?signIn=1');
+					return;
+				}
 			} elseif(!self::signInCaptchaAnswered($username)) {
 				self::go('index.php?signIn=1');
 				return;
@@ -186,14 +198,7 @@ class Authentication {
 		$memberID = $blocked ? false : self::checkPassword($username, $password);
 		if($memberID === false) {
 			if(!$blocked) self::recordFailedSignIn($username, $address);
-			if(function_exists('login_failed')) {
-				$args = [];
-				login_failed([
-					'username' => $username,
-					'password' => $password,
-					'IP' => isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '',
-				], $args);
-			}
+			self::failedSignInHook($username, $password);
 			self::go('index.php?loginFailed=1');
 			return;
 		}
@@ -246,6 +251,44 @@ class Authentication {
 
 		if((int) $row[0] >= self::SIGNIN_FAILURES_PER_NAME || (int) $row[1] >= self::SIGNIN_FAILURES_PER_ADDRESS) return 'blocked';
 		return (int) $row[2] >= self::SIGNIN_FAILURES_BEFORE_CAPTCHA ? 'captcha' : 'open';
+	}
+
+	/**
+	 * Seconds that a sign-in of the user name must still wait where no captcha
+	 * can be asked for: 0 below SIGNIN_FAILURES_BEFORE_CAPTCHA failures of the
+	 * name within the window; from there one second after the name's latest
+	 * failure, doubled with each further failure, at most SIGNIN_WAIT_MAX.
+	 */
+	public static function signInWait($username) {
+		$since = time() - self::SIGNIN_WINDOW;
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$name = self::nameDigest($username);
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT COUNT(1), MAX(`failed_ts`) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		if(!$row) return 0;
+
+		$beyond = (int) $row[0] - self::SIGNIN_FAILURES_BEFORE_CAPTCHA;
+		if($beyond < 0) return 0;
+		$delay = $beyond >= 6 ? self::SIGNIN_WAIT_MAX : min(self::SIGNIN_WAIT_MAX, 1 << $beyond);
+		return max(0, (int) $row[1] + $delay - time());
+	}
+
+	/** What the sign-in form says to a name that must wait $seconds. */
+	public static function waitMessage($seconds) {
+		$text = self::text('sign in wait', 'This user name has failed to sign in too often: please wait <SECONDS> seconds before you try again.');
+		return str_replace('<SECONDS>', (string) (int) $seconds, $text);
+	}
+
+	/** Tells the `login_failed` hook of a failed sign-in. */
+	private static function failedSignInHook($username, $password) {
+		if(!function_exists('login_failed')) return;
+		$args = [];
+		login_failed([
+			'username' => $username,
+			'password' => $password,
+			'IP' => isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '',
+		], $args);
 	}
 
 	/**
