@@ -254,6 +254,8 @@ test('file-uploader.php takes plain HTTP on this machine only when no proxy pass
         ['a plain request on this machine', null, {}, true],
         ['X-Forwarded-Proto: https sent by the client itself', null, { 'x-forwarded-proto': 'https' }, false],
         ['X-Forwarded-SSL and X-Forwarded-Port sent by the client itself', null, { 'x-forwarded-proto': 'http', 'x-forwarded-ssl': 'on', 'x-forwarded-port': '443' }, false],
+        ['X-Forwarded-SSL alone, from a proxy that is not listed', null, { 'x-forwarded-ssl': 'on' }, false],
+        ['X-Forwarded-Host alone, from a proxy that is not listed', null, { 'x-forwarded-host': 'example.com' }, false],
         ['HTTPS claimed to an application whose proxy is elsewhere', '10.0.0.9', { 'x-forwarded-proto': 'https' }, false],
         ['a plain request from a listed proxy that adds no header', '127.0.0.1', {}, false],
         ['a listed proxy that says HTTP', '10.0.0.9, 127.0.0.1', { 'x-forwarded-proto': 'http', 'x-forwarded-for': '127.0.0.1' }, false],

@@ -165,6 +165,8 @@ TEST(UploadScript, PlainHttpOnlyOnAConnectionThatNeverLeftThisMachine) {
          {{"REMOTE_ADDR", "::1"}, {"SERVER_ADDR", "::1"}, {"HTTP_FORWARDED", "for=203.0.113.7"}}, refused},
         {"passed on by a proxy (X-Real-IP)",
          {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_REAL_IP", "203.0.113.7"}}, refused},
+        {"passed on by a proxy (X-Forwarded-SSL alone)",
+         {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_FORWARDED_SSL", "on"}}, refused},
         {"a proxy that says plain HTTP",
          {{"REMOTE_ADDR", "127.0.0.1"}, {"SERVER_ADDR", "127.0.0.1"}, {"HTTP_X_FORWARDED_PROTO", "http"}}, refused},
         {"HTTPS from anywhere", {{"HTTPS", "on"}, {"REMOTE_ADDR", "203.0.113.9"}, {"SERVER_ADDR", "192.0.2.2"}}, served},

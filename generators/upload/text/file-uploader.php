@@ -117,7 +117,8 @@
 	 * a proxy passed on came from elsewhere: one that says so, and any from a listed proxy.
 	 */
 	function onThisMachine() {
-		foreach(['HTTP_FORWARDED', 'HTTP_X_FORWARDED_FOR', 'HTTP_X_FORWARDED_PROTO', 'HTTP_X_REAL_IP'] as $header)
+		foreach(['HTTP_FORWARDED', 'HTTP_X_FORWARDED_FOR', 'HTTP_X_FORWARDED_PROTO', 'HTTP_X_FORWARDED_SSL', 'HTTP_X_FORWARDED_HOST',
+			'HTTP_X_FORWARDED_PORT', 'HTTP_X_REAL_IP'] as $header)
 			if(isset($_SERVER[$header])) return false;
 
 		if(!isLoopbackAddress(isset($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '')) return false;
