@@ -181,6 +181,11 @@ final class RequestTest extends LibTestCase {
 			'external use' => [false, $svg('<use xlink:href="other.svg#a"/>')],
 			'style sheet import' => [false, $svg('<style>@import url(https://evil.example/x.css);</style>')],
 			'external url() in a style' => [false, $svg('<rect style="fill: url(\'https://evil.example/#a\')"/>')],
+			'external image-set() in a style sheet' => [false, $svg('<style>rect { fill: image-set("http://evil.example/x.png" 1x); }</style><rect/>')],
+			'external image-set() after an inner url()' => [false, $svg('<rect style="fill: -webkit-image-set(url(#g) 1x, \'https://evil.example/x.png\' 2x)"/>')],
+			'external cross-fade() in a style attribute' => [false, $svg('<rect style="fill: cross-fade(\'//evil.example/x.png\', #fff)"/>')],
+			'embedded picture in image-set()' => [true, $svg('<rect style="fill: image-set(\'data:image/png;base64,iVBORw0KGgo=\' 1x)"/>')],
+			'a text with many "=", and attributes with "=" in their values' => [true, $svg('<title>' . str_repeat('a=b ', 400) . '</title><!-- ' . str_repeat('=', 300) . ' --><rect width="9" data-x="' . str_repeat('=', 300) . '"/>')],
 			'style sheet processing instruction' => [false, '<?xml-stylesheet href="x.xsl" type="text/xsl"?>' . $svg('<rect/>')],
 			// not an SVG picture as XML reads it
 			'DOCTYPE with entities' => [false, '<!DOCTYPE svg [<!ENTITY x "y">]>' . $svg('&x;')],
@@ -246,7 +251,7 @@ final class RequestTest extends LibTestCase {
 		$spent = microtime(true) - $started;
 		$this->assertSame('kept.jpg', $value);
 		$this->assertSame([['failure', 3, false]], $calls);
-		$this->assertSame('"picture.svg" does not hold what its name says (svg).', Request::uploadError('photo'));
+		$this->assertSame('"picture.svg" is too large or too complex a drawing to be checked (svg).', Request::uploadError('photo'));
 		$this->assertSame(['.', '..'], scandir('images'));
 		$this->assertLessThan(3, $spent, 'seconds spent on the check');
 		$this->assertLessThan(64 * 1048576, memory_get_peak_usage() - $before, 'bytes spent on the check');

@@ -52,6 +52,9 @@ class Request {
 	const SVG_MAX_DEPTH = 128;
 	const SVG_MAX_SECONDS = 5;
 
+	/** True when the last SVG picture checked was refused for a bound of the check, not for what it holds. */
+	private static $svgPastBound = false;
+
 	/** Messages of the uploads refused in this request, by field name. */
 	private static $uploadErrors = [];
 
@@ -369,8 +372,11 @@ class Request {
 			return "$label is not of an allowed type" . ($allowed ? ' (' . implode(', ', $allowed) . ').' : '.');
 
 		$tmp = isset($file['tmp_name']) && is_string($file['tmp_name']) ? $file['tmp_name'] : '';
+		self::$svgPastBound = false;
 		if($tmp === '' || !self::contentMatches($tmp, $ext))
-			return "$label does not hold what its name says ($ext).";
+			return ($ext === 'svg' && self::$svgPastBound)
+				? "$label is too large or too complex a drawing to be checked ($ext)."
+				: "$label does not hold what its name says ($ext).";
 
 		return '';
 	}
@@ -441,7 +447,8 @@ class Request {
 			// pictures that can carry script are only stored when they hold none; a file too large
 			// to check is not read at all
 			$size = @filesize($path);
-			if($size === false || $size > self::SVG_MAX_BYTES) return false;
+			if($size === false) return false;
+			if($size > self::SVG_MAX_BYTES) return !(self::$svgPastBound = true);
 			return self::svgIsSafe((string) @file_get_contents($path));
 		}
 		if(isset(self::CONTENT_TYPES[$ext])) return in_array($mime, self::CONTENT_TYPES[$ext], true);
@@ -463,14 +470,20 @@ class Request {
 	 * Its bytes must read the same to this check as to a browser (see svgText()), and the work of
 	 * the check is bounded before and while the picture is read: at most SVG_MAX_BYTES bytes,
 	 * SVG_MAX_NODES tags, SVG_MAX_ATTRIBUTES attributes in one tag, SVG_MAX_DEPTH nested elements
-	 * and SVG_MAX_SECONDS seconds. A picture past a bound is refused, as an unsafe one is.
+	 * and SVG_MAX_SECONDS seconds. A picture past a bound is refused, as an unsafe one is (the
+	 * upload's message tells the two apart).
 	 */
 	public static function svgIsSafe($svg) {
 		$deadline = microtime(true) + self::SVG_MAX_SECONDS;
 		$svg = (string) $svg;
-		if(strlen($svg) > self::SVG_MAX_BYTES || !class_exists('DOMDocument')) return false;
+		self::$svgPastBound = false;
+		$pastBound = function() { self::$svgPastBound = true; return false; };
+		if(strlen($svg) > self::SVG_MAX_BYTES) return $pastBound();
+		if(!class_exists('DOMDocument')) return false;
 		$text = self::svgText($svg);
-		if($text === false || !self::svgWithinBounds($text) || self::holdsPhpCode($svg)) return false;
+		if($text === false) return false;
+		if(!self::svgWithinBounds($text)) return $pastBound();
+		if(self::holdsPhpCode($svg)) return false;
 
 		$doc = new DOMDocument();
 		$errors = libxml_use_internal_errors(true);
@@ -493,10 +506,15 @@ class Request {
 			$value = strtolower(preg_replace('/[\x00-\x20]+/', '', $value));
 			return $value === '' || $value[0] === '#' || preg_match('#^data:image/(png|gif|jpe?g|webp)[;,]#', $value);
 		};
-		$safeStyle = function($css) use ($inside) {
+		$imageFunction = '/(?<![a-z0-9_-])(?:-[a-z]+-)?(?:image-set|image|cross-fade|src)\s*\(/i';
+		$safeStyle = function($css) use ($inside, $imageFunction) {
 			$css = strtolower(preg_replace('/\/\*.*?\*\//s', '', $css));
 			if(preg_match('/@import|expression\s*\(|behavior\s*:|-moz-binding|\\\\/', $css)) return false;
 			if(preg_match_all('/url\s*\(\s*([\'"]?)(.*?)\1\s*\)/s', $css, $m))
+				foreach($m[2] as $address) if(!$inside($address)) return false;
+			// image-set() and its kin take an address as a plain string: where one is used, every
+			// string of the style must stay inside the picture
+			if(preg_match($imageFunction, $css) && preg_match_all('/([\'"])(.*?)\1/s', $css, $m))
 				foreach($m[2] as $address) if(!$inside($address)) return false;
 			return true;
 		};
@@ -506,7 +524,7 @@ class Request {
 		$depth = 0;
 		$seen = 0;
 		while($node !== null) {
-			if(!(++$seen & 1023) && microtime(true) > $deadline) return false;
+			if(!(++$seen & 1023) && microtime(true) > $deadline) return $pastBound();
 			if($node instanceof DOMProcessingInstruction || $node instanceof DOMEntityReference || $node instanceof DOMEntity) return false;
 			if($node instanceof DOMElement) {
 				$name = strtolower((string) $node->localName);
@@ -523,12 +541,12 @@ class Request {
 					if(preg_match('/(javascript|vbscript|livescript):|data:(?!image\/(png|gif|jpe?g|webp)[;,])/', $plain)) return false;
 					if(in_array($attr, $linkAttributes, true) && !$inside($value)) return false;
 					if($attr === 'style' && !$safeStyle($value)) return false;
-					if(preg_match('/url\s*\(/i', $value) && !$safeStyle($value)) return false;
+					if((preg_match('/url\s*\(/i', $value) || preg_match($imageFunction, $value)) && !$safeStyle($value)) return false;
 				}
 			}
 
 			if($node->firstChild !== null) {
-				if(++$depth > self::SVG_MAX_DEPTH) return false;
+				if(++$depth > self::SVG_MAX_DEPTH) return $pastBound();
 				$node = $node->firstChild;
 				continue;
 			}
@@ -590,8 +608,10 @@ class Request {
 	/**
 	 * True when the SVG text $text stays within the bounds of a check: at most SVG_MAX_NODES tags
 	 * (and comments, sections...), none with more than SVG_MAX_ATTRIBUTES attributes. A value
-	 * cannot hold "<", so all of a tag lies between its "<" and the next; an "=" counts as an
-	 * attribute wherever it stands.
+	 * cannot hold "<", so all of a tag lies between its "<" and the next; within that, the tag ends
+	 * at the first ">" outside its quoted values, and each "=" outside them counts as an attribute.
+	 * What follows the tag (the text of an element) and comments and CDATA sections hold no
+	 * attribute, whatever "=" they hold.
 	 */
 	private static function svgWithinBounds($text) {
 		$tags = 0;
@@ -600,7 +620,13 @@ class Request {
 			if(++$tags > self::SVG_MAX_NODES) return false;
 			$next = strpos($text, '<', $at + 1);
 			$length = ($next === false ? strlen($text) : $next) - $at;
-			if(substr_count($text, '=', $at, $length) > self::SVG_MAX_ATTRIBUTES) return false;
+			if(substr_count($text, '=', $at, $length) > self::SVG_MAX_ATTRIBUTES) {
+				$part = substr($text, $at, $length);
+				if(strncmp($part, '<!--', 4) !== 0 && strncmp($part, '<![CDATA[', 9) !== 0) {
+					preg_match('/^<(?:[^>"\']++|"[^"]*+"|\'[^\']*+\')*+/', $part, $tag);
+					if(substr_count(preg_replace('/"[^"]*+"|\'[^\']*+\'/', '', $tag[0] ?? $part), '=') > self::SVG_MAX_ATTRIBUTES) return false;
+				}
+			}
 			$at = $next;
 		}
 		return true;
