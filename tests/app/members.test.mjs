@@ -579,7 +579,7 @@ test('the password reset mails a link, built from the configured address, that w
   const flipped = key.slice(0, -1) + (key.endsWith('0') ? '1' : '0');
   for (const k of [flipped, 'a'.repeat(88), "x' OR '1'='1"]) {
     const r = await client.get(`/membership_passwordReset.php?key=${encodeURIComponent(k)}`);
-    assert.match(r.text, /Invalid username or password\. <a href=membership_passwordReset\.php>/, k);
+    assert.match(r.text, /This password reset link was used already or has expired\. <a href=membership_passwordReset\.php>/, k);
     assert.doesNotMatch(r.text, /name="newPassword"/, k);
   }
 
@@ -595,9 +595,10 @@ test('the password reset mails a link, built from the configured address, that w
   members.pat.password = 'reset-pass-1';
 
   // used once: the link and its form no longer work
-  assert.match((await client.get(`/membership_passwordReset.php?key=${key}`)).text, /Invalid username or password/);
+  assert.match((await client.get(`/membership_passwordReset.php?key=${key}`)).text, /This password reset link was used already or has expired/);
   const reused = await client.post('/membership_passwordReset.php', { key, newPassword: 'evil-pass-1', confirmPassword: 'evil-pass-1', changePassword: 'changePassword' });
-  assert.match(reused.text, /Invalid username or password/);
+  assert.match(reused.text, /This password reset link was used already or has expired/);
+  assert.doesNotMatch(reused.text, /Invalid username or password/);
   await signedIn('pat', 'reset-pass-1');
 
   // an address finds the member too (one with an apostrophe included)
@@ -741,7 +742,7 @@ test('a reset key expires: the link page refuses it at once, the change step 15 
   }
   q("UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-1000 WHERE memberID='nina'");
   const late = await client.post('/membership_passwordReset.php', { key, newPassword: 'late-pass-1', confirmPassword: 'late-pass-1', changePassword: 'changePassword' });
-  assert.match(late.text, /Invalid username or password/);
+  assert.match(late.text, /This password reset link was used already or has expired/);
   q("UPDATE membership_users SET pass_reset_expiry=UNIX_TIMESTAMP()-300 WHERE memberID='nina'");
   const tolerated = await client.post('/membership_passwordReset.php', { key, newPassword: 'late-pass-1', confirmPassword: 'late-pass-1', changePassword: 'changePassword' });
   assert.match(tolerated.text, /Your password was changed successfully/);

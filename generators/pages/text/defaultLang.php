@@ -616,7 +616,7 @@ $TranslationEn = [
 	'password reset subject' => 'Password reset instructions',
 	'password reset message' => "Dear member, \n If you have requested to reset/change your password, please click on this link: \n <ResetLink> \n\n If you didn't request a password reset/change, please ignore this message. \n\n Regards.",
 	'password reset ready' => "An email with password reset instructions has been sent to your registered email address. Please follow the instructions in that email message.<br><br>If you don't receive this email within 5 minutes, try resetting your password again, and make sure you enter a correct username or email address.",
-	'password reset invalid' => 'Invalid username or password. <a href=membership_passwordReset.php>Try again</a>, or go <a href=index.php>back to homepage</a>.',
+	'password reset invalid' => 'This password reset link was used already or has expired. <a href=membership_passwordReset.php>Ask for a new one</a>, or go <a href=index.php>back to homepage</a>.',
 	'password change' => 'Password Change',
 	'new password' => 'New password',
 	'password reset done' => 'Your password was changed successfully. You can <a href=index.php?signOut=1>log in with the new password here</a>.',
