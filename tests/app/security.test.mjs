@@ -107,6 +107,7 @@ describe('the setup form', () => {
   const EMAIL_INVALID = 'Invalid email address. Please go back and correct your email address.';
   const BAD_TOKEN = 'Oops! Something went wrong with this page. Please go back and retry.';
   const TOO_LONG = /^The password is too long: it may hold at most 72 bytes/;
+  const TOO_WEAK = /^The password is too weak: use at least 8 characters/;
   const account = { username: 'admin', email: 'admin@example.com', password: 'Good pass 1', confirmPassword: 'Good pass 1' };
 
   // One uninstalled copy; `http` has opened the form, `post()` sends it with the form's token.
@@ -157,14 +158,16 @@ describe('the setup form', () => {
     { what: 'three characters', fields: { password: 'abc', confirmPassword: 'abc' }, errors: [PASSWORD_INVALID] },
     { what: 'three characters of five bytes', fields: { password: 'ééa', confirmPassword: 'ééa' }, errors: [PASSWORD_INVALID] },
     // accepted passwords, kept from being saved by a confirmation that differs
-    { what: 'four characters', fields: { password: 'éééé', confirmPassword: 'b' }, errors: [NO_MATCH] },
+    { what: 'four characters, weak as the form marks them', fields: { password: 'éééé', confirmPassword: 'b' }, errors: [TOO_WEAK, NO_MATCH] },
+    { what: 'a widely used password', fields: { password: 'password1', confirmPassword: 'password1' }, errors: [TOO_WEAK] },
+    { what: 'the user name in the password', fields: { password: 'Admin-2024', confirmPassword: 'Admin-2024' }, errors: [TOO_WEAK] },
     { what: 'a confirmation that differs by a trailing blank', fields: { confirmPassword: 'Good pass 1 ' }, errors: [NO_MATCH] },
   ]));
 
   test('a password longer than 72 bytes is refused with a clear message', () => expectRefused([
     { what: '73 bytes', fields: { password: 'a'.repeat(73), confirmPassword: 'a'.repeat(73) }, errors: [TOO_LONG] },
     { what: '37 characters of 74 bytes', fields: { password: 'é'.repeat(37), confirmPassword: 'é'.repeat(37) }, errors: [TOO_LONG] },
-    { what: '72 bytes, accepted', fields: { password: 'a'.repeat(72), confirmPassword: 'b' }, errors: [NO_MATCH] },
+    { what: '72 bytes, accepted', fields: { password: `Aa1!${'xy'.repeat(34)}`, confirmPassword: 'b' }, errors: [NO_MATCH] },
   ]));
 
   test('the form and its connection test need the form\'s token', async () => {
@@ -186,7 +189,8 @@ describe('the setup form', () => {
   // last: it installs the application
   test('the longest password allowed installs', async () => {
     const dbName = freshName();
-    const save = await post(dbName, { password: 'a'.repeat(72), confirmPassword: 'a'.repeat(72) });
+    const longest = `Aa1!${'xy'.repeat(34)}`;
+    const save = await post(dbName, { password: longest, confirmPassword: longest });
     assert.match(save.text, /\?finish=1/);
     assert.ok(databaseExists(dbName));
   });

@@ -122,16 +122,24 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   assert.match(form.text, /id="db_server" name="db_server"[^>]*value="localhost"/);
   const csrf_token = await setupFormToken(http);
 
+  // "localhost" means the server's socket, which this machine may or may not have
+  const socket = fs.existsSync('/var/run/mysqld/mysqld.sock');
   const cases = [
-    { what: 'good credentials', form: { ...goodDb(), db_name: dbName }, status: 200 },
-    { what: 'a wrong password', form: { ...goodDb(), db_password: 'wrong', db_name: dbName }, status: 406 },
-    { what: 'a server that does not answer', form: { ...goodDb(), db_port: '1', db_name: dbName }, status: 406 },
-    { what: 'a port that is no number', form: { ...goodDb(), db_port: 'abc', db_name: dbName }, status: 406 },
+    { what: 'good credentials, a database that is still to be made', form: { ...goodDb(), db_name: dbName }, status: 200,
+      says: /^There is no database named &quot;dravona_t[^&]*&quot; yet: saving the form creates it\.$/ },
+    { what: 'a wrong password', form: { ...goodDb(), db_password: 'wrong', db_name: dbName }, status: 406, says: /^The database server refused the user name or the password\.$/ },
+    { what: 'a server that does not answer', form: { ...goodDb(), db_port: '1', db_name: dbName }, status: 406, says: /refused the connection: is it running, and on that port\?/ },
+    { what: 'a port that is no number', form: { ...goodDb(), db_port: 'abc', db_name: dbName }, status: 406, says: /^The port is not a number\.$/ },
+    { what: 'localhost', form: { ...goodDb(), db_server: 'localhost', db_password: 'wrong', db_name: dbName }, status: 406,
+      says: socket ? /refused the user name or the password/ : /No socket of a database server was found on this machine/ },
+    { what: 'a host name that is unknown', form: { ...goodDb(), db_server: 'no-such-host.invalid', db_name: dbName }, status: 406, says: /host name \(no-such-host\.invalid\) is unknown/ },
   ];
+  const found = [];
   for (const c of cases) {
     const r = await http.post('/setup.php?test=1', { ...c.form, csrf_token });
-    assert.equal(r.status, c.status, c.what);
+    found.push([c.what, r.status, c.says.test(r.text) || r.text]);
   }
+  assert.deepEqual(found, cases.map((c) => [c.what, c.status, true]));
   assert.equal(databaseExists(dbName), false, 'the connection test creates no database');
 
   const errors = await http.post('/setup.php', {
@@ -139,6 +147,18 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   });
   assert.match(errors.text, /The following errors occurred/);
   assert.ok(!fs.existsSync(path.join(dir, 'config.php')), 'a form with errors writes no configuration');
+  // a password that the form marks red is refused with what makes a strong one
+  for (const weak of ['password1', 'Admin1234', 'Ab1!xy']) {
+    const refused = await http.post('/setup.php', {
+      ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: weak, confirmPassword: weak, submit: 'submit', csrf_token,
+    });
+    assert.match(refused.text, /<li>The password is too weak: use at least 8 characters/, weak);
+    assert.ok(!fs.existsSync(path.join(dir, 'config.php')), weak);
+  }
+  const wrongDb = await http.post('/setup.php', {
+    ...goodDb(), db_password: 'wrong', db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit', csrf_token,
+  });
+  assert.match(wrongDb.text, /<li>&#10007; Database connection error! The database server refused the user name or the password\.<\/li>/);
 
   const save = await http.post('/setup.php', {
     ...goodDb(), db_name: dbName, username: 'Admin', email: 'admin@example.com',

@@ -114,22 +114,51 @@
 			// the password hash reads no more than the first 72 bytes: a longer password is refused
 			// rather than cut short without a word
 			elseif(Authentication::passwordTooLong($password)) $errors[] = htmlspecialchars(Authentication::PASSWORD_TOO_LONG);
+			// the form marks a weak password red: it is refused, with what makes a strong one
+			elseif(Authentication::passwordStrength($password, (string) $username) === 'weak') $errors[] = htmlspecialchars(Authentication::PASSWORD_TOO_WEAK);
 			if($password !== $confirmPassword) $errors[] = $Translation['password no match'];
 			if($email === false) $errors[] = $Translation['email invalid'];
 		}
 
+		// why the connection failed, as HTML text: what the person can set right
+		$connectionFailure = function() use ($db_server, $db_port) {
+			if($db_port !== null && !is_numeric($db_port)) return 'The port is not a number.';
+			$code = (int) @mysqli_connect_errno();
+			$message = (string) @mysqli_connect_error();
+			$where = (string) $db_server . ($db_port ? ":{$db_port}" : '');
+			if($code == 1045 || $code == 1044 || $code == 1698)
+				$why = 'The database server refused the user name or the password.';
+			elseif($code == 1049)
+				$why = 'There is no database of that name.';
+			elseif($code == 2002 && stripos($message, 'refused') !== false)
+				$why = "The database server at {$where} refused the connection: is it running, and on that port?";
+			elseif($code == 2002 && (stripos($message, 'No such file') !== false || strtolower(trim((string) $db_server)) === 'localhost'))
+				$why = 'No socket of a database server was found on this machine: for "localhost" PHP looks for a socket. Is the server running here? Try 127.0.0.1 to connect through its port instead.';
+			elseif($code == 2005 || stripos($message, 'getaddrinfo') !== false)
+				$why = "The database server's host name ({$db_server}) is unknown.";
+			else
+				$why = "The database server at {$where} could not be reached" . ($message !== '' ? ": {$message}" : '.');
+			return htmlspecialchars($why, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+		};
+
 		// nothing of the database is touched for a request that failed its token
 		$connection = false;
+		$connectionError = '';
 		if($tokenValid) {
 			$connection = @db_connect($db_server, $db_username, $db_password, NULL, $db_port, NULL, $ssl, $db_use_compression);
-			if(!$connection) $errors[] = $Translation['Database connection error'];
+			if(!$connection) {
+				$connectionError = $connectionFailure();
+				$errors[] = $Translation['Database connection error'] . ' ' . $connectionError;
+			}
 		}
 
+		$databaseMissing = false;
 		if($connection && !@db_select_db($db_name, $connection)) {
 			$missing = (@db_errno($connection) == 1049);
 			if($missing && ($test || count($errors))) {
 				// a database that does not exist yet is fine for a connection test, and is created
 				// only by a save whose every field is valid
+				$databaseMissing = true;
 			} elseif($missing) {
 				if(!@db_query("CREATE DATABASE IF NOT EXISTS `{$db_name}`"))
 					$errors[] = htmlspecialchars((string) @db_error($connection));
@@ -142,7 +171,9 @@
 		}
 
 		if(count($errors) && $test) {
+			// the form shows why, beside its word that the connection failed
 			http_response_code(406);
+			echo $connectionError !== '' ? $connectionError : implode('<br>', $errors);
 			exit;
 		}
 
@@ -184,6 +215,7 @@
 
 		if($test) {
 			http_response_code(200);
+			if($databaseMissing) echo htmlspecialchars("There is no database named \"{$db_name}\" yet: saving the form creates it.", ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
 			exit;
 		}
 
@@ -633,6 +665,8 @@
 			passwordError = '<?php echo addslashes($Translation['password invalid']); ?>';
 		else if(new TextEncoder().encode(p1).length > <?php echo Authentication::PASSWORD_MAX_BYTES; ?>)
 			passwordError = <?php echo json_encode(htmlspecialchars(Authentication::PASSWORD_TOO_LONG), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+		else if(passwordStrength(p1, user) == 'weak')
+			passwordError = <?php echo json_encode(htmlspecialchars(Authentication::PASSWORD_TOO_WEAK), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
 		if(passwordError) {
 			modal_window({
 				message: '<div class="alert alert-danger">' + passwordError + '</div>',
@@ -698,8 +732,10 @@
 					box.addClass('alert-success').html(<?php echo json_encode($Translation['Database info is correct']); ?>);
 					if(resp.length) box.append('<br><small>' + resp + '</small>');
 				},
-				error: function() {
+				error: function(xhr) {
 					box.addClass('alert-danger').html(<?php echo json_encode($Translation['Database connection error']); ?>);
+					// the server says why, in text it has made safe for the page
+					if(xhr.responseText) box.append('<br><small id="db_test_reason">' + xhr.responseText + '</small>');
 				},
 				complete: function() {
 					db_test_in_progress = false;

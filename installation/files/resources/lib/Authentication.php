@@ -436,6 +436,38 @@ class Authentication {
 			|| strtolower((string) ($_SERVER['HTTP_X_FORWARDED_SSL'] ?? '')) === 'on';
 	}
 
+	const PASSWORD_TOO_WEAK = 'The password is too weak: use at least 8 characters with upper and lower case letters, digits and signs such as !@#$%, and neither the user name nor a widely used password.';
+
+	/**
+	 * How strong a password is, as the forms' script (passwordStrength() of common.js) rates it
+	 * while it is typed: 'weak' (marked red), 'good' or 'strong'. Lengths count characters.
+	 */
+	public static function passwordStrength($password, $username = '') {
+		$password = (string) $password;
+		$username = (string) $username;
+		$lower = mb_strtolower($password, 'UTF-8');
+		$length = strlen(mb_convert_encoding($password, 'UTF-16LE', 'UTF-8')) / 2;
+		$common = ['123456', '12345678', '123456789', '1234567890', '12345', '111111', '000000', '654321', '987654321',
+			'qwerty', 'qwertyuiop', 'asdfgh', 'asdfghjkl', 'zxcvbnm', '1q2w3e4r',
+			'password', 'password1', 'passw0rd', 'letmein', 'welcome', 'welcome1', 'admin', 'master',
+			'monkey', 'dragon', 'football', 'baseball', 'sunshine', 'iloveyou', 'princess'];
+
+		$score = 0;
+		if($username !== '' && mb_strpos($lower, mb_strtolower($username, 'UTF-8'), 0, 'UTF-8') !== false) $score -= 5;
+		if($length < 8) $score -= 3;
+		elseif($length >= 12) $score += 5;
+		else $score += 3;
+		if(preg_match('/[0-9]/', $password)) $score += 2;
+		if(preg_match('/[!@#$%^&*?_~]/', $password)) $score += 3;
+		if(preg_match('/[a-z]/', $password) && preg_match('/[A-Z]/', $password)) $score += 3;
+		if(preg_match('/(.)\1\1/su', $password)) $score -= 2;
+		if(in_array($lower, $common, true)) $score -= 5;
+
+		if($score >= 9) return 'strong';
+		if($score >= 6) return 'good';
+		return 'weak';
+	}
+
 	/** True for a password longer than the password hash reads. */
 	public static function passwordTooLong($password) {
 		return strlen((string) $password) > self::PASSWORD_MAX_BYTES;
