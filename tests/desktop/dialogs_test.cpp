@@ -235,7 +235,7 @@ TEST_F(DialogsTest, MapOptionsKeepAVideoUntilChecked) {
     EXPECT_EQ(child<QLineEdit>(&d, "txtDVHeight")->text(), "200");
     d.cmdOk_Click();
     EXPECT_EQ(name.embed, "googlemap_manual_pinpoint");
-    EXPECT_EQ(name.embedDVWidth, 100);
+    EXPECT_EQ(name.embedDVWidth, 640);  // a map keeps its width
     EXPECT_EQ(name.embedDVHeight, 200);
 }
 
