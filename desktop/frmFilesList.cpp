@@ -1,5 +1,7 @@
 #include "desktop/frmFilesList.h"
 
+#include <QColor>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,10 +88,10 @@ frmFilesList::frmFilesList(ProgramSettings& settings, OverwriteChoice& choice, Q
     for (QListWidget* list : {lstCodeFiles, lstAppearanceFiles}) {
         connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
             if (filling_) return;
-            choice_.setTick(item->text().toStdString(), item->checkState() == Qt::Checked);
+            choice_.setTick(item->data(Qt::UserRole).toString().toStdString(), item->checkState() == Qt::Checked);
         });
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            lblFileStatus->setText(QString::fromStdString(choice_.statusText(item->text().toStdString())));
+            lblFileStatus->setText(QString::fromStdString(choice_.statusText(item->data(Qt::UserRole).toString().toStdString())));
             updateFileCounters();
         });
     }
@@ -112,7 +114,14 @@ frmFilesList::frmFilesList(ProgramSettings& settings, OverwriteChoice& choice, Q
 void frmFilesList::fill(QListWidget* list, const std::vector<std::string>& files) {
     filling_ = true;
     for (const std::string& f : files) {
-        auto* item = new QListWidgetItem(QString::fromStdString(f), list);
+        const bool edited = choice_.editedByHand(f);
+        // A file edited by hand since the run that wrote it says so on its line.
+        auto* item = new QListWidgetItem(QString::fromStdString(edited ? f + "   (edited by hand since generated)" : f), list);
+        item->setData(Qt::UserRole, QString::fromStdString(f));
+        if (edited) {
+            item->setForeground(QColor(160, 0, 0));
+            item->setToolTip("This file was changed after the generation that wrote it: it is skipped unless you tick it.");
+        }
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(choice_.ticked(f) ? Qt::Checked : Qt::Unchecked);
     }

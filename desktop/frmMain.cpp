@@ -139,6 +139,7 @@ bool frmMain::startUp() {
     initCharEncodings();
     updateProject();
     restorePlacement();
+    applyAutoSaveSetting();
     std::string keyNotStored;
     ensureSecretUploadKey(desktop_.settings, nullptr, &keyNotStored);
     if (!keyNotStored.empty())
@@ -434,6 +435,7 @@ void frmMain::updateCommandStates() {
 
 void frmMain::setFileName(const std::string& fileName) {
     fileName_ = fileName;
+    rememberFileOnDisk();
     updateProject();
 }
 

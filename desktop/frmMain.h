@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,15 @@ public:
     static constexpr const char* runningRefusal =
         "The application is being generated: please wait until it is finished.";
 
+    // Auto-save, as Preferences store it: while ticked, a changed project that has a file is saved
+    // every N minutes; never during a run, and never over a file that was changed on disk since it
+    // was opened or saved (the status bar says so instead). Reads the stored setting.
+    void applyAutoSaveSetting();
+    // One look at the clock: saves when the interval has passed and the project may be saved.
+    void autoSaveTick();
+    // The clock auto-save counts on, in milliseconds (a steady clock unless a test sets its own).
+    std::function<qint64()> autoSaveClock;
+
     ProjectEditor* editor() const { return editor_; }
     QToolBar* toolbar() const { return toolbar_; }
     const std::string& fileName() const { return fileName_; }
@@ -119,7 +129,15 @@ private:
     void generationEnded();
     void carryOutCommandLine();
 
+    // The project file as this window last read or wrote it (size and time), for auto-save.
+    void rememberFileOnDisk();
+
     std::string fileName_;
+    std::pair<qint64, qint64> fileOnDisk_{-1, -1};
+    QTimer autoSaveTimer_;
+    bool autoSave_ = false;
+    qint64 autoSaveMinutes_ = 15;
+    qint64 autoSaveFrom_ = 0;
     ProjectEditor* editor_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* statusText_ = nullptr;

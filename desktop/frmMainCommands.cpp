@@ -2,6 +2,10 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QTime>
 #include <QApplication>
 #include <QLabel>
 #include <QToolBar>
@@ -19,6 +23,7 @@
 #include "generators/GeneratorTable.h"
 #include "model/MyDB.h"
 #include "project/OpenProject.h"
+#include "project/Preferences.h"
 #include "project/ProjectFile.h"
 #include "project/RecentFiles.h"
 #include "project/Settings.h"
@@ -42,6 +47,7 @@ bool frmMain::openProjectFile(const std::string& name) {
     if (ec) fileName = name;
     if (!openProject(desktop_.settings, desktop_.open, fileName)) return false;
     fileName_ = fileName;
+    rememberFileOnDisk();
     updateProject();
     return true;
 }
@@ -89,6 +95,7 @@ bool frmMain::miFileSaveXML_Click() {
     if (!editor_->commitOpenPage()) return false;
     if (!writeXML(fileName_, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;
+    rememberFileOnDisk();
     updateProject();
     return true;
 }
@@ -101,6 +108,7 @@ bool frmMain::miFileSaveXMLAs_Click() {
     if (!writeXML(path, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;
     fileName_ = path;
+    rememberFileOnDisk();
     // The project now lives under this name: it heads the recent list as an opened one would.
     addRecentFile(desktop_.settings, desktop_.open, path);
     updateProject();
@@ -190,6 +198,71 @@ void frmMain::miHelpUpdate_Click() { checkForUpdates(true); }
 void frmMain::showPreferences(int tab) {
     frmPreferences dialog(desktop_.settings, tab, this);
     dialog.exec();
+}
+
+// ---- auto-save -----------------------------------------------------------------------------------
+
+namespace {
+std::pair<qint64, qint64> fileState(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists()) return {-1, -1};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+}  // namespace
+
+void frmMain::rememberFileOnDisk() {
+    fileOnDisk_ = fileName_.empty() ? std::pair<qint64, qint64>{-1, -1} : fileState(fileName_);
+    if (autoSaveClock) autoSaveFrom_ = autoSaveClock();
+}
+
+void frmMain::applyAutoSaveSetting() {
+    if (!autoSaveClock) {
+        autoSaveClock = [] {
+            static const QElapsedTimer started = [] {
+                QElapsedTimer t;
+                t.start();
+                return t;
+            }();
+            return started.elapsed();
+        };
+    }
+    const Preferences prefs = loadPreferences(desktop_.settings, std::to_string(iconEdge_));
+    autoSave_ = prefs.autoSave;
+    autoSaveMinutes_ = std::max<qint64>(1, std::atoll(prefs.autoSaveMinutes.c_str()));
+    autoSaveFrom_ = autoSaveClock();
+    if (!autoSave_) {
+        autoSaveTimer_.stop();
+        return;
+    }
+    if (!autoSaveTimer_.isActive()) {
+        connect(&autoSaveTimer_, &QTimer::timeout, this, &frmMain::autoSaveTick, Qt::UniqueConnection);
+        autoSaveTimer_.start(15000);
+    }
+}
+
+void frmMain::autoSaveTick() {
+    if (!autoSave_ || !autoSaveClock) return;
+    const qint64 now = autoSaveClock();
+    if (now - autoSaveFrom_ < autoSaveMinutes_ * 60000) return;
+    // A run going on is waited for: the next look after it ends saves.
+    if (generating_) return;
+    autoSaveFrom_ = now;
+    if (!desktop_.open.isOpen() || desktop_.open.projectSaved || fileName_.empty()) return;
+    const QString time = QTime::currentTime().toString("HH:mm");
+    if (fileState(fileName_) != fileOnDisk_) {
+        statusText_->setText("Auto-save skipped at " + time + ": " + QString::fromStdString(fileName_) +
+                             " was changed on disk since it was opened. Save your changes with File > Save As.");
+        return;
+    }
+    if (!writeXML(fileName_, *desktop_.open.db, desktopMessages())) {
+        statusText_->setText("Auto-save failed at " + time + ": " + QString::fromStdString(fileName_) + " could not be written.");
+        return;
+    }
+    desktop_.open.projectSaved = true;
+    rememberFileOnDisk();
+    autoSaveFrom_ = now;
+    updateProject();
+    statusText_->setText("Auto-saved at " + time + ".");
 }
 
 }  // namespace dravona

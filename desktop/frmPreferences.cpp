@@ -257,6 +257,7 @@ void frmPreferences::cmdOK_Click() {
     auto text = [this](const char* name) { return findChild<QLineEdit*>(name)->text().toStdString(); };
     prefs_.checkForUpdates = box("ChkCheckForUpdates");
     prefs_.autoSave = box("chkAutoSave");
+    prefs_.autoSaveMinutes = text("txtAutoSaveMinutes");
     prefs_.showStartup = box("chkShowStartup");
     const bool small = findChild<QRadioButton*>("OptionToolbarIcons0")->isChecked();
     const bool large = findChild<QRadioButton*>("OptionToolbarIcons1")->isChecked();
@@ -277,12 +278,14 @@ void frmPreferences::cmdOK_Click() {
     prefs_.noArrayTrim = box("chkNoArrayTrim");
     storePreferences(settings_, prefs_);
     findChild<QLineEdit*>("txtMaxPages")->setText(QString::fromStdString(prefs_.maxPages));
+    findChild<QLineEdit*>("txtAutoSaveMinutes")->setText(QString::fromStdString(prefs_.autoSaveMinutes));
     if (auto* main = qobject_cast<frmMain*>(parentWidget())) {
         const double stored = std::atof(settings_.setting("toolbarIconsSize", retrieveValueOnly).c_str());
         if (static_cast<int>(stored) != main->toolbarIconEdge()) {
             main->populateToolbarImageLists();
             main->populateToolbarIcons();
         }
+        main->applyAutoSaveSetting();
     }
     accept();
 }

@@ -17,6 +17,7 @@ struct GenFile {
     int64_t fileSize = 0;                // size of the file found when the list was built, 0 when none
     std::optional<std::time_t> fileDate; // its modification time; none when there was no file
     bool isCode = false;                 // a code file (else an appearance file)
+    bool editedByHand = false;           // changed since the run that wrote it: kept unless ticked
 };
 
 // Files in list order, looked up by their relative path (exact, letter case counts).

@@ -9,6 +9,7 @@
 #include "generation/GenFiles.h"
 #include "generation/OutputFolderChoice.h"
 #include "generation/OverwriteChoice.h"
+#include "generation/WrittenFiles.h"
 #include "generation/ProjectChanges.h"
 #include "generation/ProjectCheck.h"
 #include "generation/RunSettings.h"
@@ -256,6 +257,10 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
             if (g.run) runGuarded(ctx, g.name, g.run);
         ctx.commit();
         result.counts = ctx.results.counts();
+        // What the run wrote, so that a later run tells files edited by hand since.
+        WrittenFiles written(choice.recordFolder, folder);
+        written.load();
+        written.recordRun(state.genFiles);
     }
     result.counts.failed += failedSteps;
 

@@ -4,6 +4,7 @@
 
 #include "generation/GenFiles.h"
 #include "generation/RunState.h"
+#include "generation/WrittenFiles.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -18,6 +19,8 @@ std::string removeRecord(std::string list, const std::string& fname) {
 }
 
 }  // namespace
+
+OverwriteChoice::OverwriteChoice(GenerationState& state) : recordFolder(writtenFilesFolder()), state_(state) {}
 
 GenFileList& OverwriteChoice::genFiles() { return state_.genFiles; }
 const GenFileList& OverwriteChoice::genFiles() const { return state_.genFiles; }
@@ -47,11 +50,17 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
     autoCheck = true;
     code_.clear();
     appearance_.clear();
+    shown_ = false;
     const ListedFiles toKeep(project.FilesToKeep), toOverwrite(project.FilesToOverwrite);
+    WrittenFiles written(recordFolder, folder);
+    written.load();
     for (GenFile& f : genFiles()) {
         if (f.fname.empty()) continue;
         if (toKeep.records(f.fname)) f.overWrite = false;
         if (toOverwrite.records(f.fname)) f.overWrite = true;
+        // An edit made by hand since the run that wrote the file is never replaced by default.
+        f.editedByHand = f.fileDate && written.editedSinceWritten(f.fname);
+        if (f.editedByHand) f.overWrite = false;
         (f.isCode ? code_ : appearance_).push_back(f.fname);
     }
     autoCheck = false;
@@ -59,12 +68,18 @@ OverwriteChoice::Load OverwriteChoice::load(MyDB& project, const std::string& fo
         ok();
         return Load::AcceptedUnattended;
     }
+    shown_ = true;
     return Load::Ask;
 }
 
 bool OverwriteChoice::ticked(const std::string& fname) const {
     const GenFile* f = genFiles().find(fname);
     return f && f->overWrite;
+}
+
+bool OverwriteChoice::editedByHand(const std::string& fname) const {
+    const GenFile* f = genFiles().find(fname);
+    return f && f->editedByHand;
 }
 
 void OverwriteChoice::setTick(const std::string& fname, bool tick) {
@@ -118,14 +133,23 @@ std::string OverwriteChoice::statusText(const std::string& fname) const {
         localtime_r(&*f->fileDate, &tm);
         std::strftime(when, sizeof when, "%x %X", &tm);
         return "The file '" + fname + "' was last modified on " + when + ".\r\nThe file size is " +
-               std::to_string(f->fileSize) + " bytes.\r\nThe file will be " + (f->overWrite ? "overwritten" : "skipped");
+               std::to_string(f->fileSize) + " bytes." +
+               (f->editedByHand ? "\r\nIt was edited since the generation that wrote it." : "") +
+               "\r\nThe file will be " + (f->overWrite ? "overwritten" : "skipped");
     }
     return "The file '" + fname +
            "' doesn't exist on disk and will be created during file generation, regardless of whether it is checked in "
            "the above list or not.";
 }
 
-void OverwriteChoice::ok() { cancelGeneration = false; }
+void OverwriteChoice::ok() {
+    cancelGeneration = false;
+    if (!shown_ || !project_) return;
+    // What was shown and confirmed is what later runs do, the ticks left as proposed included.
+    for (const auto* lines : {&code_, &appearance_})
+        for (const std::string& fname : *lines) setTick(fname, ticked(fname));
+    if (project_->FilesToOverwrite.empty()) project_->FilesToOverwrite = "|";
+}
 
 void OverwriteChoice::cancel() {}
 

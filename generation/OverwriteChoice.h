@@ -15,7 +15,7 @@ class OverwriteChoice {
 public:
     // The choice works on the list of generated files of `state` and answers for its unattended
     // runs.
-    explicit OverwriteChoice(GenerationState& state) : state_(state) {}
+    explicit OverwriteChoice(GenerationState& state);
 
     enum class Load {
         AcceptedEmptyFolder,  // no file of the list in the folder: accepted, nothing shown
@@ -25,14 +25,18 @@ public:
 
     // Builds the list of generated files for `project` and `folder`, sets notFirstGeneration and,
     // when the folder holds generated files, fills the two lists with the project's recorded
-    // choices applied.
+    // choices applied; a file changed since the run that wrote it starts unticked.
     Load load(MyDB& project, const std::string& folder);
+    // Where the runs' records of the files they wrote are kept (see WrittenFiles).
+    std::string recordFolder;
 
     std::string headerText() const { return header_; }
     const std::vector<std::string>& codeFiles() const { return code_; }
     const std::vector<std::string>& appearanceFiles() const { return appearance_; }
 
     bool ticked(const std::string& fname) const;
+    // Whether the file was changed since the run that wrote it.
+    bool editedByHand(const std::string& fname) const;
     // A tick changed on a line: the file's entry follows it, and (unless the lists are being
     // filled) the project records the choice in FilesToOverwrite or FilesToKeep.
     void setTick(const std::string& fname, bool tick);
@@ -48,7 +52,9 @@ public:
     // The status text of a clicked line.
     std::string statusText(const std::string& fname) const;
 
-    void ok();      // clears cancelGeneration
+    // Clears cancelGeneration; after the lists were shown, records the tick of every listed file in
+    // the project's FilesToOverwrite or FilesToKeep, so that later runs follow what was confirmed.
+    void ok();
     void cancel();  // leaves it set
 
     bool autoCheck = false;
@@ -65,6 +71,7 @@ private:
     std::string folder_;
     std::string header_;
     std::vector<std::string> code_, appearance_;
+    bool shown_ = false;
 };
 
 }  // namespace dravona

@@ -486,7 +486,10 @@ std::optional<std::string> csvHeaderLine(const std::string& path) {
     return std::nullopt;
 }
 
-std::string csvTableName(const MyDB& project, const std::string& baseName) {
+std::string csvTableName(const MyDB& project, const std::string& fileBaseName) {
+    std::string baseName;
+    for (char ch : baseLetters(fileBaseName))
+        if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') baseName += ch;
     const bool usable = isValidName(baseName);
     const std::string base = usable ? baseName : "table";
     std::string candidate = usable ? baseName : "table1";
@@ -505,16 +508,81 @@ std::string headingCaption(std::string heading) {
 }
 }  // namespace
 
-std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (pieces.size() < 499) {
-        std::size_t comma = headerLine.find(',', start);
-        if (comma == std::string::npos) break;
-        pieces.push_back(headerLine.substr(start, comma - start));
-        start = comma + 1;
+std::string baseLetters(const std::string& text) {
+    // Latin letters with marks, as UTF-8, and the plain letters they are written with.
+    static const std::pair<const char*, const char*> letters[] = {
+        {"À", "A"}, {"Á", "A"}, {"Â", "A"}, {"Ã", "A"}, {"Ä", "A"}, {"Å", "A"}, {"Æ", "AE"}, {"Ç", "C"},
+        {"È", "E"}, {"É", "E"}, {"Ê", "E"}, {"Ë", "E"}, {"Ì", "I"}, {"Í", "I"}, {"Î", "I"}, {"Ï", "I"},
+        {"Ð", "D"}, {"Ñ", "N"}, {"Ò", "O"}, {"Ó", "O"}, {"Ô", "O"}, {"Õ", "O"}, {"Ö", "O"}, {"Ø", "O"},
+        {"Ù", "U"}, {"Ú", "U"}, {"Û", "U"}, {"Ü", "U"}, {"Ý", "Y"}, {"Þ", "TH"}, {"ß", "ss"}, {"à", "a"},
+        {"á", "a"}, {"â", "a"}, {"ã", "a"}, {"ä", "a"}, {"å", "a"}, {"æ", "ae"}, {"ç", "c"}, {"è", "e"},
+        {"é", "e"}, {"ê", "e"}, {"ë", "e"}, {"ì", "i"}, {"í", "i"}, {"î", "i"}, {"ï", "i"}, {"ð", "d"},
+        {"ñ", "n"}, {"ò", "o"}, {"ó", "o"}, {"ô", "o"}, {"õ", "o"}, {"ö", "o"}, {"ø", "o"}, {"ù", "u"},
+        {"ú", "u"}, {"û", "u"}, {"ü", "u"}, {"ý", "y"}, {"þ", "th"}, {"ÿ", "y"}, {"Ā", "A"}, {"ā", "a"},
+        {"Ă", "A"}, {"ă", "a"}, {"Ą", "A"}, {"ą", "a"}, {"Ć", "C"}, {"ć", "c"}, {"Č", "C"}, {"č", "c"},
+        {"Ď", "D"}, {"ď", "d"}, {"Đ", "D"}, {"đ", "d"}, {"Ē", "E"}, {"ē", "e"}, {"Ė", "E"}, {"ė", "e"},
+        {"Ę", "E"}, {"ę", "e"}, {"Ě", "E"}, {"ě", "e"}, {"Ğ", "G"}, {"ğ", "g"}, {"Ī", "I"}, {"ī", "i"},
+        {"Į", "I"}, {"į", "i"}, {"İ", "I"}, {"ı", "i"}, {"Ł", "L"}, {"ł", "l"}, {"Ń", "N"}, {"ń", "n"},
+        {"Ň", "N"}, {"ň", "n"}, {"Ō", "O"}, {"ō", "o"}, {"Ő", "O"}, {"ő", "o"}, {"Œ", "OE"}, {"œ", "oe"},
+        {"Ř", "R"}, {"ř", "r"}, {"Ś", "S"}, {"ś", "s"}, {"Ş", "S"}, {"ş", "s"}, {"Š", "S"}, {"š", "s"},
+        {"Ţ", "T"}, {"ţ", "t"}, {"Ť", "T"}, {"ť", "t"}, {"Ū", "U"}, {"ū", "u"}, {"Ů", "U"}, {"ů", "u"},
+        {"Ű", "U"}, {"ű", "u"}, {"Ų", "U"}, {"ų", "u"}, {"Ÿ", "Y"}, {"Ź", "Z"}, {"ź", "z"}, {"Ż", "Z"},
+        {"ż", "z"}, {"Ž", "Z"}, {"ž", "z"},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            for (const auto& [marked, plain] : letters) {
+                const std::size_t n = std::char_traits<char>::length(marked);
+                if (text.compare(i, n, marked) == 0) {
+                    out += plain;
+                    i += n;
+                    replaced = true;
+                    break;
+                }
+            }
+        if (!replaced) out += text[i++];
     }
-    pieces.push_back(headerLine.substr(start));
+    return out;
+}
+
+std::vector<std::string> csvHeaderCells(const std::string& headerLine) {
+    // The separator is the one of comma, semicolon and tab found most often outside quotes.
+    std::size_t counts[3] = {0, 0, 0};
+    const char separators[3] = {',', ';', '\t'};
+    bool quoted = false;
+    for (char ch : headerLine) {
+        if (ch == '"') quoted = !quoted;
+        else if (!quoted)
+            for (int k = 0; k < 3; ++k) counts[k] += ch == separators[k] ? 1 : 0;
+    }
+    char separator = ',';
+    if (counts[1] > counts[0] && counts[1] >= counts[2]) separator = ';';
+    else if (counts[2] > counts[0] && counts[2] > counts[1]) separator = '\t';
+
+    std::vector<std::string> cells(1);
+    quoted = false;
+    for (std::size_t i = 0; i < headerLine.size(); ++i) {
+        const char ch = headerLine[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < headerLine.size() && headerLine[i + 1] == '"') cells.back() += '"', ++i;
+            else if (ch == '"') quoted = false;
+            else cells.back() += ch;
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == separator) {
+            if (cells.size() == 500) break;
+            cells.emplace_back();
+        } else {
+            cells.back() += ch;
+        }
+    }
+    return cells;
+}
+
+std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
+    std::vector<std::string> pieces = csvHeaderCells(headerLine);
 
     std::vector<CsvColumn> columns;
     int counter = 0;
@@ -527,9 +595,9 @@ std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
         const std::string c = std::to_string(i + 1);
         std::string heading;
         for (char ch : pieces[i])
-            if (ch != '"' && ch != '\'') heading += ch;
+            if (ch != '\'') heading += ch;
         if (heading.empty()) heading = "field" + c;
-        const std::string letters = alphanumericOnly(heading);
+        const std::string letters = alphanumericOnly(baseLetters(heading));
         std::string name = isValidName(letters) ? letters : "field" + c;
         if (taken(name)) {
             // A numbered name keeps to the naming rules: the heading's letters and digits (or

@@ -96,8 +96,14 @@ struct CsvColumn {
 // The first non-empty line of the file, read as bytes; nullopt when the file cannot be read or
 // holds no such line.
 std::optional<std::string> csvHeaderLine(const std::string& path);
-// The table name for a file's base name: the base name when it passes the rules, else "table1";
-// numbered while the project has it (letter case ignored).
+// A text with its accented Latin letters written with their base letters ("Größe" -> "Grosse").
+std::string baseLetters(const std::string& text);
+// The cells of a CSV header line: the separator is the comma, semicolon or tab found most often
+// outside quotes; a quoted cell may hold separators and doubled quotes. At most 500 cells.
+std::vector<std::string> csvHeaderCells(const std::string& headerLine);
+// The table name for a file's base name: its letters, digits and underscores (accented letters by
+// their base letters) when they pass the rules, else "table1"; numbered while the project has it (letter
+// case ignored).
 std::string csvTableName(const MyDB& project, const std::string& baseName);
 // Valid, distinct field names (letter case ignored) and captions of the header's columns.
 std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine);

@@ -62,6 +62,11 @@ Preferences loadPreferences(ProgramSettings& settings, const std::string& defaul
 
 void storePreferences(ProgramSettings& settings, Preferences& p) {
     settings.saveSetting("CheckForUpdates", bit(p.checkForUpdates));
+    settings.saveSetting("AutoSave", bit(p.autoSave));
+    // Whole minutes, 1 to 9999.
+    const double minutes = std::floor(xmlLenientNumber(p.autoSaveMinutes));
+    p.autoSaveMinutes = std::to_string(!(minutes >= 1) ? 1 : minutes > 9999 ? 9999 : static_cast<int>(minutes));
+    settings.saveSetting("AutoSaveMinutes", p.autoSaveMinutes);
     if (p.defaultFieldDataType >= 0 && p.defaultFieldDataType < 23)
         settings.saveSetting("DefaultFieldDataType", std::to_string(p.defaultFieldDataType));
     settings.saveSetting("DefaultFieldLength", numberText(p.defaultFieldLength));

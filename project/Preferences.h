@@ -31,7 +31,8 @@ constexpr int minPagesInPageNav = 10;
 // is read without storing). `defaultIconSize` is the toolbar size for this screen.
 Preferences loadPreferences(ProgramSettings& settings, const std::string& defaultIconSize);
 // Stores them: numbers as the decimal number their text begins with ("0" for none), the page-list
-// maximum at least 10 (the text is corrected too), list indexes clamped to their lists.
+// maximum at least 10 and the auto-save interval whole minutes from 1 to 9999 (their texts are
+// corrected too), list indexes clamped to their lists.
 void storePreferences(ProgramSettings& settings, Preferences& p);
 
 // The number a text begins with, as plain decimal text ("25.5", "0").

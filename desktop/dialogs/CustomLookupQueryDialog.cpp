@@ -74,6 +74,7 @@ CustomLookupQueryDialog::CustomLookupQueryDialog(OpenedProject& project, QWidget
     connect(timer_, &QTimer::timeout, this, &CustomLookupQueryDialog::checkDefaultQuery);
     timer_->start();
     translateUI(this);
+    firstShown_ = new FirstShown(this);
 }
 
 void CustomLookupQueryDialog::Update() {
@@ -105,7 +106,9 @@ void CustomLookupQueryDialog::cmdReset_Click() {
 }
 
 void CustomLookupQueryDialog::cmdOK_Click() {
-    if (f) {
+    // OK on the query as it was shown changes nothing (the default query shown in the box is not
+    // copied into the field).
+    if (f && !firstShown_->unchanged()) {
         f->useDefaultDVSQL = chkUseDefaultQuery_->isChecked();
         f->customDVSQL = txtCustomDVSQL_->toPlainText().toStdString();
         project_.projectSaved = false;

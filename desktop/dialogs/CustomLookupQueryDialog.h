@@ -13,6 +13,7 @@ class QTimer;
 
 namespace dravona {
 
+class FirstShown;
 class MyField;
 
 class CustomLookupQueryDialog : public QDialog {
@@ -43,6 +44,7 @@ private:
     QLabel* helpText_;
     QTimer* timer_;
     std::function<void()> refillPage_;
+    FirstShown* firstShown_ = nullptr;
 };
 
 // Opens the dialog for a lookup field the way the field page does: refused with "Please specify

@@ -2,7 +2,13 @@
 #include "desktop/DesktopProject.h"
 
 #include <QDesktopServices>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -132,7 +138,7 @@ void openWebAddress(const std::string& address) {
 }
 
 FieldOptionsDialog::FieldOptionsDialog(OpenedProject& project, MyField& field, const QString& designCaption, QWidget* parent)
-    : QDialog(parent), project_(project), f(field) {
+    : QDialog(parent), project_(project), f(field), opened_(field) {
     guardValueControlsFromTheWheel();
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QString table = f.Owner ? QString::fromStdString(f.Owner->name) : QString();
@@ -159,7 +165,61 @@ bool FieldOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+QString shownStateOf(const QWidget* dialog) {
+    QString state;
+    for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+        QString value;
+        if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+            value = b->isChecked() ? "1" : "0";
+        else if (auto* c = qobject_cast<const QComboBox*>(w))
+            value = QString::number(c->currentIndex()) + ":" + c->currentText();
+        else if (auto* l = qobject_cast<const QLineEdit*>(w))
+            value = l->text();
+        else if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+            value = t->toPlainText();
+        else if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+            value = s->text();
+        else if (auto* v = qobject_cast<const QAbstractItemView*>(w))
+            value = v->currentIndex().isValid() ? QString::number(v->currentIndex().row()) : "-";
+        else
+            continue;
+        state += w->objectName() + "=" + value + QChar(0);
+    }
+    return state;
+}
+
+FirstShown::FirstShown(QWidget* dialog) : QObject(dialog), dialog_(dialog) { dialog->installEventFilter(this); }
+
+bool FirstShown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dialog_ && event->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        state_ = shownStateOf(dialog_);
+    }
+    return false;
+}
+
+bool FirstShown::unchanged() const { return shown_ && shownStateOf(dialog_) == state_; }
+
+QString FieldOptionsDialog::shownState() const { return shownStateOf(this); }
+
+void FieldOptionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    shownFirst_ = shownState();
+}
+
 void FieldOptionsDialog::acceptWritten() {
+    if (shown_ && shownState() == shownFirst_) {
+        // Nothing changed: what the dialog could not show, or filled in while it loaded, stays.
+        MyTable* owner = f.Owner;
+        const int index = f.Index;
+        f = opened_;
+        f.Owner = owner;
+        f.Index = index;
+        accept();
+        return;
+    }
     applyShownMedia(f);
     project_.projectSaved = false;
     accept();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "model/MyField.h"
 #include "project/ErrorReport.h"
 #include "desktop/DesktopProject.h"
 
@@ -16,8 +17,6 @@ class QPushButton;
 class QWidget;
 
 namespace dravona {
-
-class MyField;
 
 // The leading decimal number of a text: blanks before it are skipped, reading stops at the first
 // character that cannot continue the number, a text without one reads as 0.
@@ -66,6 +65,8 @@ void openWebAddress(const std::string& address);
 // The frame of the field option dialogs. The dialog reads `f` while it loads and writes it only in
 // its OK handler; the caption is the design caption followed by " for <table> > <field>". Esc and
 // the close box are Cancel. F1 on a control that carries a "helpTopic" property opens that topic.
+// OK pressed while every control still shows what it showed when the dialog first appeared changes
+// nothing: the field keeps every setting it had when the dialog opened and the project stays saved.
 class FieldOptionsDialog : public QDialog {
     Q_OBJECT
     // The open project the window works on.
@@ -82,10 +83,40 @@ protected:
     bool failedToLoad_ = false;
     // Marks `control` as opening `topic` on F1; failures are reported as "<objectName>_KeyDown".
     void setHelpTopic(QWidget* control, const std::string& topic);
-    // Clears the saved flag and closes with Accepted.
+    // Clears the saved flag and closes with Accepted; with nothing changed in the dialog, puts the
+    // field back as it was when the dialog opened and closes with Accepted.
     void acceptWritten();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What the dialog's controls show: their states, one after the other.
+    QString shownState() const;
+    MyField opened_;
+    QString shownFirst_;
+    bool shown_ = false;
 };
+
+// Remembers what a dialog's controls showed when it first appeared, so that its OK can tell
+// whether the person changed anything. Watches the dialog's first Show.
+class FirstShown : public QObject {
+public:
+    explicit FirstShown(QWidget* dialog);
+    // True once the dialog was shown and every control shows what it showed then.
+    bool unchanged() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* dialog_;
+    QString state_;
+    bool shown_ = false;
+};
+
+// What the value controls among `dialog`'s children show (check boxes, radio buttons, lists, text
+// boxes), one after the other; equal texts mean the person changed nothing.
+QString shownStateOf(const QWidget* dialog);
 
 // Opens a media dialog of the field page the way the page does: the dialog is shown without blocking
 // the program, but the main window takes no input while it is open; when it closes in any way

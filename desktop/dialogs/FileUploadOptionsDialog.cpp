@@ -125,7 +125,14 @@ void FileUploadOptionsDialog::load() {
         comFileType_->addItem(QString::fromStdString(entry).replace("|", ", "));
         if (entry == f.pUploadFileTypes) selected = comFileType_->count() - 1;
     }
+    if (selected < 0 && !f.pUploadFileTypes.empty()) {
+        // Types that the list does not offer (typed into the project file, or offered by an
+        // earlier list) are shown as they are and kept.
+        comFileType_->addItem(QString::fromStdString(f.pUploadFileTypes).replace("|", ", "));
+        selected = comFileType_->count() - 1;
+    }
     comFileType_->setCurrentIndex(selected);
+    shownSize_ = txtMaxImageSize_->text();
     comboLinkDisplay_->addItems({"Field contents", "Clickable icon", "Contents of another field"});
     comboLinkDisplay_->setCurrentIndex(0);
     comboLinkBehavior_->addItems({"Select the record in the detail view (default behavior)",
@@ -188,6 +195,7 @@ void FileUploadOptionsDialog::lblFileWarning_Click() {
 
 void FileUploadOptionsDialog::cmdOk_Click() {
     if (chkAllowUploads_->isChecked()) {
+        const bool wasAllowed = f.pAllowImageUpload;
         f.pAllowImageUpload = true;
         const int index = comFileType_->currentIndex() <= 0 ? 1 : comFileType_->currentIndex();
         f.pUploadFileTypes = comFileType_->itemText(index).replace(", ", "|").toStdString();
@@ -197,7 +205,9 @@ void FileUploadOptionsDialog::cmdOk_Click() {
             f.thumbDVHeight = f.thumbDVWidth = f.thumbTVHeight = f.thumbTVWidth = 0;
         }
         const QString size = txtMaxImageSize_->text();
-        if (size.size() > 9) {
+        if (wasAllowed && size == shownSize_ && f.pMaxUploadSize > 0) {
+            // the size as it was: not rounded to whole kilobytes
+        } else if (size.size() > 9) {
             f.pMaxUploadSize = 2147483647;
         } else {
             f.pMaxUploadSize = kilobytesFromText(size);

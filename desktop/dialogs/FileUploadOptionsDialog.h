@@ -1,6 +1,7 @@
 #pragma once
 // Makes a field a file-upload field or stops it being one: accepted types, size limit, what
 // happens to stored files, and how the field's link behaves in the table view.
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     QComboBox* comboLinkDisplay_;
     QLabel* otherFieldLabel_;
     QComboBox* comboLinkDisplayField_;
+    QString shownSize_;  // the size box as the dialog filled it
 };
 
 }  // namespace dravona

@@ -121,6 +121,7 @@ ImageOptionsDialog::ImageOptionsDialog(ProgramSettings& settings, OpenedProject&
     dv_.height->setText(QString::number(f.thumbDVHeight));
     chkDeleteFiles_->setChecked(f.pAllowImageUpload && f.pDeleteFiles);
     chkNoFileRename_->setChecked(f.pAllowImageUpload && f.pNoFileRename);
+    shownSize_ = txtMaxImageSize_->text();
     warningRule();
 }
 
@@ -171,8 +172,10 @@ void ImageOptionsDialog::imgWarning_Click(int index) {
 }
 
 void ImageOptionsDialog::cmdOk_Click() {
+    const bool wasAllowed = f.pAllowImageUpload;
     f.pAllowImageUpload = chkAllowUploads_->isChecked();
-    f.pMaxUploadSize = kilobytesFromText(txtMaxImageSize_->text());
+    // The size as the dialog showed it stays as stored (not rounded to whole kilobytes).
+    if (txtMaxImageSize_->text() != shownSize_) f.pMaxUploadSize = kilobytesFromText(txtMaxImageSize_->text());
     f.thumbTVFullsize = tv_.fullsize->isChecked();
     f.thumbTVZoom = tv_.zoom->isChecked();
     f.thumbTVHeight = sizeFromText(tv_.height->text());
@@ -191,7 +194,9 @@ void ImageOptionsDialog::cmdOk_Click() {
         if (f.thumbTVHeight <= 0) f.thumbTVHeight = thumbSetting(settings_, "thumbTVHeight", "50");
         if (f.thumbTVWidth <= 0) f.thumbTVWidth = thumbSetting(settings_, "thumbTVWidth", "50");
     }
-    if (f.pAllowImageUpload && f.is_image()) f.pUploadFileTypes = "jpg|jpeg|gif|png|webp";
+    // Uploads newly allowed take the image types; a field that already took uploads keeps its types.
+    if (f.pAllowImageUpload && f.is_image() && (!wasAllowed || f.pUploadFileTypes.empty()))
+        f.pUploadFileTypes = "jpg|jpeg|gif|png|webp";
     acceptWritten();  // shown as an image in both views, as the page then shows it
 }
 

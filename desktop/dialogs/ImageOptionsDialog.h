@@ -43,6 +43,7 @@ private:
     QTabWidget* imageTab_;
     View tv_{};
     View dv_{};
+    QString shownSize_;  // the size box as the dialog filled it
 };
 
 // A small clickable picture with a tooltip, an icon of the style.

@@ -125,13 +125,14 @@ void MapOptionsDialog::checkChanged() {
 
 void MapOptionsDialog::cmdOk_Click() {
     if (chkEmbedMap_->isChecked()) {
+        // The detail view's map takes the page's width: a field that becomes a map gets 100, a map
+        // keeps the width it has. An empty size box leaves the size to the map service (0).
+        if (!isMap(f.embed)) f.embedDVWidth = 100;
         for (std::size_t i = 0; i < mapKinds.size(); ++i)
             if (options_[i]->isChecked()) f.embed = mapKinds[i].embed;
-        auto orDefault = [](int v, int d) { return v == 0 ? d : v; };
-        f.embedDVWidth = 100;
-        f.embedDVHeight = orDefault(sizeFromText(txtDVHeight_->text()), 360);
-        f.embedTVWidth = orDefault(sizeFromText(txtTVWidth_->text()), 50);
-        f.embedTVHeight = orDefault(sizeFromText(txtTVHeight_->text()), 50);
+        f.embedDVHeight = sizeFromText(txtDVHeight_->text());
+        f.embedTVWidth = sizeFromText(txtTVWidth_->text());
+        f.embedTVHeight = sizeFromText(txtTVHeight_->text());
         f.pCheckBox = f.pTextarea = f.pHTMLarea = false;
     } else if (isMap(f.embed)) {
         f.embed.clear();

@@ -209,8 +209,9 @@ void ParentChildrenDialog::titleEdited() {
 }
 
 void ParentChildrenDialog::cmdOK_Click() {
+    const ParentChildrenSettings before = ParentTable.storedParentChildrenSettings();
     ParentTable.setParentChildrenSettings(settings_, true);
-    project_.projectSaved = false;
+    if (ParentTable.storedParentChildrenSettings() != before) project_.projectSaved = false;
     accept();
 }
 

@@ -63,7 +63,19 @@ void TimeZoneDialog::fillTimeZoneList(const QString& filter) {
 
 void TimeZoneDialog::cmdOK_Click() {
     QListWidgetItem* item = list_->currentItem();
-    if (item && item->isSelected() && project_.db) {
+    if (!(item && item->isSelected()) && list_->count() == 1) item = list_->item(0);  // filtered down to one zone
+    else if (!(item && item->isSelected())) item = nullptr;
+    if (!item && !filter_->text().trimmed().isEmpty() && project_.db) {
+        const std::string current = project_.db->TimeZone.empty() ? std::string("none") : project_.db->TimeZone;
+        showMessage(desktopMessages(),
+                    list_->count() == 0
+                        ? "No time zone matches \"" + filter_->text().trimmed().toStdString() +
+                              "\". Change the filter and choose a zone, or press Cancel to keep " + current + "."
+                        : "Choose one of the time zones in the list, or press Cancel to keep " + current + ".",
+                    MessageIcon::Exclamation);
+        return;
+    }
+    if (item && project_.db && item->text().toStdString() != project_.db->TimeZone) {
         project_.db->TimeZone = item->text().toStdString();
         if (showTimeZone_) showTimeZone_(project_.db->TimeZone);
         project_.projectSaved = false;

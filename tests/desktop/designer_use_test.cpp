@@ -8,12 +8,14 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -29,11 +31,19 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <fstream>
 
 #include "desktop/Ask.h"
 #include "desktop/DesktopHelpers.h"
+#include "desktop/dialogs/CustomLookupQueryDialog.h"
+#include "desktop/dialogs/DialogSupport.h"
 #include "desktop/dialogs/ParentChildrenDialog.h"
+#include "desktop/dialogs/TableGroupsDialog.h"
+#include "desktop/dialogs/TableIconDialog.h"
+#include "desktop/dialogs/TableViewLayoutDialog.h"
+#include "desktop/dialogs/TimeZoneDialog.h"
 #include "desktop/editor/FieldPage.h"
 #include "desktop/editor/HelpPane.h"
 #include "desktop/editor/ProjectEditor.h"
@@ -42,6 +52,7 @@
 #include "generation/RunState.h"
 #include "model/MyDB.h"
 #include "project/Paths.h"
+#include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "tests/desktop/TestApplication.h"
 #include "tests/support/TestProject.h"
@@ -514,6 +525,130 @@ TEST_F(DesignerUseTest, TheParentChildrenDialogShowsItsGridAndHeadingWhole) {
         EXPECT_GE(heading->height(), heading->sizeHint().height()) << "width stored: " << stored;
         dialog.reject();
     }
+}
+
+// OK pressed in an options dialog without a change changes nothing: every options dialog of every
+// field of the example (link, image, file upload, map, video, the lookup's own query) and of every
+// table (template, groups, parent/children, icon) and the project's time zone, each accepted as it
+// opens; the project stays as it was after each, and the saved file byte for byte.
+TEST_F(DesignerUseTest, EveryOptionsDialogAcceptedWithoutAChangeKeepsTheProject) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main));
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    const std::string saved = readAll(project);
+    OpenedProject& open = testDesktop().open;
+    // The first line where two project texts part, with the field or table it belongs to.
+    auto difference = [](const std::string& a, const std::string& b) {
+        std::istringstream x(a), y(b);
+        std::string l, r, owner;
+        while (std::getline(x, l)) {
+            if (!std::getline(y, r)) return "more lines: " + l;
+            if (l.find("<name>") != std::string::npos) owner = l;
+            if (l != r) return owner + ": " + l + " became " + r;
+        }
+        return std::string("fewer lines");
+    };
+    int dialogs = 0;
+    // Opens a dialog, presses its OK as it shows, and finds the project as it was.
+    auto acceptAsShown = [&](const std::function<QDialog*()>& make, const std::string& what) {
+        const std::string was = projectToXmlText(*open.db);
+        QPointer<QDialog> d = make();
+        ASSERT_NE(d, nullptr) << what;
+        if (!d->isVisible()) d->show();
+        QApplication::processEvents();
+        QPushButton* ok = nullptr;
+        for (const char* name : {"cmdOk", "cmdOK", "cmdApplyTVTemplate", "cmdFinish"})
+            if (auto* b = d->findChild<QPushButton*>(name); b && b->isVisible()) ok = b;
+        ASSERT_NE(ok, nullptr) << "no OK in " << what;
+        ok->click();
+        QApplication::processEvents();
+        ++dialogs;
+        const std::string now = projectToXmlText(*open.db);
+        EXPECT_TRUE(now == was) << what << ": " << difference(was, now);
+        EXPECT_TRUE(projectSaved) << what;
+        projectSaved = true;
+        if (d) delete d.data();
+    };
+    for (MyTable& t : open.db->Tables) {
+        for (MyField& f : t.Fields) {
+            const std::string name = t.name + "." + f.name;
+            for (int option = 0; option < 5; ++option)
+                acceptAsShown([&] { return openMediaDialog(testSettings(), open, &main, f, option, {}); },
+                              name + " media dialog " + std::to_string(option));
+            if (!f.ParentTable.empty())
+                acceptAsShown([&] {
+                    auto* d = new CustomLookupQueryDialog(open, &main);
+                    d->f = &f;
+                    d->Update();
+                    return d;
+                }, name + " lookup query");
+        }
+        acceptAsShown([&] { return new TableViewLayoutDialog(open, t, {}, &main); }, t.name + " template");
+        acceptAsShown([&] { return new TableGroupsDialog(open, &t, {}, &main); }, t.name + " groups");
+        acceptAsShown([&] { return new ParentChildrenDialog(testSettings(), open, t, &main); }, t.name + " parent/children");
+        acceptAsShown([&] { return new TableIconDialog(open, t, {}, &main); }, t.name + " icon");
+    }
+    acceptAsShown([&] { return new TimeZoneDialog(open, &main); }, "time zone");
+    EXPECT_GT(dialogs, 400);
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_TRUE(readAll(project) == saved) << difference(saved, readAll(project));
+}
+
+// Preferences offered auto-save and stored neither the box nor the interval, and nothing saved.
+// Now, on the test's own clock: ticked with one minute, the setting is stored and shown again;
+// a changed project is saved once the minute has passed (not before), a saved one is left alone,
+// and a file changed on disk since it was opened is not written over (the status bar says why).
+TEST_F(DesignerUseTest, AutoSaveStoresItsSettingAndSavesAChangedProjectEveryInterval) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(start(main));
+    qint64 now = 1000000;
+    main.autoSaveClock = [&now] { return now; };
+    {
+        frmPreferences prefs(testSettings(), 0, &main);
+        prefs.findChild<QCheckBox*>("chkAutoSave")->setChecked(true);
+        prefs.findChild<QLineEdit*>("txtAutoSaveMinutes")->setText("1");
+        prefs.cmdOK_Click();
+    }
+    EXPECT_EQ(testSettings().setting("AutoSave", retrieveValueOnly), "1");
+    EXPECT_EQ(testSettings().setting("AutoSaveMinutes", retrieveValueOnly), "1");
+    {
+        frmPreferences prefs(testSettings(), 0, &main);
+        EXPECT_TRUE(prefs.findChild<QCheckBox*>("chkAutoSave")->isChecked());
+        EXPECT_EQ(prefs.findChild<QLineEdit*>("txtAutoSaveMinutes")->text(), "1");
+    }
+    const std::string original = readAll(project);
+    db->Tables.Item(1)->Caption = "Renamed by the auto-save test";
+    projectSaved = false;
+    now += 59000;
+    main.autoSaveTick();
+    EXPECT_EQ(readAll(project), original) << "saved before the minute was over";
+    now += 2000;
+    main.autoSaveTick();
+    EXPECT_NE(readAll(project).find("Renamed by the auto-save test"), std::string::npos);
+    EXPECT_TRUE(projectSaved);
+    EXPECT_TRUE(main.statusPanel()->text().startsWith("Auto-saved"));
+
+    // Changed on disk by someone else: kept, and the status bar says so.
+    db->Tables.Item(1)->Caption = "Second change";
+    projectSaved = false;
+    std::ofstream(project, std::ios::app) << "<!-- written by another program -->\n";
+    const std::string onDisk = readAll(project);
+    now += 61000;
+    main.autoSaveTick();
+    EXPECT_EQ(readAll(project), onDisk);
+    EXPECT_FALSE(projectSaved);
+    EXPECT_TRUE(main.statusPanel()->text().contains("changed on disk")) << main.statusPanel()->text().toStdString();
+
+    // Unticked: nothing is saved any more.
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+    db->Tables.Item(1)->Caption = "Third change";
+    projectSaved = false;
+    const std::string saved = readAll(project);
+    testSettings().saveSetting("AutoSave", "0");
+    main.applyAutoSaveSetting();
+    now += 600000;
+    main.autoSaveTick();
+    EXPECT_EQ(readAll(project), saved);
 }
 
 // Keys typed on the tree never start renaming a node: printable keys ('*', letters, digits) typed

@@ -235,7 +235,7 @@ TEST_F(DialogsTest, MapOptionsKeepAVideoUntilChecked) {
     EXPECT_EQ(child<QLineEdit>(&d, "txtDVHeight")->text(), "200");
     d.cmdOk_Click();
     EXPECT_EQ(name.embed, "googlemap_manual_pinpoint");
-    EXPECT_EQ(name.embedDVWidth, 100);
+    EXPECT_EQ(name.embedDVWidth, 640);  // a map keeps its width
     EXPECT_EQ(name.embedDVHeight, 200);
 }
 
@@ -547,14 +547,17 @@ TEST_F(DialogsTest, TimeZoneFilterAndOk) {
     EXPECT_GT(list->count(), 100);
     child<QLineEdit>(&d, "TextFilterTimeZones")->setText("york");
     ASSERT_GE(list->count(), 1);
+    child<QLineEdit>(&d, "TextFilterTimeZones")->setText("no such zone");
+    Capture capture;
+    d.cmdOK_Click();  // nothing to choose: it says so and nothing changes
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_NE(capture.messages[0].text.find("press Cancel to keep America/New_York"), std::string::npos);
+    EXPECT_EQ(db->TimeZone, "America/New_York");
+    EXPECT_TRUE(projectSaved);
     child<QLineEdit>(&d, "TextFilterTimeZones")->setText("europe/ber");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentRow(), -1);
-    d.cmdOK_Click();  // nothing chosen: nothing changes
-    EXPECT_EQ(db->TimeZone, "America/New_York");
-    EXPECT_TRUE(projectSaved);
-    list->setCurrentRow(0);
-    d.cmdOK_Click();
+    d.cmdOK_Click();  // filtered down to one zone: that zone
     EXPECT_EQ(db->TimeZone, "Europe/Berlin");
     EXPECT_EQ(label, "Europe/Berlin");
     EXPECT_FALSE(projectSaved);

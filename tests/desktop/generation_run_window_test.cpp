@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QWindow>
 #include <QLabel>
@@ -18,10 +19,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <sys/stat.h>
 
 #include "desktop/Ask.h"
 #include "desktop/DesktopProject.h"
 #include "desktop/editor/ProjectEditor.h"
+#include "desktop/frmFilesList.h"
 #include "desktop/frmGenerating.h"
 #include "desktop/frmSpecifyOutputFolder.h"
 #include "desktop/DesktopHelpers.h"
@@ -425,5 +430,92 @@ TEST_F(GenerationRunWindowTest, ACloseAskedForDuringARunIsNotCarriedOutWhenItEnd
     }
     projectSaved = true;
 }
+// The overwrite dialog stored the ticks a person changed and nothing else, so the command line did
+// not do what the dialog had shown and been confirmed; a file edited by hand since the run that
+// wrote it was proposed for overwriting. Now: a Generate in the window, the dialog's proposal
+// accepted as it stands, the project saved, and a command-line run into the same folder writes the
+// very files the dialog had ticked; the file edited by hand is proposed unticked and says it was
+// edited, and neither run replaces it.
+TEST_F(GenerationRunWindowTest, TheCommandLineWritesWhatTheOverwriteDialogShowedAndEditedFilesAreKept) {
+    frmMain main(testDesktop());
+    const std::string projectFile = writeProject("overwrite", 2);
+    ASSERT_NO_FATAL_FAILURE(start(main, projectFile));
+    db->FilesToOverwrite.clear();
+    main.toolbarButtonClick("Generate", true);  // into the empty folder: no dialog
+    ASSERT_TRUE(fs::exists(out / "table1_view.php"));
+    const std::vector<std::string> edited = {"table1_view.php", "templates/table1_templateTV.html"};
+    for (const std::string& rel : edited) ASSERT_TRUE(fs::exists(out / rel)) << rel;
+    const std::string edit = "\n<!-- edited by hand -->\n";
+    for (const std::string& rel : edited) std::ofstream(out / rel, std::ios::app) << edit;
+
+    // Every file's identity on the disk: a file written again is a new file.
+    auto identities = [this] {
+        std::map<std::string, ino_t> ids;
+        for (const auto& e : fs::recursive_directory_iterator(out)) {
+            struct stat st {};
+            if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0)
+                ids[fs::relative(e.path(), out).generic_string()] = st.st_ino;
+        }
+        return ids;
+    };
+    auto writtenSince = [&](const std::map<std::string, ino_t>& before) {
+        std::set<std::string> written;
+        for (const auto& [rel, id] : identities())
+            if (!before.count(rel) || before.at(rel) != id) written.insert(rel);
+        return written;
+    };
+
+    std::set<std::string> listed, proposed, markedEdited;
+    int dialogs = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* folder = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget())) {
+            folder->Text1->setText(QString::fromStdString(out.string()));
+            folder->cmdOk->click();
+            return;
+        }
+        {
+            auto* list = qobject_cast<frmFilesList*>(QApplication::activeModalWidget());
+            if (!list) return;
+            ++dialogs;
+            for (QListWidget* files : {list->lstCodeFiles, list->lstAppearanceFiles})
+                for (int i = 0; i < files->count(); ++i) {
+                    const std::string name = files->item(i)->data(Qt::UserRole).toString().toStdString();
+                    listed.insert(name);
+                    if (files->item(i)->checkState() == Qt::Checked) proposed.insert(name);
+                    if (files->item(i)->text().contains("edited")) markedEdited.insert(name);
+                }
+            list->findChild<QPushButton*>("cmdOk")->click();
+        }
+    });
+    answer.start(0);
+    auto before = identities();
+    main.toolbarButtonClick("Generate", false);
+    answer.stop();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_EQ(markedEdited, std::set<std::string>(edited.begin(), edited.end()));
+    for (const std::string& rel : edited) EXPECT_FALSE(proposed.count(rel)) << rel << " proposed for overwriting";
+    EXPECT_FALSE(proposed.empty());
+    std::set<std::string> windowWrote = writtenSince(before);
+    for (const std::string& rel : proposed) EXPECT_TRUE(windowWrote.count(rel)) << rel;
+    for (const std::string& rel : edited) EXPECT_EQ(readAll((out / rel).string()).find(edit) != std::string::npos, true) << rel;
+    ASSERT_TRUE(main.miFileSaveXML_Click());
+
+    // The command line, on the saved project, into the same folder.
+    before = identities();
+    const std::string command = std::string("'") + DRAVONA_PROGRAM + "' --generate '" + projectFile +
+                                "' --output '" + out.string() + "' > '" + (dir / "cli.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readAll((dir / "cli.txt").string());
+    const std::set<std::string> commandWrote = writtenSince(before);
+    std::set<std::string> missing, extra;
+    for (const std::string& rel : proposed)
+        if (!commandWrote.count(rel)) missing.insert(rel);
+    for (const std::string& rel : commandWrote)
+        if (listed.count(rel) && !proposed.count(rel)) extra.insert(rel);  // copied resources are always written
+    EXPECT_TRUE(missing.empty()) << "ticked in the dialog, kept by the command line: " << *missing.begin();
+    EXPECT_TRUE(extra.empty()) << "unticked in the dialog, written by the command line: " << *extra.begin();
+    for (const std::string& rel : edited) EXPECT_NE(readAll((out / rel).string()).find(edit), std::string::npos) << rel;
+}
+
 }  // namespace
 }  // namespace dravona

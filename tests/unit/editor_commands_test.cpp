@@ -2,6 +2,8 @@
 // queue for an installed application, moves, copies, pastes, CSV import, renames and the texts of
 // the database and table pages.
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -278,6 +280,41 @@ TEST(EditorCommands, PastedTablesFollowTheirNewName) {
     EXPECT_EQ(t->OriginalName, "");
     EXPECT_EQ(fieldNames(*t), (std::vector<std::string>{"id", "customer", "parent"}));
     EXPECT_EQ(t->TableIndex, 3);
+}
+
+// The header was split at every comma, quoted or not, a semicolon-separated file gave one field,
+// and accented letters were dropped from names.
+TEST(EditorCommands, CsvHeaderLinesAreReadAsCsv) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> names, captions;
+    };
+    const Case cases[] = {
+        {"\"Quoted, name\",age", {"Quotedname", "age"}, {"Quoted, name", "Age"}},
+        {"\"say \"\"hi\"\"\",b", {"sayhi", "b"}, {"Say \"hi\"", "B"}},
+        {"Prénom;Nom;Größe", {"Prenom", "Nom", "Grosse"}, {"Prénom", "Nom", "Größe"}},
+        {"a;\"b;c\";d", {"a", "bc", "d"}, {"A", "B;c", "D"}},
+        {"one\ttwo\tthree", {"one", "two", "three"}, {"One", "Two", "Three"}},
+        {"x,y;z", {"x", "yz"}, {"X", "Y;z"}},  // more commas than semicolons: the comma separates
+        {"Ærø,Łódź,Straße", {"AEro", "Lodz", "Strasse"}, {"Ærø", "Łódź", "Straße"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names, captions;
+        for (const CsvColumn& col : csvHeaderColumns(c.line)) names.push_back(col.name), captions.push_back(col.caption);
+        EXPECT_EQ(names, c.names) << c.line;
+        EXPECT_EQ(captions, c.captions) << c.line;
+    }
+    // A byte-order mark before the header, and the file's name by its base letters.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("csv-bom-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF\"Kündén\";Größe\r\n1;2\r\n";
+    const std::optional<std::string> header = csvHeaderLine(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(header);
+    std::vector<std::string> names;
+    for (const CsvColumn& col : csvHeaderColumns(*header)) names.push_back(col.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Kunden", "Grosse"}));
+    freshProject();
+    EXPECT_EQ(csvTableName(*db, "Kündén liste"), "Kundenliste");
 }
 
 TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {

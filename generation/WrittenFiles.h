@@ -1,0 +1,49 @@
+#pragma once
+// What a run left in an output folder: for each file it wrote, the size and modification time the
+// file had when the run ended. A later run of the same folder (from the window or the command line)
+// tells a file edited by hand since from one that is as generated. The record lives in the user's
+// cache folder, one file per output folder, never in the output folder itself.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace dravona {
+
+class GenFileList;
+
+struct WrittenFile {
+    int64_t size = 0;
+    int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
+    bool operator==(const WrittenFile&) const = default;
+};
+
+class WrittenFiles {
+public:
+    // The record of `outputFolder` kept in `recordFolder` (empty when there is none).
+    WrittenFiles(std::string recordFolder, const std::string& outputFolder);
+
+    // Reads the record; a missing or unreadable record reads as empty.
+    void load();
+    // Whether the file `rel` of the folder was written by a recorded run and has changed since.
+    // A file the record does not know, or that is gone, is not called edited.
+    bool editedSinceWritten(const std::string& rel) const;
+    // Records the files of `files` that the run wrote: each that exists now and was to be written
+    // (ticked, or new). The others keep what an earlier run recorded. Writes the record (atomically);
+    // false when it could not be written.
+    bool recordRun(const GenFileList& files);
+
+    // The file holding the record.
+    const std::string& recordPath() const { return path_; }
+
+private:
+    std::string path_, folder_;
+    std::map<std::string, WrittenFile> files_;
+};
+
+// The folder of the records: "written-files" in the user's cache folder.
+std::string writtenFilesFolder();
+
+// The state of a file now (size 0 and time 0 when it is missing).
+WrittenFile writtenFileState(const std::string& path);
+
+}  // namespace dravona
