@@ -11,6 +11,7 @@
 #include "generation/OverwriteChoice.h"
 #include "generation/ProjectChanges.h"
 #include "generation/ProjectCheck.h"
+#include "generation/RunDefaults.h"
 #include "generation/RunSettings.h"
 #include "generation/RunState.h"
 #include "model/MyDB.h"
@@ -174,13 +175,14 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     step("Preparing field properties", [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step("Checking the project", [&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
+    step("Checking the project", [&] { passed = checkProject(prepared, log, installationFolder(), state.dataFormats); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
         state.generationTag = "hasErrors";
         return stopEarly(RunOutcome::CheckFailed);
     }
+    step("Filling in defaults", [&] { fillRunDefaults(prepared, settings); });
 
     // Output folder: the dialog records its choice in the run's copy.
     OutputFolderChoice folderChoice;
