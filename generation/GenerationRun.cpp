@@ -118,8 +118,8 @@ bool projectHasImageUploads(const MyDB& project) {
     return false;
 }
 
-RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, GenerationUi& ui,
-                                  ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators) {
+RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationUi& ui,
+                        ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators) {
     RunResult result;
     if (project.DBName.empty()) return result;
     GenerationLog& log = state.generationLog;
@@ -138,7 +138,7 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     auto step = [&](const char* what, const std::function<void()>& f) {
         const std::optional<ErrorInfo> err = trapFailure(f);
         if (!err) return true;
-        reportError(ui.errors(), "miProjectGenerate_Click", *err);
+        reportError(ui.errors(), "runGeneration", *err);
         log.add(std::string(what) + " ...");
         log.completeLast(" Failed (Error " + std::to_string(err->code) + ": " + err->text + ").", logErrorColor, true,
                          true);
