@@ -12,6 +12,7 @@
 #include "generation/WrittenFiles.h"
 #include "generation/ProjectChanges.h"
 #include "generation/ProjectCheck.h"
+#include "generation/RunDefaults.h"
 #include "generation/RunSettings.h"
 #include "generation/RunState.h"
 #include "model/MyDB.h"
@@ -118,8 +119,8 @@ bool projectHasImageUploads(const MyDB& project) {
     return false;
 }
 
-RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, GenerationUi& ui,
-                                  ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators) {
+RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationUi& ui,
+                        ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators) {
     RunResult result;
     if (project.DBName.empty()) return result;
     GenerationLog& log = state.generationLog;
@@ -138,7 +139,7 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     auto step = [&](const char* what, const std::function<void()>& f) {
         const std::optional<ErrorInfo> err = trapFailure(f);
         if (!err) return true;
-        reportError(ui.errors(), "miProjectGenerate_Click", *err);
+        reportError(ui.errors(), "runGeneration", *err);
         log.add(std::string(what) + " ...");
         log.completeLast(" Failed (Error " + std::to_string(err->code) + ": " + err->text + ").", logErrorColor, true,
                          true);
@@ -175,13 +176,14 @@ RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, G
     step("Preparing field properties", [&] { prepared.prioritizeFieldProperties(settings.defaultFileUploadLimit); });
 
     bool passed = false;
-    step("Checking the project", [&] { passed = checkProject(prepared, log, installationFolder(), settings, state.dataFormats); });
+    step("Checking the project", [&] { passed = checkProject(prepared, log, installationFolder(), state.dataFormats); });
     if (!passed) {
         buttons.browse = buttons.preview = buttons.upload = false;
         ui.setButtons(buttons);
         state.generationTag = "hasErrors";
         return stopEarly(RunOutcome::CheckFailed);
     }
+    step("Filling in defaults", [&] { fillRunDefaults(prepared, settings); });
 
     // Output folder: the dialog records its choice in the run's copy.
     OutputFolderChoice folderChoice;

@@ -72,8 +72,8 @@ struct RunResult {
 // its log and outcome mark there, and clears its tableListChanged when it completes. It reads
 // `project` only at its start, into a copy of its own, and never changes it: what it changed comes
 // back in the result and through ui.handBack().
-RunResult miProjectGenerate_Click(const MyDB& project, GenerationState& state, GenerationUi& ui,
-                                  ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators);
+RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationUi& ui,
+                        ProgramSettings& programSettings, const std::vector<GeneratorEntry>& generators);
 
 // Texts of the end of a run.
 std::string successLine(std::time_t now);

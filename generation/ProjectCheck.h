@@ -1,6 +1,7 @@
 #pragma once
 // The project check: the first stage of every generation run. It examines the whole project it is
-// given, lists every finding in the log and fills a few defaults into the model on its way.
+// given and lists every finding in the log; it changes nothing (the run fills its defaults into its
+// own copy afterwards: RunDefaults.h).
 #include <string>
 
 namespace dravona {
@@ -8,7 +9,6 @@ namespace dravona {
 class GenerationLog;
 class MyDB;
 struct DataFormats;
-struct RunSettings;
 
 // The log's heading before the check's entries (the run adds it), and the check's last entry when it
 // found no error.
@@ -17,10 +17,10 @@ inline constexpr const char* checkFinished = "Finished error checking.";
 
 // Examines the project and adds its entries to `log`. True when it found no error (warnings
 // allowed); it has then logged "Finished error checking.". `installationFolder` is the folder
-// whose "files" folder must exist; `settings` give the thumbnail sizes of image fields without any;
-// `formats` is the catalogue that the fields' data formats must be found in.
-bool checkProject(MyDB& project, GenerationLog& log, const std::string& installationFolder,
-                  const RunSettings& settings, const DataFormats& formats);
+// whose "files" folder must exist; `formats` is the catalogue that the fields' data formats must be
+// found in.
+bool checkProject(const MyDB& project, GenerationLog& log, const std::string& installationFolder,
+                  const DataFormats& formats);
 
 // The leading number of a text (blanks skipped, '.' as decimal point), 0 when there is none.
 double leadingNumber(const std::string& text);

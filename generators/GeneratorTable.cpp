@@ -144,7 +144,7 @@ std::vector<GeneratorEntry> runOrder() {
 }
 
 RunResult generateProject(const MyDB& project, GenerationState& state, GenerationUi& ui, ProgramSettings& programSettings) {
-    return miProjectGenerate_Click(project, state, ui, programSettings, runOrder());
+    return runGeneration(project, state, ui, programSettings, runOrder());
 }
 
 }  // namespace dravona

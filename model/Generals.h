@@ -2,6 +2,7 @@
 // Module functions of the project model: look-ups and name rules, relations, type ranges,
 // display rules, column definitions, caption expressions and date formats.
 #include <string>
+#include <vector>
 
 #include "model/MyDB.h"
 
@@ -44,6 +45,17 @@ bool isAutoFillOf(const MyField& field, const MyField& lookupField);
 MyField* mainLookupFieldOf(const MyField& field);
 std::string mainLookupFieldNameOf(const MyField& field);
 bool isFirstLookupToParent(const MyField& field);
+// A filtered lookup lists the records of its parent table whose `column` holds the value chosen in
+// `filterer`, a lookup of the same table to the table that `column` looks up.
+struct FiltererLink {
+    const MyField* filterer;
+    const MyField* column;
+};
+// The links of the lookup `field` of `table`, one for each name of its FilterBy (in order) that is
+// a lookup of `table` whose parent table exists and that the field's parent table (which must
+// exist) looks up with a lookup of its own (not an auto-fill field: it holds captions, not keys);
+// the first such column counts.
+std::vector<FiltererLink> filtererLinks(const MyDB& project, const MyTable& table, const MyField& field);
 
 // ---- numeric ranges ----
 double dataTypeMinValue(int dataType, bool isUnsigned, int length);

@@ -121,6 +121,30 @@ std::string mainLookupFieldNameOf(const MyField& field) {
     return f ? f->name : std::string();
 }
 
+std::vector<FiltererLink> filtererLinks(const MyDB& project, const MyTable& table, const MyField& field) {
+    std::vector<FiltererLink> links;
+    if (field.FilterBy.empty()) return links;
+    const MyTable* parent = getTableByName(project, field.ParentTable);
+    if (!parent) return links;
+    std::string::size_type start = 0;
+    while (start <= field.FilterBy.size()) {
+        auto comma = field.FilterBy.find(',', start);
+        if (comma == std::string::npos) comma = field.FilterBy.size();
+        const std::string name = field.FilterBy.substr(start, comma - start);
+        start = comma + 1;
+        const MyField* filterer = table.fieldByName(name, true);
+        if (!filterer || filterer->ParentTable.empty()) continue;
+        const MyTable* filtererParent = getTableByName(project, filterer->ParentTable);
+        if (!filtererParent) continue;
+        for (const MyField& column : parent->Fields)
+            if (column.ParentTable == filtererParent->name && !column.ParentIDField.empty() && !column.AutoFill) {
+                links.push_back({filterer, &column});
+                break;
+            }
+    }
+    return links;
+}
+
 bool isFirstLookupToParent(const MyField& field) {
     if (field.ParentTable.empty() || field.AutoFill || !field.Owner) return false;
     for (const MyField& f : field.Owner->Fields) {

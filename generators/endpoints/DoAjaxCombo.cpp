@@ -10,41 +10,15 @@ namespace dravona {
 
 namespace {
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (start <= text.size()) {
-        const auto comma = text.find(',', start);
-        const auto end = comma == std::string::npos ? text.size() : comma;
-        parts.push_back(text.substr(start, end - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
 std::string filterersText(const MyTable& table, const MyField& field) {
     std::string pairs;
-    if (field.FilterBy.empty()) return pairs;
-    for (const std::string& name : splitAtCommas(field.FilterBy)) {
-        const MyField* filterer = table.fieldByName(name, true);
-        if (!filterer || filterer->ParentTable.empty()) continue;
-        const MyTable* parent = getTableByName(projectOf(&table), field.ParentTable);
-        if (!parent || parent->name != field.ParentTable) continue;
-        const MyField* column = nullptr;
-        for (const MyField& pf : parent->Fields) {
-            if (pf.ParentTable == filterer->ParentTable) {
-                column = &pf;
-                break;
-            }
-        }
-        if (!column) continue;
+    for (const FiltererLink& link : filtererLinks(projectOf(&table), table, field)) {
         if (!pairs.empty()) pairs += ", ";
-        pairs += phpSingleQuoted(name) + " => " + phpSingleQuoted(column->name);
+        pairs += phpSingleQuoted(link.filterer->name) + " => " + phpSingleQuoted(link.column->name);
     }
     return pairs;
 }

@@ -135,22 +135,12 @@ private:
             MyTable* parent = getTableByName(ctx_.project, f.ParentTable);
             if (!parent) continue;
             const MyField* parentPk = parent->getPK();
-            for (const std::string& entry : splitAt(f.FilterBy, ',')) {
-                const MyField* ff = t_.fieldByName(entry, true);
-                if (!ff || ff->ParentTable.empty()) continue;
-                const MyTable* grand = getTableByName(ctx_.project, ff->ParentTable);
-                if (!grand) continue;
-                const MyField* g = nullptr;
-                for (const MyField& pf : parent->Fields)
-                    if (pf.ParentTable == grand->name && !pf.ParentIDField.empty() && !pf.AutoFill) {
-                        g = &pf;
-                        break;
-                    }
-                // the parent table has no lookup to the filterer's table: nothing to derive it from
-                if (!g || !parentPk) continue;
+            // the parent table's key is what the chain selects by
+            if (!parentPk) continue;
+            for (const FiltererLink& l : filtererLinks(ctx_.project, t_, f)) {
                 TemplateValues link = fieldEntry(f);
-                link.set("FILTERER", ident(ff->name))
-                    .set("COLUMN", ident(g->name))
+                link.set("FILTERER", ident(l.filterer->name))
+                    .set("COLUMN", ident(l.column->name))
                     .set("PARENT", ident(parent->name))
                     .set("PARENT_KEY", ident(parentPk->name));
                 v_.add("FILTERER_CHAIN", std::move(link));

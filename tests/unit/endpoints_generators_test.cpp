@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generators/endpoints/Endpoints.h"
+#include "model/Generals.h"
 #include "project_test_support.h"
 #include "support/ModelBuilders.h"
 #include "support/Shell.h"
@@ -64,6 +65,23 @@ TEST_F(EndpointGenerators, FilterersPairEachUsableFiltererWithTheParentsColumnTo
         contact->FilterBy = c.filterBy;
         EXPECT_EQ(filterersText(*orders, *contact), c.pairs) << c.filterBy;
     }
+}
+
+// An auto-fill field of the parent table holds captions, not keys: the lookup after it is the
+// column the filterer's value is looked for in.
+TEST_F(EndpointGenerators, AFiltererLinksToTheParentsLookupNotItsAutoFill) {
+    MyTable* people = addTable("people");
+    addKey(people, "id");
+    MyField* copied = addLookup(people, "customer_name", "customers", "id", "name");
+    copied->AutoFill = true;
+    addLookup(people, "client", "customers", "id", "name");
+    MyField* person = addLookup(orders, "person", "people", "id", "id");
+    person->FilterBy = "customer";
+    EXPECT_EQ(filterersText(*orders, *person), "'customer' => 'client'");
+    const std::vector<FiltererLink> links = filtererLinks(*db, *orders, *person);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].filterer, customer);
+    EXPECT_EQ(links[0].column->name, "client");
 }
 
 TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning) {

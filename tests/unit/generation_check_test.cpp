@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "generation/ProjectCheck.h"
+#include "generation/RunDefaults.h"
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
 #include "project/FieldElement.h"
@@ -276,7 +277,7 @@ TEST_F(ProjectCheckTest, CasesGiveTheirEntries) {
         freshProject();
         c.build();
         GenerationLog log;
-        const bool passed = checkProject(*db, log, install.dir.path, RunSettings{}, c.formats);
+        const bool passed = checkProject(*db, log, install.dir.path, c.formats);
         std::vector<std::string> texts;
         for (const LogEntry& e : log.entries()) texts.push_back(e.text);
         EXPECT_EQ(texts, c.entries);
@@ -292,20 +293,22 @@ TEST_F(ProjectCheckTest, ColoursAndMissingInstallationFolder) {
     calc.calculatedField = true;
     calc.calculatedFieldSQL = "SELECT 1";
     GenerationLog log;
-    EXPECT_TRUE(checkProject(*db, log, install.dir.path, RunSettings{}, DataFormats{}));  // a warning alone does not stop the run
+    EXPECT_TRUE(checkProject(*db, log, install.dir.path, DataFormats{}));  // a warning alone does not stop the run
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log.entries()[0].colour, logWarningColor);
     EXPECT_EQ(log.entries()[2].colour, logSuccessColor);
 
     TempDir noFiles;
     GenerationLog log2;
-    EXPECT_FALSE(checkProject(*db, log2, noFiles.path, RunSettings{}, DataFormats{}));
+    EXPECT_FALSE(checkProject(*db, log2, noFiles.path, DataFormats{}));
     ASSERT_EQ(log2.size(), 3u);  // the folder entry comes before the findings of the tables
     EXPECT_EQ(log2.entries()[0].text, "Couldn't find the folder '" + noFiles.path + "/files'.\r\nPlease re-install Dravona.");
     EXPECT_EQ(log2.entries()[0].colour, logErrorColor);
 }
 
-TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
+// The check only reads the project (it takes it const); the run fills the defaults into its own copy
+// afterwards, and only where the project leaves them open.
+TEST_F(ProjectCheckTest, TheRunFillsTheDefaultsTheProjectLeavesOpen) {
     freshProject();
     MyTable& t = addTable("order_items");
     MyField& id = addField(t, "id", 4, true);
@@ -314,20 +317,66 @@ TEST_F(ProjectCheckTest, FillsDefaultsEvenWhenItFails) {
     t.DetailViewLabel = "";
     MyField& img = addField(t, "photo", 15, false, 40);
     img.pTableImage = img.pDetailImage = true;
+    MyField& sized = addField(t, "sized", 15, false, 40);
+    sized.pTableImage = true;
+    sized.thumbTVWidth = 80;
     MyField& lookup = addField(t, "cat", 4);
-    lookup.ParentTable = "missing";
+    lookup.ParentTable = "order_items";
     lookup.ParentIDField = "id";
-    addField(t, "bad", 0);  // makes the check fail
-    GenerationLog log;
-    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}, DataFormats{}));
+    MyField& captioned = addField(t, "cat2", 4);
+    captioned.ParentTable = "order_items";
+    captioned.ParentIDField = "id";
+    captioned.ParentCaptionField2 = "sized";
+    MyTable& named = addGoodTable("notes");
+    named.Caption = "My notes";
+    named.DetailViewLabel = "Note";
+    named.RecordsPerPage = 25;
+    MyTable& twoKeys = addTable("pairs");
+    MyField& a = addField(twoKeys, "a", 4, true);
+    MyField& b = addField(twoKeys, "b", 4, true);
+    a.pNotNull = b.pUnique = true;
+
+    RunSettings settings;
+    settings.thumbTVWidth = "50";
+    settings.thumbTVHeight = "40.5";
+    settings.thumbDVWidth = "";
+    settings.thumbDVHeight = "250px";
+    fillRunDefaults(*db, settings);
     EXPECT_EQ(t.Caption, "Order items");
     EXPECT_EQ(t.DetailViewLabel, "Detail view");
     EXPECT_EQ(t.RecordsPerPage, 10);
     EXPECT_FALSE(id.pNotNull);
     EXPECT_FALSE(id.pUnique);
     EXPECT_EQ(img.thumbTVWidth, 50);
+    EXPECT_EQ(img.thumbTVHeight, 40);
+    EXPECT_EQ(img.thumbDVWidth, 0);
     EXPECT_EQ(img.thumbDVHeight, 250);
+    EXPECT_EQ(sized.thumbTVWidth, 80) << "a size of its own stays";
+    EXPECT_EQ(sized.thumbTVHeight, 0);
     EXPECT_EQ(lookup.ParentCaptionField, "id");
+    EXPECT_EQ(captioned.ParentCaptionField, "") << "a second caption field is a caption";
+    EXPECT_EQ(named.Caption, "My notes");
+    EXPECT_EQ(named.DetailViewLabel, "Note");
+    EXPECT_EQ(named.RecordsPerPage, 25);
+    EXPECT_TRUE(a.pNotNull) << "two keys are the check's finding, not a key's flags";
+    EXPECT_TRUE(b.pUnique);
+}
+
+// A lookup that names no caption field shows its parent id field: the check of an image lookup
+// reads that field without writing it into the project.
+TEST_F(ProjectCheckTest, AnImageLookupWithoutCaptionIsCheckedByItsParentIdField) {
+    freshProject();
+    MyTable& p = addGoodTable("p");
+    MyTable& t = addGoodTable("t");
+    MyField& f = addLookupTo(t, "p_id", "p", "id");
+    f.pTableImage = true;
+    GenerationLog log;
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path, DataFormats{}));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "In order for the field 't.p_id' to be used as an image, its parent caption field 'p.id' must "
+                                     "have a data type of 'Char' or 'VarChar'.");
+    EXPECT_EQ(f.ParentCaptionField, "");
+    (void)p;
 }
 
 // The run normalises the fields before it checks them; a lookup whose table or caption field is
@@ -342,7 +391,7 @@ TEST_F(ProjectCheckTest, BrokenLookupsReachTheCheckThroughTheNormalisation) {
         for (MyField& f : table->Fields) f.Owner = table;
     db->prioritizeFieldProperties("100");
     GenerationLog log;
-    EXPECT_FALSE(checkProject(*db, log, install.dir.path, RunSettings{}, DataFormats{}));
+    EXPECT_FALSE(checkProject(*db, log, install.dir.path, DataFormats{}));
     std::vector<std::string> texts;
     for (const LogEntry& e : log.entries()) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{
@@ -433,8 +482,7 @@ TEST_F(ProjectCheckTest, ATablePastedWithoutItsLookupsParentsLeavesTheProjectSou
     EXPECT_EQ(pasted->groupID, 0);
 
     GenerationLog log;
-    EXPECT_TRUE(checkProject(*db, log, install.dir.path, RunSettings{},
-                             loadDataFormatExpressions(dataFormatsFile(DRAVONA_INSTALLATION))));
+    EXPECT_TRUE(checkProject(*db, log, install.dir.path, loadDataFormatExpressions(dataFormatsFile(DRAVONA_INSTALLATION))));
     std::vector<std::string> texts;
     for (const LogEntry& e : log.entries()) texts.push_back(e.text);
     EXPECT_EQ(texts.back(), "Finished error checking.");

@@ -31,7 +31,7 @@ struct SeenContext {
 // A run whose only generator writes one file and notes the context it was given.
 RunResult runWithOneGenerator(ProgramSettings& settings, MyDB& project, GenerationState& state, SeenContext* seen) {
     GenerationUi ui;
-    return miProjectGenerate_Click(project, state, ui, settings,
+    return runGeneration(project, state, ui, settings,
                                    {{"DoOne", [seen](RunContext& ctx) {
                                          seen->files = &ctx.files;
                                          seen->log = &ctx.log;
@@ -157,7 +157,7 @@ TEST(RunState, TheNormalisationAndTheCheckTakeTheRunsSettingsAndStoreNone) {
     state.unattendedGeneration = true;
     GenerationUi ui;
     std::vector<int> seen;
-    const RunResult result = miProjectGenerate_Click(project, state, ui, install.settings, {{"DoLook", [&seen](RunContext& ctx) {
+    const RunResult result = runGeneration(project, state, ui, install.settings, {{"DoLook", [&seen](RunContext& ctx) {
         for (const MyTable& table : ctx.project.Tables)
             for (const MyField& f : table.Fields)
                 if (f.name == "photo")
@@ -183,7 +183,7 @@ TEST(RunState, EachRunTakesTheCatalogueOfDataFormatsOfItsState) {
         state.unattendedGeneration = true;
         project.OutputFolder = folder;
         GenerationUi ui;
-        return miProjectGenerate_Click(project, state, ui, install.settings, {{"DoView", [](RunContext& ctx) { DoView(ctx); }}});
+        return runGeneration(project, state, ui, install.settings, {{"DoView", [](RunContext& ctx) { DoView(ctx); }}});
     };
     GenerationState money, upper, none;
     money.dataFormats = DataFormats{{"UPPER(%%FIELD%%)", "FORMAT(%%FIELD%%, 2)"}};
@@ -218,7 +218,7 @@ TEST(RunState, TheRunPumpsTheEventsOfItsOwnUi) {
     GenerationState state;
     state.unattendedGeneration = true;
     int pumpedBeforeSecondFile = -1;
-    const RunResult result = miProjectGenerate_Click(project, state, watched, install.settings, {{"DoTwo", [&](RunContext& ctx) {
+    const RunResult result = runGeneration(project, state, watched, install.settings, {{"DoTwo", [&](RunContext& ctx) {
         ctx.save("index.html", "<p>one</p>\n");
         pumpedBeforeSecondFile = watched.pumped;
         ctx.save("lib.php", "<?php\n");

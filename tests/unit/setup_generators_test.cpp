@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,13 @@ TEST(SetupGenerators, EveryTextPassesPhpLint) {
     expectLints("definitions.php", definitionsText(DefinitionsInput{}));
 }
 
+// db.php speaks mysqli only: PHP 8 has no mysql_* functions to fall back on.
 TEST(SetupGenerators, CharacterSetLinesFollowTheProjectOption) {
     const std::string with = dbText(false), without = dbText(true);
-    EXPECT_NE(with.find("SET NAMES"), std::string::npos);
     EXPECT_NE(with.find("mysqli_set_charset($link, mysql_charset);"), std::string::npos);
-    EXPECT_EQ(without.find("SET NAMES"), std::string::npos);
     EXPECT_EQ(without.find("mysqli_set_charset"), std::string::npos);
+    const std::regex oldApi(R"(\bmysql_[a-z_]+\(|DATABASE)");
+    for (const std::string* text : {&with, &without}) EXPECT_FALSE(std::regex_search(*text, oldApi));
 }
 
 TEST(SetupGenerators, TrimmingBlockFollowsTheProgramSetting) {

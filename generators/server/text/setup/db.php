@@ -1,10 +1,6 @@
 <?php
 
-	/*
-	 To implement a new db driver you should change the value of
-	 the DATABASE cnonstant in definitions.php to the desired driver name, for example 'mssql'.
-	 then adding cases for the that driver in each function below ...
-	*/
+	// The application's database functions, over PHP's mysqli.
 
 
 	// no direct access to this file
@@ -25,142 +21,76 @@
 	function db_close($link = NULL) {
 		db_link(false);
 
-		switch(DATABASE) {
-			case 'mysql':
-				return mysql_close($link);
-			case 'mysqli':
-				return mysqli_close($link);
-		}
+		return mysqli_close($link);
 	}
 
 	function db_select_db($dbname, $link = NULL) {
 		if(!$link) $link = db_link();
 
-		switch(DATABASE) {
-			case 'mysql':
-				return mysql_select_db($dbname, $link);
-			case 'mysqli':
-				return mysqli_select_db($link, $dbname);
-		}
+		return mysqli_select_db($link, $dbname);
 	}
 
 	function db_fetch_array($res) {
 		if(!$res) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_fetch_array($res);
-			case 'mysqli':
-				return @mysqli_fetch_array($res, MYSQLI_BOTH);
-		}
+		return @mysqli_fetch_array($res, MYSQLI_BOTH);
 	}
 
 	function db_fetch_assoc($res) {
 		if(!$res) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_fetch_assoc($res);
-			case 'mysqli':
-				return @mysqli_fetch_assoc($res);
-		}
+		return @mysqli_fetch_assoc($res);
 	}
 
 	function db_fetch_row($res) {
 		if(!$res) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_fetch_row($res);
-			case 'mysqli':
-				return @mysqli_fetch_row($res);
-		}
+		return @mysqli_fetch_row($res);
 	}
 
 	function db_num_fields($res) {
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_num_fields($res);
-			case 'mysqli':
-				return @mysqli_num_fields($res);
-		}
+		return @mysqli_num_fields($res);
 	}
 
 	function db_num_rows($res) {
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_num_rows($res);
-			case 'mysqli':
-				return @mysqli_num_rows($res);
-		}
+		return @mysqli_num_rows($res);
 	}
 
 	function db_affected_rows($link = NULL) {
 		if(!$link) $link = db_link();
 		if(!$link) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return mysql_affected_rows($link);
-			case 'mysqli':
-				return mysqli_affected_rows($link);
-		}
+		return mysqli_affected_rows($link);
 	}
 
 	function db_query($query, $link = NULL) {
 		if(!$link) $link = db_link();
 		if(!$link) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_query($query, $link);
-			case 'mysqli':
-				return @mysqli_query($link, $query);
-		}
+		return @mysqli_query($link, $query);
 	}
 
 	function db_insert_id($link = NULL) {
 		if(!$link) $link = db_link();
 		if(!$link) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return mysql_insert_id($link);
-			case 'mysqli':
-				return mysqli_insert_id($link);
-		}
+		return mysqli_insert_id($link);
 	}
 
 	function db_field_name($res, $field_offset) {
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_field_name($res, $field_offset);
-			case 'mysqli':
-				$field = @mysqli_fetch_field_direct($res, $field_offset);
-				return $field ? $field->name : false;
-		}
+		$field = @mysqli_fetch_field_direct($res, $field_offset);
+		return $field ? $field->name : false;
 	}
 
 	function db_field_type($res, $field_offset) {
-		switch(DATABASE) {
-			case 'mysql':
-				return @mysql_field_type($res, $field_offset);
-			case 'mysqli':
-				$field = @mysqli_fetch_field_direct($res, $field_offset);
-				return $field ? $field->type : false;
-		}
+		$field = @mysqli_fetch_field_direct($res, $field_offset);
+		return $field ? $field->type : false;
 	}
 
 	function db_escape($str = NULL, $link = NULL) {
 		if(!$link) $link = db_link();
 
-		switch(DATABASE) {
-			case 'mysql':
-				if(function_exists('mysql_real_escape_string')) return mysql_real_escape_string($str, $link);
-				return mysql_escape_string($str);
-			case 'mysqli':
-				return mysqli_real_escape_string($link, $str);
-		}
+		return mysqli_real_escape_string($link, $str);
 	}
 
 	/*
@@ -185,106 +115,76 @@
 	}
 
 	function db_connect($host = NULL, $username = NULL, $passwd = NULL, $dbname = NULL, $port = NULL, $socket = NULL, $ssl = [], $compression = false) {
-		switch(DATABASE) {
-			case 'mysql':
-				if($host === NULL) $host = ini_get('mysql.default_host');
-				if($username === NULL) $username = ini_get('mysql.default_user');
-				if($passwd === NULL) $passwd = ini_get('mysql.default_password');
+		if($host === NULL) $host = ini_get('mysqli.default_host');
+		if($username === NULL) $username = ini_get('mysqli.default_user');
+		if($passwd === NULL) $passwd = ini_get('mysqli.default_pw');
+		if($socket === NULL) $socket = ini_get('mysqli.default_socket');
+		if($dbname === NULL) $dbname = '';
 
-				$link = mysql_connect($host, $username, $passwd);
-				if(!$link) return false;
+		// revert PHP 8.1 mysql error reporting behavior
+		// see https://www.php.net/manual/en/mysqli-driver.report-mode.php
+		@mysqli_report(MYSQLI_REPORT_OFF);
 
-				db_link($link);
-{{MYSQL_SET_NAMES}}
-				db_set_time_zone(function($zone) use($link) {
-					return (bool) @mysql_query("SET time_zone = '" . mysql_real_escape_string($zone, $link) . "'", $link);
-				});
-				if($dbname && !mysql_select_db($dbname, $link)) return false;
+		$link = mysqli_init();
+		if(!$link) return false;
 
-				return $link;
+		// a port that is no number would stop the request with a type error: report it as a
+		// failed connection instead
+		if($port === '' || $port === false) $port = NULL;
+		if($port !== NULL && !is_numeric($port)) return false;
+		if($port !== NULL) $port = (int) $port;
 
-			case 'mysqli':
-				if($host === NULL) $host = ini_get('mysqli.default_host');
-				if($username === NULL) $username = ini_get('mysqli.default_user');
-				if($passwd === NULL) $passwd = ini_get('mysqli.default_pw');
-				if($socket === NULL) $socket = ini_get('mysqli.default_socket');
-				if($dbname === NULL) $dbname = '';
+		$mysqlFlags = $compression ? MYSQLI_CLIENT_COMPRESS : 0;
 
-				// revert PHP 8.1 mysql error reporting behavior
-				// see https://www.php.net/manual/en/mysqli-driver.report-mode.php
-				@mysqli_report(MYSQLI_REPORT_OFF);
-
-				$link = mysqli_init();
-				if(!$link) return false;
-
-				// a port that is no number would stop the request with a type error: report it as a
-				// failed connection instead
-				if($port === '' || $port === false) $port = NULL;
-				if($port !== NULL && !is_numeric($port)) return false;
-				if($port !== NULL) $port = (int) $port;
-
-				$mysqlFlags = $compression ? MYSQLI_CLIENT_COMPRESS : 0;
-
-				if(!empty($ssl)) {
-					$noVerify = !empty($ssl['no_verify']);
-					@mysqli_ssl_set(
-						$link,
-						$ssl['key'] ?? NULL,
-						$ssl['cert'] ?? NULL,
-						$noVerify ? NULL : ($ssl['ca'] ?? NULL),
-						NULL,
-						NULL
-					);
-					$mysqlFlags |= MYSQLI_CLIENT_SSL;
-					if($noVerify) $mysqlFlags |= MYSQLI_CLIENT_SSL_DONT_VERIFY_SERVER_CERT;
-				}
-
-				if(!@mysqli_real_connect($link, $host, $username, $passwd, $dbname, $port, $socket, $mysqlFlags))
-					return false;
-
-				db_link($link);
-{{MYSQLI_SET_CHARSET}}
-				// the application's SQL reads as MariaDB's own dialect whatever the server's sql_mode:
-				// backslash escapes in strings (no NO_BACKSLASH_ESCAPES), "..." a string and not a name
-				// (no ANSI_QUOTES), || an OR and CONCAT() the joining of texts (no PIPES_AS_CONCAT), and
-				// none of the modes that bring those in (ANSI, ORACLE...). The rest of the mode is kept.
-				$sqlModeDropped = ['NO_BACKSLASH_ESCAPES', 'ANSI_QUOTES', 'PIPES_AS_CONCAT', 'ANSI', 'ORACLE', 'MSSQL', 'DB2', 'POSTGRESQL', 'MAXDB'];
-				$sqlMode = "CONCAT(',', @@SESSION.sql_mode, ',')";
-				foreach($sqlModeDropped as $mode) $sqlMode = "REPLACE({$sqlMode}, ',{$mode},', ',')";
-				@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM {$sqlMode})");
-				// the connection's clock in the application's time zone (see db_time_zone())
-				db_set_time_zone(function($zone) use($link) {
-					return (bool) @mysqli_query($link, "SET time_zone = '" . mysqli_real_escape_string($link, $zone) . "'");
-				});
-
-				return $link;
+		if(!empty($ssl)) {
+			$noVerify = !empty($ssl['no_verify']);
+			@mysqli_ssl_set(
+				$link,
+				$ssl['key'] ?? NULL,
+				$ssl['cert'] ?? NULL,
+				$noVerify ? NULL : ($ssl['ca'] ?? NULL),
+				NULL,
+				NULL
+			);
+			$mysqlFlags |= MYSQLI_CLIENT_SSL;
+			if($noVerify) $mysqlFlags |= MYSQLI_CLIENT_SSL_DONT_VERIFY_SERVER_CERT;
 		}
+
+		if(!@mysqli_real_connect($link, $host, $username, $passwd, $dbname, $port, $socket, $mysqlFlags))
+			return false;
+
+		db_link($link);
+{{SET_CHARSET}}
+		// the application's SQL reads as MariaDB's own dialect whatever the server's sql_mode:
+		// backslash escapes in strings (no NO_BACKSLASH_ESCAPES), "..." a string and not a name
+		// (no ANSI_QUOTES), || an OR and CONCAT() the joining of texts (no PIPES_AS_CONCAT), and
+		// none of the modes that bring those in (ANSI, ORACLE...). The rest of the mode is kept.
+		$sqlModeDropped = ['NO_BACKSLASH_ESCAPES', 'ANSI_QUOTES', 'PIPES_AS_CONCAT', 'ANSI', 'ORACLE', 'MSSQL', 'DB2', 'POSTGRESQL', 'MAXDB'];
+		$sqlMode = "CONCAT(',', @@SESSION.sql_mode, ',')";
+		foreach($sqlModeDropped as $mode) $sqlMode = "REPLACE({$sqlMode}, ',{$mode},', ',')";
+		@mysqli_query($link, "SET SESSION sql_mode = TRIM(BOTH ',' FROM {$sqlMode})");
+		// the connection's clock in the application's time zone (see db_time_zone())
+		db_set_time_zone(function($zone) use($link) {
+			return (bool) @mysqli_query($link, "SET time_zone = '" . mysqli_real_escape_string($link, $zone) . "'");
+		});
+
+		return $link;
 	}
 
 	function db_errno($link = NULL, $mysqli_connect = false) {
-		if(DATABASE == 'mysqli' && $mysqli_connect) return mysqli_connect_errno();
+		if($mysqli_connect) return mysqli_connect_errno();
 
 		if(!$link) $link = db_link();
 		if(!$link) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return mysql_errno($link);
-			case 'mysqli':
-				return mysqli_errno($link);
-		}
+		return mysqli_errno($link);
 	}
 
 	function db_error($link = NULL, $mysqli_connect = false) {
-		if(DATABASE == 'mysqli' && $mysqli_connect) return mysqli_connect_error();
+		if($mysqli_connect) return mysqli_connect_error();
 
 		if(!$link) $link = db_link();
 		if(!$link) return false;
 
-		switch(DATABASE) {
-			case 'mysql':
-				return mysql_error($link);
-			case 'mysqli':
-				return mysqli_error($link);
-		}
+		return mysqli_error($link);
 	}
