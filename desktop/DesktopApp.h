@@ -37,6 +37,7 @@ public:
     void pumpEvents() override;
     ErrorSink& errors() override;
     bool upload() override;
+    bool hasHelp() const override { return true; }
 
     frmGenerating* logWindow() const { return log_; }
     // The run is over: the log can be closed again.

@@ -286,7 +286,7 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         log.add("---");
     }
     // The Help is the designer's: a run from the command line has none to point to.
-    if (!unattendedGeneration) {
+    if (!unattendedGeneration || ui.hasHelp()) {
         log.add("For help on using the generated PHP application, please refer to");
         log.add("the section \"Working with generated applications\" in Help.");
     }

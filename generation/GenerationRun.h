@@ -53,6 +53,9 @@ public:
     // Where the run's messages and error reports go; standard error unless the interface shows
     // them otherwise.
     virtual ErrorSink& errors() { return standardErrorSink(); }
+    // Whether the interface has the Help that the end of a run points to (the designer's window,
+    // also for its quick runs); a run without it points there only when someone watches it.
+    virtual bool hasHelp() const { return false; }
 };
 
 enum class RunOutcome { NoProject, CheckFailed, Cancelled, InvalidFolder, Completed };
