@@ -149,7 +149,7 @@ TEST_F(FrameFiles, HeaderFollowsEncodingAndWebAppSwitch) {
         EXPECT_EQ(h.find("manifest.json.php") != std::string::npos, c.pwa);
         EXPECT_EQ(h.find("navigator.serviceWorker.register") != std::string::npos, c.pwa);
         if (!c.pwa)
-            EXPECT_NE(h.find("JSON_PARTIAL_OUTPUT_ON_ERROR); ?>\n\t\t</script>\n"), std::string::npos);
+            EXPECT_NE(h.find("Dravona.config.appNowAt = Date.now();\n\t\t</script>\n"), std::string::npos);
         EXPECT_EQ(h.find("{{"), std::string::npos);
         EXPECT_TRUE(h.ends_with("<!-- Add header template below here .. -->\n\n"));
     }
