@@ -349,11 +349,9 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
         } else if (formatted) {
             V = W = replaceAll(format, "%%FIELD%%", C);
             tvEntry = csvEntry = {V, Fn};
-            // a number in the export is the number stored, as it is for numbers without a format
-            if (f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal) {
-                W = C;
-                csvEntry = {C, Fn};
-            }
+            // a number in the export is the number stored, as it is for numbers without a format;
+            // the record as pages and mails read it (get_sql_fields) keeps the formatted value
+            if (f.pDataType >= dtTinyInt && f.pDataType <= dtDecimal) csvEntry = {C, Fn};
         } else if (f.pDataType == 9 || f.pDataType == 10) {
             V = W = formattedDate(C, f.pDataType == 9 ? projectOf(this).mysqlDateFormat() : projectOf(this).mysqlDateTimeFormat());
             // the table view, its print and the export show a date and time to the second, as it is stored

@@ -289,7 +289,7 @@ test('utilities: table name, embedding, locale format, text helpers, timers', as
   await settled(page);
   assert.deepEqual(r, {
     table: 'orders', embedded: false, selected: '0',
-    en: ['1,234.5', '1,234', '1,234.5', '1,234.568', 'N/A', '', '$63.29', '12.50 kg', '-3.5'],
+    en: ['1,234.5', '1,234', '1,234.5', '1,234.5678', 'N/A', '', '$63.29', '12.50 kg', '-3.5'],
     de: ['1.234,5', '1.234,5', '1.234', '1,234', '1.234,5'],
     entities: '<b>x</b> & <i>y</i>', sanitized: 'x & ', ran: false,
     random: ['', 20], waited: true, timedOut: 'action', ts: true,

@@ -106,18 +106,18 @@ test('slow and failing queries reach the query log, unless the caller opts out',
   assert.deepEqual(find('failing_unlogged'), []);
 });
 
-test('the database keeps the application\'s time zone: NOW(), CURDATE() and stamped rows tell the time that date() tells', async () => {
+test('the connection runs in UTC whatever the application\'s zone, so no TIMESTAMP depends on the server\'s zone tables', async () => {
   // the application as generated (America/New_York), then a new connection of an application in
   // each zone: west and east of UTC, a quarter-hour offset, and UTC itself. (Offsets beyond +13:00
   // need the server's time zone tables, which a plain server lacks.)
   for (const zone of ['', 'Pacific/Pago_Pago', 'Asia/Kathmandu', 'Europe/Berlin', 'UTC']) {
     const { json } = await runPage(app, PAGE, `?check=clock${zone ? `&zone=${encodeURIComponent(zone)}` : ''}`);
     assert.equal(json.zone, zone || 'America/New_York');
-    assert.equal(json.databaseOffset, json.offset, `${json.zone}: the database's clock against PHP's`);
+    assert.equal(json.databaseOffset, 0, `${json.zone}: the connection's clock is UTC`);
   }
 });
 
-test('a TIMESTAMP of either half of the year is the moment that the application\'s clock gives it, where the server knows the zone by name', async () => {
+test('a TIMESTAMP of either half of the year is the moment that the application\'s clock gives it, also where the server knows the zone by name', async () => {
   // the server's time zone tables, for the application's zone (a plain server has none)
   const zone = 'America/New_York';
   if (sql(`SELECT COUNT(*) FROM mysql.time_zone_name WHERE Name = '${zone}'`, 'mysql')[0][0] === '0') {
@@ -127,7 +127,7 @@ test('a TIMESTAMP of either half of the year is the moment that the application\
   }
   const { json } = await runPage(app, PAGE, '?check=stamps');
   assert.equal(json.zone, zone);
-  assert.equal(json.sessionZone, zone, 'the connection takes the zone by name, which follows daylight saving');
+  assert.equal(json.sessionZone, '+00:00', 'the connection is in UTC; the application converts');
   for (const stamp of json.stamps) {
     assert.equal(stamp.read, stamp.written);
     assert.equal(stamp.moment, stamp.phpMoment, `${stamp.written}: stored as the moment PHP gives it`);

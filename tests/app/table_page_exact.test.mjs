@@ -272,6 +272,8 @@ async function formToken(table) {
   return r.text.match(/name="csrf_token" value="([0-9a-f]{32})"/)[1];
 }
 const redirected = (r) => decodeURIComponent((r.location ?? '').replace(/\+/g, ' '));
+// the record script's message names the caption and shows the value as typed before the rule
+const serverMessage = (typed, message) => message.replace(/^Budget: /, `Budget: "${typed}" — `);
 
 test('insert, update and the import check refuse a decimal that its column cannot hold, with the digits message', async () => {
   app.rows("INSERT INTO `projects` (`code`, `title`, `budget`) VALUES ('P-1', 'Kept', 1)");
@@ -284,7 +286,7 @@ test('insert, update and the import check refuse a decimal that its column canno
         assert.equal(money(app.rows("SELECT `budget` FROM `projects` WHERE `code` = 'P-2'")[0][0]), money(budget), `${budget}: stored`);
         app.rows("DELETE FROM `projects` WHERE `code` = 'P-2'");
       } else {
-        assert.ok(added.includes(budgetDigits), `${budget}: insert refused with the digits message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
+        assert.ok(added.includes(serverMessage(budget, budgetDigits)), `${budget}: insert refused with the digits message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
         assert.equal(app.rows("SELECT COUNT(*) FROM `projects` WHERE `code` = 'P-2'")[0][0], '0', `${budget}: nothing stored`);
       }
 
@@ -292,7 +294,7 @@ test('insert, update and the import check refuse a decimal that its column canno
         ['code', 'P-1'], ['title', 'Kept'], ['budget', budget]]);
       const updated = redirected(update);
       if (stored) assert.match(updated, /record-updated-ok=/, `${budget}: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
-      else assert.ok(updated.includes(budgetDigits), `${budget}: update refused with the digits message: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
+      else assert.ok(updated.includes(serverMessage(budget, budgetDigits)), `${budget}: update refused with the digits message: ${update.status} ${updated} ${update.text.slice(0, 800)}`);
       assert.equal(money(app.rows("SELECT `budget` FROM `projects` WHERE `code` = 'P-1'")[0][0]), money(stored ? budget : 1), `${budget}: after the update`);
       app.rows("UPDATE `projects` SET `budget` = 1 WHERE `code` = 'P-1'");
     }
@@ -304,7 +306,7 @@ test('insert, update and the import check refuse a decimal that its column canno
   fs.writeFileSync(path.join(app.dir, 'range-probe.php'), "<?php include(__DIR__ . '/lib.php'); echo json_encode(field_range_errors('projects', ['budget' => $_GET['v']]));");
   for (const [budget, stored] of budgets) {
     const r = await app.http.get(`/range-probe.php?v=${encodeURIComponent(budget)}`);
-    assert.deepEqual(JSON.parse(r.text), stored ? [] : { budget: budgetDigits }, budget);
+    assert.deepEqual(JSON.parse(r.text), stored ? [] : { budget: serverMessage(budget, budgetDigits) }, budget);
   }
 });
 
@@ -357,7 +359,7 @@ test('the form\'s check and the record script give the same verdict on every typ
       assert.deepEqual(kept, [stored ?? 'NULL'], `${JSON.stringify(typed)}: stored`);
       verdicts.server.push(true);
     } else {
-      assert.ok(added.includes(budgetRange), `${JSON.stringify(typed)}: refused with the range message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
+      assert.ok(added.includes(serverMessage(typed, budgetRange)), `${JSON.stringify(typed)}: refused with the range message: ${insert.status} ${added} ${insert.text.slice(0, 500)}`);
       assert.deepEqual(kept, [], `${JSON.stringify(typed)}: nothing stored`);
       verdicts.server.push(false);
     }
