@@ -201,7 +201,8 @@ test('a value past its column is refused in the form with the field\'s message, 
       await page.waitForFunction((f) => $j(`.form-group:has(#${f})`).hasClass('has-error'), field);
     }
     await typeInto(page, field, '');
-    await page.waitForFunction((f) => !$j(`.form-group:has(#${f}) .help-block.error`).length, field);
+    await page.waitForFunction((f) => !$j(`.form-group:has(#${f}) .help-block.error`).length, field)
+      .catch(async (e) => { throw new Error(`${field} emptied after ${value}: the message stays: ${await fieldMessage(page, field)} (${e.message})`); });
   }
   assert.deepEqual(posts, []);
   assert.deepEqual(errors, []);

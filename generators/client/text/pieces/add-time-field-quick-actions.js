@@ -166,5 +166,12 @@ Dravona.keepTypedDateTime = function(box) {
 		return Dravona.Validation.value(input.attr('id'), { kind: 'datetime' }, true);
 	};
 	input.parents('.input-group').on('dp.error', check).on('dp.change', check);
-	input.on('change', check);
+	// the picker reads the text on change and lets no later handler see the event, nor does it tell
+	// of a change when a text it could not read is emptied: the check runs before the picker's
+	// A Delete key empties the box through the picker, which tells of no change either: an emptied
+	// box loses its message as the key is let go.
+	input.each(function() {
+		this.addEventListener('change', check, true);
+		this.addEventListener('keyup', function() { if(!$j.trim(input.val() || '').length) check(); }, true);
+	});
 };

@@ -259,8 +259,22 @@ Dravona.Validation = {
 	},
 
 	// shows or clears the inline message of a field; answers `valid`. A quiet mark (one made while
-	// the member moves on to another field) leaves the focus where it goes.
+	// the member moves on to another field) leaves the focus where it goes. A mark made while a
+	// button is held down (the field left for Save) is shown once it is let go: the page does not
+	// move under the pointer, so that the press stays a click on that button.
 	_mark: function(name, valid, message, quiet) {
+		var v = Dravona.Validation;
+		if(v._pressed) {
+			v._afterPress.push(function() { v._show(name, valid, message, quiet); });
+			return !!valid;
+		}
+		return v._show(name, valid, message, quiet);
+	},
+
+	_pressed: false,
+	_afterPress: [],
+
+	_show: function(name, valid, message, quiet) {
 		var field = $j(document.getElementById(name));
 		var formGroups = field.parents('.form-group');
 
@@ -378,6 +392,23 @@ Dravona.Validation = {
 		}
 	}
 };
+
+
+/* a press of the main mouse button, held until it is let go (or the page loses it) */
+(function() {
+	var v = Dravona.Validation;
+	var release = function() {
+		v._pressed = false;
+		var marks = v._afterPress;
+		v._afterPress = [];
+		for(var i = 0; i < marks.length; i++) marks[i]();
+	};
+	document.addEventListener('mousedown', function(e) { if(e.button === 0) v._pressed = true; }, true);
+	['mouseup', 'click', 'keydown', 'dragend', 'contextmenu'].forEach(function(type) { document.addEventListener(type, release, true); });
+	// a list that opens its options takes the release of the press
+	document.addEventListener('change', function(e) { if(e.target && e.target.tagName == 'SELECT') release(); }, true);
+	window.addEventListener('blur', release);
+})();
 
 
 /*
