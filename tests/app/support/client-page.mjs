@@ -79,7 +79,9 @@ export async function openClientPage(browser, commonJs, body, { pagePath = '/ord
 export function loadCommonJsInNode(commonJs) {
   const $ = function () { return $; };
   $.fn = {};
-  const context = { console, jQuery: $, $j: $, window: {}, navigator: { userAgent: '' }, document: {} };
+  // a page's document and window take listeners and never call them
+  const listening = () => ({ addEventListener() {} });
+  const context = { console, jQuery: $, $j: $, window: listening(), navigator: { userAgent: '' }, document: listening() };
   vm.createContext(context);
   vm.runInContext(commonJs, context);
   return vm.runInContext('Dravona', context);
