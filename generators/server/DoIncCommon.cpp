@@ -57,29 +57,20 @@ std::string limitLines(const MyTable& t) {
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
 
-// The lookups that offer only the parent records the member may view: [parent table, parent field].
-std::string inheritedLookupLines(const MyTable& t) {
+// The lookups of table `t` that name a parent record, as [parent table, parent field]: with
+// `inheriting`, those that offer only the parent records the member may view; without, those whose
+// values must name an existing parent record (the others are checked with the parent's permissions).
+std::string lookupLines(const MyTable& t, bool inheriting) {
     std::string lines;
     for (const MyField& f : t.Fields) {
-        if (f.ParentTable.empty() || f.AutoFill || !f.inheritPermissions || f.ParentIDField.empty()) continue;
+        if (f.ParentTable.empty() || f.AutoFill || f.inheritPermissions != inheriting || f.ParentIDField.empty()) continue;
         lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
                  phpSingleQuoted(records::ident(f.ParentIDField)) + "],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
 
-// The lookups whose values must name an existing parent record (those that inherit the parent's
-// permissions are checked with them), and the option-list fields with their options.
-std::string choiceLookupLines(const MyTable& t) {
-    std::string lines;
-    for (const MyField& f : t.Fields) {
-        if (f.ParentTable.empty() || f.AutoFill || f.inheritPermissions || f.ParentIDField.empty()) continue;
-        lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
-                 phpSingleQuoted(records::ident(f.ParentIDField)) + "],\n";
-    }
-    return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
-}
-
+// The option-list fields of table `t` with their options.
 std::string choiceOptionLines(const MyTable& t) {
     std::string lines;
     for (const MyField& f : t.Fields) {
@@ -205,8 +196,8 @@ TableLines tableLines(MyTable& t, const DataFormats& formats) {
 
     l.pcConfig = pcConfigLines(t, formats);
     l.limits = limitLines(t);
-    l.inheritedLookups = inheritedLookupLines(t);
-    l.choiceLookups = choiceLookupLines(t);
+    l.inheritedLookups = lookupLines(t, true);
+    l.choiceLookups = lookupLines(t, false);
     l.choiceOptions = choiceOptionLines(t);
     l.automatic = automaticLines(t);
     return l;
