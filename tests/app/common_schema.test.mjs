@@ -12,9 +12,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { sql } from './support/app.mjs';
+import { HttpClient, newDatabaseName, sql } from './support/app.mjs';
 import {
-  generateProject, installedApp, md5OfFile, regenerateWithEdits, tableNames,
+  completeSetup, generateProject, installedApp, md5OfFile, regenerateWithEdits, tableNames,
 } from './support/server-library.mjs';
 
 // The pending statements of the generated updateDB.php: the second argument of each setupTable()
@@ -96,4 +96,21 @@ test('updateDB.php creates, renames and adds across generations', async (t) => {
   await userRequest(app);
   assert.equal(fs.readFileSync(guard, 'utf8'), md5OfFile(updateDB));
   assert.deepEqual(sql('SELECT COUNT(*) FROM `customers`', app.dbName), [['3']]);
+
+  // The application set up again on a new database in the same folder (its configuration gone, the
+  // guard of the first installation still there): the wizard creates the tables of the new database.
+  fs.rmSync(path.join(app.dir, 'config.php'));
+  const again = new HttpClient(app.server.url);
+  const secondDb = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${secondDb}\``));
+  await completeSetup(again, secondDb);
+  for (const name of ['customers', 'orders', 'dravona_query_log', 'dravona_csv_import_jobs'])
+    assert.ok(tableNames(secondDb).includes(name), `${name} after the second set-up: ${tableNames(secondDb)}`);
+
+  // A table that cannot be counted is named on the ownership page, never among tables whose records have owners.
+  sql('DROP TABLE `orders`', secondDb);
+  const owners = await again.get('/admin/pageAssignOwners.php');
+  assert.equal(owners.status, 200);
+  assert.match(owners.text, /Couldn't count records of table <b>orders<\/b>/);
+  assert.doesNotMatch(owners.text, /have owners now/);
 });

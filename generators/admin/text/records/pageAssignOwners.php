@@ -7,20 +7,26 @@
 
 	/**
 	 * The tables that hold more records than ownership rows: table name => [caption, records without owners].
+	 * A table whose records cannot be counted (missing, damaged) goes to $uncounted, never among those done.
 	 */
-	function tablesWithoutOwners() {
+	function tablesWithoutOwners(&$uncounted = []) {
 		$list = [];
+		$uncounted = [];
 		foreach(getTableList() as $tn => $tc) {
 			$stn = makeSafe($tn, false);
 			$owned = sqlValue("select count(1) from membership_userrecords where tableName='{$stn}'");
 			$all = sqlValue("select count(1) from `{$tn}`");
-			if($owned === false || $all === false) continue;
+			if($owned === false || $all === false) {
+				$uncounted[] = $tn;
+				continue;
+			}
 			if($all > $owned) $list[$tn] = [$tc[0], $all - $owned];
 		}
 		return $list;
 	}
 
-	$tables = tablesWithoutOwners();
+	$uncounted = [];
+	$tables = tablesWithoutOwners($uncounted);
 	$status = '';
 
 	if(count($_POST)) {
@@ -80,17 +86,22 @@
 			$status .= $line . '.<br>';
 		}
 
-		$tables = tablesWithoutOwners();
+		$tables = tablesWithoutOwners($uncounted);
 	}
 ?>
 
 <div class="page-header"><h1><?php echo $Translation['data ownership assign']; ?></h1></div>
 
 <?php
-	if(!count($tables)) {
+	if(count($uncounted)) {
+		echo '<div class="alert alert-danger">';
+		foreach($uncounted as $tn)
+			echo str_replace('<TableName>', html_attr($tn), $Translation['couldnt count']) . '<br>';
+		echo '</div>';
+	} elseif(!count($tables)) {
 		echo '<div class="alert alert-success"><i class="glyphicon glyphicon-ok"></i> ' . $Translation['records ownership done'] . '</div>';
-		include(__DIR__ . '/incFooter.php');
 	}
+	if(!count($tables)) include(__DIR__ . '/incFooter.php');
 
 	if($status != '') echo '<div class="alert alert-info">' . $status . '</div>';
 

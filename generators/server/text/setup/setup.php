@@ -221,6 +221,8 @@
 
 		/* the form is valid and the database stands: create the tables, save the configuration, sign in */
 
+		// the guard file of an earlier installation in this folder says nothing of this database
+		@unlink(__DIR__ . '/setup' . Authentication::tenantIdPadded() . '.md5');
 		include_once(__DIR__ . '/updateDB.php');
 
 		$defCfg = default_config();
