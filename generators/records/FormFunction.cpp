@@ -178,9 +178,6 @@ private:
     // ---- record loading: the controls' values from the record, or a new record's ---------------
 
     void recordLoading() {
-        v_.list("TIMESTAMPS");
-        for (const MyField& f : t_.Fields)
-            if (f.pDataType == dtTimeStamp) v_.add("TIMESTAMPS", fieldEntry(f));
         v_.list("FLOATS");
         for (const MyField& f : t_.Fields)
             if (f.pDataType == dtFloat && f.columnDecimals() > 0)

@@ -37,6 +37,8 @@ bool takesAutomaticValue(const MyField& f, bool update, bool& raw) {
 
 std::string phpBool(bool value) { return value ? "true" : "false"; }
 
+std::string rawMode(const MyField& f) { return f.pDataType == dtTimeStamp ? "'utc'" : "true"; }
+
 bool hasThumbnails(const MyField& field) { return field.pTableImage || field.pDetailImage; }
 
 }  // namespace records
@@ -109,7 +111,7 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
     if (hiddenOrReadOnly(f)) {
         bool raw = false;
         if (takesAutomaticValue(f, update, raw))
-            return readAs("AUTOMATIC", fn).set("CODE", phpSingleQuoted(f.pDefault)).when("RAW", raw);
+            return readAs("AUTOMATIC", fn).set("CODE", phpSingleQuoted(f.pDefault)).when("RAW", raw).set("RAW_MODE", rawMode(f));
         if (!main.empty()) return autoFill("AUTO_FILL");
         if (!update && f.pDataType == dtDate && !trimmed(f.pDefault).empty() && !defaultHasCode(f, "<%%"))
             return withDefault("FIXED_DATE");

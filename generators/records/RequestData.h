@@ -38,6 +38,10 @@ bool takesAutomaticValue(const MyField& field, bool update, bool& raw);
 // "true" or "false".
 std::string phpBool(bool value);
 
+// The PHP value that asks parseCode() for the database's formats, for a field that takes its
+// automatic value in them: 'utc' for a TIMESTAMP (the moment, in the connection's zone), else true.
+std::string rawMode(const MyField& field);
+
 // Whether an upload field keeps thumbnails beside its files.
 bool hasThumbnails(const MyField& field);
 

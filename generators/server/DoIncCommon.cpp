@@ -89,7 +89,7 @@ std::string automaticLines(const MyTable& t) {
         for (const MyField& f : t.Fields) {
             bool raw = false;
             if (!records::takesAutomaticValue(f, update, raw)) continue;
-            lines += "\t\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.pDefault) + ", " + records::phpBool(raw) +
+            lines += "\t\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(f.pDefault) + ", " + (raw ? records::rawMode(f) : "false") +
                      "],\n";
         }
         if (!lines.empty()) modes += std::string("\t\t\t\t") + (update ? "'update'" : "'insert'") + " => [\n" + lines + "\t\t\t\t],\n";

@@ -169,6 +169,7 @@ std::string incFunctionsText(MyDB& project) {
         {none, FnExistingValue},
         {none, FnCheckAppRequirements},
         {none, FnGetRecord},
+        {none, [&] { return FnTimestampReadings(project); }},
         {none, FnGuessMySQLDateTime},
         {none, [&] { return FnLookupQuery(project); }},
         {none, FnPkGivenLookupText},

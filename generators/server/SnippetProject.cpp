@@ -123,4 +123,39 @@ std::string FnLookupQuery(MyDB& project) {
     return fillSlots(fixedText(SnippetText("lookupQuery"), TextForm::PhpBody), {{"LOOKUPS", lines}});
 }
 
+// Whether what field `f` shows is a TIMESTAMP as the connection reads it (in UTC): its own column,
+// or the caption of a lookup of one caption part that shows one (a lookup to a lookup followed).
+static bool showsTimestamp(const MyDB& project, const MyField& f, int depth = 0) {
+    if (f.ParentTable.empty()) return f.pDataType == dtTimeStamp;
+    if (depth > 8 || f.ParentCaptionField.empty() == f.ParentCaptionField2.empty()) return false;
+    const std::string& part = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
+    const MyField* pf = getFieldByName(project, f.ParentTable, part);
+    return pf && showsTimestamp(project, *pf, depth + 1);
+}
+
+std::string FnTimestampReadings(MyDB& project) {
+    std::string lines;
+    for (MyTable& table : project.Tables) {
+        std::string fields;
+        for (MyField& field : table.Fields) {
+            std::string reading;
+            if (field.ParentTable.empty()) {
+                if (field.pDataType == dtTimeStamp) reading = "true";
+            } else if (field.ParentCaptionField.empty() || field.ParentCaptionField2.empty()) {
+                if (showsTimestamp(project, field)) reading = "[true, null, '']";
+            } else {
+                const MyField* first = getFieldByName(project, field.ParentTable, field.ParentCaptionField);
+                const MyField* second = getFieldByName(project, field.ParentTable, field.ParentCaptionField2);
+                const bool a = first && showsTimestamp(project, *first, 1), b = second && showsTimestamp(project, *second, 1);
+                if (a || b)
+                    reading = std::string("[") + (a ? "true" : "false") + ", " + (b ? "true" : "false") + ", " +
+                              phpSingleQuoted(field.ParentCaptionSeparator) + "]";
+            }
+            if (!reading.empty()) fields += tabs(4) + phpSingleQuoted(field.name) + " => " + reading + ",\n";
+        }
+        if (!fields.empty()) lines += tabs(3) + phpSingleQuoted(table.name) + " => [\n" + fields + tabs(3) + "],\n";
+    }
+    return fillSlots(fixedText(SnippetText("timestamp_readings"), TextForm::PhpBody), {{"READINGS", lines}});
+}
+
 }  // namespace dravona

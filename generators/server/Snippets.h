@@ -51,6 +51,8 @@ std::string FnCalculatedFields(MyDB& project);
 std::string FnUpdateCalcFields();
 std::string FnPkGivenLookupText();
 std::string FnLookupQuery(MyDB& project);
+// TIMESTAMPs read in UTC, shown and handed on as wall times: timestamp_readings(), wall_timestamps(), utc_timestamps()
+std::string FnTimestampReadings(MyDB& project);
 
 // Templates and user data
 std::string FnParseTemplate();

@@ -132,12 +132,11 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
-    std::string pk, filterers, richText, timestamps, floats, checkBoxes;
+    std::string pk, filterers, richText, floats, checkBoxes;
     int n = 0;
     for (MyField& f : t.Fields) {
         ++n;
         if (f.pHTMLarea && f.pDataType >= dtTinyBlob) richText += phpSingleQuoted(f.name) + ", ";
-        if (f.pDataType == dtTimeStamp) timestamps += phpSingleQuoted(f.name) + ", ";
         if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => " + std::to_string(f.columnDecimals()) + ", ";
         if (showsCheckBoxIcon(f, formats)) checkBoxes += phpSingleQuoted(f.name) + ", ";
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
@@ -204,7 +203,6 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"DV_CLASSES", phpSingleQuoted(replaceAll(t.DVClasses, "\"", ""))},
                       {"HAS_CALCULATED_FIELDS", t.hasCalculatedFields() ? "true" : "false"},
                       {"RICH_TEXT_FIELDS", richText.empty() ? richText : richText.substr(0, richText.size() - 2)},
-                      {"TIMESTAMP_FIELDS", timestamps.empty() ? timestamps : timestamps.substr(0, timestamps.size() - 2)},
                       {"FLOAT_FIELDS", floats.empty() ? floats : floats.substr(0, floats.size() - 2)},
                       {"CHECK_BOX_FIELDS", checkBoxes.empty() ? checkBoxes : checkBoxes.substr(0, checkBoxes.size() - 2)},
                       {"QUERY_SUMS", sums.querySums},

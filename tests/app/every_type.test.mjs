@@ -376,3 +376,43 @@ test('a DATETIME of any wall time and year is shown as stored and saved back unc
     await page.close();
   }
 });
+
+test('a FLOAT is shown with the digits it holds: as typed in the form, the table view and the export', async () => {
+  const { page, errors } = await openForm('addNew_x=1');
+  await typeInto(page, 't_float83', '99999.99');
+  await typeInto(page, 't_float', '0.1');
+  await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+  const id = new URL(page.url()).searchParams.get('SelectedID');
+  await page.waitForSelector('.nicEdit-main');
+  assert.deepEqual([await page.inputValue('#t_float83'), await page.inputValue('#t_float')], ['99999.99', '0.1'], 'in the form');
+
+  await page.goto(`${app.server.url}/kinds_view.php`);
+  await page.waitForSelector('table tbody tr[data-id]');
+  const cells = await page.evaluate((rid) => ['t_float83', 't_float'].map((f) => $j(`table tbody tr[data-id="${rid}"] td.kinds-${f}`).text().trim()), id);
+  assert.deepEqual(cells, ['99999.99', '0.1'], 'in the table view');
+  await page.close();
+  assert.deepEqual(errors, []);
+
+  const csv = await send(app.http, 'POST', '/kinds_view.php', [['CSV_x', '1']]);
+  const [header, ...records] = parseCsv(csv.text.replace(/^\uFEFF/, ''));
+  const record = records.find((r) => r[header.indexOf('id')] === id);
+  assert.deepEqual([record[header.indexOf('t_float83')], record[header.indexOf('t_float')]], ['99999.99', '0.1'], 'in the export');
+});
+
+test('Tab leaves a time box with its picker open: the picker closes and the next field is free to use', async () => {
+  const { page, errors } = await openForm('addNew_x=1');
+  await page.click('#t_time');
+  await page.waitForSelector('.bootstrap-timepicker-widget.open');
+  await page.keyboard.press('Tab');
+  await page.waitForSelector('.bootstrap-timepicker-widget.open', { state: 'detached' });
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 't_time', 'the focus moved on');
+  // nothing lies over the next field
+  const next = await page.evaluate(() => {
+    document.getElementById('t_year').scrollIntoView({ block: 'center' });
+    const box = document.getElementById('t_year').getBoundingClientRect();
+    return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.id;
+  });
+  assert.equal(next, 't_year');
+  await page.close();
+  assert.deepEqual(errors, []);
+});

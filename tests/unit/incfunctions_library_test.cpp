@@ -199,6 +199,7 @@ TEST(IncFunctionsText, OrderOfPiecesAndRuleLines) {
          FnMysqlDatetime(), R57},
         {"dirname($_SERVER['SCRIPT_FILENAME'])));\n\t}\n", FnGetParentTables(*p), FnBacktickKeysOnce(),
          FnCalculatedFields(*p), FnUpdateCalcFields(), FnExistingValue(), FnCheckAppRequirements(), FnGetRecord(),
+         FnTimestampReadings(*p),
          FnGuessMySQLDateTime(), FnLookupQuery(*p), FnPkGivenLookupText(), FnUserCanImport(), FnParseTemplate(),
          FnGetUploadDir(), FnBgStyleToClass(), FnAssocArrFilter(), FnUserData(), FnBreakpoint(), FnDenyAccess(),
          FnIsXhr(), FnJsonResponse(), FnCtypeAlnum(), FnHttpRequest(), FnGetRecordOwner(), FnTableRecordOwner(*p),

@@ -78,6 +78,7 @@ TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {
     const Case cases[] = {
         {"stamp", dtInt, "<%%creationTimestamp%%>", true, "parseCode('<%%creationTimestamp%%>', true),", nullptr},
         {"made", dtDateTime, "<%%creationTimestamp%%>", true, "parseCode('<%%creationTimestamp%%>', true, true),", nullptr},
+        {"added", dtTimeStamp, "<%%creationTimestamp%%>", true, "parseCode('<%%creationTimestamp%%>', true, 'utc'),", nullptr},
         {"who", dtVarChar, "<%%creatorUsername%%>", true, "parseCode('<%%creatorUsername%%>', true),", nullptr},
         {"editor", dtVarChar, "<%%editorUsername%%>", true, nullptr, "parseCode('<%%editorUsername%%>', false),"},
         {"edited", dtDate, "<%%editingDate%%>", true, nullptr, "parseCode('<%%editingDate%%>', false, true),"},

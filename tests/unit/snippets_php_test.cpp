@@ -35,6 +35,7 @@ const std::vector<Piece>& pieces() {
         {"FnUpdateField", FnUpdateField}, {"FnAddIndex", FnAddIndex}, {"FnMakeSafe", FnMakeSafe},
         {"FnOpenDBConnection", FnOpenDBConnection}, {"FnSql", FnSql}, {"FnBacktickKeysOnce", FnBacktickKeysOnce},
         {"FnExistingValue", FnExistingValue}, {"FnGetRecord", FnGetRecord}, {"FnNotNullFields", FnNotNullFields},
+        {"FnTimestampReadings", [] { return FnTimestampReadings(*db); }},
         {"FnAssocArrFilter", FnAssocArrFilter}, {"FnLogSlowQuery", FnLogSlowQuery}, {"FnLogErrorQuery", FnLogErrorQuery},
         {"FnStripParams", FnStripParams}, {"FnCreateQueryLogTable", FnCreateQueryLogTable},
         {"FnAppDatetimeFormat", [] { return FnAppDatetimeFormat(*db); }}, {"FnMysqlDatetime", FnMysqlDatetime},

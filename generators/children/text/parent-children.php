@@ -214,8 +214,11 @@
 				$eo = ['silentErrors' => true];
 				$res = sql($query, $eo);
 				$keyIndex = intval($config['child-primary-key-index']);
-				while($res && ($row = db_fetch_row($res)))
+				// by position, each column named by its field: TIMESTAMPs (also shown as captions) as the wall times typed
+				while($res && ($row = db_fetch_assoc($res))) {
+					$row = array_values(wall_timestamps($ChildTable, $row, true));
 					$viewData['records'][$row[$keyIndex]] = $row;
+				}
 			}
 
 			$html = loadView($printable ? $config['template-printable'] : $config['template'], $viewData);

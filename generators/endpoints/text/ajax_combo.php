@@ -135,6 +135,13 @@
 		$query .= " ORDER BY {$order_by}";
 	}
 
+	// a caption that shows a TIMESTAMP is read in UTC and shown as the wall time typed; a caption
+	// asked for that is one TIMESTAMP is sought as the moment it names
+	$timestamp_reading = timestamp_readings($t)[$f] ?? null;
+	$text_sought = $text;
+	if($text !== '' && $timestamp_reading === [true, null, ''] && ($utc = Request::utcTimestamp($text)) !== null)
+		$text_sought = $utc;
+
 	$combo = new DataCombo;
 	$combo->Query = $query;
 	$combo->table = $t;
@@ -144,7 +151,7 @@
 	if($id_raw !== '')
 		$combo->SelectedData = $id_raw;
 	elseif($text !== '')
-		$combo->SelectedData = getValueGivenCaption($query, $text);
+		$combo->SelectedData = getValueGivenCaption($query, $text_sought);
 
 	if($lookup['list_type'] == 2 && !$force_json) {
 		$combo->Render();
@@ -169,7 +176,7 @@
 	$more = false;
 
 	if($id === '' && $text !== '') {
-		$found = getValueGivenCaption($query, $text);
+		$found = getValueGivenCaption($query, $text_sought);
 		if($found !== false && $found !== '' && $found !== null)
 			$prepared_data[] = ['id' => to_utf8($found), 'text' => to_utf8($text)];
 	} else {
@@ -189,6 +196,7 @@
 			if($rows_read == 1 && $page == 1 && $id === '' && !$lookup['not_null'])
 				$prepared_data[] = ['id' => empty_lookup_value, 'text' => to_utf8('<' . $lookup_text($Translation['none']) . '>')];
 
+			if($timestamp_reading !== null) $row[1] = wall_timestamp_caption($timestamp_reading, $row[1]);
 			if($unique_texts) {
 				if(isset($seen[(string) $row[1]])) continue;
 				$seen[(string) $row[1]] = true;

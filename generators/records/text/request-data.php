@@ -11,7 +11,7 @@
 	$data = [
 		// {{#FIELDS}}
 		// {{#AUTOMATIC}}
-		'{{FIELD}}' => parseCode({{CODE}}, {{ON_INSERT}}{{#RAW}}, true{{/RAW}}),
+		'{{FIELD}}' => parseCode({{CODE}}, {{ON_INSERT}}{{#RAW}}, {{RAW_MODE}}{{/RAW}}),
 		// {{/AUTOMATIC}}
 		// {{#FIXED_DATE}}
 		'{{FIELD}}' => parseMySQLDate('', {{DEFAULT}}),

@@ -31,7 +31,11 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	// hook: {{TABLE}}_before_update
 	if(function_exists('{{TABLE}}_before_update')) {
 		$args = ['old_data' => $old_data];
-		if(!{{TABLE}}_before_update($data, getMemberInfo(), $args)) {
+		// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
+		$data = wall_timestamps('{{TABLE}}', $data);
+		$saving = {{TABLE}}_before_update($data, getMemberInfo(), $args);
+		$data = utc_timestamps('{{TABLE}}', $data);
+		if(!$saving) {
 			UploadedFile::discardWritten();
 			if(isset($args['error_message'])) $error_message = $args['error_message'];
 			return false;

@@ -32,7 +32,8 @@
 		$eo = [];
 		$res = sql($query, $eo);
 		$row = db_fetch_assoc($res);
-		return $row ? $row : [];
+		// TIMESTAMPs, also those shown as captions, as the wall times typed
+		return $row ? wall_timestamps($parentTable, $row, true) : [];
 	};
 
 	// A value of the parent record as text; empty when the record was not read.

@@ -23,7 +23,7 @@ class DataList {
 	// records and the records of the page, whether the table and the detail view are written, and
 	// whether the list's container is open
 	private $currentView = '', $recordCount = 0, $pageRecords = [], $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
-	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $TimestampFields = [], $FloatFields = [], $CheckBoxFields = [], $HTML;
+	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $FloatFields = [], $CheckBoxFields = [], $HTML;
 
 	function __construct() {
 		$this->DataList();
@@ -1892,16 +1892,18 @@ class DataList {
 
 	// Whether the column of field $name holds rich text (HTML), which the table view shows as HTML.
 	// How the values of $fields (SQL expression => field name) are shown, by position: a TIMESTAMP,
-	// which the connection reads in UTC, in the application's zone; a FLOAT with the decimals that its
-	// number needs.
+	// which the connection reads in UTC, in the application's zone (also as a lookup's caption); a
+	// FLOAT with the decimals that its number needs.
 	private function columnReadings($fields) {
 		$readings = [];
 		if(!is_array($fields)) return $readings;
+		$timestamps = timestamp_readings($this->TableName);
 		foreach(array_values($fields) as $n => $name) {
 			$name = (string) $name;
-			if(is_array($this->TimestampFields) && in_array($name, $this->TimestampFields, true))
-				$readings[$n] = function($value) { return ($value === null ? null : Request::wallTimestamp($value)); };
-			elseif(is_array($this->FloatFields) && isset($this->FloatFields[$name])) {
+			if(isset($timestamps[$name])) {
+				$table = $this->TableName;
+				$readings[$n] = function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
+			} elseif(is_array($this->FloatFields) && isset($this->FloatFields[$name])) {
 				$decimals = (int) $this->FloatFields[$name];
 				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
 			}

@@ -86,10 +86,6 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		if(!($row = getRecord('{{TABLE}}', $selectedId))) {
 			return error_message($Translation['No records found'], '{{TABLE}}_view.php', false);
 		}
-		/* {{#TIMESTAMPS}} */
-		// a moment, read in UTC, shown as the application's wall time
-		$row['{{FIELD}}'] = Request::wallTimestamp($row['{{FIELD}}']);
-		/* {{/TIMESTAMPS}} */
 		/* {{#FLOATS}} */
 		// a single-precision number with the decimals it needs
 		$row['{{FIELD}}'] = shown_float($row['{{FIELD}}'], {{DECIMALS}});

@@ -1,5 +1,6 @@
 <?php
 	#########################################################
+	// The record of $table whose key is $id (field => value, a TIMESTAMP as the wall time typed), or false.
 	function getRecord($table, $id) {
 		// get PK fieldname
 		if(!$pk = getPKFieldName($table)) return false;
@@ -7,5 +8,5 @@
 		$safeId = makeSafe($id);
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT * FROM `{$table}` WHERE `{$pk}`='{$safeId}'", $eo);
-		return db_fetch_assoc($res);
+		return wall_timestamps($table, db_fetch_assoc($res));
 	}

@@ -18,8 +18,15 @@
 		foreach($formulas as $field => $query) {
 			if(preg_match('/&#\d{2,5};/', $query)) $query = entitiesToUTF8($query);
 			$query = calc_field_query($query, $values);
+			// the calculation sees NOW(), CURDATE() and TIMESTAMPs on the application's clock, in its
+			// zone's offset of now (the connection is in UTC otherwise); a TIMESTAMP it gives is
+			// stored as the moment it names
+			sql("SET time_zone = '" . date('P') . "'", $eo);
 			$calc_value = sqlValue($query);
+			sql("SET time_zone = '" . db_time_zone()[0] . "'", $eo);
 			if($calc_value === false) continue;
+			if($calc_value !== null && (timestamp_readings($table)[$field] ?? null) === true)
+				$calc_value = Request::utcTimestamp($calc_value) ?? $calc_value;
 
 			// update calculated field
 			$safe_calc_value = makeSafe($calc_value);

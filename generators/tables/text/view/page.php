@@ -89,7 +89,6 @@
 	$x->DVClasses = {{DV_CLASSES}};
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
 	$x->RichTextFields = [{{RICH_TEXT_FIELDS}}];
-	$x->TimestampFields = [{{TIMESTAMP_FIELDS}}];
 	$x->FloatFields = [{{FLOAT_FIELDS}}];
 	$x->CheckBoxFields = [{{CHECK_BOX_FIELDS}}];
 	$x->AllowConsoleLog = false;

@@ -259,7 +259,16 @@ class CSVImportUI {
 				return false;
 			}
 			if(strpos($type, 'date') === 0 && strpos($type, 'datetime') !== 0) return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]);
-			return sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]) . (isset($m[4]) ? sprintf(' %02d:%02d:%02d', $m[4], $m[5], $m[6] ?? 0) : ' 00:00:00');
+			$v = sprintf('%04d-%02d-%02d', $m[1], $m[2], $m[3]) . (isset($m[4]) ? sprintf(' %02d:%02d:%02d', $m[4], $m[5], $m[6] ?? 0) : ' 00:00:00');
+			if(strpos($type, 'timestamp') !== 0) return $v;
+			// a TIMESTAMP is a wall time of the application's zone, stored as the moment it names in UTC
+			// (the connection's zone), so that it reads back as in the file
+			$utc = Request::utcTimestamp($v);
+			if($utc === null) {
+				$error = "{$name}: \"{$original}\" is not a date and time that exist here";
+				return false;
+			}
+			return $utc;
 		}
 
 		if(preg_match('/^time\b/', $type)) {

@@ -25,12 +25,15 @@ class DataCombo {
 		$this->ListItem = [];
 		$this->MatchText = '';
 
+		// a caption that shows a TIMESTAMP (read in UTC) shows the wall time typed
+		$reading = (function_exists('timestamp_readings') ? (timestamp_readings((string) $this->table)[(string) $this->SelectName] ?? null) : null);
 		if(trim($this->Query) !== '' && function_exists('sql')) {
 			$eo = ['silentErrors' => true];
 			$res = sql($this->Query, $eo);
 			while($res && ($row = db_fetch_row($res))) {
 				$this->ListData[] = $row[0];
-				$this->ListItem[] = isset($row[1]) ? $row[1] : $row[0];
+				$caption = isset($row[1]) ? $row[1] : $row[0];
+				$this->ListItem[] = ($reading !== null ? wall_timestamp_caption($reading, $caption) : $caption);
 			}
 		}
 

@@ -12,7 +12,8 @@
 		$sql = "SELECT {$sql_fields} FROM {$sql_from} AND `{$table}`.`{$pk}`='{$safe_id}'";
 		$eo = ['silentErrors' => true];
 		$res = sql($sql, $eo);
-		if($row = db_fetch_assoc($res)) return $row;
+		// TIMESTAMPs, also those shown as captions, as the wall times typed
+		if($row = db_fetch_assoc($res)) return wall_timestamps($table, $row, true);
 
 		return false;
 	}

@@ -1,6 +1,10 @@
 <?php
+	// $code with its creation ($isInsert) or edit codes filled in: dates and times as the application
+	// shows them, in the database's formats with $rawData, and with $rawData 'utc' in UTC, as the
+	// connection (in UTC) writes a TIMESTAMP.
 	function parseCode($code, $isInsert = true, $rawData = false) {
 		$mi = Authentication::getUser();
+		$stamp = ($rawData === 'utc' ? 'gmdate' : 'date');
 
 		if($isInsert) {
 			$arrCodes = [
@@ -9,10 +13,10 @@
 				'<%%creatorip%%>' => $_SERVER['REMOTE_ADDR'] ?? '',
 				'<%%creatorgroup%%>' => $mi['group'] ?? '',
 
-				'<%%creationdate%%>' => ($rawData ? date('Y-m-d') : date(app_datetime_format('phps'))),
-				'<%%creationtime%%>' => ($rawData ? date('H:i:s') : date(app_datetime_format('phps', 't'))),
-				'<%%creationdatetime%%>' => ($rawData ? date('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
-				'<%%creationtimestamp%%>' => ($rawData ? date('Y-m-d H:i:s') : time()),
+				'<%%creationdate%%>' => ($rawData ? $stamp('Y-m-d') : date(app_datetime_format('phps'))),
+				'<%%creationtime%%>' => ($rawData ? $stamp('H:i:s') : date(app_datetime_format('phps', 't'))),
+				'<%%creationdatetime%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
+				'<%%creationtimestamp%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : time()),
 			];
 		} else {
 			$arrCodes = [
@@ -21,10 +25,10 @@
 				'<%%editorip%%>' => $_SERVER['REMOTE_ADDR'] ?? '',
 				'<%%editorgroup%%>' => $mi['group'] ?? '',
 
-				'<%%editingdate%%>' => ($rawData ? date('Y-m-d') : date(app_datetime_format('phps'))),
-				'<%%editingtime%%>' => ($rawData ? date('H:i:s') : date(app_datetime_format('phps', 't'))),
-				'<%%editingdatetime%%>' => ($rawData ? date('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
-				'<%%editingtimestamp%%>' => ($rawData ? date('Y-m-d H:i:s') : time()),
+				'<%%editingdate%%>' => ($rawData ? $stamp('Y-m-d') : date(app_datetime_format('phps'))),
+				'<%%editingtime%%>' => ($rawData ? $stamp('H:i:s') : date(app_datetime_format('phps', 't'))),
+				'<%%editingdatetime%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : date(app_datetime_format('phps', 'dt'))),
+				'<%%editingtimestamp%%>' => ($rawData ? $stamp('Y-m-d H:i:s') : time()),
 			];
 		}
 

@@ -36,7 +36,11 @@
 		$before_insert = "{$tableName}_before_insert";
 		if(function_exists($before_insert)) {
 			$args = [];
-			if(!$before_insert($data, $memberInfo, $args)) {
+			// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
+			$data = wall_timestamps($tableName, $data);
+			$saving = $before_insert($data, $memberInfo, $args);
+			$data = utc_timestamps($tableName, $data);
+			if(!$saving) {
 				if(isset($args['error_message'])) $errorMessage = $args['error_message'];
 				return false;
 			}
