@@ -455,6 +455,12 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
         {"PicDB_chkCopyChildrenViaCurl", "Copy children asynchronously using curl", &MyDB::copyChildrenViaCurl},
     };
     security->addRow(hideLogin);
+    // The flags are made where they show, so that Tab reaches them on its way down the page.
+    std::vector<QCheckBox*> flagBoxes;
+    for (const Flag& f : flags) {
+        flagBoxes.push_back(check(page, f.name, f.caption));
+        security->addRow(flagBoxes.back());
+    }
     auto* appUrl = line(page, "PicDB_txtAppUrl");
     auto* open = new QPushButton("Open in browser", page);
     open->setObjectName("PicDB_cmdOpenInBrowser");
@@ -487,11 +493,9 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
                      [c, m, this] { (*desktop_.open.db).*m = c->isChecked(); }, {}});
     };
     boolBinding(hideLogin, &MyDB::HideLogin);
-    for (const Flag& f : flags) {
-        auto* c = check(page, f.name, f.caption);
-        security->addRow(c);
-        boolBinding(c, f.member);
-        commitOn(c);
+    for (std::size_t i = 0; i < flagBoxes.size(); ++i) {
+        boolBinding(flagBoxes[i], flags[i].member);
+        commitOn(flagBoxes[i]);
     }
     security->addRow("Application URL", appUrl);
     auto* urlButtons = new QHBoxLayout;
@@ -645,6 +649,16 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     auto* tvFlags = new FlowGrid(3, page);
     tvFlags->setObjectName("tableViewFlags");
     tvForm->addRow(tvFlags);
+    // The flags are made where they show, so that Tab reaches them on its way down the page.
+    std::vector<QCheckBox*> flagBoxes;
+    auto addFlags = [&](bool detail, FlowGrid* grid) {
+        for (const Flag& f : flags)
+            if (f.detail == detail) {
+                flagBoxes.push_back(check(page, f.name, f.caption));
+                grid->addWidget(flagBoxes.back());
+            }
+    };
+    addFlags(false, tvFlags);
     tableGroup_ = new QPushButton(page);
     tableGroup_->setObjectName("cmdTableGroup");
     tableGroup_->setToolTip("Click to edit table group");
@@ -701,6 +715,7 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     auto* dvFlags = new FlowGrid(2, page);
     dvFlags->setObjectName("detailViewFlags");
     dvForm->addRow(dvFlags);
+    addFlags(true, dvFlags);
     separateDV_ = check(page, "PicTable_chkSeparateDV", "Display detail view in a separate page");
 
     auto* docs = new QGroupBox("Table technical documentation", page);
@@ -722,10 +737,9 @@ void ProjectEditor::buildTablePage(QWidget* page) {
 
     // Bindings into the table whose page is on show.
     auto& b = tableBindings_;
-    for (const Flag& f : flags) {
-        auto* c = check(page, f.name, f.caption);
-        (f.detail ? dvFlags : tvFlags)->addWidget(c);
-        bool MyTable::*m = f.member;
+    for (std::size_t i = 0; i < flagBoxes.size(); ++i) {
+        QCheckBox* c = flagBoxes[i];
+        bool MyTable::*m = flags[i].member;
         b.push_back({c, [this, c, m] { c->setChecked(shownTable_->*m); }, [c] { return QVariant(c->isChecked()); },
                      [this, c, m] { shownTable_->*m = c->isChecked(); }, {}});
         commitOn(c);

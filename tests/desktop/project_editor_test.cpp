@@ -422,6 +422,30 @@ TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
     EXPECT_TRUE(projectSaved);
 }
 
+// Tab goes down the project and table pages as they show their controls: row after row, left to
+// right within a row; no box is passed over on the way down and reached at the end.
+TEST_F(ProjectEditorTest, TabGoesDownEachPageInTheOrderItShowsItsControls) {
+    for (QTreeWidgetItem* item : {editor->tree()->topLevelItem(0), node("customers")}) {
+        click(item);
+        QApplication::processEvents();
+        QWidget* page = shownPage();
+        std::vector<QWidget*> stops;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                stops.push_back(w);
+        ASSERT_GT(stops.size(), 15u) << page->objectName().toStdString();
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            const QRect a(stops[i - 1]->mapTo(page, QPoint()), stops[i - 1]->size());
+            const QRect b(stops[i]->mapTo(page, QPoint()), stops[i]->size());
+            const bool below = b.top() >= a.center().y();
+            const bool besideRight = b.top() < a.bottom() && a.top() < b.bottom() && b.left() > a.left();
+            EXPECT_TRUE(below || besideRight) << page->objectName().toStdString() << ": Tab from "
+                                              << stops[i - 1]->objectName().toStdString() << " goes to "
+                                              << stops[i]->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
     testSettings().saveSetting("TreeviewWidthPixels", "300");
     ProjectEditor other(testDesktop());
