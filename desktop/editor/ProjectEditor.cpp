@@ -52,6 +52,7 @@
 #include "desktop/editor/FieldPage.h"
 #include "desktop/editor/FlowGrid.h"
 #include "desktop/editor/HelpPane.h"
+#include "desktop/editor/PageRows.h"
 #include "generation/RunState.h"
 #include "model/Generals.h"
 #include "model/TVTemplates.h"
@@ -303,32 +304,143 @@ void ProjectEditor::resizeEvent(QResizeEvent* event) {
 
 // ---- page building ----
 
-QCheckBox* ProjectEditor::check(QWidget* page, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, page);
-    c->setObjectName(name);
-    return c;
+namespace {
+
+// The value a control of a page holds: a check box's tick, a box's text, a list's position.
+QVariant controlValue(const QWidget* control) {
+    if (auto* c = qobject_cast<const QCheckBox*>(control)) return c->isChecked();
+    if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentIndex();
+    if (auto* c = qobject_cast<const QLineEdit*>(control)) return c->text();
+    if (auto* c = qobject_cast<const QPlainTextEdit*>(control)) return c->toPlainText();
+    return {};
 }
 
-QComboBox* ProjectEditor::combo(QWidget* page, const char* name, const QStringList& items) {
-    auto* c = new QComboBox(page);
-    c->setObjectName(name);
-    c->addItems(items);
-    return c;
+// Shows a value of the project in a control. A list takes its position, or the text of a choice
+// (matched whatever its case; a text it does not offer leaves the list as it was).
+void showValue(QWidget* control, const QVariant& value) {
+    if (auto* c = qobject_cast<QCheckBox*>(control)) c->setChecked(value.toBool());
+    else if (auto* c = qobject_cast<QLineEdit*>(control)) c->setText(value.toString());
+    else if (auto* c = qobject_cast<QPlainTextEdit*>(control)) c->setPlainText(value.toString());
+    else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (value.typeId() != QMetaType::QString) c->setCurrentIndex(value.toInt());
+        else if (const int i = c->findText(value.toString(), Qt::MatchFixedString); i >= 0) c->setCurrentIndex(i);
+    }
 }
 
-QLineEdit* ProjectEditor::line(QWidget* page, const char* name) {
-    auto* l = new QLineEdit(page);
-    l->setObjectName(name);
-    return l;
+template <class Owner>
+using OwnerOf = std::function<Owner&()>;
+
+// A true/false member shown by a check box.
+template <class Owner>
+PageProperty flagOf(OwnerOf<Owner> owner, bool Owner::*member) {
+    return {[owner, member] { return QVariant(owner().*member); },
+            [owner, member](const QVariant& v) { owner().*member = v.toBool(); }};
 }
 
-void ProjectEditor::commitOn(QWidget* control) {
-    if (auto* c = qobject_cast<QCheckBox*>(control)) connect(c, &QCheckBox::clicked, this, [this] { commitOpenPage(); });
-    else if (auto* b = qobject_cast<QComboBox*>(control))
-        connect(b, &QComboBox::activated, this, [this] { commitOpenPage(); });
-    else if (auto* l = qobject_cast<QLineEdit*>(control))
-        connect(l, &QLineEdit::editingFinished, this, [this] { commitOpenPage(); });
-    else control->installEventFilter(this);
+// A text member shown by a box as it stands.
+template <class Owner>
+PageProperty textOf(OwnerOf<Owner> owner, std::string Owner::*member) {
+    return {[owner, member] { return QVariant(q(owner().*member)); },
+            [owner, member](const QVariant& v) { owner().*member = s(v.toString()); }};
+}
+
+}  // namespace
+
+QWidget* ProjectEditor::makeControl(QWidget* page, const PageRow& row) {
+    QWidget* control = nullptr;
+    switch (row.kind) {
+    case RowKind::Check: control = new QCheckBox(row.text, page); break;
+    case RowKind::Line: control = new QLineEdit(page); break;
+    case RowKind::Text: {
+        auto* text = new QPlainTextEdit(page);
+        text->setTabChangesFocus(true);
+        text->setMaximumHeight(80);
+        control = text;
+        break;
+    }
+    case RowKind::List: {
+        auto* list = new QComboBox(page);
+        list->addItems(row.items);
+        control = list;
+        break;
+    }
+    case RowKind::Label: control = new QLabel(page); break;
+    case RowKind::Button: control = new QPushButton(row.text, page); break;
+    case RowKind::Browser: {
+        auto* browser = new QTextBrowser(page);
+        browser->setOpenLinks(false);
+        browser->setMaximumHeight(120);
+        control = browser;
+        break;
+    }
+    case RowKind::Grid: control = new FlowGrid(row.columns, page); break;
+    case RowKind::Stretch: return nullptr;
+    }
+    control->setObjectName(row.name);
+    if (row.tip) control->setToolTip(row.tip);
+    return control;
+}
+
+void ProjectEditor::connectRow(QWidget* control, const PageRow& row, std::vector<Binding>& bindings) {
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        if (row.onUse) connect(button, &QPushButton::clicked, this, row.onUse);
+        return;
+    }
+    if (!row.edits.write) return;
+    const PageProperty edits = row.edits;
+    bindings.push_back({control, [control, edits] { if (edits.read) showValue(control, edits.read()); },
+                        [control] { return controlValue(control); },
+                        [control, edits] { edits.write(controlValue(control)); }, {}});
+    // A use of the control runs the row's rule, commits the page, and then runs what follows the commit.
+    auto use = [this, before = row.onUse, after = row.afterCommit] {
+        if (before) before();
+        if (commitOpenPage() && after) after();
+    };
+    if (auto* c = qobject_cast<QCheckBox*>(control)) connect(c, &QCheckBox::clicked, this, use);
+    else if (auto* c = qobject_cast<QComboBox*>(control)) connect(c, &QComboBox::activated, this, use);
+    else if (auto* c = qobject_cast<QLineEdit*>(control)) connect(c, &QLineEdit::editingFinished, this, use);
+    else control->installEventFilter(this);  // a text commits when it loses the focus
+}
+
+QGroupBox* ProjectEditor::buildSection(QWidget* page, const PageSection& section, std::vector<Binding>& bindings) {
+    auto* box = new QGroupBox(section.caption, page);
+    box->setObjectName(section.name);
+    if (section.label) box->setProperty("sectionLabel", section.label);
+    page->layout()->addWidget(box);
+    auto* form = new QFormLayout(box);
+    FlowGrid* grid = nullptr;
+    const std::vector<PageRow>& rows = section.rows;
+    for (std::size_t at = 0; at < rows.size();) {
+        const PageRow& row = rows[at];
+        QWidget* control = makeControl(page, row);
+        connectRow(control, row, bindings);
+        ++at;
+        if (row.place == RowPlace::InGrid) {
+            grid->addWidget(control);
+            continue;
+        }
+        if (row.kind == RowKind::Grid) grid = static_cast<FlowGrid*>(control);
+        // The rows beside it share its row.
+        QHBoxLayout* shared = nullptr;
+        for (; at < rows.size() && rows[at].place == RowPlace::Beside; ++at) {
+            if (!shared) {
+                shared = new QHBoxLayout;
+                shared->addWidget(control, row.stretch);
+            }
+            if (rows[at].kind == RowKind::Stretch) {
+                shared->addStretch();
+                continue;
+            }
+            QWidget* beside = makeControl(page, rows[at]);
+            connectRow(beside, rows[at], bindings);
+            shared->addWidget(beside, rows[at].stretch);
+        }
+        if (shared && row.caption.isEmpty()) form->addRow(shared);
+        else if (shared) form->addRow(row.caption, shared);
+        else if (row.caption.isEmpty()) form->addRow(control);
+        else form->addRow(row.caption, control);
+    }
+    return box;
 }
 
 bool ProjectEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -380,202 +492,162 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
     }
     layout->addWidget(toolbar);
 
-    auto section = [&](const char* label, const char* frame, const QString& caption) {
-        auto* box = new QGroupBox(caption, page);
-        box->setObjectName(frame);
-        box->setProperty("sectionLabel", label);
-        layout->addWidget(box);
-        auto* form = new QFormLayout(box);
-        return form;
-    };
-
-    QFormLayout* looks = section("lblSectionAppAppearance", "FrameApplicationAppearance", "Application appearance");
-    auto* theme = new QPushButton("Edit theme", page);
-    theme->setObjectName("PicDB_toolbarThemes");
-    theme->setToolTip("Preview and edit your application theme");
-    connect(theme, &QPushButton::clicked, this, &ProjectEditor::themesRequested);
-    looks->addRow(theme);
-    auto* perRow = combo(page, "PicDB_comboHomepageTablesPerRow", {"1", "2", "3", "4"});
-    looks->addRow("Number of tables per row in the homepage", perRow);
-    auto* wide = combo(page, "picDB_comboHomepageFirstTableDoubleWidth", {"No", "Yes"});
-    looks->addRow("Make first table in the homepage extra wide?", wide);
-    auto* height = line(page, "PicDB_txtHomepagePanelHeight");
-    looks->addRow("Height of table panel in the homepage (pixels)", height);
-    auto* nav = combo(page, "PicDB_comboDefaultNavMenu", {"Vertical", "Horizontal"});
-    looks->addRow("Default navigation menu orientation", nav);
-
-    QFormLayout* local = section("lblSectionLocalizationSettings", "FrameLocalizationSettings", "Localization settings");
+    const OwnerOf<MyDB> project = [this]() -> MyDB& { return *desktop_.open.db; };
+    auto flag = [&project](bool MyDB::*member) { return flagOf(project, member); };
+    auto datePreview = [this] { updateDatePreview(); };
     QStringList languages;
     for (const auto& [code, name] : getAppLanguages()) languages << q(name);
-    auto* language = combo(page, "PicDB_comboDefaultLanguage", languages);
-    local->addRow("Default language", language);
-    datePreview_ = line(page, "PicDB_txtDatePreview");
-    datePreview_->setReadOnly(true);
-    datePreview_->setAlignment(Qt::AlignCenter);
-    local->addRow("Date/time preview", datePreview_);
-    auto* dateOrder = combo(page, "PicDB_comboDateFormat", {"Year, month, day", "Day, month, year", "Month, day, year"});
-    local->addRow("Date order", dateOrder);
-    auto* dateSep = combo(page, "PicDB_comboDateSeparator", {"Hyphen -", "Space", "Point .", "Slash /", "Comma ,"});
-    local->addRow("Separator", dateSep);
-    auto* time24 = check(page, "PicDB_chkTimeFormat24", "Use 24hr time format");
-    local->addRow(time24);
     QStringList encodings{""};
     for (int i = 1; i < charEncodingCount; ++i) encodings << charEncodings()[i].displayName;
-    auto* encoding = combo(page, "PicDB_comboCharEncoding", encodings);
-    local->addRow("Character encoding", encoding);
-    auto* noEnc = check(page, "PicDB_chkNoMySQLEncoding", "Don't enforce MySQL encoding");
-    local->addRow(noEnc);
-    timeZone_ = new QLabel(page);
-    timeZone_->setObjectName("lblTimeZone");
-    auto* zoneButton = new QPushButton("Change", page);
-    zoneButton->setObjectName("cmdTimeZone");
-    zoneButton->setToolTip("Change time zone");
-    connect(zoneButton, &QPushButton::clicked, this, [this] {
-        commitOpenPage();
-        changeTimeZone(desktop_.open, this, [this](const std::string& zone) {
-            timeZone_->setText(q(zone));
-            emit projectModified();
-        });
-        emit timeZoneRequested();
-    });
-    auto* zoneRow = new QHBoxLayout;
-    zoneRow->addWidget(timeZone_, 1);
-    zoneRow->addWidget(zoneButton);
-    local->addRow("Time zone", zoneRow);
 
-    QFormLayout* security = section("lblSectionSecuritySettings", "FrameSecuritySettings", "Security and technical settings");
-    auto* hideLogin = check(page, "PicDB_chkHideLogin", "Hide the login/membership system");
-    struct Flag { const char* name; const char* caption; bool MyDB::*member; };
-    const Flag flags[] = {
-        {"PicDB_chkAdminServerStatus", "Allow admin access to server status page", &MyDB::adminServerStatus},
-        {"PicDB_chkAdminShowSQL", "Allow admin access to table view SQL", &MyDB::allowAdminShowSQL},
-        {"PicDB_chkAllowPWA", "Allow users to install app on mobile (PWA)", &MyDB::allowPWA},
-        {"PicDB_chkAdminInteractiveSQL", "Allow admin access to interactive SQL tool", &MyDB::adminInteractiveSQL},
-        {"PicDB_chkMultipleAdmins", "All members of 'Admins' group can access the admin area", &MyDB::multipleSuperAdmins},
-        {"PicDB_chkCopyChildrenViaCurl", "Copy children asynchronously using curl", &MyDB::copyChildrenViaCurl},
+    const PageSection sections[] = {
+        {"FrameApplicationAppearance", "Application appearance", "lblSectionAppAppearance", {
+            {.kind = RowKind::Button, .name = "PicDB_toolbarThemes", .text = "Edit theme",
+             .tip = "Preview and edit your application theme", .onUse = [this] { emit themesRequested(); }},
+            // 1 to 4 tables per row. A stored 0 lays the home page out as 1 does, and shows as "1": it
+            // is kept until another number is chosen.
+            {.kind = RowKind::List, .name = "PicDB_comboHomepageTablesPerRow",
+             .caption = "Number of tables per row in the homepage", .items = {"1", "2", "3", "4"},
+             .edits = {[project] {
+                           const int perRow = project().HomepageTablesPerRow;
+                           return QVariant(perRow >= 0 && perRow <= 4 ? std::max(perRow, 1) - 1 : -1);
+                       },
+                       [project](const QVariant& v) {
+                           const int i = v.toInt();
+                           int& perRow = project().HomepageTablesPerRow;
+                           if (i < 0) perRow = -1;
+                           else if (!(i == 0 && perRow == 0)) perRow = i + 1;
+                       }}},
+            {.kind = RowKind::List, .name = "picDB_comboHomepageFirstTableDoubleWidth",
+             .caption = "Make first table in the homepage extra wide?", .items = {"No", "Yes"},
+             .edits = {[project] { return QVariant(project().HomepageFirstTableDoubleWidth ? 1 : 0); },
+                       [project](const QVariant& v) { project().HomepageFirstTableDoubleWidth = v.toInt() == 1; }}},
+            {.kind = RowKind::Line, .name = "PicDB_txtHomepagePanelHeight",
+             .caption = "Height of table panel in the homepage (pixels)",
+             .edits = {[project] { return QVariant(QString::number(project().HomepagePanelHeight)); },
+                       [project](const QVariant& v) {
+                           if (auto h = panelHeightFromText(s(v.toString()))) project().HomepagePanelHeight = *h;
+                       }}},
+            {.kind = RowKind::List, .name = "PicDB_comboDefaultNavMenu", .caption = "Default navigation menu orientation",
+             .items = {"Vertical", "Horizontal"},
+             .edits = {[project] {
+                           const std::string m = lowerCase(project().defaultNavMenu);
+                           return QVariant(m == "horizontal" ? 1 : m == "vertical" ? 0 : -1);
+                       },
+                       [project](const QVariant& v) { project().defaultNavMenu = v.toInt() == 1 ? "horizontal" : "vertical"; }}},
+        }},
+        {"FrameLocalizationSettings", "Localization settings", "lblSectionLocalizationSettings", {
+            // The language's name, or English's where the project names no language offered.
+            {.kind = RowKind::List, .name = "PicDB_comboDefaultLanguage", .caption = "Default language", .items = languages,
+             .edits = {[project] {
+                           std::string wanted;
+                           for (const auto& [code, name] : getAppLanguages())
+                               if (code == project().defaultLanguage) wanted = name;
+                           if (wanted.empty())
+                               for (const auto& [code, name] : getAppLanguages())
+                                   if (code == "en") wanted = name;
+                           return QVariant(q(wanted));
+                       },
+                       [project, languages](const QVariant& v) {
+                           project().defaultLanguage = languageCodeByName(s(languages.value(v.toInt())));
+                       }}},
+            {.kind = RowKind::Line, .name = "PicDB_txtDatePreview", .caption = "Date/time preview"},
+            {.kind = RowKind::List, .name = "PicDB_comboDateFormat", .caption = "Date order",
+             .items = {"Year, month, day", "Day, month, year", "Month, day, year"},
+             .edits = {[project] {
+                           const int order = project().DateFormat;
+                           return QVariant(order >= 1 && order <= 3 ? order - 1 : -1);
+                       },
+                       [project](const QVariant& v) { project().DateFormat = v.toInt() + 1; }},
+             .afterCommit = datePreview},
+            {.kind = RowKind::List, .name = "PicDB_comboDateSeparator", .caption = "Separator",
+             .items = {"Hyphen -", "Space", "Point .", "Slash /", "Comma ,"},
+             .edits = {[project] {
+                           const int separator = project().DateSeparator;
+                           return QVariant(separator >= 1 && separator <= 5 ? separator - 1 : -1);
+                       },
+                       [project](const QVariant& v) { project().DateSeparator = v.toInt() + 1; }},
+             .afterCommit = datePreview},
+            {.kind = RowKind::Check, .name = "PicDB_chkTimeFormat24", .text = "Use 24hr time format",
+             .edits = {[project] { return QVariant(project().TimeFormat == 24); },
+                       [project](const QVariant& v) { project().TimeFormat = v.toBool() ? 24 : 12; }},
+             .afterCommit = datePreview},
+            {.kind = RowKind::List, .name = "PicDB_comboCharEncoding", .caption = "Character encoding", .items = encodings,
+             .edits = {[project] {
+                           return QVariant(std::max(0, encodingPosition(project().CharEncoding, project().CharEncodingMySQLMB4)));
+                       },
+                       [project](const QVariant& v) { applyEncodingPosition(project(), v.toInt()); }}},
+            {.kind = RowKind::Check, .name = "PicDB_chkNoMySQLEncoding", .text = "Don't enforce MySQL encoding",
+             .edits = flag(&MyDB::NoMySQLEncoding)},
+            {.kind = RowKind::Label, .name = "lblTimeZone", .caption = "Time zone", .stretch = 1},
+            {.kind = RowKind::Button, .name = "cmdTimeZone", .text = "Change", .tip = "Change time zone",
+             .place = RowPlace::Beside,
+             .onUse = [this] {
+                 commitOpenPage();
+                 changeTimeZone(desktop_.open, this, [this](const std::string& zone) {
+                     timeZone_->setText(q(zone));
+                     emit projectModified();
+                 });
+                 emit timeZoneRequested();
+             }},
+        }},
+        {"FrameSecuritySettings", "Security and technical settings", "lblSectionSecuritySettings", {
+            {.kind = RowKind::Check, .name = "PicDB_chkHideLogin", .text = "Hide the login/membership system",
+             .edits = flag(&MyDB::HideLogin),
+             .onUse = [this] {
+                 if (dbPage_->findChild<QCheckBox*>("PicDB_chkHideLogin")->isChecked() && !filling_)
+                     question("Important Note!",
+                              "This will hide the 'Sign in' links and any membership features from visitors. However, you "
+                              "might still need to log in to the admin area to set the desired permissions for anonymous "
+                              "users. This is necessary sometimes when visitors are unable to access some tables.",
+                              QMessageBox::Ok, QMessageBox::NoIcon);
+             }},
+            {.kind = RowKind::Check, .name = "PicDB_chkAdminServerStatus", .text = "Allow admin access to server status page",
+             .edits = flag(&MyDB::adminServerStatus)},
+            {.kind = RowKind::Check, .name = "PicDB_chkAdminShowSQL", .text = "Allow admin access to table view SQL",
+             .edits = flag(&MyDB::allowAdminShowSQL)},
+            {.kind = RowKind::Check, .name = "PicDB_chkAllowPWA", .text = "Allow users to install app on mobile (PWA)",
+             .edits = flag(&MyDB::allowPWA)},
+            {.kind = RowKind::Check, .name = "PicDB_chkAdminInteractiveSQL", .text = "Allow admin access to interactive SQL tool",
+             .edits = flag(&MyDB::adminInteractiveSQL)},
+            {.kind = RowKind::Check, .name = "PicDB_chkMultipleAdmins",
+             .text = "All members of 'Admins' group can access the admin area", .edits = flag(&MyDB::multipleSuperAdmins)},
+            {.kind = RowKind::Check, .name = "PicDB_chkCopyChildrenViaCurl", .text = "Copy children asynchronously using curl",
+             .edits = flag(&MyDB::copyChildrenViaCurl)},
+            // A URL given on the command line for an upload survives every commit.
+            {.kind = RowKind::Line, .name = "PicDB_txtAppUrl", .caption = "Application URL",
+             .edits = {[project] { return QVariant(q(project().appUrl)); },
+                       [this, project](const QVariant& v) {
+                           project().appUrl = s(v.toString());
+                           const CommandLineArgs& args = desktop_.generation.commandLineArgs;
+                           if (desktop_.generation.uploadAfterGenerate && args.has("upload") && !args.value("upload").empty())
+                               project().appUrl = args.value("upload");
+                       }}},
+            {.kind = RowKind::Button, .name = "PicDB_cmdOpenInBrowser", .text = "Open in browser",
+             .onUse = [this] { miOpenInBrowser(); }},
+            {.kind = RowKind::Button, .name = "PicDB_cmdUploadScript", .text = "Change the upload key",
+             .place = RowPlace::Beside, .onUse = [this] { emit uploadKeyRequested(); }},
+            {.kind = RowKind::Stretch, .place = RowPlace::Beside},
+        }},
+        {"FrameTechnicalDocumentation", "Application technical documentation", "lblSectionTechnicalDocumentationApp", {
+            {.kind = RowKind::Check, .name = "chkShowTechnicalDocumentationAdminArea",
+             .text = "Show technical documentation page in the admin area",
+             .edits = flag(&MyDB::showTechnicalDocumentationAdminArea)},
+            {.kind = RowKind::Button, .name = "cmdEditTechnicalDocumentationApp", .text = "Edit", .onUse = [this] {
+                 if (desktop_.open.db)
+                     editDocumentationOf(desktop_.open.db->technicalDocumentationApp, "the application", appDoc_);
+             }},
+            {.kind = RowKind::Browser, .name = "webTechnicalDocumentationApp"},
+        }},
     };
-    security->addRow(hideLogin);
-    // The flags are made where they show, so that Tab reaches them on its way down the page.
-    std::vector<QCheckBox*> flagBoxes;
-    for (const Flag& f : flags) {
-        flagBoxes.push_back(check(page, f.name, f.caption));
-        security->addRow(flagBoxes.back());
-    }
-    auto* appUrl = line(page, "PicDB_txtAppUrl");
-    auto* open = new QPushButton("Open in browser", page);
-    open->setObjectName("PicDB_cmdOpenInBrowser");
-    connect(open, &QPushButton::clicked, this, &ProjectEditor::miOpenInBrowser);
-    auto* key = new QPushButton("Change the upload key", page);
-    key->setObjectName("PicDB_cmdUploadScript");
-    connect(key, &QPushButton::clicked, this, &ProjectEditor::uploadKeyRequested);
-
-    QFormLayout* docs = section("lblSectionTechnicalDocumentationApp", "FrameTechnicalDocumentation",
-                                "Application technical documentation");
-    auto* showDocs = check(page, "chkShowTechnicalDocumentationAdminArea", "Show technical documentation page in the admin area");
-    auto* editDocs = new QPushButton("Edit", page);
-    editDocs->setObjectName("cmdEditTechnicalDocumentationApp");
-    appDoc_ = new QTextBrowser(page);
-    appDoc_->setObjectName("webTechnicalDocumentationApp");
-    appDoc_->setOpenLinks(false);
-    appDoc_->setMaximumHeight(120);
-    docs->addRow(showDocs);
-    docs->addRow(editDocs);
-    docs->addRow(appDoc_);
-    connect(editDocs, &QPushButton::clicked, this, [this] {
-        if (desktop_.open.db) editDocumentationOf(desktop_.open.db->technicalDocumentationApp, "the application", appDoc_);
-    });
+    for (const PageSection& section : sections) buildSection(page, section, dbBindings_);
     layout->addStretch();
 
-    // Bindings: what each control shows and writes.
-    auto& b = dbBindings_;
-    auto boolBinding = [&b, this](QCheckBox* c, bool MyDB::*m) {
-        b.push_back({c, [c, m, this] { c->setChecked((*desktop_.open.db).*m); }, [c] { return QVariant(c->isChecked()); },
-                     [c, m, this] { (*desktop_.open.db).*m = c->isChecked(); }, {}});
-    };
-    boolBinding(hideLogin, &MyDB::HideLogin);
-    for (std::size_t i = 0; i < flagBoxes.size(); ++i) {
-        boolBinding(flagBoxes[i], flags[i].member);
-        commitOn(flagBoxes[i]);
-    }
-    security->addRow("Application URL", appUrl);
-    auto* urlButtons = new QHBoxLayout;
-    urlButtons->addWidget(open);
-    urlButtons->addWidget(key);
-    urlButtons->addStretch();
-    security->addRow(urlButtons);
-    boolBinding(noEnc, &MyDB::NoMySQLEncoding);
-    boolBinding(showDocs, &MyDB::showTechnicalDocumentationAdminArea);
-    auto indexBinding = [&b](QComboBox* c, std::function<int()> shown, std::function<void(int)> write) {
-        b.push_back({c, [c, shown] { c->setCurrentIndex(shown()); }, [c] { return QVariant(c->currentIndex()); },
-                     [c, write] { write(c->currentIndex()); }, {}});
-    };
-    // 1 to 4 tables per row. A stored 0 lays the home page out as 1 does, and shows as "1": it is
-    // kept until another number is chosen.
-    indexBinding(perRow, [this] {
-        const int perRow = desktop_.open.db->HomepageTablesPerRow;
-        return perRow >= 0 && perRow <= 4 ? std::max(perRow, 1) - 1 : -1;
-    }, [this](int i) {
-        int& perRow = desktop_.open.db->HomepageTablesPerRow;
-        if (i < 0) perRow = -1;
-        else if (!(i == 0 && perRow == 0)) perRow = i + 1;
-    });
-    indexBinding(wide, [this] { return desktop_.open.db->HomepageFirstTableDoubleWidth ? 1 : 0; },
-                 [this](int i) { desktop_.open.db->HomepageFirstTableDoubleWidth = i == 1; });
-    indexBinding(nav, [this] {
-        const std::string m = lowerCase(desktop_.open.db->defaultNavMenu);
-        return m == "horizontal" ? 1 : m == "vertical" ? 0 : -1;
-    }, [this](int i) { desktop_.open.db->defaultNavMenu = i == 1 ? "horizontal" : "vertical"; });
-    indexBinding(dateOrder, [this] { return desktop_.open.db->DateFormat >= 1 && desktop_.open.db->DateFormat <= 3 ? desktop_.open.db->DateFormat - 1 : -1; },
-                 [this](int i) { desktop_.open.db->DateFormat = i + 1; });
-    indexBinding(dateSep, [this] { return desktop_.open.db->DateSeparator >= 1 && desktop_.open.db->DateSeparator <= 5 ? desktop_.open.db->DateSeparator - 1 : -1; },
-                 [this](int i) { desktop_.open.db->DateSeparator = i + 1; });
-    indexBinding(encoding, [this] { return std::max(0, encodingPosition(desktop_.open.db->CharEncoding, desktop_.open.db->CharEncodingMySQLMB4)); },
-                 [this](int i) { applyEncodingPosition(*desktop_.open.db, i); });
-    b.push_back({time24, [time24, this] { time24->setChecked(desktop_.open.db->TimeFormat == 24); },
-                 [time24] { return QVariant(time24->isChecked()); },
-                 [time24, this] { desktop_.open.db->TimeFormat = time24->isChecked() ? 24 : 12; }, {}});
-    b.push_back({language,
-                 [language, this] {
-                     std::string wanted;
-                     for (const auto& [code, name] : getAppLanguages())
-                         if (code == desktop_.open.db->defaultLanguage) wanted = name;
-                     if (wanted.empty())
-                         for (const auto& [code, name] : getAppLanguages())
-                             if (code == "en") wanted = name;
-                     const int i = language->findText(q(wanted), Qt::MatchFixedString);
-                     if (i >= 0) language->setCurrentIndex(i);
-                 },
-                 [language] { return QVariant(language->currentText()); },
-                 [language, this] { desktop_.open.db->defaultLanguage = languageCodeByName(s(language->currentText())); }, {}});
-    b.push_back({height, [height, this] { height->setText(QString::number(desktop_.open.db->HomepagePanelHeight)); },
-                 [height] { return QVariant(height->text()); },
-                 [height, this] {
-                     if (auto h = panelHeightFromText(s(height->text()))) desktop_.open.db->HomepagePanelHeight = *h;
-                 }, {}});
-    b.push_back({appUrl, [appUrl, this] { appUrl->setText(q(desktop_.open.db->appUrl)); }, [appUrl] { return QVariant(appUrl->text()); },
-                 [appUrl, this] {
-                     desktop_.open.db->appUrl = s(appUrl->text());
-                     // A URL given on the command line for an upload survives every commit.
-                     if (desktop_.generation.uploadAfterGenerate && desktop_.generation.commandLineArgs.has("upload") && !desktop_.generation.commandLineArgs.value("upload").empty())
-                         desktop_.open.db->appUrl = desktop_.generation.commandLineArgs.value("upload");
-                 }, {}});
-    for (QWidget* c : std::initializer_list<QWidget*>{perRow, wide, nav, language, noEnc, showDocs, height, appUrl, encoding})
-        commitOn(c);
-    for (QWidget* c : std::initializer_list<QWidget*>{dateOrder, dateSep}) {
-        commitOn(c);
-        connect(qobject_cast<QComboBox*>(c), &QComboBox::activated, this, [this] { updateDatePreview(); });
-    }
-    commitOn(time24);
-    connect(time24, &QCheckBox::clicked, this, [this] { updateDatePreview(); });
-    connect(hideLogin, &QCheckBox::clicked, this, [this](bool checked) {
-        if (checked && !filling_)
-            question("Important Note!",
-                     "This will hide the 'Sign in' links and any membership features from visitors. However, you might "
-                     "still need to log in to the admin area to set the desired permissions for anonymous users. This is "
-                     "necessary sometimes when visitors are unable to access some tables.",
-                     QMessageBox::Ok, QMessageBox::NoIcon);
-        commitOpenPage();
-    });
+    datePreview_ = page->findChild<QLineEdit*>("PicDB_txtDatePreview");
+    datePreview_->setReadOnly(true);
+    datePreview_->setAlignment(Qt::AlignCenter);
+    timeZone_ = page->findChild<QLabel*>("lblTimeZone");
+    appDoc_ = page->findChild<QTextBrowser*>("webTechnicalDocumentationApp");
 }
 
 void ProjectEditor::buildTablePage(QWidget* page) {
@@ -603,120 +675,134 @@ void ProjectEditor::buildTablePage(QWidget* page) {
     heading->addWidget(tableTips_);
     layout->addLayout(heading);
 
-    auto* tv = new QGroupBox("Table view settings", page);
-    tv->setObjectName("lblSectionTVSettings");
-    auto* tvForm = new QFormLayout(tv);
-    layout->addWidget(tv);
-    auto* caption = line(page, "PicTable_txtCaption");
-    tvForm->addRow("Table view title", caption);
-    auto* description = new QPlainTextEdit(page);
-    description->setObjectName("PicTable_txtDescription");
-    description->setTabChangesFocus(true);
-    description->setMaximumHeight(80);
-    tvForm->addRow("Description", description);
-    auto* perPage = line(page, "PicTable_txtRecordsPerPage");
-    auto* quick = check(page, "PicTable_chkQuickSearch", "Show quick search box");
-    auto* perPageRow = new QHBoxLayout;
-    perPageRow->addWidget(perPage);
-    perPageRow->addWidget(quick);
-    tvForm->addRow("Records per page", perPageRow);
-    sortField_ = combo(page, "PicTable_comboDefaultSortField", {});
-    sortDesc_ = check(page, "PicTable_chkSortDesc", "Descendingly");
-    auto* sortRow = new QHBoxLayout;
-    sortRow->addWidget(sortField_, 1);
-    sortRow->addWidget(sortDesc_);
-    tvForm->addRow("Default sort by", sortRow);
-
-    struct Flag { const char* name; const char* caption; bool MyTable::*member; bool detail; };
-    const Flag flags[] = {
-        {"PicTable_chkAllowSorting", "Allow sorting", &MyTable::AllowSorting, false},
-        {"PicTable_chkAllowFilters", "Allow filters", &MyTable::AllowFilters, false},
-        {"PicTable_chkAllowCSV", "Allow saving data to CSV files", &MyTable::AllowCSV, false},
-        {"PicTable_chkAllowPrint", "Allow print-view", &MyTable::AllowPrint, false},
-        {"PicTable_chkAllowSavingFilters", "Allow users to save filters", &MyTable::AllowSavingFilters, false},
-        {"PicTable_chkHideLinkHomepage", "Hide link in homepage", &MyTable::HideLinkHomepage, false},
-        {"PicTable_chkAllowMassDelete", "Allow mass delete", &MyTable::AllowMassDelete, false},
-        {"PicTable_chkFilterFirst", "Filter before showing table view", &MyTable::FilterFirst, false},
-        {"PicTable_chkHideLinkNavMenu", "Hide link in navigation menu", &MyTable::HideLinkNavMenu, false},
-        {"PicTable_chkHomepageShowCount", "Show record count in homepage", &MyTable::homepageShowCount, false},
-        {"PicTable_chkAllowSelection", "Enable detail view", &MyTable::AllowSelection, true},
-        {"PicTable_chkAllowDeleteOfParents", "Delete records even if they have children records", &MyTable::AllowDeleteOfParents, true},
-        {"PicTable_chkAllowDVPrint", "Allow print-view", &MyTable::AllowDVPrint, true},
-        {"PicTable_chkHideSaveNewWhenEditing", "Hide \"Save As Copy\" when editing records", &MyTable::HideSaveNewWhenEditing, true},
-        {"PicTable_chkEnableDVABFloating", "Keep action buttons visible while scrolling down", &MyTable::enableDVABFloating, true},
-        {"PicTable_chkAllowHomepageAddNew", "Allow adding new records from homepage", &MyTable::allowHomepageAddNew, true},
+    // The rows edit the table whose page is on show.
+    const OwnerOf<MyTable> table = [this]() -> MyTable& { return *shownTable_; };
+    auto flag = [&table](bool MyTable::*member) { return flagOf(table, member); };
+    auto text = [&table](std::string MyTable::*member) { return textOf(table, member); };
+    // A dialog of the table on show, after the page's commit; the page learns what it changed.
+    auto tableDialog = [this](auto open, void (ProjectEditor::*requested)()) {
+        return [this, open, requested] {
+            commitOpenPage();
+            if (!shownTable_) return;
+            const bool saved = desktop_.open.projectSaved;
+            open();
+            if (!desktop_.open.projectSaved && saved) emit projectModified();
+            emit (this->*requested)();
+        };
     };
-    auto* tvFlags = new FlowGrid(3, page);
-    tvFlags->setObjectName("tableViewFlags");
-    tvForm->addRow(tvFlags);
-    // The flags are made where they show, so that Tab reaches them on its way down the page.
-    std::vector<QCheckBox*> flagBoxes;
-    auto addFlags = [&](bool detail, FlowGrid* grid) {
-        for (const Flag& f : flags)
-            if (f.detail == detail) {
-                flagBoxes.push_back(check(page, f.name, f.caption));
-                grid->addWidget(flagBoxes.back());
-            }
-    };
-    addFlags(false, tvFlags);
-    tableGroup_ = new QPushButton(page);
-    tableGroup_->setObjectName("cmdTableGroup");
-    tableGroup_->setToolTip("Click to edit table group");
-    connect(tableGroup_, &QPushButton::clicked, this, [this] {
-        commitOpenPage();
-        if (!shownTable_) return;
-        const bool saved = desktop_.open.projectSaved;
-        TableGroupsDialog dialog(desktop_.open, shownTable_, [this](const std::string& name) { tableGroup_->setText(q(name)); }, this);
-        dialog.exec();
-        if (!desktop_.open.projectSaved && saved) emit projectModified();
-        emit tableGroupsRequested();
-    });
-    tvForm->addRow("Table group", tableGroup_);
-    auto* layoutButton = new QPushButton(page);
-    layoutButton->setObjectName("cmdTVLayout");
-    layoutButton->setToolTip("Click to manage the way records are displayed in the table view");
-    connect(layoutButton, &QPushButton::clicked, this, [this, layoutButton] {
-        commitOpenPage();
-        if (!shownTable_) return;
-        const bool saved = desktop_.open.projectSaved;
-        TableViewLayoutDialog dialog(desktop_.open, *shownTable_, [layoutButton](const std::string& d) {
-            layoutButton->setText(q(d).replace("&", "&&"));
-        }, this);
-        dialog.exec();
-        if (!desktop_.open.projectSaved && saved) emit projectModified();
-        emit tableLayoutRequested();
-    });
-    tvForm->addRow("Template", layoutButton);
 
-    auto* dv = new QGroupBox("Detail view settings", page);
-    dv->setObjectName("lblSectionDVSettings");
-    auto* dvForm = new QFormLayout(dv);
-    layout->addWidget(dv);
-    auto* dvLabel = line(page, "PicTable_txtDetailViewLabel");
-    dvForm->addRow("Detail view title", dvLabel);
-    focusField_ = combo(page, "PicTable_comboDefaultFocusField", {});
-    dvForm->addRow("Default focus field", focusField_);
-    redirect_ = line(page, "PicTable_txtRedirectAfterInsert");
-    dvForm->addRow("Redirect after insert", redirect_);
-    recordOwner_ = combo(page, "PicTable_comboRecordOwner", {});
-    dvForm->addRow("Record owner", recordOwner_);
-    parentChildren_ = new QPushButton("Parent/Children settings", page);
-    parentChildren_->setObjectName("PicTable_cmdParentChildrenSettings");
-    connect(parentChildren_, &QPushButton::clicked, this, [this] {
-        commitOpenPage();
-        if (!shownTable_) return;
-        const bool saved = desktop_.open.projectSaved;
-        ParentChildrenDialog dialog(desktop_.settings, desktop_.open, *shownTable_, this);
-        dialog.exec();
-        if (!desktop_.open.projectSaved && saved) emit projectModified();
-        emit parentChildrenRequested();
-    });
-    dvForm->addRow(parentChildren_);
-    auto* dvFlags = new FlowGrid(2, page);
-    dvFlags->setObjectName("detailViewFlags");
-    dvForm->addRow(dvFlags);
-    addFlags(true, dvFlags);
-    separateDV_ = check(page, "PicTable_chkSeparateDV", "Display detail view in a separate page");
+    const PageSection sections[] = {
+        {"lblSectionTVSettings", "Table view settings", nullptr, {
+            {.kind = RowKind::Line, .name = "PicTable_txtCaption", .caption = "Table view title", .edits = text(&MyTable::Caption)},
+            {.kind = RowKind::Text, .name = "PicTable_txtDescription", .caption = "Description",
+             .edits = text(&MyTable::Description)},
+            {.kind = RowKind::Line, .name = "PicTable_txtRecordsPerPage", .caption = "Records per page",
+             .edits = {[table] { return QVariant(QString::number(table().RecordsPerPage)); },
+                       [table](const QVariant& v) {
+                           if (auto n = recordsPerPageFromText(s(v.toString()))) table().RecordsPerPage = *n;
+                       }}},
+            {.kind = RowKind::Check, .name = "PicTable_chkQuickSearch", .text = "Show quick search box",
+             .place = RowPlace::Beside,
+             .edits = {[table] { return QVariant(table().QuickSearch > 0); },
+                       [table](const QVariant& v) { table().QuickSearch = v.toBool() ? 1 : 0; }}},
+            // The lists of the table's fields are filled with the page.
+            {.kind = RowKind::List, .name = "PicTable_comboDefaultSortField", .caption = "Default sort by", .stretch = 1,
+             .edits = {nullptr, [table](const QVariant& v) { table().defaultSortField = std::max(0, v.toInt()); }},
+             .afterCommit = [this] { sortDesc_->setEnabled(sortField_->currentIndex() > 0); }},
+            {.kind = RowKind::Check, .name = "PicTable_chkSortDesc", .text = "Descendingly", .place = RowPlace::Beside,
+             .edits = {[table] { return QVariant(lowerCase(table().defaultSortDirection) == "desc"); },
+                       [table](const QVariant& v) { table().defaultSortDirection = v.toBool() ? "desc" : "asc"; }}},
+            {.kind = RowKind::Grid, .name = "tableViewFlags", .columns = 3},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowSorting", .text = "Allow sorting", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::AllowSorting)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowFilters", .text = "Allow filters", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::AllowFilters)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowCSV", .text = "Allow saving data to CSV files",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::AllowCSV)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowPrint", .text = "Allow print-view", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::AllowPrint)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowSavingFilters", .text = "Allow users to save filters",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::AllowSavingFilters)},
+            {.kind = RowKind::Check, .name = "PicTable_chkHideLinkHomepage", .text = "Hide link in homepage",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::HideLinkHomepage)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowMassDelete", .text = "Allow mass delete",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::AllowMassDelete)},
+            {.kind = RowKind::Check, .name = "PicTable_chkFilterFirst", .text = "Filter before showing table view",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::FilterFirst)},
+            {.kind = RowKind::Check, .name = "PicTable_chkHideLinkNavMenu", .text = "Hide link in navigation menu",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::HideLinkNavMenu)},
+            {.kind = RowKind::Check, .name = "PicTable_chkHomepageShowCount", .text = "Show record count in homepage",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::homepageShowCount)},
+            {.kind = RowKind::Button, .name = "cmdTableGroup", .caption = "Table group", .tip = "Click to edit table group",
+             .onUse = tableDialog([this] {
+                 TableGroupsDialog dialog(desktop_.open, shownTable_,
+                                          [this](const std::string& name) { tableGroup_->setText(q(name)); }, this);
+                 dialog.exec();
+             }, &ProjectEditor::tableGroupsRequested)},
+            {.kind = RowKind::Button, .name = "cmdTVLayout", .caption = "Template",
+             .tip = "Click to manage the way records are displayed in the table view",
+             .onUse = tableDialog([this] {
+                 auto* layoutButton = tablePage_->findChild<QPushButton*>("cmdTVLayout");
+                 TableViewLayoutDialog dialog(desktop_.open, *shownTable_, [layoutButton](const std::string& d) {
+                     layoutButton->setText(q(d).replace("&", "&&"));
+                 }, this);
+                 dialog.exec();
+             }, &ProjectEditor::tableLayoutRequested)},
+        }},
+        {"lblSectionDVSettings", "Detail view settings", nullptr, {
+            {.kind = RowKind::Line, .name = "PicTable_txtDetailViewLabel", .caption = "Detail view title",
+             .edits = text(&MyTable::DetailViewLabel)},
+            // "-1": the first editable field; "0": none; else a field's name.
+            {.kind = RowKind::List, .name = "PicTable_comboDefaultFocusField", .caption = "Default focus field",
+             .edits = {nullptr, [this, table](const QVariant& v) {
+                           const int i = v.toInt();
+                           if (i == 0) table().autofocusField = "-1";
+                           else if (i == 1) table().autofocusField = "0";
+                           else if (i > 1) table().autofocusField = s(focusField_->currentText());
+                       }}},
+            {.kind = RowKind::Line, .name = "PicTable_txtRedirectAfterInsert", .caption = "Redirect after insert",
+             .edits = {[table] { return QVariant(q(table().RedirectAfterInsert)); },
+                       [table](const QVariant& v) {
+                           table().RedirectAfterInsert = redirectForTable(table().name, s(v.toString()));
+                       }}},
+            {.kind = RowKind::List, .name = "PicTable_comboRecordOwner", .caption = "Record owner",
+             .edits = {nullptr, [this, table](const QVariant& v) {
+                           table().recordOwner = v.toInt() >= 1 ? s(recordOwner_->currentText()) : std::string();
+                       }}},
+            {.kind = RowKind::Button, .name = "PicTable_cmdParentChildrenSettings", .text = "Parent/Children settings",
+             .onUse = tableDialog([this] {
+                 ParentChildrenDialog dialog(desktop_.settings, desktop_.open, *shownTable_, this);
+                 dialog.exec();
+             }, &ProjectEditor::parentChildrenRequested)},
+            {.kind = RowKind::Grid, .name = "detailViewFlags", .columns = 2},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowSelection", .text = "Enable detail view",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::AllowSelection)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowDeleteOfParents",
+             .text = "Delete records even if they have children records", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::AllowDeleteOfParents)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowDVPrint", .text = "Allow print-view", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::AllowDVPrint)},
+            {.kind = RowKind::Check, .name = "PicTable_chkHideSaveNewWhenEditing",
+             .text = "Hide \"Save As Copy\" when editing records", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::HideSaveNewWhenEditing)},
+            {.kind = RowKind::Check, .name = "PicTable_chkEnableDVABFloating",
+             .text = "Keep action buttons visible while scrolling down", .place = RowPlace::InGrid,
+             .edits = flag(&MyTable::enableDVABFloating)},
+            {.kind = RowKind::Check, .name = "PicTable_chkAllowHomepageAddNew", .text = "Allow adding new records from homepage",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::allowHomepageAddNew)},
+            // A separate page takes the redirect that goes with it.
+            {.kind = RowKind::Check, .name = "PicTable_chkSeparateDV", .text = "Display detail view in a separate page",
+             .place = RowPlace::InGrid, .edits = flag(&MyTable::separateDV),
+             .afterCommit = [this] {
+                 if (filling_ || !shownTable_) return;
+                 if (auto r = redirectForSeparateDV(shownTable_->name, s(redirect_->text()), separateDV_->isChecked())) {
+                     redirect_->setText(q(*r));
+                     commitOpenPage();
+                 }
+             }},
+        }},
+    };
+    for (const PageSection& section : sections) buildSection(page, section, tableBindings_);
 
     auto* docs = new QGroupBox("Table technical documentation", page);
     docs->setObjectName("lblSectionTechnicalDocumentationTable");
@@ -735,74 +821,14 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         if (shownTable_) editDocumentationOf(shownTable_->technicalDocumentation, "table " + shownTable_->name, tableDoc_);
     });
 
-    // Bindings into the table whose page is on show.
-    auto& b = tableBindings_;
-    for (std::size_t i = 0; i < flagBoxes.size(); ++i) {
-        QCheckBox* c = flagBoxes[i];
-        bool MyTable::*m = flags[i].member;
-        b.push_back({c, [this, c, m] { c->setChecked(shownTable_->*m); }, [c] { return QVariant(c->isChecked()); },
-                     [this, c, m] { shownTable_->*m = c->isChecked(); }, {}});
-        commitOn(c);
-    }
-    dvFlags->addWidget(separateDV_);
-    b.push_back({separateDV_, [this] { separateDV_->setChecked(shownTable_->separateDV); },
-                 [this] { return QVariant(separateDV_->isChecked()); },
-                 [this] { shownTable_->separateDV = separateDV_->isChecked(); }, {}});
-    auto textBinding = [this, &b](QLineEdit* l, std::string MyTable::*m) {
-        b.push_back({l, [this, l, m] { l->setText(q(shownTable_->*m)); }, [l] { return QVariant(l->text()); },
-                     [this, l, m] { shownTable_->*m = s(l->text()); }, {}});
-        commitOn(l);
-    };
-    textBinding(caption, &MyTable::Caption);
-    textBinding(dvLabel, &MyTable::DetailViewLabel);
-    b.push_back({description, [this, description] { description->setPlainText(q(shownTable_->Description)); },
-                 [description] { return QVariant(description->toPlainText()); },
-                 [this, description] { shownTable_->Description = s(description->toPlainText()); }, {}});
-    commitOn(description);
-    b.push_back({perPage, [this, perPage] { perPage->setText(QString::number(shownTable_->RecordsPerPage)); },
-                 [perPage] { return QVariant(perPage->text()); },
-                 [this, perPage] {
-                     if (auto n = recordsPerPageFromText(s(perPage->text()))) shownTable_->RecordsPerPage = *n;
-                 }, {}});
-    commitOn(perPage);
-    b.push_back({quick, [this, quick] { quick->setChecked(shownTable_->QuickSearch > 0); },
-                 [quick] { return QVariant(quick->isChecked()); },
-                 [this, quick] { shownTable_->QuickSearch = quick->isChecked() ? 1 : 0; }, {}});
-    commitOn(quick);
-    b.push_back({sortField_, [] {}, [this] { return QVariant(sortField_->currentIndex()); },
-                 [this] { shownTable_->defaultSortField = std::max(0, sortField_->currentIndex()); }, {}});
-    commitOn(sortField_);
-    connect(sortField_, &QComboBox::activated, this, [this](int i) { sortDesc_->setEnabled(i > 0); });
-    b.push_back({sortDesc_, [this] { sortDesc_->setChecked(lowerCase(shownTable_->defaultSortDirection) == "desc"); },
-                 [this] { return QVariant(sortDesc_->isChecked()); },
-                 [this] { shownTable_->defaultSortDirection = sortDesc_->isChecked() ? "desc" : "asc"; }, {}});
-    commitOn(sortDesc_);
-    b.push_back({redirect_, [this] { redirect_->setText(q(shownTable_->RedirectAfterInsert)); },
-                 [this] { return QVariant(redirect_->text()); },
-                 [this] { shownTable_->RedirectAfterInsert = redirectForTable(shownTable_->name, s(redirect_->text())); },
-                 {}});
-    commitOn(redirect_);
-    b.push_back({focusField_, [] {}, [this] { return QVariant(focusField_->currentIndex()); },
-                 [this] {
-                     const int i = focusField_->currentIndex();
-                     if (i == 0) shownTable_->autofocusField = "-1";
-                     else if (i == 1) shownTable_->autofocusField = "0";
-                     else if (i > 1) shownTable_->autofocusField = s(focusField_->currentText());
-                 }, {}});
-    commitOn(focusField_);
-    b.push_back({recordOwner_, [] {}, [this] { return QVariant(recordOwner_->currentIndex()); },
-                 [this] {
-                     const int i = recordOwner_->currentIndex();
-                     shownTable_->recordOwner = i >= 1 ? s(recordOwner_->currentText()) : std::string();
-                 }, {}});
-    commitOn(recordOwner_);
-    connect(separateDV_, &QCheckBox::clicked, this, [this](bool separate) {
-        if (!commitOpenPage() || filling_ || !shownTable_) return;
-        if (auto r = redirectForSeparateDV(shownTable_->name, s(redirect_->text()), separate)) {
-            redirect_->setText(q(*r));
-            commitOpenPage();
-        }
-    });
+    sortField_ = page->findChild<QComboBox*>("PicTable_comboDefaultSortField");
+    sortDesc_ = page->findChild<QCheckBox*>("PicTable_chkSortDesc");
+    tableGroup_ = page->findChild<QPushButton*>("cmdTableGroup");
+    focusField_ = page->findChild<QComboBox*>("PicTable_comboDefaultFocusField");
+    redirect_ = page->findChild<QLineEdit*>("PicTable_txtRedirectAfterInsert");
+    recordOwner_ = page->findChild<QComboBox*>("PicTable_comboRecordOwner");
+    parentChildren_ = page->findChild<QPushButton*>("PicTable_cmdParentChildrenSettings");
+    separateDV_ = page->findChild<QCheckBox*>("PicTable_chkSeparateDV");
 }
 
 // ---- tree ----
