@@ -233,10 +233,31 @@ void FieldPage::build() {
     PicField_Name->setFont(bold);
     outer->addWidget(PicField_Name);
 
-    auto* top = new QGridLayout;
-    outer->addLayout(top);
+    // The boxes of the field's properties on the left, its check boxes beside them.
+    topGrid_ = new QGridLayout;
+    outer->addLayout(topGrid_);
     auto* form = new QFormLayout;
-    top->addLayout(form, 0, 0);
+    topGrid_->addLayout(form, 0, 0);
+    leftForm_ = form;
+    buildPropertiesForm(form);
+    auto* checks = new QGridLayout;
+    topGrid_->addLayout(checks, 0, 1);
+    checksGrid_ = checks;
+    buildCheckBoxes(checks);
+
+    SSTab1 = named(new QTabWidget(this), "SSTab1", "tabMedia");
+    outer->addWidget(SSTab1, 1);
+    SSTab1->addTab(buildMediaTab(), "&Media");
+    SSTab1->addTab(buildLookupTab(), "&Lookup field");
+    SSTab1->addTab(buildOptionsListTab(), "&Options list");
+    SSTab1->addTab(buildDataFormatTab(), "&Data format");
+    SSTab1->addTab(buildCalculatedTab(), "&Calculated field");
+
+    connectCommits();
+    connectActions();
+}
+
+void FieldPage::buildPropertiesForm(QFormLayout* form) {
     PicField_txtCaption = named(new QLineEdit(this), "PicField_txtCaption", "20");
     form->addRow("Caption", PicField_txtCaption);
     PicField_txtDescription = named(new QPlainTextEdit(this), "PicField_txtDescription", "fieldDescription");
@@ -295,12 +316,9 @@ void FieldPage::build() {
     PicField_comAlignment = named(new QComboBox(this), "PicField_comAlignment", "alignmentTV");
     PicField_comAlignment->addItems({"Left", "Right", "Center"});
     form->addRow("Alignment", PicField_comAlignment);
+}
 
-    auto* checks = new QGridLayout;
-    top->addLayout(checks, 0, 1);
-    topGrid_ = top;
-    leftForm_ = form;
-    checksGrid_ = checks;
+void FieldPage::buildCheckBoxes(QGridLayout* checks) {
     struct Check { QCheckBox** box; const char* name; const char* caption; const char* topic; };
     const Check list[] = {
         {&PicField_chkReadOnly, "PicField_chkReadOnly", "Read Only", "readonly"},
@@ -330,11 +348,9 @@ void FieldPage::build() {
     PicField_txtColumnWidth->setEnabled(false);
     checks->addWidget(PicField_chkForcedWidth, i / 2 + 1, 0);
     checks->addWidget(PicField_txtColumnWidth, i / 2 + 1, 1);
+}
 
-    SSTab1 = named(new QTabWidget(this), "SSTab1", "tabMedia");
-    outer->addWidget(SSTab1, 1);
-
-    // Media
+QWidget* FieldPage::buildMediaTab() {
     auto* media = new QWidget;
     auto* mediaLayout = new QVBoxLayout(media);
     mediaGroup = named(new QGroupBox(media), "mediaGroup");
@@ -372,9 +388,10 @@ void FieldPage::build() {
     // The summary's lines wrap at the box's width: nothing to scroll sideways to.
     lblMediaInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mediaLayout->addWidget(lblMediaInfo);
-    SSTab1->addTab(media, "&Media");
+    return media;
+}
 
-    // Lookup field
+QWidget* FieldPage::buildLookupTab() {
     auto* lookup = new QWidget;
     auto* lookupForm = new QFormLayout(lookup);
     // A list goes under its caption where the two do not fit beside each other.
@@ -427,9 +444,10 @@ void FieldPage::build() {
                                       lookup), "Label1_15");
     moreInfo->setOpenExternalLinks(true);
     lookupForm->addRow(moreInfo);
-    SSTab1->addTab(lookup, "&Lookup field");
+    return lookup;
+}
 
-    // Options list
+QWidget* FieldPage::buildOptionsListTab() {
     auto* options = new QWidget;
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(new QLabel("List values (separated by double semi-colons ;;) ", options));
@@ -465,9 +483,10 @@ void FieldPage::build() {
     listExplanation = named(new QLabel(options), "Label1_3");
     listExplanation->setWordWrap(true);
     optionsLayout->addWidget(listExplanation);
-    SSTab1->addTab(options, "&Options list");
+    return options;
+}
 
-    // Data format
+QWidget* FieldPage::buildDataFormatTab() {
     auto* format = new QWidget;
     auto* formatForm = new QFormLayout(format);
     comboDataFormat = named(new QComboBox(format), "comboDataFormat", "comboDataFormat");
@@ -476,9 +495,10 @@ void FieldPage::build() {
                                   "Examples of special formats include currency formats, Date/time formats, ... etc.", format);
     formatNote->setWordWrap(true);
     formatForm->addRow(formatNote);
-    SSTab1->addTab(format, "&Data format");
+    return format;
+}
 
-    // Calculated field
+QWidget* FieldPage::buildCalculatedTab() {
     auto* calc = new QWidget;
     auto* calcLayout = new QGridLayout(calc);
     // The box's caption beside it wraps on a narrow page; a click on it ticks the box.
@@ -515,9 +535,11 @@ void FieldPage::build() {
                                               "calculatedField");
     cmdCalculatedFieldShowQueryHelper->setEnabled(false);
     calcLayout->addWidget(cmdCalculatedFieldShowQueryHelper, 2, 0);
-    SSTab1->addTab(calc, "&Calculated field");
+    return calc;
+}
 
-    // ---- handlers: each user action runs its rule, then commits ----
+// Each user action runs its rule, then commits; a box left commits too.
+void FieldPage::connectCommits() {
     auto commitOn = [this](auto* sender, auto signal) { connect(sender, signal, this, [this] { commit(); }); };
     for (QCheckBox* box : {PicField_chkPrimaryKey, PicField_chkAutoIncrement, PicField_chkUnsigned, PicField_chkZeroFill,
                            PicField_chkUnique, PicField_chkNotNull, PicField_chkBinary, PicField_chkShowColumnSum,
@@ -543,7 +565,9 @@ void FieldPage::build() {
     // every text box selects its whole text when it gets the focus
     for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
     for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>()) box->installEventFilter(this);
+}
 
+void FieldPage::connectActions() {
     connect(PicField_comDataType, &QComboBox::activated, this, &FieldPage::onDataTypeChosen);
     connect(PicField_comParentTable, &QComboBox::activated, this, &FieldPage::onParentTableChosen);
     for (QCheckBox* box : {PicField_chkTextarea, PicField_chkHTMLarea, PicField_chkCheckBox})

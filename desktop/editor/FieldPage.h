@@ -19,6 +19,7 @@ class QCheckBox;
 class QGridLayout;
 class QLayout;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,17 @@ protected:
 
 private:
     void build();
+    // The page's parts, each made whole: the boxes on the left, the check boxes beside them, the
+    // tabs under them; then what each control does.
+    void buildPropertiesForm(QFormLayout* form);
+    void buildCheckBoxes(QGridLayout* checks);
+    QWidget* buildMediaTab();
+    QWidget* buildLookupTab();
+    QWidget* buildOptionsListTab();
+    QWidget* buildDataFormatTab();
+    QWidget* buildCalculatedTab();
+    void connectCommits();
+    void connectActions();
     // Puts the check boxes beside the boxes on the left where the page is wide enough, else under them.
     void arrangeChecks(int width);
     QGridLayout* topGrid_ = nullptr;

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,6 +30,8 @@ class QTreeWidgetItem;
 namespace dravona {
 
 class FieldPage;
+struct PageRow;
+struct PageSection;
 class HelpPane;
 
 class ProjectEditor : public QWidget {
@@ -197,10 +200,11 @@ private:
     QMessageBox::StandardButton question(const QString& title, const QString& text,
                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
     void reportRename(const RenameOutcome& outcome, const std::string& oldName);
-    QCheckBox* check(QWidget* page, const char* name, const QString& caption);
-    QComboBox* combo(QWidget* page, const char* name, const QStringList& items);
-    QLineEdit* line(QWidget* page, const char* name);
-    void commitOn(QWidget* control);
+    // The pages are built from their rows (PageRows.h): each row's control, what its use does and
+    // the binding of the property it edits.
+    QGroupBox* buildSection(QWidget* page, const PageSection& section, std::vector<Binding>& bindings);
+    QWidget* makeControl(QWidget* page, const PageRow& row);
+    void connectRow(QWidget* control, const PageRow& row, std::vector<Binding>& bindings);
 
     QTreeWidget* tree_ = nullptr;
     QLabel* countLabel_ = nullptr;

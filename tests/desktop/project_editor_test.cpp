@@ -234,6 +234,77 @@ TEST_F(ProjectEditorTest, CommitsWriteOnlyWhatChangedIntoTheTableOnShow) {
     EXPECT_EQ(db->tableByName("customers")->defaultSortField, 0);
 }
 
+// Each check box of the project and table pages edits its own flag and no other: a click turns it
+// over; and each of the other boxes and lists writes its own property.
+TEST_F(ProjectEditorTest, EachControlOfTheProjectAndTablePagesEditsItsOwnProperty) {
+    const std::pair<const char*, bool MyDB::*> projectFlags[] = {
+        {"PicDB_chkNoMySQLEncoding", &MyDB::NoMySQLEncoding},
+        {"PicDB_chkHideLogin", &MyDB::HideLogin},
+        {"PicDB_chkAdminServerStatus", &MyDB::adminServerStatus},
+        {"PicDB_chkAdminShowSQL", &MyDB::allowAdminShowSQL},
+        {"PicDB_chkAllowPWA", &MyDB::allowPWA},
+        {"PicDB_chkAdminInteractiveSQL", &MyDB::adminInteractiveSQL},
+        {"PicDB_chkMultipleAdmins", &MyDB::multipleSuperAdmins},
+        {"PicDB_chkCopyChildrenViaCurl", &MyDB::copyChildrenViaCurl},
+        {"chkShowTechnicalDocumentationAdminArea", &MyDB::showTechnicalDocumentationAdminArea},
+    };
+    click(editor->tree()->topLevelItem(0));
+    for (const auto& [name, member] : projectFlags) {
+        std::vector<bool> expected;
+        for (const auto& [other, m] : projectFlags) expected.push_back(other == name ? !((*db).*m) : (*db).*m);
+        control<QCheckBox>(name)->click();
+        std::vector<bool> now;
+        for (const auto& [other, m] : projectFlags) now.push_back((*db).*m);
+        EXPECT_EQ(now, expected) << name;
+    }
+    choose("picDB_comboHomepageFirstTableDoubleWidth", 1);
+    EXPECT_TRUE(db->HomepageFirstTableDoubleWidth);
+    choose("PicDB_comboDefaultNavMenu", 0);
+    EXPECT_EQ(db->defaultNavMenu, "vertical");
+    type("PicDB_txtAppUrl", "https://example.com/app/");
+    EXPECT_EQ(db->appUrl, "https://example.com/app/");
+
+    const std::pair<const char*, bool MyTable::*> tableFlags[] = {
+        {"PicTable_chkAllowSorting", &MyTable::AllowSorting},
+        {"PicTable_chkAllowFilters", &MyTable::AllowFilters},
+        {"PicTable_chkAllowCSV", &MyTable::AllowCSV},
+        {"PicTable_chkAllowPrint", &MyTable::AllowPrint},
+        {"PicTable_chkAllowSavingFilters", &MyTable::AllowSavingFilters},
+        {"PicTable_chkHideLinkHomepage", &MyTable::HideLinkHomepage},
+        {"PicTable_chkAllowMassDelete", &MyTable::AllowMassDelete},
+        {"PicTable_chkFilterFirst", &MyTable::FilterFirst},
+        {"PicTable_chkHideLinkNavMenu", &MyTable::HideLinkNavMenu},
+        {"PicTable_chkHomepageShowCount", &MyTable::homepageShowCount},
+        {"PicTable_chkAllowSelection", &MyTable::AllowSelection},
+        {"PicTable_chkAllowDeleteOfParents", &MyTable::AllowDeleteOfParents},
+        {"PicTable_chkAllowDVPrint", &MyTable::AllowDVPrint},
+        {"PicTable_chkHideSaveNewWhenEditing", &MyTable::HideSaveNewWhenEditing},
+        {"PicTable_chkEnableDVABFloating", &MyTable::enableDVABFloating},
+        {"PicTable_chkAllowHomepageAddNew", &MyTable::allowHomepageAddNew},
+        {"PicTable_chkSeparateDV", &MyTable::separateDV},
+    };
+    click(node("customers"));
+    const MyTable& customers = *db->tableByName("customers");
+    for (const auto& [name, member] : tableFlags) {
+        std::vector<bool> expected;
+        for (const auto& [other, m] : tableFlags) expected.push_back(other == name ? !(customers.*m) : customers.*m);
+        control<QCheckBox>(name)->click();
+        std::vector<bool> now;
+        for (const auto& [other, m] : tableFlags) now.push_back(customers.*m);
+        EXPECT_EQ(now, expected) << name;
+    }
+    const int quick = customers.QuickSearch;
+    control<QCheckBox>("PicTable_chkQuickSearch")->click();
+    EXPECT_EQ(customers.QuickSearch, quick > 0 ? 0 : 1);
+    type("PicTable_txtDetailViewLabel", "Client");
+    EXPECT_EQ(customers.DetailViewLabel, "Client");
+    EXPECT_EQ(customers.Caption, "Customers") << "the title of the table view stays";
+    choose("PicTable_comboDefaultFocusField", 1);
+    EXPECT_EQ(customers.autofocusField, "0");
+    choose("PicTable_comboDefaultFocusField", 0);
+    EXPECT_EQ(customers.autofocusField, "-1");
+}
+
 TEST_F(ProjectEditorTest, StructureCommandsReachTheModelAndTheTree) {
     db->LastGenDate = "2024-01-01 1:00:00";
     click(node("orders"));
@@ -420,6 +491,30 @@ TEST_F(ProjectEditorTest, PagingKeepsTheFocusOnThePageControl) {
     editor->miPageUp();
     EXPECT_EQ(editor->tree()->currentItem(), node("customers")) << "nothing above the first table";
     EXPECT_TRUE(projectSaved);
+}
+
+// Tab goes down the project and table pages as they show their controls: row after row, left to
+// right within a row; no box is passed over on the way down and reached at the end.
+TEST_F(ProjectEditorTest, TabGoesDownEachPageInTheOrderItShowsItsControls) {
+    for (QTreeWidgetItem* item : {editor->tree()->topLevelItem(0), node("customers")}) {
+        click(item);
+        QApplication::processEvents();
+        QWidget* page = shownPage();
+        std::vector<QWidget*> stops;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                stops.push_back(w);
+        ASSERT_GT(stops.size(), 15u) << page->objectName().toStdString();
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            const QRect a(stops[i - 1]->mapTo(page, QPoint()), stops[i - 1]->size());
+            const QRect b(stops[i]->mapTo(page, QPoint()), stops[i]->size());
+            const bool below = b.top() >= a.center().y();
+            const bool besideRight = b.top() < a.bottom() && a.top() < b.bottom() && b.left() > a.left();
+            EXPECT_TRUE(below || besideRight) << page->objectName().toStdString() << ": Tab from "
+                                              << stops[i - 1]->objectName().toStdString() << " goes to "
+                                              << stops[i]->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(ProjectEditorTest, TheTreeKeepsItsWidthInTheSettings) {
