@@ -313,6 +313,11 @@ bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
     return !(f.pDataType == 12 && projectOf(f).TimeFormat == 12);
 }
 
+bool showsFileLink(const MyField& f) {
+    // an auto-fill field that shows its parent's image draws that image instead
+    return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image();
+}
+
 SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
     SQLFields out;
     setLookupsXML();
@@ -333,11 +338,11 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
         const std::string format = lookup ? std::string() : formats.dataFormatExpression(f.dataFormat);
         const bool formatted = !format.empty();
         if (lookup && f.pTableLink) {
-            V = "if(CHAR_LENGTH(" + L + "), concat('<a href=\"" + kUploadFolderSlot + "'," + L +
-                ",'\" target=\"_nWindow\">'," + L + ",'</a>'), '')";
-            W = "if(CHAR_LENGTH(" + L + "), concat('" + kUploadFolderSlot + "', " + L + "), '')";
-            tvEntry = {V, Fn};
-            csvEntry = {W, Fn};
+            // the file name, whatever the display length: the page draws the link (showsFileLink);
+            // the export and the record as pages read it (get_joined_record: the form's chosen
+            // caption) hold the name as stored, as they do for a file field
+            V = W = L;
+            tvEntry = csvEntry = {L, Fn};
         } else if (lookup && f.pNumChars > 0 && f.pLinkBehavior < 2) {
             V = "if(CHAR_LENGTH(" + L + ")>" + N + ", concat(left(" + L + "," + N + "),' ...'), " + L + ")";
             W = L;

@@ -53,6 +53,11 @@ struct SQLFields {
 // select list column answers the stored value, which the page draws as the icon.
 bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);
 
+// Whether the table view, its print and the child panels show lookup field `f` as a link to the
+// uploaded file its caption names: its select list column answers the file name, which the page
+// draws as the link.
+bool showsFileLink(const MyField& f);
+
 class MyTable {
 public:
     MyTable();

@@ -113,6 +113,7 @@ std::string cellContent(const MyTable& table, const MyField& f, int position, co
         if (image && image->pTableImage) return imageContent(*image, position, f.ParentTable, lightbox);
         return plain(position);  // the parent's image is not shown in table views: its name as text
     }
+    if (showsFileLink(f)) return filledInline(CellText("file-link"), {{"POSITION", std::to_string(position)}});
     if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink && !tvImage) return webLink(table, f, position);
     if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position, formats);
     if (f.pTableImage) return imageContent(f, position, table.name, lightbox);

@@ -132,13 +132,14 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
-    std::string pk, filterers, richText, floats, checkBoxes;
+    std::string pk, filterers, richText, floats, checkBoxes, fileLinks;
     int n = 0;
     for (MyField& f : t.Fields) {
         ++n;
         if (f.pHTMLarea && f.pDataType >= dtTinyBlob) richText += phpSingleQuoted(f.name) + ", ";
         if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => " + std::to_string(f.columnDecimals()) + ", ";
         if (showsCheckBoxIcon(f, formats)) checkBoxes += phpSingleQuoted(f.name) + ", ";
+        if (showsFileLink(f)) fileLinks += phpSingleQuoted(f.name) + ", ";
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
         if (!f.pHidden) {
             widths.push_back(std::to_string(f.ColumnWidth));
@@ -205,6 +206,7 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"RICH_TEXT_FIELDS", richText.empty() ? richText : richText.substr(0, richText.size() - 2)},
                       {"FLOAT_FIELDS", floats.empty() ? floats : floats.substr(0, floats.size() - 2)},
                       {"CHECK_BOX_FIELDS", checkBoxes.empty() ? checkBoxes : checkBoxes.substr(0, checkBoxes.size() - 2)},
+                      {"FILE_LINK_FIELDS", fileLinks.empty() ? fileLinks : fileLinks.substr(0, fileLinks.size() - 2)},
                       {"QUERY_SUMS", sums.querySums},
                       {"COLUMN_SUMS", sums.sumRow}});
 }

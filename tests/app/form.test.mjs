@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { filesWithExtension, launchBrowser, phpLintAll, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
-import { exampleProject, signIn } from './support/datalist-app.mjs';
+import { exampleProject, parseCsv, send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 import { openedWindows, settled } from './support/page-probe.mjs';
 
@@ -254,6 +254,15 @@ test('in Chromium a radio lookup loads its list, follows a choice and fills its 
   } finally {
     await close();
   }
+  // the read-only form shows the chosen option's caption alone, and fills the auto-fill field from the stored parent
+  const readOnly = await openPage(viewer, '/places_view.php?SelectedID=1');
+  try {
+    await readOnly.wait(() => $j('#kind-container').text().includes('Museum') && $j('#kind_note').text().includes('Old things'));
+    assert.deepEqual(readOnly.seen.requests.filter((u) => u.searchParams.get('mfk') === 'kind').map((u) => u.searchParams.get('id')), ['1']);
+    assert.deepEqual(readOnly.seen.errors, []);
+  } finally {
+    await readOnly.close();
+  }
 });
 
 test('in Chromium the print preview fills its lookups and auto-fill fields under the form\'s own ids', async () => {
@@ -402,16 +411,17 @@ test('a new record opened with a filter on a hidden lookup fills that lookup\'s 
 
 // Stored text that looks like markup, in the parent records that lookups and auto-fill fields show.
 const hostileParent = { country: 'Smith <Jones> Ltd <b>x</b> <img src=x>', code: '<b>x', region: '<img src=x>',
-  kind: '<b>Zoo</b>', note: 'Müller-<Lüdenscheidt> <img src=x>', place: 'Café <Jones> & <img src=x>' };
+  kind: '<b>Zoo</b>', note: 'Müller-<Lüdenscheidt> <img src=x>', place: 'Café <Jones> & <img src=x>',
+  leaflet: 'Plan <b>x</b> & "50%" #1.pdf' };
 
-test('in Chromium lookups, auto-fill fields, the print and the admin home show stored markup as the text it is, and load nothing it names', async () => {
+test('in Chromium lookups, auto-fill fields, the print, the table view, the child panel and the admin home show stored markup as the text it is, and load nothing it names', async () => {
   const rows = (s) => sql(s, places.dbName);
   const q = (v) => `'${v.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
   const h = hostileParent;
   rows(`INSERT INTO countries (id, name, code) VALUES (3, ${q(h.country)}, ${q(h.code)})`);
   rows(`INSERT INTO regions (id, name, country) VALUES (4, ${q(h.region)}, 3)`);
-  rows(`INSERT INTO kinds (id, name, note) VALUES (3, ${q(h.kind)}, ${q(h.note)})`);
-  rows(`INSERT INTO places (id, name, country, region, kind, size) VALUES (3, ${q(h.place)}, 3, 4, 3, 'Small')`);
+  rows(`INSERT INTO kinds (id, name, note, leaflet) VALUES (3, ${q(h.kind)}, ${q(h.note)}, ${q(h.leaflet)})`);
+  rows(`INSERT INTO places (id, name, country, region, kind, size, leaflet) VALUES (3, ${q(h.place)}, 3, 4, 3, 'Small', 3)`);
   rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '3', 'admin', 2, 2000000000, 2000000000)");
   // every request for /x, from any page of the browser
   const loaded = [];
@@ -422,22 +432,24 @@ test('in Chromium lookups, auto-fill fields, the print and the admin home show s
       const { page, seen, wait, close } = await openPage(places.http, '/places_view.php?SelectedID=3');
       watch(page);
       try {
-        await wait(() => $j('#country-container').select2('data')?.id === '3' && $j('#region-container').select2('data')?.id === '4');
+        await wait(() => $j('#country-container').select2('data')?.id === '3' && $j('#region-container').select2('data')?.id === '4' && $j('#leaflet-container').select2('data')?.id === '3');
         await wait(() => $j('#country_code').text().trim() !== '' && $j('#kind_note').text().trim() !== '' && $j('input[name=kind]').length === 3);
         const shown = await page.evaluate(() => ({
           country: $j('#s2id_country-container .select2-chosen').text(),
           region: $j('#s2id_region-container .select2-chosen').text(),
+          leaflet: $j('#s2id_leaflet-container .select2-chosen').text(),
           code: $j('#country_code').text().trim(),
           note: $j('#kind_note').text().trim(),
           kind: $j('input[name=kind][value=3]').parent().text().trim(),
         }));
-        assert.deepEqual(shown, { country: h.country, region: h.region, code: h.code, note: h.note, kind: h.kind });
+        assert.deepEqual(shown, { country: h.country, region: h.region, leaflet: h.leaflet, code: h.code, note: h.note, kind: h.kind });
         assert.ok((await searchResults(page, 'country')).includes(h.country), 'the opened list');
         // a search for part of the caption offers it as it stands
         await page.evaluate(() => $j('#country-container').select2('open'));
         await page.fill('.select2-drop-active input.select2-input', 'Jones');
         await wait((c) => $j('.select2-drop-active .select2-result-label').map((i, e) => $j(e).text()).get().includes(c) && $j.active === 0, h.country);
         await page.evaluate(() => $j('#country-container').select2('close'));
+        assert.ok((await searchResults(page, 'leaflet')).includes(h.leaflet), 'the file names of a lookup shown as a file link');
         await settled(page);
         assert.equal(await page.evaluate(() => $j('img[src="x"]').length), 0);
         assert.deepEqual(seen.errors, []);
@@ -445,23 +457,57 @@ test('in Chromium lookups, auto-fill fields, the print and the admin home show s
         await close();
       }
     }
-    // the read-only form and its print: the captions of the lookups and the auto-fill fields as text
+    // the read-only form and its print: the captions of the lookups and the auto-fill fields (of a
+    // drop-down and of a radio lookup) as text
     for (const query of ['', '&dvprint_x=1']) {
       const { page, seen, wait, close } = await openPage(viewer, `/places_view.php?SelectedID=3${query}`);
       watch(page);
       try {
-        // (the print fills the radio lookup's auto-fill field too)
-        const printed = query !== '';
-        await wait((p) => $j('[id^=country-container] .match-text').text() !== '' && (!p || $j('[id^=kind_note]').text().trim() !== '') && $j('[id^=country_code]').text().trim() !== '', printed);
-        const shown = await page.evaluate((p) => ({
+        await wait(() => $j('[id^=country-container] .match-text').text() !== '' && $j('[id^=leaflet-container] .match-text').text() !== ''
+          && $j('[id^=kind_note]').text().trim() !== '' && $j('[id^=country_code]').text().trim() !== '');
+        const shown = await page.evaluate(() => ({
           country: $j('[id^=country-container] .match-text').text(),
+          leaflet: $j('[id^=leaflet-container] .match-text').text(),
           code: $j('[id^=country_code]').text().trim(),
-          ...(p ? { note: $j('[id^=kind_note]').text().trim() } : {}),
-        }), printed);
-        assert.deepEqual(shown, { country: h.country, code: h.code, ...(printed ? { note: h.note } : {}) }, query);
+          note: $j('[id^=kind_note]').text().trim(),
+        }));
+        assert.deepEqual(shown, { country: h.country, leaflet: h.leaflet, code: h.code, note: h.note }, query);
         await settled(page);
         assert.equal(await page.evaluate(() => $j('img[src="x"]').length), 0, query);
         assert.deepEqual(seen.errors, [], query);
+      } finally {
+        await close();
+      }
+    }
+    // the table view and its print: a lookup shown as a file link is a link to the uploaded file
+    // named by the parent's field, the name its text (a printout drops the addresses of its links);
+    // the export holds the name
+    const fileLink = async (page, cell) => page.evaluate((c) => $j(c).find('a[target=_nWindow]')
+      .map((i, a) => ({ text: $j(a).text(), href: a.hasAttribute('href') ? decodeURIComponent(a.getAttribute('href')) : null })).get()
+      .concat($j(c).find('b').length ? ['markup'] : []), cell);
+    const expectedLink = [{ text: h.leaflet, href: `images/${h.leaflet}` }];
+    for (const [query, expected] of [['', expectedLink], ['?PrintTV=1', [{ text: h.leaflet, href: null }]]]) {
+      const { page, seen, close } = await openPage(places.http, `/places_view.php${query}`);
+      watch(page);
+      try {
+        assert.deepEqual(await fileLink(page, 'tr[data-id="3"] td.places-leaflet'), expected, `table view${query}`);
+        assert.deepEqual(seen.errors, [], query);
+      } finally {
+        await close();
+      }
+    }
+    const csv = await send(places.http, 'POST', '/places_view.php', [['CSV_x', '1']]);
+    assert.equal(csv.status, 200);
+    const [header, ...records] = parseCsv(csv.text.replace(/^\uFEFF/, ''));
+    assert.deepEqual(records.filter((r) => r[header.indexOf('id')] === '3').map((r) => r[header.indexOf('leaflet')]), [h.leaflet], 'the export');
+    // the kind's panel of its places: the same link
+    {
+      const { page, seen, wait, close } = await openPage(viewer, '/kinds_view.php?SelectedID=3');
+      watch(page);
+      try {
+        await wait(() => $j('#panel_places-kind td.places-leaflet').length > 0);
+        assert.deepEqual(await fileLink(page, '#panel_places-kind td.places-leaflet'), expectedLink, 'child panel');
+        assert.deepEqual(seen.errors, []);
       } finally {
         await close();
       }

@@ -279,9 +279,7 @@ TEST(ModelLookupSQL, ColumnListRules) {
     const std::string L2 = "IF(    CHAR_LENGTH(`p2`.`name`), CONCAT_WS('',   `p2`.`name`), '')";
     std::vector<Case> cases = {
         {"lookup file link", [&] { auto f = addLookup(t, "doc", "p", "id", "name"); f->pTableLink = true; f->pNumChars = 5; return f; },
-         {"if(CHAR_LENGTH(" + L + "), concat('<a href=\"" + kUploadFolderSlot + "'," + L + ",'\" target=\"_nWindow\">'," + L +
-              ",'</a>'), '')", "doc"},
-         {"if(CHAR_LENGTH(" + L + "), concat('" + kUploadFolderSlot + "', " + L + "), '')", "doc"}, true},
+         {L, "doc"}, {L, "doc"}, true},
         {"cut lookup", [&] { auto f = addLookup(t, "cut", "p", "id", "name"); f->pNumChars = 20; f->pLinkBehavior = 1; return f; },
          {"if(CHAR_LENGTH(" + L2 + ")>20, concat(left(" + L2 + ",20),' ...'), " + L2 + ")", "cut"}, {}, true},
         {"web link lookup not cut", [&] { auto f = addLookup(t, "web", "p", "id", "name"); f->pNumChars = 20; f->pLinkBehavior = 2; return f; },
@@ -321,6 +319,9 @@ TEST(ModelLookupSQL, ColumnListRules) {
     formattedBox->dataFormat = 1;
     EXPECT_FALSE(showsCheckBoxIcon(*formattedBox, formats));
     formattedBox->dataFormat = 0;
+    // the page draws the link of a lookup shown as a file link: its column answers the file name
+    for (const auto& [name, link] : std::vector<std::pair<std::string, bool>>{{"doc", true}, {"cut", false}, {"c", false}})
+        EXPECT_EQ(showsFileLink(*t->fieldByName(name)), link) << name;
     db->TimeFormat = 24;
     EXPECT_EQ(t->getSQLFields(formats).rows[4][QueryTableView], (SQLColumn{"`t`.`tm`", "tm"}));
 

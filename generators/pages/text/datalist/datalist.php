@@ -23,7 +23,7 @@ class DataList {
 	// records and the records of the page, whether the table and the detail view are written, and
 	// whether the list's container is open
 	private $currentView = '', $recordCount = 0, $pageRecords = [], $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
-	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $FloatFields = [], $CheckBoxFields = [], $HTML;
+	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $FloatFields = [], $CheckBoxFields = [], $FileLinkFields = [], $HTML;
 
 	function __construct() {
 		$this->DataList();
@@ -1920,10 +1920,18 @@ class DataList {
 		return is_array($this->CheckBoxFields) && in_array((string) $name, $this->CheckBoxFields, true);
 	}
 
+	// Whether the column of field $name is a lookup whose caption names an uploaded file, which the
+	// table view shows as a link to that file.
+	private function isFileLink($name) {
+		return is_array($this->FileLinkFields) && in_array((string) $name, $this->FileLinkFields, true);
+	}
+
 	// The cell content of a value of column $name.
 	private function shownValue($name, $value) {
 		if($this->isCheckBox($name))
 			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
+		if($this->isFileLink($name))
+			return ($value === '' ? '' : '<a href="' . html_attr(getUploadDir('') . rawurlencode($value)) . '" target="_nWindow">' . self::cellValue($value) . '</a>');
 		return self::cellValue($value, $this->isRichText($name));
 	}
 

@@ -740,22 +740,16 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		$templateCode .= "\t};\n";
 		$templateCode .= "\t{{FIELD}}_update_autofills$rnd1();\n";
 	} else {
+		// the parent is the lookup's state, which follows the checked option where the options are
+		// shown and keeps the stored value where a read-only form shows only the option's caption;
+		// a change of option asks again (the lookup's change handler)
 		$templateCode .= "\n\t{{FIELD}}_update_autofills$rnd1 = function() {\n";
-		$templateCode .= "\t\tvar e_{{FIELD}} = '';\n";
-		$templateCode .= "\t\tvar x = \$j('[name={{FIELD}}]');\n";
-		$templateCode .= "\t\t\n";
-		$templateCode .= "\t\tfor(var i = 0; i < x.length; i++)\n";
-		$templateCode .= "\t\t\tif(x.eq(i).prop('checked')) { e_{{FIELD}}=x.eq(i).val(); break; }\n";
 		$templateCode .= "\t\t\$j.ajax({\n";
-		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(e_{{FIELD}}),\n";
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(Dravona.current_{{FIELD}}{$rnd1}.value),\n";
 		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "'\n";
 		$templateCode .= "\t\t});\n";
 		$templateCode .= "\t};\n";
 		$templateCode .= "\tif(\$j('[name={{FIELD}}]').length) {{FIELD}}_update_autofills$rnd1();\n";
-		$templateCode .= "\tvar x = \$j('[name={{FIELD}}]');\n";
-		$templateCode .= "\tfor(var i = 0; i < x.length; i++) {\n";
-		$templateCode .= "\t\tx.eq(i).click(function() { {{FIELD}}_update_autofills$rnd1(); });\n";
-		$templateCode .= "\t}\n";
 	}
 	/* {{/RADIO}} */
 	/* {{^RADIO}} */

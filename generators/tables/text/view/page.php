@@ -91,6 +91,7 @@
 	$x->RichTextFields = [{{RICH_TEXT_FIELDS}}];
 	$x->FloatFields = [{{FLOAT_FIELDS}}];
 	$x->CheckBoxFields = [{{CHECK_BOX_FIELDS}}];
+	$x->FileLinkFields = [{{FILE_LINK_FIELDS}}];
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;
 	// {{QUERY_SUMS}}

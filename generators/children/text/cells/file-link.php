@@ -1,0 +1,1 @@
+<?php if((string) $record[{{POSITION}}] !== '') { ?><a href="<?php echo html_attr(getUploadDir('') . rawurlencode($record[{{POSITION}}])); ?>" target="_nWindow"><?php echo nl2br(html_value($record[{{POSITION}}])); ?></a><?php } ?>
