@@ -21,6 +21,8 @@ namespace dravona {
 namespace {
 
 const char* const parseErrorTitle = "Errors while loading the document. Invalid file format";
+// The element that stands for the root among the nodes kept outside it.
+const char* const rootStandIn = "root";
 const char* const noTablesText = "No tables found in the project file. The file format may be invalid.";
 
 // Tables of the generated application's own; never read from a project file.
@@ -144,6 +146,31 @@ std::string tableElementName(pugi::xml_node te) {
     return name;
 }
 
+// The comments and processing instructions before and after the root are kept (a style sheet
+// instruction, a note on the file), with an empty element standing for the root between them.
+void keepNodesOutsideRoot(const pugi::xml_document& doc, MyDB& project) {
+    bool any = false;
+    for (pugi::xml_node n : doc.children())
+        any = any || n.type() == pugi::node_comment || n.type() == pugi::node_pi;
+    if (!any) return;
+    auto kept = std::make_shared<pugi::xml_document>();
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() == pugi::node_comment || n.type() == pugi::node_pi) kept->append_copy(n);
+        else if (n.type() == pugi::node_element) kept->append_child(rootStandIn);
+    }
+    project.outsideRoot = std::move(kept);
+}
+
+// Appends the project's kept nodes before the root (`before`) or after it to the document.
+void placeNodesOutsideRoot(const MyDB& project, pugi::xml_document& doc, bool before) {
+    if (!project.outsideRoot) return;
+    bool pastRoot = false;
+    for (pugi::xml_node n : project.outsideRoot->children()) {
+        if (n.type() == pugi::node_element) pastRoot = true;
+        else if (pastRoot != before) doc.append_copy(n);
+    }
+}
+
 int settingAsInt16(ProgramSettings& settings, const char* name, const char* def) {
     return xmlToInt16(xmlLenientNumber(settings.RegisteryGetSetting(name, def)));
 }
@@ -209,6 +236,7 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
 
         // Options, wherever they stand among the tables.
         readElements(optionElements(), optionReaders(), project, root, "table");
+        keepNodesOutsideRoot(doc, project);
 
         // Tables, in file order.
         if (!root.child("table")) {
@@ -275,10 +303,12 @@ std::string projectToXmlText(MyDB& p) {
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
+    placeNodesOutsideRoot(p, doc, true);
     pugi::xml_node root = doc.append_child("database");
     writeElements(optionElements(), p, root, false);
     for (MyTable& t : p.Tables) tableToXml(t, root, true);
     placeKeptNodes(p.unknownElements, root);
+    placeNodesOutsideRoot(p, doc, false);
 
     return indentedXmlText(doc);
 }

@@ -207,6 +207,44 @@ TEST_F(ProjectFileKeeps, CommentsInstructionsNamespacesAndPlacesAreKeptToTheByte
     EXPECT_LT(clip.find("<x:tableNote/>"), clip.find("<description>"));
 }
 
+// Comments and processing instructions before and after the root (a style sheet for a browser
+// showing the file, a note on it) are written back where they stood, around the root, in their
+// order; the declaration is the writer's own. The file the program wrote is the same to the byte
+// when it is opened and saved again.
+TEST_F(ProjectFileKeeps, CommentsAndInstructionsOutsideTheRootAreKept) {
+    const std::string root = "<database>\n  <databaseName>shop</databaseName>\n  <table>\n    <name>t</name>\n"
+                             "  </table>\n</database>\n";
+    static const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    struct Case {
+        const char* what;
+        std::string before;  // the nodes before the root (after any declaration), one a line
+        std::string after;   // the nodes after the root, one a line
+        std::string start = declaration;  // what the file begins with
+    };
+    const Case cases[] = {
+        {"a style sheet instruction", "<?xml-stylesheet type=\"text/xsl\" href=\"project.xsl\"?>\n", ""},
+        {"a comment before", "<!-- shop project, see the wiki -->\n", ""},
+        {"a comment after", "", "<!-- end of the shop project -->\n"},
+        {"an instruction after", "", "<?checked by=\"ann\" on=\"2026-12-01\"?>\n"},
+        {"several on both sides, in their order",
+         "<!-- one -->\n<?xml-stylesheet type=\"text/css\" href=\"a.css\"?>\n<!-- two -->\n",
+         "<?after one?>\n<!-- after two -->\n"},
+        {"a comment holding markup and a line end", "<!-- <table> is\n  not read here -->\n", "<!--x-->\n"},
+        {"no declaration in the file", "<!-- first -->\n", "<!-- last -->\n", ""},
+        {"a byte order mark and a declaration", "<!-- first -->\n", "", "\xEF\xBB\xBF" + declaration},
+    };
+    // The root as the program writes it, every option in its place.
+    const std::string plain = saved(declaration + root);
+    ASSERT_EQ(plain.rfind(declaration, 0), 0u);
+    const std::string writtenRoot = plain.substr(declaration.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.messages.clear();
+        const std::string written = saved(c.start + c.before + root + c.after);
+        EXPECT_EQ(written, declaration + c.before + writtenRoot + c.after);
+    }
+}
+
 // Whatever the reader takes, the file it writes reads back the same (a second save gives the same
 // bytes), so a table or a field is never lost on the way: an element that stands twice holds the
 // last one's value, for a name too; a table or field without a name, or with the name of another,
