@@ -137,6 +137,31 @@ void showReadError(ErrorSink& errors, long number, const std::string& descriptio
                 ") in procedure readXML of Module XMLProjectReader");
 }
 
+// Where a table element stands in the file, for the person who is to find it there: its place
+// among the file's tables and, when the parser read the bytes as they are, its line.
+struct TablePlace {
+    int number = 0;
+    size_t line = 0;  // 0: unknown
+};
+
+std::string placeText(const TablePlace& place) {
+    std::string text = "table " + std::to_string(place.number);
+    if (place.line) text += " at line " + std::to_string(place.line);
+    return text;
+}
+
+std::string fileWords(const std::string& path) {
+    return path.empty() ? "This project file" : "The project file '" + path + "'";
+}
+
+const char* const refusedClosing = "save the file and open it again.";
+
+// The one warning of a file that holds what no project can hold.
+void refuse(ErrorSink& errors, ReadFailure* failure, const std::string& text) {
+    showMessage(errors, text, MessageIcon::Exclamation);
+    if (failure) *failure = {true, text};
+}
+
 
 // The name that the table reader gives the table of `te`: the text of its last `name` element.
 std::string tableElementName(pugi::xml_node te) {
@@ -216,7 +241,11 @@ void upgradeOldTableFields(ProgramSettings& settings, MyTable& table) {
     }
 }
 
-bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors) {
+namespace {
+
+bool readProject(ProgramSettings& settings, const std::string& bytes, const std::string& path, MyDB& project,
+                 ErrorSink& errors, ReadFailure* failure) {
+    if (failure) *failure = {};
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), projectParseOptions);
     if (!parsed || !doc.document_element()) {
@@ -227,6 +256,17 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
         return false;
     }
     pugi::xml_node root = doc.document_element();
+    // Offsets in the parsed document are those of the file when its bytes were read as they are.
+    const bool linesKnown = parsed.encoding == pugi::encoding_utf8;
+    auto placeOf = [&](pugi::xml_node te, int number) {
+        TablePlace place{number, 0};
+        if (linesKnown && te.offset_debug() >= 0) {
+            size_t col = 0;
+            std::string source;
+            locate(bytes, static_cast<size_t>(te.offset_debug()), place.line, col, source);
+        }
+        return place;
+    };
     try {
         project.CharEncodingMySQLMB4 = false;
         // Read as an empty element reads, so that a file without them and the file written from it
@@ -244,7 +284,11 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
             return false;
         }
         bool upgrade = versionNeedsUpgrade(project.Version);
+        // The element each table was read from, by its name as written, and its place in the file.
+        std::unordered_map<std::string, std::pair<pugi::xml_node, int>> readFrom;
+        int number = 0;
         for (pugi::xml_node te : root.children("table")) {
+            ++number;
             // An element that stands more than once holds the last one's value, for a table's
             // name as for every other: the table is known by the name it is read with.
             if (isMembershipTable(tableElementName(te))) continue;
@@ -258,16 +302,24 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
             // left out), so that two tables read apart are written apart.
             const std::string written = xmlSafeText(table->name);
             if (written.empty()) {
-                showReadError(errors, errInvalidValue,
-                              "table " + std::to_string(project.Tables.Count() + 1) + " of the project has no name");
+                refuse(errors, failure,
+                       fileWords(path) + " has a table without a name (" + placeText(placeOf(te, number)) +
+                           "). Every table needs a name of its own, so the file was not opened. Open the file in a "
+                           "text editor, give that table a name (a <name> element inside its <table> element) or "
+                           "delete it, " + refusedClosing);
                 return false;
             }
-            bool taken = false;
-            for (const MyTable& t : project.Tables) taken = taken || xmlSafeText(t.name) == written;
-            if (taken) {
-                showReadError(errors, errKeyInUse, "the project has two tables named '" + table->name + "'");
+            if (auto first = readFrom.find(written); first != readFrom.end()) {
+                refuse(errors, failure,
+                       fileWords(path) + " has two tables named '" + table->name + "' (" +
+                           placeText(placeOf(first->second.first, first->second.second)) + " and " +
+                           placeText(placeOf(te, number)) +
+                           "). A project holds only one table of each name, so the file was not opened. Open the "
+                           "file in a text editor, rename or delete one of the two tables (the <name> element inside "
+                           "its <table> element), " + refusedClosing);
                 return false;
             }
+            readFrom.emplace(written, std::make_pair(te, number));
             MyTable* added = project.Tables.AddTable(std::move(table));
             if (upgrade) upgradeOldTableFields(settings, *added);
         }
@@ -282,7 +334,16 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
     return false;
 }
 
-bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors) {
+}  // namespace
+
+bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors,
+                 ReadFailure* failure) {
+    return readProject(settings, bytes, "", project, errors, failure);
+}
+
+bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors,
+             ReadFailure* failure) {
+    if (failure) *failure = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int err = errno;
@@ -295,7 +356,7 @@ bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, 
         showParseError(errors, 0, 0, "the file cannot be read", path);
         return false;
     }
-    return readXMLText(settings, bytes.str(), project, errors);
+    return readProject(settings, bytes.str(), path, project, errors, failure);
 }
 
 std::string projectToXmlText(MyDB& p) {
