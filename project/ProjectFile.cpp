@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -350,13 +351,17 @@ bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, 
         showParseError(errors, 0, 0, std::string("the file cannot be opened (") + std::strerror(err) + ")", path);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Read in one piece into room made once (a large project is megabytes).
+    std::string bytes;
+    std::error_code sizeUnknown;
+    if (const auto size = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown) bytes.reserve(size);
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         showParseError(errors, 0, 0, "the file cannot be read", path);
         return false;
     }
-    return readProject(settings, bytes.str(), path, project, errors, failure);
+    return readProject(settings, bytes, path, project, errors, failure);
 }
 
 std::string projectToXmlText(MyDB& p) {
