@@ -143,6 +143,11 @@ int runUnattendedCommandLine(OpenedProject& open, GenerationState& generation, P
         unattendedGeneration = true;
         if (!openProject(settings, open, F)) {
             unattendedGeneration = false;
+            // A refused file's warning, on standard error already, says all there is to say.
+            if (!open.refusal.empty()) {
+                writeEarlyLog(commandLineArgs, {open.refusal});
+                return ExitUsage;
+            }
             return refuse(commandLineArgs, "Couldn't open provided project file '" + F + "'.\nInvalid or corrupted file.", ExitUsage);
         }
         if (commandLineArgs.has("upload")) {

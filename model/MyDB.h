@@ -57,6 +57,9 @@ public:
     std::shared_ptr<pugi::xml_document> plugins;
     // The elements under the root that the reader does not know, in their order; none when null.
     std::shared_ptr<pugi::xml_document> unknownElements;
+    // The comments and processing instructions of the file before and after its root element, in
+    // their order, with an empty element where the root stood; none when null.
+    std::shared_ptr<pugi::xml_document> outsideRoot;
     bool SchemaAltered = false;
     bool showTechnicalDocumentationAdminArea = false;
     std::string technicalDocumentationApp;

@@ -51,6 +51,7 @@ std::unique_ptr<MyDB> MyDB::clone() const {
     copy->Tables.adopt(copy.get());
     copy->plugins = ownCopy(plugins);
     copy->unknownElements = ownCopy(unknownElements);
+    copy->outsideRoot = ownCopy(outsideRoot);
     return copy;
 }
 

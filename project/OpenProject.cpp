@@ -34,13 +34,17 @@ bool openProject(ProgramSettings& settings, OpenedProject& open, const std::stri
     const ProjectWindowHooks& hooks_ = open.hooks;
     std::unique_ptr<MyDB>& db = open.db;
     bool opened = false;
+    open.refusal.clear();
     try {
         auto fresh = std::make_unique<MyDB>();
         fresh->reset();
         if (hooks_.setBusy) hooks_.setBusy(true);
-        bool read = readXML(settings, fileName, *fresh, open.errors());
+        ReadFailure failure;
+        bool read = readXML(settings, fileName, *fresh, open.errors(), &failure);
         if (hooks_.setBusy) hooks_.setBusy(false);
-        if (!read) {
+        if (!read && failure.refused) {
+            open.refusal = failure.message;
+        } else if (!read) {
             showMessage(open.errors(), "Error while opening the file '" + fileName + "'.\r\nInvalid or corrupted file",
                         MessageIcon::Critical);
         } else if (!db || db->DBName.empty() || !hooks_.closeEditor || hooks_.closeEditor()) {

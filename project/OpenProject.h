@@ -37,6 +37,9 @@ public:
     bool projectSaved = true;
     // What opening a project asks of the windows that show it.
     ProjectWindowHooks hooks;
+    // The warning of the last open of a file that was refused as it stands (see ReadFailure);
+    // empty after any other open.
+    std::string refusal;
     // Where messages about reading the project go (nullptr: standard error).
     ErrorSink* errorSink = nullptr;
     ErrorSink& errors() const;
@@ -48,7 +51,9 @@ public:
 void newProject(OpenedProject& open);
 // Reads the file into a new project and, when the whole file was read, makes it the open project
 // (after the editor of the previous one closed). A file that cannot be read leaves the previous
-// project open and untouched. True when a project read from the file is open afterwards.
+// project open and untouched: the reader's report is followed by "Invalid or corrupted file",
+// unless the file was refused with a warning of its own (kept in `refusal`). True when a project
+// read from the file is open afterwards.
 bool openProject(ProgramSettings& settings, OpenedProject& open, const std::string& fileName);
 // Puts the path at the top of the recent-files list (settings recentFile0 .. recentFile15).
 void addRecentFile(ProgramSettings& settings, OpenedProject& open, const std::string& path);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -21,6 +22,8 @@ namespace dravona {
 namespace {
 
 const char* const parseErrorTitle = "Errors while loading the document. Invalid file format";
+// The element that stands for the root among the nodes kept outside it.
+const char* const rootStandIn = "root";
 const char* const noTablesText = "No tables found in the project file. The file format may be invalid.";
 
 // Tables of the generated application's own; never read from a project file.
@@ -135,6 +138,31 @@ void showReadError(ErrorSink& errors, long number, const std::string& descriptio
                 ") in procedure readXML of Module XMLProjectReader");
 }
 
+// Where a table element stands in the file, for the person who is to find it there: its place
+// among the file's tables and, when the parser read the bytes as they are, its line.
+struct TablePlace {
+    int number = 0;
+    size_t line = 0;  // 0: unknown
+};
+
+std::string placeText(const TablePlace& place) {
+    std::string text = "table " + std::to_string(place.number);
+    if (place.line) text += " at line " + std::to_string(place.line);
+    return text;
+}
+
+std::string fileWords(const std::string& path) {
+    return path.empty() ? "This project file" : "The project file '" + path + "'";
+}
+
+const char* const refusedClosing = "save the file and open it again.";
+
+// The one warning of a file that holds what no project can hold.
+void refuse(ErrorSink& errors, ReadFailure* failure, const std::string& text) {
+    showMessage(errors, text, MessageIcon::Exclamation);
+    if (failure) *failure = {true, text};
+}
+
 
 // The name that the table reader gives the table of `te`: the text of its last `name` element.
 std::string tableElementName(pugi::xml_node te) {
@@ -142,6 +170,31 @@ std::string tableElementName(pugi::xml_node te) {
     for (pugi::xml_node e : te.children("name"))
         if (isValueElement(e)) name = elementText(e);
     return name;
+}
+
+// The comments and processing instructions before and after the root are kept (a style sheet
+// instruction, a note on the file), with an empty element standing for the root between them.
+void keepNodesOutsideRoot(const pugi::xml_document& doc, MyDB& project) {
+    bool any = false;
+    for (pugi::xml_node n : doc.children())
+        any = any || n.type() == pugi::node_comment || n.type() == pugi::node_pi;
+    if (!any) return;
+    auto kept = std::make_shared<pugi::xml_document>();
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() == pugi::node_comment || n.type() == pugi::node_pi) kept->append_copy(n);
+        else if (n.type() == pugi::node_element) kept->append_child(rootStandIn);
+    }
+    project.outsideRoot = std::move(kept);
+}
+
+// Appends the project's kept nodes before the root (`before`) or after it to the document.
+void placeNodesOutsideRoot(const MyDB& project, pugi::xml_document& doc, bool before) {
+    if (!project.outsideRoot) return;
+    bool pastRoot = false;
+    for (pugi::xml_node n : project.outsideRoot->children()) {
+        if (n.type() == pugi::node_element) pastRoot = true;
+        else if (pastRoot != before) doc.append_copy(n);
+    }
 }
 
 int settingAsInt16(ProgramSettings& settings, const char* name, const char* def) {
@@ -189,7 +242,11 @@ void upgradeOldTableFields(ProgramSettings& settings, MyTable& table) {
     }
 }
 
-bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors) {
+namespace {
+
+bool readProject(ProgramSettings& settings, const std::string& bytes, const std::string& path, MyDB& project,
+                 ErrorSink& errors, ReadFailure* failure) {
+    if (failure) *failure = {};
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), projectParseOptions);
     if (!parsed || !doc.document_element()) {
@@ -200,6 +257,17 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
         return false;
     }
     pugi::xml_node root = doc.document_element();
+    // Offsets in the parsed document are those of the file when its bytes were read as they are.
+    const bool linesKnown = parsed.encoding == pugi::encoding_utf8;
+    auto placeOf = [&](pugi::xml_node te, int number) {
+        TablePlace place{number, 0};
+        if (linesKnown && te.offset_debug() >= 0) {
+            size_t col = 0;
+            std::string source;
+            locate(bytes, static_cast<size_t>(te.offset_debug()), place.line, col, source);
+        }
+        return place;
+    };
     try {
         project.CharEncodingMySQLMB4 = false;
         // Read as an empty element reads, so that a file without them and the file written from it
@@ -209,6 +277,7 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
 
         // Options, wherever they stand among the tables.
         readElements(optionElements(), optionReaders(), project, root, "table");
+        keepNodesOutsideRoot(doc, project);
 
         // Tables, in file order.
         if (!root.child("table")) {
@@ -216,7 +285,11 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
             return false;
         }
         bool upgrade = versionNeedsUpgrade(project.Version);
+        // The element each table was read from, by its name as written, and its place in the file.
+        std::unordered_map<std::string, std::pair<pugi::xml_node, int>> readFrom;
+        int number = 0;
         for (pugi::xml_node te : root.children("table")) {
+            ++number;
             // An element that stands more than once holds the last one's value, for a table's
             // name as for every other: the table is known by the name it is read with.
             if (isMembershipTable(tableElementName(te))) continue;
@@ -230,16 +303,24 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
             // left out), so that two tables read apart are written apart.
             const std::string written = xmlSafeText(table->name);
             if (written.empty()) {
-                showReadError(errors, errInvalidValue,
-                              "table " + std::to_string(project.Tables.Count() + 1) + " of the project has no name");
+                refuse(errors, failure,
+                       fileWords(path) + " has a table without a name (" + placeText(placeOf(te, number)) +
+                           "). Every table needs a name of its own, so the file was not opened. Open the file in a "
+                           "text editor, give that table a name (a <name> element inside its <table> element) or "
+                           "delete it, " + refusedClosing);
                 return false;
             }
-            bool taken = false;
-            for (const MyTable& t : project.Tables) taken = taken || xmlSafeText(t.name) == written;
-            if (taken) {
-                showReadError(errors, errKeyInUse, "the project has two tables named '" + table->name + "'");
+            if (auto first = readFrom.find(written); first != readFrom.end()) {
+                refuse(errors, failure,
+                       fileWords(path) + " has two tables named '" + table->name + "' (" +
+                           placeText(placeOf(first->second.first, first->second.second)) + " and " +
+                           placeText(placeOf(te, number)) +
+                           "). A project holds only one table of each name, so the file was not opened. Open the "
+                           "file in a text editor, rename or delete one of the two tables (the <name> element inside "
+                           "its <table> element), " + refusedClosing);
                 return false;
             }
+            readFrom.emplace(written, std::make_pair(te, number));
             MyTable* added = project.Tables.AddTable(std::move(table));
             if (upgrade) upgradeOldTableFields(settings, *added);
         }
@@ -254,20 +335,33 @@ bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& proj
     return false;
 }
 
-bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors) {
+}  // namespace
+
+bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors,
+                 ReadFailure* failure) {
+    return readProject(settings, bytes, "", project, errors, failure);
+}
+
+bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors,
+             ReadFailure* failure) {
+    if (failure) *failure = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int err = errno;
         showParseError(errors, 0, 0, std::string("the file cannot be opened (") + std::strerror(err) + ")", path);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Read in one piece into room made once (a large project is megabytes).
+    std::string bytes;
+    std::error_code sizeUnknown;
+    if (const auto size = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown) bytes.reserve(size);
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         showParseError(errors, 0, 0, "the file cannot be read", path);
         return false;
     }
-    return readXMLText(settings, bytes.str(), project, errors);
+    return readProject(settings, bytes, path, project, errors, failure);
 }
 
 std::string projectToXmlText(MyDB& p) {
@@ -275,10 +369,12 @@ std::string projectToXmlText(MyDB& p) {
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
+    placeNodesOutsideRoot(p, doc, true);
     pugi::xml_node root = doc.append_child("database");
     writeElements(optionElements(), p, root, false);
     for (MyTable& t : p.Tables) tableToXml(t, root, true);
     placeKeptNodes(p.unknownElements, root);
+    placeNodesOutsideRoot(p, doc, false);
 
     return indentedXmlText(doc);
 }

@@ -10,13 +10,25 @@ namespace dravona {
 class ErrorSink;
 class ProgramSettings;
 
+// How a read failed. A file that the reader cannot take gets the reader's report, after which the
+// caller says the file is invalid. A project file that holds what no project can hold (two tables
+// of one name, a table without a name) is `refused`: its one warning, also held in `message`,
+// names the table, where it stands in the file and what to change there, and needs nothing added.
+struct ReadFailure {
+    bool refused = false;
+    std::string message;
+};
+
 // Reads the project file at `path` into `project` (normally a fresh MyDB just reset to the
 // defaults of a new project). True when the whole file was read. On failure the reason has been
-// shown on `errors` and false is returned; `project` may then hold part of the file and is to be
-// dropped by the caller. Files of old versions take image sizes from `settings`.
-bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors);
+// shown on `errors`, said in `failure` when given, and false is returned; `project` may then hold
+// part of the file and is to be dropped by the caller. Files of old versions take image sizes
+// from `settings`.
+bool readXML(ProgramSettings& settings, const std::string& path, MyDB& project, ErrorSink& errors,
+             ReadFailure* failure = nullptr);
 // The same from the bytes of a project file.
-bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors);
+bool readXMLText(ProgramSettings& settings, const std::string& bytes, MyDB& project, ErrorSink& errors,
+                 ReadFailure* failure = nullptr);
 
 // Writes `project` to `path` as a project file, through a temporary file in the same folder that
 // is renamed over the old file, so a failed write never loses the old file. True on success;

@@ -79,7 +79,15 @@ QIcon treeIcon(int image) {
         QStyle::SP_MediaPlay,           QStyle::SP_DirHomeIcon,       QStyle::SP_DialogYesButton,
         QStyle::SP_ArrowUp,             QStyle::SP_ComputerIcon,      QStyle::SP_FileDialogDetailedView};
     if (image < 1 || image > 12) return {};
-    return QApplication::style()->standardIcon(pictures[image - 1]);
+    // Made once for the style in use and shared by every node: a style's icon made anew reads its
+    // pictures from their files again, which took seconds for the tree of a large project.
+    static const QStyle* madeFor = nullptr;
+    static QIcon made[std::size(pictures)];
+    if (QApplication::style() != madeFor) {
+        madeFor = QApplication::style();
+        for (std::size_t i = 0; i < std::size(pictures); ++i) made[i] = madeFor->standardIcon(pictures[i]);
+    }
+    return made[image - 1];
 }
 
 // The pattern of the tree search: the typed text anywhere in a name; "?" any one character, "#"

@@ -1,8 +1,9 @@
-// Benchmark helper (not a test): generates a project in the designer's main window, as a Ctrl+click
-// on Generate does (the project's own output folder, no dialogs), on whatever platform Qt is given
-// (scripts/bench runs it offscreen), then quits. Prints the seconds the run took in the window (from
-// the click to the end of the run), the number of log entries it showed, and the seconds taken by
-// opening the project in the window and by quitting.
+// Benchmark helper (not a test): opens a project in the designer's main window, shown as a person
+// sees it, then generates it as a Ctrl+click on Generate does (the project's own output folder, no
+// dialogs), on whatever platform Qt is given (scripts/bench runs it offscreen), then quits. Prints
+// the seconds the run took in the window (from the click to the end of the run), the number of log
+// entries it showed, and the seconds taken by opening the project (from File > Open with the file
+// chosen to the window showing the project, painted) and by quitting.
 //   dravona-window-bench PROJECT OUTPUT-FOLDER
 #include <unistd.h>
 
@@ -62,12 +63,15 @@ int main(int argc, char** argv) {
         DesktopProject desktop(settings);
         desktop.generation.dataFormats = loadDataFormatExpressions(dataFormatsFile(installationFolder()));
         frmMain main(desktop);
-        QElapsedTimer opening;
-        opening.start();
-        if (!main.startUp() || !main.openProjectFile(project)) return 1;
-        const double openSeconds = static_cast<double>(opening.nsecsElapsed()) / 1e9;
+        if (!main.startUp()) return 1;
         main.showNormal();
         main.resize(1280, 800);
+        QApplication::processEvents();
+        QElapsedTimer opening;
+        opening.start();
+        if (!main.openProjectFile(project)) return 1;
+        QApplication::processEvents();
+        const double openSeconds = static_cast<double>(opening.nsecsElapsed()) / 1e9;
         desktop.open.db->OutputFolder = output;
         desktop.open.db->FilesToOverwrite = "|";
         QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <chrono>
 #include <filesystem>
@@ -370,6 +372,48 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
     EXPECT_EQ(main.fileName(), first);
     EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), first);
     EXPECT_EQ(testSettings().setting("recentFile1", retrieveValueOnly), "");
+}
+
+// File > Open of a file with two tables of one name shows one warning box that names the table
+// and says what to do, and no other box; the project open before stays open.
+TEST_F(MainWindowTest, OpeningAFileWithTwoTablesOfOneNameIsOneWarning) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "open.vnx"));
+    const std::string before = main.fileName();
+    MessageBoxErrorSink boxes;
+    setDesktopMessages(&boxes);
+    struct Shown {
+        QMessageBox::Icon icon;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown.push_back({box->icon(), box->text().toStdString()});
+            box->accept();
+        }
+    });
+    reader.start(20);
+    toOpen = (dir / "twice.vnx").string();
+    {
+        std::ofstream out(toOpen, std::ios::binary);
+        out << "<database>\n<databaseName>shop</databaseName>\n<table><name>orders</name></table>\n"
+               "<table><name>orders</name></table>\n</database>\n";
+    }
+    main.miFileOpenXML_Click();
+    reader.stop();
+    setDesktopMessages(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].text,
+              "The project file '" + toOpen + "' has two tables named 'orders' (table 1 at line 3 and table 2 at line "
+              "4). A project holds only one table of each name, so the file was not opened. Open the file in a text "
+              "editor, rename or delete one of the two tables (the <name> element inside its <table> element), save "
+              "the file and open it again.");
+    EXPECT_EQ(main.fileName(), before);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), before);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "base/TextEscaping.h"
 #include "project/Clipboard.h"
 #include "project/FieldElement.h"
 #include "project/ProjectFile.h"
@@ -207,49 +208,105 @@ TEST_F(ProjectFileKeeps, CommentsInstructionsNamespacesAndPlacesAreKeptToTheByte
     EXPECT_LT(clip.find("<x:tableNote/>"), clip.find("<description>"));
 }
 
+// Comments and processing instructions before and after the root (a style sheet for a browser
+// showing the file, a note on it) are written back where they stood, around the root, in their
+// order; the declaration is the writer's own. The file the program wrote is the same to the byte
+// when it is opened and saved again.
+TEST_F(ProjectFileKeeps, CommentsAndInstructionsOutsideTheRootAreKept) {
+    const std::string root = "<database>\n  <databaseName>shop</databaseName>\n  <table>\n    <name>t</name>\n"
+                             "  </table>\n</database>\n";
+    static const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    struct Case {
+        const char* what;
+        std::string before;  // the nodes before the root (after any declaration), one a line
+        std::string after;   // the nodes after the root, one a line
+        std::string start = declaration;  // what the file begins with
+    };
+    const Case cases[] = {
+        {"a style sheet instruction", "<?xml-stylesheet type=\"text/xsl\" href=\"project.xsl\"?>\n", ""},
+        {"a comment before", "<!-- shop project, see the wiki -->\n", ""},
+        {"a comment after", "", "<!-- end of the shop project -->\n"},
+        {"an instruction after", "", "<?checked by=\"ann\" on=\"2026-12-01\"?>\n"},
+        {"several on both sides, in their order",
+         "<!-- one -->\n<?xml-stylesheet type=\"text/css\" href=\"a.css\"?>\n<!-- two -->\n",
+         "<?after one?>\n<!-- after two -->\n"},
+        {"a comment holding markup and a line end", "<!-- <table> is\n  not read here -->\n", "<!--x-->\n"},
+        {"no declaration in the file", "<!-- first -->\n", "<!-- last -->\n", ""},
+        {"a byte order mark and a declaration", "<!-- first -->\n", "", "\xEF\xBB\xBF" + declaration},
+    };
+    // The root as the program writes it, every option in its place.
+    const std::string plain = saved(declaration + root);
+    ASSERT_EQ(plain.rfind(declaration, 0), 0u);
+    const std::string writtenRoot = plain.substr(declaration.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.messages.clear();
+        const std::string written = saved(c.start + c.before + root + c.after);
+        EXPECT_EQ(written, declaration + c.before + writtenRoot + c.after);
+    }
+}
+
 // Whatever the reader takes, the file it writes reads back the same (a second save gives the same
 // bytes), so a table or a field is never lost on the way: an element that stands twice holds the
 // last one's value, for a name too; a table or field without a name, or with the name of another,
-// is refused with the reader's message and nothing is opened.
+// is refused and nothing is opened. A table is refused with one warning that names it, says where
+// it stands in the file and what to change there; a field with the table reader's message.
 TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
     struct Case {
         const char* what;
         std::string tables;  // the table elements of the file
-        const char* refusal; // nullptr: read, with the tables named in `names`
+        std::string refusal; // empty: read, with the tables named in `names`; "@" stands for the line
         std::vector<std::string> names;
     };
     const std::string id = "<field><name>id</name><dataType>4</dataType></field>";
+    auto twoTables = [](const std::string& name, int first, int second) {
+        return "This project file has two tables named '" + name + "' (table " + std::to_string(first) +
+               " at line @ and table " + std::to_string(second) +
+               " at line @). A project holds only one table of each name, so the file was not opened. Open the "
+               "file in a text editor, rename or delete one of the two tables (the <name> element inside its "
+               "<table> element), save the file and open it again.";
+    };
+    auto noName = [](int table) {
+        return "This project file has a table without a name (table " + std::to_string(table) +
+               " at line @). Every table needs a name of its own, so the file was not opened. Open the file in a "
+               "text editor, give that table a name (a <name> element inside its <table> element) or delete it, "
+               "save the file and open it again.";
+    };
     const Case cases[] = {
-        {"two names: the last one", "<table><name>a</name><name>b</name>" + id + "</table>", nullptr, {"b"}},
+        {"two names: the last one", "<table><name>a</name><name>b</name>" + id + "</table>", "", {"b"}},
         {"two names, the last one another table's",
          "<table><name>b</name>" + id + "</table><table><name>x</name><name>b</name>" + id + "</table>",
-         "Error 457 (the project has two tables named 'b') in procedure readXML of Module XMLProjectReader", {}},
+         twoTables("b", 1, 2), {}},
         {"two names, the first one another table's",
-         "<table><name>b</name>" + id + "</table><table><name>b</name><name>c</name>" + id + "</table>", nullptr,
+         "<table><name>b</name>" + id + "</table><table><name>b</name><name>c</name>" + id + "</table>", "",
          {"b", "c"}},
         {"two tables of one name", "<table><name>a</name>" + id + "</table><table><name>a</name></table>",
-         "Error 457 (the project has two tables named 'a') in procedure readXML of Module XMLProjectReader", {}},
+         twoTables("a", 1, 2), {}},
+        {"the second table of a name after others",
+         "<table><name>a</name>" + id + "</table><table><name>b</name></table><table><name>membership_users</name>"
+         "</table><table><name>a</name></table>",
+         twoTables("a", 1, 4), {}},
         {"names that differ in a character no file can hold",
          "<table><name>a</name>" + id + "</table><table><name>&#11;a</name></table>",
-         "Error 457 (the project has two tables named '\va') in procedure readXML of Module XMLProjectReader", {}},
+         twoTables("\va", 1, 2), {}},
         {"names that differ in letter case", "<table><name>a</name>" + id + "</table><table><name>A</name></table>",
-         nullptr, {"a", "A"}},
+         "", {"a", "A"}},
         {"a table without a name", "<table><caption>x</caption>" + id + "</table>",
-         "Error 380 (table 1 of the project has no name) in procedure readXML of Module XMLProjectReader", {}},
+         noName(1), {}},
         {"a table with an empty name", "<table><name>a</name></table><table><name></name>" + id + "</table>",
-         "Error 380 (table 2 of the project has no name) in procedure readXML of Module XMLProjectReader", {}},
+         noName(2), {}},
         {"an option twice: the last one", "<table><name>a</name><caption>one</caption><caption>two</caption></table>",
-         nullptr, {"a"}},
+         "", {"a"}},
         {"two fields of one name", "<table><name>a</name>" + id + id + "</table>",
          "Error 457 (the table 'a' has two fields named 'id') in procedure xmlToTable of Module XMLProjectReader", {}},
         {"a field with two names, the last one another's",
          "<table><name>a</name>" + id + "<field><name>x</name><name>id</name></field></table>",
          "Error 457 (the table 'a' has two fields named 'id') in procedure xmlToTable of Module XMLProjectReader", {}},
         // (a field read without a name gets one of its own, which is written and read back)
-        {"a field with an empty name", "<table><name>a</name>" + id + "<field><name></name></field></table>", nullptr,
+        {"a field with an empty name", "<table><name>a</name>" + id + "<field><name></name></field></table>", "",
          {"a"}},
         {"a membership table is passed over", "<table><name>membership_users</name></table><table><name>a</name></table>",
-         nullptr, {"a"}},
+         "", {"a"}},
     };
     for (const char* before : {"", "\xEF\xBB\xBF", "  \n"}) {
         for (const Case& c : cases) {
@@ -257,11 +314,22 @@ TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
             sink.messages.clear();
             const std::string file = std::string(before) + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>"
                                      "<databaseName>shop</databaseName>" + c.tables + "</database>";
-            auto project = readProjectText(settings, file, sink);
-            if (c.refusal) {
+            auto project = std::make_unique<MyDB>();
+            project->reset();
+            ReadFailure failure;
+            if (!readXMLText(settings, file, *project, sink, &failure)) project.reset();
+            if (!c.refusal.empty()) {
                 EXPECT_FALSE(project);
                 ASSERT_EQ(sink.messages.size(), 1u);
-                EXPECT_EQ(sink.messages[0].text, c.refusal);
+                // Every table element of these files stands on the root's line.
+                const std::string line = std::string(before) == "  \n" ? "3" : "2";
+                const std::string expected = replaceAll(c.refusal, "@", line);
+                EXPECT_EQ(sink.messages[0].text, expected);
+                // A table's warning is complete in itself; the table reader's message is not.
+                const bool tableRefused = c.refusal.rfind("Error", 0) != 0;
+                EXPECT_EQ(failure.refused, tableRefused);
+                EXPECT_EQ(sink.messages[0].icon, tableRefused ? MessageIcon::Exclamation : MessageIcon::Information);
+                if (tableRefused) EXPECT_EQ(failure.message, expected);
                 continue;
             }
             ASSERT_TRUE(project) << (sink.messages.empty() ? "" : sink.messages.back().text);

@@ -84,6 +84,32 @@ TEST_F(OpenProjectTest, BadFilesGiveTheirMessageAndLeaveTheOpenProjectUntouched)
     }
 }
 
+// A file with two tables of one name is one warning, naming the file, the table, where the two
+// stand and what to do; no report of an invalid file follows it, and nothing is opened.
+TEST_F(OpenProjectTest, TwoTablesOfOneNameAreOneWarningThatSaysWhatToDo) {
+    const std::string path = dir / "two orders.vnx";
+    writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>\n  <databaseName>shop</databaseName>\n"
+                    "  <table>\n    <name>orders</name>\n  </table>\n  <table>\n    <name>customers</name>\n  </table>\n"
+                    "  <table>\n    <name>orders</name>\n  </table>\n</database>\n");
+    EXPECT_FALSE(openProject(settings, path));
+    expectOpenProjectUntouched();
+    const std::string warning =
+        "The project file '" + path + "' has two tables named 'orders' (table 1 at line 4 and table 3 at line 10). "
+        "A project holds only one table of each name, so the file was not opened. Open the file in a text editor, "
+        "rename or delete one of the two tables (the <name> element inside its <table> element), save the file "
+        "and open it again.";
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, warning);
+    EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(testProject().refusal, warning);
+    // The next open that reads starts without it.
+    sink.messages.clear();
+    writeFile(path, "<database><databaseName>shop</databaseName><table><name>orders</name></table></database>");
+    EXPECT_TRUE(openProject(settings, path));
+    EXPECT_TRUE(testProject().refusal.empty());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(OpenProjectTest, ParseErrorNamesTheLineAndShowsIt) {
     const std::string path = dir / "bad.vnx";
     writeFile(path, "<database>\n  <databaseName>x</databaseName>\n  <table><name>t</nam></table>\n</database>");

@@ -136,7 +136,9 @@ TEST_P(ProjectFileRoundTrip, SameModelAndSameBytesOnTheSecondWrite) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     // Written one element a line, indented, so that a change shows as the lines it changed.
     std::string written = readFile(dir / "a.vnx");
-    EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>\n  <", 0), 0u);
+    // (A comment on the fixture before the root is kept there.)
+    EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+    EXPECT_NE(written.find("\n<database>\n  <"), std::string::npos);
     EXPECT_TRUE(written.ends_with("\n  </table>\n</database>\n"));
     // (Plug-in data stands on one line as it is.)
     std::istringstream lines(written);
