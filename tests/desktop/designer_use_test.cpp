@@ -412,6 +412,39 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
 }
 
 // The first Ctrl+S after a new project from the start dialog did nothing: the main window was not
+// Ctrl+U and Ctrl+D sat on hidden menu entries and did nothing: they move the selected field (and
+// a table) as the toolbar's arrows do, and so do the hidden entries when triggered.
+TEST_F(DesignerUseTest, CtrlUAndCtrlDMoveTheSelection) {
+    frmMain main(testDesktop());
+    start(main);
+    ProjectEditor* editor = main.editor();
+    // The tree is built anew after a move: its nodes are looked up each time.
+    auto table = [&](int i) { return editor->tree()->topLevelItem(0)->child(i); };
+    auto fields = [&] {
+        QStringList names;
+        for (int i = 0; i < 4; ++i) names << table(0)->child(i)->text(0);
+        return names.join(' ').toStdString();
+    };
+    ASSERT_EQ(table(0)->text(0), "customers");
+    ASSERT_EQ(fields(), "id company contact email");
+    editor->tree()->setCurrentItem(table(0)->child(2));
+    editor->tree()->setFocus();
+    const auto press = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+    press(Qt::Key_U);
+    EXPECT_EQ(fields(), "id contact company email");
+    EXPECT_EQ(editor->tree()->currentItem()->text(0), "contact");
+    press(Qt::Key_D);
+    press(Qt::Key_D);
+    EXPECT_EQ(fields(), "id company email contact");
+    main.findChild<QAction*>("miFieldsMoveUp")->trigger();
+    EXPECT_EQ(fields(), "id company contact email");
+    editor->tree()->setCurrentItem(table(1));
+    editor->tree()->setFocus();
+    press(Qt::Key_U);
+    EXPECT_EQ(table(0)->text(0), "employees") << "the table moved up";
+    projectSaved = true;
+}
+
 // the active one when the dialog had gone.
 TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
     testSettings().saveSetting("No Startup", "0");
