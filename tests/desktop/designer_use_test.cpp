@@ -412,6 +412,34 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
 }
 
 // The first Ctrl+S after a new project from the start dialog did nothing: the main window was not
+// The help pane's pictures were blank: the installation had none. The topics of the choices that
+// change how a field looks on the form show a picture of it, and every picture belongs to a topic
+// of the help file (or is a layout preview of the layout dialog).
+TEST_F(DesignerUseTest, TheHelpPaneShowsTheInstallationsPictures) {
+    frmMain main(testDesktop());
+    start(main);
+    auto* help = main.findChild<HelpPane*>("helpPane");
+    ASSERT_TRUE(help);
+    for (const char* topic : {"opListDropDown", "opListRadio", "opListMultiBox", "opListQuickList", "lookupRadio", "chkbox",
+                              "textarea", "htmlarea", "media_option_image", "media_option_file", "media_option_map",
+                              "media_option_youtube", "media_option_link"}) {
+        help->loadHelp(topic);
+        EXPECT_EQ(help->shownTopic().toStdString(), topic);
+        EXPECT_FALSE(help->helpImage->isHidden()) << topic;
+        EXPECT_FALSE(help->helpImage->pixmap().isNull()) << topic;
+    }
+    help->loadHelp("22");
+    EXPECT_TRUE(help->helpImage->isHidden()) << "a topic without a picture shows none";
+    const std::string helpText = readAll(std::string(DRAVONA_INSTALLATION) + "/con_help");
+    for (const auto& e : fs::directory_iterator(std::string(DRAVONA_INSTALLATION) + "/helpImages")) {
+        const std::string id = e.path().stem().string();
+        EXPECT_TRUE(id.rfind("tvt-", 0) == 0 || helpText.find("\n" + id + ",") != std::string::npos ||
+                    helpText.rfind(id + ",", 0) == 0)
+            << e.path().filename() << " is the picture of no topic";
+    }
+    projectSaved = true;
+}
+
 // Ctrl+U and Ctrl+D sat on hidden menu entries and did nothing: they move the selected field (and
 // a table) as the toolbar's arrows do, and so do the hidden entries when triggered.
 TEST_F(DesignerUseTest, CtrlUAndCtrlDMoveTheSelection) {
