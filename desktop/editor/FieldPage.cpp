@@ -834,8 +834,11 @@ void FieldPage::applyDataTypeRules(int code) {
     PicField_txtPrecision->setEnabled(r.precisionEnabled);
     PicField_txtPrecision->setText(q(r.precisionText));
     PicField_chkBinary->setEnabled(r.binaryEnabled);
-    for (QCheckBox* box : {PicField_chkUnsigned, PicField_chkShowColumnSum, PicField_chkZeroFill})
+    for (QCheckBox* box : {PicField_chkUnsigned, PicField_chkShowColumnSum, PicField_chkZeroFill}) {
         box->setEnabled(r.numericOptionsEnabled);
+        // A type chosen that is no number is neither unsigned nor summed: no box stays ticked out of reach.
+        if (!r.numericOptionsEnabled && !filling_) box->setChecked(false);
+    }
     PicField_chkAutoIncrement->setEnabled(r.autoIncrementEnabled);
     if (r.linkSelected && mediaButtons->checkedId() != mediaLink) {
         media_option[mediaLink]->setChecked(true);

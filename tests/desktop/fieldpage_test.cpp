@@ -246,6 +246,25 @@ TEST_F(FieldPageTest, DataTypeSideEffects) {
     EXPECT_TRUE(page->media_option[mediaLink]->isChecked());
     EXPECT_EQ(dialogs, QStringList{"frmLinkOptions"});
 
+    // a number turned into a type that is no number keeps none of the number's boxes ticked, out of
+    // reach (a Long Text field stayed "Unsigned")
+    show("credit");
+    for (const int type : {23, 19, 9, 16}) {
+        SCOPED_TRACE(type);
+        chooseType(8);
+        for (QCheckBox* box : {page->PicField_chkUnsigned, page->PicField_chkZeroFill, page->PicField_chkShowColumnSum})
+            if (!box->isChecked()) click(box);
+        ASSERT_TRUE(field("credit").pUnsigned);
+        chooseType(type);
+        for (QCheckBox* box : {page->PicField_chkUnsigned, page->PicField_chkZeroFill, page->PicField_chkShowColumnSum}) {
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        }
+        EXPECT_FALSE(field("credit").pUnsigned);
+        EXPECT_FALSE(field("credit").pZeroFill);
+        EXPECT_FALSE(field("credit").ShowColumnSum);
+    }
+
     // a lookup keeps the left alignment whatever the type
     show("region");
     page->PicField_comAlignment->setCurrentIndex(2);
