@@ -705,7 +705,13 @@ void FieldPage::showState(const FieldPageState& st) {
     chkCalculatedField->setChecked(st.calculated);
     txtCalculatedFieldSQL->setPlainText(crlfToNewline(st.calculatedSQL));
     applyCalculatedRule();
-    lblMediaInfo->setPlainText(crlfToNewline(st.mediaSummary));
+    {
+        // Every line of the summary at one indent, its wrapped rest too: the blank or tab a line
+        // begins with is no indent of its own.
+        QStringList lines = crlfToNewline(st.mediaSummary).split('\n');
+        for (QString& line : lines) line.remove(QRegularExpression("^[ \t]+"));
+        lblMediaInfo->setPlainText(lines.join('\n'));
+    }
 }
 
 void FieldPage::showParentCaptionLists(const std::vector<std::string>& names) {

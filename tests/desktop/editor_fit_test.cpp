@@ -284,6 +284,9 @@ TEST_F(EditorFitTest, TheImageSummaryFitsAt1280x800) {
     frmMain main(testDesktop());
     start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1280, 800));
     ProjectEditor* editor = main.editor();
+    // More file types than a line of the box holds.
+    testDesktop().open.db->tableByName("employees")->fieldByName("photo")->pUploadFileTypes =
+        "jpg|jpeg|gif|png|webp|tif|tiff|bmp|svg|heic|avif|jfif|pjpeg|pjp|apng|ico|cur|jxl";
     editor->tree()->setCurrentItem(node(editor, "employees", "photo"));
     auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
     auto* summary = editor->findChild<QPlainTextEdit*>("lblMediaInfo");

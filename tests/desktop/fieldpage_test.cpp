@@ -282,11 +282,12 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
     EXPECT_TRUE(page->media_option[mediaUpload]->isChecked());
     EXPECT_TRUE(page->media_cmd_reset->isEnabled());
     EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "Maximum file size allowed: 2048 KB.\nAllowed file types: jpg, png");
+    // Every line at one indent: the first line was out of line with the rest.
     EXPECT_EQ(page->lblMediaInfo->toPlainText(),
-              " Users can upload the following file types: jpg|png\n \tMax file size allowed: 2048 KB\n"
-              " \tUploaded files will be deleted from the server if the record is deleted\n"
-              " \tUploaded files will be automatically renamed when stored on the server\n"
-              " When clicked in table view: opens a download link\n \tThe link is displayed as icon\n ");
+              "Users can upload the following file types: jpg|png\nMax file size allowed: 2048 KB\n"
+              "Uploaded files will be deleted from the server if the record is deleted\n"
+              "Uploaded files will be automatically renamed when stored on the server\n"
+              "When clicked in table view: opens a download link\nThe link is displayed as icon\n");
     EXPECT_EQ(field("photo").Description, "");  // shown, not yet stored
     // Configure opens the dialog of the chosen option; Reset brings back a plain link
     emit page->media_cmd_configure->clicked();
@@ -298,11 +299,11 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
     EXPECT_TRUE(page->media_option[mediaLink]->isChecked());
     EXPECT_FALSE(page->media_cmd_reset->isEnabled());
     EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "");
-    EXPECT_EQ(page->lblMediaInfo->toPlainText(), " When clicked in table view: opens detail view\n ");
+    EXPECT_EQ(page->lblMediaInfo->toPlainText(), "When clicked in table view: opens detail view\n");
 
     show("email");
     EXPECT_EQ(page->lblMediaInfo->toPlainText(),
-              " When clicked in table view: opens an email link\n \n The link is displayed as textual email address\n ");
+              "When clicked in table view: opens an email link\n\nThe link is displayed as textual email address\n");
 }
 
 TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
