@@ -810,6 +810,10 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
         copyFieldProperties(project, fieldTemplateList(templateIndex), field, true, true, false);
         field.name = newName;
         if (templateIndex != ftId) field.Caption = caption;
+        // Today is the default of a record's own date, never of a birth date.
+        const std::string lower = toLower(newName);
+        if (templateIndex == ftDate && (lower.find("birth") != std::string::npos || lower == "dob"))
+            field.pDefault.clear();
     }
     queueStatement(project, table, alterChangeColumn(field, oldName));
     r.sqlMentions = sqlTextsMentioning(project, oldName);

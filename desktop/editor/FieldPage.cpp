@@ -286,6 +286,18 @@ void FieldPage::build() {
     PicField_cmdAutomaticValue->setToolTip("Insert an automatic value");
     auto* defaultRow = new QHBoxLayout;
     defaultRow->addWidget(PicField_txtDefault);
+    lblDefaultMeaning = named(new QLabel(this), "lblDefaultMeaning");
+    lblDefaultMeaning->setToolTip("A number as the default of a date is a day offset: 1 is today, 2 tomorrow, "
+                                  "-1 yesterday, 0 no date.");
+    lblDefaultMeaning->hide();
+    defaultRow->addWidget(lblDefaultMeaning);
+    auto showDefaultMeaning = [this] {
+        const QString meaning = q(dateOffsetMeaning(PicField_comDataType->currentIndex() + 1, s(PicField_txtDefault->text())));
+        lblDefaultMeaning->setText("= " + meaning);
+        lblDefaultMeaning->setVisible(!meaning.isEmpty());
+    };
+    connect(PicField_txtDefault, &QLineEdit::textChanged, this, showDefaultMeaning);
+    connect(PicField_comDataType, &QComboBox::currentIndexChanged, this, showDefaultMeaning);
     defaultRow->addWidget(PicField_cmdAutomaticValue);
     form->addRow("Default", defaultRow);
     PicField_lstAutomatic = named(new QListWidget(this), "PicField_lstAutomatic");

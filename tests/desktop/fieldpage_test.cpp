@@ -720,3 +720,21 @@ TEST_F(FieldPageTest, ChoosingADataTypeShowsItsLimitsAtOnce) {
     EXPECT_EQ(formatDouble(field("name").checkedMinValue()), "-99999999.99");
     EXPECT_TRUE(messages.empty());
 }
+
+// A number as the default of a date is a day offset, and nothing said so: beside the box the page
+// names the day it stands for, for a Date field only.
+TEST_F(FieldPageTest, TheDefaultOfADateSaysWhichDayAnOffsetIs) {
+    show("birth");
+    ASSERT_EQ(page->PicField_comDataType->currentIndex() + 1, dtDate);
+    const struct { const char* def; const char* shown; } cases[] = {
+        {"1", "= today"}, {"-1", "= yesterday"}, {"2024-01-05", nullptr}, {"", nullptr}, {"3", "= 2 days from today"}};
+    for (const auto& c : cases) {
+        page->PicField_txtDefault->setText(c.def);
+        EXPECT_EQ(page->lblDefaultMeaning->isVisibleTo(page.get()), c.shown != nullptr) << c.def;
+        if (c.shown) EXPECT_EQ(page->lblDefaultMeaning->text().toStdString(), c.shown);
+    }
+    EXPECT_TRUE(page->lblDefaultMeaning->toolTip().contains("day offset"));
+    chooseType(dtInt);
+    page->PicField_txtDefault->setText("1");
+    EXPECT_FALSE(page->lblDefaultMeaning->isVisibleTo(page.get())) << "an integer's 1 is a number";
+}
