@@ -261,6 +261,11 @@ void FieldPage::build() {
     // The link and the note of a lookup field under the list, the note wrapped, so that neither
     // widens the page.
     imgLookupDataTypeNote->setWordWrap(true);
+    // Hidden, the note keeps its room: the rows below stay where they are, under the pointer too,
+    // whichever field is shown.
+    QSizePolicy notePolicy = imgLookupDataTypeNote->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    imgLookupDataTypeNote->setSizePolicy(notePolicy);
     auto* typeNotes = new QVBoxLayout;
     typeNotes->addWidget(typesHelp);
     typeNotes->addWidget(imgLookupDataTypeNote);
@@ -446,6 +451,9 @@ void FieldPage::build() {
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(new QLabel("List values (separated by double semi-colons ;;) ", options));
     PicField_txtCSValueList = named(new QPlainTextEdit(options), "PicField_txtCSValueList", "36");
+    // A few lines high (a longer list scrolls): the display choices below stay in sight.
+    PicField_txtCSValueList->setMaximumHeight(6 * PicField_txtCSValueList->fontMetrics().lineSpacing() +
+                                              2 * PicField_txtCSValueList->frameWidth() + 8);
     optionsLayout->addWidget(PicField_txtCSValueList);
     listTypeGroup = named(new QGroupBox("Display the options list as:", options), "listTypeGroup");
     auto* listRows = new QVBoxLayout(listTypeGroup);

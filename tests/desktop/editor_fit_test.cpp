@@ -157,6 +157,13 @@ TEST_P(EditorFitBySize, EveryPageFitsItsPaneAfterAnyOther) {
     auto* note = editor->findChild<QLabel*>("imgLookupDataTypeNote");
     ASSERT_TRUE(note && note->isVisible()) << "a lookup field shows the note";
     expectPageFits(main, "lookup field page");
+    // The note takes no room from the rows below it: they stay where they were for a field without
+    // it (the page moved under the pointer).
+    auto rowsAt = [&] {
+        QApplication::processEvents();
+        return editor->findChild<QWidget*>("PicField_txtLength")->mapTo(editor, QPoint(0, 0)).y();
+    };
+    const int lookupRows = rowsAt();
 
     editor->tree()->setCurrentItem(node(editor, "orders"));
     expectPageFits(main, "table page after the lookup field");
@@ -164,8 +171,29 @@ TEST_P(EditorFitBySize, EveryPageFitsItsPaneAfterAnyOther) {
     expectPageFits(main, "project page after the lookup field");
     editor->tree()->setCurrentItem(node(editor, "customers", "id"));
     expectPageFits(main, "field page");
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(rowsAt(), lookupRows);
     editor->tree()->setCurrentItem(lookup);
     expectPageFits(main, "lookup field page again");
+
+    // The options list's box took the page's height and pushed its display choices below the fold:
+    // the box is a few lines high with the choices right under it, and on a screen of 950 pixels
+    // the page as it opens shows both.
+    editor->tree()->setCurrentItem(node(editor, "customers", "company"));
+    auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
+    auto* box = editor->findChild<QWidget*>("PicField_txtCSValueList");
+    ASSERT_TRUE(tabs && box);
+    tabs->setCurrentWidget(box->parentWidget());
+    auto* area = main.findChild<QScrollArea*>("Picture1");
+    area->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    auto* choices = editor->findChild<QWidget*>("listTypeGroup");
+    EXPECT_LE(box->height(), 8 * box->fontMetrics().lineSpacing());
+    const int boxBottom = box->mapTo(area->viewport(), QPoint(0, box->height())).y();
+    EXPECT_LE(choices->mapTo(area->viewport(), QPoint(0, 0)).y() - boxBottom, 2 * box->fontMetrics().lineSpacing())
+        << "the choices right under the box";
+    const int bottom = choices->mapTo(area->viewport(), QPoint(0, choices->height())).y();
+    if (GetParam().height() >= 950) EXPECT_LE(bottom, area->viewport()->height()) << "the display choices lie below the fold";
 }
 
 // A small laptop screen, and the size the screenshots are taken at.
