@@ -50,7 +50,11 @@
 #include "desktop/frmMain.h"
 #include "desktop/frmPreferences.h"
 #include "generation/RunState.h"
+#include "base/TextEscaping.h"
+#include "model/Generals.h"
+#include "model/ModelText.h"
 #include "model/MyDB.h"
+#include "project/Clipboard.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
@@ -437,6 +441,43 @@ TEST_F(DesignerUseTest, TheHelpPaneShowsTheInstallationsPictures) {
                     helpText.rfind(id + ",", 0) == 0)
             << e.path().filename() << " is the picture of no topic";
     }
+    projectSaved = true;
+}
+
+// A table pasted into a project without its lookups' parent tables quietly turned them into plain
+// fields showing Min 0 and Max 0 (the file gave 0 and 4294967295 back): one message names every
+// lookup made plain, and the field page shows the limits the file holds.
+TEST_F(DesignerUseTest, ATablePastedWithoutItsParentsSaysWhichLookupsBecamePlainFields) {
+    frmMain main(testDesktop());
+    start(main);
+    ProjectEditor* editor = main.editor();
+    std::string copied = tableClipboardText(*db->tableByName("products"));
+    for (const char* parent : {"suppliers", "categories"})
+        copied = replaceAll(copied, std::string("<parentTable>") + parent + "</parentTable>",
+                              std::string("<parentTable>old_") + parent + "</parentTable>");
+    setClipboardText(copied);
+    questions.clear();
+    editor->miPaste();
+    QApplication::processEvents();
+    ASSERT_EQ(questions.size(), 1u);
+    for (const char* part : {"supplier (looked up old_suppliers)", "category (looked up old_categories)",
+                             "category_picture (looked up old_categories)", "the table products"})
+        EXPECT_NE(questions[0].find(part), std::string::npos) << part << " in " << questions[0];
+    MyTable* pasted = db->Tables.Item(db->Tables.Count());
+    ASSERT_NE(pasted->name, "products");
+    const MyField& supplier = *pasted->fieldByName("supplier");
+    QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0).toStdString() == pasted->name)
+            for (int j = 0; j < root->child(i)->childCount(); ++j)
+                if (root->child(i)->child(j)->text(0) == "supplier") node = root->child(i)->child(j);
+    ASSERT_TRUE(node);
+    editor->tree()->setCurrentItem(node);
+    QApplication::processEvents();
+    auto* max = editor->findChild<QLineEdit*>("PicField_txtMaxValue");
+    EXPECT_NE(max->text(), "0");
+    EXPECT_EQ(max->text().toStdString(), modeltext::formatDouble(dataTypeMaxValue(supplier.pDataType, supplier.columnUnsigned(), supplier.pLength)));
     projectSaved = true;
 }
 
