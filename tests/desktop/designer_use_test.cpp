@@ -444,6 +444,52 @@ TEST_F(DesignerUseTest, TheHelpPaneShowsTheInstallationsPictures) {
     projectSaved = true;
 }
 
+// A required field pasted into another table stayed black in the tree until the tree was drawn
+// again: the pasted node has the colour of what it is at once, selected or not.
+TEST_F(DesignerUseTest, APastedRequiredFieldIsRedInTheTreeAtOnce) {
+    frmMain main(testDesktop());
+    start(main);
+    ProjectEditor* editor = main.editor();
+    auto table = [&](const char* name) -> QTreeWidgetItem* {
+        QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name) return root->child(i);
+        return nullptr;
+    };
+    auto fieldNode = [&](const char* t, const char* f) -> QTreeWidgetItem* {
+        QTreeWidgetItem* n = table(t);
+        for (int i = 0; n && i < n->childCount(); ++i)
+            if (n->child(i)->text(0) == f) return n->child(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(db->tableByName("customers")->fieldByName("company")->is_required(false));
+    const QColor red = fieldNode("customers", "company")->foreground(0).color();
+    editor->tree()->setCurrentItem(fieldNode("customers", "company"));
+    editor->miCopy();
+    editor->tree()->setCurrentItem(table("shippers"));
+    editor->miPaste();
+    QApplication::processEvents();
+    QTreeWidgetItem* pasted = fieldNode("shippers", "company");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->foreground(0).color(), red);
+    editor->tree()->setCurrentItem(table("shippers"));
+    QApplication::processEvents();
+    EXPECT_EQ(fieldNode("shippers", "company")->foreground(0).color(), red) << "not selected";
+    // Pasted with a field of the table selected, and into the table it came from.
+    editor->tree()->setCurrentItem(fieldNode("suppliers", "id"));
+    editor->miPaste();
+    QApplication::processEvents();
+    ASSERT_TRUE(fieldNode("suppliers", "company"));
+    EXPECT_EQ(fieldNode("suppliers", "company")->foreground(0).color(), red);
+    editor->tree()->setCurrentItem(fieldNode("customers", "contact"));
+    editor->miPaste();
+    QApplication::processEvents();
+    ASSERT_TRUE(fieldNode("customers", "company1") || fieldNode("customers", "company_1"));
+    EXPECT_EQ((fieldNode("customers", "company1") ? fieldNode("customers", "company1") : fieldNode("customers", "company_1"))
+                  ->foreground(0).color(), red);
+    projectSaved = true;
+}
+
 // A table pasted into a project without its lookups' parent tables quietly turned them into plain
 // fields showing Min 0 and Max 0 (the file gave 0 and 4294967295 back): one message names every
 // lookup made plain, and the field page shows the limits the file holds.
