@@ -485,6 +485,7 @@ void FieldPage::build() {
     listExplanation = named(new QLabel(options), "Label1_3");
     listExplanation->setWordWrap(true);
     optionsLayout->addWidget(listExplanation);
+    optionsLayout->addStretch();  // the room the tab has to spare goes below, not between the rows
     SSTab1->addTab(options, "&Options list");
 
     // Data format
