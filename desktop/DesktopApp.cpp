@@ -56,7 +56,8 @@ void DesktopGenerationUi::showLog() {
         QObject::connect(log_, &frmGenerating::uploadRequested, log_, [this] { showUploadWindow(desktop_, owner_); });
     }
     log_->setRunInProgress(true);
-    log_->setButtons(LogButtons{});
+    // Nothing of this run is generated yet: nothing to view, run, upload or save until it says so.
+    log_->setButtons(LogButtons{false, true, false, false, false});
     log_->show();
 }
 

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -257,18 +258,24 @@ void frmMain::buildMenus() {
     QAction* sep = fields->addSeparator();
     sep->setObjectName("miFieldsSep1");
     sep->setVisible(false);
-    // The moves are reached from the toolbar; their menu entries stay hidden, shortcuts included.
+    // The moves are reached from the toolbar and their keys; their menu entries stay hidden. A hidden
+    // entry takes no keys, so the window takes Ctrl+U and Ctrl+D for them.
     const struct { const char* name; const char* caption; const char* key; const char* slot; } moves[] = {
-        {"miFieldsMoveUp", "Move up", "Ctrl+U", "moveUp"},
-        {"miFieldsMoveDown", "Move down", "Ctrl+D", "moveDown"},
-        {"miFieldsMoveToTop", "Move to top", "", "moveToTop"},
-        {"miFieldsMoveToBottom", "Move to bottom", "", "moveToBottom"},
+        {"miFieldsMoveUp", "Move up", "Ctrl+U", "miMoveUp"},
+        {"miFieldsMoveDown", "Move down", "Ctrl+D", "miMoveDown"},
+        {"miFieldsMoveToTop", "Move to top", "", "miMoveToTop"},
+        {"miFieldsMoveToBottom", "Move to bottom", "", "miMoveToBottom"},
     };
     for (const auto& m : moves) {
         QAction* a = addCommand(fields, m.name, m.caption, QKeySequence(m.key));
         a->setVisible(false);
         const char* slot = m.slot;
         connect(a, &QAction::triggered, this, [this, slot] { invokeEditor(slot); });
+        if (*m.key) {
+            auto* key = new QShortcut(QKeySequence(m.key), this);
+            key->setObjectName(QString(m.name) + "Key");
+            connect(key, &QShortcut::activated, this, [this, slot] { invokeEditor(slot); });
+        }
     }
 
     mProject_ = menuBar()->addMenu("&Project");

@@ -192,7 +192,25 @@ void frmTheme::cmdSetAsAppTheme_Click() {
     project_.db->theme3D = threeD_->isChecked() && threeD_->isEnabled() && project_.db->themeFile.find("bootstrap") != std::string::npos;
     project_.db->themeCompact = compact_->isChecked();
     project_.projectSaved = false;
+    apply_->setEnabled(false);  // applied: nothing left to ask about
     close();
+}
+
+void frmTheme::reject() {
+    if (apply_->isEnabled()) {
+        const QMessageBox::StandardButton answer =
+            ask(this, QMessageBox::Question, windowTitle(),
+                "You changed the application theme without applying it. Apply the change before closing?",
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) return;
+        if (answer == QMessageBox::Yes) {
+            cmdSetAsAppTheme_Click();
+            // (from the close button the window is closing already: its close above did nothing)
+            if (isVisible()) QDialog::reject();
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 std::string frmTheme::livePreviewUrl() const {

@@ -29,6 +29,9 @@ public:
     // The address of the live preview of the selected theme.
     std::string livePreviewUrl() const;
     void selectTheme(int index);
+    // Closing (the window's close button, Escape) with a choice not applied asks whether to apply
+    // it: Yes applies, No drops it, Cancel keeps the window open.
+    void reject() override;
 
 private:
     // The installed themes, listed when the dialog opens.

@@ -369,6 +369,9 @@ void dropLookup(MyField& f) {
     static const MyField blank;
     copyElements(fieldElements(), f, [&](CopyWhen when) { return when == CopyWhen::Lookup ? &blank : nullptr; });
     f.parentDVLink = 1;
+    // A lookup has no limits of its own: the plain field it becomes has its type's whole range, as
+    // the file will give it back.
+    f.fixMinMaxValues();
 }
 
 }  // namespace
@@ -391,7 +394,7 @@ void copyFieldProperties(MyDB& project, const MyField& s, MyField& t, bool full,
     if (queue && t.Owner) queueStatement(project, *t.Owner, alterChangeColumn(t, t.name));
 }
 
-void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
+void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields, std::vector<LookupMadePlain>* madePlain) {
     // What goes over is the table element's description (TableElement.cpp).
     copyElements(tableElements(), t, [&](CopyWhen when) { return when == CopyWhen::Never ? nullptr : &s; });
     // The table page's working copies, which are not stored, go with the texts they stand for.
@@ -408,8 +411,10 @@ void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
         if (sf.ParentTable == s.name && !project.tableByName(sf.ParentTable, true))
             copyElements(fieldElements(), *nf,
                          [&](CopyWhen when) { return when == CopyWhen::Lookup ? &sf : nullptr; });
-        else if (!sf.ParentTable.empty() && !project.tableByName(sf.ParentTable, true))
+        else if (!sf.ParentTable.empty() && !project.tableByName(sf.ParentTable, true)) {
             dropLookup(*nf);
+            if (madePlain) madePlain->push_back({sf.name, sf.ParentTable});
+        }
         nf->Owner = &t;
         nf->Index = index;
     }
@@ -420,7 +425,8 @@ void copyTable(MyDB& project, const MyTable& s, MyTable& t, bool withFields) {
     if (t.groupID < 0 || t.groupID >= static_cast<int>(project.get_table_groups().size())) t.groupID = 0;
 }
 
-MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings) {
+MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings,
+                    std::vector<LookupMadePlain>* madePlain) {
     const std::string name = uniqueFieldName(target, copied.name);
     const int index = target.nextFieldIndex();
     MyField* f = target.Fields.Add({.name = name, .Caption = name,
@@ -430,6 +436,10 @@ MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, Progr
     f->name = name;
     f->Owner = &target;
     f->Index = index;
+    if (!copied.ParentTable.empty() && f->ParentTable.empty()) {
+        dropLookup(*f);
+        if (madePlain) madePlain->push_back({name, copied.ParentTable});
+    }
     // The lookups it filters by are those of its source table: it keeps the ones this table has.
     if (!f->FilterBy.empty()) {
         std::vector<std::string> kept;
@@ -445,11 +455,12 @@ MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, Progr
     return f;
 }
 
-MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings) {
+MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
+                    std::vector<LookupMadePlain>* madePlain) {
     static std::mt19937 random{std::random_device{}()};
     const std::string provisional = "some_random_tname" + std::to_string(random() % 10000);
     MyTable* t = project.Tables.Add(copied.Caption, provisional, "", newTableDefaults(settings));
-    copyTable(project, copied, *t, true);
+    copyTable(project, copied, *t, true, madePlain);
     t->name = provisional;
     const std::string name = uniqueTableName(project, copied.name, t);
     t->name = name;
@@ -458,6 +469,18 @@ MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& setti
         if (f.ParentTable == copied.name) f.ParentTable = name;
     renumberTables(project);
     return t;
+}
+
+std::string lookupsMadePlainText(const std::string& pasted, const std::vector<LookupMadePlain>& madePlain) {
+    if (madePlain.empty()) return "";
+    std::vector<std::string> lines;
+    for (const LookupMadePlain& l : madePlain) lines.push_back("    " + l.field + " (looked up " + l.parentTable + ")");
+    const bool one = madePlain.size() == 1;
+    return "This project has no table that " + std::string(one ? "a lookup field" : "some lookup fields") + " of " +
+           pasted + " looked up, so " + (one ? "it was pasted as a plain field" : "they were pasted as plain fields") +
+           ", with the whole range of " + (one ? "its" : "their") + " data type as limits:\n\n" + join(lines, "\n") +
+           "\n\nTo make " + (one ? "it a lookup" : "them lookups") + " again, add the table " + (one ? "it" : "they") +
+           " looked up and choose it on the \"Lookup field\" tab.";
 }
 
 // ---- CSV import ----
@@ -787,6 +810,10 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
         copyFieldProperties(project, fieldTemplateList(templateIndex), field, true, true, false);
         field.name = newName;
         if (templateIndex != ftId) field.Caption = caption;
+        // Today is the default of a record's own date, never of a birth date.
+        const std::string lower = toLower(newName);
+        if (templateIndex == ftDate && (lower.find("birth") != std::string::npos || lower == "dob"))
+            field.pDefault.clear();
     }
     queueStatement(project, table, alterChangeColumn(field, oldName));
     r.sqlMentions = sqlTextsMentioning(project, oldName);

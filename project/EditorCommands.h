@@ -78,15 +78,30 @@ bool moveField(MyTable& table, MyField& field, MoveKind kind);
 // own statement once the name is final).
 void copyFieldProperties(MyDB& project, const MyField& source, MyField& target, bool full, bool lookup,
                          bool queue = true);
-void copyTable(MyDB& project, const MyTable& source, MyTable& target, bool withFields);
+// A lookup that was pasted as a plain field: the project has no table of its parent's name.
+struct LookupMadePlain {
+    std::string field;
+    std::string parentTable;
+    bool operator==(const LookupMadePlain&) const = default;
+};
+// With `madePlain`, the lookups of the copied fields that became plain fields are added to it.
+void copyTable(MyDB& project, const MyTable& source, MyTable& target, bool withFields,
+               std::vector<LookupMadePlain>* madePlain = nullptr);
 // Pastes a copied field into the table under a unique name; queues ADD (and UNIQUE, INDEX).
 // The singular of a table's caption, for its detail view's title: "Categories" gives "Category",
 // "Addresses" "Address", "Orders" "Order".
 std::string singularCaption(const std::string& caption);
 
-MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings);
+// A lookup whose parent table the project does not hold becomes a plain field with its data type's
+// whole range as limits; `madePlain`, when given, is told of each.
+MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings,
+                    std::vector<LookupMadePlain>* madePlain = nullptr);
 // Pastes a copied table with its fields under a unique name; its self-references follow the name.
-MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings);
+MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
+                    std::vector<LookupMadePlain>* madePlain = nullptr);
+// The message that names the lookups of what was pasted (`pasted`: "the table orders", "the field
+// customer") that became plain fields; "" when none did.
+std::string lookupsMadePlainText(const std::string& pasted, const std::vector<LookupMadePlain>& madePlain);
 
 // ---- table import from a CSV header ----
 struct CsvColumn {

@@ -87,6 +87,10 @@ std::string optionsListExplanation(const MyTable& table, const MyField& field);
 // The leading decimal number of a text: blanks ignored, a point as decimal separator, 0 when the
 // text does not begin with a number.
 double boxNumber(const std::string& text);
+// What the default of a Date field means when it is a day offset (a whole number): "today",
+// "tomorrow", "3 days from today", "yesterday", "2 days before today", "no date" (0); "" when the
+// default is no offset (a date, an automatic value, empty) or the type is not Date.
+std::string dateOffsetMeaning(int dataType, const std::string& defaultValue);
 
 // ---- the commit -------------------------------------------------------------------------------
 

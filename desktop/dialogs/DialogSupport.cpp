@@ -202,11 +202,24 @@ bool FirstShown::unchanged() const { return shown_ && shownStateOf(dialog_) == s
 
 QString FieldOptionsDialog::shownState() const { return shownStateOf(this); }
 
+int titleBarWidth(const QWidget* window) {
+    // A title bar's text is bold as a rule, beside the window's icon and its buttons.
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
+}
+
 void FieldOptionsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
     shownFirst_ = shownState();
+    // Wide enough for the whole title: the table's and the field's names were cut off.
+    if (const int needed = titleBarWidth(this); width() < needed) {
+        setMinimumWidth(needed);
+        resize(needed, height());
+    }
 }
 
 void FieldOptionsDialog::acceptWritten() {

@@ -117,6 +117,8 @@ private:
 // What the value controls among `dialog`'s children show (check boxes, radio buttons, lists, text
 // boxes), one after the other; equal texts mean the person changed nothing.
 QString shownStateOf(const QWidget* dialog);
+// The width a window's title bar needs to show its whole title.
+int titleBarWidth(const QWidget* window);
 
 // Opens a media dialog of the field page the way the page does: the dialog is shown without blocking
 // the program, but the main window takes no input while it is open; when it closes in any way

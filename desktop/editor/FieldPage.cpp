@@ -282,6 +282,11 @@ void FieldPage::buildPropertiesForm(QFormLayout* form) {
     // The link and the note of a lookup field under the list, the note wrapped, so that neither
     // widens the page.
     imgLookupDataTypeNote->setWordWrap(true);
+    // Hidden, the note keeps its room: the rows below stay where they are, under the pointer too,
+    // whichever field is shown.
+    QSizePolicy notePolicy = imgLookupDataTypeNote->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    imgLookupDataTypeNote->setSizePolicy(notePolicy);
     auto* typeNotes = new QVBoxLayout;
     typeNotes->addWidget(typesHelp);
     typeNotes->addWidget(imgLookupDataTypeNote);
@@ -307,6 +312,18 @@ void FieldPage::buildPropertiesForm(QFormLayout* form) {
     PicField_cmdAutomaticValue->setToolTip("Insert an automatic value");
     auto* defaultRow = new QHBoxLayout;
     defaultRow->addWidget(PicField_txtDefault);
+    lblDefaultMeaning = named(new QLabel(this), "lblDefaultMeaning");
+    lblDefaultMeaning->setToolTip("A number as the default of a date is a day offset: 1 is today, 2 tomorrow, "
+                                  "-1 yesterday, 0 no date.");
+    lblDefaultMeaning->hide();
+    defaultRow->addWidget(lblDefaultMeaning);
+    auto showDefaultMeaning = [this] {
+        const QString meaning = q(dateOffsetMeaning(PicField_comDataType->currentIndex() + 1, s(PicField_txtDefault->text())));
+        lblDefaultMeaning->setText("= " + meaning);
+        lblDefaultMeaning->setVisible(!meaning.isEmpty());
+    };
+    connect(PicField_txtDefault, &QLineEdit::textChanged, this, showDefaultMeaning);
+    connect(PicField_comDataType, &QComboBox::currentIndexChanged, this, showDefaultMeaning);
     defaultRow->addWidget(PicField_cmdAutomaticValue);
     form->addRow("Default", defaultRow);
     PicField_lstAutomatic = named(new QListWidget(this), "PicField_lstAutomatic");
@@ -452,6 +469,9 @@ QWidget* FieldPage::buildOptionsListTab() {
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(new QLabel("List values (separated by double semi-colons ;;) ", options));
     PicField_txtCSValueList = named(new QPlainTextEdit(options), "PicField_txtCSValueList", "36");
+    // A few lines high (a longer list scrolls): the display choices below stay in sight.
+    PicField_txtCSValueList->setMaximumHeight(6 * PicField_txtCSValueList->fontMetrics().lineSpacing() +
+                                              2 * PicField_txtCSValueList->frameWidth() + 8);
     optionsLayout->addWidget(PicField_txtCSValueList);
     listTypeGroup = named(new QGroupBox("Display the options list as:", options), "listTypeGroup");
     auto* listRows = new QVBoxLayout(listTypeGroup);
@@ -483,6 +503,7 @@ QWidget* FieldPage::buildOptionsListTab() {
     listExplanation = named(new QLabel(options), "Label1_3");
     listExplanation->setWordWrap(true);
     optionsLayout->addWidget(listExplanation);
+    optionsLayout->addStretch();  // the room the tab has to spare goes below, not between the rows
     return options;
 }
 
@@ -729,7 +750,13 @@ void FieldPage::showState(const FieldPageState& st) {
     chkCalculatedField->setChecked(st.calculated);
     txtCalculatedFieldSQL->setPlainText(crlfToNewline(st.calculatedSQL));
     applyCalculatedRule();
-    lblMediaInfo->setPlainText(crlfToNewline(st.mediaSummary));
+    {
+        // Every line of the summary at one indent, its wrapped rest too: the blank or tab a line
+        // begins with is no indent of its own.
+        QStringList lines = crlfToNewline(st.mediaSummary).split('\n');
+        for (QString& line : lines) line.remove(QRegularExpression("^[ \t]+"));
+        lblMediaInfo->setPlainText(lines.join('\n'));
+    }
 }
 
 void FieldPage::showParentCaptionLists(const std::vector<std::string>& names) {
@@ -858,8 +885,11 @@ void FieldPage::applyDataTypeRules(int code) {
     PicField_txtPrecision->setEnabled(r.precisionEnabled);
     PicField_txtPrecision->setText(q(r.precisionText));
     PicField_chkBinary->setEnabled(r.binaryEnabled);
-    for (QCheckBox* box : {PicField_chkUnsigned, PicField_chkShowColumnSum, PicField_chkZeroFill})
+    for (QCheckBox* box : {PicField_chkUnsigned, PicField_chkShowColumnSum, PicField_chkZeroFill}) {
         box->setEnabled(r.numericOptionsEnabled);
+        // A type chosen that is no number is neither unsigned nor summed: no box stays ticked out of reach.
+        if (!r.numericOptionsEnabled && !filling_) box->setChecked(false);
+    }
     PicField_chkAutoIncrement->setEnabled(r.autoIncrementEnabled);
     if (r.linkSelected && mediaButtons->checkedId() != mediaLink) {
         media_option[mediaLink]->setChecked(true);

@@ -151,6 +151,8 @@ public:
     QLineEdit* PicField_txtMinValue = nullptr;
     QLineEdit* PicField_txtMaxValue = nullptr;
     QLineEdit* PicField_txtDefault = nullptr;
+    // Beside the default of a Date field that is a day offset: the day it stands for.
+    QLabel* lblDefaultMeaning = nullptr;
     QPushButton* PicField_cmdAutomaticValue = nullptr;
     QListWidget* PicField_lstAutomatic = nullptr;
     QCheckBox* PicField_chkReadOnly = nullptr;

@@ -85,6 +85,13 @@ HelpPane::HelpPane(ProgramSettings& settings, QWidget* window, QWidget* parent)
 
     setHelpFile(QString::fromStdString(helpTopicsFile()), QString::fromStdString(installationFolder()) + "/helpImages");
 
+    chosenWidth_ = openWidth();
+    if (auto* splitter = qobject_cast<QSplitter*>(parent)) {
+        splitter->installEventFilter(this);
+        connect(splitter, &QSplitter::splitterMoved, this, [this] {
+            if (isOpen()) chosenWidth_ = std::max(width(), closedWidth());
+        });
+    }
     connect(cmdHelpToggler, &QToolButton::clicked, this, &HelpPane::toggleHelp);
     if (window_) {
         auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window_);
@@ -124,6 +131,47 @@ void HelpPane::fitBesidePages() {
 
 int HelpPane::openWidth() const { return 18 * closedWidth(); }
 
+int HelpPane::pagesNeed() const {
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    const int at = splitter ? splitter->indexOf(const_cast<HelpPane*>(this)) : -1;
+    if (at < 1) return 0;
+    auto* area = qobject_cast<QScrollArea*>(splitter->widget(at - 1));
+    if (!area || !area->widget()) return 0;
+    // The widest of the pages, whichever is shown now, so that showing another page later finds
+    // its room.
+    int widest = area->widget()->minimumSizeHint().width();
+    if (auto* pages = qobject_cast<QStackedWidget*>(area->widget()))
+        for (int i = 0; i < pages->count(); ++i) widest = std::max(widest, pages->widget(i)->minimumSizeHint().width());
+    return widest + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth();
+}
+
+bool HelpPane::eventFilter(QObject* watched, QEvent* event) {
+    // The pages' column was resized (the window shrank or grew): the pane gives way to the pages,
+    // or takes back the width it gave, once the splitter has laid out its columns.
+    if (event->type() == QEvent::Resize && watched == parentWidget() && isOpen() && !fitQueued_) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            fitQueued_ = false;
+            giveWay();
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpPane::giveWay() {
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    const int at = splitter ? splitter->indexOf(this) : -1;
+    if (at < 1 || !isOpen() || !splitter->isVisible()) return;
+    QList<int> sizes = splitter->sizes();
+    const int both = sizes[at - 1] + sizes[at];
+    if (both <= 0) return;
+    const int wanted = std::clamp(both - pagesNeed(), closedWidth(), std::max(chosenWidth_, closedWidth()));
+    if (wanted == sizes[at]) return;
+    sizes[at - 1] = std::max(0, both - wanted);
+    sizes[at] = wanted;
+    splitter->setSizes(sizes);
+}
+
 int HelpPane::closedWidth() const { return std::max(25, cmdHelpToggler->sizeHint().width()); }
 
 void HelpPane::setOpen(bool open) {
@@ -138,17 +186,8 @@ void HelpPane::setOpen(bool open) {
     int wanted = open ? openWidth() : closedWidth();
     if (open && sizes[at - 1] + sizes[at] > 0) {
         // The pages keep the width they need; the pane takes what is left, within a reading width.
-        int pagesNeed = 0;
-        // The widest of the pages, whichever is shown now, so that showing another page later
-        // finds its room.
-        if (auto* area = qobject_cast<QScrollArea*>(splitter->widget(at - 1)); area && area->widget()) {
-            int widest = area->widget()->minimumSizeHint().width();
-            if (auto* pages = qobject_cast<QStackedWidget*>(area->widget()))
-                for (int i = 0; i < pages->count(); ++i)
-                    widest = std::max(widest, pages->widget(i)->minimumSizeHint().width());
-            pagesNeed = widest + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth();
-        }
-        wanted = std::clamp(sizes[at - 1] + sizes[at] - pagesNeed, usefulWidth, openWidth());
+        wanted = std::clamp(sizes[at - 1] + sizes[at] - pagesNeed(), usefulWidth, openWidth());
+        chosenWidth_ = std::max(wanted, usefulWidth);
     }
     sizes[at - 1] = std::max(0, sizes[at - 1] + sizes[at] - wanted);
     sizes[at] = wanted;

@@ -47,6 +47,10 @@ public:
     static constexpr int usefulWidth = 250;
     // Sizes the open pane anew beside the pages (once the editor knows its own width).
     void fitBesidePages();
+    // Whenever the window is resized the open pane gives way to the pages: it narrows, down to its
+    // toggler's strip, so that the pages keep the width they need, and takes back up to the width
+    // it was given (by the first layout, or by a drag of the bar between them) when there is room.
+    void giveWay();
 
     QLabel* TextHelpTitle = nullptr;
     QLabel* TextHelpDescription = nullptr;
@@ -55,9 +59,14 @@ public:
     QLabel* TextFieldGuidelines = nullptr;
     QToolButton* cmdHelpToggler = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followFocus(QWidget* now);
     void setOpen(bool open);
+    // The width the pages' column needs for the widest page.
+    int pagesNeed() const;
 
     ProgramSettings& settings_;
     QWidget* window_;
@@ -67,6 +76,8 @@ private:
     QString helpFile_;
     QString imagesFolder_;
     QString shownTopic_;
+    int chosenWidth_ = 0;
+    bool fitQueued_ = false;
 };
 
 // The help topic of a control: its own "helpTopic", else the nearest parent's; "" when none.

@@ -830,12 +830,20 @@ void ProjectEditor::miPaste() {
                          QMessageBox::NoIcon);
                 return;
             }
-            MyField* f = pasteField(*desktop_.open.db, *target, *field, desktop_.settings);
+            std::vector<LookupMadePlain> madePlain;
+            MyField* f = pasteField(*desktop_.open.db, *target, *field, desktop_.settings, &madePlain);
             afterStructureChange(f);
+            if (!madePlain.empty())
+                question({}, q(lookupsMadePlainText("the field " + field->name, madePlain)), QMessageBox::Ok,
+                         QMessageBox::Information);
         } else if (std::unique_ptr<MyTable> table = tableFromClipboardText(text, desktopMessages())) {
-            MyTable* t = pasteTable(*desktop_.open.db, *table, desktop_.settings);
+            std::vector<LookupMadePlain> madePlain;
+            MyTable* t = pasteTable(*desktop_.open.db, *table, desktop_.settings, &madePlain);
             desktop_.generation.tableListChanged = true;
             afterStructureChange(t);
+            if (!madePlain.empty())
+                question({}, q(lookupsMadePlainText("the table " + table->name, madePlain)), QMessageBox::Ok,
+                         QMessageBox::Information);
         }
     } catch (const std::exception& e) {
         reportError(desktopMessages(), "frmMain.mTablesPaste_Click", e);

@@ -50,7 +50,11 @@
 #include "desktop/frmMain.h"
 #include "desktop/frmPreferences.h"
 #include "generation/RunState.h"
+#include "base/TextEscaping.h"
+#include "model/Generals.h"
+#include "model/ModelText.h"
 #include "model/MyDB.h"
+#include "project/Clipboard.h"
 #include "project/Paths.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
@@ -412,6 +416,150 @@ TEST_F(DesignerUseTest, TheProjectPageButtonsFollowTheOutputFolder) {
 }
 
 // The first Ctrl+S after a new project from the start dialog did nothing: the main window was not
+// The help pane's pictures were blank: the installation had none. The topics of the choices that
+// change how a field looks on the form show a picture of it, and every picture belongs to a topic
+// of the help file (or is a layout preview of the layout dialog).
+TEST_F(DesignerUseTest, TheHelpPaneShowsTheInstallationsPictures) {
+    frmMain main(testDesktop());
+    start(main);
+    auto* help = main.findChild<HelpPane*>("helpPane");
+    ASSERT_TRUE(help);
+    for (const char* topic : {"opListDropDown", "opListRadio", "opListMultiBox", "opListQuickList", "lookupRadio", "chkbox",
+                              "textarea", "htmlarea", "media_option_image", "media_option_file", "media_option_map",
+                              "media_option_youtube", "media_option_link"}) {
+        help->loadHelp(topic);
+        EXPECT_EQ(help->shownTopic().toStdString(), topic);
+        EXPECT_FALSE(help->helpImage->isHidden()) << topic;
+        EXPECT_FALSE(help->helpImage->pixmap().isNull()) << topic;
+    }
+    help->loadHelp("22");
+    EXPECT_TRUE(help->helpImage->isHidden()) << "a topic without a picture shows none";
+    const std::string helpText = readAll(std::string(DRAVONA_INSTALLATION) + "/con_help");
+    for (const auto& e : fs::directory_iterator(std::string(DRAVONA_INSTALLATION) + "/helpImages")) {
+        const std::string id = e.path().stem().string();
+        EXPECT_TRUE(id.rfind("tvt-", 0) == 0 || helpText.find("\n" + id + ",") != std::string::npos ||
+                    helpText.rfind(id + ",", 0) == 0)
+            << e.path().filename() << " is the picture of no topic";
+    }
+    projectSaved = true;
+}
+
+// A required field pasted into another table stayed black in the tree until the tree was drawn
+// again: the pasted node has the colour of what it is at once, selected or not.
+TEST_F(DesignerUseTest, APastedRequiredFieldIsRedInTheTreeAtOnce) {
+    frmMain main(testDesktop());
+    start(main);
+    ProjectEditor* editor = main.editor();
+    auto table = [&](const char* name) -> QTreeWidgetItem* {
+        QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name) return root->child(i);
+        return nullptr;
+    };
+    auto fieldNode = [&](const char* t, const char* f) -> QTreeWidgetItem* {
+        QTreeWidgetItem* n = table(t);
+        for (int i = 0; n && i < n->childCount(); ++i)
+            if (n->child(i)->text(0) == f) return n->child(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(db->tableByName("customers")->fieldByName("company")->is_required(false));
+    const QColor red = fieldNode("customers", "company")->foreground(0).color();
+    editor->tree()->setCurrentItem(fieldNode("customers", "company"));
+    editor->miCopy();
+    editor->tree()->setCurrentItem(table("shippers"));
+    editor->miPaste();
+    QApplication::processEvents();
+    QTreeWidgetItem* pasted = fieldNode("shippers", "company");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->foreground(0).color(), red);
+    editor->tree()->setCurrentItem(table("shippers"));
+    QApplication::processEvents();
+    EXPECT_EQ(fieldNode("shippers", "company")->foreground(0).color(), red) << "not selected";
+    // Pasted with a field of the table selected, and into the table it came from.
+    editor->tree()->setCurrentItem(fieldNode("suppliers", "id"));
+    editor->miPaste();
+    QApplication::processEvents();
+    ASSERT_TRUE(fieldNode("suppliers", "company"));
+    EXPECT_EQ(fieldNode("suppliers", "company")->foreground(0).color(), red);
+    editor->tree()->setCurrentItem(fieldNode("customers", "contact"));
+    editor->miPaste();
+    QApplication::processEvents();
+    ASSERT_TRUE(fieldNode("customers", "company1") || fieldNode("customers", "company_1"));
+    EXPECT_EQ((fieldNode("customers", "company1") ? fieldNode("customers", "company1") : fieldNode("customers", "company_1"))
+                  ->foreground(0).color(), red);
+    projectSaved = true;
+}
+
+// A table pasted into a project without its lookups' parent tables quietly turned them into plain
+// fields showing Min 0 and Max 0 (the file gave 0 and 4294967295 back): one message names every
+// lookup made plain, and the field page shows the limits the file holds.
+TEST_F(DesignerUseTest, ATablePastedWithoutItsParentsSaysWhichLookupsBecamePlainFields) {
+    frmMain main(testDesktop());
+    start(main);
+    ProjectEditor* editor = main.editor();
+    std::string copied = tableClipboardText(*db->tableByName("products"));
+    for (const char* parent : {"suppliers", "categories"})
+        copied = replaceAll(copied, std::string("<parentTable>") + parent + "</parentTable>",
+                              std::string("<parentTable>old_") + parent + "</parentTable>");
+    setClipboardText(copied);
+    questions.clear();
+    editor->miPaste();
+    QApplication::processEvents();
+    ASSERT_EQ(questions.size(), 1u);
+    for (const char* part : {"supplier (looked up old_suppliers)", "category (looked up old_categories)",
+                             "category_picture (looked up old_categories)", "the table products"})
+        EXPECT_NE(questions[0].find(part), std::string::npos) << part << " in " << questions[0];
+    MyTable* pasted = db->Tables.Item(db->Tables.Count());
+    ASSERT_NE(pasted->name, "products");
+    const MyField& supplier = *pasted->fieldByName("supplier");
+    QTreeWidgetItem* root = editor->tree()->topLevelItem(0);
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0).toStdString() == pasted->name)
+            for (int j = 0; j < root->child(i)->childCount(); ++j)
+                if (root->child(i)->child(j)->text(0) == "supplier") node = root->child(i)->child(j);
+    ASSERT_TRUE(node);
+    editor->tree()->setCurrentItem(node);
+    QApplication::processEvents();
+    auto* max = editor->findChild<QLineEdit*>("PicField_txtMaxValue");
+    EXPECT_NE(max->text(), "0");
+    EXPECT_EQ(max->text().toStdString(), modeltext::formatDouble(dataTypeMaxValue(supplier.pDataType, supplier.columnUnsigned(), supplier.pLength)));
+    projectSaved = true;
+}
+
+// Ctrl+U and Ctrl+D sat on hidden menu entries and did nothing: they move the selected field (and
+// a table) as the toolbar's arrows do, and so do the hidden entries when triggered.
+TEST_F(DesignerUseTest, CtrlUAndCtrlDMoveTheSelection) {
+    frmMain main(testDesktop());
+    start(main);
+    ProjectEditor* editor = main.editor();
+    // The tree is built anew after a move: its nodes are looked up each time.
+    auto table = [&](int i) { return editor->tree()->topLevelItem(0)->child(i); };
+    auto fields = [&] {
+        QStringList names;
+        for (int i = 0; i < 4; ++i) names << table(0)->child(i)->text(0);
+        return names.join(' ').toStdString();
+    };
+    ASSERT_EQ(table(0)->text(0), "customers");
+    ASSERT_EQ(fields(), "id company contact email");
+    editor->tree()->setCurrentItem(table(0)->child(2));
+    editor->tree()->setFocus();
+    const auto press = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+    press(Qt::Key_U);
+    EXPECT_EQ(fields(), "id contact company email");
+    EXPECT_EQ(editor->tree()->currentItem()->text(0), "contact");
+    press(Qt::Key_D);
+    press(Qt::Key_D);
+    EXPECT_EQ(fields(), "id company email contact");
+    main.findChild<QAction*>("miFieldsMoveUp")->trigger();
+    EXPECT_EQ(fields(), "id company contact email");
+    editor->tree()->setCurrentItem(table(1));
+    editor->tree()->setFocus();
+    press(Qt::Key_U);
+    EXPECT_EQ(table(0)->text(0), "employees") << "the table moved up";
+    projectSaved = true;
+}
+
 // the active one when the dialog had gone.
 TEST_F(DesignerUseTest, TheFirstCtrlSAfterANewProjectSavesIt) {
     testSettings().saveSetting("No Startup", "0");

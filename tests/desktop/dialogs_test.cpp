@@ -301,6 +301,11 @@ TEST_F(DialogsTest, FileUploadTypesFromTheConfigurationFile) {
     EXPECT_EQ(notes.pLinkBehavior, 0);  // an e-mail link is not offered for uploads
 
     FileUploadOptionsDialog d(testSettings(), testDesktop().open, notes);
+    // The title names the table and the field, whole: it was cut off.
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.windowTitle(), "File upload options for customers > notes");
+    EXPECT_GE(d.width(), titleBarWidth(&d));
     child<QCheckBox>(&d, "PicField_chkAllowUploads")->setChecked(true);
     EXPECT_EQ(child<QComboBox>(&d, "comboLinkBehavior")->currentIndex(), 2);
     EXPECT_EQ(child<QComboBox>(&d, "comboLinkDisplay")->currentIndex(), 1);
@@ -593,6 +598,13 @@ TEST_F(DialogsTest, TableViewLayoutDialog) {
     orders.TVTemplateImageWidth = "30%";
     TableViewLayoutDialog d(testDesktop().open, orders);
     auto* layouts = child<QComboBox>(&d, "comboTVTemplate");
+    // Every layout shows its preview picture (the installation's, drawn by scripts/draw-help-images.php).
+    auto* preview = child<QLabel>(&d, "imgPreview");
+    for (int i = 0; i < layouts->count(); ++i) {
+        layouts->setCurrentIndex(i);
+        EXPECT_FALSE(preview->pixmap().isNull()) << layouts->itemText(i).toStdString();
+    }
+    layouts->setCurrentIndex(0);
     auto* widths = child<QComboBox>(&d, "comboImageWidth");
     EXPECT_TRUE(widths->isHidden());
     EXPECT_EQ(widths->currentText(), "25%");

@@ -3,6 +3,7 @@
 // an edit keeps its file.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -114,6 +115,27 @@ protected:
         }
     }
 
+    // Every caption of the shown page is shown whole: no label, box or button narrower or lower than
+    // its text needs.
+    static void expectCaptionsWhole(frmMain& main, const std::string& what) {
+        auto* pages = main.findChild<QScrollArea*>("Picture1")->findChild<QStackedWidget*>("pages");
+        for (QWidget* w : pages->currentWidget()->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            QSize needed;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (label->text().isEmpty()) continue;
+                needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                           : label->minimumSizeHint();
+            } else if (qobject_cast<QAbstractButton*>(w)) {
+                needed = w->minimumSizeHint();
+            } else {
+                continue;
+            }
+            EXPECT_GE(w->width(), needed.width()) << what << ": " << w->objectName().toStdString();
+            EXPECT_GE(w->height(), needed.height()) << what << ": " << w->objectName().toStdString();
+        }
+    }
+
     fs::path dir;
     std::string project;
 };
@@ -135,6 +157,13 @@ TEST_P(EditorFitBySize, EveryPageFitsItsPaneAfterAnyOther) {
     auto* note = editor->findChild<QLabel*>("imgLookupDataTypeNote");
     ASSERT_TRUE(note && note->isVisible()) << "a lookup field shows the note";
     expectPageFits(main, "lookup field page");
+    // The note takes no room from the rows below it: they stay where they were for a field without
+    // it (the page moved under the pointer).
+    auto rowsAt = [&] {
+        QApplication::processEvents();
+        return editor->findChild<QWidget*>("PicField_txtLength")->mapTo(editor, QPoint(0, 0)).y();
+    };
+    const int lookupRows = rowsAt();
 
     editor->tree()->setCurrentItem(node(editor, "orders"));
     expectPageFits(main, "table page after the lookup field");
@@ -142,8 +171,29 @@ TEST_P(EditorFitBySize, EveryPageFitsItsPaneAfterAnyOther) {
     expectPageFits(main, "project page after the lookup field");
     editor->tree()->setCurrentItem(node(editor, "customers", "id"));
     expectPageFits(main, "field page");
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(rowsAt(), lookupRows);
     editor->tree()->setCurrentItem(lookup);
     expectPageFits(main, "lookup field page again");
+
+    // The options list's box took the page's height and pushed its display choices below the fold:
+    // the box is a few lines high with the choices right under it, and on a screen of 950 pixels
+    // the page as it opens shows both.
+    editor->tree()->setCurrentItem(node(editor, "customers", "company"));
+    auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
+    auto* box = editor->findChild<QWidget*>("PicField_txtCSValueList");
+    ASSERT_TRUE(tabs && box);
+    tabs->setCurrentWidget(box->parentWidget());
+    auto* area = main.findChild<QScrollArea*>("Picture1");
+    area->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    auto* choices = editor->findChild<QWidget*>("listTypeGroup");
+    EXPECT_LE(box->height(), 8 * box->fontMetrics().lineSpacing());
+    const int boxBottom = box->mapTo(area->viewport(), QPoint(0, box->height())).y();
+    EXPECT_LE(choices->mapTo(area->viewport(), QPoint(0, 0)).y() - boxBottom, 2 * box->fontMetrics().lineSpacing())
+        << "the choices right under the box";
+    const int bottom = choices->mapTo(area->viewport(), QPoint(0, choices->height())).y();
+    if (GetParam().height() >= 950) EXPECT_LE(bottom, area->viewport()->height()) << "the display choices lie below the fold";
 }
 
 // A small laptop screen, and the size the screenshots are taken at.
@@ -152,15 +202,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, EditorFitBySize, ::testing::Values(QSize(1280,
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
+// How the window came to 1024x768 with the help pane open: started at that size, or shrunk to it
+// from a full-size window (the pane stayed at its full width and pushed Max, Precision, "Auto >>",
+// the project page's Upload button and two tabs of the field page out of the window).
+enum class Reached { Started, ShrunkFromFullSize };
+
+class EditorFitAt1024x768 : public EditorFitTest, public ::testing::WithParamInterface<Reached> {
+protected:
+    void startAt1024x768(frmMain& main) {
+        const std::string example = std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx";
+        if (GetParam() == Reached::Started) {
+            ASSERT_NO_FATAL_FAILURE(start(main, example, QSize(1024, 768)));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(start(main, example, QSize(1920, 1080)));
+            main.resize(1024, 768);  // as a person does: nothing but the window's new size
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(main.size(), QSize(1024, 768));
+        auto* help = main.findChild<HelpPane*>("helpPane");
+        ASSERT_TRUE(help && help->isOpen());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, EditorFitAt1024x768, ::testing::Values(Reached::Started, Reached::ShrunkFromFullSize),
+                         [](const auto& info) {
+                             return std::string(info.param == Reached::Started ? "Started" : "ShrunkFromFullSize");
+                         });
+
 // At 1024x768 with the help pane open the field page scrolled sideways and hid its right-hand check
 // boxes and "Configure ...": on every tab, for a plain and a lookup field, every control lies within
 // the pane, and the window holds every control it shows.
-TEST_F(EditorFitTest, TheFieldPageFitsAt1024x768WithTheHelpPaneOpen) {
+TEST_P(EditorFitAt1024x768, TheFieldPageFitsWithTheHelpPaneOpen) {
     frmMain main(testDesktop());
-    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1024, 768));
-    ASSERT_EQ(main.size(), QSize(1024, 768));
-    auto* help = main.findChild<HelpPane*>("helpPane");
-    ASSERT_TRUE(help && help->isOpen());
+    ASSERT_NO_FATAL_FAILURE(startAt1024x768(main));
     ProjectEditor* editor = main.editor();
     auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
     ASSERT_NE(tabs, nullptr);
@@ -171,13 +245,7 @@ TEST_F(EditorFitTest, TheFieldPageFitsAt1024x768WithTheHelpPaneOpen) {
             const std::string what = std::string(table) + "." + field + " " + tabs->tabText(i).toStdString();
             expectPageFits(main, what);
             EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width()) << what << ": every tab's name in sight";
-            for (QWidget* w : main.findChildren<QWidget*>()) {
-                if (!w->isVisible() || w->width() == 0 || w->window() != &main) continue;
-                const QRect at(w->mapTo(&main, QPoint(0, 0)), w->size());
-                EXPECT_GE(at.left(), 0) << what << ": " << w->objectName().toStdString();
-                EXPECT_LE(at.right(), main.width() - 1) << what << ": " << w->metaObject()->className() << " "
-                                                        << w->objectName().toStdString();
-            }
+            expectWindowHolds(main, what);
         }
     }
     auto* configure = editor->findChild<QWidget*>("media_cmd_configure");
@@ -189,16 +257,13 @@ TEST_F(EditorFitTest, TheFieldPageFitsAt1024x768WithTheHelpPaneOpen) {
 // At 1024x768 with the help pane open the table page was 693 pixels wide in a pane of about 500,
 // and the project page wider than its pane too: each page, shown after any other, fits the pane,
 // and the window holds every control it shows.
-TEST_F(EditorFitTest, EveryPageFitsAt1024x768WithTheHelpPaneOpen) {
+TEST_P(EditorFitAt1024x768, EveryPageFitsWithTheHelpPaneOpen) {
     frmMain main(testDesktop());
-    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1024, 768));
-    ASSERT_EQ(main.size(), QSize(1024, 768));
-    auto* help = main.findChild<HelpPane*>("helpPane");
-    ASSERT_TRUE(help && help->isOpen());
-    ProjectEditor* editor = main.editor();
     // An output folder under the local web server's folder: the project page shows all its commands.
     testSettings().saveSetting("LocalhostDocRoot", dir.string());
     fs::create_directories(dir / "app");
+    ASSERT_NO_FATAL_FAILURE(startAt1024x768(main));
+    ProjectEditor* editor = main.editor();
     testDesktop().open.db->OutputFolder = (dir / "app").string();
     editor->updateAppPreviewCommands();
     for (const char* command : {"PicDB_toolbarGeneral_viewAppFiles", "PicDB_toolbarGeneral_previewApp",
@@ -218,6 +283,26 @@ TEST_F(EditorFitTest, EveryPageFitsAt1024x768WithTheHelpPaneOpen) {
         else editor->tree()->setCurrentItem(node(editor, p.table, p.field ? p.field : ""));
         expectPageFits(main, p.what);
         expectWindowHolds(main, p.what);
+        expectCaptionsWhole(main, p.what);
+    }
+}
+
+// The pane gives the room back: a window made full size again shows the pane as wide as before it
+// gave way, and one shrunk again makes it give way again.
+TEST_F(EditorFitTest, TheHelpPaneTakesItsWidthBackWhenTheWindowGrows) {
+    frmMain main(testDesktop());
+    start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1920, 1080));
+    auto* help = main.findChild<HelpPane*>("helpPane");
+    ASSERT_TRUE(help && help->isOpen());
+    const int full = help->width();
+    for (int round = 0; round < 2; ++round) {
+        main.resize(1024, 768);
+        QApplication::processEvents();
+        EXPECT_LT(help->width(), full) << round;
+        expectPageFits(main, "shrunk, round " + std::to_string(round));
+        main.resize(1920, 1080);
+        QApplication::processEvents();
+        EXPECT_EQ(help->width(), full) << round;
     }
 }
 
@@ -227,6 +312,9 @@ TEST_F(EditorFitTest, TheImageSummaryFitsAt1280x800) {
     frmMain main(testDesktop());
     start(main, std::string(DRAVONA_INSTALLATION) + "/examples/orders.vnx", QSize(1280, 800));
     ProjectEditor* editor = main.editor();
+    // More file types than a line of the box holds.
+    testDesktop().open.db->tableByName("employees")->fieldByName("photo")->pUploadFileTypes =
+        "jpg|jpeg|gif|png|webp|tif|tiff|bmp|svg|heic|avif|jfif|pjpeg|pjp|apng|ico|cur|jxl";
     editor->tree()->setCurrentItem(node(editor, "employees", "photo"));
     auto* tabs = editor->findChild<QTabWidget*>("SSTab1");
     auto* summary = editor->findChild<QPlainTextEdit*>("lblMediaInfo");

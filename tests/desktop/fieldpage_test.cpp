@@ -246,6 +246,25 @@ TEST_F(FieldPageTest, DataTypeSideEffects) {
     EXPECT_TRUE(page->media_option[mediaLink]->isChecked());
     EXPECT_EQ(dialogs, QStringList{"frmLinkOptions"});
 
+    // a number turned into a type that is no number keeps none of the number's boxes ticked, out of
+    // reach (a Long Text field stayed "Unsigned")
+    show("credit");
+    for (const int type : {23, 19, 9, 16}) {
+        SCOPED_TRACE(type);
+        chooseType(8);
+        for (QCheckBox* box : {page->PicField_chkUnsigned, page->PicField_chkZeroFill, page->PicField_chkShowColumnSum})
+            if (!box->isChecked()) click(box);
+        ASSERT_TRUE(field("credit").pUnsigned);
+        chooseType(type);
+        for (QCheckBox* box : {page->PicField_chkUnsigned, page->PicField_chkZeroFill, page->PicField_chkShowColumnSum}) {
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        }
+        EXPECT_FALSE(field("credit").pUnsigned);
+        EXPECT_FALSE(field("credit").pZeroFill);
+        EXPECT_FALSE(field("credit").ShowColumnSum);
+    }
+
     // a lookup keeps the left alignment whatever the type
     show("region");
     page->PicField_comAlignment->setCurrentIndex(2);
@@ -263,11 +282,12 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
     EXPECT_TRUE(page->media_option[mediaUpload]->isChecked());
     EXPECT_TRUE(page->media_cmd_reset->isEnabled());
     EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "Maximum file size allowed: 2048 KB.\nAllowed file types: jpg, png");
+    // Every line at one indent: the first line was out of line with the rest.
     EXPECT_EQ(page->lblMediaInfo->toPlainText(),
-              " Users can upload the following file types: jpg|png\n \tMax file size allowed: 2048 KB\n"
-              " \tUploaded files will be deleted from the server if the record is deleted\n"
-              " \tUploaded files will be automatically renamed when stored on the server\n"
-              " When clicked in table view: opens a download link\n \tThe link is displayed as icon\n ");
+              "Users can upload the following file types: jpg|png\nMax file size allowed: 2048 KB\n"
+              "Uploaded files will be deleted from the server if the record is deleted\n"
+              "Uploaded files will be automatically renamed when stored on the server\n"
+              "When clicked in table view: opens a download link\nThe link is displayed as icon\n");
     EXPECT_EQ(field("photo").Description, "");  // shown, not yet stored
     // Configure opens the dialog of the chosen option; Reset brings back a plain link
     emit page->media_cmd_configure->clicked();
@@ -279,11 +299,11 @@ TEST_F(FieldPageTest, MediaSummaryAndUploadDescription) {
     EXPECT_TRUE(page->media_option[mediaLink]->isChecked());
     EXPECT_FALSE(page->media_cmd_reset->isEnabled());
     EXPECT_EQ(page->PicField_txtDescription->toPlainText(), "");
-    EXPECT_EQ(page->lblMediaInfo->toPlainText(), " When clicked in table view: opens detail view\n ");
+    EXPECT_EQ(page->lblMediaInfo->toPlainText(), "When clicked in table view: opens detail view\n");
 
     show("email");
     EXPECT_EQ(page->lblMediaInfo->toPlainText(),
-              " When clicked in table view: opens an email link\n \n The link is displayed as textual email address\n ");
+              "When clicked in table view: opens an email link\n\nThe link is displayed as textual email address\n");
 }
 
 TEST_F(FieldPageTest, MediaDialogsOpenAndTheirCloseRefillsThePage) {
@@ -699,4 +719,22 @@ TEST_F(FieldPageTest, ChoosingADataTypeShowsItsLimitsAtOnce) {
     EXPECT_EQ(page->PicField_txtMaxValue->text(), "99999999.99");
     EXPECT_EQ(formatDouble(field("name").checkedMinValue()), "-99999999.99");
     EXPECT_TRUE(messages.empty());
+}
+
+// A number as the default of a date is a day offset, and nothing said so: beside the box the page
+// names the day it stands for, for a Date field only.
+TEST_F(FieldPageTest, TheDefaultOfADateSaysWhichDayAnOffsetIs) {
+    show("birth");
+    ASSERT_EQ(page->PicField_comDataType->currentIndex() + 1, dtDate);
+    const struct { const char* def; const char* shown; } cases[] = {
+        {"1", "= today"}, {"-1", "= yesterday"}, {"2024-01-05", nullptr}, {"", nullptr}, {"3", "= 2 days from today"}};
+    for (const auto& c : cases) {
+        page->PicField_txtDefault->setText(c.def);
+        EXPECT_EQ(page->lblDefaultMeaning->isVisibleTo(page.get()), c.shown != nullptr) << c.def;
+        if (c.shown) EXPECT_EQ(page->lblDefaultMeaning->text().toStdString(), c.shown);
+    }
+    EXPECT_TRUE(page->lblDefaultMeaning->toolTip().contains("day offset"));
+    chooseType(dtInt);
+    page->PicField_txtDefault->setText("1");
+    EXPECT_FALSE(page->lblDefaultMeaning->isVisibleTo(page.get())) << "an integer's 1 is a number";
 }

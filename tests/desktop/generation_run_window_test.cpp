@@ -323,6 +323,7 @@ TEST_F(GenerationRunWindowTest, AFolderDeletedBetweenRunsIsMadeAgainWhenReturnCo
         SCOPED_TRACE(cancel);
         int dialogs = 0;
         std::string shownFolder;
+        std::vector<std::string> enabledWhileAsked;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<frmSpecifyOutputFolder*>(QApplication::activeModalWidget());
@@ -332,6 +333,10 @@ TEST_F(GenerationRunWindowTest, AFolderDeletedBetweenRunsIsMadeAgainWhenReturnCo
                 return;
             }
             shownFolder = dialog->Text1->text().toStdString();
+            // Nothing is generated yet in this run: the log offers nothing to upload, view or save.
+            if (frmGenerating* shown = logOf(main))
+                for (QPushButton* b : {shown->cmdUpload, shown->cmdBrowse, shown->cmdSave, shown->cmdPreview})
+                    if (b->isEnabled()) enabledWhileAsked.push_back(b->objectName().toStdString());
             if (cancel) {
                 dialog->cmdCancel->click();
                 return;
@@ -343,6 +348,7 @@ TEST_F(GenerationRunWindowTest, AFolderDeletedBetweenRunsIsMadeAgainWhenReturnCo
         main.toolbarButtonClick("Generate", false);
         answer.stop();
         EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(enabledWhileAsked, std::vector<std::string>{});
         log = logOf(main);
         ASSERT_NE(log, nullptr);
         if (cancel) {

@@ -21,8 +21,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -624,6 +626,52 @@ TEST_F(MainWindowTest, CommandsThatReplaceOrCloseTheProjectWaitForTheRun) {
     EXPECT_TRUE(questions.empty());
     EXPECT_NE(db.get(), open);
     testDesktop().generation.dataFormats = {};
+}
+
+// The theme window's close button dropped a choice not applied without a word: closing it (the
+// button, Escape) asks; Yes applies, No drops the choice, Cancel keeps the window open.
+TEST_F(MainWindowTest, ClosingTheThemeWindowAsksAboutAChoiceNotApplied) {
+    frmMain main(testDesktop());
+    ASSERT_NO_FATAL_FAILURE(startWithProject(main, "theme.vnx"));
+    const std::vector<std::string> themeFiles = loadThemeList().themeFiles;
+    const int cerulean = static_cast<int>(std::find(themeFiles.begin(), themeFiles.end(), "cerulean.css") - themeFiles.begin());
+    ASSERT_LT(cerulean, static_cast<int>(themeFiles.size()));
+    const std::string before = db->themeFile;
+    ASSERT_NE(before, "cerulean.css");
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool escape, open;
+        std::string theme;
+    } cases[] = {
+        {QMessageBox::Cancel, false, true, before},
+        {QMessageBox::No, false, false, before},
+        {QMessageBox::Cancel, true, true, before},
+        {QMessageBox::No, true, false, before},
+        {QMessageBox::Yes, true, false, "cerulean.css"},
+        {QMessageBox::Yes, false, false, "cerulean.css"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.escape ? " Escape" : " close button"));
+        db->themeFile = before;
+        projectSaved = true;
+        frmTheme theme(testSettings(), testDesktop().open, &main);
+        theme.show();
+        // Closed without a change: no question.
+        questions.clear();
+        theme.close();
+        EXPECT_FALSE(theme.isVisible());
+        EXPECT_TRUE(questions.empty());
+        theme.show();
+        theme.selectTheme(cerulean);
+        answer = c.answer;
+        if (c.escape) QTest::keyClick(&theme, Qt::Key_Escape);
+        else theme.close();
+        EXPECT_EQ(questions.size(), 1u);
+        EXPECT_EQ(theme.isVisible(), c.open);
+        EXPECT_EQ(db->themeFile, c.theme);
+        EXPECT_EQ(projectSaved, c.theme == before);
+    }
+    projectSaved = true;
 }
 
 // Every theme of the list has its two preview pictures in the installation: the theme window shows

@@ -392,6 +392,15 @@ TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
     EXPECT_EQ(s[1], "ALTER TABLE `%%TABLENAME%%` CHANGE `field1` `email` " + getFieldSQLDefinition(emailTemplate, false));
     EXPECT_EQ(f->name, "email");
 
+    // A date takes today as its default (the day offset 1), a birth date none.
+    for (const auto& [name, def] : std::vector<std::pair<std::string, std::string>>{
+             {"order_date", "1"}, {"date", "1"}, {"birth_date", ""}, {"Mother_Birth_Date", ""}}) {
+        MyField* d = newField(*db, *c, commandSettings());
+        ASSERT_TRUE(renameField(*db, *c, *d, name).accepted) << name;
+        EXPECT_EQ(d->pDataType, dtDate) << name;
+        EXPECT_EQ(d->pDefault, def) << name;
+    }
+
     MyField* other = addField(c, "x", dtInt);
     r = renameField(*db, *c, *other, "EMAIL");
     EXPECT_FALSE(r.accepted);

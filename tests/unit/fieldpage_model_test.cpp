@@ -113,6 +113,18 @@ TEST(FieldPageNumbers, BoxNumber) {
     for (const auto& [text, v] : cases) EXPECT_DOUBLE_EQ(boxNumber(text), v) << text;
 }
 
+// The default of a Date field that is a number is a day offset; the page says which day.
+TEST(FieldPageNumbers, DateOffsetMeaning) {
+    const struct { int type; const char* def; const char* meaning; } cases[] = {
+        {dtDate, "1", "today"},          {dtDate, " 2 ", "tomorrow"},          {dtDate, "3", "2 days from today"},
+        {dtDate, "0", "no date"},        {dtDate, "-1", "yesterday"},          {dtDate, "-7", "7 days before today"},
+        {dtDate, "2024-01-05", ""},      {dtDate, "", ""},                     {dtDate, "<%%creationDate%%>", ""},
+        {dtDate, "-", ""},               {dtDate, "1.5", ""},                  {dtDate, "99999999999", ""},
+        {dtDateTime, "1", ""},           {dtInt, "1", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dateOffsetMeaning(c.type, c.def), c.meaning) << c.type << " " << c.def;
+}
+
 // ---- what the page shows ------------------------------------------------------------------------
 
 TEST_F(FieldPageModel, ShowingEveryFieldChangesNothing) {

@@ -448,9 +448,18 @@ TEST_F(ProjectCheckTest, ATablePastedWithoutItsLookupsParentsLeavesTheProjectSou
 
     freshProject("other");
     addGoodTable("notes");
-    MyTable* pasted = pasteTable(*db, *copied, settings);
+    std::vector<LookupMadePlain> madePlain;
+    MyTable* pasted = pasteTable(*db, *copied, settings, &madePlain);
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->name, "products");
+    // Each lookup made plain is named, once, with the table it looked up.
+    EXPECT_EQ(madePlain, (std::vector<LookupMadePlain>{
+                             {"supplier", "suppliers"}, {"category", "categories"}, {"category_picture", "categories"}}));
+    const std::string message = lookupsMadePlainText("the table products", madePlain);
+    for (const char* part : {"supplier (looked up suppliers)", "category (looked up categories)",
+                             "category_picture (looked up categories)", "plain fields"})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    EXPECT_EQ(lookupsMadePlainText("the table products", {}), "");
 
     pugi::xml_document d1, d2;
     EXPECT_EQ(differingElements(tableToXml(products, d1, true), tableToXml(*pasted, d2, true)),
@@ -480,6 +489,21 @@ TEST_F(ProjectCheckTest, ATablePastedWithoutItsLookupsParentsLeavesTheProjectSou
         EXPECT_EQ(f.parentDVLink, 1);
     }
     EXPECT_EQ(pasted->groupID, 0);
+    // A lookup made plain shows the limits the file gives back: its type's whole range, not 0 and 0.
+    std::unique_ptr<MyDB> reread = std::make_unique<MyDB>();
+    reread->reset();
+    ASSERT_TRUE(readXMLText(settings, projectToXmlText(*db), *reread, sink));
+    for (const char* name : {"supplier", "category", "category_picture"}) {
+        SCOPED_TRACE(name);
+        const MyField& shown = *pasted->fieldByName(name);
+        const MyField& read = *reread->tableByName("products")->fieldByName(name);
+        EXPECT_TRUE(shown.canHaveMinMaxValues());
+        EXPECT_GT(shown.maxValue, 0);
+        EXPECT_EQ(shown.minValue, read.minValue);
+        EXPECT_EQ(shown.maxValue, read.maxValue);
+        EXPECT_EQ(shown.minValueCaption(), read.minValueCaption());
+        EXPECT_EQ(shown.maxValueCaption(), read.maxValueCaption());
+    }
 
     GenerationLog log;
     EXPECT_TRUE(checkProject(*db, log, install.dir.path, loadDataFormatExpressions(dataFormatsFile(DRAVONA_INSTALLATION))));
