@@ -17,11 +17,12 @@
 #include "model/MyDB.h"
 
 // <table>_form: the function of a record script that fills the table's detail-view template with
-// one record (or with a new record's defaults) and returns the finished form. The whole function
-// stands in generators/records/text/form/form.php, in the order it runs: head and permissions,
-// control objects and record loading, the lookup script, template and buttons, read-only and
-// editable field scripts, combo placeholders and parent buttons, upload controls, values, and the
-// finishing steps with the auto-fill script. This file only computes what fills it: the table's
+// one record (or with a new record's defaults) and returns the finished form. The function and its
+// named steps stand in generators/records/text/form/form.php: <table>_form calls the steps in the
+// order they run (state and permissions, filterers, control objects, the record or a new record's
+// controls, the lookup script, template and buttons, read-only or editable field script, combo
+// placeholders and parent buttons, upload controls, values, and the finishing step with the
+// auto-fill script), each step a function that takes what it needs and returns what it makes. This file only computes what fills it: the table's
 // names and switches, and one list per step with an entry for each field that the step handles,
 // whose switches are what the field's kind (model/FieldKind.h) answers for that step.
 //
