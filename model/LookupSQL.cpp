@@ -307,17 +307,6 @@ std::string withSeconds(const std::string& format) {
 
 }  // namespace
 
-bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
-    if (!f.pCheckBox || !f.ParentTable.empty() || !formats.dataFormatExpression(f.dataFormat).empty()) return false;
-    if (f.pDataType == 9 || f.pDataType == 10 || (f.pNumChars > 0 && f.pDataType > 14)) return false;
-    return !(f.pDataType == 12 && projectOf(f).TimeFormat == 12);
-}
-
-bool showsFileLink(const MyField& f) {
-    // an auto-fill field that shows its parent's image draws that image instead
-    return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image();
-}
-
 SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
     SQLFields out;
     setLookupsXML();

@@ -49,15 +49,6 @@ struct SQLFields {
     std::array<std::string, 5> lists;
 };
 
-// Whether the table view, its print and the child panels show field `f` as a check box icon: its
-// select list column answers the stored value, which the page draws as the icon.
-bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);
-
-// Whether the table view, its print and the child panels show lookup field `f` as a link to the
-// uploaded file its caption names: its select list column answers the file name, which the page
-// draws as the link.
-bool showsFileLink(const MyField& f);
-
 class MyTable {
 public:
     MyTable();

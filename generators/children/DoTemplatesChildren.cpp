@@ -4,6 +4,7 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -28,9 +29,12 @@ std::string plain(int position) { return filledInline(CellText("plain"), {{"POSI
 
 // Column `position` as the field shows it: rich text as its cleaned HTML, other text as text.
 std::string valueOf(const MyField& f, int position, const DataFormats& formats) {
-    if (showsCheckBoxIcon(f, formats)) return filledInline(CellText("check"), {{"POSITION", std::to_string(position)}});
-    if (f.pHTMLarea && f.pDataType >= dtTinyBlob)
-        return filledInline(CellText("rich"), {{"POSITION", std::to_string(position)}});
+    switch (fieldKind(f).display(f, formats)) {
+        case ValueDisplay::CheckBoxIcon: return filledInline(CellText("check"), {{"POSITION", std::to_string(position)}});
+        case ValueDisplay::CleanedHtml: return filledInline(CellText("rich"), {{"POSITION", std::to_string(position)}});
+        case ValueDisplay::FileLink: return filledInline(CellText("file-link"), {{"POSITION", std::to_string(position)}});
+        case ValueDisplay::Text: break;
+    }
     return plain(position);
 }
 
@@ -113,7 +117,7 @@ std::string cellContent(const MyTable& table, const MyField& f, int position, co
         if (image && image->pTableImage) return imageContent(*image, position, f.ParentTable, lightbox);
         return plain(position);  // the parent's image is not shown in table views: its name as text
     }
-    if (showsFileLink(f)) return filledInline(CellText("file-link"), {{"POSITION", std::to_string(position)}});
+    if (fieldKind(f).display(f, formats) == ValueDisplay::FileLink) return valueOf(f, position, formats);
     if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink && !tvImage) return webLink(table, f, position);
     if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position, formats);
     if (f.pTableImage) return imageContent(f, position, table.name, lightbox);

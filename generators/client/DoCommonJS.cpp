@@ -6,6 +6,7 @@
 
 #include "base/Escape.h"
 #include "generation/RunContext.h"
+#include "model/FieldKind.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "generators/TextSlots.h"
@@ -40,21 +41,7 @@ bool isScriptIdentifier(const std::string& name) {
 bool isRequired(const MyField& f) { return f.is_required(false) || (f.pPrimaryKey && !f.pAutoIncrement); }
 bool isUpload(const MyField& f) { return f.pAllowImageUpload && !f.pReadOnly && !f.pHideInDetailView; }
 
-std::string requiredType(const MyField& f) {
-    if (f.pHTMLarea) return "html";
-    if (f.pDataType == dtDate) return "date";
-    if (f.pDataType == dtDateTime) return "datetime";
-    if (f.pAllowImageUpload &&
-        (f.thumbDVFullsize || f.thumbDVZoom || (f.thumbDVHeight > 0 && f.thumbDVWidth > 0)))
-        return "image";
-    if (f.pAllowImageUpload) return "file";
-    if (f.pCheckBox) return "checkbox";
-    if (!f.CSValueList.empty() && f.CSValueListType == 2) return "radio";
-    if (!f.CSValueList.empty()) return "list";
-    if (!f.ParentTable.empty() && f.lookupRadio && !f.AutoFill) return "radio";
-    if (!f.ParentTable.empty() && !f.AutoFill) return "lookup";
-    return "text";
-}
+std::string requiredType(const MyField& f) { return std::string(fieldKind(f).requiredCheck(f)); }
 
 }  // namespace
 
@@ -73,7 +60,7 @@ std::string tableValidationText(const MyTable& table) {
         if (isRequired(f)) required.push_back(&f);
         if (isUpload(f)) uploads.push_back(&f);
         // every value that the form sends and its column would not hold as typed
-        if (!f.pHideInDetailView && !f.pReadOnly && !f.pCheckBox && !f.pAutoIncrement && !jsValueRule(f).empty()) ranges.push_back(&f);
+        if (!f.pHideInDetailView && !f.pReadOnly && fieldKind(f).checksTypedValue() && !f.pAutoIncrement && !jsValueRule(f).empty()) ranges.push_back(&f);
     }
 
     std::string requiredBlock;

@@ -10,19 +10,21 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/records/RequestData.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 
 // <table>_form: the function of a record script that fills the table's detail-view template with
-// one record (or with a new record's defaults) and returns the finished form. The whole function
-// stands in generators/records/text/form/form.php, in the order it runs: head and permissions,
-// control objects and record loading, the lookup script, template and buttons, read-only and
-// editable field scripts, combo placeholders and parent buttons, upload controls, values, and the
-// finishing steps with the auto-fill script. This file only computes what fills it: the table's
+// one record (or with a new record's defaults) and returns the finished form. The function and its
+// named steps stand in generators/records/text/form/form.php: <table>_form calls the steps in the
+// order they run (state and permissions, filterers, control objects, the record or a new record's
+// controls, the lookup script, template and buttons, read-only or editable field script, combo
+// placeholders and parent buttons, upload controls, values, and the finishing step with the
+// auto-fill script), each step a function that takes what it needs and returns what it makes. This file only computes what fills it: the table's
 // names and switches, and one list per step with an entry for each field that the step handles,
-// whose switches pick the field's kind there.
+// whose switches are what the field's kind (model/FieldKind.h) answers for that step.
 //
 // Two texts of the same folder stand apart: the statement that reads a formatted read-only value
 // (formatted-select.sql) and an upload field's file input (upload-input.html). Each reaches the
@@ -58,16 +60,11 @@ std::vector<std::string> splitAt(const std::string& text, char sep) {
     return parts;
 }
 
-bool isMapEmbed(const MyField& f) { return f.embed.rfind("googlemap", 0) == 0; }
-bool isMediaEmbed(const MyField& f) { return f.embed == "youtube" || isMapEmbed(f); }
+bool isMediaEmbed(const MyField& f) { return f.embed == "youtube" || f.embed.rfind("googlemap", 0) == 0; }
 // An auto-fill field that follows a lookup of its table: it gets no control of its own.
 bool follows(const MyField& f) { return mainLookupFieldOf(f) != nullptr; }
 // A lookup with a script of its own (drop-down or radio list).
 bool isScriptedLookup(const MyField& f) { return !f.ParentTable.empty() && !f.AutoFill; }
-bool hasAutoValueToken(const std::string& text) {
-    const auto open = text.find("<%%");
-    return open != std::string::npos && text.find("%%>", open + 3) != std::string::npos;
-}
 
 // The switches of a list entry that pick one of `kinds`: `chosen` on, the others off ("" for none).
 void oneOf(TemplateValues& entry, std::initializer_list<std::string_view> kinds, std::string_view chosen) {
@@ -154,22 +151,20 @@ private:
         v_.list("COMBOS");
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
+            const std::string_view kind = fieldKind(f).formCombo(f);
+            if (kind.empty()) continue;
             TemplateValues combo = fieldEntry(f);
-            if (!f.ParentTable.empty()) {
-                oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, "LOOKUP");
+            oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, kind);
+            if (kind == "LOOKUP") {
                 combo.when("RADIO", f.lookupRadio).when("FILTERED", !f.FilterBy.empty());
                 if (!f.FilterBy.empty()) combo.set("FILTER_BY_TEXT", f.FilterBy);
-            } else if (!f.CSValueList.empty()) {
+            } else if (kind == "OPTIONS") {
                 // the owner's option file replaces the project's list; its options are taken as written
-                oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, "OPTIONS");
                 combo.set("LIST_TYPE", std::to_string(f.CSValueListType))
                     .set("OPTIONS_LITERAL", lit(f.CSValueList))
                     .when("NOT_NULL", f.is_required(false));
-            } else if (f.pDataType == dtDate) {
-                oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, "DATE");
-                combo.set("DEFAULT_LITERAL", lit(f.pDefault));
             } else {
-                continue;
+                combo.set("DEFAULT_LITERAL", lit(f.pDefault));
             }
             v_.add("COMBOS", std::move(combo));
         }
@@ -186,9 +181,8 @@ private:
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
             TemplateValues loaded = fieldEntry(f);
-            if (!f.ParentTable.empty() || !f.CSValueList.empty()) {
-                oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, "COMBO");
-            } else if (f.pReadOnly && f.dataFormat > 0) {
+            const std::string_view kind = fieldKind(f).formLoad(f);
+            if (kind == "FORMATTED") {
                 const std::string expression = ctx_.options.dataFormats.dataFormatExpression(f.dataFormat);
                 // an unknown format never gets here: the project check refuses it
                 if (modeltext::trimBlanks(expression).empty()) continue;
@@ -197,31 +191,21 @@ private:
                                                         {{"EXPRESSION", replaceAll(expression, "%%FIELD%%", sqlIdentifier(f.name))},
                                                          {"TABLE", sqlIdentifier(t_.name)},
                                                          {"KEY", sqlIdentifier(pk_)}});
-                oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, "FORMATTED");
                 loaded.set("SELECT_LITERAL", lit(select));
-            } else if (f.pDataType == dtDate) {
-                oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, "DATE");
-            } else {
+            } else if (kind.empty()) {
                 continue;
             }
+            oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, kind);
             v_.add("LOADED_VALUES", std::move(loaded));
         }
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
+            const std::string_view kind = fieldKind(f).formNewCombo(f);
+            if (kind.empty()) continue;
             TemplateValues fresh = fieldEntry(f);
-            const std::initializer_list<std::string_view> kinds = {"OPTIONS_TEXT", "FROM_FILTERER", "NONE_YET", "FROM_DEFAULT"};
-            if (!f.CSValueList.empty() && f.CSValueListType != 3) {
-                oneOf(fresh, kinds, "OPTIONS_TEXT");
-                fresh.set("ORDER", std::to_string(fieldOrder(f))).set("DEFAULT_LITERAL", lit(f.pDefault));
-            } else if (!f.ParentTable.empty()) {
-                // an auto-fill lookup that follows no lookup has no filterer of its own
-                oneOf(fresh, kinds, f.AutoFill ? "NONE_YET" : "FROM_FILTERER");
-            } else if (!f.CSValueList.empty() && !f.pDefault.empty()) {
-                oneOf(fresh, kinds, "FROM_DEFAULT");
-                fresh.set("DEFAULT_LITERAL", lit(f.pDefault));
-            } else {
-                continue;
-            }
+            oneOf(fresh, {"OPTIONS_TEXT", "FROM_FILTERER", "NONE_YET", "FROM_DEFAULT"}, kind);
+            if (kind == "OPTIONS_TEXT") fresh.set("ORDER", std::to_string(fieldOrder(f)));
+            if (kind == "OPTIONS_TEXT" || kind == "FROM_DEFAULT") fresh.set("DEFAULT_LITERAL", lit(f.pDefault));
             v_.add("NEW_COMBOS", std::move(fresh));
         }
     }
@@ -304,31 +288,19 @@ private:
         for (const MyField& f : t_.Fields) {
             if (f.pHideInDetailView || f.pReadOnly || f.pAutoIncrement) continue;
             TemplateValues ro = fieldEntry(f);
-            std::string_view kind;
-            if (follows(f)) kind = "";
-            else if (!f.CSValueList.empty() && f.CSValueListType == 2) kind = "RADIO_LIST";
-            else if (!f.CSValueList.empty()) kind = "OPTIONS";
-            else if (!f.ParentTable.empty()) kind = "LOOKUP";
-            else if (f.pCheckBox) kind = "CHECKBOX";
-            // the date selectors of the form's date control: day, month and year
-            else if (f.pDataType == dtDate) kind = "DATE";
-            else if (f.pDataType == dtDateTime) kind = "DATETIME";
-            // rich text is shown as it is by the form
-            else if (f.pHTMLarea && f.pDataType >= 16) kind = "";
-            else if (isMediaEmbed(f) && f.pDataType >= 14) kind = "EMBED";
-            // the icon link only for web and mail addresses: no other scheme reaches href
-            else if (f.pLinkBehavior == 2) kind = "LINK_WEB";
-            else if (f.pLinkBehavior == 3) kind = "LINK_MAIL";
-            else kind = "TEXT";
+            // an auto-fill field that follows a lookup is shown by the lookup's script
+            const std::string_view kind = follows(f) ? "" : fieldKind(f).formReadOnlyScript(f);
             oneOf(ro, {"RADIO_LIST", "OPTIONS", "LOOKUP", "CHECKBOX", "DATE", "DATETIME", "EMBED", "LINK_WEB", "LINK_MAIL", "TEXT"}, kind);
             if (kind == "LOOKUP") ro.when("LOOKUP_CAPTION", !f.AutoFill);
             ro.when("EMBED_HIDE", isMediaEmbed(f)).when("SELECT2", f.CSValueListType == 3);
             v_.add("READ_ONLY", std::move(ro));
         }
         for (const MyField& f : t_.Fields) {
-            if (f.pHideInDetailView || f.pReadOnly || (f.pDataType != dtTime && f.pDataType != dtDateTime)) continue;
+            if (f.pHideInDetailView || f.pReadOnly) continue;
+            const std::string_view picker = fieldKind(f).formPicker(f);
+            if (picker.empty()) continue;
             TemplateValues editable = fieldEntry(f);
-            oneOf(editable, {"TIME", "DATETIME"}, f.pDataType == dtTime ? "TIME" : "DATETIME");
+            oneOf(editable, {"TIME", "DATETIME"}, picker);
             v_.add("EDITABLE", std::move(editable));
         }
     }
@@ -369,18 +341,7 @@ private:
     TemplateValues recordValues(const MyField& f) const {
         TemplateValues value = fieldEntry(f);
         value.when("IMAGE", f.pDetailImage);
-        std::string_view kind;
-        if (f.pCheckBox) kind = "CHECKBOX";
-        else if (f.pDataType > 15 && f.pHTMLarea) kind = "HTMLAREA";
-        else if (f.pTextarea && !f.pReadOnly) kind = "TEXTAREA";
-        else if (f.pTextarea || (f.pReadOnly && f.dataFormat != 0)) kind = "SAFE";
-        else if (f.pDataType == dtDate) kind = "DATE";
-        else if (f.pDataType == dtTime && timeFormat() == 12) kind = "TIME12";
-        else if (f.pDataType == dtDateTime) kind = "DATETIME";
-        else if (f.embed == "youtube" && f.pDataType >= 14) kind = "YOUTUBE";
-        else if (isMapEmbed(f) && f.pDataType >= 14) kind = "MAP";
-        else if (f.pReadOnly) kind = "SAFE";
-        else kind = "PLAIN";
+        const std::string_view kind = fieldKind(f).formRecordValue(f, timeFormat());
         oneOf(value, {"CHECKBOX", "HTMLAREA", "TEXTAREA", "SAFE", "DATE", "TIME12", "DATETIME", "YOUTUBE", "MAP", "PLAIN"}, kind);
         if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
         if (kind == "YOUTUBE" || kind == "MAP")
@@ -393,33 +354,16 @@ private:
     TemplateValues newValues(const MyField& f) const {
         TemplateValues value = fieldEntry(f);
         value.set("DEFAULT_LITERAL", lit(f.pDefault));
-        const std::initializer_list<std::string_view> kinds = {"IMAGE", "CHECKBOX", "HTMLAREA", "VALUE"};
-        if (f.pDetailImage) {
-            oneOf(value, kinds, "IMAGE");
-        } else if (f.pCheckBox) {
-            oneOf(value, kinds, "CHECKBOX");
-            value.when("CHECKED", !f.pDefault.empty() && f.pDefault != "0");
-        } else if (f.pDataType > 15 && f.pHTMLarea) {
-            oneOf(value, kinds, "HTMLAREA");
-            value.set("MAX_LENGTH", f.maxLengthAttr());
-        } else {
-            oneOf(value, kinds, "VALUE");
-            std::string_view shown = "AS_DEFAULT";
-            if (!f.ParentTable.empty() && f.pHideInDetailView) {
-                shown = "FROM_FILTER";
-                value.set("ORDER", std::to_string(fieldOrder(f)));
-            } else if (hasAutoValueToken(f.pDefault)) {
-                // an automatic value is set when the record is saved: the new form shows none
-                shown = "AUTOMATIC";
-            } else if (f.pDataType == dtTime && timeFormat() == 12) {
-                shown = "TIME12";
-            } else if (f.pDataType == dtDateTime && !f.pDefault.empty()) {
-                shown = "DATETIME";
-            }
-            oneOf(value, {"FROM_FILTER", "AUTOMATIC", "TIME12", "DATETIME", "AS_DEFAULT"}, shown);
-            const bool youtube = f.embed == "youtube" && f.pDataType >= 14;
-            oneOf(value, {"YOUTUBE", "MAP"}, youtube ? "YOUTUBE" : isMapEmbed(f) && f.pDataType >= 14 ? "MAP" : "");
-        }
+        const FieldKind& kindOfF = fieldKind(f);
+        const std::string_view kind = kindOfF.formNewValue(f);
+        oneOf(value, {"IMAGE", "CHECKBOX", "HTMLAREA", "VALUE"}, kind);
+        if (kind == "CHECKBOX") value.when("CHECKED", !f.pDefault.empty() && f.pDefault != "0");
+        if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
+        if (kind != "VALUE") return value;
+        const std::string_view shown = kindOfF.formNewValueShown(f, timeFormat());
+        if (shown == "FROM_FILTER") value.set("ORDER", std::to_string(fieldOrder(f)));
+        oneOf(value, {"FROM_FILTER", "AUTOMATIC", "TIME12", "DATETIME", "AS_DEFAULT"}, shown);
+        oneOf(value, {"YOUTUBE", "MAP"}, kindOfF.formEmbed(f));
         return value;
     }
 

@@ -7,8 +7,9 @@ namespace dravona {
 class MyTable;
 class RunContext;
 
-// The complete text of `<table>_form($selectedId = '', $allowUpdate = true, ...)`, from its
-// `function` line to the line "return $templateCode;" and the closing brace (no line end after it).
+// The complete text of `<table>_form($selectedId = '', $allowUpdate = true, ...)` and of the
+// functions of its named steps (<table>_form_state, <table>_form_record, ...), from the first
+// `function` line to the last function's closing brace (no line end after it).
 std::string DoDMLForm(RunContext& ctx, MyTable& table);
 
 }  // namespace dravona

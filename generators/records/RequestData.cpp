@@ -7,6 +7,7 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/endpoints/Endpoints.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -118,28 +119,13 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         return std::nullopt;
     }
 
-    if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3) return withDefault("MULTIPLE_CHOICE");
-    // a time of day as typed, or refused: never one that the typed text does not say
-    if (f.pDataType == dtTime && f.ParentTable.empty() && f.CSValueList.empty()) return withDefault("TIME");
-    // A date's default is a date or a number of days from today ("1" is today): it is turned into a
-    // date as the form of a new record shows it, and applies only when the request lacks the field.
-    const bool dateDefault = !update && !trimmed(f.pDefault).empty();
-    if (f.pDataType == dtDateTime) {
-        if (!main.empty()) return autoFill("DATETIME_AUTO_FILL");
-        if (!f.ParentTable.empty()) return withDefault("DATETIME_LOOKUP");
-        return withDefault(dateDefault ? "DATETIME_WITH_DEFAULT" : "DATETIME");
-    }
-    if (f.pDataType == dtDate) return withDefault(dateDefault ? "DATE_WITH_DEFAULT" : "DATE");
-    // a moment typed as the application's wall time, kept in UTC (the connection's zone)
-    if (f.pDataType == dtTimeStamp && f.ParentTable.empty() && f.CSValueList.empty() && main.empty())
-        return withDefault("TIMESTAMP");
-    if (f.pAllowImageUpload) return uploadEntry(f, defaultFileUploadLimit);
-    // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    if (f.pCheckBox) return readAs("CHECKBOX", fn);
-    if (f.pAutoIncrement || f.pDetailImage) return std::nullopt;
-    // a text area sends its text as typed (its form shows the stored text, not HTML)
-    if (!main.empty()) return autoFill("AUTO_FILL");
-    return withDefault(f.ParentTable.empty() ? "VALUE" : "LOOKUP");
+    // the kind names the reading; the reading names what its entry needs
+    const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
+    if (!reading) return std::nullopt;
+    if (*reading == "UPLOAD") return uploadEntry(f, defaultFileUploadLimit);
+    if (*reading == "CHECKBOX") return readAs(*reading, fn);
+    if (*reading == "AUTO_FILL" || *reading == "DATETIME_AUTO_FILL") return autoFill(*reading);
+    return withDefault(*reading);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/server/Snippets.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "model/MyField.h"
@@ -31,7 +32,7 @@ static std::string schemaLines(MyDB& project) {
             out += tabs(7) + "'caption' => " + phpSingleQuoted(field.Caption) + ",\n";
             out += tabs(7) + "'description' => " + phpSingleQuoted(field.Description) + ",\n";
             // rich text: the field holds HTML; every other field holds text
-            if (field.pHTMLarea && field.pDataType >= dtTinyBlob) out += tabs(7) + "'rich' => true,\n";
+            if (fieldKind(field).storesMarkup()) out += tabs(7) + "'rich' => true,\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }

@@ -5,6 +5,7 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/ValueRules.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -48,7 +49,6 @@ std::string placeholder(const std::string& tag, const std::string& name) {
 std::string value(const std::string& field) { return placeholder("VALUE", field); }
 std::string requiredMarker() { return filledInline(DvFieldText("required-marker.html"), {}); }
 
-bool isTextType(const MyField& f) { return f.pDataType >= 14; }
 bool isAutoFillLookup(const MyField& f) { return !f.ParentTable.empty() && f.AutoFill; }
 bool isMapField(const MyField& f) { return f.embed.rfind("googlemap", 0) == 0; }
 
@@ -85,7 +85,7 @@ std::string GetFieldDVTemplate(MyTable& table, MyField& field, int n) {
 }
 
 std::string GetDVLabel(MyTable& table, MyField& field, int n) {
-    if (field.pCheckBox) return "";
+    if (!fieldKind(field).dvLabel()) return "";
     return block("label.html", n,
                  {{"FOR", GetLabelForAttr(table, field)},
                   {"PARENT_LINK", GetParentLinkAttr(table, field)},
@@ -161,27 +161,27 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
     auto staticDisplay = [&](const std::string& content) {
         return filledInline(DvFieldText("static.html"), {{"FIELD", F}, {"CONTENT", content}});
     };
-    if (field.pCheckBox) {
-        cls = "col-lg-offset-3 col-lg-9";
-        display = filledInline(DvFieldText("read-only-checkbox.html"), {{"FIELD", F}, {"CAPTION", htmlTextWithReferences(field.Caption)}});
-    } else if (!field.ParentTable.empty() && !field.AutoFill) {
-        display = filledInline(DvFieldText("read-only-lookup.html"),
-                              {{"FIELD", F},
-                               {"PARENT_LINK", field.parentDVLink > 0 ? block("read-only-parent-link.html", 0, {{"FIELD", F}})
-                                                                      : std::string()}});
-    } else if (isAutoFillLookup(field)) {
-        display = staticDisplay("");
-    } else if (field.pDetailImage) {
-        display = staticDisplay(GetDVImageHTML(table, field));
-    } else if ((isTextType(field) && field.pLinkBehavior >= 2) || field.pAllowImageUpload) {
-        display = staticDisplay(GetDVLinkHTML(table, field));
-    } else if (isTextType(field) && field.embed == "youtube") {
-        display = staticDisplay(placeholder("YOUTUBE", F));
-    } else if (isTextType(field) && isMapField(field)) {
-        const bool pinpoint = field.embed.find("pinpoint") != std::string::npos;
-        display = staticDisplay(placeholder(pinpoint ? "GOOGLEMAPPINPOINT" : "GOOGLEMAP", F));
-    } else {
-        display = staticDisplay(value(F));
+    switch (fieldKind(field).dvReadOnlyDisplay(field)) {
+        case DvReadOnlyDisplay::CheckBox:
+            cls = "col-lg-offset-3 col-lg-9";
+            display = filledInline(DvFieldText("read-only-checkbox.html"), {{"FIELD", F}, {"CAPTION", htmlTextWithReferences(field.Caption)}});
+            break;
+        case DvReadOnlyDisplay::Lookup:
+            display = filledInline(DvFieldText("read-only-lookup.html"),
+                                   {{"FIELD", F},
+                                    {"PARENT_LINK", field.parentDVLink > 0 ? block("read-only-parent-link.html", 0, {{"FIELD", F}})
+                                                                           : std::string()}});
+            break;
+        case DvReadOnlyDisplay::Empty: display = staticDisplay(""); break;
+        case DvReadOnlyDisplay::Image: display = staticDisplay(GetDVImageHTML(table, field)); break;
+        case DvReadOnlyDisplay::Link: display = staticDisplay(GetDVLinkHTML(table, field)); break;
+        case DvReadOnlyDisplay::Video: display = staticDisplay(placeholder("YOUTUBE", F)); break;
+        case DvReadOnlyDisplay::Map: {
+            const bool pinpoint = field.embed.find("pinpoint") != std::string::npos;
+            display = staticDisplay(placeholder(pinpoint ? "GOOGLEMAPPINPOINT" : "GOOGLEMAP", F));
+            break;
+        }
+        case DvReadOnlyDisplay::Value: display = staticDisplay(value(F)); break;
     }
     return WrapDVControl(display, table, field, n, cls);
 }
@@ -251,52 +251,52 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                              {"INPUT", GetDVTextInput(field, classes)}});
     };
 
-    if (field.pDetailImage) {
-        control = uploadBox(GetDVImageHTML(table, field));
-    } else if (isTextType(field) && field.pLinkBehavior == 2 && !field.pAllowImageUpload) {
-        control = linkGroup("link-group-web.html");
-    } else if (isTextType(field) && field.pAllowImageUpload) {
-        control = uploadBox(GetDVLinkHTML(table, field));
-    } else if (isTextType(field) && field.pLinkBehavior == 3) {
-        control = linkGroup("link-group-mail.html");
-    } else if (isTextType(field) && field.embed == "youtube") {
-        control = filledInline(DvFieldText("edit-youtube.html"), {{"FIELD", F},
-                                                    {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
-                                                    {"INPUT", GetDVTextInput(field, "collapse")}});
-    } else if (isTextType(field) && isMapField(field)) {
-        control = mapControl();
-    } else if (field.pDataType == dtDate || !field.CSValueList.empty()) {
-        control = placeholder("COMBO", F);
-    } else if (!field.ParentTable.empty() && !field.AutoFill) {
-        control = filledInline(DvFieldText("edit-lookup.html"),
-                              {{"FIELD", F},
-                               {"PARENT_LINK", field.parentDVLink > 0 && !field.lookupRadio ? placeholder("PLINK", F) : ""},
-                               {"ADD_NEW", field.lookupRadio ? "" : placeholder("ADDNEW", field.ParentTable)}});
-    } else if (isTextType(field) && field.pTextarea) {
-        int rows = 5;
-        if (field.pDataType == dtChar || field.pDataType == dtVarChar) rows = std::clamp(field.pLength / 70, 2, 5);
-        control = filledInline(DvFieldText("textarea.html"),
-                               {{"FIELD", F},
-                                {"MAX_LENGTH", field.maxLengthAttr()},
-                                {"ROWS", std::to_string(rows)},
-                                {"VALIDATION", valueCheck()}});
-    } else if (field.pDataType >= 16 && field.pHTMLarea) {
-        control = placeholder("HTMLAREA", F);
-        cls = "col-lg-9 has-nicedit";
-    } else if (field.pCheckBox) {
-        control = filledInline(DvFieldText("edit-checkbox.html"), {{"FIELD", F},
-                                                     {"CAPTION", htmlTextWithReferences(field.Caption)},
-                                                     {"REQUIRED", field.is_required(false) ? requiredMarker() : ""},
-                                                     {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
-        cls = "col-lg-offset-3 col-lg-9";
-    } else if (field.pDataType == dtTimeStamp) {
-        control = filledInline(DvFieldText("timestamp.html"),
-                               {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()},
-                                {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", jsValueRule(field)}})}});
-    } else if (field.pDataType == dtDateTime) {
-        control = filledInline(DvFieldText("datetime.html"), {{"INPUT", GetDVTextInput(field, "")}});
-    } else {
-        control = GetDVTextInput(field, "");
+    switch (fieldKind(field).dvEditControl(field)) {
+        case DvEditControl::UploadImage: control = uploadBox(GetDVImageHTML(table, field)); break;
+        case DvEditControl::UploadLink: control = uploadBox(GetDVLinkHTML(table, field)); break;
+        case DvEditControl::WebLinkGroup: control = linkGroup("link-group-web.html"); break;
+        case DvEditControl::MailLinkGroup: control = linkGroup("link-group-mail.html"); break;
+        case DvEditControl::Video:
+            control = filledInline(DvFieldText("edit-youtube.html"), {{"FIELD", F},
+                                                                      {"EDIT_BUTTON", GetEmbedEditButton(field, "pencil")},
+                                                                      {"INPUT", GetDVTextInput(field, "collapse")}});
+            break;
+        case DvEditControl::Map: control = mapControl(); break;
+        case DvEditControl::Combo: control = placeholder("COMBO", F); break;
+        case DvEditControl::Lookup:
+            control = filledInline(DvFieldText("edit-lookup.html"),
+                                   {{"FIELD", F},
+                                    {"PARENT_LINK", field.parentDVLink > 0 && !field.lookupRadio ? placeholder("PLINK", F) : ""},
+                                    {"ADD_NEW", field.lookupRadio ? "" : placeholder("ADDNEW", field.ParentTable)}});
+            break;
+        case DvEditControl::TextArea: {
+            int rows = 5;
+            if (field.pDataType == dtChar || field.pDataType == dtVarChar) rows = std::clamp(field.pLength / 70, 2, 5);
+            control = filledInline(DvFieldText("textarea.html"),
+                                   {{"FIELD", F},
+                                    {"MAX_LENGTH", field.maxLengthAttr()},
+                                    {"ROWS", std::to_string(rows)},
+                                    {"VALIDATION", valueCheck()}});
+            break;
+        }
+        case DvEditControl::RichText:
+            control = placeholder("HTMLAREA", F);
+            cls = "col-lg-9 has-nicedit";
+            break;
+        case DvEditControl::CheckBox:
+            control = filledInline(DvFieldText("edit-checkbox.html"), {{"FIELD", F},
+                                                                       {"CAPTION", htmlTextWithReferences(field.Caption)},
+                                                                       {"REQUIRED", field.is_required(false) ? requiredMarker() : ""},
+                                                                       {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
+            cls = "col-lg-offset-3 col-lg-9";
+            break;
+        case DvEditControl::Timestamp:
+            control = filledInline(DvFieldText("timestamp.html"),
+                                   {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()},
+                                    {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", jsValueRule(field)}})}});
+            break;
+        case DvEditControl::DateTime: control = filledInline(DvFieldText("datetime.html"), {{"INPUT", GetDVTextInput(field, "")}}); break;
+        case DvEditControl::Input: control = GetDVTextInput(field, ""); break;
     }
     return WrapDVControl(control + GetUniquenessNote(field), table, field, n, cls);
 }

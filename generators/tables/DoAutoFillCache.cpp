@@ -7,6 +7,7 @@
 #include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -51,7 +52,7 @@ std::string parentImageHtml(const MyTable& t, const MyField& g, const std::strin
     return thumb;
 }
 
-bool isRichText(const MyField& f) { return f.pHTMLarea && f.pDataType >= dtTinyBlob; }
+bool isRichText(const MyField& f) { return fieldKind(f).storesMarkup(); }
 
 // PHP expression of the HTML that shows the value of PHP expression `value`: cleaned HTML for rich
 // text, else the text as text with its line breaks.

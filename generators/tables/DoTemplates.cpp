@@ -9,6 +9,7 @@
 #include "generators/tables/DVFieldBlocks.h"
 #include "generators/tables/TVLayouts.h"
 #include "generators/tables/TablesLoop.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -189,7 +190,7 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
         // the script reads the value from the link's attribute: no record value inside the script
         return filledInline(PrintText("link.html"), {{"FIELD", F}, {"TABLE", T}, {"PK", pk}, {"TEXT", text}});
     }
-    if (f.pCheckBox) return filledInline(PrintText("checkbox.html"), {{"FIELD", F}});
+    if (fieldKind(f).dvReadOnlyDisplay(f) == DvReadOnlyDisplay::CheckBox) return filledInline(PrintText("checkbox.html"), {{"FIELD", F}});
     if (f.ParentTable.empty() && !f.pDetailImage && !f.pDetailLink) {
         if (f.pDataType == dtDate || !f.CSValueList.empty()) return filledInline(PrintText("combo-text.html"), {{"FIELD", F}});
         if (f.embed == "youtube" && f.pDataType >= 14) {

@@ -10,6 +10,7 @@
 #include "generators/TextSlots.h"
 #include "generators/tables/TVLayouts.h"
 #include "generators/tables/TablesLoop.h"
+#include "model/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
@@ -136,10 +137,11 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     int n = 0;
     for (MyField& f : t.Fields) {
         ++n;
-        if (f.pHTMLarea && f.pDataType >= dtTinyBlob) richText += phpSingleQuoted(f.name) + ", ";
+        const ValueDisplay shown = fieldKind(f).display(f, formats);
+        if (shown == ValueDisplay::CleanedHtml) richText += phpSingleQuoted(f.name) + ", ";
         if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => " + std::to_string(f.columnDecimals()) + ", ";
-        if (showsCheckBoxIcon(f, formats)) checkBoxes += phpSingleQuoted(f.name) + ", ";
-        if (showsFileLink(f)) fileLinks += phpSingleQuoted(f.name) + ", ";
+        if (shown == ValueDisplay::CheckBoxIcon) checkBoxes += phpSingleQuoted(f.name) + ", ";
+        if (shown == ValueDisplay::FileLink) fileLinks += phpSingleQuoted(f.name) + ", ";
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
         if (!f.pHidden) {
             widths.push_back(std::to_string(f.ColumnWidth));

@@ -171,7 +171,7 @@ TEST(CommonJs, RequiredFieldTypes) {
     };
     const std::vector<Case> cases = {
         {"plain", [](MyField&) {}, "text"},
-        {"rich", [](MyField& f) { f.pHTMLarea = true; f.pDataType = dtDate; }, "html"},
+        {"rich", [](MyField& f) { f.pHTMLarea = true; f.pDataType = dtText; }, "html"},
         {"day", [](MyField& f) { f.pDataType = dtDate; f.CSValueList = "a;;b"; }, "date"},
         {"stamp", [](MyField& f) { f.pDataType = dtDateTime; }, "datetime"},
         {"photo", [](MyField& f) { f.pAllowImageUpload = true; f.thumbDVZoom = true; }, "image"},

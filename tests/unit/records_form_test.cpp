@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "generation_test_support.h"
 #include "generators/records/DoDML.h"
 #include "generators/records/FormFunction.h"
+#include "generators/tables/DVFieldBlocks.h"
 #include "project_test_support.h"
 #include "support/Shell.h"
 #include "tests/unit/support/ModelBuilders.h"
@@ -272,4 +274,28 @@ TEST(FormFunction, OneTablesFailureLeavesTheOthersWritten) {
     const std::string first = dravona::testing::readFile(out / "first_dml.php");
     EXPECT_NE(first.find("$row['price'] = sqlValue('SELECT FORMAT(`price`, 2) FROM `first` WHERE `id`=\\'' . makeSafe($selectedId) . \"'\");"),
               std::string::npos);
+}
+
+// A field has one kind, whatever flags it carries: every placeholder that the detail-view template
+// puts in the field's place is one that the form function fills. A check box with a rich-text flag
+// left over stays a check box in both; a text area marked rich text is rich text in both.
+TEST(FormFunction, TheTemplatesControlIsTheOneTheFormFills) {
+    freshProject();
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    MyField* box = addField(t, "flag", dtText, 0);
+    box->pCheckBox = box->pHTMLarea = true;
+    MyField* notes = addField(t, "notes", dtText, 0);
+    notes->pTextarea = notes->pHTMLarea = true;
+    const std::string form = formOf(t);
+    for (MyField* f : {box, notes}) {
+        const std::string block = GetFieldDVTemplate(*t, *f, 4);
+        const std::regex placeholder("<%%([A-Z]+)\\(" + f->name + "\\)%%>");
+        int found = 0;
+        for (auto it = std::sregex_iterator(block.begin(), block.end(), placeholder); it != std::sregex_iterator(); ++it, ++found)
+            EXPECT_TRUE(contains(form, "str_replace('" + it->str() + "', ")) << it->str() << " is not filled:\n" << block;
+        EXPECT_GT(found, 0) << block;
+    }
+    EXPECT_TRUE(contains(GetFieldDVTemplate(*t, *box, 4), "type=\"checkbox\""));
+    EXPECT_TRUE(contains(GetFieldDVTemplate(*t, *notes, 4), "<%%HTMLAREA(notes)%%>"));
 }

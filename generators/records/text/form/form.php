@@ -4,10 +4,62 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	// and fill it with data of record whose ID is $selectedId. If $selectedId
 	// is empty, an empty form is shown, with only an 'Add New'
 	// button displayed.
+	// The steps below each do one part of the form, in this order.
 
 	global $Translation;
-	$eo = ['silentErrors' => true];
-	$noUploads = $row = $urow = $jsReadOnly = $jsEditable = $lookups = null;
+	$form = {{TABLE}}_form_state($selectedId);
+
+	if(!$form['allowInsert'] && !$form['hasSelectedId'])
+		// no insert permission and no record selected
+		// so show access denied error -- except if TVDV: just hide DV
+		return $separateDV ? $Translation['tableAccessDenied'] : '';
+
+	if($form['hasSelectedId'] && !check_record_permission('{{TABLE}}', $selectedId, 'view'))
+		return $Translation['tableAccessDenied'];
+
+	$filterers = {{TABLE}}_form_filterers();
+	$combos = {{TABLE}}_form_combos();
+	$row = $urow = null;
+	if($form['hasSelectedId']) {
+		if(!($urow = {{TABLE}}_form_record($selectedId, $combos)))
+			return error_message($Translation['No records found'], '{{TABLE}}_view.php', false);
+		$row = array_map('safe_html', $urow);
+	} else {
+		{{TABLE}}_form_new_record_combos($combos, $filterers);
+	}
+	{{TABLE}}_form_combo_controls($combos, $form['rnd1']);
+	/* {{#LOOKUP_SCRIPT}} */
+	$lookups = {{TABLE}}_form_lookup_script($form, $urow, $filterers);
+	/* {{/LOOKUP_SCRIPT}} */
+	/* {{^LOOKUP_SCRIPT}} */
+	$lookups = '';
+	/* {{/LOOKUP_SCRIPT}} */
+
+	$templateCode = {{TABLE}}_form_template($form, $templateDV, $templateDVP);
+	$templateCode = {{TABLE}}_form_buttons($templateCode, $form, $separateDV);
+	// set records to read only if user can't insert new records and can't edit current record
+	$fieldScript = $form['fieldsAreEditable'] ? {{TABLE}}_form_editable_script() : {{TABLE}}_form_read_only_script();
+	$templateCode = {{TABLE}}_form_fill_combos($templateCode, $combos, $form['fieldsAreEditable']);
+	$templateCode = {{TABLE}}_form_parent_buttons($templateCode);
+	$templateCode = {{TABLE}}_form_uploads($templateCode, $form, $row);
+	if($form['hasSelectedId'])
+		$templateCode = {{TABLE}}_form_record_values($templateCode, $form, $row, $urow);
+	else
+		$templateCode = {{TABLE}}_form_new_values($templateCode, $combos);
+	$templateCode = {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $row, $urow);
+
+	// hook: {{TABLE}}_dv
+	if(function_exists('{{TABLE}}_dv')) {
+		$args = [];
+		{{TABLE}}_dv(($form['hasSelectedId'] ? $selectedId : FALSE), getMemberInfo(), $templateCode, $args);
+	}
+
+	return $templateCode;
+}
+
+// What the member may do with record $selectedId (or, when it is empty, with a new record) and how
+// the form shows it: editable, read-only or as a print preview.
+function {{TABLE}}_form_state($selectedId) {
 	$noSaveAsCopy = {{NO_SAVE_AS_COPY}};
 	$hasSelectedId = strlen($selectedId) > 0;
 
@@ -17,23 +69,22 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	$allowUpdate = $hasSelectedId && check_record_permission('{{TABLE}}', $selectedId, 'edit');
 	$allowDelete = $hasSelectedId && check_record_permission('{{TABLE}}', $selectedId, 'delete');
 
-	if(!$allowInsert && !$hasSelectedId)
-		// no insert permission and no record selected
-		// so show access denied error -- except if TVDV: just hide DV
-		return $separateDV ? $Translation['tableAccessDenied'] : '';
-
-	if($hasSelectedId && !check_record_permission('{{TABLE}}', $selectedId, 'view'))
-		return $Translation['tableAccessDenied'];
-
 	// print preview?
 	$dvprint = $hasSelectedId && Request::val('dvprint_x') != '';
 
 	$showSaveNew = !$dvprint && ($allowInsert && !$hasSelectedId);
-	$showSaveChanges = !$dvprint && $allowUpdate && $hasSelectedId;
-	$showDelete = !$dvprint && $allowDelete && $hasSelectedId;
 	$showSaveAsCopy = !$dvprint && ($allowInsert && $hasSelectedId && !$noSaveAsCopy);
 	$fieldsAreEditable = !$dvprint && (($allowInsert && !$hasSelectedId) || ($allowUpdate && $hasSelectedId) || $showSaveAsCopy);
 
+	// unique random identifier
+	$rnd1 = ($dvprint ? rand(1000000, 9999999) : '');
+
+	return compact('selectedId', 'hasSelectedId', 'arrPerm', 'allowInsert', 'allowUpdate', 'allowDelete', 'dvprint', 'showSaveNew', 'showSaveAsCopy', 'fieldsAreEditable', 'rnd1');
+}
+
+// The values of the lookups that the form was opened with (filterer_<field>), and of the lookups
+// that filter those, read from the records they name.
+function {{TABLE}}_form_filterers() {
 	// {{#REQUEST_FILTERERS}}
 	$filterer_{{FIELD}} = Request::val('filterer_{{FIELD}}'); if(!is_string($filterer_{{FIELD}})) $filterer_{{FIELD}} = '';
 	// {{/REQUEST_FILTERERS}}
@@ -43,100 +94,125 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	if($filterer_{{FIELD}} && !$filterer_{{FILTERER}}) $filterer_{{FILTERER}} = sqlValue('select `{{COLUMN}}` from `{{PARENT}}` where `{{PARENT_KEY}}`=\'' . makeSafe($filterer_{{FIELD}}) . "'");
 	// {{/FILTERER_CHAIN}}
 
-	// unique random identifier
-	$rnd1 = ($dvprint ? rand(1000000, 9999999) : '');
+	return [{{#REQUEST_FILTERERS}}'{{FIELD}}' => $filterer_{{FIELD}}, {{/REQUEST_FILTERERS}}];
+}
+
+// The control objects of the lookups, option lists and dates, by field.
+function {{TABLE}}_form_combos() {
+	global $Translation;
+	$combos = [];
 	/* {{#COMBOS}} */
 	/* {{#LOOKUP}} */
 	// combobox: {{FIELD}}{{#FILTERED}}, filterable by: {{FILTER_BY_TEXT}}{{/FILTERED}}
-	$combo_{{FIELD}} = new DataCombo;
+	$combos['{{FIELD}}'] = new DataCombo;
 	/* {{/LOOKUP}} */
 	/* {{#OPTIONS}} */
 	// combobox: {{FIELD}}
-	$combo_{{FIELD}} = new Combo;
-	$combo_{{FIELD}}->ListType = {{LIST_TYPE}};
-	$combo_{{FIELD}}->MultipleSeparator = ', ';
-	$combo_{{FIELD}}->ListBoxHeight = 10;
-	$combo_{{FIELD}}->RadiosPerLine = 1;
+	$combos['{{FIELD}}'] = new Combo;
+	$combos['{{FIELD}}']->ListType = {{LIST_TYPE}};
+	$combos['{{FIELD}}']->MultipleSeparator = ', ';
+	$combos['{{FIELD}}']->ListBoxHeight = 10;
+	$combos['{{FIELD}}']->RadiosPerLine = 1;
 	if(is_file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv')) {
 		${{FIELD}}_data = implode('', @file(__DIR__ . '/hooks/{{TABLE}}.{{FIELD}}.csv'));
-		$combo_{{FIELD}}->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions(${{FIELD}}_data))));
-		$combo_{{FIELD}}->ListData = $combo_{{FIELD}}->ListItem;
+		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions(${{FIELD}}_data))));
+		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	} else {
-		$combo_{{FIELD}}->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions({{OPTIONS_LITERAL}}))));
-		$combo_{{FIELD}}->ListData = $combo_{{FIELD}}->ListItem;
+		$combos['{{FIELD}}']->ListItem = array_trim(explode('||', entitiesToUTF8(convertLegacyOptions({{OPTIONS_LITERAL}}))));
+		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	}
-	$combo_{{FIELD}}->SelectName = '{{FIELD}}';
+	$combos['{{FIELD}}']->SelectName = '{{FIELD}}';
 	/* {{#NOT_NULL}} */
-	$combo_{{FIELD}}->AllowNull = false;
+	$combos['{{FIELD}}']->AllowNull = false;
 	/* {{/NOT_NULL}} */
 	/* {{/OPTIONS}} */
 	/* {{#DATE}} */
 	// combobox: {{FIELD}}
-	$combo_{{FIELD}} = new DateCombo;
-	$combo_{{FIELD}}->DateFormat = "{{DATE_ORDER}}";
-	$combo_{{FIELD}}->MinYear = defined('{{TABLE}}.{{FIELD}}.MinYear') ? constant('{{TABLE}}.{{FIELD}}.MinYear') : 1900;
-	$combo_{{FIELD}}->MaxYear = defined('{{TABLE}}.{{FIELD}}.MaxYear') ? constant('{{TABLE}}.{{FIELD}}.MaxYear') : 2100;
-	$combo_{{FIELD}}->DefaultDate = parseMySQLDate({{DEFAULT_LITERAL}}, {{DEFAULT_LITERAL}});
-	$combo_{{FIELD}}->MonthNames = $Translation['month names'];
-	$combo_{{FIELD}}->NamePrefix = '{{FIELD}}';
+	$combos['{{FIELD}}'] = new DateCombo;
+	$combos['{{FIELD}}']->DateFormat = "{{DATE_ORDER}}";
+	$combos['{{FIELD}}']->MinYear = defined('{{TABLE}}.{{FIELD}}.MinYear') ? constant('{{TABLE}}.{{FIELD}}.MinYear') : 1900;
+	$combos['{{FIELD}}']->MaxYear = defined('{{TABLE}}.{{FIELD}}.MaxYear') ? constant('{{TABLE}}.{{FIELD}}.MaxYear') : 2100;
+	$combos['{{FIELD}}']->DefaultDate = parseMySQLDate({{DEFAULT_LITERAL}}, {{DEFAULT_LITERAL}});
+	$combos['{{FIELD}}']->MonthNames = $Translation['month names'];
+	$combos['{{FIELD}}']->NamePrefix = '{{FIELD}}';
 	/* {{/DATE}} */
 	/* {{/COMBOS}} */
 
-	if($hasSelectedId) {
-		if(!($row = getRecord('{{TABLE}}', $selectedId))) {
-			return error_message($Translation['No records found'], '{{TABLE}}_view.php', false);
-		}
-		/* {{#FLOATS}} */
-		// a single-precision number with the decimals it needs
-		$row['{{FIELD}}'] = shown_float($row['{{FIELD}}'], {{DECIMALS}});
-		/* {{/FLOATS}} */
-		/* {{#LOADED_VALUES}} */
-		/* {{#COMBO}} */
-		$combo_{{FIELD}}->SelectedData = $row['{{FIELD}}'];
-		/* {{/COMBO}} */
-		/* {{#FORMATTED}} */
-		$row['{{FIELD}}'] = sqlValue({{SELECT_LITERAL}} . makeSafe($selectedId) . "'");
-		/* {{/FORMATTED}} */
-		/* {{#DATE}} */
-		$combo_{{FIELD}}->DefaultDate = $row['{{FIELD}}'];
-		/* {{/DATE}} */
-		/* {{/LOADED_VALUES}} */
-		$urow = $row; /* unsanitized data */
-		$row = array_map('safe_html', $row);
-	} else {
-		$filterField = Request::val('FilterField');
-		$filterOperator = Request::val('FilterOperator');
-		$filterValue = Request::val('FilterValue');
-		/* {{#NEW_COMBOS}} */
-		/* {{#OPTIONS_TEXT}} */
-		$combo_{{FIELD}}->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToUTF8({{DEFAULT_LITERAL}}));
-		/* {{/OPTIONS_TEXT}} */
-		/* {{#FROM_FILTERER}} */
-		$combo_{{FIELD}}->SelectedData = $filterer_{{FIELD}};
-		/* {{/FROM_FILTERER}} */
-		/* {{#NONE_YET}} */
-		$combo_{{FIELD}}->SelectedData = '';
-		/* {{/NONE_YET}} */
-		/* {{#FROM_DEFAULT}} */
-		$combo_{{FIELD}}->SelectedData = {{DEFAULT_LITERAL}};
-		/* {{/FROM_DEFAULT}} */
-		/* {{/NEW_COMBOS}} */
+	return $combos;
+}
+
+// The selected record as stored, its controls set to its values; false when there is none.
+function {{TABLE}}_form_record($selectedId, $combos) {
+	if(!($row = getRecord('{{TABLE}}', $selectedId))) {
+		return false;
 	}
+	/* {{#FLOATS}} */
+	// a single-precision number with the decimals it needs
+	$row['{{FIELD}}'] = shown_float($row['{{FIELD}}'], {{DECIMALS}});
+	/* {{/FLOATS}} */
+	/* {{#LOADED_VALUES}} */
+	/* {{#COMBO}} */
+	$combos['{{FIELD}}']->SelectedData = $row['{{FIELD}}'];
+	/* {{/COMBO}} */
+	/* {{#FORMATTED}} */
+	$row['{{FIELD}}'] = sqlValue({{SELECT_LITERAL}} . makeSafe($selectedId) . "'");
+	/* {{/FORMATTED}} */
+	/* {{#DATE}} */
+	$combos['{{FIELD}}']->DefaultDate = $row['{{FIELD}}'];
+	/* {{/DATE}} */
+	/* {{/LOADED_VALUES}} */
+
+	return $row;
+}
+
+// A new record's controls: set from the filter the form was opened with, or from their defaults.
+function {{TABLE}}_form_new_record_combos($combos, $filterers) {
+	$filterField = Request::val('FilterField');
+	$filterOperator = Request::val('FilterOperator');
+	$filterValue = Request::val('FilterValue');
+	/* {{#NEW_COMBOS}} */
+	/* {{#OPTIONS_TEXT}} */
+	$combos['{{FIELD}}']->SelectedText = (isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $filterValue[1] : entitiesToUTF8({{DEFAULT_LITERAL}}));
+	/* {{/OPTIONS_TEXT}} */
+	/* {{#FROM_FILTERER}} */
+	$combos['{{FIELD}}']->SelectedData = ($filterers['{{FIELD}}'] ?? '');
+	/* {{/FROM_FILTERER}} */
+	/* {{#NONE_YET}} */
+	$combos['{{FIELD}}']->SelectedData = '';
+	/* {{/NONE_YET}} */
+	/* {{#FROM_DEFAULT}} */
+	$combos['{{FIELD}}']->SelectedData = {{DEFAULT_LITERAL}};
+	/* {{/FROM_DEFAULT}} */
+	/* {{/NEW_COMBOS}} */
+}
+
+// The markup of the control objects.
+function {{TABLE}}_form_combo_controls($combos, $rnd1) {
 	/* {{#COMBOS}} */
 	/* {{#LOOKUP}} */
 	/* {{#RADIO}} */
-	$combo_{{FIELD}}->HTML = $combo_{{FIELD}}->MatchText = '<span id="{{FIELD}}-container' . $rnd1 . '"></span>';
+	$combos['{{FIELD}}']->HTML = $combos['{{FIELD}}']->MatchText = '<span id="{{FIELD}}-container' . $rnd1 . '"></span>';
 	/* {{/RADIO}} */
 	/* {{^RADIO}} */
-	$combo_{{FIELD}}->HTML = '<span id="{{FIELD}}-container' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combo_{{FIELD}}->SelectedData) . '">';
-	$combo_{{FIELD}}->MatchText = '<span id="{{FIELD}}-container-readonly' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combo_{{FIELD}}->SelectedData) . '">';
+	$combos['{{FIELD}}']->HTML = '<span id="{{FIELD}}-container' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combos['{{FIELD}}']->SelectedData) . '">';
+	$combos['{{FIELD}}']->MatchText = '<span id="{{FIELD}}-container-readonly' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combos['{{FIELD}}']->SelectedData) . '">';
 	/* {{/RADIO}} */
 	/* {{/LOOKUP}} */
 	/* {{#OPTIONS}} */
-	$combo_{{FIELD}}->Render();
+	$combos['{{FIELD}}']->Render();
 	/* {{/OPTIONS}} */
 	/* {{/COMBOS}} */
-	/* {{#LOOKUP_SCRIPT}} */
+}
+
+/* {{#LOOKUP_SCRIPT}} */
+// The script of the lookups: their first values, their drop-downs or radio lists, and the lookups
+// they filter.
+function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
+	global $Translation;
+	$hasSelectedId = $form['hasSelectedId'];
+	$allowUpdate = $form['allowUpdate'];
+	$dvprint = $form['dvprint'];
+	$fieldsAreEditable = $form['fieldsAreEditable'];
 
 	ob_start();
 	?>
@@ -145,10 +221,10 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		// initial lookup values
 		// {{#LOOKUPS}}
 		// {{#HAS_DEFAULT}}
-		Dravona.current_{{FIELD}}__RAND__ = { text: <?php echo json_encode((string) ($hasSelectedId ? '' : {{DEFAULT_LITERAL}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>, value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : $filterer_{{FIELD}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
+		Dravona.current_{{FIELD}}__RAND__ = { text: <?php echo json_encode((string) ($hasSelectedId ? '' : {{DEFAULT_LITERAL}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>, value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : ($filterers['{{FIELD}}'] ?? '')), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
 		// {{/HAS_DEFAULT}}
 		// {{^HAS_DEFAULT}}
-		Dravona.current_{{FIELD}}__RAND__ = { text: "", value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : $filterer_{{FIELD}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
+		Dravona.current_{{FIELD}}__RAND__ = { text: "", value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : ($filterers['{{FIELD}}'] ?? '')), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
 		// {{/HAS_DEFAULT}}
 		// {{/LOOKUPS}}
 
@@ -238,7 +314,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 						url: 'ajax_combo.php',
 						dataType: 'json',
 						// {{#HAS_DEFAULT}}
-						<?php if(!$hasSelectedId && !$filterer_{{FIELD}}) { ?>
+						<?php if(!$hasSelectedId && !($filterers['{{FIELD}}'] ?? '')) { ?>
 							data: { text: Dravona.htmlEntitiesToText({{DEFAULT_JS}}), t: '{{TABLE}}', f: '{{FIELD}}' },
 						<?php } else { ?>
 							data: { {{#FILTER_BY}}filterer_{{FILTERER}}: filterer_{{FILTERER}}, {{/FILTER_BY}}id: Dravona.current_{{FIELD}}__RAND__.value, t: '{{TABLE}}', f: '{{FIELD}}' },
@@ -350,11 +426,14 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	</script>
 	<?php
 
-	$lookups = str_replace('__RAND__', $rnd1, ob_get_clean());
+	return str_replace('__RAND__', $form['rnd1'], ob_get_clean());
+}
 
-	/* {{/LOOKUP_SCRIPT}} */
-
-	// code for template based detail view forms
+/* {{/LOOKUP_SCRIPT}} */
+// The detail view template (or its printable form), with its title.
+function {{TABLE}}_form_template($form, $templateDV, $templateDVP) {
+	$dvprint = $form['dvprint'];
+	$rnd1 = $form['rnd1'];
 
 	// open the detail view template
 	/* {{#PRINTABLE}} */
@@ -375,6 +454,21 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	$templateCode = str_replace('<%%DETAIL_VIEW_TITLE%%>', {{TITLE_LITERAL}}, $templateCode);
 	$templateCode = str_replace('<%%RND1%%>', $rnd1, $templateCode);
 	$templateCode = str_replace('<%%EMBEDDED%%>', (Request::val('Embedded') ? 'Embedded=1' : ''), $templateCode);
+
+	return $templateCode;
+}
+
+// The form's buttons: save, save as copy, print preview, delete and back, as the member may use them.
+function {{TABLE}}_form_buttons($templateCode, $form, $separateDV) {
+	global $Translation;
+	$hasSelectedId = $form['hasSelectedId'];
+	$allowInsert = $form['allowInsert'];
+	$allowUpdate = $form['allowUpdate'];
+	$allowDelete = $form['allowDelete'];
+	$arrPerm = $form['arrPerm'];
+	$showSaveNew = $form['showSaveNew'];
+	$showSaveAsCopy = $form['showSaveAsCopy'];
+
 	// process buttons
 	if($showSaveNew) {
 		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '<button type="submit" class="btn btn-success" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> ' . $Translation['Save New'] . '</button>', $templateCode);
@@ -438,91 +532,108 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 			$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '', $templateCode);
 	}
 
-	// set records to read only if user can't insert new records and can't edit current record
-	if(!$fieldsAreEditable) {
-		$jsReadOnly = "\t" . 'var dvStatic = function(id, v) { var d = $j(\'<div class="form-control-static"></div>\'); if(id) d.attr(\'id\', id); $j.each(String(v == null ? \'\' : v).replace(/<br\\s*\\/?>(\\r?\\n)?/gi, \'\\n\').split(/\\r?\\n/), function(i, l) { if(i) d.append(\'<br>\'); d.append(document.createTextNode(l)); }); return d; };' . "\n";
-		/* {{#READ_ONLY}} */
-		/* {{#RADIO_LIST}} */
-		$jsReadOnly .= "\t" . '(function() { var r = $j(\'input[name={{FIELD}}]\'); if(!r.length) return; var c = r.filter(\':checked\'), g = r.closest(\'.radio-group\'); if(!g.length) g = r.parent(); g.first().before(dvStatic("", $j.trim(c.closest(\'label\').text() || c.next().text()))); g.remove(); })();' . "\n";
-		/* {{/RADIO_LIST}} */
-		/* {{#OPTIONS}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(dvStatic("{{FIELD}}", [].concat($j(\'#{{FIELD}}\').val() || []).join(\', \'))); $j(\'#{{FIELD}}-multi-selection-help\').hide();' . "\n";
-		/* {{/OPTIONS}} */
-		/* {{#LOOKUP}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
-		/* {{#LOOKUP_CAPTION}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}_caption\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'white\' });' . "\n";
-		/* {{/LOOKUP_CAPTION}} */
-		/* {{/LOOKUP}} */
-		/* {{#CHECKBOX}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true);' . "\n";
-		/* {{/CHECKBOX}} */
-		/* {{#DATE}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'readonly\', true);' . "\n";
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}-dd, #{{FIELD}}-mm, #{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
-		/* {{/DATE}} */
-		/* {{#DATETIME}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').parents(\'.input-group\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
-		/* {{/DATETIME}} */
-		/* {{#EMBED}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(\'\');' . "\n";
-		/* {{/EMBED}} */
-		/* {{#LINK_WEB}} */
-		$jsReadOnly .= "\t" . '(function() { var v = $j.trim($j(\'#{{FIELD}}\').val() || \'\'), d = dvStatic("{{FIELD}}", v); if(/^(https?:\\/\\/|mailto:)/i.test(v)) d.append($j(\'<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-globe"></i></a>\').attr(\'href\', v)); $j(\'#{{FIELD}}\').parent().replaceWith(d); })();' . "\n";
-		/* {{/LINK_WEB}} */
-		/* {{#LINK_MAIL}} */
-		$jsReadOnly .= "\t" . '(function() { var v = $j.trim($j(\'#{{FIELD}}\').val() || \'\'), d = dvStatic("{{FIELD}}", v); if(v !== \'\') d.append($j(\'<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-envelope"></i></a>\').attr(\'href\', \'mailto:\' + v)); $j(\'#{{FIELD}}\').parent().replaceWith(d); })();' . "\n";
-		/* {{/LINK_MAIL}} */
-		/* {{#TEXT}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
-		/* {{/TEXT}} */
-		/* {{#EMBED_HIDE}} */
-		$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}, #{{FIELD}}-edit-link\').hide();' . "\n";
-		/* {{/EMBED_HIDE}} */
-		/* {{#SELECT2}} */
-		$jsReadOnly .= "\t" . '$j(\'#s2id_{{FIELD}}\').remove();' . "\n";
-		/* {{/SELECT2}} */
-		/* {{/READ_ONLY}} */
-		$jsReadOnly .= "\t" . '$j(\'.select2-container\').hide();' . "\n";
+	return $templateCode;
+}
 
-		$noUploads = true;
-	} else {
-		// temporarily disable form change handler till time and datetime pickers are enabled
-		$jsEditable = "\t\$j('form').eq(0).data('already_changed', true);";
-		/* {{#EDITABLE}} */
-		/* {{#TIME}} */
-		$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').timepicker({ defaultTime: false, showSeconds: true, showMeridian: {{MERIDIAN}}, showInputs: false, minuteStep: Dravona.config.timeFieldMinutesStep || 5 }); Dravona.letTimeBeTyped('#{{FIELD}}');";
-		/* {{/TIME}} */
-		/* {{#DATETIME}} */
-		$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_encode($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
-		$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, useStrict: true, parseInputDate: Dravona.parseTypedDateTime, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
-		/* {{/DATETIME}} */
-		/* {{/EDITABLE}} */
-		$jsEditable .= "\t\$j('form').eq(0).data('already_changed', false);"; // re-enable form change handler
-	}
+// The script that shows every field as text when the form may not be edited.
+function {{TABLE}}_form_read_only_script() {
+	$jsReadOnly = "\t" . 'var dvStatic = function(id, v) { var d = $j(\'<div class="form-control-static"></div>\'); if(id) d.attr(\'id\', id); $j.each(String(v == null ? \'\' : v).replace(/<br\\s*\\/?>(\\r?\\n)?/gi, \'\\n\').split(/\\r?\\n/), function(i, l) { if(i) d.append(\'<br>\'); d.append(document.createTextNode(l)); }); return d; };' . "\n";
+	/* {{#READ_ONLY}} */
+	/* {{#RADIO_LIST}} */
+	$jsReadOnly .= "\t" . '(function() { var r = $j(\'input[name={{FIELD}}]\'); if(!r.length) return; var c = r.filter(\':checked\'), g = r.closest(\'.radio-group\'); if(!g.length) g = r.parent(); g.first().before(dvStatic("", $j.trim(c.closest(\'label\').text() || c.next().text()))); g.remove(); })();' . "\n";
+	/* {{/RADIO_LIST}} */
+	/* {{#OPTIONS}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(dvStatic("{{FIELD}}", [].concat($j(\'#{{FIELD}}\').val() || []).join(\', \'))); $j(\'#{{FIELD}}-multi-selection-help\').hide();' . "\n";
+	/* {{/OPTIONS}} */
+	/* {{#LOOKUP}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
+	/* {{#LOOKUP_CAPTION}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}_caption\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'white\' });' . "\n";
+	/* {{/LOOKUP_CAPTION}} */
+	/* {{/LOOKUP}} */
+	/* {{#CHECKBOX}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true);' . "\n";
+	/* {{/CHECKBOX}} */
+	/* {{#DATE}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'readonly\', true);' . "\n";
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}-dd, #{{FIELD}}-mm, #{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
+	/* {{/DATE}} */
+	/* {{#DATETIME}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').parents(\'.input-group\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
+	/* {{/DATETIME}} */
+	/* {{#EMBED}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(\'\');' . "\n";
+	/* {{/EMBED}} */
+	/* {{#LINK_WEB}} */
+	$jsReadOnly .= "\t" . '(function() { var v = $j.trim($j(\'#{{FIELD}}\').val() || \'\'), d = dvStatic("{{FIELD}}", v); if(/^(https?:\\/\\/|mailto:)/i.test(v)) d.append($j(\'<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-globe"></i></a>\').attr(\'href\', v)); $j(\'#{{FIELD}}\').parent().replaceWith(d); })();' . "\n";
+	/* {{/LINK_WEB}} */
+	/* {{#LINK_MAIL}} */
+	$jsReadOnly .= "\t" . '(function() { var v = $j.trim($j(\'#{{FIELD}}\').val() || \'\'), d = dvStatic("{{FIELD}}", v); if(v !== \'\') d.append($j(\'<a target="_blank" rel="noopener noreferrer" class="hspacer-lg"><i class="glyphicon glyphicon-envelope"></i></a>\').attr(\'href\', \'mailto:\' + v)); $j(\'#{{FIELD}}\').parent().replaceWith(d); })();' . "\n";
+	/* {{/LINK_MAIL}} */
+	/* {{#TEXT}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
+	/* {{/TEXT}} */
+	/* {{#EMBED_HIDE}} */
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}, #{{FIELD}}-edit-link\').hide();' . "\n";
+	/* {{/EMBED_HIDE}} */
+	/* {{#SELECT2}} */
+	$jsReadOnly .= "\t" . '$j(\'#s2id_{{FIELD}}\').remove();' . "\n";
+	/* {{/SELECT2}} */
+	/* {{/READ_ONLY}} */
+	$jsReadOnly .= "\t" . '$j(\'.select2-container\').hide();' . "\n";
 
+	return $jsReadOnly;
+}
+
+// The script that starts the time and date-time pickers of an editable form.
+function {{TABLE}}_form_editable_script() {
+	global $Translation;
+	// temporarily disable form change handler till time and datetime pickers are enabled
+	$jsEditable = "\t\$j('form').eq(0).data('already_changed', true);";
+	/* {{#EDITABLE}} */
+	/* {{#TIME}} */
+	$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').timepicker({ defaultTime: false, showSeconds: true, showMeridian: {{MERIDIAN}}, showInputs: false, minuteStep: Dravona.config.timeFieldMinutesStep || 5 }); Dravona.letTimeBeTyped('#{{FIELD}}');";
+	/* {{/TIME}} */
+	/* {{#DATETIME}} */
+	$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_encode($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
+	$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, useStrict: true, parseInputDate: Dravona.parseTypedDateTime, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
+	/* {{/DATETIME}} */
+	/* {{/EDITABLE}} */
+	$jsEditable .= "\t\$j('form').eq(0).data('already_changed', false);"; // re-enable form change handler
+
+	return $jsEditable;
+}
+
+// The control objects in their places.
+function {{TABLE}}_form_fill_combos($templateCode, $combos, $fieldsAreEditable) {
 	// process combos
 	/* {{#COMBOS}} */
 	/* {{#LOOKUP}} */
-	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combo_{{FIELD}}->HTML, $templateCode);
-	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combo_{{FIELD}}->MatchText, $templateCode);
-	$templateCode = str_replace('<%%URLCOMBOTEXT({{FIELD}})%%>', urlencode((string) $combo_{{FIELD}}->MatchText), $templateCode);
+	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combos['{{FIELD}}']->HTML, $templateCode);
+	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combos['{{FIELD}}']->MatchText, $templateCode);
+	$templateCode = str_replace('<%%URLCOMBOTEXT({{FIELD}})%%>', urlencode((string) $combos['{{FIELD}}']->MatchText), $templateCode);
 	/* {{/LOOKUP}} */
 	/* {{#OPTIONS}} */
-	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combo_{{FIELD}}->HTML, $templateCode);
-	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', html_attr($combo_{{FIELD}}->SelectedData), $templateCode);
+	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combos['{{FIELD}}']->HTML, $templateCode);
+	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', html_attr($combos['{{FIELD}}']->SelectedData), $templateCode);
 	/* {{/OPTIONS}} */
 	/* {{#DATE}} */
 	$templateCode = str_replace(
 		'<%%COMBO({{FIELD}})%%>',
 		(!$fieldsAreEditable ?
-			'<div class="form-control-static">' . $combo_{{FIELD}}->GetHTML(true) . '</div>' :
-			$combo_{{FIELD}}->GetHTML()
+			'<div class="form-control-static">' . $combos['{{FIELD}}']->GetHTML(true) . '</div>' :
+			$combos['{{FIELD}}']->GetHTML()
 		), $templateCode);
-	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combo_{{FIELD}}->GetHTML(true), $templateCode);
+	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combos['{{FIELD}}']->GetHTML(true), $templateCode);
 	/* {{/DATE}} */
 	/* {{/COMBOS}} */
 
+	return $templateCode;
+}
+
+// The buttons that open a lookup's parent record or add a new one, where the member may.
+function {{TABLE}}_form_parent_buttons($templateCode) {
+	global $Translation;
 	/* lookup fields array: 'lookup field name' => ['parent table name', 'lookup field caption'] */
 	$lookup_fields = [{{#LOOKUPS}}'{{FIELD}}' => ['{{PARENT}}', {{CAPTION_LITERAL}}], {{/LOOKUPS}}];
 	foreach($lookup_fields as $luf => $ptfc) {
@@ -539,6 +650,14 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 		}
 	}
 
+	return $templateCode;
+}
+
+// The upload controls, and the boxes that remove an uploaded file.
+function {{TABLE}}_form_uploads($templateCode, $form, $row) {
+	global $Translation;
+	$noUploads = !$form['fieldsAreEditable'];
+	$allowUpdate = $form['allowUpdate'];
 	// process images
 	/* {{#UPLOADS}} */
 	/* {{#UPLOAD}} */
@@ -556,132 +675,156 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	/* {{/REMOVE_FILE}} */
 	/* {{/UPLOADS}} */
 
-	// process values
-	if($hasSelectedId) {
-		/* {{#RECORD_VALUES}} */
-		/* {{#IMAGE}} */
-		$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
-		/* {{/IMAGE}} */
-		/* {{#CHECKBOX}} */
-		$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', ($row['{{FIELD}}'] ? "checked" : ""), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		/* {{/CHECKBOX}} */
-		/* {{#HTMLAREA}} */
-		if($fieldsAreEditable) {
-			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_value(safe_html($urow['{{FIELD}}'], true)) . '</textarea>', $templateCode);
-		} else {
-			$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row['{{FIELD}}'] . '</div>', $templateCode);
-		}
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br($row['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		/* {{/HTMLAREA}} */
-		/* {{#TEXTAREA}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', ($dvprint ? nl2br(html_value($urow['{{FIELD}}'])) : html_value($urow['{{FIELD}}'])), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		/* {{/TEXTAREA}} */
-		/* {{#SAFE}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		/* {{/SAFE}} */
-		/* {{#DATE}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'])), $templateCode);
-		/* {{/DATE}} */
-		/* {{#TIME12}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', time12(html_attr($row['{{FIELD}}'])), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) time12($urow['{{FIELD}}'])), $templateCode);
-		/* {{/TIME12}} */
-		/* {{#DATETIME}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}'], 'dt'), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'], 'dt')), $templateCode);
-		/* {{/DATETIME}} */
-		/* {{#YOUTUBE}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}'), $templateCode);
-		$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', thisOr(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail_url'), 'blank.gif'), $templateCode);
-		/* {{/YOUTUBE}} */
-		/* {{#MAP}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html'), $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'), $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail'), 'blank.gif'), $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail-pinpoint'), 'blank.gif'), $templateCode);
-		/* {{/MAP}} */
-		/* {{#PLAIN}} */
-		if( $dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
-		if(!$dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-		/* {{/PLAIN}} */
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-		/* {{/RECORD_VALUES}} */
-	} else {
-		/* {{#NEW_VALUES}} */
-		/* {{#IMAGE}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', 'blank.gif', $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', '', $templateCode);
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', 'blank.gif', $templateCode);
-		/* {{/IMAGE}} */
-		/* {{#CHECKBOX}} */
-		$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}}, $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-		/* {{/CHECKBOX}} */
-		/* {{#HTMLAREA}} */
-		$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_attr({{DEFAULT_LITERAL}}) . '</textarea>', $templateCode);
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-		/* {{/HTMLAREA}} */
-		/* {{#VALUE}} */
-		/* {{#FROM_FILTER}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combo_{{FIELD}}->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combo_{{FIELD}}->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
-		/* {{/FROM_FILTER}} */
-		/* {{#AUTOMATIC}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(''), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(''), $templateCode);
-		/* {{/AUTOMATIC}} */
-		/* {{#TIME12}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(time12({{DEFAULT_LITERAL}})), $templateCode);
-		/* {{/TIME12}} */
-		/* {{#DATETIME}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
-		/* {{/DATETIME}} */
-		/* {{#AS_DEFAULT}} */
-		$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-		$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
-		/* {{/AS_DEFAULT}} */
-		/* {{#YOUTUBE}} */
-		$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-		$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
-		/* {{/YOUTUBE}} */
-		/* {{#MAP}} */
-		$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', '', $templateCode);
-		$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', 'blank.gif', $templateCode);
-		/* {{/MAP}} */
-		/* {{#FROM_FILTER}} */
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combo_{{FIELD}}->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
-		/* {{/FROM_FILTER}} */
-		/* {{#AUTOMATIC}} */
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(''), $templateCode);
-		/* {{/AUTOMATIC}} */
-		/* {{#TIME12}} */
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
-		/* {{/TIME12}} */
-		/* {{#DATETIME}} */
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
-		/* {{/DATETIME}} */
-		/* {{#AS_DEFAULT}} */
-		$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-		/* {{/AS_DEFAULT}} */
-		/* {{/VALUE}} */
-		/* {{/NEW_VALUES}} */
-	}
+	return $templateCode;
+}
 
+// The selected record's values in their places (an image without a file shows the blank image).
+function {{TABLE}}_form_record_values($templateCode, $form, &$row, $urow) {
+	$fieldsAreEditable = $form['fieldsAreEditable'];
+	$dvprint = $form['dvprint'];
+	/* {{#RECORD_VALUES}} */
+	/* {{#IMAGE}} */
+	$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
+	/* {{/IMAGE}} */
+	/* {{#CHECKBOX}} */
+	$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', ($row['{{FIELD}}'] ? "checked" : ""), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	/* {{/CHECKBOX}} */
+	/* {{#HTMLAREA}} */
+	if($fieldsAreEditable) {
+		$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_value(safe_html($urow['{{FIELD}}'], true)) . '</textarea>', $templateCode);
+	} else {
+		$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row['{{FIELD}}'] . '</div>', $templateCode);
+	}
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br($row['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	/* {{/HTMLAREA}} */
+	/* {{#TEXTAREA}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', ($dvprint ? nl2br(html_value($urow['{{FIELD}}'])) : html_value($urow['{{FIELD}}'])), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	/* {{/TEXTAREA}} */
+	/* {{#SAFE}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	/* {{/SAFE}} */
+	/* {{#DATE}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'])), $templateCode);
+	/* {{/DATE}} */
+	/* {{#TIME12}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', time12(html_attr($row['{{FIELD}}'])), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) time12($urow['{{FIELD}}'])), $templateCode);
+	/* {{/TIME12}} */
+	/* {{#DATETIME}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}'], 'dt'), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'], 'dt')), $templateCode);
+	/* {{/DATETIME}} */
+	/* {{#YOUTUBE}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}'), $templateCode);
+	$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', thisOr(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail_url'), 'blank.gif'), $templateCode);
+	/* {{/YOUTUBE}} */
+	/* {{#MAP}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html'), $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'), $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail'), 'blank.gif'), $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail-pinpoint'), 'blank.gif'), $templateCode);
+	/* {{/MAP}} */
+	/* {{#PLAIN}} */
+	if( $dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
+	if(!$dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	/* {{/PLAIN}} */
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+	/* {{/RECORD_VALUES}} */
+
+	return $templateCode;
+}
+
+// A new record's values in their places: the defaults, or the filter the form was opened with.
+function {{TABLE}}_form_new_values($templateCode, $combos) {
+	$filterField = Request::val('FilterField');
+	$filterOperator = Request::val('FilterOperator');
+	/* {{#NEW_VALUES}} */
+	/* {{#IMAGE}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', 'blank.gif', $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', '', $templateCode);
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', 'blank.gif', $templateCode);
+	/* {{/IMAGE}} */
+	/* {{#CHECKBOX}} */
+	$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}}, $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	/* {{/CHECKBOX}} */
+	/* {{#HTMLAREA}} */
+	$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_attr({{DEFAULT_LITERAL}}) . '</textarea>', $templateCode);
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	/* {{/HTMLAREA}} */
+	/* {{#VALUE}} */
+	/* {{#FROM_FILTER}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+	/* {{/FROM_FILTER}} */
+	/* {{#AUTOMATIC}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(''), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(''), $templateCode);
+	/* {{/AUTOMATIC}} */
+	/* {{#TIME12}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(time12({{DEFAULT_LITERAL}})), $templateCode);
+	/* {{/TIME12}} */
+	/* {{#DATETIME}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+	/* {{/DATETIME}} */
+	/* {{#AS_DEFAULT}} */
+	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
+	/* {{/AS_DEFAULT}} */
+	/* {{#YOUTUBE}} */
+	$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
+	/* {{/YOUTUBE}} */
+	/* {{#MAP}} */
+	$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', '', $templateCode);
+	$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', 'blank.gif', $templateCode);
+	/* {{/MAP}} */
+	/* {{#FROM_FILTER}} */
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+	/* {{/FROM_FILTER}} */
+	/* {{#AUTOMATIC}} */
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(''), $templateCode);
+	/* {{/AUTOMATIC}} */
+	/* {{#TIME12}} */
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
+	/* {{/TIME12}} */
+	/* {{#DATETIME}} */
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+	/* {{/DATETIME}} */
+	/* {{#AS_DEFAULT}} */
+	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	/* {{/AS_DEFAULT}} */
+	/* {{/VALUE}} */
+	/* {{/NEW_VALUES}} */
+
+	return $templateCode;
+}
+
+// The last steps: translations, the page's scripts (field scripts, auto-fill, lookups), the values a
+// filter enforces, and the values the page's scripts start from.
+function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $row, $urow) {
+	$hasSelectedId = $form['hasSelectedId'];
+	$selectedId = $form['selectedId'];
+	$dvprint = $form['dvprint'];
+	$rnd1 = $form['rnd1'];
+	$allowInsert = $form['allowInsert'];
+	$allowUpdate = $form['allowUpdate'];
+	$fieldsAreEditable = $form['fieldsAreEditable'];
 	// process translations
 	$templateCode = parseTemplate($templateCode);
 
@@ -708,8 +851,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 			$templateCode .= "\t\$j('#xs_{$name}_link').removeClass('hidden');\n";
 		}
 
-		$templateCode .= $jsReadOnly;
-		$templateCode .= $jsEditable;
+		$templateCode .= $fieldScript;
 
 		// {{#NEW_RECORD}}
 		if(!$hasSelectedId) {
@@ -812,12 +954,6 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 
 	// a save of this form that the server refused: what was typed goes back into the fields
 	if($fieldsAreEditable) $templateCode .= typed_form_script('{{TABLE}}', ($hasSelectedId ? (string) $selectedId : ''));
-
-	// hook: {{TABLE}}_dv
-	if(function_exists('{{TABLE}}_dv')) {
-		$args = [];
-		{{TABLE}}_dv(($hasSelectedId ? $selectedId : FALSE), getMemberInfo(), $templateCode, $args);
-	}
 
 	return $templateCode;
 }

@@ -1,0 +1,381 @@
+// The kinds of field, one class each, and the rule that tells a field's kind. A behaviour that
+// belongs to one kind is changed in its class; one that follows the column's type whatever the
+// kind (a date is read and shown as a date) in the base class.
+#include "model/FieldKind.h"
+
+#include "model/Generals.h"
+#include "model/ModelSettings.h"
+#include "model/MyDB.h"
+
+namespace dravona {
+
+namespace {
+
+bool isTextColumn(const MyField& f) { return f.pDataType >= dtChar; }
+
+bool hasText(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
+
+// A default holding an automatic value (<%%...%%>): the value is set when the record is saved.
+bool hasAutoValueToken(const std::string& text) {
+    const auto open = text.find("<%%");
+    return open != std::string::npos && text.find("%%>", open + 3) != std::string::npos;
+}
+
+}  // namespace
+
+// ---- the base class: answers that follow the column ----------------------------------------------
+
+std::optional<std::string_view> FieldKind::columnReading(const MyField& f, bool update) {
+    // several choices of a long text, stored as one text
+    if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3) return "MULTIPLE_CHOICE";
+    // a time of day as typed, or refused: never one that the typed text does not say
+    if (f.pDataType == dtTime && f.ParentTable.empty() && f.CSValueList.empty()) return "TIME";
+    // A date's default is a date or a number of days from today ("1" is today): it is turned into a
+    // date as the form of a new record shows it, and applies only when the request lacks the field.
+    const bool dateDefault = !update && hasText(f.pDefault);
+    const std::string main = mainLookupFieldNameOf(f);
+    if (f.pDataType == dtDateTime) {
+        if (!main.empty()) return "DATETIME_AUTO_FILL";
+        if (!f.ParentTable.empty()) return "DATETIME_LOOKUP";
+        return dateDefault ? "DATETIME_WITH_DEFAULT" : "DATETIME";
+    }
+    if (f.pDataType == dtDate) return dateDefault ? "DATE_WITH_DEFAULT" : "DATE";
+    // a moment typed as the application's wall time, kept in UTC (the connection's zone)
+    if (f.pDataType == dtTimeStamp && f.ParentTable.empty() && f.CSValueList.empty() && main.empty()) return "TIMESTAMP";
+    return std::nullopt;
+}
+
+std::optional<std::string_view> FieldKind::requestReading(const MyField& f, bool update) const {
+    if (auto reading = columnReading(f, update)) return reading;
+    if (f.pAutoIncrement || f.pDetailImage) return std::nullopt;
+    return "VALUE";
+}
+
+std::string_view FieldKind::formCombo(const MyField& f) const { return f.pDataType == dtDate ? "DATE" : ""; }
+
+std::string_view FieldKind::formLoad(const MyField& f) const {
+    if (f.pReadOnly && f.dataFormat > 0) return "FORMATTED";
+    return f.pDataType == dtDate ? "DATE" : "";
+}
+
+std::string_view FieldKind::formNewCombo(const MyField&) const { return ""; }
+
+std::string_view FieldKind::formReadOnlyScript(const MyField&) const { return "TEXT"; }
+
+// A date and time or a time of day gets its picker whatever the kind.
+std::string_view FieldKind::formPicker(const MyField& f) const {
+    if (f.pDataType == dtTime) return "TIME";
+    if (f.pDataType == dtDateTime) return "DATETIME";
+    return "";
+}
+
+std::string_view FieldKind::formRecordValue(const MyField& f, int timeFormat) const {
+    if (f.pReadOnly && f.dataFormat != 0) return "SAFE";
+    if (f.pDataType == dtDate) return "DATE";
+    if (f.pDataType == dtTime && timeFormat == 12) return "TIME12";
+    if (f.pDataType == dtDateTime) return "DATETIME";
+    return f.pReadOnly ? "SAFE" : "PLAIN";
+}
+
+std::string_view FieldKind::formNewValue(const MyField&) const { return "VALUE"; }
+
+std::string_view FieldKind::formNewValueShown(const MyField& f, int timeFormat) const {
+    // an automatic value is set when the record is saved: the new form shows none
+    if (hasAutoValueToken(f.pDefault)) return "AUTOMATIC";
+    if (f.pDataType == dtTime && timeFormat == 12) return "TIME12";
+    if (f.pDataType == dtDateTime && !f.pDefault.empty()) return "DATETIME";
+    return "AS_DEFAULT";
+}
+
+std::string_view FieldKind::formEmbed(const MyField&) const { return ""; }
+
+DvEditControl FieldKind::dvEditControl(const MyField&) const { return DvEditControl::Input; }
+
+DvReadOnlyDisplay FieldKind::dvReadOnlyDisplay(const MyField&) const { return DvReadOnlyDisplay::Value; }
+
+ValueDisplay FieldKind::display(const MyField&, const DataFormats&) const {
+    return storesMarkup() ? ValueDisplay::CleanedHtml : ValueDisplay::Text;
+}
+
+std::string_view FieldKind::columnRequiredCheck(const MyField& f) {
+    if (f.pDataType == dtDate) return "date";
+    if (f.pDataType == dtDateTime) return "datetime";
+    return "text";
+}
+
+std::string_view FieldKind::requiredCheck(const MyField& f) const { return columnRequiredCheck(f); }
+
+namespace {
+
+// ---- the kinds ------------------------------------------------------------------------------------
+
+// A drop-down or radio list of a parent table's records.
+class LookupKind : public FieldKind {
+public:
+    std::string_view name() const override { return "lookup"; }
+    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
+        if (auto reading = columnReading(f, update)) return reading;
+        if (f.pAutoIncrement) return std::nullopt;
+        return "LOOKUP";
+    }
+    std::string_view formCombo(const MyField&) const override { return "LOOKUP"; }
+    std::string_view formLoad(const MyField&) const override { return "COMBO"; }
+    std::string_view formNewCombo(const MyField&) const override { return "FROM_FILTERER"; }
+    std::string_view formReadOnlyScript(const MyField&) const override { return "LOOKUP"; }
+    std::string_view formNewValueShown(const MyField& f, int timeFormat) const override {
+        // a hidden lookup's value comes from the filter the form was opened with
+        return f.pHideInDetailView ? "FROM_FILTER" : FieldKind::formNewValueShown(f, timeFormat);
+    }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Lookup; }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::Lookup; }
+    // a caption that names a parent's uploaded file is drawn as the link to it
+    ValueDisplay display(const MyField& f, const DataFormats& formats) const override {
+        return showsFileLink(f) ? ValueDisplay::FileLink : FieldKind::display(f, formats);
+    }
+    std::string_view requiredCheck(const MyField& f) const override {
+        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
+        return f.lookupRadio ? "radio" : "lookup";
+    }
+};
+
+// A parent record's field shown beside the lookup it follows, filled as the lookup changes.
+class AutoFillKind : public LookupKind {
+public:
+    std::string_view name() const override { return "auto-fill"; }
+    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
+        if (auto reading = columnReading(f, update)) return reading;
+        if (f.pAutoIncrement) return std::nullopt;
+        // one that follows no lookup of its table is read as a lookup
+        return mainLookupFieldNameOf(f).empty() ? "LOOKUP" : "AUTO_FILL";
+    }
+    // it has no filterer of its own
+    std::string_view formNewCombo(const MyField&) const override { return "NONE_YET"; }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::Empty; }
+    std::string_view requiredCheck(const MyField& f) const override { return columnRequiredCheck(f); }
+};
+
+// A choice among the options the designer listed: drop-down, radio list or several choices.
+class OptionsKind : public FieldKind {
+public:
+    std::string_view name() const override { return "options"; }
+    std::string_view formCombo(const MyField&) const override { return "OPTIONS"; }
+    std::string_view formLoad(const MyField&) const override { return "COMBO"; }
+    std::string_view formNewCombo(const MyField& f) const override {
+        if (f.CSValueListType != 3) return "OPTIONS_TEXT";
+        return f.pDefault.empty() ? "" : "FROM_DEFAULT";
+    }
+    std::string_view formReadOnlyScript(const MyField& f) const override { return f.CSValueListType == 2 ? "RADIO_LIST" : "OPTIONS"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Combo; }
+    std::string_view requiredCheck(const MyField& f) const override {
+        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
+        return f.CSValueListType == 2 ? "radio" : "list";
+    }
+};
+
+// A yes/no value shown as a check box.
+class CheckBoxKind : public FieldKind {
+public:
+    std::string_view name() const override { return "check box"; }
+    // A check box's default is only the first state of the form: a box the form leaves out is unticked.
+    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
+        if (auto reading = columnReading(f, update)) return reading;
+        return "CHECKBOX";
+    }
+    std::string_view formReadOnlyScript(const MyField&) const override { return "CHECKBOX"; }
+    std::string_view formRecordValue(const MyField&, int) const override { return "CHECKBOX"; }
+    std::string_view formNewValue(const MyField&) const override { return "CHECKBOX"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::CheckBox; }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::CheckBox; }
+    bool dvLabel() const override { return false; }
+    // the stored value, drawn by the page as the box; a value the project formats or cuts is text
+    ValueDisplay display(const MyField& f, const DataFormats& formats) const override {
+        if (!formats.dataFormatExpression(f.dataFormat).empty()) return ValueDisplay::Text;
+        if (f.pDataType == dtDate || f.pDataType == dtDateTime || (f.pNumChars > 0 && f.pDataType > dtChar)) return ValueDisplay::Text;
+        if (f.pDataType == dtTime && projectOf(f).TimeFormat == 12) return ValueDisplay::Text;
+        return ValueDisplay::CheckBoxIcon;
+    }
+    std::string_view requiredCheck(const MyField& f) const override {
+        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
+        return "checkbox";
+    }
+    bool checksTypedValue() const override { return false; }
+};
+
+// The web or e-mail link of a stored text: shown as its link, read-only as text with the link's icon.
+std::string_view linkScript(const MyField& f) {
+    if (f.pLinkBehavior == 2) return "LINK_WEB";
+    if (f.pLinkBehavior == 3) return "LINK_MAIL";
+    return "TEXT";
+}
+
+// A file the member uploads (an image when the detail view shows it as one).
+class UploadKind : public FieldKind {
+public:
+    std::string_view name() const override { return "upload"; }
+    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
+        if (auto reading = columnReading(f, update)) return reading;
+        return "UPLOAD";
+    }
+    std::string_view formReadOnlyScript(const MyField& f) const override { return linkScript(f); }
+    std::string_view formNewValue(const MyField& f) const override { return f.pDetailImage ? "IMAGE" : "VALUE"; }
+    DvEditControl dvEditControl(const MyField& f) const override {
+        return f.pDetailImage ? DvEditControl::UploadImage : DvEditControl::UploadLink;
+    }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField& f) const override {
+        return f.pDetailImage ? DvReadOnlyDisplay::Image : DvReadOnlyDisplay::Link;
+    }
+    std::string_view requiredCheck(const MyField& f) const override {
+        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
+        const bool image = f.thumbDVFullsize || f.thumbDVZoom || (f.thumbDVHeight > 0 && f.thumbDVWidth > 0);
+        return image ? "image" : "file";
+    }
+};
+
+// An image whose file name is stored without an upload of its own.
+class ImageKind : public FieldKind {
+public:
+    std::string_view name() const override { return "image"; }
+    std::string_view formReadOnlyScript(const MyField& f) const override { return linkScript(f); }
+    std::string_view formNewValue(const MyField&) const override { return "IMAGE"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::UploadImage; }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::Image; }
+};
+
+// A text that is a web address (linkBehavior 2) or an e-mail address (3).
+class LinkKind : public FieldKind {
+public:
+    explicit LinkKind(bool mail) : mail_(mail) {}
+    std::string_view name() const override { return mail_ ? "e-mail link" : "web link"; }
+    std::string_view formReadOnlyScript(const MyField&) const override { return mail_ ? "LINK_MAIL" : "LINK_WEB"; }
+    DvEditControl dvEditControl(const MyField&) const override {
+        return mail_ ? DvEditControl::MailLinkGroup : DvEditControl::WebLinkGroup;
+    }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::Link; }
+
+private:
+    bool mail_;
+};
+
+// A text that names an embedded medium: a video address or a map's place.
+class EmbedKind : public FieldKind {
+public:
+    explicit EmbedKind(bool map) : map_(map) {}
+    std::string_view name() const override { return map_ ? "map" : "video"; }
+    std::string_view formReadOnlyScript(const MyField&) const override { return "EMBED"; }
+    std::string_view formRecordValue(const MyField& f, int) const override {
+        if (f.pReadOnly && f.dataFormat != 0) return "SAFE";
+        return map_ ? "MAP" : "YOUTUBE";
+    }
+    std::string_view formEmbed(const MyField&) const override { return map_ ? "MAP" : "YOUTUBE"; }
+    DvEditControl dvEditControl(const MyField&) const override { return map_ ? DvEditControl::Map : DvEditControl::Video; }
+    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override {
+        return map_ ? DvReadOnlyDisplay::Map : DvReadOnlyDisplay::Video;
+    }
+
+private:
+    bool map_;
+};
+
+// A long text written with the rich-text editor: stored as markup, shown cleaned.
+class RichTextKind : public FieldKind {
+public:
+    std::string_view name() const override { return "rich text"; }
+    // the form shows the text as it is
+    std::string_view formReadOnlyScript(const MyField&) const override { return ""; }
+    std::string_view formRecordValue(const MyField&, int) const override { return "HTMLAREA"; }
+    std::string_view formNewValue(const MyField&) const override { return "HTMLAREA"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::RichText; }
+    bool storesMarkup() const override { return true; }
+    std::string_view requiredCheck(const MyField&) const override { return "html"; }
+};
+
+// A text typed in a text area: shown as text, its lines kept.
+class TextAreaKind : public FieldKind {
+public:
+    std::string_view name() const override { return "text area"; }
+    std::string_view formRecordValue(const MyField& f, int) const override { return f.pReadOnly ? "SAFE" : "TEXTAREA"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::TextArea; }
+};
+
+// Dates and times: what follows the column is in the base class; these add their controls.
+class DateKind : public FieldKind {
+public:
+    std::string_view name() const override { return "date"; }
+    std::string_view formReadOnlyScript(const MyField&) const override { return "DATE"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Combo; }
+};
+
+class DateTimeKind : public FieldKind {
+public:
+    std::string_view name() const override { return "date and time"; }
+    std::string_view formReadOnlyScript(const MyField&) const override { return "DATETIME"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::DateTime; }
+};
+
+class TimeKind : public FieldKind {
+public:
+    std::string_view name() const override { return "time"; }
+};
+
+class TimestampKind : public FieldKind {
+public:
+    std::string_view name() const override { return "timestamp"; }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Timestamp; }
+};
+
+// Any other value: typed in a text box, shown as text.
+class PlainKind : public FieldKind {
+public:
+    std::string_view name() const override { return "plain"; }
+};
+
+const LookupKind kLookup;
+const AutoFillKind kAutoFill;
+const OptionsKind kOptions;
+const CheckBoxKind kCheckBox;
+const UploadKind kUpload;
+const ImageKind kImage;
+const LinkKind kWebLink(false), kMailLink(true);
+const EmbedKind kVideo(false), kMap(true);
+const RichTextKind kRichText;
+const TextAreaKind kTextArea;
+const DateKind kDate;
+const DateTimeKind kDateTime;
+const TimeKind kTime;
+const TimestampKind kTimestamp;
+const PlainKind kPlain;
+
+}  // namespace
+
+const FieldKind& fieldKind(const MyField& f) {
+    const bool text = isTextColumn(f);
+    if (!f.ParentTable.empty()) return f.AutoFill ? static_cast<const FieldKind&>(kAutoFill) : kLookup;
+    if (!f.CSValueList.empty()) return kOptions;
+    if (f.pCheckBox) return kCheckBox;
+    if (f.pAllowImageUpload) return kUpload;
+    if (f.pDetailImage) return kImage;
+    if (text && f.pLinkBehavior == 2) return kWebLink;
+    if (text && f.pLinkBehavior == 3) return kMailLink;
+    if (text && f.embed == "youtube") return kVideo;
+    if (text && f.embed.rfind("googlemap", 0) == 0) return kMap;
+    if (f.pHTMLarea && f.pDataType >= dtTinyBlob) return kRichText;
+    if (text && f.pTextarea) return kTextArea;
+    switch (f.pDataType) {
+        case dtDate: return kDate;
+        case dtDateTime: return kDateTime;
+        case dtTime: return kTime;
+        case dtTimeStamp: return kTimestamp;
+        default: return kPlain;
+    }
+}
+
+bool showsFileLink(const MyField& f) {
+    // an auto-fill field that shows its parent's image draws that image instead
+    return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image();
+}
+
+bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
+    return fieldKind(f).display(f, formats) == ValueDisplay::CheckBoxIcon;
+}
+
+}  // namespace dravona
