@@ -34,26 +34,29 @@ std::string linksHomeText() { return fixedText(HooksText("links-home.php")); }
 
 std::string linksNavmenuText() { return fixedText(HooksText("links-navmenu.php")); }
 
+// The hook stubs are one template each: the documented form adds a comment before every function,
+// the plain form a line that points to the help.
 std::string globalHooksText(bool docs) {
-    if (docs)
-        return fillSlots(fixedText(HooksText("global-documented.php")),
-                         {{"MEMBER_INFO_HELP", kMemberInfoHelpUrl}, {"CHILD_RECORDS_HELP", kChildRecordsHelpUrl}});
-    return fillSlots(fixedText(HooksText("global.php")), {{"HOOKS_HELP", kHooksHelpUrl}});
+    return fillTemplate(fixedText(HooksText("global.php")), TemplateValues{{"HOOKS_HELP", kHooksHelpUrl},
+                                                                          {"MEMBER_INFO_HELP", kMemberInfoHelpUrl},
+                                                                          {"CHILD_RECORDS_HELP", kChildRecordsHelpUrl}}
+                                                                 .when("DOCS", docs));
 }
 
 std::string tableHooksText(const MyTable& table, bool docs) {
-    if (!docs)
-        return fillSlots(fixedText(HooksText("table.php")), {{"TABLE", table.name}, {"HOOKS_HELP", kHooksHelpUrl}});
-    return fillSlots(
-        fixedText(HooksText("table-documented.php")),
-        {{"TABLE", table.name},
-         {"MEMBER_INFO_HELP", kMemberInfoHelpUrl},
-         {"DATALIST_HELP", kDataListHelpUrl},
-         {"INSERT_FIELDS",
-          fieldList(table, [](const MyField& f) { return !f.pPrimaryKey && !f.pHideInDetailView && !f.pReadOnly; })},
-         {"INSERTED_FIELDS", fieldList(table, [](const MyField& f) { return !f.pPrimaryKey; })},
-         {"UPDATE_FIELDS", fieldList(table, [](const MyField& f) { return !f.pReadOnly && !f.pHideInDetailView; })},
-         {"UPDATED_FIELDS", fieldList(table, [](const MyField&) { return true; })}});
+    return fillTemplate(
+        fixedText(HooksText("table.php")),
+        TemplateValues{
+            {"TABLE", table.name},
+            {"HOOKS_HELP", kHooksHelpUrl},
+            {"MEMBER_INFO_HELP", kMemberInfoHelpUrl},
+            {"DATALIST_HELP", kDataListHelpUrl},
+            {"INSERT_FIELDS",
+             fieldList(table, [](const MyField& f) { return !f.pPrimaryKey && !f.pHideInDetailView && !f.pReadOnly; })},
+            {"INSERTED_FIELDS", fieldList(table, [](const MyField& f) { return !f.pPrimaryKey; })},
+            {"UPDATE_FIELDS", fieldList(table, [](const MyField& f) { return !f.pReadOnly && !f.pHideInDetailView; })},
+            {"UPDATED_FIELDS", fieldList(table, [](const MyField&) { return true; })}}
+            .when("DOCS", docs));
 }
 
 namespace {

@@ -220,12 +220,21 @@ describe('the group list', () => {
     assert.doesNotMatch(second.text, />Previous</i);
   });
 
-  test('a search with characters of a URL keeps them in the previous link', async () => {
+  test('a search pages through its groups, ten a page, and keeps characters of a URL in the page links', async () => {
     // 11 groups match, 10 per page, so page 2 exists and links back
     const ids = [];
     for (let i = 0; i < 11; i++) ids.push(addGroup(`Team & #${i}`));
+    const listed = (page) => [...page.text.matchAll(/<td><a href="pageEditGroup\.php\?groupID=\d+">([^<]*)<\/a><\/td>/g)].map((m) => m[1]);
+    const first = await app.http.get(`/admin/pageViewGroups.php?searchGroups=${encodeURIComponent('Team & #')}&page=1`);
+    assert.equal(first.status, 200);
+    assert.deepEqual(listed(first), ids.slice(0, 10).map((id, i) => `Team &amp; #${i}`));
+    assert.match(first.text, /Displaying groups 1 to 10 of 11/);
+    assert.match(first.text, /href="pageViewGroups\.php\?searchGroups=Team\+%26\+%23&page=2">Next</);
     const r = await app.http.get(`/admin/pageViewGroups.php?searchGroups=${encodeURIComponent('Team & #')}&page=2`);
     assert.equal(r.status, 200);
+    assert.deepEqual(listed(r), ['Team &amp; #10']);
+    assert.match(r.text, /Displaying groups 11 to 11 of 11/);
+    assert.doesNotMatch(r.text, />Next</);
     assert.match(r.text, /href="pageViewGroups\.php\?searchGroups=Team\+%26\+%23&page=1"/);
     q(`DELETE FROM membership_groups WHERE groupID IN (${ids.join(',')})`);
   });

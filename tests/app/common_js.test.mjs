@@ -143,6 +143,46 @@ test('modal_window opens, runs its buttons and closes', async () => {
   await page.close();
 });
 
+test('deleting selected records asks first, then reports each record in its progress window', async () => {
+  const asked = [];
+  const page = await pageWith(
+    '<input type="hidden" id="csrf_token" value="tok"><span class="record-count">2</span>' +
+    '<table><tr><td><input type="checkbox" id="record_selector_1" checked></td></tr>' +
+    '<tr><td><input type="checkbox" id="record_selector_2" checked></td></tr></table>',
+    { routes: { '/orders_view.php': (route) => {
+      const sent = new URLSearchParams(route.request().postData());
+      asked.push([sent.get('SelectedID'), sent.get('csrf_token')]);
+      route.fulfill({ contentType: 'text/plain', body: sent.get('SelectedID') === '1' ? 'OK' : '<b>refused</b>' });
+    } } });
+  await page.evaluate(() => mass_delete('orders', ['1', '2']));
+  await page.click('.modal .modal-footer .btn-danger');
+  await page.waitForSelector('.well.details_list li.text-danger', { state: 'attached' });
+  // the failure opens the details and turns the window's Cancel into Ok
+  await page.waitForSelector('.well.details_list:not(.hidden)');
+  const r = await page.evaluate(() => {
+    const win = $j('.progress-bar').closest('.modal');
+    return {
+      title: win.find('.modal-title').text().trim(),
+      bar: [win.find('.progress-bar').attr('class'), win.find('.progress-bar').attr('style'), win.find('.progress-bar').text()],
+      outcomes: win.find('.details_list li').map(function () { return this.className + ': ' + $j(this).text(); }).get(),
+      footer: win.find('.modal-footer button').map(function () { return this.className + ': ' + $j(this).text(); }).get(),
+      count: $j('.record-count').text(),
+      selected: [$j('#record_selector_1').prop('checked'), $j('#record_selector_2').prop('checked')],
+    };
+  });
+  assert.deepEqual(asked, [['1', 'tok'], ['2', 'tok']]);
+  assert.deepEqual(r, {
+    title: 'Delete progress',
+    bar: ['progress-bar progress-bar-warning', 'width: 100%;', 'Deleting record 2 of 2'],
+    outcomes: ['text-success: The record has been deleted successfully', 'text-danger: refused'],
+    footer: ['btn btn-default: Ok'],
+    count: '1',
+    selected: [false, true],
+  });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('start-up block: record selectors, page fixes and the saving guard', async () => {
   let release;
   const held = new Promise((r) => { release = r; });

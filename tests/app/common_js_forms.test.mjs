@@ -563,20 +563,22 @@ test('a step added in the panel of its project\'s detail view updates the projec
 
 test('field checks on the form\'s own inputs: integer and number ranges, whole-number digits, required by kind of control', async () => {
   const page = await openPage('/steps_view.php?addNew_x=1');
-  const run = (check, cases) => page.evaluate(([check, cases]) => cases.map(([value, ...args]) => {
+  // each case through the field check that the form runs, Validation.value with the field's rule
+  const run = (rule, cases) => page.evaluate(([rule, values]) => values.map((value) => {
     $j('#effort').val(value);
-    return Dravona.Validation[check]('effort', ...args);
-  }), [check, cases]);
+    return Dravona.Validation.value('effort', rule);
+  }), [rule, cases.map(([v]) => v)]);
   // a value passes when the whole of it is a number as the server reads it on saving: 3.9 is no
   // integer, and neither grouping (1,000) nor trailing text (4x) is read away
   const integer = [['', true], ['  ', true], ['10', true], ['11', false], ['1', true], ['0', false], ['3.9', false], ['x3', false], ['-2', false],
     ['+4', true], [' 4 ', true], ['4x', false], ['1,0', false]];
-  assert.deepEqual(await run('integer', integer.map(([v]) => [v, 1, 10])), integer.map((c) => c[1]));
+  assert.deepEqual(await run({ kind: 'whole', low: '1', high: '10' }, integer), integer.map((c) => c[1]));
   const float = [['1e3', true], ['.5', true], ['1000.01', false], ['abc', false], ['0.5', true], ['1,000', false], ['12abc', false], ['5.', true], ['-1e-3', false]];
-  assert.deepEqual(await run('float', float.map(([v]) => [v, 0.5, 1000])), float.map((c) => c[1]));
-  const decimal = [['123.456', true], ['-999', true], ['1234', false], ['0001', true], ['', true], ['.5', true],
-    ['+999.9', true], ['abc', false], ['12345678901234567890', false], ['999e99', true]];
-  assert.deepEqual(await run('decimal', decimal.map(([v]) => [v, 5, 2])), decimal.map((c) => c[1]));
+  assert.deepEqual(await run({ kind: 'number', low: 0.5, high: 1000, digits: -1, whole: -1, decimals: -1, single: false }, float), float.map((c) => c[1]));
+  // a DECIMAL(5,2): at most three whole-number digits, without sign and leading zeros, and two decimals
+  const decimal = [['123.456', false], ['-999', true], ['1234', false], ['0001', true], ['', true], ['.5', true],
+    ['+999.9', true], ['abc', false], ['12345678901234567890', false], ['999e99', false]];
+  assert.deepEqual(await run({ kind: 'number', low: -999.99, high: 999.99, digits: 5, whole: 3, decimals: 2, single: false }, decimal), decimal.map((c) => c[1]));
 
   // typing into the field runs its own check: one message however often it fails; a passing value clears it
   const marks = async (value) => {

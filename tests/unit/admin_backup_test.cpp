@@ -1,31 +1,16 @@
 // The writers of the backup page, its download script and the interactive SQL tool: every text is
 // valid PHP or JavaScript, the project's switch turns the page and the query endpoint into
 // refusals and leaves the other two files alone, and a run writes all six under admin/.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <regex>
 
 #include "support/GeneratorRunTest.h"
-#include "frame_support.h"
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/admin/AdminBackup.h"
 #include "generators/admin/ToolPages.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 

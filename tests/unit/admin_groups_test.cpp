@@ -1,28 +1,12 @@
 // The writers of the admin area's group pages, the two-factor switch and the tooltip script.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "support/GeneratorRunTest.h"
-#include "frame_support.h"
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "base/Escape.h"
 #include "generators/admin/GroupMemberPages.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 
@@ -203,9 +187,5 @@ TEST_F(AdminGroups, EveryPagePassesLint) {
         {"pageDeleteGroup.php", pageDeleteGroupText()},
         {"ajax-toggle-2fa.php", ajaxToggle2faText()},
     };
-    for (const auto& [name, text] : pages) {
-        writeFile(tmp / name, crLf(text));
-        auto r = runCommand("php -l " + shellQuote(tmp / name) + " 2>&1");
-        EXPECT_EQ(r.status, 0) << name << ": " << r.output;
-    }
+    for (const auto& [name, text] : pages) EXPECT_EQ(check(name, text), "") << name;
 }

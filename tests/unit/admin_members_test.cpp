@@ -1,30 +1,14 @@
 // The writers of the administration pages of members and of the mass mail.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "support/GeneratorRunTest.h"
-#include "frame_support.h"
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/admin/AdminMembers.h"
 #include "generators/admin/GroupMemberPages.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "support/Shell.h"
 #include "tests/support/TestGeneration.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 

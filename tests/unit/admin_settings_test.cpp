@@ -1,20 +1,13 @@
 // The settings page, the test-mail endpoint and the plugin installer are fixed texts. What is worth
 // a table here: the stand-in of a stored secret that two of them share, and the installer's checks
 // of archive entry names and download addresses, run in PHP as generated.
-#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generators/admin/AdminSettings.h"
-#include "support/Shell.h"
-#include "project_test_support.h"
-
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 
@@ -34,15 +27,11 @@ TEST(AdminSettingsPages, SettingsPageAndTestMailShareTheStandInOfAStoredSecret) 
 }
 
 TEST(AdminSettingsPages, GeneratedFilesPassPhpLint) {
-    TempDir dir;
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"pageSettings.php", dravona::pageSettingsText()},
              {"ajax-send-test-email.php", dravona::ajaxSendTestEmailText()},
              {"pageInstallPlugin.php", dravona::pageInstallPluginText()}}) {
-        const std::string file = dir.path + "/" + name;
-        writeFile(file, text);
-        const auto r = runCommand("php -l " + shellQuote(file));
-        EXPECT_EQ(r.status, 0) << name << ": " << r.output;
+        EXPECT_EQ(lintText(name, text), "") << name;
     }
 }
 

@@ -1,32 +1,18 @@
 // The shared part of the administration area's maintenance tools: their roster against the run's
 // generator table and the list of generated files, the refusal of a switched-off tool, and the
 // frame of a tool page.
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "frame_support.h"
-#include "generation/GenFiles.h"
 #include "generators/GeneratorTable.h"
 #include "generators/admin/ToolPages.h"
 #include "model/MyDB.h"
-#include "project_test_support.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 
-std::string lint(const TempDir& dir, const std::string& text) {
-    writeFile(dir / "page.php", crLf(text));
-    auto r = runCommand("php -l " + shellQuote(dir / "page.php"));
-    return r.status == 0 ? "" : r.output;
-}
+std::string lint(const std::string& text) { return lintText("page.php", crLf(text)); }
 
 // What PHP prints running `text` from the command line.
 std::string runPhp(const TempDir& dir, const std::string& text) {
@@ -61,7 +47,7 @@ TEST(AdminToolPages, SwitchedOffToolRefusesBeforeAnythingElse) {
     EXPECT_EQ(withToolSwitch(script, true), script);
     const std::string off = withToolSwitch(script, false);
     EXPECT_EQ(off.rfind("<?php\n" + toolSwitchedOffRefusal(), 0), 0u);
-    EXPECT_EQ(lint(dir, off), "");
+    EXPECT_EQ(lint(off), "");
     EXPECT_EQ(runPhp(dir, off), "Access denied");
     EXPECT_THROW(withToolSwitch("echo 1;\n", false), std::logic_error);
 }
@@ -69,7 +55,7 @@ TEST(AdminToolPages, SwitchedOffToolRefusesBeforeAnythingElse) {
 TEST(AdminToolPages, PageFrameRequiresTheShellAndEndsWithTheFooter) {
     TempDir dir;
     const std::string page = toolPageText({"it's a title", "\techo 'body';\n"});
-    EXPECT_EQ(lint(dir, page), "");
+    EXPECT_EQ(lint(page), "");
     const auto common = page.find("require(__DIR__ . '/incCommon.php');");
     const auto title = page.find("$GLOBALS['page_title'] = $Translation['it\\'s a title'];");
     const auto header = page.find("include(__DIR__ . '/incHeader.php');");
@@ -84,6 +70,6 @@ TEST(AdminToolPages, PageFrameRequiresTheShellAndEndsWithTheFooter) {
 
     const std::string untitled = toolPageText({"", "?>\n<p>markup</p>\n<?php\n"});
     EXPECT_EQ(untitled.find("page_title"), std::string::npos);
-    EXPECT_EQ(lint(dir, untitled), "");
+    EXPECT_EQ(lint(untitled), "");
     EXPECT_THROW(toolPageText({"", "echo 1;"}), std::logic_error);
 }

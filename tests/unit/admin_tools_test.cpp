@@ -1,24 +1,14 @@
 // The maintenance pages of the administration area: what their generators put into them from the
 // project, and that every variant is valid PHP.
-#include <gtest/gtest.h>
 
 #include <ctime>
 #include <string>
 
-#include "frame_support.h"
 #include "generators/admin/AdminTools.h"
 #include "generators/admin/ToolPages.h"
 #include "generators/TextSlots.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 
@@ -55,11 +45,7 @@ void buildProject() {
 class AdminTools : public ::testing::Test {
 protected:
     void SetUp() override { buildProject(); }
-    std::string lint(const std::string& name, const std::string& text) {
-        writeFile(tmp / name, crLf(text));
-        auto r = runCommand("php -l " + shellQuote(tmp / name));
-        return r.status == 0 ? "" : r.output;
-    }
+    std::string lint(const std::string& name, const std::string& text) { return lintText(name, crLf(text)); }
     TempDir tmp;
 };
 

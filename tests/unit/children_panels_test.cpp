@@ -1,29 +1,19 @@
 // The cells of the child-record panel templates, one fixture per rule of what a field shows, the
 // rest of the two templates that depends on the table, and the frame of the fixed pages.
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/children/DoParentChildrenController.h"
 #include "generators/children/DoTemplatesChildren.h"
 #include "generators/filters/DoAjaxSavedFilters.h"
 #include "generators/filters/DoDefaultFilters.h"
-#include "project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using namespace dravona::test;
-using dravona::testing::TempDir;
-using dravona::testing::readFile;
 
 namespace {
 

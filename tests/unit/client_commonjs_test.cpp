@@ -1,5 +1,4 @@
 // Text of common.js: layout, per-table validation functions, escaping and failure handling.
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -12,14 +11,11 @@
 #include "generation_test_support.h"
 #include "generators/client/DoCommonJS.h"
 #include "project/ErrorReport.h"
-#include "tests/support/TestProject.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
-using dravona::testing::TempDir;
 using dravona::testing::addField;
 using dravona::testing::addTable;
 using dravona::testing::freshProject;
-using dravona::testing::writeFile;
 
 namespace {
 
@@ -73,7 +69,6 @@ std::string nodeEval(const std::string& definitions, const std::string& script) 
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
 }
-
 
 size_t countOf(const std::string& hay, const std::string& needle) {
     size_t n = 0;

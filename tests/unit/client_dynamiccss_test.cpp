@@ -1,28 +1,22 @@
 // Text of dynamic.css: the fixed part, the column rules of forced-width fields, escaping, the
 // writer, and the theme list of the desktop program.
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/Escape.h"
 #include "generation_test_support.h"
-#include "generation/RunContext.h"
 #include "generators/GeneratorTable.h"
 #include "generators/client/DoDynamicCSS.h"
 #include "generators/client/ThemeList.h"
-#include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
-using dravona::testing::TempDir;
 using dravona::testing::addField;
 using dravona::testing::addTable;
 using dravona::testing::freshProject;
-using dravona::testing::writeFile;
 
 namespace {
 

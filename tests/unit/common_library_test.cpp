@@ -2,21 +2,16 @@
 // and lang.js.php. The files are generated from small projects built in memory, checked with
 // `php -l`, and run for real by a PHP harness (tests/fixtures/common/harness.php) against the
 // throwaway MariaDB server.
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "base/Escape.h"
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/client/DoCommonJS.h"
 #include "generators/pages/DoLink.h"
 #include "generators/server/DoIncCommon.h"
@@ -30,19 +25,14 @@
 #include "tests/unit/support/Hex.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/unit/support/TestDb.h"
-#include "support/Shell.h"
-#include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
+#include "tests/unit/support/UnitTest.h"
 
-namespace fs = std::filesystem;
-using namespace dravona;
 using namespace dravona::test;
 
 namespace {
 
 using dravona::testing::CommandResult;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
 
 std::string withCrLf(const std::string& text) {
     std::string out;

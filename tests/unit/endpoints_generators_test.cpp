@@ -1,23 +1,15 @@
 // What the lookup endpoint and the CSV import script take from the project: the filterer pairs of a
 // lookup, the conversion of each field kind in the import's transform functions, and the project's
 // SQL texts as PHP literals that PHP reads back as written.
-#include <gtest/gtest.h>
 
 #include <string>
 
 #include "generators/endpoints/Endpoints.h"
 #include "model/Generals.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "support/Shell.h"
-#include "tests/support/TestProject.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using namespace dravona::test;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
 
 namespace {
 

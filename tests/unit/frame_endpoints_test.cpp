@@ -1,33 +1,19 @@
 // thumbnail.php and link.php on PHP's built-in server, beside a stand-in for the include chain
 // (tests/fixtures/frame/lib.php) and the installation's Request and Thumbnail classes.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
-#include "frame_support.h"
 #include "generators/pages/DoLink.h"
 #include "generators/pages/DoThumbnail.h"
-#include "project_test_support.h"
 #include "support/PhpServer.h"
-#include "support/Shell.h"
 #include "support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 

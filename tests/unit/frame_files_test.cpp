@@ -1,15 +1,10 @@
 // The page frame, hook stubs, resource copies and web-app files that every generated application gets.
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
-#include <filesystem>
 #include <regex>
 #include <set>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/pages/DoDataListPhp.h"
 #include "generators/pages/DoHeaderFooter.h"
 #include "generators/pages/DoHooks.h"
@@ -20,23 +15,13 @@
 #include "generators/pages/DoResources.h"
 #include "generators/pages/DoServiceWorker.h"
 #include "generators/pages/DoThumbnail.h"
-#include "frame_support.h"
 #include "project/OutputFolders.h"
 #include "project/Paths.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using dravona::testing::CapturingSink;
-using dravona::testing::crLf;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -99,11 +84,7 @@ protected:
         publish();
         return dravona::testing::readFile(path);
     }
-    std::string lint(const std::string& name, const std::string& text) {
-        writeFile(tmp / name, crLf(text));
-        auto r = runCommand("php -l " + shellQuote(tmp / name));
-        return r.status == 0 ? "" : r.output;
-    }
+    std::string lint(const std::string& name, const std::string& text) { return lintText(name, crLf(text)); }
     TempDir out, tmp;
     CapturingSink sink;
 };

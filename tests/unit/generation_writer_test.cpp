@@ -1,29 +1,20 @@
 // The writer of generated files: the overwrite policy, the project's encoding, atomic writes
 // through the run's temporary folder, and the log entries.
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "model/MyDB.h"
 #include "project/AtomicFile.h"
 #include "project/FileWriter.h"
-#include "project_test_support.h"
 #include "tests/support/TestGeneration.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using dravona::testing::CapturingSink;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
 
 namespace {
 class FileWriterTest : public ::testing::Test {

@@ -1,42 +1,29 @@
 // admin/incFunctions.php: its order of pieces, the functions built from the project's tables, and
 // the library run by PHP against tables of cases (tests/fixtures/incfunctions/harness.php).
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/server/DoIncFunctions.h"
 #include "generators/server/Snippets.h"
 #include "model/MyDB.h"
 #include "project/FileWriter.h"
 #include "tests/unit/project_test_support.h"
-#include "support/Shell.h"
 #include "tests/unit/support/TestDb.h"
-#include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
+#include "tests/unit/support/UnitTest.h"
 
-namespace fs = std::filesystem;
-using namespace dravona;
 using dravona::testing::CapturingSink;
-using dravona::testing::TempDir;
-using dravona::testing::readFile;
-using dravona::testing::writeFile;
 
 namespace {
 
 using dravona::testing::CommandResult;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
 
 const std::string R72 = "\t" + std::string(72, '#') + "\n";
 const std::string R57 = "\t" + std::string(57, '#') + "\n";

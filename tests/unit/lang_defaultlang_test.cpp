@@ -1,24 +1,18 @@
 // defaultLang.php: the generated application's table of English interface texts.
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "generators/pages/DoDefaultLang.h"
-#include "support/Shell.h"
-
-namespace fs = std::filesystem;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 
 using dravona::testing::CommandResult;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
 
 fs::path makeTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "dravona-lang-XXXXXX").string();

@@ -1,28 +1,12 @@
 // The writers of the entry, sign-in, home and membership pages.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "support/GeneratorRunTest.h"
-#include "frame_support.h"
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/members/MemberPages.h"
-#include "project_test_support.h"
 #include "support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
-
-using namespace dravona;
-using dravona::testing::crLf;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 

@@ -1,46 +1,21 @@
 // Record scripts: what the insert, child-copy, delete and update writers decide from the project,
 // hostile project values, and a table whose script cannot be built.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generators/records/DoDML.h"
 #include "generators/records/RecordFunctions.h"
 #include "generators/records/RequestData.h"
-#include "project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
-#include "tests/unit/support/Shell.h"
-#include "tests/support/TestProject.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using namespace dravona::test;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
 
 namespace {
 
-struct RecordRun {
-    TempDir out;
-    GenFileList files;
-    GenerationLog log;
-    RunContext ctx{*db, out.path, files, log};
-};
-
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string lint(const std::string& php) {
-    TempDir dir;
-    writeFile(dir / "x.php", php);
-    const auto r = runCommand("php -l " + shellQuote(dir / "x.php"));
-    return r.status == 0 ? "" : r.output;
-}
+std::string lint(const std::string& php) { return lintText("x.php", php); }
 
 std::string fourFunctions(RunContext& ctx, MyTable& t) {
     return DoDMLInsert(ctx, t) + DoDMLCopyChildren(ctx, t) + DoDMLDelete(ctx, t) + DoDMLUpdate(ctx, t);
@@ -60,7 +35,7 @@ TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
     file->pUploadDirectory = "up'loads\\";
     file->pUploadFileTypes = "jpg'|png";
     file->pMaxUploadSize = 1000;
-    RecordRun run;
+    TestRun run;
     const std::string text = fourFunctions(run.ctx, *t);
     EXPECT_EQ(lint("<?php\n" + text), "");
     EXPECT_TRUE(has(text, "Request::val('title', 'it\\'s \\\\ x\\' . system(\\'id\\') . \\'')")) << text;
@@ -123,7 +98,7 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     MyField* pic = addField(t, "pic", dtVarChar, 80);
     pic->pAllowImageUpload = pic->pDetailImage = true;
     pic->pNotNull = true;
-    RecordRun run;
+    TestRun run;
     const std::string insert = DoDMLInsert(run.ctx, *t), update = DoDMLUpdate(run.ctx, *t);
     // a hidden lookup comes from a filterer on insert and keeps its stored value on update
     EXPECT_TRUE(has(insert, "$_REQUEST['parent'] = Request::val('filterer_parent');"));
@@ -146,7 +121,7 @@ TEST(RecordScripts, TablesWithNothingToWriteOnlyCheckPermission) {
     addKey(t, "id");
     MyField* f = addField(t, "note", dtVarChar, 40);
     f->pReadOnly = true;
-    RecordRun run;
+    TestRun run;
     const std::string insert = DoDMLInsert(run.ctx, *t), update = DoDMLUpdate(run.ctx, *t);
     EXPECT_TRUE(has(insert, "// nothing to insert as all fields are read-only"));
     EXPECT_FALSE(has(insert, "tableInsert"));
@@ -176,7 +151,7 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
         auto pcs = parent->getParentChildrenSettings();
         for (auto& row : pcs) row[5] = "1";
         parent->setParentChildrenSettings(pcs);
-        RecordRun run;
+        TestRun run;
         const std::string text = DoDMLCopyChildren(run.ctx, *parent);
         EXPECT_TRUE(has(text, "// copy items"));
         EXPECT_FALSE(has(text, "// copy notes")) << "a unique field would be duplicated";
@@ -205,7 +180,7 @@ TEST(RecordScripts, DeleteChecksEveryChildLookupWithAFixedVariableAndRemovesFile
     MyField* photo = addField(t, "photo", dtVarChar, 80);
     photo->pAllowImageUpload = photo->pDeleteFiles = photo->pTableImage = true;
     (void)key;
-    RecordRun run;
+    TestRun run;
     const std::string text = DoDMLDelete(run.ctx, *t);
     EXPECT_TRUE(has(text, "// child table: people"));
     EXPECT_TRUE(has(text, "WHERE `boss`='\" . makeSafe($parent_key) . \"'"));
@@ -226,7 +201,7 @@ TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWri
         addField(t, "title", dtVarChar, 40);
     }
     db->Tables.Item(2)->Fields.Item(2)->name = "ti tle";  // no name a script can carry
-    RecordRun run;
+    TestRun run;
     for (const GenFileName& n : generatedFileNames(*db)) run.files.add(GenFile{n.fname, true});
     run.ctx.overwriteMode = 1;
     DoDML(run.ctx);

@@ -1,8 +1,6 @@
 // The detail-view form function <table>_form of a record script: valid PHP whatever the project's
 // texts hold, the lookup chains between dependent drop-downs, and the read-only scripts.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,18 +9,11 @@
 #include "generators/records/DoDML.h"
 #include "generators/records/FormFunction.h"
 #include "generators/tables/DVFieldBlocks.h"
-#include "project_test_support.h"
-#include "support/Shell.h"
 #include "tests/unit/support/ModelBuilders.h"
-#include "tests/support/TestProject.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using namespace dravona::test;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
 using dravona::testing::testRunContext;
-using dravona::testing::writeFile;
 
 namespace {
 

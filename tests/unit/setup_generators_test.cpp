@@ -1,5 +1,4 @@
 // Texts of db.php, settings-manager.php, definitions.php and setup.php.
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -11,11 +10,7 @@
 #include "generators/server/DoDefinitions.h"
 #include "generators/server/DoOnePageSetup.h"
 #include "generators/server/DoSettingsManager.h"
-#include "project_test_support.h"
-
-using namespace dravona;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
+#include "tests/unit/support/UnitTest.h"
 
 namespace {
 

@@ -1,44 +1,18 @@
 // Table pages, auto-fill endpoints and lookup caches: what the example project generates, hostile
 // project values, and a table whose page cannot be built.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "generation/CommandLine.h"
-#include "generation/GenFiles.h"
-#include "generation/GenerationLog.h"
-#include "generation/RunContext.h"
 #include "generation/RunState.h"
 #include "generators/tables/DoAutoFillCache.h"
 #include "generators/tables/DoTemplates.h"
 #include "generators/tables/DoView.h"
 #include "model/ModelSettings.h"
-#include "project_test_support.h"
 #include "tests/unit/support/ModelBuilders.h"
-#include "tests/unit/support/Shell.h"
-#include "tests/support/TestProject.h"
+#include "tests/unit/support/UnitTest.h"
 
-using namespace dravona;
 using namespace dravona::test;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
-
-namespace {
-
-// `php -l` of a text written as `name` in a fresh folder.
-std::string lintText(const std::string& name, const std::string& text) {
-    TempDir dir;
-    writeFile(dir / name, text);
-    const auto r = runCommand("php -l " + shellQuote(dir / name));
-    return r.status == 0 ? "" : r.output;
-}
-
-}  // namespace
 
 TEST(TablePages, TheExampleProjectGivesEveryTableItsFilesAndTheyLint) {
     TempDir dir;

@@ -1,27 +1,21 @@
 // The whole road of an upload: the program generates an application, its file-uploader.php is put
 // on a PHP server by hand, and `dravona --open <project> --upload <address>` sends the application,
 // then only what changed, and refuses to go on with a wrong key.
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <sstream>
 
 #include "generation/CommandLine.h"
-#include "project_test_support.h"
 #include "support/PhpServer.h"
+#include "tests/unit/support/UnitTest.h"
 
 namespace dravona {
 namespace {
 
 using dravona::testing::PhpServer;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
 
 struct ProgramRun {
     int status = -1;

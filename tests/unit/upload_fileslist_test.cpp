@@ -1,26 +1,19 @@
 // The uploader's file list: which files it reads, which it leaves out and why, how it merges the
 // server's checksum listing and counts the changed files, and the small rules of the upload
 // window (progress, version answers, where the key may travel).
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "generators/upload/AppDirs.h"
 #include "project/MD5.h"
 #include "project/Settings.h"
-#include "project_test_support.h"
 #include "base/TextEscaping.h"
 #include "upload/FilesList.h"
 #include "upload/UploadApp.h"
+#include "tests/unit/support/UnitTest.h"
 
 namespace dravona {
 namespace {
 
 using dravona::testing::CapturingSink;
-using dravona::testing::readFile;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
 
 TEST(UploadAppDirs, FixedFoldersThenTheLanguagesInTheirOrder) {
     const auto dirs = appDirsFor({{"de", "Deutsch"}, {"en", "English"}});

@@ -1,9 +1,7 @@
 // file-uploader.php as a server speaks it: PHP's built-in server runs the generated script in a
 // folder of its own, and the tests make the protocol's requests through the program's HTTP client.
-#include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 
 #include "generators/upload/AppDirs.h"
 #include "generators/upload/DoFileUploader.h"
@@ -13,22 +11,15 @@
 #include "project/Settings.h"
 #include "upload/FilesList.h"
 #include "upload/UploadApp.h"
-#include "project_test_support.h"
 #include "base/TextEscaping.h"
 #include "base/Escape.h"
 #include "support/PhpServer.h"
-#include "support/Shell.h"
+#include "tests/unit/support/UnitTest.h"
 
 namespace dravona {
 namespace {
 
 using dravona::testing::PhpServer;
-using dravona::testing::readFile;
-using dravona::testing::runCommand;
-using dravona::testing::shellQuote;
-using dravona::testing::TempDir;
-using dravona::testing::writeFile;
-namespace fs = std::filesystem;
 
 const std::string kKey = "0123456789ABCDEF0123456789ABCDEF";
 
@@ -37,11 +28,8 @@ std::string scriptFor(const std::string& key) {
 }
 
 TEST(UploadScript, IsValidPhpAndCarriesTheValuesQuoted) {
-    TempDir dir;
     const std::string text = scriptFor("it's\\key");
-    writeFile(dir / "file-uploader.php", text);
-    const auto lint = runCommand("php -l " + shellQuote(dir / "file-uploader.php"));
-    EXPECT_EQ(lint.status, 0) << lint.output;
+    EXPECT_EQ(lintText("file-uploader.php", text), "");
     EXPECT_EQ(text.rfind("<?php\n", 0), 0u);
     EXPECT_NE(text.find("define('UPLOAD_KEY', 'it\\'s\\\\key');"), std::string::npos);
     EXPECT_NE(text.find("define('APP_VERSION', '0.1');"), std::string::npos);
@@ -274,7 +262,6 @@ TEST_F(UploadProtocol, AFileThatArrivedDamagedIsNotStored) {
     EXPECT_TRUE(upload("page.php", "new", "", "", md5Hex("new")).ok);  // letter case does not matter
     EXPECT_EQ(readFile(root / "page.php"), "new");
 }
-
 
 // What the upload window would show, as text.
 class RecordingView : public UploadView {

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../frame_support.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
 #include "generation/RunContext.h"
-#include "../project_test_support.h"
 #include "ModelBuilders.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestGeneration.h"
+#include "UnitTest.h"
 
 namespace dravona::testing {
 
@@ -48,12 +47,7 @@ protected:
     }
     // "" when the text, written as the file writer writes it, passes `php -l` (or `node --check`
     // for a .js name); otherwise the checker's complaint.
-    std::string check(const std::string& name, const std::string& text) {
-        writeFile(tmp / name, crLf(text));
-        const bool js = name.size() > 3 && name.compare(name.size() - 3, 3, ".js") == 0;
-        auto r = runCommand((js ? "node --check " : "php -l ") + shellQuote(tmp / name) + " 2>&1");
-        return r.status == 0 ? "" : r.output;
-    }
+    std::string check(const std::string& name, const std::string& text) { return lintText(name, crLf(text)); }
 
     std::optional<RunContext> ctx_;
     TempDir out, tmp;

@@ -43,49 +43,37 @@
 			include(__DIR__ . '/incFooter.php');
 		}
 
-		if(!Request::val('groupID')) {
-			// new group: its name must be free
-			$name_safe = makeSafe($name);
-			if(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `name`='{$name_safe}'")) {
-				echo '<div class="alert alert-danger text-center">' . $Translation['group exists error'] . '</div>';
-				include(__DIR__ . '/incFooter.php');
-			}
+		$isNew = !Request::val('groupID');
+		$groupID = ($isNew ? 0 : intval(Request::val('groupID')));
 
-			insert('membership_groups', [
-				'name' => $name,
-				'description' => $description,
-				'allowSignup' => $allowSignup,
-				'needsApproval' => $needsApproval,
-				'allowCSVImport' => $allowCSVImport,
-				'allow_2fa' => $allow_2fa,
-			]);
+		// the anonymous group keeps its configured name and admits no sign-ups
+		if(!$isNew && $anonGroupID !== false && $groupID == $anonGroupID) {
+			$name = (string) $adminConfig['anonymousGroup'];
+			$allowSignup = $needsApproval = $allowCSVImport = 0;
+		}
 
+		// no other group may bear the name
+		$name_safe = makeSafe($name);
+		$otherGroups = ($isNew ? '' : " AND `groupID`!='{$groupID}'");
+		if(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `name`='{$name_safe}'{$otherGroups}")) {
+			echo '<div class="alert alert-danger text-center">' . $Translation['group exists error'] . '</div>';
+			include(__DIR__ . '/incFooter.php');
+		}
+
+		$groupValues = [
+			'name' => $name,
+			'description' => $description,
+			'allowSignup' => $allowSignup,
+			'needsApproval' => $needsApproval,
+			'allowCSVImport' => $allowCSVImport,
+			'allow_2fa' => $allow_2fa,
+		];
+		if($isNew) {
+			insert('membership_groups', $groupValues);
 			$groupID = intval(db_insert_id(db_link()));
 			$new_group = true;
 		} else {
-			$groupID = intval(Request::val('groupID'));
-
-			// the anonymous group keeps its configured name and admits no sign-ups
-			if($anonGroupID !== false && $groupID == $anonGroupID) {
-				$name = (string) $adminConfig['anonymousGroup'];
-				$allowSignup = $needsApproval = $allowCSVImport = 0;
-			}
-
-			// no other group may bear the name
-			$name_safe = makeSafe($name);
-			if(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `name`='{$name_safe}' AND `groupID`!='{$groupID}'")) {
-				echo '<div class="alert alert-danger text-center">' . $Translation['group exists error'] . '</div>';
-				include(__DIR__ . '/incFooter.php');
-			}
-
-			update('membership_groups', [
-				'name' => $name,
-				'description' => $description,
-				'allowSignup' => $allowSignup,
-				'needsApproval' => $needsApproval,
-				'allowCSVImport' => $allowCSVImport,
-				'allow_2fa' => $allow_2fa,
-			], ['groupID' => $groupID]);
+			update('membership_groups', $groupValues, ['groupID' => $groupID]);
 
 			// the group's permissions on the application's tables are replaced below; rows of
 			// tables that left the application stay as they are

@@ -129,7 +129,7 @@
 			$rowActionForms = [];
 
 			$numRows = 0;
-			$res = sql("SELECT groupID, name, description FROM membership_groups {$where}", $eo);
+			$res = sql("SELECT groupID, name, description FROM membership_groups {$where} ORDER BY groupID LIMIT {$start}, {$groupsPerPage}", $eo);
 			while($row = db_fetch_row($res)) {
 				$numRows++;
 				$groupID = intval($row[0]);
@@ -194,7 +194,11 @@
 								);
 							?>
 						</td>
-						<td class="text-right"></td>
+						<td class="text-right">
+							<?php if($start + $numRows < $numGroups) { ?>
+								<a class="btn btn-default" href="pageViewGroups.php?searchGroups=<?php echo html_attr($searchURL); ?>&page=<?php echo ($page + 1); ?>"><?php echo $Translation['next']; ?></a>
+							<?php } ?>
+						</td>
 					</tr>
 				</table>
 			</td>

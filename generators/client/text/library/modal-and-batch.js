@@ -18,6 +18,34 @@ function modal_window(options) {
 	return $j('body').dravonaModal(options).dravonaModal('show').attr('id');
 }
 
+/*
+ * Opens the progress window of a batch action over selected records and returns its id: a bar of
+ * the Bootstrap class `barClass` ('warning', 'success'), a list of the outcomes behind a
+ * Show/hide details button, and a Cancel button; `close` is called when the window closes.
+ */
+function batch_progress_window(title, barClass, close) {
+	return modal_window({
+		title: title,
+		message: '' +
+			'<div class="progress">' +
+				'<div class="progress-bar progress-bar-' + barClass + '" role="progressbar" style="width: 0;"></div>' +
+			'</div>' +
+			'<button type="button" class="btn btn-default details_toggle" onclick="' +
+				'$j(this).children(\'.glyphicon\').toggleClass(\'glyphicon-chevron-right glyphicon-chevron-down\'); ' +
+				'$j(\'.well.details_list\').toggleClass(\'hidden\');">' +
+				'<i class="glyphicon glyphicon-chevron-right"></i> ' + Dravona.Translate._map['Show/hide details'] +
+			'</button>' +
+			'<div class="well well-sm details_list hidden"><ol></ol></div>',
+		close: close,
+		footer: [
+			{
+				label: '<i class="glyphicon glyphicon-remove"></i> ' + Dravona.Translate._map['Cancel'],
+				bs_class: 'warning'
+			}
+		]
+	});
+}
+
 function random_string(string_length) {
 	var chars = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
 	var text = '';
@@ -116,27 +144,8 @@ function mass_delete(t, ids) {
 				label: '<i class="glyphicon glyphicon-trash"></i> ' + Dravona.Translate._map['Yes, delete them!'],
 				bs_class: 'danger',
 				click: function() {
-					progress_window = modal_window({
-						title: Dravona.Translate._map['Delete progress'],
-						message: '' +
-							'<div class="progress">' +
-								'<div class="progress-bar progress-bar-warning" role="progressbar" style="width: 0;"></div>' +
-							'</div>' +
-							'<button type="button" class="btn btn-default details_toggle" onclick="' +
-								'$j(this).children(\'.glyphicon\').toggleClass(\'glyphicon-chevron-right glyphicon-chevron-down\'); ' +
-								'$j(\'.well.details_list\').toggleClass(\'hidden\');">' +
-								'<i class="glyphicon glyphicon-chevron-right"></i> ' + Dravona.Translate._map['Show/hide details'] +
-							'</button>' +
-							'<div class="well well-sm details_list hidden"><ol></ol></div>',
-						close: function() {
-							continue_delete = false;
-						},
-						footer: [
-							{
-								label: '<i class="glyphicon glyphicon-remove"></i> ' + Dravona.Translate._map['Cancel'],
-								bs_class: 'warning'
-							}
-						]
+					progress_window = batch_progress_window(Dravona.Translate._map['Delete progress'], 'warning', function() {
+						continue_delete = false;
 					});
 
 					progress = progress.replace(/<n>/, ids.length);

@@ -67,27 +67,8 @@ function mass_change_owner(t, ids) {
 					memberID = $j('input[name=new_owner_for_selected_records]').val();
 					if(!memberID) return;
 
-					progress_window = modal_window({
-						title: Dravona.Translate._map['Update progress'],
-						message: '' +
-							'<div class="progress">' +
-								'<div class="progress-bar progress-bar-success" role="progressbar" style="width: 0;"></div>' +
-							'</div>' +
-							'<button type="button" class="btn btn-default details_toggle" onclick="' +
-								'$j(this).children(\'.glyphicon\').toggleClass(\'glyphicon-chevron-right glyphicon-chevron-down\'); ' +
-								'$j(\'.well.details_list\').toggleClass(\'hidden\');">' +
-								'<i class="glyphicon glyphicon-chevron-right"></i> ' + Dravona.Translate._map['Show/hide details'] +
-							'</button>' +
-							'<div class="well well-sm details_list hidden"><ol></ol></div>',
-						close: function() {
-							continue_updating = false;
-						},
-						footer: [
-							{
-								label: '<i class="glyphicon glyphicon-remove"></i> ' + Dravona.Translate._map['Cancel'],
-								bs_class: 'warning'
-							}
-						]
+					progress_window = batch_progress_window(Dravona.Translate._map['Update progress'], 'success', function() {
+						continue_updating = false;
 					});
 
 					progress = progress.replace(/<n>/, ids.length);

@@ -28,29 +28,6 @@ Dravona.Validation = {
 		return false;
 	},
 
-	/* an integer between min and max (both included), or empty */
-	integer: function(name, min, max) {
-		return Dravona.Validation._inRange(name, min, max, Dravona.Validation._wholeNumber, 'field must be integer between x and y', 'locale-int');
-	},
-
-	/* a number between min and max (both included), or empty */
-	float: function(name, min, max) {
-		return Dravona.Validation._inRange(name, min, max, Dravona.Validation._number, 'field must be number between x and y', 'locale-float');
-	},
-
-	/*
-	 The number that a whole text means, as the server reads it when it stores the record, or NaN:
-	 digits with an optional sign (a whole number), and for a number also a decimal point and an
-	 exponent. Grouping (1,234.50) and trailing text (12abc) make no number.
-	*/
-	_wholeNumber: function(text) {
-		return /^[-+]?\d+$/.test(text) ? Number(text) : NaN;
-	},
-
-	_number: function(text) {
-		return /^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/.test(text) ? Number(text) : NaN;
-	},
-
 	/*
 	 a value that the field's column holds as typed, or empty; `rule` is the field's rule, the same
 	 that the server checks: {kind: 'whole', low, high} (the limits as texts of digits, of any size),
@@ -219,43 +196,10 @@ Dravona.Validation = {
 		return sa * magnitude;
 	},
 
-	/* a number with at most digits - precision whole-number digits, or empty */
-	decimal: function(name, digits, precision) {
-		var v = Dravona.Validation;
-		var value = v._value(name);
-		var valid = true;
-		if(value.length) {
-			// a value must begin with a number; its whole-number digits count as written, without
-			// sign and leading zeros
-			var unsigned = value.replace(/^[+-]/, '');
-			if(!/^(\d|\.\d)/.test(unsigned)) valid = false;
-			else valid = unsigned.match(/^\d*/)[0].replace(/^0+/, '').length <= digits - precision;
-		}
-
-		return v._mark(name, valid, v._message('field must be number with max x digits and y decimals', digits, precision, 'locale-int'));
-	},
-
 	// the field's value without the blanks at its ends that the server drops too
 	_value: function(name) {
 		var val = $j(document.getElementById(name)).val();
 		return (val === undefined || val === null ? '' : String(val)).replace(/^[ \t\n\r\0\x0B]+|[ \t\n\r\0\x0B]+$/g, '');
-	},
-
-	_inRange: function(name, min, max, parse, messageKey, numberClass) {
-		var v = Dravona.Validation;
-		var value = v._value(name);
-		var number = parse(value);
-		var valid = !value.length || (number >= min && number <= max);
-		return v._mark(name, valid, v._message(messageKey, min, max, numberClass));
-	},
-
-	_message: function(key, x, y, numberClass) {
-		var code = function(n) { return '<code class="' + numberClass + '">' + Number(n) + '</code>'; };
-		var text = Dravona.Translate._map[key];
-		if(text === undefined || text === null) text = '';
-		return String(text)
-			.replace('[x]', function() { return code(x); })
-			.replace('[y]', function() { return code(y); });
 	},
 
 	// shows or clears the inline message of a field; answers `valid`. A quiet mark (one made while

@@ -1,5 +1,11 @@
 <?php
 	function logSlowQuery($statement, $duration) {
+		writeQueryLog($statement, '`duration`=' . floatval($duration));
+	}
+
+	// Adds a row to the query log: the statement, `$detail` (the SQL of its duration or its error
+	// column), the signed-in member and the address asked for.
+	function writeQueryLog($statement, $detail) {
 		if(!createQueryLogTable()) return;
 
 		$o = [
@@ -8,7 +14,6 @@
 			'noErrorQueryLog' => true,
 		];
 		$statement = makeSafe(trim(preg_replace('/^\s+/m', ' ', $statement)));
-		$duration = floatval($duration);
 		$memberID = makeSafe(getLoggedMemberID());
 		$uri = $_SERVER['REQUEST_URI'] ?? '';
 		// for 'admin/ajax-sql.php' strip sql and csrf_token params from uri
@@ -17,7 +22,7 @@
 
 		sql("INSERT INTO `dravona_query_log` SET
 			`statement`='$statement',
-			`duration`=$duration,
+			$detail,
 			`memberID`='$memberID',
 			`uri`='$uri'
 		", $o);

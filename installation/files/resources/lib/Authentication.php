@@ -335,11 +335,6 @@ class Authentication {
 		return !$row || (int) $row[0] >= self::RESET_MAILS_PER_NAME;
 	}
 
-	/** Records a password reset mail to the member name; it counts against no address. */
-	public static function recordResetMail($username) {
-		self::recordAttempt(self::resetDigest($username), self::RESET_MAIL_ADDRESS);
-	}
-
 	/**
 	 * Takes one of the member name's password reset mails: true (and counted)
 	 * while the name has mails left within the window, false when it has none
