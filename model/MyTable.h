@@ -36,11 +36,6 @@ struct SQLColumn {
     friend bool operator==(const SQLColumn&, const SQLColumn&) = default;
 };
 
-// Stands in the model's SQL where the upload folder of the running application goes (the links to
-// uploaded files); that folder is known only when the SQL runs, so the code that runs it puts the
-// folder in. It holds NUL, which no SQL string or comment of the model can hold.
-inline const std::string kUploadFolderSlot = std::string("\0{upload folder}\0", 17);
-
 // Answer of MyTable::getSQLFields in its table form: rows[i][kind] (kinds 1..4, column 0 unused)
 // for the field at position i + 1; in its list form: lists[kind] (kinds 1, 2 and 4; 0 and 3 empty),
 // each a select list of raw SQL.

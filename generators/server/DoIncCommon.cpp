@@ -10,7 +10,6 @@
 #include "base/Escape.h"
 #include "generation/GenFiles.h"
 #include "generation/GenerationLog.h"
-#include "generators/PhpSql.h"
 #include "generators/ValueRules.h"
 #include "generators/records/RequestData.h"
 #include "generators/server/HomeLinks.h"
@@ -173,7 +172,7 @@ std::string pcConfigLines(MyTable& child, const DataFormats& formats) {
                  {"DEFAULT_SORT_DIRECTION", phpSingleQuoted(child.defaultSortDirection)},
                  {"TEMPLATE", phpSingleQuoted("children-" + child.name)},
                  {"TEMPLATE_PRINTABLE", phpSingleQuoted("children-" + child.name + "-printable")},
-                 {"QUERY", phpSqlExpression("SELECT " + lists.lists[QueryTableView] + " FROM " + child.getSQLFrom())}});
+                 {"QUERY", phpSingleQuoted("SELECT " + lists.lists[QueryTableView] + " FROM " + child.getSQLFrom())}});
         }
     }
     out += "\t\t\t],\n";
@@ -183,7 +182,7 @@ std::string pcConfigLines(MyTable& child, const DataFormats& formats) {
 TableLines tableLines(MyTable& t, const DataFormats& formats) {
     TableLines l;
     const std::string key = "\t\t\t" + phpSingleQuoted(t.name) + " => ";
-    l.sqlFields = key + phpSqlExpression(t.getSQLFields(formats, false).lists[QueryCSV]) + ",\n";
+    l.sqlFields = key + phpSingleQuoted(t.getSQLFields(formats, false).lists[QueryCSV]) + ",\n";
     l.sqlFrom = key + phpSingleQuoted(t.getSQLFrom()) + ",\n";
     l.pkey = key + phpSingleQuoted(primaryKeyOf(t).name) + ",\n";
 

@@ -4,7 +4,6 @@
 
 #include "base/Escape.h"
 #include "generation/RunContext.h"
-#include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
 #include "model/FieldKind.h"
@@ -120,7 +119,7 @@ std::string autoFillText(MyTable& t, const DataFormats& formats) {
         cases += filledLines(AutoFillText("case.php"), {{"LOOKUP", phpSingleQuoted(f.name)},
                                                   {"BLANKS", blanks},
                                                   {"PARENT", phpSingleQuoted(parent->name)},
-                                                  {"SELECT", phpSqlExpression(select)},
+                                                  {"SELECT", phpSingleQuoted(select)},
                                                   {"FILLS", fills}});
     }
     return fillSlots(fixedText(TablesText("autofill.php")), {{"TABLE", t.name}, {"CASES", cases}});

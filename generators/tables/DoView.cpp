@@ -6,7 +6,6 @@
 #include "base/Escape.h"
 #include "base/TextEscaping.h"
 #include "generation/RunContext.h"
-#include "generators/PhpSql.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TVLayouts.h"
 #include "generators/tables/TablesLoop.h"
@@ -29,7 +28,7 @@ std::string columnSql(const MyTable& t, const std::string& field) { return sqlId
 
 // One entry of a select-list array: the column's SQL => the key it is read under.
 std::string selectEntry(const SQLColumn& c) {
-    return c.empty() ? std::string() : phpSqlExpression(c.expression) + " => " + phpSingleQuoted(c.key);
+    return c.empty() ? std::string() : phpSingleQuoted(c.expression) + " => " + phpSingleQuoted(c.key);
 }
 
 std::string entryLines(const std::vector<std::string>& entries) {
@@ -121,7 +120,7 @@ ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<Table
     if (sums.empty()) return {};
     for (const TableViewChild& c : children)
         cells += lines(ViewText("child-sum-cell.php"), {{"CHILD", c.child}, {"LOOKUP", c.lookup}});
-    return {lines(ViewText("query-sums.php"), {{"SUM_EXPRESSIONS", phpSqlExpression(modeltext::join(sums, ", "))}}),
+    return {lines(ViewText("query-sums.php"), {{"SUM_EXPRESSIONS", phpSingleQuoted(modeltext::join(sums, ", "))}}),
             fillSlots(fixedText(ViewText("column-sums.php"), TextForm::PhpBody),
                       {{"PRIMARY_KEY", phpSingleQuoted(columnSql(t, pk))}, {"SUM_CELLS", cells}})};
 }
@@ -175,7 +174,7 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"QUERY_FIELDS_FILTERS", entryLines(filters)},
                       {"QUERY_FIELDS_QS", entryLines(qs)},
                       {"FILTERERS", filterers},
-                      {"QUERY_FROM", phpSqlExpression(from)},
+                      {"QUERY_FROM", phpSingleQuoted(from)},
                       {"ALLOW_SELECTION", flag(t.AllowSelection)},
                       {"ALLOW_MASS_DELETE", t.AllowMassDelete ? "true" : adminOnly()},
                       {"SEPARATE_DV", flag(t.separateDV)},
