@@ -1,0 +1,206 @@
+<?php
+/*
+ * Fills the <%%NAME%%> slots of an HTML template in one pass, each value escaped for the place its
+ * slot has in the markup:
+ *
+ *   text or comment        & < > " ' escaped; a SafeHtml object as it stands
+ *   quoted attribute value & < > " ' escaped; a SafeHtml object stands for its text() there (a
+ *                          JSON value, the text given with the markup) and is refused without one
+ *   unquoted attribute     as a quoted one, and blanks, = and ` escaped too
+ *   inside a tag           attribute names only (e.g. "checked" or "")
+ *   script or style        a SafeHtml::json() value, or a plain value of letters, digits and
+ *                          _ . - + % only (a number, a name, a URL-encoded text)
+ *
+ *   echo HtmlTemplate::render('<a title="<%%NAME%%>"><%%BODY%%></a>',
+ *       ['NAME' => $name, 'BODY' => SafeHtml::from(safe_html($stored))]);
+ *
+ * A slot the template names that has no value, and a value that cannot stand where its slot is,
+ * are errors (an UnexpectedValueException), never a silent gap. Values are put in once: a value that
+ * holds <%%...%%> is text like any other, not a slot.
+ *
+ * A template the application's owner may edit (the files under templates/) is filled with
+ * HtmlTemplate::KEEP_UNFILLED: a slot this page has no value for (a typing slip, a slot of another
+ * version) then shows as its own text, as it always did, and the page still opens.
+ */
+class HtmlTemplate {
+	const TEXT = 'text';
+	const COMMENT = 'comment';
+	const ATTRIBUTE = 'attribute value';
+	const UNQUOTED = 'unquoted attribute value';
+	const TAG = 'tag';
+	const SCRIPT = 'script';
+
+	/** a slot with no value is an error */
+	const STRICT = 0;
+	/** a slot with no value is written out as its own text, escaped for where it stands */
+	const KEEP_UNFILLED = 1;
+
+	private static $parsed = [];
+
+	public static function render(string $template, array $slots, int $unfilled = self::STRICT): string {
+		$out = '';
+		foreach(self::parse($template) as $part) {
+			if(is_string($part)) { $out .= $part; continue; }
+
+			[$name, $place] = $part;
+			if(!array_key_exists($name, $slots)) {
+				if($unfilled === self::KEEP_UNFILLED) {
+					$out .= self::keptSlot($name, $place);
+					continue;
+				}
+				throw new UnexpectedValueException("the template names the slot <%%{$name}%%>, which has no value");
+			}
+			$out .= self::escape($slots[$name], $place, $name);
+		}
+		return $out;
+	}
+
+	/** the slots a template names, each once, in their order */
+	public static function slots(string $template): array {
+		$names = [];
+		foreach(self::parse($template) as $part)
+			if(is_array($part)) $names[$part[0]] = true;
+		return array_keys($names);
+	}
+
+	private static function escape($value, string $place, string $name): string {
+		if($value instanceof SafeHtml) {
+			if($place === self::TEXT || $place === self::COMMENT) return (string) $value;
+			if($value->isJson() && $place === self::SCRIPT) return (string) $value;
+			if($value->text() === null || $place === self::TAG || $place === self::SCRIPT)
+				throw new UnexpectedValueException("the slot <%%{$name}%%> stands in a {$place}, where markup cannot go");
+			$value = $value->text();
+		}
+
+		if($value === null) $value = '';
+		if(!is_scalar($value))
+			throw new UnexpectedValueException("the slot <%%{$name}%%> was given a " . gettype($value) . ', not a text');
+		$value = is_bool($value) ? ($value ? '1' : '') : (string) $value;
+
+		switch($place) {
+			case self::TEXT:
+			case self::COMMENT:
+			case self::ATTRIBUTE:
+				return self::html($value);
+			case self::UNQUOTED:
+				return strtr(self::html($value), [' ' => '&#32;', "\t" => '&#9;', "\n" => '&#10;', "\r" => '&#13;', "\f" => '&#12;', '=' => '&#61;', '`' => '&#96;']);
+			case self::TAG:
+				if(preg_match('/^\s*([A-Za-z_:][-A-Za-z0-9_:.]*\s*)*$/', $value)) return $value;
+				break;
+			case self::SCRIPT:
+				if(preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value)) return $value;
+				break;
+		}
+		throw new UnexpectedValueException("the slot <%%{$name}%%> stands in a {$place}, where this text cannot go: " . json_encode($value, JSON_INVALID_UTF8_SUBSTITUTE));
+	}
+
+	/** an unfilled slot's own text where it stands: shown as text, never read as markup or script */
+	private static function keptSlot(string $name, string $place): string {
+		if($place === self::TAG || $place === self::SCRIPT) return '';
+		return self::escape("<%%{$name}%%>", $place === self::UNQUOTED ? self::UNQUOTED : self::TEXT, $name);
+	}
+
+	private static function html(string $value): string {
+		return htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8');
+	}
+
+	/*
+	 * The template as literal texts and [slot name, place] pairs. A page fills the same template for
+	 * each of its records: the parts are kept for the few templates seen last.
+	 */
+	private static function parse(string $template): array {
+		if(isset(self::$parsed[$template])) return self::$parsed[$template];
+
+		$parts = [];
+		$literal = '';
+		$state = self::TEXT;   // TEXT, COMMENT, TAG, ATTRIBUTE (quoted by $quote), UNQUOTED, SCRIPT
+		$quote = '';
+		$tagName = '';         // the name of the tag being read, lower case, '/' first for a closing tag
+		$readingName = false;  // still reading the tag's name
+		$afterEquals = false;  // an attribute's = was read: its value comes next
+		$rawEnd = '';          // '</script' or '</style' while inside one
+		$len = strlen($template);
+
+		for($i = 0; $i < $len; $i++) {
+			$c = $template[$i];
+
+			if($c === '<' && substr_compare($template, '<%%', $i, 3) === 0 && ($end = strpos($template, '%%>', $i + 3)) !== false) {
+				if($state === self::TAG && $afterEquals) { $state = self::UNQUOTED; $afterEquals = false; }
+				$readingName = false;
+				$parts[] = $literal;
+				$parts[] = [substr($template, $i + 3, $end - $i - 3), $state];
+				$literal = '';
+				$i = $end + 2;
+				continue;
+			}
+			$literal .= $c;
+
+			switch($state) {
+				case self::TEXT:
+					if($c !== '<') break;
+					if(substr_compare($template, '!--', $i + 1, 3) === 0) {
+						$state = self::COMMENT;
+						$literal .= '!--';
+						$i += 3;
+					} elseif($i + 1 < $len && (ctype_alpha($template[$i + 1]) || $template[$i + 1] === '/')) {
+						$state = self::TAG;
+						$tagName = '';
+						$readingName = true;
+						$afterEquals = false;
+					}
+					break;
+
+				case self::COMMENT:
+					if($c === '>' && substr($literal, -3) === '-->') $state = self::TEXT;
+					break;
+
+				case self::SCRIPT:
+					if($c === '<' && strncasecmp(substr($template, $i, strlen($rawEnd)), $rawEnd, strlen($rawEnd)) === 0) {
+						$state = self::TAG;
+						$tagName = '/';
+						$readingName = false;
+						$afterEquals = false;
+					}
+					break;
+
+				case self::ATTRIBUTE:
+					if($c === $quote) $state = self::TAG;
+					break;
+
+				case self::UNQUOTED:
+					if(ctype_space($c)) { $state = self::TAG; break; }
+					if($c === '>') $state = self::closeTag($tagName, $rawEnd);
+					break;
+
+				case self::TAG:
+					if($readingName) {
+						if(ctype_alnum($c) || $c === '/' || $c === '-' || $c === ':') { $tagName .= strtolower($c); break; }
+						$readingName = false;
+					}
+					if($c === '>') { $state = self::closeTag($tagName, $rawEnd); break; }
+					if($afterEquals) {
+						if(ctype_space($c)) break;
+						$afterEquals = false;
+						if($c === '"' || $c === "'") { $state = self::ATTRIBUTE; $quote = $c; }
+						else $state = self::UNQUOTED;
+						break;
+					}
+					if($c === '=') $afterEquals = true;
+					break;
+			}
+		}
+		$parts[] = $literal;
+
+		if(count(self::$parsed) >= 16) self::$parsed = [];
+		return self::$parsed[$template] = $parts;
+	}
+
+	/** the state after the > that ends a tag: inside a script or style element, or text */
+	private static function closeTag(string $tagName, string &$rawEnd): string {
+		if($tagName === 'script' || $tagName === 'style') {
+			$rawEnd = '</' . $tagName;
+			return self::SCRIPT;
+		}
+		return self::TEXT;
+	}
+}
