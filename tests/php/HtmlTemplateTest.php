@@ -81,4 +81,21 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			)
 		);
 	}
+
+	public function testAPageTemplateTakesTheApplicationsTexts() {
+		global $Translation;
+		$kept = $Translation ?? null;
+		$Translation = ['group' => 'Group <i>name</i>', 'find' => 'Find "it"'];
+		try {
+			$this->assertSame(
+				'<th>Group <i>name</i></th><button title="Find &quot;it&quot;">x&lt;</button><p>mine</p>',
+				HtmlTemplate::page('<th><%%TRANSLATION(group)%%></th><button title="<%%TRANSLATION(find)%%>"><%%X%%></button><p><%%TRANSLATION(find)%%></p>',
+					['X' => 'x<', 'TRANSLATION(find)' => SafeHtml::from('mine', 'Find "it"')])
+			);
+			$this->expectException(UnexpectedValueException::class);
+			HtmlTemplate::page('<p><%%TRANSLATION(no such text)%%></p>');
+		} finally {
+			$Translation = $kept;
+		}
+	}
 }

@@ -55,6 +55,22 @@ class HtmlTemplate {
 		return $out;
 	}
 
+	/**
+	 * A page's own template: as render(), and each <%%TRANSLATION(name)%%> slot not given is the
+	 * application's text of that name ($Translation), markup the application wrote itself (in an
+	 * attribute, its text escaped). A name with no text is an error like any slot with no value.
+	 *
+	 *   echo HtmlTemplate::page('<th><%%TRANSLATION(group)%%></th><td><%%NAME%%></td>', ['NAME' => $name]);
+	 */
+	public static function page(string $template, array $slots = []): string {
+		global $Translation;
+		foreach(self::slots($template) as $name) {
+			if(array_key_exists($name, $slots) || !preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m)) continue;
+			if(isset($Translation[$m[1]])) $slots[$name] = SafeHtml::from($Translation[$m[1]], $Translation[$m[1]]);
+		}
+		return self::render($template, $slots);
+	}
+
 	/** the slots a template names, each once, in their order */
 	public static function slots(string $template): array {
 		$names = [];
