@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <regex>
 
 #include "base/TextEscaping.h"
 #include "model/Generals.h"
@@ -74,14 +75,30 @@ double boxNumber(const std::string& text) {
     return std::strtod(n.c_str(), nullptr);
 }
 
+// What the user wrote after the upload text that begins a description: empty when the description
+// is the upload text alone, or begins with its first words only.
+static std::string afterUploadText(const std::string& description) {
+    static const std::regex uploadText("^Maximum file size allowed: [0-9]+ KB\\.<br>Allowed file types: [^,<\\s]+(, [^,<\\s]+)*");
+    std::smatch m;
+    if (!std::regex_search(description, m, uploadText)) return "";
+    return m.suffix().str();
+}
+
 std::string descriptionWithUploadText(const MyField& f) {
     if (!f.pUploadFileTypes.empty() && f.pMaxUploadSize > 0 && f.pAllowImageUpload) {
         if (f.Description.empty() || startsWith(f.Description, kUploadPrefix))
             return kUploadPrefix + num(f.pMaxUploadSize / 1024) + " KB.<br>Allowed file types: " +
-                   replaceAll(f.pUploadFileTypes, "|", ", ");
+                   replaceAll(f.pUploadFileTypes, "|", ", ") + afterUploadText(f.Description);
         return f.Description;
     }
-    return startsWith(f.Description, kUploadPrefix) ? std::string() : f.Description;
+    if (!startsWith(f.Description, kUploadPrefix)) return f.Description;
+    // the upload text goes; the words after it stay, without the break or blanks that led to them
+    std::string rest = afterUploadText(f.Description);
+    for (;;) {
+        if (startsWith(rest, "<br>")) rest.erase(0, 4);
+        else if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\r' || rest[0] == '\n')) rest.erase(0, 1);
+        else return rest;
+    }
 }
 
 void applyShownMedia(MyField& f) {

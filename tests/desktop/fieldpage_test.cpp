@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 
@@ -628,6 +630,16 @@ TEST_F(FieldPageTest, AnImageFieldSetUpByHandIsSavedAsThePageShowsIt) {
     fieldPage->PicField_txtCaption->setText(fieldPage->PicField_txtCaption->text());
     emit fieldPage->PicField_txtCaption->editingFinished();
     EXPECT_EQ(fieldToXmlText(*cover), held);
+
+    // A line typed after the upload text stays when the page is shown again (another node and back).
+    fieldPage->PicField_txtDescription->moveCursor(QTextCursor::End);
+    QTest::keyClick(fieldPage->PicField_txtDescription, Qt::Key_Return);
+    QTest::keyClicks(fieldPage->PicField_txtDescription, "A signed scan, please.");
+    ASSERT_TRUE(fieldPage->commit());
+    fieldPage->fill(customers(), *cover);
+    EXPECT_EQ(fieldPage->PicField_txtDescription->toPlainText(),
+              "Maximum file size allowed: 100 KB.\nAllowed file types: jpg, jpeg, gif, png, webp\nA signed scan, please.");
+    EXPECT_EQ(cover->Description, "Maximum file size allowed: 100 KB.<br>Allowed file types: jpg, jpeg, gif, png, webp<br>A signed scan, please.");
 }
 
 // "Check box" on a text field left its type VarChar(40): a check box stores 0 or 1.

@@ -232,6 +232,32 @@ TEST_F(FieldPageModel, UploadDescription) {
     EXPECT_EQ(descriptionWithUploadText(photo), "");
     photo.Description = "My own words";
     EXPECT_EQ(descriptionWithUploadText(photo), "My own words");
+
+    // What the user wrote after the upload text stays: the upload text follows the settings, the
+    // words after it are kept, and go with it when the upload is switched off.
+    struct Case { const char* description; bool upload; const char* now; };
+    const Case cases[] = {
+        {"Maximum file size allowed: 1 KB.<br>Allowed file types: gif<br>A signed scan, please.", true,
+         "Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png<br>A signed scan, please."},
+        {"Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png (front page only)", true,
+         "Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png (front page only)"},
+        {"Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png<br>A signed scan, please.", false,
+         "A signed scan, please."},
+        {"Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png", false, ""},
+        // not the whole upload text: the description as the upload text, as before
+        {"Maximum file size allowed: 2 MB", true, "Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png"},
+    };
+    for (const Case& c : cases) {
+        photo.Description = c.description;
+        photo.pAllowImageUpload = c.upload;
+        photo.pMaxUploadSize = 2097152;
+        EXPECT_EQ(descriptionWithUploadText(photo), c.now) << c.description;
+    }
+    // the page shows the kept words, and its commit keeps them
+    photo.pAllowImageUpload = true;
+    photo.Description = "Maximum file size allowed: 2048 KB.<br>Allowed file types: jpg, png<br>A signed scan, please.";
+    EXPECT_EQ(fieldPageState(customers(), photo, 6).description,
+              "Maximum file size allowed: 2048 KB.\r\nAllowed file types: jpg, png\r\nA signed scan, please.");
 }
 
 TEST_F(FieldPageModel, MediaSummaries) {
