@@ -370,8 +370,9 @@ const FieldKind& fieldKind(const MyField& f) {
 }
 
 bool showsFileLink(const MyField& f) {
-    // an auto-fill field that shows its parent's image draws that image instead
-    return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image();
+    // an auto-fill field that shows its parent's image draws that image instead; a lookup whose
+    // link is a web link (as files of old versions give) links through link.php, which sends the file
+    return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image() && f.pLinkBehavior != 2;
 }
 
 bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {

@@ -97,7 +97,8 @@ bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);
 
 // Whether the table view, its print and the child panels show lookup field `f` as a link to the
 // uploaded file its caption names: its select list column answers the file name, which the page
-// draws as the link.
+// draws as the link. A lookup whose link behaviour is a web link is drawn as that web link instead
+// (link.php sends the parent's file).
 bool showsFileLink(const MyField& f);
 
 }  // namespace dravona

@@ -327,7 +327,8 @@ SQLFields MyTable::getSQLFields(const DataFormats& formats, bool asAssocArray) {
         const std::string format = lookup ? std::string() : formats.dataFormatExpression(f.dataFormat);
         const bool formatted = !format.empty();
         if (lookup && f.pTableLink) {
-            // the file name, whatever the display length: the page draws the link (showsFileLink);
+            // the file name, whatever the display length: the page draws the link (showsFileLink,
+            // or the web link through link.php of a lookup whose link behaviour says so);
             // the export and the record as pages read it (get_joined_record: the form's chosen
             // caption) hold the name as stored, as they do for a file field
             V = W = L;

@@ -138,14 +138,16 @@ void showReadError(ErrorSink& errors, long number, const std::string& descriptio
                 ") in procedure readXML of Module XMLProjectReader");
 }
 
-// Where a table element stands in the file, for the person who is to find it there: its place
-// among the file's tables and, when the parser read the bytes as they are, its line.
-struct TablePlace {
+// Where a table element (or a field element) stands in the file, for the person who is to find it
+// there: its place among the file's tables (or the table's fields) and, when the parser read the
+// bytes as they are, its line.
+struct Place {
     int number = 0;
     size_t line = 0;  // 0: unknown
 };
 
-std::string placeText(const TablePlace& place) {
+// A table's place, as words.
+std::string placeText(const Place& place) {
     std::string text = "table " + std::to_string(place.number);
     if (place.line) text += " at line " + std::to_string(place.line);
     return text;
@@ -259,12 +261,12 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
     pugi::xml_node root = doc.document_element();
     // Offsets in the parsed document are those of the file when its bytes were read as they are.
     const bool linesKnown = parsed.encoding == pugi::encoding_utf8;
-    auto placeOf = [&](pugi::xml_node te, int number) {
-        TablePlace place{number, 0};
-        if (linesKnown && te.offset_debug() >= 0) {
+    auto placeOf = [&](pugi::xml_node e, int number) {
+        Place place{number, 0};
+        if (linesKnown && e.offset_debug() >= 0) {
             size_t col = 0;
             std::string source;
-            locate(bytes, static_cast<size_t>(te.offset_debug()), place.line, col, source);
+            locate(bytes, static_cast<size_t>(e.offset_debug()), place.line, col, source);
         }
         return place;
     };
@@ -294,10 +296,28 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
             // name as for every other: the table is known by the name it is read with.
             if (isMembershipTable(tableElementName(te))) continue;
             bool rejected = false;
-            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected);
+            RepeatedField repeated;
+            std::unique_ptr<MyTable> table = xmlNodeToTable(te, errors, &rejected, &repeated);
             // A table that cannot be read fails the whole read: opening the project without it
             // would lose the table at the next save. So does a table without a name or with the
-            // name of another: it could be neither told apart nor written back as a table of its own.
+            // name of another, and a table with two fields of one name: they could be neither
+            // told apart nor written back each as its own.
+            if (!table && repeated.first) {
+                const Place first = placeOf(repeated.first, repeated.firstNumber);
+                const Place second = placeOf(repeated.second, repeated.secondNumber);
+                std::string where = "fields " + std::to_string(first.number) + " and " + std::to_string(second.number) +
+                                    " of table " + std::to_string(number);
+                if (first.line && second.line)
+                    where += ", at lines " + std::to_string(first.line) + " and " + std::to_string(second.line);
+                refuse(errors, failure,
+                       fileWords(path) + " has two fields named '" + repeated.field + "' in " +
+                           (repeated.table.empty() ? "a table without a name" : "the table '" + repeated.table + "'") +
+                           " (" + where +
+                           "). A table holds only one field of each name, so the file was not opened. Open the file "
+                           "in a text editor, rename or delete one of the two fields (the <name> element inside its "
+                           "<field> element), " + refusedClosing);
+                return false;
+            }
             if (!table) return false;
             // Names are compared as they are written (a character that no XML file can hold is
             // left out), so that two tables read apart are written apart.

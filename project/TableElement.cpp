@@ -122,8 +122,9 @@ bool hasIndexElement(pugi::xml_node field) {
     return false;
 }
 
-// Reads the element; conversion errors leave as exceptions.
-std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
+// Reads the element; conversion errors leave as exceptions, and so do two fields of one name
+// unless `repeated` is given to hold them (nullptr is then returned).
+std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated) {
     auto t = std::make_unique<MyTable>();
     readElements(tableElements(), tableReaders(), *t, root, "field");
     t->joinChildLinks();
@@ -135,14 +136,19 @@ std::unique_ptr<MyTable> readTable(pugi::xml_node root) {
     // field of the table is refused, since it could be neither told apart nor written back as a
     // field of its own.
     int index = 0;
+    // the element and number each field was read from, by its name as written
+    std::unordered_map<std::string, std::pair<pugi::xml_node, int>> readFrom;
     for (pugi::xml_node fe : root.children("field")) {
         std::unique_ptr<MyField> read = xmlNodeToField(fe);
         // (compared as written: a character that no XML file can hold is left out)
         const std::string written = xmlSafeText(read->name);
-        bool taken = false;
-        for (const MyField& other : t->Fields) taken = taken || xmlSafeText(other.name) == written;
-        if (taken)
-            throw XmlConversionError(errKeyInUse, "the table '" + t->name + "' has two fields named '" + read->name + "'");
+        if (auto first = readFrom.find(written); first != readFrom.end()) {
+            if (!repeated)
+                throw XmlConversionError(errKeyInUse, "the table '" + t->name + "' has two fields named '" + read->name + "'");
+            *repeated = {t->name, read->name, first->second.first, fe, first->second.second, index + 1};
+            return nullptr;
+        }
+        readFrom.emplace(written, std::make_pair(fe, index + 1));
         MyField* f = t->Fields.AddField(std::move(read), 0);
         f->Owner = t.get();
         if (!hasIndexElement(fe)) f->Index = index;
@@ -174,10 +180,11 @@ std::string tableToXmlText(MyTable& table) {
     return out.str();
 }
 
-std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected) {
+std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected,
+                                        RepeatedField* repeated) {
     if (rejected) *rejected = false;
     try {
-        return readTable(element);
+        return readTable(element, repeated);
     } catch (const XmlConversionError& e) {
         showMessage(errors, "Error " + std::to_string(e.number) + " (" + e.what() +
                     ") in procedure xmlToTable of Module XMLProjectReader");

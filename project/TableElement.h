@@ -29,8 +29,18 @@ std::string tableToXmlText(MyTable& table);
 // cannot be converted gives the message "Error <n> (<text>) in procedure xmlToTable of Module
 // XMLProjectReader" and nullptr. The table is not added to any project.
 std::unique_ptr<MyTable> xmlToTable(const std::string& text, ErrorSink& errors);
+// Two field elements of one table that give fields of one name, and where they stand among the
+// table's field elements (1-based).
+struct RepeatedField {
+    std::string table, field;
+    pugi::xml_node first, second;
+    int firstNumber = 0, secondNumber = 0;
+};
+
 // The same from an element already parsed (its name is not checked); `rejected`, when given, is
-// set when a conversion error was reported on `errors`.
-std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected = nullptr);
+// set when a conversion error was reported on `errors`. A table with two fields of one name is
+// refused; with `repeated` given, that is said there, with nothing shown on `errors`.
+std::unique_ptr<MyTable> xmlNodeToTable(pugi::xml_node element, ErrorSink& errors, bool* rejected = nullptr,
+                                        RepeatedField* repeated = nullptr);
 
 }  // namespace dravona

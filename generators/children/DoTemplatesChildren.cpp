@@ -61,7 +61,8 @@ int positionOf(const MyTable& table, const std::string& name) {
 }
 
 // The text of a web or e-mail link: the value, an icon, or another field of the record. A link
-// whose other field is missing shows its own value.
+// whose other field is missing shows its own value. A lookup's value is its parent's caption, shown
+// as text as it is everywhere else.
 std::string linkText(const MyTable& table, const MyField& f, int position, const std::string& iconClasses,
                      const std::string& iconButton, std::string& linkAttributes) {
     if (f.pLinkDisplay == kShowIcon) {
@@ -73,6 +74,7 @@ std::string linkText(const MyTable& table, const MyField& f, int position, const
         const int other = positionOf(table, f.pLinkDisplayField);
         if (other >= 0) shown = other;
     }
+    if (!f.ParentTable.empty()) return plain(shown);
     return filledInline(CellText("link-value"), {{"POSITION", std::to_string(shown)}});
 }
 

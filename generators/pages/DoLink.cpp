@@ -15,13 +15,15 @@ namespace {
 
 constexpr int kWebLink = 2;
 
-// The entry of a served field in link.php's list of upload paths.
+// The entry of a served field in link.php's list of upload paths. A lookup whose parent caption is
+// itself served (a web link or an uploaded file) names that field: its link is read from the parent
+// record, and a file is sent from the parent field's folder.
 std::string pathEntry(const MyDB& project, const MyField& field) {
     if (field.pAllowImageUpload) return "getUploadDir(" + phpSingleQuoted(field.pUploadDirectory) + ")";
     if (!field.ParentTable.empty() && !field.ParentCaptionField.empty()) {
         const MyTable* parent = project.tableByName(field.ParentTable, true);
         const MyField* caption = parent ? parent->fieldByName(field.ParentCaptionField, true) : nullptr;
-        if (caption && caption->pLinkBehavior == kWebLink)
+        if (caption && isLinkField(*caption))
             return phpSingleQuoted("Lookup: " + field.ParentTable + "::" + field.ParentIDField + "::" +
                                    field.ParentCaptionField);
     }

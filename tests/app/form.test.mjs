@@ -421,7 +421,7 @@ test('in Chromium lookups, auto-fill fields, the print, the table view, the chil
   rows(`INSERT INTO countries (id, name, code) VALUES (3, ${q(h.country)}, ${q(h.code)})`);
   rows(`INSERT INTO regions (id, name, country) VALUES (4, ${q(h.region)}, 3)`);
   rows(`INSERT INTO kinds (id, name, note, leaflet) VALUES (3, ${q(h.kind)}, ${q(h.note)}, ${q(h.leaflet)})`);
-  rows(`INSERT INTO places (id, name, country, region, kind, size, leaflet) VALUES (3, ${q(h.place)}, 3, 4, 3, 'Small', 3)`);
+  rows(`INSERT INTO places (id, name, country, region, kind, size, leaflet, brochure) VALUES (3, ${q(h.place)}, 3, 4, 3, 'Small', 3, 3)`);
   rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '3', 'admin', 2, 2000000000, 2000000000)");
   // every request for /x, from any page of the browser
   const loaded = [];
@@ -480,17 +480,21 @@ test('in Chromium lookups, auto-fill fields, the print, the table view, the chil
       }
     }
     // the table view and its print: a lookup shown as a file link is a link to the uploaded file
-    // named by the parent's field, the name its text (a printout drops the addresses of its links);
-    // the export holds the name
-    const fileLink = async (page, cell) => page.evaluate((c) => $j(c).find('a[target=_nWindow]')
+    // named by the parent's field (brochure), or with the web link of files of old versions one link
+    // to it through link.php (leaflet), the file name its text (a printout drops the addresses of its
+    // links); the export holds the name
+    const fileLink = async (page, cell) => page.evaluate((c) => $j(c).find('a')
       .map((i, a) => ({ text: $j(a).text(), href: a.hasAttribute('href') ? decodeURIComponent(a.getAttribute('href')) : null })).get()
       .concat($j(c).find('b').length ? ['markup'] : []), cell);
-    const expectedLink = [{ text: h.leaflet, href: `images/${h.leaflet}` }];
-    for (const [query, expected] of [['', expectedLink], ['?PrintTV=1', [{ text: h.leaflet, href: null }]]]) {
+    const expectedLink = [{ text: h.leaflet, href: 'link.php?t=places&f=leaflet&i=3' }];
+    const expectedFile = [{ text: h.leaflet, href: `images/${h.leaflet}` }];
+    const printed = [{ text: h.leaflet, href: null }];
+    for (const [query, expected, expectedBrochure] of [['', expectedLink, expectedFile], ['?PrintTV=1', printed, printed]]) {
       const { page, seen, close } = await openPage(places.http, `/places_view.php${query}`);
       watch(page);
       try {
         assert.deepEqual(await fileLink(page, 'tr[data-id="3"] td.places-leaflet'), expected, `table view${query}`);
+        assert.deepEqual(await fileLink(page, 'tr[data-id="3"] td.places-brochure'), expectedBrochure, `table view${query}`);
         assert.deepEqual(seen.errors, [], query);
       } finally {
         await close();
@@ -507,6 +511,7 @@ test('in Chromium lookups, auto-fill fields, the print, the table view, the chil
       try {
         await wait(() => $j('#panel_places-kind td.places-leaflet').length > 0);
         assert.deepEqual(await fileLink(page, '#panel_places-kind td.places-leaflet'), expectedLink, 'child panel');
+        assert.deepEqual(await fileLink(page, '#panel_places-kind td.places-brochure'), expectedFile, 'child panel');
         assert.deepEqual(seen.errors, []);
       } finally {
         await close();
@@ -535,6 +540,57 @@ test('in Chromium lookups, auto-fill fields, the print, the table view, the chil
     rows('DELETE FROM kinds WHERE id = 3');
     rows('DELETE FROM regions WHERE id = 4');
     rows('DELETE FROM countries WHERE id = 3');
+  }
+});
+
+// A lookup shown as a link to its parent's uploaded file whose link behaviour is a web link (what
+// project files of old versions give, as the fixture is: places.leaflet): one link, through
+// link.php, wherever its cell is drawn; and link.php sends the parent's file to whoever may view
+// the record.
+test('in Chromium a lookup shown as a file link whose link behaviour is a web link is one link through link.php, which sends the parent\'s file', async () => {
+  const rows = (s) => sql(s, places.dbName);
+  const file = 'Garden plan 2.pdf', bytes = '%PDF-1.4 garden plan\n';
+  fs.writeFileSync(path.join(places.dir, 'images', file), bytes);
+  rows(`INSERT INTO kinds (id, name, leaflet) VALUES (4, 'Garden', '${file}'), (5, 'Lake', 'missing.pdf')`);
+  rows("INSERT INTO places (id, name, country, region, kind, size, leaflet) VALUES (4, 'Gamma', 1, 1, 4, 'Small', 4), (5, 'Delta', 1, 1, 4, 'Small', 5)");
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '4', 'admin', 2, 0, 0), ('places', '5', 'admin', 2, 0, 0)");
+  try {
+    const linksIn = (page, cell) => page.evaluate((c) => $j(c).find('a')
+      .map((i, a) => ({ text: $j(a).text(), href: a.getAttribute('href') })).get(), cell);
+    const link = { text: file, href: 'link.php?t=places&f=leaflet&i=4' };
+    // the table view and its print (which drops the addresses of its links), the kind's panel of its places
+    for (const [client, address, cell, expected] of [
+      [places.http, '/places_view.php', 'tr[data-id="4"] td.places-leaflet', [link]],
+      [places.http, '/places_view.php?PrintTV=1', 'tr[data-id="4"] td.places-leaflet', [{ text: file, href: null }]],
+      [viewer, '/kinds_view.php?SelectedID=4', '#panel_places-kind tr:has(td:contains("Gamma")) td.places-leaflet', [link]],
+    ]) {
+      const { page, seen, wait, close } = await openPage(client, address);
+      try {
+        await wait((c) => $j(c).length > 0, cell);
+        assert.deepEqual(await linksIn(page, cell), expected, address);
+        assert.deepEqual(seen.errors, [], address);
+      } finally {
+        await close();
+      }
+    }
+    // the link: the file for a member who may view the record, nothing for a visitor who may not
+    const visitor = { cookieHeader: () => '' };
+    for (const [who, query, status, body] of [
+      [viewer, 't=places&f=leaflet&i=4', 200, bytes],
+      [visitor, 't=places&f=leaflet&i=4', 200, ''],
+      [viewer, 't=places&f=leaflet&i=5', 404, ''],
+    ]) {
+      const r = await fetch(`${places.server.url}/link.php?${query}`, { headers: { cookie: who.cookieHeader() }, redirect: 'manual' });
+      const where = `${query} ${who === visitor ? 'visitor' : 'reader'}`;
+      assert.equal(r.status, status, where);
+      assert.equal(await r.text(), body, where);
+      if (body) assert.match(r.headers.get('content-disposition'), /^inline; filename="Garden plan 2\.pdf"$/, where);
+    }
+  } finally {
+    rows("DELETE FROM membership_userrecords WHERE tableName = 'places' AND pkValue IN ('4', '5')");
+    rows('DELETE FROM places WHERE id IN (4, 5)');
+    rows('DELETE FROM kinds WHERE id IN (4, 5)');
+    fs.rmSync(path.join(places.dir, 'images', file));
   }
 });
 

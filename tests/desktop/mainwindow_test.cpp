@@ -376,46 +376,66 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstOnly) {
     EXPECT_EQ(testSettings().setting("recentFile1", retrieveValueOnly), "");
 }
 
-// File > Open of a file with two tables of one name shows one warning box that names the table
-// and says what to do, and no other box; the project open before stays open.
-TEST_F(MainWindowTest, OpeningAFileWithTwoTablesOfOneNameIsOneWarning) {
+// File > Open of a file with two tables of one name, or with a table that has two fields of one
+// name, shows one warning box that names them and says what to do, and no other box; the project
+// open before stays open.
+TEST_F(MainWindowTest, OpeningAFileWithTwoTablesOrFieldsOfOneNameIsOneWarning) {
     frmMain main(testDesktop());
     ASSERT_NO_FATAL_FAILURE(startWithProject(main, "open.vnx"));
     const std::string before = main.fileName();
-    MessageBoxErrorSink boxes;
-    setDesktopMessages(&boxes);
-    struct Shown {
-        QMessageBox::Icon icon;
-        std::string text;
+    struct Case {
+        const char* file;
+        std::string text, warning;
     };
-    std::vector<Shown> shown;
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown.push_back({box->icon(), box->text().toStdString()});
-            box->accept();
+    const std::string twice = (dir / "twice.vnx").string(), fields = (dir / "fields.vnx").string();
+    const Case cases[] = {
+        {"twice.vnx",
+         "<database>\n<databaseName>shop</databaseName>\n<table><name>orders</name></table>\n"
+         "<table><name>orders</name></table>\n</database>\n",
+         "The project file '" + twice + "' has two tables named 'orders' (table 1 at line 3 and table 2 at line "
+         "4). A project holds only one table of each name, so the file was not opened. Open the file in a text "
+         "editor, rename or delete one of the two tables (the <name> element inside its <table> element), save "
+         "the file and open it again."},
+        {"fields.vnx",
+         "<database>\n<databaseName>shop</databaseName>\n<table><name>orders</name>\n"
+         "<field><name>id</name></field>\n<field><name>id</name></field>\n</table>\n</database>\n",
+         "The project file '" + fields + "' has two fields named 'id' in the table 'orders' (fields 1 and 2 of "
+         "table 1, at lines 4 and 5). A table holds only one field of each name, so the file was not opened. Open "
+         "the file in a text editor, rename or delete one of the two fields (the <name> element inside its <field> "
+         "element), save the file and open it again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MessageBoxErrorSink boxes;
+        setDesktopMessages(&boxes);
+        struct Shown {
+            QMessageBox::Icon icon;
+            std::string text;
+        };
+        std::vector<Shown> shown;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown.push_back({box->icon(), box->text().toStdString()});
+                box->accept();
+            }
+        });
+        reader.start(20);
+        toOpen = (dir / c.file).string();
+        {
+            std::ofstream out(toOpen, std::ios::binary);
+            out << c.text;
         }
-    });
-    reader.start(20);
-    toOpen = (dir / "twice.vnx").string();
-    {
-        std::ofstream out(toOpen, std::ios::binary);
-        out << "<database>\n<databaseName>shop</databaseName>\n<table><name>orders</name></table>\n"
-               "<table><name>orders</name></table>\n</database>\n";
+        main.miFileOpenXML_Click();
+        reader.stop();
+        setDesktopMessages(nullptr);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown[0].text, c.warning);
+        EXPECT_EQ(main.fileName(), before);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), before);
     }
-    main.miFileOpenXML_Click();
-    reader.stop();
-    setDesktopMessages(nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(shown[0].text,
-              "The project file '" + toOpen + "' has two tables named 'orders' (table 1 at line 3 and table 2 at line "
-              "4). A project holds only one table of each name, so the file was not opened. Open the file in a text "
-              "editor, rename or delete one of the two tables (the <name> element inside its <table> element), save "
-              "the file and open it again.");
-    EXPECT_EQ(main.fileName(), before);
-    ASSERT_TRUE(db);
-    EXPECT_EQ(testSettings().setting("recentFile0", retrieveValueOnly), before);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheEmptyBackgroundOpens) {

@@ -57,6 +57,7 @@ MyTable* buildKids() {
     MyField* dvOnly = addField(pics, "dv_only", dtVarChar, 100);
     dvOnly->pDetailImage = true;
     dvOnly->thumbDVWidth = dvOnly->thumbDVHeight = 100;
+    addField(pics, "leaflet", dtVarChar, 100)->pAllowImageUpload = true;
 
     MyTable* kids = addTable("kids");
     addKey(kids, "id");
@@ -87,6 +88,10 @@ MyTable* buildKids() {
     embedField(kids, "map_pin", "googlemap_auto_pinpoint_on_insert");
     embedField(kids, "map_case", "GoogleMap");
     embedField(kids, "video_case", "YouTube");
+    // a lookup shown as a link to its parent's file, with the web link of files of old versions
+    MyField* leaflet = addLookup(kids, "pic_leaflet", "pics", "id", "leaflet");
+    leaflet->pTableLink = true;
+    leaflet->pLinkBehavior = 2;
     return kids;
 }
 
@@ -123,7 +128,7 @@ TEST(ChildPanelCells, EachRuleAsItsFixture) {
     const std::string cells = childPanelCells(*kids);
     const std::vector<std::pair<std::string, std::vector<std::string>>> rules = {
         {"01-parent-image.txt", {"pic_full", "pic_thumb", "pic_zoom", "pic_dv_only"}},
-        {"02-web-link.txt", {"pic", "site", "site_icon", "site_named", "site_unnamed", "site_odd"}},
+        {"02-web-link.txt", {"pic", "site", "site_icon", "site_named", "site_unnamed", "site_odd", "pic_leaflet"}},
         {"03-plain-text-link.txt", {"label"}},
         {"04-full-image.txt", {"photo_full"}},
         {"05-thumbnail.txt", {"photo_thumb"}},

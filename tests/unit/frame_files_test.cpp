@@ -206,6 +206,15 @@ TEST_F(FrameFiles, ThumbnailAndLinkListTheirFields) {
     EXPECT_NE(link.find("\t$dL = [\n\t\t'docs' => [\n\t\t\t'site' => 'http://example.com/it\\'s\\\\here',\n\t\t],\n\t];"),
               std::string::npos) << link;
 
+    // A web-link lookup whose parent field is an upload names that field too (link.php sends the
+    // file from its folder); one whose parent field is neither has no entry of its own.
+    MyTable* sites = getTableByName(*db, "sites");
+    test::addLookup(sites, "leaflet", "docs", "id", "photo")->pLinkBehavior = 2;
+    test::addLookup(sites, "plain", "docs", "id", "ro")->pLinkBehavior = 2;
+    EXPECT_NE(linkPhpText(*db).find("\t\t'sites' => [\n\t\t\t'url' => '',\n\t\t\t'leaflet' => 'Lookup: docs::id::photo',\n"
+                                    "\t\t\t'plain' => '',\n\t\t\t'primary key' => 'id'\n\t\t],\n"),
+              std::string::npos) << linkPhpText(*db);
+
     // Without served fields both lists are empty.
     test::freshProject();
     test::addKey(test::addTable("plain"), "id");

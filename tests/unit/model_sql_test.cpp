@@ -278,6 +278,7 @@ TEST(ModelLookupSQL, ColumnListRules) {
     struct Case { const char* what; std::function<MyField*()> make; SQLColumn tv; SQLColumn csv; bool filtered; };
     const std::string L = "IF(    CHAR_LENGTH(`p1`.`name`), CONCAT_WS('',   `p1`.`name`), '')";
     const std::string L2 = "IF(    CHAR_LENGTH(`p2`.`name`), CONCAT_WS('',   `p2`.`name`), '')";
+    const std::string L4 = "IF(    CHAR_LENGTH(`p4`.`name`), CONCAT_WS('',   `p4`.`name`), '')";
     std::vector<Case> cases = {
         {"lookup file link", [&] { auto f = addLookup(t, "doc", "p", "id", "name"); f->pTableLink = true; f->pNumChars = 5; return f; },
          {L, "doc"}, {L, "doc"}, true},
@@ -301,6 +302,9 @@ TEST(ModelLookupSQL, ColumnListRules) {
          {"`t`.`img`", "img"}, {"`t`.`img`", "img"}, false},
         {"not filtered", [&] { auto f = addField(t, "nf", dtInt); f->pNotFiltered = true; return f; },
          {"`t`.`nf`", "nf"}, {"`t`.`nf`", "nf"}, false},
+        // (as files of old versions give it: drawn as its web link, whose text is the file name)
+        {"lookup file link as a web link", [&] { auto f = addLookup(t, "doc2", "p", "id", "name"); f->pTableLink = true; f->pLinkBehavior = 2; return f; },
+         {L4, "doc2"}, {L4, "doc2"}, true},
     };
     for (auto& c : cases) c.make();
     SQLFields out = t->getSQLFields(formats);
@@ -321,7 +325,8 @@ TEST(ModelLookupSQL, ColumnListRules) {
     EXPECT_FALSE(showsCheckBoxIcon(*formattedBox, formats));
     formattedBox->dataFormat = 0;
     // the page draws the link of a lookup shown as a file link: its column answers the file name
-    for (const auto& [name, link] : std::vector<std::pair<std::string, bool>>{{"doc", true}, {"cut", false}, {"c", false}})
+    // (one whose link behaviour is a web link is drawn as that link)
+    for (const auto& [name, link] : std::vector<std::pair<std::string, bool>>{{"doc", true}, {"cut", false}, {"c", false}, {"doc2", false}})
         EXPECT_EQ(showsFileLink(*t->fieldByName(name)), link) << name;
     db->TimeFormat = 24;
     EXPECT_EQ(t->getSQLFields(formats).rows[4][QueryTableView], (SQLColumn{"`t`.`tm`", "tm"}));

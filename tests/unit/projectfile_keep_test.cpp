@@ -249,8 +249,8 @@ TEST_F(ProjectFileKeeps, CommentsAndInstructionsOutsideTheRootAreKept) {
 // Whatever the reader takes, the file it writes reads back the same (a second save gives the same
 // bytes), so a table or a field is never lost on the way: an element that stands twice holds the
 // last one's value, for a name too; a table or field without a name, or with the name of another,
-// is refused and nothing is opened. A table is refused with one warning that names it, says where
-// it stands in the file and what to change there; a field with the table reader's message.
+// is refused and nothing is opened, with one warning that names the table (and the field), says
+// where they stand in the file and what to change there.
 TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
     struct Case {
         const char* what;
@@ -265,6 +265,13 @@ TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
                " at line @). A project holds only one table of each name, so the file was not opened. Open the "
                "file in a text editor, rename or delete one of the two tables (the <name> element inside its "
                "<table> element), save the file and open it again.";
+    };
+    auto twoFields = [](const std::string& name, const std::string& table, int first, int second, int number) {
+        return "This project file has two fields named '" + name + "' in " + table + " (fields " +
+               std::to_string(first) + " and " + std::to_string(second) + " of table " + std::to_string(number) +
+               ", at lines @ and @). A table holds only one field of each name, so the file was not opened. Open "
+               "the file in a text editor, rename or delete one of the two fields (the <name> element inside its "
+               "<field> element), save the file and open it again.";
     };
     auto noName = [](int table) {
         return "This project file has a table without a name (table " + std::to_string(table) +
@@ -297,11 +304,21 @@ TEST_F(ProjectFileKeeps, RepeatedElementsAndNames) {
          noName(2), {}},
         {"an option twice: the last one", "<table><name>a</name><caption>one</caption><caption>two</caption></table>",
          "", {"a"}},
-        {"two fields of one name", "<table><name>a</name>" + id + id + "</table>",
-         "Error 457 (the table 'a' has two fields named 'id') in procedure xmlToTable of Module XMLProjectReader", {}},
+        {"two fields of one name", "<table><name>a</name>" + id + id + "</table>", twoFields("id", "the table 'a'", 1, 2, 1), {}},
         {"a field with two names, the last one another's",
          "<table><name>a</name>" + id + "<field><name>x</name><name>id</name></field></table>",
-         "Error 457 (the table 'a' has two fields named 'id') in procedure xmlToTable of Module XMLProjectReader", {}},
+         twoFields("id", "the table 'a'", 1, 2, 1), {}},
+        {"two fields of one name apart, in a later table",
+         "<table><name>a</name>" + id + "</table><table><name>b</name>" + id + "<field><name>x</name></field>" + id +
+             "</table>",
+         twoFields("id", "the table 'b'", 1, 3, 2), {}},
+        {"two fields of one name in a table without a name", "<table>" + id + id + "</table>",
+         twoFields("id", "a table without a name", 1, 2, 1), {}},
+        {"field names that differ in a character no file can hold",
+         "<table><name>a</name>" + id + "<field><name>&#11;id</name></field></table>",
+         twoFields("\vid", "the table 'a'", 1, 2, 1), {}},
+        {"field names that differ in letter case", "<table><name>a</name>" + id + "<field><name>ID</name></field></table>",
+         "", {"a"}},
         // (a field read without a name gets one of its own, which is written and read back)
         {"a field with an empty name", "<table><name>a</name>" + id + "<field><name></name></field></table>", "",
          {"a"}},

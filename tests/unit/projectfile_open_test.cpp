@@ -84,24 +84,42 @@ TEST_F(OpenProjectTest, BadFilesGiveTheirMessageAndLeaveTheOpenProjectUntouched)
     }
 }
 
-// A file with two tables of one name is one warning, naming the file, the table, where the two
-// stand and what to do; no report of an invalid file follows it, and nothing is opened.
-TEST_F(OpenProjectTest, TwoTablesOfOneNameAreOneWarningThatSaysWhatToDo) {
+// A file with two tables of one name, or a table with two fields of one name, is one warning,
+// naming the file, the table (and the field), where the two stand and what to do; no report of an
+// invalid file follows it, and nothing is opened.
+TEST_F(OpenProjectTest, TwoTablesOrFieldsOfOneNameAreOneWarningThatSaysWhatToDo) {
+    struct Case {
+        const char* what;
+        std::string tables, warning;
+    };
     const std::string path = dir / "two orders.vnx";
-    writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>\n  <databaseName>shop</databaseName>\n"
-                    "  <table>\n    <name>orders</name>\n  </table>\n  <table>\n    <name>customers</name>\n  </table>\n"
-                    "  <table>\n    <name>orders</name>\n  </table>\n</database>\n");
-    EXPECT_FALSE(openProject(settings, path));
-    expectOpenProjectUntouched();
-    const std::string warning =
-        "The project file '" + path + "' has two tables named 'orders' (table 1 at line 4 and table 3 at line 10). "
-        "A project holds only one table of each name, so the file was not opened. Open the file in a text editor, "
-        "rename or delete one of the two tables (the <name> element inside its <table> element), save the file "
-        "and open it again.";
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, warning);
-    EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(testProject().refusal, warning);
+    const Case cases[] = {
+        {"two tables", "  <table>\n    <name>orders</name>\n  </table>\n  <table>\n    <name>customers</name>\n  </table>\n"
+                       "  <table>\n    <name>orders</name>\n  </table>\n",
+         "The project file '" + path + "' has two tables named 'orders' (table 1 at line 4 and table 3 at line 10). "
+         "A project holds only one table of each name, so the file was not opened. Open the file in a text editor, "
+         "rename or delete one of the two tables (the <name> element inside its <table> element), save the file "
+         "and open it again."},
+        {"two fields", "  <table>\n    <name>customers</name>\n  </table>\n  <table>\n    <name>orders</name>\n"
+                       "    <field><name>id</name></field>\n    <field><name>total</name></field>\n"
+                       "    <field>\n      <name>id</name>\n    </field>\n  </table>\n",
+         "The project file '" + path + "' has two fields named 'id' in the table 'orders' (fields 1 and 3 of table 2, "
+         "at lines 9 and 11). A table holds only one field of each name, so the file was not opened. Open the file in "
+         "a text editor, rename or delete one of the two fields (the <name> element inside its <field> element), "
+         "save the file and open it again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.messages.clear();
+        writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database>\n  <databaseName>shop</databaseName>\n" +
+                            c.tables + "</database>\n");
+        EXPECT_FALSE(openProject(settings, path));
+        expectOpenProjectUntouched();
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].text, c.warning);
+        EXPECT_EQ(sink.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(testProject().refusal, c.warning);
+    }
     // The next open that reads starts without it.
     sink.messages.clear();
     writeFile(path, "<database><databaseName>shop</databaseName><table><name>orders</name></table></database>");

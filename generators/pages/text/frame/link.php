@@ -44,7 +44,7 @@
 		sendUploadedFile($p[$t][$f], $defaultLink);
 	}
 
-	getLink($t, $f, $p[$t]['primary key'], $i, $p[$t][$f]);
+	getLink($t, $f, $p[$t]['primary key'], $i, $p[$t][$f], $p);
 
 	function linkRequestValue($name) {
 		$value = Request::val($name);
@@ -56,16 +56,18 @@
 		return (bool) preg_match('/^(https?|ftp):\/\/[^\s]+$/i', $link);
 	}
 
-	function getLink($table = '', $linkField = '', $pk = '', $id = '', $path = '') {
+	// $paths: the list of upload paths, where a lookup finds the folder of its parent's file
+	function getLink($table = '', $linkField = '', $pk = '', $id = '', $path = '', $paths = []) {
 		if(!$id || !$table || !$linkField || !$pk) // default link to return
 			exit;
 
 		$id = makeSafe($id);
 
 		if(preg_match('/^Lookup: (.*?)::(.*?)::(.*?)$/', $path, $m)) {
+			// the link the parent record holds: a web address, or a file of the parent's upload field
 			$linkID = makeSafe(sqlValue("SELECT `$linkField` FROM `$table` WHERE `$pk`='$id'"));
 			$link = sqlValue("SELECT `{$m[3]}` FROM `{$m[1]}` WHERE `{$m[2]}`='$linkID'");
-			$path = '';
+			$path = (isset($paths[$m[1]][$m[3]]) ? $paths[$m[1]][$m[3]] : '');
 		} else {
 			$link = sqlValue("SELECT `$linkField` FROM `$table` WHERE `$pk`='$id'");
 		}
