@@ -935,19 +935,20 @@ class DataList {
 		return $recordCounter - 1;
 	}
 
-	// The cells of record $row drawn by the row template (the selected row's template for the selected record).
+	// The cells of record $row drawn by the row template (the selected row's template for the selected
+	// record). The templates are the owner's to edit: a slot that no field of the view fills stays as
+	// its own text.
 	private function templateRow($row, $id, $rowTemplate, $selectedRowTemplate) {
-		$attrId = html_attr($id);
 		$useSelected = ($this->AllowSelection == 1 && $this->selectedID === $id && $selectedRowTemplate !== '');
 		$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
 
-		$replacements = [];
+		$slots = ['SELECT' => SafeHtml::none(), 'ENDSELECT' => SafeHtml::none()];
 		if($this->AllowSelection == 1 && $this->selectedID !== $id) {
-			$replacements['<%%SELECT%%>'] = '<a href="' . html_attr($this->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . $attrId . '" style="display: block; padding:0px;">';
-			$replacements['<%%ENDSELECT%%>'] = '</a>';
-		} else {
-			$replacements['<%%SELECT%%>'] = '';
-			$replacements['<%%ENDSELECT%%>'] = '';
+			$slots['SELECT'] = SafeHtml::from(HtmlTemplate::render(
+				'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="display: block; padding:0px;">',
+				['HREF' => $this->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id]
+			));
+			$slots['ENDSELECT'] = SafeHtml::from('</a>');
 		}
 
 		$emptyValue = false;
@@ -956,19 +957,20 @@ class DataList {
 			$value = $this->shownValue($name, $raw);
 			if($value === '') $emptyValue = true;
 
-			$replacements["<%%FIELD_{$n}%%>"] = $value;
-			$replacements["<%%VALUE({$name})%%>"] = $value;
-			$replacements["<%%HTML_ATTR({$name})%%>"] = html_attr($raw);
-			$replacements["<%%URLVALUE({$name})%%>"] = html_attr(urlencode($raw));
+			// the cell's markup; where a template puts the value in an attribute, the stored text
+			// (a rich text: its cleaned markup as text)
+			$slots["FIELD_{$n}"] = $slots["VALUE({$name})"] = SafeHtml::from($value, $this->isRichText($name) ? html_entity_decode($value, ENT_QUOTES | ENT_HTML5, datalist_db_encoding) : $raw);
+			$slots["HTML_ATTR({$name})"] = $raw;
+			$slots["URLVALUE({$name})"] = urlencode($raw);
 			if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
-				$replacements["<%%YOUTUBETHUMB({$name})%%>"] = html_attr(thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif'));
+				$slots["YOUTUBETHUMB({$name})"] = thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif');
 			if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)
-				$replacements["<%%GOOGLEMAPTHUMB({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail'), 'blank.gif'));
+				$slots["GOOGLEMAPTHUMB({$name})"] = thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail'), 'blank.gif');
 			if(strpos($rowText, "<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>") !== false)
-				$replacements["<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>"] = html_attr(thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif'));
+				$slots["GOOGLEMAPTHUMBPINPOINT({$name})"] = thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif');
 		}
-		// one pass, so that a value holding a placeholder is never expanded
-		$rowText = strtr($rowText, $replacements);
+		// one pass, each value escaped for where its slot stands: a value holding a slot is never expanded
+		$rowText = HtmlTemplate::render($rowText, $slots, HtmlTemplate::KEEP_UNFILLED);
 
 		// a link around an empty value shows nothing: drop it
 		if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
