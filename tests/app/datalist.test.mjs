@@ -704,6 +704,14 @@ test('values, keys and request texts are escaped for where they stand: no script
   takeErrors(app.dir);
 });
 
+test('texts that the page carries in its hidden fields come back as they were sent, also where they look like entities', async () => {
+  const text = 'a&amp;b &lt;c&gt; &quot;d&#039;';
+  const r = await view(members.admin, { ...filter(1, 7, 'like', text), filterer_customer: text });
+  assert.equal(hidden(r.text, 'FilterValue[1]'), text);
+  assert.equal(hidden(r.text, 'filterer_customer'), text);
+  takeErrors(app.dir);
+});
+
 test('a row template that names a slot no field fills shows the slot as its text, and the page opens', async () => {
   const file = path.join(app.dir, 'templates/dl_notes_broken_templateTV.html');
   fs.writeFileSync(file, '<td class="code"><%%VALUE(code)%%></td><td class="gap"><%%VALUE(no_such_field)%%></td>');

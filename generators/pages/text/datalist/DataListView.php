@@ -24,7 +24,8 @@ class DataListView {
 		$this->tvRowNeedsClosing = false;
 
 		$this->list->HTML .= '<div class="row' . ($this->list->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
-		$this->list->HTML .= '<form ' . (datalist_image_uploads_exist ? 'enctype="multipart/form-data" ' : '') . 'method="post" name="myform" action="' . html_attr($this->list->ScriptFileName) . '">';
+		$form = (datalist_image_uploads_exist ? '<form enctype="multipart/form-data" method="post" name="myform" action="<%%ACTION%%>">' : '<form method="post" name="myform" action="<%%ACTION%%>">');
+		$this->list->HTML .= HtmlTemplate::render($form, ['ACTION' => $this->list->ScriptFileName]);
 		if($this->state->embedded) $this->list->HTML .= '<input name="Embedded" value="1" type="hidden">';
 		if($this->state->autoClose) $this->list->HTML .= '<input name="AutoClose" value="1" type="hidden">';
 		$this->list->HTML .= csrf_token();
@@ -51,13 +52,19 @@ class DataListView {
 		$this->list->HTML .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
 		$this->list->HTML .= '<div>';
 		$this->list->HTML .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
-		$this->list->HTML .= '<a href="' . html_attr($permalink) . '" title="' . html_attr($this->list->translation['bookmark or share']) . '" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> ' . $this->list->translation['permalink'] . '</a>';
-		$this->list->HTML .= '<span class="text-muted hspacer-lg">' . $this->list->translation['bookmark or share'] . '</span>';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<a href="<%%PERMALINK%%>" title="<%%SHARE%%>" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> <%%LINK%%></a>'
+			. '<span class="text-muted hspacer-lg"><%%SHARE%%></span>',
+			['PERMALINK' => $permalink, 'SHARE' => $this->text('bookmark or share'), 'LINK' => $this->text('permalink')]
+		);
 		$this->list->HTML .= '</div>';
 		if(!Authentication::isGuest()) {
 			$this->list->HTML .= '<div class="well vspacer-lg">';
-			$this->list->HTML .= '<input type="text" class="form-control" id="save-filter-title" placeholder="' . html_attr($this->list->translation['provide link title']) . '">';
-			$this->list->HTML .= '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> ' . $this->list->translation['save filter link'] . '</button>';
+			$this->list->HTML .= HtmlTemplate::render(
+				'<input type="text" class="form-control" id="save-filter-title" placeholder="<%%TITLE%%>">'
+				. '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> <%%SAVE%%></button>',
+				['TITLE' => $this->text('provide link title'), 'SAVE' => $this->text('save filter link')]
+			);
 			$this->list->HTML .= '</div>';
 		}
 		$this->list->HTML .= '</div></div></div></div>';
@@ -103,10 +110,11 @@ class DataListView {
 		};
 		$this->list->HTML .= Closure::bind($filtersPage, $this->list, DataList::class)($orderBy, $this->state);
 
-		$this->list->HTML .= '<input name="SortField" value="' . html_attr($this->state->sortField) . '" type="hidden">';
-		$this->list->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($this->state->sortDirection) . '">';
-		$this->list->HTML .= '<input name="FirstRecord" type="hidden" value="1">';
-		$this->list->HTML .= '</form></div></div>';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<input name="SortField" value="<%%SORT_FIELD%%>" type="hidden"><input name="SortDirection" type="hidden" value="<%%SORT_DIRECTION%%>">'
+			. '<input name="FirstRecord" type="hidden" value="1"></form></div></div>',
+			['SORT_FIELD' => $this->state->sortField, 'SORT_DIRECTION' => $this->state->sortDirection]
+		);
 
 		$this->list->ContentType = 'filters';
 	}
@@ -116,8 +124,10 @@ class DataListView {
 		if($this->state->currentView != 'DV' || $this->state->embedded) return;
 
 		$this->list->HTML .= '<div class="page-header"><h1>';
-		$this->list->HTML .= '<a class="table-title" href="' . html_attr($this->list->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }">';
-		$this->list->HTML .= '<img src="' . html_attr($this->list->TableIcon) . '"> ' . $this->list->TableTitle . '</a>';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<a class="table-title" href="<%%HREF%%>" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }"><img src="<%%ICON%%>"> <%%TITLE%%></a>',
+			$this->titleSlots()
+		);
 		if($this->state->selectedID && $this->list->Permissions['insert'] && $this->list->SeparateDV && $this->list->AllowInsert)
 			$this->list->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->list->translation['Add New'] . '</button>';
 		$this->list->HTML .= '</h1></div>';
@@ -147,7 +157,10 @@ class DataListView {
 			$this->renderTopButtons($menu);
 		}
 
-		$this->list->HTML .= '<div class="row"><div data-table="' . html_attr($this->list->TableName) . '" class="table-' . html_attr($this->list->TableName) . ' table_view col-xs-12 ' . html_attr($this->list->TVClasses) . '">';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<div class="row"><div data-table="<%%TABLE%%>" class="table-<%%TABLE%%> table_view col-xs-12 <%%CLASSES%%>">',
+			['TABLE' => $this->list->TableName, 'CLASSES' => $this->list->TVClasses]
+		);
 		$this->tvRowNeedsClosing = true;
 
 		if($this->state->print) {
@@ -195,9 +208,16 @@ class DataListView {
 
 			$icon = (string) ($action['icon'] ?? '');
 			$class = (string) ($action['class'] ?? '');
-			$menuItems .= '<li><a href="#" id="selected_records_' . html_attr($action['function']) . '"><span class="' . html_attr($class) . '">'
-				. ($icon !== '' ? '<i class="glyphicon glyphicon-' . html_attr($icon) . '"></i> ' : '')
-				. $action['title'] . '</span></a></li>';
+			// the title is the page's or the hook's own markup
+			$menuItems .= HtmlTemplate::render(
+				'<li><a href="#" id="selected_records_<%%FUNCTION%%>"><span class="<%%CLASS%%>"><%%ICON%%><%%TITLE%%></span></a></li>',
+				[
+					'FUNCTION' => $action['function'],
+					'CLASS' => $class,
+					'ICON' => ($icon !== '' ? SafeHtml::from(HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i> ', ['ICON' => $icon])) : SafeHtml::none()),
+					'TITLE' => SafeHtml::from($action['title']),
+				]
+			);
 			$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->list->TableName) . ', get_selected_records_ids()); return false; });';
 		}
 		if($menuItems !== '') {
@@ -211,7 +231,7 @@ class DataListView {
 	// The list's title, with Add New beside it where the detail view shares the page, and the quick search.
 	private function renderTitleBar() {
 		$this->list->HTML .= '<div class="page-header"><h1><div class="row"><div class="col-sm-8">';
-		$this->list->HTML .= '<a class="table-title" href="' . html_attr($this->list->TableName . '_view.php?' . WindowMessages::windowIdQuery()) . '"><img src="' . html_attr($this->list->TableIcon) . '"> ' . $this->list->TableTitle . '</a>';
+		$this->list->HTML .= HtmlTemplate::render('<a class="table-title" href="<%%HREF%%>"><img src="<%%ICON%%>"> <%%TITLE%%></a>', $this->titleSlots());
 		if($this->state->selectedID && $this->list->Permissions['insert'] && !$this->list->SeparateDV && $this->list->AllowInsert)
 			$this->list->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->list->translation['Add New'] . '</button>';
 		$this->list->HTML .= '</div>';
@@ -244,12 +264,15 @@ class DataListView {
 
 		if(getLoggedAdmin() !== false && $this->list->AllowAdminShowSQL) {
 			$this->list->HTML .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->list->translation['click to copy'] . '</button>';
-			$this->list->HTML .= '<pre class="sql-query-container hidden vspace-lg" title="' . html_attr($this->list->translation['click to copy']) . '">' . htmlspecialchars($this->query->getTVQuery($this->state->firstRecord), ENT_QUOTES, datalist_db_encoding) . '</pre>';
+			$this->list->HTML .= HtmlTemplate::render(
+				'<pre class="sql-query-container hidden vspace-lg" title="<%%COPY%%>"><%%SQL%%></pre>',
+				['COPY' => $this->text('click to copy'), 'SQL' => $this->query->getTVQuery($this->state->firstRecord)]
+			);
 		}
 
 		list($rowTemplate, $selectedRowTemplate) = $this->rowTemplates();
 
-		$this->list->HTML .= '<div class="table-responsive"><table data-tablename="' . html_attr($this->list->TableName) . '" class="table table-striped table-bordered table-hover">';
+		$this->list->HTML .= HtmlTemplate::render('<div class="table-responsive"><table data-tablename="<%%TABLE%%>" class="table table-striped table-bordered table-hover">', ['TABLE' => $this->list->TableName]);
 		$this->renderTableHeader($isPrint, $rowTemplate !== '');
 
 		$this->list->HTML .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
@@ -301,7 +324,7 @@ class DataListView {
 	private function renderTableHeader($isPrint, $hasRowTemplate) {
 		$this->list->HTML .= '<thead><tr>';
 		if(!$isPrint)
-			$this->list->HTML .= '<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="' . html_attr($this->list->translation['Select all records']) . '" id="select_all_records"></th>';
+			$this->list->HTML .= HtmlTemplate::render('<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="<%%TITLE%%>" id="select_all_records"></th>', ['TITLE' => $this->text('Select all records')]);
 
 		// column index => filter field number of the same caption
 		$this->list->ccffv = [];
@@ -325,7 +348,7 @@ class DataListView {
 	private function columnHeading($i, $caption, $isPrint) {
 		$number = intval($this->list->ColNumber[$i] ?? -1);
 		$classes = $this->list->TableName . '-' . ($this->list->ColFieldName[$i] ?? '');
-		$attributes = '';
+		$childTable = null;
 		$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
 
 		if($number == -1) {
@@ -333,8 +356,7 @@ class DataListView {
 			$childTable = $pieces[0];
 			$lookupField = $pieces[1] ?? '';
 			$classes = "child-{$childTable}-{$lookupField} child-records-info";
-			$attributes = ' data-table="' . html_attr($childTable) . '" data-lookup-field="' . html_attr($lookupField) . '"';
-			$refresh = ' <button type="button" class="btn-link update-children-count" title="' . html_attr($this->list->translation['update']) . '"><i class="glyphicon glyphicon-refresh text-muted"></i></button>';
+			$refresh = HtmlTemplate::render(' <button type="button" class="btn-link update-children-count" title="<%%TITLE%%>"><i class="glyphicon glyphicon-refresh text-muted"></i></button>', ['TITLE' => $this->text('update')]);
 		} else {
 			if($this->list->AllowSorting == 1) {
 				$direction = 'asc';
@@ -343,15 +365,23 @@ class DataListView {
 					$arrow = ' <i class="text-warning glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i>';
 				}
 				if($this->state->currentView != 'TVP') {
-					$linkOpen = '<a href="' . html_attr($this->list->ScriptFileName . "?SortDirection={$direction}&SortField={$number}") . '" class="TableHeader" onclick="' . $this->resetSelection() . " document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = '{$direction}'; document.forms[0].SortField.value = {$number}; document.forms[0].submit(); return false;" . '">';
+					$linkOpen = HtmlTemplate::render(
+						'<a href="<%%HREF%%>" class="TableHeader" onclick="' . $this->resetSelection() . ' document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%NUMBER%%>; document.forms[0].submit(); return false;">',
+						['HREF' => $this->list->ScriptFileName . "?SortDirection={$direction}&SortField={$number}", 'DIRECTION' => $direction, 'NUMBER' => $number]
+					);
 					$linkClose = '</a>';
 				}
 			}
 			if($this->list->AllowFilters && isset($this->list->ccffv[$i]) && in_array($this->list->ccffv[$i], $this->list->FilterField))
-				$filterMarker = '&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs' . ($isPrint ? ' disabled' : '') . '" title="' . html_attr($this->list->translation['filtered field']) . '"><i class="glyphicon glyphicon-filter"></i></button>';
+				$filterMarker = HtmlTemplate::render(
+					'&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs<%%DISABLED%%>" title="<%%TITLE%%>"><i class="glyphicon glyphicon-filter"></i></button>',
+					['DISABLED' => ($isPrint ? ' disabled' : ''), 'TITLE' => $this->text('filtered field')]
+				);
 		}
 
-		$heading = "\t<th class=\"" . html_attr($classes) . "\"{$attributes}>";
+		$heading = "\t" . ($childTable === null
+			? HtmlTemplate::render('<th class="<%%CLASSES%%>">', ['CLASSES' => $classes])
+			: HtmlTemplate::render('<th class="<%%CLASSES%%>" data-table="<%%TABLE%%>" data-lookup-field="<%%FIELD%%>">', ['CLASSES' => $classes, 'TABLE' => $childTable, 'FIELD' => $lookupField]));
 		if($linkOpen !== '') $heading .= $linkOpen . $caption . $arrow . $linkClose;
 		else $heading .= $caption . $arrow;
 
@@ -380,7 +410,10 @@ class DataListView {
 			$reverse = '';
 			if($this->state->sortField !== '') {
 				$direction = ($this->state->sortDirection === 'desc' ? 'asc' : 'desc');
-				$reverse = '<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'' . $direction . '\'; document.forms[0].SortField.value = ' . html_attr(self::js($this->state->sortField)) . '; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i></a>';
+				$reverse = HtmlTemplate::render(
+					'<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%SORT_FIELD%%>; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes<%%ALT%%>"></i></a>',
+					['DIRECTION' => $direction, 'SORT_FIELD' => SafeHtml::json($this->state->sortField), 'ALT' => ($direction == 'asc' ? '-alt' : '')]
+				);
 			}
 			$html .= $this->list->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
 		}
@@ -401,12 +434,13 @@ class DataListView {
 			$id = (string) $row[$keyIndex];
 			if($isPrint && count($this->state->recordSelector) && !in_array($id, $this->state->recordSelector, true)) continue;
 
-			$attrId = html_attr($id);
 			if($isPrint) {
-				$this->list->HTML .= '<tr data-id="' . $attrId . '">';
+				$this->list->HTML .= HtmlTemplate::render('<tr data-id="<%%ID%%>">', ['ID' => $id]);
 			} else {
-				$this->list->HTML .= '<tr data-id="' . $attrId . '"' . ($this->state->selectedID === $id ? ' class="active"' : '') . '>';
-				$this->list->HTML .= '<td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_' . $attrId . '" name="record_selector[]" value="' . $attrId . '"' . (in_array($id, $this->state->recordSelector, true) ? ' checked' : '') . '></td>';
+				$this->list->HTML .= HtmlTemplate::render(
+					'<tr data-id="<%%ID%%>"' . ($this->state->selectedID === $id ? ' class="active"' : '') . '><td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_<%%ID%%>" name="record_selector[]" value="<%%ID%%>"<%%CHECKED%%>></td>',
+					['ID' => $id, 'CHECKED' => (in_array($id, $this->state->recordSelector, true) ? ' checked' : '')]
+				);
 			}
 
 			if($rowTemplate !== '') $this->list->HTML .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate);
@@ -469,7 +503,10 @@ class DataListView {
 		foreach(array_values($this->list->QueryFieldsTV) as $n => $name) {
 			$value = $this->shownValue($name, (string) $row[$n]);
 			if($this->list->AllowSelection == 1)
-				$value = '<a href="' . html_attr($this->list->ScriptFileName . '?SelectedID=' . urlencode($id)) . '" class="record-link" data-id="' . html_attr($id) . '" style="padding:0px;">' . $value . '</a>';
+				$value = HtmlTemplate::render(
+					'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="padding:0px;"><%%VALUE%%></a>',
+					['HREF' => $this->list->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id, 'VALUE' => SafeHtml::from($value)]
+				);
 			$cells .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
 		}
 
@@ -494,9 +531,19 @@ class DataListView {
 		$pagesMenu = '';
 		if($this->state->recordCount > $this->list->RecordsPerPage) {
 			$pagesMenuId = $this->list->TableName . '_pagesMenu';
-			$pagesMenu = '<label class="hidden-xs" for="' . html_attr($pagesMenuId) . '">' . $this->list->translation['go to page'] . '</label>'
-				. '<select class="input-sm ltr form-control hspacer-md text-center" id="' . html_attr($pagesMenuId) . '"></select>'
-				. '<script>$j(() => { Dravona.preparePagesMenu(' . $this->list->RecordsPerPage . ', ' . self::js($pagesMenuId) . ', ' . (ceil($this->state->recordCount / $this->list->RecordsPerPage) - 1) . ', ' . (($this->state->firstRecord - 1) / $this->list->RecordsPerPage) . ', ' . intval(datalist_max_page_lump) . '); })</script>';
+			$pagesMenu = HtmlTemplate::render(
+				'<label class="hidden-xs" for="<%%ID%%>"><%%GO_TO_PAGE%%></label><select class="input-sm ltr form-control hspacer-md text-center" id="<%%ID%%>"></select>'
+				. '<script>$j(() => { Dravona.preparePagesMenu(<%%PER_PAGE%%>, <%%ID_JSON%%>, <%%LAST_PAGE%%>, <%%PAGE%%>, <%%LUMP%%>); })</script>',
+				[
+					'ID' => $pagesMenuId,
+					'GO_TO_PAGE' => $this->text('go to page'),
+					'PER_PAGE' => $this->list->RecordsPerPage,
+					'ID_JSON' => SafeHtml::json($pagesMenuId),
+					'LAST_PAGE' => ceil($this->state->recordCount / $this->list->RecordsPerPage) - 1,
+					'PAGE' => ($this->state->firstRecord - 1) / $this->list->RecordsPerPage,
+					'LUMP' => intval(datalist_max_page_lump),
+				]
+			);
 		}
 
 		$this->list->HTML .= '<div class="pagination-section"><div class="">';
@@ -513,38 +560,45 @@ class DataListView {
 		$filterer = $this->query->requestedFilterer();
 		if(!$filterer) return '';
 
-		return '<input name="filterer_' . html_attr($filterer[0]) . '" value="' . html_attr($filterer[1]) . '" type="hidden">';
+		return HtmlTemplate::render('<input name="filterer_<%%FIELD%%>" value="<%%VALUE%%>" type="hidden">', ['FIELD' => $filterer[0], 'VALUE' => $filterer[1]]);
 	}
 
 	// The page state that the form carries from request to request, in hidden fields.
 	public function renderPageState() {
 		$this->list->HTML .= $this->filtererField();
 		$this->list->HTML .= '<!-- possible values for current_view: TV, TVP, DV, DVP, Filters, TVDV -->';
-		$this->list->HTML .= '<input name="current_view" id="current_view" value="' . html_attr($this->state->currentView) . '" type="hidden">';
-		$this->list->HTML .= '<input name="SortField" value="' . html_attr($this->state->sortField) . '" type="hidden">';
-		$this->list->HTML .= '<input name="SelectedID" value="' . html_attr($this->state->selectedID) . '" type="hidden">';
-		$this->list->HTML .= '<input name="SelectedField" value="" type="hidden">';
-		$this->list->HTML .= '<input name="SortDirection" type="hidden" value="' . html_attr($this->state->sortDirection) . '">';
-		$this->list->HTML .= '<input name="FirstRecord" type="hidden" value="' . intval($this->state->firstRecord) . '">';
-		$this->list->HTML .= '<input name="NoDV" type="hidden" value="">';
-		$this->list->HTML .= '<input name="PrintDV" type="hidden" value="">';
-		$this->list->HTML .= '<input name="RecordsPerPage" type="hidden" value="' . intval($this->state->appliedPageSize) . '">';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<input name="current_view" id="current_view" value="<%%VIEW%%>" type="hidden"><input name="SortField" value="<%%SORT_FIELD%%>" type="hidden">'
+			. '<input name="SelectedID" value="<%%SELECTED_ID%%>" type="hidden"><input name="SelectedField" value="" type="hidden">'
+			. '<input name="SortDirection" type="hidden" value="<%%SORT_DIRECTION%%>"><input name="FirstRecord" type="hidden" value="<%%FIRST_RECORD%%>">'
+			. '<input name="NoDV" type="hidden" value=""><input name="PrintDV" type="hidden" value=""><input name="RecordsPerPage" type="hidden" value="<%%PAGE_SIZE%%>">',
+			[
+				'VIEW' => $this->state->currentView,
+				'SORT_FIELD' => $this->state->sortField,
+				'SELECTED_ID' => $this->state->selectedID,
+				'SORT_DIRECTION' => $this->state->sortDirection,
+				'FIRST_RECORD' => intval($this->state->firstRecord),
+				'PAGE_SIZE' => intval($this->state->appliedPageSize),
+			]
+		);
 		if(strpos($this->list->HTML, ' name="SearchString"') === false)
-			$this->list->HTML .= '<input name="SearchString" type="hidden" value="' . html_attr($this->state->searchString) . '">';
+			$this->list->HTML .= HtmlTemplate::render('<input name="SearchString" type="hidden" value="<%%SEARCH%%>">', ['SEARCH' => $this->state->searchString]);
 
 		$filterFields = '';
+		$joinField = "<input name=\"FilterAnd[<%%I%%>]\" value=\"<%%JOIN%%>\" type=\"hidden\">\n";
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
 			if($i % FILTERS_PER_GROUP == 1 && $i != 1 && !empty($this->list->FilterAnd[$i]))
-				$filterFields .= '<input name="FilterAnd[' . $i . ']" value="' . html_attr($this->list->FilterAnd[$i]) . '" type="hidden">' . "\n";
+				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->list->FilterAnd[$i]]);
 			if(!$this->query->isValidFilter($i)) continue;
 			if(strpos($filterFields, 'name="FilterAnd[' . $i . ']"') === false)
-				$filterFields .= '<input name="FilterAnd[' . $i . ']" value="' . html_attr($this->list->FilterAnd[$i]) . '" type="hidden">' . "\n";
-			$filterFields .= '<input name="FilterField[' . $i . ']" value="' . intval($this->list->FilterField[$i]) . '" type="hidden">' . "\n";
-			$filterFields .= '<input name="FilterOperator[' . $i . ']" value="' . html_attr($this->list->FilterOperator[$i]) . '" type="hidden">' . "\n";
-			$filterFields .= '<input name="FilterValue[' . $i . ']" value="' . html_attr($this->list->FilterValue[$i]) . '" type="hidden">' . "\n";
+				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->list->FilterAnd[$i]]);
+			$filterFields .= HtmlTemplate::render(
+				"<input name=\"FilterField[<%%I%%>]\" value=\"<%%FIELD%%>\" type=\"hidden\">\n<input name=\"FilterOperator[<%%I%%>]\" value=\"<%%OPERATOR%%>\" type=\"hidden\">\n<input name=\"FilterValue[<%%I%%>]\" value=\"<%%VALUE%%>\" type=\"hidden\">\n",
+				['I' => $i, 'FIELD' => intval($this->list->FilterField[$i]), 'OPERATOR' => $this->list->FilterOperator[$i], 'VALUE' => $this->list->FilterValue[$i]]
+			);
 		}
 		$this->list->HTML .= $filterFields;
-		$this->list->HTML .= '<input name="DisplayRecords" value="' . html_attr($this->state->displayRecords) . '" type="hidden">';
+		$this->list->HTML .= HtmlTemplate::render('<input name="DisplayRecords" value="<%%DISPLAY%%>" type="hidden">', ['DISPLAY' => $this->state->displayRecords]);
 	}
 
 	// The detail view: the form of the selected record (or of a new one), with the buttons to the
@@ -563,7 +617,10 @@ class DataListView {
 		}
 
 		if($dvCode !== '') {
-			$this->list->HTML .= '<div data-table="' . html_attr($this->list->TableName) . '" class="col-xs-12 table-' . html_attr($this->list->TableName) . ' detail_view ' . html_attr($this->list->DVClasses) . '">';
+			$this->list->HTML .= HtmlTemplate::render(
+				'<div data-table="<%%TABLE%%>" class="col-xs-12 table-<%%TABLE%%> detail_view <%%CLASSES%%>">',
+				['TABLE' => $this->list->TableName, 'CLASSES' => $this->list->DVClasses]
+			);
 			$this->list->HTML .= '<div class="' . ($dvCode == $this->list->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
 			$this->list->HTML .= '</div>';
 			$this->list->ContentType = 'detailview';
@@ -571,7 +628,7 @@ class DataListView {
 		}
 
 		if($this->list->SeparateDV)
-			$this->list->HTML .= '<input name="SearchString" value="' . html_attr($this->state->searchString) . '" type="hidden">';
+			$this->list->HTML .= HtmlTemplate::render('<input name="SearchString" value="<%%SEARCH%%>" type="hidden">', ['SEARCH' => $this->state->searchString]);
 
 		// a record added inside a modal window: tell the page that opened it
 		if(Request::val('record-added-ok') && $this->state->embedded && $this->state->selectedID)
@@ -592,7 +649,7 @@ class DataListView {
 
 		$selectedCount = count($this->state->recordSelector);
 		foreach($this->state->recordSelector as $id)
-			$this->list->HTML .= '<input type="hidden" name="record_selector[]" value="' . html_attr($id) . '">' . "\n";
+			$this->list->HTML .= HtmlTemplate::render("<input type=\"hidden\" name=\"record_selector[]\" value=\"<%%ID%%>\">\n", ['ID' => $id]);
 
 		if($selectedCount >= 1 && $selectedCount <= datalist_max_records_dv_print) {
 			$form = $this->list->TableName . '_form';
@@ -605,7 +662,7 @@ class DataListView {
 			}
 		} else {
 			$this->list->HTML .= error_message($this->list->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
-			$this->list->HTML .= '<input class="print-button" type="submit" value="' . html_attr($this->list->translation['Print Preview Table View']) . '">';
+			$this->list->HTML .= HtmlTemplate::render('<input class="print-button" type="submit" value="<%%PRINT%%>">', ['PRINT' => $this->text('Print Preview Table View')]);
 		}
 	}
 
@@ -622,7 +679,7 @@ class DataListView {
 
 		$dvHook = APP_DIR . "/hooks/{$this->list->TableName}-dv.js";
 		if(is_file($dvHook) && ($this->list->ContentType == 'detailview' || $this->list->ContentType == 'tableview+detailview'))
-			$this->list->HTML .= "\n" . '<script src="' . html_attr("hooks/{$this->list->TableName}-dv.js?" . @filemtime($dvHook)) . '"></script>';
+			$this->list->HTML .= "\n" . HtmlTemplate::render('<script src="<%%SRC%%>"></script>', ['SRC' => "hooks/{$this->list->TableName}-dv.js?" . @filemtime($dvHook)]);
 	}
 
 	function tv_tools() {
@@ -630,12 +687,12 @@ class DataListView {
 		?>
 		<?php if($this->list->ShowTableHeader) { ?>
 			<div class="pull-right flip btn-group vspacer-md tv-tools">
-				<button title="<?php echo html_attr($this->list->translation['hide/show columns']); ?>" type="button" class="btn btn-default tv-toggle" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-align-justify rotate90"></i></button>
+				<button title="<%%HIDE_SHOW%%>" type="button" class="btn btn-default tv-toggle" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-align-justify rotate90"></i></button>
 			</div>
 		<?php } ?>
 		<div class="pull-right flip btn-group vspacer-md hspacer-md tv-tools" style="display: none;">
-			<button title="<?php echo html_attr($this->list->translation['previous column']); ?>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().less()"><i class="glyphicon glyphicon-step-backward"></i></button>
-			<button title="<?php echo html_attr($this->list->translation['next column']); ?>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().more()"><i class="glyphicon glyphicon-step-forward"></i></button>
+			<button title="<%%PREVIOUS%%>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().less()"><i class="glyphicon glyphicon-step-backward"></i></button>
+			<button title="<%%NEXT%%>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().more()"><i class="glyphicon glyphicon-step-forward"></i></button>
 		</div>
 		<div class="clearfix"></div>
 
@@ -645,13 +702,13 @@ class DataListView {
 					<div class="row" id="toggle-columns">
 						<div class="col-md-12">
 							<div class="btn-group" style="width: 100%;">
-								<button type="button" class="btn btn-default" id="show-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-check"></i> <?php echo $this->list->translation['Reset Filters']; ?></button>
-								<button type="button" class="btn btn-default" id="hide-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-unchecked"></i> <?php echo $this->list->translation['hide all']; ?></button>
-								<button type="button" class="btn btn-default" id="toggle-columns-checks" style="width: 33.4%;"><i class="glyphicon glyphicon-random"></i> <?php echo $this->list->translation['toggle']; ?></button>
+								<button type="button" class="btn btn-default" id="show-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-check"></i> <%%SHOW_ALL%%></button>
+								<button type="button" class="btn btn-default" id="hide-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-unchecked"></i> <%%HIDE_ALL%%></button>
+								<button type="button" class="btn btn-default" id="toggle-columns-checks" style="width: 33.4%;"><i class="glyphicon glyphicon-random"></i> <%%TOGGLE%%></button>
 							</div>
 						</div>
 						<div class="col-md-12">
-							<button type="button" class="btn btn-default btn-block" id="toggle-columns-collapser" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-ok"></i> <?php echo $this->list->translation['ok']; ?></button>
+							<button type="button" class="btn btn-default btn-block" id="toggle-columns-collapser" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-ok"></i> <%%OK%%></button>
 						</div>
 					</div>
 				</div>
@@ -726,7 +783,10 @@ class DataListView {
 			});
 		</script>
 		<?php
-		return ob_get_clean();
+		$slots = [];
+		foreach(['HIDE_SHOW' => 'hide/show columns', 'PREVIOUS' => 'previous column', 'NEXT' => 'next column', 'SHOW_ALL' => 'Reset Filters', 'HIDE_ALL' => 'hide all', 'TOGGLE' => 'toggle', 'OK' => 'ok'] as $slot => $name)
+			$slots[$slot] = $this->text($name);
+		return HtmlTemplate::render(ob_get_clean(), $slots);
 	}
 
 	function resetSelection() {
@@ -738,7 +798,7 @@ class DataListView {
 		if($print && $xs) return '';
 
 		if($print) {
-			return parseTemplate(
+			return $this->translated(
 				'<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' .
 					'<button class="btn btn-primary" type="button" id="sendToPrinter" onclick="window.print();"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print)%%></button>' .
 					'<button class="btn btn-default cancel-print" type="submit"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Cancel Printing)%%></button>' .
@@ -746,7 +806,7 @@ class DataListView {
 			);
 		}
 
-		$resetAndSubmit = 'document.forms[0].NoDV.value = 1; <%%RESET_SELECTION%%> return true;';
+		$resetAndSubmit = 'document.forms[0].NoDV.value = 1; ' . $this->resetSelection() . ' return true;';
 		$buttons = [];
 		if($this->list->Permissions['insert'] && $this->list->SeparateDV && $this->list->AllowInsert)
 			$buttons['addNew'] = '<button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%TRANSLATION(Add New)%%></button>';
@@ -773,7 +833,7 @@ class DataListView {
 			$html = '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' . implode('', $buttons) . '</div>';
 		}
 
-		return str_replace('<%%RESET_SELECTION%%>', $this->resetSelection(), parseTemplate($html));
+		return $this->translated($html);
 	}
 
 	function outputCSV() {
@@ -914,12 +974,37 @@ class DataListView {
 	// Sends the browser to $url (the page also says so, for a browser that ignores the header).
 	public function redirectTo($url) {
 		@header('Location: ' . $url);
-		$this->list->HTML .= '<META HTTP-EQUIV="Refresh" CONTENT="0;url=' . html_attr($url) . '">';
+		$this->list->HTML .= HtmlTemplate::render('<META HTTP-EQUIV="Refresh" CONTENT="0;url=<%%URL%%>">', ['URL' => $url]);
 	}
 
 	// A value for an inline script: JSON that cannot close the script element or an attribute.
 	private static function js($value) {
 		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
+	}
+
+	// The application's text $name, for a template: markup as it is written, and where the slot is an
+	// attribute, the text it reads as.
+	private function text($name) {
+		$text = (string) ($this->list->translation[$name] ?? '');
+		return SafeHtml::from($text, html_entity_decode($text, ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
+	}
+
+	// Markup of the page's own with the application's texts in its TRANSLATION slots; a text the
+	// language file lacks shows as its slot.
+	private function translated($html) {
+		$slots = [];
+		foreach(HtmlTemplate::slots($html) as $name)
+			if(preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m) && isset($this->list->translation[$m[1]])) $slots[$name] = $this->text($m[1]);
+		return HtmlTemplate::render($html, $slots, HtmlTemplate::KEEP_UNFILLED);
+	}
+
+	// The slots of the table's title link: its address, icon and title (the page's own markup).
+	private function titleSlots() {
+		return [
+			'HREF' => $this->list->TableName . '_view.php?' . WindowMessages::windowIdQuery(),
+			'ICON' => $this->list->TableIcon,
+			'TITLE' => SafeHtml::from($this->list->TableTitle),
+		];
 	}
 
 	// Whether the column of field $name holds rich text (HTML), which the table view shows as HTML.
@@ -943,7 +1028,10 @@ class DataListView {
 		if($this->isCheckBox($name))
 			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
 		if($this->isFileLink($name))
-			return ($value === '' ? '' : '<a href="' . html_attr(getUploadDir('') . rawurlencode($value)) . '" target="_nWindow">' . self::cellValue($value) . '</a>');
+			return ($value === '' ? '' : HtmlTemplate::render(
+				'<a href="<%%HREF%%>" target="_nWindow"><%%NAME%%></a>',
+				['HREF' => getUploadDir('') . rawurlencode($value), 'NAME' => SafeHtml::lines($value)]
+			));
 		return self::cellValue($value, $this->isRichText($name));
 	}
 
@@ -951,7 +1039,7 @@ class DataListView {
 	// cleaned of scripts; never read as a template placeholder, and with the quotes of its text
 	// encoded so that it stays one value also where a template puts it inside an attribute.
 	private static function cellValue($value, $richText = false) {
-		if(!$richText) return nl2br(html_value($value));
+		if(!$richText) return (string) SafeHtml::lines($value);
 
 		$value = str_replace(['<%%', '%%>'], ['&lt;%%', '%%&gt;'], safe_html($value));
 		$parts = preg_split('/(<[^>]*>)/', $value, -1, PREG_SPLIT_DELIM_CAPTURE);
