@@ -5,7 +5,15 @@
 
 namespace dravona {
 
-std::string dataListText() { return fixedText(TextPath("generators/pages/text/datalist/datalist.php"), TextForm::Lines); }
+// The facade with the page's options, then the request's state, the command handler, the query
+// builder and the renderer: one file of the application, five of the generator.
+std::string dataListText() {
+    return fixedText(TextPath("generators/pages/text/datalist/datalist.php"), TextForm::Lines) +
+           fixedText(TextPath("generators/pages/text/datalist/DataListState.php"), TextForm::PhpBody) +
+           fixedText(TextPath("generators/pages/text/datalist/DataListCommands.php"), TextForm::PhpBody) +
+           fixedText(TextPath("generators/pages/text/datalist/DataListQuery.php"), TextForm::PhpBody) +
+           fixedText(TextPath("generators/pages/text/datalist/DataListView.php"), TextForm::PhpBody);
+}
 
 void DoDataListPhp(RunContext& ctx) { ctx.save("datalist.php", dataListText()); }
 

@@ -634,6 +634,8 @@ const notes = [
   { code: 'k&1', title: '<%%VALUE(code)%%>', body: '<b onclick="window.__xss=6">bold</b>' },
   // a key that the row template also puts inside an attribute
   { code: 'q" tabindex="1" autofocus onfocus="window.__xss=9" x="', title: 'autofocus', body: '' },
+  // a key with blanks and a title that holds entities as text
+  { code: '<b>x</b> & "q" \'a\'', title: '&lt;b&gt; &amp; &quot;', body: 'x' },
 ];
 
 test('values, keys and request texts are escaped for where they stand: no script runs', async () => {
@@ -653,6 +655,8 @@ test('values, keys and request texts are escaped for where they stand: no script
         xss: window.__xss,
         keys: [...document.querySelectorAll('.table_view tr[data-id]')].map((tr) => tr.getAttribute('data-id')),
         selectors: [...document.querySelectorAll('.record_selector')].map((b) => [b.id, b.value]),
+        unquoted: [...document.querySelectorAll('.table_view td.dl_notes-code')].map((td) => td.getAttribute('data-code')),
+        titles: [...document.querySelectorAll('.table_view td.dl_notes-title')].map((td) => td.getAttribute('title')),
       }));
       assert.equal(state.xss, undefined, `${table} ${JSON.stringify(params)}: a script of the data ran`);
       return state;
@@ -665,6 +669,12 @@ test('values, keys and request texts are escaped for where they stand: no script
       assert.deepEqual([...state.keys].sort(), codes, `keys read back whole (template: ${template})`);
       assert.deepEqual(state.selectors.map(([id]) => id).sort(), codes.map((c) => `${contract.recordSelector.idPrefix}${c}`).sort());
       assert.deepEqual(state.selectors.map(([, v]) => v).sort(), codes);
+      if (template) {
+        // the template puts the key in an unquoted attribute too: it reads back whole there
+        assert.deepEqual([...state.unquoted].sort(), codes);
+        // and a title as it is stored, entities and all
+        assert.deepEqual([...state.titles].sort(), notes.map((n) => n.title).sort());
+      }
 
       // the record link of a key with quotes opens that record
       await page.click(`.table_view tr[data-id="${'a\\"b\'c'}"] a.record-link`);
@@ -690,6 +700,30 @@ test('values, keys and request texts are escaped for where they stand: no script
   } finally {
     await close();
     setOptions(app.dir);
+  }
+  takeErrors(app.dir);
+});
+
+test('texts that the page carries in its hidden fields come back as they were sent, also where they look like entities', async () => {
+  const text = 'a&amp;b &lt;c&gt; &quot;d&#039;';
+  const r = await view(members.admin, { ...filter(1, 7, 'like', text), filterer_customer: text });
+  assert.equal(hidden(r.text, 'FilterValue[1]'), text);
+  assert.equal(hidden(r.text, 'filterer_customer'), text);
+  takeErrors(app.dir);
+});
+
+test('a row template that names a slot no field fills shows the slot as its text, and the page opens', async () => {
+  const file = path.join(app.dir, 'templates/dl_notes_broken_templateTV.html');
+  fs.writeFileSync(file, '<td class="code"><%%VALUE(code)%%></td><td class="gap"><%%VALUE(no_such_field)%%></td>');
+  try {
+    setOptions(app.dir, { dl_notes: { Template: 'templates/dl_notes_broken_templateTV.html' } });
+    const r = await send(app.http, 'GET', '/dl_notes_view.php', []);
+    assert.equal(r.status, 200);
+    assert.match(r.text, /<tr data-id=/);
+    assert.match(r.text, /<td class="gap">&lt;%%VALUE\(no_such_field\)%%&gt;<\/td>/);
+  } finally {
+    setOptions(app.dir);
+    fs.rmSync(file);
   }
   takeErrors(app.dir);
 });

@@ -11,7 +11,8 @@ export const exampleProject = path.join(source, 'installation/examples/orders.vn
 export const standIns = path.join(source, 'tests/fixtures/datalist');
 
 // Generates the example project, serves it, completes the set-up wizard and installs the stand-in
-// page as <table>_view.php for each of `tables` (with its row template when the fixtures hold one).
+// page as <table>_view.php for each of `tables` (with its row template when the fixtures hold one, which
+// then also serves the selected row).
 // Returns { dir, dbName, server, http (signed in as the administrator), rows(sql), close }.
 export async function dataListApp(tables = ['orders']) {
   const app = await installedApp('orders', {
@@ -34,7 +35,11 @@ export function installStandIn(dir, table) {
   fs.copyFileSync(path.join(standIns, 'standin_view.php'), path.join(dir, `${table}_view.php`));
   const template = path.join(standIns, `${table}_templateTV.html`);
   fs.mkdirSync(path.join(dir, 'templates'), { recursive: true });
-  if (fs.existsSync(template)) fs.copyFileSync(template, path.join(dir, `templates/${table}_templateTV.html`));
+  if (fs.existsSync(template)) {
+    fs.copyFileSync(template, path.join(dir, `templates/${table}_templateTV.html`));
+    // the generated page's selected-row template names the generated page's fields, not the stand-in's
+    fs.rmSync(path.join(dir, `templates/${table}_templateTVS.html`), { force: true });
+  }
 }
 
 // Members of the stand-in options file: { table: { member: value } }, applied before Render().

@@ -1,0 +1,489 @@
+<?php
+
+/*
+ The command handler of a table page: reads the request into the page state (DataListState), clears
+ what the page does not allow, and carries out the one command the request carries (insert, update
+ and delete of a record, the filters page, clearing the filters), the sort and the paging.
+*/
+class DataListCommands {
+	// the page's options, the request's state, and the parts that build the query and draw the page
+	private $list, $state, $query, $view;
+
+	function __construct($list, $state, $query, $view) {
+		$this->list = $list;
+		$this->state = $state;
+		$this->query = $query;
+		$this->view = $view;
+	}
+
+	// Reads the request: each value as one text, the page size within its bounds, the filters and
+	// the sort cleaned.
+	public function readRequest() {
+		$this->state->embedded = intval(DataListState::requestText('Embedded'));
+		$this->state->autoClose = intval(DataListState::requestText('AutoClose'));
+		$this->state->sortField = DataListState::requestText('SortField');
+		$this->state->sortDirection = DataListState::requestText('SortDirection');
+		$this->state->firstRecord = intval(DataListState::requestText('FirstRecord'));
+		$this->state->previous = DataListState::requestText('Previous_x');
+		$this->state->next = DataListState::requestText('Next_x');
+		$this->state->filter = DataListState::requestText('Filter_x');
+		$this->state->saveFilter = DataListState::requestText('SaveFilter_x');
+		$this->state->noFilter = DataListState::requestText('NoFilter_x');
+		$this->state->search = DataListState::requestText('Search_x');
+		$this->state->searchString = DataListState::requestText('SearchString');
+		$this->state->csv = DataListState::requestText('CSV_x');
+		$this->state->print = DataListState::requestText('Print_x');
+		$this->state->printTV = DataListState::requestText('PrintTV');
+		$this->state->printDV = DataListState::requestText('PrintDV');
+		$this->state->selectedID = DataListState::requestText('SelectedID');
+		$this->state->insert = DataListState::requestText('insert_x');
+		$this->state->update = DataListState::requestText('update_x');
+		$this->state->delete = DataListState::requestText('delete_x');
+		$this->state->skipChecks = DataListState::requestText('confirmed');
+		$this->state->deselect = DataListState::requestText('deselect_x');
+		$this->state->addNew = DataListState::requestText('addNew_x');
+		$this->state->dvPrint = DataListState::requestText('dvprint_x');
+
+		// page size: the request's choice when it is a positive number, capped at the size of a whole printout
+		$requestedPageSize = intval(DataListState::requestText('RecordsPerPage'));
+		if($requestedPageSize > 0) $this->list->RecordsPerPage = $requestedPageSize;
+		$this->list->RecordsPerPage = intval($this->list->RecordsPerPage);
+		if($this->list->RecordsPerPage < 1) $this->list->RecordsPerPage = 10;
+		if($this->list->RecordsPerPage > datalist_max_records_per_page) $this->list->RecordsPerPage = datalist_max_records_per_page;
+		$this->state->appliedPageSize = $this->list->RecordsPerPage;
+
+		$this->state->displayRecords = DataListState::requestText('DisplayRecords');
+		if($this->state->displayRecords !== 'user' && $this->state->displayRecords !== 'group') $this->state->displayRecords = 'all';
+
+		list($this->list->FilterAnd, $this->list->FilterField, $this->list->FilterOperator, $this->list->FilterValue) = $this->validate_filters($_REQUEST);
+
+		$recordSelector = Request::val('record_selector');
+		$this->state->recordSelector = (is_array($recordSelector) ? array_values(array_map('strval', array_filter($recordSelector, 'is_scalar'))) : []);
+
+		// record navigation of the detail view: at most one of the four
+		$this->state->dvStep = '';
+		if($this->state->selectedID && $this->list->AllowDVNavigation) {
+			foreach(['setSelectedIDPreviousPage', 'setSelectedIDNextPage', 'previousRecordDV', 'nextRecordDV'] as $step) {
+				if(!DataListState::requestText($step)) continue;
+				$this->state->dvStep = $step;
+				break;
+			}
+		}
+
+		list($this->state->sortField, $this->state->sortDirection) = $this->cleanSort($this->state->sortField, $this->state->sortDirection);
+	}
+
+	// Clears the commands that this page does not allow, and the selection where the member may not select.
+	public function dropDisallowedCommands() {
+		if(!$this->list->AllowDelete) $this->state->delete = '';
+		if(!$this->list->AllowDeleteOfParents) $this->state->skipChecks = '';
+		if(!$this->list->AllowInsert) { $this->state->insert = ''; $this->state->addNew = ''; }
+		if(!$this->list->AllowUpdate) $this->state->update = '';
+		if(!$this->list->AllowFilters) $this->state->filter = '';
+		if(!$this->list->AllowPrinting) { $this->state->print = ''; $this->state->printTV = ''; }
+		if(!$this->list->AllowPrintingDV) $this->state->printDV = '';
+		if(!$this->list->QuickSearch) $this->state->searchString = '';
+		if(!$this->list->AllowCSV) $this->state->csv = '';
+
+		// who may select records
+		$this->list->Permissions = DataListState::tablePermissions($this->list->TableName);
+		if($this->list->Permissions['edit'] || $this->list->Permissions['delete']) {
+			$this->list->AllowSelection = 1;
+		} elseif(!$this->list->AllowSelection) {
+			$this->list->AllowPrintingDV = 0;
+			$this->state->selectedID = '';
+			$this->state->printDV = '';
+		}
+		if(!$this->list->AllowSelection || !$this->state->selectedID) $this->state->dvPrint = '';
+	}
+
+	// The view that the request asks for: TV, DV, TVDV, TVP, DVP or Filters.
+	public function requestedView() {
+		if($this->state->print || $this->state->printTV) return 'TVP';
+		if($this->state->dvPrint || $this->state->printDV) return 'DVP';
+		if($this->state->filter) return 'Filters';
+		if(!$this->list->SeparateDV) return 'TVDV';
+		if(($this->state->selectedID && !$this->state->deselect && !$this->state->delete) || $this->state->addNew) return 'DV';
+		return 'TV';
+	}
+
+	// Carries out the one command that a request may carry. False when the page is done with it:
+	// the browser is sent to another address, or the filters page is written.
+	public function runCommand() {
+		// a print of the table view is its print preview
+		if($this->state->printTV) {
+			$this->state->print = 1;
+			$_REQUEST['Print_x'] = 1;
+		}
+
+		if($this->state->deselect) {
+			$this->state->selectedID = '';
+			$this->list->showTV();
+
+		} elseif($this->state->insert) {
+			$this->insertRecord();
+			return false;
+
+		} elseif($this->state->delete) {
+			$this->deleteRecord();
+
+		} elseif($this->state->update) {
+			$this->updateRecord();
+			return false;
+
+		} elseif($this->state->addNew) {
+			$this->state->selectedID = '';
+			$this->list->hideTV();
+
+		} elseif($this->state->print) {
+			$this->list->AllowNavigation = 0;
+			$this->list->AllowSelection = 0;
+
+		} elseif($this->state->saveFilter && $this->list->AllowSavingFilters) {
+			$this->view->renderSaveFilterPanel();
+
+		} elseif($this->state->filter) {
+			$this->view->renderFiltersPage();
+			return false;
+
+		} elseif($this->state->noFilter) {
+			$this->clearFilters();
+
+		} elseif($this->state->selectedID) {
+			$this->list->hideTV();
+		}
+
+		return true;
+	}
+
+	// The page state that insert and update carry into their redirect.
+	private function stateQuery($forInsert) {
+		$query = '';
+		foreach($this->list->filterers as $filterer => $caption) {
+			$value = DataListState::requestText("filterer_{$filterer}");
+			if($value !== '') $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
+		}
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			if(!$this->query->isValidFilter($i)) continue;
+			$query .= "&FilterAnd[{$i}]=" . urlencode($this->list->FilterAnd[$i])
+				. "&FilterField[{$i}]=" . urlencode($this->list->FilterField[$i])
+				. "&FilterOperator[{$i}]=" . urlencode($this->list->FilterOperator[$i])
+				. "&FilterValue[{$i}]=" . urlencode($this->list->FilterValue[$i]);
+		}
+		if($forInsert) {
+			if($this->state->embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($this->state->selectedID);
+			if($this->state->autoClose) $query .= '&AutoClose=1';
+			$query .= '&SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&FirstRecord=' . urlencode($this->state->firstRecord);
+		} else {
+			$query .= '&SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&FirstRecord=' . urlencode($this->state->firstRecord) . '&Embedded=' . urlencode($this->state->embedded);
+			if($this->state->autoClose) $query .= '&AutoClose=1';
+		}
+		$query .= '&DisplayRecords=' . urlencode($this->state->displayRecords) . '&SearchString=' . urlencode($this->state->searchString);
+
+		return substr($query, 1);
+	}
+
+	// Adds the posted record, then sends the browser on: to the address the page names for after an
+	// insert, else back to this page, with the new record selected where the member may view it.
+	private function insertRecord() {
+		$this->requireToken();
+
+		$error_message = '';
+		$field_errors = [];
+		$insertRecord = $this->list->TableName . '_insert';
+		$this->state->selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
+
+		$status = 'record-added-ok=' . rand();
+		if(!$this->state->selectedID) {
+			// back to the new record's form, holding what was typed
+			$this->state->selectedID = '';
+			$status = self::errorReference($error_message) . $this->typedFormReference('', $field_errors) . 'record-added-error=' . rand();
+			$url = $this->list->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true) . '&' . WindowMessages::windowIdQuery();
+			$this->view->redirectTo($url);
+			return;
+		} elseif((string) $error_message !== '') {
+			// saved, but with something left undone (children that could not be copied): the person is told
+			$status = self::errorReference($error_message) . 'record-added-warning=' . rand();
+		}
+		$this->state->selectedID = (string) $this->state->selectedID;
+		$state = $this->stateQuery(true);
+
+		if($this->list->RedirectAfterInsert) {
+			$url = $this->list->RedirectAfterInsert . (strpos($this->list->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
+			if($this->list->ScriptFileName && strpos($url, $this->list->ScriptFileName) !== false) $url .= '&' . $state;
+			$url = str_replace('#ID#', urlencode($this->state->selectedID), $url);
+		} else {
+			$url = $this->list->ScriptFileName . '?' . $status . '&' . $state;
+			if($this->list->Permissions['view']) $url .= '&SelectedID=' . urlencode($this->state->selectedID);
+		}
+		$url .= (strpos($url, '?') === false ? '?' : '&') . WindowMessages::windowIdQuery();
+
+		$this->view->redirectTo($url);
+	}
+
+	// Deletes the selected record. A script's request gets the answer alone; a page shows why a
+	// delete failed beside the record, or the list without it.
+	private function deleteRecord() {
+		$this->requireToken();
+
+		$deleteRecord = $this->list->TableName . '_delete';
+		$result = (function_exists($deleteRecord) ? $deleteRecord($this->state->selectedID, $this->list->AllowDeleteOfParents, $this->state->skipChecks) : $this->list->translation["Couldn't delete this record"]);
+
+		if(is_ajax()) {
+			while(ob_get_level()) ob_end_clean();
+			echo ($result ? (string) $result : 'OK');
+			exit;
+		}
+
+		if($result) {
+			$this->view->renderDeleteRefused($result);
+			$this->list->hideTV();
+			$this->state->currentView = ($this->list->SeparateDV ? 'DV' : 'TVDV');
+		} else {
+			$_REQUEST['record-deleted-ok'] = 1;
+			$this->state->selectedID = '';
+			$this->list->showTV();
+			if($this->state->embedded) $this->view->renderCloseParentModal();
+		}
+	}
+
+	// Saves the posted changes of the selected record, then sends the browser back to it.
+	private function updateRecord() {
+		$this->requireToken();
+
+		$error_message = '';
+		$field_errors = [];
+		$updateRecord = $this->list->TableName . '_update';
+		$updated = (function_exists($updateRecord) ? $updateRecord($this->state->selectedID, $error_message, $field_errors) : false);
+
+		$status = 'record-updated-ok=' . rand();
+		if($updated === false)
+			$status = self::errorReference($error_message) . $this->typedFormReference((string) $this->state->selectedID, $field_errors) . 'record-updated-error=' . rand();
+
+		$url = $this->list->ScriptFileName . '?SelectedID=' . urlencode($this->state->selectedID) . '&' . $this->stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
+
+		$this->view->redirectTo($url);
+	}
+
+	// Clears the filters, the search and the ownership choice, and goes back to the first record.
+	private function clearFilters() {
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			$this->list->FilterField[$i] = '';
+			$this->list->FilterOperator[$i] = '';
+			$this->list->FilterValue[$i] = '';
+		}
+		$this->state->displayRecords = 'all';
+		$this->state->searchString = '';
+		$this->state->firstRecord = 1;
+		foreach($this->list->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
+	}
+
+	// The page for a given record count: [first record, records per page].
+	public function placePage($count) {
+		$first = $this->state->firstRecord;
+		$perPage = $this->list->RecordsPerPage;
+		$rows = $perPage;
+		if(!$count) {
+			$first = 1;
+		} elseif($this->list->AllowNavigation && $count > $perPage) {
+			// past the end: step back by whole pages, keeping the place in the page grid
+			if($first > $count) {
+				$over = $first - $count;
+				$first = $count - (($perPage - $over % $perPage) % $perPage);
+			}
+			if($first < 1) $first = 1;
+
+			if($this->state->previous) {
+				$first -= $perPage;
+				if($first <= 0) $first = 1;
+			} elseif($this->state->next) {
+				$first += $perPage;
+				if($first > $count) $first = $count - ($count % $perPage) + 1;
+				if($first > $count) $first = $count - $perPage + 1;
+				if($first <= 0) $first = 1;
+			}
+		} else {
+			// everything on one page (or a print preview): at most a whole printout
+			$first = 1;
+			$rows = datalist_max_records_per_page;
+		}
+
+		// the detail view's previous and next record across page boundaries
+		if($this->state->selectedID && $count && $this->list->AllowDVNavigation) {
+			if($this->state->dvStep === 'setSelectedIDPreviousPage' && $first > $rows) $first -= $rows;
+			elseif($this->state->dvStep === 'setSelectedIDNextPage' && $count >= $first + $rows) $first += $rows;
+		}
+		return [$first, $rows];
+	}
+
+	// The record that the detail view's previous or next button asks for, among the records of the page.
+	public function followDVNavigation() {
+		if(!$this->state->selectedID || !count($this->state->pageRecords)) return;
+
+		$keyIndex = count($this->list->QueryFieldsTV);
+		$index = false;
+		if($this->state->dvStep === 'setSelectedIDPreviousPage') {
+			$index = count($this->state->pageRecords) - 1;
+		} elseif($this->state->dvStep === 'setSelectedIDNextPage') {
+			$index = 0;
+		} elseif($this->state->dvStep === 'previousRecordDV' || $this->state->dvStep === 'nextRecordDV') {
+			foreach($this->state->pageRecords as $i => $row) {
+				if($row[$keyIndex] != $this->state->selectedID) continue;
+				$index = $i;
+				if($this->state->dvStep === 'previousRecordDV' && $i > 0) $index = $i - 1;
+				if($this->state->dvStep === 'nextRecordDV') $index = $i + 1;
+				break;
+			}
+		}
+		if($index !== false && isset($this->state->pageRecords[$index]) && $this->state->pageRecords[$index][$keyIndex]) $this->state->selectedID = (string) $this->state->pageRecords[$index][$keyIndex];
+	}
+
+	function validate_filters($req) {
+		$arrays = [];
+		foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $name) {
+			$values = (isset($req[$name]) && is_array($req[$name]) ? $req[$name] : []);
+			// entries sent as lists count as empty
+			foreach($values as $key => $value) $values[$key] = (is_scalar($value) ? (string) $value : '');
+			$arrays[$name] = $values;
+		}
+		list($FilterAnd, $FilterField, $FilterOperator, $FilterValue) = array_values($arrays);
+
+		foreach($FilterAnd as $i => $join) {
+			$word = strtolower(trim($join));
+			if($join !== '' && $word !== 'and' && $word !== 'or') $FilterAnd[$i] = 'and';
+		}
+
+		// a field number names one of the filterable fields, else none
+		$filterable = count((array) $this->list->QueryFieldsFilters);
+		foreach($FilterField as $i => $field) {
+			$field = intval($field);
+			$FilterField[$i] = ($field >= 1 && $field <= $filterable ? $field : 0);
+		}
+
+		$operators = array_keys(FILTER_OPERATORS);
+		foreach($FilterOperator as $i => $operator) {
+			$operator = trim($operator);
+			$FilterOperator[$i] = (in_array($operator, $operators, true) ? $operator : '');
+		}
+
+		$slots = FILTER_GROUPS * FILTERS_PER_GROUP;
+		for($i = 1; $i <= $slots; $i++) {
+			if(!isset($FilterAnd[$i]) && !isset($FilterField[$i]) && !isset($FilterOperator[$i]) && !isset($FilterValue[$i])) continue;
+
+			$field = $FilterField[$i] ?? 0;
+			$operator = $FilterOperator[$i] ?? '';
+			$value = $FilterValue[$i] ?? '';
+			if(!$field || ($value === '' && $operator !== 'is-empty' && $operator !== 'is-not-empty')) {
+				unset($FilterField[$i], $FilterOperator[$i], $FilterValue[$i]);
+				if($i % FILTERS_PER_GROUP != 1) unset($FilterAnd[$i]);
+				continue;
+			}
+
+			if(($FilterAnd[$i] ?? '') === '') $FilterAnd[$i] = 'and';
+			if($operator === '') $FilterOperator[$i] = 'equal-to';
+		}
+
+		for($first = 1; $first <= $slots; $first += FILTERS_PER_GROUP) {
+			$hasField = false;
+			for($i = $first; $i < $first + FILTERS_PER_GROUP; $i++) if(!empty($FilterField[$i])) $hasField = true;
+
+			if(!$hasField) $FilterAnd[$first] = '';
+			elseif(($FilterAnd[$first] ?? '') === '') $FilterAnd[$first] = 'and';
+		}
+
+		return [$FilterAnd, $FilterField, $FilterOperator, $FilterValue];
+	}
+
+	// The request's sort as (column number, direction) pairs: malformed text sorts by nothing, numbers
+	// that are no sort column are dropped, and the text is written anew. The last column's direction
+	// travels in the sort direction.
+	private function cleanSort($sortField, $sortDirection) {
+		$sortDirection = strtolower(trim($sortDirection));
+		if($sortDirection !== 'asc' && $sortDirection !== 'desc') $sortDirection = '';
+
+		$pairs = [];
+		foreach(self::sortPairs($sortField) as $pair) {
+			if(array_key_exists($pair[0], $this->list->SortFields)) $pairs[] = $pair;
+		}
+		if(!count($pairs)) return ['', $sortDirection];
+
+		$last = count($pairs) - 1;
+		if($sortDirection === '') $sortDirection = $pairs[$last][1];
+		$pairs[$last][1] = '';
+
+		$entries = [];
+		foreach($pairs as $pair) $entries[] = trim("{$pair[0]} {$pair[1]}");
+
+		return [implode(',', $entries), $sortDirection];
+	}
+
+	// "3 desc,5" as [[3, 'desc'], [5, '']]; an empty list when any entry is not a column number
+	// (from 1, no leading zero) with an optional direction.
+	public static function sortPairs($sortField) {
+		$pairs = [];
+		if(trim($sortField) === '') return $pairs;
+
+		foreach(explode(',', $sortField) as $entry) {
+			if(!preg_match('/^\s*([1-9][0-9]{0,8})\s*(asc|desc)?\s*$/i', $entry, $m)) return [];
+			$pairs[] = [intval($m[1]), strtolower($m[2] ?? '')];
+		}
+
+		return $pairs;
+	}
+
+	// Ends the request unless it is a POST that carries the form's token or a valid bearer token: an
+	// address alone never inserts, changes or deletes a record.
+	private function requireToken() {
+		if(is_post_request() && (csrf_token(true) || jwt_check_login())) return;
+
+		while(ob_get_level()) ob_end_clean();
+		echo $this->list->translation['csrf token expired or invalid'];
+		exit;
+	}
+
+	// The message of a failed save for the page the browser is sent to: it waits in the session under
+	// a reference that the address carries, and the page shows no message but one stored here. A short
+	// message of plain text also stands in the address, for the scripts that read it from there.
+	private static function errorReference($message) {
+		$message = (string) $message;
+		if($message === '') return '';
+		$plain = (strlen($message) <= 200 && strpbrk($message, "<>\r\n") === false ? 'error_message=' . urlencode($message) . '&' : '');
+		if(session_status() != PHP_SESSION_ACTIVE) return $plain;
+
+		$ref = bin2hex(random_bytes(8));
+		$waiting = (isset($_SESSION['save_errors']) && is_array($_SESSION['save_errors']) ? $_SESSION['save_errors'] : []);
+		$waiting[$ref] = $message;
+		// the latest few only: a message that no page showed does not stay for ever
+		$_SESSION['save_errors'] = array_slice($waiting, -10, null, true);
+
+		return $plain . 'error_ref=' . $ref . '&';
+	}
+
+	// A refused save of the record $id ('' for a new one): what the form sent, the messages of its
+	// refused fields ($fieldErrors, field => plain text) and the uploads whose files must be chosen
+	// again wait in the session for the form (see typed_form_script()); the address carries only
+	// their reference.
+	private function typedFormReference($id, $fieldErrors) {
+		if(session_status() != PHP_SESSION_ACTIVE) return '';
+
+		$values = $_POST;
+		foreach(['csrf_token', 'insert_x', 'update_x', 'SelectedID', 'Embedded', 'AutoClose'] as $key) unset($values[$key]);
+		$files = [];
+		foreach($_FILES as $name => $file)
+			if(is_array($file) && isset($file['error']) && !is_array($file['error']) && $file['error'] != UPLOAD_ERR_NO_FILE) $files[] = (string) $name;
+
+		$ref = bin2hex(random_bytes(8));
+		$waiting = (isset($_SESSION['typed_forms']) && is_array($_SESSION['typed_forms']) ? $_SESSION['typed_forms'] : []);
+		$waiting[$ref] = [
+			'table' => $this->list->TableName,
+			'id' => (string) $id,
+			'values' => $values,
+			'errors' => array_map('strval', (array) $fieldErrors),
+			'files' => $files,
+		];
+		// the latest few only: a form that no page showed does not stay for ever
+		$_SESSION['typed_forms'] = array_slice($waiting, -5, null, true);
+
+		return 'typed_ref=' . $ref . '&';
+	}
+}

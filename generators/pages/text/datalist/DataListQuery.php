@@ -1,0 +1,432 @@
+<?php
+
+/*
+ The query builder of a table page: from the page's options and the request's state, the statements
+ that list, count and export its records (the member's permissions, the lookup filterer, the quick
+ search, the filter groups, the sort), values put in as makeSafe() literals; and their reading.
+*/
+class DataListQuery {
+	// the page's options and the request's state
+	private $list, $state;
+	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
+	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
+
+	function __construct($list, $state) {
+		$this->list = $list;
+		$this->state = $state;
+	}
+
+	// The first lookup filterer that the request sets, as [field, value]; false when it sets none.
+	public function requestedFilterer() {
+		foreach($this->list->filterers as $filterer => $caption) {
+			$value = DataListState::requestText("filterer_{$filterer}");
+			if($value !== '') return [$filterer, $value];
+		}
+		return false;
+	}
+
+	// Narrows the query to what the request asks for: the lookup filterer, the quick search, the filter groups.
+	public function narrowQuery() {
+		// lookup filterer: the first one that the request sets narrows the view
+		$filterer = $this->requestedFilterer();
+		if($filterer) $this->list->QueryWhere .= " and `{$this->list->TableName}`.`{$filterer[0]}`='" . makeSafe($filterer[1]) . "' ";
+
+		$this->applyQuickSearch();
+		$this->applyFilterGroups();
+	}
+
+	// The quick search: records with the text in any searchable field; a new search starts at the first record.
+	private function applyQuickSearch() {
+		if($this->state->searchString === '') return;
+		if($this->state->search) $this->state->firstRecord = 1;
+
+		if(!is_array($this->list->QuerySearchableFields)) $this->list->QuerySearchableFields = [];
+		foreach($this->list->QueryFieldsQS as $expression => $caption)
+			if(stripos($expression, '<img') === false) $this->list->QuerySearchableFields[$expression] = $caption;
+
+		if(!count($this->list->QuerySearchableFields)) return;
+
+		// the text as typed: its %, _ and \ are characters to find, not patterns
+		$like = self::containsPattern($this->state->searchString);
+		$conditions = [];
+		foreach($this->list->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
+		$this->searchConditions = $conditions;
+		$this->searchText = $this->state->searchString;
+		$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
+		$this->list->QueryWhere .= $this->searchClause;
+	}
+
+	// The filter groups: the conditions of a group joined by their own and/or, the groups by that of their first condition.
+	private function applyFilterGroups() {
+		$groups = '';
+		$groupCount = 0;
+		for($first = 1; $first <= FILTER_GROUPS * FILTERS_PER_GROUP; $first += FILTERS_PER_GROUP) {
+			$filters = [];
+			$groupJoin = 'and';
+			for($j = $first; $j < $first + FILTERS_PER_GROUP; $j++) {
+				if(!$this->isValidFilter($j)) continue;
+
+				$condition = $this->filterCondition($j);
+				if(!count($filters)) {
+					$groupJoin = self::joinWord($this->list->FilterAnd[$first] ?? '');
+					$filters[] = $condition;
+				} else {
+					$filters[] = self::joinWord($this->list->FilterAnd[$j]) . ' ' . $condition;
+				}
+			}
+			if(!count($filters)) continue;
+
+			$groups .= ($groupCount ? " {$groupJoin} " : '') . '(' . implode(' ', $filters) . ')';
+			$groupCount++;
+		}
+		if($groupCount) $this->list->QueryWhere .= " AND ({$groups})";
+	}
+
+	// The sort order: an order set by a hook wins over the request's sort, which wins over the default sort.
+	public function orderQuery() {
+		if(stripos($this->list->QueryOrder, 'order by ') === false && $this->state->sortField !== '' && $this->list->AllowSorting) {
+			$columns = [];
+			foreach(DataListCommands::sortPairs($this->state->sortField) as $pair) {
+				list($number, $direction) = $pair;
+				$columns[] = trim($this->list->SortFields[$number] . ' ' . $direction);
+			}
+			$last = count($columns) - 1;
+			$columns[$last] = trim($columns[$last] . ' ' . $this->state->sortDirection);
+			$this->list->QueryOrder = 'ORDER BY ' . implode(', ', $columns);
+		}
+		if($this->list->DefaultSortField && $this->list->QueryOrder === '') {
+			$this->list->QueryOrder = 'ORDER BY ' . $this->list->DefaultSortField . ' ' . $this->list->DefaultSortDirection;
+		}
+		$this->list->QueryOrder = $this->totalOrder($this->list->QueryOrder);
+	}
+
+	// The count of the listed records, with the column sums when the page shows any. It and the page
+	// of records run on the page's own connection, so that they see what the page's session set.
+	public function readCount() {
+		$countRow = $this->countRecords();
+		$this->state->recordCount = intval($countRow[0] ?? 0);
+		if($this->list->QuerySums !== '') $this->list->SumRow = ($countRow ? array_slice($countRow, 1) : false);
+	}
+
+	function applyPermissionsToQuery($DisplayRecords = 'all') {
+		$permissions = DataListState::tablePermissions($this->list->TableName);
+
+		if(!preg_match('/^\s*where\s+/i', (string) $this->list->QueryWhere)) $this->list->QueryWhere = 'WHERE 1=1';
+
+		if(!$permissions['view']) {
+			$this->list->QueryFields = ['Not enough permissions' => 'NEP'];
+			$this->list->QueryFrom = "`{$this->list->TableName}`";
+			$this->list->QueryWhere = 'WHERE 1=0';
+			$this->list->DefaultSortField = '';
+			return;
+		}
+
+		$noFilter = DataListState::requestText('NoFilter_x');
+		$ownRecords = "LCASE(`membership_userrecords`.`memberID`)='" . makeSafe(getLoggedMemberID()) . "'";
+		$groupRecords = "`membership_userrecords`.`groupID`='" . intval(getLoggedGroupID()) . "'";
+
+		$restriction = '';
+		if($permissions['view'] == 1 || ($DisplayRecords == 'user' && !$noFilter)) $restriction = $ownRecords;
+		elseif($permissions['view'] == 2 || ($permissions['view'] == 3 && $DisplayRecords == 'group' && !$noFilter)) $restriction = $groupRecords;
+
+		if($restriction === '') return;
+
+		$this->list->QueryFrom .= "LEFT JOIN `membership_userrecords` ON {$this->list->PrimaryKey}=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='" . makeSafe($this->list->TableName) . "' AND {$restriction}";
+		$this->list->QueryWhere .= " AND {$restriction}";
+	}
+
+	function buildQuery($fieldsArray = false, $start = false, $length = false) {
+		if($fieldsArray === false) {
+			$select = 'COUNT(1)';
+			$order = '';
+		} else {
+			$columns = [];
+			foreach($fieldsArray as $expression => $caption) $columns[] = "{$expression} AS '" . makeSafe($caption) . "'";
+			$select = implode(', ', $columns);
+			$order = $this->list->QueryOrder;
+		}
+
+		$limit = '';
+		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
+
+		return implode(' ', ['SELECT', $select, 'FROM', $this->list->QueryFrom, $this->list->QueryWhere, $order, $limit]);
+	}
+
+	// the statement that counts the listed records and reads the values of QuerySums, in one row
+	function countQuery() {
+		$where = $this->list->QueryWhere;
+		if($this->searchClause !== '') {
+			if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
+			$where = str_replace($this->searchClause, $this->countSearchClause, $where);
+		}
+
+		return 'SELECT COUNT(1)' . ($this->list->QuerySums !== '' ? ", {$this->list->QuerySums}" : '') . " FROM {$this->list->QueryFrom} {$where}";
+	}
+
+	/*
+	 The quick search's conditions (one for each searchable expression) as the count states them.
+	 A search with a letter in it leaves out the conditions on the table's numbers and dates (and
+	 dates written in figures alone): their text holds no letter, so no record meets them. A
+	 condition on an expression of one lookup's parent alone (a parent joined by a unique key of its
+	 own) asks which parents meet it, instead of having the server join every record to its parent
+	 and test the joined row: the record count is the same and the count reads the records alone.
+	 A condition that no parent meets is left out; one that a record without a parent would meet
+	 stays as it is.
+	*/
+	private function countSearchConditions($conditions) {
+		$expressions = array_keys($this->list->QuerySearchableFields);
+		if(preg_match('/[A-Za-z]/', $this->searchText))
+			foreach($expressions as $i => $expression)
+				if($this->textHasNoLetters($expression)) unset($conditions[$i]);
+
+		// the lookups' parents: alias => [table, key, foreign key of this table]
+		$parents = [];
+		$base = preg_quote($this->list->TableName, '/');
+		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->list->QueryFrom, $joins, PREG_SET_ORDER);
+		foreach($joins as $join) {
+			list(, $table, $alias, $key, $foreign) = $join;
+			// unique in the database itself: a join to a key that is not would repeat records
+			if(isset(self::dbColumns($table)['unique'][strtolower($key)])) $parents[$alias] = [$table, $key, $foreign];
+		}
+
+		// the conditions on one parent alone
+		$candidates = [];
+		if(count($parents))
+			foreach($expressions as $i => $expression) {
+				if(!isset($conditions[$i])) continue;
+				preg_match_all('/`(\w+)`\s*\./', $expression, $qualifiers);
+				$aliases = array_values(array_unique($qualifiers[1]));
+				if(count($aliases) == 1 && isset($parents[$aliases[0]]) && !preg_match('/\bselect\b/i', $expression)) $candidates[$i] = $aliases[0];
+			}
+
+		// which of them a record without a parent meets (those stay as they are), and which any parent
+		// meets (the others no record meets)
+		$met = false;
+		if(count($candidates)) {
+			$tests = $noParents = [];
+			foreach($candidates as $i => $alias) {
+				$tests[] = "({$conditions[$i]}) IS TRUE";
+				$tests[] = "EXISTS(SELECT 1 FROM `{$parents[$alias][0]}` AS {$alias} WHERE {$conditions[$i]})";
+			}
+			foreach(array_unique($candidates) as $alias) $noParents[] = "LEFT JOIN `{$parents[$alias][0]}` AS {$alias} ON 1=0";
+			$eo = ['silentErrors' => true];
+			$res = sql('SELECT ' . implode(', ', $tests) . ' FROM (SELECT 1) AS `no_parent` ' . implode(' ', $noParents), $eo);
+			$met = ($res && $res !== true ? db_fetch_row($res) : false);
+		}
+
+		if($met) foreach(array_keys($candidates) as $n => $i) {
+			if($met[2 * $n]) continue;
+			if(!$met[2 * $n + 1]) {
+				unset($conditions[$i]);
+				continue;
+			}
+			list($table, $key, $foreign) = $parents[$candidates[$i]];
+			$alias = $candidates[$i];
+			$conditions[$i] = "`{$this->list->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+		}
+		if(!count($conditions)) $conditions[] = '0';
+		return $conditions;
+	}
+
+	/*
+	 Whether the text of a searchable expression can hold no letter: a column of this table that
+	 holds a whole or decimal number, a date or a time as it stands, or a date written with a
+	 format of figures alone (as the table page shows dates). Any other expression may hold one.
+	*/
+	private function textHasNoLetters($expression) {
+		$column = '`' . preg_quote($this->list->TableName, '/') . '`\.`(\w+)`';
+		if(preg_match("/^{$column}\$/", $expression, $m)) {
+			$field = $m[1];
+			$format = '';
+		} elseif(preg_match("/^if\({$column},date_format\({$column},'([^'\\\\]*)'\),''\)\$/i", $expression, $m) && $m[1] === $m[2]) {
+			$field = $m[1];
+			$format = $m[3];
+		} else {
+			return false;
+		}
+
+		// the column's type as the database holds it, which may differ from the project's
+		$definition = (string) (self::dbColumns($this->list->TableName)['types'][strtolower($field)] ?? '');
+		$dated = preg_match('/^\s*(DATE|DATETIME|TIMESTAMP|TIME|YEAR)\b/i', $definition);
+		if($format !== '') return $dated && preg_match('/^([^A-Za-z%]|%[YymcdeHkIhlisSTfj%])*$/', $format);
+
+		return $dated || preg_match('/^\s*(TINYINT|SMALLINT|MEDIUMINT|INT|INTEGER|BIGINT|DECIMAL|DEC|NUMERIC|FIXED)\b/i', $definition);
+	}
+
+	/*
+	 The order with the table's key after its last column, in that column's direction, so that records
+	 with equal values keep one place: every page, the detail view's previous and next record and the
+	 CSV export then follow one order, and paging lists every record once. An order that already ends
+	 with the key stays as it is; no order at all becomes the key's.
+	*/
+	function totalOrder($order) {
+		$key = trim((string) $this->list->PrimaryKey);
+		if($key === '') return $order;
+
+		$order = trim((string) $order);
+		if(!preg_match('/^order\s+by\s+(.*)$/is', $order, $m)) return ($order === '' ? "ORDER BY {$key}" : $order);
+
+		$columns = rtrim($m[1], " \t\r\n,");
+		$direction = (preg_match('/\s(asc|desc)$/i', $columns, $d) ? strtoupper($d[1]) : '');
+		$comma = strrpos($columns, ',');
+		$last = preg_replace('/\s(asc|desc)$/i', '', ($comma === false ? $columns : substr($columns, $comma + 1)));
+		$bare = function($expression) { return strtolower(preg_replace('/[\s`]/', '', $expression)); };
+		if($bare($last) === $bare($key)) return "ORDER BY {$columns}";
+
+		return "ORDER BY {$columns}, {$key}" . ($direction !== '' ? " {$direction}" : '');
+	}
+
+	/*
+	 The columns of a table as the database holds them: 'types' maps each column's name (in lower case)
+	 to its type, 'unique' holds the names of the columns that a unique index of one column covers.
+	 Read once per request; both empty when the table can't be read.
+	*/
+	private static function dbColumns($table) {
+		static $tables = [];
+		if(isset($tables[$table])) return $tables[$table];
+
+		$columns = ['types' => [], 'unique' => []];
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$name = str_replace('`', '``', (string) $table);
+		$res = sql("SHOW COLUMNS FROM `{$name}`", $eo);
+		while($res && $res !== true && ($row = db_fetch_assoc($res))) $columns['types'][strtolower($row['Field'])] = (string) $row['Type'];
+
+		$indexes = [];
+		$res = sql("SHOW INDEX FROM `{$name}`", $eo);
+		while($res && $res !== true && ($row = db_fetch_assoc($res)))
+			if(!intval($row['Non_unique'])) $indexes[$row['Key_name']][] = strtolower($row['Column_name']);
+		foreach($indexes as $indexColumns)
+			if(count($indexColumns) == 1) $columns['unique'][$indexColumns[0]] = true;
+
+		return $tables[$table] = $columns;
+	}
+
+	// the row of countQuery(), or false when the statement failed
+	function countRecords() {
+		$eo = ['silentErrors' => true];
+		$res = sql($this->countQuery(), $eo);
+		return ($res && $res !== true ? db_fetch_row($res) : false);
+	}
+
+	function getTVQuery($first) {
+		$fields = $this->list->QueryFieldsTV;
+		if($this->list->PrimaryKey) $fields["COALESCE({$this->list->PrimaryKey})"] = str_replace('`', '', $this->list->PrimaryKey);
+
+		return $this->buildQuery($fields, max(0, intval($first) - 1), $this->list->RecordsPerPage);
+	}
+
+	function getTVRecords($first) {
+		$records = [];
+		$res = sql($this->getTVQuery($first), $eo);
+		$readings = $this->columnReadings($this->list->QueryFieldsTV);
+		while($row = db_fetch_array($res)) {
+			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
+			$records[] = $row;
+		}
+
+		return $records;
+	}
+
+	private function fieldIsDateTime($fieldIndex) {
+		static $answers = [];
+
+		if(!isset($this->list->QueryFieldsIndexed[$fieldIndex])) return [false, false, false];
+
+		$key = $this->list->TableName . '#' . $fieldIndex;
+		if(isset($answers[$key])) return $answers[$key];
+
+		$parts = explode('.', str_replace('`', '', $this->list->QueryFieldsIndexed[$fieldIndex]));
+		$tn = makeSafe($parts[0]);
+		$fn = makeSafe($parts[1] ?? '');
+
+		$row = false;
+		for($try = 0; $try < 3 && $tn !== ''; $try++) {
+			$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+			// the column by its exact name: as a LIKE pattern, the _ of a_b would match axb too
+			$res = sql("SHOW COLUMNS FROM `{$tn}` WHERE `Field` = '{$fn}'", $eo);
+			if($res) { $row = db_fetch_assoc($res); break; }
+			// a joined lookup table is named by an alias: its name with a number after it
+			$tn = substr($tn, 0, -1);
+		}
+
+		$type = ($row ? strtolower(preg_replace('/\(.*$/', '', (string) $row['Type'])) : '');
+		$answers[$key] = [in_array($type, ['date', 'datetime']), in_array($type, ['date', 'time', 'datetime']), $type == 'timestamp'];
+
+		return $answers[$key];
+	}
+
+	public function isValidFilter($index) {
+		return (!empty($this->list->FilterAnd[$index]) || $index == 1)
+			&& !empty($this->list->FilterField[$index])
+			&& !empty($this->list->FilterOperator[$index])
+			&& (
+				!empty($this->list->FilterValue[$index])
+				|| strpos($this->list->FilterOperator[$index], 'empty') !== false
+				|| (isset($this->list->FilterValue[$index]) && $this->list->FilterValue[$index] === '0')
+			);
+	}
+
+	// The SQL condition of a valid filter slot.
+	private function filterCondition($index) {
+		list($isDate, $isDateOrTime, $isMoment) = array_pad($this->fieldIsDateTime($this->list->FilterField[$index]), 3, false);
+		$field = $this->list->QueryFieldsIndexed[$this->list->FilterField[$index]];
+		$operatorKey = $this->list->FilterOperator[$index];
+		$value = (string) $this->list->FilterValue[$index];
+		$safeValue = makeSafe($value);
+		$operator = FILTER_OPERATORS[$operatorKey];
+		$pattern = (strpos($value, '%') === false && strpos($value, '_') === false);
+
+		if($operatorKey == 'is-empty' && !$isDateOrTime) return "({$field}='' OR {$field} IS NULL)";
+		if($operatorKey == 'is-not-empty' && !$isDateOrTime) return "{$field}!=''";
+		if($operatorKey == 'is-empty') return "({$field}=0 OR {$field} IS NULL)";
+		if($operatorKey == 'is-not-empty') return "{$field}!=0";
+		// a value without % or _ is text to find (its backslashes included); one with them is the user's own pattern
+		if($operatorKey == 'like' && $pattern) return "{$field} LIKE " . self::containsPattern($value);
+		if($operatorKey == 'not-like' && $pattern) return "{$field} NOT LIKE " . self::containsPattern($value);
+		if($isDate) return "{$field} {$operator} '" . makeSafe(mysql_datetime($value)) . "'";
+		// a TIMESTAMP is compared in UTC, as the connection reads it
+		if($isMoment && ($utc = Request::utcTimestamp($value)) !== null) return "{$field} {$operator} '" . makeSafe($utc) . "'";
+		if($operatorKey == 'like') return "{$field} LIKE " . self::memberPattern($value);
+		if($operatorKey == 'not-like') return "{$field} NOT LIKE " . self::memberPattern($value);
+
+		return "{$field} {$operator} '{$safeValue}'";
+	}
+
+	// The LIKE pattern, as an SQL string literal with its escape clause, of the texts that contain
+	// $text as it stands: its %, _ and \ stand for themselves, under any sql_mode of the server.
+	private static function containsPattern($text) {
+		return "'%" . makeSafeLike((string) $text) . "%' ESCAPE '!'";
+	}
+
+	// The member's own LIKE pattern, as an SQL string literal with its escape clause: % and _ are
+	// wildcards, every other character (a backslash too) stands for itself.
+	private static function memberPattern($text) {
+		return "'" . makeSafeLike((string) $text, true) . "' ESCAPE '!'";
+	}
+
+	// "and" or "or" as a join word of SQL conditions; anything else joins with "and".
+	private static function joinWord($word) {
+		$word = strtolower(trim((string) $word));
+		return ($word === 'or' ? 'or' : 'and');
+	}
+
+	// How the values of $fields (SQL expression => field name) are shown, by position: a TIMESTAMP,
+	// which the connection reads in UTC, in the application's zone (also as a lookup's caption); a
+	// FLOAT with the decimals that its number needs.
+	public function columnReadings($fields) {
+		$readings = [];
+		if(!is_array($fields)) return $readings;
+		$timestamps = timestamp_readings($this->list->TableName);
+		foreach(array_values($fields) as $n => $name) {
+			$name = (string) $name;
+			if(isset($timestamps[$name])) {
+				$table = $this->list->TableName;
+				$readings[$n] = function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
+			} elseif(is_array($this->list->FloatFields) && isset($this->list->FloatFields[$name])) {
+				$decimals = (int) $this->list->FloatFields[$name];
+				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
+			}
+		}
+		return $readings;
+	}
+}

@@ -1,0 +1,1105 @@
+<?php
+
+/*
+ The renderer of a table page: draws the page's form, the table view (its toolbar, headings, rows by
+ the row templates, paging), the print preview, the CSV file, the frame of the detail view and the
+ page state the form carries, into the page's HTML.
+*/
+class DataListView {
+	// the page's options, the request's state, and the query builder
+	private $list, $state, $query;
+	// whether the table and the detail view are written, and whether the list's container is open
+	private $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
+
+	function __construct($list, $state, $query) {
+		$this->list = $list;
+		$this->state = $state;
+		$this->query = $query;
+	}
+
+	// Opens the page's one form; the page is a table view until a later step makes it more.
+	public function openForm() {
+		$this->tvShown = false;
+		$this->dvShown = false;
+		$this->tvRowNeedsClosing = false;
+
+		$this->list->HTML .= '<div class="row' . ($this->list->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
+		$form = (datalist_image_uploads_exist ? '<form enctype="multipart/form-data" method="post" name="myform" action="<%%ACTION%%>">' : '<form method="post" name="myform" action="<%%ACTION%%>">');
+		$this->list->HTML .= HtmlTemplate::render($form, ['ACTION' => $this->list->ScriptFileName]);
+		if($this->state->embedded) $this->list->HTML .= '<input name="Embedded" value="1" type="hidden">';
+		if($this->state->autoClose) $this->list->HTML .= '<input name="AutoClose" value="1" type="hidden">';
+		$this->list->HTML .= csrf_token();
+		$this->list->HTML .= '<script>function enterAction() { if($j(\'input[name=SearchString]:focus\').length) { $j(\'#Search\').click(); } return false; }</script>';
+		$this->list->HTML .= '<input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">';
+
+		$this->list->ContentType = 'tableview';
+	}
+
+	// The panel with the permalink of the filters in force and, for a signed-in member, the box that saves it.
+	public function renderSaveFilterPanel() {
+		// the permalink starts from this page's own address, whatever page the request came from
+		$permalink = application_url($this->list->ScriptFileName) . '?SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&';
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			if($this->query->isValidFilter($i)) {
+				foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $filterArray)
+					$permalink .= urlencode("{$filterArray}[{$i}]") . '=' . urlencode($this->list->{$filterArray}[$i]) . '&';
+			} elseif($i % FILTERS_PER_GROUP == 1 && isset($this->list->FilterAnd[$i]) && ($this->list->FilterAnd[$i] === 'and' || $this->list->FilterAnd[$i] === 'or')) {
+				$permalink .= urlencode("FilterAnd[{$i}]") . '=' . urlencode($this->list->FilterAnd[$i]) . '&';
+			}
+		}
+		$permalink = substr($permalink, 0, -1);
+
+		$this->list->HTML .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
+		$this->list->HTML .= '<div>';
+		$this->list->HTML .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<a href="<%%PERMALINK%%>" title="<%%SHARE%%>" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> <%%LINK%%></a>'
+			. '<span class="text-muted hspacer-lg"><%%SHARE%%></span>',
+			['PERMALINK' => $permalink, 'SHARE' => $this->text('bookmark or share'), 'LINK' => $this->text('permalink')]
+		);
+		$this->list->HTML .= '</div>';
+		if(!Authentication::isGuest()) {
+			$this->list->HTML .= '<div class="well vspacer-lg">';
+			$this->list->HTML .= HtmlTemplate::render(
+				'<input type="text" class="form-control" id="save-filter-title" placeholder="<%%TITLE%%>">'
+				. '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> <%%SAVE%%></button>',
+				['TITLE' => $this->text('provide link title'), 'SAVE' => $this->text('save filter link')]
+			);
+			$this->list->HTML .= '</div>';
+		}
+		$this->list->HTML .= '</div></div></div></div>';
+	}
+
+	// The filters page in place of the list; it ends the page's form.
+	public function renderFiltersPage() {
+		// sort rows of the filters page: one map of column number => direction per sort column
+		$orderBy = [];
+		if($this->state->sortField !== '') {
+			foreach(explode(',', $this->state->sortField) as $entry) {
+				$parts = preg_split('/\s+/', trim($entry), 2);
+				$orderBy[] = [$parts[0] => (strtolower($parts[1] ?? '') == 'desc' ? 'desc' : 'asc')];
+			}
+			$last = count($orderBy) - 1;
+			$orderBy[$last] = [key($orderBy[$last]) => (strtolower($this->state->sortDirection) == 'desc' ? 'desc' : 'asc')];
+		}
+
+		$this->list->FilterPage = $this->filterPageFile($this->state->memberInfo);
+
+		// the filters page (the default one or a hook's) is written as a part of the DataList: it reads
+		// the page's options as $this
+		$filtersPage = function($orderBy, $pageState) {
+			// what the filters page reads (and compacts, the filters)
+			$Translation = &$this->translation;
+			$FilterAnd = &$this->FilterAnd;
+			$FilterField = &$this->FilterField;
+			$FilterOperator = &$this->FilterOperator;
+			$FilterValue = &$this->FilterValue;
+			$DisplayRecords = $pageState->displayRecords;
+			$SearchString = $pageState->searchString;
+			$SortField = $pageState->sortField;
+			$SortDirection = $pageState->sortDirection;
+			$FirstRecord = $pageState->firstRecord;
+			$SelectedID = $pageState->selectedID;
+			$Embedded = $pageState->embedded;
+			$AutoClose = $pageState->autoClose;
+			$mi = $pageState->memberInfo;
+
+			ob_start();
+			@include($this->FilterPage);
+			return ob_get_clean();
+		};
+		$this->list->HTML .= Closure::bind($filtersPage, $this->list, DataList::class)($orderBy, $this->state);
+
+		$this->list->HTML .= HtmlTemplate::render(
+			'<input name="SortField" value="<%%SORT_FIELD%%>" type="hidden"><input name="SortDirection" type="hidden" value="<%%SORT_DIRECTION%%>">'
+			. '<input name="FirstRecord" type="hidden" value="1"></form></div></div>',
+			['SORT_FIELD' => $this->state->sortField, 'SORT_DIRECTION' => $this->state->sortDirection]
+		);
+
+		$this->list->ContentType = 'filters';
+	}
+
+	// The title of a detail view on a page of its own.
+	public function renderDVTitle() {
+		if($this->state->currentView != 'DV' || $this->state->embedded) return;
+
+		$this->list->HTML .= '<div class="page-header"><h1>';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<a class="table-title" href="<%%HREF%%>" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }"><img src="<%%ICON%%>"> <%%TITLE%%></a>',
+			$this->titleSlots()
+		);
+		if($this->state->selectedID && $this->list->Permissions['insert'] && $this->list->SeparateDV && $this->list->AllowInsert)
+			$this->list->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->list->translation['Add New'] . '</button>';
+		$this->list->HTML .= '</h1></div>';
+	}
+
+	// Whether this is a page inside another page's modal window that adds or shows one record: it
+	// shows its form alone, as a detail view of its own would, with no list above it.
+	private function formAlone() {
+		return ($this->state->embedded && $this->state->currentView == 'TVDV' && ($this->state->addNew || ($this->state->selectedID && !$this->state->deselect && !$this->state->delete)));
+	}
+
+	// Whether the page shows the list (its toolbar, and its table unless a step leaves that out).
+	private function listShown() {
+		return !$this->list->HideTableView && !$this->formAlone() && !($this->state->dvPrint && $this->list->AllowSelection && $this->state->selectedID) && !$this->state->printDV;
+	}
+
+	// The title bar and buttons above the list, and the opening of the list's container.
+	public function renderToolbar() {
+		if(!$this->listShown()) return;
+
+		list($menu, $menuScript) = $this->selectionMenu($this->selectionActions());
+
+		if($this->state->embedded) {
+			$this->list->HTML .= '<script>$j(function() { $j(\'[id^=notification-]\').parent().css({ \'margin-top\': \'15px\', \'margin-bottom\': \'0\' }); })</script>';
+		} else {
+			$this->renderTitleBar();
+			$this->renderTopButtons($menu);
+		}
+
+		$this->list->HTML .= HtmlTemplate::render(
+			'<div class="row"><div data-table="<%%TABLE%%>" class="table-<%%TABLE%%> table_view col-xs-12 <%%CLASSES%%>">',
+			['TABLE' => $this->list->TableName, 'CLASSES' => $this->list->TVClasses]
+		);
+		$this->tvRowNeedsClosing = true;
+
+		if($this->state->print) {
+			$this->list->HTML .= '<style>body{ padding-top: 0 !important; }</style>';
+			$this->list->HTML .= '<script>$j(function() { $j(\'tbody a\').removeAttr(\'href\').removeAttr(\'rel\'); })</script>';
+		}
+
+		$this->list->HTML .= '<script>$j(function() {';
+		if(!DataListState::requestText('noQuickSearchFocus'))
+			$this->list->HTML .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
+		$this->list->HTML .= ' ' . $menuScript . ' })</script>';
+	}
+
+	// The actions on the ticked records: the page's own, then those of the table's batch actions hook.
+	private function selectionActions() {
+		$actions = [];
+		if($this->list->AllowPrintingDV)
+			$actions[] = ['function' => ($this->list->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->list->translation['Print Preview Detail View'], 'icon' => 'print'];
+		if($this->list->AllowMassDelete && $this->list->AllowDelete)
+			$actions[] = ['function' => 'mass_delete', 'title' => $this->list->translation['Delete'], 'icon' => 'trash', 'class' => 'text-danger'];
+		if(getLoggedAdmin() !== false) {
+			$actions[] = ['function' => 'mass_change_owner', 'title' => $this->list->translation['Change owner'], 'icon' => 'user'];
+			$actions[] = ['function' => 'add_more_actions_link', 'title' => $this->list->translation['Add more actions'] . ' <i class="glyphicon glyphicon-new-window"></i>', 'icon' => 'question-sign', 'class' => 'text-info'];
+		}
+		$batchActions = $this->list->TableName . '_batch_actions';
+		if(function_exists($batchActions)) {
+			$args = [];
+			$hookActions = $batchActions($args);
+			if(is_array($hookActions) && count($hookActions))
+				foreach($hookActions as $action) $actions[] = $action;
+		}
+
+		return $actions;
+	}
+
+	// The "More" menu of the actions on the ticked records, and the script that binds its items: [menu, script].
+	private function selectionMenu($actions) {
+		$menu = '';
+		$menuScript = '';
+		$menuItems = '';
+		foreach($actions as $action) {
+			if(!is_array($action) || empty($action['function']) || empty($action['title'])) continue;
+			// the name is called from a script: only a plain (dotted) function name
+			if(!is_string($action['function']) || !preg_match('/^[A-Za-z_$][A-Za-z0-9_$]*(\.[A-Za-z_$][A-Za-z0-9_$]*)*$/', $action['function'])) continue;
+
+			$icon = (string) ($action['icon'] ?? '');
+			$class = (string) ($action['class'] ?? '');
+			// the title is the page's or the hook's own markup
+			$menuItems .= HtmlTemplate::render(
+				'<li><a href="#" id="selected_records_<%%FUNCTION%%>"><span class="<%%CLASS%%>"><%%ICON%%><%%TITLE%%></span></a></li>',
+				[
+					'FUNCTION' => $action['function'],
+					'CLASS' => $class,
+					'ICON' => ($icon !== '' ? SafeHtml::from(HtmlTemplate::render('<i class="glyphicon glyphicon-<%%ICON%%>"></i> ', ['ICON' => $icon])) : SafeHtml::none()),
+					'TITLE' => SafeHtml::from($action['title']),
+				]
+			);
+			$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->list->TableName) . ', get_selected_records_ids()); return false; });';
+		}
+		if($menuItems !== '') {
+			$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->list->translation['More'] . ' <span class="caret"></span></button>'
+				. '<ul class="dropdown-menu" role="menu">' . $menuItems . '</ul>';
+		}
+
+		return [$menu, $menuScript];
+	}
+
+	// The list's title, with Add New beside it where the detail view shares the page, and the quick search.
+	private function renderTitleBar() {
+		$this->list->HTML .= '<div class="page-header"><h1><div class="row"><div class="col-sm-8">';
+		$this->list->HTML .= HtmlTemplate::render('<a class="table-title" href="<%%HREF%%>"><img src="<%%ICON%%>"> <%%TITLE%%></a>', $this->titleSlots());
+		if($this->state->selectedID && $this->list->Permissions['insert'] && !$this->list->SeparateDV && $this->list->AllowInsert)
+			$this->list->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->list->translation['Add New'] . '</button>';
+		$this->list->HTML .= '</div>';
+		if($this->list->QuickSearch && !$this->state->print)
+			$this->list->HTML .= '<div class="col-sm-4">' . quick_search_html($this->state->searchString, $this->list->QuickSearchText, $this->list->SeparateDV) . '</div>';
+		$this->list->HTML .= '</div></h1></div>';
+	}
+
+	// The buttons above the list, for wide and narrow screens, with the menu of the actions on the ticked records.
+	private function renderTopButtons($menu) {
+		$this->list->HTML .= '<div id="top_buttons" class="hidden-print">';
+		$this->list->HTML .= $this->getTVButtons($this->state->print);
+		$this->list->HTML .= '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg selected_records hidden pull-left hspacer-lg">' . $menu . '</div>';
+		$this->list->HTML .= $this->getTVButtons($this->state->print, true);
+		$this->list->HTML .= '<div class="btn-group-vertical btn-group-lg visible-xs selected_records hidden vspacer-lg">' . $menu . '</div>';
+		$this->list->HTML .= $this->tv_tools();
+		$this->list->HTML .= '<p></p>';
+		$this->list->HTML .= '</div>';
+	}
+
+	// The table of the page's records, with its record count and paging below it.
+	public function renderTable() {
+		if(!$this->listShown() || ($this->state->delete && $this->state->embedded)) {
+			// an embedded page answering a delete: the table is left out, its container closed all the same
+			if($this->tvRowNeedsClosing) $this->list->HTML .= '</div>';
+			return;
+		}
+
+		$isPrint = ($this->state->print || $this->state->printTV);
+
+		if(getLoggedAdmin() !== false && $this->list->AllowAdminShowSQL) {
+			$this->list->HTML .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->list->translation['click to copy'] . '</button>';
+			$this->list->HTML .= HtmlTemplate::render(
+				'<pre class="sql-query-container hidden vspace-lg" title="<%%COPY%%>"><%%SQL%%></pre>',
+				['COPY' => $this->text('click to copy'), 'SQL' => $this->query->getTVQuery($this->state->firstRecord)]
+			);
+		}
+
+		list($rowTemplate, $selectedRowTemplate) = $this->rowTemplates();
+
+		$this->list->HTML .= HtmlTemplate::render('<div class="table-responsive"><table data-tablename="<%%TABLE%%>" class="table table-striped table-bordered table-hover">', ['TABLE' => $this->list->TableName]);
+		$this->renderTableHeader($isPrint, $rowTemplate !== '');
+
+		$this->list->HTML .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
+		$lastRecord = $this->renderRows($isPrint, $rowTemplate, $selectedRowTemplate);
+
+		// clean-up of empty links and unused placeholders
+		$this->list->HTML = preg_replace("/<a href=\"(mailto:)?&nbsp;[^\n]*title=\"&nbsp;\"><\/a>/", '&nbsp;', $this->list->HTML);
+		$this->list->HTML = preg_replace("/<a [^>]*>(&nbsp;)*<\/a>/", '&nbsp;', $this->list->HTML);
+		$this->list->HTML = preg_replace("/<%%.*%%>/U", '&nbsp;', $this->list->HTML);
+
+		$this->list->HTML .= "<!-- tv data above -->\n</tbody>";
+
+		// record links post the page form with the chosen record
+		$this->list->HTML .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
+
+		$this->renderNoMatches($isPrint, $lastRecord);
+		$this->tvShown = true;
+		$this->list->HTML .= "</table></div>\n";
+
+		$this->list->HTML .= '<div class="bspacer-lg record-count-info">' . str_replace(
+			['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
+			['<span class="first-record locale-int">' . $this->state->firstRecord . '</span>', '<span class="last-record locale-int">' . $lastRecord . '</span>', '<span class="record-count locale-int">' . $this->state->recordCount . '</span>'],
+			$this->list->translation['records x to y of z']
+		) . '</div>';
+
+		if(!$isPrint && $lastRecord) $this->renderPagination($lastRecord);
+
+		if($this->state->searchString !== '' && $this->state->recordCount)
+			$this->list->HTML .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($this->state->searchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
+
+		$this->list->HTML .= '</div>';
+		$this->list->HTML .= $this->hideInaccessibleChildrenFromTV();
+	}
+
+	// The row template of the list and that of its selected record, both '' when the page has none: [row, selected row].
+	private function rowTemplates() {
+		$rowTemplate = '';
+		$selectedRowTemplate = '';
+		if($this->list->Template) {
+			$rowTemplate = (string) @file_get_contents('./' . $this->list->Template);
+			if($rowTemplate !== '' && $this->list->SelectedTemplate) $selectedRowTemplate = (string) @file_get_contents('./' . $this->list->SelectedTemplate);
+		}
+
+		return [parseTemplate($rowTemplate), parseTemplate($selectedRowTemplate)];
+	}
+
+	// The table's heading row: a heading for each column, or (rows drawn by a template that shows no
+	// headings) the sort selector alone.
+	private function renderTableHeader($isPrint, $hasRowTemplate) {
+		$this->list->HTML .= '<thead><tr>';
+		if(!$isPrint)
+			$this->list->HTML .= HtmlTemplate::render('<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="<%%TITLE%%>" id="select_all_records"></th>', ['TITLE' => $this->text('Select all records')]);
+
+		// column index => filter field number of the same caption
+		$this->list->ccffv = [];
+		foreach($this->list->ColCaption as $i => $caption) {
+			$n = 1;
+			foreach($this->list->QueryFieldsFilters as $filterCaption) {
+				if($filterCaption == $caption) $this->list->ccffv[$i] = $n;
+				$n++;
+			}
+		}
+
+		if(!$hasRowTemplate || $this->list->ShowTableHeader) {
+			foreach($this->list->ColCaption as $i => $caption) $this->list->HTML .= $this->columnHeading($i, $caption, $isPrint);
+		} elseif($this->state->currentView != 'TVP') {
+			$this->list->HTML .= $this->sortSelector();
+		}
+	}
+
+	// The heading of column $i: a link that sorts by it, the filter marker of a filtered column, or
+	// the refresh button of a column of child records.
+	private function columnHeading($i, $caption, $isPrint) {
+		$number = intval($this->list->ColNumber[$i] ?? -1);
+		$classes = $this->list->TableName . '-' . ($this->list->ColFieldName[$i] ?? '');
+		$childTable = null;
+		$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
+
+		if($number == -1) {
+			$pieces = explode('.', trim((string) ($this->list->ColFieldName[$i] ?? ''), '%'));
+			$childTable = $pieces[0];
+			$lookupField = $pieces[1] ?? '';
+			$classes = "child-{$childTable}-{$lookupField} child-records-info";
+			$refresh = HtmlTemplate::render(' <button type="button" class="btn-link update-children-count" title="<%%TITLE%%>"><i class="glyphicon glyphicon-refresh text-muted"></i></button>', ['TITLE' => $this->text('update')]);
+		} else {
+			if($this->list->AllowSorting == 1) {
+				$direction = 'asc';
+				if($this->state->sortField !== '' && $number == $this->state->sortField) {
+					$direction = ($this->state->sortDirection === 'asc' ? 'desc' : 'asc');
+					$arrow = ' <i class="text-warning glyphicon glyphicon-sort-by-attributes' . ($direction == 'asc' ? '-alt' : '') . '"></i>';
+				}
+				if($this->state->currentView != 'TVP') {
+					$linkOpen = HtmlTemplate::render(
+						'<a href="<%%HREF%%>" class="TableHeader" onclick="' . $this->resetSelection() . ' document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%NUMBER%%>; document.forms[0].submit(); return false;">',
+						['HREF' => $this->list->ScriptFileName . "?SortDirection={$direction}&SortField={$number}", 'DIRECTION' => $direction, 'NUMBER' => $number]
+					);
+					$linkClose = '</a>';
+				}
+			}
+			if($this->list->AllowFilters && isset($this->list->ccffv[$i]) && in_array($this->list->ccffv[$i], $this->list->FilterField))
+				$filterMarker = HtmlTemplate::render(
+					'&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs<%%DISABLED%%>" title="<%%TITLE%%>"><i class="glyphicon glyphicon-filter"></i></button>',
+					['DISABLED' => ($isPrint ? ' disabled' : ''), 'TITLE' => $this->text('filtered field')]
+				);
+		}
+
+		$heading = "\t" . ($childTable === null
+			? HtmlTemplate::render('<th class="<%%CLASSES%%>">', ['CLASSES' => $classes])
+			: HtmlTemplate::render('<th class="<%%CLASSES%%>" data-table="<%%TABLE%%>" data-lookup-field="<%%FIELD%%>">', ['CLASSES' => $classes, 'TABLE' => $childTable, 'FIELD' => $lookupField]));
+		if($linkOpen !== '') $heading .= $linkOpen . $caption . $arrow . $linkClose;
+		else $heading .= $caption . $arrow;
+
+		return $heading . $filterMarker . $refresh . "</th>\n";
+	}
+
+	// The heading of a list drawn by a row template: a drop-down of the sort column and a button that reverses the order.
+	private function sortSelector() {
+		$html = "\t<th class=\"hidden-print\" colspan=\"" . count($this->list->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
+		if($this->list->AllowSorting == 1) {
+			$combo = new Combo;
+			$combo->ListItem = [];
+			$combo->ListData = [];
+			foreach($this->list->ColCaption as $i => $caption) {
+				if(intval($this->list->ColNumber[$i] ?? -1) == -1) continue;
+				$combo->ListItem[] = $caption;
+				$combo->ListData[] = intval($this->list->ColNumber[$i]);
+			}
+			$combo->SelectName = 'FieldsList';
+			$combo->SelectedData = $this->state->sortField;
+			$combo->Class = '';
+			$combo->SelectedClass = '';
+			$combo->Render();
+			$dropDown = str_replace('<select ', '<select onChange="document.forms[0].SortDirection.value = \'' . $this->state->sortDirection . '\'; document.forms[0].SortField.value = document.forms[0].FieldsList.value; document.forms[0].NoDV.value = 1; document.forms[0].submit();" ', $combo->HTML);
+
+			$reverse = '';
+			if($this->state->sortField !== '') {
+				$direction = ($this->state->sortDirection === 'desc' ? 'asc' : 'desc');
+				$reverse = HtmlTemplate::render(
+					'<a href="#" onclick="document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%SORT_FIELD%%>; document.forms[0].submit(); return false;" class="TableHeader"><i class="glyphicon glyphicon-sort-by-attributes<%%ALT%%>"></i></a>',
+					['DIRECTION' => $direction, 'SORT_FIELD' => SafeHtml::json($this->state->sortField), 'ALT' => ($direction == 'asc' ? '-alt' : '')]
+				);
+			}
+			$html .= $this->list->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
+		}
+
+		return $html . '</div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>';
+	}
+
+	// The rows of the page's records (in a print, the ticked ones alone when any is ticked). Returns
+	// the number of the last record shown, 0 when none is.
+	private function renderRows($isPrint, $rowTemplate, $selectedRowTemplate) {
+		if(!$this->state->recordCount) return 0;
+
+		$keyIndex = count($this->list->QueryFieldsTV);
+		$recordCounter = $this->state->firstRecord;
+		foreach($this->state->pageRecords as $row) {
+			if($recordCounter >= $this->state->firstRecord + $this->list->RecordsPerPage) break;
+
+			$id = (string) $row[$keyIndex];
+			if($isPrint && count($this->state->recordSelector) && !in_array($id, $this->state->recordSelector, true)) continue;
+
+			if($isPrint) {
+				$this->list->HTML .= HtmlTemplate::render('<tr data-id="<%%ID%%>">', ['ID' => $id]);
+			} else {
+				$this->list->HTML .= HtmlTemplate::render(
+					'<tr data-id="<%%ID%%>"' . ($this->state->selectedID === $id ? ' class="active"' : '') . '><td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_<%%ID%%>" name="record_selector[]" value="<%%ID%%>"<%%CHECKED%%>></td>',
+					['ID' => $id, 'CHECKED' => (in_array($id, $this->state->recordSelector, true) ? ' checked' : '')]
+				);
+			}
+
+			if($rowTemplate !== '') $this->list->HTML .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate);
+			else $this->list->HTML .= $this->plainRow($row, $id);
+
+			$this->list->HTML .= "</tr>\n";
+			$recordCounter++;
+		}
+
+		return $recordCounter - 1;
+	}
+
+	// The cells of record $row drawn by the row template (the selected row's template for the selected
+	// record). The templates are the owner's to edit: a slot that no field of the view fills stays as
+	// its own text.
+	private function templateRow($row, $id, $rowTemplate, $selectedRowTemplate) {
+		$useSelected = ($this->list->AllowSelection == 1 && $this->state->selectedID === $id && $selectedRowTemplate !== '');
+		$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
+
+		$slots = ['SELECT' => SafeHtml::none(), 'ENDSELECT' => SafeHtml::none()];
+		if($this->list->AllowSelection == 1 && $this->state->selectedID !== $id) {
+			$slots['SELECT'] = SafeHtml::from(HtmlTemplate::render(
+				'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="display: block; padding:0px;">',
+				['HREF' => $this->list->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id]
+			));
+			$slots['ENDSELECT'] = SafeHtml::from('</a>');
+		}
+
+		$emptyValue = false;
+		foreach(array_values($this->list->QueryFieldsTV) as $n => $name) {
+			$raw = (string) $row[$n];
+			$value = $this->shownValue($name, $raw);
+			if($value === '') $emptyValue = true;
+
+			// the cell's markup; where a template puts the value in an attribute, the stored text
+			// (a rich text: its cleaned markup as text)
+			$slots["FIELD_{$n}"] = $slots["VALUE({$name})"] = SafeHtml::from($value, $this->isRichText($name) ? html_entity_decode($value, ENT_QUOTES | ENT_HTML5, datalist_db_encoding) : $raw);
+			$slots["HTML_ATTR({$name})"] = $raw;
+			$slots["URLVALUE({$name})"] = urlencode($raw);
+			if(strpos($rowText, "<%%YOUTUBETHUMB({$name})%%>") !== false)
+				$slots["YOUTUBETHUMB({$name})"] = thisOr(get_embed('video', $raw, '', '', 'thumbnail_url'), 'blank.gif');
+			if(strpos($rowText, "<%%GOOGLEMAPTHUMB({$name})%%>") !== false)
+				$slots["GOOGLEMAPTHUMB({$name})"] = thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail'), 'blank.gif');
+			if(strpos($rowText, "<%%GOOGLEMAPTHUMBPINPOINT({$name})%%>") !== false)
+				$slots["GOOGLEMAPTHUMBPINPOINT({$name})"] = thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif');
+		}
+		// one pass, each value escaped for where its slot stands: a value holding a slot is never expanded
+		$rowText = HtmlTemplate::render($rowText, $slots, HtmlTemplate::KEEP_UNFILLED);
+
+		// a link around an empty value shows nothing: drop it
+		if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
+			$rowText = str_replace($match[0], '', $rowText);
+
+		return $rowText;
+	}
+
+	// The cells of record $row without a row template: each value in a cell, a link that selects the record where records may be selected.
+	private function plainRow($row, $id) {
+		$cells = '';
+		foreach(array_values($this->list->QueryFieldsTV) as $n => $name) {
+			$value = $this->shownValue($name, (string) $row[$n]);
+			if($this->list->AllowSelection == 1)
+				$value = HtmlTemplate::render(
+					'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="padding:0px;"><%%VALUE%%></a>',
+					['HREF' => $this->list->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id, 'VALUE' => SafeHtml::from($value)]
+				);
+			$cells .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
+		}
+
+		return $cells;
+	}
+
+	// The table's footer when no record is shown.
+	private function renderNoMatches($isPrint, $lastRecord) {
+		if(!$isPrint) {
+			$this->list->HTML .= "\n\t";
+			if(!$lastRecord)
+				$this->list->HTML .= '<tfoot><tr><td colspan="' . (count($this->list->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->list->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
+		} elseif(!$lastRecord) {
+			$this->list->HTML .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->list->ColCaption) + 1) . '">' . $this->list->translation['No matches found!'] . '</td></tr></tfoot>';
+		}
+	}
+
+	// The paging below the table: Previous, the page menu where there is more than one page, Next.
+	private function renderPagination($lastRecord) {
+		$resetSelection = $this->resetSelection();
+
+		$pagesMenu = '';
+		if($this->state->recordCount > $this->list->RecordsPerPage) {
+			$pagesMenuId = $this->list->TableName . '_pagesMenu';
+			$pagesMenu = HtmlTemplate::render(
+				'<label class="hidden-xs" for="<%%ID%%>"><%%GO_TO_PAGE%%></label><select class="input-sm ltr form-control hspacer-md text-center" id="<%%ID%%>"></select>'
+				. '<script>$j(() => { Dravona.preparePagesMenu(<%%PER_PAGE%%>, <%%ID_JSON%%>, <%%LAST_PAGE%%>, <%%PAGE%%>, <%%LUMP%%>); })</script>',
+				[
+					'ID' => $pagesMenuId,
+					'GO_TO_PAGE' => $this->text('go to page'),
+					'PER_PAGE' => $this->list->RecordsPerPage,
+					'ID_JSON' => SafeHtml::json($pagesMenuId),
+					'LAST_PAGE' => ceil($this->state->recordCount / $this->list->RecordsPerPage) - 1,
+					'PAGE' => ($this->state->firstRecord - 1) / $this->list->RecordsPerPage,
+					'LUMP' => intval(datalist_max_page_lump),
+				]
+			);
+		}
+
+		$this->list->HTML .= '<div class="pagination-section"><div class="">';
+		if($this->state->firstRecord > 1)
+			$this->list->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Previous_x" id="Previous" value="1" class="btn btn-default btn-block" style="max-width: 15em;"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <span class="hidden-xs">' . $this->list->translation['Previous'] . '</span></button>';
+		$this->list->HTML .= '</div><div class="form-inline">' . $pagesMenu . '</div><div>';
+		if($lastRecord < $this->state->recordCount)
+			$this->list->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Next_x" id="Next" value="1" class="btn btn-default btn-block" style="max-width: 15em; margin-left: auto;"><span class="hidden-xs">' . $this->list->translation['Next'] . '</span> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>';
+		$this->list->HTML .= '</div></div>';
+	}
+
+	// The hidden field of the lookup filterer in force; '' when the request sets none.
+	private function filtererField() {
+		$filterer = $this->query->requestedFilterer();
+		if(!$filterer) return '';
+
+		return HtmlTemplate::render('<input name="filterer_<%%FIELD%%>" value="<%%VALUE%%>" type="hidden">', ['FIELD' => $filterer[0], 'VALUE' => $filterer[1]]);
+	}
+
+	// The page state that the form carries from request to request, in hidden fields.
+	public function renderPageState() {
+		$this->list->HTML .= $this->filtererField();
+		$this->list->HTML .= '<!-- possible values for current_view: TV, TVP, DV, DVP, Filters, TVDV -->';
+		$this->list->HTML .= HtmlTemplate::render(
+			'<input name="current_view" id="current_view" value="<%%VIEW%%>" type="hidden"><input name="SortField" value="<%%SORT_FIELD%%>" type="hidden">'
+			. '<input name="SelectedID" value="<%%SELECTED_ID%%>" type="hidden"><input name="SelectedField" value="" type="hidden">'
+			. '<input name="SortDirection" type="hidden" value="<%%SORT_DIRECTION%%>"><input name="FirstRecord" type="hidden" value="<%%FIRST_RECORD%%>">'
+			. '<input name="NoDV" type="hidden" value=""><input name="PrintDV" type="hidden" value=""><input name="RecordsPerPage" type="hidden" value="<%%PAGE_SIZE%%>">',
+			[
+				'VIEW' => $this->state->currentView,
+				'SORT_FIELD' => $this->state->sortField,
+				'SELECTED_ID' => $this->state->selectedID,
+				'SORT_DIRECTION' => $this->state->sortDirection,
+				'FIRST_RECORD' => intval($this->state->firstRecord),
+				'PAGE_SIZE' => intval($this->state->appliedPageSize),
+			]
+		);
+		if(strpos($this->list->HTML, ' name="SearchString"') === false)
+			$this->list->HTML .= HtmlTemplate::render('<input name="SearchString" type="hidden" value="<%%SEARCH%%>">', ['SEARCH' => $this->state->searchString]);
+
+		$filterFields = '';
+		$joinField = "<input name=\"FilterAnd[<%%I%%>]\" value=\"<%%JOIN%%>\" type=\"hidden\">\n";
+		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
+			if($i % FILTERS_PER_GROUP == 1 && $i != 1 && !empty($this->list->FilterAnd[$i]))
+				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->list->FilterAnd[$i]]);
+			if(!$this->query->isValidFilter($i)) continue;
+			if(strpos($filterFields, 'name="FilterAnd[' . $i . ']"') === false)
+				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->list->FilterAnd[$i]]);
+			$filterFields .= HtmlTemplate::render(
+				"<input name=\"FilterField[<%%I%%>]\" value=\"<%%FIELD%%>\" type=\"hidden\">\n<input name=\"FilterOperator[<%%I%%>]\" value=\"<%%OPERATOR%%>\" type=\"hidden\">\n<input name=\"FilterValue[<%%I%%>]\" value=\"<%%VALUE%%>\" type=\"hidden\">\n",
+				['I' => $i, 'FIELD' => intval($this->list->FilterField[$i]), 'OPERATOR' => $this->list->FilterOperator[$i], 'VALUE' => $this->list->FilterValue[$i]]
+			);
+		}
+		$this->list->HTML .= $filterFields;
+		$this->list->HTML .= HtmlTemplate::render('<input name="DisplayRecords" value="<%%DISPLAY%%>" type="hidden">', ['DISPLAY' => $this->state->displayRecords]);
+	}
+
+	// The detail view: the form of the selected record (or of a new one), with the buttons to the
+	// records before and after it on the page.
+	public function renderDetailView() {
+		if(!($this->list->AllowSelection || $this->list->AllowInsert || $this->list->AllowUpdate || $this->list->AllowDelete) || $this->state->print || $this->state->printDV || ($this->list->SeparateDV && !$this->list->HideTableView)) return;
+
+		$form = $this->list->TableName . '_form';
+		$dvCode = (function_exists($form) ? (string) $form($this->state->selectedID, $this->list->AllowUpdate, (($this->list->HideTableView && $this->state->selectedID) ? 0 : $this->list->AllowInsert), $this->list->AllowDelete, $this->list->SeparateDV, $this->list->TemplateDV, $this->list->TemplateDVP) : '');
+
+		if($this->list->Permissions['view'] && $this->list->AllowDVNavigation) {
+			$pageKeys = [];
+			$keyIndex = count($this->list->QueryFieldsTV);
+			foreach($this->state->pageRecords as $row) $pageKeys[] = $row[$keyIndex];
+			$this->addDVNavigation($dvCode, $this->state->selectedID, $pageKeys, $this->state->firstRecord == 1, ($this->state->firstRecord + $this->list->RecordsPerPage > $this->state->recordCount));
+		}
+
+		if($dvCode !== '') {
+			$this->list->HTML .= HtmlTemplate::render(
+				'<div data-table="<%%TABLE%%>" class="col-xs-12 table-<%%TABLE%%> detail_view <%%CLASSES%%>">',
+				['TABLE' => $this->list->TableName, 'CLASSES' => $this->list->DVClasses]
+			);
+			$this->list->HTML .= '<div class="' . ($dvCode == $this->list->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
+			$this->list->HTML .= '</div>';
+			$this->list->ContentType = 'detailview';
+			$this->dvShown = true;
+		}
+
+		if($this->list->SeparateDV)
+			$this->list->HTML .= HtmlTemplate::render('<input name="SearchString" value="<%%SEARCH%%>" type="hidden">', ['SEARCH' => $this->state->searchString]);
+
+		// a record added inside a modal window: tell the page that opened it
+		if(Request::val('record-added-ok') && $this->state->embedded && $this->state->selectedID)
+			$this->list->HTML .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($this->state->selectedID) . '); })</script>';
+
+		// a member who may add but not view: back to an empty form
+		if(!$this->list->Permissions['view'] && ($dvCode === '' || $dvCode == $this->list->translation['tableAccessDenied']) && $this->state->selectedID && Request::val('record-added-ok'))
+			$this->list->HTML .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
+	}
+
+	// The printable detail views of the ticked records, as many as a printout may hold.
+	public function renderPrintableDetailViews() {
+		if(!$this->state->printDV) return;
+
+		$_REQUEST['dvprint_x'] = 1;
+
+		$this->list->HTML .= $this->filtererField();
+
+		$selectedCount = count($this->state->recordSelector);
+		foreach($this->state->recordSelector as $id)
+			$this->list->HTML .= HtmlTemplate::render("<input type=\"hidden\" name=\"record_selector[]\" value=\"<%%ID%%>\">\n", ['ID' => $id]);
+
+		if($selectedCount >= 1 && $selectedCount <= datalist_max_records_dv_print) {
+			$form = $this->list->TableName . '_form';
+			$printed = '';
+			foreach($this->state->recordSelector as $id)
+				$printed .= (function_exists($form) ? (string) $form($id, 0, 0, 0, 1, $this->list->TemplateDV, $this->list->TemplateDVP) : '');
+			if($printed !== '') {
+				$printed = preg_replace('/<input .*?type="?image"?.*?>/', '', $printed);
+				$this->list->HTML .= $printed;
+			}
+		} else {
+			$this->list->HTML .= error_message($this->list->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
+			$this->list->HTML .= HtmlTemplate::render('<input class="print-button" type="submit" value="<%%PRINT%%>">', ['PRINT' => $this->text('Print Preview Table View')]);
+		}
+	}
+
+	// Closes the page's form, names what the page shows in ContentType, and links the table's detail
+	// view script where the page shows a detail view.
+	public function closeForm() {
+		if($this->tvRowNeedsClosing) $this->list->HTML .= '</div>';
+		$this->list->HTML .= '</form></div></div>';
+
+		if($this->dvShown && $this->tvShown) $this->list->ContentType = 'tableview+detailview';
+		if($this->state->dvPrint) $this->list->ContentType = 'print-detailview';
+		if($this->state->print) $this->list->ContentType = 'print-tableview';
+		if($this->state->printDV) $this->list->ContentType = 'print-detailview';
+
+		$dvHook = APP_DIR . "/hooks/{$this->list->TableName}-dv.js";
+		if(is_file($dvHook) && ($this->list->ContentType == 'detailview' || $this->list->ContentType == 'tableview+detailview'))
+			$this->list->HTML .= "\n" . HtmlTemplate::render('<script src="<%%SRC%%>"></script>', ['SRC' => "hooks/{$this->list->TableName}-dv.js?" . @filemtime($dvHook)]);
+	}
+
+	function tv_tools() {
+		ob_start();
+		?>
+		<?php if($this->list->ShowTableHeader) { ?>
+			<div class="pull-right flip btn-group vspacer-md tv-tools">
+				<button title="<%%HIDE_SHOW%%>" type="button" class="btn btn-default tv-toggle" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-align-justify rotate90"></i></button>
+			</div>
+		<?php } ?>
+		<div class="pull-right flip btn-group vspacer-md hspacer-md tv-tools" style="display: none;">
+			<button title="<%%PREVIOUS%%>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().less()"><i class="glyphicon glyphicon-step-backward"></i></button>
+			<button title="<%%NEXT%%>" type="button" class="btn btn-default tv-scroll" onclick="Dravona.TVScroll().more()"><i class="glyphicon glyphicon-step-forward"></i></button>
+		</div>
+		<div class="clearfix"></div>
+
+		<?php if($this->list->ShowTableHeader) { ?>
+			<div class="collapse" id="toggle-columns-container">
+				<div class="well pull-right flip" style="width: 100%; max-width: 600px;">
+					<div class="row" id="toggle-columns">
+						<div class="col-md-12">
+							<div class="btn-group" style="width: 100%;">
+								<button type="button" class="btn btn-default" id="show-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-check"></i> <%%SHOW_ALL%%></button>
+								<button type="button" class="btn btn-default" id="hide-all-columns" style="width: 33.3%;"><i class="glyphicon glyphicon-unchecked"></i> <%%HIDE_ALL%%></button>
+								<button type="button" class="btn btn-default" id="toggle-columns-checks" style="width: 33.4%;"><i class="glyphicon glyphicon-random"></i> <%%TOGGLE%%></button>
+							</div>
+						</div>
+						<div class="col-md-12">
+							<button type="button" class="btn btn-default btn-block" id="toggle-columns-collapser" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-ok"></i> <%%OK%%></button>
+						</div>
+					</div>
+				</div>
+				<div class="clearfix"></div>
+			</div>
+		<?php } ?>
+
+		<script>
+			$j(function() {
+				// stored per application (the storage prefix) and per page file
+				var storageKey = 'columns-' + location.pathname.split('/').pop().split('.')[0];
+
+				function col_cookie(col_class, val) {
+					if(col_class === undefined || col_class === null || col_class === '') return true;
+					if(val !== undefined && val !== true && val !== false) val = true;
+					col_class = String(col_class).trim().split(/\s+/)[0];
+
+					var cols = Dravona.localStorage.getItem(storageKey);
+					if(!cols || typeof(cols) != 'object') cols = {};
+
+					if(cols[col_class] === undefined) {
+						cols[col_class] = (val === undefined ? true : val);
+						Dravona.localStorage.setItem(storageKey, cols);
+						return cols[col_class];
+					}
+
+					if(val !== undefined) {
+						cols[col_class] = val;
+						Dravona.localStorage.setItem(storageKey, cols);
+						return val;
+					}
+
+					return cols[col_class];
+				}
+
+				function show_column(col_class, show) {
+					if(col_class === undefined || col_class === null) return;
+					if(show === undefined) show = true;
+
+					var cells = $j(document.getElementsByClassName(col_class));
+					if(show === false) cells.hide(); else cells.show();
+
+					Dravona.TVScroll().reset();
+					col_cookie(col_class, show);
+				}
+
+				Dravona.TVScroll().less();
+
+				<?php if($this->list->ShowTableHeader) { ?>
+					$j('#toggle-columns-container').on('click', 'input[type=checkbox]', function() {
+						show_column($j(this).attr('data-col'), $j(this).prop('checked'));
+					});
+
+					$j('.table_view th').each(function() {
+						var th = $j(this);
+						if(th.find('#select_all_records').length || th.hasClass('sum')) return;
+
+						var col_class = String(th.attr('class') || '').trim().split(/\s+/)[0];
+						if(!col_class) return;
+
+						var box = $j('<input type="checkbox" checked>').attr('data-col', col_class);
+						var label = $j('<label></label>').append(box).append(document.createTextNode(' ' + th.text().trim()));
+						$j('<div class="col-md-6"><div class="checkbox"></div></div>').find('.checkbox').append(label).end().insertBefore('#toggle-columns-collapser');
+
+						if(col_cookie(col_class) === false) $j('#toggle-columns input[type=checkbox]').last().trigger('click');
+					});
+
+					$j('#show-all-columns').on('click', function() { $j('#toggle-columns input[type=checkbox]:not(:checked)').trigger('click'); });
+					$j('#hide-all-columns').on('click', function() { $j('#toggle-columns input[type=checkbox]:checked').trigger('click'); });
+					$j('#toggle-columns-checks').on('click', function() { $j('#toggle-columns input[type=checkbox]').trigger('click'); });
+				<?php } ?>
+			});
+		</script>
+		<?php
+		$slots = [];
+		foreach(['HIDE_SHOW' => 'hide/show columns', 'PREVIOUS' => 'previous column', 'NEXT' => 'next column', 'SHOW_ALL' => 'Reset Filters', 'HIDE_ALL' => 'hide all', 'TOGGLE' => 'toggle', 'OK' => 'ok'] as $slot => $name)
+			$slots[$slot] = $this->text($name);
+		return HtmlTemplate::render(ob_get_clean(), $slots);
+	}
+
+	function resetSelection() {
+		if($this->list->SeparateDV) return "document.forms[0].SelectedID.value = '';";
+		return "document.forms[0].setAttribute('novalidate', 'novalidate');";
+	}
+
+	function getTVButtons($print = false, $xs = false) {
+		if($print && $xs) return '';
+
+		if($print) {
+			return $this->translated(
+				'<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' .
+					'<button class="btn btn-primary" type="button" id="sendToPrinter" onclick="window.print();"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print)%%></button>' .
+					'<button class="btn btn-default cancel-print" type="submit"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Cancel Printing)%%></button>' .
+				'</div>'
+			);
+		}
+
+		$resetAndSubmit = 'document.forms[0].NoDV.value = 1; ' . $this->resetSelection() . ' return true;';
+		$buttons = [];
+		if($this->list->Permissions['insert'] && $this->list->SeparateDV && $this->list->AllowInsert)
+			$buttons['addNew'] = '<button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%TRANSLATION(Add New)%%></button>';
+		if($this->list->AllowPrinting)
+			$buttons['Print'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Print" name="Print_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print Preview)%%></button>';
+		if($this->list->AllowCSV)
+			$buttons['CSV'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="CSV" name="CSV_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-download-alt"></i> <%%TRANSLATION(CSV)%%></button>';
+		if(getLoggedAdmin() !== false && $this->list->AllowAdminShowSQL)
+			$buttons['ShowSQL'] = '<button onclick="$j(\'.sql-query-container, .sql-query-copier\').toggleClass(\'hidden\'); $j(this).toggleClass(\'active\');" type="button" id="ShowSQL" class="btn btn-default"><i class="glyphicon glyphicon-eye-open"></i> <%%TRANSLATION(SQL)%%></button>';
+		if($this->list->AllowFilters) {
+			$buttons['Filter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Filter" name="Filter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-filter"></i> <%%TRANSLATION(filter)%%></button>';
+			$buttons['NoFilter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="NoFilter" name="NoFilter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Reset Filters)%%></button>';
+		}
+
+		if($xs) {
+			$buttons = array_values(str_replace('btn ', 'btn btn-lg ', $buttons));
+			$html = '<div class="visible-xs all_records"><div class="btn-group btn-group-block">';
+			if(count($buttons)) $html .= array_shift($buttons);
+			$html .= '<button type="button" class="btn btn-default btn-lg dropdown-toggle" data-toggle="dropdown"><span class="caret"></span></button>';
+			$html .= '<ul class="dropdown-menu" role="menu">';
+			foreach($buttons as $button) $html .= "<li>{$button}</li>";
+			$html .= '</ul></div></div>';
+		} else {
+			$html = '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' . implode('', $buttons) . '</div>';
+		}
+
+		return $this->translated($html);
+	}
+
+	function outputCSV() {
+		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
+
+		$csvQuery = $this->query->buildQuery($this->list->QueryFieldsCSV);
+		$hook = $this->list->TableName . '_csv';
+		if(function_exists($hook)) {
+			$args = [];
+			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
+			if($hookQuery) $csvQuery = $hookQuery;
+		}
+
+		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
+		$eo = ['silentErrors' => true];
+		$res = false;
+		$link = openDBConnection($eo);
+		if($link && DATABASE == 'mysqli') {
+			$res = @mysqli_query($link, $csvQuery, MYSQLI_USE_RESULT);
+			if(!$res && function_exists('logErrorQuery')) logErrorQuery($csvQuery, db_error($link));
+		} elseif($link) {
+			$res = sql($csvQuery, $eo);
+		}
+
+		while(ob_get_level()) ob_end_clean();
+
+		$now = date('D M j G:i:s T Y');
+		@header('HTTP/1.1 200 OK');
+		@header("Date: {$now}");
+		@header("Last-Modified: {$now}");
+		@header('Content-Type: application/force-download');
+		@header('Content-Transfer-Encoding: Binary');
+		@header('Content-Disposition: attachment; filename=' . $this->list->TableName . '-' . date('Ymd-His') . '.csv');
+
+		$names = [];
+		$columns = ($res ? intval(db_num_fields($res)) : 0);
+		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
+		$chunk = $bom . (count($names) ? implode($this->list->CSVSeparator, $names) : '""');
+
+		$readings = ($csvQuery === $this->query->buildQuery($this->list->QueryFieldsCSV) ? $this->query->columnReadings($this->list->QueryFieldsCSV) : []);
+		while($res && ($row = db_fetch_row($res))) {
+			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
+			$chunk .= "\n" . implode($this->list->CSVSeparator, array_map([self::class, 'csvValue'], $row));
+			if(strlen($chunk) >= 65536) {
+				echo $chunk;
+				flush();
+				$chunk = '';
+			}
+		}
+		echo $chunk;
+
+		if($res && DATABASE == 'mysqli') @mysqli_free_result($res);
+	}
+
+	private function console(&$html, $arr, $ret) {
+		if($this->list->AllowConsoleLog)
+			$html .= '<script>console.log(JSON.stringify(' . self::js($arr) . ', true, 2));</script>';
+
+		return $ret;
+	}
+
+	function addDVNavigation(&$dvCode, $id, $pks, $firstPage = false, $lastPage = false) {
+		$log = ['id' => $id, 'pks' => $pks, 'firstPage' => $firstPage, 'lastPage' => $lastPage];
+
+		$index = false;
+		foreach($pks as $i => $pk) {
+			if($pk == $id && (string) $id !== '') { $index = $i; break; }
+		}
+		$log['index'] = $index;
+		if(!count($pks) || $index === false) return $this->console($dvCode, $log, true);
+
+		$lastIndex = count($pks) - 1;
+		$btnPrev = !($index == 0 && $firstPage);
+		$btnNext = !($index == $lastIndex && $lastPage);
+		$log += ['lastIndex' => $lastIndex, 'btnPrev' => $btnPrev, 'btnNext' => $btnNext];
+		if(!$btnPrev && !$btnNext) return $this->console($dvCode, $log, true);
+
+		$actionPrev = ($index == 0 ? 'setSelectedIDPreviousPage' : 'previousRecordDV');
+		$actionNext = ($index == $lastIndex ? 'setSelectedIDNextPage' : 'nextRecordDV');
+		$log += ['actionPrev' => $actionPrev, 'actionNext' => $actionNext];
+
+		$dvCode .= '<div class="hidden"><div class="btn-group-vertical btn-group-lg" id="dv-navigation-buttons" style="width: 100%; margin: 0; margin-top: 10px;">';
+		if($btnPrev)
+			$dvCode .= '<button class="btn btn-default previous-record ltr" type="submit" name="' . $actionPrev . '" value="1" style="width: 100%;"><i class="glyphicon glyphicon-step-backward"></i> ' . $this->list->translation['Previous'] . '</button>';
+		if($btnNext)
+			$dvCode .= '<button class="btn btn-default next-record ltr" type="submit" name="' . $actionNext . '" value="1" style="width: 100%;">' . $this->list->translation['Next'] . ' <i class="glyphicon glyphicon-step-forward"></i></button>';
+		$dvCode .= '</div></div>';
+
+		$dvCode .= '<script>$j(function() {
+			var group = $j(\'#dv-navigation-buttons\');
+			var fit = function() {
+				var buttons = group.find(\'button\');
+				if(group.width() > 300) {
+					group.removeClass(\'btn-group-vertical\').addClass(\'btn-group\');
+					buttons.css({ width: (100 / buttons.length) + \'%\' });
+				} else {
+					group.removeClass(\'btn-group\').addClass(\'btn-group-vertical\');
+					buttons.css({ width: \'100%\' });
+				}
+			};
+			$j(window).resize(fit);
+			fit();
+			group.appendTo(\'#\' + Dravona.currentTableName() + \'_dv_action_buttons > .btn-toolbar\');
+		})</script>';
+
+		return $this->console($dvCode, $log, true);
+	}
+
+	// The filters page to include: the one a hook named, the member's, the group's, the table's, or the default one.
+	private function filterPageFile($memberInfo) {
+		if($this->list->FilterPage && is_file($this->list->FilterPage)) return $this->list->FilterPage;
+
+		$hooks = APP_DIR . '/hooks/';
+		$candidates = [];
+		foreach([$memberInfo['username'] ?? '', $memberInfo['group'] ?? ''] as $name) {
+			$name = (string) $name;
+			// names from outside never lead out of the hooks folder
+			if($name === '' || strpbrk($name, "/\\\0") !== false || strpos($name, '..') !== false) continue;
+			$candidates[] = "{$hooks}{$this->list->TableName}.filters.{$name}.php";
+		}
+		$candidates[] = "{$hooks}{$this->list->TableName}.filters.php";
+
+		foreach($candidates as $file) if(is_file($file)) return $file;
+
+		return APP_DIR . '/defaultFilters.php';
+	}
+
+	// Why the record could not be deleted, above the page.
+	public function renderDeleteRefused($message) {
+		$this->list->HTML .= showNotifications($message, 'alert alert-danger', false);
+	}
+
+	// A page inside another page's modal window, its record deleted: the window closes after a moment.
+	public function renderCloseParentModal() {
+		$this->list->HTML .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
+	}
+
+	// Sends the browser to $url (the page also says so, for a browser that ignores the header).
+	public function redirectTo($url) {
+		@header('Location: ' . $url);
+		$this->list->HTML .= HtmlTemplate::render('<META HTTP-EQUIV="Refresh" CONTENT="0;url=<%%URL%%>">', ['URL' => $url]);
+	}
+
+	// A value for an inline script: JSON that cannot close the script element or an attribute.
+	private static function js($value) {
+		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
+	}
+
+	// The application's text $name, for a template: markup as it is written, and where the slot is an
+	// attribute, the text it reads as.
+	private function text($name) {
+		$text = (string) ($this->list->translation[$name] ?? '');
+		return SafeHtml::from($text, html_entity_decode($text, ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
+	}
+
+	// Markup of the page's own with the application's texts in its TRANSLATION slots; a text the
+	// language file lacks shows as its slot.
+	private function translated($html) {
+		$slots = [];
+		foreach(HtmlTemplate::slots($html) as $name)
+			if(preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m) && isset($this->list->translation[$m[1]])) $slots[$name] = $this->text($m[1]);
+		return HtmlTemplate::render($html, $slots, HtmlTemplate::KEEP_UNFILLED);
+	}
+
+	// The slots of the table's title link: its address, icon and title (the page's own markup).
+	private function titleSlots() {
+		return [
+			'HREF' => $this->list->TableName . '_view.php?' . WindowMessages::windowIdQuery(),
+			'ICON' => $this->list->TableIcon,
+			'TITLE' => SafeHtml::from($this->list->TableTitle),
+		];
+	}
+
+	// Whether the column of field $name holds rich text (HTML), which the table view shows as HTML.
+	private function isRichText($name) {
+		return is_array($this->list->RichTextFields) && in_array((string) $name, $this->list->RichTextFields, true);
+	}
+
+	// Whether the column of field $name is a check box, which the table view shows as its icon.
+	private function isCheckBox($name) {
+		return is_array($this->list->CheckBoxFields) && in_array((string) $name, $this->list->CheckBoxFields, true);
+	}
+
+	// Whether the column of field $name is a lookup whose caption names an uploaded file, which the
+	// table view shows as a link to that file.
+	private function isFileLink($name) {
+		return is_array($this->list->FileLinkFields) && in_array((string) $name, $this->list->FileLinkFields, true);
+	}
+
+	// The cell content of a value of column $name.
+	private function shownValue($name, $value) {
+		if($this->isCheckBox($name))
+			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
+		if($this->isFileLink($name))
+			return ($value === '' ? '' : HtmlTemplate::render(
+				'<a href="<%%HREF%%>" target="_nWindow"><%%NAME%%></a>',
+				['HREF' => getUploadDir('') . rawurlencode($value), 'NAME' => SafeHtml::lines($value)]
+			));
+		return self::cellValue($value, $this->isRichText($name));
+	}
+
+	// A record's value as cell content: plain text as the text it is (line breaks kept), rich text
+	// cleaned of scripts; never read as a template placeholder, and with the quotes of its text
+	// encoded so that it stays one value also where a template puts it inside an attribute.
+	private static function cellValue($value, $richText = false) {
+		if(!$richText) return (string) SafeHtml::lines($value);
+
+		$value = str_replace(['<%%', '%%>'], ['&lt;%%', '%%&gt;'], safe_html($value));
+		$parts = preg_split('/(<[^>]*>)/', $value, -1, PREG_SPLIT_DELIM_CAPTURE);
+		foreach($parts as $i => $part) {
+			if($i % 2 == 0) $parts[$i] = str_replace(['"', "'"], ['&quot;', '&#039;'], $part);
+		}
+
+		return implode('', $parts);
+	}
+
+	// One CSV field: the stored value, quotes doubled; text that a spreadsheet would run as a formula
+	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading quote, a number is not.
+	private static function csvValue($value) {
+		$value = (string) $value;
+		if($value !== '' && strpos("=+-@\t\r\n", $value[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $value))
+			$value = "'" . $value;
+
+		return '"' . str_replace('"', '""', $value) . '"';
+	}
+
+	private function hideInaccessibleChildrenFromTV() {
+		$map = [];
+		foreach(getChildTables($this->list->TableName) as $childTable => $lookupFields) {
+			$permissions = DataListState::tablePermissions($childTable);
+			foreach($lookupFields as $lookupField => $config) {
+				$map[$childTable][$lookupField] = [
+					'insert' => ($permissions['insert'] != 0),
+					'view' => ($permissions['view'] != 0),
+				];
+			}
+		}
+
+		ob_start();
+		?>
+		<script>
+			$j(function() {
+				var permissions = <?php echo json_encode($map, JSON_PRETTY_PRINT | JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
+					handled = [];
+
+				$j('.child-records-info').each(function() {
+					var table = $j(this).attr('data-table'), field = $j(this).attr('data-lookup-field');
+					if(handled.indexOf(table + field) > -1) return;
+					handled.push(table + field);
+
+					var cells = $j('.child-records-info').filter(function() {
+						return $j(this).attr('data-table') == table && $j(this).attr('data-lookup-field') == field;
+					});
+
+					var p = (permissions[table] !== undefined ? permissions[table][field] : undefined);
+					if(p === undefined || (!p.insert && !p.view)) {
+						cells.remove();
+						return;
+					}
+
+					cells.find('.new-child').css({ visibility: p.insert ? 'visible' : 'hidden' });
+					cells.find('.children-count-link').css({ visibility: p.view ? 'visible' : 'hidden' });
+				});
+			});
+		</script>
+		<?php
+		return ob_get_clean();
+	}
+}
