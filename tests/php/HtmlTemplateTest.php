@@ -92,8 +92,9 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 				HtmlTemplate::page('<th><%%TRANSLATION(group)%%></th><button title="<%%TRANSLATION(find)%%>"><%%X%%></button><p><%%TRANSLATION(find)%%></p>',
 					['X' => 'x<', 'TRANSLATION(find)' => SafeHtml::from('mine', 'Find "it"')])
 			);
+			$this->assertSame('<p title="a &lt;new&gt; text">a &lt;new&gt; text</p>', HtmlTemplate::page('<p title="<%%TRANSLATION(a <new> text)%%>"><%%TRANSLATION(a <new> text)%%></p>'));
 			$this->expectException(UnexpectedValueException::class);
-			HtmlTemplate::page('<p><%%TRANSLATION(no such text)%%></p>');
+			HtmlTemplate::page('<p><%%NOT_GIVEN%%></p>');
 		} finally {
 			$Translation = $kept;
 		}

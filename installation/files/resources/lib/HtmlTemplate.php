@@ -58,7 +58,8 @@ class HtmlTemplate {
 	/**
 	 * A page's own template: as render(), and each <%%TRANSLATION(name)%%> slot not given is the
 	 * application's text of that name ($Translation), markup the application wrote itself (in an
-	 * attribute, its text escaped). A name with no text is an error like any slot with no value.
+	 * attribute, its text escaped). A name the language file has no text for (an older language
+	 * file) shows as that name, as text: the page still opens.
 	 *
 	 *   echo HtmlTemplate::page('<th><%%TRANSLATION(group)%%></th><td><%%NAME%%></td>', ['NAME' => $name]);
 	 */
@@ -66,7 +67,7 @@ class HtmlTemplate {
 		global $Translation;
 		foreach(self::slots($template) as $name) {
 			if(array_key_exists($name, $slots) || !preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m)) continue;
-			if(isset($Translation[$m[1]])) $slots[$name] = SafeHtml::from($Translation[$m[1]], $Translation[$m[1]]);
+			$slots[$name] = isset($Translation[$m[1]]) ? SafeHtml::from($Translation[$m[1]], $Translation[$m[1]]) : $m[1];
 		}
 		return self::render($template, $slots);
 	}
