@@ -50,7 +50,8 @@ class Request {
 	const SVG_MAX_NODES = 200000;
 	const SVG_MAX_ATTRIBUTES = 256;
 	const SVG_MAX_DEPTH = 128;
-	const SVG_MAX_SECONDS = 5;
+	/** seconds a server gives the check of one picture (a busier server may want more) */
+	public static $svgMaxSeconds = 5;
 
 	/** True when the last SVG picture checked was refused for a bound of the check, not for what it holds. */
 	private static $svgPastBound = false;
@@ -538,11 +539,11 @@ class Request {
 	 * Its bytes must read the same to this check as to a browser (see svgText()), and the work of
 	 * the check is bounded before and while the picture is read: at most SVG_MAX_BYTES bytes,
 	 * SVG_MAX_NODES tags, SVG_MAX_ATTRIBUTES attributes in one tag, SVG_MAX_DEPTH nested elements
-	 * and SVG_MAX_SECONDS seconds. A picture past a bound is refused, as an unsafe one is (the
+	 * and $svgMaxSeconds seconds. A picture past a bound is refused, as an unsafe one is (the
 	 * upload's message tells the two apart).
 	 */
 	public static function svgIsSafe($svg) {
-		$deadline = microtime(true) + self::SVG_MAX_SECONDS;
+		$deadline = microtime(true) + self::$svgMaxSeconds;
 		$svg = (string) $svg;
 		self::$svgPastBound = false;
 		$pastBound = function() { self::$svgPastBound = true; return false; };
