@@ -85,13 +85,14 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 	public function testAPageTemplateTakesTheApplicationsTexts() {
 		global $Translation;
 		$kept = $Translation ?? null;
-		$Translation = ['group' => 'Group <i>name</i>', 'find' => 'Find "it"'];
+		$Translation = ['group' => 'Group <i>name</i>', 'find' => 'Find "it"', 'next' => 'Next&nbsp;&raquo; &amp; on'];
 		try {
 			$this->assertSame(
 				'<th>Group <i>name</i></th><button title="Find &quot;it&quot;">x&lt;</button><p>mine</p>',
 				HtmlTemplate::page('<th><%%TRANSLATION(group)%%></th><button title="<%%TRANSLATION(find)%%>"><%%X%%></button><p><%%TRANSLATION(find)%%></p>',
 					['X' => 'x<', 'TRANSLATION(find)' => SafeHtml::from('mine', 'Find "it"')])
 			);
+			$this->assertSame("<a title=\"Next\u{a0}\u{bb} &amp; on\">Next&nbsp;&raquo; &amp; on</a>", HtmlTemplate::page('<a title="<%%TRANSLATION(next)%%>"><%%TRANSLATION(next)%%></a>'));
 			$this->assertSame('<p title="a &lt;new&gt; text">a &lt;new&gt; text</p>', HtmlTemplate::page('<p title="<%%TRANSLATION(a <new> text)%%>"><%%TRANSLATION(a <new> text)%%></p>'));
 			$this->expectException(UnexpectedValueException::class);
 			HtmlTemplate::page('<p><%%NOT_GIVEN%%></p>');

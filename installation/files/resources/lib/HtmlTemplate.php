@@ -67,7 +67,10 @@ class HtmlTemplate {
 		global $Translation;
 		foreach(self::slots($template) as $name) {
 			if(array_key_exists($name, $slots) || !preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m)) continue;
-			$slots[$name] = isset($Translation[$m[1]]) ? SafeHtml::from($Translation[$m[1]], $Translation[$m[1]]) : $m[1];
+			if(!isset($Translation[$m[1]])) { $slots[$name] = $m[1]; continue; }
+			// an entity in the text (&nbsp;, &quot;) reads as its character also in an attribute
+			$text = (string) $Translation[$m[1]];
+			$slots[$name] = SafeHtml::from($text, html_entity_decode($text, ENT_QUOTES | ENT_HTML5, 'UTF-8'));
 		}
 		return self::render($template, $slots);
 	}
