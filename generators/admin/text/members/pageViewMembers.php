@@ -45,11 +45,9 @@
 	];
 	$where = '';
 	$searchField = 0;
-	$searchHTML = '';
 	$search = new Request('searchMembers');
 	if($search->raw) {
 		$searchSQL = makeSafeLike($search->raw, true);
-		$searchHTML = html_attr($search->raw);
 		$searchField = intval(Request::val('searchField'));
 
 		if(isset($searchFields[$searchField])) {
