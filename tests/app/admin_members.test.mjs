@@ -450,6 +450,23 @@ describe('member editor', () => {
     assert.deepEqual(notifications(missing.text), ['Error: Member not found!']);
     assert.doesNotMatch(missing.text, /name="oldMemberID"/);
   });
+
+  test('stored and typed texts are shown as text, an entity-like text as it stands', async () => {
+    const hostile = `<b>x</b> & "q" 'a' &amp;`;
+    const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+    addMember('hostile1', { email: 'hostile1@example.com' });
+    q(`UPDATE membership_users SET custom1='${hostile.replace(/'/g, "''")}', comments='${hostile.replace(/'/g, "''")}' WHERE memberID='hostile1'`);
+
+    const page = await app.http.get('/admin/pageEditMember.php?memberID=hostile1');
+    assert.equal(page.status, 200, page.text.slice(0, 2000));
+    assert.ok(page.text.includes(`id="custom1" value="${shown}"`), 'the custom field reads back as stored');
+    assert.ok(page.text.includes(`id="comments" rows="10">${shown}</textarea>`), 'the comments read back as stored');
+
+    const listing = await list(`?searchMembers=${encodeURIComponent(hostile)}`);
+    assert.ok(listing.includes(`name="searchMembers" value="${shown}"`), 'the search box keeps the typed text');
+    assert.deepEqual(listedMembers(listing), ['hostile1']);
+    assert.ok(listing.includes(`<td>${shown}</td>`), 'the custom field in the list');
+  });
 });
 
 // ---- special permissions ---------------------------------------------------------------------------

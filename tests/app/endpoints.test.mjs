@@ -223,6 +223,20 @@ test('admin tools: the administrator gets the menu and the owner; a member gets 
   // a protected operation is no action: the menu
   assert.match((await send(members.admin, 'GET', '/ajax_admin_tools.php', [['action', 'get_table']])).text, /admin-tools-menu/);
 
+  // an owner's name and group are sent as stored, for the menu to show as text
+  const hostile = `<b>x</b> & "q" 'a' &amp;`;
+  rows(`INSERT INTO \`membership_groups\` (\`name\`, \`description\`, \`allowSignup\`, \`needsApproval\`) VALUES ('${hostile.replace(/'/g, "''")}', '', 0, 0)`);
+  const hostileGroup = rows(`SELECT MAX(\`groupID\`) FROM \`membership_groups\``)[0][0];
+  rows(`INSERT INTO \`membership_userrecords\` (\`tableName\`, \`pkValue\`, \`memberID\`, \`groupID\`, \`dateAdded\`, \`dateUpdated\`) VALUES ('orders', '2', 'bob', ${hostileGroup}, 1700000000, 1700000100)`);
+  try {
+    const shown = await json(members.admin, '/ajax_admin_tools.php', [['table', 'orders'], ['id', '2'], ['action', 'get_record_info']]);
+    assert.equal(shown.group, hostile);
+    assert.equal(shown.memberID, 'bob');
+  } finally {
+    rows("DELETE FROM `membership_userrecords` WHERE `tableName`='orders' AND `pkValue`='2'");
+    rows(`DELETE FROM \`membership_groups\` WHERE \`groupID\`=${hostileGroup}`);
+  }
+
   for (const client of [members.alice, members.guest]) {
     for (const action of ['', 'get_record_info', 'get_admin_tools_js']) {
       const r = await send(client, 'GET', '/ajax_admin_tools.php', [['table', 'orders'], ['id', '1'], ['action', action]]);

@@ -52,49 +52,52 @@
 			handle_maintenance();
 			$table = (string) $this->get_table();
 			$t = function($key) { return $this->lang[$key] ?? $key; };
-			$h = function($text) { return html_attr($text); };
-
-			ob_start();
-			?>
+			$template = <<<'HTML'
 			<div id="admin-tools-menu-button" class="dropdown pull-right flip invisible">
-				<button type="button" data-toggle="dropdown" class="btn btn-danger btn-xs" title="<?php echo $h($t('Admin Information')); ?>">
+				<button type="button" data-toggle="dropdown" class="btn btn-danger btn-xs" title="<%%TEXT(Admin Information)%%>">
 					<i class="glyphicon glyphicon-option-vertical"></i>
 				</button>
 				<div id="admin-tools-menu" class="dropdown-menu">
-					<h5 class="text-bold"><?php echo $h($t('Admin Information')); ?></h5>
-					<div class="alert alert-danger no-owner hidden"><?php echo $h($t('record has no owner')); ?></div>
+					<h5 class="text-bold"><%%TEXT(Admin Information)%%></h5>
+					<div class="alert alert-danger no-owner hidden"><%%TEXT(record has no owner)%%></div>
 					<table class="table">
 						<tr>
-							<th><?php echo $h($t('owner')); ?></th>
+							<th><%%TEXT(owner)%%></th>
 							<td>
 								<p class="owner-username"></p>
-								<p><a class="change-owner-link" href="#"><i class="glyphicon glyphicon-user"></i> <?php echo $h($t('Change owner')); ?></a></p>
-								<p><a class="user-records-link" href="" target="_blank"><i class="glyphicon glyphicon-th"></i> <?php echo $h(str_replace('<tablename>', $table, $t('show all user records from table'))); ?></a></p>
-								<p><a class="user-email-link" href="" target="_blank"><i class="glyphicon glyphicon-envelope"></i> <?php echo $h($t('email this user')); ?></a></p>
+								<p><a class="change-owner-link" href="#"><i class="glyphicon glyphicon-user"></i> <%%TEXT(Change owner)%%></a></p>
+								<p><a class="user-records-link" href="" target="_blank"><i class="glyphicon glyphicon-th"></i> <%%TEXT(show all user records from table)%%></a></p>
+								<p><a class="user-email-link" href="" target="_blank"><i class="glyphicon glyphicon-envelope"></i> <%%TEXT(email this user)%%></a></p>
 							</td>
 						</tr>
 						<tr>
-							<th><?php echo $h($t('group')); ?></th>
+							<th><%%TEXT(group)%%></th>
 							<td>
 								<p class="owner-group"></p>
-								<p><a class="group-records-link" href="" target="_blank"><i class="glyphicon glyphicon-th"></i> <?php echo $h(str_replace('<tablename>', $table, $t('show all group records from table'))); ?></a></p>
-								<p><a class="group-email-link" href="" target="_blank"><i class="glyphicon glyphicon-envelope"></i> <?php echo $h($t('email this group')); ?></a></p>
+								<p><a class="group-records-link" href="" target="_blank"><i class="glyphicon glyphicon-th"></i> <%%TEXT(show all group records from table)%%></a></p>
+								<p><a class="group-email-link" href="" target="_blank"><i class="glyphicon glyphicon-envelope"></i> <%%TEXT(email this group)%%></a></p>
 							</td>
 						</tr>
 						<tr>
-							<th><?php echo $h($t('created')); ?></th>
+							<th><%%TEXT(created)%%></th>
 							<td class="record-created"></td>
 						</tr>
 						<tr>
-							<th><?php echo $h($t('last modified')); ?></th>
+							<th><%%TEXT(last modified)%%></th>
 							<td class="record-last-modified"></td>
 						</tr>
 					</table>
 				</div>
 			</div>
 			<div class="clearfix"></div>
-			<?php
-			return ob_get_clean();
+HTML;
+
+			// the menu's texts, each with the table's name in it where it names one, shown as text
+			$slots = [];
+			foreach(HtmlTemplate::slots($template) as $slot)
+				if(preg_match('/^TEXT\((.+)\)$/', $slot, $m)) $slots[$slot] = str_replace('<tablename>', $table, $t($m[1]));
+
+			return HtmlTemplate::render($template, $slots);
 		}
 
 		public function get_admin_tools_js() {
@@ -127,14 +130,14 @@
 					menu.find('.no-owner').addClass('hidden');
 					if(!info.memberID) menu.find('.no-owner').removeClass('hidden');
 					var member = encodeURIComponent(info.memberID || ''), group = encodeURIComponent(info.groupID || '');
-					menu.find('.owner-username').html(info.memberID);
+					menu.find('.owner-username').text(info.memberID || '');
 					menu.find('.user-records-link').attr('href', 'admin/pageViewRecords.php?memberID=' + member + '&tableName=' + encodeURIComponent(table));
 					menu.find('.user-email-link').attr('href', 'admin/pageMail.php?memberID=' + member);
-					menu.find('.owner-group').html(info.group);
+					menu.find('.owner-group').text(info.group || '');
 					menu.find('.group-records-link').attr('href', 'admin/pageViewRecords.php?groupID=' + group + '&tableName=' + encodeURIComponent(table));
 					menu.find('.group-email-link').attr('href', 'admin/pageMail.php?groupID=' + group);
-					menu.find('.record-created').html(info.dateAdded);
-					menu.find('.record-last-modified').html(info.dateUpdated);
+					menu.find('.record-created').text(info.dateAdded || '');
+					menu.find('.record-last-modified').text(info.dateUpdated || '');
 				};
 
 				var refresh = function() {
@@ -170,7 +173,8 @@
 			return $info === false ? 'null' : $info;
 		}
 
-		// the record's ownership data as JSON, 'null' when the query fails, false when it cannot be encoded
+		// the record's ownership data as JSON, its values as stored (the menu shows them as text),
+		// 'null' when the query fails, false when it cannot be encoded
 		private function record_info() {
 			$table = makeSafe((string) $this->get_table());
 			$id = makeSafe(isset($this->request['id']) && is_string($this->request['id']) ? $this->request['id'] : '');
@@ -193,8 +197,6 @@
 					'group' => (string) $row['group'],
 				];
 			}
-			$info = array_map(function($v) { return html_attr(strip_tags((string) $v)); }, $info);
-
 			$json = json_encode((object) $info, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
 			return $json === false ? false : $json;
 		}

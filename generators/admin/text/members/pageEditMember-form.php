@@ -2,34 +2,152 @@
 	$memberUrl = urlencode((string) $memberID);
 	$safe_anonGroup = makeSafe($anonGroup, false);
 	$textWithoutName = function($text) {
-		return str_ireplace(["'", '"', '<memberid>'], '', $text);
+		return SafeHtml::from(str_ireplace(["'", '"', '<memberid>'], '', $text));
 	};
-	$jsonFlags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
-?>
+
+	$title = SafeHtml::from($Translation['add new member'] . HtmlTemplate::render('<%%ADDEND%%>', ['ADDEND' => $addend]));
+	if($memberID)
+		$title = SafeHtml::from(str_replace('<MEMBERID>', HtmlTemplate::render('<span class="text-primary"><%%MEMBER%%></span>', ['MEMBER' => $memberID]), $Translation['edit member']));
+
+	// the member's own pages, for a member that is there already
+	$memberLinks = SafeHtml::none();
+	$formButtons = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+<a href="pageViewMembers.php" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-remove"></i> <%%TRANSLATION(cancel)%%></a>
+HTML
+	));
+	if($memberID) {
+		$memberLinks = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+<a href="pageViewRecords.php?memberID=<%%MEMBER_URL%%>" class="btn btn-default btn-lg">
+						<i class="glyphicon glyphicon-th"></i>
+						<span class="hidden-xs hidden-sm"><%%TRANSLATION(View member records)%%></span>
+					</a>
+					<a href="pageMail.php?memberID=<%%MEMBER_URL%%>" class="btn btn-default btn-lg">
+						<i class="glyphicon glyphicon-envelope"></i>
+						<span class="hidden-xs hidden-sm"><%%TRANSLATION(send message to member)%%></span>
+					</a>
+HTML
+		, ['MEMBER_URL' => $memberUrl]));
+		$formButtons = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+<a href="pageEditMember.php?memberID=<%%MEMBER_URL%%>" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-remove"></i> <%%TRANSLATION(cancel)%%></a>
+				<a href="pageViewMembers.php" class="btn btn-default btn-lg"><i class="glyphicon glyphicon-arrow-left"></i> <%%TRANSLATION(back to members)%%></a>
+HTML
+		, ['MEMBER_URL' => $memberUrl]));
+	}
+
+	// name, password, e-mail, group and status: the super admin's come from the admin settings
+	$accountFields = SafeHtml::none();
+	if(!$superadmin) {
+		$accountFields = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+<div class="form-group">
+			<label for="memberID" class="control-label label-classes"><%%TRANSLATION(member username)%%></label>
+			<div class="input-classes">
+				<input type="text" class="form-control" name="memberID" id="memberID" value="<%%MEMBER%%>" autofocus>
+				<div class="input-group hidden" id="memberID-input-group">
+					<span class="input-group-btn">
+						<button type="button" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i></button>
+					</span>
+				</div>
+				<span class="help-block hidden" id="username-available"><i class="glyphicon glyphicon-ok"></i> <%%USER_AVAILABLE%%></span>
+				<span class="help-block hidden" id="username-not-available"><i class="glyphicon glyphicon-remove"></i> <%%USERNAME_INVALID%%></span>
+			</div>
+		</div>
+
+		<div class="row password-hider vspacer-lg hidden">
+			<div class="label-classes"></div>
+			<div class="input-classes">
+				<button type="button" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <%%TRANSLATION(Update password)%%></button>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<label for="password" class="control-label label-classes"><%%TRANSLATION(password)%%></label>
+			<div class="input-classes">
+				<input type="password" class="form-control" name="password" id="password" autocomplete="new-password" value="">
+				<%%CHANGE_PASSWORD%%>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<label for="confirmPassword" class="control-label label-classes"><%%TRANSLATION(confirm password)%%></label>
+			<div class="input-classes">
+				<input type="password" class="form-control" name="confirmPassword" id="confirmPassword" autocomplete="new-password" value="">
+			</div>
+		</div>
+
+		<div class="form-group">
+			<label for="email" class="control-label label-classes"><%%TRANSLATION(email)%%></label>
+			<div class="input-classes">
+				<input type="email" class="form-control" name="email" id="email" value="<%%EMAIL%%>" required>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<label for="groupID" class="control-label label-classes"><%%TRANSLATION(group)%%></label>
+			<div class="input-classes">
+				<%%GROUP_SELECT%%>
+				<%%PERMISSIONS_NOTE%%>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<div class="label-classes"></div>
+			<div class="input-classes">
+				<div class="checkbox">
+					<label><input type="checkbox" name="isApproved" value="1" <%%APPROVED%%>> <%%TRANSLATION(approved)%%></label>
+				</div>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<div class="label-classes"></div>
+			<div class="input-classes">
+				<div class="checkbox">
+					<label><input type="checkbox" name="isBanned" value="1" <%%BANNED%%>> <%%TRANSLATION(banned)%%></label>
+				</div>
+			</div>
+		</div>
+HTML
+		, [
+			'MEMBER' => $memberID,
+			'USER_AVAILABLE' => $textWithoutName($Translation['user available']),
+			'USERNAME_INVALID' => $textWithoutName($Translation['username invalid']),
+			'CHANGE_PASSWORD' => $memberID ? SafeHtml::from(HtmlTemplate::page('<span class="help-block"><%%TRANSLATION(change password)%%></span>')) : SafeHtml::none(),
+			'EMAIL' => $email,
+			'GROUP_SELECT' => SafeHtml::from(bootstrapSQLSelect('groupID', "select groupID, name from membership_groups where name!='{$safe_anonGroup}' order by name", $groupID)),
+			'PERMISSIONS_NOTE' => SafeHtml::from($userPermissionsNote),
+			'APPROVED' => ($isApproved || !$memberID ? 'checked' : ''),
+			'BANNED' => ($isBanned ? 'checked' : ''),
+		]));
+	}
+
+	// the custom fields the admin settings name
+	$customFields = '';
+	for($i = 1; $i <= 4; $i++) {
+		if(empty($adminConfig["custom{$i}"])) continue;
+		$customFields .= HtmlTemplate::render(<<<'HTML'
+<div class="form-group">
+			<label for="custom<%%I%%>" class="control-label label-classes"><%%CAPTION%%></label>
+			<div class="input-classes">
+				<input type="text" class="form-control" name="custom<%%I%%>" id="custom<%%I%%>" value="<%%VALUE%%>">
+			</div>
+		</div>
+
+HTML
+		, ['I' => $i, 'CAPTION' => $adminConfig["custom{$i}"], 'VALUE' => isset($customs[$i]) ? $customs[$i] : '']);
+	}
+
+	echo HtmlTemplate::page(<<<'HTML'
 <div class="page-header">
 	<h1>
-		<?php if($memberID) { ?>
-			<?php echo str_replace('<MEMBERID>', '<span class="text-primary">' . htmlspecialchars($memberID) . '</span>', $Translation['edit member']); ?>
-		<?php } else { ?>
-			<?php echo $Translation['add new member'] . htmlspecialchars((string) $addend); ?>
-		<?php } ?>
+		<%%TITLE%%>
 
 		<div class="pull-right flip">
 			<div class="btn-group">
 				<a href="pageViewMembers.php" class="btn btn-default btn-lg">
 					<i class="glyphicon glyphicon-arrow-left"></i>
-					<span class="hidden-xs hidden-sm"><?php echo $Translation['back to members']; ?></span>
+					<span class="hidden-xs hidden-sm"><%%TRANSLATION(back to members)%%></span>
 				</a>
-				<?php if($memberID) { ?>
-					<a href="pageViewRecords.php?memberID=<?php echo $memberUrl; ?>" class="btn btn-default btn-lg">
-						<i class="glyphicon glyphicon-th"></i>
-						<span class="hidden-xs hidden-sm"><?php echo $Translation['View member records']; ?></span>
-					</a>
-					<a href="pageMail.php?memberID=<?php echo $memberUrl; ?>" class="btn btn-default btn-lg">
-						<i class="glyphicon glyphicon-envelope"></i>
-						<span class="hidden-xs hidden-sm"><?php echo $Translation['send message to member']; ?></span>
-					</a>
-				<?php } ?>
+				<%%MEMBER_LINKS%%>
 			</div>
 		</div>
 		<div class="clearfix"></div>
@@ -38,114 +156,28 @@
 
 <div style="height: 3em;"></div>
 
-<?php if($superadmin) { ?>
-	<div class="alert alert-warning text-center"><?php echo $Translation['admin member']; ?></div>
-<?php } ?>
+<%%SUPER_ADMIN_NOTE%%>
 
 <form method="post" action="pageEditMember.php" class="form-horizontal">
-	<?php echo csrf_token(); ?>
-	<input type="hidden" name="oldMemberID" value="<?php echo html_attr($memberID); ?>">
+	<%%CSRF_TOKEN%%>
+	<input type="hidden" name="oldMemberID" value="<%%MEMBER%%>">
 
-	<?php if(!$superadmin) { ?>
-		<div class="form-group">
-			<label for="memberID" class="control-label label-classes"><?php echo $Translation['member username']; ?></label>
-			<div class="input-classes">
-				<input type="text" class="form-control" name="memberID" id="memberID" value="<?php echo html_attr($memberID); ?>" autofocus>
-				<div class="input-group hidden" id="memberID-input-group">
-					<span class="input-group-btn">
-						<button type="button" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i></button>
-					</span>
-				</div>
-				<span class="help-block hidden" id="username-available"><i class="glyphicon glyphicon-ok"></i> <?php echo $textWithoutName($Translation['user available']); ?></span>
-				<span class="help-block hidden" id="username-not-available"><i class="glyphicon glyphicon-remove"></i> <?php echo $textWithoutName($Translation['username invalid']); ?></span>
-			</div>
-		</div>
+	<%%ACCOUNT_FIELDS%%>
 
-		<div class="row password-hider vspacer-lg hidden">
-			<div class="label-classes"></div>
-			<div class="input-classes">
-				<button type="button" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <?php echo $Translation['Update password']; ?></button>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<label for="password" class="control-label label-classes"><?php echo $Translation['password']; ?></label>
-			<div class="input-classes">
-				<input type="password" class="form-control" name="password" id="password" autocomplete="new-password" value="">
-				<?php if($memberID) { ?>
-					<span class="help-block"><?php echo $Translation['change password']; ?></span>
-				<?php } ?>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<label for="confirmPassword" class="control-label label-classes"><?php echo $Translation['confirm password']; ?></label>
-			<div class="input-classes">
-				<input type="password" class="form-control" name="confirmPassword" id="confirmPassword" autocomplete="new-password" value="">
-			</div>
-		</div>
-
-		<div class="form-group">
-			<label for="email" class="control-label label-classes"><?php echo $Translation['email']; ?></label>
-			<div class="input-classes">
-				<input type="email" class="form-control" name="email" id="email" value="<?php echo html_attr((string) $email); ?>" required>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<label for="groupID" class="control-label label-classes"><?php echo $Translation['group']; ?></label>
-			<div class="input-classes">
-				<?php echo bootstrapSQLSelect('groupID', "select groupID, name from membership_groups where name!='{$safe_anonGroup}' order by name", $groupID); ?>
-				<?php echo $userPermissionsNote; ?>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<div class="label-classes"></div>
-			<div class="input-classes">
-				<div class="checkbox">
-					<label><input type="checkbox" name="isApproved" value="1"<?php echo ($isApproved || !$memberID ? ' checked' : ''); ?>> <?php echo $Translation['approved']; ?></label>
-				</div>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<div class="label-classes"></div>
-			<div class="input-classes">
-				<div class="checkbox">
-					<label><input type="checkbox" name="isBanned" value="1"<?php echo ($isBanned ? ' checked' : ''); ?>> <?php echo $Translation['banned']; ?></label>
-				</div>
-			</div>
-		</div>
-	<?php } ?>
-
-	<?php for($i = 1; $i <= 4; $i++) { ?>
-		<?php if(empty($adminConfig["custom{$i}"])) continue; ?>
-		<div class="form-group">
-			<label for="custom<?php echo $i; ?>" class="control-label label-classes"><?php echo htmlspecialchars((string) $adminConfig["custom{$i}"]); ?></label>
-			<div class="input-classes">
-				<input type="text" class="form-control" name="custom<?php echo $i; ?>" id="custom<?php echo $i; ?>" value="<?php echo isset($customs[$i]) ? $customs[$i] : ''; ?>">
-			</div>
-		</div>
-	<?php } ?>
+	<%%CUSTOM_FIELDS%%>
 
 	<div class="form-group">
-		<label for="comments" class="control-label label-classes"><?php echo $Translation['comments']; ?></label>
+		<label for="comments" class="control-label label-classes"><%%TRANSLATION(comments)%%></label>
 		<div class="input-classes">
-			<textarea class="form-control" name="comments" id="comments" rows="10"><?php echo $comments; ?></textarea>
+			<textarea class="form-control" name="comments" id="comments" rows="10"><%%COMMENTS%%></textarea>
 		</div>
 	</div>
 
 	<div class="form-group">
 		<div class="label-classes"></div>
 		<div class="input-classes">
-			<button type="button" id="saveChanges" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['save changes']; ?></button>
-			<?php if($memberID) { ?>
-				<a href="pageEditMember.php?memberID=<?php echo $memberUrl; ?>" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-remove"></i> <?php echo $Translation['cancel']; ?></a>
-				<a href="pageViewMembers.php" class="btn btn-default btn-lg"><i class="glyphicon glyphicon-arrow-left"></i> <?php echo $Translation['back to members']; ?></a>
-			<?php } else { ?>
-				<a href="pageViewMembers.php" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-remove"></i> <?php echo $Translation['cancel']; ?></a>
-			<?php } ?>
+			<button type="button" id="saveChanges" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(save changes)%%></button>
+			<%%FORM_BUTTONS%%>
 		</div>
 	</div>
 </form>
@@ -157,11 +189,11 @@
 <script>
 	$j(function() {
 		var texts = {
-			passwordMismatch: <?php echo json_encode($Translation['password mismatch'], $jsonFlags); ?>,
-			emailInvalid: <?php echo json_encode($Translation['email invalid'], $jsonFlags); ?>,
-			groupInvalid: <?php echo json_encode($Translation['group invalid'], $jsonFlags); ?>,
-			fixErrors: <?php echo json_encode($Translation['fix errors before submitting'], $jsonFlags); ?>,
-			sureContinue: <?php echo json_encode($Translation['sure continue'], $jsonFlags); ?>
+			passwordMismatch: <%%PASSWORD_MISMATCH%%>,
+			emailInvalid: <%%EMAIL_INVALID%%>,
+			groupInvalid: <%%GROUP_INVALID%%>,
+			fixErrors: <%%FIX_ERRORS%%>,
+			sureContinue: <%%SURE_CONTINUE%%>
 		};
 		var new_member = ($j('input[name=oldMemberID]').val() == '');
 		var check_request = null;
@@ -329,5 +361,22 @@
 	});
 </script>
 
-<?php
+HTML
+	, [
+		'TITLE' => $title,
+		'MEMBER_LINKS' => $memberLinks,
+		'SUPER_ADMIN_NOTE' => $superadmin ? SafeHtml::from(HtmlTemplate::page('<div class="alert alert-warning text-center"><%%TRANSLATION(admin member)%%></div>')) : SafeHtml::none(),
+		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
+		'MEMBER' => $memberID,
+		'ACCOUNT_FIELDS' => $accountFields,
+		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
+		'COMMENTS' => $comments,
+		'FORM_BUTTONS' => $formButtons,
+		'PASSWORD_MISMATCH' => SafeHtml::json($Translation['password mismatch']),
+		'EMAIL_INVALID' => SafeHtml::json($Translation['email invalid']),
+		'GROUP_INVALID' => SafeHtml::json($Translation['group invalid']),
+		'FIX_ERRORS' => SafeHtml::json($Translation['fix errors before submitting']),
+		'SURE_CONTINUE' => SafeHtml::json($Translation['sure continue']),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

@@ -152,10 +152,10 @@
 		$isApproved = $row['isApproved'];
 		$isBanned = $row['isBanned'];
 		$customs = [];
-		for($i = 1; $i <= 4; $i++) $customs[$i] = html_attr((string) $row["custom{$i}"]);
-		$comments = html_attr((string) $row['comments']);
+		for($i = 1; $i <= 4; $i++) $customs[$i] = (string) $row["custom{$i}"];
+		$comments = (string) $row['comments'];
 
-		$memberHTML = '<b><i>' . htmlspecialchars($memberID) . '</i></b>';
+		$memberHTML = HtmlTemplate::render('<b><i><%%MEMBER%%></i></b>', ['MEMBER' => $memberID]);
 		if(Request::has('new_member')) {
 			echo $notice(str_replace('<USERNAME>', $memberHTML, $Translation['member added']), 'success', 20);
 		} elseif(Request::has('saved')) {
@@ -170,8 +170,9 @@
 		if(sqlValue("select count(1) from membership_userpermissions where memberID='$memberID'") > 0)
 			$note = $Translation['user has special permissions'];
 
-		$userPermissionsNote = '<span class="help-block">' . $note . '</span>' .
-			'<button type="button" class="btn btn-danger" id="special-permissions">' .
-			html_attr($Translation['set user special permissions']) . '</button>';
+		$userPermissionsNote = HtmlTemplate::page(
+			'<span class="help-block"><%%NOTE%%></span><button type="button" class="btn btn-danger" id="special-permissions"><%%BUTTON%%></button>',
+			['NOTE' => SafeHtml::from($note), 'BUTTON' => $Translation['set user special permissions']]
+		);
 	}
 ?>

@@ -104,61 +104,68 @@
 	}
 
 	$saveButton = '<i class="glyphicon glyphicon-ok"></i> ' . $Translation['save changes'];
-?>
+
+	// one row per table: the caption is the project's own markup
+	$rowTemplate = <<<'HTML'
+<tr>
+	<th><%%CAPTION%%></th>
+	<td class="text-center"><input type="checkbox" name="<%%INSERT_NAME%%>" value="1" <%%INSERT_CHECKED%%>></td>
+	<td><%%VIEW%%></td>
+	<td><%%EDIT%%></td>
+	<td><%%DELETE%%></td>
+</tr>
+HTML;
+	$rows = '';
+	foreach($tables as $t => $tc) {
+		$p = isset($permissions[$t]) ? $permissions[$t] : null;
+		$rows .= HtmlTemplate::render($rowTemplate, [
+			'CAPTION' => SafeHtml::from($tc[0]),
+			'INSERT_NAME' => "{$t}_insert",
+			'INSERT_CHECKED' => ($p && $p['allowInsert']) ? 'checked' : '',
+			'VIEW' => SafeHtml::from(htmlRadioGroup("{$t}_view", $arrPermVal, $arrPermText, $p ? $p['allowView'] : 0)),
+			'EDIT' => SafeHtml::from(htmlRadioGroup("{$t}_edit", $arrPermVal, $arrPermText, $p ? $p['allowEdit'] : 0)),
+			'DELETE' => SafeHtml::from(htmlRadioGroup("{$t}_delete", $arrPermVal, $arrPermText, $p ? $p['allowDelete'] : 0)),
+		]) . "\n";
+	}
+
+	// without his own permissions, the member has nothing to reset
+	$reset = SafeHtml::from(HtmlTemplate::page('<button type="submit" name="resetPermissions" value="1" class="btn btn-warning btn-lg reset-permissions"><i class="glyphicon glyphicon-refresh"></i> <%%CAPTION%%></button>', ['CAPTION' => $Translation['reset member permissions']]));
+	if(!$memberRows)
+		$reset = SafeHtml::from(Notification::show([
+			'message' => '<i class="glyphicon glyphicon-user"></i> ' . $Translation['no member permissions'],
+			'class' => 'info',
+			'dismiss_seconds' => 3600,
+		]));
+
+	echo HtmlTemplate::page(<<<'HTML'
+
 
 <div class="page-header">
-	<h1><?php echo str_replace(
-		['<MEMBER>', '<MEMBERID>', '<GROUPID>', '<GROUP>'],
-		[$memberID->url, $memberID->html, $groupID, htmlspecialchars($group)],
-		$Translation['user table permissions']
-	); ?></h1>
+	<h1><%%TITLE%%></h1>
 </div>
 
 <form method="post" action="pageEditMemberPermissions.php">
-	<?php echo csrf_token(); ?>
-	<input type="hidden" name="memberID" value="<?php echo $memberID->attr; ?>">
+	<%%CSRF_TOKEN%%>
+	<input type="hidden" name="memberID" value="<%%MEMBER%%>">
 
 	<div class="text-right" style="margin: 2em 0;">
-		<?php if(!$memberRows) { ?>
-			<?php echo Notification::show([
-				'message' => '<i class="glyphicon glyphicon-user"></i> ' . $Translation['no member permissions'],
-				'class' => 'info',
-				'dismiss_seconds' => 3600,
-			]); ?>
-		<?php } else { ?>
-			<button type="submit" name="resetPermissions" value="1" class="btn btn-warning btn-lg reset-permissions"><i class="glyphicon glyphicon-refresh"></i> <?php echo html_attr($Translation['reset member permissions']); ?></button>
-		<?php } ?>
-		<button type="submit" name="saveChanges" value="1" class="btn btn-success btn-lg"><?php echo $saveButton; ?></button>
+		<%%RESET%%>
+		<button type="submit" name="saveChanges" value="1" class="btn btn-success btn-lg"><%%SAVE_BUTTON%%></button>
 	</div>
 
 	<div class="table-responsive">
 		<table class="table table-striped table-hover">
 			<thead>
 				<tr>
-					<th width="30%"><?php echo $Translation['table']; ?></th>
-					<th width="10%" class="text-center"><?php echo $Translation['insert']; ?></th>
-					<th width="20%"><?php echo $Translation['view']; ?></th>
-					<th width="20%"><?php echo $Translation['edit']; ?></th>
-					<th width="20%"><?php echo $Translation['delete']; ?></th>
+					<th width="30%"><%%TRANSLATION(table)%%></th>
+					<th width="10%" class="text-center"><%%TRANSLATION(insert)%%></th>
+					<th width="20%"><%%TRANSLATION(view)%%></th>
+					<th width="20%"><%%TRANSLATION(edit)%%></th>
+					<th width="20%"><%%TRANSLATION(delete)%%></th>
 				</tr>
 			</thead>
 			<tbody>
-				<?php foreach($tables as $t => $tc) { ?>
-					<?php
-						$p = isset($permissions[$t]) ? $permissions[$t] : null;
-						$insert = $p ? $p['allowInsert'] : 0;
-						$view = $p ? $p['allowView'] : 0;
-						$edit = $p ? $p['allowEdit'] : 0;
-						$delete = $p ? $p['allowDelete'] : 0;
-					?>
-					<tr>
-						<th><?php echo $tc[0]; ?></th>
-						<td class="text-center"><input type="checkbox" name="<?php echo html_attr("{$t}_insert"); ?>" value="1"<?php echo ($insert ? ' checked' : ''); ?>></td>
-						<td><?php echo htmlRadioGroup("{$t}_view", $arrPermVal, $arrPermText, $view); ?></td>
-						<td><?php echo htmlRadioGroup("{$t}_edit", $arrPermVal, $arrPermText, $edit); ?></td>
-						<td><?php echo htmlRadioGroup("{$t}_delete", $arrPermVal, $arrPermText, $delete); ?></td>
-					</tr>
-				<?php } ?>
+				<%%ROWS%%>
 			</tbody>
 			<tfoot class="hidden-xs">
 				<tr><td></td><td></td><td></td><td></td><td></td></tr>
@@ -167,8 +174,8 @@
 	</div>
 
 	<div class="text-right">
-		<button type="submit" name="saveChanges" value="1" class="btn btn-success btn-lg hidden-xs hidden-sm"><?php echo $saveButton; ?></button>
-		<button type="submit" name="saveChanges" value="1" class="btn btn-success btn-lg btn-block visible-xs visible-sm"><?php echo $saveButton; ?></button>
+		<button type="submit" name="saveChanges" value="1" class="btn btn-success btn-lg hidden-xs hidden-sm"><%%SAVE_BUTTON%%></button>
+		<button type="submit" name="saveChanges" value="1" class="btn btn-success btn-lg btn-block visible-xs visible-sm"><%%SAVE_BUTTON%%></button>
 	</div>
 </form>
 
@@ -186,7 +193,7 @@
 		};
 
 		$j('.reset-permissions').click(function() {
-			return confirm(<?php echo json_encode($Translation['remove special permissions'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>);
+			return confirm(<%%REMOVE_CONFIRM%%>);
 		});
 
 		$j('input[type=radio]').change(highlight_selections);
@@ -194,5 +201,25 @@
 	});
 </script>
 
-<?php
+HTML
+	, [
+		// the application's heading with the member's name, his group's number and name in it
+		'TITLE' => SafeHtml::from(str_replace(
+			['<MEMBER>', '<MEMBERID>', '<GROUPID>', '<GROUP>'],
+			[
+				$memberID->url,
+				HtmlTemplate::render('<%%V%%>', ['V' => $memberID->raw]),
+				$groupID,
+				HtmlTemplate::render('<%%V%%>', ['V' => $group]),
+			],
+			$Translation['user table permissions']
+		)),
+		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
+		'MEMBER' => $memberID->raw,
+		'RESET' => $reset,
+		'SAVE_BUTTON' => SafeHtml::from($saveButton),
+		'ROWS' => SafeHtml::from($rows),
+		'REMOVE_CONFIRM' => SafeHtml::json($Translation['remove special permissions']),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

@@ -73,7 +73,7 @@
 		$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content));
 		if(!$written || !@rename($tempFile, $queueFile)) {
 			@unlink($tempFile);
-			echo $failure(str_replace('<CURRDIR>', htmlspecialchars(__DIR__), $Translation['mail queue not saved']));
+			echo $failure(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => __DIR__]), $Translation['mail queue not saved']));
 			include(__DIR__ . '/incFooter.php');
 		}
 
@@ -101,72 +101,63 @@
 	if($sendToAll) $recipientLink = 'pageViewMembers.php';
 	elseif($memberID->raw != '') $recipientLink = "pageEditMember.php?memberID={$memberID->url}";
 	else $recipientLink = "pageViewMembers.php?groupID={$groupID}";
-?>
 
-<div class="page-header"><h1><?php echo $Translation['send mail']; ?></h1></div>
+	echo HtmlTemplate::page(<<<'HTML'
+
+
+<div class="page-header"><h1><%%TRANSLATION(send mail)%%></h1></div>
 
 <form method="post" action="pageMail.php" class="form-horizontal">
-	<?php echo csrf_token(); ?>
-	<input type="hidden" name="memberID" value="<?php echo $memberID->attr; ?>">
-	<input type="hidden" name="groupID" value="<?php echo $groupID; ?>">
-	<input type="hidden" name="sendToAll" value="<?php echo $sendToAll; ?>">
-	<?php if($simulate) { ?>
-		<input type="hidden" name="simulate" value="1">
-	<?php } ?>
+	<%%CSRF_TOKEN%%>
+	<input type="hidden" name="memberID" value="<%%MEMBER%%>">
+	<input type="hidden" name="groupID" value="<%%GROUP_ID%%>">
+	<input type="hidden" name="sendToAll" value="<%%SEND_TO_ALL%%>">
+	<%%SIMULATE%%>
 
 	<div class="form-group">
-		<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['from']; ?></label>
+		<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(from)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
 			<p class="form-control-static">
-				<?php echo htmlspecialchars(strip_tags((string) $adminConfig['senderName'])); ?>
-				&lt;<?php echo htmlspecialchars((string) $adminConfig['senderEmail']); ?>&gt;
+				<%%SENDER_NAME%%>
+				&lt;<%%SENDER_EMAIL%%>&gt;
 			</p>
-			<a href="pageSettings.php?search-settings=smtp" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <?php echo $Translation['configure mail settings']; ?></a>
+			<a href="pageSettings.php?search-settings=smtp" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <%%TRANSLATION(configure mail settings)%%></a>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['to']; ?></label>
+		<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(to)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
 			<p class="form-control-static">
-				<a href="<?php echo html_attr($recipientLink); ?>"><i class="glyphicon glyphicon-user"></i> <?php echo htmlspecialchars((string) $recipient); ?></a>
-				<span class="label label-default"><?php printf($Translation['n recipients'], $count); ?></span>
+				<a href="<%%RECIPIENT_LINK%%>"><i class="glyphicon glyphicon-user"></i> <%%RECIPIENT%%></a>
+				<span class="label label-default"><%%N_RECIPIENTS%%></span>
 			</p>
 			<div class="btn-group">
-				<a href="pageViewGroups.php" class="btn btn-default"><?php echo $Translation['send email to all members']; ?></a>
-				<a href="pageViewMembers.php" class="btn btn-default"><?php echo $Translation['send email to member']; ?></a>
+				<a href="pageViewGroups.php" class="btn btn-default"><%%TRANSLATION(send email to all members)%%></a>
+				<a href="pageViewMembers.php" class="btn btn-default"><%%TRANSLATION(send email to member)%%></a>
 			</div>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label for="mailSubject" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['subject']; ?></label>
+		<label for="mailSubject" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(subject)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
 			<input type="text" class="form-control" name="mailSubject" id="mailSubject" value="" autofocus>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label for="mailMessage" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['message']; ?></label>
+		<label for="mailMessage" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(message)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
 			<textarea class="form-control" name="mailMessage" id="mailMessage" rows="10"></textarea>
 		</div>
 	</div>
 
-	<?php if($adminConfig['mail_function'] == 'smtp') { ?>
-		<div class="form-group">
-			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
-				<div class="checkbox">
-					<label><input type="checkbox" name="showDebug" id="showDebug" value="1"> <?php echo $Translation['display debugging info']; ?></label>
-				</div>
-				<span class="help-block"><?php echo $Translation['debugging info hint']; ?></span>
-			</div>
-		</div>
-	<?php } ?>
+	<%%DEBUG_OPTION%%>
 
 	<div class="form-group">
 		<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
-			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-envelope"></i> <?php echo $Translation['send message']; ?></button>
+			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-envelope"></i> <%%TRANSLATION(send message)%%></button>
 		</div>
 	</div>
 </form>
@@ -179,5 +170,29 @@
 	});
 </script>
 
-<?php
+HTML
+	, [
+		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
+		'MEMBER' => $memberID->raw,
+		'GROUP_ID' => $groupID,
+		'SEND_TO_ALL' => $sendToAll,
+		'SIMULATE' => $simulate ? SafeHtml::from('<input type="hidden" name="simulate" value="1">') : SafeHtml::none(),
+		'SENDER_NAME' => strip_tags((string) $adminConfig['senderName']),
+		'SENDER_EMAIL' => $adminConfig['senderEmail'],
+		'RECIPIENT_LINK' => $recipientLink,
+		'RECIPIENT' => $recipient,
+		'N_RECIPIENTS' => SafeHtml::from(sprintf($Translation['n recipients'], $count)),
+		'DEBUG_OPTION' => $adminConfig['mail_function'] == 'smtp' ? SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+<div class="form-group">
+			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
+				<div class="checkbox">
+					<label><input type="checkbox" name="showDebug" id="showDebug" value="1"> <%%TRANSLATION(display debugging info)%%></label>
+				</div>
+				<span class="help-block"><%%TRANSLATION(debugging info hint)%%></span>
+			</div>
+		</div>
+HTML
+		)) : SafeHtml::none(),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

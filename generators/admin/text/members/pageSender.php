@@ -6,8 +6,10 @@
 	echo '<style>#sendmail-debug{ height: 20em; overflow: auto; }</style>';
 
 	$mailsPerBatch = 5;
-	$invalidQueue = '<div class="alert alert-danger">' . $Translation['invalid mail queue'] . '</div>';
-	$notSaved = '<div class="alert alert-danger">' . str_replace('<CURRDIR>', htmlspecialchars(__DIR__), $Translation['mail queue not saved']) . '</div>';
+	$invalidQueue = HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(invalid mail queue)%%></div>');
+	$notSaved = HtmlTemplate::render('<div class="alert alert-danger"><%%MESSAGE%%></div>', [
+		'MESSAGE' => SafeHtml::from(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => __DIR__]), $Translation['mail queue not saved'])),
+	]);
 
 	$queue = (new Request('queue'))->raw;
 	$simulate = (bool) Request::val('simulate');
@@ -69,8 +71,7 @@
 	$message = strip_tags((string) $mailMessage);
 
 	if($simulate) {
-		echo '<pre>' . htmlspecialchars($subject) . '</pre>';
-		echo '<pre>' . htmlspecialchars($message) . '</pre>';
+		echo HtmlTemplate::render('<pre><%%SUBJECT%%></pre><pre><%%MESSAGE%%></pre>', ['SUBJECT' => $subject, 'MESSAGE' => $message]);
 	}
 
 	// whatever the mailer prints (its debugging output) is kept out of sight
@@ -108,26 +109,35 @@
 		@unlink($queueFile);
 		if($log) @fflush($log);
 		$logText = (string) @file_get_contents($logFile);
-		?>
-		<div class="page-header"><h1><?php echo $Translation['done!']; ?></h1></div>
-		<?php echo $Translation['close page']; ?>
+		$stripped = $_SESSION["stripped_{$queue}"] ?? null;
+		echo HtmlTemplate::page(<<<'HTML'
+		<div class="page-header"><h1><%%TRANSLATION(done!)%%></h1></div>
+		<%%TRANSLATION(close page)%%>
 		<br><br>
-		<pre style="text-align: left;"><b><?php echo $Translation['mail log']; ?></b>
-<?php echo htmlspecialchars($logText); ?></pre>
-		<?php if(!empty($_SESSION["stripped_{$queue}"]) && is_array($_SESSION["stripped_{$queue}"])) { ?>
-			<div class="alert alert-warning text-left" id="mail-markup-removed">The message went out as text: the markup of these lines was taken out (a script among it never reaches a recipient).
-				<pre><?php echo htmlspecialchars(implode("\n", $_SESSION["stripped_{$queue}"])); ?></pre>
+		<pre style="text-align: left;"><b><%%TRANSLATION(mail log)%%></b>
+<%%LOG%%></pre>
+		<%%STRIPPED%%>
+		<%%DEBUG%%>
+
+HTML
+		, [
+			'LOG' => $logText,
+			'STRIPPED' => (!empty($stripped) && is_array($stripped)) ? SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+<div class="alert alert-warning text-left" id="mail-markup-removed">The message went out as text: the markup of these lines was taken out (a script among it never reaches a recipient).
+				<pre><%%LINES%%></pre>
 			</div>
-		<?php } ?>
-		<?php if($debug) { ?>
-			<div id="sendmail-debug-show"></div>
+HTML
+			, ['LINES' => implode("\n", $stripped)])) : SafeHtml::none(),
+			'DEBUG' => $debug ? SafeHtml::from(<<<'HTML'
+<div id="sendmail-debug-show"></div>
 			<script>
 				$j(function() {
 					$j('#sendmail-debug').appendTo('#sendmail-debug-show').css('display', 'block');
 				});
 			</script>
-		<?php } ?>
-		<?php
+HTML
+			) : SafeHtml::none(),
+		]);
 		@unlink($logFile);
 		unset($_SESSION[$debugKey], $_SESSION["stripped_{$queue}"]);
 		if($log) {
@@ -156,5 +166,5 @@
 
 	if(!$simulate) redirect("admin/pageSender.php?queue={$queue}");
 
-	echo '<a href="pageSender.php?queue=' . urlencode($queue) . '&simulate=1" class="btn btn-primary">' . $Translation['next'] . '</a>';
+	echo HtmlTemplate::page('<a href="pageSender.php?queue=<%%QUEUE%%>&simulate=1" class="btn btn-primary"><%%TRANSLATION(next)%%></a>', ['QUEUE' => urlencode($queue)]);
 	include(__DIR__ . '/incFooter.php');

@@ -45,11 +45,9 @@
 	];
 	$where = '';
 	$searchField = 0;
-	$searchHTML = '';
 	$search = new Request('searchMembers');
 	if($search->raw) {
 		$searchSQL = makeSafeLike($search->raw, true);
-		$searchHTML = html_attr($search->raw);
 		$searchField = intval(Request::val('searchField'));
 
 		if(isset($searchFields[$searchField])) {
@@ -95,23 +93,137 @@
 		$adminConfig['custom1'], $adminConfig['custom2'], $adminConfig['custom3'], $adminConfig['custom4'],
 		$Translation['comments'],
 	];
-	$searchBox = '<input class="form-control" type="text" name="searchMembers" value="' . $searchHTML . '">';
+	$searchBox = HtmlTemplate::render('<input class="form-control" type="text" name="searchMembers" value="<%%SEARCH%%>">', ['SEARCH' => $search->raw]);
 	$searchSelect = htmlSelect('searchField', [0, 1, 2, 3, 4, 5, 6, 7, 8], $searchCaptions, $searchField);
-?>
+
+	// the column titles, each a link that sorts by it
+	$titleTemplate = <<<'HTML'
+<th><span class="sort-link" data-sort="<%%SORT%%>" data-sortdir="<%%SORT_DIR%%>"><%%TITLE%%></span><%%ICON%%></th>
+HTML;
+	$titleCells = '';
+	foreach($titles as $i => $title) {
+		$icon = SafeHtml::none();
+		$askDir = 'asc';
+		if($i == $sort) {
+			$icon = SafeHtml::from(' <i class="glyphicon hspacer-sm glyphicon-sort-by-attributes' . ($sortDir == 'ASC' ? '' : '-alt') . '"></i>');
+			$askDir = ($sortDir == 'ASC' ? 'desc' : 'asc');
+		}
+		$titleCells .= HtmlTemplate::render($titleTemplate, ['SORT' => $i, 'SORT_DIR' => $askDir, 'TITLE' => $title, 'ICON' => $icon]) . "\n";
+	}
+
+	// one row per member; its name and e-mail link where the viewer may act on him
+	$rowTemplate = <<<'HTML'
+<tr class="<%%ROW_CLASS%%>">
+	<td><%%USERNAME%%></td>
+	<td><%%GROUP%%></td>
+	<td><%%SIGNUP_DATE%%></td>
+	<td><%%EMAIL%%></td>
+	<td><%%CUSTOM1%%></td>
+	<td><%%CUSTOM2%%></td>
+	<td><%%CUSTOM3%%></td>
+	<td><%%CUSTOM4%%></td>
+	<td><%%STATUS%%></td>
+	<td class="text-center h4">
+		<%%EDIT%%>
+		<span class="hspacer-sm"></span>
+		<%%ACTIONS%%>
+		<span class="hspacer-sm"></span>
+		<a href="pageViewRecords.php?memberID=<%%MEMBER_URL%%>"><i class="glyphicon glyphicon-th" title="<%%TRANSLATION(View member records)%%>"></i></a>
+	</td>
+</tr>
+HTML;
+	$memberLinkTemplate = '<a href="pageEditMember.php?memberID=<%%MEMBER_URL%%>"><%%USERNAME%%></a>';
+	$mailLinkTemplate = '<a href="pageMail.php?memberID=<%%MEMBER_URL%%>" title="<%%TRANSLATION(send message to member)%%>"><%%EMAIL%%></a>';
+	$editLinkTemplate = '<a href="pageEditMember.php?memberID=<%%MEMBER_URL%%>"><i class="glyphicon glyphicon-pencil" title="<%%TRANSLATION(Edit member)%%>"></i></a>';
+	$actionIconTemplate = '<i class="glyphicon <%%ICON%%>" title="<%%TITLE%%>"></i>';
+	$lockedActions = SafeHtml::from('<i class="glyphicon glyphicon-trash text-muted"></i>' . "\n\t\t" . '<span class="hspacer-sm"></span>' . "\n\t\t" . '<i class="glyphicon glyphicon-ban-circle text-muted"></i>');
+
+	$rows = '';
+	$eo = [];
+	$orderBy = ($sort == 2 ? 'm.signupDate' : ($sort + 1));
+	$res = sql(
+		"SELECT " . implode(', ', $columns) . "\n" .
+		"FROM\n" .
+		"membership_users m LEFT JOIN\n" .
+		"membership_groups g ON m.groupID=g.groupID\n" .
+		"{$where}\n" .
+		"ORDER BY {$orderBy} {$sortDir}\n" .
+		"LIMIT {$offset}, {$membersPerPage}",
+		$eo
+	);
+
+	$rowsShown = 0;
+	while($row = db_fetch_row($res)) {
+		$rowsShown++;
+		$username = (string) $row[0];
+		$isGuest = ($username === $anonymousMember);
+		$isSuperAdmin = ($username === $adminUsername);
+		$editable = !($isGuest || ($isSuperAdmin && !$viewerIsSuperAdmin));
+		$memberUrl = urlencode($username);
+
+		$rowClass = '';
+		if($isSuperAdmin) $rowClass = 'warning text-bold';
+		if($isGuest) $rowClass = 'text-muted';
+
+		if($row[8] && $row[9]) $statusText = $Translation['Banned'];
+		elseif($row[9]) $statusText = $Translation['active'];
+		else $statusText = $Translation['waiting approval'];
+
+		if($isGuest || $isSuperAdmin) {
+			$actions = $lockedActions;
+		} else {
+			$icon = function($icon, $title) use ($actionIconTemplate, $Translation) {
+				return HtmlTemplate::render($actionIconTemplate, ['ICON' => $icon, 'TITLE' => $Translation[$title]]);
+			};
+			$actions = admin_row_action($rowActionForms, 'pageDeleteMember.php', ['memberID' => $username], $icon('glyphicon-trash text-danger', 'delete member'), str_replace('<USERNAME>', $username, $Translation['sure delete user']), 'delete-member') . "\n\t\t<span class=\"hspacer-sm\"></span>\n\t\t";
+			if(!$row[9])
+				$actions .= admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'approve' => 1], $icon('glyphicon-ok text-success', 'approve this member'), '', 'approve-member');
+			elseif($row[8])
+				$actions .= admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'unban' => 1], $icon('glyphicon-ok text-success', 'unban this member'), '', 'unban-member');
+			else
+				$actions .= admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'ban' => 1], $icon('glyphicon-ban-circle text-danger', 'ban this member'), '', 'ban-member');
+			$actions = SafeHtml::from($actions);
+		}
+
+		$rows .= HtmlTemplate::page($rowTemplate, [
+			'ROW_CLASS' => $rowClass,
+			'USERNAME' => $editable ? SafeHtml::from(HtmlTemplate::render($memberLinkTemplate, ['MEMBER_URL' => $memberUrl, 'USERNAME' => $username])) : $username,
+			'GROUP' => $row[1],
+			'SIGNUP_DATE' => $row[2],
+			'EMAIL' => $isGuest ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page($mailLinkTemplate, ['MEMBER_URL' => $memberUrl, 'EMAIL' => $row[3]])),
+			'CUSTOM1' => $row[4],
+			'CUSTOM2' => $row[5],
+			'CUSTOM3' => $row[6],
+			'CUSTOM4' => $row[7],
+			'STATUS' => SafeHtml::from($statusText),
+			'EDIT' => $editable ? SafeHtml::from(HtmlTemplate::page($editLinkTemplate, ['MEMBER_URL' => $memberUrl])) : SafeHtml::from('<i class="glyphicon glyphicon-pencil text-muted"></i>'),
+			'ACTIONS' => $actions,
+			'MEMBER_URL' => $memberUrl,
+		]) . "\n";
+	}
+
+	$previous = SafeHtml::none();
+	if($page > 1)
+		$previous = SafeHtml::from(HtmlTemplate::page('<button type="submit" name="page" value="<%%PAGE%%>" class="btn btn-default"><i class="glyphicon glyphicon-chevron-left"></i> <%%TRANSLATION(previous)%%></button>', ['PAGE' => $page - 1]));
+	$next = SafeHtml::none();
+	if($page < ceil($numMembers / $membersPerPage))
+		$next = SafeHtml::from(HtmlTemplate::page('<button type="submit" name="page" value="<%%PAGE%%>" class="btn btn-default"><%%TRANSLATION(next)%%> <i class="glyphicon glyphicon-chevron-right"></i></button>', ['PAGE' => $page + 1]));
+
+	echo HtmlTemplate::page(<<<'HTML'
 
 <div class="page-header">
 	<h1>
-		<?php echo $Translation['members']; ?>
+		<%%TRANSLATION(members)%%>
 		<span class="pull-right">
-			<a href="pageEditMember.php" class="btn btn-success btn-lg"><i class="glyphicon glyphicon-plus"></i> <?php echo $Translation['add new member']; ?></a>
+			<a href="pageEditMember.php" class="btn btn-success btn-lg"><i class="glyphicon glyphicon-plus"></i> <%%TRANSLATION(add new member)%%></a>
 		</span>
 		<div class="clearfix"></div>
 	</h1>
 </div>
 
 <form method="get" action="pageViewMembers.php" class="form-inline" id="search-form">
-	<input type="hidden" name="sort" value="<?php echo $sort; ?>">
-	<input type="hidden" name="sortDir" value="<?php echo html_attr($sortDir); ?>">
+	<input type="hidden" name="sort" value="<%%SORT%%>">
+	<input type="hidden" name="sortDir" value="<%%SORT_DIR%%>">
 
 	<div class="table-responsive members-table">
 	<table class="table table-striped table-bordered table-hover">
@@ -120,120 +232,30 @@
 				<th colspan="10" class="text-center">
 					<input type="hidden" name="page" value="1">
 					<div class="form-group">
-						<?php echo str_replace(['<SEARCH>', '<HTMLSELECT>'], [$searchBox, $searchSelect], $Translation['search members']); ?>
+						<%%SEARCH%%>
 					</div>
 					<div class="form-group">
-						<label for="groupID"><?php echo $Translation['group']; ?></label>
-						<?php echo htmlSQLSelect('groupID', 'select groupID, name from membership_groups order by name', $groupID); ?>
+						<label for="groupID"><%%TRANSLATION(group)%%></label>
+						<%%GROUP_SELECT%%>
 					</div>
 					<div class="form-group">
-						<label for="status"><?php echo $Translation['Status']; ?></label>
-						<?php echo htmlSelect('status', [0, 1, 2, 3], $statusCaptions, $status); ?>
+						<label for="status"><%%TRANSLATION(Status)%%></label>
+						<%%STATUS_SELECT%%>
 					</div>
 					<div class="form-group">
-						<button type="submit" class="btn btn-primary"><i class="glyphicon glyphicon-search"></i> <?php echo $Translation['find']; ?></button>
-						<a href="pageViewMembers.php" class="btn btn-default"><i class="glyphicon glyphicon-remove"></i> <?php echo $Translation['reset']; ?></a>
+						<button type="submit" class="btn btn-primary"><i class="glyphicon glyphicon-search"></i> <%%TRANSLATION(find)%%></button>
+						<a href="pageViewMembers.php" class="btn btn-default"><i class="glyphicon glyphicon-remove"></i> <%%TRANSLATION(reset)%%></a>
 					</div>
 				</th>
 			</tr>
 			<tr>
-				<?php foreach($titles as $i => $title) { ?>
-					<?php
-						$icon = '';
-						$askDir = 'asc';
-						if($i == $sort) {
-							$icon = ' <i class="glyphicon hspacer-sm glyphicon-sort-by-attributes' . ($sortDir == 'ASC' ? '' : '-alt') . '"></i>';
-							$askDir = ($sortDir == 'ASC' ? 'desc' : 'asc');
-						}
-					?>
-					<th><span class="sort-link" data-sort="<?php echo $i; ?>" data-sortdir="<?php echo $askDir; ?>"><?php echo htmlspecialchars((string) $title); ?></span><?php echo $icon; ?></th>
-				<?php } ?>
+				<%%TITLES%%>
 				<th>&nbsp;</th>
 			</tr>
 		</thead>
 
 		<tbody>
-			<?php
-				$eo = [];
-				$orderBy = ($sort == 2 ? 'm.signupDate' : ($sort + 1));
-				$res = sql(
-					"SELECT " . implode(', ', $columns) . "\n" .
-					"FROM\n" .
-					"membership_users m LEFT JOIN\n" .
-					"membership_groups g ON m.groupID=g.groupID\n" .
-					"{$where}\n" .
-					"ORDER BY {$orderBy} {$sortDir}\n" .
-					"LIMIT {$offset}, {$membersPerPage}",
-					$eo
-				);
-
-				$rowsShown = 0;
-				while($row = db_fetch_row($res)) {
-					$rowsShown++;
-					$username = (string) $row[0];
-					$isGuest = ($username === $anonymousMember);
-					$isSuperAdmin = ($username === $adminUsername);
-					$memberUrl = urlencode($username);
-
-					$rowClass = '';
-					if($isSuperAdmin) $rowClass = 'warning text-bold';
-					if($isGuest) $rowClass = 'text-muted';
-
-					if($row[8] && $row[9]) $statusText = $Translation['Banned'];
-					elseif($row[9]) $statusText = $Translation['active'];
-					else $statusText = $Translation['waiting approval'];
-
-					$confirmDelete = str_replace('<USERNAME>', $username, $Translation['sure delete user']);
-					?>
-					<tr class="<?php echo $rowClass; ?>">
-						<td>
-							<?php if($isGuest || ($isSuperAdmin && !$viewerIsSuperAdmin)) { ?>
-								<?php echo htmlspecialchars($username); ?>
-							<?php } else { ?>
-								<a href="pageEditMember.php?memberID=<?php echo $memberUrl; ?>"><?php echo htmlspecialchars($username); ?></a>
-							<?php } ?>
-						</td>
-						<td><?php echo htmlspecialchars((string) $row[1]); ?></td>
-						<td><?php echo htmlspecialchars((string) $row[2]); ?></td>
-						<td>
-							<?php if(!$isGuest) { ?>
-								<a href="pageMail.php?memberID=<?php echo $memberUrl; ?>" title="<?php echo html_attr($Translation['send message to member']); ?>"><?php echo htmlspecialchars((string) $row[3]); ?></a>
-							<?php } ?>
-						</td>
-						<td><?php echo htmlspecialchars((string) $row[4]); ?></td>
-						<td><?php echo htmlspecialchars((string) $row[5]); ?></td>
-						<td><?php echo htmlspecialchars((string) $row[6]); ?></td>
-						<td><?php echo htmlspecialchars((string) $row[7]); ?></td>
-						<td><?php echo $statusText; ?></td>
-						<td class="text-center h4">
-							<?php if($isGuest || ($isSuperAdmin && !$viewerIsSuperAdmin)) { ?>
-								<i class="glyphicon glyphicon-pencil text-muted"></i>
-							<?php } else { ?>
-								<a href="pageEditMember.php?memberID=<?php echo $memberUrl; ?>"><i class="glyphicon glyphicon-pencil" title="<?php echo html_attr($Translation['Edit member']); ?>"></i></a>
-							<?php } ?>
-							<span class="hspacer-sm"></span>
-							<?php if($isGuest || $isSuperAdmin) { ?>
-								<i class="glyphicon glyphicon-trash text-muted"></i>
-								<span class="hspacer-sm"></span>
-								<i class="glyphicon glyphicon-ban-circle text-muted"></i>
-							<?php } else { ?>
-								<?php echo admin_row_action($rowActionForms, 'pageDeleteMember.php', ['memberID' => $username], '<i class="glyphicon glyphicon-trash text-danger" title="' . html_attr($Translation['delete member']) . '"></i>', $confirmDelete, 'delete-member'); ?>
-								<span class="hspacer-sm"></span>
-								<?php if(!$row[9]) { ?>
-									<?php echo admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'approve' => 1], '<i class="glyphicon glyphicon-ok text-success" title="' . html_attr($Translation['approve this member']) . '"></i>', '', 'approve-member'); ?>
-								<?php } elseif($row[8]) { ?>
-									<?php echo admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'unban' => 1], '<i class="glyphicon glyphicon-ok text-success" title="' . html_attr($Translation['unban this member']) . '"></i>', '', 'unban-member'); ?>
-								<?php } else { ?>
-									<?php echo admin_row_action($rowActionForms, 'pageChangeMemberStatus.php', ['memberID' => $username, 'ban' => 1], '<i class="glyphicon glyphicon-ban-circle text-danger" title="' . html_attr($Translation['ban this member']) . '"></i>', '', 'ban-member'); ?>
-								<?php } ?>
-							<?php } ?>
-							<span class="hspacer-sm"></span>
-							<a href="pageViewRecords.php?memberID=<?php echo $memberUrl; ?>"><i class="glyphicon glyphicon-th" title="<?php echo html_attr($Translation['View member records']); ?>"></i></a>
-						</td>
-					</tr>
-					<?php
-				}
-			?>
+			<%%ROWS%%>
 		</tbody>
 
 		<tfoot>
@@ -242,21 +264,13 @@
 					<table width="100%" cellspacing="0">
 						<tr>
 							<td class="text-left" width="33%">
-								<?php if($page > 1) { ?>
-									<button type="submit" name="page" value="<?php echo ($page - 1); ?>" class="btn btn-default"><i class="glyphicon glyphicon-chevron-left"></i> <?php echo $Translation['previous']; ?></button>
-								<?php } ?>
+								<%%PREVIOUS%%>
 							</td>
 							<td class="text-center" width="33%">
-								<?php echo str_replace(
-									['<MEMBERNUM1>', '<MEMBERNUM2>', '<MEMBERS>'],
-									[$offset + 1, $offset + $rowsShown, $numMembers],
-									$Translation['displaying members']
-								); ?>
+								<%%DISPLAYING%%>
 							</td>
 							<td class="text-right">
-								<?php if($page < ceil($numMembers / $membersPerPage)) { ?>
-									<button type="submit" name="page" value="<?php echo ($page + 1); ?>" class="btn btn-default"><?php echo $Translation['next']; ?> <i class="glyphicon glyphicon-chevron-right"></i></button>
-								<?php } ?>
+								<%%NEXT%%>
 							</td>
 						</tr>
 					</table>
@@ -264,14 +278,14 @@
 			</tr>
 			<tr>
 				<td colspan="10">
-					<b><?php echo $Translation['key']; ?></b>
+					<b><%%TRANSLATION(key)%%></b>
 					<div class="row">
-						<div class="col-sm-4"><i class="glyphicon glyphicon-pencil text-info"></i> <?php echo $Translation['edit member details']; ?></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-trash text-danger"></i> <?php echo $Translation['delete member']; ?></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-ok text-success"></i> <?php echo $Translation['activate member']; ?></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-ban-circle text-danger"></i> <?php echo $Translation['ban member']; ?></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-th text-info"></i> <?php echo $Translation['view entered member records']; ?></div>
-						<div class="col-sm-4"><i class="glyphicon glyphicon-envelope text-info"></i> <?php echo $Translation['send email to member']; ?></div>
+						<div class="col-sm-4"><i class="glyphicon glyphicon-pencil text-info"></i> <%%TRANSLATION(edit member details)%%></div>
+						<div class="col-sm-4"><i class="glyphicon glyphicon-trash text-danger"></i> <%%TRANSLATION(delete member)%%></div>
+						<div class="col-sm-4"><i class="glyphicon glyphicon-ok text-success"></i> <%%TRANSLATION(activate member)%%></div>
+						<div class="col-sm-4"><i class="glyphicon glyphicon-ban-circle text-danger"></i> <%%TRANSLATION(ban member)%%></div>
+						<div class="col-sm-4"><i class="glyphicon glyphicon-th text-info"></i> <%%TRANSLATION(view entered member records)%%></div>
+						<div class="col-sm-4"><i class="glyphicon glyphicon-envelope text-info"></i> <%%TRANSLATION(send email to member)%%></div>
 					</div>
 				</td>
 			</tr>
@@ -279,7 +293,7 @@
 	</table>
 	</div>
 </form>
-<?php echo implode("\n", $rowActionForms); ?>
+<%%ROW_ACTION_FORMS%%>
 
 <style>
 	#search-form thead th .form-group { margin: .5em 1em; }
@@ -306,5 +320,24 @@
 	});
 </script>
 
-<?php
+HTML
+	, [
+		'SORT' => $sort,
+		'SORT_DIR' => $sortDir,
+		// the application's sentence with its search box and field list in it
+		'SEARCH' => SafeHtml::from(str_replace(['<SEARCH>', '<HTMLSELECT>'], [$searchBox, $searchSelect], $Translation['search members'])),
+		'GROUP_SELECT' => SafeHtml::from(htmlSQLSelect('groupID', 'select groupID, name from membership_groups order by name', $groupID)),
+		'STATUS_SELECT' => SafeHtml::from(htmlSelect('status', [0, 1, 2, 3], $statusCaptions, $status)),
+		'TITLES' => SafeHtml::from($titleCells),
+		'ROWS' => SafeHtml::from($rows),
+		'PREVIOUS' => $previous,
+		'DISPLAYING' => SafeHtml::from(str_replace(
+			['<MEMBERNUM1>', '<MEMBERNUM2>', '<MEMBERS>'],
+			[$offset + 1, $offset + $rowsShown, $numMembers],
+			$Translation['displaying members']
+		)),
+		'NEXT' => $next,
+		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

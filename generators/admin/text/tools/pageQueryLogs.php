@@ -51,54 +51,79 @@
 		$rows[] = $row;
 	}
 
-?>
+
+	// one row per logged statement
+	$rowTemplate = <<<'HTML'
+<tr>
+	<td><%%DATETIME%%></td>
+	<td><%%MEMBER%%></td>
+	<td><%%URI%%></td>
+	<td>
+		<pre><%%STATEMENT%%></pre>
+		<div class="error text-danger text-bold"><%%ERROR%%></div>
+		<div class="duration text-warning text-bold"><%%TRANSLATION(duration (sec))%%>: <%%DURATION%%></div>
+	</td>
+</tr>
+HTML;
+	$rowsHtml = '';
+	foreach($rows as $row)
+		$rowsHtml .= HtmlTemplate::page($rowTemplate, [
+			'DATETIME' => app_datetime(Request::wallTimestamp($row['datetime']), 'dt'),
+			'MEMBER' => $row['memberID'],
+			'URI' => $row['uri'],
+			'STATEMENT' => $row['statement'],
+			'ERROR' => $row['error'],
+			'DURATION' => number_format(floatval($row['duration']), 2, '.', ''),
+		]) . "\n";
+
+	echo HtmlTemplate::page(<<<'HTML'
 
 <div class="alert alert-info alert-dismissible cleared-notification hidden">
 	<button type="button" class="close" data-dismiss="alert">&times;</button>
-	<?php echo str_replace('<TYPE>', ucfirst($type), $Translation['query logs cleared']); ?>
+	<%%CLEARED%%>
 </div>
 
-<div class="page-header"><h1><?php echo $Translation['Query logs']; ?></h1></div>
+<div class="page-header"><h1><%%TRANSLATION(Query logs)%%></h1></div>
 
-<p><?php echo $Translation['query logs older than 2 month auto cleared']; ?></p>
+<p><%%TRANSLATION(query logs older than 2 month auto cleared)%%></p>
 
 <ul class="nav nav-tabs" style="margin-bottom: 2em;">
 	<li class="query-type slow">
 		<a href="#" class="bg-warning">
-			<span class="text-warning"><?php echo $Translation['slow queries']; ?></span>
-			<span class="badge"><?php echo html_attr((string) $counts['slow']); ?></span>
+			<span class="text-warning"><%%TRANSLATION(slow queries)%%></span>
+			<span class="badge"><%%SLOW_COUNT%%></span>
 		</a>
 	</li>
 	<li class="query-type error">
 		<a href="#" class="bg-danger">
-			<span class="text-danger"><?php echo $Translation['error queries']; ?></span>
-			<span class="badge"><?php echo html_attr((string) $counts['error']); ?></span>
+			<span class="text-danger"><%%TRANSLATION(error queries)%%></span>
+			<span class="badge"><%%ERROR_COUNT%%></span>
 		</a>
 	</li>
 </ul>
 
 <div id="noMatches" class="alert alert-success hidden">
 	<i class="glyphicon glyphicon-ok"></i>
-	<?php echo $Translation['no matching results found']; ?>
+	<%%TRANSLATION(no matching results found)%%>
 </div>
 
 <div class="text-center bspacer-lg">
 	<a href="pageQueryLogs.php?clear=slow&type=slow" class="btn btn-default clear-logs clear-slow hidden" data-clear="slow">
 		<span class="text-warning">
 			<i class="glyphicon glyphicon-trash"></i>
-			<?php echo $Translation['clear slow queries']; ?>
+			<%%TRANSLATION(clear slow queries)%%>
 		</span>
 	</a>
 	<a href="pageQueryLogs.php?clear=error&type=error" class="btn btn-default clear-logs clear-error hidden" data-clear="error">
 		<span class="text-danger">
 			<i class="glyphicon glyphicon-trash"></i>
-			<?php echo $Translation['clear error queries']; ?>
+			<%%TRANSLATION(clear error queries)%%>
 		</span>
 	</a>
 </div>
 
 <form id="clear-logs-form" method="post" action="pageQueryLogs.php" class="hidden">
-	<?php echo csrf_token(); ?>
+	<%%CSRF_TOKEN%%>
 	<input type="hidden" name="clear" value="">
 	<input type="hidden" name="type" value="">
 </form>
@@ -107,40 +132,29 @@
 	<table id="queryLogs" class="table table-striped table-hover table-bordered">
 		<thead>
 			<tr>
-				<th><?php echo $Translation['date/time']; ?> <i class="glyphicon glyphicon-sort-by-attributes-alt"></i></th>
-				<th><?php echo $Translation['username']; ?></th>
-				<th><?php echo $Translation['page address']; ?></th>
-				<th style="min-width: 40vw;"><?php echo $Translation['query']; ?></th>
+				<th><%%TRANSLATION(date/time)%%> <i class="glyphicon glyphicon-sort-by-attributes-alt"></i></th>
+				<th><%%TRANSLATION(username)%%></th>
+				<th><%%TRANSLATION(page address)%%></th>
+				<th style="min-width: 40vw;"><%%TRANSLATION(query)%%></th>
 			</tr>
 		</thead>
 
 		<tbody>
-			<?php foreach($rows as $row) { ?>
-				<tr>
-					<td><?php echo app_datetime(Request::wallTimestamp($row['datetime']), 'dt'); ?></td>
-					<td><?php echo htmlspecialchars((string) $row['memberID']); ?></td>
-					<td><?php echo htmlspecialchars((string) $row['uri']); ?></td>
-					<td>
-						<pre><?php echo htmlspecialchars((string) $row['statement']); ?></pre>
-						<div class="error text-danger text-bold"><?php echo htmlspecialchars((string) $row['error']); ?></div>
-						<div class="duration text-warning text-bold"><?php echo $Translation['duration (sec)']; ?>: <?php echo number_format(floatval($row['duration']), 2, '.', ''); ?></div>
-					</td>
-				</tr>
-			<?php } ?>
+			<%%ROWS%%>
 		</tbody>
 
 		<tfoot>
 			<tr class="records-pagination"><th colspan="4">
 				<div class="row">
 					<div class="col-xs-4 text-left flip">
-						<button type="button" class="btn btn-default btn-previous"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <?php echo $Translation['previous']; ?></button>
+						<button type="button" class="btn btn-default btn-previous"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <%%TRANSLATION(previous)%%></button>
 					</div>
 					<div class="col-xs-4 text-center">
-						<?php echo str_replace('#', html_attr((string) $counts[$type]), $Translation['total # queries']); ?>
-						<?php echo str_replace(['<x>', '<y>'], [$page, $lastPage], $Translation['page x of y']); ?>
+						<%%TOTAL%%>
+						<%%PAGE_X_OF_Y%%>
 					</div>
 					<div class="col-xs-4 text-right flip">
-						<button type="button" class="btn btn-default btn-next"><?php echo $Translation['next']; ?> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>
+						<button type="button" class="btn btn-default btn-next"><%%TRANSLATION(next)%%> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>
 					</div>
 				</div>
 			</th></tr>
@@ -159,9 +173,9 @@
 
 <script>
 	$j(function() {
-		const type = <?php echo json_encode($type, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>,
-			page = <?php echo intval($page); ?>,
-			lastPage = <?php echo intval($lastPage); ?>,
+		const type = <%%TYPE%%>,
+			page = <%%PAGE%%>,
+			lastPage = <%%LAST_PAGE%%>,
 			otherType = (type == 'slow' ? 'error' : 'slow');
 
 		$j('.cleared-notification').toggleClass('hidden', location.search.indexOf('cleared=1') == -1);
@@ -186,7 +200,7 @@
 		// clearing is sent as a form with the page's token
 		$j('.clear-logs').on('click', function(e) {
 			e.preventDefault();
-			if(!confirm(<?php echo json_encode($Translation['confirm clear logs'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>)) return;
+			if(!confirm(<%%CONFIRM_CLEAR%%>)) return;
 
 			const form = $j('#clear-logs-form'), clear = $j(this).data('clear');
 			form.find('[name="clear"]').val(clear);
@@ -209,5 +223,17 @@
 		});
 	});
 </script>
-
-<?php
+HTML
+	, [
+		'CLEARED' => SafeHtml::from(str_replace('<TYPE>', ucfirst($type), $Translation['query logs cleared'])),
+		'SLOW_COUNT' => $counts['slow'],
+		'ERROR_COUNT' => $counts['error'],
+		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
+		'ROWS' => SafeHtml::from($rowsHtml),
+		'TOTAL' => SafeHtml::from(str_replace('#', intval($counts[$type]), $Translation['total # queries'])),
+		'PAGE_X_OF_Y' => SafeHtml::from(str_replace(['<x>', '<y>'], [$page, $lastPage], $Translation['page x of y'])),
+		'TYPE' => SafeHtml::json($type),
+		'PAGE' => intval($page),
+		'LAST_PAGE' => intval($lastPage),
+		'CONFIRM_CLEAR' => SafeHtml::json($Translation['confirm clear logs']),
+	]);

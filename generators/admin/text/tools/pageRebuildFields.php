@@ -103,70 +103,183 @@
 		}
 	}
 
-	$json_flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
-?>
+	// what the last repair did, or why it failed
+	$fixMessage = SafeHtml::none();
+	if(($fix_status == 1 || $fix_status == 2) && $fix_error !== '') {
+		$fixMessage = SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+<div class="alert alert-danger" id="fix-failed">
+	<i class="glyphicon glyphicon-exclamation-sign"></i>
+	The field <i><%%FIELD%%></i> of the table <i><%%TABLE%%></i> could not be
+	<%%ACTION%%>: <b class="fix-error"><%%ERROR%%></b>
+	<pre><%%QUERY%%></pre>
+	It keeps the definition shown below.
+</div>
+HTML
+		, ['FIELD' => $fix_field, 'TABLE' => $fix_table, 'ACTION' => $fix_status == 2 ? 'created' : 'updated', 'ERROR' => $fix_error, 'QUERY' => $qry]));
+	} elseif($fix_status == 1 || $fix_status == 2) {
+		$fixMessage = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+<div class="alert alert-info alert-dismissable">
+	<button type="button" class="close" data-dismiss="alert" aria-hidden="true">&times;</button>
+	<i class="glyphicon glyphicon-info-sign"></i>
+	<%%DONE%%>
+	<br>
+	<a href="<%%QUERY_LOG_URL%%>"><%%TRANSLATION(if error persists check query log)%%></a>
+</div>
+HTML
+		, [
+			// the application's sentence with the field, the table and the statement in it, each as text
+			'DONE' => SafeHtml::from(str_replace(
+				['<ACTION>', '<FIELD>', '<TABLE>', '<QUERY>'],
+				[
+					$fix_status == 2 ? 'create' : 'update',
+					HtmlTemplate::render('<%%V%%>', ['V' => $fix_field]),
+					HtmlTemplate::render('<%%V%%>', ['V' => $fix_table]),
+					HtmlTemplate::render('<%%V%%>', ['V' => $qry]),
+				],
+				$Translation['create or update table']
+			)),
+			'QUERY_LOG_URL' => application_url('admin/pageQueryLogs.php?type=error'),
+		]));
+	}
 
-<?php if(($fix_status == 1 || $fix_status == 2) && $fix_error !== '') { ?>
-	<div class="alert alert-danger" id="fix-failed">
-		<i class="glyphicon glyphicon-exclamation-sign"></i>
-		The field <i><?php echo htmlspecialchars($fix_field); ?></i> of the table <i><?php echo htmlspecialchars($fix_table); ?></i> could not be
-		<?php echo $fix_status == 2 ? 'created' : 'updated'; ?>: <b class="fix-error"><?php echo htmlspecialchars($fix_error); ?></b>
-		<pre><?php echo htmlspecialchars($qry); ?></pre>
-		It keeps the definition shown below.
-	</div>
-<?php } elseif($fix_status == 1 || $fix_status == 2) { ?>
-	<div class="alert alert-info alert-dismissable">
-		<button type="button" class="close" data-dismiss="alert" aria-hidden="true">&times;</button>
-		<i class="glyphicon glyphicon-info-sign"></i>
-		<?php echo str_replace(
-			['<ACTION>', '<FIELD>', '<TABLE>', '<QUERY>'],
-			[$fix_status == 2 ? 'create' : 'update', htmlspecialchars($fix_field), htmlspecialchars($fix_table), htmlspecialchars($qry)],
-			$Translation['create or update table']
-		); ?>
-		<br>
-		<a href="<?php echo html_attr(application_url('admin/pageQueryLogs.php?type=error')); ?>"><?php echo $Translation['if error persists check query log']; ?></a>
-	</div>
-<?php } ?>
+	$fixAllMessage = SafeHtml::none();
+	if(count($fix_all_failures)) {
+		$failureRows = '';
+		foreach($fix_all_failures as $f)
+			$failureRows .= HtmlTemplate::render(<<<'HTML'
+		<tr>
+			<td class="fix-field"><%%FIELD%%></td>
+			<td><b class="fix-error"><%%ERROR%%></b><pre><%%QUERY%%></pre></td>
+		</tr>
 
-<?php if(count($fix_all_failures)) { ?>
-	<div class="alert alert-danger" id="fix-all-failed">
-		<i class="glyphicon glyphicon-exclamation-sign"></i>
-		<?php echo count($fix_all_failures) == 1 ? 'One field' : count($fix_all_failures) . ' fields'; ?> could not be repaired; they keep the definitions shown below:
-		<table class="table table-condensed">
-			<?php foreach($fix_all_failures as $f) { ?>
-				<tr>
-					<td class="fix-field"><?php echo htmlspecialchars($f['table'] . '.' . $f['field']); ?></td>
-					<td><b class="fix-error"><?php echo htmlspecialchars($f['error']); ?></b><pre><?php echo htmlspecialchars($f['query']); ?></pre></td>
-				</tr>
-			<?php } ?>
-		</table>
-	</div>
-<?php } ?>
+HTML
+			, ['FIELD' => $f['table'] . '.' . $f['field'], 'ERROR' => $f['error'], 'QUERY' => $f['query']]);
+
+		$fixAllMessage = SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+<div class="alert alert-danger" id="fix-all-failed">
+	<i class="glyphicon glyphicon-exclamation-sign"></i>
+	<%%HOW_MANY%%> could not be repaired; they keep the definitions shown below:
+	<table class="table table-condensed">
+<%%ROWS%%>	</table>
+</div>
+HTML
+		, ['HOW_MANY' => count($fix_all_failures) == 1 ? 'One field' : count($fix_all_failures) . ' fields', 'ROWS' => SafeHtml::from($failureRows)]));
+	}
+
+	// each table with its fields: the application's definition beside the database's
+	$tableTemplate = <<<'HTML'
+		<tr class="info">
+			<th colspan="5">
+				<h4>
+					<img src="../<%%ICON%%>" class="hspacer-md">
+					<span data-toggle="tooltip" data-placement="auto top" title="<%%NAME_TITLE%%>"><%%CAPTION%%></span>
+					<%%UNICODE_ERROR%%>
+					<div class="btn-group pull-right always_shown">
+						<button type="button" class="btn btn-default btn-xs dropdown-toggle hspacer-lg" data-toggle="dropdown" title="SQL">
+							<i class="glyphicon glyphicon-info-sign"></i> <span class="caret"></span>
+						</button>
+						<ul class="dropdown-menu sql-display">
+							<li class="text-left ltr"><%%CREATE_TABLE%%></li>
+						</ul>
+					</div>
+				</h4>
+			</th>
+		</tr>
+
+HTML;
+	$fieldTemplate = <<<'HTML'
+			<tr class="<%%ROW_CLASS%%>">
+				<td></td>
+				<td>
+					<i class="hspacer-md glyphicon <%%ICON_CLASS%%>"></i>
+					<%%FIELD%%>
+				</td>
+				<td class="<%%OWN_CLASS%%>"><samp><%%OWN_DEFINITION%%></samp></td>
+				<td class="<%%DB_CLASS%%>">
+					<%%DB_DEFINITION%%>
+				</td>
+				<td>
+					<%%ACTION%%>
+				</td>
+			</tr>
+
+HTML;
+	$fixLinkTemplate = <<<'HTML'
+<a href="<%%HREF%%>" data-table="<%%TABLE%%>" data-field="<%%FIELD%%>" class="btn <%%BUTTON_CLASS%%> btn-xs <%%KIND%%>" data-toggle="tooltip" data-placement="auto top" title="<%%TITLE%%>"><i class="glyphicon <%%ICON_CLASS%%>"></i> <%%CAPTION%%></a>
+HTML;
+
+	$tablesHtml = '';
+	foreach($schema as $tn => $fields) {
+		$tablesHtml .= HtmlTemplate::render($tableTemplate, [
+			'ICON' => $table_captions[$tn][2] ?? 'table.gif',
+			'NAME_TITLE' => str_replace('<TABLENAME>', $tn, $Translation['table name title']),
+			'CAPTION' => $table_captions[$tn][0] ?? $tn,
+			'UNICODE_ERROR' => (mysql_charset == 'utf8mb4' && ($table_charset[$tn] ?? '') != 'utf8mb4')
+				? SafeHtml::from(HtmlTemplate::page('<span class="label label-danger"><%%TRANSLATION(unicode error)%%></span>'))
+				: SafeHtml::none(),
+			'CREATE_TABLE' => createTableIfNotExists($tn, true),
+		]);
+
+		foreach($fields as $fn => $fd) {
+			$deviates = rf_deviates($tn, $fn, $fd);
+			$action = SafeHtml::none();
+			if($deviates) {
+				$missing = !isset($fd['db']);
+				$action = SafeHtml::from(HtmlTemplate::render($fixLinkTemplate, [
+					'HREF' => 'pageRebuildFields.php?' . http_build_query(['t' => $tn, 'f' => $fn]),
+					'TABLE' => $tn,
+					'FIELD' => $fn,
+					'BUTTON_CLASS' => $missing ? 'btn-success' : 'btn-warning',
+					'KIND' => $missing ? 'btn_create' : 'btn_update',
+					'TITLE' => $Translation[$missing ? 'create field' : 'fix field'],
+					'ICON_CLASS' => $missing ? 'glyphicon-plus' : 'glyphicon-cog',
+					'CAPTION' => SafeHtml::from($Translation[$missing ? 'create it' : 'fix it']),
+				]));
+			}
+			$tablesHtml .= HtmlTemplate::render($fieldTemplate, [
+				'ROW_CLASS' => $deviates ? 'warning' : 'field_ok',
+				'ICON_CLASS' => $deviates ? 'glyphicon-remove text-danger' : 'glyphicon-ok text-success',
+				'FIELD' => $fn,
+				'OWN_CLASS' => $deviates ? 'bold text-success' : '',
+				'OWN_DEFINITION' => $fd['dravona'],
+				'DB_CLASS' => $deviates ? 'bold text-danger' : '',
+				'DB_DEFINITION' => isset($fd['db'])
+					? SafeHtml::from(HtmlTemplate::render('<samp><%%DEFINITION%%></samp>', ['DEFINITION' => $fd['db']]))
+					: SafeHtml::from($Translation['does not exist']),
+				'ACTION' => $action,
+			]);
+		}
+
+		if(count($fields) % 2) $tablesHtml .= "\t\t\t<tr class=\"field_ok\"><td colspan=\"5\"></td></tr>\n";
+	}
+
+	echo $fixMessage, "\n", $fixAllMessage, "\n";
+	echo HtmlTemplate::page(<<<'HTML'
 
 <div class="page-header">
 	<h1>
-		<?php echo $Translation['view or rebuild fields']; ?>
-		<button type="button" class="btn btn-default" id="show_deviations_only"><i class="glyphicon glyphicon-eye-close"></i> <?php echo $Translation['show deviations only']; ?></button>
-		<button type="button" class="btn btn-default hidden" id="show_all_fields"><i class="glyphicon glyphicon-eye-open"></i> <?php echo $Translation['show all fields']; ?></button>
+		<%%TRANSLATION(view or rebuild fields)%%>
+		<button type="button" class="btn btn-default" id="show_deviations_only"><i class="glyphicon glyphicon-eye-close"></i> <%%TRANSLATION(show deviations only)%%></button>
+		<button type="button" class="btn btn-default hidden" id="show_all_fields"><i class="glyphicon glyphicon-eye-open"></i> <%%TRANSLATION(show all fields)%%></button>
 	</h1>
 </div>
 
-<p class="lead"><?php echo $Translation['compare tables page']; ?></p>
+<p class="lead"><%%TRANSLATION(compare tables page)%%></p>
 
 <div class="alert summary"></div>
 
 <div class="alert alert-warning alert-utf8 alert-dismissable hidden">
 	<button type="button" class="close" data-dismiss="alert">&times;</button>
-	<div class="text-bold"><?php echo $Translation['unicode needs fixing']; ?></div>
+	<div class="text-bold"><%%TRANSLATION(unicode needs fixing)%%></div>
 	<div>
-		<?php echo $Translation['unicode fix details']; ?>
-		<small><a class="alert-link" href="https://mariadb.com/kb/en/unicode/" target="_blank" rel="noopener noreferrer"><?php echo $Translation['more info']; ?></a></small>
+		<%%TRANSLATION(unicode fix details)%%>
+		<small><a class="alert-link" href="https://mariadb.com/kb/en/unicode/" target="_blank" rel="noopener noreferrer"><%%TRANSLATION(more info)%%></a></small>
 	</div>
-	<button type="button" class="btn btn-warning btn-fix-utf8 tspacer-lg"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['fix unicode']; ?></button>
+	<button type="button" class="btn btn-warning btn-fix-utf8 tspacer-lg"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(fix unicode)%%></button>
 </div>
 
 <form id="rebuild-fields-action" method="post" action="pageRebuildFields.php" class="hidden">
-	<?php echo csrf_token(); ?>
+	<%%CSRF_TOKEN%%>
 	<input type="hidden" name="t" value="">
 	<input type="hidden" name="f" value="">
 	<input type="hidden" name="all" value="">
@@ -177,68 +290,15 @@
 	<thead>
 		<tr class="active">
 			<th></th>
-			<th><?php echo $Translation['field']; ?></th>
-			<th><?php echo $Translation['Dravona definition']; ?></th>
-			<th><?php echo $Translation['database definition']; ?></th>
+			<th><%%TRANSLATION(field)%%></th>
+			<th><%%TRANSLATION(Dravona definition)%%></th>
+			<th><%%TRANSLATION(database definition)%%></th>
 			<th id="fix_all"></th>
 		</tr>
 	</thead>
 
 	<tbody>
-	<?php foreach($schema as $tn => $fields) { ?>
-		<tr class="info">
-			<th colspan="5">
-				<h4>
-					<img src="../<?php echo html_attr($table_captions[$tn][2] ?? 'table.gif'); ?>" class="hspacer-md">
-					<span data-toggle="tooltip" data-placement="auto top" title="<?php echo html_attr(str_replace('<TABLENAME>', $tn, $Translation['table name title'])); ?>"><?php echo htmlspecialchars((string) ($table_captions[$tn][0] ?? $tn)); ?></span>
-					<?php if(mysql_charset == 'utf8mb4' && ($table_charset[$tn] ?? '') != 'utf8mb4') { ?>
-						<span class="label label-danger"><?php echo $Translation['unicode error']; ?></span>
-					<?php } ?>
-					<div class="btn-group pull-right always_shown">
-						<button type="button" class="btn btn-default btn-xs dropdown-toggle hspacer-lg" data-toggle="dropdown" title="SQL">
-							<i class="glyphicon glyphicon-info-sign"></i> <span class="caret"></span>
-						</button>
-						<ul class="dropdown-menu sql-display">
-							<li class="text-left ltr"><?php echo htmlspecialchars((string) createTableIfNotExists($tn, true)); ?></li>
-						</ul>
-					</div>
-				</h4>
-			</th>
-		</tr>
-
-		<?php foreach($fields as $fn => $fd) { ?>
-			<?php $deviates = rf_deviates($tn, $fn, $fd); ?>
-			<tr class="<?php echo $deviates ? 'warning' : 'field_ok'; ?>">
-				<td></td>
-				<td>
-					<i class="hspacer-md glyphicon <?php echo $deviates ? 'glyphicon-remove text-danger' : 'glyphicon-ok text-success'; ?>"></i>
-					<?php echo htmlspecialchars($fn); ?>
-				</td>
-				<td class="<?php echo $deviates ? 'bold text-success' : ''; ?>"><samp><?php echo htmlspecialchars($fd['dravona']); ?></samp></td>
-				<td class="<?php echo $deviates ? 'bold text-danger' : ''; ?>">
-					<?php if(isset($fd['db'])) { ?>
-						<samp><?php echo htmlspecialchars($fd['db']); ?></samp>
-					<?php } else { ?>
-						<?php echo $Translation['does not exist']; ?>
-					<?php } ?>
-				</td>
-				<td>
-					<?php if($deviates) { ?>
-						<?php $href = 'pageRebuildFields.php?' . http_build_query(['t' => $tn, 'f' => $fn]); ?>
-						<?php if(!isset($fd['db'])) { ?>
-							<a href="<?php echo html_attr($href); ?>" data-table="<?php echo html_attr($tn); ?>" data-field="<?php echo html_attr($fn); ?>" class="btn btn-success btn-xs btn_create" data-toggle="tooltip" data-placement="auto top" title="<?php echo html_attr($Translation['create field']); ?>"><i class="glyphicon glyphicon-plus"></i> <?php echo $Translation['create it']; ?></a>
-						<?php } else { ?>
-							<a href="<?php echo html_attr($href); ?>" data-table="<?php echo html_attr($tn); ?>" data-field="<?php echo html_attr($fn); ?>" class="btn btn-warning btn-xs btn_update" data-toggle="tooltip" data-placement="auto top" title="<?php echo html_attr($Translation['fix field']); ?>"><i class="glyphicon glyphicon-cog"></i> <?php echo $Translation['fix it']; ?></a>
-						<?php } ?>
-					<?php } ?>
-				</td>
-			</tr>
-		<?php } ?>
-
-		<?php if(count($fields) % 2) { ?>
-			<tr class="field_ok"><td colspan="5"></td></tr>
-		<?php } ?>
-	<?php } ?>
+	<%%TABLES%%>
 	</tbody>
 </table>
 
@@ -262,8 +322,8 @@
 
 <script>
 	$j(function() {
-		const encodingError = <?php echo json_encode($encodingError); ?>,
-			fieldUpdateWarning = <?php echo json_encode($Translation['field update warning'], $json_flags); ?>;
+		const encodingError = <%%ENCODING_ERROR%%>,
+			fieldUpdateWarning = <%%FIELD_UPDATE_WARNING%%>;
 
 		// repairs are sent as a form with the page's token
 		const send = function(keys) {
@@ -275,7 +335,7 @@
 		if(encodingError) {
 			$j('.alert-utf8').removeClass('hidden');
 			$j('.btn-fix-utf8').on('click', function() {
-				if(confirm(<?php echo json_encode($Translation['backup before fix'], $json_flags); ?>)) send({ utf8: 1 });
+				if(confirm(<%%BACKUP_BEFORE_FIX%%>)) send({ utf8: 1 });
 			});
 		}
 
@@ -305,27 +365,38 @@
 
 		const updates = $j('.btn_update').length, creates = $j('.btn_create').length;
 		if(!updates && !creates) {
-			$j('.summary').addClass('alert-success').html(<?php echo json_encode($Translation['no deviations found'], $json_flags); ?>);
+			$j('.summary').addClass('alert-success').html(<%%NO_DEVIATIONS%%>);
 			return;
 		}
 
 		$j('.summary').addClass('alert-warning').html(
-			<?php echo json_encode($Translation['error fields'], $json_flags); ?>
+			<%%ERROR_FIELDS%%>
 				.replace('<CREATENUM>', creates)
 				.replace('<UPDATENUM>', updates) +
 			'<br><br><a class="alert-link" href="pageBackupRestore.php"><b>' +
-			<?php echo json_encode($Translation['backup before fix'], $json_flags); ?> +
+			<%%BACKUP_BEFORE_FIX%%> +
 			'</b></a>'
 		);
 		$j('#fix_all').append(
 			'<a class="btn btn-danger btn-block" href="pageRebuildFields.php?all=1"><i class="glyphicon glyphicon-cog"></i> ' +
-			<?php echo json_encode($Translation['fix all'], $json_flags); ?> +
+			<%%FIX_ALL%%> +
 			'</a>'
 		);
 	});
 </script>
 
-<?php
+HTML
+	, [
+		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
+		'TABLES' => SafeHtml::from($tablesHtml),
+		'ENCODING_ERROR' => SafeHtml::json($encodingError),
+		'FIELD_UPDATE_WARNING' => SafeHtml::json($Translation['field update warning']),
+		'BACKUP_BEFORE_FIX' => SafeHtml::json($Translation['backup before fix']),
+		'NO_DEVIATIONS' => SafeHtml::json($Translation['no deviations found']),
+		'ERROR_FIELDS' => SafeHtml::json($Translation['error fields']),
+		'FIX_ALL' => SafeHtml::json($Translation['fix all']),
+	]);
+
 	// a table or field name as an SQL name
 	function rf_name($name) {
 		return '`' . str_replace('`', '``', (string) $name) . '`';

@@ -44,14 +44,13 @@
 		$answer($keys);
 	}
 
-	$json_flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE;
-?>
+	echo HtmlTemplate::page(<<<'HTML'
 
 <script>
 	$j(function() {
-		const BATCH_SIZE = <?php echo BATCH_SIZE; ?>,
-			TABLES = <?php echo json_encode($tables, $json_flags | JSON_FORCE_OBJECT); ?>,
-			CSRF_TOKEN = <?php echo json_encode(csrf_token(false, true), $json_flags); ?>,
+		const BATCH_SIZE = <%%BATCH_SIZE%%>,
+			TABLES = <%%TABLES%%>,
+			CSRF_TOKEN = <%%CSRF_TOKEN%%>,
 			tableNames = Object.keys(TABLES),
 			startButton = $j('#start-update');
 
@@ -162,18 +161,18 @@
 	});
 </script>
 
-<h1 class="page-header"><?php echo $Translation['update calculated fields']; ?></h1>
+<h1 class="page-header"><%%TRANSLATION(update calculated fields)%%></h1>
 
-<p><?php echo $Translation['description for updating calculated fields']; ?></p>
+<p><%%TRANSLATION(description for updating calculated fields)%%></p>
 
-<p><?php echo $Translation['cli tool for updating calculated fields']; ?></p>
-<pre>php <?php echo htmlspecialchars((string) realpath(__DIR__ . '/../cli-update-calculated-fields.php')); ?> -h</pre>
+<p><%%TRANSLATION(cli tool for updating calculated fields)%%></p>
+<pre>php <%%CLI_PATH%%> -h</pre>
 
-<div id="no-tables-found" class="alert alert-danger hidden"><?php echo $Translation['no tables with calculated fields']; ?></div>
+<div id="no-tables-found" class="alert alert-danger hidden"><%%TRANSLATION(no tables with calculated fields)%%></div>
 
 <button type="button" id="start-update" class="btn btn-primary btn-lg vspacer-lg hidden">
 	<i class="glyphicon glyphicon-refresh"></i>
-	<?php echo $Translation['start updating']; ?>
+	<%%TRANSLATION(start updating)%%>
 </button>
 
 <div id="progress-container"></div>
@@ -186,5 +185,12 @@
 		display: block;
 	}
 </style>
+HTML
+	, [
+		'BATCH_SIZE' => BATCH_SIZE,
+		// an empty list is an object too, as the script reads it
+		'TABLES' => SafeHtml::json((object) $tables),
+		'CSRF_TOKEN' => SafeHtml::json(csrf_token(false, true)),
+		'CLI_PATH' => (string) realpath(__DIR__ . '/../cli-update-calculated-fields.php'),
+	]);
 
-<?php
