@@ -106,7 +106,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
     // each part of the caption shown as text, the separator too
-    EXPECT_NE(autofill.find("nl2br(html_value($autofill_value($row, 'name'))) . nl2br(html_value('\\' . $x . \"')) . nl2br(html_value($autofill_value($row, 'pic')))"),
+    EXPECT_NE(autofill.find("SafeHtml::lines($autofill_value($row, 'name')) . SafeHtml::lines('\\' . $x . \"') . SafeHtml::lines($autofill_value($row, 'pic'))"),
               std::string::npos)
         << autofill;
     EXPECT_NE(autofill.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
