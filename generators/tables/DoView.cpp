@@ -111,7 +111,7 @@ ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<Table
             sums.push_back(expression);
             cells += lines(ViewText("sum-cell.php"), {{"TABLE", t.name},
                                                       {"FIELD", f.name},
-                                                      {"ALIGNMENT", phpSingleQuoted(htmlAttributeWithReferences(f.alignmentTV))},
+                                                      {"ALIGNMENT", phpSingleQuoted(f.alignmentTV)},
                                                       {"INDEX", std::to_string(next++)}});
         } else if (!f.pHidden) {
             cells += lines(ViewText("blank-sum-cell.php"), {{"TABLE", t.name}, {"FIELD", f.name}});

@@ -82,14 +82,14 @@ test('a member who may edit gets Save Changes and Delete; one who may only view 
 test('the form leaves no placeholder behind, for a record and for a new one', async () => {
   for (const who of ['editor', 'viewer']) {
     const r = await exampleMembers[who].get('/orders_view.php?SelectedID=1');
-    assert.doesNotMatch(r.text, /<%%|%%>/, who);
+    assert.doesNotMatch(r.text, /<%%|%%>|&lt;%%/, who);
     assert.match(r.text, /name="ship_address" id="ship_address" value="Main &lt;b&gt;Street&lt;\/b&gt; 1"/, who);
   }
   const fresh = await exampleMembers.editor.get('/orders_view.php?addNew_x=1');
   assert.ok(hasButton(fresh.text, 'insert'), 'Save New');
   assert.match(fresh.text, /Save New/);
   assert.ok(!hasButton(fresh.text, 'update') && !hasButton(fresh.text, 'delete'));
-  assert.doesNotMatch(fresh.text, /<%%|%%>/);
+  assert.doesNotMatch(fresh.text, /<%%|%%>|&lt;%%/);
   assert.match(fresh.text, /name="freight" id="freight" value="0\.00"/);
 });
 
@@ -114,11 +114,65 @@ test('the print preview uses the printable template, without buttons or page scr
   assert.ok(!hasButton(r.text, 'update') && !hasButton(r.text, 'deselect'));
   assert.doesNotMatch(r.text, /_link'\)\.removeClass\('hidden'\)/);
   assert.match(r.text, /2026-01-02/);
-  assert.doesNotMatch(r.text, /<%%|%%>/);
+  assert.doesNotMatch(r.text, /<%%|%%>|&lt;%%/);
   // the lookup functions and ids carry the form's random number
   const m = /Dravona\.current_customer(\d{7}) = /.exec(r.text);
   assert.ok(m, 'the lookup state of a printed form carries its number');
   assert.match(r.text, new RegExp(`customer_reload${m[1]}\\(`));
+});
+
+test('the owner\'s template takes each value as text wherever its slot stands; a slot the form has no value for shows as its own text and the page opens', async () => {
+  const file = path.join(example.dir, 'templates/orders_templateDV.html');
+  const original = fs.readFileSync(file, 'utf8');
+  const open = () => exampleMembers.editor.get('/orders_view.php?SelectedID=1');
+  try {
+    fs.writeFileSync(file, '<span id="probe" title="<%%VALUE(ship_address)%%>" data-bare=<%%VALUE(ship_address)%%>><%%VALUE(ship_address)%%></span>'
+      + '<a id="probe-link" href="orders_view.php?a=<%%URLVALUE(ship_address)%%>">a</a>'
+      + '<p id="slip" title="<%%VALUE(nosuchfield)%%>"><%%VALUE(nosuchfield)%%></p>' + original);
+    const r = await open();
+    assert.equal(r.status, 200, r.text.slice(0, 300));
+    const shown = 'Main &lt;b&gt;Street&lt;/b&gt; 1';
+    assert.ok(r.text.includes(`<span id="probe" title="${shown}" data-bare=Main&#32;&lt;b&gt;Street&lt;/b&gt;&#32;1>${shown}</span>`), r.text.slice(0, 300));
+    assert.ok(r.text.includes('<a id="probe-link" href="orders_view.php?a=Main+%3Cb%3EStreet%3C%2Fb%3E+1">'));
+    // the owner's typing slip: the slot as text, where it used to vanish into a comment
+    assert.ok(r.text.includes('<p id="slip" title="&lt;%%VALUE(nosuchfield)%%&gt;">&lt;%%VALUE(nosuchfield)%%&gt;</p>'), r.text.slice(0, 600));
+    assert.match(r.text, /id="orders_dv_form"/);
+    assert.ok(hasButton(r.text, 'update'));
+  } finally {
+    fs.writeFileSync(file, original);
+  }
+  assert.equal((await open()).status, 200);
+});
+
+test('a rich text stands in the form as its cleaned markup, in the editor as that markup\'s text; an upload\'s file name as text', async () => {
+  const rows = (s) => sql(s, example.dbName);
+  const rich = '<b>x</b> & "q" \'a\' <img src=x onerror="alert(1)">';
+  const name = '<b>x</b> & "q" \'a\'.jpg';
+  const q = (v) => `'${v.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+  rows(`INSERT INTO employees (id, last_name, first_name, notes, photo) VALUES (90, 'Doe', 'Jo', ${q(rich)}, ${q(name)})`);
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('employees', '90', 'admin', 2, 0, 0)");
+  try {
+    const edit = await example.http.get('/employees_view.php?SelectedID=90');
+    assert.equal(edit.status, 200);
+    const editor = /<textarea [^>]*name="notes" id="notes" rows="5">([^<]*)<\/textarea>/.exec(edit.text);
+    assert.ok(editor, 'the rich text editor\'s text area');
+    // (the cleaned markup writes the & as &amp;)
+    assert.match(editor[1], /^&lt;b&gt;x&lt;\/b&gt; &amp;amp; &quot;q&quot; &#039;a&#039; &lt;img src=&quot;x&quot;/);
+    assert.doesNotMatch(editor[1], /onerror/);
+    const shownName = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039;.jpg';
+    assert.ok(edit.text.includes(`data-file-value="${shownName}"`), 'the file name in its attribute');
+    assert.doesNotMatch(edit.text, /<b>x<\/b> & "q" 'a'\.jpg/);
+
+    const print = await example.http.get('/employees_view.php?SelectedID=90&dvprint_x=1');
+    assert.equal(print.status, 200);
+    // the printed rich text is markup, cleaned: the bold stays, the handler does not
+    assert.match(print.text, /<div class="form-control-static"><b>x<\/b> &amp; "q" 'a' <img src="x"[^>]*><\/div>/);
+    assert.doesNotMatch(print.text, /onerror/);
+    assert.ok(print.text.includes(`data-full="images/${shownName}"`) || print.text.includes(`${shownName}"`), 'the file name in the print');
+  } finally {
+    rows("DELETE FROM membership_userrecords WHERE tableName = 'employees' AND pkValue = '90'");
+    rows('DELETE FROM employees WHERE id = 90');
+  }
 });
 
 // ---- the fixture project -------------------------------------------------------------------------
@@ -204,7 +258,7 @@ test('dates and times show in the application\'s format (day-month-year here)', 
   const print = await viewer.get('/places_view.php?SelectedID=1&dvprint_x=1');
   assert.match(print.text, /03-02-2001/);
   assert.match(print.text, /06-05-2020 07:08:00/);
-  assert.doesNotMatch(print.text, /<%%|%%>/);
+  assert.doesNotMatch(print.text, /<%%|%%>|&lt;%%/);
 });
 
 test('in Chromium dependent drop-downs reload with their parent\'s filter: country, region, city', async () => {
@@ -407,6 +461,51 @@ test('a new record opened with a filter on a hidden lookup fills that lookup\'s 
   // the filter value reaches the page escaped
   const hostile = await places.http.get(`/places_view.php?addNew_x=1&filterer_zone=${encodeURIComponent('"><script>alert(1)</script>')}&FilterField[1]=19&FilterOperator[1]=%3C%3D%3E`);
   assert.doesNotMatch(hostile.text, /<script>alert\(1\)/);
+});
+
+test('a stored value that looks like markup stands as text in every kind the form and its print show: text, text area, read-only, options, lookup, auto-fill, upload name', async () => {
+  const rows = (s) => sql(s, places.dbName);
+  const q = (v) => `'${v.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}'`;
+  // what looks like an entity is text too: it reads back as stored
+  const v = '<b>x</b> & "q" \'a\' &amp;';
+  const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+  // an option as long as the column holds
+  const option = '<b>x</b> &amp; "q"';
+  const shownOption = '&lt;b&gt;x&lt;/b&gt; &amp;amp; &quot;q&quot;';
+  try {
+    rows(`INSERT INTO kinds (id, name, note, leaflet) VALUES (5, ${q(v)}, ${q(v)}, ${q(v)})`);
+    rows(`INSERT INTO places (id, name, country, kind, size, notes, remark, shown_note, leaflet) VALUES (5, ${q(v)}, 1, 5, ${q(option)}, ${q(v)}, ${q(`${v}\n${v}`)}, ${q(v)}, 5)`);
+    rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('places', '5', 'admin', 2, 0, 0), ('kinds', '5', 'admin', 2, 0, 0)");
+    const form = await places.http.get('/places_view.php?SelectedID=5');
+    assert.equal(form.status, 200);
+    for (const f of ['name', 'notes']) assert.ok(form.text.includes(`name="${f}" id="${f}" value="${shown}"`), f);
+    assert.match(form.text, new RegExp(`name="remark" id="remark" rows="5"[^>]*>${shown.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\n`));
+    assert.ok(form.text.includes(`<div class="form-control-static" id="shown_note">${shown}</div>`), 'read-only');
+    assert.match(form.text, /<input type="hidden" name="leaflet" id="leaflet" value="5">/);
+    assert.doesNotMatch(form.text, /<b>x<\/b>/);
+
+    const print = await viewer.get('/places_view.php?SelectedID=5&dvprint_x=1');
+    assert.equal(print.status, 200);
+    for (const [what, text] of [['text', shown], ['text area', `${shown}<br />\n${shown}`], ['options', shownOption]])
+      assert.ok(print.text.includes(`<div class="form-control-static">${text}</div>`), what);
+    assert.doesNotMatch(print.text, /<b>x<\/b>/);
+
+    // the upload's file name, in the parent's form
+    const kind = await places.http.get('/kinds_view.php?SelectedID=5');
+    assert.equal(kind.status, 200);
+    assert.ok(kind.text.includes(`data-file-value="${shown}"`) && kind.text.includes(`class="rspacer-lg">${shown}</a>`), 'upload name');
+    assert.doesNotMatch(kind.text, /<b>x<\/b>/);
+
+    // the auto-fill field: the markup its script puts in is the value as text
+    const autofill = await places.http.get('/places_autofill.php?mfk=kind&id=5');
+    const html = /\.html\(("(?:[^"\\]|\\.)*")\);/.exec(autofill.text);
+    assert.ok(html, autofill.text);
+    assert.equal(JSON.parse(html[1]), `${shown}&nbsp;`);
+  } finally {
+    rows("DELETE FROM membership_userrecords WHERE pkValue = '5' AND tableName IN ('places', 'kinds')");
+    rows('DELETE FROM places WHERE id = 5');
+    rows('DELETE FROM kinds WHERE id = 5');
+  }
 });
 
 // Stored text that looks like markup, in the parent records that lookups and auto-fill fields show.

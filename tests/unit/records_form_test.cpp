@@ -186,7 +186,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
     const std::vector<std::string> lists = between(form, "convertLegacyOptions(", "))));");
     ASSERT_EQ(lists.size(), 2u) << form;
     literal("list", lists[1]);
-    const std::vector<std::string> titles = between(form, "str_replace('<%%DETAIL_VIEW_TITLE%%>', ", ", $templateCode);");
+    const std::vector<std::string> titles = between(form, "'DETAIL_VIEW_TITLE' => SafeHtml::from(", "),\n");
     ASSERT_EQ(titles.size(), 1u);
     literal("title", titles[0]);
     const std::vector<std::string> arrays = between(form, "$lookup_fields = ", ";\n");
@@ -205,7 +205,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
     EXPECT_TRUE(contains(form, "text: <?php echo json_encode((string) ($hasSelectedId ? '' : 'Jo\\'s \\\\ </script><b>'), "));
     EXPECT_TRUE(contains(form, "Dravona.htmlEntitiesToText('Jo\\'s \\\\ \\u003C/script\\u003E\\u003Cb\\u003E')"));
     // an automatic value is not shown on a new record; a plain default is, escaped for its place
-    EXPECT_TRUE(contains(form, "$templateCode = str_replace('<%%VALUE(note)%%>', html_attr(''), $templateCode);"));
+    EXPECT_TRUE(contains(form, "$slots['VALUE(note)'] = $slots['HTML_ATTR(note)'] = $slots['URLVALUE(note)'] = '';"));
     // the upload control's attributes are escaped
     EXPECT_TRUE(contains(form, "data-filetypes=\"pdf|d&#39;o&quot;c\""));
 }
@@ -284,7 +284,7 @@ TEST(FormFunction, TheTemplatesControlIsTheOneTheFormFills) {
         const std::regex placeholder("<%%([A-Z]+)\\(" + f->name + "\\)%%>");
         int found = 0;
         for (auto it = std::sregex_iterator(block.begin(), block.end(), placeholder); it != std::sregex_iterator(); ++it, ++found)
-            EXPECT_TRUE(contains(form, "str_replace('" + it->str() + "', ")) << it->str() << " is not filled:\n" << block;
+            EXPECT_TRUE(contains(form, "$slots['" + it->str().substr(3, it->str().size() - 6) + "'] = ")) << it->str() << " is not filled:\n" << block;
         EXPECT_GT(found, 0) << block;
     }
     EXPECT_TRUE(contains(GetFieldDVTemplate(*t, *box, 4), "type=\"checkbox\""));

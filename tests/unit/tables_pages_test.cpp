@@ -99,13 +99,14 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
               std::string::npos);
     EXPECT_NE(view.find("$x->DVClasses = 'd\\\\';"), std::string::npos);
     EXPECT_NE(view.find("$x->QuerySums = 'FORMAT(SUM(`child`.`amount`), 2)';"), std::string::npos) << view;
-    EXPECT_NE(view.find("<td class=\"child-amount text-' . 'r&#39;ight&quot;' . ' sum\">"), std::string::npos);
+    // the column's alignment is escaped where it stands when the page is written
+    EXPECT_NE(view.find("HtmlTemplate::render('<td class=\"child-amount text-<%%ALIGNMENT%%> sum\"><%%SUM%%></td>', ['ALIGNMENT' => 'r\\'ight\"', "), std::string::npos) << view;
     // the sum is shown as the server formats it, as the column's cells are: no client reformatting
     EXPECT_EQ(view.find(" sum locale-"), std::string::npos);
     const std::string autofill = autoFillText(*t, formats);
     EXPECT_EQ(lintText("child_autofill.php", autofill), "");
     // each part of the caption shown as text, the separator too
-    EXPECT_NE(autofill.find("nl2br(html_value($autofill_value($row, 'name'))) . nl2br(html_value('\\' . $x . \"')) . nl2br(html_value($autofill_value($row, 'pic')))"),
+    EXPECT_NE(autofill.find("SafeHtml::lines($autofill_value($row, 'name')) . SafeHtml::lines('\\' . $x . \"') . SafeHtml::lines($autofill_value($row, 'pic'))"),
               std::string::npos)
         << autofill;
     EXPECT_NE(autofill.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);

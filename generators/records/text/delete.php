@@ -30,7 +30,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	$rirow = db_fetch_row($rires);
 	// a link to the children: the parent's key goes into the address, never into a format
 	$childrenLink = function($text) use ($parent_key) {
-		return '<a class="alert-link" href="' . html_attr('{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key)) . '">' . html_value($text) . '</a>';
+		return HtmlTemplate::render('<a class="alert-link" href="<%%HREF%%>"><%%TEXT%%></a>', ['HREF' => '{{CHILD}}_view.php?filterer_{{LOOKUP}}=' . urlencode($parent_key), 'TEXT' => $text]);
 	};
 	if($rirow[0] && !$AllowDeleteOfParents && !$skipChecks) {
 		$RetMsg = $Translation["couldn't delete"];
@@ -45,8 +45,9 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 		$confirmFields = ['SelectedID' => (string) $record_id, 'delete_x' => 1, 'confirmed' => 1, 'csrf_token' => csrf_token(false, true)];
 		if(Request::val('Embedded')) $confirmFields['Embedded'] = 1;
 		$confirmPost = 'Dravona.postForm(\'{{TABLE}}_view.php\', ' . json_encode($confirmFields, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT) . ');';
-		$RetMsg = str_replace('<Delete>', '<input type="button" class="btn btn-danger confirm-delete" value="' . html_attr($Translation['yes']) . '" onClick="' . html_attr($confirmPost) . '">', $RetMsg);
-		$RetMsg = str_replace('<Cancel>', '<input type="button" class="btn btn-success" value="' . html_attr($Translation[ 'no']) . '" onClick="window.location = `{{TABLE}}_view.php?SelectedID=' . urlencode($record_id) . (Request::val('Embedded') ? '&Embedded=1' : '') . '`;">', $RetMsg);
+		$RetMsg = str_replace('<Delete>', HtmlTemplate::render('<input type="button" class="btn btn-danger confirm-delete" value="<%%LABEL%%>" onClick="<%%ACTION%%>">', ['LABEL' => $Translation['yes'], 'ACTION' => $confirmPost]), $RetMsg);
+		// no goes back to the record, its key URL-encoded in the address
+		$RetMsg = str_replace('<Cancel>', HtmlTemplate::render('<input type="button" class="btn btn-success" value="<%%LABEL%%>" onClick="window.location = `{{TABLE}}_view.php?SelectedID=<%%ID%%><%%EMBEDDED%%>`;">', ['LABEL' => $Translation['no'], 'ID' => urlencode($record_id), 'EMBEDDED' => (Request::val('Embedded') ? '&Embedded=1' : '')]), $RetMsg);
 		return $RetMsg;
 	}
 

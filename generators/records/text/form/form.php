@@ -35,17 +35,25 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 	$lookups = '';
 	/* {{/LOOKUP_SCRIPT}} */
 
-	$templateCode = {{TABLE}}_form_template($form, $templateDV, $templateDVP);
-	$templateCode = {{TABLE}}_form_buttons($templateCode, $form, $separateDV);
+	// the template's slots, each step adding those it fills: a value is text, escaped for where its
+	// slot stands, unless it is markup the form draws itself or a rich text cleaned (SafeHtml)
+	$template = {{TABLE}}_form_template($form, $templateDV, $templateDVP);
+	$slots = {{TABLE}}_form_heading($form);
+	$slots += {{TABLE}}_form_buttons($form, $separateDV);
 	// set records to read only if user can't insert new records and can't edit current record
 	$fieldScript = $form['fieldsAreEditable'] ? {{TABLE}}_form_editable_script() : {{TABLE}}_form_read_only_script();
-	$templateCode = {{TABLE}}_form_fill_combos($templateCode, $combos, $form['fieldsAreEditable']);
-	$templateCode = {{TABLE}}_form_parent_buttons($templateCode);
-	$templateCode = {{TABLE}}_form_uploads($templateCode, $form, $row);
+	$slots += {{TABLE}}_form_fill_combos($combos, $form['fieldsAreEditable']);
+	$slots += {{TABLE}}_form_parent_buttons();
+	$slots += {{TABLE}}_form_uploads($form, $row);
 	if($form['hasSelectedId'])
-		$templateCode = {{TABLE}}_form_record_values($templateCode, $form, $row, $urow);
+		$slots += {{TABLE}}_form_record_values($form, $row, $urow);
 	else
-		$templateCode = {{TABLE}}_form_new_values($templateCode, $combos);
+		$slots += {{TABLE}}_form_new_values($combos);
+	$slots += {{TABLE}}_form_auto_close();
+
+	// the application's texts, then every slot at one pass; the template is the owner's to edit: a
+	// slot that no step fills (a typing slip, a slot of another version) shows as its own text
+	$templateCode = HtmlTemplate::render(parseTemplate($template), $slots, HtmlTemplate::KEEP_UNFILLED);
 	$templateCode = {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $row, $urow);
 
 	// hook: {{TABLE}}_dv
@@ -194,8 +202,8 @@ function {{TABLE}}_form_combo_controls($combos, $rnd1) {
 	$combos['{{FIELD}}']->HTML = $combos['{{FIELD}}']->MatchText = '<span id="{{FIELD}}-container' . $rnd1 . '"></span>';
 	/* {{/RADIO}} */
 	/* {{^RADIO}} */
-	$combos['{{FIELD}}']->HTML = '<span id="{{FIELD}}-container' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combos['{{FIELD}}']->SelectedData) . '">';
-	$combos['{{FIELD}}']->MatchText = '<span id="{{FIELD}}-container-readonly' . $rnd1 . '"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}' . $rnd1 . '" value="' . html_attr($combos['{{FIELD}}']->SelectedData) . '">';
+	$combos['{{FIELD}}']->HTML = HtmlTemplate::render('<span id="{{FIELD}}-container<%%RND1%%>"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}<%%RND1%%>" value="<%%VALUE%%>">', ['RND1' => $rnd1, 'VALUE' => $combos['{{FIELD}}']->SelectedData]);
+	$combos['{{FIELD}}']->MatchText = HtmlTemplate::render('<span id="{{FIELD}}-container-readonly<%%RND1%%>"></span><input type="hidden" name="{{FIELD}}" id="{{FIELD}}<%%RND1%%>" value="<%%VALUE%%>">', ['RND1' => $rnd1, 'VALUE' => $combos['{{FIELD}}']->SelectedData]);
 	/* {{/RADIO}} */
 	/* {{/LOOKUP}} */
 	/* {{#OPTIONS}} */
@@ -430,36 +438,34 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 }
 
 /* {{/LOOKUP_SCRIPT}} */
-// The detail view template (or its printable form), with its title.
+// The detail view template (or its printable form) as the owner keeps it.
 function {{TABLE}}_form_template($form, $templateDV, $templateDVP) {
-	$dvprint = $form['dvprint'];
-	$rnd1 = $form['rnd1'];
-
 	// open the detail view template
 	/* {{#PRINTABLE}} */
-	if($dvprint) {
+	if($form['dvprint']) {
 		$template_file = is_file("./{$templateDVP}") ? "./{$templateDVP}" : './templates/{{TABLE}}_templateDVP.html';
-		$templateCode = @file_get_contents($template_file);
 	} else {
 		$template_file = is_file("./{$templateDV}") ? "./{$templateDV}" : './templates/{{TABLE}}_templateDV.html';
-		$templateCode = @file_get_contents($template_file);
 	}
 	/* {{/PRINTABLE}} */
 	/* {{^PRINTABLE}} */
 	$template_file = is_file("./{$templateDV}") ? "./{$templateDV}" : './templates/{{TABLE}}_templateDV.html';
-	$templateCode = @file_get_contents($template_file);
 	/* {{/PRINTABLE}} */
 
-	// process form title
-	$templateCode = str_replace('<%%DETAIL_VIEW_TITLE%%>', {{TITLE_LITERAL}}, $templateCode);
-	$templateCode = str_replace('<%%RND1%%>', $rnd1, $templateCode);
-	$templateCode = str_replace('<%%EMBEDDED%%>', (Request::val('Embedded') ? 'Embedded=1' : ''), $templateCode);
+	return (string) @file_get_contents($template_file);
+}
 
-	return $templateCode;
+// The form's title, its random number and whether it stands embedded in another page.
+function {{TABLE}}_form_heading($form) {
+	return [
+		'DETAIL_VIEW_TITLE' => SafeHtml::from({{TITLE_LITERAL}}),
+		'RND1' => $form['rnd1'],
+		'EMBEDDED' => (Request::val('Embedded') ? 'Embedded=1' : ''),
+	];
 }
 
 // The form's buttons: save, save as copy, print preview, delete and back, as the member may use them.
-function {{TABLE}}_form_buttons($templateCode, $form, $separateDV) {
+function {{TABLE}}_form_buttons($form, $separateDV) {
 	global $Translation;
 	$hasSelectedId = $form['hasSelectedId'];
 	$allowInsert = $form['allowInsert'];
@@ -468,14 +474,23 @@ function {{TABLE}}_form_buttons($templateCode, $form, $separateDV) {
 	$arrPerm = $form['arrPerm'];
 	$showSaveNew = $form['showSaveNew'];
 	$showSaveAsCopy = $form['showSaveAsCopy'];
+	$slots = [
+		'INSERT_BUTTON' => SafeHtml::none(),
+		'DVPRINT_BUTTON' => SafeHtml::none(),
+		'UPDATE_BUTTON' => SafeHtml::none(),
+		'DELETE_BUTTON' => SafeHtml::none(),
+		'DESELECT_BUTTON' => SafeHtml::none(),
+	];
+	// a button of the form: its label the application's text, its title that text as text
+	$button = function($markup, $label, $onclick = '') {
+		return SafeHtml::from(HtmlTemplate::render($markup, ['LABEL' => SafeHtml::from($label), 'TITLE' => $label, 'ONCLICK' => $onclick]));
+	};
 
 	// process buttons
 	if($showSaveNew) {
-		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '<button type="submit" class="btn btn-success" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> ' . $Translation['Save New'] . '</button>', $templateCode);
+		$slots['INSERT_BUTTON'] = $button('<button type="submit" class="btn btn-success" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> <%%LABEL%%></button>', $Translation['Save New']);
 	} elseif($showSaveAsCopy) {
-		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '<button type="submit" class="btn btn-default" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> ' . $Translation['Save As Copy'] . '</button>', $templateCode);
-	} else {
-		$templateCode = str_replace('<%%INSERT_BUTTON%%>', '', $templateCode);
+		$slots['INSERT_BUTTON'] = $button('<button type="submit" class="btn btn-default" id="insert" name="insert_x" value="1"><i class="glyphicon glyphicon-plus-sign"></i> <%%LABEL%%></button>', $Translation['Save As Copy']);
 	}
 
 	// 'Back' button action
@@ -487,52 +502,38 @@ function {{TABLE}}_form_buttons($templateCode, $form, $separateDV) {
 
 	if($hasSelectedId) {
 		// {{#PRINTABLE}}
-		if(!Request::val('Embedded')) $templateCode = str_replace('<%%DVPRINT_BUTTON%%>', '<button type="submit" class="btn btn-default" id="dvprint" name="dvprint_x" value="1" title="' . html_attr($Translation['Print Preview']) . '"><i class="glyphicon glyphicon-print"></i> ' . $Translation['Print Preview'] . '</button>', $templateCode);
+		if(!Request::val('Embedded')) $slots['DVPRINT_BUTTON'] = $button('<button type="submit" class="btn btn-default" id="dvprint" name="dvprint_x" value="1" title="<%%TITLE%%>"><i class="glyphicon glyphicon-print"></i> <%%LABEL%%></button>', $Translation['Print Preview']);
 		// {{/PRINTABLE}}
 		if($allowUpdate)
-			$templateCode = str_replace('<%%UPDATE_BUTTON%%>', '<button type="submit" class="btn btn-success btn-lg" id="update" name="update_x" value="1" title="' . html_attr($Translation['Save Changes']) . '"><i class="glyphicon glyphicon-ok"></i> ' . $Translation['Save Changes'] . '</button>', $templateCode);
-		else
-			$templateCode = str_replace('<%%UPDATE_BUTTON%%>', '', $templateCode);
+			$slots['UPDATE_BUTTON'] = $button('<button type="submit" class="btn btn-success btn-lg" id="update" name="update_x" value="1" title="<%%TITLE%%>"><i class="glyphicon glyphicon-ok"></i> <%%LABEL%%></button>', $Translation['Save Changes']);
 
 		if($allowDelete)
-			$templateCode = str_replace('<%%DELETE_BUTTON%%>', '<button type="submit" class="btn btn-danger" id="delete" name="delete_x" value="1" title="' . html_attr($Translation['Delete']) . '"><i class="glyphicon glyphicon-trash"></i> ' . $Translation['Delete'] . '</button>', $templateCode);
-		else
-			$templateCode = str_replace('<%%DELETE_BUTTON%%>', '', $templateCode);
+			$slots['DELETE_BUTTON'] = $button('<button type="submit" class="btn btn-danger" id="delete" name="delete_x" value="1" title="<%%TITLE%%>"><i class="glyphicon glyphicon-trash"></i> <%%LABEL%%></button>', $Translation['Delete']);
 
-		$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '<button type="submit" class="btn btn-default ltr" id="deselect" name="deselect_x" value="1" onclick="' . $backAction . '" title="' . html_attr($Translation['Back']) . '"><i class="glyphicon glyphicon-chevron-left"></i> ' . $Translation['Back'] . '</button>', $templateCode);
-	} else {
-		$templateCode = str_replace('<%%UPDATE_BUTTON%%>', '', $templateCode);
-		$templateCode = str_replace('<%%DELETE_BUTTON%%>', '', $templateCode);
-
+		$slots['DESELECT_BUTTON'] = $button('<button type="submit" class="btn btn-default ltr" id="deselect" name="deselect_x" value="1" onclick="<%%ONCLICK%%>" title="<%%TITLE%%>"><i class="glyphicon glyphicon-chevron-left"></i> <%%LABEL%%></button>', $Translation['Back'], $backAction);
+	} elseif($separateDV && !(
 		// if not in embedded mode and user has insert only but no view/update/delete,
-		// remove 'back' button
-		if(
-			$allowInsert
-			&& !$allowUpdate && !$allowDelete && !$arrPerm['view']
-			&& !Request::val('Embedded')
-		)
-			$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '', $templateCode);
-		elseif($separateDV)
-			$templateCode = str_replace(
-				'<%%DESELECT_BUTTON%%>',
-				'<button
+		// no 'back' button
+		$allowInsert
+		&& !$allowUpdate && !$allowDelete && !$arrPerm['view']
+		&& !Request::val('Embedded')
+	)) {
+		$slots['DESELECT_BUTTON'] = $button(
+			'<button
 					type="submit"
 					class="btn btn-default ltr"
 					id="deselect"
 					name="deselect_x"
 					value="1"
-					onclick="' . $backAction . '"
-					title="' . html_attr($Translation['Back']) . '">
-						<i class="glyphicon glyphicon-chevron-left"></i> ' .
-						$Translation['Back'] .
-				'</button>',
-				$templateCode
-			);
-		else
-			$templateCode = str_replace('<%%DESELECT_BUTTON%%>', '', $templateCode);
+					onclick="<%%ONCLICK%%>"
+					title="<%%TITLE%%>">
+						<i class="glyphicon glyphicon-chevron-left"></i> <%%LABEL%%></button>',
+			$Translation['Back'],
+			$backAction
+		);
 	}
 
-	return $templateCode;
+	return $slots;
 }
 
 // The script that shows every field as text when the form may not be edited.
@@ -605,218 +606,223 @@ function {{TABLE}}_form_editable_script() {
 }
 
 // The control objects in their places.
-function {{TABLE}}_form_fill_combos($templateCode, $combos, $fieldsAreEditable) {
-	// process combos
+function {{TABLE}}_form_fill_combos($combos, $fieldsAreEditable) {
+	$slots = [];
 	/* {{#COMBOS}} */
 	/* {{#LOOKUP}} */
-	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combos['{{FIELD}}']->HTML, $templateCode);
-	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combos['{{FIELD}}']->MatchText, $templateCode);
-	$templateCode = str_replace('<%%URLCOMBOTEXT({{FIELD}})%%>', urlencode((string) $combos['{{FIELD}}']->MatchText), $templateCode);
+	$slots['COMBO({{FIELD}})'] = SafeHtml::from($combos['{{FIELD}}']->HTML);
+	$slots['COMBOTEXT({{FIELD}})'] = SafeHtml::from($combos['{{FIELD}}']->MatchText);
+	$slots['URLCOMBOTEXT({{FIELD}})'] = urlencode((string) $combos['{{FIELD}}']->MatchText);
 	/* {{/LOOKUP}} */
 	/* {{#OPTIONS}} */
-	$templateCode = str_replace('<%%COMBO({{FIELD}})%%>', $combos['{{FIELD}}']->HTML, $templateCode);
-	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', html_attr($combos['{{FIELD}}']->SelectedData), $templateCode);
+	$slots['COMBO({{FIELD}})'] = SafeHtml::from($combos['{{FIELD}}']->HTML);
+	$slots['COMBOTEXT({{FIELD}})'] = $combos['{{FIELD}}']->SelectedData;
 	/* {{/OPTIONS}} */
 	/* {{#DATE}} */
-	$templateCode = str_replace(
-		'<%%COMBO({{FIELD}})%%>',
-		(!$fieldsAreEditable ?
-			'<div class="form-control-static">' . $combos['{{FIELD}}']->GetHTML(true) . '</div>' :
-			$combos['{{FIELD}}']->GetHTML()
-		), $templateCode);
-	$templateCode = str_replace('<%%COMBOTEXT({{FIELD}})%%>', $combos['{{FIELD}}']->GetHTML(true), $templateCode);
+	$slots['COMBO({{FIELD}})'] = SafeHtml::from(!$fieldsAreEditable ?
+		'<div class="form-control-static">' . $combos['{{FIELD}}']->GetHTML(true) . '</div>' :
+		$combos['{{FIELD}}']->GetHTML()
+	);
+	$slots['COMBOTEXT({{FIELD}})'] = SafeHtml::from($combos['{{FIELD}}']->GetHTML(true));
 	/* {{/DATE}} */
 	/* {{/COMBOS}} */
 
-	return $templateCode;
+	return $slots;
 }
 
 // The buttons that open a lookup's parent record or add a new one, where the member may.
-function {{TABLE}}_form_parent_buttons($templateCode) {
+function {{TABLE}}_form_parent_buttons() {
 	global $Translation;
+	$slots = [];
 	/* lookup fields array: 'lookup field name' => ['parent table name', 'lookup field caption'] */
 	$lookup_fields = [{{#LOOKUPS}}'{{FIELD}}' => ['{{PARENT}}', {{CAPTION_LITERAL}}], {{/LOOKUPS}}];
 	foreach($lookup_fields as $luf => $ptfc) {
 		$pt_perm = getTablePermissions($ptfc[0]);
+		$slots["PLINK({$luf})"] = $slots["PLINK({$luf})"] ?? SafeHtml::none();
+		$slots["ADDNEW({$ptfc[0]})"] = $slots["ADDNEW({$ptfc[0]})"] ?? SafeHtml::none();
 
 		// process foreign key links
 		if(($pt_perm['view'] && isDetailViewEnabled($ptfc[0])) || $pt_perm['edit']) {
-			$templateCode = str_replace("<%%PLINK({$luf})%%>", '<button type="button" class="btn btn-default view_parent" id="' . $ptfc[0] . '_view_parent" title="' . html_attr($Translation['View'] . ' ' . $ptfc[1]) . '"><i class="glyphicon glyphicon-eye-open"></i></button>', $templateCode);
+			$slots["PLINK({$luf})"] = SafeHtml::from(HtmlTemplate::render(
+				'<button type="button" class="btn btn-default view_parent" id="<%%PARENT%%>_view_parent" title="<%%TITLE%%>"><i class="glyphicon glyphicon-eye-open"></i></button>',
+				['PARENT' => $ptfc[0], 'TITLE' => $Translation['View'] . ' ' . $ptfc[1]]
+			));
 		}
 
 		// if user has insert permission to parent table of a lookup field, put an add new button
 		if($pt_perm['insert'] /* && !Request::val('Embedded')*/) {
-			$templateCode = str_replace("<%%ADDNEW({$ptfc[0]})%%>", '<button type="button" class="btn btn-default add_new_parent" id="' . $ptfc[0] . '_add_new" title="' . html_attr($Translation['Add New'] . ' ' . $ptfc[1]) . '"><i class="glyphicon glyphicon-plus text-success"></i></button>', $templateCode);
+			$slots["ADDNEW({$ptfc[0]})"] = SafeHtml::from(HtmlTemplate::render(
+				'<button type="button" class="btn btn-default add_new_parent" id="<%%PARENT%%>_add_new" title="<%%TITLE%%>"><i class="glyphicon glyphicon-plus text-success"></i></button>',
+				['PARENT' => $ptfc[0], 'TITLE' => $Translation['Add New'] . ' ' . $ptfc[1]]
+			));
 		}
 	}
 
-	return $templateCode;
+	return $slots;
 }
 
 // The upload controls, and the boxes that remove an uploaded file.
-function {{TABLE}}_form_uploads($templateCode, $form, $row) {
+function {{TABLE}}_form_uploads($form, $row) {
 	global $Translation;
 	$noUploads = !$form['fieldsAreEditable'];
 	$allowUpdate = $form['allowUpdate'];
-	// process images
+	$slots = [];
 	/* {{#UPLOADS}} */
 	/* {{#UPLOAD}} */
-	$templateCode = str_replace('<%%UPLOADFILE({{FIELD}})%%>', ($noUploads ? '' : "<div>{$Translation['upload image']}</div>" . {{INPUT_LITERAL}}), $templateCode);
+	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::from($noUploads ? '' : "<div>{$Translation['upload image']}</div>" . {{INPUT_LITERAL}});
 	/* {{/UPLOAD}} */
 	/* {{^UPLOAD}} */
-	$templateCode = str_replace('<%%UPLOADFILE({{FIELD}})%%>', '', $templateCode);
+	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::none();
 	/* {{/UPLOAD}} */
 	/* {{#REMOVE_FILE}} */
-	if($allowUpdate && $row['{{FIELD}}'] != '') {
-		$templateCode = str_replace('<%%REMOVEFILE({{FIELD}})%%>', '<input type="checkbox" name="{{FIELD}}_remove" id="{{FIELD}}_remove" value="1"> <label for="{{FIELD}}_remove" style="color: red; font-weight: bold;">'.$Translation['remove image'].'</label>', $templateCode);
-	} else {
-		$templateCode = str_replace('<%%REMOVEFILE({{FIELD}})%%>', '', $templateCode);
-	}
+	$slots['REMOVEFILE({{FIELD}})'] = SafeHtml::from($allowUpdate && $row['{{FIELD}}'] != '' ?
+		'<input type="checkbox" name="{{FIELD}}_remove" id="{{FIELD}}_remove" value="1"> <label for="{{FIELD}}_remove" style="color: red; font-weight: bold;">' . $Translation['remove image'] . '</label>' :
+		''
+	);
 	/* {{/REMOVE_FILE}} */
 	/* {{/UPLOADS}} */
 
-	return $templateCode;
+	return $slots;
 }
 
 // The selected record's values in their places (an image without a file shows the blank image).
-function {{TABLE}}_form_record_values($templateCode, $form, &$row, $urow) {
+function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	$fieldsAreEditable = $form['fieldsAreEditable'];
 	$dvprint = $form['dvprint'];
+	$slots = [];
 	/* {{#RECORD_VALUES}} */
 	/* {{#IMAGE}} */
 	$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
 	/* {{/IMAGE}} */
 	/* {{#CHECKBOX}} */
-	$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', ($row['{{FIELD}}'] ? "checked" : ""), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$slots['CHECKED({{FIELD}})'] = ($row['{{FIELD}}'] ? 'checked' : '');
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/CHECKBOX}} */
 	/* {{#HTMLAREA}} */
+	// a rich text: cleaned markup, and in the editor's text area the cleaned markup as text
 	if($fieldsAreEditable) {
-		$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_value(safe_html($urow['{{FIELD}}'], true)) . '</textarea>', $templateCode);
+		$slots['HTMLAREA({{FIELD}})'] = SafeHtml::from(HtmlTemplate::render('<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5"><%%VALUE%%></textarea>', ['VALUE' => safe_html($urow['{{FIELD}}'], true)]));
 	} else {
-		$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<div id="{{FIELD}}" class="form-control-static">' . $row['{{FIELD}}'] . '</div>', $templateCode);
+		$slots['HTMLAREA({{FIELD}})'] = SafeHtml::from(HtmlTemplate::render('<div id="{{FIELD}}" class="form-control-static"><%%VALUE%%></div>', ['VALUE' => SafeHtml::from(safe_html($urow['{{FIELD}}']))]));
 	}
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br($row['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$slots['VALUE({{FIELD}})'] = SafeHtml::from(nl2br(safe_html($urow['{{FIELD}}'])));
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/HTMLAREA}} */
 	/* {{#TEXTAREA}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', ($dvprint ? nl2br(html_value($urow['{{FIELD}}'])) : html_value($urow['{{FIELD}}'])), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$slots['VALUE({{FIELD}})'] = ($dvprint ? SafeHtml::lines($urow['{{FIELD}}']) : $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/TEXTAREA}} */
 	/* {{#SAFE}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$slots['VALUE({{FIELD}})'] = SafeHtml::lines($urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/SAFE}} */
 	/* {{#DATE}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'])), $templateCode);
+	$slots['VALUE({{FIELD}})'] = app_datetime($urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) app_datetime($urow['{{FIELD}}']));
 	/* {{/DATE}} */
 	/* {{#TIME12}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', time12(html_attr($row['{{FIELD}}'])), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) time12($urow['{{FIELD}}'])), $templateCode);
+	$slots['VALUE({{FIELD}})'] = time12($urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) time12($urow['{{FIELD}}']));
 	/* {{/TIME12}} */
 	/* {{#DATETIME}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', app_datetime($row['{{FIELD}}'], 'dt'), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) app_datetime($urow['{{FIELD}}'], 'dt')), $templateCode);
+	$slots['VALUE({{FIELD}})'] = app_datetime($urow['{{FIELD}}'], 'dt');
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) app_datetime($urow['{{FIELD}}'], 'dt'));
 	/* {{/DATETIME}} */
 	/* {{#YOUTUBE}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}'), $templateCode);
-	$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', thisOr(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail_url'), 'blank.gif'), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $urow['{{FIELD}}'];
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['YOUTUBE({{FIELD}})'] = SafeHtml::from(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}'));
+	$slots['YOUTUBETHUMB({{FIELD}})'] = thisOr(get_embed('video', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail_url'), 'blank.gif');
 	/* {{/YOUTUBE}} */
 	/* {{#MAP}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html'), $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'), $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail'), 'blank.gif'), $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail-pinpoint'), 'blank.gif'), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $urow['{{FIELD}}'];
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
+	$slots['GOOGLEMAP({{FIELD}})'] = SafeHtml::from(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html'));
+	$slots['GOOGLEMAPPINPOINT({{FIELD}})'] = SafeHtml::from(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'html-pinpoint'));
+	$slots['GOOGLEMAPTHUMB({{FIELD}})'] = thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail'), 'blank.gif');
+	$slots['GOOGLEMAPTHUMBPINPOINT({{FIELD}})'] = thisOr(get_embed('googlemap', $urow['{{FIELD}}'], '{{WIDTH}}', '{{HEIGHT}}', 'thumbnail-pinpoint'), 'blank.gif');
 	/* {{/MAP}} */
 	/* {{#PLAIN}} */
-	if( $dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', nl2br(html_value($urow['{{FIELD}}'])), $templateCode);
-	if(!$dvprint) $templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((string) $urow['{{FIELD}}']), $templateCode);
+	$slots['VALUE({{FIELD}})'] = ($dvprint ? SafeHtml::lines($urow['{{FIELD}}']) : $urow['{{FIELD}}']);
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/PLAIN}} */
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_value($urow['{{FIELD}}']), $templateCode);
+	$slots['HTML_ATTR({{FIELD}})'] = $urow['{{FIELD}}'];
 	/* {{/RECORD_VALUES}} */
 
-	return $templateCode;
+	return $slots;
 }
 
 // A new record's values in their places: the defaults, or the filter the form was opened with.
-function {{TABLE}}_form_new_values($templateCode, $combos) {
+function {{TABLE}}_form_new_values($combos) {
 	$filterField = Request::val('FilterField');
 	$filterOperator = Request::val('FilterOperator');
+	$slots = [];
 	/* {{#NEW_VALUES}} */
 	/* {{#IMAGE}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', 'blank.gif', $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', '', $templateCode);
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', 'blank.gif', $templateCode);
+	$slots['VALUE({{FIELD}})'] = 'blank.gif';
+	$slots['URLVALUE({{FIELD}})'] = '';
+	$slots['HTML_ATTR({{FIELD}})'] = 'blank.gif';
 	/* {{/IMAGE}} */
 	/* {{#CHECKBOX}} */
-	$templateCode = str_replace('<%%CHECKED({{FIELD}})%%>', {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}}, $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	$slots['CHECKED({{FIELD}})'] = {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}};
+	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
+	$slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
 	/* {{/CHECKBOX}} */
 	/* {{#HTMLAREA}} */
-	$templateCode = str_replace('<%%HTMLAREA({{FIELD}})%%>', '<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5">' . html_attr({{DEFAULT_LITERAL}}) . '</textarea>', $templateCode);
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
+	$slots['HTMLAREA({{FIELD}})'] = SafeHtml::from(HtmlTemplate::render('<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5"><%%VALUE%%></textarea>', ['VALUE' => {{DEFAULT_LITERAL}}]));
+	$slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
 	/* {{/HTMLAREA}} */
 	/* {{#VALUE}} */
 	/* {{#FROM_FILTER}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = (($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}});
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $slots['VALUE({{FIELD}})']);
 	/* {{/FROM_FILTER}} */
 	/* {{#AUTOMATIC}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(''), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(''), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = $slots['URLVALUE({{FIELD}})'] = '';
 	/* {{/AUTOMATIC}} */
 	/* {{#TIME12}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(time12({{DEFAULT_LITERAL}})), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = time12({{DEFAULT_LITERAL}});
+	$slots['URLVALUE({{FIELD}})'] = urlencode(time12({{DEFAULT_LITERAL}}));
 	/* {{/TIME12}} */
 	/* {{#DATETIME}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt');
+	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $slots['VALUE({{FIELD}})']);
 	/* {{/DATETIME}} */
 	/* {{#AS_DEFAULT}} */
-	$templateCode = str_replace('<%%VALUE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-	$templateCode = str_replace('<%%URLVALUE({{FIELD}})%%>', urlencode({{DEFAULT_LITERAL}}), $templateCode);
+	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
+	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
 	/* {{/AS_DEFAULT}} */
 	/* {{#YOUTUBE}} */
-	$templateCode = str_replace('<%%YOUTUBE({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-	$templateCode = str_replace('<%%YOUTUBETHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
+	$slots['YOUTUBE({{FIELD}})'] = {{DEFAULT_LITERAL}};
+	$slots['YOUTUBETHUMB({{FIELD}})'] = 'blank.gif';
 	/* {{/YOUTUBE}} */
 	/* {{#MAP}} */
-	$templateCode = str_replace('<%%GOOGLEMAP({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAPTHUMB({{FIELD}})%%>', 'blank.gif', $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAPPINPOINT({{FIELD}})%%>', '', $templateCode);
-	$templateCode = str_replace('<%%GOOGLEMAPTHUMBPINPOINT({{FIELD}})%%>', 'blank.gif', $templateCode);
+	$slots['GOOGLEMAP({{FIELD}})'] = {{DEFAULT_LITERAL}};
+	$slots['GOOGLEMAPTHUMB({{FIELD}})'] = 'blank.gif';
+	$slots['GOOGLEMAPPINPOINT({{FIELD}})'] = SafeHtml::none();
+	$slots['GOOGLEMAPTHUMBPINPOINT({{FIELD}})'] = 'blank.gif';
 	/* {{/MAP}} */
-	/* {{#FROM_FILTER}} */
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr((($filterField[1] ?? '') == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>' ? $combos['{{FIELD}}']->SelectedData : {{DEFAULT_LITERAL}})), $templateCode);
-	/* {{/FROM_FILTER}} */
-	/* {{#AUTOMATIC}} */
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(''), $templateCode);
-	/* {{/AUTOMATIC}} */
-	/* {{#TIME12}} */
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(time12({{DEFAULT_LITERAL}})), $templateCode);
-	/* {{/TIME12}} */
-	/* {{#DATETIME}} */
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr(app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt')), $templateCode);
-	/* {{/DATETIME}} */
-	/* {{#AS_DEFAULT}} */
-	$templateCode = str_replace('<%%HTML_ATTR({{FIELD}})%%>', html_attr({{DEFAULT_LITERAL}}), $templateCode);
-	/* {{/AS_DEFAULT}} */
 	/* {{/VALUE}} */
 	/* {{/NEW_VALUES}} */
 
-	return $templateCode;
+	return $slots;
 }
 
-// The last steps: translations, the page's scripts (field scripts, auto-fill, lookups), the values a
-// filter enforces, and the values the page's scripts start from.
+// The parent tables whose add-new window closes by itself once a record is added, for the page's script.
+function {{TABLE}}_form_auto_close() {
+	$lookupFields = getLookupFields()['{{TABLE}}'] ?? [];
+	$autoCloseParentTables = [];
+	foreach($lookupFields as $field => $info) {
+		if($info['auto-close']) {
+			$autoCloseParentTables[] = $info['parent-table'];
+		}
+	}
+
+	return ['AUTO_CLOSE_PARENT_TABLES' => SafeHtml::json($autoCloseParentTables)];
+}
+
+// The last steps: the page's scripts (field scripts, auto-fill, lookups), the values a filter
+// enforces, and the values the page's scripts start from.
 function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $row, $urow) {
 	$hasSelectedId = $form['hasSelectedId'];
 	$selectedId = $form['selectedId'];
@@ -825,22 +831,6 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	$allowInsert = $form['allowInsert'];
 	$allowUpdate = $form['allowUpdate'];
 	$fieldsAreEditable = $form['fieldsAreEditable'];
-	// process translations
-	$templateCode = parseTemplate($templateCode);
-
-	// populate autoCloseParentTables
-	$lookupFields = getLookupFields()['{{TABLE}}'] ?? [];
-	$autoCloseParentTables = [];
-	foreach($lookupFields as $field => $info) {
-		if($info['auto-close']) {
-			$autoCloseParentTables[] = $info['parent-table'];
-		}
-	}
-	$templateCode = str_replace('<%%AUTO_CLOSE_PARENT_TABLES%%>', json_encode($autoCloseParentTables, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP), $templateCode);
-
-	// clear scrap
-	$templateCode = str_replace('<%%', '<!-- ', $templateCode);
-	$templateCode = str_replace('%%>', ' -->', $templateCode);
 
 	// hide links to inaccessible tables
 	if(Request::val('dvprint_x') == '') {
@@ -934,7 +924,7 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	$filterValue = Request::val('FilterValue');
 	// {{#ENFORCED_PARENTS}}
 	if(isset($filterField[1]) && $filterField[1] == '{{ORDER}}' && ($filterOperator[1] ?? '') == '<=>')
-		$templateCode.="\n<input type=hidden name={{FIELD}} value=\"" . html_attr($filterValue[1]) . "\">\n";
+		$templateCode .= HtmlTemplate::render("\n<input type=hidden name={{FIELD}} value=\"<%%VALUE%%>\">\n", ['VALUE' => $filterValue[1]]);
 	// {{/ENFORCED_PARENTS}}
 
 	// don't include blank images in lightbox gallery

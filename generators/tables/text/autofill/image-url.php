@@ -1,1 +1,1 @@
-html_attr(getUploadDir({{DIR}}) . {{FILE}})
+getUploadDir({{DIR}}) . {{FILE}}

@@ -1,1 +1,1 @@
-(strlen({{FILE}}) > 0 ? '<a href="' . {{URL}} . '" data-lightbox="{{TABLE}}_dv">' . {{THUMB}} . '</a>' : {{PLACEHOLDER}})
+(strlen({{FILE}}) > 0 ? HtmlTemplate::render('<a href="<%%URL%%>" data-lightbox="{{TABLE}}_dv"><%%THUMB%%></a>', ['URL' => {{URL}}, 'THUMB' => SafeHtml::from({{THUMB}})]) : {{PLACEHOLDER}})

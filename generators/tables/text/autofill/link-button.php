@@ -1,1 +1,1 @@
-'<a id="{{FIELD}}Link" href="{{HREF}}" target="_blank" title="' . html_value({{CAPTION}}) . '" class="btn btn-default"><i class="glyphicon glyphicon-lg glyphicon-{{GLYPH}} text-info"></i></a>'
+HtmlTemplate::render('<a id="{{FIELD}}Link" href="<%%HREF%%>" target="_blank" title="<%%CAPTION%%>" class="btn btn-default"><i class="glyphicon glyphicon-lg glyphicon-{{GLYPH}} text-info"></i></a>', ['HREF' => '{{HREF}}', 'CAPTION' => {{CAPTION}}])

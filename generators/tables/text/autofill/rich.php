@@ -1,1 +1,1 @@
-safe_html({{VALUE}})
+SafeHtml::from(safe_html({{VALUE}}))

@@ -1,1 +1,1 @@
-nl2br(html_value({{VALUE}}))
+SafeHtml::lines({{VALUE}})

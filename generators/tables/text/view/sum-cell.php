@@ -1,2 +1,2 @@
 <?php
-			$sumRow .= '<td class="{{TABLE}}-{{FIELD}} text-' . {{ALIGNMENT}} . ' sum">' . html_attr($row[{{INDEX}}]) . '</td>';
+			$sumRow .= HtmlTemplate::render('<td class="{{TABLE}}-{{FIELD}} text-<%%ALIGNMENT%%> sum"><%%SUM%%></td>', ['ALIGNMENT' => {{ALIGNMENT}}, 'SUM' => $row[{{INDEX}}]]);
