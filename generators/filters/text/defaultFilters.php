@@ -38,7 +38,7 @@
 		if(is_array($filtererValue) || !strlen($filtererValue)) continue;
 
 		$notice = sprintf($Translation['Only show records having filterer'],
-			HtmlTemplate::render('<%%CAPTION%%>', ['CAPTION' => html_entity_decode((string) $caption, ENT_QUOTES | ENT_HTML5, 'UTF-8')]),
+			HtmlTemplate::render('<%%CAPTION%%>', ['CAPTION' => html_entity_decode((string) $caption, ENT_QUOTES | ENT_HTML5, datalist_db_encoding)]),
 			HtmlTemplate::render('<mark id="filterer_<%%FIELD%%>_display_value"></mark>', ['FIELD' => $filterer]));
 		$filtererNotice = SafeHtml::from(HtmlTemplate::render(<<<'HTML'
 			<div class="checkbox">
