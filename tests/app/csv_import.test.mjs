@@ -362,6 +362,13 @@ test('the map page says how it reads each field, and an update leaves the values
   });
   assert.match(map.text, /Update the existing records from those rows \(an empty cell leaves the record&#039;s value as it is\)|Update the existing records from those rows \(an empty cell leaves the record's value as it is\)/);
 
+  // the file's column names and cells are shown as the text they are, a text like an entity too
+  const hostile = await upload(members.alice, { table: 'readings', csv: 'Label,"<b>x</b> & ""q"" \'a\'"\n&amp; &lt;i&gt;,<b>y</b>\n', token });
+  assert.equal(hostile.status, 302, hostile.text.slice(0, 500));
+  const preview = (await send(members.alice, 'GET', '/' + hostile.location.replace(/^.*?import-csv\.php/, 'import-csv.php'))).text;
+  assert.match(preview, /<th>&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#0?39;a&#0?39;<\/th>/);
+  assert.match(preview, /<tbody><tr><td>&amp;amp; &amp;lt;i&amp;gt;<\/td><td>&lt;b&gt;y&lt;\/b&gt;<\/td><\/tr><\/tbody>/);
+
   await importOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' });
   const { answer } = await importOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,,"3,5",\n',
     { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' }, [['mode', 'update'], ['key', 'label']]);

@@ -56,9 +56,9 @@ const filtersPage = async (client, params = {}) => {
 // ---- the page as the server prints it ----------------------------------------------------------------
 test('the filters page prints every group, condition and sort level, the conditions in force packed to the front', async () => {
   const html = await filtersPage(members.admin, {
-    'FilterAnd[9]': 'or', 'FilterField[9]': '6', 'FilterOperator[9]': 'greater-than', 'FilterValue[9]': 'a"b\'<c>',
+    'FilterAnd[9]': 'or', 'FilterField[9]': '6', 'FilterOperator[9]': 'greater-than', 'FilterValue[9]': 'a"b\'<c> &amp;',
     'FilterAnd[10]': 'and', 'FilterField[10]': '7', 'FilterOperator[10]': 'like', 'FilterValue[10]': 'x',
-    SortField: '3 asc,5', SortDirection: 'desc', SearchString: '"quoted" <b>',
+    SortField: '3 asc,5', SortDirection: 'desc', SearchString: '"quoted" <b> &lt;',
   });
   assert.equal([...html.matchAll(/<div class="panel panel-default filter-group hidden" data-group="\d+">/g)].length, 20);
   assert.equal([...html.matchAll(/<div class="group-and-or text-center hidden" data-group="\d+">/g)].length, 20);
@@ -67,7 +67,7 @@ test('the filters page prints every group, condition and sort level, the conditi
 
   // group 3's conditions are now conditions 1 and 2 of group 1
   assert.deepEqual([valueOf(html, 'FilterAnd[1]'), selected(html, 'FilterField[1]'), selected(html, 'FilterOperator[1]'), valueOf(html, 'FilterValue[1]')],
-    ['or', '6', 'greater-than', 'a"b\'<c>']);
+    ['or', '6', 'greater-than', 'a"b\'<c> &amp;'], 'a typed value comes back as typed, a text like an entity too');
   assert.deepEqual([valueOf(html, 'FilterAnd[2]'), selected(html, 'FilterField[2]'), selected(html, 'FilterOperator[2]'), valueOf(html, 'FilterValue[2]')],
     ['and', '7', 'like', 'x']);
   for (const i of [3, 9, 10, 80]) assert.deepEqual([valueOf(html, `FilterAnd[${i}]`), selected(html, `FilterField[${i}]`), valueOf(html, `FilterValue[${i}]`)], ['', '', ''], `index ${i}`);
@@ -78,7 +78,7 @@ test('the filters page prints every group, condition and sort level, the conditi
   assert.match(html, /class="btn btn-default btn-lg active" id="OrderByAsc-0"/);
   assert.match(html, /class="btn btn-default btn-lg active" id="OrderByDesc-1"/);
   assert.equal([...html.matchAll(/class="filter-order-by-label"/g)].length, 3);
-  assert.equal(valueOf(html, 'SearchString'), '"quoted" <b>');
+  assert.equal(valueOf(html, 'SearchString'), '"quoted" <b> &lt;');
   assert.equal(valueOf(html, 'apply_sorting'), '1');
   assert.match(html, /id="SaveFilter" name="SaveFilter_x" value="1"/);
 
@@ -94,6 +94,15 @@ test('the filters page: ownership choices by view level, the filterer notice, an
   assert.match(bob, /<input type="checkbox" id="filterer_ship_via" name="filterer_ship_via" value="2" checked>/);
   assert.doesNotMatch(bob, /id="filterer_customer"/);
   assert.match(bob, /<input type="checkbox" id="match-all-groups" style="margin-top: 1px;" >/);
+
+  // the filterer's caption is text, whatever it holds
+  setOptions(app.dir, { orders: { filterers: { ship_via: '<b>x</b> & "q" \'a\'' } } });
+  try {
+    const hostile = await filtersPage(members.bob, { filterer_ship_via: '2' });
+    assert.match(hostile, /Only show records where &lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#0?39;a&#0?39; is <mark id="filterer_ship_via_display_value"><\/mark>/);
+  } finally {
+    setOptions(app.dir);
+  }
 
   setOptions(app.dir, { orders: { AllowSavingFilters: 0 } });
   try {

@@ -155,13 +155,13 @@
 
 	if($lookup['list_type'] == 2 && !$force_json) {
 		$combo->Render();
-		$combo->HTML = str_replace('<select ', '<select onchange="' . html_attr($f) . '_changed();" ', $combo->HTML);
 
+		// the whole radio list, or the chosen option's caption (text) and its key
 		if($whole_list) {
-			echo '<span id="' . html_attr($f) . '-combo-list">' . $combo->HTML . '</span>';
+			echo HtmlTemplate::render('<span id="<%%FIELD%%>-combo-list"><%%LIST%%></span>', ['FIELD' => $f, 'LIST' => SafeHtml::from($combo->HTML)]);
 		} else {
-			echo '<span class="match-text" id="' . html_attr($f) . '-match-text">' . $combo->MatchText . '</span>';
-			echo '<input type="hidden" id="' . html_attr($f) . '" value="' . html_attr($combo->SelectedData) . '" />';
+			echo HtmlTemplate::render('<span class="match-text" id="<%%FIELD%%>-match-text"><%%CAPTION%%></span><input type="hidden" id="<%%FIELD%%>" value="<%%KEY%%>" />',
+				['FIELD' => $f, 'CAPTION' => SafeHtml::from($combo->MatchText), 'KEY' => $combo->SelectedData]);
 		}
 
 		exit;

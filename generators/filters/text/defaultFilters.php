@@ -5,171 +5,231 @@
 		<tr><td>even</td></tr>
 	</table>
 
-	<div class="row">
-		<div id="filters-section" class="col-md-8">
-			<div class="page-header">
-				<h1>
-					<span id="table-title-img"><img src="<?php echo html_attr($this->TableIcon); ?>"></span>
-					<?php echo sprintf($Translation['find records that match'], '<b>' . $this->TableTitle . '</b>'); ?>
-					<small class="checkbox match-all-groups-checkbox hidden">
-						<label>
-							<input type="checkbox" id="match-all-groups" style="margin-top: 1px;" <?php echo ((isset($FilterAnd[1]) ? $FilterAnd[1] : '') == 'or' ? '' : 'checked'); ?>>
-							<?php echo $Translation['match all groups']; ?>
-						</label>
-					</small>
-				</h1>
+<?php
+	// the join of the groups as sent, before the conditions in force are packed to the front
+	$matchAllGroups = (($FilterAnd[1] ?? '') == 'or' ? '' : 'checked');
+	compactFilters($FilterAnd, $FilterField, $FilterOperator, $FilterValue);
+
+	$dataList = $this;
+
+	// a drop-down of condition $i or sort level $i
+	$combo = function($class, $name, $captions, $values, $selected, $id = '') {
+		$combo = new Combo;
+		$combo->ApplySelect2 = false;
+		$combo->Class = $class;
+		$combo->ListItem = $captions;
+		$combo->ListData = $values;
+		$combo->SelectName = $name;
+		$combo->SelectID = $id;
+		$combo->SelectedData = $selected;
+		$combo->Render();
+		return SafeHtml::from($combo->HTML);
+	};
+
+	// the operators, in the order the list shows them
+	$operatorCaptions = [];
+	foreach(['equal to', 'not equal to', 'greater than', 'greater than or equal to', 'less than', 'less than or equal to', 'like', 'not like', 'is empty', 'is not empty'] as $caption)
+		$operatorCaptions[] = $Translation[$caption];
+
+	// at most one filterer notice: the first filterer that the request sets; its caption is text
+	$filtererNotice = SafeHtml::none();
+	foreach($this->filterers as $filterer => $caption) {
+		$filtererValue = Request::val("filterer_{$filterer}");
+		if(is_array($filtererValue) || !strlen($filtererValue)) continue;
+
+		$notice = sprintf($Translation['Only show records having filterer'],
+			HtmlTemplate::render('<%%CAPTION%%>', ['CAPTION' => html_entity_decode((string) $caption, ENT_QUOTES | ENT_HTML5, datalist_db_encoding)]),
+			HtmlTemplate::render('<mark id="filterer_<%%FIELD%%>_display_value"></mark>', ['FIELD' => $filterer]));
+		$filtererNotice = SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+			<div class="checkbox">
+				<label class="h4" style="line-height: initial;">
+					<input type="checkbox" id="filterer_<%%FIELD%%>" name="filterer_<%%FIELD%%>" value="<%%VALUE%%>" checked>
+					<%%NOTICE%%>
+				</label>
 			</div>
+			<script>
+				$j(function() {
+					$j.ajax({
+						url: 'ajax_combo.php',
+						dataType: 'json',
+						data: <%%REQUEST%%>,
+						success: function(resp) {
+							if(resp && resp.results && resp.results.length)
+								$j(<%%DISPLAY%%>).text(resp.results[0].text);
+						}
+					});
+				});
+			</script>
+HTML, [
+			'FIELD' => $filterer,
+			'VALUE' => $filtererValue,
+			'NOTICE' => SafeHtml::from($notice),
+			'REQUEST' => SafeHtml::json(['id' => to_utf8($filtererValue), 't' => $this->TableName, 'f' => $filterer, 'o' => 0]),
+			'DISPLAY' => SafeHtml::json("#filterer_{$filterer}_display_value"),
+		]));
+		break;
+	}
 
-			<?php
-				compactFilters($FilterAnd, $FilterField, $FilterOperator, $FilterValue);
-
-				$dataList = $this;
-
-				// the field list of condition $i
-				$comboFields = function($i) use ($dataList, $FilterField) {
-					$combo = new Combo;
-					$combo->ApplySelect2 = false;
-					$combo->Class = 'filter-field';
-					$combo->ListItem = array_values($dataList->QueryFieldsFilters);
-					$combo->ListData = array_keys($dataList->QueryFieldsIndexed);
-					$combo->SelectName = "FilterField[{$i}]";
-					$combo->SelectedData = isset($FilterField[$i]) ? $FilterField[$i] : '';
-					$combo->Render();
-					return $combo->HTML;
-				};
-
-				// the operator list of condition $i
-				$comboOperators = function($i) use ($Translation, $FilterOperator) {
-					$combo = new Combo;
-					$combo->ApplySelect2 = false;
-					$combo->Class = 'filter-operator';
-					$combo->ListItem = [];
-					foreach(['equal to', 'not equal to', 'greater than', 'greater than or equal to', 'less than', 'less than or equal to', 'like', 'not like', 'is empty', 'is not empty'] as $caption)
-						$combo->ListItem[] = $Translation[$caption];
-					$combo->ListData = array_keys(FILTER_OPERATORS);
-					$combo->SelectName = "FilterOperator[{$i}]";
-					$combo->SelectedData = isset($FilterOperator[$i]) ? $FilterOperator[$i] : '';
-					$combo->Render();
-					return $combo->HTML;
-				};
-
-				// sort level $i: its column list, its direction buttons and its direction
-				$comboOrderBy = function($i) use ($dataList, $Translation, $orderBy) {
-					$inForce = (isset($orderBy[$i]) && is_array($orderBy[$i]) && count($orderBy[$i]));
-					$column = $inForce ? key($orderBy[$i]) : '';
-					$direction = $inForce ? current($orderBy[$i]) : 'asc';
-
-					$combo = new Combo;
-					$combo->ApplySelect2 = false;
-					$combo->Class = 'filter-order-by';
-					$combo->ListItem = $dataList->ColCaption;
-					$combo->ListData = $dataList->ColNumber;
-					$combo->SelectName = "OrderByField{$i}";
-					$combo->SelectID = "OrderByField-{$i}";
-					$combo->SelectedData = $column;
-					$combo->SelectedText = '';
-					$combo->Render();
-
-					$ascActive = ($inForce && $direction == 'asc');
-					$descActive = ($inForce && $direction == 'desc');
-					if(!$ascActive && !$descActive) $direction = '';
-
-					ob_start();
-					?>
-					<?php if($i > 0) { ?>
-						<div class="filter-order-by-label"><?php echo $Translation['then by']; ?></div>
-					<?php } ?>
-					<div class="filter-order-by-container" data-index="<?php echo $i; ?>" style="display: flex; align-items: center;">
-						<?php echo $combo->HTML; ?>
-						<div style="flex: 0 0 auto; margin-left: 10px;">
-							<div class="btn-group order-by-buttons">
-								<button type="button" class="btn btn-default btn-lg<?php echo ($ascActive ? ' active' : ''); ?>" id="OrderByAsc-<?php echo $i; ?>" title="<?php echo html_attr($Translation['ascending']); ?>"><span class="glyphicon glyphicon-sort-by-attributes"></span></button>
-								<button type="button" class="btn btn-default btn-lg<?php echo ($descActive ? ' active' : ''); ?>" id="OrderByDesc-<?php echo $i; ?>" title="<?php echo html_attr($Translation['descending']); ?>"><span class="glyphicon glyphicon-sort-by-attributes-alt"></span></button>
-							</div>
-							<input type="hidden" name="OrderDir<?php echo $i; ?>" value="<?php echo $direction; ?>">
-						</div>
-					</div>
-					<?php
-					return ob_get_clean();
-				};
-			?>
-
-			<?php
-				// at most one filterer notice: the first filterer that the request sets
-				foreach($this->filterers as $filterer => $caption) {
-					$filtererValue = Request::val("filterer_{$filterer}");
-					if(is_array($filtererValue) || !strlen($filtererValue)) continue;
-					?>
-					<div class="checkbox">
-						<label class="h4" style="line-height: initial;">
-							<input type="checkbox" id="filterer_<?php echo $filterer; ?>" name="filterer_<?php echo $filterer; ?>" value="<?php echo html_attr($filtererValue); ?>" checked>
-							<?php echo sprintf($Translation['Only show records having filterer'], $caption, "<mark id=\"filterer_{$filterer}_display_value\"></mark>"); ?>
-						</label>
-					</div>
-					<script>
-						$j(function() {
-							$j.ajax({
-								url: 'ajax_combo.php',
-								dataType: 'json',
-								data: <?php echo json_encode(['id' => to_utf8($filtererValue), 't' => $this->TableName, 'f' => $filterer, 'o' => 0], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
-								success: function(resp) {
-									if(resp && resp.results && resp.results.length)
-										$j(<?php echo json_encode("#filterer_{$filterer}_display_value", JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>).text(resp.results[0].text);
-								}
-							});
-						});
-					</script>
-					<?php
-					break;
-				}
-			?>
-
-			<?php for($g = 1; $g <= FILTER_GROUPS; $g++) { ?>
-				<div class="panel panel-default filter-group hidden" data-group="<?php echo $g; ?>">
-					<div class="panel-heading text-center">
-						<h4 class="panel-title group-title-match-all hidden text-bold"><?php echo $Translation['all of the following conditions']; ?></h4>
-						<h4 class="panel-title group-title-match-any hidden text-italic"><?php echo $Translation['any of the following conditions']; ?></h4>
-					</div>
-					<div class="panel-body"><?php for($c = 1; $c <= FILTERS_PER_GROUP; $c++) { $i = ($g - 1) * FILTERS_PER_GROUP + $c; ?>
-						<div class="row filter-condition hidden" data-group="<?php echo $g; ?>" data-condition="<?php echo $c; ?>" data-index="<?php echo $i; ?>">
+	// the groups of conditions
+	$groups = '';
+	for($g = 1; $g <= FILTER_GROUPS; $g++) {
+		$conditions = '';
+		for($c = 1; $c <= FILTERS_PER_GROUP; $c++) {
+			$i = ($g - 1) * FILTERS_PER_GROUP + $c;
+			$conditions .= HtmlTemplate::page(<<<'HTML'
+						<div class="row filter-condition hidden" data-group="<%%G%%>" data-condition="<%%C%%>" data-index="<%%I%%>">
 							<div class="col-sm-4 vspacer-lg">
-								<input type="hidden" class="filter-and" name="FilterAnd[<?php echo $i; ?>]" value="<?php echo html_attr(isset($FilterAnd[$i]) ? $FilterAnd[$i] : ''); ?>">
-								<?php echo $comboFields($i); ?>
+								<input type="hidden" class="filter-and" name="FilterAnd[<%%I%%>]" value="<%%AND%%>">
+								<%%FIELDS%%>
 							</div>
 							<div class="col-sm-3 vspacer-lg">
-								<?php echo $comboOperators($i); ?>
+								<%%OPERATORS%%>
 							</div>
 							<div class="col-sm-5 vspacer-lg">
 								<div class="input-group">
-									<input type="text" class="filter-value form-control" name="FilterValue[<?php echo $i; ?>]" value="<?php echo html_attr(isset($FilterValue[$i]) ? $FilterValue[$i] : ''); ?>" placeholder="<?php echo html_attr($Translation['value']); ?>">
+									<input type="text" class="filter-value form-control" name="FilterValue[<%%I%%>]" value="<%%VALUE%%>" placeholder="<%%TRANSLATION(value)%%>">
 									<span class="input-group-btn">
-										<button type="button" class="btn btn-default add-filter" data-group="<?php echo $g; ?>" data-condition="<?php echo $c; ?>" data-index="<?php echo $i; ?>" title="<?php echo html_attr($Translation['add another condition to this group']); ?>"><span class="glyphicon glyphicon-plus text-primary"></span></button>
-										<button type="button" class="btn btn-default delete-filter" data-group="<?php echo $g; ?>" data-condition="<?php echo $c; ?>" data-index="<?php echo $i; ?>" title="<?php echo html_attr($Translation['remove this condition']); ?>"><span class="glyphicon glyphicon-remove text-danger"></span></button>
+										<button type="button" class="btn btn-default add-filter" data-group="<%%G%%>" data-condition="<%%C%%>" data-index="<%%I%%>" title="<%%TRANSLATION(add another condition to this group)%%>"><span class="glyphicon glyphicon-plus text-primary"></span></button>
+										<button type="button" class="btn btn-default delete-filter" data-group="<%%G%%>" data-condition="<%%C%%>" data-index="<%%I%%>" title="<%%TRANSLATION(remove this condition)%%>"><span class="glyphicon glyphicon-remove text-danger"></span></button>
 									</span>
 								</div>
 							</div>
-						</div><?php } ?></div>
+						</div>
+HTML, [
+				'G' => $g, 'C' => $c, 'I' => $i,
+				'AND' => $FilterAnd[$i] ?? '',
+				'FIELDS' => $combo('filter-field', "FilterField[{$i}]", array_values($dataList->QueryFieldsFilters), array_keys($dataList->QueryFieldsIndexed), $FilterField[$i] ?? ''),
+				'OPERATORS' => $combo('filter-operator', "FilterOperator[{$i}]", $operatorCaptions, array_keys(FILTER_OPERATORS), $FilterOperator[$i] ?? ''),
+				'VALUE' => $FilterValue[$i] ?? '',
+			]);
+		}
+		$groups .= HtmlTemplate::page(<<<'HTML'
+				<div class="panel panel-default filter-group hidden" data-group="<%%G%%>">
+					<div class="panel-heading text-center">
+						<h4 class="panel-title group-title-match-all hidden text-bold"><%%TRANSLATION(all of the following conditions)%%></h4>
+						<h4 class="panel-title group-title-match-any hidden text-italic"><%%TRANSLATION(any of the following conditions)%%></h4>
+					</div>
+					<div class="panel-body"><%%CONDITIONS%%></div>
 					<div class="panel-footer">
 						<div class="row">
 							<div class="col-sm-6">
 								<div class="checkbox checkbox-match-all-conditions">
 									<label>
-										<input type="checkbox" class="match-all-conditions" data-group="<?php echo $g; ?>">
-										<?php echo $Translation['match all above conditions']; ?>
+										<input type="checkbox" class="match-all-conditions" data-group="<%%G%%>">
+										<%%TRANSLATION(match all above conditions)%%>
 									</label>
 								</div>
 							</div>
 							<div class="col-sm-6 text-right">
-								<button type="button" class="btn btn-default btn-lg add-group" data-group="<?php echo $g; ?>" title="<?php echo html_attr($Translation['add another condition group']); ?>"><span class="glyphicon glyphicon-plus"></span></button>
+								<button type="button" class="btn btn-default btn-lg add-group" data-group="<%%G%%>" title="<%%TRANSLATION(add another condition group)%%>"><span class="glyphicon glyphicon-plus"></span></button>
 							</div>
 						</div>
 					</div>
 				</div>
-				<div class="group-and-or text-center hidden" data-group="<?php echo $g; ?>">
-					<span class="group-and label label-warning"><?php echo $Translation['and']; ?></span>
-					<span class="group-or label label-default"><?php echo $Translation['or']; ?></span>
+				<div class="group-and-or text-center hidden" data-group="<%%G%%>">
+					<span class="group-and label label-warning"><%%TRANSLATION(and)%%></span>
+					<span class="group-or label label-default"><%%TRANSLATION(or)%%></span>
 				</div>
-			<?php } ?>
+
+HTML, ['G' => $g, 'CONDITIONS' => SafeHtml::from($conditions)]);
+	}
+
+	// the sort levels: each its column list, its direction buttons and its direction
+	$orderLevels = '';
+	for($i = 0; $i < 4; $i++) {
+		$inForce = (isset($orderBy[$i]) && is_array($orderBy[$i]) && count($orderBy[$i]));
+		$column = $inForce ? key($orderBy[$i]) : '';
+		$direction = $inForce ? current($orderBy[$i]) : 'asc';
+		$ascActive = ($inForce && $direction == 'asc');
+		$descActive = ($inForce && $direction == 'desc');
+		if(!$ascActive && !$descActive) $direction = '';
+
+		$orderLevels .= HtmlTemplate::page(<<<'HTML'
+					<%%THEN_BY%%>
+					<div class="filter-order-by-container" data-index="<%%I%%>" style="display: flex; align-items: center;">
+						<%%COLUMNS%%>
+						<div style="flex: 0 0 auto; margin-left: 10px;">
+							<div class="btn-group order-by-buttons">
+								<button type="button" class="btn btn-default btn-lg<%%ASC_ACTIVE%%>" id="OrderByAsc-<%%I%%>" title="<%%TRANSLATION(ascending)%%>"><span class="glyphicon glyphicon-sort-by-attributes"></span></button>
+								<button type="button" class="btn btn-default btn-lg<%%DESC_ACTIVE%%>" id="OrderByDesc-<%%I%%>" title="<%%TRANSLATION(descending)%%>"><span class="glyphicon glyphicon-sort-by-attributes-alt"></span></button>
+							</div>
+							<input type="hidden" name="OrderDir<%%I%%>" value="<%%DIRECTION%%>">
+						</div>
+					</div>
+
+HTML, [
+			'I' => $i,
+			'THEN_BY' => SafeHtml::from($i > 0 ? HtmlTemplate::page('<div class="filter-order-by-label"><%%TRANSLATION(then by)%%></div>') : ''),
+			'COLUMNS' => $combo('filter-order-by', "OrderByField{$i}", $dataList->ColCaption, $dataList->ColNumber, $column, "OrderByField-{$i}"),
+			'ASC_ACTIVE' => $ascActive ? ' active' : '',
+			'DESC_ACTIVE' => $descActive ? ' active' : '',
+			'DIRECTION' => $direction,
+		]);
+	}
+
+	// whose records to show, as far as the member's view right reaches
+	$mi = getMemberInfo();
+	$adminConfig = config('adminConfig');
+	$isAnonymous = (isset($mi['group']) ? $mi['group'] : '') == $adminConfig['anonymousGroup'];
+	$tablePerm = getTablePermissions($this->TableName);
+	$viewLevel = isset($tablePerm['view']) ? intval($tablePerm['view']) : 0;
+
+	if($viewLevel == 3 && !in_array($DisplayRecords, ['all', 'group', 'user'])) $DisplayRecords = 'all';
+	elseif($viewLevel == 2 && !in_array($DisplayRecords, ['group', 'user'])) $DisplayRecords = 'group';
+	elseif($viewLevel == 1 && $DisplayRecords != 'user') $DisplayRecords = 'user';
+
+	$ownershipChoices = [
+		'user' => ['resources/images/user-solid.svg', 'Only your own records'],
+		'group' => ['resources/images/users-solid.svg', 'All records owned by your group'],
+	];
+	if($viewLevel == 3) $ownershipChoices['all'] = ['resources/images/user-secret-solid.svg', 'All records'];
+
+	$ownership = SafeHtml::none();
+	if(!$isAnonymous && $viewLevel > 1) {
+		$choices = '';
+		foreach($ownershipChoices as $value => $choice) {
+			$choices .= HtmlTemplate::render(<<<'HTML'
+								<label class="text-center highlight-checked">
+									<input type="radio" name="DisplayRecords" value="<%%VALUE%%>" <%%CHECKED%%>>
+									<img src="<%%ICON%%>">
+									<div><%%CAPTION%%></div>
+								</label>
+
+HTML, ['VALUE' => $value, 'CHECKED' => $DisplayRecords == $value ? 'checked' : '', 'ICON' => $choice[0], 'CAPTION' => SafeHtml::from($Translation[$choice[1]])]);
+		}
+		$ownership = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+			<div class="panel panel-default">
+				<div class="panel-heading">
+					<h2 class="panel-title text-bold text-center"><span class="glyphicon glyphicon-eye-open"></span> <%%TRANSLATION(Records to display)%%></h2>
+				</div>
+				<div class="panel-body">
+					<div class="block-flex">
+<%%CHOICES%%>
+					</div>
+				</div>
+			</div>
+HTML, ['CHOICES' => SafeHtml::from($choices)]));
+	}
+
+	echo HtmlTemplate::page(<<<'HTML'
+	<div class="row">
+		<div id="filters-section" class="col-md-8">
+			<div class="page-header">
+				<h1>
+					<span id="table-title-img"><img src="<%%TABLE_ICON%%>"></span>
+					<%%TITLE%%>
+					<small class="checkbox match-all-groups-checkbox hidden">
+						<label>
+							<input type="checkbox" id="match-all-groups" style="margin-top: 1px;" <%%MATCH_ALL_GROUPS%%>>
+							<%%TRANSLATION(match all groups)%%>
+						</label>
+					</small>
+				</h1>
+			</div>
+
+			<%%FILTERER_NOTICE%%>
+
+<%%GROUPS%%>
 		</div>
 
 		<div id="sorting-ownership-section" class="col-md-4 side-panel">
@@ -185,51 +245,17 @@
 
 			<div class="panel panel-default">
 				<div class="panel-heading">
-					<h2 class="panel-title text-bold text-center"><span class="glyphicon glyphicon-sort-by-attributes"></span> <?php echo $Translation['order by']; ?></h2>
+					<h2 class="panel-title text-bold text-center"><span class="glyphicon glyphicon-sort-by-attributes"></span> <%%TRANSLATION(order by)%%></h2>
 				</div>
 				<div class="panel-body">
-					<?php for($i = 0; $i < 4; $i++) echo $comboOrderBy($i); ?>
+<%%ORDER_LEVELS%%>
 				</div>
 			</div>
 
-			<?php
-				$mi = getMemberInfo();
-				$adminConfig = config('adminConfig');
-				$isAnonymous = (isset($mi['group']) ? $mi['group'] : '') == $adminConfig['anonymousGroup'];
-				$tablePerm = getTablePermissions($this->TableName);
-				$viewLevel = isset($tablePerm['view']) ? intval($tablePerm['view']) : 0;
+			<%%OWNERSHIP%%>
 
-				if($viewLevel == 3 && !in_array($DisplayRecords, ['all', 'group', 'user'])) $DisplayRecords = 'all';
-				elseif($viewLevel == 2 && !in_array($DisplayRecords, ['group', 'user'])) $DisplayRecords = 'group';
-				elseif($viewLevel == 1 && $DisplayRecords != 'user') $DisplayRecords = 'user';
-
-				$ownershipChoices = [
-					'user' => ['resources/images/user-solid.svg', $Translation['Only your own records']],
-					'group' => ['resources/images/users-solid.svg', $Translation['All records owned by your group']],
-				];
-				if($viewLevel == 3) $ownershipChoices['all'] = ['resources/images/user-secret-solid.svg', $Translation['All records']];
-			?>
-			<?php if(!$isAnonymous && $viewLevel > 1) { ?>
-				<div class="panel panel-default">
-					<div class="panel-heading">
-						<h2 class="panel-title text-bold text-center"><span class="glyphicon glyphicon-eye-open"></span> <?php echo $Translation['Records to display']; ?></h2>
-					</div>
-					<div class="panel-body">
-						<div class="block-flex">
-							<?php foreach($ownershipChoices as $value => $choice) { ?>
-								<label class="text-center highlight-checked">
-									<input type="radio" name="DisplayRecords" value="<?php echo $value; ?>" <?php echo ($DisplayRecords == $value ? 'checked' : ''); ?>>
-									<img src="<?php echo $choice[0]; ?>">
-									<div><?php echo $choice[1]; ?></div>
-								</label>
-							<?php } ?>
-						</div>
-					</div>
-				</div>
-			<?php } ?>
-
-			<input type="hidden" name="RecordsPerPage" value="<?php echo intval($this->RecordsPerPage); ?>">
-			<input type="hidden" name="SearchString" value="<?php echo html_attr($SearchString); ?>">
+			<input type="hidden" name="RecordsPerPage" value="<%%RECORDS_PER_PAGE%%>">
+			<input type="hidden" name="SearchString" value="<%%SEARCH%%>">
 			<input type="hidden" name="apply_sorting" value="1">
 		</div>
 	</div>
@@ -237,14 +263,27 @@
 	<nav class="navbar navbar-default navbar-fixed-bottom" style="z-index: 2000;">
 		<div class="container" style="margin-top: 10px; margin-bottom: 10px;">
 			<div class="btn-group block-flex" style="max-width: 1000px;">
-				<button type="submit" id="applyFilters" class="btn btn-success btn-lg auto-width"><i class="glyphicon glyphicon-ok"></i> <span class="hidden-xs"><?php echo $Translation['apply filters']; ?></span></button>
-				<?php if($this->AllowSavingFilters) { ?>
-					<button type="submit" id="SaveFilter" name="SaveFilter_x" value="1" class="btn btn-default btn-lg"><i class="glyphicon glyphicon-bookmark"></i> <span class="hidden-xs"><?php echo $Translation['save filters']; ?></span></button>
-				<?php } ?>
-				<button onclick="$j('form')[0].reset();" type="submit" id="cancelFilters" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-remove"></i> <span class="hidden-xs"><?php echo $Translation['Cancel']; ?></span></button>
+				<button type="submit" id="applyFilters" class="btn btn-success btn-lg auto-width"><i class="glyphicon glyphicon-ok"></i> <span class="hidden-xs"><%%TRANSLATION(apply filters)%%></span></button>
+				<%%SAVE_BUTTON%%>
+				<button onclick="$j('form')[0].reset();" type="submit" id="cancelFilters" class="btn btn-warning btn-lg"><i class="glyphicon glyphicon-remove"></i> <span class="hidden-xs"><%%TRANSLATION(Cancel)%%></span></button>
 			</div>
 		</div>
 	</nav>
+
+HTML, [
+		'TABLE_ICON' => $this->TableIcon,
+		// the table's title is the project's caption, written as HTML
+		'TITLE' => SafeHtml::from(sprintf($Translation['find records that match'], '<b>' . $this->TableTitle . '</b>')),
+		'MATCH_ALL_GROUPS' => $matchAllGroups,
+		'FILTERER_NOTICE' => $filtererNotice,
+		'GROUPS' => SafeHtml::from($groups),
+		'ORDER_LEVELS' => SafeHtml::from($orderLevels),
+		'OWNERSHIP' => $ownership,
+		'RECORDS_PER_PAGE' => intval($this->RecordsPerPage),
+		'SEARCH' => $SearchString,
+		'SAVE_BUTTON' => SafeHtml::from($this->AllowSavingFilters ? HtmlTemplate::page('<button type="submit" id="SaveFilter" name="SaveFilter_x" value="1" class="btn btn-default btn-lg"><i class="glyphicon glyphicon-bookmark"></i> <span class="hidden-xs"><%%TRANSLATION(save filters)%%></span></button>') : ''),
+	]);
+?>
 
 	<script>
 		$j(function() {

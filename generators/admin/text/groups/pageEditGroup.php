@@ -276,11 +276,11 @@
 					echo htmlRadioGroup(
 						'visitorSignup',
 						[0, 1, 2],
-						[
+						array_map([SafeHtml::class, 'from'], [
 							$Translation['admin add users'],
 							$Translation['admin approve users'],
 							$Translation['automatically approve users'],
-						],
+						]),
 						($groupID ? $visitorSignup : $adminConfig['defaultSignUp'])
 					);
 				?>
@@ -382,7 +382,7 @@
 						</td>
 						<?php foreach(['view', 'edit', 'delete'] as $p) { ?>
 							<td class="<?php echo $p; ?>-permission">
-								<?php echo htmlRadioGroup("{$tn}_{$p}", array_keys($arrPermText), array_values($arrPermText), (isset($perm["{$tn}_{$p}"]) ? $perm["{$tn}_{$p}"] : null), 'text-primary'); ?>
+								<?php echo htmlRadioGroup("{$tn}_{$p}", array_keys($arrPermText), array_map([SafeHtml::class, 'from'], array_values($arrPermText)), (isset($perm["{$tn}_{$p}"]) ? $perm["{$tn}_{$p}"] : null), 'text-primary'); ?>
 							</td>
 						<?php } ?>
 					</tr>

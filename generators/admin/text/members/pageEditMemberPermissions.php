@@ -87,7 +87,7 @@
 	}
 
 	$arrPermVal = [0, 1, 2, 3];
-	$arrPermText = [$Translation['no'], $Translation['owner'], $Translation['group'], $Translation['all']];
+	$arrPermText = array_map([SafeHtml::class, 'from'], [$Translation['no'], $Translation['owner'], $Translation['group'], $Translation['all']]);
 
 	if(Request::has('saved')) {
 		echo Notification::show([

@@ -1,30 +1,26 @@
 <?php
 	function htmlRadioGroup($name, $arrValue, $arrCaption, $selectedValue, $selClass = 'text-primary', $class = '', $separator = '<br>') {
+		// a caption is text; a SafeHtml caption (a text of the application) is shown as its markup
 		if(!is_array($arrValue)) return '';
 
-		ob_start();
-		?>
-		<div class="radio %%CLASS%%"><label>
-			<input type="radio" name="%%NAME%%" id="%%ID%%" value="%%VALUE%%"%%CHECKED%%> %%LABEL%%
+		$template = <<<'HTML'
+		<div class="radio <%%CLASS%%>"><label>
+			<input type="radio" name="<%%NAME%%>" id="<%%ID%%>" value="<%%VALUE%%>"<%%CHECKED%%>> <%%LABEL%%>
 		</label></div>
-		<?php
-		$template = ob_get_clean();
+
+HTML;
 
 		$out = '';
 		for($i = 0; $i < count($arrValue); $i++) {
 			$selected = ($arrValue[$i] == $selectedValue);
-			$out .= str_replace(
-				['%%CLASS%%', '%%NAME%%', '%%ID%%', '%%VALUE%%', '%%LABEL%%', '%%CHECKED%%'],
-				[
-					html_attr($selected ? $selClass : $class),
-					html_attr($name),
-					html_attr($name . $i),
-					html_attr($arrValue[$i]),
-					$arrCaption[$i],
-					$selected ? ' checked' : ''
-				],
-				$template
-			);
+			$out .= HtmlTemplate::render($template, [
+				'CLASS' => $selected ? $selClass : $class,
+				'NAME' => $name,
+				'ID' => $name . $i,
+				'VALUE' => $arrValue[$i],
+				'LABEL' => $arrCaption[$i],
+				'CHECKED' => $selected ? ' checked' : '',
+			]);
 		}
 
 		return $out;
@@ -34,15 +30,15 @@
 		if($selectedClass == '') $selectedClass = $class;
 		if(!is_array($arrValue)) return '';
 
-		$out = '<select name="' . html_attr($name) . '" id="' . html_attr($name) . '">';
+		$options = '';
 		for($i = 0; $i < count($arrValue); $i++) {
-			$out .= '<option value="' . html_attr($arrValue[$i]) . '"' .
-				($arrValue[$i] == $selectedValue ? ' selected class="' . html_attr($class) . '"' : ' class="' . html_attr($selectedClass) . '"') .
-				'>' . html_attr($arrCaption[$i]) . '</option>';
+			$selected = ($arrValue[$i] == $selectedValue);
+			$options .= HtmlTemplate::render('<option value="<%%VALUE%%>"<%%SELECTED%%> class="<%%CLASS%%>"><%%CAPTION%%></option>', [
+				'VALUE' => $arrValue[$i], 'SELECTED' => $selected ? ' selected' : '', 'CLASS' => $selected ? $class : $selectedClass, 'CAPTION' => $arrCaption[$i],
+			]);
 		}
-		$out .= '</select>';
 
-		return $out;
+		return HtmlTemplate::render('<select name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', ['NAME' => $name, 'OPTIONS' => SafeHtml::from($options)]);
 	}
 	########################################################################
 	function htmlSQLSelect($name, $sql, $selectedValue, $class = '', $selectedClass = '') {
@@ -62,17 +58,17 @@
 	function bootstrapSelect($name, $arrValue, $arrCaption, $selectedValue, $class = '', $selectedClass = '') {
 		if($selectedClass == '') $selectedClass = $class;
 
-		$out = '<select class="form-control" name="' . html_attr($name) . '" id="' . html_attr($name) . '">';
+		$options = '';
 		if(is_array($arrValue)) {
 			for($i = 0; $i < count($arrValue); $i++) {
-				$out .= '<option value="' . html_attr($arrValue[$i]) . '" ' .
-					($arrValue[$i] == $selectedValue ? 'selected class="' . html_attr($selectedClass) . '"' : 'class="' . html_attr($class) . '"') .
-					'>' . html_attr($arrCaption[$i]) . '</option>';
+				$selected = ($arrValue[$i] == $selectedValue);
+				$options .= HtmlTemplate::render('<option value="<%%VALUE%%>"<%%SELECTED%%> class="<%%CLASS%%>"><%%CAPTION%%></option>', [
+					'VALUE' => $arrValue[$i], 'SELECTED' => $selected ? ' selected' : '', 'CLASS' => $selected ? $selectedClass : $class, 'CAPTION' => $arrCaption[$i],
+				]);
 			}
 		}
-		$out .= '</select>';
 
-		return $out;
+		return HtmlTemplate::render('<select class="form-control" name="<%%NAME%%>" id="<%%NAME%%>"><%%OPTIONS%%></select>', ['NAME' => $name, 'OPTIONS' => SafeHtml::from($options)]);
 	}
 	########################################################################
 	function bootstrapSQLSelect($name, $sql, $selectedValue, $class = '', $selectedClass = '') {

@@ -339,13 +339,13 @@ class CSVImportUI {
 
 		if(!$this->memberMayImport()) {
 			if($action === 'batch') $this->json(['error' => 'You are not allowed to import data.'], 403);
-			$this->page('Import CSV data', '<div class="alert alert-danger">You are not allowed to import data. Please contact the administrator.</div>', 403);
+			$this->page('Import CSV data', SafeHtml::from('<div class="alert alert-danger">You are not allowed to import data. Please contact the administrator.</div>'), 403);
 			return;
 		}
 
 		if($isPost && !csrf_token(true)) {
 			if($action === 'batch') $this->json(['error' => 'The page has expired. Please go back and retry.'], 403);
-			$this->page('Import CSV data', '<div class="alert alert-danger">The page has expired or the form is not valid. Please go back and retry.</div>', 403);
+			$this->page('Import CSV data', SafeHtml::from('<div class="alert alert-danger">The page has expired or the form is not valid. Please go back and retry.</div>'), 403);
 			return;
 		}
 
@@ -382,22 +382,27 @@ class CSVImportUI {
 	/* the upload form; $chosen holds the choices to show again (table, separator, quote, encoding, header) */
 	private function uploadPage($error = '', $chosen = []) {
 		$tables = $this->tables();
-		$h = function($s) { return html_attr($s); };
-		$selected = function($key, $value) use ($chosen) {
-			return (isset($chosen[$key]) && (string) $chosen[$key] === (string) $value) ? ' selected' : '';
+		// the options of a list, the one chosen before selected; captions are text
+		$options = function($key, $captions) use ($chosen) {
+			$html = '';
+			foreach($captions as $value => $caption) {
+				$html .= HtmlTemplate::render('<option value="<%%VALUE%%>"<%%SELECTED%%>><%%CAPTION%%></option>', [
+					'VALUE' => ($key === 'separator' && $value === "\t") ? 'tab' : $value,
+					'SELECTED' => (isset($chosen[$key]) && (string) $chosen[$key] === (string) $value) ? ' selected' : '',
+					'CAPTION' => $caption,
+				]);
+			}
+			return SafeHtml::from($html);
 		};
-		ob_start();
-		if($error !== '') echo '<div class="alert alert-danger csv-import-error">' . $h($error) . '</div>';
-		if(!count($tables)) {
-			echo '<div class="alert alert-warning">There is no table that you may add records to.</div>';
-		} else { ?>
+
+		$form = !count($tables) ? '<div class="alert alert-warning">There is no table that you may add records to.</div>' : HtmlTemplate::render(<<<'HTML'
 			<form method="post" enctype="multipart/form-data" action="import-csv.php" id="csv-import-upload" class="form-horizontal">
-				<?php echo csrf_token(); ?>
+				<%%TOKEN%%>
 				<input type="hidden" name="action" value="upload">
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-table">Table</label>
 					<div class="col-sm-6"><select class="form-control" name="table" id="csv-table">
-						<?php foreach($tables as $name => $caption) echo '<option value="' . $h($name) . '"' . $selected('table', $name) . '>' . $h($caption) . '</option>'; ?>
+						<%%TABLES%%>
 					</select></div>
 				</div>
 				<div class="form-group">
@@ -407,32 +412,42 @@ class CSVImportUI {
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-separator">Field separator</label>
 					<div class="col-sm-3"><select class="form-control" name="separator" id="csv-separator">
-						<?php foreach(self::SEPARATORS as $v => $label) echo '<option value="' . $h($v === "\t" ? 'tab' : $v) . '"' . $selected('separator', $v) . '>' . $h($label) . '</option>'; ?>
+						<%%SEPARATORS%%>
 					</select></div>
 				</div>
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-quote">Quote character</label>
 					<div class="col-sm-3"><select class="form-control" name="quote" id="csv-quote">
-						<?php foreach(self::QUOTES as $v => $label) echo '<option value="' . $h($v) . '"' . $selected('quote', $v) . '>' . $h($label) . '</option>'; ?>
+						<%%QUOTES%%>
 					</select></div>
 				</div>
 				<div class="form-group">
 					<label class="col-sm-3 control-label" for="csv-encoding">Encoding</label>
 					<div class="col-sm-3"><select class="form-control" name="encoding" id="csv-encoding">
-						<?php foreach(self::ENCODINGS as $v) echo '<option value="' . $h($v) . '"' . $selected('encoding', $v) . '>' . $h($v) . '</option>'; ?>
+						<%%ENCODINGS%%>
 					</select></div>
 				</div>
 				<div class="form-group">
 					<div class="col-sm-offset-3 col-sm-6"><div class="checkbox"><label>
-						<input type="checkbox" name="header" id="csv-header" value="1"<?php echo ($chosen['header'] ?? true) ? ' checked' : ''; ?>> The first line holds the column names
+						<input type="checkbox" name="header" id="csv-header" value="1"<%%HEADER%%>> The first line holds the column names
 					</label></div></div>
 				</div>
 				<div class="form-group">
 					<div class="col-sm-offset-3 col-sm-6"><button type="submit" class="btn btn-primary" id="csv-upload">Preview &gt;</button></div>
 				</div>
 			</form>
-		<?php }
-		$this->page('Import CSV data', ob_get_clean(), $error === '' ? 200 : 400);
+HTML, [
+			'TOKEN' => SafeHtml::from(csrf_token()),
+			'TABLES' => $options('table', $tables),
+			'SEPARATORS' => $options('separator', self::SEPARATORS),
+			'QUOTES' => $options('quote', self::QUOTES),
+			'ENCODINGS' => $options('encoding', array_combine(self::ENCODINGS, self::ENCODINGS)),
+			'HEADER' => ($chosen['header'] ?? true) ? ' checked' : '',
+		]);
+
+		$this->page('Import CSV data', SafeHtml::from(
+			($error !== '' ? HtmlTemplate::render('<div class="alert alert-danger csv-import-error"><%%ERROR%%></div>', ['ERROR' => $error]) : '') . $form
+		), $error === '' ? 200 : 400);
 	}
 
 	private function upload() {
@@ -509,7 +524,7 @@ class CSVImportUI {
 		}
 		if($fh) fclose($fh);
 		if(!count($rows)) {
-			$this->page('Import CSV data', '<div class="alert alert-danger">The CSV file holds no data.</div><a href="import-csv.php" class="btn btn-default">&lt; Back</a>', 400);
+			$this->page('Import CSV data', SafeHtml::from('<div class="alert alert-danger">The CSV file holds no data.</div><a href="import-csv.php" class="btn btn-default">&lt; Back</a>'), 400);
 			return;
 		}
 		if($job['header']) $headings = array_shift($rows);
@@ -519,58 +534,86 @@ class CSVImportUI {
 
 		$keys = $this->keyFields($columns);
 		$perm = getTablePermissions($job['table']);
-		$h = function($s) { return html_attr($s); };
 
-		ob_start(); ?>
-		<p>Table <b><?php echo $h($this->tables()[$job['table']] ?? $job['table']); ?></b>, file <b><?php echo $h($job['fileName']); ?></b>. The first rows of the file:</p>
+		$headingCells = '';
+		$mapCells = '';
+		foreach($headings as $i => $heading) {
+			$headingCells .= HtmlTemplate::render('<th><%%HEADING%%></th>', ['HEADING' => $heading]);
+			$fieldOptions = '';
+			foreach($fields as $name => $caption)
+				$fieldOptions .= HtmlTemplate::render('<option value="<%%VALUE%%>"<%%SELECTED%%>><%%CAPTION%%></option>', ['VALUE' => $name, 'SELECTED' => $mapping[$i] === $name ? ' selected' : '', 'CAPTION' => $caption]);
+			$mapCells .= HtmlTemplate::render(<<<'HTML'
+						<td><select class="form-control input-sm csv-map" name="map[<%%I%%>]" data-column="<%%I%%>">
+							<option value="">(do not import)</option>
+							<%%OPTIONS%%>
+						</select></td>
+HTML, ['I' => $i, 'OPTIONS' => SafeHtml::from($fieldOptions)]);
+		}
+		$previewRows = '';
+		foreach($rows as $row) {
+			$cells = '';
+			for($i = 0; $i < $width; $i++) $cells .= HtmlTemplate::render('<td><%%CELL%%></td>', ['CELL' => $row[$i] ?? '']);
+			$previewRows .= "<tr>{$cells}</tr>";
+		}
+		$readings = '';
+		foreach($this->readingOf($job['table'], $columns, $fields) as $field => $reads)
+			$readings .= HtmlTemplate::render('<li><b><%%FIELD%%></b>: <%%READS%%></li>', ['FIELD' => $fields[$field], 'READS' => $reads]);
+
+		$keyChoice = '<input type="hidden" name="mode" value="insert">';
+		if(count($keys)) {
+			$keyOptions = '';
+			foreach($keys as $k) $keyOptions .= HtmlTemplate::render('<option value="<%%VALUE%%>"><%%CAPTION%%></option>', ['VALUE' => $k, 'CAPTION' => $fields[$k] ?? $k]);
+			$keyChoice = HtmlTemplate::render(<<<'HTML'
+			<div class="form-group">
+				<label for="csv-key">Records are the same when they have the same</label>
+				<select class="form-control" name="key" id="csv-key" style="max-width: 20em;">
+					<%%KEYS%%>
+				</select>
+			</div>
+			<div class="radio"><label><input type="radio" name="mode" value="insert" id="csv-mode-insert" checked> Skip rows whose record exists already (add new records only)</label></div>
+			<div class="radio"><label><input type="radio" name="mode" value="update" id="csv-mode-update"<%%UPDATE_OFF%%>> Update the existing records from those rows (an empty cell leaves the record's value as it is)</label></div>
+HTML, ['KEYS' => SafeHtml::from($keyOptions), 'UPDATE_OFF' => empty($perm['edit']) ? ' disabled' : '']);
+		}
+
+		$this->page('Import CSV data: map the columns', SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+		<p>Table <b><%%TABLE%%></b>, file <b><%%FILE%%></b>. The first rows of the file:</p>
 		<form method="post" action="import-csv.php" id="csv-import-map">
-			<?php echo csrf_token(); ?>
+			<%%TOKEN%%>
 			<input type="hidden" name="action" value="start">
-			<input type="hidden" name="job" value="<?php echo $h($job['id']); ?>">
+			<input type="hidden" name="job" value="<%%JOB%%>">
 			<div class="table-responsive"><table class="table table-bordered table-condensed table-striped" id="csv-preview">
 				<thead>
-					<tr><?php foreach($headings as $i => $heading) echo '<th>' . $h($heading) . '</th>'; ?></tr>
-					<tr><?php foreach($headings as $i => $heading) { ?>
-						<td><select class="form-control input-sm csv-map" name="map[<?php echo $i; ?>]" data-column="<?php echo $i; ?>">
-							<option value="">(do not import)</option>
-							<?php foreach($fields as $name => $caption) echo '<option value="' . $h($name) . '"' . ($mapping[$i] === $name ? ' selected' : '') . '>' . $h($caption) . '</option>'; ?>
-						</select></td>
-					<?php } ?></tr>
+					<tr><%%HEADINGS%%></tr>
+					<tr><%%MAP%%></tr>
 				</thead>
-				<tbody><?php foreach($rows as $row) {
-					echo '<tr>';
-					for($i = 0; $i < $width; $i++) echo '<td>' . $h($row[$i] ?? '') . '</td>';
-					echo '</tr>';
-				} ?></tbody>
+				<tbody><%%ROWS%%></tbody>
 			</table></div>
 
 			<div class="well well-sm" id="csv-reads">
 				<p>How the values are read:</p>
 				<ul>
-					<?php foreach($this->readingOf($job['table'], $columns, $fields) as $field => $reads) echo '<li><b>' . $h($fields[$field]) . '</b>: ' . $h($reads) . '</li>'; ?>
+					<%%READINGS%%>
 				</ul>
 				<p>A value that is not one of these is refused, with its line and the reason, and its row is not imported.</p>
 			</div>
 
-			<?php if(count($keys)) { ?>
-			<div class="form-group">
-				<label for="csv-key">Records are the same when they have the same</label>
-				<select class="form-control" name="key" id="csv-key" style="max-width: 20em;">
-					<?php foreach($keys as $k) echo '<option value="' . $h($k) . '">' . $h($fields[$k] ?? $k) . '</option>'; ?>
-				</select>
-			</div>
-			<div class="radio"><label><input type="radio" name="mode" value="insert" id="csv-mode-insert" checked> Skip rows whose record exists already (add new records only)</label></div>
-			<div class="radio"><label><input type="radio" name="mode" value="update" id="csv-mode-update"<?php echo empty($perm['edit']) ? ' disabled' : ''; ?>> Update the existing records from those rows (an empty cell leaves the record's value as it is)</label></div>
-			<?php } else { ?>
-				<input type="hidden" name="mode" value="insert">
-			<?php } ?>
+			<%%KEY_CHOICE%%>
 			<p>
 				<a href="import-csv.php" class="btn btn-default">&lt; Start again</a>
 				<button type="submit" class="btn btn-primary" id="csv-start">Import &gt;</button>
 			</p>
 		</form>
-		<?php
-		$this->page('Import CSV data: map the columns', ob_get_clean());
+HTML, [
+			'TABLE' => $this->tables()[$job['table']] ?? $job['table'],
+			'FILE' => $job['fileName'],
+			'TOKEN' => SafeHtml::from(csrf_token()),
+			'JOB' => $job['id'],
+			'HEADINGS' => SafeHtml::from($headingCells),
+			'MAP' => SafeHtml::from($mapCells),
+			'ROWS' => SafeHtml::from($previewRows),
+			'READINGS' => SafeHtml::from($readings),
+			'KEY_CHOICE' => SafeHtml::from($keyChoice),
+		])));
 	}
 
 	private function start() {
@@ -586,7 +629,7 @@ class CSVImportUI {
 			$mapping[(int) $i] = $field;
 		}
 		if(!count($mapping)) {
-			$this->page('Import CSV data', '<div class="alert alert-danger">Choose the field of at least one column.</div><a href="import-csv.php?action=map&amp;job=' . html_attr($job['id']) . '" class="btn btn-default">&lt; Back</a>', 400);
+			$this->page('Import CSV data', SafeHtml::from(HtmlTemplate::render('<div class="alert alert-danger">Choose the field of at least one column.</div><a href="import-csv.php?action=map&amp;job=<%%JOB%%>" class="btn btn-default">&lt; Back</a>', ['JOB' => urlencode($job['id'])])), 400);
 			return;
 		}
 
@@ -596,7 +639,7 @@ class CSVImportUI {
 		if($mode === 'update') {
 			$perm = getTablePermissions($job['table']);
 			if(empty($perm['edit'])) {
-				$this->page('Import CSV data', '<div class="alert alert-danger">You may not edit records of this table, so existing records cannot be updated.</div>', 403);
+				$this->page('Import CSV data', SafeHtml::from('<div class="alert alert-danger">You may not edit records of this table, so existing records cannot be updated.</div>'), 403);
 				return;
 			}
 		}
@@ -628,16 +671,15 @@ class CSVImportUI {
 	private function progressPage() {
 		$job = $this->loadJob();
 		if(!$job) return;
-		$h = function($s) { return html_attr($s); };
-		ob_start(); ?>
-		<p>Importing <b><?php echo $h($job['fileName']); ?></b> into <b><?php echo $h($this->tables()[$job['table']] ?? $job['table']); ?></b> ...</p>
+		$this->page('Import CSV data: importing', SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+		<p>Importing <b><%%FILE%%></b> into <b><%%TABLE%%></b> ...</p>
 		<div class="progress"><div class="progress-bar progress-bar-striped active" id="csv-progress" role="progressbar" style="width: 0%;" aria-valuemin="0" aria-valuemax="100" aria-valuenow="0">0%</div></div>
 		<p id="csv-progress-counts" class="text-muted"></p>
 		<div class="alert alert-danger hidden" id="csv-progress-error"></div>
 		<script>
 			(function() {
-				var job = <?php echo json_encode($job['id']); ?>;
-				var token = <?php echo json_encode(csrf_token(false, true)); ?>;
+				var job = <%%JOB%%>;
+				var token = <%%TOKEN%%>;
 				var bar = document.getElementById('csv-progress'), counts = document.getElementById('csv-progress-counts');
 				var fail = function(message) {
 					var box = document.getElementById('csv-progress-error');
@@ -663,37 +705,56 @@ class CSVImportUI {
 				next();
 			})();
 		</script>
-		<?php
-		$this->page('Import CSV data: importing', ob_get_clean());
+HTML, [
+			'FILE' => $job['fileName'],
+			'TABLE' => $this->tables()[$job['table']] ?? $job['table'],
+			'JOB' => SafeHtml::json($job['id']),
+			'TOKEN' => SafeHtml::json(csrf_token(false, true)),
+		])));
 	}
 
 	private function reportPage() {
 		$job = $this->loadJob();
 		if(!$job) return;
-		$h = function($s) { return html_attr($s); };
 		$c = $job['counts'] ?? ['rows' => 0, 'imported' => 0, 'updated' => 0, 'skipped' => 0, 'failed' => 0];
-		ob_start();
-		if(($job['state'] ?? '') !== 'done') echo '<div class="alert alert-warning">This import has not finished.</div>'; ?>
-		<table class="table table-condensed" id="csv-report" style="max-width: 30em;">
-			<tr><th>Rows read</th><td class="csv-rows"><?php echo (int) $c['rows']; ?></td></tr>
-			<tr><th>Imported</th><td class="csv-imported"><?php echo (int) $c['imported']; ?></td></tr>
-			<tr><th>Updated</th><td class="csv-updated"><?php echo (int) $c['updated']; ?></td></tr>
-			<tr><th>Skipped</th><td class="csv-skipped"><?php echo (int) $c['skipped']; ?></td></tr>
-			<tr><th>Failed</th><td class="csv-failed"><?php echo (int) $c['failed']; ?></td></tr>
-		</table>
-		<?php foreach(['failures' => 'Rows that failed', 'skips' => 'Rows skipped'] as $list => $title) {
-			if(empty($job[$list])) continue; ?>
-			<h4><?php echo $h($title); ?></h4>
-			<table class="table table-bordered table-condensed" id="csv-<?php echo $list; ?>">
+		$lists = '';
+		foreach(['failures' => 'Rows that failed', 'skips' => 'Rows skipped'] as $list => $title) {
+			if(empty($job[$list])) continue;
+			$rows = '';
+			foreach($job[$list] as $f)
+				$rows .= HtmlTemplate::render('<tr><td class="csv-line"><%%LINE%%></td><td class="csv-reason"><%%REASON%%></td></tr>', ['LINE' => (int) $f[0], 'REASON' => $f[1]]);
+			$lists .= HtmlTemplate::render(<<<'HTML'
+			<h4><%%TITLE%%></h4>
+			<table class="table table-bordered table-condensed" id="csv-<%%LIST%%>">
 				<thead><tr><th>Line</th><th>Reason</th></tr></thead>
-				<tbody><?php foreach($job[$list] as $f) echo '<tr><td class="csv-line">' . (int) $f[0] . '</td><td class="csv-reason">' . $h($f[1]) . '</td></tr>'; ?></tbody>
+				<tbody><%%ROWS%%></tbody>
 			</table>
-			<?php if(count($job[$list]) >= self::KEPT_FAILURES) echo '<p class="text-muted">Only the first ' . self::KEPT_FAILURES . ' are listed.</p>';
-		} ?>
+			<%%MORE%%>
+HTML, [
+				'TITLE' => $title, 'LIST' => $list, 'ROWS' => SafeHtml::from($rows),
+				'MORE' => SafeHtml::from(count($job[$list]) >= self::KEPT_FAILURES ? '<p class="text-muted">Only the first ' . self::KEPT_FAILURES . ' are listed.</p>' : ''),
+			]);
+		}
+
+		$this->page('Import CSV data: report', SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+		<%%UNFINISHED%%>
+		<table class="table table-condensed" id="csv-report" style="max-width: 30em;">
+			<tr><th>Rows read</th><td class="csv-rows"><%%ROWS%%></td></tr>
+			<tr><th>Imported</th><td class="csv-imported"><%%IMPORTED%%></td></tr>
+			<tr><th>Updated</th><td class="csv-updated"><%%UPDATED%%></td></tr>
+			<tr><th>Skipped</th><td class="csv-skipped"><%%SKIPPED%%></td></tr>
+			<tr><th>Failed</th><td class="csv-failed"><%%FAILED%%></td></tr>
+		</table>
+		<%%LISTS%%>
 		<p><a href="import-csv.php" class="btn btn-default">Import another file</a>
-		<a href="<?php echo $h($job['table']); ?>_view.php" class="btn btn-primary">Open the table</a></p>
-		<?php
-		$this->page('Import CSV data: report', ob_get_clean());
+		<a href="<%%TABLE%%>_view.php" class="btn btn-primary">Open the table</a></p>
+HTML, [
+			'UNFINISHED' => SafeHtml::from(($job['state'] ?? '') !== 'done' ? '<div class="alert alert-warning">This import has not finished.</div>' : ''),
+			'ROWS' => (int) $c['rows'], 'IMPORTED' => (int) $c['imported'], 'UPDATED' => (int) $c['updated'],
+			'SKIPPED' => (int) $c['skipped'], 'FAILED' => (int) $c['failed'],
+			'LISTS' => SafeHtml::from($lists),
+			'TABLE' => urlencode($job['table']),
+		])));
 	}
 
 	/* ---------------------------------------------------------------------------------------------
@@ -1014,7 +1075,7 @@ class CSVImportUI {
 		}
 		if(!is_array($job) || ($job['member'] ?? null) !== getLoggedMemberID() || !array_key_exists($job['table'] ?? '', $this->tables())) {
 			if($asJson) $this->json(['error' => 'Invalid import job'], 404);
-			$this->page('Import CSV data', '<div class="alert alert-danger">Invalid import job</div><a href="import-csv.php" class="btn btn-default">&lt; Start again</a>', 404);
+			$this->page('Import CSV data', SafeHtml::from('<div class="alert alert-danger">Invalid import job</div><a href="import-csv.php" class="btn btn-default">&lt; Start again</a>'), 404);
 			return false;
 		}
 		if(isset($job['mapping'])) {
@@ -1077,15 +1138,15 @@ class CSVImportUI {
 	 * Output
 	 * --------------------------------------------------------------------------------------------- */
 
-	private function page($title, $body, $status = 200) {
+	/* the page around $body (markup of this class) */
+	private function page($title, SafeHtml $body, $status = 200) {
 		global $Translation;
 		http_response_code($status);
 		$headerFile = function_exists('appDir') ? appDir('header.php') : '';
 		$footerFile = function_exists('appDir') ? appDir('footer.php') : '';
 		if($headerFile && is_file($headerFile)) include($headerFile);
-		else echo '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' . html_attr($title) . '</title></head><body>';
-		echo '<div class="page-header"><h1>' . html_attr($title) . '</h1></div>';
-		echo '<div id="csv-import">' . $body . '</div>';
+		else echo HtmlTemplate::render('<!DOCTYPE html><html><head><meta charset="utf-8"><title><%%TITLE%%></title></head><body>', ['TITLE' => $title]);
+		echo HtmlTemplate::render('<div class="page-header"><h1><%%TITLE%%></h1></div><div id="csv-import"><%%BODY%%></div>', ['TITLE' => $title, 'BODY' => $body]);
 		if($footerFile && is_file($footerFile)) include($footerFile);
 		else echo '</body></html>';
 	}

@@ -41,17 +41,14 @@ class Captcha {
 	public static function standAloneForm($action) {
 		$code = self::newCode();
 		$img = self::image($code);
-		$action = htmlspecialchars((string) $action, ENT_QUOTES);
-		$title = defined('APP_TITLE') ? htmlspecialchars(APP_TITLE, ENT_QUOTES) : 'Verification';
-		$field = self::FIELD;
 
-		return <<<HTML
+		return HtmlTemplate::render(<<<'HTML'
 <!DOCTYPE html>
 <html>
 <head>
 	<meta charset="utf-8">
 	<meta name="viewport" content="width=device-width, initial-scale=1">
-	<title>{$title}</title>
+	<title><%%TITLE%%></title>
 	<style>
 		body { font-family: sans-serif; background: #f5f5f5; }
 		.captcha-box { max-width: 22em; margin: 4em auto; padding: 1.5em; background: #fff; border: 1px solid #ddd; border-radius: 4px; text-align: center; }
@@ -61,15 +58,15 @@ class Captcha {
 	</style>
 </head>
 <body>
-	<form method="post" action="{$action}" class="captcha-box">
+	<form method="post" action="<%%ACTION%%>" class="captcha-box">
 		<p>Please type the characters you see in the picture.</p>
-		<img src="{$img}" alt="captcha" width="150" height="50">
-		<input type="text" name="{$field}" autocomplete="off" autofocus required>
+		<img src="<%%IMAGE%%>" alt="captcha" width="150" height="50">
+		<input type="text" name="<%%FIELD%%>" autocomplete="off" autofocus required>
 		<br><button type="submit">Continue</button>
 	</form>
 </body>
 </html>
-HTML;
+HTML, ['TITLE' => defined('APP_TITLE') ? APP_TITLE : 'Verification', 'ACTION' => $action, 'IMAGE' => $img, 'FIELD' => self::FIELD]);
 	}
 
 	/** Makes and remembers a new code, and returns its picture as a PNG data URI ('' without GD). */

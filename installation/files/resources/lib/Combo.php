@@ -2,7 +2,8 @@
 /**
  * A list control built from parallel arrays of captions (ListItem) and
  * values (ListData): a drop-down (ListType 0), radio buttons (2) or a
- * multiple-choice list box (3). Render() leaves the markup in HTML.
+ * multiple-choice list box (3). Render() leaves the markup in HTML; captions
+ * and values are text.
  */
 class Combo {
 	public $ListType = 0;
@@ -41,18 +42,25 @@ class Combo {
 		}
 	}
 
+	const DROP_DOWN = '<select name="<%%NAME%%>" id="<%%ID%%>" class="<%%CLASS%%>"><%%OPTIONS%%></select>';
+	const LIST_BOX = '<select multiple name="<%%NAME%%>[]" id="<%%ID%%>" class="<%%CLASS%%>" size="<%%SIZE%%>"><%%OPTIONS%%></select>';
+	const OPTION = '<option value="<%%VALUE%%>"<%%SELECTED%%>><%%CAPTION%%></option>';
+	const CLASSED_OPTION = '<option value="<%%VALUE%%>"<%%SELECTED%%> class="<%%CLASS%%>"><%%CAPTION%%></option>';
+	const EMPTY_OPTION = '<option value=""></option>';
+	const SELECT2 = '<script>$j(function() { $j(<%%SELECTOR%%>).select2({ minimumResultsForSearch: 10 }); });</script>';
+	const RADIO = '<label class="radio-inline" for="<%%ID%%>"><input type="radio" name="<%%NAME%%>" id="<%%ID%%>" value="<%%VALUE%%>"<%%CHECKED%%>> <%%CAPTION%%></label><%%BREAK%%>';
+	const RADIOS = '<div class="radio-group" id="<%%NAME%%>-radios"><%%RADIOS%%></div>';
+
 	private function dropDown($items, $data, $name, $id) {
-		$html = '<select name="' . self::h($name) . '" id="' . self::h($id) . '" class="' . self::h($this->Class) . '">';
-		if($this->AllowNull) $html .= '<option value=""></option>';
+		$options = $this->AllowNull ? self::EMPTY_OPTION : '';
 		foreach($items as $i => $caption) {
 			$sel = ((string) $data[$i] === (string) $this->SelectedData);
-			$cls = ($sel && $this->SelectedClass !== '') ? ' class="' . self::h($this->SelectedClass) . '"' : '';
-			$html .= '<option value="' . self::h($data[$i]) . '"' . ($sel ? ' selected' : '') . $cls . '>' . self::h($caption) . '</option>';
+			$options .= self::option($data[$i], $caption, $sel, $sel ? $this->SelectedClass : '');
 		}
-		$html .= '</select>';
+		$html = HtmlTemplate::render(self::DROP_DOWN, ['NAME' => $name, 'ID' => $id, 'CLASS' => $this->Class, 'OPTIONS' => SafeHtml::from($options)]);
 
 		if($this->ApplySelect2)
-			$html .= '<script>$j(function() { $j(' . json_encode('#' . $id, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . ').select2({ minimumResultsForSearch: 10 }); });</script>';
+			$html .= HtmlTemplate::render(self::SELECT2, ['SELECTOR' => SafeHtml::json('#' . $id)]);
 		return $html;
 	}
 
@@ -60,25 +68,32 @@ class Combo {
 		$perLine = max(1, (int) $this->RadiosPerLine);
 		$html = '';
 		foreach($items as $i => $caption) {
-			$rid = $name . '_' . $i;
-			$sel = ((string) $data[$i] === (string) $this->SelectedData);
-			$html .= '<label class="radio-inline" for="' . self::h($rid) . '"><input type="radio" name="' . self::h($name)
-				. '" id="' . self::h($rid) . '" value="' . self::h($data[$i]) . '"' . ($sel ? ' checked' : '') . '> '
-				. self::h($caption) . '</label>';
-			if(($i + 1) % $perLine == 0) $html .= '<br>';
+			$html .= HtmlTemplate::render(self::RADIO, [
+				'ID' => $name . '_' . $i,
+				'NAME' => $name,
+				'VALUE' => $data[$i],
+				'CHECKED' => ((string) $data[$i] === (string) $this->SelectedData) ? ' checked' : '',
+				'CAPTION' => $caption,
+				'BREAK' => SafeHtml::from(($i + 1) % $perLine == 0 ? '<br>' : ''),
+			]);
 		}
-		return '<div class="radio-group" id="' . self::h($name) . '-radios">' . $html . '</div>';
+		return HtmlTemplate::render(self::RADIOS, ['NAME' => $name, 'RADIOS' => SafeHtml::from($html)]);
 	}
 
 	private function listBox($items, $data, $name, $id) {
 		$chosen = self::chosenValues((string) $this->SelectedData, array_map('strval', $data), (string) $this->MultipleSeparator);
-		$html = '<select multiple name="' . self::h($name) . '[]" id="' . self::h($id) . '" class="' . self::h($this->Class)
-			. '" size="' . max(1, (int) $this->ListBoxHeight) . '">';
-		foreach($items as $i => $caption) {
-			$sel = in_array((string) $data[$i], $chosen, true);
-			$html .= '<option value="' . self::h($data[$i]) . '"' . ($sel ? ' selected' : '') . '>' . self::h($caption) . '</option>';
-		}
-		return $html . '</select>';
+		$options = '';
+		foreach($items as $i => $caption)
+			$options .= self::option($data[$i], $caption, in_array((string) $data[$i], $chosen, true));
+		return HtmlTemplate::render(self::LIST_BOX, [
+			'NAME' => $name, 'ID' => $id, 'CLASS' => $this->Class, 'SIZE' => max(1, (int) $this->ListBoxHeight), 'OPTIONS' => SafeHtml::from($options),
+		]);
+	}
+
+	/** an option, its caption as text; $class, when given, is the class of the selected option */
+	private static function option($value, $caption, $selected, $class = '') {
+		return HtmlTemplate::render($class === '' ? self::OPTION : self::CLASSED_OPTION,
+			['VALUE' => $value, 'SELECTED' => $selected ? ' selected' : '', 'CLASS' => $class, 'CAPTION' => $caption]);
 	}
 
 	/**
@@ -114,9 +129,5 @@ class Combo {
 			$at = $next + strlen(trim($sep));
 		}
 		return $chosen;
-	}
-
-	private static function h($s) {
-		return htmlspecialchars((string) $s, ENT_QUOTES | ENT_SUBSTITUTE, defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8');
 	}
 }

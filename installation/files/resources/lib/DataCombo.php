@@ -2,8 +2,9 @@
 /**
  * A lookup list: the rows of Query (key, caption) as a drop-down (ListType 0)
  * or radio buttons (2). Render() leaves the markup in HTML and the caption of
- * the selected key in MatchText. The record forms also use an object of this
- * class as a plain holder of SelectedData, HTML and MatchText.
+ * the selected key in MatchText (HTML that shows the caption as text). The
+ * record forms also use an object of this class as a plain holder of
+ * SelectedData, HTML and MatchText.
  */
 class DataCombo {
 	public $Query = '';
@@ -38,28 +39,26 @@ class DataCombo {
 		}
 
 		$name = (string) $this->SelectName;
+		$radio = ((int) $this->ListType === 2);
 		$html = '';
 		foreach($this->ListData as $i => $key) {
 			$sel = ((string) $key === (string) $this->SelectedData);
-			if($sel) $this->MatchText = self::h($this->ListItem[$i]);
-			if((int) $this->ListType === 2) {
-				$rid = $name . '_' . $i;
-				$html .= '<div class="radio"><label for="' . self::h($rid) . '"><input type="radio" name="' . self::h($name) . '" id="'
-					. self::h($rid) . '" value="' . self::h($key) . '"' . ($sel ? ' checked' : '') . '> ' . self::h($this->ListItem[$i]) . '</label></div>';
-			} else {
-				$html .= '<option value="' . self::h($key) . '"' . ($sel ? ' selected' : '') . '>' . self::h($this->ListItem[$i]) . '</option>';
-			}
+			$caption = $this->ListItem[$i];
+			if($sel) $this->MatchText = HtmlTemplate::render('<%%CAPTION%%>', ['CAPTION' => $caption]);
+			$html .= HtmlTemplate::render($radio ? self::RADIO : self::OPTION, [
+				'ID' => $name . '_' . $i, 'NAME' => $name, 'VALUE' => $key, 'CAPTION' => $caption,
+				'CHOSEN' => $sel ? ($radio ? ' checked' : ' selected') : '',
+			]);
 		}
 
-		if((int) $this->ListType === 2) {
-			$this->HTML = $html;
-		} else {
-			$empty = $this->AllowNull ? '<option value=""></option>' : '';
-			$this->HTML = '<select name="' . self::h($name) . '" id="' . self::h($name) . '" class="' . self::h($this->Class) . '">' . $empty . $html . '</select>';
-		}
+		$this->HTML = $radio ? $html : HtmlTemplate::render(self::DROP_DOWN, [
+			'NAME' => $name, 'CLASS' => $this->Class,
+			'EMPTY' => SafeHtml::from($this->AllowNull ? '<option value=""></option>' : ''),
+			'OPTIONS' => SafeHtml::from($html),
+		]);
 	}
 
-	private static function h($s) {
-		return htmlspecialchars((string) $s, ENT_QUOTES | ENT_SUBSTITUTE, defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8');
-	}
+	const DROP_DOWN = '<select name="<%%NAME%%>" id="<%%NAME%%>" class="<%%CLASS%%>"><%%EMPTY%%><%%OPTIONS%%></select>';
+	const OPTION = '<option value="<%%VALUE%%>"<%%CHOSEN%%>><%%CAPTION%%></option>';
+	const RADIO = '<div class="radio"><label for="<%%ID%%>"><input type="radio" name="<%%NAME%%>" id="<%%ID%%>" value="<%%VALUE%%>"<%%CHOSEN%%>> <%%CAPTION%%></label></div>';
 }

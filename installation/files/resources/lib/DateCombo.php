@@ -25,7 +25,7 @@ class DateCombo {
 			if(!$y) return '';
 			$sep = defined('datalist_date_separator') ? datalist_date_separator : '/';
 			$vals = ['d' => sprintf('%02d', $d), 'm' => sprintf('%02d', $m), 'y' => sprintf('%04d', $y)];
-			return self::h(implode($sep, array_map(function($k) use ($vals) { return $vals[$k]; }, $order)));
+			return HtmlTemplate::render('<%%DATE%%>', ['DATE' => implode($sep, array_map(function($k) use ($vals) { return $vals[$k]; }, $order))]);
 		}
 
 		$f = (string) $this->NamePrefix;
@@ -44,12 +44,17 @@ class DateCombo {
 		}, range(1, 12)), $m);
 		$selects['y'] = $this->select($f . 'Year', $f, range($max, $min), range($max, $min), $y);
 
-		$html = '<div class="input-group date-combo" id="' . self::h($f) . '-date-combo"><div class="form-inline">';
+		$html = '';
 		foreach($order as $k) $html .= $selects[$k] . ' ';
-		$html .= '<button type="button" class="btn btn-default fd-date-clearer" data-for="' . self::h($f) . '" title="Clear">'
-			. '<i class="glyphicon glyphicon-remove"></i></button>';
-		return $html . '</div></div>';
+		return HtmlTemplate::render(self::SELECTORS, ['FIELD' => $f, 'SELECTS' => SafeHtml::from($html)]);
 	}
+
+	const SELECTORS = '<div class="input-group date-combo" id="<%%FIELD%%>-date-combo"><div class="form-inline"><%%SELECTS%%>'
+		. '<button type="button" class="btn btn-default fd-date-clearer" data-for="<%%FIELD%%>" title="Clear">'
+		. '<i class="glyphicon glyphicon-remove"></i></button></div></div>';
+	const SELECT = '<select name="<%%NAME%%>" id="<%%ID%%>" class="form-control"><option value=""<%%NONE%%>></option><%%OPTIONS%%></select>';
+	const OPTION = '<option value="<%%VALUE%%>"<%%SELECTED%%>><%%CAPTION%%></option>';
+	const CLASSED_OPTION = '<option value="<%%VALUE%%>"<%%SELECTED%%> class="<%%CLASS%%>"><%%CAPTION%%></option>';
 
 	/** [year, month, day] of DefaultDate, or [0, 0, 0] when it holds no valid date. */
 	private function date() {
@@ -67,17 +72,13 @@ class DateCombo {
 	}
 
 	private function select($name, $id, $values, $captions, $selected) {
-		$cls = $this->CSSOptionClass !== '' ? ' class="' . self::h($this->CSSOptionClass) . '"' : '';
-		$html = '<select name="' . self::h($name) . '" id="' . self::h($id) . '" class="form-control">';
-		$html .= '<option value=""' . ($selected ? '' : ' selected') . '></option>';
+		$options = '';
 		foreach($values as $i => $v) {
-			$sel = ($selected && (int) $v === (int) $selected);
-			$html .= '<option value="' . $v . '"' . ($sel ? ' selected' : '') . $cls . '>' . self::h($captions[$i]) . '</option>';
+			$options .= HtmlTemplate::render($this->CSSOptionClass !== '' ? self::CLASSED_OPTION : self::OPTION, [
+				'VALUE' => $v, 'CAPTION' => $captions[$i], 'CLASS' => $this->CSSOptionClass,
+				'SELECTED' => ($selected && (int) $v === (int) $selected) ? ' selected' : '',
+			]);
 		}
-		return $html . '</select>';
-	}
-
-	private static function h($s) {
-		return htmlspecialchars((string) $s, ENT_QUOTES | ENT_SUBSTITUTE, defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8');
+		return HtmlTemplate::render(self::SELECT, ['NAME' => $name, 'ID' => $id, 'NONE' => $selected ? '' : ' selected', 'OPTIONS' => SafeHtml::from($options)]);
 	}
 }

@@ -30,40 +30,41 @@ class VerticalNav {
 		$current = isset($_SERVER['SCRIPT_NAME']) ? basename($_SERVER['SCRIPT_NAME']) : '';
 		$prefix = defined('PREPEND_PATH') ? PREPEND_PATH : '';
 
-		$html = '<nav id="vertical-nav" class="vertical-nav collapse hidden-print" aria-label="' . self::h($menuTitle) . '">';
-		$html .= '<div class="panel-group" id="vertical-nav-groups">';
+		$panels = '';
 		$n = 0;
 		foreach($groups as $group => $list) {
-			$id = 'vertical-nav-group-' . (++$n);
-			$html .= '<div class="panel panel-default">';
-			if(count($groups) > 1) {
-				$html .= '<div class="panel-heading"><h4 class="panel-title">'
-					. '<a data-toggle="collapse" href="#' . $id . '" aria-expanded="true" aria-controls="' . $id . '">'
-					. self::h($group) . ' <i class="indicator glyphicon glyphicon-chevron-down"></i></a></h4></div>';
-			}
-			$html .= '<div id="' . $id . '" class="panel-collapse collapse in"><div class="list-group">';
+			$links = '';
 			foreach($list as $tn => $t) {
 				$page = $tn . '_view.php';
-				$active = ($page === $current) ? ' class="active" aria-current="page"' : '';
-				$icon = !empty($t[2]) ? '<img src="' . self::h($prefix . $t[2]) . '" alt=""> ' : '';
-				$html .= '<div class="list-group-item vertical-nav-link"><a href="' . self::h($prefix . $page) . "\"{$active}>" . $icon . self::h(strip_tags($t[0])) . '</a></div>';
+				$links .= HtmlTemplate::render($page === $current ? self::ACTIVE_LINK : self::LINK, [
+					'HREF' => $prefix . $page,
+					'ICON' => SafeHtml::from(!empty($t[2]) ? HtmlTemplate::render('<img src="<%%SRC%%>" alt=""> ', ['SRC' => $prefix . $t[2]]) : ''),
+					'CAPTION' => strip_tags($t[0]),
+				]);
 			}
-			$html .= '</div></div></div>';
+			$id = 'vertical-nav-group-' . (++$n);
+			$panels .= HtmlTemplate::render(self::PANEL, [
+				'ID' => $id,
+				'HEADING' => SafeHtml::from(count($groups) > 1 ? HtmlTemplate::render(self::HEADING, ['ID' => $id, 'GROUP' => $group]) : ''),
+				'LINKS' => SafeHtml::from($links),
+			]);
 		}
-		$html .= '</div></nav>';
-		// after the menu, so that the style sheet can move it along when the menu unfolds
-		$html .= '<button type="button" class="btn btn-default btn-toggle-vertical-nav hidden-print" data-toggle="collapse" data-target="#vertical-nav" aria-controls="vertical-nav" aria-expanded="false" title="' . self::h($menuTitle) . '">'
-			. '<span class="glyphicon glyphicon-menu-hamburger"></span><span class="sr-only">' . self::h($menuTitle) . '</span></button>';
-		return $html;
+		// the toggle after the menu, so that the style sheet can move it along when the menu unfolds
+		return HtmlTemplate::render(self::MENU, ['TITLE' => $menuTitle, 'PANELS' => SafeHtml::from($panels)]);
 	}
+
+	const MENU = '<nav id="vertical-nav" class="vertical-nav collapse hidden-print" aria-label="<%%TITLE%%>"><div class="panel-group" id="vertical-nav-groups"><%%PANELS%%></div></nav>'
+		. '<button type="button" class="btn btn-default btn-toggle-vertical-nav hidden-print" data-toggle="collapse" data-target="#vertical-nav" aria-controls="vertical-nav" aria-expanded="false" title="<%%TITLE%%>">'
+		. '<span class="glyphicon glyphicon-menu-hamburger"></span><span class="sr-only"><%%TITLE%%></span></button>';
+	const PANEL = '<div class="panel panel-default"><%%HEADING%%><div id="<%%ID%%>" class="panel-collapse collapse in"><div class="list-group"><%%LINKS%%></div></div></div>';
+	const HEADING = '<div class="panel-heading"><h4 class="panel-title"><a data-toggle="collapse" href="#<%%ID%%>" aria-expanded="true" aria-controls="<%%ID%%>">'
+		. '<%%GROUP%%> <i class="indicator glyphicon glyphicon-chevron-down"></i></a></h4></div>';
+	const LINK = '<div class="list-group-item vertical-nav-link"><a href="<%%HREF%%>"><%%ICON%%><%%CAPTION%%></a></div>';
+	const ACTIVE_LINK = '<div class="list-group-item vertical-nav-link"><a href="<%%HREF%%>" class="active" aria-current="page"><%%ICON%%><%%CAPTION%%></a></div>';
 
 	private static function menuChoice() {
 		$choice = function_exists('getUserData') ? getUserData('navMenu') : null;
 		if($choice === null || $choice === '') $choice = defined('DEFAULT_NAV_MENU') ? DEFAULT_NAV_MENU : 'horizontal';
 		return $choice;
-	}
-
-	private static function h($s) {
-		return htmlspecialchars((string) $s, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
 	}
 }

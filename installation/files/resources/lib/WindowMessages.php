@@ -29,7 +29,7 @@ class WindowMessages {
 	 */
 	public static function injectWindowId($buffer) {
 		if(!is_string($buffer) || stripos($buffer, '</form>') === false) return $buffer;
-		$input = '<input type="hidden" name="' . self::KEY . '" value="' . htmlspecialchars(self::windowId(), ENT_QUOTES) . '">';
+		$input = HtmlTemplate::render('<input type="hidden" name="<%%NAME%%>" value="<%%ID%%>">', ['NAME' => self::KEY, 'ID' => self::windowId()]);
 		return preg_replace('/<\/form>/i', $input . '$0', $buffer);
 	}
 
@@ -60,10 +60,8 @@ class WindowMessages {
 		}
 
 		$html = '';
-		foreach($messages as $m) {
-			$class = htmlspecialchars($m['class'], ENT_QUOTES);
-			$html .= "<div class=\"{$class} window-message\">{$m['html']}</div>\n";
-		}
+		foreach($messages as $m)
+			$html .= HtmlTemplate::render("<div class=\"<%%CLASS%%> window-message\"><%%MESSAGE%%></div>\n", ['CLASS' => $m['class'], 'MESSAGE' => SafeHtml::from($m['html'])]);
 		return $html;
 	}
 }

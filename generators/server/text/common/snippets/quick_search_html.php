@@ -2,10 +2,7 @@
 	function quick_search_html($search_term, $label, $separate_dv = true) {
 		global $Translation;
 
-		$safe_search = html_attr($search_term);
-		$safe_label = html_attr($label);
-		$safe_clear_label = html_attr($Translation['Reset Filters']);
-
+		// the script of the two buttons (fixed code, no value in it)
 		if($separate_dv) {
 			$reset_selection = "document.forms[0].SelectedID.value = '';";
 		} else {
@@ -13,14 +10,14 @@
 		}
 		$reset_selection .= ' document.forms[0].NoDV.value=1; return true;';
 
-		$html = <<<EOT
+		$template = <<<EOT
 		<div class="input-group" id="quick-search">
-			<input type="text" id="SearchString" name="SearchString" value="{$safe_search}" class="form-control" placeholder="{$safe_label}">
+			<input type="text" id="SearchString" name="SearchString" value="<%%SEARCH%%>" class="form-control" placeholder="<%%LABEL%%>">
 			<span class="input-group-btn">
-				<button name="Search_x" value="1" id="Search" type="submit" onClick="{$reset_selection}" class="btn btn-default" title="{$safe_label}"><i class="glyphicon glyphicon-search"></i></button>
-				<button name="ClearQuickSearch" value="1" id="ClearQuickSearch" type="submit" onClick="\$j('#SearchString').val(''); {$reset_selection}" class="btn btn-default" title="{$safe_clear_label}"><i class="glyphicon glyphicon-remove-circle"></i></button>
+				<button name="Search_x" value="1" id="Search" type="submit" onClick="{$reset_selection}" class="btn btn-default" title="<%%LABEL%%>"><i class="glyphicon glyphicon-search"></i></button>
+				<button name="ClearQuickSearch" value="1" id="ClearQuickSearch" type="submit" onClick="\$j('#SearchString').val(''); {$reset_selection}" class="btn btn-default" title="<%%CLEAR_LABEL%%>"><i class="glyphicon glyphicon-remove-circle"></i></button>
 			</span>
 		</div>
 EOT;
-		return $html;
+		return HtmlTemplate::render($template, ['SEARCH' => $search_term, 'LABEL' => $label, 'CLEAR_LABEL' => $Translation['Reset Filters']]);
 	}
