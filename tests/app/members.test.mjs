@@ -18,6 +18,11 @@ const GENERATED_PAGES = [
 ];
 const APP_TITLE = 'Members App';
 const XHR = { 'x-requested-with': 'XMLHttpRequest' };
+// A stored or typed value that markup would take for its own, and as the page must show it: as text
+// (an entity in it too, which a browser would otherwise read as the character it names)
+const HOSTILE = `<b>x</b> & "q" 'a' &amp;`;
+const HOSTILE_HTML = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+const sqlText = (text) => `'${text.replace(/\\/g, '\\\\').replace(/'/g, "''")}'`;
 
 let app;
 let sink;
@@ -799,6 +804,21 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.equal(adminChange.status, 200);
   assert.match(adminChange.text, /admin\/pageSettings\.php/);
   await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
+});
+
+test("the profile shows the member's stored values as text", async () => {
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES (${sqlText(HOSTILE)}, 0, 0)`);
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1, custom2)
+     VALUES ('hugo', MD5('hugo-pass-1'), 'hugo@example.com', CURDATE(), (SELECT groupID FROM membership_groups WHERE name=${sqlText(HOSTILE)}), 0, 1, ${sqlText(HOSTILE)}, 'plain')`);
+  const hugo = await signedIn('hugo', 'hugo-pass-1');
+  const page = (await hugo.get('/membership_profile.php')).text;
+  assert.match(page, /<h1>Hello hugo!<\/h1>/);
+  assert.ok(page.includes(`<div class="form-control-static">${HOSTILE_HTML}</div>`), 'the group as text');
+  assert.ok(page.includes(`name="custom1" value="${HOSTILE_HTML}" class="form-control">`), 'a custom field as text');
+  assert.ok(page.includes('name="custom2" value="plain" class="form-control">'));
+  assert.doesNotMatch(page, /<b>x<\/b>/);
+  // the name goes to the password-strength check as a script value
+  assert.match(page, /passwordStrength\(\$j\('#new-password'\)\.val\(\), "hugo"\)/);
 });
 
 test('wrong old passwords in the profile count as failed sign-ins of the name', async () => {
