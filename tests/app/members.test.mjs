@@ -516,6 +516,20 @@ test('sign-up stores the member, with or without approval, and mails the adminis
     assert.match(r.text, /panel panel-danger/, JSON.stringify(change));
     assert.ok(r.text.includes(text), `${JSON.stringify(change)}: ${text}`);
   }
+  // a refusal shows the form again with what was typed, as text; the passwords are not sent back
+  const refused = await signUp({
+    newUsername: HOSTILE, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: HOSTILE,
+    groupID: gid('Vetted'), custom1: HOSTILE, custom2: 'Main Street 1', signUp: 'signUp',
+  });
+  assert.equal(refused.status, 200);
+  assert.match(refused.text, /panel panel-danger[\s\S]*already exists or is invalid[\s\S]*<form method="post" action="membership_signup\.php">/);
+  for (const name of ['newUsername', 'email', 'custom1'])
+    assert.ok(refused.text.includes(`name="${name}" value="${HOSTILE_HTML}">`), `${name} shown back as text`);
+  assert.ok(refused.text.includes('name="custom2" value="Main Street 1">'));
+  assert.match(refused.text, new RegExp(`<option value="${gid('Vetted')}" selected`));
+  assert.doesNotMatch(refused.text, /<b>x<\/b>|new-pass-1/);
+  assert.match(form.text, /name="newUsername" value="">/, 'a first visit shows an empty form');
+
   // a post without the form's token, or with another session's, creates no member
   const fields = {
     newUsername: 'forged member', password: 'new-pass-1', confirmPassword: 'new-pass-1', email: 'forged@example.com',
