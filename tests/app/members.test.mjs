@@ -327,8 +327,10 @@ test('the home page shows, by group, the tiles of the tables the member may see,
   assert.doesNotMatch(home, /id="customers_add_new"/);
   // the first tile is extra wide and has the warning colours
   assert.match(home, /id="customers-tile" class="col-sm-12 col-md-8 col-lg-6">\s*<div class="panel panel-warning">/);
-  // the description is HTML in its box, and plain text (its reference written once) in the tooltip
-  assert.match(home, /title="People who order &#169; things\."/);
+  // the description is HTML in its box, and plain text (the character its reference names) in the tooltip
+  assert.match(home, /title="People who order © things\."/);
+  // a caption and a group are text
+  assert.ok(home.includes(`<strong class="table-caption">Products &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; Café</strong>`));
   assert.match(home, /<div class="panel-body-description">People who <b>order<\/b> &#169; things\.<\/div>/);
 
   // a member of a group that reaches one table of one group: one row of tiles, no headers
@@ -778,6 +780,7 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.match(page.text, /<h1>Hello sam!<\/h1>/);
   // permissions: view of orders is the member's own records
   assert.match(page.text, /orders_view\.php">Orders<\/a><\/td>\s*<td class="text-center"><img src="admin\/images\/member_icon\.gif">/);
+  assert.ok(page.text.includes(`products_view.php">Products &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; Café</a>`), 'a caption is text');
 
   const profile = { action: 'saveProfile', email: "s'am@example.com", custom1: 'It\'s "me"', custom2: '', custom3: 'c3', custom4: 'c4' };
   const noToken = await sam.post('/membership_profile.php', profile);
