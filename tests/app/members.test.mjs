@@ -823,19 +823,25 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
 });
 
-test("the profile shows the member's stored values as text", async () => {
+test("the profile and the user bar show the member's stored values as text", async () => {
+  // a name the sign-up would refuse, given by the database
+  const name = `hugo ${HOSTILE}`;
   q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES (${sqlText(HOSTILE)}, 0, 0)`);
   q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1, custom2)
-     VALUES ('hugo', MD5('hugo-pass-1'), 'hugo@example.com', CURDATE(), (SELECT groupID FROM membership_groups WHERE name=${sqlText(HOSTILE)}), 0, 1, ${sqlText(HOSTILE)}, 'plain')`);
-  const hugo = await signedIn('hugo', 'hugo-pass-1');
+     VALUES (${sqlText(name)}, MD5('hugo-pass-1'), 'hugo@example.com', CURDATE(), (SELECT groupID FROM membership_groups WHERE name=${sqlText(HOSTILE)}), 0, 1, ${sqlText(HOSTILE)}, 'plain')`);
+  const hugo = await signedIn(name, 'hugo-pass-1');
   const page = (await hugo.get('/membership_profile.php')).text;
-  assert.match(page, /<h1>Hello hugo!<\/h1>/);
+  assert.ok(page.includes(`<h1>Hello hugo ${HOSTILE_HTML}!</h1>`), 'the greeting');
   assert.ok(page.includes(`<div class="form-control-static">${HOSTILE_HTML}</div>`), 'the group as text');
   assert.ok(page.includes(`name="custom1" value="${HOSTILE_HTML}" class="form-control">`), 'a custom field as text');
   assert.ok(page.includes('name="custom2" value="plain" class="form-control">'));
+  // the user bar: the name in the menus and in the tooltip
+  assert.ok(page.includes(`<strong class="username">hugo ${HOSTILE_HTML}</strong>`), 'the small-screen name');
+  assert.ok(page.includes(`<span class="profile-menu-text">hugo ${HOSTILE_HTML}</span>`), 'the menu name');
+  assert.ok(page.includes(`<li class="dropdown" title="Signed in as hugo ${HOSTILE_HTML}">`), 'the tooltip');
   assert.doesNotMatch(page, /<b>x<\/b>/);
   // the name goes to the password-strength check as a script value
-  assert.match(page, /passwordStrength\(\$j\('#new-password'\)\.val\(\), "hugo"\)/);
+  assert.ok(page.includes(`passwordStrength($j('#new-password').val(), "hugo \\u003Cb\\u003Ex\\u003C\\/b\\u003E \\u0026 \\u0022q\\u0022 \\u0027a\\u0027 \\u0026amp;")`));
 });
 
 test('wrong old passwords in the profile count as failed sign-ins of the name', async () => {
