@@ -608,7 +608,10 @@ test('the password reset mails a link, built from the configured address, that w
   assert.match(form.text, /<p class="lead">pat<\/p>/);
   assert.match(form.text, new RegExp(`name="key" value="${key}"`));
   const mismatch = await client.post('/membership_passwordReset.php', { key, newPassword: 'reset-pass-1', confirmPassword: 'other', changePassword: 'changePassword' });
-  assert.match(mismatch.text, /Password doesn't match|password no match|doesn/i);
+  assert.match(mismatch.text, /id="password-change-refused">Password doesn't match/);
+  // the form comes again for another try, its key kept and no password sent back
+  assert.match(mismatch.text, new RegExp(`name="newPassword"[\\s\\S]*name="key" value="${key}"`));
+  assert.doesNotMatch(mismatch.text, /reset-pass-1/);
   const done = await client.post('/membership_passwordReset.php', { key, newPassword: 'reset-pass-1', confirmPassword: 'reset-pass-1', changePassword: 'changePassword' });
   assert.match(done.text, /Your password was changed successfully/);
   assert.deepEqual(q("SELECT pass_reset_key IS NULL, pass_reset_expiry IS NULL FROM membership_users WHERE memberID='pat'"), [['1', '1']]);
@@ -669,6 +672,10 @@ test('a reset is asked for by the posted form with its token only, and one name 
     assert.match(r.text, /<form method="post" action="membership_passwordReset\.php">/, `${what}: the form again`);
   }
   assert.match((await client.post('/membership_passwordReset.php', { username: 'flooded', reset: 'OK' })).text, /id="password-reset-refused"/);
+  // the refused form keeps what was typed, as text
+  const refusedForm = (await client.post('/membership_passwordReset.php', { username: HOSTILE, email: HOSTILE, reset: 'OK' })).text;
+  assert.ok(refusedForm.includes(`id="username" placeholder="Username" value="${HOSTILE_HTML}">`), refusedForm.slice(-3000));
+  assert.ok(refusedForm.includes(`id="email" placeholder="Email Address" value="${HOSTILE_HTML}">`));
   assert.equal(mails(), 0);
   assert.equal(key(), 'key:', 'no key made');
 
