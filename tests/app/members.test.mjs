@@ -412,6 +412,9 @@ test('a member of a two-factor group signs in with the mailed code; a wrong code
   const wrong = await client.post(`/2fa.php${action}`, { otp: wrongCode });
   assert.equal(wrong.status, 200);
   assert.match(wrong.text, /<div class="alert alert-danger">Invalid verification code\. Please try again\.<\/div>/);
+  assert.match(wrong.text, new RegExp(`name="otp" id="otp" class="form-control" placeholder="[^"]*" value="${wrongCode}"`), 'the code as typed');
+  const hostile = await client.post(`/2fa.php${action}`, { otp: HOSTILE });
+  assert.ok(hostile.text.includes(`value="${HOSTILE_HTML}"`), 'shown back as text');
 
   const right = await client.post(`/2fa.php${action}`, { otp: code });
   assert.equal(right.status, 302);
