@@ -447,9 +447,11 @@ test('checkMemberID.php answers an AJAX request with one word', async () => {
   const own = await guest.get('/checkMemberID.php?memberID=nina&currentUser=nina', XHR);
   assert.equal(own.text, 'username-available');
   // opened as a page: an alert that carries the marker; the name as sent, escaped
-  const page = await guest.get(`/checkMemberID.php?memberID=${encodeURIComponent('<i>x')}`);
+  const page = await guest.get(`/checkMemberID.php?memberID=${encodeURIComponent(HOSTILE)}`);
   assert.match(page.text, /data-result="username-unavailable"/);
-  assert.match(page.text, /<b>&lt;i&gt;x<\/b>/);
+  assert.ok(page.text.includes(`<b>${HOSTILE_HTML}</b>`), 'the name as text');
+  const free = await guest.get('/checkMemberID.php?memberID=freshname');
+  assert.match(free.text, /Username '<b>freshname<\/b>' is available[\s\S]*data-result="username-available"/);
 });
 
 test('sign-up stores the member, with or without approval, and mails the administrator with escaped values', async () => {
