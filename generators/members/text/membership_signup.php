@@ -74,19 +74,28 @@
 		$eo = [];
 		sql("INSERT INTO `membership_users` set memberID='{$safe['memberID']}', passMD5='{$safe['passMD5']}', email='{$safe['email']}', signupDate='{$signupDate}', groupID='{$groupID}', isBanned='0', isApproved='{$isApproved}', custom1='{$safe['custom1']}', custom2='{$safe['custom2']}', custom3='{$safe['custom3']}', custom4='{$safe['custom4']}', comments='member signed up through the registration form.'", $eo);
 
-		// the administrator's mail: every value of the visitor is escaped for HTML
-		$h = function($text) { return htmlspecialchars((string) $text, ENT_QUOTES, datalist_db_encoding); };
-		$groupName = sqlValue("select name from membership_groups where groupID='{$groupID}'");
-		$message = "A new member has signed up for " . $h($app_name) . ".\n\n"
-			. "Member name: " . $h($memberID) . "\n"
-			. "Member group: " . $h($groupName) . "\n"
-			. "Member email: " . $h($email) . "\n"
-			. "IP address: " . $h($_SERVER['REMOTE_ADDR'] ?? '') . "\n"
-			. "Custom fields:\n";
+		// the administrator's mail: every value of the visitor is text
+		$customLines = '';
 		for($i = 1; $i <= 4; $i++)
 			if(!empty($adminConfig["custom{$i}"]))
-				$message .= $h($adminConfig["custom{$i}"]) . ": " . $h($custom[$i]) . "\n";
-		$message = nl2br($message);
+				$customLines .= HtmlTemplate::render("<%%CAPTION%%>: <%%VALUE%%>\n", ['CAPTION' => $adminConfig["custom{$i}"], 'VALUE' => $custom[$i]]);
+		$message = nl2br(HtmlTemplate::render(<<<'HTML'
+A new member has signed up for <%%APP%%>.
+
+Member name: <%%NAME%%>
+Member group: <%%GROUP%%>
+Member email: <%%EMAIL%%>
+IP address: <%%IP%%>
+Custom fields:
+<%%CUSTOM%%>
+HTML, [
+			'APP' => $app_name,
+			'NAME' => $memberID,
+			'GROUP' => sqlValue("select name from membership_groups where groupID='{$groupID}'"),
+			'EMAIL' => $email,
+			'IP' => $_SERVER['REMOTE_ADDR'] ?? '',
+			'CUSTOM' => SafeHtml::from($customLines),
+		]));
 
 		$notify = intval($adminConfig['notifyAdminNewMembers'] ?? 0);
 		$subject = '';
