@@ -18,6 +18,11 @@ const GENERATED_PAGES = [
 ];
 const APP_TITLE = 'Members App';
 const XHR = { 'x-requested-with': 'XMLHttpRequest' };
+// A stored or typed value that markup would take for its own, and as the page must show it: as text
+// (an entity in it too, which a browser would otherwise read as the character it names)
+const HOSTILE = `<b>x</b> & "q" 'a' &amp;`;
+const HOSTILE_HTML = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+const sqlText = (text) => `'${text.replace(/\\/g, '\\\\').replace(/'/g, "''")}'`;
 
 let app;
 let sink;
@@ -322,8 +327,10 @@ test('the home page shows, by group, the tiles of the tables the member may see,
   assert.doesNotMatch(home, /id="customers_add_new"/);
   // the first tile is extra wide and has the warning colours
   assert.match(home, /id="customers-tile" class="col-sm-12 col-md-8 col-lg-6">\s*<div class="panel panel-warning">/);
-  // the description is HTML in its box, and plain text (its reference written once) in the tooltip
-  assert.match(home, /title="People who order &#169; things\."/);
+  // the description is HTML in its box, and plain text (the character its reference names) in the tooltip
+  assert.match(home, /title="People who order © things\."/);
+  // a caption and a group are text
+  assert.ok(home.includes(`<strong class="table-caption">Products &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; Café</strong>`));
   assert.match(home, /<div class="panel-body-description">People who <b>order<\/b> &#169; things\.<\/div>/);
 
   // a member of a group that reaches one table of one group: one row of tiles, no headers
@@ -405,6 +412,9 @@ test('a member of a two-factor group signs in with the mailed code; a wrong code
   const wrong = await client.post(`/2fa.php${action}`, { otp: wrongCode });
   assert.equal(wrong.status, 200);
   assert.match(wrong.text, /<div class="alert alert-danger">Invalid verification code\. Please try again\.<\/div>/);
+  assert.match(wrong.text, new RegExp(`name="otp" id="otp" class="form-control" placeholder="[^"]*" value="${wrongCode}"`), 'the code as typed');
+  const hostile = await client.post(`/2fa.php${action}`, { otp: HOSTILE });
+  assert.ok(hostile.text.includes(`value="${HOSTILE_HTML}"`), 'shown back as text');
 
   const right = await client.post(`/2fa.php${action}`, { otp: code });
   assert.equal(right.status, 302);
@@ -437,9 +447,11 @@ test('checkMemberID.php answers an AJAX request with one word', async () => {
   const own = await guest.get('/checkMemberID.php?memberID=nina&currentUser=nina', XHR);
   assert.equal(own.text, 'username-available');
   // opened as a page: an alert that carries the marker; the name as sent, escaped
-  const page = await guest.get(`/checkMemberID.php?memberID=${encodeURIComponent('<i>x')}`);
+  const page = await guest.get(`/checkMemberID.php?memberID=${encodeURIComponent(HOSTILE)}`);
   assert.match(page.text, /data-result="username-unavailable"/);
-  assert.match(page.text, /<b>&lt;i&gt;x<\/b>/);
+  assert.ok(page.text.includes(`<b>${HOSTILE_HTML}</b>`), 'the name as text');
+  const free = await guest.get('/checkMemberID.php?memberID=freshname');
+  assert.match(free.text, /Username '<b>freshname<\/b>' is available[\s\S]*data-result="username-available"/);
 });
 
 test('sign-up stores the member, with or without approval, and mails the administrator with escaped values', async () => {
@@ -511,6 +523,20 @@ test('sign-up stores the member, with or without approval, and mails the adminis
     assert.match(r.text, /panel panel-danger/, JSON.stringify(change));
     assert.ok(r.text.includes(text), `${JSON.stringify(change)}: ${text}`);
   }
+  // a refusal shows the form again with what was typed, as text; the passwords are not sent back
+  const refused = await signUp({
+    newUsername: HOSTILE, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: HOSTILE,
+    groupID: gid('Vetted'), custom1: HOSTILE, custom2: 'Main Street 1', signUp: 'signUp',
+  });
+  assert.equal(refused.status, 200);
+  assert.match(refused.text, /panel panel-danger[\s\S]*already exists or is invalid[\s\S]*<form method="post" action="membership_signup\.php">/);
+  for (const name of ['newUsername', 'email', 'custom1'])
+    assert.ok(refused.text.includes(`name="${name}" value="${HOSTILE_HTML}">`), `${name} shown back as text`);
+  assert.ok(refused.text.includes('name="custom2" value="Main Street 1">'));
+  assert.match(refused.text, new RegExp(`<option value="${gid('Vetted')}" selected`));
+  assert.doesNotMatch(refused.text, /<b>x<\/b>|new-pass-1/);
+  assert.match(form.text, /name="newUsername" value="">/, 'a first visit shows an empty form');
+
   // a post without the form's token, or with another session's, creates no member
   const fields = {
     newUsername: 'forged member', password: 'new-pass-1', confirmPassword: 'new-pass-1', email: 'forged@example.com',
@@ -587,7 +613,10 @@ test('the password reset mails a link, built from the configured address, that w
   assert.match(form.text, /<p class="lead">pat<\/p>/);
   assert.match(form.text, new RegExp(`name="key" value="${key}"`));
   const mismatch = await client.post('/membership_passwordReset.php', { key, newPassword: 'reset-pass-1', confirmPassword: 'other', changePassword: 'changePassword' });
-  assert.match(mismatch.text, /Password doesn't match|password no match|doesn/i);
+  assert.match(mismatch.text, /id="password-change-refused">Password doesn't match/);
+  // the form comes again for another try, its key kept and no password sent back
+  assert.match(mismatch.text, new RegExp(`name="newPassword"[\\s\\S]*name="key" value="${key}"`));
+  assert.doesNotMatch(mismatch.text, /reset-pass-1/);
   const done = await client.post('/membership_passwordReset.php', { key, newPassword: 'reset-pass-1', confirmPassword: 'reset-pass-1', changePassword: 'changePassword' });
   assert.match(done.text, /Your password was changed successfully/);
   assert.deepEqual(q("SELECT pass_reset_key IS NULL, pass_reset_expiry IS NULL FROM membership_users WHERE memberID='pat'"), [['1', '1']]);
@@ -648,6 +677,10 @@ test('a reset is asked for by the posted form with its token only, and one name 
     assert.match(r.text, /<form method="post" action="membership_passwordReset\.php">/, `${what}: the form again`);
   }
   assert.match((await client.post('/membership_passwordReset.php', { username: 'flooded', reset: 'OK' })).text, /id="password-reset-refused"/);
+  // the refused form keeps what was typed, as text
+  const refusedForm = (await client.post('/membership_passwordReset.php', { username: HOSTILE, email: HOSTILE, reset: 'OK' })).text;
+  assert.ok(refusedForm.includes(`id="username" placeholder="Username" value="${HOSTILE_HTML}">`), refusedForm.slice(-3000));
+  assert.ok(refusedForm.includes(`id="email" placeholder="Email Address" value="${HOSTILE_HTML}">`));
   assert.equal(mails(), 0);
   assert.equal(key(), 'key:', 'no key made');
 
@@ -759,6 +792,7 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.match(page.text, /<h1>Hello sam!<\/h1>/);
   // permissions: view of orders is the member's own records
   assert.match(page.text, /orders_view\.php">Orders<\/a><\/td>\s*<td class="text-center"><img src="admin\/images\/member_icon\.gif">/);
+  assert.ok(page.text.includes(`products_view.php">Products &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; Café</a>`), 'a caption is text');
 
   const profile = { action: 'saveProfile', email: "s'am@example.com", custom1: 'It\'s "me"', custom2: '', custom3: 'c3', custom4: 'c4' };
   const noToken = await sam.post('/membership_profile.php', profile);
@@ -799,6 +833,27 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.equal(adminChange.status, 200);
   assert.match(adminChange.text, /admin\/pageSettings\.php/);
   await signedIn('admin', admin.password).catch(() => assert.fail('the administrator keeps the password'));
+});
+
+test("the profile and the user bar show the member's stored values as text", async () => {
+  // a name the sign-up would refuse, given by the database
+  const name = `hugo ${HOSTILE}`;
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES (${sqlText(HOSTILE)}, 0, 0)`);
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved, custom1, custom2)
+     VALUES (${sqlText(name)}, MD5('hugo-pass-1'), 'hugo@example.com', CURDATE(), (SELECT groupID FROM membership_groups WHERE name=${sqlText(HOSTILE)}), 0, 1, ${sqlText(HOSTILE)}, 'plain')`);
+  const hugo = await signedIn(name, 'hugo-pass-1');
+  const page = (await hugo.get('/membership_profile.php')).text;
+  assert.ok(page.includes(`<h1>Hello hugo ${HOSTILE_HTML}!</h1>`), 'the greeting');
+  assert.ok(page.includes(`<div class="form-control-static">${HOSTILE_HTML}</div>`), 'the group as text');
+  assert.ok(page.includes(`name="custom1" value="${HOSTILE_HTML}" class="form-control">`), 'a custom field as text');
+  assert.ok(page.includes('name="custom2" value="plain" class="form-control">'));
+  // the user bar: the name in the menus and in the tooltip
+  assert.ok(page.includes(`<strong class="username">hugo ${HOSTILE_HTML}</strong>`), 'the small-screen name');
+  assert.ok(page.includes(`<span class="profile-menu-text">hugo ${HOSTILE_HTML}</span>`), 'the menu name');
+  assert.ok(page.includes(`<li class="dropdown" title="Signed in as hugo ${HOSTILE_HTML}">`), 'the tooltip');
+  assert.doesNotMatch(page, /<b>x<\/b>/);
+  // the name goes to the password-strength check as a script value
+  assert.ok(page.includes(`passwordStrength($j('#new-password').val(), "hugo \\u003Cb\\u003Ex\\u003C\\/b\\u003E \\u0026 \\u0022q\\u0022 \\u0027a\\u0027 \\u0026amp;")`));
 });
 
 test('wrong old passwords in the profile count as failed sign-ins of the name', async () => {

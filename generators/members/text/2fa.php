@@ -25,9 +25,12 @@
 	$x = new stdClass();
 	$x->TableTitle = $Translation['2fa_page_title'];
 	include(__DIR__ . '/header.php');
-?>
 
-<div class="page-header"><h1><?php echo $x->TableTitle; ?></h1></div>
+	// a refused code is shown again, as typed, under the reason
+	echo HtmlTemplate::page(<<<'HTML'
+
+
+<div class="page-header"><h1><%%TRANSLATION(2fa_page_title)%%></h1></div>
 
 <div class="text-center" style="margin: 2em 0;">
 	<i class="glyphicon glyphicon-lock text-success" style="font-size: 5em; vertical-align: middle;"></i>
@@ -39,32 +42,41 @@
 	<div class="col-md-6 col-md-offset-3">
 		<div class="panel panel-default panel-2fa">
 			<div class="panel-heading">
-				<h2 class="panel-title font-bold" style="font-size: 1.25em;"><?php echo $Translation['2fa_instruction']; ?></h2>
+				<h2 class="panel-title font-bold" style="font-size: 1.25em;"><%%TRANSLATION(2fa_instruction)%%></h2>
 			</div>
 			<div class="panel-body">
-				<p class="text-muted"><?php echo $Translation['2fa_instruction_sub']; ?></p>
+				<p class="text-muted"><%%TRANSLATION(2fa_instruction_sub)%%></p>
 
-				<?php if($errorMessage) { ?>
-					<div class="alert alert-danger"><?php echo $errorMessage; ?></div>
-				<?php } ?>
-
-				<form method="post" action="?rid=<?php echo html_attr(urlencode($rid)); ?>">
+<%%ERROR%%>
+				<form method="post" action="?rid=<%%RID%%>">
 					<div class="form-group">
-						<label for="otp"><?php echo $Translation['2fa_label_code']; ?></label>
-						<input type="text" name="otp" id="otp" class="form-control" placeholder="<?php echo html_attr(TFA::placeholderOTP()); ?>" required autocomplete="off" autofocus>
+						<label for="otp"><%%TRANSLATION(2fa_label_code)%%></label>
+						<input type="text" name="otp" id="otp" class="form-control" placeholder="<%%PLACEHOLDER%%>" value="<%%OTP%%>" required autocomplete="off" autofocus>
 					</div>
-					<button type="submit" class="btn btn-success btn-block btn-lg"><?php echo $Translation['2fa_btn_verify']; ?></button>
+					<button type="submit" class="btn btn-success btn-block btn-lg"><%%TRANSLATION(2fa_btn_verify)%%></button>
 					<div style="margin-top: 10px; text-align: center;">
-						<button type="submit" form="two-factor-cancel" class="btn btn-link"><?php echo $Translation['2fa_btn_cancel']; ?></button>
+						<button type="submit" form="two-factor-cancel" class="btn btn-link"><%%TRANSLATION(2fa_btn_cancel)%%></button>
 					</div>
 				</form>
-				<form id="two-factor-cancel" method="post" action="<?php echo PREPEND_PATH; ?>index.php" class="hidden">
+				<form id="two-factor-cancel" method="post" action="<%%PREPEND_PATH%%>index.php" class="hidden">
 					<input type="hidden" name="signOut" value="1">
-					<input type="hidden" name="csrf_token" value="<?php echo html_attr(csrf_token(false, true)); ?>">
+					<input type="hidden" name="csrf_token" value="<%%CSRF_TOKEN%%>">
 				</form>
 			</div>
 		</div>
 	</div>
 </div>
 
-<?php include(__DIR__ . '/footer.php');
+HTML, [
+		'ERROR' => ($errorMessage === '' ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+					<div class="alert alert-danger"><%%MESSAGE%%></div>
+
+HTML, ['MESSAGE' => SafeHtml::from($errorMessage)]))),
+		'RID' => urlencode($rid),
+		'PLACEHOLDER' => TFA::placeholderOTP(),
+		'OTP' => ($errorMessage !== '' && is_string($_POST['otp'] ?? null) ? $_POST['otp'] : ''),
+		'PREPEND_PATH' => PREPEND_PATH,
+		'CSRF_TOKEN' => csrf_token(false, true),
+	]);
+
+	include(__DIR__ . '/footer.php');

@@ -12,8 +12,14 @@
 		exit;
 	}
 
+	// the answer, the name in it as text
+	$nameIn = function($text, $name) {
+		return SafeHtml::from(str_replace('<MemberID>', HtmlTemplate::render('<b><%%NAME%%></b>', ['NAME' => $name]), $text));
+	};
+
 	include_once(__DIR__ . '/header.php');
-?>
+
+	echo HtmlTemplate::render($username ? <<<'HTML'
 
 <style>
 	nav, .hidden-print { display: none; }
@@ -21,22 +27,34 @@
 
 <div style="height: 1em;"></div>
 
-<?php if($username) { ?>
 	<div class="alert alert-success">
 		<i class="glyphicon glyphicon-ok"></i>
-		<?php echo str_replace('<MemberID>', '<b>' . html_attr($username) . '</b>', $Translation['user available']); ?>
+		<%%ANSWER%%>
 		<span data-result="username-available"></span>
 	</div>
-<?php } else { ?>
-	<div class="alert alert-danger">
-		<i class="glyphicon glyphicon-warning-sign"></i>
-		<?php echo str_replace('<MemberID>', '<b>' . html_attr($memberID) . '</b>', $Translation['username invalid']); ?>
-		<span data-result="username-unavailable"></span>
-	</div>
-<?php } ?>
 
 <div class="text-center">
 	<input type="button" value="Close" class="btn btn-default btn-lg" onclick="window.close();" autofocus>
 </div>
 
-<?php include_once(__DIR__ . '/footer.php');
+HTML : <<<'HTML'
+
+<style>
+	nav, .hidden-print { display: none; }
+</style>
+
+<div style="height: 1em;"></div>
+
+	<div class="alert alert-danger">
+		<i class="glyphicon glyphicon-warning-sign"></i>
+		<%%ANSWER%%>
+		<span data-result="username-unavailable"></span>
+	</div>
+
+<div class="text-center">
+	<input type="button" value="Close" class="btn btn-default btn-lg" onclick="window.close();" autofocus>
+</div>
+
+HTML, ['ANSWER' => ($username ? $nameIn($Translation['user available'], $username) : $nameIn($Translation['username invalid'], $memberID))]);
+
+	include_once(__DIR__ . '/footer.php');

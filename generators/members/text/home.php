@@ -39,12 +39,18 @@
 
 	// the tables whose table view has a quick search: only they can be searched from here
 	$quickSearchTables = [{{QUICK_SEARCH_TABLES}}];
-?>
+
+	// a project text (a caption, a group) is written with character references: the text it stands for
+	$projectText = function($html) {
+		return html_entity_decode((string) $html, ENT_QUOTES | ENT_HTML5, datalist_db_encoding);
+	};
+
+	echo HtmlTemplate::page(<<<'HTML'
 
 <style>
 	.panel-body-description {
 		margin-top: 10px;
-		height: <?php echo intval(HOMEPAGE_PANEL_HEIGHT); ?>px;
+		height: <%%PANEL_HEIGHT%%>px;
 		overflow: auto;
 	}
 	.panel-body .btn img {
@@ -74,159 +80,181 @@
 
 <!-- search box -->
 <div id="homepage-search-box-container" class="input-group input-group-lg vspacer-lg hidden">
-	<input type="text" class="form-control" id="homepage-search-box" placeholder="<?php echo html_attr($Translation['quick search']); ?>">
+	<input type="text" class="form-control" id="homepage-search-box" placeholder="<%%TRANSLATION(quick search)%%>">
 	<span class="input-group-btn">
-		<button class="btn btn-default" type="button" title="<?php echo html_attr($Translation['quick search']); ?>"><i class="glyphicon glyphicon-search"></i></button>
-		<button class="btn btn-default" type="button" id="clear-homepage-search-box" title="<?php echo html_attr($Translation['clear search']); ?>"><i class="glyphicon glyphicon-remove"></i></button>
+		<button class="btn btn-default" type="button" title="<%%TRANSLATION(quick search)%%>"><i class="glyphicon glyphicon-search"></i></button>
+		<button class="btn btn-default" type="button" id="clear-homepage-search-box" title="<%%TRANSLATION(clear search)%%>"><i class="glyphicon glyphicon-remove"></i></button>
 	</span>
 </div>
 
-<?php
+HTML, ['PANEL_HEIGHT' => intval(HOMEPAGE_PANEL_HEIGHT)]);
+
 	$mi = getMemberInfo();
 	$adminConfig = config('adminConfig');
 	$guestUsername = strtolower(trim((string) ($adminConfig['anonymousMember'] ?? '')));
 	$arrTables = get_tables_info();
 	$userTables = [];
 
-	if(is_array($arrTables) && count($arrTables)) {
-		foreach($arrTables as $tn => $tc) {
-			if(!in_array($tn, $quickSearchTables, true)) continue;
-			$userTables[$tn] = ['caption' => $tc['Caption'], 'icon' => $tc['tableIcon']];
+	if(!is_array($arrTables) || !count($arrTables)) {
+		if(!empty($mi['username']) && strtolower($mi['username']) != $guestUsername) {
+			// a signed-in member who may open no table
+			echo error_message($Translation['no table access'], application_url('index.php?signIn=1'), false);
+			exit;
 		}
 
-		$tablesFilterFirst = tablesToFilterBeforeTV();
-		$tablesHidden = tablesHiddenInHomepage();
-		$tablesAddNew = tablesWithAddNewInHomepage();
-		$listed = function($tn, $list) {
-			$pos = array_search($tn, $list);
-			return $pos !== false && $pos !== null;
-		};
-
-		// table => group, in the order in which the tiles are drawn
-		$tableGroups = get_table_groups();
-		$multipleGroups = (is_array($tableGroups) && count($tableGroups) > 1);
-		$groupOf = [];
-		if(is_array($tableGroups))
-			foreach($tableGroups as $tg => $tgTables)
-				foreach($tgTables as $tn) if(isset($arrTables[$tn])) $groupOf[$tn] = $tg;
-		$lastIndex = count($groupOf) - 1;
-
-		echo '<div class="homepage-links">';
-
-		$i = 0;
-		$currentGroup = '';
-		foreach($groupOf as $tn => $tg) {
-			$tc = $arrTables[$tn];
-			$filterFirst = $listed($tn, $tablesFilterFirst);
-			$hidden = $listed($tn, $tablesHidden);
-			$addNew = $listed($tn, $tablesAddNew);
-
-			// record count badge
-			$countBadge = '';
-			if($tc['homepageShowCount'] && !$hidden) {
-				$from = get_sql_from($tn, false, true);
-				$count = ($from === false ? 0 : sqlValue("select count(1) from {$from}"));
-				$countBadge = '<span class="badge hspacer-lg text-bold">' . number_format(intval($count)) . '</span>';
-			}
-
-			$perm = getTablePermissions($tn);
-			$canInsert = !empty($perm['insert']);
-
-			if(!$multipleGroups && !$i) echo '<div class="row table_links">';
-
-			if($multipleGroups && $tg !== $currentGroup) {
-				if($currentGroup !== '') {
-					echo '</div>'; // row table_links
-					echo '<div class="row custom_links">' . get_home_links($homeLinks, $block_classes['other'], $currentGroup) . '</div>';
-					echo '</div>'; // group body
-				}
-				$currentGroup = $tg;
-				$groupId = 'group-' . md5($tg);
-				?><a class="btn btn-primary btn-block btn-lg collapser collapsed vspacer-lg" data-toggle="collapse" href="#<?php echo $groupId; ?>"><?php echo $tg; ?> <i class="glyphicon glyphicon-chevron-right"></i></a><?php
-				echo '<div class="collapse" id="' . $groupId . '">';
-				echo '<div class="row table_links">';
-			}
-
-			if(!$hidden) {
-				$set = ($i ? 'other' : 'first');
-				$classes = $block_classes[$set];
-				$href = "{$tn}_view.php" . ($filterFirst ? '?Filter_x=1' : '');
-				$title = preg_replace('/&amp;(#[0-9]+|[a-z]+);/i', '&$1;', html_attr(strip_tags($tc['Description'])));
-				$icon = ($tc['tableIcon'] ? '<img src="' . html_attr($tc['tableIcon']) . '">' : '');
-				$content = $icon . '<strong class="table-caption">' . $tc['Caption'] . '</strong>' . $countBadge;
-				?>
-				<div id="<?php echo html_attr($tn); ?>-tile" class="<?php echo $classes['grid_column']; ?>">
-					<div class="panel <?php echo $classes['panel']; ?>">
-						<div class="panel-body">
-							<?php if($canInsert && $addNew) { ?>
-								<div class="btn-group" style="width: 100%;">
-									<a style="width: calc(100% - 3.5em);" class="btn btn-lg <?php echo $classes['link']; ?>" title="<?php echo $title; ?>" href="<?php echo html_attr($href); ?>"><?php echo $content; ?></a>
-									<a id="<?php echo html_attr($tn); ?>_add_new" style="width: 3.5em; padding-right: 0.1rem; padding-left: 0.1rem;" class="btn btn-add-new btn-lg <?php echo $classes['link']; ?>" title="<?php echo html_attr($Translation['Add New']); ?>" href="<?php echo html_attr($tn); ?>_view.php?addNew_x=1"><i style="vertical-align: bottom;" class="glyphicon glyphicon-plus"></i></a>
-								</div>
-							<?php } else { ?>
-								<a class="btn btn-block btn-lg <?php echo $classes['link']; ?>" title="<?php echo $title; ?>" href="<?php echo html_attr($href); ?>"><?php echo $content; ?></a>
-							<?php } ?>
-							<div class="panel-body-description"><?php echo $tc['Description']; ?></div>
-						</div>
-					</div>
-				</div>
-				<?php
-			}
-
-			if($i == $lastIndex) {
-				echo '</div>'; // row table_links
-				if(!$multipleGroups) {
-					echo '<div class="row custom_links" id="custom_links">' . get_home_links($homeLinks, $block_classes['other'], '*') . '</div>';
-				} else {
-					echo '<div class="row custom_links" id="custom_links">'
-						. get_home_links($homeLinks, $block_classes['other'], $tg)
-						. get_home_links($homeLinks, $block_classes['other'])
-						. '</div>';
-					echo '</div>'; // group body
-				}
-			}
-
-			$i++;
-		}
-
-		echo '</div>'; // homepage-links
-	} elseif(!empty($mi['username']) && strtolower($mi['username']) != $guestUsername) {
-		// a signed-in member who may open no table
-		echo error_message($Translation['no table access'], application_url('index.php?signIn=1'), false);
-		exit;
-	} else {
 		// nobody signed in, or the guest: the sign-in form, on this page (an address that came
 		// back here would go round without end for a session that is no member's)
 		include(__DIR__ . '/login.php');
 		exit;
 	}
-?>
 
-<?php if(HOMEPAGE_QUICK_SEARCH_TABLES) { ?>
-	<div id="homepage-no-matches-found" class="well text-center hidden">
-		<?php echo $Translation['homepage no matches found try quick search']; ?>
-		<button class="btn btn-default hspacer-sm" type="button" onclick="$j('#homepage-search-box-container .btn:first-child').click();"><i class="glyphicon glyphicon-search"></i> <?php echo $Translation['quick search']; ?></button>
-	</div>
-	<div id="quick-search-no-matches-found" class="well text-center hidden">
-		<?php echo $Translation['no matches found in any table']; ?>
-	</div>
-	<?php foreach($userTables as $tn => $ut) { ?>
-		<div class="table-quick-search hidden" data-table-name="<?php echo html_attr($tn); ?>" id="<?php echo html_attr($tn); ?>-quick-search">
+	foreach($arrTables as $tn => $tc) {
+		if(!in_array($tn, $quickSearchTables, true)) continue;
+		$userTables[$tn] = ['caption' => $tc['Caption'], 'icon' => $tc['tableIcon']];
+	}
+
+	$tablesFilterFirst = tablesToFilterBeforeTV();
+	$tablesHidden = tablesHiddenInHomepage();
+	$tablesAddNew = tablesWithAddNewInHomepage();
+	$listed = function($tn, $list) {
+		$pos = array_search($tn, $list);
+		return $pos !== false && $pos !== null;
+	};
+
+	// table => group, in the order in which the tiles are drawn
+	$tableGroups = get_table_groups();
+	$multipleGroups = (is_array($tableGroups) && count($tableGroups) > 1);
+	$groupOf = [];
+	if(is_array($tableGroups))
+		foreach($tableGroups as $tg => $tgTables)
+			foreach($tgTables as $tn) if(isset($arrTables[$tn])) $groupOf[$tn] = $tg;
+
+	// the tiles of each group, in their order
+	$groupTiles = [];
+	$i = 0;
+	foreach($groupOf as $tn => $tg) {
+		$tc = $arrTables[$tn];
+		if(!isset($groupTiles[$tg])) $groupTiles[$tg] = '';
+		$first = ($i++ == 0);
+		if($listed($tn, $tablesHidden)) continue;
+
+		// record count badge
+		$countBadge = SafeHtml::none();
+		if($tc['homepageShowCount']) {
+			$from = get_sql_from($tn, false, true);
+			$count = ($from === false ? 0 : sqlValue("select count(1) from {$from}"));
+			$countBadge = SafeHtml::from(HtmlTemplate::render('<span class="badge hspacer-lg text-bold"><%%COUNT%%></span>', ['COUNT' => number_format(intval($count))]));
+		}
+
+		$perm = getTablePermissions($tn);
+		$classes = $block_classes[$first ? 'first' : 'other'];
+		$link = [
+			'LINK_CLASS' => $classes['link'],
+			'TITLE' => $projectText(strip_tags($tc['Description'])),
+			'HREF' => "{$tn}_view.php" . ($listed($tn, $tablesFilterFirst) ? '?Filter_x=1' : ''),
+			'ICON' => ($tc['tableIcon'] ? SafeHtml::from(HtmlTemplate::render('<img src="<%%SRC%%>">', ['SRC' => $tc['tableIcon']])) : SafeHtml::none()),
+			'CAPTION' => $projectText($tc['Caption']),
+			'COUNT' => $countBadge,
+			'TABLE' => $tn,
+		];
+		$button = (!empty($perm['insert']) && $listed($tn, $tablesAddNew)) ? <<<'HTML'
+							<div class="btn-group" style="width: 100%;">
+								<a style="width: calc(100% - 3.5em);" class="btn btn-lg <%%LINK_CLASS%%>" title="<%%TITLE%%>" href="<%%HREF%%>"><%%ICON%%><strong class="table-caption"><%%CAPTION%%></strong><%%COUNT%%></a>
+								<a id="<%%TABLE%%>_add_new" style="width: 3.5em; padding-right: 0.1rem; padding-left: 0.1rem;" class="btn btn-add-new btn-lg <%%LINK_CLASS%%>" title="<%%TRANSLATION(Add New)%%>" href="<%%TABLE%%>_view.php?addNew_x=1"><i style="vertical-align: bottom;" class="glyphicon glyphicon-plus"></i></a>
+							</div>
+
+HTML : <<<'HTML'
+							<a class="btn btn-block btn-lg <%%LINK_CLASS%%>" title="<%%TITLE%%>" href="<%%HREF%%>"><%%ICON%%><strong class="table-caption"><%%CAPTION%%></strong><%%COUNT%%></a>
+
+HTML;
+
+		$groupTiles[$tg] .= HtmlTemplate::render(<<<'HTML'
+				<div id="<%%TABLE%%>-tile" class="<%%COLUMN%%>">
+					<div class="panel <%%PANEL%%>">
+						<div class="panel-body">
+<%%BUTTON%%>							<div class="panel-body-description"><%%DESCRIPTION%%></div>
+						</div>
+					</div>
+				</div>
+
+HTML, [
+			'TABLE' => $tn,
+			'COLUMN' => $classes['grid_column'],
+			'PANEL' => $classes['panel'],
+			'BUTTON' => SafeHtml::from(HtmlTemplate::page($button, $link)),
+			// the project's description is HTML
+			'DESCRIPTION' => SafeHtml::from($tc['Description']),
+		]);
+	}
+
+	// one row of tiles and the owner's links; with several groups, a collapsing block for each group,
+	// the links without a group in the last one
+	$links = '';
+	if(!$multipleGroups) {
+		if(count($groupTiles))
+			$links = HtmlTemplate::render(<<<'HTML'
+<div class="row table_links"><%%TILES%%></div><div class="row custom_links" id="custom_links"><%%LINKS%%></div>
+HTML, [
+				'TILES' => SafeHtml::from(implode('', $groupTiles)),
+				'LINKS' => SafeHtml::from(get_home_links($homeLinks, $block_classes['other'], '*')),
+			]);
+	} else {
+		$lastGroup = array_key_last($groupTiles);
+		foreach($groupTiles as $tg => $tiles) {
+			$last = ($tg === $lastGroup);
+			$links .= HtmlTemplate::render($last ? <<<'HTML'
+<a class="btn btn-primary btn-block btn-lg collapser collapsed vspacer-lg" data-toggle="collapse" href="#<%%ID%%>"><%%GROUP%%> <i class="glyphicon glyphicon-chevron-right"></i></a><div class="collapse" id="<%%ID%%>"><div class="row table_links"><%%TILES%%></div><div class="row custom_links" id="custom_links"><%%LINKS%%></div></div>
+HTML : <<<'HTML'
+<a class="btn btn-primary btn-block btn-lg collapser collapsed vspacer-lg" data-toggle="collapse" href="#<%%ID%%>"><%%GROUP%%> <i class="glyphicon glyphicon-chevron-right"></i></a><div class="collapse" id="<%%ID%%>"><div class="row table_links"><%%TILES%%></div><div class="row custom_links"><%%LINKS%%></div></div>
+HTML, [
+				'ID' => 'group-' . md5($tg),
+				'GROUP' => $tg,
+				'TILES' => SafeHtml::from($tiles),
+				'LINKS' => SafeHtml::from(get_home_links($homeLinks, $block_classes['other'], $tg)
+					. ($last ? get_home_links($homeLinks, $block_classes['other']) : '')),
+			]);
+		}
+	}
+
+	// a block for each table the quick search looks in, shown when the table has matches
+	$quickSearchBlocks = '';
+	if(HOMEPAGE_QUICK_SEARCH_TABLES)
+		foreach($userTables as $tn => $ut)
+			$quickSearchBlocks .= HtmlTemplate::render(<<<'HTML'
+		<div class="table-quick-search hidden" data-table-name="<%%TABLE%%>" id="<%%TABLE%%>-quick-search">
 			<h3>
-				<img src="<?php echo html_attr($ut['icon']); ?>" alt="<?php echo html_attr($ut['caption']); ?>" style="max-height: 32px; vertical-align: middle;">
-				<?php echo html_attr($ut['caption']); ?>
+				<img src="<%%ICON%%>" alt="<%%CAPTION%%>" style="max-height: 32px; vertical-align: middle;">
+				<%%CAPTION%%>
 				<span class="label label-default matches-count">0</span>
 				<a href="#" target="_blank" class="openup-in-new-tab"><i class="glyphicon glyphicon-new-window"></i></a>
 			</h3>
 			<iframe src=""></iframe>
 		</div>
-	<?php } ?>
-<?php } ?>
+
+HTML, ['TABLE' => $tn, 'ICON' => $ut['icon'], 'CAPTION' => $projectText($ut['caption'])]);
+
+	$quickSearch = SafeHtml::none();
+	if(HOMEPAGE_QUICK_SEARCH_TABLES)
+		$quickSearch = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+	<div id="homepage-no-matches-found" class="well text-center hidden">
+		<%%TRANSLATION(homepage no matches found try quick search)%%>
+		<button class="btn btn-default hspacer-sm" type="button" onclick="$j('#homepage-search-box-container .btn:first-child').click();"><i class="glyphicon glyphicon-search"></i> <%%TRANSLATION(quick search)%%></button>
+	</div>
+	<div id="quick-search-no-matches-found" class="well text-center hidden">
+		<%%TRANSLATION(no matches found in any table)%%>
+	</div>
+<%%BLOCKS%%>
+HTML, ['BLOCKS' => SafeHtml::from($quickSearchBlocks)]));
+
+	echo HtmlTemplate::render(<<<'HTML'
+<div class="homepage-links"><%%LINKS%%></div>
+
+<%%QUICK_SEARCH%%>
 
 <script>
 	$j(function() {
-<?php if(HOMEPAGE_QUICK_SEARCH_TABLES) { ?>
-		const userTables = <?php echo json_encode((object) $userTables, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_PARTIAL_OUTPUT_ON_ERROR); ?>;
+		const quickSearchOn = <%%QUICK_SEARCH_ON%%>;
+		const userTables = <%%USER_TABLES%%>;
 		const quickSearchBtn = $j('#homepage-search-box-container .btn:first-child');
 		let quickSearchLoads = 0, quickSearchTotal = 0;
 
@@ -239,7 +267,7 @@
 			$j('#quick-search-no-matches-found').toggleClass('hidden', $j('.table-quick-search:not(.hidden)').length > 0);
 		};
 
-		quickSearchBtn.on('click', function() {
+		if(quickSearchOn) quickSearchBtn.on('click', function() {
 			$j('#homepage-no-matches-found, #quick-search-no-matches-found').addClass('hidden');
 
 			const search = $j('#homepage-search-box').val().trim();
@@ -301,7 +329,6 @@
 				frame.attr('src', tn + '_view.php?SearchString=' + encoded + '&Embedded=1');
 			});
 		});
-<?php } ?>
 
 		// description boxes: natural height when no table has a description
 		const descriptions = $j('[id$="-tile"] .panel-body-description');
@@ -326,7 +353,7 @@
 			modal_window({
 				url: tn + '_view.php?addNew_x=1&Embedded=1',
 				size: 'full',
-				title: $j(this).prev().children('.table-caption').text() + ': ' + <?php echo json_encode(html_attr($Translation['Add New']), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>
+				title: $j(this).prev().children('.table-caption').text() + ': ' + <%%ADD_NEW_TITLE%%>
 			});
 			return false;
 		});
@@ -383,9 +410,8 @@
 					if(matches) target.find('.panel').parent().removeClass('hidden-by-search hidden');
 				});
 
-<?php if(HOMEPAGE_QUICK_SEARCH_TABLES) { ?>
-				$j('#homepage-no-matches-found').toggleClass('hidden', $j('.homepage-links .panel').parent().not('.hidden-by-search').length > 0);
-<?php } ?>
+				if(quickSearchOn)
+					$j('#homepage-no-matches-found').toggleClass('hidden', $j('.homepage-links .panel').parent().not('.hidden-by-search').length > 0);
 			});
 
 			if(!screen_size('xs')) box.focus();
@@ -412,4 +438,12 @@
 	});
 </script>
 
-<?php include_once(__DIR__ . '/footer.php');
+HTML, [
+		'LINKS' => SafeHtml::from($links),
+		'QUICK_SEARCH' => $quickSearch,
+		'QUICK_SEARCH_ON' => SafeHtml::json((bool) HOMEPAGE_QUICK_SEARCH_TABLES),
+		'USER_TABLES' => SafeHtml::json((object) $userTables),
+		'ADD_NEW_TITLE' => SafeHtml::json(HtmlTemplate::render('<%%TEXT%%>', ['TEXT' => $Translation['Add New']])),
+	]);
+
+	include_once(__DIR__ . '/footer.php');

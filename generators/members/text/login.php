@@ -5,12 +5,22 @@
 	include_once(__DIR__ . '/header.php');
 
 	$guestTables = getTableList();
-?>
 
-<?php if(Request::val('loginFailed')) { ?>
-	<div class="alert alert-danger"><?php echo $Translation['login failed']; ?></div>
-<?php } ?>
+	$captcha = SafeHtml::none();
+	if(Authentication::signInNeedsCaptcha()) // the name has failed too often: the captcha first
+		$captcha = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+					<div class="form-group" id="signin-captcha">
+						<label class="control-label" for="captcha_answer"><%%TRANSLATION(captcha label)%%></label>
+						<img src="<%%IMAGE%%>" alt="captcha" width="150" height="50" class="img-thumbnail center-block">
+						<input class="form-control" name="<%%FIELD%%>" id="captcha_answer" type="text" autocomplete="off" required>
+					</div>
 
+HTML, ['IMAGE' => Captcha::newImage(), 'FIELD' => Captcha::FIELD]));
+
+	echo HtmlTemplate::page(<<<'HTML'
+
+
+<%%LOGIN_FAILED%%>
 <div class="row">
 	<div class="col-sm-6 col-lg-8" id="login_splash">
 		<!-- customized splash content here -->
@@ -19,58 +29,63 @@
 		<div class="panel panel-success">
 
 			<div class="panel-heading">
-				<h1 class="panel-title"><strong><?php echo $Translation['sign in here']; ?></strong></h1>
+				<h1 class="panel-title"><strong><%%TRANSLATION(sign in here)%%></strong></h1>
 			</div>
 
 			<div class="panel-body">
-				<?php if(sqlValue("SELECT COUNT(1) from `membership_groups` WHERE `allowSignup`=1")) { ?>
-					<a class="btn btn-success btn-lg pull-right" href="membership_signup.php"><?php echo $Translation['sign up']; ?></a>
-					<div class="clearfix"></div>
-				<?php } ?>
-
+<%%SIGN_UP%%>
 				<form method="post" action="index.php">
-					<?php echo csrf_token(); ?>
+					<%%CSRF%%>
 					<div class="form-group">
-						<label class="control-label" for="username"><?php echo $Translation['username']; ?></label>
-						<input class="form-control" name="username" id="username" type="text" placeholder="<?php echo html_attr($Translation['username']); ?>" required>
+						<label class="control-label" for="username"><%%TRANSLATION(username)%%></label>
+						<input class="form-control" name="username" id="username" type="text" placeholder="<%%TRANSLATION(username)%%>" required>
 					</div>
 					<div class="form-group">
-						<label class="control-label" for="password"><?php echo $Translation['password']; ?></label>
-						<input class="form-control" name="password" id="password" type="password" placeholder="<?php echo html_attr($Translation['password']); ?>" required>
-						<span class="help-block"><?php echo $Translation['forgot password']; ?></span>
+						<label class="control-label" for="password"><%%TRANSLATION(password)%%></label>
+						<input class="form-control" name="password" id="password" type="password" placeholder="<%%TRANSLATION(password)%%>" required>
+						<span class="help-block"><%%TRANSLATION(forgot password)%%></span>
 					</div>
-					<?php if(Authentication::signInNeedsCaptcha()) { /* the name has failed too often: the captcha first */ ?>
-						<div class="form-group" id="signin-captcha">
-							<label class="control-label" for="captcha_answer"><?php echo $Translation['captcha label']; ?></label>
-							<img src="<?php echo html_attr(Captcha::newImage()); ?>" alt="captcha" width="150" height="50" class="img-thumbnail center-block">
-							<input class="form-control" name="<?php echo html_attr(Captcha::FIELD); ?>" id="captcha_answer" type="text" autocomplete="off" required>
-						</div>
-					<?php } ?>
-					<div class="checkbox">
+<%%CAPTCHA%%>					<div class="checkbox">
 						<label class="control-label" for="rememberMe">
 							<input type="checkbox" name="rememberMe" id="rememberMe" value="1">
-							<?php echo $Translation['remember me']; ?>
+							<%%TRANSLATION(remember me)%%>
 						</label>
 					</div>
 
 					<div class="row">
 						<div class="col-sm-offset-3 col-sm-6">
-							<button name="signIn" type="submit" id="submit" value="signIn" class="btn btn-primary btn-lg btn-block"><?php echo $Translation['sign in']; ?></button>
+							<button name="signIn" type="submit" id="submit" value="signIn" class="btn btn-primary btn-lg btn-block"><%%TRANSLATION(sign in)%%></button>
 						</div>
 					</div>
 				</form>
 			</div>
 
-			<?php if(is_array($guestTables) && count($guestTables)) { /* the guest may open some table */ ?>
-				<div class="panel-footer">
-					<a href="index.php"><i class="glyphicon glyphicon-user text-muted"></i> <?php echo $Translation['continue browsing as guest']; ?></a>
-				</div>
-			<?php } ?>
-
+<%%GUEST_LINK%%>
 		</div>
 	</div>
 </div>
 
 <script>document.getElementById('username').focus();</script>
 
-<?php include_once(__DIR__ . '/footer.php');
+HTML, [
+		'LOGIN_FAILED' => (!Request::val('loginFailed') ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+	<div class="alert alert-danger"><%%TRANSLATION(login failed)%%></div>
+
+HTML))),
+		'SIGN_UP' => (!sqlValue("SELECT COUNT(1) from `membership_groups` WHERE `allowSignup`=1") ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+				<a class="btn btn-success btn-lg pull-right" href="membership_signup.php"><%%TRANSLATION(sign up)%%></a>
+				<div class="clearfix"></div>
+
+HTML))),
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'CAPTCHA' => $captcha,
+		// the guest may open some table
+		'GUEST_LINK' => (!(is_array($guestTables) && count($guestTables)) ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+				<div class="panel-footer">
+					<a href="index.php"><i class="glyphicon glyphicon-user text-muted"></i> <%%TRANSLATION(continue browsing as guest)%%></a>
+				</div>
+
+HTML))),
+	]);
+
+	include_once(__DIR__ . '/footer.php');

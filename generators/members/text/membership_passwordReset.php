@@ -38,17 +38,57 @@
 		return $row;
 	}
 
-	/* A centred information notice. */
+	/* A centred information notice: $html is the application's own text. */
 	function password_reset_notice($html, $iconStyle = '') {
-		$style = ($iconStyle === '' ? '' : ' style="' . $iconStyle . '"');
-		echo '<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-info">'
-			. '<i class="glyphicon glyphicon-info-sign"' . $style . '></i> ' . $html
-			. '</div></div></div>';
+		echo HtmlTemplate::render($iconStyle === '' ? <<<'HTML'
+<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-info"><i class="glyphicon glyphicon-info-sign"></i> <%%MESSAGE%%></div></div></div>
+HTML : <<<'HTML'
+<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-info"><i class="glyphicon glyphicon-info-sign" style="<%%STYLE%%>"></i> <%%MESSAGE%%></div></div></div>
+HTML, ['MESSAGE' => SafeHtml::from($html), 'STYLE' => $iconStyle]);
 	}
 
 	function password_reset_invalid() {
-		global $Translation;
-		echo '<div class="alert alert-danger">' . $Translation['password reset invalid'] . '</div>';
+		echo HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(password reset invalid)%%></div>');
+	}
+
+	/* The form for the new password of the mailed link's member; after a refusal, its reason above. */
+	function password_reset_change_form($memberID, $key, $refusal = null) {
+		echo HtmlTemplate::page(<<<'HTML'
+			<div class="page-header"><h1><%%TRANSLATION(password change)%%></h1></div>
+			<div class="row">
+				<div class="col-sm-8 col-sm-offset-2 col-md-6 col-md-offset-3 col-lg-4 col-lg-offset-4">
+<%%REFUSAL%%>					<form method="post" action="membership_passwordReset.php">
+						<div class="form-group">
+							<label class="control-label"><%%TRANSLATION(username)%%></label>
+							<p class="lead"><%%MEMBER%%></p>
+						</div>
+						<div class="form-group">
+							<label for="newPassword" class="control-label"><%%TRANSLATION(new password)%%></label>
+							<input type="password" id="newPassword" name="newPassword" autocomplete="new-password" placeholder="<%%TRANSLATION(new password)%%>" class="form-control">
+						</div>
+						<div class="form-group">
+							<label for="confirmPassword" class="control-label"><%%TRANSLATION(confirm password)%%></label>
+							<input type="password" id="confirmPassword" name="confirmPassword" autocomplete="new-password" placeholder="<%%TRANSLATION(confirm password)%%>" class="form-control">
+						</div>
+
+						<div class="row">
+							<div class="col-sm-offset-3 col-sm-6">
+								<button class="btn btn-primary btn-lg btn-block" value="changePassword" id="changePassword" type="submit" name="changePassword"><%%TRANSLATION(ok)%%></button>
+							</div>
+						</div>
+						<input type="hidden" name="key" value="<%%KEY%%>">
+					</form>
+				</div>
+			</div>
+
+HTML, [
+			'REFUSAL' => ($refusal === null ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+					<div class="alert alert-danger" id="password-change-refused"><%%MESSAGE%%></div>
+
+HTML, ['MESSAGE' => SafeHtml::from($refusal)]))),
+			'MEMBER' => $memberID,
+			'KEY' => $key,
+		]);
 	}
 
 	// change of the password: the form of the mailed link was sent
@@ -59,7 +99,8 @@
 		} else {
 			$newPassword = Request::val('newPassword');
 			if(!is_string($newPassword) || $newPassword === '' || $newPassword !== Request::val('confirmPassword')) {
-				echo '<div class="alert alert-danger">' . $Translation['password no match'] . '</div>';
+				// the form again, for another try (no password is sent back)
+				password_reset_change_form($row['memberID'], Request::text('key'), $Translation['password no match']);
 				include_once(__DIR__ . '/footer.php');
 				exit;
 			}
@@ -78,38 +119,10 @@
 	// the page of the mailed link: the form for the new password
 	if(Request::val('key')) {
 		$row = password_reset_member(Request::val('key'), time());
-		if(!$row || strtolower($row['memberID']) === $adminUsername) {
+		if(!$row || strtolower($row['memberID']) === $adminUsername)
 			password_reset_invalid();
-		} else {
-			?>
-			<div class="page-header"><h1><?php echo $Translation['password change']; ?></h1></div>
-			<div class="row">
-				<div class="col-sm-8 col-sm-offset-2 col-md-6 col-md-offset-3 col-lg-4 col-lg-offset-4">
-					<form method="post" action="membership_passwordReset.php">
-						<div class="form-group">
-							<label class="control-label"><?php echo $Translation['username']; ?></label>
-							<p class="lead"><?php echo html_attr($row['memberID']); ?></p>
-						</div>
-						<div class="form-group">
-							<label for="newPassword" class="control-label"><?php echo $Translation['new password']; ?></label>
-							<input type="password" id="newPassword" name="newPassword" autocomplete="new-password" placeholder="<?php echo html_attr($Translation['new password']); ?>" class="form-control">
-						</div>
-						<div class="form-group">
-							<label for="confirmPassword" class="control-label"><?php echo $Translation['confirm password']; ?></label>
-							<input type="password" id="confirmPassword" name="confirmPassword" autocomplete="new-password" placeholder="<?php echo html_attr($Translation['confirm password']); ?>" class="form-control">
-						</div>
-
-						<div class="row">
-							<div class="col-sm-offset-3 col-sm-6">
-								<button class="btn btn-primary btn-lg btn-block" value="changePassword" id="changePassword" type="submit" name="changePassword"><?php echo $Translation['ok']; ?></button>
-							</div>
-						</div>
-						<input type="hidden" name="key" value="<?php echo html_attr(Request::val('key')); ?>">
-					</form>
-				</div>
-			</div>
-			<?php
-		}
+		else
+			password_reset_change_form($row['memberID'], Request::text('key'));
 
 		include_once(__DIR__ . '/footer.php');
 		exit;
@@ -128,14 +141,14 @@
 
 		if(!$username && !$email) redirect('membership_passwordReset.php?emptyData=1');
 
-		?><div class="page-header"><h1><?php echo $Translation['password reset']; ?></h1></div><?php
+		echo HtmlTemplate::page('<div class="page-header"><h1><%%TRANSLATION(password reset)%%></h1></div>');
 
 		// without a way to send mail no instructions can go out: say so (the same for every member), and
 		// make no reset key that nobody would receive
 		if(!mail_transport_configured()) {
-			echo '<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-warning" id="password-reset-no-mail">'
-				. '<i class="glyphicon glyphicon-exclamation-sign"></i> ' . $Translation['password reset no mail']
-				. '</div></div></div>';
+			echo HtmlTemplate::page(<<<'HTML'
+<div class="row"><div class="col-md-6 col-md-offset-3"><div class="alert alert-warning" id="password-reset-no-mail"><i class="glyphicon glyphicon-exclamation-sign"></i> <%%TRANSLATION(password reset no mail)%%></div></div></div>
+HTML);
 			include_once(__DIR__ . '/footer.php');
 			exit;
 		}
@@ -174,51 +187,59 @@
 		exit;
 	}
 
+	// the form that asks for a reset; refused, it keeps what was typed
 	$guestTables = getTableList();
-?>
+	echo HtmlTemplate::page(<<<'HTML'
 
-<div class="page-header"><h1><?php echo $Translation['password reset']; ?></h1></div>
+<div class="page-header"><h1><%%TRANSLATION(password reset)%%></h1></div>
 
 <div class="row">
 	<div class="col-sm-8 col-sm-offset-2 col-md-6 col-md-offset-3 col-lg-4 col-lg-offset-4">
 		<form method="post" action="membership_passwordReset.php">
-			<?php if($resetRefused) { ?>
-				<div class="alert alert-danger" id="password-reset-refused"><?php echo $Translation['csrf token expired or invalid']; ?></div>
-			<?php } ?>
-			<div class="alert alert-info"><?php echo $Translation['password reset details']; ?></div>
-			<?php echo csrf_token(); ?>
+<%%REFUSED%%>			<div class="alert alert-info"><%%TRANSLATION(password reset details)%%></div>
+			<%%CSRF%%>
 
 			<div class="form-group">
-				<label for="username" class="control-label"><?php echo $Translation['username']; ?></label>
-				<input type="text" class="form-control" name="username" id="username" placeholder="<?php echo html_attr($Translation['username']); ?>">
+				<label for="username" class="control-label"><%%TRANSLATION(username)%%></label>
+				<input type="text" class="form-control" name="username" id="username" placeholder="<%%TRANSLATION(username)%%>" value="<%%USERNAME%%>">
 			</div>
 			<div class="form-group">
-				<label for="email" class="control-label"><i><?php echo $Translation['or']; ?>:</i> <?php echo $Translation['email']; ?></label>
-				<input type="email" class="form-control" name="email" id="email" placeholder="<?php echo html_attr($Translation['email']); ?>">
+				<label for="email" class="control-label"><i><%%TRANSLATION(or)%%>:</i> <%%TRANSLATION(email)%%></label>
+				<input type="email" class="form-control" name="email" id="email" placeholder="<%%TRANSLATION(email)%%>" value="<%%EMAIL%%>">
 			</div>
 
 			<div class="row">
 				<div class="col-sm-offset-3 col-sm-6">
-					<button name="reset" id="reset" type="submit" value="<?php echo html_attr($Translation['ok']); ?>" class="btn btn-primary btn-lg btn-block"><?php echo $Translation['ok']; ?></button>
+					<button name="reset" id="reset" type="submit" value="<%%TRANSLATION(ok)%%>" class="btn btn-primary btn-lg btn-block"><%%TRANSLATION(ok)%%></button>
 				</div>
 			</div>
 
-			<?php if(is_array($guestTables) && count($guestTables)) { ?>
-				<p style="margin-top: 1.5em;">
-					<a href="index.php"><i class="glyphicon glyphicon-user text-muted"></i> <?php echo $Translation['continue browsing as guest']; ?></a>
-				</p>
-			<?php } ?>
-		</form>
+<%%GUEST_LINK%%>		</form>
 	</div>
 </div>
 
 <script>
 	$j(function() {
 		$j('#username').focus();
-<?php if(Request::val('emptyData')) { ?>
-		$j('#username, #email').parent().addClass('has-error');
-<?php } ?>
+		if(<%%EMPTY_DATA%%>) $j('#username, #email').parent().addClass('has-error');
 	});
 </script>
 
-<?php include_once(__DIR__ . '/footer.php');
+HTML, [
+		'REFUSED' => (!$resetRefused ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+			<div class="alert alert-danger" id="password-reset-refused"><%%TRANSLATION(csrf token expired or invalid)%%></div>
+
+HTML))),
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'USERNAME' => ($resetRefused ? Request::text('username') : ''),
+		'EMAIL' => ($resetRefused ? Request::text('email') : ''),
+		'GUEST_LINK' => (!(is_array($guestTables) && count($guestTables)) ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+			<p style="margin-top: 1.5em;">
+				<a href="index.php"><i class="glyphicon glyphicon-user text-muted"></i> <%%TRANSLATION(continue browsing as guest)%%></a>
+			</p>
+
+HTML))),
+		'EMPTY_DATA' => SafeHtml::json((bool) Request::val('emptyData')),
+	]);
+
+	include_once(__DIR__ . '/footer.php');

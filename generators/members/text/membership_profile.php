@@ -157,195 +157,185 @@
 
 	$self = basename(__FILE__);
 
-	include_once(__DIR__ . '/header.php');
-?>
-
-<div class="page-header">
-	<h1><?php echo sprintf($Translation['Hello user'], html_attr($mi['username'])); ?></h1>
-</div>
-
-<div id="notify" class="alert alert-success" style="display: none;"></div>
-<div id="loader" class="alert alert-warning" style="display: none;"><i class="glyphicon glyphicon-refresh"></i> <?php echo $Translation['Loading ...']; ?></div>
-
-<?php echo csrf_token(); ?>
-
-<ul class="nav nav-tabs" role="tablist">
-	<li class="active"><a href="#tab-profile" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-info-sign"></i> <?php echo $Translation['Your info']; ?></a></li>
-	<li><a href="#tab-permissions" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-lock"></i> <?php echo $Translation['Your access permissions']; ?></a></li>
-	<li><a href="#tab-password" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-asterisk"></i><i class="glyphicon glyphicon-asterisk"></i> <?php echo $Translation['Change your password']; ?></a></li>
-	<li><a href="#tab-preferences" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-adjust"></i> <?php echo $Translation['application preferences']; ?></a></li>
-</ul>
-
-<div class="tab-content">
-
-	<div class="tab-pane active" id="tab-profile">
-		<div class="panel panel-info tspacer-lg">
-			<div class="panel-body">
-				<div class="form-group">
-					<label><?php echo $Translation['Your IP address']; ?></label>
-					<div class="form-control-static"><?php echo html_attr($mi['IP']); ?></div>
-				</div>
-			</div>
-		</div>
-
-		<div class="panel panel-info">
-			<div class="panel-body">
-				<div class="form-group">
-					<label><?php echo $Translation['group']; ?></label>
-					<div class="form-control-static"><?php echo html_attr($mi['group']); ?></div>
-				</div>
-			</div>
-		</div>
-
-		<div class="panel panel-info">
-			<div class="panel-body">
-				<fieldset id="profile">
-					<div class="form-group">
-						<label for="email"><?php echo $Translation['email']; ?></label>
-						<input type="email" id="email" name="email" value="<?php echo html_attr($mi['email']); ?>" class="form-control">
-					</div>
-
-					<?php for($i = 1; $i <= 4; $i++) { ?>
-						<div class="form-group">
-							<label for="custom<?php echo $i; ?>"><?php echo html_attr($adminConfig["custom{$i}"]); ?></label>
-							<input type="text" id="custom<?php echo $i; ?>" name="custom<?php echo $i; ?>" value="<?php echo html_attr($mi['custom'][$i - 1]); ?>" class="form-control">
-						</div>
-					<?php } ?>
-
-					<div class="row">
-						<div class="col-md-4 col-md-offset-4">
-							<button id="update-profile" class="btn btn-success btn-block btn-lg" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Update profile']; ?></button>
-						</div>
-					</div>
-				</fieldset>
-			</div>
-		</div>
-	</div>
-
-	<div class="tab-pane" id="tab-permissions">
-		<div class="well vspacer-lg">
-			<p class="text-bold"><?php echo $Translation['Legend']; ?></p>
-			<div class="row">
-				<div class="col-xs-6 col-md-3"><img src="admin/images/stop_icon.gif"> <?php echo $Translation['Not allowed']; ?></div>
-				<div class="col-xs-6 col-md-3"><img src="admin/images/member_icon.gif"> <?php echo $Translation['Only your own records']; ?></div>
-				<div class="col-xs-6 col-md-3"><img src="admin/images/members_icon.gif"> <?php echo $Translation['All records owned by your group']; ?></div>
-				<div class="col-xs-6 col-md-3"><img src="admin/images/approve_icon.gif"> <?php echo $Translation['All records']; ?></div>
-			</div>
-		</div>
-
-		<div class="table-responsive">
-			<table id="permissions" class="table table-striped table-hover table-bordered">
-				<thead>
-					<tr>
-						<th><?php echo $Translation['Table']; ?></th>
-						<th class="text-center"><?php echo $Translation['View']; ?></th>
-						<th class="text-center"><?php echo $Translation['Add New']; ?></th>
-						<th class="text-center"><?php echo $Translation['Edit']; ?></th>
-						<th class="text-center"><?php echo $Translation['Delete']; ?></th>
-					</tr>
-				</thead>
-				<tbody>
-					<?php foreach($permissions as $tn => $perm) { ?>
+	// the permissions tab: a row for every table
+	$permissionRows = '';
+	foreach($permissions as $tn => $perm)
+		$permissionRows .= HtmlTemplate::render(<<<'HTML'
 						<tr>
-							<td><img src="<?php echo html_attr($userTables[$tn][2]); ?>"> <a href="<?php echo html_attr($tn); ?>_view.php"><?php echo $userTables[$tn][0]; ?></a></td>
-							<td class="text-center"><img src="admin/images/<?php echo permIcon($perm['view'] ?? 0); ?>"></td>
-							<td class="text-center"><img src="admin/images/<?php echo (!empty($perm['insert']) ? 'approve_icon.gif' : 'stop_icon.gif'); ?>"></td>
-							<td class="text-center"><img src="admin/images/<?php echo permIcon($perm['edit'] ?? 0); ?>"></td>
-							<td class="text-center"><img src="admin/images/<?php echo permIcon($perm['delete'] ?? 0); ?>"></td>
+							<td><img src="<%%ICON%%>"> <a href="<%%TABLE%%>_view.php"><%%CAPTION%%></a></td>
+							<td class="text-center"><img src="admin/images/<%%VIEW%%>"></td>
+							<td class="text-center"><img src="admin/images/<%%INSERT%%>"></td>
+							<td class="text-center"><img src="admin/images/<%%EDIT%%>"></td>
+							<td class="text-center"><img src="admin/images/<%%DELETE%%>"></td>
 						</tr>
-					<?php } ?>
-				</tbody>
-			</table>
-		</div>
-	</div>
 
-	<div class="tab-pane" id="tab-password">
-		<?php if($isAdmin) { ?>
+HTML, [
+			'ICON' => $userTables[$tn][2],
+			'TABLE' => $tn,
+			// the project's caption is written with character references: the text it stands for
+			'CAPTION' => html_entity_decode($userTables[$tn][0], ENT_QUOTES | ENT_HTML5, datalist_db_encoding),
+			'VIEW' => permIcon($perm['view'] ?? 0),
+			'INSERT' => (!empty($perm['insert']) ? 'approve_icon.gif' : 'stop_icon.gif'),
+			'EDIT' => permIcon($perm['edit'] ?? 0),
+			'DELETE' => permIcon($perm['delete'] ?? 0),
+		]);
+
+	// the profile tab: the four custom fields the administrator named
+	$customFields = '';
+	for($i = 1; $i <= 4; $i++)
+		$customFields .= HtmlTemplate::render(<<<'HTML'
+						<div class="form-group">
+							<label for="custom<%%I%%>"><%%LABEL%%></label>
+							<input type="text" id="custom<%%I%%>" name="custom<%%I%%>" value="<%%VALUE%%>" class="form-control">
+						</div>
+
+HTML, ['I' => $i, 'LABEL' => $adminConfig["custom{$i}"] ?? '', 'VALUE' => $mi['custom'][$i - 1] ?? '']);
+
+	$languageOptions = '';
+	foreach($languages as $code => $name)
+		$languageOptions .= HtmlTemplate::render(<<<'HTML'
+						<option value="<%%CODE%%>"<%%SELECTED%%>><%%NAME%%></option>
+
+HTML, ['CODE' => $code, 'SELECTED' => ($code == $currentLanguage ? ' selected' : ''), 'NAME' => $name]);
+
+	// the password tab: the administrator changes the password in the admin area
+	$passwordTab = HtmlTemplate::page($isAdmin ? <<<'HTML'
 			<div class="well text-center tspacer-lg">
-				<a href="admin/pageSettings.php"><?php echo $Translation['admin settings']; ?></a>
+				<a href="admin/pageSettings.php"><%%TRANSLATION(admin settings)%%></a>
 				<i class="glyphicon glyphicon-chevron-right rtl-mirror"></i>
-				<?php echo $Translation['Preconfigured users and groups']; ?>
+				<%%TRANSLATION(Preconfigured users and groups)%%>
 				<i class="glyphicon glyphicon-chevron-right rtl-mirror"></i>
-				<?php echo $Translation['admin password']; ?>
+				<%%TRANSLATION(admin password)%%>
 			</div>
-		<?php } else { ?>
+
+HTML : <<<'HTML'
 			<fieldset id="change-password" class="tspacer-lg">
 				<div id="password-change-form">
 					<div class="form-group">
-						<label for="old-password"><?php echo $Translation['Old password']; ?></label>
+						<label for="old-password"><%%TRANSLATION(Old password)%%></label>
 						<input type="password" id="old-password" autocomplete="off" class="form-control">
 					</div>
 					<div class="form-group">
-						<label for="new-password"><?php echo $Translation['new password']; ?></label>
+						<label for="new-password"><%%TRANSLATION(new password)%%></label>
 						<input type="password" id="new-password" autocomplete="new-password" class="form-control">
 						<p id="password-strength" class="help-block"></p>
 					</div>
 					<div class="form-group">
-						<label for="confirm-password"><?php echo $Translation['confirm password']; ?></label>
+						<label for="confirm-password"><%%TRANSLATION(confirm password)%%></label>
 						<input type="password" id="confirm-password" autocomplete="new-password" class="form-control">
 						<p id="confirm-status" class="help-block"></p>
 					</div>
 					<div class="row">
 						<div class="col-md-4 col-md-offset-4">
-							<button id="update-password" class="btn btn-success btn-block btn-lg" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Update password']; ?></button>
+							<button id="update-password" class="btn btn-success btn-block btn-lg" type="button"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(Update password)%%></button>
 						</div>
 					</div>
 				</div>
 			</fieldset>
-		<?php } ?>
-	</div>
 
-	<div class="tab-pane" id="tab-preferences">
-		<div id="language-selector" class="well tspacer-lg">
-			<div class="form-group">
-				<svg xmlns="http://www.w3.org/2000/svg" style="width: 2em;" viewBox="0 0 576 512"><path d="M0 128C0 92.7 28.7 64 64 64H256h48 16H512c35.3 0 64 28.7 64 64V384c0 35.3-28.7 64-64 64H320 304 256 64c-35.3 0-64-28.7-64-64V128zm320 0V384H512V128H320zM178.3 175.9c-3.2-7.2-10.4-11.9-18.3-11.9s-15.1 4.7-18.3 11.9l-64 144c-4.5 10.1 .1 21.9 10.2 26.4s21.9-.1 26.4-10.2l8.9-20.1h73.6l8.9 20.1c4.5 10.1 16.3 14.6 26.4 10.2s14.6-16.3 10.2-26.4l-64-144zM160 233.2L179 276H141l19-42.8zM448 164c11 0 20 9 20 20v4h44 16c11 0 20 9 20 20s-9 20-20 20h-2l-1.6 4.5c-8.9 24.4-22.4 46.6-39.6 65.4c.9 .6 1.8 1.1 2.7 1.6l18.9 11.3c9.5 5.7 12.5 18 6.9 27.4s-18 12.5-27.4 6.9l-18.9-11.3c-4.5-2.7-8.8-5.5-13.1-8.5c-10.6 7.5-21.9 14-34 19.4l-3.6 1.6c-10.1 4.5-21.9-.1-26.4-10.2s.1-21.9 10.2-26.4l3.6-1.6c6.4-2.9 12.6-6.1 18.5-9.8l-12.2-12.2c-7.8-7.8-7.8-20.5 0-28.3s20.5-7.8 28.3 0l14.6 14.6 .5 .5c12.4-13.1 22.5-28.3 29.8-45H448 376c-11 0-20-9-20-20s9-20 20-20h52v-4c0-11 9-20 20-20z"/></svg>
-				<label for="language" class="text-bold"><?php echo $Translation['preferred language']; ?></label>
-				<select id="language" name="language">
-					<?php foreach($languages as $code => $name) { ?>
-						<option value="<?php echo html_attr($code); ?>"<?php echo ($code == $currentLanguage ? ' selected' : ''); ?>><?php echo htmlspecialchars($name); ?></option>
-					<?php } ?>
-				</select>
-			</div>
-		</div>
+HTML);
 
-		<?php if(!NO_THEME_SELECTION) { ?>
+	$passwordScript = ($isAdmin ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+<script>
+	$j(function() {
+		$j('#update-password').on('click', function() {
+			if($j('#new-password').val() != $j('#confirm-password').val()) {
+				$j('#notify').addClass('alert-danger');
+				notify(<%%NO_MATCH%%>);
+				$j('#confirm-password').focus();
+				return;
+			}
+
+			post2(
+				<%%SELF%%>,
+				{
+					action: 'changePassword',
+					oldPassword: $j('#old-password').val(),
+					newPassword: $j('#new-password').val(),
+					csrf_token: $j('#csrf_token').val()
+				},
+				'notify', 'change-password', 'loader',
+				<%%CHANGED_URL%%>
+			);
+		});
+
+		$j('#new-password').on('keyup', function() {
+			const strength = $j('#password-strength');
+			switch(passwordStrength($j('#new-password').val(), <%%USERNAME%%>)) {
+				case 'strong':
+					strength.text(<%%STRONG%%>).css('color', 'Green');
+					break;
+				case 'good':
+					strength.text(<%%GOOD%%>).css('color', 'Gold');
+					break;
+				default:
+					strength.text(<%%WEAK%%>).css('color', 'Red');
+			}
+		});
+
+		$j('#confirm-password').on('keyup', function() {
+			const confirm = $j('#confirm-password').val();
+			$j('#confirm-status').html(confirm != $j('#new-password').val() || !confirm.length
+				? '<i class="glyphicon glyphicon-remove text-danger"></i>'
+				: '<i class="glyphicon glyphicon-ok text-success"></i>');
+		});
+	});
+</script>
+HTML, [
+		'NO_MATCH' => SafeHtml::json("{$Translation['error:']} {$Translation['password no match']}"),
+		'SELF' => SafeHtml::json($self),
+		'CHANGED_URL' => SafeHtml::json($self . '?notify=' . urlencode($Translation['Your password was changed successfully'])),
+		'USERNAME' => SafeHtml::json($mi['username']),
+		'STRONG' => SafeHtml::json($Translation['Password strength: strong']),
+		'GOOD' => SafeHtml::json($Translation['Password strength: good']),
+		'WEAK' => SafeHtml::json($Translation['Password strength: weak']),
+	])));
+
+	// the preferences tab: text size, menu and theme, unless the theme is fixed
+	$themeSelector = SafeHtml::none();
+	if(!NO_THEME_SELECTION) {
+		$themeChoices = '';
+		foreach($themes as $themeName)
+			$themeChoices .= HtmlTemplate::render(<<<'HTML'
+						<label class="text-center highlight-checked">
+							<input type="radio" name="theme" value="<%%THEME%%>"<%%CHECKED%%>>
+							<img class="hidden-xs" src="resources/initializr/css/<%%THEME%%>-desktop.png" alt="<%%THEME%%>" title="<%%THEME%%>" style="height: 9em;">
+							<img class="visible-xs" src="resources/initializr/css/<%%THEME%%>-mobile.png" alt="<%%THEME%%>" title="<%%THEME%%>" style="height: 9em;">
+							<div><%%NAME%%></div>
+						</label>
+
+HTML, ['THEME' => $themeName, 'CHECKED' => ($themeName == $theme ? ' checked' : ''), 'NAME' => ucfirst($themeName)]);
+
+		$themeSelector = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 			<fieldset id="theme-selector">
 				<div class="bspacer-lg">
 					<div id="theme-compact" class="btn-group btn-group-lg tspacer-lg rspacer-lg" style="width: 90%; max-width: 50em;">
-						<button type="button" class="btn btn-default<?php echo ($themeCompact ? '' : ' active'); ?>" style="width: 50%;" data-value="0"><i class="glyphicon glyphicon-plus"></i> <?php echo $Translation['large text']; ?> <i class="glyphicon glyphicon-text-size"></i></button>
-						<button type="button" class="btn btn-default<?php echo ($themeCompact ? ' active' : ''); ?>" style="width: 50%;" data-value="1"><i class="glyphicon glyphicon-minus"></i> <?php echo $Translation['small text']; ?> <i class="glyphicon glyphicon-text-size"></i></button>
+						<button type="button" class="btn btn-default<%%LARGE_ACTIVE%%>" style="width: 50%;" data-value="0"><i class="glyphicon glyphicon-plus"></i> <%%TRANSLATION(large text)%%> <i class="glyphicon glyphicon-text-size"></i></button>
+						<button type="button" class="btn btn-default<%%SMALL_ACTIVE%%>" style="width: 50%;" data-value="1"><i class="glyphicon glyphicon-minus"></i> <%%TRANSLATION(small text)%%> <i class="glyphicon glyphicon-text-size"></i></button>
 					</div>
 					<div id="nav-menu" class="btn-group btn-group-lg tspacer-lg rspacer-lg" style="width: 90%; max-width: 50em;">
-						<button type="button" class="btn btn-default<?php echo ($navMenu == 'horizontal' ? ' active' : ''); ?>" style="width: 50%;" data-value="horizontal"><i class="glyphicon glyphicon-align-justify"></i> <?php echo $Translation['horizontal menu']; ?></button>
-						<button type="button" class="btn btn-default<?php echo ($navMenu == 'vertical' ? ' active' : ''); ?>" style="width: 50%;" data-value="vertical"><i class="glyphicon glyphicon-th-list"></i> <?php echo $Translation['vertical menu']; ?></button>
+						<button type="button" class="btn btn-default<%%HORIZONTAL_ACTIVE%%>" style="width: 50%;" data-value="horizontal"><i class="glyphicon glyphicon-align-justify"></i> <%%TRANSLATION(horizontal menu)%%></button>
+						<button type="button" class="btn btn-default<%%VERTICAL_ACTIVE%%>" style="width: 50%;" data-value="vertical"><i class="glyphicon glyphicon-th-list"></i> <%%TRANSLATION(vertical menu)%%></button>
 					</div>
-					<button id="default-theme" type="button" class="btn btn-warning btn-lg hspacer-lg tspacer-lg"><i class="glyphicon glyphicon-refresh"></i> <?php echo $Translation['default theme']; ?></button>
+					<button id="default-theme" type="button" class="btn btn-warning btn-lg hspacer-lg tspacer-lg"><i class="glyphicon glyphicon-refresh"></i> <%%TRANSLATION(default theme)%%></button>
 				</div>
 
 				<div class="block-flex flex-wrap" style="column-gap: 1em;">
-					<?php foreach($themes as $themeName) { $t = html_attr($themeName); ?>
-						<label class="text-center highlight-checked">
-							<input type="radio" name="theme" value="<?php echo $t; ?>"<?php echo ($themeName == $theme ? ' checked' : ''); ?>>
-							<img class="hidden-xs" src="resources/initializr/css/<?php echo $t; ?>-desktop.png" alt="<?php echo $t; ?>" title="<?php echo $t; ?>" style="height: 9em;">
-							<img class="visible-xs" src="resources/initializr/css/<?php echo $t; ?>-mobile.png" alt="<?php echo $t; ?>" title="<?php echo $t; ?>" style="height: 9em;">
-							<div><?php echo html_attr(ucfirst($themeName)); ?></div>
-						</label>
-					<?php } ?>
-				</div>
+<%%THEMES%%>				</div>
 			</fieldset>
 
 			<script>
 				$j(function() {
-					const defaultTheme = <?php echo json_encode(DEFAULT_THEME, $jsonFlags); ?>;
-					const defaultCompact = <?php echo json_encode(THEME_COMPACT ? '1' : '0'); ?>;
-					const defaultNavMenu = <?php echo json_encode(DEFAULT_NAV_MENU, $jsonFlags); ?>;
+					const defaultTheme = <%%DEFAULT_THEME%%>;
+					const defaultCompact = <%%DEFAULT_COMPACT%%>;
+					const defaultNavMenu = <%%DEFAULT_NAV_MENU%%>;
 
 					const updateTheme = function() {
 						$j('#theme-compact .btn, #nav-menu .btn, input[name="theme"]').prop('disabled', true);
 						showPreferenceLoading();
 
 						post2(
-							<?php echo json_encode($self, $jsonFlags); ?>,
+							<%%SELF%%>,
 							{
 								action: 'updateTheme',
 								theme: $j('input[name="theme"]:checked').val(),
@@ -354,7 +344,7 @@
 								csrf_token: $j('#csrf_token').val()
 							},
 							'notify', 'theme-selector', 'ignore',
-							<?php echo json_encode($self . '?notify=' . urlencode($Translation['your theme was updated successfully']), $jsonFlags); ?>
+							<%%UPDATED_URL%%>
 						);
 					};
 
@@ -378,19 +368,134 @@
 					});
 				});
 			</script>
-		<?php } ?>
+
+HTML, [
+			'LARGE_ACTIVE' => ($themeCompact ? '' : ' active'),
+			'SMALL_ACTIVE' => ($themeCompact ? ' active' : ''),
+			'HORIZONTAL_ACTIVE' => ($navMenu == 'horizontal' ? ' active' : ''),
+			'VERTICAL_ACTIVE' => ($navMenu == 'vertical' ? ' active' : ''),
+			'THEMES' => SafeHtml::from($themeChoices),
+			'DEFAULT_THEME' => SafeHtml::json(DEFAULT_THEME),
+			'DEFAULT_COMPACT' => SafeHtml::json(THEME_COMPACT ? '1' : '0'),
+			'DEFAULT_NAV_MENU' => SafeHtml::json(DEFAULT_NAV_MENU),
+			'SELF' => SafeHtml::json($self),
+			'UPDATED_URL' => SafeHtml::json($self . '?notify=' . urlencode($Translation['your theme was updated successfully'])),
+		]));
+	}
+
+	include_once(__DIR__ . '/header.php');
+
+	echo HtmlTemplate::page(<<<'HTML'
+
+<div class="page-header">
+	<h1><%%HELLO%%></h1>
+</div>
+
+<div id="notify" class="alert alert-success" style="display: none;"></div>
+<div id="loader" class="alert alert-warning" style="display: none;"><i class="glyphicon glyphicon-refresh"></i> <%%TRANSLATION(Loading ...)%%></div>
+
+<%%CSRF%%>
+
+<ul class="nav nav-tabs" role="tablist">
+	<li class="active"><a href="#tab-profile" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-info-sign"></i> <%%TRANSLATION(Your info)%%></a></li>
+	<li><a href="#tab-permissions" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-lock"></i> <%%TRANSLATION(Your access permissions)%%></a></li>
+	<li><a href="#tab-password" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-asterisk"></i><i class="glyphicon glyphicon-asterisk"></i> <%%TRANSLATION(Change your password)%%></a></li>
+	<li><a href="#tab-preferences" role="tab" data-toggle="tab"><i class="glyphicon glyphicon-adjust"></i> <%%TRANSLATION(application preferences)%%></a></li>
+</ul>
+
+<div class="tab-content">
+
+	<div class="tab-pane active" id="tab-profile">
+		<div class="panel panel-info tspacer-lg">
+			<div class="panel-body">
+				<div class="form-group">
+					<label><%%TRANSLATION(Your IP address)%%></label>
+					<div class="form-control-static"><%%IP%%></div>
+				</div>
+			</div>
+		</div>
+
+		<div class="panel panel-info">
+			<div class="panel-body">
+				<div class="form-group">
+					<label><%%TRANSLATION(group)%%></label>
+					<div class="form-control-static"><%%GROUP%%></div>
+				</div>
+			</div>
+		</div>
+
+		<div class="panel panel-info">
+			<div class="panel-body">
+				<fieldset id="profile">
+					<div class="form-group">
+						<label for="email"><%%TRANSLATION(email)%%></label>
+						<input type="email" id="email" name="email" value="<%%EMAIL%%>" class="form-control">
+					</div>
+
+<%%CUSTOM_FIELDS%%>
+					<div class="row">
+						<div class="col-md-4 col-md-offset-4">
+							<button id="update-profile" class="btn btn-success btn-block btn-lg" type="button"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(Update profile)%%></button>
+						</div>
+					</div>
+				</fieldset>
+			</div>
+		</div>
 	</div>
+
+	<div class="tab-pane" id="tab-permissions">
+		<div class="well vspacer-lg">
+			<p class="text-bold"><%%TRANSLATION(Legend)%%></p>
+			<div class="row">
+				<div class="col-xs-6 col-md-3"><img src="admin/images/stop_icon.gif"> <%%TRANSLATION(Not allowed)%%></div>
+				<div class="col-xs-6 col-md-3"><img src="admin/images/member_icon.gif"> <%%TRANSLATION(Only your own records)%%></div>
+				<div class="col-xs-6 col-md-3"><img src="admin/images/members_icon.gif"> <%%TRANSLATION(All records owned by your group)%%></div>
+				<div class="col-xs-6 col-md-3"><img src="admin/images/approve_icon.gif"> <%%TRANSLATION(All records)%%></div>
+			</div>
+		</div>
+
+		<div class="table-responsive">
+			<table id="permissions" class="table table-striped table-hover table-bordered">
+				<thead>
+					<tr>
+						<th><%%TRANSLATION(Table)%%></th>
+						<th class="text-center"><%%TRANSLATION(View)%%></th>
+						<th class="text-center"><%%TRANSLATION(Add New)%%></th>
+						<th class="text-center"><%%TRANSLATION(Edit)%%></th>
+						<th class="text-center"><%%TRANSLATION(Delete)%%></th>
+					</tr>
+				</thead>
+				<tbody>
+<%%PERMISSION_ROWS%%>				</tbody>
+			</table>
+		</div>
+	</div>
+
+	<div class="tab-pane" id="tab-password">
+<%%PASSWORD_TAB%%>	</div>
+
+	<div class="tab-pane" id="tab-preferences">
+		<div id="language-selector" class="well tspacer-lg">
+			<div class="form-group">
+				<svg xmlns="http://www.w3.org/2000/svg" style="width: 2em;" viewBox="0 0 576 512"><path d="M0 128C0 92.7 28.7 64 64 64H256h48 16H512c35.3 0 64 28.7 64 64V384c0 35.3-28.7 64-64 64H320 304 256 64c-35.3 0-64-28.7-64-64V128zm320 0V384H512V128H320zM178.3 175.9c-3.2-7.2-10.4-11.9-18.3-11.9s-15.1 4.7-18.3 11.9l-64 144c-4.5 10.1 .1 21.9 10.2 26.4s21.9-.1 26.4-10.2l8.9-20.1h73.6l8.9 20.1c4.5 10.1 16.3 14.6 26.4 10.2s14.6-16.3 10.2-26.4l-64-144zM160 233.2L179 276H141l19-42.8zM448 164c11 0 20 9 20 20v4h44 16c11 0 20 9 20 20s-9 20-20 20h-2l-1.6 4.5c-8.9 24.4-22.4 46.6-39.6 65.4c.9 .6 1.8 1.1 2.7 1.6l18.9 11.3c9.5 5.7 12.5 18 6.9 27.4s-18 12.5-27.4 6.9l-18.9-11.3c-4.5-2.7-8.8-5.5-13.1-8.5c-10.6 7.5-21.9 14-34 19.4l-3.6 1.6c-10.1 4.5-21.9-.1-26.4-10.2s.1-21.9 10.2-26.4l3.6-1.6c6.4-2.9 12.6-6.1 18.5-9.8l-12.2-12.2c-7.8-7.8-7.8-20.5 0-28.3s20.5-7.8 28.3 0l14.6 14.6 .5 .5c12.4-13.1 22.5-28.3 29.8-45H448 376c-11 0-20-9-20-20s9-20 20-20h52v-4c0-11 9-20 20-20z"/></svg>
+				<label for="language" class="text-bold"><%%TRANSLATION(preferred language)%%></label>
+				<select id="language" name="language">
+<%%LANGUAGES%%>				</select>
+			</div>
+		</div>
+
+<%%THEME_SELECTOR%%>	</div>
 
 </div>
 
 <script>
 	$j(function() {
-		const notifyOnLoad = <?php echo json_encode(strip_tags(Request::text('notify')), $jsonFlags); ?>;
+		const notifyOnLoad = <%%NOTIFY%%>;
 		if(notifyOnLoad.length) notify(notifyOnLoad);
 
 		$j('#update-profile').on('click', function() {
 			post2(
-				<?php echo json_encode($self, $jsonFlags); ?>,
+				<%%SELF%%>,
 				{
 					action: 'saveProfile',
 					email: $j('#email').val(),
@@ -401,7 +506,7 @@
 					csrf_token: $j('#csrf_token').val()
 				},
 				'notify', 'profile', 'loader',
-				<?php echo json_encode($self . '?notify=' . urlencode($Translation['Your profile was updated successfully']), $jsonFlags); ?>
+				<%%PROFILE_UPDATED_URL%%>
 			);
 		});
 
@@ -411,14 +516,14 @@
 			showPreferenceLoading();
 
 			post2(
-				<?php echo json_encode($self, $jsonFlags); ?>,
+				<%%SELF%%>,
 				{
 					action: 'updateLanguage',
 					language: $j('#language').val(),
 					csrf_token: $j('#csrf_token').val()
 				},
 				'notify', 'language-selector', 'ignore',
-				<?php echo json_encode($self . '?notify=' . urlencode($Translation['your language was updated successfully']), $jsonFlags); ?>
+				<%%LANGUAGE_UPDATED_URL%%>
 			);
 		});
 
@@ -427,50 +532,6 @@
 			$j('#language').prop('disabled', false);
 			$j('#theme-compact .btn, #nav-menu .btn, input[name="theme"]').prop('disabled', false);
 		});
-
-<?php if(!$isAdmin) { ?>
-		$j('#update-password').on('click', function() {
-			if($j('#new-password').val() != $j('#confirm-password').val()) {
-				$j('#notify').addClass('alert-danger');
-				notify(<?php echo json_encode("{$Translation['error:']} {$Translation['password no match']}", $jsonFlags); ?>);
-				$j('#confirm-password').focus();
-				return;
-			}
-
-			post2(
-				<?php echo json_encode($self, $jsonFlags); ?>,
-				{
-					action: 'changePassword',
-					oldPassword: $j('#old-password').val(),
-					newPassword: $j('#new-password').val(),
-					csrf_token: $j('#csrf_token').val()
-				},
-				'notify', 'change-password', 'loader',
-				<?php echo json_encode($self . '?notify=' . urlencode($Translation['Your password was changed successfully']), $jsonFlags); ?>
-			);
-		});
-
-		$j('#new-password').on('keyup', function() {
-			const strength = $j('#password-strength');
-			switch(passwordStrength($j('#new-password').val(), <?php echo json_encode($mi['username'], $jsonFlags); ?>)) {
-				case 'strong':
-					strength.text(<?php echo json_encode($Translation['Password strength: strong'], $jsonFlags); ?>).css('color', 'Green');
-					break;
-				case 'good':
-					strength.text(<?php echo json_encode($Translation['Password strength: good'], $jsonFlags); ?>).css('color', 'Gold');
-					break;
-				default:
-					strength.text(<?php echo json_encode($Translation['Password strength: weak'], $jsonFlags); ?>).css('color', 'Red');
-			}
-		});
-
-		$j('#confirm-password').on('keyup', function() {
-			const confirm = $j('#confirm-password').val();
-			$j('#confirm-status').html(confirm != $j('#new-password').val() || !confirm.length
-				? '<i class="glyphicon glyphicon-remove text-danger"></i>'
-				: '<i class="glyphicon glyphicon-ok text-success"></i>');
-		});
-<?php } ?>
 	});
 
 	function showPreferenceLoading() {
@@ -496,8 +557,26 @@
 		else Dravona.localStorage.removeItem('membershipProfileLastTab');
 	});
 </script>
+<%%PASSWORD_SCRIPT%%>
 
-<?php
+HTML, [
+		'HELLO' => SafeHtml::from(sprintf($Translation['Hello user'], HtmlTemplate::render('<%%NAME%%>', ['NAME' => $mi['username']]))),
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'IP' => $mi['IP'],
+		'GROUP' => $mi['group'],
+		'EMAIL' => $mi['email'],
+		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
+		'PERMISSION_ROWS' => SafeHtml::from($permissionRows),
+		'PASSWORD_TAB' => SafeHtml::from($passwordTab),
+		'LANGUAGES' => SafeHtml::from($languageOptions),
+		'THEME_SELECTOR' => $themeSelector,
+		'NOTIFY' => SafeHtml::json(strip_tags(Request::text('notify'))),
+		'SELF' => SafeHtml::json($self),
+		'PROFILE_UPDATED_URL' => SafeHtml::json($self . '?notify=' . urlencode($Translation['Your profile was updated successfully'])),
+		'LANGUAGE_UPDATED_URL' => SafeHtml::json($self . '?notify=' . urlencode($Translation['your language was updated successfully'])),
+		'PASSWORD_SCRIPT' => $passwordScript,
+	]);
+
 	include_once(__DIR__ . '/footer.php');
 
 	/* The icon of a permission level: 1 own records, 2 the group's, 3 all, anything else none. */

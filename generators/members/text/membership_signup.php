@@ -13,6 +13,10 @@
 		exit;
 	}
 
+	// a refused sign-up: the name of its text, and what the visitor typed
+	$refusal = null;
+	$typed = ['newUsername' => '', 'email' => '', 'groupID' => 0, 'custom' => [1 => '', 2 => '', 3 => '', 4 => '']];
+
 	if(Request::val('signUp')) {
 		// the post must come from the sign-up form of this session
 		if(!csrf_token(true)) {
@@ -33,29 +37,28 @@
 			$value = Request::val("custom{$i}");
 			$custom[$i] = (is_string($value) ? $value : '');
 		}
+		$typedEmail = Request::val('email');
+		$typed = [
+			'newUsername' => (is_string($newUsername) ? $newUsername : ''),
+			'email' => (is_string($typedEmail) ? $typedEmail : ''),
+			'groupID' => $groupID,
+			'custom' => $custom,
+		];
 
-		// validate, in this order
-		if(!$memberID) {
-			echo error_message($Translation['username invalid']);
-			exit;
-		}
-		if(!is_string($password) || strlen($password) < 4 || trim($password) !== $password) {
-			echo error_message($Translation['password invalid']);
-			exit;
-		}
-		if($password !== $confirmPassword) {
-			echo error_message($Translation['password no match']);
-			exit;
-		}
-		if(!$email) {
-			echo error_message($Translation['email invalid']);
-			exit;
-		}
-		if(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and allowSignup=1")) {
-			echo error_message($Translation['group invalid']);
-			exit;
-		}
+		// validate, in this order; a refusal shows the form again, with what was typed
+		if(!$memberID)
+			$refusal = 'username invalid';
+		elseif(!is_string($password) || strlen($password) < 4 || trim($password) !== $password)
+			$refusal = 'password invalid';
+		elseif($password !== $confirmPassword)
+			$refusal = 'password no match';
+		elseif(!$email)
+			$refusal = 'email invalid';
+		elseif(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and allowSignup=1"))
+			$refusal = 'group invalid';
+	}
 
+	if(Request::val('signUp') && $refusal === null) {
 		$needsApproval = (sqlValue("select needsApproval from membership_groups where groupID='{$groupID}'") == 1);
 
 		// the new member
@@ -71,19 +74,28 @@
 		$eo = [];
 		sql("INSERT INTO `membership_users` set memberID='{$safe['memberID']}', passMD5='{$safe['passMD5']}', email='{$safe['email']}', signupDate='{$signupDate}', groupID='{$groupID}', isBanned='0', isApproved='{$isApproved}', custom1='{$safe['custom1']}', custom2='{$safe['custom2']}', custom3='{$safe['custom3']}', custom4='{$safe['custom4']}', comments='member signed up through the registration form.'", $eo);
 
-		// the administrator's mail: every value of the visitor is escaped for HTML
-		$h = function($text) { return htmlspecialchars((string) $text, ENT_QUOTES, datalist_db_encoding); };
-		$groupName = sqlValue("select name from membership_groups where groupID='{$groupID}'");
-		$message = "A new member has signed up for " . $h($app_name) . ".\n\n"
-			. "Member name: " . $h($memberID) . "\n"
-			. "Member group: " . $h($groupName) . "\n"
-			. "Member email: " . $h($email) . "\n"
-			. "IP address: " . $h($_SERVER['REMOTE_ADDR'] ?? '') . "\n"
-			. "Custom fields:\n";
+		// the administrator's mail: every value of the visitor is text
+		$customLines = '';
 		for($i = 1; $i <= 4; $i++)
 			if(!empty($adminConfig["custom{$i}"]))
-				$message .= $h($adminConfig["custom{$i}"]) . ": " . $h($custom[$i]) . "\n";
-		$message = nl2br($message);
+				$customLines .= HtmlTemplate::render("<%%CAPTION%%>: <%%VALUE%%>\n", ['CAPTION' => $adminConfig["custom{$i}"], 'VALUE' => $custom[$i]]);
+		$message = nl2br(HtmlTemplate::render(<<<'HTML'
+A new member has signed up for <%%APP%%>.
+
+Member name: <%%NAME%%>
+Member group: <%%GROUP%%>
+Member email: <%%EMAIL%%>
+IP address: <%%IP%%>
+Custom fields:
+<%%CUSTOM%%>
+HTML, [
+			'APP' => $app_name,
+			'NAME' => $memberID,
+			'GROUP' => sqlValue("select name from membership_groups where groupID='{$groupID}'"),
+			'EMAIL' => $email,
+			'IP' => $_SERVER['REMOTE_ADDR'] ?? '',
+			'CUSTOM' => SafeHtml::from($customLines),
+		]));
 
 		$notify = intval($adminConfig['notifyAdminNewMembers'] ?? 0);
 		$subject = '';
@@ -113,7 +125,7 @@
 	$groupsDropDown = htmlSQLSelect(
 		'groupID',
 		"select groupID, concat(name, if(needsApproval=1, ' *', ' ')) from membership_groups where allowSignup=1 order by name",
-		($cg == 1 ? sqlValue("select groupID from membership_groups where allowSignup=1 order by name limit 1") : 0)
+		($cg == 1 ? sqlValue("select groupID from membership_groups where allowSignup=1 order by name limit 1") : $typed['groupID'])
 	);
 	$groupsDropDown = preg_replace('/<option.*?value="".*?><\/option>/i', '', $groupsDropDown);
 	$groupsDropDown = str_replace('<select ', '<select class="form-control" ', $groupsDropDown);
@@ -122,9 +134,29 @@
 		return str_ireplace(["'", '"', '<memberid>'], '', $text);
 	};
 
-	include_once(__DIR__ . '/header.php');
-?>
+	$customFields = '';
+	if(empty($adminConfig['hide_custom_user_fields_during_signup']))
+		for($cf = 1; $cf <= 4; $cf++) {
+			if(empty($adminConfig["custom{$cf}"])) continue;
+			$customFields .= HtmlTemplate::render(<<<'HTML'
+							<div class="row form-group">
+								<div class="col-sm-3"><label class="control-label" for="custom<%%I%%>"><%%CAPTION%%></label></div>
+								<div class="col-sm-9"><input class="form-control" type="text" placeholder="<%%CAPTION%%>" id="custom<%%I%%>" name="custom<%%I%%>" value="<%%VALUE%%>"></div>
+							</div>
 
+HTML, ['I' => $cf, 'CAPTION' => $adminConfig["custom{$cf}"], 'VALUE' => $typed['custom'][$cf]]);
+		}
+
+	// messages for the page's script, shown as markup in a window: the texts escaped
+	$scriptMessage = function($key) use ($Translation) {
+		return SafeHtml::json(HtmlTemplate::render('<%%TEXT%%>', ['TEXT' => $Translation[$key]]));
+	};
+
+	include_once(__DIR__ . '/header.php');
+
+	echo HtmlTemplate::page(<<<'HTML'
+
+<%%REFUSAL%%>
 <div class="row">
 	<div class="hidden-xs col-sm-4 col-md-6 col-lg-8" id="signup_splash">
 		<!-- customized splash content here -->
@@ -134,59 +166,50 @@
 		<div class="panel panel-success">
 
 			<div class="panel-heading">
-				<h1 class="panel-title"><strong><?php echo $Translation['sign up here']; ?></strong></h1>
+				<h1 class="panel-title"><strong><%%TRANSLATION(sign up here)%%></strong></h1>
 			</div>
 
 			<div class="panel-body">
 				<form method="post" action="membership_signup.php">
-					<?php echo csrf_token(); ?>
+					<%%CSRF%%>
 					<div class="form-group">
-						<label for="username" class="control-label"><?php echo $Translation['username']; ?></label>
-						<input class="form-control input-lg" type="text" required placeholder="<?php echo html_attr($Translation['username']); ?>" id="username" name="newUsername">
-						<span id="usernameAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-ok"></i> <?php echo $availabilityText($Translation['user available']); ?></span>
-						<span id="usernameNotAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-remove"></i> <?php echo $availabilityText($Translation['username invalid']); ?></span>
+						<label for="username" class="control-label"><%%TRANSLATION(username)%%></label>
+						<input class="form-control input-lg" type="text" required placeholder="<%%TRANSLATION(username)%%>" id="username" name="newUsername" value="<%%USERNAME%%>">
+						<span id="usernameAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-ok"></i> <%%AVAILABLE%%></span>
+						<span id="usernameNotAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-remove"></i> <%%NOT_AVAILABLE%%></span>
 						<div class="clearfix"></div>
 					</div>
 
 					<div class="row">
 						<div class="col-sm-6">
 							<div class="form-group">
-								<label for="password" class="control-label"><?php echo $Translation['password']; ?></label>
-								<input class="form-control" type="password" required autocomplete="new-password" placeholder="<?php echo html_attr($Translation['password']); ?>" id="password" name="password">
+								<label for="password" class="control-label"><%%TRANSLATION(password)%%></label>
+								<input class="form-control" type="password" required autocomplete="new-password" placeholder="<%%TRANSLATION(password)%%>" id="password" name="password">
 							</div>
 						</div>
 						<div class="col-sm-6">
 							<div class="form-group">
-								<label for="confirmPassword" class="control-label"><?php echo $Translation['confirm password']; ?></label>
-								<input class="form-control" type="password" required autocomplete="new-password" placeholder="<?php echo html_attr($Translation['confirm password']); ?>" id="confirmPassword" name="confirmPassword">
+								<label for="confirmPassword" class="control-label"><%%TRANSLATION(confirm password)%%></label>
+								<input class="form-control" type="password" required autocomplete="new-password" placeholder="<%%TRANSLATION(confirm password)%%>" id="confirmPassword" name="confirmPassword">
 							</div>
 						</div>
 					</div>
 
 					<div class="form-group">
-						<label for="email" class="control-label"><?php echo $Translation['email']; ?></label>
-						<input class="form-control" type="text" required placeholder="<?php echo html_attr($Translation['email']); ?>" id="email" name="email">
+						<label for="email" class="control-label"><%%TRANSLATION(email)%%></label>
+						<input class="form-control" type="text" required placeholder="<%%TRANSLATION(email)%%>" id="email" name="email" value="<%%EMAIL%%>">
 					</div>
 
 					<div class="form-group">
-						<label for="group" class="control-label"><?php echo $Translation['group']; ?></label>
-						<?php echo $groupsDropDown; ?>
-						<span class="help-block"><?php echo $Translation['groups *']; ?></span>
+						<label for="group" class="control-label"><%%TRANSLATION(group)%%></label>
+						<%%GROUPS%%>
+						<span class="help-block"><%%TRANSLATION(groups *)%%></span>
 					</div>
 
-					<?php if(empty($adminConfig['hide_custom_user_fields_during_signup'])) { ?>
-						<?php for($cf = 1; $cf <= 4; $cf++) { ?>
-							<?php if(empty($adminConfig["custom{$cf}"])) continue; ?>
-							<div class="row form-group">
-								<div class="col-sm-3"><label class="control-label" for="custom<?php echo $cf; ?>"><?php echo htmlspecialchars($adminConfig["custom{$cf}"]); ?></label></div>
-								<div class="col-sm-9"><input class="form-control" type="text" placeholder="<?php echo html_attr($adminConfig["custom{$cf}"]); ?>" id="custom<?php echo $cf; ?>" name="custom<?php echo $cf; ?>"></div>
-							</div>
-						<?php } ?>
-					<?php } ?>
-
+<%%CUSTOM_FIELDS%%>
 					<div class="row">
 						<div class="col-sm-offset-3 col-sm-6">
-							<button class="btn btn-primary btn-lg btn-block" value="signUp" id="submit" type="submit" name="signUp"><?php echo $Translation['sign up']; ?></button>
+							<button class="btn btn-primary btn-lg btn-block" value="signUp" id="submit" type="submit" name="signUp"><%%TRANSLATION(sign up)%%></button>
 						</div>
 					</div>
 				</form>
@@ -204,6 +227,8 @@
 		$j('#usernameAvailable, #usernameNotAvailable').click(function() { $j('#username').focus(); });
 
 		$j('#username').on('keyup blur', checkUser);
+		// a name typed before a refusal is checked again at once
+		if($j('#username').val().length) checkUser();
 
 		$j('#password').on('keyup blur', function() {
 			var group = $j('#password').parents('.form-group');
@@ -211,15 +236,15 @@
 			switch(passwordStrength(input.val(), $j('#username').val())) {
 				case 'strong':
 					group.removeClass('has-error has-warning').addClass('has-success');
-					input.attr('title', <?php echo json_encode($Translation['Password strength: strong'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>);
+					input.attr('title', <%%STRONG%%>);
 					break;
 				case 'good':
 					group.removeClass('has-success has-error').addClass('has-warning');
-					input.attr('title', <?php echo json_encode($Translation['Password strength: good'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>);
+					input.attr('title', <%%GOOD%%>);
 					break;
 				default:
 					group.removeClass('has-success has-warning').addClass('has-error');
-					input.attr('title', <?php echo json_encode($Translation['Password strength: weak'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>);
+					input.attr('title', <%%WEAK%%>);
 			}
 		});
 
@@ -270,22 +295,22 @@
 		function showError(message, field) {
 			modal_window({
 				message: '<div class="alert alert-danger">' + message + '</div>',
-				title: <?php echo json_encode(html_attr($Translation['error:']), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>,
+				title: <%%ERROR_TITLE%%>,
 				close: function() { $j('#' + field).focus(); }
 			});
 		}
 
 		function jsValidateSignup() {
 			if(!$j('#username').parents('.form-group').hasClass('has-success')) {
-				showError(<?php echo json_encode(html_attr($Translation['username invalid']), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>, 'username');
+				showError(<%%USERNAME_INVALID%%>, 'username');
 				return false;
 			}
 			if($j('#password').val() != $j('#confirmPassword').val()) {
-				showError(<?php echo json_encode(html_attr($Translation['password no match']), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>, 'confirmPassword');
+				showError(<%%PASSWORD_NO_MATCH%%>, 'confirmPassword');
 				return false;
 			}
 			if(!validateEmail($j('#email').val())) {
-				showError(<?php echo json_encode(html_attr($Translation['email invalid']), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>, 'email');
+				showError(<%%EMAIL_INVALID%%>, 'email');
 				return false;
 			}
 			return true;
@@ -306,4 +331,22 @@
 	#usernameAvailable, #usernameNotAvailable { cursor: pointer; }
 </style>
 
-<?php include_once(__DIR__ . '/footer.php');
+HTML, [
+		'REFUSAL' => ($refusal === null ? SafeHtml::none() : SafeHtml::from(error_message($Translation[$refusal], false, false))),
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'USERNAME' => $typed['newUsername'],
+		'EMAIL' => $typed['email'],
+		'AVAILABLE' => SafeHtml::from($availabilityText($Translation['user available'])),
+		'NOT_AVAILABLE' => SafeHtml::from($availabilityText($Translation['username invalid'])),
+		'GROUPS' => SafeHtml::from($groupsDropDown),
+		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
+		'STRONG' => SafeHtml::json($Translation['Password strength: strong']),
+		'GOOD' => SafeHtml::json($Translation['Password strength: good']),
+		'WEAK' => SafeHtml::json($Translation['Password strength: weak']),
+		'ERROR_TITLE' => $scriptMessage('error:'),
+		'USERNAME_INVALID' => $scriptMessage('username invalid'),
+		'PASSWORD_NO_MATCH' => $scriptMessage('password no match'),
+		'EMAIL_INVALID' => $scriptMessage('email invalid'),
+	]);
+
+	include_once(__DIR__ . '/footer.php');

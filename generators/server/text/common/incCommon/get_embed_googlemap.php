@@ -6,7 +6,7 @@
 
 		if(!preg_match($coords_regex, ($url_parts['path'] ?? '') . '?' . ($url_parts['query'] ?? ''), $m))
 			// a thumbnail goes into an image's address: no address rather than a message
-			return strpos($retrieve, 'thumbnail') === 0 ? '' : '<div class="text-danger">' . $Translation['cant retrieve coordinates from url'] . '</div>';
+			return strpos($retrieve, 'thumbnail') === 0 ? '' : HtmlTemplate::page('<div class="text-danger"><%%TRANSLATION(cant retrieve coordinates from url)%%></div>');
 
 		list($lat, $long, $zoom) = preg_split('/[,+]/', str_replace('z', '', $m[0]) . ',');
 		$zoom = intval($zoom);
@@ -23,7 +23,7 @@
 				'zoom' => $zoom,
 				'maptype' => 'roadmap',
 				$position => "$lat,$long",
-			], '', '&amp;');
+			]);
 		};
 
 		$thumbnail_url = 'https://maps.googleapis.com/maps/api/staticmap?' . http_build_query([
@@ -34,13 +34,13 @@
 			'center' => "$lat,$long",
 		], '', '&amp;');
 
-		$iframe = '<iframe allowfullscreen loading="lazy" style="border: none; width: 100%%; height: %s;" src="%s" referrerpolicy="no-referrer-when-downgrade"></iframe>';
+		$iframe = '<iframe allowfullscreen loading="lazy" style="border: none; width: 100%; height: <%%HEIGHT%%>;" src="<%%URL%%>" referrerpolicy="no-referrer-when-downgrade"></iframe>';
 
 		switch($retrieve) {
 			case 'html':
-				return sprintf($iframe, htmlspecialchars($frame_height, ENT_QUOTES, 'UTF-8'), $embed_url('view', 'center'));
+				return HtmlTemplate::render($iframe, ['HEIGHT' => $frame_height, 'URL' => $embed_url('view', 'center')]);
 			case 'html-pinpoint':
-				return sprintf($iframe, htmlspecialchars($frame_height, ENT_QUOTES, 'UTF-8'), $embed_url('place', 'q'));
+				return HtmlTemplate::render($iframe, ['HEIGHT' => $frame_height, 'URL' => $embed_url('place', 'q')]);
 			case 'thumbnail-pinpoint':
 				return $thumbnail_url . '&amp;' . http_build_query(['markers' => "$lat,$long"]);
 			default: // 'thumbnail'

@@ -8,10 +8,9 @@
 		// only web addresses of a known video type are played
 		$scheme = strtolower((string) parse_url($url, PHP_URL_SCHEME));
 		if(!in_array($ext, $allowed_exts) || !in_array($scheme, ['http', 'https'], true))
-			return '<div class="text-danger">' . $Translation['invalid url'] . '</div>';
+			return HtmlTemplate::page('<div class="text-danger"><%%TRANSLATION(invalid url)%%></div>');
 
 		if($retrieve != 'html') return '';
 
-		$safe_url = htmlspecialchars($url, ENT_QUOTES, 'UTF-8');
-		return sprintf('<video controls style="max-width: 100%%; height: auto;" src="%s"></video>', $safe_url);
+		return HtmlTemplate::render('<video controls style="max-width: 100%; height: auto;" src="<%%URL%%>"></video>', ['URL' => $url]);
 	}

@@ -1,9 +1,9 @@
 
 				<ul class="nav navbar-nav">
-					<a href="#" class="btn btn-default navbar-btn btn-lg visible-xs hidden-browser exit-pwa" title="<?php echo html_attr($Translation['exit']); ?>"><i class="glyphicon glyphicon-remove"></i> <?php echo $Translation['exit']; ?></a>
+					<a href="#" class="btn btn-default navbar-btn btn-lg visible-xs hidden-browser exit-pwa" title="<%%TRANSLATION(exit)%%>"><i class="glyphicon glyphicon-remove"></i> <%%TRANSLATION(exit)%%></a>
 				</ul>
-				<a href="#" class="btn btn-default navbar-btn hidden navbar-right hidden-xs install-pwa-btn" title="<?php echo html_attr($Translation['install mobile app']); ?>"><i class="glyphicon glyphicon-cloud-download"></i></a>
-				<a href="#" class="btn btn-default btn-block btn-lg navbar-btn hidden hidden-sm hidden-md hidden-lg install-pwa-btn" title="<?php echo html_attr($Translation['install mobile app']); ?>"><i class="glyphicon glyphicon-cloud-download"></i> <?php echo $Translation['install mobile app']; ?></a>
+				<a href="#" class="btn btn-default navbar-btn hidden navbar-right hidden-xs install-pwa-btn" title="<%%TRANSLATION(install mobile app)%%>"><i class="glyphicon glyphicon-cloud-download"></i></a>
+				<a href="#" class="btn btn-default btn-block btn-lg navbar-btn hidden hidden-sm hidden-md hidden-lg install-pwa-btn" title="<%%TRANSLATION(install mobile app)%%>"><i class="glyphicon glyphicon-cloud-download"></i> <%%TRANSLATION(install mobile app)%%></a>
 				<script>
 					$j(function() {
 						var deferredPrompt = null;

@@ -11,8 +11,7 @@
 			$error_detail = strip_tags((string) $_SESSION['save_errors'][$error_ref]);
 			unset($_SESSION['save_errors'][$error_ref]);
 		}
-		$error_detail = html_attr($error_detail);
-		$error_detail = ($error_detail !== '' ? "<div class=\"text-bold\">{$error_detail}</div>" : '');
+		$error_detail = ($error_detail !== '' ? HtmlTemplate::render('<div class="text-bold"><%%DETAIL%%></div>', ['DETAIL' => $error_detail]) : '');
 
 		if(!$msg) {
 			$status_keys = [
@@ -37,24 +36,23 @@
 
 		$id = 'notification-' . rand();
 
-		ob_start();
-		// notification template
-		?>
-		<div id="%%ID%%" class="alert alert-dismissable %%CLASS%%" style="opacity: 1; padding-top: 6px; padding-bottom: 6px; animation: fadeIn 1.5s ease-out; z-index: 2500; position: relative;">
+		// the message is the application's own markup
+		return HtmlTemplate::render(<<<'HTML'
+		<div id="<%%ID%%>" class="alert alert-dismissable <%%CLASS%%>" style="opacity: 1; padding-top: 6px; padding-bottom: 6px; animation: fadeIn 1.5s ease-out; z-index: 2500; position: relative;">
 			<button type="button" class="close" data-dismiss="alert" aria-hidden="true">&times;</button>
-			%%MSG%%
+			<%%MSG%%>
 		</div>
 		<script>
 			$j(function() {
-				var autoDismiss = <?php echo $fadeout ? 'true' : 'false'; ?>,
+				var autoDismiss = <%%AUTO_DISMISS%%>,
 					embedded = !$j('nav').length,
 					messageDelay = 10, fadeDelay = 1.5;
 
 				if(!autoDismiss) {
 					if(embedded)
-						$j('#%%ID%%').before('<div class="modal-top-spacer"></div>');
+						$j('#<%%ID%%>').before('<div class="modal-top-spacer"></div>');
 					else
-						$j('#%%ID%%').css({ margin: '0 0 1rem' });
+						$j('#<%%ID%%>').css({ margin: '0 0 1rem' });
 
 					return;
 				}
@@ -64,16 +62,16 @@
 				// the notice takes room of its own: it covers no button of the page while it shows,
 				// and gives the room back once it has faded
 				if(embedded)
-					$j('#%%ID%%').css({ margin: '1rem 0 1rem' });
+					$j('#<%%ID%%>').css({ margin: '1rem 0 1rem' });
 				else
-					$j('#%%ID%%').css({ margin: '0 0 1rem' });
+					$j('#<%%ID%%>').css({ margin: '0 0 1rem' });
 
 				setTimeout(function() {
-					$j('#%%ID%%').css({ animation: 'fadeOut ' + fadeDelay + 's ease-out' });
+					$j('#<%%ID%%>').css({ animation: 'fadeOut ' + fadeDelay + 's ease-out' });
 				}, messageDelay * 1000);
 
 				setTimeout(function() {
-					$j('#%%ID%%').css({ visibility: 'hidden' }).slideUp();
+					$j('#<%%ID%%>').css({ visibility: 'hidden' }).slideUp();
 				}, (messageDelay + fadeDelay) * 1000);
 			})
 		</script>
@@ -88,12 +86,6 @@
 			}
 		</style>
 
-		<?php
-		$notify_template = ob_get_clean();
 
-		$notify_template = str_replace('%%ID%%', $id, $notify_template);
-		$notify_template = str_replace('%%MSG%%', $msg, $notify_template);
-		$notify_template = str_replace('%%CLASS%%', $class, $notify_template);
-
-		return $notify_template;
+HTML, ['ID' => $id, 'MSG' => SafeHtml::from($msg), 'CLASS' => $class, 'AUTO_DISMISS' => ($fadeout ? 'true' : 'false')]);
 	}

@@ -6,7 +6,7 @@
 		$isAdmin = (getLoggedAdmin() !== false);
 		$memberGroup = isset($memberInfo['group']) ? $memberInfo['group'] : null;
 
-		ob_start();
+		$html = '';
 		foreach($homeLinks as $link) {
 			if(!isset($link['url']) || !isset($link['title'])) continue;
 			$linkGroup = isset($link['table_group']) ? $link['table_group'] : '';
@@ -21,20 +21,29 @@
 			$visible = $isAdmin || (is_array($groups) && ((isset($memberGroup) && in_array($memberGroup, $groups)) || in_array('*', $groups)));
 			if(!$visible) continue;
 
+			/* the owner writes a link's title and description as HTML; its tooltip is the description's text */
 			$description = isset($link['description']) ? $link['description'] : '';
-			/* a title attribute without tags, keeping character references as they are */
-			$title = preg_replace('/&amp;(#[0-9]+|[a-z]+);/i', '&$1;', html_attr(strip_tags($description)));
-			?>
-			<div class="col-xs-12 <?php echo $link['grid_column_classes']; ?>">
-				<div class="panel <?php echo $link['panel_classes']; ?>">
+			$html .= HtmlTemplate::render(<<<'HTML'
+			<div class="col-xs-12 <%%COLUMN%%>">
+				<div class="panel <%%PANEL%%>">
 					<div class="panel-body">
-						<a class="btn btn-block btn-lg <?php echo $link['link_classes']; ?>" title="<?php echo $title; ?>" href="<?php echo $link['url']; ?>"><?php echo (!empty($link['icon']) ? '<img src="' . $link['icon'] . '">' : ''); ?><strong><?php echo $link['title']; ?></strong></a>
-						<div class="panel-body-description"><?php echo $description; ?></div>
+						<a class="btn btn-block btn-lg <%%LINK_CLASS%%>" title="<%%TOOLTIP%%>" href="<%%URL%%>"><%%ICON%%><strong><%%TITLE%%></strong></a>
+						<div class="panel-body-description"><%%DESCRIPTION%%></div>
 					</div>
 				</div>
 			</div>
-			<?php
+
+HTML, [
+				'COLUMN' => $link['grid_column_classes'],
+				'PANEL' => $link['panel_classes'],
+				'LINK_CLASS' => $link['link_classes'],
+				'TOOLTIP' => html_entity_decode(strip_tags($description), ENT_QUOTES | ENT_HTML5, datalist_db_encoding),
+				'URL' => $link['url'],
+				'ICON' => (!empty($link['icon']) ? SafeHtml::from(HtmlTemplate::render('<img src="<%%SRC%%>">', ['SRC' => $link['icon']])) : SafeHtml::none()),
+				'TITLE' => SafeHtml::from($link['title']),
+				'DESCRIPTION' => SafeHtml::from($description),
+			]);
 		}
 
-		return ob_get_clean();
+		return $html;
 	}
