@@ -181,6 +181,27 @@ test('the record list filters by member, group and table, and sorts', async () =
   }
 });
 
+test('the record list shows stored member and group names as text, entities and all', async () => {
+  // an ownership row whose member and group names look like markup and an entity
+  const hostile = `<b>x</b> & "q" 'a' &amp;`;
+  const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${esc(hostile)}', 0, 0)`);
+  const group = one(`SELECT groupID FROM membership_groups WHERE name='${esc(hostile)}'`);
+  q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
+     VALUES ('orders', '3', '${esc(hostile)}', ${group}, 1500000000, 1500000005)`);
+  try {
+    const r = await admin(`pageViewRecords.php?groupID=${group}`);
+    assert.equal(r.status, 200);
+    assert.deepEqual(recordIds(r.text), [recID('orders', '3')]);
+    const cells = /<td>([^<]*)<\/td>\s*<td>([^<]*)<\/td>\s*<td>orders<\/td>/.exec(r.text);
+    assert.deepEqual(cells?.slice(1), [shown, shown]);
+    assert.doesNotMatch(r.text, /<b>x<\/b>/);
+  } finally {
+    q(`DELETE FROM membership_userrecords WHERE groupID=${group}`);
+    q(`DELETE FROM membership_groups WHERE groupID=${group}`);
+  }
+});
+
 test('the record list pages through the rows and goes to the last page number with no filter past the last page', async () => {
   const extra = [];
   for (let i = 1; i <= 12; i++) {
