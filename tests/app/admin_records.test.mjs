@@ -506,6 +506,24 @@ test('the assignment page gives owners to records that have none, in batches', a
   q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue LIKE 'bulk-%'`);
   q(`DELETE FROM products WHERE code LIKE 'bulk-%'`);
 
+  // a group whose name looks like markup and an entity: text in the group list and in the status line
+  const hostile = `<b>x</b> & "q" 'a' &amp;`;
+  const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${esc(hostile)}', 0, 0)`);
+  const hostileGroup = one(`SELECT groupID FROM membership_groups WHERE name='${esc(hostile)}'`);
+  q(`INSERT INTO products (code, label) VALUES ('hostile-1', 'hostile')`);
+  try {
+    const listing = await admin('pageAssignOwners.php');
+    assert.ok(listing.text.includes(`<option value="${hostileGroup}">${shown}</option>`));
+    const assigned = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_products: hostileGroup, ownerMember_products: '' });
+    assert.ok(assigned.text.includes(`<div class="alert alert-info">Assigned 1 records of table 'products' to group '${shown}'.<br></div>`));
+    assert.doesNotMatch(assigned.text, /<b>x<\/b>/);
+  } finally {
+    q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue='hostile-1'`);
+    q(`DELETE FROM products WHERE code='hostile-1'`);
+    q(`DELETE FROM membership_groups WHERE groupID=${hostileGroup}`);
+  }
+
   // the last table, to a member whose name has a quote; then all is done
   const last = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Support, ownerMember_orders: "O'Neil" });
   assert.match(last.text, /All records in all tables have owners now\./);
