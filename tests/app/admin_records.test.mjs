@@ -253,6 +253,15 @@ test('the print page shows the record with its key marked, escaped values and li
   assert.match(r.text, /<a href="\.\.\/images\/pic\.png" target="_blank">pic\.png<\/a>/);
   assert.equal((r.text.match(/class="text-primary"/g) ?? []).length, 1);
 
+  // a stored value that looks like markup and an entity shows as it is stored
+  q(`UPDATE customers SET notes='<b>x</b> & "q" \\'a\\' &amp;' WHERE id=2`);
+  try {
+    const hostile = await admin(`pagePrintRecord.php?recID=${recID('customers', '2')}`);
+    assert.match(hostile.text, /<th valign="top">notes<\/th>\s*<td valign="top">&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;<\/td>/);
+  } finally {
+    q('UPDATE customers SET notes=NULL WHERE id=2');
+  }
+
   const none = await admin('pagePrintRecord.php?recID=0');
   assert.equal(none.status, 200);
   assert.doesNotMatch(none.text, /Field name|Record not found/);
