@@ -206,6 +206,9 @@ describe('the group list', () => {
       if (names) assert.deepEqual(listed, names, search);
       else assert.equal(listed.length, +count, search);
     }
+    // a search that looks like markup and an entity is shown back as typed
+    const typed = await app.http.get(`/admin/pageViewGroups.php?searchGroups=${encodeURIComponent(`<b>x</b> & "q" 'a' &amp;`)}`);
+    assert.ok(typed.text.includes('name="searchGroups" size="20" value="&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;"'));
     const none = await app.http.get('/admin/pageViewGroups.php?searchGroups=nothing-like-this&page=7');
     assert.equal(none.status, 200);
     assert.match(none.text, new RegExp(text.noResults));
