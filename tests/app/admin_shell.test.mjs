@@ -426,6 +426,14 @@ describe('the dashboard', () => {
       assert.match(html, /pageSettings\.php\?search-settings=twitter/);
       assert.match(html, /href="pageViewRecords\.php\?sort=dateUpdated&sortDir=DESC"/);
       assert.match(html, /href="pageViewRecords\.php\?sort=dateAdded&sortDir=DESC"/);
+
+      // an owner whose name looks like markup and an entity is shown as stored
+      q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES
+         ('gone', '10', '<b>x</b> & "q" \\'a\\' &amp;', 10, 10, 1)`);
+      const hostile = (await app.http.get('/admin/pageHome.php')).text;
+      const hostileTop = hostile.slice(hostile.indexOf('panel--3'), hostile.indexOf('</table>', hostile.indexOf('panel--3')));
+      assert.ok(hostileTop.includes('<i class="glyphicon glyphicon-pencil"></i> &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;</a>'), hostileTop);
+      assert.doesNotMatch(hostileTop, /<b>x<\/b>/);
     } finally {
       q(`DELETE FROM membership_users WHERE memberID='waiting1'`);
     }
