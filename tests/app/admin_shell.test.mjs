@@ -221,6 +221,10 @@ describe('the header', () => {
     assert.match(titled.text, /<title>Shell App \| Admin Area \| Quotes &quot; and &lt;b&gt;tags&lt;\/b&gt;<\/title>/);
     const untitled = await app.http.get('/admin/shell-untitled.php');
     assert.match(untitled.text, /<title>Shell App \| Admin Area<\/title>/);
+    // an entity in the title is text too
+    writeAdminPage('shell-entity.php', '<p id="content">entity</p>', { title: `<b>x</b> & "q" 'a' &amp;` });
+    const entity = await app.http.get('/admin/shell-entity.php');
+    assert.ok(entity.text.includes('<title>Shell App | Admin Area | &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;</title>'));
   });
 
   test('the member\'s theme and a right-to-left language shape the head and the container', async () => {
