@@ -206,6 +206,9 @@ describe('the group list', () => {
       if (names) assert.deepEqual(listed, names, search);
       else assert.equal(listed.length, +count, search);
     }
+    // a search that looks like markup and an entity is shown back as typed
+    const typed = await app.http.get(`/admin/pageViewGroups.php?searchGroups=${encodeURIComponent(`<b>x</b> & "q" 'a' &amp;`)}`);
+    assert.ok(typed.text.includes('name="searchGroups" size="20" value="&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;"'));
     const none = await app.http.get('/admin/pageViewGroups.php?searchGroups=nothing-like-this&page=7');
     assert.equal(none.status, 200);
     assert.match(none.text, new RegExp(text.noResults));
@@ -264,6 +267,25 @@ describe('the group editor', () => {
     assert.match(page.text, /id="orders_insert" value="1" checked/);
     assert.match(page.text, /id="orders_view3" value="3" checked/);
     assert.match(page.text, /id="customers_view0" value="0" checked/);
+  });
+
+  test('a name and description that look like markup and entities are shown as stored', async () => {
+    const hostile = `<b>x</b> & "q" 'a' &amp;`;
+    const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+    const id = addGroup(hostile, { description: `${hostile}\nline` });
+    try {
+      const page = await app.http.get(`/admin/pageEditGroup.php?groupID=${id}`);
+      assert.equal(page.status, 200);
+      assert.ok(page.text.includes(`<span class="text-info text-bold">${shown}</span>`), 'the heading');
+      assert.ok(page.text.includes(`id="group-name" value="${shown}"`), 'the name box');
+      assert.ok(page.text.includes(`rows="5">${shown}\nline</textarea>`), 'the description');
+      assert.doesNotMatch(page.text, /<b>x<\/b>/);
+      // another group's editor lists it to copy permissions from
+      const other = await app.http.get(`/admin/pageEditGroup.php?groupID=${groupID('Staff')}`);
+      assert.ok(other.text.includes(`<option value="${id}">${shown}</option>`), 'the copy list');
+    } finally {
+      q(`DELETE FROM membership_groups WHERE groupID=${id}`);
+    }
   });
 
   test('a name that another group bears is refused and nothing is written', async () => {

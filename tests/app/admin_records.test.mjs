@@ -181,6 +181,27 @@ test('the record list filters by member, group and table, and sorts', async () =
   }
 });
 
+test('the record list shows stored member and group names as text, entities and all', async () => {
+  // an ownership row whose member and group names look like markup and an entity
+  const hostile = `<b>x</b> & "q" 'a' &amp;`;
+  const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${esc(hostile)}', 0, 0)`);
+  const group = one(`SELECT groupID FROM membership_groups WHERE name='${esc(hostile)}'`);
+  q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated)
+     VALUES ('orders', '3', '${esc(hostile)}', ${group}, 1500000000, 1500000005)`);
+  try {
+    const r = await admin(`pageViewRecords.php?groupID=${group}`);
+    assert.equal(r.status, 200);
+    assert.deepEqual(recordIds(r.text), [recID('orders', '3')]);
+    const cells = /<td>([^<]*)<\/td>\s*<td>([^<]*)<\/td>\s*<td>orders<\/td>/.exec(r.text);
+    assert.deepEqual(cells?.slice(1), [shown, shown]);
+    assert.doesNotMatch(r.text, /<b>x<\/b>/);
+  } finally {
+    q(`DELETE FROM membership_userrecords WHERE groupID=${group}`);
+    q(`DELETE FROM membership_groups WHERE groupID=${group}`);
+  }
+});
+
 test('the record list pages through the rows and goes to the last page number with no filter past the last page', async () => {
   const extra = [];
   for (let i = 1; i <= 12; i++) {
@@ -231,6 +252,15 @@ test('the print page shows the record with its key marked, escaped values and li
   assert.match(r.text, /<th valign="top">notes<\/th>\s*<td valign="top">first line\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;<\/td>/);
   assert.match(r.text, /<a href="\.\.\/images\/pic\.png" target="_blank">pic\.png<\/a>/);
   assert.equal((r.text.match(/class="text-primary"/g) ?? []).length, 1);
+
+  // a stored value that looks like markup and an entity shows as it is stored
+  q(`UPDATE customers SET notes='<b>x</b> & "q" \\'a\\' &amp;' WHERE id=2`);
+  try {
+    const hostile = await admin(`pagePrintRecord.php?recID=${recID('customers', '2')}`);
+    assert.match(hostile.text, /<th valign="top">notes<\/th>\s*<td valign="top">&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;<\/td>/);
+  } finally {
+    q('UPDATE customers SET notes=NULL WHERE id=2');
+  }
 
   const none = await admin('pagePrintRecord.php?recID=0');
   assert.equal(none.status, 200);
@@ -484,6 +514,24 @@ test('the assignment page gives owners to records that have none, in batches', a
   assert.equal(one(`SELECT COUNT(1) FROM membership_userrecords WHERE tableName='products' AND pkValue LIKE 'bulk-%' AND memberID IS NULL AND groupID=${gid.Empty}`), '2500');
   q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue LIKE 'bulk-%'`);
   q(`DELETE FROM products WHERE code LIKE 'bulk-%'`);
+
+  // a group whose name looks like markup and an entity: text in the group list and in the status line
+  const hostile = `<b>x</b> & "q" 'a' &amp;`;
+  const shown = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval) VALUES ('${esc(hostile)}', 0, 0)`);
+  const hostileGroup = one(`SELECT groupID FROM membership_groups WHERE name='${esc(hostile)}'`);
+  q(`INSERT INTO products (code, label) VALUES ('hostile-1', 'hostile')`);
+  try {
+    const listing = await admin('pageAssignOwners.php');
+    assert.ok(listing.text.includes(`<option value="${hostileGroup}">${shown}</option>`));
+    const assigned = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_products: hostileGroup, ownerMember_products: '' });
+    assert.ok(assigned.text.includes(`<div class="alert alert-info">Assigned 1 records of table 'products' to group '${shown}'.<br></div>`));
+    assert.doesNotMatch(assigned.text, /<b>x<\/b>/);
+  } finally {
+    q(`DELETE FROM membership_userrecords WHERE tableName='products' AND pkValue='hostile-1'`);
+    q(`DELETE FROM products WHERE code='hostile-1'`);
+    q(`DELETE FROM membership_groups WHERE groupID=${hostileGroup}`);
+  }
 
   // the last table, to a member whose name has a quote; then all is done
   const last = await app.http.post('/admin/pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Support, ownerMember_orders: "O'Neil" });

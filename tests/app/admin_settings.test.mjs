@@ -285,6 +285,21 @@ describe('saving the settings', () => {
     assert.equal(formOf(await settingsPage()).approvalMessage, 'one\ntwothree\nfour');
   });
 
+  test('texts that look like markup and entities show in the form as stored and survive a save', async () => {
+    const hostile = `<b>x</b> & "q" 'a' &amp;`;
+    const before = formOf(await settingsPage());
+    assert.match(await saveSettings({ senderName: hostile, maintenance_mode_message: `${hostile} <i>` }), SAVED);
+    const html = await settingsPage();
+    assert.ok(html.includes('value="&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;"'), 'the text box');
+    const form = formOf(html);
+    assert.equal(form.senderName, hostile);
+    assert.equal(form.maintenance_mode_message, `${hostile} <i>`);
+    // saved again as the form shows them, they stay as they are
+    assert.match(await saveSettings({ senderName: form.senderName, maintenance_mode_message: form.maintenance_mode_message }), SAVED);
+    assert.equal(readConfig(app.dir).adminConfig.senderName, hostile);
+    assert.match(await saveSettings({ senderName: before.senderName, maintenance_mode_message: before.maintenance_mode_message }), SAVED);
+  });
+
   test('a post that fails several checks lists every message in order and writes nothing', async () => {
     const before = md5OfFile(configFile());
     const rowBefore = adminRow();

@@ -221,6 +221,10 @@ describe('the header', () => {
     assert.match(titled.text, /<title>Shell App \| Admin Area \| Quotes &quot; and &lt;b&gt;tags&lt;\/b&gt;<\/title>/);
     const untitled = await app.http.get('/admin/shell-untitled.php');
     assert.match(untitled.text, /<title>Shell App \| Admin Area<\/title>/);
+    // an entity in the title is text too
+    writeAdminPage('shell-entity.php', '<p id="content">entity</p>', { title: `<b>x</b> & "q" 'a' &amp;` });
+    const entity = await app.http.get('/admin/shell-entity.php');
+    assert.ok(entity.text.includes('<title>Shell App | Admin Area | &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;</title>'));
   });
 
   test('the member\'s theme and a right-to-left language shape the head and the container', async () => {
@@ -426,6 +430,14 @@ describe('the dashboard', () => {
       assert.match(html, /pageSettings\.php\?search-settings=twitter/);
       assert.match(html, /href="pageViewRecords\.php\?sort=dateUpdated&sortDir=DESC"/);
       assert.match(html, /href="pageViewRecords\.php\?sort=dateAdded&sortDir=DESC"/);
+
+      // an owner whose name looks like markup and an entity is shown as stored
+      q(`INSERT INTO membership_userrecords (tableName, pkValue, memberID, dateAdded, dateUpdated, groupID) VALUES
+         ('gone', '10', '<b>x</b> & "q" \\'a\\' &amp;', 10, 10, 1)`);
+      const hostile = (await app.http.get('/admin/pageHome.php')).text;
+      const hostileTop = hostile.slice(hostile.indexOf('panel--3'), hostile.indexOf('</table>', hostile.indexOf('panel--3')));
+      assert.ok(hostileTop.includes('<i class="glyphicon glyphicon-pencil"></i> &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;</a>'), hostileTop);
+      assert.doesNotMatch(hostileTop, /<b>x<\/b>/);
     } finally {
       q(`DELETE FROM membership_users WHERE memberID='waiting1'`);
     }

@@ -39,7 +39,7 @@
 		$storedGroup = Request::val('groupID') ? db_fetch_assoc(sql("SELECT `name`, `allow_2fa` FROM `membership_groups` WHERE `groupID`='" . intval(Request::val('groupID')) . "'", $silent)) : false;
 		$adminsGroup = ($name === Authentication::ADMIN_GROUP || ($storedGroup && $storedGroup['name'] === Authentication::ADMIN_GROUP));
 		if($allow_2fa && $adminsGroup && !($storedGroup && $storedGroup['allow_2fa']) && !mail_transport_configured()) {
-			echo '<div class="alert alert-danger text-center">' . $Translation['admins 2fa needs mail'] . '</div>';
+			echo HtmlTemplate::page('<div class="alert alert-danger text-center"><%%TRANSLATION(admins 2fa needs mail)%%></div>');
 			include(__DIR__ . '/incFooter.php');
 		}
 
@@ -56,7 +56,7 @@
 		$name_safe = makeSafe($name);
 		$otherGroups = ($isNew ? '' : " AND `groupID`!='{$groupID}'");
 		if(sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `name`='{$name_safe}'{$otherGroups}")) {
-			echo '<div class="alert alert-danger text-center">' . $Translation['group exists error'] . '</div>';
+			echo HtmlTemplate::page('<div class="alert alert-danger text-center"><%%TRANSLATION(group exists error)%%></div>');
 			include(__DIR__ . '/incFooter.php');
 		}
 
@@ -128,7 +128,7 @@
 				$perm["{$tn}_delete"] = $row['allowDelete'];
 			}
 		} else {
-			echo '<div class="alert alert-danger text-center">' . $Translation['group not found error'] . '</div>';
+			echo HtmlTemplate::page('<div class="alert alert-danger text-center"><%%TRANSLATION(group not found error)%%></div>');
 			$groupID = 0;
 		}
 	}
@@ -142,69 +142,236 @@
 	$isAnonGroup = ($groupID && $anonGroupID !== false && $groupID == $anonGroupID);
 	$isAdminGroup = ($name === 'Admins');
 	$msg = Request::val('msg');
-?>
 
-<?php if($msg == 'added') { ?>
-	<div id="added-group-confirmation" class="alert alert-success alert-dismissible text-center">
+	// the notice of a save that just went through
+	$notice = SafeHtml::none();
+	if($msg == 'added' || $msg == 'saved')
+		$notice = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+	<div id="<%%ID%%>" class="alert alert-success alert-dismissible text-center">
 		<button type="button" class="close" data-dismiss="alert">&times;</button>
-		<?php echo $Translation['group added successfully']; ?>
+		<%%TEXT%%>
 	</div>
-<?php } elseif($msg == 'saved') { ?>
-	<div id="saved-group-confirmation" class="alert alert-success alert-dismissible text-center">
-		<button type="button" class="close" data-dismiss="alert">&times;</button>
-		<?php echo $Translation['group updated successfully']; ?>
-	</div>
-<?php } ?>
 
+HTML
+		, [
+			'ID' => "{$msg}-group-confirmation",
+			'TEXT' => SafeHtml::from($Translation[$msg == 'added' ? 'group added successfully' : 'group updated successfully']),
+		]));
+
+	// the heading: the group's name in the application's sentence, or the heading of a new group
+	$heading = SafeHtml::from($Translation['add new group']);
+	if($groupID)
+		$heading = SafeHtml::from(HtmlTemplate::render(
+			preg_replace('/\'?<GROUPNAME>\'?/', '<span class="text-info text-bold"><%%NAME%%></span>', $Translation['edit group']),
+			['NAME' => $name]
+		));
+
+	$groupLinks = SafeHtml::none();
+	if($groupID)
+		$groupLinks = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+				<a href="pageViewMembers.php?groupID=<%%GROUPID%%>" class="btn btn-default btn-lg">
+					<i class="glyphicon glyphicon-user"></i>
+					<span class="hidden-xs hidden-sm"><%%TRANSLATION(view group members)%%></span>
+				</a>
+				<a href="pageEditMember.php?groupID=<%%GROUPID%%>" class="btn btn-default btn-lg">
+					<i class="glyphicon glyphicon-plus"></i>
+					<span class="hidden-xs hidden-sm"><%%TRANSLATION(add member to group)%%></span>
+				</a>
+				<a href="pageViewRecords.php?groupID=<%%GROUPID%%>" class="btn btn-default btn-lg">
+					<i class="glyphicon glyphicon-th"></i>
+					<span class="hidden-xs hidden-sm"><%%TRANSLATION(view group records)%%></span>
+				</a>
+HTML
+		, ['GROUPID' => $groupID]));
+
+	$attention = SafeHtml::none();
+	if($isAnonGroup || $isAdminGroup)
+		$attention = SafeHtml::from(HtmlTemplate::render('<div class="alert alert-warning text-center"><%%TEXT%%></div>', [
+			'TEXT' => SafeHtml::from($Translation[$isAnonGroup ? 'anonymous group attention' : 'admin group attention']),
+		]));
+
+	// the name: fixed for the anonymous and the administrators' groups
+	$nameField = HtmlTemplate::render($isAnonGroup || $isAdminGroup ? <<<'HTML'
+				<p class="form-control-static"><%%NAME%%></p>
+				<input type="hidden" name="name" value="<%%NAME%%>">
+HTML
+		: <<<'HTML'
+				<input type="text" class="form-control" name="name" id="group-name" value="<%%NAME%%>" autofocus>
+HTML
+		, ['NAME' => $name]);
+
+	// the group's options, but for the anonymous group
+	$options = SafeHtml::none();
+	if(!$isAnonGroup)
+		$options = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+		<div class="form-group">
+			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"></label>
+			<div class="col-sm-8 col-md-9 col-lg-6">
+				<div class="checkbox">
+					<label>
+						<%%CSV_BOX%%>
+						<%%TRANSLATION(allow importing CSV files)%%>
+					</label>
+				</div>
+				<span class="help-block"><%%TRANSLATION(description of import CSV files option)%%></span>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"></label>
+			<div class="col-sm-8 col-md-9 col-lg-6">
+				<div class="checkbox">
+					<label>
+						<input type="checkbox" name="allow_2fa" value="1"<%%TFA_CHECKED%%>>
+						<%%TRANSLATION(Require 2FA)%%>
+					</label>
+				</div>
+				<span class="help-block"><%%TRANSLATION(group require 2fa description)%%></span>
+			</div>
+		</div>
+
+		<div class="form-group">
+			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(allow visitors sign up)%%></label>
+			<div class="col-sm-8 col-md-9 col-lg-6">
+				<%%SIGNUP%%>
+			</div>
+		</div>
+
+		<div style="height: 3em;"></div>
+HTML
+		, [
+			'CSV_BOX' => SafeHtml::from($isAdminGroup
+				? "<input type=\"checkbox\" value=\"1\" checked disabled>\n\t\t\t\t\t\t\t<input type=\"hidden\" name=\"allowCSVImport\" value=\"1\">"
+				: HtmlTemplate::render('<input type="checkbox" name="allowCSVImport" value="1"<%%CHECKED%%>>', ['CHECKED' => $allowCSVImport ? ' checked' : ''])),
+			'TFA_CHECKED' => $allow_2fa ? ' checked' : '',
+			'SIGNUP' => SafeHtml::from(htmlRadioGroup(
+				'visitorSignup',
+				[0, 1, 2],
+				array_map([SafeHtml::class, 'from'], [
+					$Translation['admin add users'],
+					$Translation['admin approve users'],
+					$Translation['automatically approve users'],
+				]),
+				($groupID ? $visitorSignup : $adminConfig['defaultSignUp'])
+			)),
+		]));
+
+	// captions of the permission levels, by level
+	$arrPermText = [
+		0 => $Translation['no'],
+		1 => $Translation['owner'],
+		2 => $Translation['group'],
+		3 => $Translation['all'],
+	];
+
+	// the "set all to x" menu of a column or of a table's row
+	$setAllMenu = function($class, $dataName, $dataValue, $words, $style = '') use ($Translation) {
+		$items = '';
+		foreach($words as $word)
+			$items .= HtmlTemplate::render('<li><a href="#" class="<%%CLASS%%>" data-<%%DATA_NAME%%>="<%%DATA_VALUE%%>" data-value="<%%WORD%%>"><%%CAPTION%%></a></li>', [
+				'CLASS' => $class,
+				'DATA_NAME' => $dataName,
+				'DATA_VALUE' => $dataValue,
+				'WORD' => $word,
+				'CAPTION' => SafeHtml::from(str_replace('<x>', '<b>' . $Translation[$word] . '</b>', $Translation['set all to x'])),
+			]);
+
+		return SafeHtml::from(HtmlTemplate::render(
+			'<div class="btn-group always-shown-inline-block hspacer-sm">'
+			. '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown">'
+			. '<i class="glyphicon glyphicon-ok"></i> <span class="caret"></span></button>'
+			. ($style === '' ? '<ul class="dropdown-menu">' : '<ul class="dropdown-menu" style="<%%STYLE%%>">') . '<%%ITEMS%%></ul>'
+			. '</div>',
+			['STYLE' => $style, 'ITEMS' => SafeHtml::from($items)]
+		));
+	};
+	$levelWords = ['no', 'owner', 'group', 'all'];
+
+	// the other groups, to copy permissions from
+	$eo = ['silentErrors' => true];
+	$groupOptions = '';
+	$res = sql("SELECT `groupID`, `name` FROM `membership_groups` WHERE `groupID` != '" . intval($groupID) . "'", $eo);
+	while($res && ($row = db_fetch_assoc($res)))
+		$groupOptions .= HtmlTemplate::render(<<<'HTML'
+							<option value="<%%ID%%>"><%%NAME%%></option>
+
+HTML
+		, ['ID' => $row['groupID'], 'NAME' => $row['name']]);
+
+	// a row of permissions per table; a table's caption is the application's own text
+	$permissionRows = '';
+	foreach($table_list as $tn => $tc) {
+		$radios = [];
+		foreach(['view', 'edit', 'delete'] as $p)
+			$radios[$p] = SafeHtml::from(htmlRadioGroup("{$tn}_{$p}", array_keys($arrPermText), array_map([SafeHtml::class, 'from'], array_values($arrPermText)), (isset($perm["{$tn}_{$p}"]) ? $perm["{$tn}_{$p}"] : null), 'text-primary'));
+
+		$permissionRows .= HtmlTemplate::render(<<<'HTML'
+					<tr id="<%%TABLE%%>-table-permissions" data-table="<%%TABLE%%>">
+						<th>
+							<%%CAPTION%%>
+							<%%MENU%%>
+						</th>
+						<td class="insert-permission">
+							<%%INSERT_BOX%%>
+						</td>
+							<td class="view-permission">
+								<%%VIEW%%>
+							</td>
+							<td class="edit-permission">
+								<%%EDIT%%>
+							</td>
+							<td class="delete-permission">
+								<%%DELETE%%>
+							</td>
+					</tr>
+
+HTML
+		, [
+			'TABLE' => $tn,
+			'CAPTION' => SafeHtml::from($tc[0]),
+			'MENU' => $setAllMenu('set-table', 'table', $tn, $levelWords),
+			'INSERT_BOX' => SafeHtml::from(HtmlTemplate::render(!empty($perm["{$tn}_insert"])
+				? '<input type="checkbox" name="<%%NAME%%>" id="<%%NAME%%>" value="1" checked class="text-primary" onMouseOver="stm(<%%TABLE%%>_addTip, toolTipStyle);" onMouseOut="htm();">'
+				: '<input type="checkbox" name="<%%NAME%%>" id="<%%NAME%%>" value="1" onMouseOver="stm(<%%TABLE%%>_addTip, toolTipStyle);" onMouseOut="htm();">',
+				['NAME' => "{$tn}_insert", 'TABLE' => $tn]
+			)),
+			'VIEW' => $radios['view'],
+			'EDIT' => $radios['edit'],
+			'DELETE' => $radios['delete'],
+		]);
+	}
+
+	echo HtmlTemplate::page(<<<'HTML'
+
+<%%NOTICE%%>
 <div class="page-header">
 	<h1>
-		<?php if($groupID) { ?>
-			<?php echo preg_replace('/\'?<GROUPNAME>\'?/', '<span class="text-info text-bold">' . html_attr($name) . '</span>', $Translation['edit group']); ?>
-		<?php } else { ?>
-			<?php echo $Translation['add new group']; ?>
-		<?php } ?>
+		<%%HEADING%%>
 
 		<div class="pull-right flip">
 			<div class="btn-group">
 				<a href="pageViewGroups.php" class="btn btn-default btn-lg">
 					<i class="glyphicon glyphicon-arrow-left"></i>
-					<span class="hidden-xs hidden-sm"><?php echo $Translation['back to groups']; ?></span>
+					<span class="hidden-xs hidden-sm"><%%TRANSLATION(back to groups)%%></span>
 				</a>
-				<?php if($groupID) { ?>
-					<a href="pageViewMembers.php?groupID=<?php echo $groupID; ?>" class="btn btn-default btn-lg">
-						<i class="glyphicon glyphicon-user"></i>
-						<span class="hidden-xs hidden-sm"><?php echo $Translation['view group members']; ?></span>
-					</a>
-					<a href="pageEditMember.php?groupID=<?php echo $groupID; ?>" class="btn btn-default btn-lg">
-						<i class="glyphicon glyphicon-plus"></i>
-						<span class="hidden-xs hidden-sm"><?php echo $Translation['add member to group']; ?></span>
-					</a>
-					<a href="pageViewRecords.php?groupID=<?php echo $groupID; ?>" class="btn btn-default btn-lg">
-						<i class="glyphicon glyphicon-th"></i>
-						<span class="hidden-xs hidden-sm"><?php echo $Translation['view group records']; ?></span>
-					</a>
-				<?php } ?>
+<%%GROUP_LINKS%%>
 			</div>
 		</div>
 		<div class="clearfix"></div>
 	</h1>
 </div>
 
-<?php if($isAnonGroup) { ?>
-	<div class="alert alert-warning text-center"><?php echo $Translation['anonymous group attention']; ?></div>
-<?php } elseif($isAdminGroup) { ?>
-	<div class="alert alert-warning text-center"><?php echo $Translation['admin group attention']; ?></div>
-<?php } ?>
+<%%ATTENTION%%>
 
 <form method="post" action="pageEditGroup.php" class="form-horizontal">
-	<?php echo csrf_token(); ?>
-	<input type="hidden" name="groupID" value="<?php echo html_attr((string) $groupID); ?>">
+	<%%CSRF%%>
+	<input type="hidden" name="groupID" value="<%%GROUPID%%>">
 
 	<div class="row">
 		<div class="col-lg-3 col-lg-offset-9 col-sm-4 col-sm-offset-8">
 			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg pull-right flip btn-block" style="max-width: 15em;">
 				<i class="glyphicon glyphicon-ok"></i>
-				<?php echo $Translation['save changes']; ?>
+				<%%TRANSLATION(save changes)%%>
 			</button>
 		</div>
 	</div>
@@ -212,133 +379,41 @@
 	<div class="checkbox">
 		<label>
 			<input type="checkbox" id="showToolTips" value="1" checked>
-			<?php echo $Translation['show tool tips']; ?>
+			<%%TRANSLATION(show tool tips)%%>
 		</label>
 	</div>
 
 	<div style="height: 3em;"></div>
 
 	<div class="form-group">
-		<label for="group-name" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['group name']; ?></label>
+		<label for="group-name" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(group name)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
-			<?php if($isAnonGroup || $isAdminGroup) { ?>
-				<p class="form-control-static"><?php echo html_attr($name); ?></p>
-				<input type="hidden" name="name" value="<?php echo html_attr($name); ?>">
-			<?php } else { ?>
-				<input type="text" class="form-control" name="name" id="group-name" value="<?php echo html_attr($name); ?>" autofocus>
-			<?php } ?>
+<%%NAME_FIELD%%>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label for="description" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['description']; ?></label>
+		<label for="description" class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><%%TRANSLATION(description)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
-			<textarea class="form-control" name="description" id="description" rows="5"><?php echo html_attr($description); ?></textarea>
+			<textarea class="form-control" name="description" id="description" rows="5"><%%DESCRIPTION%%></textarea>
 		</div>
 	</div>
 
-	<?php if(!$isAnonGroup) { ?>
-		<div class="form-group">
-			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"></label>
-			<div class="col-sm-8 col-md-9 col-lg-6">
-				<div class="checkbox">
-					<label>
-						<?php if($isAdminGroup) { ?>
-							<input type="checkbox" value="1" checked disabled>
-							<input type="hidden" name="allowCSVImport" value="1">
-						<?php } else { ?>
-							<input type="checkbox" name="allowCSVImport" value="1"<?php echo ($allowCSVImport ? ' checked' : ''); ?>>
-						<?php } ?>
-						<?php echo $Translation['allow importing CSV files']; ?>
-					</label>
-				</div>
-				<span class="help-block"><?php echo $Translation['description of import CSV files option']; ?></span>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"></label>
-			<div class="col-sm-8 col-md-9 col-lg-6">
-				<div class="checkbox">
-					<label>
-						<input type="checkbox" name="allow_2fa" value="1"<?php echo ($allow_2fa ? ' checked' : ''); ?>>
-						<?php echo $Translation['Require 2FA']; ?>
-					</label>
-				</div>
-				<span class="help-block"><?php echo $Translation['group require 2fa description']; ?></span>
-			</div>
-		</div>
-
-		<div class="form-group">
-			<label class="col-sm-4 col-md-3 col-lg-2 col-lg-offset-2 control-label"><?php echo $Translation['allow visitors sign up']; ?></label>
-			<div class="col-sm-8 col-md-9 col-lg-6">
-				<?php
-					echo htmlRadioGroup(
-						'visitorSignup',
-						[0, 1, 2],
-						array_map([SafeHtml::class, 'from'], [
-							$Translation['admin add users'],
-							$Translation['admin approve users'],
-							$Translation['automatically approve users'],
-						]),
-						($groupID ? $visitorSignup : $adminConfig['defaultSignUp'])
-					);
-				?>
-			</div>
-		</div>
-
-		<div style="height: 3em;"></div>
-	<?php } ?>
-
-	<?php
-		// captions of the permission levels, by level
-		$arrPermText = [
-			0 => $Translation['no'],
-			1 => $Translation['owner'],
-			2 => $Translation['group'],
-			3 => $Translation['all'],
-		];
-
-		// the "set all to x" menu items of a column or of a table's row
-		$setAllItems = function($class, $dataName, $dataValue, $words) use ($Translation) {
-			$items = '';
-			foreach($words as $word) {
-				$caption = str_replace('<x>', '<b>' . $Translation[$word] . '</b>', $Translation['set all to x']);
-				$items .= '<li><a href="#" class="' . $class . '" data-' . $dataName . '="' . html_attr($dataValue) . '" data-value="' . $word . '">' . $caption . '</a></li>';
-			}
-			return $items;
-		};
-		$dropDown = function($items, $style = '') {
-			return '<div class="btn-group always-shown-inline-block hspacer-sm">'
-				. '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown">'
-				. '<i class="glyphicon glyphicon-ok"></i> <span class="caret"></span></button>'
-				. '<ul class="dropdown-menu"' . ($style ? ' style="' . $style . '"' : '') . '>' . $items . '</ul>'
-				. '</div>';
-		};
-		$levelWords = ['no', 'owner', 'group', 'all'];
-
-		// the other groups, to copy permissions from
-		$eo = ['silentErrors' => true];
-		$otherGroups = [];
-		$res = sql("SELECT `groupID`, `name` FROM `membership_groups` WHERE `groupID` != '" . intval($groupID) . "'", $eo);
-		while($res && ($row = db_fetch_assoc($res))) $otherGroups[] = $row;
-	?>
+<%%OPTIONS%%>
 
 	<div class="table-responsive">
 		<table class="table table-striped table-bordered table-hover">
 			<caption>
-				<h2 class="pull-left flip"><?php echo $Translation['group table permissions']; ?></h2>
+				<h2 class="pull-left flip"><%%TRANSLATION(group table permissions)%%></h2>
 
 				<div class="pull-right flip">
-					<label for="copy-permissions"><?php echo $Translation['Copy permissions from another group']; ?></label>
+					<label for="copy-permissions"><%%TRANSLATION(Copy permissions from another group)%%></label>
 					<div style="display: flex; align-items: center; gap: .5em;">
 						<select id="copy-permissions" class="form-control" style="flex-grow: 1;">
-							<option value=""><?php echo $Translation['select group']; ?></option>
-							<?php foreach($otherGroups as $g) { ?>
-								<option value="<?php echo html_attr($g['groupID']); ?>"><?php echo html_attr($g['name']); ?></option>
-							<?php } ?>
+							<option value=""><%%TRANSLATION(select group)%%></option>
+<%%GROUP_OPTIONS%%>
 						</select>
-						<button type="button" id="btn-revert-permissions" class="btn btn-default" title="<?php echo html_attr($Translation['revert permissions']); ?>">
+						<button type="button" id="btn-revert-permissions" class="btn btn-default" title="<%%TRANSLATION(revert permissions)%%>">
 							<i class="glyphicon glyphicon-remove"></i>
 						</button>
 					</div>
@@ -349,44 +424,28 @@
 
 			<thead>
 				<tr>
-					<th><?php echo $Translation['table']; ?></th>
+					<th><%%TRANSLATION(table)%%></th>
 					<th>
-						<?php echo $Translation['insert']; ?>
-						<?php echo $dropDown($setAllItems('set-permission', 'permission', 'insert', ['no', 'yes'])); ?>
+						<%%TRANSLATION(insert)%%>
+						<%%INSERT_MENU%%>
 					</th>
 					<th>
-						<?php echo $Translation['view']; ?>
-						<?php echo $dropDown($setAllItems('set-permission', 'permission', 'view', $levelWords)); ?>
+						<%%TRANSLATION(view)%%>
+						<%%VIEW_MENU%%>
 					</th>
 					<th>
-						<?php echo $Translation['edit']; ?>
-						<?php echo $dropDown($setAllItems('set-permission', 'permission', 'edit', $levelWords)); ?>
+						<%%TRANSLATION(edit)%%>
+						<%%EDIT_MENU%%>
 					</th>
 					<th>
-						<?php echo $Translation['delete']; ?>
-						<?php echo $dropDown($setAllItems('set-permission', 'permission', 'delete', $levelWords), 'margin-left: -8em;'); ?>
+						<%%TRANSLATION(delete)%%>
+						<%%DELETE_MENU%%>
 					</th>
 				</tr>
 			</thead>
 
 			<tbody>
-				<?php foreach($table_list as $tn => $tc) { ?>
-					<?php $insertChecked = !empty($perm["{$tn}_insert"]); ?>
-					<tr id="<?php echo html_attr($tn); ?>-table-permissions" data-table="<?php echo html_attr($tn); ?>">
-						<th>
-							<?php echo $tc[0]; ?>
-							<?php echo $dropDown($setAllItems('set-table', 'table', $tn, $levelWords)); ?>
-						</th>
-						<td class="insert-permission">
-							<input type="checkbox" name="<?php echo html_attr("{$tn}_insert"); ?>" id="<?php echo html_attr("{$tn}_insert"); ?>" value="1"<?php echo ($insertChecked ? ' checked class="text-primary"' : ''); ?> onMouseOver="stm(<?php echo html_attr($tn); ?>_addTip, toolTipStyle);" onMouseOut="htm();">
-						</td>
-						<?php foreach(['view', 'edit', 'delete'] as $p) { ?>
-							<td class="<?php echo $p; ?>-permission">
-								<?php echo htmlRadioGroup("{$tn}_{$p}", array_keys($arrPermText), array_map([SafeHtml::class, 'from'], array_values($arrPermText)), (isset($perm["{$tn}_{$p}"]) ? $perm["{$tn}_{$p}"] : null), 'text-primary'); ?>
-							</td>
-						<?php } ?>
-					</tr>
-				<?php } ?>
+<%%PERMISSION_ROWS%%>
 			</tbody>
 		</table>
 	</div>
@@ -395,7 +454,7 @@
 		<div class="col-lg-3 col-lg-offset-9 col-sm-4 col-sm-offset-8">
 			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg pull-right flip btn-block" style="max-width: 15em;">
 				<i class="glyphicon glyphicon-ok"></i>
-				<?php echo $Translation['save changes']; ?>
+				<%%TRANSLATION(save changes)%%>
 			</button>
 		</div>
 	</div>
@@ -405,8 +464,8 @@
 
 <script>
 	$j(function() {
-		var groupPermissions = <?php echo json_encode($groupPermissions ? $groupPermissions : [], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
-		var editedGroupID = <?php echo json_encode($groupID); ?>;
+		var groupPermissions = <%%GROUP_PERMISSIONS%%>;
+		var editedGroupID = <%%GROUP_ID_JSON%%>;
 
 		var levelOf = function(word) {
 			return ({ owner: 1, group: 2, all: 3 })[word] || 0;
@@ -497,4 +556,25 @@
 	th, td.insert-permission { vertical-align: middle !important; text-align: center !important; }
 </style>
 
-<?php include(__DIR__ . '/incFooter.php');
+HTML
+	, [
+		'NOTICE' => $notice,
+		'HEADING' => $heading,
+		'GROUP_LINKS' => $groupLinks,
+		'ATTENTION' => $attention,
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'GROUPID' => (string) $groupID,
+		'NAME_FIELD' => SafeHtml::from($nameField),
+		'DESCRIPTION' => $description,
+		'OPTIONS' => $options,
+		'GROUP_OPTIONS' => SafeHtml::from($groupOptions),
+		'INSERT_MENU' => $setAllMenu('set-permission', 'permission', 'insert', ['no', 'yes']),
+		'VIEW_MENU' => $setAllMenu('set-permission', 'permission', 'view', $levelWords),
+		'EDIT_MENU' => $setAllMenu('set-permission', 'permission', 'edit', $levelWords),
+		'DELETE_MENU' => $setAllMenu('set-permission', 'permission', 'delete', $levelWords, 'margin-left: -8em;'),
+		'PERMISSION_ROWS' => SafeHtml::from($permissionRows),
+		'GROUP_PERMISSIONS' => SafeHtml::json($groupPermissions ? $groupPermissions : []),
+		'GROUP_ID_JSON' => SafeHtml::json($groupID),
+	]);
+
+	include(__DIR__ . '/incFooter.php');

@@ -6,10 +6,9 @@
 
 	// search in names and descriptions
 	$searchGroups = Request::text('searchGroups');
-	$searchSQL = $searchHTML = $searchURL = $where = '';
+	$searchSQL = $searchURL = $where = '';
 	if($searchGroups) {
 		$searchSQL = makeSafeLike($searchGroups, true);
-		$searchHTML = html_attr($searchGroups);
 		$searchURL = urlencode($searchGroups);
 		$where = "where name like '%{$searchSQL}%' ESCAPE '!' or description like '%{$searchSQL}%' ESCAPE '!'";
 	}
@@ -18,7 +17,7 @@
 	$groupsPerPage = max(1, intval($adminConfig['groupsPerPage']));
 
 	if($searchGroups && !$numGroups) {
-		echo '<div class="alert alert-danger">' . $Translation['no matching results found'] . '</div>';
+		echo HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(no matching results found)%%></div>');
 		$page = 1;
 	} else {
 		$page = intval(Request::val('page'));
@@ -31,14 +30,88 @@
 
 	$start = ($page - 1) * $groupsPerPage;
 	$csrf_token = csrf_token(false, true);
-?>
+
+	// member counts of every group in one query
+	$memberCounts = [];
+	$res = sql("SELECT groupID, count(1) FROM membership_users GROUP BY groupID", $eo);
+	while($row = db_fetch_row($res)) $memberCounts[$row[0]] = intval($row[1]);
+
+	// the small forms of the rows' actions, printed after the table
+	$rowActionForms = [];
+
+	// an action of a row: its link, or its icon greyed where it does not apply
+	$action = function($applies, $href, $title, $icon, $linkIcon) {
+		if(!$applies) return SafeHtml::from("<i class=\"glyphicon {$icon} text-muted\"></i>");
+		return SafeHtml::from(HtmlTemplate::page(
+			"<a href=\"<%%HREF%%>\" title=\"<%%TRANSLATION({$title})%%>\"><i class=\"glyphicon {$linkIcon}\"></i></a>",
+			['HREF' => $href]
+		));
+	};
+
+	$rows = '';
+	$numRows = 0;
+	$res = sql("SELECT groupID, name, description FROM membership_groups {$where} ORDER BY groupID LIMIT {$start}, {$groupsPerPage}", $eo);
+	while($row = db_fetch_row($res)) {
+		$numRows++;
+		$groupID = intval($row[0]);
+		$members = (isset($memberCounts[$row[0]]) ? $memberCounts[$row[0]] : 0);
+		$isAnonGroup = ($row[1] === $adminConfig['anonymousGroup']);
+
+		$delete = SafeHtml::from('<i class="glyphicon glyphicon-trash text-muted"></i>');
+		if(!$members)
+			$delete = SafeHtml::from(HtmlTemplate::page('<span title="<%%TRANSLATION(delete group)%%>"><%%BUTTON%%></span>', [
+				'BUTTON' => SafeHtml::from(admin_row_action($rowActionForms, 'pageDeleteGroup.php', ['groupID' => $groupID], '<i class="glyphicon glyphicon-trash text-danger"></i>', $Translation['confirm delete group'], 'delete-group')),
+			]));
+
+		$rows .= HtmlTemplate::page(<<<'HTML'
+				<tr>
+					<td><a href="pageEditGroup.php?groupID=<%%GROUPID%%>"><%%NAME%%></a></td>
+					<td><%%DESCRIPTION%%></td>
+					<td class="text-right"><%%MEMBERS%%></td>
+					<td class="text-center h4">
+						<a href="pageEditGroup.php?groupID=<%%GROUPID%%>" title="<%%TRANSLATION(Edit group)%%>"><i class="glyphicon glyphicon-pencil"></i></a>
+						<span class="hspacer-sm"></span>
+						<%%DELETE%%>
+						<span class="hspacer-sm"></span>
+						<%%ADD_MEMBER%%>
+						<span class="hspacer-sm"></span>
+						<a href="pageViewRecords.php?groupID=<%%GROUPID%%>" title="<%%TRANSLATION(view group records)%%>"><i class="glyphicon glyphicon-th"></i></a>
+						<span class="hspacer-sm"></span>
+						<%%VIEW_MEMBERS%%>
+						<span class="hspacer-sm"></span>
+						<%%MAIL%%>
+					</td>
+				</tr>
+
+HTML
+		, [
+			'GROUPID' => $groupID,
+			'NAME' => (string) $row[1],
+			'DESCRIPTION' => trim((string) $row[2]),
+			'MEMBERS' => $members,
+			'DELETE' => $delete,
+			'ADD_MEMBER' => $action(!$isAnonGroup, "pageEditMember.php?groupID={$groupID}", 'add new member', 'glyphicon-plus', 'glyphicon-plus text-success'),
+			'VIEW_MEMBERS' => $action($members, "pageViewMembers.php?groupID={$groupID}", 'view group members', 'glyphicon-user', 'glyphicon-user'),
+			'MAIL' => $action($members && !$isAnonGroup, "pageMail.php?groupID={$groupID}", 'send message to group', 'glyphicon-envelope', 'glyphicon-envelope'),
+		]);
+	}
+
+	// the links to the pages before and after this one, with this search
+	$pageLink = function($toPage, $caption) use ($searchURL) {
+		return SafeHtml::from(HtmlTemplate::page(
+			"<a class=\"btn btn-default\" href=\"pageViewGroups.php?searchGroups=<%%SEARCH%%>&page=<%%PAGE%%>\"><%%TRANSLATION({$caption})%%></a>",
+			['SEARCH' => $searchURL, 'PAGE' => $toPage]
+		));
+	};
+
+	echo HtmlTemplate::page(<<<'HTML'
 
 <div class="page-header">
 	<h1>
-		<?php echo $Translation['groups']; ?>
+		<%%TRANSLATION(groups)%%>
 		<a href="pageEditGroup.php" class="btn btn-success btn-lg pull-right flip">
 			<i class="glyphicon glyphicon-plus"></i>
-			<?php echo $Translation['add group']; ?>
+			<%%TRANSLATION(add group)%%>
 		</a>
 		<div class="clearfix"></div>
 	</h1>
@@ -48,7 +121,7 @@
 	<div class="checkbox">
 		<label class="text-bold">
 			<input type="checkbox" id="toggle-2fa-all">
-			<?php echo $Translation['Require 2FA for all groups']; ?>
+			<%%TRANSLATION(Require 2FA for all groups)%%>
 			<i class="glyphicon glyphicon-lock text-warning"></i>
 		</label>
 	</div>
@@ -57,9 +130,7 @@
 <script>
 	$j(function() {
 		var box = $j('#toggle-2fa-all');
-		<?php if(TFA::enabledForAllGroups()) { ?>
-			box.prop('checked', true);
-		<?php } ?>
+		if(<%%TFA_ALL%%>) box.prop('checked', true);
 
 		box.on('change', function() {
 			var enable = box.prop('checked');
@@ -72,7 +143,7 @@
 				type: 'POST',
 				data: {
 					enable: enable ? 1 : 0,
-					csrf_token: <?php echo json_encode($csrf_token, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>
+					csrf_token: <%%CSRF_TOKEN%%>
 				},
 				success: function() {
 					formGroup.removeClass('has-error').addClass('has-success');
@@ -100,79 +171,26 @@
 				<form class="form-inline" method="get" action="pageViewGroups.php">
 					<input type="hidden" name="page" value="1">
 					<div class="form-group">
-						<label for="searchGroups"><?php echo $Translation['search groups']; ?></label>
-						<input class="form-control" type="text" id="searchGroups" name="searchGroups" size="20" value="<?php echo $searchHTML; ?>">
+						<label for="searchGroups"><%%TRANSLATION(search groups)%%></label>
+						<input class="form-control" type="text" id="searchGroups" name="searchGroups" size="20" value="<%%SEARCH%%>">
 					</div>
 					<div class="form-group">
-						<button type="submit" class="btn btn-primary"><i class="glyphicon glyphicon-search"></i> <?php echo $Translation['find']; ?></button>
-						<button type="button" class="btn btn-warning" onclick="window.location = 'pageViewGroups.php';"><i class="glyphicon glyphicon-remove"></i> <?php echo $Translation['reset']; ?></button>
+						<button type="submit" class="btn btn-primary"><i class="glyphicon glyphicon-search"></i> <%%TRANSLATION(find)%%></button>
+						<button type="button" class="btn btn-warning" onclick="window.location = 'pageViewGroups.php';"><i class="glyphicon glyphicon-remove"></i> <%%TRANSLATION(reset)%%></button>
 					</div>
 				</form>
 			</th>
 		</tr>
 		<tr>
-			<th><?php echo $Translation['group']; ?></th>
-			<th><?php echo $Translation['description']; ?></th>
-			<th><?php echo $Translation['members count']; ?></th>
+			<th><%%TRANSLATION(group)%%></th>
+			<th><%%TRANSLATION(description)%%></th>
+			<th><%%TRANSLATION(members count)%%></th>
 			<th></th>
 		</tr>
 	</thead>
 
 	<tbody>
-		<?php
-			// member counts of every group in one query
-			$memberCounts = [];
-			$res = sql("SELECT groupID, count(1) FROM membership_users GROUP BY groupID", $eo);
-			while($row = db_fetch_row($res)) $memberCounts[$row[0]] = intval($row[1]);
-
-			// the small forms of the rows' actions, printed after the table
-			$rowActionForms = [];
-
-			$numRows = 0;
-			$res = sql("SELECT groupID, name, description FROM membership_groups {$where} ORDER BY groupID LIMIT {$start}, {$groupsPerPage}", $eo);
-			while($row = db_fetch_row($res)) {
-				$numRows++;
-				$groupID = intval($row[0]);
-				$members = (isset($memberCounts[$row[0]]) ? $memberCounts[$row[0]] : 0);
-				$isAnonGroup = ($row[1] === $adminConfig['anonymousGroup']);
-				?>
-				<tr>
-					<td><a href="pageEditGroup.php?groupID=<?php echo $groupID; ?>"><?php echo htmlspecialchars((string) $row[1]); ?></a></td>
-					<td><?php echo htmlspecialchars(trim((string) $row[2])); ?></td>
-					<td class="text-right"><?php echo $members; ?></td>
-					<td class="text-center h4">
-						<a href="pageEditGroup.php?groupID=<?php echo $groupID; ?>" title="<?php echo html_attr($Translation['Edit group']); ?>"><i class="glyphicon glyphicon-pencil"></i></a>
-						<span class="hspacer-sm"></span>
-						<?php if(!$members) { ?>
-							<span title="<?php echo html_attr($Translation['delete group']); ?>"><?php echo admin_row_action($rowActionForms, 'pageDeleteGroup.php', ['groupID' => $groupID], '<i class="glyphicon glyphicon-trash text-danger"></i>', $Translation['confirm delete group'], 'delete-group'); ?></span>
-						<?php } else { ?>
-							<i class="glyphicon glyphicon-trash text-muted"></i>
-						<?php } ?>
-						<span class="hspacer-sm"></span>
-						<?php if(!$isAnonGroup) { ?>
-							<a href="pageEditMember.php?groupID=<?php echo $groupID; ?>" title="<?php echo html_attr($Translation['add new member']); ?>"><i class="glyphicon glyphicon-plus text-success"></i></a>
-						<?php } else { ?>
-							<i class="glyphicon glyphicon-plus text-muted"></i>
-						<?php } ?>
-						<span class="hspacer-sm"></span>
-						<a href="pageViewRecords.php?groupID=<?php echo $groupID; ?>" title="<?php echo html_attr($Translation['view group records']); ?>"><i class="glyphicon glyphicon-th"></i></a>
-						<span class="hspacer-sm"></span>
-						<?php if($members) { ?>
-							<a href="pageViewMembers.php?groupID=<?php echo $groupID; ?>" title="<?php echo html_attr($Translation['view group members']); ?>"><i class="glyphicon glyphicon-user"></i></a>
-						<?php } else { ?>
-							<i class="glyphicon glyphicon-user text-muted"></i>
-						<?php } ?>
-						<span class="hspacer-sm"></span>
-						<?php if($members && !$isAnonGroup) { ?>
-							<a href="pageMail.php?groupID=<?php echo $groupID; ?>" title="<?php echo html_attr($Translation['send message to group']); ?>"><i class="glyphicon glyphicon-envelope"></i></a>
-						<?php } else { ?>
-							<i class="glyphicon glyphicon-envelope text-muted"></i>
-						<?php } ?>
-					</td>
-				</tr>
-				<?php
-			}
-		?>
+<%%ROWS%%>
 	</tbody>
 
 	<tfoot>
@@ -181,23 +199,13 @@
 				<table width="100%" cellspacing="0">
 					<tr>
 						<td class="text-left" width="33%">
-							<?php if($page > 1) { ?>
-								<a class="btn btn-default" href="pageViewGroups.php?searchGroups=<?php echo html_attr($searchURL); ?>&page=<?php echo ($page - 1); ?>"><?php echo $Translation['previous']; ?></a>
-							<?php } ?>
+							<%%PREVIOUS%%>
 						</td>
 						<td class="text-center" width="33%">
-							<?php
-								echo str_replace(
-									['<GROUPNUM1>', '<GROUPNUM2>', '<GROUPS>'],
-									[$start + 1, $start + $numRows, $numGroups],
-									$Translation['displaying groups']
-								);
-							?>
+							<%%DISPLAYING%%>
 						</td>
 						<td class="text-right">
-							<?php if($start + $numRows < $numGroups) { ?>
-								<a class="btn btn-default" href="pageViewGroups.php?searchGroups=<?php echo html_attr($searchURL); ?>&page=<?php echo ($page + 1); ?>"><?php echo $Translation['next']; ?></a>
-							<?php } ?>
+							<%%NEXT%%>
 						</td>
 					</tr>
 				</table>
@@ -205,24 +213,40 @@
 		</tr>
 		<tr>
 			<td colspan="4">
-				<b><?php echo $Translation['key']; ?></b>
+				<b><%%TRANSLATION(key)%%></b>
 				<div class="row">
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-pencil text-info"></i> <?php echo $Translation['edit group details']; ?></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-trash text-danger"></i> <?php echo $Translation['delete group']; ?></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-plus text-success"></i> <?php echo $Translation['add member to group']; ?></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-th text-info"></i> <?php echo $Translation['view data records']; ?></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-user text-info"></i> <?php echo $Translation['list group members']; ?></div>
-					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-envelope text-info"></i> <?php echo $Translation['send email to all members']; ?></div>
+					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-pencil text-info"></i> <%%TRANSLATION(edit group details)%%></div>
+					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-trash text-danger"></i> <%%TRANSLATION(delete group)%%></div>
+					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-plus text-success"></i> <%%TRANSLATION(add member to group)%%></div>
+					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-th text-info"></i> <%%TRANSLATION(view data records)%%></div>
+					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-user text-info"></i> <%%TRANSLATION(list group members)%%></div>
+					<div class="col-xs-6 col-sm-4 col-md-3"><i class="glyphicon glyphicon-envelope text-info"></i> <%%TRANSLATION(send email to all members)%%></div>
 				</div>
 			</td>
 		</tr>
 	</tfoot>
 </table>
-<?php echo implode("\n", $rowActionForms); ?>
+<%%ROW_ACTION_FORMS%%>
 
 <style>
 	.form-inline .form-group { margin: .5em 1em !important; }
 	td, th { vertical-align: middle !important; }
 </style>
 
-<?php include(__DIR__ . '/incFooter.php');
+HTML
+	, [
+		'TFA_ALL' => SafeHtml::json(TFA::enabledForAllGroups()),
+		'CSRF_TOKEN' => SafeHtml::json($csrf_token),
+		'SEARCH' => $searchGroups,
+		'ROWS' => SafeHtml::from($rows),
+		'PREVIOUS' => $page > 1 ? $pageLink($page - 1, 'previous') : SafeHtml::none(),
+		'DISPLAYING' => SafeHtml::from(str_replace(
+			['<GROUPNUM1>', '<GROUPNUM2>', '<GROUPS>'],
+			[$start + 1, $start + $numRows, $numGroups],
+			$Translation['displaying groups']
+		)),
+		'NEXT' => $start + $numRows < $numGroups ? $pageLink($page + 1, 'next') : SafeHtml::none(),
+		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
+	]);
+
+	include(__DIR__ . '/incFooter.php');

@@ -73,55 +73,72 @@
 			}
 			$flush($insert);
 
+			// the application's sentence with its place-holders as slots: the names in it show as text
 			$groupName = sqlValue("select name from membership_groups where groupID='{$groupID}'");
-			$line = ($member !== '' ?
-				str_replace('<MEMBERID>', html_attr($member), $Translation['assigned table records to group and member']) :
-				$Translation['assigned table records to group']
+			$line = $Translation[$member !== '' ? 'assigned table records to group and member' : 'assigned table records to group'];
+			$status .= HtmlTemplate::render(
+				str_replace(['<NUMBER>', '<TABLE>', '<GROUP>', '<MEMBERID>'], ['<%%NUMBER%%>', '<%%TABLE%%>', '<%%GROUP%%>', '<%%MEMBERID%%>'], $line) . '.<br>',
+				['NUMBER' => number_format($assigned), 'TABLE' => $tn, 'GROUP' => (string) $groupName, 'MEMBERID' => $member]
 			);
-			$line = str_replace(
-				['<NUMBER>', '<TABLE>', '<GROUP>'],
-				[number_format($assigned), html_attr($tn), html_attr((string) $groupName)],
-				$line
-			);
-			$status .= $line . '.<br>';
 		}
 
 		$tables = tablesWithoutOwners($uncounted);
 	}
-?>
 
-<div class="page-header"><h1><?php echo $Translation['data ownership assign']; ?></h1></div>
+	echo HtmlTemplate::page('<div class="page-header"><h1><%%TRANSLATION(data ownership assign)%%></h1></div>');
 
-<?php
 	if(count($uncounted)) {
-		echo '<div class="alert alert-danger">';
+		$lines = '';
 		foreach($uncounted as $tn)
-			echo str_replace('<TableName>', html_attr($tn), $Translation['couldnt count']) . '<br>';
-		echo '</div>';
+			$lines .= HtmlTemplate::render(str_replace('<TableName>', '<%%TABLE%%>', $Translation['couldnt count']) . '<br>', ['TABLE' => $tn]);
+		echo HtmlTemplate::render('<div class="alert alert-danger"><%%LINES%%></div>', ['LINES' => SafeHtml::from($lines)]);
 	} elseif(!count($tables)) {
-		echo '<div class="alert alert-success"><i class="glyphicon glyphicon-ok"></i> ' . $Translation['records ownership done'] . '</div>';
+		echo HtmlTemplate::page('<div class="alert alert-success"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(records ownership done)%%></div>');
 	}
 	if(!count($tables)) include(__DIR__ . '/incFooter.php');
 
-	if($status != '') echo '<div class="alert alert-info">' . $status . '</div>';
+	if($status != '') echo HtmlTemplate::render('<div class="alert alert-info"><%%STATUS%%></div>', ['STATUS' => SafeHtml::from($status)]);
 
 	// group choices, shared by every table's list
-	$groupOptions = '<option value="0">--- ' . $Translation['select group'] . ' ---</option>';
+	$groupOptions = HtmlTemplate::page('<option value="0">--- <%%TRANSLATION(select group)%%> ---</option>');
 	$eo = [];
 	$res = sql('SELECT `groupID`, `name` FROM `membership_groups` ORDER BY `name`', $eo);
 	while($row = db_fetch_row($res))
-		$groupOptions .= '<option value="' . intval($row[0]) . '">' . html_attr($row[1]) . '</option>';
+		$groupOptions .= HtmlTemplate::render('<option value="<%%ID%%>"><%%NAME%%></option>', ['ID' => intval($row[0]), 'NAME' => $row[1]]);
 	$groupOptions .= '</select>';
 
 	// members of each group, for the member lists
 	$members = [];
 	$res = sql('select groupID, lcase(memberID) from membership_users order by groupID, memberID', $eo);
 	while($row = db_fetch_row($res)) $members[intval($row[0])][] = $row[1];
-	$jsonFlags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
-?>
+
+	// a row per table with records that have no owner: its caption is the application's own text
+	$rows = '';
+	foreach($tables as $tn => $info) {
+		$rows .= HtmlTemplate::render(<<<'HTML'
+					<tr>
+						<td><%%CAPTION%%></td>
+						<td class="text-right"><%%COUNT%%></td>
+						<td><select class="form-control" name="<%%GROUP_SELECT%%>" onchange="populateMembers(<%%MEMBER_SELECT_JSON%%>, <%%GROUP_SELECT_JSON%%>);"><%%GROUP_OPTIONS%%></td>
+						<td><select class="form-control" name="<%%MEMBER_SELECT%%>" style="width: 120px;"></select></td>
+					</tr>
+
+HTML
+		, [
+			'CAPTION' => SafeHtml::from($info[0]),
+			'COUNT' => number_format($info[1]),
+			'GROUP_SELECT' => "ownerGroup_{$tn}",
+			'MEMBER_SELECT' => "ownerMember_{$tn}",
+			'GROUP_SELECT_JSON' => SafeHtml::json("ownerGroup_{$tn}"),
+			'MEMBER_SELECT_JSON' => SafeHtml::json("ownerMember_{$tn}"),
+			'GROUP_OPTIONS' => SafeHtml::from($groupOptions),
+		]);
+	}
+
+	echo HtmlTemplate::page(<<<'HTML'
 
 <script>
-	var members = <?php echo json_encode((object) $members, $jsonFlags); ?>;
+	var members = <%%MEMBERS%%>;
 
 	function populateMembers(memberSelect, groupSelect) {
 		var ms = document.getElementsByName(memberSelect)[0];
@@ -140,46 +157,41 @@
 </script>
 
 <form method="post" action="pageAssignOwners.php" id="assign-owners-form">
-	<?php echo csrf_token(); ?>
+	<%%CSRF%%>
 
-	<p><?php echo $Translation['data ownership']; ?></p>
+	<p><%%TRANSLATION(data ownership)%%></p>
 
 	<div class="table-responsive">
 		<table class="table table-striped">
 			<thead>
 				<tr>
-					<th><?php echo $Translation['table']; ?></th>
-					<th class="text-right"><?php echo $Translation['records with no owners']; ?></th>
-					<th><?php echo $Translation['new owner group']; ?></th>
-					<th><?php echo $Translation['new owner member']; ?></th>
+					<th><%%TRANSLATION(table)%%></th>
+					<th class="text-right"><%%TRANSLATION(records with no owners)%%></th>
+					<th><%%TRANSLATION(new owner group)%%></th>
+					<th><%%TRANSLATION(new owner member)%%></th>
 				</tr>
 			</thead>
 			<tbody>
-				<?php foreach($tables as $tn => $info) { ?>
-					<?php
-						$groupSelect = html_attr("ownerGroup_{$tn}");
-						$memberSelect = html_attr("ownerMember_{$tn}");
-						$onChange = html_attr('populateMembers(' . json_encode("ownerMember_{$tn}", $jsonFlags) . ', ' . json_encode("ownerGroup_{$tn}", $jsonFlags) . ');');
-					?>
-					<tr>
-						<td><?php echo $info[0]; ?></td>
-						<td class="text-right"><?php echo number_format($info[1]); ?></td>
-						<td><select class="form-control" name="<?php echo $groupSelect; ?>" onchange="<?php echo $onChange; ?>"><?php echo $groupOptions; ?></td>
-						<td><select class="form-control" name="<?php echo $memberSelect; ?>" style="width: 120px;"></select></td>
-					</tr>
-				<?php } ?>
+<%%ROWS%%>
 				<tr>
 					<td colspan="4" class="text-center">
-						<input type="button" value="<?php echo html_attr($Translation['cancel']); ?>" onclick="window.location = 'pageHome.php';">
-						<input type="button" name="assignOwners" id="assignOwners" value="<?php echo html_attr($Translation['assign new owners']); ?>" onclick="this.value = <?php echo html_attr(json_encode($Translation['please wait'], $jsonFlags)); ?>; this.disabled = true; document.getElementById('assign-owners-form').submit();">
+						<input type="button" value="<%%TRANSLATION(cancel)%%>" onclick="window.location = 'pageHome.php';">
+						<input type="button" name="assignOwners" id="assignOwners" value="<%%TRANSLATION(assign new owners)%%>" onclick="this.value = <%%PLEASE_WAIT%%>; this.disabled = true; document.getElementById('assign-owners-form').submit();">
 					</td>
 				</tr>
 			</tbody>
 		</table>
 	</div>
 
-	<p><?php echo $Translation['if no owner member assigned']; ?></p>
+	<p><%%TRANSLATION(if no owner member assigned)%%></p>
 </form>
 
-<?php
+HTML
+	, [
+		'MEMBERS' => SafeHtml::json((object) $members),
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'ROWS' => SafeHtml::from($rows),
+		'PLEASE_WAIT' => SafeHtml::json($Translation['please wait']),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

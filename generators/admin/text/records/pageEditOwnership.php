@@ -58,7 +58,7 @@
 
 	$row = getRecord('membership_userrecords', $recID);
 	if(!$row) {
-		echo '<div class="alert alert-danger">' . $Translation['record not found error'] . '</div>';
+		echo HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(record not found error)%%></div>');
 		exit;
 	}
 
@@ -69,102 +69,114 @@
 	$dateAdded = @date($adminConfig['PHPDateTimeFormat'], $row['dateAdded']);
 	$dateUpdated = @date($adminConfig['PHPDateTimeFormat'], $row['dateUpdated']);
 	$uploadDir = getUploadDir('');
-?>
 
-<div class="page-header"><h1><?php echo $Translation['edit Record Ownership']; ?></h1></div>
+	// the record itself: each field with its value, a file in the upload folder as a link to it
+	$record = getRecord($tableName, $pkValue);
+	if($record === false || $record === null) {
+		$recordData = SafeHtml::from(HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(record not found error)%%></div>'));
+	} else {
+		$fields = '';
+		foreach($record as $field => $value) {
+			$value = (string) $value;
+			if($value !== '' && basename($value) === $value && @is_file(__DIR__ . '/../' . $uploadDir . $value))
+				$shown = SafeHtml::from(HtmlTemplate::render('<a href="<%%HREF%%>" target="_blank"><%%FILE%%></a>', [
+					'HREF' => '../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value),
+					'FILE' => $value,
+				]));
+			else
+				$shown = SafeHtml::lines($value);
+
+			$fields .= HtmlTemplate::render(<<<'HTML'
+							<tr>
+								<td><%%FIELD%%></td>
+								<td><%%VALUE%%></td>
+							</tr>
+
+HTML
+			, ['FIELD' => $field, 'VALUE' => $shown]);
+		}
+
+		$viewUrl = '../' . rawurlencode($tableName) . '_view.php?SelectedID=' . urlencode($pkValue);
+		$recordData = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+					<div class="bspacer-lg">
+						<a href="<%%PRINT_URL%%>" target="_blank" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(print)%%></a>
+						<a href="<%%VIEW_URL%%>" target="_blank" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <%%TRANSLATION(edit)%%></a>
+					</div>
+					<table class="table table-striped table-bordered">
+						<thead>
+							<tr>
+								<th style="width: 30%;"><%%TRANSLATION(field name)%%></th>
+								<th><%%TRANSLATION(value)%%></th>
+							</tr>
+						</thead>
+						<tbody>
+<%%FIELDS%%>
+						</tbody>
+					</table>
+HTML
+		, ['PRINT_URL' => $viewUrl . '&dvprint_x=1', 'VIEW_URL' => $viewUrl, 'FIELDS' => SafeHtml::from($fields)]));
+	}
+
+	echo HtmlTemplate::page(<<<'HTML'
+
+<div class="page-header"><h1><%%TRANSLATION(edit Record Ownership)%%></h1></div>
 
 <form method="post" action="pageEditOwnership.php" class="form-horizontal">
-	<?php echo csrf_token(); ?>
-	<input type="hidden" name="recID" value="<?php echo html_attr($recID); ?>">
+	<%%CSRF%%>
+	<input type="hidden" name="recID" value="<%%RECID%%>">
 
 	<div class="form-group">
-		<label for="groupID" class="control-label col-xs-12 col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><?php echo $Translation['owner group']; ?></label>
+		<label for="groupID" class="control-label col-xs-12 col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><%%TRANSLATION(owner group)%%></label>
 		<div class="col-xs-10 col-sm-7 col-md-8 col-lg-5">
-			<?php echo bootstrapSQLSelect('groupID', 'select g.groupID, g.name from membership_groups g order by name', $groupID); ?>
+			<%%GROUP_SELECT%%>
 		</div>
 		<div class="col-xs-2 col-sm-1">
-			<a href="pageViewRecords.php?groupID=<?php echo urlencode($groupID); ?>" class="btn btn-default" title="<?php echo html_attr($Translation['view all records by group']); ?>"><i class="glyphicon glyphicon-chevron-right"></i></a>
+			<a href="pageViewRecords.php?groupID=<%%GROUP_URL%%>" class="btn btn-default" title="<%%TRANSLATION(view all records by group)%%>"><i class="glyphicon glyphicon-chevron-right"></i></a>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label for="memberID" class="control-label col-xs-12 col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><?php echo $Translation['owner member']; ?></label>
+		<label for="memberID" class="control-label col-xs-12 col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><%%TRANSLATION(owner member)%%></label>
 		<div class="col-xs-10 col-sm-7 col-md-8 col-lg-5">
-			<?php echo bootstrapSQLSelect('memberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$groupID}' order by memberID", $memberID); ?>
-			<span class="help-block"><?php echo $Translation['switch record ownership']; ?></span>
+			<%%MEMBER_SELECT%%>
+			<span class="help-block"><%%TRANSLATION(switch record ownership)%%></span>
 		</div>
 		<div class="col-xs-2 col-sm-1">
-			<a href="pageViewRecords.php?memberID=<?php echo urlencode($memberID); ?>" class="btn btn-default" title="<?php echo html_attr($Translation['view all records by member']); ?>"><span class="glyphicon glyphicon-chevron-right"></span></a>
+			<a href="pageViewRecords.php?memberID=<%%MEMBER_URL%%>" class="btn btn-default" title="<%%TRANSLATION(view all records by member)%%>"><span class="glyphicon glyphicon-chevron-right"></span></a>
 		</div>
 	</div>
 
 	<div class="form-group">
 		<div class="col-sm-8 col-sm-offset-4 col-md-9 col-md-offset-3 col-lg-6 col-lg-offset-4">
-			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg hidden-xs hidden-sm"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['save changes']; ?></button>
-			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg btn-block hidden-md hidden-lg"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['save changes']; ?></button>
+			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg hidden-xs hidden-sm"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(save changes)%%></button>
+			<button type="submit" name="saveChanges" value="1" class="btn btn-primary btn-lg btn-block hidden-md hidden-lg"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(save changes)%%></button>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><?php echo $Translation['record created on']; ?></label>
-		<div class="col-sm-8 col-md-9 col-lg-6"><p class="form-control-static"><?php echo html_attr($dateAdded); ?></p></div>
+		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><%%TRANSLATION(record created on)%%></label>
+		<div class="col-sm-8 col-md-9 col-lg-6"><p class="form-control-static"><%%ADDED%%></p></div>
 	</div>
 
 	<div class="form-group">
-		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><?php echo $Translation['record modified on']; ?></label>
-		<div class="col-sm-8 col-md-9 col-lg-6"><p class="form-control-static"><?php echo html_attr($dateUpdated); ?></p></div>
+		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><%%TRANSLATION(record modified on)%%></label>
+		<div class="col-sm-8 col-md-9 col-lg-6"><p class="form-control-static"><%%UPDATED%%></p></div>
 	</div>
 
 	<div class="form-group">
-		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><?php echo $Translation['table']; ?></label>
+		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><%%TRANSLATION(table)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
 			<p class="form-control-static">
-				<a href="pageViewRecords.php?tableName=<?php echo urlencode($tableName); ?>" title="<?php echo html_attr($Translation['view all records of table']); ?>"><?php echo html_attr($tableName); ?> <i class="glyphicon glyphicon-th"></i></a>
+				<a href="pageViewRecords.php?tableName=<%%TABLE_URL%%>" title="<%%TRANSLATION(view all records of table)%%>"><%%TABLE%%> <i class="glyphicon glyphicon-th"></i></a>
 			</p>
 		</div>
 	</div>
 
 	<div class="form-group">
-		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><?php echo $Translation['record data']; ?></label>
+		<label class="control-label col-sm-4 col-md-3 col-lg-2 col-lg-offset-2"><%%TRANSLATION(record data)%%></label>
 		<div class="col-sm-8 col-md-9 col-lg-6">
 			<div class="form-control-static">
-			<?php
-				$record = getRecord($tableName, $pkValue);
-				if($record === false || $record === null) {
-					echo '<div class="alert alert-danger">' . $Translation['record not found error'] . '</div>';
-				} else {
-					$viewUrl = '../' . rawurlencode($tableName) . '_view.php?SelectedID=' . urlencode($pkValue);
-					?>
-					<div class="bspacer-lg">
-						<a href="<?php echo html_attr($viewUrl . '&dvprint_x=1'); ?>" target="_blank" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <?php echo $Translation['print']; ?></a>
-						<a href="<?php echo html_attr($viewUrl); ?>" target="_blank" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <?php echo $Translation['edit']; ?></a>
-					</div>
-					<table class="table table-striped table-bordered">
-						<thead>
-							<tr>
-								<th style="width: 30%;"><?php echo $Translation['field name']; ?></th>
-								<th><?php echo $Translation['value']; ?></th>
-							</tr>
-						</thead>
-						<tbody>
-							<?php foreach($record as $field => $value) { ?>
-								<tr>
-									<td><?php echo html_attr($field); ?></td>
-									<td><?php
-										$value = (string) $value;
-										if($value !== '' && basename($value) === $value && @is_file(__DIR__ . '/../' . $uploadDir . $value)) {
-											echo '<a href="' . html_attr('../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value)) . '" target="_blank">' . html_attr($value) . '</a>';
-										} else {
-											echo nl2br(htmlspecialchars($value, ENT_NOQUOTES | ENT_COMPAT | ENT_HTML401, datalist_db_encoding));
-										}
-									?></td>
-								</tr>
-							<?php } ?>
-						</tbody>
-					</table>
-					<?php
-				}
-			?>
+<%%RECORD%%>
 			</div>
 		</div>
 	</div>
@@ -175,5 +187,19 @@
 	.form-control{ width: 100% !important; }
 </style>
 
-<?php
+HTML
+	, [
+		'CSRF' => SafeHtml::from(csrf_token()),
+		'RECID' => $recID,
+		'GROUP_SELECT' => SafeHtml::from(bootstrapSQLSelect('groupID', 'select g.groupID, g.name from membership_groups g order by name', $groupID)),
+		'GROUP_URL' => urlencode($groupID),
+		'MEMBER_SELECT' => SafeHtml::from(bootstrapSQLSelect('memberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$groupID}' order by memberID", $memberID)),
+		'MEMBER_URL' => urlencode($memberID),
+		'ADDED' => $dateAdded,
+		'UPDATED' => $dateUpdated,
+		'TABLE_URL' => urlencode($tableName),
+		'TABLE' => $tableName,
+		'RECORD' => $recordData,
+	]);
+
 	include(__DIR__ . '/incFooter.php');

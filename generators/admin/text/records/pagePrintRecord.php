@@ -29,34 +29,57 @@
 	}
 
 	$uploadDir = getUploadDir('');
-?>
 
-<div class="page-header"><h1><?php echo str_replace('<TABLENAME>', html_attr($tableName), $Translation['table name']); ?></h1></div>
+	// each field with its value, the record's key marked, a file in the upload folder as a link to it
+	$fields = '';
+	foreach($record as $field => $value) {
+		$isPK = ($field == $pkName);
+		$value = (string) $value;
+		if($value !== '' && basename($value) === $value && @is_file(__DIR__ . '/../' . $uploadDir . $value))
+			$shown = SafeHtml::from(HtmlTemplate::render('<a href="<%%HREF%%>" target="_blank"><%%FILE%%></a>', [
+				'HREF' => '../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value),
+				'FILE' => $value,
+			]));
+		else
+			$shown = $value;
+
+		$fields .= HtmlTemplate::render($isPK ? <<<'HTML'
+			<tr class="text-primary">
+				<th valign="top"><i class="glyphicon glyphicon-star"></i> <%%FIELD%%></th>
+				<td valign="top"><%%VALUE%%></td>
+			</tr>
+
+HTML
+		: <<<'HTML'
+			<tr>
+				<th valign="top"><%%FIELD%%></th>
+				<td valign="top"><%%VALUE%%></td>
+			</tr>
+
+HTML
+		, ['FIELD' => $field, 'VALUE' => $shown]);
+	}
+
+	echo HtmlTemplate::page(<<<'HTML'
+
+<div class="page-header"><h1><%%HEADING%%></h1></div>
 
 <table class="table table-striped table-bordered table-hover">
 	<thead>
 		<tr>
-			<th><?php echo $Translation['field name']; ?></th>
-			<th><?php echo $Translation['value']; ?></th>
+			<th><%%TRANSLATION(field name)%%></th>
+			<th><%%TRANSLATION(value)%%></th>
 		</tr>
 	</thead>
 	<tbody>
-		<?php foreach($record as $field => $value) { ?>
-			<?php $isPK = ($field == $pkName); ?>
-			<tr<?php echo ($isPK ? ' class="text-primary"' : ''); ?>>
-				<th valign="top"><?php echo ($isPK ? '<i class="glyphicon glyphicon-star"></i> ' : '') . html_attr($field); ?></th>
-				<td valign="top"><?php
-					$value = (string) $value;
-					if($value !== '' && basename($value) === $value && @is_file(__DIR__ . '/../' . $uploadDir . $value)) {
-						echo '<a href="' . html_attr('../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value)) . '" target="_blank">' . html_attr($value) . '</a>';
-					} else {
-						echo html_attr($value);
-					}
-				?></td>
-			</tr>
-		<?php } ?>
+<%%FIELDS%%>
 	</tbody>
 </table>
 
-<?php
+HTML
+	, [
+		'HEADING' => SafeHtml::from(HtmlTemplate::render(str_replace('<TABLENAME>', '<%%TABLE%%>', $Translation['table name']), ['TABLE' => $tableName])),
+		'FIELDS' => SafeHtml::from($fields),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

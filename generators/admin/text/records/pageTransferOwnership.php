@@ -16,10 +16,15 @@
 	$statuses = [];
 	$eo = [];
 
+	// the application's sentence $key with each of its place-holders ("<NAME>") a slot: the values show as text
 	$fill = function($key, $values) use ($Translation) {
-		return str_replace(array_keys($values), array_values($values), $Translation[$key]);
+		$slots = [];
+		foreach($values as $placeholder => $value) $slots['<%%' . trim($placeholder, '<>') . '%%>'] = $value;
+		return HtmlTemplate::render(
+			str_replace(array_keys($values), array_keys($slots), $Translation[$key]),
+			array_combine(array_map(function($slot) { return substr($slot, 3, -3); }, array_keys($slots)), array_values($slots))
+		);
 	};
-	$html = function($text) { return htmlspecialchars((string) $text, ENT_QUOTES, datalist_db_encoding); };
 
 	if($sourceGroupID && $sourceMember !== '' && $destinationGroupID && ($destinationMember !== '' || $moveMembers) && Request::has('beginTransfer')) {
 		if(!csrf_token(true)) {
@@ -48,15 +53,13 @@
 			}
 		}
 
-		$sourceGroup = $html(sqlValue("select name from membership_groups where groupID='{$sourceGroupID}'"));
-		$destinationGroup = $html(sqlValue("select name from membership_groups where groupID='{$destinationGroupID}'"));
-		$sourceMemberHtml = $html($sourceMember);
-		$destinationMemberHtml = $html($destinationMember);
+		$sourceGroup = (string) sqlValue("select name from membership_groups where groupID='{$sourceGroupID}'");
+		$destinationGroup = (string) sqlValue("select name from membership_groups where groupID='{$destinationGroupID}'");
 
 		if($moveMembers && $sourceMember != '-1') {
 			// one member, with his records, into the destination group
 			$statuses[] = $fill('moving member', [
-				'<MEMBERID>' => $sourceMemberHtml, '<SOURCEGROUP>' => $sourceGroup, '<DESTINATIONGROUP>' => $destinationGroup,
+				'<MEMBERID>' => $sourceMember, '<SOURCEGROUP>' => $sourceGroup, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 
 			sql("update membership_users set groupID='{$destinationGroupID}' where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'", $eo);
@@ -65,14 +68,14 @@
 			$records = sqlValue("select count(1) from membership_userrecords where lcase(memberID)='{$sourceMemberID}' and groupID='{$destinationGroupID}'");
 
 			$statuses[] = $fill('data records transferred', [
-				'<MEMBERID>' => $sourceMemberHtml, '<NEWGROUP>' => $html($newGroup), '<DATARECORDS>' => intval($records),
+				'<MEMBERID>' => $sourceMember, '<NEWGROUP>' => (string) $newGroup, '<DATARECORDS>' => intval($records),
 			]);
 
 		} elseif(!$moveMembers && $sourceMember != '-1') {
 			// one member's records to the destination member
 			$statuses[] = $fill('moving data', [
-				'<SOURCEMEMBER>' => $sourceMemberHtml, '<SOURCEGROUP>' => $sourceGroup,
-				'<DESTINATIONMEMBER>' => $destinationMemberHtml, '<DESTINATIONGROUP>' => $destinationGroup,
+				'<SOURCEMEMBER>' => $sourceMember, '<SOURCEGROUP>' => $sourceGroup,
+				'<DESTINATIONMEMBER>' => $destinationMember, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 
 			$countSql = "select count(1) from membership_userrecords where lcase(memberID)='{$sourceMemberID}' and groupID='{$sourceGroupID}'";
@@ -81,9 +84,9 @@
 			$after = intval(sqlValue($countSql));
 
 			$statuses[] = $fill('member records status', [
-				'<SOURCEMEMBER>' => $sourceMemberHtml, '<SOURCEGROUP>' => $sourceGroup, '<DATABEFORE>' => $before,
+				'<SOURCEMEMBER>' => $sourceMember, '<SOURCEGROUP>' => $sourceGroup, '<DATABEFORE>' => $before,
 				'<TRANSFERSTATUS>' => ($after > 0 ? 'No records were transferred' : 'These records now belong'),
-				'<DESTINATIONMEMBER>' => $destinationMemberHtml, '<DESTINATIONGROUP>' => $destinationGroup,
+				'<DESTINATIONMEMBER>' => $destinationMember, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 
 		} elseif($moveMembers) {
@@ -116,7 +119,7 @@
 		} else {
 			// the records of every member of the source group to the destination member
 			$statuses[] = $fill('moving group data to member', [
-				'<SOURCEGROUP>' => $sourceGroup, '<DESTINATIONMEMBER>' => $destinationMemberHtml, '<DESTINATIONGROUP>' => $destinationGroup,
+				'<SOURCEGROUP>' => $sourceGroup, '<DESTINATIONMEMBER>' => $destinationMember, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 
 			$countSql = "select count(1) from membership_userrecords where lcase(memberID)='{$destinationMemberID}'";
@@ -126,7 +129,7 @@
 
 			$statuses[] = $fill('moving group data to member status', [
 				'<NUMBER>' => $after - $before, '<SOURCEGROUP>' => $sourceGroup,
-				'<DESTINATIONMEMBER>' => $destinationMemberHtml, '<DESTINATIONGROUP>' => $destinationGroup,
+				'<DESTINATIONMEMBER>' => $destinationMember, '<DESTINATIONGROUP>' => $destinationGroup,
 			]);
 		}
 
@@ -136,178 +139,251 @@
 			'dismiss_seconds' => 3600,
 		]);
 
-		echo '<div class="transfer-link">' . $fill('batch transfer link', [
-			'<SOURCEGROUP>' => $sourceGroupID,
-			'<SOURCEMEMBER>' => html_attr(urlencode($sourceMember)),
-			'<DESTINATIONGROUP>' => $destinationGroupID,
-			'<DESTINATIONMEMBER>' => html_attr(urlencode($destinationMember)),
-			'<MOVEMEMBERS>' => $moveMembers,
-		]) . '</div>';
-
-		echo '<a href="pageTransferOwnership.php" class="btn btn-default btn-lg vspacer-lg"><i class="glyphicon glyphicon-chevron-left"></i> ' . $Translation['batch transfer'] . '</a>';
+		echo HtmlTemplate::page('<div class="transfer-link"><%%LINK%%></div><a href="pageTransferOwnership.php" class="btn btn-default btn-lg vspacer-lg"><i class="glyphicon glyphicon-chevron-left"></i> <%%TRANSLATION(batch transfer)%%></a>', [
+			'LINK' => SafeHtml::from($fill('batch transfer link', [
+				'<SOURCEGROUP>' => $sourceGroupID,
+				'<SOURCEMEMBER>' => urlencode($sourceMember),
+				'<DESTINATIONGROUP>' => $destinationGroupID,
+				'<DESTINATIONMEMBER>' => urlencode($destinationMember),
+				'<MOVEMEMBERS>' => $moveMembers,
+			])),
+		]);
 
 		include(__DIR__ . '/incFooter.php');
 	}
 
 	/* the wizard */
 
-	// the heading of one step: its number and, once its value is set, the value
+	// the heading of one step: its number and, once its value is set, the value as text
 	$stepHeading = function($step, $captionKey, $value) use ($Translation) {
-		$heading = '<h3 class="panel-title"><b>' . $Translation[$step] . '</b>';
-		if($value !== '' && $value !== null)
-			$heading .= '<span class="pull-right text-success"><i class="glyphicon glyphicon-ok"></i> ' . $Translation[$captionKey] . ': <b>' . $value . '</b></span>';
-		return $heading . '</h3>';
+		if($value === '' || $value === null)
+			return SafeHtml::from(HtmlTemplate::render('<h3 class="panel-title"><b><%%STEP%%></b></h3>', ['STEP' => SafeHtml::from($Translation[$step])]));
+		return SafeHtml::from(HtmlTemplate::render(
+			'<h3 class="panel-title"><b><%%STEP%%></b><span class="pull-right text-success"><i class="glyphicon glyphicon-ok"></i> <%%CAPTION%%>: <b><%%VALUE%%></b></span></h3>',
+			['STEP' => SafeHtml::from($Translation[$step]), 'CAPTION' => SafeHtml::from($Translation[$captionKey]), 'VALUE' => $value]
+		));
 	};
 	$stepButton = function($isSet) use ($Translation) {
-		return '<div class="col-sm-4 col-md-2"><button type="submit" class="btn btn-block btn-primary"><i class="glyphicon glyphicon-ok"></i> ' .
-			($isSet ? $Translation['update'] : $Translation['next step']) . '</button></div>';
+		return SafeHtml::from(HtmlTemplate::render(
+			'<div class="col-sm-4 col-md-2"><button type="submit" class="btn btn-block btn-primary"><i class="glyphicon glyphicon-ok"></i> <%%CAPTION%%></button></div>',
+			['CAPTION' => SafeHtml::from($isSet ? $Translation['update'] : $Translation['next step'])]
+		));
+	};
+	// a help line under a list: the application's sentence, its numbers filled in
+	$helpLine = function($text) {
+		return SafeHtml::from(HtmlTemplate::render('<span class="help-block text-info"><i class="glyphicon glyphicon-info-sign"></i> <%%TEXT%%></span>', ['TEXT' => SafeHtml::from($text)]));
 	};
 
 	$sourceGroupName = $sourceGroupID ? sqlValue("select name from membership_groups where groupID='{$sourceGroupID}'") : '';
 	$destinationGroupName = $destinationGroupID ? sqlValue("select name from membership_groups where groupID='{$destinationGroupID}'") : '';
-?>
 
-<div class="page-header"><h1><?php echo $Translation['ownership batch transfer']; ?></h1></div>
-
-<form method="get" action="pageTransferOwnership.php" class="form-horizontal">
-	<?php /* the steps move on by address; only the transfer itself is posted, and only it sends the token */ ?>
-	<input type="hidden" id="transfer-token" name="csrf_token" value="<?php echo html_attr(csrf_token(false, true)); ?>" disabled>
-
+	// step 1: the source group
+	$step1 = HtmlTemplate::page(<<<'HTML'
 	<div class="panel panel-default" id="step-1">
 		<div class="panel-heading">
-			<?php echo $stepHeading('step 1', 'source group', $sourceGroupID ? $html($sourceGroupName) : ''); ?>
+			<%%HEADING%%>
 		</div>
 		<div class="panel-body">
-			<div class="step-details"><?php echo $Translation['batch transfer wizard']; ?></div>
+			<div class="step-details"><%%TRANSLATION(batch transfer wizard)%%></div>
 			<div class="form-group">
-				<label for="sourceGroupID" class="control-label col-sm-2"><?php echo $Translation['source group']; ?></label>
+				<label for="sourceGroupID" class="control-label col-sm-2"><%%TRANSLATION(source group)%%></label>
 				<div class="col-sm-6 col-md-4">
-					<?php echo htmlSQLSelect('sourceGroupID', 'select distinct g.groupID, g.name from membership_groups g, membership_users u where g.groupID=u.groupID order by g.name', $sourceGroupID); ?>
-					<?php if($sourceGroupID) { ?>
-						<span class="help-block text-info"><i class="glyphicon glyphicon-info-sign"></i> <?php
-							echo $fill('group statistics', [
-								'<MEMBERS>' => intval(sqlValue("select count(1) from membership_users where groupID='{$sourceGroupID}'")),
-								'<RECORDS>' => intval(sqlValue("select count(1) from membership_userrecords where groupID='{$sourceGroupID}'")),
-							]);
-						?></span>
-					<?php } ?>
+					<%%SELECT%%>
+					<%%HELP%%>
 				</div>
-				<?php echo $stepButton($sourceGroupID); ?>
+				<%%BUTTON%%>
 			</div>
 		</div>
 	</div>
+HTML
+	, [
+		'HEADING' => $stepHeading('step 1', 'source group', $sourceGroupID ? $sourceGroupName : ''),
+		'SELECT' => SafeHtml::from(htmlSQLSelect('sourceGroupID', 'select distinct g.groupID, g.name from membership_groups g, membership_users u where g.groupID=u.groupID order by g.name', $sourceGroupID)),
+		'HELP' => !$sourceGroupID ? SafeHtml::none() : $helpLine($fill('group statistics', [
+			'<MEMBERS>' => intval(sqlValue("select count(1) from membership_users where groupID='{$sourceGroupID}'")),
+			'<RECORDS>' => intval(sqlValue("select count(1) from membership_userrecords where groupID='{$sourceGroupID}'")),
+		])),
+		'BUTTON' => $stepButton($sourceGroupID),
+	]);
 
-	<?php if($sourceGroupID) { ?>
+	// step 2: the source member, or all members of the group
+	$step2 = '';
+	if($sourceGroupID) {
+		$values = ['', '-1'];
+		$captions = ['', str_replace('<GROUPNAME>', $sourceGroupName, $Translation['all group members'])];
+		$res = sql("select lcase(memberID), lcase(memberID) from membership_users where groupID='{$sourceGroupID}' order by memberID", $eo);
+		while($row = db_fetch_row($res)) {
+			$values[] = $row[0];
+			$captions[] = $row[1];
+		}
+		$records = 0;
+		if($sourceMember !== '')
+			$records = ($sourceMember == '-1' ?
+				sqlValue("select count(1) from membership_userrecords where groupID='{$sourceGroupID}'") :
+				sqlValue("select count(1) from membership_userrecords where memberID='{$sourceMemberID}'")
+			);
+
+		$step2 = HtmlTemplate::page(<<<'HTML'
 		<div class="panel panel-default" id="step-2">
 			<div class="panel-heading">
-				<?php echo $stepHeading('step 2', 'source member', $html($sourceMember)); ?>
+				<%%HEADING%%>
 			</div>
 			<div class="panel-body">
-				<div class="step-details"><?php echo $Translation['source member message']; ?></div>
+				<div class="step-details"><%%TRANSLATION(source member message)%%></div>
 				<div class="form-group">
-					<label for="sourceMemberID" class="control-label col-sm-2"><?php echo $Translation['source member']; ?></label>
+					<label for="sourceMemberID" class="control-label col-sm-2"><%%TRANSLATION(source member)%%></label>
 					<div class="col-sm-6 col-md-4">
-						<?php
-							$values = ['', '-1'];
-							$captions = ['', str_replace('<GROUPNAME>', html_attr($sourceGroupName), $Translation['all group members'])];
-							$res = sql("select lcase(memberID), lcase(memberID) from membership_users where groupID='{$sourceGroupID}' order by memberID", $eo);
-							while($row = db_fetch_row($res)) {
-								$values[] = $row[0];
-								$captions[] = $row[1];
-							}
-							echo htmlSelect('sourceMemberID', $values, $captions, $sourceMember);
-						?>
-						<?php if($sourceMember !== '') { ?>
-							<span class="help-block text-info"><i class="glyphicon glyphicon-info-sign"></i> <?php
-								$records = ($sourceMember == '-1' ?
-									sqlValue("select count(1) from membership_userrecords where groupID='{$sourceGroupID}'") :
-									sqlValue("select count(1) from membership_userrecords where memberID='{$sourceMemberID}'")
-								);
-								echo $fill('member statistics', ['<RECORDS>' => intval($records)]);
-							?></span>
-						<?php } ?>
+						<%%SELECT%%>
+						<%%HELP%%>
 					</div>
-					<?php echo $stepButton($sourceMember !== ''); ?>
+					<%%BUTTON%%>
 				</div>
 			</div>
 		</div>
-	<?php } ?>
+HTML
+		, [
+			'HEADING' => $stepHeading('step 2', 'source member', $sourceMember),
+			'SELECT' => SafeHtml::from(htmlSelect('sourceMemberID', $values, $captions, $sourceMember)),
+			'HELP' => $sourceMember === '' ? SafeHtml::none() : $helpLine($fill('member statistics', ['<RECORDS>' => intval($records)])),
+			'BUTTON' => $stepButton($sourceMember !== ''),
+		]);
+	}
 
-	<?php if($sourceMember !== '') { ?>
+	// step 3: the destination group
+	$step3 = '';
+	if($sourceMember !== '')
+		$step3 = HtmlTemplate::page(<<<'HTML'
 		<div class="panel panel-default" id="step-3">
 			<div class="panel-heading">
-				<?php echo $stepHeading('step 3', 'destination group', $destinationGroupID ? $html($destinationGroupName) : ''); ?>
+				<%%HEADING%%>
 			</div>
 			<div class="panel-body">
-				<div class="step-details"><?php echo $Translation['destination group message']; ?></div>
+				<div class="step-details"><%%TRANSLATION(destination group message)%%></div>
 				<div class="form-group">
-					<label for="destinationGroupID" class="control-label col-sm-2"><?php echo $Translation['destination group']; ?></label>
+					<label for="destinationGroupID" class="control-label col-sm-2"><%%TRANSLATION(destination group)%%></label>
 					<div class="col-sm-6 col-md-4">
-						<?php echo htmlSQLSelect('destinationGroupID', 'select distinct membership_groups.groupID, name from membership_groups, membership_users where membership_groups.groupID=membership_users.groupID order by name', $destinationGroupID); ?>
+						<%%SELECT%%>
 						<span class="help-block"></span>
 					</div>
-					<?php echo $stepButton($destinationGroupID); ?>
+					<%%BUTTON%%>
 				</div>
 			</div>
 		</div>
-	<?php } ?>
+HTML
+		, [
+			'HEADING' => $stepHeading('step 3', 'destination group', $destinationGroupID ? $destinationGroupName : ''),
+			'SELECT' => SafeHtml::from(htmlSQLSelect('destinationGroupID', 'select distinct membership_groups.groupID, name from membership_groups, membership_users where membership_groups.groupID=membership_users.groupID order by name', $destinationGroupID)),
+			'BUTTON' => $stepButton($destinationGroupID),
+		]);
 
-	<?php if($destinationGroupID && $destinationGroupID == $sourceGroupID) { ?>
+	// step 4: the destination member; into another group, the members themselves may move
+	$step4 = '';
+	if($destinationGroupID && $destinationGroupID == $sourceGroupID) {
+		$step4 = HtmlTemplate::page(<<<'HTML'
 		<div class="panel panel-default" id="step-4">
 			<div class="panel-heading">
-				<?php echo $stepHeading('step 4', 'destination member', $html($destinationMember)); ?>
+				<%%HEADING%%>
 			</div>
 			<div class="panel-body">
-				<div class="step-details"><?php echo $Translation['destination member message']; ?></div>
+				<div class="step-details"><%%TRANSLATION(destination member message)%%></div>
 				<div class="form-group">
-					<label for="destinationMemberID" class="control-label col-sm-2"><?php echo $Translation['destination member']; ?></label>
+					<label for="destinationMemberID" class="control-label col-sm-2"><%%TRANSLATION(destination member)%%></label>
 					<div class="col-sm-6 col-md-4">
-						<?php echo htmlSQLSelect('destinationMemberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$destinationGroupID}' and lcase(memberID)!='{$sourceMemberID}' order by memberID", $destinationMember); ?>
+						<%%SELECT%%>
 					</div>
 				</div>
 			</div>
 		</div>
-	<?php } elseif($destinationGroupID) { ?>
-		<?php
-			$anon_group_safe = makeSafe($adminConfig['anonymousGroup']);
-			$anonGroupID = sqlValue("SELECT groupID FROM membership_groups WHERE name='{$anon_group_safe}'");
-			$noMove = ($sourceGroupID == $anonGroupID || $destinationGroupID == $anonGroupID || $sourceMember == '-1' || is_super_admin_name($sourceMember));
-			$destinationMembers = intval(sqlValue("SELECT COUNT(1) FROM membership_users WHERE groupID='{$destinationGroupID}'"));
-		?>
-		<div class="panel panel-default" id="step-4">
-			<div class="panel-heading">
-				<?php echo $stepHeading('step 4', 'destination member', ''); ?>
-			</div>
-			<div class="panel-body">
-				<div class="step-details"><?php echo (!$noMove ? $Translation['move records'] : ''); ?></div>
-				<?php if($destinationMembers) { ?>
+HTML
+		, [
+			'HEADING' => $stepHeading('step 4', 'destination member', $destinationMember),
+			'SELECT' => SafeHtml::from(htmlSQLSelect('destinationMemberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$destinationGroupID}' and lcase(memberID)!='{$sourceMemberID}' order by memberID", $destinationMember)),
+		]);
+	} elseif($destinationGroupID) {
+		$anon_group_safe = makeSafe($adminConfig['anonymousGroup']);
+		$anonGroupID = sqlValue("SELECT groupID FROM membership_groups WHERE name='{$anon_group_safe}'");
+		$noMove = ($sourceGroupID == $anonGroupID || $destinationGroupID == $anonGroupID || $sourceMember == '-1' || is_super_admin_name($sourceMember));
+		$destinationMembers = intval(sqlValue("SELECT COUNT(1) FROM membership_users WHERE groupID='{$destinationGroupID}'"));
+
+		$toMember = SafeHtml::none();
+		if($destinationMembers)
+			$toMember = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 					<div class="form-group">
 						<label class="col-xs-12 col-sm-8 col-md-6">
-							<input type="radio" name="moveMembers" id="dontMoveMembers" value="0"<?php echo (!$moveMembers ? ' checked' : ''); ?>>
-							<?php echo $Translation['move data records to member']; ?>
-							<?php echo htmlSQLSelect('destinationMemberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$destinationGroupID}' order by memberID", $destinationMember); ?>
+							<input type="radio" name="moveMembers" id="dontMoveMembers" value="0"<%%CHECKED%%>>
+							<%%TRANSLATION(move data records to member)%%>
+							<%%SELECT%%>
 						</label>
 					</div>
-				<?php } ?>
-				<?php if(!$noMove) { ?>
+HTML
+			, [
+				'CHECKED' => !$moveMembers ? ' checked' : '',
+				'SELECT' => SafeHtml::from(htmlSQLSelect('destinationMemberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$destinationGroupID}' order by memberID", $destinationMember)),
+			]));
+
+		$moveThem = SafeHtml::none();
+		if(!$noMove)
+			$moveThem = SafeHtml::from(HtmlTemplate::render(<<<'HTML'
 					<div class="form-group">
 						<label class="col-md-10">
-							<input type="radio" name="moveMembers" id="moveMembers" value="1"<?php echo ($moveMembers || !$destinationMembers ? ' checked' : ''); ?>>
-							<?php echo str_replace('<GROUPNAME>', $html($destinationGroupName), $Translation['move source member to group']); ?>
+							<input type="radio" name="moveMembers" id="moveMembers" value="1"<%%CHECKED%%>>
+							<%%TEXT%%>
 						</label>
 					</div>
-				<?php } ?>
+HTML
+			, [
+				'CHECKED' => $moveMembers || !$destinationMembers ? ' checked' : '',
+				'TEXT' => SafeHtml::from($fill('move source member to group', ['<GROUPNAME>' => $destinationGroupName])),
+			]));
+
+		$step4 = HtmlTemplate::render(<<<'HTML'
+		<div class="panel panel-default" id="step-4">
+			<div class="panel-heading">
+				<%%HEADING%%>
+			</div>
+			<div class="panel-body">
+				<div class="step-details"><%%DETAILS%%></div>
+				<%%TO_MEMBER%%>
+				<%%MOVE_THEM%%>
 			</div>
 		</div>
-	<?php } ?>
+HTML
+		, [
+			'HEADING' => $stepHeading('step 4', 'destination member', ''),
+			'DETAILS' => SafeHtml::from(!$noMove ? $Translation['move records'] : ''),
+			'TO_MEMBER' => $toMember,
+			'MOVE_THEM' => $moveThem,
+		]);
+	}
 
-	<?php if($destinationGroupID) { ?>
+	$begin = SafeHtml::none();
+	if($destinationGroupID)
+		$begin = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 		<div class="row">
 			<div class="col-sm-8 col-sm-offset-2 col-md-6 col-md-offset-3 col-lg-4 col-lg-offset-4">
-				<button type="submit" name="beginTransfer" value="1" formmethod="post" class="btn btn-lg btn-success btn-block" onclick="if(jsConfirmTransfer() === false) return false; document.getElementById('transfer-token').disabled = false;"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['begin transfer']; ?></button>
+				<button type="submit" name="beginTransfer" value="1" formmethod="post" class="btn btn-lg btn-success btn-block" onclick="if(jsConfirmTransfer() === false) return false; document.getElementById('transfer-token').disabled = false;"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(begin transfer)%%></button>
 			</div>
 		</div>
-	<?php } ?>
+HTML
+		));
+
+	// the steps move on by address; only the transfer itself is posted, and only it sends the token
+	echo HtmlTemplate::page(<<<'HTML'
+
+<div class="page-header"><h1><%%TRANSLATION(ownership batch transfer)%%></h1></div>
+
+<form method="get" action="pageTransferOwnership.php" class="form-horizontal">
+	<input type="hidden" id="transfer-token" name="csrf_token" value="<%%CSRF_TOKEN%%>" disabled>
+
+<%%STEP1%%>
+
+<%%STEP2%%>
+
+<%%STEP3%%>
+
+<%%STEP4%%>
+
+<%%BEGIN%%>
 </form>
 
 <style>
@@ -326,5 +402,14 @@
 	});
 </script>
 
-<?php
+HTML
+	, [
+		'CSRF_TOKEN' => csrf_token(false, true),
+		'STEP1' => SafeHtml::from($step1),
+		'STEP2' => SafeHtml::from($step2),
+		'STEP3' => SafeHtml::from($step3),
+		'STEP4' => SafeHtml::from($step4),
+		'BEGIN' => $begin,
+	]);
+
 	include(__DIR__ . '/incFooter.php');

@@ -38,8 +38,9 @@
 		return "groupID={$groupID}&memberID={$memberID->url}&tableName={$tableName->url}&page={$toPage}&sort={$sort}&sortDir={$sortDir}";
 	};
 
+	$noResults = SafeHtml::none();
 	if(!$numRecords) {
-		echo '<div class="alert alert-warning">' . $Translation['no matching results found'] . '</div>';
+		$noResults = SafeHtml::from(HtmlTemplate::page('<div class="alert alert-warning"><%%TRANSLATION(no matching results found)%%></div>'));
 		$page = 1;
 	} else {
 		$numPages = ceil($numRecords / $perPage);
@@ -52,59 +53,30 @@
 
 	$tables = ['' => $Translation['all tables']];
 	foreach(getTableList(true) as $tn => $tc) $tables[$tn] = $tc[0];
-?>
 
-<div class="page-header"><h1><?php echo $Translation['data records']; ?></h1></div>
-
-<table class="table table-striped table-bordered table-hover">
-	<thead>
+	// one row per ownership row; the column the list is sorted by is marked
+	$rowTemplate = <<<'HTML'
 		<tr>
-			<th colspan="7">
-				<form method="get" action="pageViewRecords.php" class="form-inline">
-					<input type="hidden" name="page" value="1">
-
-					<div class="form-group">
-						<label for="groupID" class="control-label"><?php echo $Translation['group']; ?></label>
-						<?php echo htmlSQLSelect('groupID', 'select groupID, name from membership_groups order by name', $groupID); ?>
-					</div>
-
-					<div class="form-group">
-						<label for="memberID" class="control-label"><?php echo $Translation['member username']; ?></label>
-						<input type="text" class="form-control" id="memberID" name="memberID" value="<?php echo $memberID->attr; ?>">
-					</div>
-
-					<div class="form-group">
-						<label for="tableName" class="control-label"><?php echo $Translation['show records']; ?></label>
-						<?php echo htmlSelect('tableName', array_keys($tables), array_values($tables), $tableName->raw); ?>
-					</div>
-
-					<div class="form-group">
-						<label for="sort" class="control-label"><?php echo $Translation['sort records']; ?></label>
-						<?php echo htmlSelect('sort', ['dateAdded', 'dateUpdated'], [$Translation['date created'], $Translation['date modified']], $sort); ?>
-						<span class="hspacer-md"></span>
-						<?php echo htmlSelect('sortDir', ['DESC', ''], [$Translation['newer first'], $Translation['older first']], $sortDir); ?>
-					</div>
-
-					<div class="form-group">
-						<button type="submit" class="btn btn-primary"><i class="glyphicon glyphicon-search"></i> <?php echo $Translation['find']; ?></button>
-						<button type="button" class="btn btn-default" id="reset-search"><i class="glyphicon glyphicon-remove"></i> <?php echo $Translation['reset']; ?></button>
-					</div>
-				</form>
-			</th>
+			<td class="text-center">
+				<a href="pageEditOwnership.php?recID=<%%RECID%%>" title="<%%TRANSLATION(change record ownership)%%>"><i class="glyphicon glyphicon-user"></i></a>
+				<span title="<%%TRANSLATION(delete record)%%>"><%%DELETE%%></span>
+			</td>
+			<td><%%MEMBER%%></td>
+			<td><%%GROUP%%></td>
+			<td><%%TABLE%%></td>
+			<%%ADDED%%>
+			<%%UPDATED%%>
+			<td><a href="#" class="view-record" data-record_id="<%%RECID%%>"><i class="glyphicon glyphicon-search"></i></a> <%%SUMMARY%%> ... </td>
 		</tr>
-		<tr>
-			<th>&nbsp;</th>
-			<th><?php echo $Translation['username']; ?></th>
-			<th><?php echo $Translation['group']; ?></th>
-			<th><?php echo $Translation['table']; ?></th>
-			<th><?php echo $Translation['created']; ?></th>
-			<th><?php echo $Translation['modified']; ?></th>
-			<th><?php echo $Translation['data']; ?></th>
-		</tr>
-	</thead>
 
-	<tbody>
-<?php
+HTML;
+	$dateCell = function($column, $time) use ($sort, $dateFormat) {
+		return SafeHtml::from(HtmlTemplate::render(
+			$sort == $column ? '<td class="warning"><%%DATE%%></td>' : '<td><%%DATE%%></td>',
+			['DATE' => @date($dateFormat, $time)]
+		));
+	};
+
 	$eo = [];
 	$res = sql(
 		"SELECT r.recID, r.memberID, g.name, r.tableName, r.dateAdded, r.dateUpdated, r.pkValue " .
@@ -116,26 +88,84 @@
 	// the small forms of the rows' actions, printed after the table
 	$rowActionForms = [];
 	$rowsShown = 0;
+	$rows = '';
 	while($row = db_fetch_row($res)) {
 		$rowsShown++;
 		$recID = intval($row[0]);
-		$summary = mb_strcut(getCSVData($row[3], $row[6], false), 0, 80, datalist_db_encoding);
-		?>
-		<tr>
-			<td class="text-center">
-				<a href="pageEditOwnership.php?recID=<?php echo $recID; ?>" title="<?php echo html_attr($Translation['change record ownership']); ?>"><i class="glyphicon glyphicon-user"></i></a>
-				<span title="<?php echo html_attr($Translation['delete record']); ?>"><?php echo admin_row_action($rowActionForms, 'pageDeleteRecord.php', ['recID' => $recID], '<i class="glyphicon glyphicon-trash text-danger"></i>', $Translation['sure delete record'], 'delete-record'); ?></span>
-			</td>
-			<td><?php echo html_attr($row[1]); ?></td>
-			<td><?php echo html_attr($row[2]); ?></td>
-			<td><?php echo html_attr($row[3]); ?></td>
-			<td<?php echo ($sort == 'dateAdded' ? ' class="warning"' : ''); ?>><?php echo html_attr(@date($dateFormat, $row[4])); ?></td>
-			<td<?php echo ($sort == 'dateUpdated' ? ' class="warning"' : ''); ?>><?php echo html_attr(@date($dateFormat, $row[5])); ?></td>
-			<td><a href="#" class="view-record" data-record_id="<?php echo $recID; ?>"><i class="glyphicon glyphicon-search"></i></a> <?php echo html_value($summary); ?> ... </td>
-		</tr>
-		<?php
+		$rows .= HtmlTemplate::page($rowTemplate, [
+			'RECID' => $recID,
+			'DELETE' => SafeHtml::from(admin_row_action($rowActionForms, 'pageDeleteRecord.php', ['recID' => $recID], '<i class="glyphicon glyphicon-trash text-danger"></i>', $Translation['sure delete record'], 'delete-record')),
+			'MEMBER' => $row[1],
+			'GROUP' => $row[2],
+			'TABLE' => $row[3],
+			'ADDED' => $dateCell('dateAdded', $row[4]),
+			'UPDATED' => $dateCell('dateUpdated', $row[5]),
+			'SUMMARY' => mb_strcut(getCSVData($row[3], $row[6], false), 0, 80, datalist_db_encoding),
+		]);
 	}
-?>
+
+	// the links to the pages before and after this one, with this filter and order
+	$pageLink = function($id, $toPage, $caption) use ($filterQuery) {
+		return SafeHtml::from(HtmlTemplate::page(
+			"<a class=\"btn btn-default\" id=\"{$id}\" href=\"pageViewRecords.php?<%%QUERY%%>\"><%%TRANSLATION({$caption})%%></a>",
+			['QUERY' => $filterQuery($toPage)]
+		));
+	};
+
+	echo HtmlTemplate::page(<<<'HTML'
+<%%NO_RESULTS%%>
+
+<div class="page-header"><h1><%%TRANSLATION(data records)%%></h1></div>
+
+<table class="table table-striped table-bordered table-hover">
+	<thead>
+		<tr>
+			<th colspan="7">
+				<form method="get" action="pageViewRecords.php" class="form-inline">
+					<input type="hidden" name="page" value="1">
+
+					<div class="form-group">
+						<label for="groupID" class="control-label"><%%TRANSLATION(group)%%></label>
+						<%%GROUP_SELECT%%>
+					</div>
+
+					<div class="form-group">
+						<label for="memberID" class="control-label"><%%TRANSLATION(member username)%%></label>
+						<input type="text" class="form-control" id="memberID" name="memberID" value="<%%MEMBER%%>">
+					</div>
+
+					<div class="form-group">
+						<label for="tableName" class="control-label"><%%TRANSLATION(show records)%%></label>
+						<%%TABLE_SELECT%%>
+					</div>
+
+					<div class="form-group">
+						<label for="sort" class="control-label"><%%TRANSLATION(sort records)%%></label>
+						<%%SORT_SELECT%%>
+						<span class="hspacer-md"></span>
+						<%%SORT_DIR_SELECT%%>
+					</div>
+
+					<div class="form-group">
+						<button type="submit" class="btn btn-primary"><i class="glyphicon glyphicon-search"></i> <%%TRANSLATION(find)%%></button>
+						<button type="button" class="btn btn-default" id="reset-search"><i class="glyphicon glyphicon-remove"></i> <%%TRANSLATION(reset)%%></button>
+					</div>
+				</form>
+			</th>
+		</tr>
+		<tr>
+			<th>&nbsp;</th>
+			<th><%%TRANSLATION(username)%%></th>
+			<th><%%TRANSLATION(group)%%></th>
+			<th><%%TRANSLATION(table)%%></th>
+			<th><%%TRANSLATION(created)%%></th>
+			<th><%%TRANSLATION(modified)%%></th>
+			<th><%%TRANSLATION(data)%%></th>
+		</tr>
+	</thead>
+
+	<tbody>
+<%%ROWS%%>
 	</tbody>
 
 	<tfoot>
@@ -143,30 +173,20 @@
 			<td colspan="7">
 				<div class="row">
 					<div class="col-xs-3 text-left">
-						<?php if($start > 0) { ?>
-							<a class="btn btn-default" id="previous-page" href="pageViewRecords.php?<?php echo html_attr($filterQuery($page - 1)); ?>"><?php echo $Translation['previous']; ?></a>
-						<?php } ?>
+						<%%PREVIOUS%%>
 					</div>
 					<div class="col-xs-6 text-center">
-						<?php
-							echo str_replace(
-								['<RECORDNUM1>', '<RECORDNUM2>', '<RECORDS>'],
-								[$start + 1, $start + $rowsShown, $numRecords],
-								$Translation['displaying records']
-							);
-						?>
+						<%%DISPLAYING%%>
 					</div>
 					<div class="col-xs-3 text-right">
-						<?php if($start + $rowsShown < $numRecords) { ?>
-							<a class="btn btn-default" id="next-page" href="pageViewRecords.php?<?php echo html_attr($filterQuery($page + 1)); ?>"><?php echo $Translation['next']; ?></a>
-						<?php } ?>
+						<%%NEXT%%>
 					</div>
 				</div>
 			</td>
 		</tr>
 	</tfoot>
 </table>
-<?php echo implode("\n", $rowActionForms); ?>
+<%%ROW_ACTION_FORMS%%>
 
 <div class="modal fade" id="view-record-modal" tabindex="-1" role="dialog">
 	<div class="modal-dialog modal-lg" role="document">
@@ -203,5 +223,23 @@
 	});
 </script>
 
-<?php
+HTML
+	, [
+		'NO_RESULTS' => $noResults,
+		'GROUP_SELECT' => SafeHtml::from(htmlSQLSelect('groupID', 'select groupID, name from membership_groups order by name', $groupID)),
+		'MEMBER' => $memberID->raw,
+		'TABLE_SELECT' => SafeHtml::from(htmlSelect('tableName', array_keys($tables), array_values($tables), $tableName->raw)),
+		'SORT_SELECT' => SafeHtml::from(htmlSelect('sort', ['dateAdded', 'dateUpdated'], [$Translation['date created'], $Translation['date modified']], $sort)),
+		'SORT_DIR_SELECT' => SafeHtml::from(htmlSelect('sortDir', ['DESC', ''], [$Translation['newer first'], $Translation['older first']], $sortDir)),
+		'ROWS' => SafeHtml::from($rows),
+		'PREVIOUS' => $start > 0 ? $pageLink('previous-page', $page - 1, 'previous') : SafeHtml::none(),
+		'DISPLAYING' => SafeHtml::from(str_replace(
+			['<RECORDNUM1>', '<RECORDNUM2>', '<RECORDS>'],
+			[$start + 1, $start + $rowsShown, $numRecords],
+			$Translation['displaying records']
+		)),
+		'NEXT' => $start + $rowsShown < $numRecords ? $pageLink('next-page', $page + 1, 'next') : SafeHtml::none(),
+		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
+	]);
+
 	include(__DIR__ . '/incFooter.php');

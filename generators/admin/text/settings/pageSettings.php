@@ -49,7 +49,7 @@
 			if($adminPassword !== (string) $posted('confirmPassword'))
 				$errors[] = $Translation['admin password mismatch'];
 			elseif(Authentication::passwordTooLong($adminPassword))
-				$errors[] = html_attr(Authentication::PASSWORD_TOO_LONG);
+				$errors[] = SafeHtml::lines(Authentication::PASSWORD_TOO_LONG);
 			else
 				$adminPassword = password_hash($adminPassword, PASSWORD_DEFAULT);
 		} else {
@@ -85,13 +85,16 @@
 			$errors[] = $Translation['invalid username'];
 
 		if(count($errors)) {
-			?>
+			// the errors are the application's own sentences
+			echo HtmlTemplate::page(<<<'HTML'
 			<div class="alert alert-danger">
-				<?php echo $Translation['errors occurred']; ?>
-				<ul><li><?php echo implode('</li><li>', $errors); ?></li></ul>
-				<?php echo $Translation['go back']; ?>
+				<%%TRANSLATION(errors occurred)%%>
+				<ul><li><%%ERRORS%%></li></ul>
+				<%%TRANSLATION(go back)%%>
 			</div>
-			<?php
+
+HTML
+			, ['ERRORS' => SafeHtml::from(implode('</li><li>', $errors))]);
 			include(__DIR__ . '/incFooter.php');
 		}
 
@@ -191,10 +194,10 @@
 				sql("UPDATE `membership_userrecords` SET `memberID`='{$safeNewGuest}' WHERE `memberID`='{$safeOldGuest}'", $eo);
 			}
 
-			echo '<div class="alert alert-success"><h3>' . $Translation['admin settings saved'] . '</h3></div>';
+			echo HtmlTemplate::page('<div class="alert alert-success"><h3><%%TRANSLATION(admin settings saved)%%></h3></div>');
 		} else {
 			$reason = is_array($result) && isset($result['error']) ? $result['error'] : '';
-			echo '<div class="alert alert-danger"><h3>' . str_replace('<ERROR>', html_attr($reason), $Translation['admin settings not saved']) . '</h3></div>';
+			echo HtmlTemplate::render('<div class="alert alert-danger"><h3>' . str_replace('<ERROR>', '<%%ERROR%%>', $Translation['admin settings not saved']) . '</h3></div>', ['ERROR' => $reason]);
 		}
 
 		include(__DIR__ . '/incFooter.php');
@@ -210,73 +213,109 @@
 		return str_ireplace('<br>', ' ', $label);
 	}
 
+	// a hint under a setting: the application's own text, or nothing
+	function settings_hint($hint) {
+		if(!$hint) return SafeHtml::none();
+		return SafeHtml::from(HtmlTemplate::render('<span class="help-block"><%%HINT%%></span>', ['HINT' => SafeHtml::from($hint)]));
+	}
+
 	function settings_textbox($name, $label, $value, $hint = '', $type = 'text') {
-		ob_start();
-		?>
+		return HtmlTemplate::render(<<<'HTML'
 		<div class="form-group">
-			<label for="<?php echo $name; ?>" class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><?php echo settings_label_text($label); ?></label>
+			<label for="<%%NAME%%>" class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><%%LABEL%%></label>
 			<div class="col-sm-8 col-md-9 col-lg-6">
-				<input type="<?php echo $type; ?>" name="<?php echo $name; ?>" id="<?php echo $name; ?>" value="<?php echo html_attr($value); ?>" class="form-control">
-				<?php if($hint) { ?><span class="help-block"><?php echo $hint; ?></span><?php } ?>
+				<input type="<%%TYPE%%>" name="<%%NAME%%>" id="<%%NAME%%>" value="<%%VALUE%%>" class="form-control">
+				<%%HINT%%>
 			</div>
 		</div>
-		<?php
-		return ob_get_clean();
+
+HTML
+		, [
+			'NAME' => $name,
+			'LABEL' => SafeHtml::from(settings_label_text($label)),
+			'TYPE' => $type,
+			'VALUE' => $value,
+			'HINT' => settings_hint($hint),
+		]);
 	}
 
 	function settings_textarea($name, $label, $value, $height = 6, $hint = '') {
 		// a stored "\n" (backslash, n) is a line break, and a stored "\r" is dropped
 		$value = str_replace(['\r', '\n'], ['', "\n"], (string) $value);
-		ob_start();
-		?>
+		return HtmlTemplate::render(<<<'HTML'
 		<div class="form-group">
-			<label for="<?php echo $name; ?>" class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><?php echo settings_label_text($label); ?></label>
+			<label for="<%%NAME%%>" class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><%%LABEL%%></label>
 			<div class="col-sm-8 col-md-9 col-lg-6">
-				<textarea rows="<?php echo abs(intval($height)); ?>" name="<?php echo $name; ?>" id="<?php echo $name; ?>" class="form-control"><?php echo html_attr($value); ?></textarea>
-				<?php if($hint) { ?><span class="help-block"><?php echo $hint; ?></span><?php } ?>
+				<textarea rows="<%%ROWS%%>" name="<%%NAME%%>" id="<%%NAME%%>" class="form-control"><%%VALUE%%></textarea>
+				<%%HINT%%>
 			</div>
 		</div>
-		<?php
-		return ob_get_clean();
+
+HTML
+		, [
+			'NAME' => $name,
+			'LABEL' => SafeHtml::from(settings_label_text($label)),
+			'ROWS' => abs(intval($height)),
+			'VALUE' => $value,
+			'HINT' => settings_hint($hint),
+		]);
 	}
 
 	function settings_radiogroup($name, $label, $value, $options) {
-		ob_start();
-		?>
-		<div class="form-group">
-			<label class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><?php echo settings_label_text($label); ?></label>
-			<div class="col-sm-8 col-md-9 col-lg-6">
-				<?php foreach($options as $optionValue => $optionText) { $attrValue = html_attr($optionValue); ?>
+		$radios = '';
+		foreach($options as $optionValue => $optionText)
+			$radios .= HtmlTemplate::render(<<<'HTML'
 					<div class="radio-inline">
 						<label>
-							<input type="radio" name="<?php echo $name; ?>" id="<?php echo $name . $attrValue; ?>" value="<?php echo $attrValue; ?>"<?php echo ($value == $optionValue ? ' checked' : ''); ?>>
-							<?php echo $optionText; ?>
+							<input type="radio" name="<%%NAME%%>" id="<%%ID%%>" value="<%%VALUE%%>"<%%CHECKED%%>>
+							<%%TEXT%%>
 						</label>
 					</div>
-				<?php } ?>
+
+HTML
+			, [
+				'NAME' => $name,
+				'ID' => $name . $optionValue,
+				'VALUE' => $optionValue,
+				'CHECKED' => $value == $optionValue ? ' checked' : '',
+				'TEXT' => SafeHtml::from($optionText),
+			]);
+
+		return HtmlTemplate::render(<<<'HTML'
+		<div class="form-group">
+			<label class="col-sm-4 col-md-3 col-lg-offset-1 control-label"><%%LABEL%%></label>
+			<div class="col-sm-8 col-md-9 col-lg-6">
+<%%RADIOS%%>
 			</div>
 		</div>
-		<?php
-		return ob_get_clean();
+
+HTML
+		, ['LABEL' => SafeHtml::from(settings_label_text($label)), 'RADIOS' => SafeHtml::from($radios)]);
 	}
 
 	function settings_checkbox($name, $label, $value, $set_value, $hint = '') {
-		ob_start();
-		?>
+		return HtmlTemplate::render(<<<'HTML'
 		<div class="form-group">
 			<label class="col-sm-4 col-md-3 col-lg-offset-1 control-label"></label>
 			<div class="col-sm-8 col-md-9 col-lg-6">
 				<div class="checkbox">
 					<label>
-						<input type="checkbox" name="<?php echo $name; ?>" id="<?php echo $name; ?>" value="<?php echo html_attr($value); ?>"<?php echo ($value == $set_value ? ' checked' : ''); ?>>
-						<?php echo settings_label_text($label); ?>
+						<input type="checkbox" name="<%%NAME%%>" id="<%%NAME%%>" value="<%%VALUE%%>"<%%CHECKED%%>>
+						<%%LABEL%%>
 					</label>
 				</div>
-				<?php if($hint) { ?><span class="help-block"><?php echo $hint; ?></span><?php } ?>
+				<%%HINT%%>
 			</div>
 		</div>
-		<?php
-		return ob_get_clean();
+
+HTML
+		, [
+			'NAME' => $name,
+			'VALUE' => $value,
+			'CHECKED' => $value == $set_value ? ' checked' : '',
+			'LABEL' => SafeHtml::from(settings_label_text($label)),
+			'HINT' => settings_hint($hint),
+		]);
 	}
 
 	$storedSmtpPass = (string) ($adminConfig['smtp_pass'] ?? '');

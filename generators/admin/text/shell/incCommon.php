@@ -35,7 +35,9 @@
 		$kb = intval(toBytes(ini_get('post_max_size')) / 1024);
 		$tooLarge = $Translation['request too large'] ?? 'The data sent is larger than the server accepts (at most <MaxSize> KB): nothing was saved. Send less at a time, for instance smaller files.';
 		include(__DIR__ . '/incHeader.php');
-		echo '<div class="alert alert-danger" id="request-too-large">' . str_replace(['<MaxSize>', '{MaxSize}'], $kb, $tooLarge) . '</div>';
+		echo HtmlTemplate::render('<div class="alert alert-danger" id="request-too-large"><%%MESSAGE%%></div>', [
+			'MESSAGE' => SafeHtml::from(str_replace(['<MaxSize>', '{MaxSize}'], $kb, $tooLarge)),
+		]);
 		include(__DIR__ . '/incFooter.php');
 	}
 
@@ -50,10 +52,22 @@
 		$id = 'row-action-' . (count($forms) + 1);
 		$inputs = '';
 		foreach($fields + ['csrf_token' => csrf_token(false, true)] as $name => $value)
-			$inputs .= '<input type="hidden" name="' . html_attr($name) . '" value="' . html_attr($value) . '">';
-		$forms[] = '<form id="' . $id . '" method="post" action="' . html_attr($page) . '" class="hidden row-action-form">' . $inputs . '</form>';
+			$inputs .= HtmlTemplate::render('<input type="hidden" name="<%%NAME%%>" value="<%%VALUE%%>">', ['NAME' => $name, 'VALUE' => $value]);
+		$forms[] = HtmlTemplate::render('<form id="<%%ID%%>" method="post" action="<%%PAGE%%>" class="hidden row-action-form"><%%INPUTS%%></form>', [
+			'ID' => $id, 'PAGE' => $page, 'INPUTS' => SafeHtml::from($inputs),
+		]);
 
-		$onclick = ($confirm === '' ? '' : ' onclick="return confirm(' . html_attr(json_encode((string) $confirm, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT)) . ');"');
-		return '<button type="submit" form="' . $id . '" class="btn btn-link row-action' . ($class === '' ? '' : ' ' . html_attr($class)) . '"'
-			. ' style="padding: 0; border: 0; vertical-align: baseline; font-size: inherit; line-height: inherit;"' . $onclick . '>' . $content . '</button>';
+		// $content is the caller's own markup (an icon)
+		$style = 'padding: 0; border: 0; vertical-align: baseline; font-size: inherit; line-height: inherit;';
+		return HtmlTemplate::render($confirm === ''
+			? '<button type="submit" form="<%%ID%%>" class="btn btn-link row-action<%%CLASS%%>" style="<%%STYLE%%>"><%%CONTENT%%></button>'
+			: '<button type="submit" form="<%%ID%%>" class="btn btn-link row-action<%%CLASS%%>" style="<%%STYLE%%>" onclick="return confirm(<%%CONFIRM%%>);"><%%CONTENT%%></button>',
+			[
+				'ID' => $id,
+				'CLASS' => $class === '' ? '' : " {$class}",
+				'STYLE' => $style,
+				'CONFIRM' => SafeHtml::json((string) $confirm),
+				'CONTENT' => SafeHtml::from($content),
+			]
+		);
 	}

@@ -25,7 +25,10 @@
 		<meta name="viewport" content="width=device-width, initial-scale=1.0">
 		<meta name="description" content="">
 
-		<title><?php echo APP_TITLE . ' | ' . $Translation['admin area'] . (isset($GLOBALS['page_title']) ? html_attr(" | {$GLOBALS['page_title']}") : ''); ?></title>
+		<?php echo HtmlTemplate::page('<title><%%APP%%> | <%%TRANSLATION(admin area)%%><%%PAGE%%></title>', [
+			'APP' => SafeHtml::from(APP_TITLE),
+			'PAGE' => isset($GLOBALS['page_title']) ? " | {$GLOBALS['page_title']}" : '',
+		]); ?>
 		<link id="browser_favicon" rel="shortcut icon" href="<?= PREPEND_PATH ?>resources/table_icons/administrator.png">
 
 		<link rel="stylesheet" href="<?= PREPEND_PATH ?>resources/initializr/css/<?= $theme ?>.css?<?= APP_VERSION ?>">
@@ -272,7 +275,7 @@
 							<li><a href="pageViewGroups.php"><i class="glyphicon menu-item-icon text-info glyphicon-eye-open"></i> <?php echo $Translation['view groups']; ?></a></li>
 							<li><a href="pageEditGroup.php"><i class="glyphicon menu-item-icon text-info glyphicon-plus"></i> <?php echo $Translation['add group']; ?></a></li>
 							<li class="divider"></li>
-							<li><a href="pageEditGroup.php?groupID=<?php echo html_attr(sqlValue("select groupID from membership_groups where name='" . makeSafe($adminConfig['anonymousGroup']) . "'")); ?>"><i class="glyphicon menu-item-icon text-info glyphicon-user"></i> <?php echo $Translation['edit anonymous permissions']; ?></a></li>
+							<li><a href="pageEditGroup.php?groupID=<?php echo intval(sqlValue("select groupID from membership_groups where name='" . makeSafe($adminConfig['anonymousGroup']) . "'")); ?>"><i class="glyphicon menu-item-icon text-info glyphicon-user"></i> <?php echo $Translation['edit anonymous permissions']; ?></a></li>
 						</ul>
 					</li>
 
@@ -326,12 +329,16 @@
 										$pluginsSeparator = true;
 									}
 
-									$plugin_icon = '';
-									if(!empty($plugin['glyphicon'])) $plugin_icon = '<i class="glyphicon glyphicon-' . html_attr($plugin['glyphicon']) . '"></i> ';
-									if(!empty($plugin['icon'])) $plugin_icon = '<img class="rspacer-md" src="' . html_attr("{$plugin['admin_path']}/{$plugin['icon']}") . '"> ';
-									$plugin_title = isset($plugin['title']) ? (string) $plugin['title'] : '';
+									// the plugin's picture, else its glyph, then its title as text
+									$plugin_icon = SafeHtml::none();
+									if(!empty($plugin['glyphicon'])) $plugin_icon = SafeHtml::from(HtmlTemplate::render('<i class="glyphicon glyphicon-<%%GLYPH%%>"></i> ', ['GLYPH' => $plugin['glyphicon']]));
+									if(!empty($plugin['icon'])) $plugin_icon = SafeHtml::from(HtmlTemplate::render('<img class="rspacer-md" src="<%%SRC%%>"> ', ['SRC' => "{$plugin['admin_path']}/{$plugin['icon']}"]));
+									echo HtmlTemplate::render('<li><a target="_blank" href="<%%HREF%%>"><%%ICON%%><%%TITLE%%></a></li>', [
+										'HREF' => $plugin['admin_path'],
+										'ICON' => $plugin_icon,
+										'TITLE' => isset($plugin['title']) ? (string) $plugin['title'] : '',
+									]);
 								?>
-								<li><a target="_blank" href="<?php echo html_attr($plugin['admin_path']); ?>"><?php echo $plugin_icon . html_attr($plugin_title); ?></a></li>
 							<?php } ?>
 						</ul>
 					</li>

@@ -5,15 +5,6 @@
 
 	$eo = ['silentErrors' => true];
 
-	if(!sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `allowSignup`=1")) {
-		?>
-		<div class="alert alert-info">
-			<i><?php echo $Translation['attention']; ?></i>
-			<br><?php echo $Translation['visitor sign up']; ?>
-		</div>
-		<?php
-	}
-
 	$panelColClasses = 'col-md-4 same-height';
 
 	// a record as its table view shows it (a lookup by its parent's caption, not by the bare key),
@@ -44,25 +35,142 @@
 		}
 		return "{$title}: " . implode(', ', $values);
 	};
-?>
 
-<?php
+	// the notices: no group admits sign-ups; records without owners
+	$notices = '';
+	if(!sqlValue("SELECT COUNT(1) FROM `membership_groups` WHERE `allowSignup`=1"))
+		$notices .= HtmlTemplate::page(<<<'HTML'
+		<div class="alert alert-info">
+			<i><%%TRANSLATION(attention)%%></i>
+			<br><%%TRANSLATION(visitor sign up)%%>
+		</div>
+
+HTML
+		);
+
 	// get the count of records having no owners in each table
 	$arrTables = getTableList();
 	foreach($arrTables as $tn => $tc) {
 		$countOwned = sqlValue("SELECT COUNT(1) FROM membership_userrecords WHERE tableName='" . makeSafe($tn) . "' AND NOT ISNULL(groupID)");
 		$countAll = sqlValue("SELECT COUNT(1) FROM `" . str_replace('`', '``', $tn) . "`");
 		if($countAll > $countOwned) {
-			?>
+			$notices .= HtmlTemplate::page(<<<'HTML'
 			<div class="alert alert-info">
-				<?php echo $Translation['table data without owner']; ?>
+				<%%TRANSLATION(table data without owner)%%>
 			</div>
-			<?php
+
+HTML
+			);
 			break;
 		}
 	}
-?>
 
+	if(maintenance_mode()) {
+		$off_classes = 'btn-default locked_inactive';
+		$on_classes = 'btn-danger unlocked_active';
+	} else {
+		$off_classes = 'btn-success locked_active';
+		$on_classes = 'btn-default unlocked_inactive';
+	}
+
+	// the two newest-records panels: by time of update, by time of creation
+	$newestPanels = '';
+	foreach([
+		['Newest Updates', 'panel--1', 'newest updates', 'dateUpdated'],
+		['Newest Entries', 'panel--2', 'newest entries', 'dateAdded'],
+	] as list($panelName, $panelClass, $titleKey, $timeField)) {
+		$rows = '';
+		$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords ORDER BY {$timeField} DESC LIMIT 5", $eo);
+		while($res && ($row = db_fetch_row($res)))
+			$rows .= HtmlTemplate::page(<<<'HTML'
+									<tr>
+										<th style="min-width: 13em;"><%%TIME%%></th>
+										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<%%RECID%%>"><img src="images/data_icon.gif" alt="<%%TRANSLATION(view record details)%%>" title="<%%TRANSLATION(view record details)%%>"></a> <%%RECORD%%></div></td>
+									</tr>
+
+HTML
+			, [
+				'TIME' => @date($adminConfig['PHPDateTimeFormat'], $row[2]),
+				'RECID' => urlencode($row[3]),
+				'RECORD' => $recordText($row[0], $row[1]),
+			]);
+
+		$newestPanels .= HtmlTemplate::render(<<<'HTML'
+			<!-- <%%NAME%%> Panel -->
+			<div class="<%%COL_CLASSES%%>">
+				<div class="panel panel-info <%%CLASS%%>">
+					<div class="panel-heading">
+						<h3 class="panel-title">
+							<%%TITLE%%>
+							<a class="btn btn-default btn-sm hspacer-md" href="pageViewRecords.php?sort=<%%TIME_FIELD%%>&sortDir=DESC"><i class="glyphicon glyphicon-chevron-right text-info"></i></a>
+						</h3>
+					</div>
+					<div class="panel-body">
+						<table class="table table-striped table-hover">
+<%%ROWS%%>
+						</table>
+					</div>
+				</div>
+			</div>
+
+HTML
+		, [
+			'NAME' => $panelName,
+			'COL_CLASSES' => $panelColClasses,
+			'CLASS' => $panelClass,
+			'TITLE' => SafeHtml::from($Translation[$titleKey]),
+			'TIME_FIELD' => $timeField,
+			'ROWS' => SafeHtml::from($rows),
+		]);
+	}
+
+	// the members who own the most records; records without an owner member as "none"
+	$topMembers = '';
+	$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
+	while($res && ($row = db_fetch_row($res)))
+		$topMembers .= HtmlTemplate::page(<<<'HTML'
+									<tr>
+										<th class="" style="max-width: 10em;">
+											<%%MEMBER%%>
+										</th>
+										<td class="remaining-width"><a href="pageViewRecords.php?memberID=<%%MEMBER_URL%%>"><img src="images/data_icon.gif" alt="<%%TRANSLATION(view member records)%%>" title="<%%TRANSLATION(view member records)%%>"></a> <%%COUNT%%> <%%TRANSLATION(records)%%></td>
+									</tr>
+
+HTML
+		, [
+			'MEMBER' => SafeHtml::from($row[0] != ''
+				? HtmlTemplate::page('<a href="pageEditMember.php?memberID=<%%URL%%>" title="<%%TRANSLATION(edit member details)%%>"><i class="glyphicon glyphicon-pencil"></i> <%%MEMBER%%></a>', ['URL' => urlencode($row[0]), 'MEMBER' => $row[0]])
+				: HtmlTemplate::page('<i class="glyphicon glyphicon-pencil text-muted"></i> <i><%%TRANSLATION(none)%%></i>')),
+			'MEMBER_URL' => urlencode($row[0] != '' ? $row[0] : '{none}'),
+			'COUNT' => intval($row[1]),
+		]);
+
+	$awaiting = intval(sqlValue("select count(1) from membership_users where isApproved=0"));
+
+	$feedPanel = SafeHtml::none();
+	if(empty($adminConfig['hide_twitter_feed']))
+		$feedPanel = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
+				<!-- Feeds Panel -->
+				<div class="<%%COL_CLASSES%%>">
+					<div class="panel panel-info panel--tall panel--5">
+						<div class="panel-heading">
+							<h3 class="panel-title">
+								<%%TRANSLATION(Holvark tweets)%%>
+								<a class="btn btn-default btn-sm hspacer-md" href="https://twitter.com/holvark" target="_blank" rel="noopener"><i class="glyphicon glyphicon-new-window text-info"></i></a>
+							</h3>
+						</div>
+						<div class="panel-body">
+							<!-- the outside widget runs in a sandbox of its own, away from the admin session -->
+							<iframe class="news-feed" sandbox="allow-scripts allow-popups" style="border: 0; width: 100%; height: 14em;" srcdoc="&lt;script async src=&quot;https://platform.twitter.com/widgets.js&quot; charset=&quot;utf-8&quot;&gt;&lt;/script&gt;"></iframe>
+							<a href="pageSettings.php?search-settings=twitter"><span class="icon"><i class="glyphicon glyphicon-cog"></i></span> <span><%%TRANSLATION(remove feed)%%></span></a>
+						</div>
+					</div>
+				</div>
+HTML
+		, ['COL_CLASSES' => $panelColClasses]));
+
+	echo HtmlTemplate::page(<<<'HTML'
+<%%NOTICES%%>
 <style>
 	.same-height .panel {
 		height: 25em !important;
@@ -74,24 +182,14 @@
 	}
 </style>
 
-<div class="page-header"><h1><?php echo $Translation['membership management homepage']; ?></h1></div>
-
-<?php
-	if(maintenance_mode()) {
-		$off_classes = 'btn-default locked_inactive';
-		$on_classes = 'btn-danger unlocked_active';
-	} else {
-		$off_classes = 'btn-success locked_active';
-		$on_classes = 'btn-default unlocked_inactive';
-	}
-?>
+<div class="page-header"><h1><%%TRANSLATION(membership management homepage)%%></h1></div>
 
 <div class="row">
 	<div class="col-md-12 text-right vspacer-lg">
-		<label><?php echo $Translation['maintenance mode']; ?></label>
+		<label><%%TRANSLATION(maintenance mode)%%></label>
 		<div class="btn-group" id="toggle_maintenance_mode">
-			<button type="button" class="btn <?php echo $off_classes; ?>"><?php echo $Translation['OFF']; ?></button>
-			<button type="button" class="btn <?php echo $on_classes; ?>"><?php echo $Translation['ON']; ?></button>
+			<button type="button" class="btn <%%OFF_CLASSES%%>"><%%TRANSLATION(OFF)%%></button>
+			<button type="button" class="btn <%%ON_CLASSES%%>"><%%TRANSLATION(ON)%%></button>
 		</div>
 	</div>
 </div>
@@ -101,14 +199,14 @@
 		// while maintenance mode is off, either button asks to switch it on; while on, to switch it off
 		var off = $j(this).hasClass('locked_active') || $j(this).hasClass('unlocked_inactive');
 		var question = off ?
-			<?php echo json_encode($Translation['enable maintenance mode?'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?> :
-			<?php echo json_encode($Translation['disable maintenance mode?'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+			<%%ENABLE_QUESTION%%> :
+			<%%DISABLE_QUESTION%%>;
 		if(!confirm(question)) return;
 
 		$j.ajax({
 			url: 'ajax-maintenance-mode.php',
 			type: 'POST',
-			data: { status: off ? 'on' : 'off', csrf_token: '<?php echo csrf_token(false, true); ?>' },
+			data: { status: off ? 'on' : 'off', csrf_token: '<%%CSRF_TOKEN%%>' },
 			complete: function() {
 				location.reload();
 			}
@@ -119,124 +217,55 @@
 <section class="admin-dashboard">
 	<main class="page">
 		<section class="row" id="panel-grid">
-			<?php
-				// the two newest-records panels: by time of update, by time of creation
-				$newestPanels = [
-					['Newest Updates', 'panel--1', 'newest updates', 'dateUpdated'],
-					['Newest Entries', 'panel--2', 'newest entries', 'dateAdded'],
-				];
-				foreach($newestPanels as list($panelName, $panelClass, $titleKey, $timeField)) {
-			?>
-			<!-- <?php echo $panelName; ?> Panel -->
-			<div class="<?= $panelColClasses ?>">
-				<div class="panel panel-info <?php echo $panelClass; ?>">
-					<div class="panel-heading">
-						<h3 class="panel-title">
-							<?php echo $Translation[$titleKey]; ?>
-							<a class="btn btn-default btn-sm hspacer-md" href="pageViewRecords.php?sort=<?php echo $timeField; ?>&sortDir=DESC"><i class="glyphicon glyphicon-chevron-right text-info"></i></a>
-						</h3>
-					</div>
-					<div class="panel-body">
-						<table class="table table-striped table-hover">
-							<?php
-								$res = sql("SELECT tableName, pkValue, {$timeField}, recID FROM membership_userrecords ORDER BY {$timeField} DESC LIMIT 5", $eo);
-								while($res && ($row = db_fetch_row($res))) {
-									?>
-									<tr>
-										<th style="min-width: 13em;"><?php echo @date($adminConfig['PHPDateTimeFormat'], $row[2]); ?></th>
-										<td class="remaining-width"><div class="clipped"><a href="pageEditOwnership.php?recID=<?php echo urlencode($row[3]); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view record details']); ?>" title="<?php echo html_attr($Translation['view record details']); ?>"></a> <?php echo html_value($recordText($row[0], $row[1])); ?></div></td>
-									</tr>
-									<?php
-								}
-							?>
-						</table>
-					</div>
-				</div>
-			</div>
-			<?php } ?>
-
+<%%NEWEST_PANELS%%>
 			<!-- Top Members Panel -->
-			<div class="<?= $panelColClasses ?>">
+			<div class="<%%COL_CLASSES%%>">
 				<div class="panel panel-info panel--3">
 					<div class="panel-heading">
-						<h3 class="panel-title"><?php echo $Translation['top members']; ?></h3>
+						<h3 class="panel-title"><%%TRANSLATION(top members)%%></h3>
 					</div>
 					<div class="panel-body">
 						<table class="table table-striped table-hover">
-							<?php
-								$res = sql("SELECT LCASE(`memberID`), COUNT(1) FROM `membership_userrecords` GROUP BY `memberID` ORDER BY 2 DESC LIMIT 5", $eo);
-								while($res && ($row = db_fetch_row($res))) {
-									?>
-									<tr>
-										<th class="" style="max-width: 10em;">
-											<?php if($row[0] != '') { ?>
-												<a href="pageEditMember.php?memberID=<?php echo urlencode($row[0]); ?>" title="<?php echo html_attr($Translation['edit member details']); ?>"><i class="glyphicon glyphicon-pencil"></i> <?php echo html_attr($row[0]); ?></a>
-											<?php } else { ?>
-												<i class="glyphicon glyphicon-pencil text-muted"></i> <i><?php echo $Translation['none']; ?></i>
-											<?php } ?>
-										</th>
-										<td class="remaining-width"><a href="pageViewRecords.php?memberID=<?php echo urlencode($row[0] != '' ? $row[0] : '{none}'); ?>"><img src="images/data_icon.gif" alt="<?php echo html_attr($Translation['view member records']); ?>" title="<?php echo html_attr($Translation['view member records']); ?>"></a> <?php echo intval($row[1]); ?> <?php echo $Translation['records']; ?></td>
-									</tr>
-									<?php
-								}
-							?>
+<%%TOP_MEMBERS%%>
 						</table>
 					</div>
 				</div>
 			</div>
 
 			<!-- Members Stats Panel -->
-			<div class="<?= $panelColClasses ?>">
+			<div class="<%%COL_CLASSES%%>">
 				<div class="panel panel-info panel--4">
 					<div class="panel-heading">
-						<h3 class="panel-title"><?php echo $Translation['members stats']; ?></h3>
+						<h3 class="panel-title"><%%TRANSLATION(members stats)%%></h3>
 					</div>
 					<div class="panel-body">
 						<table class="table table-striped table-hover">
 							<tr>
-								<th><?php echo $Translation['total groups']; ?></th>
-								<td><a href="pageViewGroups.php" title="<?php echo html_attr($Translation['view groups']); ?>"><i class="glyphicon glyphicon-search"></i> <?php echo sqlValue("select count(1) from membership_groups"); ?></a></td>
+								<th><%%TRANSLATION(total groups)%%></th>
+								<td><a href="pageViewGroups.php" title="<%%TRANSLATION(view groups)%%>"><i class="glyphicon glyphicon-search"></i> <%%GROUPS%%></a></td>
 							</tr>
 							<tr>
-								<th><?php echo $Translation['active members']; ?></th>
-								<td><a href="pageViewMembers.php?status=2" title="<?php echo html_attr($Translation['view active members']); ?>"><i class="glyphicon glyphicon-search"></i> <?php echo sqlValue("select count(1) from membership_users where isApproved=1 and isBanned=0"); ?></a></td>
-							</tr>
-							<?php $awaiting = intval(sqlValue("select count(1) from membership_users where isApproved=0")); ?>
-							<tr>
-								<th <?php echo ($awaiting ? 'class="danger"' : ''); ?>><?php echo html_attr($Translation['members awaiting approval']); ?></th>
-								<td><a href="pageViewMembers.php?status=1" title="<?php echo html_attr($Translation['view members awaiting approval']); ?>"><i class="glyphicon glyphicon-search"></i> <?php echo $awaiting; ?></a></td>
+								<th><%%TRANSLATION(active members)%%></th>
+								<td><a href="pageViewMembers.php?status=2" title="<%%TRANSLATION(view active members)%%>"><i class="glyphicon glyphicon-search"></i> <%%ACTIVE%%></a></td>
 							</tr>
 							<tr>
-								<th><?php echo $Translation['banned members']; ?></th>
-								<td><a href="pageViewMembers.php?status=3" title="<?php echo html_attr($Translation['view banned members']); ?>"><i class="glyphicon glyphicon-search"></i> <?php echo sqlValue("select count(1) from membership_users where isApproved=1 and isBanned=1"); ?></a></td>
+								<%%AWAITING_HEADING%%>
+								<td><a href="pageViewMembers.php?status=1" title="<%%TRANSLATION(view members awaiting approval)%%>"><i class="glyphicon glyphicon-search"></i> <%%AWAITING%%></a></td>
 							</tr>
 							<tr>
-								<th><?php echo $Translation['total members']; ?></th>
-								<td><a href="pageViewMembers.php" title="<?php echo html_attr($Translation['view all members']); ?>"><i class="glyphicon glyphicon-search"></i> <?php echo sqlValue("select count(1) from membership_users"); ?></a></td>
+								<th><%%TRANSLATION(banned members)%%></th>
+								<td><a href="pageViewMembers.php?status=3" title="<%%TRANSLATION(view banned members)%%>"><i class="glyphicon glyphicon-search"></i> <%%BANNED%%></a></td>
+							</tr>
+							<tr>
+								<th><%%TRANSLATION(total members)%%></th>
+								<td><a href="pageViewMembers.php" title="<%%TRANSLATION(view all members)%%>"><i class="glyphicon glyphicon-search"></i> <%%MEMBERS%%></a></td>
 							</tr>
 						</table>
 					</div>
 				</div>
 			</div>
 
-			<?php if(empty($adminConfig['hide_twitter_feed'])) { ?>
-				<!-- Feeds Panel -->
-				<div class="<?= $panelColClasses ?>">
-					<div class="panel panel-info panel--tall panel--5">
-						<div class="panel-heading">
-							<h3 class="panel-title">
-								<?php echo $Translation['Holvark tweets']; ?>
-								<a class="btn btn-default btn-sm hspacer-md" href="https://twitter.com/holvark" target="_blank" rel="noopener"><i class="glyphicon glyphicon-new-window text-info"></i></a>
-							</h3>
-						</div>
-						<div class="panel-body">
-							<!-- the outside widget runs in a sandbox of its own, away from the admin session -->
-							<iframe class="news-feed" sandbox="allow-scripts allow-popups" style="border: 0; width: 100%; height: 14em;" srcdoc="&lt;script async src=&quot;https://platform.twitter.com/widgets.js&quot; charset=&quot;utf-8&quot;&gt;&lt;/script&gt;"></iframe>
-							<a href="pageSettings.php?search-settings=twitter"><span class="icon"><i class="glyphicon glyphicon-cog"></i></span> <span><?php echo $Translation['remove feed']; ?></span></a>
-						</div>
-					</div>
-				</div>
-			<?php } ?>
+<%%FEED_PANEL%%>
 		</section>
 	</main>
 </section>
@@ -253,4 +282,27 @@
 	});
 </script>
 
-<?php include(__DIR__ . '/incFooter.php');
+HTML
+	, [
+		'NOTICES' => SafeHtml::from($notices),
+		'OFF_CLASSES' => $off_classes,
+		'ON_CLASSES' => $on_classes,
+		'ENABLE_QUESTION' => SafeHtml::json($Translation['enable maintenance mode?']),
+		'DISABLE_QUESTION' => SafeHtml::json($Translation['disable maintenance mode?']),
+		'CSRF_TOKEN' => csrf_token(false, true),
+		'NEWEST_PANELS' => SafeHtml::from($newestPanels),
+		'COL_CLASSES' => $panelColClasses,
+		'TOP_MEMBERS' => SafeHtml::from($topMembers),
+		'GROUPS' => sqlValue("select count(1) from membership_groups"),
+		'ACTIVE' => sqlValue("select count(1) from membership_users where isApproved=1 and isBanned=0"),
+		'AWAITING_HEADING' => SafeHtml::from(HtmlTemplate::render(
+			$awaiting ? '<th class="danger"><%%TEXT%%></th>' : '<th ><%%TEXT%%></th>',
+			['TEXT' => $Translation['members awaiting approval']]
+		)),
+		'AWAITING' => $awaiting,
+		'BANNED' => sqlValue("select count(1) from membership_users where isApproved=1 and isBanned=1"),
+		'MEMBERS' => sqlValue("select count(1) from membership_users"),
+		'FEED_PANEL' => $feedPanel,
+	]);
+
+	include(__DIR__ . '/incFooter.php');
