@@ -132,7 +132,7 @@ TEST_F(CommonLibrary, EveryGeneratedFilePassesPhpLint) {
             EXPECT_EQ(inc.text.find("{{"), std::string::npos);
             expectLint("incCommon.php", inc.text);
             EXPECT_EQ(inc.text.find("install-pwa-btn") != std::string::npos, pwa);
-            EXPECT_EQ(inc.text.find("index.php?signIn=1\"><?php echo $Translation['sign in']") != std::string::npos, !hideLogin);
+            EXPECT_EQ(inc.text.find("index.php?signIn=1\"><%%TRANSLATION(sign in)%%>") != std::string::npos, !hideLogin);
         }
     }
     buildShop();

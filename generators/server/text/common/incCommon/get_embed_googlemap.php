@@ -32,7 +32,7 @@
 			'maptype' => 'roadmap',
 			'size' => "{$max_width}x{$max_height}",
 			'center' => "$lat,$long",
-		], '', '&amp;');
+		]);
 
 		$iframe = '<iframe allowfullscreen loading="lazy" style="border: none; width: 100%; height: <%%HEIGHT%%>;" src="<%%URL%%>" referrerpolicy="no-referrer-when-downgrade"></iframe>';
 
@@ -42,7 +42,7 @@
 			case 'html-pinpoint':
 				return HtmlTemplate::render($iframe, ['HEIGHT' => $frame_height, 'URL' => $embed_url('place', 'q')]);
 			case 'thumbnail-pinpoint':
-				return $thumbnail_url . '&amp;' . http_build_query(['markers' => "$lat,$long"]);
+				return $thumbnail_url . '&' . http_build_query(['markers' => "$lat,$long"]);
 			default: // 'thumbnail'
 				return $thumbnail_url;
 		}
