@@ -12,9 +12,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { HttpClient, newDatabaseName, sql } from './support/app.mjs';
+import { HttpClient, dbConfig, newDatabaseName, setupFormToken, sql } from './support/app.mjs';
 import {
-  completeSetup, generateProject, installedApp, md5OfFile, regenerateWithEdits, tableNames,
+  admin, completeSetup, generateProject, installedApp, md5OfFile, regenerateWithEdits, tableNames,
 } from './support/server-library.mjs';
 
 // The pending statements of the generated updateDB.php: the second argument of each setupTable()
@@ -113,4 +113,24 @@ test('updateDB.php creates, renames and adds across generations', async (t) => {
   assert.equal(owners.status, 200);
   assert.match(owners.text, /Couldn't count records of table <b>orders<\/b>/);
   assert.doesNotMatch(owners.text, /have owners now/);
+
+  // The wizard shows each statement it runs on tables that stand, and what the server said of one that
+  // failed, as text: a statement and an error that quote a hostile name are not markup.
+  fs.rmSync(path.join(app.dir, 'config.php'));
+  const hostileColumn = 'ALTER TABLE `customers` ADD `<b>x</b> & "q"` INT';
+  fs.writeFileSync(updateDB, fs.readFileSync(updateDB, 'utf8').replace(/setupTable\('customers', \[\]\);/,
+    `setupTable('customers', [${JSON.stringify(hostileColumn)}, ${JSON.stringify(hostileColumn)}]);`));
+  assert.match(pendingLists(fs.readFileSync(updateDB, 'utf8')).customers, /<b>x<\/b>/);
+  const rerun = new HttpClient(app.server.url);
+  const csrf_token = await setupFormToken(rerun);
+  const shown = await rerun.post('/setup.php', {
+    db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
+    db_name: secondDb, username: admin.username, email: admin.email, password: admin.password,
+    confirmPassword: admin.password, submit: 'submit', csrf_token,
+  });
+  assert.equal(shown.status, 200);
+  const asText = 'ALTER TABLE `customers` ADD `&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot;` INT';
+  assert.match(shown.text, new RegExp(`${asText} \\.\\.\\. <span class="label label-success">`));
+  assert.match(shown.text, /label-danger">[^<]*<\/span><div class="text-danger">[^<]*Duplicate column name &#039;&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot;&#039;<\/div>/);
+  assert.ok(!shown.text.includes('<b>x</b>'), 'no hostile markup on the page');
 });

@@ -142,6 +142,21 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
   assert.deepEqual(found, cases.map((c) => [c.what, c.status, true]));
   assert.equal(databaseExists(dbName), false, 'the connection test creates no database');
 
+  // what was typed comes back exactly as typed, as text, in the test's answer and in a refused save
+  const hostile = `<b>x</b> & "q" 'a' &amp;`;
+  const asText = '&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#039;a&#039; &amp;amp;';
+  const shownBack = [];
+  const missingDb = await http.post('/setup.php?test=1', { ...goodDb(), db_name: `${dbName}${hostile}`, csrf_token });
+  shownBack.push(['database name', missingDb.status, missingDb.text.includes(`named &quot;${dbName}${asText}&quot; yet`) || missingDb.text]);
+  const unknownHost = await http.post('/setup.php?test=1', { ...goodDb(), db_server: hostile, db_name: dbName, csrf_token });
+  shownBack.push(['host', unknownHost.status, unknownHost.text.includes(`(${asText})`) || unknownHost.text]);
+  const refusedHost = await http.post('/setup.php', {
+    ...goodDb(), db_server: hostile, db_name: dbName, username: hostile, email: hostile, password: 'S3cret pass!x', confirmPassword: 'S3cret pass!x', submit: 'submit', csrf_token,
+  });
+  shownBack.push(['host in a refused save', refusedHost.status, refusedHost.text.includes(`(${asText})`) || refusedHost.text]);
+  assert.deepEqual(shownBack, [['database name', 200, true], ['host', 406, true], ['host in a refused save', 200, true]]);
+  assert.ok(!refusedHost.text.includes('<b>x</b>') && !refusedHost.text.includes('S3cret pass!x'), 'nothing typed is markup, no password is shown');
+
   const errors = await http.post('/setup.php', {
     ...goodDb(), db_name: dbName, username: 'admin', email: 'admin@example.com', password: 'abc', confirmPassword: 'abd', submit: 'submit', csrf_token,
   });

@@ -43,8 +43,8 @@
 			$this->curr_page = basename(__FILE__);
 			$this->initial_ts = microtime(true);
 			$this->lang = $Translation;
-			$this->error_back_link = '<div class="text-center vspacer-lg"><a href="' . html_attr($this->curr_page) . '" class="btn btn-danger btn-lg">' .
-				'<i class="glyphicon glyphicon-chevron-left"></i> ' . $this->lang['back and retry'] . '</a></div>';
+			$this->error_back_link = HtmlTemplate::page('<div class="text-center vspacer-lg"><a href="<%%PAGE%%>" class="btn btn-danger btn-lg">' .
+				'<i class="glyphicon glyphicon-chevron-left"></i> <%%TRANSLATION(back and retry)%%></a></div>', ['PAGE' => $this->curr_page]);
 
 			if(!$this->create_backup_folder() && is_xhr()) {
 				$this->fail_empty();
@@ -137,9 +137,9 @@
 			echo $this->header();
 			$folder_ok = $this->create_backup_folder();
 			$t = $this->lang;
-			?>
+			echo HtmlTemplate::page(<<<'HTML'
 
-			<div class="page-header"><h1><?php echo $t['database backups']; ?></h1></div>
+			<div class="page-header"><h1><%%TRANSLATION(database backups)%%></h1></div>
 
 			<div id="in-page-notifications"></div>
 			<script>
@@ -148,7 +148,9 @@
 				})
 			</script>
 
-			<?php
+
+HTML
+			);
 			echo csrf_token();
 
 			echo Notification::show([
@@ -174,29 +176,35 @@
 				['query_logs', 'backup group query logs', false],
 				['temp', 'backup group temp tables', false],
 			];
-			?>
-
-			<div class="well">
-				<i class="glyphicon glyphicon-info-sign"></i> <?php echo $t['backup restore commands hint']; ?>
-			</div>
-
-			<button type="button" id="create-backup" class="vspacer-lg btn btn-primary btn-lg"><i class="glyphicon glyphicon-plus"></i> <?php echo $t['create backup file']; ?></button>
-			<a href="#" id="toggle-backup-options" class="hspacer-lg"><i class="glyphicon glyphicon-cog"></i> <?php echo $t['choose what to backup']; ?></a>
-
-			<div id="backup-options" class="well vspacer-lg hidden">
-				<h4><?php echo $t['backup table groups']; ?></h4>
-				<?php foreach($groups as $g) { ?>
+			$options = '';
+			foreach($groups as $g)
+				$options .= HtmlTemplate::page(<<<'HTML'
 					<div class="checkbox">
-						<label class="<?php echo $g[2] ? 'text-bold' : 'text-muted'; ?>">
-							<input type="checkbox" name="backup_group[]" value="<?php echo html_attr($g[0]); ?>"<?php echo $g[2] ? ' checked' : ''; ?>> <?php echo $t[$g[1]]; ?>
+						<label class="<%%CLASS%%>">
+							<input type="checkbox" name="backup_group[]" value="<%%GROUP%%>"<%%CHECKED%%>> <%%CAPTION%%>
 						</label>
 					</div>
-				<?php } ?>
+
+HTML
+					, ['CLASS' => $g[2] ? 'text-bold' : 'text-muted', 'GROUP' => $g[0], 'CHECKED' => $g[2] ? ' checked' : '',
+						'CAPTION' => SafeHtml::from($t[$g[1]])]);
+
+			echo HtmlTemplate::page(<<<'HTML'
+
+			<div class="well">
+				<i class="glyphicon glyphicon-info-sign"></i> <%%TRANSLATION(backup restore commands hint)%%>
 			</div>
+
+			<button type="button" id="create-backup" class="vspacer-lg btn btn-primary btn-lg"><i class="glyphicon glyphicon-plus"></i> <%%TRANSLATION(create backup file)%%></button>
+			<a href="#" id="toggle-backup-options" class="hspacer-lg"><i class="glyphicon glyphicon-cog"></i> <%%TRANSLATION(choose what to backup)%%></a>
+
+			<div id="backup-options" class="well vspacer-lg hidden">
+				<h4><%%TRANSLATION(backup table groups)%%></h4>
+<%%GROUPS%%>			</div>
 
 			<pre id="backup-log" class="hidden text-left" dir="ltr"></pre>
 
-			<h2><?php echo $t['available backups']; ?></h2>
+			<h2><%%TRANSLATION(available backups)%%></h2>
 			<div id="backup-files-list"></div>
 
 			<style>
@@ -204,6 +212,9 @@
 				.group-tag { font-size: .65em; vertical-align: middle; font-weight: normal; }
 			</style>
 
+HTML
+				, ['GROUPS' => SafeHtml::from($options)]);
+			?>
 			<script>
 				$j(function() {
 					var page = <?php echo json_encode($this->curr_page, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;

@@ -56,7 +56,7 @@
 		// the picker shows the text as markup: only the bold pair is markup
 		$results[] = [
 			'id' => to_utf8($member),
-			'text' => to_utf8('<b>' . html_attr($group) . '</b>/' . html_attr($member)),
+			'text' => to_utf8(HtmlTemplate::render('<b><%%GROUP%%></b>/<%%MEMBER%%>', ['GROUP' => $group, 'MEMBER' => $member])),
 		];
 	}
 

@@ -20,56 +20,63 @@
 
 		$GLOBALS['page_title'] = $Translation['fix record owners'];
 		include(__DIR__ . '/incHeader.php');
-		?>
-		<div class="page-header"><h1><i class="glyphicon glyphicon-user"></i> <?php echo $Translation['fix record owners']; ?></h1></div>
-		<p class="lead"><?php echo $Translation['fix record owners description']; ?></p>
 
-		<?php if(!count($tables)) { ?>
-			<div class="alert alert-warning"><?php echo $Translation['no tables to fix record owners']; ?></div>
-		<?php } else { ?>
-			<?php echo csrf_token(); ?>
+		$items = '';
+		foreach($tables as $tn => $tc)
+			$items .= HtmlTemplate::page(<<<'HTML'
+						<li class="list-group-item">
+							<label><img src="../<%%ICON%%>"> <%%CAPTION%%></label>
+							<div class="progress">
+								<div class="progress-bar progress-bar-striped progress-bar-table" style="width: 0%; min-width: 2em;" data-tn="<%%TABLE%%>">0%</div>
+							</div>
+							<div class="text-muted"><%%TRANSLATION(records updated:)%%><span class="total-records" id="total-records-<%%TABLE%%>">0</span></div>
+						</li>
+
+HTML
+				, ['ICON' => $tc[2], 'CAPTION' => SafeHtml::from($tc[0]), 'TABLE' => $tn]);
+
+		$body = count($tables) ? HtmlTemplate::page(<<<'HTML'
+			<%%CSRF%%>
 			<div class="text-right bspacer-lg">
-				<button type="button" id="start" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-play"></i> <?php echo $Translation['start']; ?></button>
+				<button type="button" id="start" class="btn btn-primary btn-lg"><i class="glyphicon glyphicon-play"></i> <%%TRANSLATION(start)%%></button>
 			</div>
 
 			<div class="panel panel-default">
 				<div class="panel-body bg-info">
-					<label class="text-info"><?php echo $Translation['number of runs']; ?></label>
+					<label class="text-info"><%%TRANSLATION(number of runs)%%></label>
 					<div class="progress">
-						<div class="progress-bar progress-bar-striped progress-bar-runs" style="width: 0%; min-width: 3em;">0 / <?php echo count($tables); ?></div>
+						<div class="progress-bar progress-bar-striped progress-bar-runs" style="width: 0%; min-width: 3em;">0 / <%%COUNT%%></div>
 					</div>
 				</div>
 
 				<ul class="list-group">
-					<?php foreach($tables as $tn => $tc) { ?>
-						<li class="list-group-item">
-							<label><img src="../<?php echo html_attr($tc[2]); ?>"> <?php echo $tc[0]; ?></label>
-							<div class="progress">
-								<div class="progress-bar progress-bar-striped progress-bar-table" style="width: 0%; min-width: 2em;" data-tn="<?php echo html_attr($tn); ?>">0%</div>
-							</div>
-							<div class="text-muted"><?php echo $Translation['records updated:']; ?><span class="total-records" id="total-records-<?php echo html_attr($tn); ?>">0</span></div>
-						</li>
-					<?php } ?>
-				</ul>
+<%%ITEMS%%>				</ul>
 			</div>
 
-			<?php echo batchRunnerJSCode(); ?>
-		<?php } ?>
+			<%%SCRIPT%%>
+HTML
+			, ['CSRF' => SafeHtml::from(csrf_token()), 'COUNT' => count($tables), 'ITEMS' => SafeHtml::from($items), 'SCRIPT' => SafeHtml::from(batchRunnerJSCode())])
+			: HtmlTemplate::page('<div class="alert alert-warning"><%%TRANSLATION(no tables to fix record owners)%%></div>');
+
+		echo HtmlTemplate::page(<<<'HTML'
+		<div class="page-header"><h1><i class="glyphicon glyphicon-user"></i> <%%TRANSLATION(fix record owners)%%></h1></div>
+		<p class="lead"><%%TRANSLATION(fix record owners description)%%></p>
+
+		<%%BODY%%>
 
 		<style>
 			#start { width: 100%; max-width: 20em; }
 		</style>
-		<?php
+
+HTML
+			, ['BODY' => SafeHtml::from($body)]);
 		include(__DIR__ . '/incFooter.php');
 	}
 
 	function batchRunnerJSCode() {
 		global $Translation;
-		$flags = JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT;
-		$text = function($key) use ($Translation, $flags) { return json_encode($Translation[$key], $flags); };
 
-		ob_start();
-		?>
+		return HtmlTemplate::render(<<<'HTML'
 		<script>
 			$j(function() {
 				var tables = $j('.progress-bar-table').map(function() { return $j(this).data('tn'); }).get();
@@ -96,7 +103,7 @@
 							var c = counter(tn);
 							c.text(parseInt(c.text()) + parseInt(data.affectedRecords));
 							if(data.progress == 100) {
-								bar.removeClass('progress-bar-striped active').text(<?php echo $text('done'); ?>);
+								bar.removeClass('progress-bar-striped active').text(<%%DONE%%>);
 								return;
 							}
 							batch(tn, run);
@@ -104,7 +111,7 @@
 						error: function(xhr) {
 							var msg = xhr.responseText;
 							try { msg = JSON.parse(xhr.responseText).message; } catch(e) {}
-							bar.removeClass('progress-bar-striped').html(<?php echo $text('error:'); ?> + ' ' + msg);
+							bar.removeClass('progress-bar-striped').html(<%%ERROR%%> + ' ' + msg);
 						}
 					});
 				};
@@ -130,7 +137,7 @@
 
 						$j('.progress-bar-runs').removeClass('progress-bar-striped');
 						$j('#start')
-							.html('<i class="glyphicon glyphicon-ok"></i> ' + <?php echo $text('done'); ?>)
+							.html('<i class="glyphicon glyphicon-ok"></i> ' + <%%DONE%%>)
 							.removeClass('disabled btn-primary')
 							.addClass('btn-success');
 					}, 100);
@@ -140,13 +147,17 @@
 					$j(this)
 						.prop('disabled', true)
 						.addClass('disabled')
-						.html('<i class="glyphicon glyphicon-refresh loop-rotate"></i> ' + <?php echo $text('fixing record owners'); ?>);
+						.html('<i class="glyphicon glyphicon-refresh loop-rotate"></i> ' + <%%FIXING%%>);
 					nextRun(0);
 				});
 			});
 		</script>
-		<?php
-		return ob_get_clean();
+HTML
+			, [
+				'DONE' => SafeHtml::json($Translation['done']),
+				'ERROR' => SafeHtml::json($Translation['error:']),
+				'FIXING' => SafeHtml::json($Translation['fixing record owners']),
+			]);
 	}
 
 	function withinTimeLimit() {

@@ -44,6 +44,20 @@
 		$createSQL = createTableIfNotExists($tableName, true);
 		ob_start();
 
+		// a statement run, then whether it worked and, if not, what the server said of it, as text
+		$outcome = function($statement, $ok) {
+			if($ok) return HtmlTemplate::page('<%%STATEMENT%%> ... <span class="label label-success"><%%TRANSLATION(ok)%%></span>', ['STATEMENT' => $statement]);
+			return HtmlTemplate::page('<%%STATEMENT%%> ... <span class="label label-danger"><%%TRANSLATION(failed)%%></span>' .
+				'<div class="text-danger"><%%TRANSLATION(mysql said)%%> <%%ERROR%%></div>',
+				['STATEMENT' => $statement, 'ERROR' => (string) db_error(db_link())]);
+		};
+		// the application's text with the table's name (and its count of records) put in as text
+		$tableText = function($key, $count = 0) use ($tableName) {
+			global $Translation;
+			return str_replace(['<TableName>', '<NumRecords>'],
+				[HtmlTemplate::render('<%%TABLE%%>', ['TABLE' => $tableName]), (int) $count], $Translation[$key]);
+		};
+
 		echo '<div style="padding: 5px; border-bottom:solid 1px silver; font-family: verdana, arial; font-size: 10px;">';
 
 		// is there a table rename query?
@@ -56,25 +70,19 @@
 
 		if($res = @db_query("SELECT COUNT(1) FROM `$tableName`")) { // table already exists
 			if($row = @db_fetch_array($res)) {
-				echo str_replace(['<TableName>', '<NumRecords>'], [$tableName, $row[0]], $Translation['table exists']);
+				echo $tableText('table exists', $row[0]);
 				if(!empty($arrAlter)) {
 					echo '<br>';
 					foreach($arrAlter as $alter) {
 						if($alter != '') {
-							echo htmlspecialchars($alter) . " ... ";
-							if(!@db_query($alter)) {
-								echo '<span class="label label-danger">' . $Translation['failed'] . '</span>';
-								echo '<div class="text-danger">' . $Translation['mysql said'] . ' ' . db_error(db_link()) . '</div>';
-							} else {
-								echo '<span class="label label-success">' . $Translation['ok'] . '</span>';
-							}
+							echo $outcome($alter, @db_query($alter));
 						}
 					}
 				} else {
 					echo $Translation['table uptodate'];
 				}
 			} else {
-				echo str_replace('<TableName>', $tableName, $Translation['couldnt count']);
+				echo $tableText('couldnt count');
 			}
 		} else { // given tableName doesn't exist
 
@@ -82,28 +90,22 @@
 				if($ro = @db_query("SELECT COUNT(1) FROM `$oldTableName`")) { // if old table exists, rename it.
 					$renameQuery = array_shift($arrAlter); // get and remove rename query
 
-					echo htmlspecialchars($renameQuery) . " ... ";
-					if(!@db_query($renameQuery)) {
-						echo '<span class="label label-danger">' . $Translation['failed'] . '</span>';
-						echo '<div class="text-danger">' . $Translation['mysql said'] . ' ' . db_error(db_link()) . '</div>';
-					} else {
-						echo '<span class="label label-success">' . $Translation['ok'] . '</span>';
-					}
+					echo $outcome($renameQuery, @db_query($renameQuery));
 
 					if(!empty($arrAlter)) setupTable($tableName, $arrAlter); // execute Alter queries on renamed table ...
 				} else { // if old tableName doesn't exist (nor the new one since we're here), then just create the table.
 					setupTable($tableName); // no Alter queries passed ...
 				}
 			} else { // tableName doesn't exist and no rename, so just create the table
-				echo str_replace('<TableName>', $tableName, $Translation['creating table']);
+				echo $tableText('creating table');
 				if(!$createSQL || !@db_query($createSQL)) {
-					echo '<span class="label label-danger">' . $Translation['failed'] . '</span>';
-					echo '<div class="text-danger">' . $Translation['mysql said'] . db_error(db_link()) . '</div>';
+					echo HtmlTemplate::page('<span class="label label-danger"><%%TRANSLATION(failed)%%></span>' .
+						'<div class="text-danger"><%%TRANSLATION(mysql said)%%><%%ERROR%%></div>', ['ERROR' => (string) db_error(db_link())]);
 
 					// create table with a dummy field
 					@db_query("CREATE TABLE IF NOT EXISTS `$tableName` (`_dummy_deletable_field` TINYINT)");
 				} else {
-					echo '<span class="label label-success">' . $Translation['ok'] . '</span>';
+					echo HtmlTemplate::page('<span class="label label-success"><%%TRANSLATION(ok)%%></span>');
 				}
 			}
 

@@ -76,7 +76,7 @@
 				http_response_code(406);
 				exit;
 			}
-			$errors[] = $Translation['csrf token expired or invalid'];
+			$errors[] = SafeHtml::from($Translation['csrf token expired or invalid']);
 		}
 
 		if($submit) {
@@ -106,21 +106,21 @@
 		if($submit) {
 			// the guest member's name belongs to visitors who are not signed in
 			$guestName = strtolower(trim((string) (default_config()['adminConfig']['anonymousMember'] ?? '')));
-			if($username === false || strtolower(trim($username)) === $guestName) $errors[] = $Translation['username invalid'];
+			if($username === false || strtolower(trim($username)) === $guestName) $errors[] = SafeHtml::from($Translation['username invalid']);
 
 			// at least 4 characters, no blanks at either end; the ends are checked on the password as
 			// it was posted, since the password is stored exactly as typed
-			if(!preg_match('/^.{4,}$/su', $password) || trim($password) !== $password) $errors[] = $Translation['password invalid'];
+			if(!preg_match('/^.{4,}$/su', $password) || trim($password) !== $password) $errors[] = SafeHtml::from($Translation['password invalid']);
 			// the password hash reads no more than the first 72 bytes: a longer password is refused
 			// rather than cut short without a word
-			elseif(Authentication::passwordTooLong($password)) $errors[] = htmlspecialchars(Authentication::PASSWORD_TOO_LONG);
+			elseif(Authentication::passwordTooLong($password)) $errors[] = Authentication::PASSWORD_TOO_LONG;
 			// the form marks a weak password red: it is refused, with what makes a strong one
-			elseif(Authentication::passwordStrength($password, (string) $username) === 'weak') $errors[] = htmlspecialchars(Authentication::PASSWORD_TOO_WEAK);
-			if($password !== $confirmPassword) $errors[] = $Translation['password no match'];
-			if($email === false) $errors[] = $Translation['email invalid'];
+			elseif(Authentication::passwordStrength($password, (string) $username) === 'weak') $errors[] = Authentication::PASSWORD_TOO_WEAK;
+			if($password !== $confirmPassword) $errors[] = SafeHtml::from($Translation['password no match']);
+			if($email === false) $errors[] = SafeHtml::from($Translation['email invalid']);
 		}
 
-		// why the connection failed, as HTML text: what the person can set right
+		// why the connection failed, as text: what the person can set right
 		$connectionFailure = function() use ($db_server, $db_port) {
 			if($db_port !== null && !is_numeric($db_port)) return 'The port is not a number.';
 			$code = (int) @mysqli_connect_errno();
@@ -138,7 +138,7 @@
 				$why = "The database server's host name ({$db_server}) is unknown.";
 			else
 				$why = "The database server at {$where} could not be reached" . ($message !== '' ? ": {$message}" : '.');
-			return htmlspecialchars($why, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+			return $why;
 		};
 
 		// nothing of the database is touched for a request that failed its token
@@ -148,7 +148,7 @@
 			$connection = @db_connect($db_server, $db_username, $db_password, NULL, $db_port, NULL, $ssl, $db_use_compression);
 			if(!$connection) {
 				$connectionError = $connectionFailure();
-				$errors[] = $Translation['Database connection error'] . ' ' . $connectionError;
+				$errors[] = SafeHtml::from(HtmlTemplate::page('<%%TRANSLATION(Database connection error)%%> <%%WHY%%>', ['WHY' => $connectionError]));
 			}
 		}
 
@@ -161,36 +161,45 @@
 				$databaseMissing = true;
 			} elseif($missing) {
 				if(!@db_query("CREATE DATABASE IF NOT EXISTS `{$db_name}`"))
-					$errors[] = htmlspecialchars((string) @db_error($connection));
+					$errors[] = (string) @db_error($connection);
 				elseif(!@db_select_db($db_name, $connection))
-					$errors[] = htmlspecialchars((string) @db_error($connection));
+					$errors[] = (string) @db_error($connection);
 			} else {
 				// the server's own text may repeat what was posted (the database name)
-				$errors[] = htmlspecialchars((string) @db_error($connection));
+				$errors[] = (string) @db_error($connection);
 			}
 		}
 
 		if(count($errors) && $test) {
 			// the form shows why, beside its word that the connection failed
 			http_response_code(406);
-			echo $connectionError !== '' ? $connectionError : implode('<br>', $errors);
+			$reasons = $connectionError !== '' ? [$connectionError] : $errors;
+			echo implode('<br>', array_map(function($reason) {
+				return HtmlTemplate::render('<%%REASON%%>', ['REASON' => $reason]);
+			}, $reasons));
 			exit;
 		}
 
 		if(count($errors)) {
-			?>
+			$items = '';
+			foreach($errors as $error)
+				$items .= HtmlTemplate::render(<<<'HTML'
+
+							<li><%%ERROR%%></li>
+HTML
+					, ['ERROR' => $error]);
+			echo HtmlTemplate::page(<<<'HTML'
 			<div class="row">
 				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
-					<h2 class="text-danger"><?php echo $Translation['The following errors occurred']; ?></h2>
-					<div class="alert alert-danger"><ul>
-						<?php foreach($errors as $error) { ?>
-							<li><?php echo $error; ?></li>
-						<?php } ?>
+					<h2 class="text-danger"><%%TRANSLATION(The following errors occurred)%%></h2>
+					<div class="alert alert-danger"><ul><%%ITEMS%%>
 					</ul></div>
-					<a class="btn btn-default btn-lg vspacer-lg" href="#" onclick="history.go(-1); return false;"><i class="glyphicon glyphicon-chevron-left"></i> <?php echo $Translation['< back']; ?></a>
+					<a class="btn btn-default btn-lg vspacer-lg" href="#" onclick="history.go(-1); return false;"><i class="glyphicon glyphicon-chevron-left"></i> <%%TRANSLATION(< back)%%></a>
 				</div>
 			</div>
-			<?php
+
+HTML
+				, ['ITEMS' => SafeHtml::from($items)]);
 			include_once(__DIR__ . '/footer.php');
 			exit;
 		}
@@ -200,14 +209,13 @@
 			$res = @mysqli_query($connection, "SHOW SESSION STATUS WHERE Variable_name IN ('Ssl_cipher', 'Ssl_version')");
 			while($res && ($row = @mysqli_fetch_assoc($res))) $status[$row['Variable_name']] = $row['Value'];
 
-			if(empty($status['Ssl_cipher'])) {
-				echo '<span class="text-danger"><i class="glyphicon glyphicon-warning-sign"></i> ' . $Translation['mysql connection not encrypted'] . '</span>';
-			} else {
-				echo '<span><i class="glyphicon glyphicon-lock"></i> ' . $Translation['mysql connection encrypted'];
-				if(!empty($status['Ssl_version']))
-					echo ' -- ' . htmlspecialchars($status['Ssl_version']) . ' (' . htmlspecialchars($status['Ssl_cipher']) . ')';
-				echo '</span>';
-			}
+			if(empty($status['Ssl_cipher']))
+				echo HtmlTemplate::page('<span class="text-danger"><i class="glyphicon glyphicon-warning-sign"></i> <%%TRANSLATION(mysql connection not encrypted)%%></span>');
+			elseif(empty($status['Ssl_version']))
+				echo HtmlTemplate::page('<span><i class="glyphicon glyphicon-lock"></i> <%%TRANSLATION(mysql connection encrypted)%%></span>');
+			else
+				echo HtmlTemplate::page('<span><i class="glyphicon glyphicon-lock"></i> <%%TRANSLATION(mysql connection encrypted)%%> -- <%%VERSION%%> (<%%CIPHER%%>)</span>',
+					['VERSION' => $status['Ssl_version'], 'CIPHER' => $status['Ssl_cipher']]);
 
 			http_response_code(200);
 			exit;
@@ -215,7 +223,7 @@
 
 		if($test) {
 			http_response_code(200);
-			if($databaseMissing) echo htmlspecialchars("There is no database named \"{$db_name}\" yet: saving the form creates it.", ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+			if($databaseMissing) echo HtmlTemplate::render('There is no database named &quot;<%%NAME%%>&quot; yet: saving the form creates it.', ['NAME' => $db_name]);
 			exit;
 		}
 
@@ -249,16 +257,24 @@
 		// save_config() adds the random key that signs access tokens
 		$save_result = save_config($new_config);
 		if($save_result !== true) {
-			?>
+			echo HtmlTemplate::page(<<<'HTML'
 			<div class="row">
 				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
-					<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
-					<div class="alert alert-danger"><?php echo $Translation['error:'] . ' ' . $save_result['error']; ?></div>
-					<?php printf($Translation['failed to create config instructions'], '<strong>' . htmlspecialchars(__DIR__) . '</strong>'); ?>
-					<pre style="overflow: scroll; font-size: large;"><?php echo htmlspecialchars($save_result['config']); ?></pre>
+					<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><%%APP_TITLE%%></span></p>
+					<div class="alert alert-danger"><%%TRANSLATION(error:)%%> <%%ERROR%%></div>
+					<%%INSTRUCTIONS%%>
+					<pre style="overflow: scroll; font-size: large;"><%%CONFIG%%></pre>
 				</div>
 			</div>
-			<?php
+
+HTML
+				, [
+					'APP_TITLE' => APP_TITLE,
+					'ERROR' => $save_result['error'],
+					'INSTRUCTIONS' => SafeHtml::from(sprintf($Translation['failed to create config instructions'],
+						HtmlTemplate::render('<strong><%%FOLDER%%></strong>', ['FOLDER' => __DIR__]))),
+					'CONFIG' => (string) ($save_result['config'] ?? ''),
+				]);
 			exit;
 		}
 
@@ -276,31 +292,35 @@
 		Authentication::signInAsAdmin();
 		if(!$membershipReady) {
 			// the administrator stays signed in to this session, whose next page tries again
-			?>
+			echo HtmlTemplate::page(<<<'HTML'
 			<div class="row">
 				<div class="col-md-8 col-md-offset-2 col-lg-6 col-lg-offset-3">
-					<h2 class="text-danger"><?php echo $Translation['The following errors occurred']; ?></h2>
-					<div class="alert alert-danger" id="membership-setup-failed"><?php echo $Translation['error:']; ?> The membership tables and the administrator's account could not be created. Check that the database user may create tables, then open <a href="index.php">the application</a> in this browser to try again.</div>
+					<h2 class="text-danger"><%%TRANSLATION(The following errors occurred)%%></h2>
+					<div class="alert alert-danger" id="membership-setup-failed"><%%TRANSLATION(error:)%%> The membership tables and the administrator's account could not be created. Check that the database user may create tables, then open <a href="index.php">the application</a> in this browser to try again.</div>
 				</div>
 			</div>
-			<?php
+
+HTML
+			);
 			include_once(__DIR__ . '/footer.php');
 			exit;
 		}
-		?>
+		echo HtmlTemplate::render(<<<'HTML'
 		<script>
 			$j(function() {
 				var a = window.location.href + '?finish=1';
 
 				if($j('div[class="text-danger"]').length) {
-					$j('body').append('<p class="text-center"><a href="' + a + '" class="btn btn-default vspacer-lg"><?php echo addslashes($Translation['Continue']); ?> <i class="glyphicon glyphicon-chevron-right"></i></a></p>');
+					$j('body').append('<p class="text-center"><a href="' + a + '" class="btn btn-default vspacer-lg">' + <%%CONTINUE%%> + ' <i class="glyphicon glyphicon-chevron-right"></i></a></p>');
 				} else {
-					$j('body').append('<div id="manual-redir" style="width: 400px; margin: 10px auto;">If not redirected automatically, <a href="<?php echo basename(__FILE__); ?>?finish=1">click here</a>!</div>');
+					$j('body').append('<div id="manual-redir" style="width: 400px; margin: 10px auto;">If not redirected automatically, <a href="' + <%%SELF%%> + '?finish=1">click here</a>!</div>');
 					window.location = a;
 				}
 			});
 		</script>
-		<?php
+
+HTML
+			, ['CONTINUE' => SafeHtml::json($Translation['Continue']), 'SELF' => SafeHtml::json(basename(__FILE__))]);
 		include_once(__DIR__ . '/footer.php');
 		exit;
 	}
@@ -345,165 +365,178 @@
 		if(!@is_writable(__DIR__ . '/images'))
 			$checks[] = [
 				'class' => 'warning',
-				'message' => '<dfn><abbr title="' . __DIR__ . '/images">images</abbr></dfn> folder is not writeable (or doesn\'t exist). This will prevent file uploads from working correctly. Please create or set that folder as writeable.' .
+				'message' => HtmlTemplate::render('<dfn><abbr title="<%%FOLDER%%>/images">images</abbr></dfn> folder is not writeable (or doesn\'t exist). This will prevent file uploads from working correctly. Please create or set that folder as writeable.' .
 					'<br><br>' .
-					'For example, you might need to <code>chmod 777</code> using FTP, or if this is a linux system and you have shell access, better try using <code>chown -R www-data:www-data ' . __DIR__ . '</code>, replacing <i>www-data</i> with the actual username running the server process if necessary.'
+					'For example, you might need to <code>chmod 777</code> using FTP, or if this is a linux system and you have shell access, better try using <code>chown -R www-data:www-data <%%FOLDER%%></code>, replacing <i>www-data</i> with the actual username running the server process if necessary.', ['FOLDER' => __DIR__])
 			];
 
 		if(count($checks) && !Request::has('test')) {
 			$stop_setup = false;
-			?>
+			$items = '';
+			foreach($checks as $chk) {
+				if($chk['class'] == 'danger') $stop_setup = true;
+				$items .= HtmlTemplate::render(<<<'HTML'
+
+						<div class="text-<%%CLASS%%> vspacer-lg" style="direction: ltr; text-align: left;">
+							<i class="glyphicon glyphicon-<%%ICON%%>"></i>
+							<%%MESSAGE%%>
+						</div>
+HTML
+					, ['CLASS' => $chk['class'], 'ICON' => $chk['class'] == 'danger' ? 'remove' : 'exclamation-sign', 'MESSAGE' => SafeHtml::from($chk['message'])]);
+			}
+			echo HtmlTemplate::render(<<<'HTML'
 			<div class="panel panel-warning vspacer-lg">
 				<div class="panel-heading"><h3 class="panel-title">Warnings</h3></div>
-				<div class="panel-body">
-					<?php foreach($checks as $chk) { ?>
-						<div class="text-<?php echo $chk['class']; ?> vspacer-lg" style="direction: ltr; text-align: left;">
-							<?php if($chk['class'] == 'danger') { $stop_setup = true; ?>
-								<i class="glyphicon glyphicon-remove"></i>
-							<?php } else { ?>
-								<i class="glyphicon glyphicon-exclamation-sign"></i>
-							<?php } ?>
-							<?php echo $chk['message']; ?>
-						</div>
-					<?php } ?>
+				<div class="panel-body"><%%ITEMS%%>
 					<a href="setup.php" class="btn btn-success pull-right vspacer-lg hspacer-lg"><i class="glyphicon glyphicon-refresh"></i> Recheck</a>
-				</div>
-				<?php if($stop_setup) { ?>
-					<div class="panel-footer">You must fix at least the issues marked with <i class="glyphicon glyphicon-remove text-danger"></i> before continuing ...</div>
-				<?php } ?>
+				</div><%%FOOTER%%>
 			</div>
-			<?php
+
+HTML
+				, ['ITEMS' => SafeHtml::from($items), 'FOOTER' => $stop_setup ? SafeHtml::from(<<<'HTML'
+
+					<div class="panel-footer">You must fix at least the issues marked with <i class="glyphicon glyphicon-remove text-danger"></i> before continuing ...</div>
+HTML
+				) : SafeHtml::none()]);
 			if($stop_setup) exit;
 		}
 	?>
 
+<?php
+	echo HtmlTemplate::page(<<<'HTML'
 	<div class="instructions" id="intro1">
-		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
-		<p><?php echo $Translation['setup intro 1']; ?></p>
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><%%APP_TITLE%%></span></p>
+		<p><%%TRANSLATION(setup intro 1)%%></p>
 		<br><br>
-		<p class="text-center"><button class="btn btn-default" id="show-intro2" type="button"><?php echo $Translation['Continue']; ?> <i class="glyphicon glyphicon-chevron-right"></i></button></p>
+		<p class="text-center"><button class="btn btn-default" id="show-intro2" type="button"><%%TRANSLATION(Continue)%%> <i class="glyphicon glyphicon-chevron-right"></i></button></p>
 	</div>
 
 	<div class="instructions" id="intro2" style="display: none;">
-		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
-		<p><?php echo $Translation['setup intro 2']; ?></p>
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><%%APP_TITLE%%></span></p>
+		<p><%%TRANSLATION(setup intro 2)%%></p>
 		<br><br>
-		<p class="text-center"><button class="btn btn-success btn-lg" id="show-login-form" type="button"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Lets go']; ?></button></p>
+		<p class="text-center"><button class="btn btn-success btn-lg" id="show-login-form" type="button"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(Lets go)%%></button></p>
 	</div>
 
+HTML
+		, ['APP_TITLE' => APP_TITLE]);
+?>
+
 <?php } elseif($form) { ?>
+<?php
+	echo HtmlTemplate::page(<<<'HTML'
 
-	<div class="page-header"><h1><?php echo $Translation['Setup Data']; ?></h1></div>
+	<div class="page-header"><h1><%%TRANSLATION(Setup Data)%%></h1></div>
 
-	<form method="post" action="<?php echo basename(__FILE__); ?>" onsubmit="return jsValidateSetup();" id="login-form" style="display: none;">
-		<?php echo csrf_token(); ?>
+	<form method="post" action="<%%SELF%%>" onsubmit="return jsValidateSetup();" id="login-form" style="display: none;">
+		<%%CSRF%%>
 		<fieldset id="database" class="form-horizontal">
-			<legend><?php echo $Translation['Database Information']; ?></legend>
+			<legend><%%TRANSLATION(Database Information)%%></legend>
 
 			<div class="form-group">
-				<label for="db_server" class="control-label col-sm-4"><?php echo $Translation['mysql server']; ?></label>
+				<label for="db_server" class="control-label col-sm-4"><%%TRANSLATION(mysql server)%%></label>
 				<div class="col-sm-8">
 					<div class="input-group">
-						<input type="text" class="form-control" id="db_server" name="db_server" placeholder="<?php echo htmlspecialchars($Translation['mysql server']); ?>" value="localhost">
+						<input type="text" class="form-control" id="db_server" name="db_server" placeholder="<%%TRANSLATION(mysql server)%%>" value="localhost">
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_server-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="db_server-help"><?php echo $Translation['db_server help']; ?></span>
+					<span class="help-block collapse" id="db_server-help"><%%TRANSLATION(db_server help)%%></span>
 				</div>
 			</div>
 			<div class="form-group">
-				<label for="db_name" class="control-label col-sm-4"><?php echo $Translation['mysql db']; ?></label>
+				<label for="db_name" class="control-label col-sm-4"><%%TRANSLATION(mysql db)%%></label>
 				<div class="col-sm-8">
 					<div class="input-group">
-						<input type="text" class="form-control" id="db_name" name="db_name" placeholder="<?php echo htmlspecialchars($Translation['mysql db']); ?>">
+						<input type="text" class="form-control" id="db_name" name="db_name" placeholder="<%%TRANSLATION(mysql db)%%>">
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_name-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="db_name-help"><?php echo $Translation['db_name help']; ?></span>
+					<span class="help-block collapse" id="db_name-help"><%%TRANSLATION(db_name help)%%></span>
 				</div>
 			</div>
 			<div class="form-group">
-				<label for="db_username" class="control-label col-sm-4"><?php echo $Translation['mysql username']; ?></label>
+				<label for="db_username" class="control-label col-sm-4"><%%TRANSLATION(mysql username)%%></label>
 				<div class="col-sm-8">
 					<div class="input-group">
-						<input type="text" class="form-control" id="db_username" name="db_username" placeholder="<?php echo htmlspecialchars($Translation['mysql username']); ?>">
+						<input type="text" class="form-control" id="db_username" name="db_username" placeholder="<%%TRANSLATION(mysql username)%%>">
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_username-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="db_username-help"><?php echo $Translation['db_username help']; ?></span>
+					<span class="help-block collapse" id="db_username-help"><%%TRANSLATION(db_username help)%%></span>
 				</div>
 			</div>
 			<div class="form-group">
-				<label for="db_password" class="control-label col-sm-4"><?php echo $Translation['mysql password']; ?></label>
+				<label for="db_password" class="control-label col-sm-4"><%%TRANSLATION(mysql password)%%></label>
 				<div class="col-sm-8">
 					<div class="input-group">
-						<input type="password" class="form-control" id="db_password" name="db_password" placeholder="<?php echo htmlspecialchars($Translation['mysql password']); ?>">
+						<input type="password" class="form-control" id="db_password" name="db_password" placeholder="<%%TRANSLATION(mysql password)%%>">
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#db_password-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="db_password-help"><?php echo $Translation['db_password help']; ?></span>
+					<span class="help-block collapse" id="db_password-help"><%%TRANSLATION(db_password help)%%></span>
 				</div>
 			</div>
 
 			<details id="advanced-settings">
-				<summary class="text-right h5 pointer"><?php echo $Translation['advanced settings']; ?> <small class="glyphicon glyphicon-chevron-down"></small></summary>
+				<summary class="text-right h5 pointer"><%%TRANSLATION(advanced settings)%%> <small class="glyphicon glyphicon-chevron-down"></small></summary>
 				<div class="well">
 					<div class="form-group">
-						<label for="db_port" class="control-label col-sm-4"><?php echo $Translation['mysql port']; ?></label>
+						<label for="db_port" class="control-label col-sm-4"><%%TRANSLATION(mysql port)%%></label>
 						<div class="col-sm-8">
-							<input type="number" class="form-control" id="db_port" name="db_port" placeholder="<?php echo htmlspecialchars($Translation['mysql port']); ?>" value="<?php echo htmlspecialchars(DEFAULT_MYSQL_PORT); ?>">
-							<span class="help-block" id="db_port-help"><?php printf($Translation['db_port help'], DEFAULT_MYSQL_PORT); ?></span>
+							<input type="number" class="form-control" id="db_port" name="db_port" placeholder="<%%TRANSLATION(mysql port)%%>" value="<%%PORT%%>">
+							<span class="help-block" id="db_port-help"><%%PORT_HELP%%></span>
 						</div>
 					</div>
 					<div class="form-group">
 						<div class="col-sm-offset-4 col-sm-8">
 							<div class="checkbox">
-								<label><input type="checkbox" id="db_use_compression" name="db_use_compression" value="1"> <strong><?php echo $Translation['mysql compression']; ?></strong></label>
+								<label><input type="checkbox" id="db_use_compression" name="db_use_compression" value="1"> <strong><%%TRANSLATION(mysql compression)%%></strong></label>
 							</div>
-							<span class="help-block" id="db_use_compression-help"><?php echo $Translation['mysql compression help']; ?></span>
+							<span class="help-block" id="db_use_compression-help"><%%TRANSLATION(mysql compression help)%%></span>
 						</div>
 					</div>
 					<div class="form-group">
 						<div class="col-sm-offset-4 col-sm-8">
 							<div class="checkbox">
-								<label><input type="checkbox" id="db_ssl_chk" name="db_ssl_chk" value="1"> <strong><?php echo $Translation['mysql ssl']; ?></strong></label>
+								<label><input type="checkbox" id="db_ssl_chk" name="db_ssl_chk" value="1"> <strong><%%TRANSLATION(mysql ssl)%%></strong></label>
 							</div>
-							<span class="help-block" id="db_ssl_chk-help"><?php echo $Translation['mysql ssl help']; ?></span>
+							<span class="help-block" id="db_ssl_chk-help"><%%TRANSLATION(mysql ssl help)%%></span>
 						</div>
 					</div>
 
 					<div id="ssl-inputs" class="collapse">
 					<div class="form-group">
-						<label for="db_ssl_key" class="control-label col-sm-4"><?php echo $Translation['mysql ssl key']; ?></label>
+						<label for="db_ssl_key" class="control-label col-sm-4"><%%TRANSLATION(mysql ssl key)%%></label>
 						<div class="col-sm-8">
-							<input type="text" class="form-control" id="db_ssl_key" name="db_ssl_key" placeholder="<?php echo htmlspecialchars($Translation['mysql ssl key']); ?>">
-							<span class="help-block" id="db_ssl_key-help"><?php echo $Translation['mysql ssl key help']; ?></span>
+							<input type="text" class="form-control" id="db_ssl_key" name="db_ssl_key" placeholder="<%%TRANSLATION(mysql ssl key)%%>">
+							<span class="help-block" id="db_ssl_key-help"><%%TRANSLATION(mysql ssl key help)%%></span>
 						</div>
 					</div>
 					<div class="form-group">
-						<label for="db_ssl_cert" class="control-label col-sm-4"><?php echo $Translation['mysql ssl cert']; ?></label>
+						<label for="db_ssl_cert" class="control-label col-sm-4"><%%TRANSLATION(mysql ssl cert)%%></label>
 						<div class="col-sm-8">
-							<input type="text" class="form-control" id="db_ssl_cert" name="db_ssl_cert" placeholder="<?php echo htmlspecialchars($Translation['mysql ssl cert']); ?>">
-							<span class="help-block" id="db_ssl_cert-help"><?php echo $Translation['mysql ssl cert help']; ?></span>
+							<input type="text" class="form-control" id="db_ssl_cert" name="db_ssl_cert" placeholder="<%%TRANSLATION(mysql ssl cert)%%>">
+							<span class="help-block" id="db_ssl_cert-help"><%%TRANSLATION(mysql ssl cert help)%%></span>
 						</div>
 					</div>
 					<div class="form-group">
-						<label for="db_ssl_ca" class="control-label col-sm-4"><?php echo $Translation['mysql ssl ca']; ?></label>
+						<label for="db_ssl_ca" class="control-label col-sm-4"><%%TRANSLATION(mysql ssl ca)%%></label>
 						<div class="col-sm-8">
-							<input type="text" class="form-control" id="db_ssl_ca" name="db_ssl_ca" placeholder="<?php echo htmlspecialchars($Translation['mysql ssl ca']); ?>">
-							<span class="help-block" id="db_ssl_ca-help"><?php echo $Translation['mysql ssl ca help']; ?></span>
+							<input type="text" class="form-control" id="db_ssl_ca" name="db_ssl_ca" placeholder="<%%TRANSLATION(mysql ssl ca)%%>">
+							<span class="help-block" id="db_ssl_ca-help"><%%TRANSLATION(mysql ssl ca help)%%></span>
 						</div>
 					</div>
 					<div class="form-group">
 						<div class="col-sm-offset-4 col-sm-8">
 							<div class="checkbox">
-								<label><input type="checkbox" id="db_ssl_no_verify" name="db_ssl_no_verify" value="1"> <?php echo $Translation['mysql ssl no verify']; ?></label>
+								<label><input type="checkbox" id="db_ssl_no_verify" name="db_ssl_no_verify" value="1"> <%%TRANSLATION(mysql ssl no verify)%%></label>
 							</div>
-							<span class="help-block" id="db_ssl_no_verify-help"><?php echo $Translation['mysql ssl no verify help']; ?></span>
+							<span class="help-block" id="db_ssl_no_verify-help"><%%TRANSLATION(mysql ssl no verify help)%%></span>
 						</div>
 					</div>
 					</div>
@@ -514,30 +547,30 @@
 		</fieldset>
 
 		<fieldset id="inputs" class="form-horizontal">
-			<legend><?php echo $Translation['Admin Information']; ?></legend>
+			<legend><%%TRANSLATION(Admin Information)%%></legend>
 
 			<div class="form-group row">
-				<label for="username" class="control-label col-sm-4"><?php echo $Translation['username']; ?></label>
+				<label for="username" class="control-label col-sm-4"><%%TRANSLATION(username)%%></label>
 				<div class="col-sm-8">
 					<div class="input-group">
-						<input type="text" class="form-control" id="username" name="username" placeholder="<?php echo htmlspecialchars($Translation['username']); ?>" required>
+						<input type="text" class="form-control" id="username" name="username" placeholder="<%%TRANSLATION(username)%%>" required>
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#username-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="username-help"><?php echo $Translation['username help']; ?></span>
+					<span class="help-block collapse" id="username-help"><%%TRANSLATION(username help)%%></span>
 				</div>
 			</div>
 			<div class="form-group">
-				<label for="email" class="control-label col-sm-4"><?php echo $Translation['email']; ?></label>
+				<label for="email" class="control-label col-sm-4"><%%TRANSLATION(email)%%></label>
 				<div class="col-sm-8">
 					<div class="input-group">
-						<input type="text" class="form-control" id="email" name="email" placeholder="<?php echo htmlspecialchars($Translation['email']); ?>" required>
+						<input type="text" class="form-control" id="email" name="email" placeholder="<%%TRANSLATION(email)%%>" required>
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#email-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="email-help"><?php echo $Translation['email help']; ?></span>
+					<span class="help-block collapse" id="email-help"><%%TRANSLATION(email help)%%></span>
 				</div>
 			</div>
 		</fieldset>
@@ -545,31 +578,39 @@
 		<div class="row">
 			<div class="col-sm-6">
 				<div class="form-group">
-					<label for="password" class="control-label"><?php echo $Translation['password']; ?></label>
+					<label for="password" class="control-label"><%%TRANSLATION(password)%%></label>
 					<div class="input-group">
-						<input type="password" class="form-control" id="password" name="password" placeholder="<?php echo htmlspecialchars($Translation['password']); ?>" required autocomplete="new-password">
+						<input type="password" class="form-control" id="password" name="password" placeholder="<%%TRANSLATION(password)%%>" required autocomplete="new-password">
 						<span class="input-group-btn">
 							<button type="button" class="btn btn-info" data-toggle="collapse" data-target="#password-help" tabindex="-1"><i class="glyphicon glyphicon-info-sign"></i></button>
 						</span>
 					</div>
-					<span class="help-block collapse" id="password-help"><?php echo $Translation['password help']; ?></span>
+					<span class="help-block collapse" id="password-help"><%%TRANSLATION(password help)%%></span>
 				</div>
 			</div>
 			<div class="col-sm-6">
 				<div class="form-group">
-					<label for="confirmPassword" class="control-label"><?php echo $Translation['confirm password']; ?></label>
-					<input type="password" class="form-control" id="confirmPassword" name="confirmPassword" placeholder="<?php echo htmlspecialchars($Translation['confirm password']); ?>" required autocomplete="new-password">
+					<label for="confirmPassword" class="control-label"><%%TRANSLATION(confirm password)%%></label>
+					<input type="password" class="form-control" id="confirmPassword" name="confirmPassword" placeholder="<%%TRANSLATION(confirm password)%%>" required autocomplete="new-password">
 				</div>
 			</div>
 		</div>
 
 		<div class="row" style="margin-top: 2em;">
 			<div class="col-sm-offset-3 col-sm-6 col-lg-offset-4 col-lg-4">
-				<button type="submit" name="submit" value="submit" id="submit" class="btn btn-primary btn-lg btn-block"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['Submit']; ?></button>
+				<button type="submit" name="submit" value="submit" id="submit" class="btn btn-primary btn-lg btn-block"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(Submit)%%></button>
 			</div>
 		</div>
 	</form>
 
+HTML
+		, [
+			'SELF' => basename(__FILE__),
+			'CSRF' => SafeHtml::from(csrf_token()),
+			'PORT' => DEFAULT_MYSQL_PORT,
+			'PORT_HELP' => SafeHtml::from(sprintf($Translation['db_port help'], HtmlTemplate::render('<%%PORT%%>', ['PORT' => DEFAULT_MYSQL_PORT]))),
+		]);
+?>
 <?php } elseif($finish) { ?>
 	<?php if(Authentication::getAdmin() === false) { ?>
 		<div id="manual-redir" style="width: 400px; margin: 10px auto;">If not redirected automatically, <a href="index.php">click here</a>!</div>
@@ -577,21 +618,26 @@
 		<?php exit; ?>
 	<?php } ?>
 
+<?php
+	echo HtmlTemplate::page(<<<'HTML'
 	<div class="instructions">
-		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><?php echo htmlspecialchars(APP_TITLE); ?></span></p>
+		<p style="background-color: white; padding: 20px; margin-bottom: 40px; border-radius: 4px;"><img src="logo.png" alt="" style="vertical-align: middle;"> <span class="h3 setup-app-title" style="vertical-align: middle;"><%%APP_TITLE%%></span></p>
 		<div class="panel panel-success">
 			<div class="panel-heading">
-				<h3 class="panel-title text-center" style="padding: 1em; line-height: 1.25;"><i class="glyphicon glyphicon-ok"></i> <?php echo $Translation['setup finished']; ?></h3>
+				<h3 class="panel-title text-center" style="padding: 1em; line-height: 1.25;"><i class="glyphicon glyphicon-ok"></i> <%%TRANSLATION(setup finished)%%></h3>
 			</div>
 			<div class="panel-content">
 				<div id="next-actions" style="padding: 2em; display: grid; grid-template-columns: repeat(auto-fit, minmax(200px, 1fr)); grid-gap: 1em;">
-					<div class="text-center well hspacer-lg vspacer-lg"><a href="index.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-play"></i></h2><?php echo $Translation['setup next 1']; ?></a></div>
-					<div class="text-center well hspacer-lg vspacer-lg"><a href="import-csv.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-upload"></i></h2><?php echo $Translation['setup next 2']; ?></a></div>
-					<div class="text-center well hspacer-lg vspacer-lg"><a href="admin/pageHome.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-cog"></i></h2><?php echo $Translation['setup next 3']; ?></a></div>
+					<div class="text-center well hspacer-lg vspacer-lg"><a href="index.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-play"></i></h2><%%TRANSLATION(setup next 1)%%></a></div>
+					<div class="text-center well hspacer-lg vspacer-lg"><a href="import-csv.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-upload"></i></h2><%%TRANSLATION(setup next 2)%%></a></div>
+					<div class="text-center well hspacer-lg vspacer-lg"><a href="admin/pageHome.php"><h2 style="font-size: 4em;"><i class="glyphicon glyphicon-cog"></i></h2><%%TRANSLATION(setup next 3)%%></a></div>
 				</div>
 			</div>
 		</div>
 	</div>
+HTML
+		, ['APP_TITLE' => APP_TITLE]);
+?>
 <?php } ?>
 </div></div>
 
@@ -607,7 +653,8 @@
 			window.location = window.location.href + '?show-form=1';
 		});
 	});
-<?php } elseif($form) { ?>
+<?php } elseif($form) {
+	echo HtmlTemplate::render(<<<'HTML'
 	// one test of the database details at a time; details changed while one runs are tested when it ends
 	var db_test_in_progress = false, db_test_again = false, db_test_timer = null;
 
@@ -617,15 +664,15 @@
 			switch(passwordStrength($j('#password').val(), $j('#username').val())) {
 				case 'strong':
 					fg.removeClass('has-error has-warning').addClass('has-success');
-					$j('#password').attr('title', '<?php echo htmlspecialchars($Translation['Password strength: strong']); ?>');
+					$j('#password').attr('title', <%%T_PASSWORD_STRENGTH_STRONG%%>);
 					break;
 				case 'good':
 					fg.removeClass('has-error has-success').addClass('has-warning');
-					$j('#password').attr('title', '<?php echo htmlspecialchars($Translation['Password strength: good']); ?>');
+					$j('#password').attr('title', <%%T_PASSWORD_STRENGTH_GOOD%%>);
 					break;
 				default:
 					fg.removeClass('has-success has-warning').addClass('has-error');
-					$j('#password').attr('title', '<?php echo htmlspecialchars($Translation['Password strength: weak']); ?>');
+					$j('#password').attr('title', <%%T_PASSWORD_STRENGTH_WEAK%%>);
 			}
 		});
 
@@ -664,15 +711,15 @@
 		// the rules of the server: at least 4 characters, no blanks at the ends, at most 72 bytes
 		var passwordError = '';
 		if(Array.from(p1).length < 4 || p1.trim() !== p1)
-			passwordError = '<?php echo addslashes($Translation['password invalid']); ?>';
-		else if(new TextEncoder().encode(p1).length > <?php echo Authentication::PASSWORD_MAX_BYTES; ?>)
-			passwordError = <?php echo json_encode(htmlspecialchars(Authentication::PASSWORD_TOO_LONG), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+			passwordError = <%%T_PASSWORD_INVALID%%>;
+		else if(new TextEncoder().encode(p1).length > <%%MAX_BYTES%%>)
+			passwordError = <%%TOO_LONG%%>;
 		else if(passwordStrength(p1, user) == 'weak')
-			passwordError = <?php echo json_encode(htmlspecialchars(Authentication::PASSWORD_TOO_WEAK), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>;
+			passwordError = <%%TOO_WEAK%%>;
 		if(passwordError) {
 			modal_window({
 				message: '<div class="alert alert-danger">' + passwordError + '</div>',
-				title: "<?php echo addslashes($Translation['error:']); ?>",
+				title: <%%T_ERROR%%>,
 				close: function() { $j('#password').focus(); }
 			});
 			return false;
@@ -680,17 +727,17 @@
 
 		if(p1 != p2) {
 			modal_window({
-				message: '<div class="alert alert-danger"><?php echo addslashes($Translation['password no match']); ?></div>',
-				title: "<?php echo addslashes($Translation['error:']); ?>",
+				message: '<div class="alert alert-danger">' + <%%T_PASSWORD_NO_MATCH%%> + '</div>',
+				title: <%%T_ERROR%%>,
 				close: function() { $j('#confirmPassword').focus(); }
 			});
 			return false;
 		}
 
-		if(!/^\w[\w\. @]{3,100}$/.test(user) || /(@@|  |\.\.|___)/.test(user) || user.trim().toLowerCase() == <?php echo json_encode(strtolower(trim((string) default_config()['adminConfig']['anonymousMember'])), JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>) {
+		if(!/^\w[\w\. @]{3,100}$/.test(user) || /(@@|  |\.\.|___)/.test(user) || user.trim().toLowerCase() == <%%GUEST%%>) {
 			modal_window({
-				message: '<div class="alert alert-danger"><?php echo addslashes($Translation['username invalid']); ?></div>',
-				title: "<?php echo addslashes($Translation['error:']); ?>",
+				message: '<div class="alert alert-danger">' + <%%T_USERNAME_INVALID%%> + '</div>',
+				title: <%%T_ERROR%%>,
 				close: function() { $j('#username').focus(); }
 			});
 			return false;
@@ -714,7 +761,7 @@
 			db_test_again = false;
 
 			var box = $j('#db_test');
-			box.html(<?php echo json_encode($Translation['checking database info']); ?>)
+			box.html(<%%T_CHECKING_DATABASE_INFO%%>)
 				.removeClass('alert-danger alert-success hidden')
 				.addClass('alert-warning');
 
@@ -727,15 +774,15 @@
 			});
 
 			$j.ajax({
-				url: '<?php echo basename(__FILE__); ?>?test=1',
+				url: <%%SELF%%> + '?test=1',
 				type: 'POST',
 				data: data,
 				success: function(resp) {
-					box.addClass('alert-success').html(<?php echo json_encode($Translation['Database info is correct']); ?>);
+					box.addClass('alert-success').html(<%%T_DATABASE_INFO_IS_CORRECT%%>);
 					if(resp.length) box.append('<br><small>' + resp + '</small>');
 				},
 				error: function(xhr) {
-					box.addClass('alert-danger').html(<?php echo json_encode($Translation['Database connection error']); ?>);
+					box.addClass('alert-danger').html(<%%T_DATABASE_CONNECTION_ERROR%%>);
 					// the server says why, in text it has made safe for the page
 					if(xhr.responseText) box.append('<br><small id="db_test_reason">' + xhr.responseText + '</small>');
 				},
@@ -753,6 +800,25 @@
 			});
 		}, delay ? 1000 : 50);
 	}
+HTML
+		, [
+			'T_PASSWORD_STRENGTH_STRONG' => SafeHtml::json($Translation['Password strength: strong']),
+			'T_PASSWORD_STRENGTH_GOOD' => SafeHtml::json($Translation['Password strength: good']),
+			'T_PASSWORD_STRENGTH_WEAK' => SafeHtml::json($Translation['Password strength: weak']),
+			'T_PASSWORD_INVALID' => SafeHtml::json($Translation['password invalid']),
+			'T_ERROR' => SafeHtml::json($Translation['error:']),
+			'T_CHECKING_DATABASE_INFO' => SafeHtml::json($Translation['checking database info']),
+			'T_DATABASE_INFO_IS_CORRECT' => SafeHtml::json($Translation['Database info is correct']),
+			'T_DATABASE_CONNECTION_ERROR' => SafeHtml::json($Translation['Database connection error']),
+			'T_PASSWORD_NO_MATCH' => SafeHtml::json($Translation['password no match']),
+			'T_USERNAME_INVALID' => SafeHtml::json($Translation['username invalid']),
+			'MAX_BYTES' => Authentication::PASSWORD_MAX_BYTES,
+			'TOO_LONG' => SafeHtml::json(HtmlTemplate::render('<%%TEXT%%>', ['TEXT' => Authentication::PASSWORD_TOO_LONG])),
+			'TOO_WEAK' => SafeHtml::json(HtmlTemplate::render('<%%TEXT%%>', ['TEXT' => Authentication::PASSWORD_TOO_WEAK])),
+			'GUEST' => SafeHtml::json(strtolower(trim((string) default_config()['adminConfig']['anonymousMember']))),
+			'SELF' => SafeHtml::json(basename(__FILE__)),
+		]);
+?>
 <?php } ?>
 </script>
 
