@@ -68,7 +68,6 @@
 	$groupID = intval($row['groupID']);
 	$dateAdded = @date($adminConfig['PHPDateTimeFormat'], $row['dateAdded']);
 	$dateUpdated = @date($adminConfig['PHPDateTimeFormat'], $row['dateUpdated']);
-	$uploadDir = getUploadDir('');
 
 	// the record itself: each field with its value, a file in the upload folder as a link to it
 	$record = getRecord($tableName, $pkValue);
@@ -77,14 +76,7 @@
 	} else {
 		$fields = '';
 		foreach($record as $field => $value) {
-			$value = (string) $value;
-			if($value !== '' && basename($value) === $value && @is_file(__DIR__ . '/../' . $uploadDir . $value))
-				$shown = SafeHtml::from(HtmlTemplate::render('<a href="<%%HREF%%>" target="_blank"><%%FILE%%></a>', [
-					'HREF' => '../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value),
-					'FILE' => $value,
-				]));
-			else
-				$shown = SafeHtml::lines($value);
+			$shown = admin_file_link($value) ?? SafeHtml::lines($value);
 
 			$fields .= HtmlTemplate::render(<<<'HTML'
 							<tr>

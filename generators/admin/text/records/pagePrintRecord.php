@@ -28,20 +28,11 @@
 		include(__DIR__ . '/incFooter.php');
 	}
 
-	$uploadDir = getUploadDir('');
-
 	// each field with its value, the record's key marked, a file in the upload folder as a link to it
 	$fields = '';
 	foreach($record as $field => $value) {
 		$isPK = ($field == $pkName);
-		$value = (string) $value;
-		if($value !== '' && basename($value) === $value && @is_file(__DIR__ . '/../' . $uploadDir . $value))
-			$shown = SafeHtml::from(HtmlTemplate::render('<a href="<%%HREF%%>" target="_blank"><%%FILE%%></a>', [
-				'HREF' => '../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value),
-				'FILE' => $value,
-			]));
-		else
-			$shown = $value;
+		$shown = admin_file_link($value) ?? (string) $value;
 
 		$fields .= HtmlTemplate::render($isPK ? <<<'HTML'
 			<tr class="text-primary">

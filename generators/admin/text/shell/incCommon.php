@@ -42,6 +42,21 @@
 	}
 
 	/*
+		A stored value that names a file in the upload folder, as a link to that file; null for any
+		other value. For the admin pages that list a record's fields.
+	*/
+	function admin_file_link($value) {
+		$value = (string) $value;
+		$uploadDir = getUploadDir('');
+		if($value === '' || basename($value) !== $value || !@is_file(__DIR__ . '/../' . $uploadDir . $value)) return null;
+
+		return SafeHtml::from(HtmlTemplate::render('<a href="<%%HREF%%>" target="_blank"><%%FILE%%></a>', [
+			'HREF' => '../' . str_replace('\\', '/', $uploadDir) . rawurlencode($value),
+			'FILE' => $value,
+		]));
+	}
+
+	/*
 		An action of a list row that changes data (delete, ban, approve...): a button that looks and sits
 		as the icon link would, and sends a small form by POST with the session's token, so that no
 		address carries the token or changes anything. The form goes to $forms, which the page prints
