@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, dbConfig, launchBrowser, shareCookies, source, sql, startPhpServer, tempFolder } from './support/app.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
-import { generateProject, installedApp } from './support/server-library.mjs';
+import { admin, generateProject, installedApp } from './support/server-library.mjs';
 
 const fixtures = path.join(source, 'tests/fixtures/admin/backup');
 
@@ -43,7 +43,8 @@ before(async () => {
   fs.copyFileSync(path.join(fixtures, 'backup-app-nosql.vnx'), project);
   noSqlGenerated = generateProject(project, path.join(noSql.dir, 'app'));
   noSqlGenerated.catch(() => {}); // awaited by its test
-  app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx') });
+  // workers, so that two administrators' requests can run at once
+  app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx'), serverEnv: { PHP_CLI_SERVER_WORKERS: '4' } });
   rows = (statement) => sql(statement, app.dbName);
   await app.http.get('/admin/pageHome.php'); // the first page of the admin area sets up the membership tables
   rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Staff', '', 0, 0)");
@@ -512,6 +513,66 @@ exec ${real} "$@"
   } finally {
     fs.writeFileSync(config, saved);
     sql(`DROP USER IF EXISTS '${user}'@'%'`);
+    work.remove();
+  }
+});
+
+test('while a restore runs, another administrator\'s backup or restore is refused and changes nothing', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-turns-');
+  try {
+    rows('DELETE FROM contacts');
+    rows("INSERT INTO contacts (name) VALUES ('kept')");
+    const { r, name } = await createBackup();
+    assert.equal(r.status, 200, r.text);
+    rows("INSERT INTO contacts (name) VALUES ('added later')");
+
+    // a restore tool that says when it has started and then waits for the test's word
+    const [started, go, tool] = ['started', 'go', 'held-mysql'].map((f) => path.join(work.dir, f));
+    execFileSync('mkfifo', [started, go]);
+    fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
+    setConfig({}, { dbRestoreCommand: tool });
+
+    const other = await signIn(app.server.url, admin.username, admin.password, '/index.php');
+    const otherToken = /name="csrf_token" value="([0-9a-f]+)"/.exec((await other.get('/admin/pageBackupRestore.php')).text)?.[1];
+    assert.ok(otherToken, 'the second administrator has the page');
+    const before = backupNames();
+
+    const signal = new Promise((resolve, reject) => {
+      const s = fs.createReadStream(started);
+      s.once('data', resolve);
+      s.once('error', reject);
+    });
+    const first = action([['action', 'restore'], ['md5_hash', name], ['csrf_token', await adminToken()]]);
+    await signal;
+    assert.equal(maintenanceOn(), true, 'the restore runs in maintenance mode');
+    const during = backupNames();
+
+    const refusal = 'Another backup or restore is running now: nothing was done. Try again once it has ended.';
+    const secondBackup = await action([['action', 'create_backup'], ['csrf_token', otherToken]], other);
+    assert.deepEqual([secondBackup.status, secondBackup.text], [409, refusal]);
+    const secondRestore = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', otherToken]], other);
+    assert.deepEqual([secondRestore.status, secondRestore.text], [409, refusal]);
+    assert.deepEqual(backupNames(), during, 'no backup was made meanwhile');
+    assert.equal(maintenanceOn(), true, 'the refused requests leave maintenance mode on');
+
+    fs.writeFileSync(go, 'go\n');
+    const done = await first;
+    assert.equal(done.status, 200, done.text);
+    assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id').map((x) => x[0]), ['kept']);
+    assert.equal(maintenanceOn(), false);
+    assert.deepEqual(backupNames(), before, 'the safety backup went with the restore that succeeded');
+
+    // once it has ended, the other administrator has his turn
+    fs.writeFileSync(config, saved);
+    rows("INSERT INTO contacts (name) VALUES ('added again')");
+    const later = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', otherToken]], other);
+    assert.equal(later.status, 200, later.text);
+    assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id').map((x) => x[0]), ['kept']);
+    fs.rmSync(backupFile(name));
+  } finally {
+    fs.writeFileSync(config, saved);
     work.remove();
   }
 });

@@ -304,13 +304,43 @@ HTML
 			$requested = $this->request_or('backup_groups', self::DEFAULT_GROUPS);
 			$included = is_array($requested) ? array_map('strval', $requested) : explode(',', (string) $requested);
 
+			if(!$this->take_turn()) $this->refuse_busy();
+
 			maintenance_mode(true);
 			$made = $this->make_backup($included);
 			maintenance_mode(false);
+			$this->end_turn();
 			$this->cmd = $made['cmd'];
 			$this->backup_log = $made['log'];
 
 			return $made['ok'];
+		}
+
+		/*
+		 * One backup or restore runs at a time: a second one, from another tab or another
+		 * administrator, would dump or load tables while the first one changes them, and the first
+		 * to end would switch maintenance mode off under the other. The turn is a lock of the
+		 * database held by this request's connection, so a request that dies lets it go.
+		 */
+		protected function take_turn() {
+			$eo = ['silentErrors' => true];
+			$res = sql("SELECT GET_LOCK(CONCAT('backup or restore ', SHA1(DATABASE())), 0)", $eo);
+			$row = $res ? db_fetch_row($res) : false;
+			return $row && (string) $row[0] === '1';
+		}
+
+		protected function end_turn() {
+			$eo = ['silentErrors' => true];
+			sql("DO RELEASE_LOCK(CONCAT('backup or restore ', SHA1(DATABASE())))", $eo);
+		}
+
+		/* ends a request that came while another backup or restore runs: 409, nothing done */
+		protected function refuse_busy() {
+			while(ob_get_level()) ob_end_clean();
+			http_response_code(409);
+			@header('Content-Type: text/plain; charset=UTF-8');
+			echo 'Another backup or restore is running now: nothing was done. Try again once it has ended.';
+			exit;
 		}
 
 		/*
@@ -408,10 +438,16 @@ HTML
 				return false;
 			}
 
+			if(!$this->take_turn()) {
+				@unlink($input);
+				$this->refuse_busy();
+			}
+
 			maintenance_mode(true);
 			$safety = $this->make_backup($this->backup_groups_of($file));
 			if(!$safety['ok']) {
 				maintenance_mode(false);
+				$this->end_turn();
 				@unlink($input);
 				echo "A safety backup of the current data could not be made, so nothing was restored: the database is as it was.\n" .
 					$safety['cmd'] . "\n" . $safety['log'];
@@ -425,6 +461,7 @@ HTML
 				@unlink($input);
 			}
 			maintenance_mode(false);
+			$this->end_turn();
 
 			if($status !== 0) {
 				echo "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n" .
