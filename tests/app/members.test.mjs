@@ -311,6 +311,100 @@ test('a member deleted, banned or no longer approved between two requests is a g
   assert.deepEqual(found, changes.map(([what]) => expected(what)));
 });
 
+// Who the client's next request is signed in as ('guest' for nobody).
+async function signedInAs(client) {
+  const home = await client.get('/index.php');
+  assert.equal(home.status, 200, home.text.slice(0, 2000));
+  return /<strong class="username">([^<]*)<\/strong>/.exec(home.text)?.[1] ?? 'guest';
+}
+
+// A browser that holds only the remembered sign-in of `client`, without its session.
+function rememberedOnly(client) {
+  const c = newClient();
+  for (const [k, v] of client.cookies) if (k.endsWith('_rememberme') && v !== '' && v !== 'deleted') c.cookies.set(k, v);
+  assert.equal(c.cookies.size, 1, 'the browser holds a remembered sign-in');
+  return c;
+}
+
+test('a new password ends the member\'s sessions and remembered sign-ins in other browsers; the browser that changed it stays signed in', async () => {
+  const readers = q(`SELECT groupID FROM membership_groups WHERE name='Readers'`)[0][0];
+  const [oldPassword, newPassword] = ['old-pass-1', 'new-pass-1'];
+  const resetKey = (name) => {
+    const [selector, secret] = ['ab'.repeat(12), 'cd'.repeat(32)];
+    q(`UPDATE membership_users SET pass_reset_key=CONCAT('${selector}$', SHA2('${secret}', 256)), pass_reset_expiry=UNIX_TIMESTAMP()+3600 WHERE memberID='${name}'`);
+    return selector + secret;
+  };
+  const ways = [
+    ['the profile', async (name, own) => {
+      const page = await own.get('/membership_profile.php');
+      const r = await own.post('/membership_profile.php', { action: 'changePassword', oldPassword, newPassword, csrf_token: csrfOf(page.text) });
+      assert.equal(r.status, 200, r.text);
+    }],
+    ['the reset link', async (name) => {
+      const r = await newClient().post('/membership_passwordReset.php', { key: resetKey(name), newPassword, confirmPassword: newPassword, changePassword: 'changePassword' });
+      assert.match(r.text, /Your password was changed successfully/);
+    }],
+    ['the member editor', async (name) => {
+      const form = await app.http.get(`/admin/pageEditMember.php?memberID=${name}`);
+      const r = await app.http.post('/admin/pageEditMember.php', {
+        saveChanges: '1', csrf_token: csrfOf(form.text), oldMemberID: name, memberID: name, password: newPassword,
+        confirmPassword: newPassword, email: `${name}@example.org`, groupID: readers, isApproved: '1',
+      });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }],
+  ];
+
+  const found = [];
+  for (const [i, [way, change]] of ways.entries()) {
+    const name = `changing${i}`;
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+       VALUES ('${name}', MD5('${oldPassword}'), '${name}@example.org', CURDATE(), ${readers}, 0, 1)`);
+    // the member in three browsers: the one that changes the password (remembered), another one,
+    // and one that comes back through its remembered sign-in only
+    const browsers = [];
+    for (const extra of [{ rememberMe: '1' }, {}, { rememberMe: '1' }]) {
+      const client = newClient();
+      const r = await signIn(client, name, oldPassword, extra);
+      assert.doesNotMatch(r.location, /loginFailed/, `${way}: signed in`);
+      browsers.push(client);
+    }
+    const [own, other, rememberer] = browsers;
+    const comingBack = rememberedOnly(rememberer);
+    assert.equal(await signedInAs(comingBack), name, `${way}: the remembered sign-in works before the change`);
+
+    await change(name, own);
+    const [ownBack, otherBack] = [rememberedOnly(own), rememberedOnly(comingBack)];
+    found.push([way, await signedInAs(own), await signedInAs(ownBack), await signedInAs(other), await signedInAs(otherBack)]);
+    assert.equal(await signedInAs(await signedIn(name, newPassword)), name, `${way}: the new password signs in`);
+  }
+  assert.deepEqual(found, [
+    ['the profile', 'changing0', 'changing0', 'guest', 'guest'],
+    ['the reset link', 'guest', 'guest', 'guest', 'guest'],
+    ['the member editor', 'guest', 'guest', 'guest', 'guest'],
+  ]);
+});
+
+test('a remembered sign-in of a renamed member signs in no later member of the old name', async () => {
+  const readers = q(`SELECT groupID FROM membership_groups WHERE name='Readers'`)[0][0];
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     VALUES ('olivia', MD5('olivia-pass-1'), 'olivia@example.org', CURDATE(), ${readers}, 0, 1)`);
+  const browser = newClient();
+  const r = await signIn(browser, 'olivia', 'olivia-pass-1', { rememberMe: '1' });
+  assert.doesNotMatch(r.location, /loginFailed/);
+
+  const save = async (form) => {
+    const page = await app.http.get('/admin/pageEditMember.php');
+    const saved = await app.http.post('/admin/pageEditMember.php', { saveChanges: '1', csrf_token: csrfOf(page.text), email: 'x@example.org', groupID: readers, isApproved: '1', ...form });
+    assert.equal(saved.status, 302, saved.text.slice(0, 2000));
+  };
+  const comingBack = rememberedOnly(browser);
+  await save({ oldMemberID: 'olivia', memberID: 'olivia two', password: '' });
+  // another member takes the free name before either browser comes back
+  await save({ oldMemberID: '', memberID: 'olivia', password: 'someone-else-1' });
+  assert.deepEqual([await signedInAs(comingBack), await signedInAs(browser)], ['guest', 'guest']);
+  assert.equal(await signedInAs(await signedIn('olivia two', 'olivia-pass-1')), 'olivia two');
+});
+
 test('the home page shows, by group, the tiles of the tables the member may see, counting what the member may view', async () => {
   const sam = await signedIn('sam');
   const home = (await sam.get('/index.php')).text;

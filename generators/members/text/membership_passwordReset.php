@@ -109,6 +109,8 @@ HTML, ['MESSAGE' => SafeHtml::from($refusal)]))),
 			$memberID = makeSafe(strtolower($row['memberID']));
 			$eo = [];
 			sql("UPDATE `membership_users` SET `passMD5`='{$hash}', `pass_reset_expiry`=NULL, `pass_reset_key`=NULL WHERE LCASE(`memberID`)='{$memberID}'", $eo);
+			// whoever was signed in as the member, or remembered as him, is not any more
+			Authentication::passwordChanged($row['memberID']);
 			password_reset_notice($Translation['password reset done']);
 		}
 

@@ -93,6 +93,8 @@
 
 		$eo = [];
 		sql("UPDATE `membership_users` set `passMD5`='{$newHash}', `comments`=CONCAT_WS('\\n', comments, 'member changed his password on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
+		// this session goes on; the member's other sessions and remembered sign-ins end
+		Authentication::passwordChanged($mi['username']);
 
 		profile_member_activity($mi, 'password');
 		exit;

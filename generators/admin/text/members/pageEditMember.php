@@ -67,6 +67,9 @@
 				$eo
 			);
 
+			// no remembered sign-in of an earlier member of that name signs in the new one
+			RememberMe::forgetMember($memberID);
+
 			if($isApproved) notifyMemberApproval($memberID);
 
 			redirect("admin/pageEditMember.php?memberID={$memberID}&new_member=1");
@@ -91,6 +94,7 @@
 		$oldGroupID = sqlValue("select groupID from membership_users where lcase(memberID)='{$oldMemberID}'");
 
 		if($superadmin) {
+			$passwordChanged = (sqlValue("select passMD5 from membership_users where lcase(memberID)='{$oldMemberID}'") !== (string) $adminConfig['adminPassword']);
 			$adminPassword = makeSafe((string) $adminConfig['adminPassword'], false);
 			$adminEmail = makeSafe((string) $adminConfig['senderEmail'], false);
 			sql(
@@ -103,6 +107,7 @@
 			);
 		} else {
 			// an empty password keeps the stored one
+			$passwordChanged = ($password !== '');
 			$passwordSQL = ($password !== '' ? "'" . password_hash($password, PASSWORD_DEFAULT) . "'" : 'passMD5');
 			sql(
 				"UPDATE membership_users SET " .
@@ -114,11 +119,16 @@
 			);
 		}
 
-		// a new name goes to the member's records and permissions too
+		// a new name goes to the member's records and permissions too; the remembered sign-ins of
+		// the old name end, so that none of them signs in a later member of that name
 		if($oldMemberID != $memberID) {
 			sql("update membership_userrecords     set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
 			sql("update membership_userpermissions set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
+			RememberMe::forgetMember($requestedOldMember->raw);
 		}
+
+		// a new password ends the member's sign-ins elsewhere and his remembered ones
+		if($passwordChanged) Authentication::passwordChanged($superadmin ? $adminConfig['adminUsername'] : $requestedMember->raw);
 
 		// a new group goes to the member's records
 		if($oldGroupID != $groupID && !$superadmin)

@@ -179,8 +179,14 @@ HTML
 			], ['memberID' => $adminConfig['adminUsername']], $updateError);
 
 			// the super administrator stays signed in under the new name
-			if(!$updateError && $safeNewAdmin != $safeOldAdmin)
+			if(!$updateError && $safeNewAdmin != $safeOldAdmin) {
+				RememberMe::forgetMember($adminConfig['adminUsername']);
 				Authentication::signInAsAdmin();
+			}
+
+			// a new password ends his sign-ins in other browsers and his remembered ones
+			if(!$updateError && $adminPassword !== $adminConfig['adminPassword'])
+				Authentication::passwordChanged($posted('adminUsername'));
 
 			sql("UPDATE `membership_userrecords` SET `memberID`='{$safeNewAdmin}' WHERE `memberID`='{$safeOldAdmin}'", $eo);
 

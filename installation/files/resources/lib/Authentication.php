@@ -55,6 +55,9 @@ class Authentication {
 	/** Member records read during this request, by member ID. */
 	private static $cache = [];
 
+	/** Marks of the members' passwords read with those records (see passwordMark()). */
+	private static $passwordMarks = [];
+
 	/** True when the last member lookup could not ask the database. */
 	private static $lookupFailed = false;
 
@@ -135,7 +138,7 @@ class Authentication {
 		}
 		$_SESSION['installation'] = $mark;
 		self::$requestMember = null;
-		self::$cache = [];
+		self::clearCache();
 	}
 
 	/**
@@ -517,7 +520,10 @@ class Authentication {
 		$_SESSION['memberID'] = $memberID;
 		// the configuration may be new since the session began (the setup signs its administrator in)
 		$_SESSION['installation'] = self::installationMark();
+		// the password may have been hashed anew by this sign-in
+		self::forgetCachedMember($memberID);
 		$info = self::getMemberInfo($memberID);
+		$_SESSION['passwordMark'] = self::passwordMark($memberID);
 		$_SESSION['memberGroupID'] = isset($info['groupID']) ? $info['groupID'] : null;
 		unset($_SESSION['tfa_tries']);
 		self::$requestMember = null;
@@ -533,9 +539,9 @@ class Authentication {
 	/** Ends the sign-in of the session; the visitor is the guest member afterwards. */
 	public static function signOut() {
 		self::$requestMember = null;
-		self::$cache = [];
+		self::clearCache();
 		if(session_status() != PHP_SESSION_ACTIVE) return;
-		unset($_SESSION['memberID'], $_SESSION['memberGroupID']);
+		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark']);
 		@session_regenerate_id(true);
 	}
 
@@ -652,12 +658,49 @@ class Authentication {
 			'admin' => ($row['groupName'] === self::ADMIN_GROUP),
 		];
 		self::$cache[$memberID] = $info;
+		self::$passwordMarks[$memberID] = hash('sha256', "password\0" . (string) $row['passMD5']);
 		return $info;
 	}
 
 	/** Forgets the member records read so far in this request. */
 	public static function clearCache() {
 		self::$cache = [];
+		self::$passwordMarks = [];
+	}
+
+	private static function forgetCachedMember($memberID) {
+		unset(self::$cache[$memberID], self::$passwordMarks[$memberID]);
+	}
+
+	/**
+	 * A digest of the member's stored password hash, as the session keeps it from its sign-in: a
+	 * session whose mark is not the member's any more began under another password. '' for an
+	 * unknown member.
+	 */
+	private static function passwordMark($memberID) {
+		if(!self::getMemberInfo($memberID)) return '';
+		return isset(self::$passwordMarks[$memberID]) ? self::$passwordMarks[$memberID] : '';
+	}
+
+	/**
+	 * To be called once a member's password has changed: the member's remembered sign-ins end in
+	 * every browser, and so do the member's sessions in other browsers (from their next request).
+	 * The session of this request, when it is the member's, goes on under the new password, and
+	 * stays remembered in this browser if it was.
+	 */
+	public static function passwordChanged($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '') return;
+
+		$rememberedHere = (RememberMe::cookieMember() === $memberID);
+		RememberMe::forgetMember($memberID);
+		self::forgetCachedMember($memberID);
+
+		if(session_status() != PHP_SESSION_ACTIVE || empty($_SESSION['memberID'])) return;
+		if(strtolower((string) $_SESSION['memberID']) !== $memberID) return;
+
+		$_SESSION['passwordMark'] = self::passwordMark($memberID);
+		if($rememberedHere) RememberMe::login($memberID);
 	}
 
 	/** Tenant part of per-tenant file names: '' for an application without tenants. */
@@ -689,8 +732,9 @@ class Authentication {
 
 	/**
 	 * The member the session is signed in as, null for a guest. A member who no longer
-	 * exists, is banned or is no longer approved is no member of the session any more: the
-	 * session goes on as a guest's from this request.
+	 * exists, is banned or is no longer approved is no member of the session any more, nor is
+	 * one whose password changed since the session signed in (elsewhere than in this session):
+	 * the session goes on as a guest's from this request.
 	 */
 	private static function sessionMember() {
 		if(empty($_SESSION['memberID'])) return null;
@@ -699,11 +743,16 @@ class Authentication {
 
 		self::$lookupFailed = false;
 		$info = self::getMemberInfo($memberID);
-		if($info && empty($info['isBanned']) && !empty($info['isApproved'])) return $memberID;
+		if($info && empty($info['isBanned']) && !empty($info['isApproved'])) {
+			$mark = self::passwordMark($memberID);
+			// a session signed in before sessions kept the mark takes the password it finds
+			if(!isset($_SESSION['passwordMark'])) $_SESSION['passwordMark'] = $mark;
+			if(is_string($_SESSION['passwordMark']) && hash_equals($mark, $_SESSION['passwordMark'])) return $memberID;
+		}
 
 		// the sign-in ends for good, unless the database could not say (it may answer next time)
 		if(!self::$lookupFailed && session_status() == PHP_SESSION_ACTIVE) {
-			unset($_SESSION['memberID'], $_SESSION['memberGroupID']);
+			unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark']);
 			if(!headers_sent()) @session_regenerate_id(true);
 		}
 		return null;

@@ -90,6 +90,12 @@ class RememberMe {
 		sql("DELETE FROM `membership_usersessions` WHERE `memberID`='{$m}'", $eo);
 	}
 
+	/** The member whose remembered sign-in this browser's cookie names, or false. */
+	public static function cookieMember() {
+		$parsed = self::parseCookie();
+		return $parsed === false ? false : $parsed[0];
+	}
+
 	private static function parseCookie() {
 		$name = self::cookieName();
 		if(empty($_COOKIE[$name]) || !is_string($_COOKIE[$name])) return false;
