@@ -118,7 +118,7 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'accents and quotes in a script' => ['<script>var n = "<%%VALUE(x)%%>";</script>', "Łódź \"q\" 'a'", '<script>var n = "\u0141\u00f3d\u017a \u0022q\u0022 \u0027a\u0027";</script>'],
 			'a script\'s end in a script' => ['<script>var n = <%%VALUE(x)%%>;</script>', '</script><script>alert(1)</script>', '<script>var n = "\u003C\/script\u003E\u003Cscript\u003Ealert(1)\u003C\/script\u003E";</script>'],
 			'a quote that would end the string' => ["<script>var n = '<%%VALUE(x)%%>'; </script>", "'; alert(1); '", "<script>var n = '\u0027; alert(1); \u0027'; </script>"],
-			'a template literal\'s expression' => ['<script>var n = `<%%VALUE(x)%%>`;</script>', '${alert(1)}`', '<script>var n = `"\u0024{alert(1)}\u0060"`;</script>'],
+			'a template literal\'s expression' => ['<script>var n = `<%%VALUE(x)%%>`;</script>', '${alert(1)}`', '<script>var n = `\u0024{alert(1)}\u0060`;</script>'],
 			'a colour in a style' => ['<style>p { color: <%%VALUE(x)%%>; }</style>', '#ff0000', '<style>p { color: #ff0000; }</style>'],
 			'a font in a style' => ['<style>p { font: <%%VALUE(x)%%>; }</style>', 'bold 12px sans-serif', '<style>p { font: bold 12px sans-serif; }</style>'],
 			'a rule in a style' => ['<style>p { color: <%%VALUE(x)%%>; }</style>', 'red; } body { background: url(x)', '<style>p { color: /* Template orders_templateDV.html: the value of (%%VALUE(x)%%) cannot stand in this style */; }</style>'],
@@ -146,7 +146,7 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 		// each string of the script reads back as the value
 		preg_match('/var a = (.*), b = \'(.*)\', c = "(.*)", d = `(.*)`;/', $html, $m);
 		$this->assertSame($hostile, json_decode($m[1]));
-		foreach([$m[2], $m[3]] as $inner) $this->assertSame($hostile, json_decode('"' . $inner . '"'));
+		foreach([$m[2], $m[3], $m[4]] as $inner) $this->assertSame($hostile, json_decode('"' . $inner . '"'));
 	}
 
 	/** The encodings the designer offers: the table of model/MyDB.cpp, as page charset and database charset. */

@@ -28,8 +28,9 @@
  * slip, a slot of another version) then shows as its own text, as it always did, and the page still
  * opens. A value there is never an error either:
  *
- *   in a script            a JSON string (inside a quoted string of the script, its quoted
- *                          text), written so that it cannot end the string or the script
+ *   in a script            a JSON string (inside a quoted string or template literal of the
+ *                          script, its quoted text), written so that it cannot end the string or
+ *                          the script, nor start a ${...} of a template literal
  *   anywhere it cannot go  (a text in a style that is no plain CSS value, markup in an attribute)
  *                          a message naming the template and the slot stands in its place
  *
@@ -184,7 +185,7 @@ class HtmlTemplate {
 		$before = $parts[$i - 1] ?? '';
 		$after = $parts[$i + 1] ?? '';
 		$quote = substr($before, -1);
-		if(($quote === "'" || $quote === '"') && substr($after, 0, 1) === $quote && substr($before, -2, 1) !== '\\') return $quote;
+		if(($quote === "'" || $quote === '"' || $quote === '`') && substr($after, 0, 1) === $quote && substr($before, -2, 1) !== '\\') return $quote;
 		return '';
 	}
 
