@@ -144,6 +144,46 @@ test('the owner\'s template takes each value as text wherever its slot stands; a
   assert.equal((await open()).status, 200);
 });
 
+test('an owner\'s template with values in a script and a style opens, the script reads the values, and a hostile value runs nothing', async () => {
+  const file = path.join(example.dir, 'templates/orders_templateDV.html');
+  const original = fs.readFileSync(file, 'utf8');
+  const [[address]] = sql('SELECT ship_address FROM orders WHERE id = 1', example.dbName);
+  const hostile = 'John </script><script>window.ran = 1</script> \'"` ${window.ran = 2} é';
+  fs.writeFileSync(file, '<script>window.probe = { id: <%%VALUE(id)%%>, address: \'<%%VALUE(ship_address)%%>\', again: `<%%VALUE(ship_address)%%>` };</script>'
+    + '<style>#probe-style { z-index: <%%VALUE(id)%%>; color: <%%VALUE(ship_address)%%>; }</style><p id="probe-style">s</p>' + original);
+  const browser = await launchBrowser();
+  const opened = async () => {
+    await browser.context.clearCookies();
+    await shareCookies(example.http, browser.context);
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const answer = await page.goto(`${example.server.url}/orders_view.php?SelectedID=1`);
+    await page.waitForSelector('#orders_dv_form');
+    const seen = await page.evaluate(() => ({ probe: window.probe, ran: window.ran ?? null, zIndex: getComputedStyle(document.getElementById('probe-style')).zIndex }));
+    const html = await answer.text();
+    await page.close();
+    return { status: answer.status(), errors, html, ...seen };
+  };
+  try {
+    for (const value of ['Main Street 1', hostile]) {
+      sql(`UPDATE orders SET ship_address = '${value.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}' WHERE id = 1`, example.dbName);
+      const r = await opened();
+      assert.equal(r.status, 200, r.html.slice(0, 300));
+      assert.deepEqual(r.errors, []);
+      assert.deepEqual(r.probe, { id: '1', address: value, again: value });
+      assert.equal(r.ran, null, 'the value ran no script');
+      assert.equal(r.zIndex, '1');
+      // a text that is no plain CSS value stands in the style as a message that names the template and the slot
+      if (value === hostile) assert.ok(r.html.includes('color: /* Template templates/orders_templateDV.html: the value of (%%VALUE(ship_address)%%) cannot stand in this style */;'), r.html.slice(0, 600));
+    }
+  } finally {
+    fs.writeFileSync(file, original);
+    sql(`UPDATE orders SET ship_address = '${address.replace(/\\/g, '\\\\').replace(/'/g, "\\'")}' WHERE id = 1`, example.dbName);
+    await browser.close();
+  }
+});
+
 test('a rich text stands in the form as its cleaned markup, in the editor as that markup\'s text; an upload\'s file name as text', async () => {
   const rows = (s) => sql(s, example.dbName);
   const rich = '<b>x</b> & "q" \'a\' <img src=x onerror="alert(1)">';

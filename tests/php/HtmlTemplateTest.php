@@ -32,6 +32,9 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'markup that has a text, in text' => ['<p><%%X%%></p>', SafeHtml::from('<b>R&amp;D</b>', 'R&D'), '<p><b>R&amp;D</b></p>'],
 			'text with its line breaks, in an attribute' => ['<a title=<%%X%%>>', SafeHtml::lines("a b\n<c>"), '<a title=a&#32;b&#10;&lt;c&gt;>'],
 			'a value that looks like a slot stays text' => ['<p><%%X%%></p>', '<%%X%%>', '<p>&lt;%%X%%&gt;</p>'],
+			'bytes that are not UTF-8, in a UTF-8 application' => ['<p title="<%%X%%>"><%%X%%></p>', "a\xFFb", "<p title=\"a\u{FFFD}b\">a\u{FFFD}b</p>"],
+			'colour in a style' => ['<style>p { color: <%%X%%>; }</style>', '#ff0000', '<style>p { color: #ff0000; }</style>'],
+			'border in a style' => ['<style>p { border: <%%X%%>; }</style>', '1px solid rgb(0, 128, 0)', '<style>p { border: 1px solid rgb(0, 128, 0); }</style>'],
 		];
 	}
 
@@ -66,7 +69,7 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'markup with a text in a script' => ['<script><%%X%%></script>', ['X' => SafeHtml::lines('1')], 'script, where markup cannot go'],
 			'markup in a script' => ['<script><%%X%%></script>', ['X' => SafeHtml::from('alert(1)')], 'script, where markup cannot go'],
 			'text in a script' => ["<script>var a = '<%%X%%>';</script>", ['X' => "'; alert(1); '"], 'script, where this text cannot go'],
-			'text in a style' => ['<style>p { color: <%%X%%>; }</style>', ['X' => 'red; } body { x: y'], 'script, where this text cannot go'],
+			'text in a style' => ['<style>p { color: <%%X%%>; }</style>', ['X' => 'red; } body { x: y'], 'style, where this text cannot go'],
 			'an attribute in a tag' => ['<input <%%X%%>>', ['X' => 'onclick="alert(1)"'], 'tag, where this text cannot go'],
 			'a list' => ['<p><%%X%%></p>', ['X' => ['a']], 'was given a array'],
 		];
@@ -98,6 +101,107 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			HtmlTemplate::page('<p><%%NOT_GIVEN%%></p>');
 		} finally {
 			$Translation = $kept;
+		}
+	}
+
+	/** @dataProvider ownersTemplates */
+	public function testAnOwnersTemplateTakesEveryValueWhereverItsSlotIs($template, $value, $expected) {
+		$this->assertSame($expected, HtmlTemplate::render($template, ['VALUE(x)' => $value], HtmlTemplate::KEEP_UNFILLED, 'orders_templateDV.html'));
+	}
+
+	public static function ownersTemplates() {
+		$message = 'Template orders_templateDV.html: the value of &lt;%%VALUE(x)%%&gt; cannot stand in this';
+		return [
+			'a name in a script' => ['<script>var n = <%%VALUE(x)%%>;</script>', 'John Smith', '<script>var n = "John Smith";</script>'],
+			'a name in a quoted string of a script' => ["<script>var n = '<%%VALUE(x)%%>';</script>", 'John Smith', "<script>var n = 'John Smith';</script>"],
+			'the table view\'s ID in a script' => ['<script>show(<%%VALUE(x)%%>);</script>', SafeHtml::from('<a href="v.php?id=1">1</a>', '1'), '<script>show("1");</script>'],
+			'accents and quotes in a script' => ['<script>var n = "<%%VALUE(x)%%>";</script>', "Łódź \"q\" 'a'", '<script>var n = "\u0141\u00f3d\u017a \u0022q\u0022 \u0027a\u0027";</script>'],
+			'a script\'s end in a script' => ['<script>var n = <%%VALUE(x)%%>;</script>', '</script><script>alert(1)</script>', '<script>var n = "\u003C\/script\u003E\u003Cscript\u003Ealert(1)\u003C\/script\u003E";</script>'],
+			'a quote that would end the string' => ["<script>var n = '<%%VALUE(x)%%>'; </script>", "'; alert(1); '", "<script>var n = '\u0027; alert(1); \u0027'; </script>"],
+			'a template literal\'s expression' => ['<script>var n = `<%%VALUE(x)%%>`;</script>', '${alert(1)}`', '<script>var n = `\u0024{alert(1)}\u0060`;</script>'],
+			'a colour in a style' => ['<style>p { color: <%%VALUE(x)%%>; }</style>', '#ff0000', '<style>p { color: #ff0000; }</style>'],
+			'a font in a style' => ['<style>p { font: <%%VALUE(x)%%>; }</style>', 'bold 12px sans-serif', '<style>p { font: bold 12px sans-serif; }</style>'],
+			'a rule in a style' => ['<style>p { color: <%%VALUE(x)%%>; }</style>', 'red; } body { background: url(x)', '<style>p { color: /* Template orders_templateDV.html: the value of (%%VALUE(x)%%) cannot stand in this style */; }</style>'],
+			'a style\'s end in a style' => ['<style>p { color: <%%VALUE(x)%%>; }</style>', 'red</style><script>alert(1)</script>', '<style>p { color: /* Template orders_templateDV.html: the value of (%%VALUE(x)%%) cannot stand in this style */; }</style>'],
+			'a comment\'s end in a style' => ['<style>p { color: <%%VALUE(x)%%>; }</style>', 'red */ x', '<style>p { color: /* Template orders_templateDV.html: the value of (%%VALUE(x)%%) cannot stand in this style */; }</style>'],
+			'a video in an attribute' => ['<a title="<%%VALUE(x)%%>">v</a>', SafeHtml::from('<iframe src="https://v.example/1"></iframe>'), "<a title=\"$message attribute value\">v</a>"],
+			'a map in an unquoted attribute' => ['<a title=<%%VALUE(x)%%>>m</a>', SafeHtml::from('<iframe></iframe>'), '<a title=Template&#32;orders_templateDV.html:&#32;the&#32;value&#32;of&#32;&lt;%%VALUE(x)%%&gt;&#32;cannot&#32;stand&#32;in&#32;this&#32;unquoted&#32;attribute&#32;value>m</a>'],
+			'an attribute in a tag' => ['<input <%%VALUE(x)%%>>', 'onclick="alert(1)"', "<input  data-template-error=\"$message tag\">"],
+			'a word in a tag' => ['<input <%%VALUE(x)%%>>', 'checked', '<input checked>'],
+			'a text in text' => ['<p><%%VALUE(x)%%></p>', '<b>x</b>', '<p>&lt;b&gt;x&lt;/b&gt;</p>'],
+		];
+	}
+
+	public function testAnOwnersTemplateWithAHostileValueRunsNoScript() {
+		$hostile = "</script><script>alert(1)</script>'\"`\${alert(2)}<!--";
+		$html = HtmlTemplate::render(
+			"<script>var a = <%%VALUE(x)%%>, b = '<%%VALUE(x)%%>', c = \"<%%VALUE(x)%%>\", d = `<%%VALUE(x)%%>`;</script><style>p { color: <%%VALUE(x)%%>; }</style>",
+			['VALUE(x)' => $hostile], HtmlTemplate::KEEP_UNFILLED, 't.html');
+		// one script element, one style element, nothing of the value's markup
+		$this->assertSame(1, substr_count(strtolower($html), '<script'));
+		$this->assertSame(1, substr_count(strtolower($html), '</script'));
+		$this->assertSame(1, substr_count(strtolower($html), '</style'));
+		$this->assertStringNotContainsString('${', $html);
+		$this->assertStringNotContainsString('<!--', $html);
+		// each string of the script reads back as the value
+		preg_match('/var a = (.*), b = \'(.*)\', c = "(.*)", d = `(.*)`;/', $html, $m);
+		$this->assertSame($hostile, json_decode($m[1]));
+		foreach([$m[2], $m[3], $m[4]] as $inner) $this->assertSame($hostile, json_decode('"' . $inner . '"'));
+	}
+
+	/** The encodings the designer offers: the table of model/MyDB.cpp, as page charset and database charset. */
+	private static function offeredEncodings(): array {
+		$source = file_get_contents(dirname(__DIR__, 2) . '/model/MyDB.cpp');
+		preg_match_all('/\{"[^"]+", "([^"]+)", "([^"]+)"\}/', $source, $m, PREG_SET_ORDER);
+		$rows = [];
+		foreach($m as $row) $rows[$row[1]] = $row[2];
+		return $rows;
+	}
+
+	/*
+	 * In an application of each offered encoding, a stored text with letters past ASCII reaches the
+	 * page byte for byte (escaped where it has & < > " '), without a PHP warning, and a script reads
+	 * it through JSON as the same characters.
+	 */
+	public function testEveryOfferedEncodingPassesItsBytesThrough() {
+		$offered = self::offeredEncodings();
+		$this->assertGreaterThan(20, count($offered));
+		$sample = 'Łódź Žluťoučký é ü ñ ß Ωμέγα Жук їжак שלום مرحبا ไทย ğüş Việt 中文 繁體 日本語 한국어';
+		// the bytes such an application holds (as iconv names them); the seven-bit pages (ISO-2022,
+		// HZ) are paired with a database that hands over EUC-JP, EUC-KR and GBK bytes
+		$held = ['iso-8869-4' => 'ISO-8859-4', 'x-euc-jp' => 'EUC-JP', 'ks_c_5601' => 'CP949', 'dos-862' => 'CP862',
+			'iso-2022-jp' => 'EUC-JP', 'ISO-2022-KR' => 'EUC-KR', 'HZ-GB-2312' => 'GBK'];
+		$sevenBit = ['iso-2022-jp', 'ISO-2022-KR', 'HZ-GB-2312'];
+
+		foreach(array_keys($offered) as $encoding) {
+			$bytes = iconv('UTF-8', ($held[$encoding] ?? $encoding) . '//IGNORE', $sample);
+			$this->assertMatchesRegularExpression('/[\x80-\xFF]/', $bytes, "$encoding: the sample has letters past ASCII");
+			$utf8 = iconv($held[$encoding] ?? $encoding, 'UTF-8', $bytes);
+
+			$run = proc_open([PHP_BINARY, __DIR__ . '/fixtures/render-in-encoding.php', $encoding], [['pipe', 'r'], ['pipe', 'w'], ['pipe', 'w']], $pipes);
+			fwrite($pipes[0], json_encode(['text' => base64_encode($bytes)]));
+			fclose($pipes[0]);
+			$answer = json_decode(stream_get_contents($pipes[1]), true);
+			$errors = stream_get_contents($pipes[2]);
+			proc_close($run);
+			$this->assertIsArray($answer, "$encoding: $errors");
+			$this->assertSame([], $answer['notices'], $encoding);
+			$out = array_map('base64_decode', $answer['out']);
+
+			$this->assertSame("<p>$bytes</p>", $out['text'], $encoding);
+			$this->assertSame("<input value=\"$bytes\">", $out['attribute'], $encoding);
+			$this->assertSame('<a title=' . str_replace(' ', '&#32;', $bytes) . '>', $out['unquoted'], $encoding);
+			$this->assertSame("<p title=\"$bytes &lt;b&gt;&quot;q&quot; &#039;a&#039; &amp;amp;&lt;/b&gt;\">$bytes &lt;b&gt;&quot;q&quot; &#039;a&#039; &amp;amp;&lt;/b&gt;</p>", $out['hostile'], $encoding);
+			$this->assertSame("<p>$bytes<br />\n$bytes</p>", $out['lines'], $encoding);
+			$this->assertSame($bytes, $out['charsetHtml'], $encoding);
+			if(in_array($encoding, $sevenBit, true)) continue;
+
+			$this->assertMatchesRegularExpression('/^[\x20-\x7E]*$/', $out['json'], "$encoding: JSON is ASCII");
+			$this->assertSame(['v' => $utf8], json_decode($out['json'], true), $encoding);
+			$this->assertSame(1, preg_match('/^<script>var v = (".*"), w = \'(.*)\';<\/script>$/', $out['ownersScript'], $m), $encoding);
+			$this->assertSame($utf8, json_decode($m[1]), $encoding);
+			$this->assertSame($utf8, json_decode('"' . $m[2] . '"'), $encoding);
+			$this->assertSame($bytes, $out['fromUtf8'], $encoding);
 		}
 	}
 }

@@ -170,7 +170,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
     when->pDefault = "1' . die() . '";
 
     const std::string form = formOf(t);
-    EXPECT_FALSE(contains(form, "addslashes")) << "record values reach scripts through json_encode";
+    EXPECT_FALSE(contains(form, "addslashes")) << "record values reach scripts through JSON";
 
     TempDir dir;
     const std::string lint = dir / "form.php";
@@ -202,7 +202,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
               "\"lookups\":{\"parent\":[\"parents\",\"O'Neil \\\\ \\\"P\\\"\"]}}");
 
     // the default caption of a lookup stands in the script as a JSON and a script string
-    EXPECT_TRUE(contains(form, "text: <?php echo json_encode((string) ($hasSelectedId ? '' : 'Jo\\'s \\\\ </script><b>'), "));
+    EXPECT_TRUE(contains(form, "text: <?php echo json_utf8((string) ($hasSelectedId ? '' : 'Jo\\'s \\\\ </script><b>'), "));
     EXPECT_TRUE(contains(form, "Dravona.htmlEntitiesToText('Jo\\'s \\\\ \\u003C/script\\u003E\\u003Cb\\u003E')"));
     // an automatic value is not shown on a new record; a plain default is, escaped for its place
     EXPECT_TRUE(contains(form, "$slots['VALUE(note)'] = $slots['HTML_ATTR(note)'] = $slots['URLVALUE(note)'] = '';"));

@@ -15,20 +15,20 @@
 ?>
 <script>
 	$j(function() {
-		$j(<?php echo json_encode('.child-count-' . $parameters['ChildTable'] . '-' . $parameters['ChildLookupField'], $jsonFlags); ?>).text(<?php echo intval($totalMatches); ?>);
+		$j(<?php echo json_utf8('.child-count-' . $parameters['ChildTable'] . '-' . $parameters['ChildLookupField'], $jsonFlags); ?>).text(<?php echo intval($totalMatches); ?>);
 	});
 
 	{{TABLE}}GetChildrenRecordsList = function(command) {
 		var param = {
-			ChildTable: <?php echo json_encode((string) $parameters['ChildTable'], $jsonFlags); ?>,
-			ChildLookupField: <?php echo json_encode((string) $parameters['ChildLookupField'], $jsonFlags); ?>,
-			SelectedID: <?php echo json_encode((string) $parameters['SelectedID'], $jsonFlags); ?>,
+			ChildTable: <?php echo json_utf8((string) $parameters['ChildTable'], $jsonFlags); ?>,
+			ChildLookupField: <?php echo json_utf8((string) $parameters['ChildLookupField'], $jsonFlags); ?>,
+			SelectedID: <?php echo json_utf8((string) $parameters['SelectedID'], $jsonFlags); ?>,
 			Page: <?php echo intval($parameters['Page']); ?>,
 			SortBy: <?php echo ($parameters['SortBy'] === false ? '""' : intval($parameters['SortBy'])); ?>,
 			AutoClose: <?php echo (!empty($config['auto-close']) ? 'true' : 'false'); ?>,
-			SortDirection: <?php echo json_encode((string) $parameters['SortDirection'], $jsonFlags); ?>
+			SortDirection: <?php echo json_utf8((string) $parameters['SortDirection'], $jsonFlags); ?>
 		};
-		var panelID = <?php echo json_encode($panelID, $jsonFlags); ?>;
+		var panelID = <?php echo json_utf8($panelID, $jsonFlags); ?>;
 		var lastPage = <?php echo intval($lastPage); ?>;
 
 		var request = function(page, sortBy, sortDirection) {
@@ -139,7 +139,7 @@
 
 <script>
 	$j(function() {
-		var panel = $j(<?php echo json_encode('#' . $panelID, $jsonFlags); ?>);
+		var panel = $j(<?php echo json_utf8('#' . $panelID, $jsonFlags); ?>);
 
 		// the thumbnail of an empty image field: only the picture goes, its cell stays in its column
 		$j('img[src^="thumbnail.php?i=&"]').addClass('hidden');

@@ -103,7 +103,7 @@
 						$panels .= "<div id=\"panel_{$C}-{$F}\" class=\"tab-pane{$active}\">{$loading}</div>";
 					}
 
-					$loaders .= "\t\t\tpost('parent-children.php', " . json_encode([
+					$loaders .= "\t\t\tpost('parent-children.php', " . json_utf8([
 						'ChildTable' => (string) $C,
 						'ChildLookupField' => (string) $F,
 						'SelectedID' => $SelectedID,
@@ -111,7 +111,7 @@
 						'SortBy' => '',
 						'SortDirection' => '',
 						'Operation' => ($printable ? 'get-records-printable' : 'get-records')
-					], $pcJsonFlags) . ', ' . json_encode("panel_{$C}-{$F}", $pcJsonFlags) . ");\n";
+					], $pcJsonFlags) . ', ' . json_utf8("panel_{$C}-{$F}", $pcJsonFlags) . ");\n";
 					$first = false;
 				}
 			}

@@ -4,7 +4,7 @@
 					// a new child, once saved, is shown in the parent's panel: its modal closes whatever the auto-close choice
 					url: param.ChildTable + '_view.php?filterer_' + param.ChildLookupField + '=' + encodeURIComponent(parentId) + '&addNew_x=1&Embedded=1&AutoClose=1',
 					size: 'full',
-					title: <?php echo json_encode($config['tab-label'] . ': ' . $Translation['Add New'], $jsonFlags); ?>,
+					title: <?php echo json_utf8($config['tab-label'] . ': ' . $Translation['Add New'], $jsonFlags); ?>,
 					beforeClose: Dravona.confirmBeforeClosingModal,
 					close: function() {
 						var lastAddedKey = param.ChildTable + '_last_added_id';
@@ -25,7 +25,7 @@
 				modal_window({
 					url: param.ChildTable + '_view.php?Embedded=1&SelectedID=' + encodeURIComponent(command.ChildID) + (param.AutoClose ? '&AutoClose=1' : ''),
 					size: 'full',
-					title: <?php echo json_encode($config['tab-label'], $jsonFlags); ?>,
+					title: <?php echo json_utf8($config['tab-label'], $jsonFlags); ?>,
 					beforeClose: Dravona.confirmBeforeClosingModal,
 					close: function() {
 						$j(window).trigger('child-modal-closed', {

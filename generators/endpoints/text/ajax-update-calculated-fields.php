@@ -75,7 +75,7 @@
 	function return_json($data = [], $error = '') {
 		while(ob_get_level()) ob_end_clean();
 		header('Content-type: application/json');
-		echo json_encode(['data' => $data, 'error' => $error], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+		echo json_utf8(['data' => $data, 'error' => $error], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
 		exit;
 	}
 

@@ -50,10 +50,11 @@
 	$pk = getPKFieldName($t->raw);
 	if(!$pk) exit;
 
+	// the page's script sends the value and the key in UTF-8; the table holds the application's encoding
 	$query = 'select count(1) from ' . backtick_identifier($t->raw) .
-		' where ' . backtick_identifier($f->raw) . "='{$value->sql}'";
+		' where ' . backtick_identifier($f->raw) . "='" . makeSafe(from_utf8($value->raw)) . "'";
 	if($id->raw !== '')
-		$query .= ' and ' . backtick_identifier($pk) . "!='{$id->sql}'";
+		$query .= ' and ' . backtick_identifier($pk) . "!='" . makeSafe(from_utf8($id->raw)) . "'";
 
 	$count = sqlValue($query);
 	if($count !== 0 && $count !== '0') exit;

@@ -17,7 +17,7 @@
 	$rdata = array_map($cacheText, $rdata);
 	$jdata = array_map($cacheText, $jdata);
 	$cacheJson = function($value) {
-		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
+		return json_utf8($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
 	};
 ?>
 <script>

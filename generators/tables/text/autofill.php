@@ -11,7 +11,10 @@
 	if(!$table_perms['access']) die('// Access denied!');
 
 	$mfk = Request::val('mfk');
-	$id = makeSafe(Request::val('id'));
+	// the key comes from the page's script, which sends UTF-8
+	$id_raw = Request::val('id');
+	$id_raw = is_string($id_raw) ? from_utf8($id_raw) : '';
+	$id = makeSafe($id_raw);
 	$rnd1 = intval(Request::val('rnd1')); if(!$rnd1) $rnd1 = '';
 
 	if(!$mfk) {
@@ -22,13 +25,13 @@
 	// the element id and the content written as JSON that cannot end the script or a string.
 	$autofill_fill = function($id, $html) use ($rnd1) {
 		$flags = JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR;
-		echo '$j(' . json_encode('#' . $id . $rnd1, $flags) . ').html(' . json_encode((string) $html, $flags) . ");\n";
+		echo '$j(' . json_utf8('#' . $id . $rnd1, $flags) . ').html(' . json_utf8((string) $html, $flags) . ");\n";
 	};
 
 	// The parent record's values are answered only to a member who may view that record;
 	// anybody else gets blanks.
-	$autofill_parent_row = function($parentTable, $query) {
-		if(!check_record_permission($parentTable, Request::val('id'), 'view')) return [];
+	$autofill_parent_row = function($parentTable, $query) use ($id_raw) {
+		if(!check_record_permission($parentTable, $id_raw, 'view')) return [];
 		$eo = [];
 		$res = sql($query, $eo);
 		$row = db_fetch_assoc($res);

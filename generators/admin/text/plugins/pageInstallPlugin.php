@@ -111,7 +111,7 @@
 		global $Translation;
 
 		$json = function($value) {
-			return json_encode($value, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
+			return json_utf8($value, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
 		};
 		$pluginsOrderNum = getUserData('pluginsOrderNum');
 		$pluginsEmail = getUserData('pluginsEmail');

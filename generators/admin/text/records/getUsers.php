@@ -60,7 +60,7 @@
 		];
 	}
 
-	echo json_encode([
+	echo json_utf8([
 		'results' => $results,
 		'more' => ($res !== false && db_num_rows($res) >= $results_per_page),
 		'elapsed' => round(microtime(true) - $start_ts, 3),

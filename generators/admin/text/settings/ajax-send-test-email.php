@@ -23,7 +23,7 @@
 
 	function testMailAnswer($httpStatus, $status, $message) {
 		http_response_code($httpStatus);
-		echo json_encode(['status' => $status, 'message' => (string) $message], JSON_INVALID_UTF8_SUBSTITUTE);
+		echo json_utf8(['status' => $status, 'message' => (string) $message], JSON_INVALID_UTF8_SUBSTITUTE);
 		exit;
 	}
 

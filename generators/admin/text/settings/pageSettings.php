@@ -429,7 +429,7 @@ HTML
 					var buttons = $j('.btn-info'), buttonHtml = buttons.first().html();
 					buttons.prop('disabled', true).empty().append(
 						'<i class="glyphicon glyphicon-refresh spin"></i> ',
-						document.createTextNode(<?php echo json_encode($Translation['send test email'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>)
+						document.createTextNode(<?php echo json_utf8($Translation['send test email'], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT); ?>)
 					);
 
 					var method = $j('input[name="mail_function"]:checked').val();

@@ -54,8 +54,8 @@
 				var reg = /^([A-Za-z0-9_\-\.])+\@([A-Za-z0-9_\-\.])+\.([A-Za-z]{2,4})$/;
 				if(reg.test(address) == false) {
 					modal_window({
-						message: '<div class="alert alert-danger">' + <?php echo json_encode($Translation['invalid email'], $adminJsFlags); ?> + '</div>',
-						title: <?php echo json_encode($Translation['error'], $adminJsFlags); ?>
+						message: '<div class="alert alert-danger">' + <?php echo json_utf8($Translation['invalid email'], $adminJsFlags); ?> + '</div>',
+						title: <?php echo json_utf8($Translation['error'], $adminJsFlags); ?>
 					});
 					return false;
 				}
@@ -64,7 +64,7 @@
 			}
 
 			function jsShowWait() {
-				return window.confirm(<?php echo json_encode($Translation['sending mails'], $adminJsFlags); ?>);
+				return window.confirm(<?php echo json_utf8($Translation['sending mails'], $adminJsFlags); ?>);
 			}
 
 			function jsValidateAdminSettings() {
@@ -75,8 +75,8 @@
 				}
 
 				modal_window({
-					message: '<div class="alert alert-error">' + <?php echo json_encode($Translation['password mismatch'], $adminJsFlags); ?> + '</div>',
-					title: <?php echo json_encode($Translation['error'], $adminJsFlags); ?>
+					message: '<div class="alert alert-error">' + <?php echo json_utf8($Translation['password mismatch'], $adminJsFlags); ?> + '</div>',
+					title: <?php echo json_utf8($Translation['error'], $adminJsFlags); ?>
 				});
 				return false;
 			}
@@ -110,8 +110,8 @@
 				var confirmMessage;
 				if(dmm && !dm) {
 					modal_window({
-						message: '<div>' + <?php echo json_encode($Translation['complete step 4'], $adminJsFlags); ?> + '</div>',
-						title: <?php echo json_encode($Translation['info'], $adminJsFlags); ?>,
+						message: '<div>' + <?php echo json_utf8($Translation['complete step 4'], $adminJsFlags); ?> + '</div>',
+						title: <?php echo json_utf8($Translation['info'], $adminJsFlags); ?>,
 						close: function() {
 							$j('#destinationMemberID').focus();
 						}
@@ -120,25 +120,25 @@
 				}
 
 				if(mm && sm != '-1') {
-					confirmMessage = <?php echo json_encode($Translation['sure move member'], $adminJsFlags); ?>;
+					confirmMessage = <?php echo json_utf8($Translation['sure move member'], $adminJsFlags); ?>;
 					confirmMessage = fill(confirmMessage, { '<MEMBER>': sm, '<OLDGROUP>': sgText, '<NEWGROUP>': dgText });
 					return window.confirm(confirmMessage);
 				}
 
 				if((dmm || dm) && sm != '-1') {
-					confirmMessage = <?php echo json_encode($Translation['sure move data of member'], $adminJsFlags); ?>;
+					confirmMessage = <?php echo json_utf8($Translation['sure move data of member'], $adminJsFlags); ?>;
 					confirmMessage = fill(confirmMessage, { '<OLDMEMBER>': sm, '<OLDGROUP>': sgText, '<NEWMEMBER>': dm, '<NEWGROUP>': dgText });
 					return window.confirm(confirmMessage);
 				}
 
 				if(mm) {
-					confirmMessage = <?php echo json_encode($Translation['sure move all members'], $adminJsFlags); ?>;
+					confirmMessage = <?php echo json_utf8($Translation['sure move all members'], $adminJsFlags); ?>;
 					confirmMessage = fill(confirmMessage, { '<OLDGROUP>': sgText, '<NEWGROUP>': dgText });
 					return window.confirm(confirmMessage);
 				}
 
 				if(dmm) {
-					confirmMessage = <?php echo json_encode($Translation['sure move data of all members'], $adminJsFlags); ?>;
+					confirmMessage = <?php echo json_utf8($Translation['sure move data of all members'], $adminJsFlags); ?>;
 					confirmMessage = fill(confirmMessage, { '<OLDGROUP>': sgText, '<MEMBER>': dm, '<NEWGROUP>': dgText });
 					return window.confirm(confirmMessage);
 				}

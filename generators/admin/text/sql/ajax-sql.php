@@ -182,4 +182,4 @@
 	if($limited) sql('SET SESSION max_statement_time = DEFAULT', $quiet) || sql('SET SESSION max_execution_time = DEFAULT', $quiet);
 
 	header('Content-type: application/json');
-	echo json_encode($resp, JSON_PARTIAL_OUTPUT_ON_ERROR);
+	echo json_utf8($resp, JSON_PARTIAL_OUTPUT_ON_ERROR);

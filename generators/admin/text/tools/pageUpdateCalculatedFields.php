@@ -19,7 +19,7 @@
 
 		header('Content-Type: application/json; charset=utf-8');
 		$answer = function($data, $error = '') {
-			echo json_encode(['data' => $data, 'error' => $error], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+			echo json_utf8(['data' => $data, 'error' => $error], JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
 			exit;
 		};
 

@@ -488,7 +488,7 @@ class DataListView {
 				$slots["GOOGLEMAPTHUMBPINPOINT({$name})"] = thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif');
 		}
 		// one pass, each value escaped for where its slot stands: a value holding a slot is never expanded
-		$rowText = HtmlTemplate::render($rowText, $slots, HtmlTemplate::KEEP_UNFILLED);
+		$rowText = HtmlTemplate::render($rowText, $slots, HtmlTemplate::KEEP_UNFILLED, (string) ($useSelected ? $this->list->SelectedTemplate : $this->list->Template));
 
 		// a link around an empty value shows nothing: drop it
 		if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
@@ -979,7 +979,7 @@ class DataListView {
 
 	// A value for an inline script: JSON that cannot close the script element or an attribute.
 	private static function js($value) {
-		return json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
+		return json_utf8($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_PARTIAL_OUTPUT_ON_ERROR);
 	}
 
 	// The application's text $name, for a template: markup as it is written, and where the slot is an
@@ -1076,7 +1076,7 @@ class DataListView {
 		?>
 		<script>
 			$j(function() {
-				var permissions = <?php echo json_encode($map, JSON_PRETTY_PRINT | JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
+				var permissions = <?php echo json_utf8($map, JSON_PRETTY_PRINT | JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>,
 					handled = [];
 
 				$j('.child-records-info').each(function() {

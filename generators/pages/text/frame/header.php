@@ -61,7 +61,7 @@
 			?>
 			var Dravona = Dravona || {};
 
-			Dravona.config = <?php echo json_encode($jsAppConfig, JSON_PARTIAL_OUTPUT_ON_ERROR); ?>;
+			Dravona.config = <?php echo json_utf8($jsAppConfig, JSON_PARTIAL_OUTPUT_ON_ERROR); ?>;
 			Dravona.config.appNowAt = Date.now();
 {{PWA_SCRIPT}}
 		</script>

@@ -16,4 +16,4 @@ $manifest = [
 	]
 ];
 
-echo json_encode($manifest, JSON_PARTIAL_OUTPUT_ON_ERROR);
+echo json_utf8($manifest, JSON_PARTIAL_OUTPUT_ON_ERROR);

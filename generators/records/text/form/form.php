@@ -37,7 +37,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 
 	// the template's slots, each step adding those it fills: a value is text, escaped for where its
 	// slot stands, unless it is markup the form draws itself or a rich text cleaned (SafeHtml)
-	$template = {{TABLE}}_form_template($form, $templateDV, $templateDVP);
+	$template = {{TABLE}}_form_template($form, $templateDV, $templateDVP, $templateName);
 	$slots = {{TABLE}}_form_heading($form);
 	$slots += {{TABLE}}_form_buttons($form, $separateDV);
 	// set records to read only if user can't insert new records and can't edit current record
@@ -53,7 +53,7 @@ function {{TABLE}}_form($selectedId = '', $allowUpdate = true, $allowInsert = tr
 
 	// the application's texts, then every slot at one pass; the template is the owner's to edit: a
 	// slot that no step fills (a typing slip, a slot of another version) shows as its own text
-	$templateCode = HtmlTemplate::render(parseTemplate($template), $slots, HtmlTemplate::KEEP_UNFILLED);
+	$templateCode = HtmlTemplate::render(parseTemplate($template), $slots, HtmlTemplate::KEEP_UNFILLED, $templateName);
 	$templateCode = {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $row, $urow);
 
 	// hook: {{TABLE}}_dv
@@ -229,10 +229,10 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 		// initial lookup values
 		// {{#LOOKUPS}}
 		// {{#HAS_DEFAULT}}
-		Dravona.current_{{FIELD}}__RAND__ = { text: <?php echo json_encode((string) ($hasSelectedId ? '' : {{DEFAULT_LITERAL}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>, value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : ($filterers['{{FIELD}}'] ?? '')), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
+		Dravona.current_{{FIELD}}__RAND__ = { text: <?php echo json_utf8((string) ($hasSelectedId ? '' : {{DEFAULT_LITERAL}}), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>, value: <?php echo json_utf8((string) ($hasSelectedId ? $urow['{{FIELD}}'] : ($filterers['{{FIELD}}'] ?? '')), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
 		// {{/HAS_DEFAULT}}
 		// {{^HAS_DEFAULT}}
-		Dravona.current_{{FIELD}}__RAND__ = { text: "", value: <?php echo json_encode((string) ($hasSelectedId ? $urow['{{FIELD}}'] : ($filterers['{{FIELD}}'] ?? '')), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
+		Dravona.current_{{FIELD}}__RAND__ = { text: "", value: <?php echo json_utf8((string) ($hasSelectedId ? $urow['{{FIELD}}'] : ($filterers['{{FIELD}}'] ?? '')), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>};
 		// {{/HAS_DEFAULT}}
 		// {{/LOOKUPS}}
 
@@ -368,7 +368,7 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 					});
 				},
 				width: '100%',
-				formatNoMatches: function(term) { return <?php echo json_encode($Translation['No matches found!'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>; },
+				formatNoMatches: function(term) { return <?php echo json_utf8($Translation['No matches found!'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP); ?>; },
 				// the search box shows whatever the number of records: typing finds a record among a few too
 				minimumResultsForSearch: 0,
 				loadMorePadding: 200,
@@ -439,7 +439,7 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 
 /* {{/LOOKUP_SCRIPT}} */
 // The detail view template (or its printable form) as the owner keeps it.
-function {{TABLE}}_form_template($form, $templateDV, $templateDVP) {
+function {{TABLE}}_form_template($form, $templateDV, $templateDVP, &$templateName = null) {
 	// open the detail view template
 	/* {{#PRINTABLE}} */
 	if($form['dvprint']) {
@@ -452,6 +452,8 @@ function {{TABLE}}_form_template($form, $templateDV, $templateDVP) {
 	$template_file = is_file("./{$templateDV}") ? "./{$templateDV}" : './templates/{{TABLE}}_templateDV.html';
 	/* {{/PRINTABLE}} */
 
+	// named in the message that stands where one of its slots cannot take its value
+	$templateName = preg_replace('#^\./#', '', $template_file);
 	return (string) @file_get_contents($template_file);
 }
 
@@ -596,7 +598,7 @@ function {{TABLE}}_form_editable_script() {
 	$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').timepicker({ defaultTime: false, showSeconds: true, showMeridian: {{MERIDIAN}}, showInputs: false, minuteStep: Dravona.config.timeFieldMinutesStep || 5 }); Dravona.letTimeBeTyped('#{{FIELD}}');";
 	/* {{/TIME}} */
 	/* {{#DATETIME}} */
-	$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_encode($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
+	$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_utf8($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
 	$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, useStrict: true, parseInputDate: Dravona.parseTypedDateTime, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
 	/* {{/DATETIME}} */
 	/* {{/EDITABLE}} */
@@ -866,7 +868,7 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	if($dvprint) {
 		$templateCode .= "\t{{FIELD}}_update_autofills$rnd1 = function() {\n";
 		$templateCode .= "\t\t\$j.ajax({\n";
-		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(" . json_encode((string) ($urow['{{FIELD}}']), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . "),\n";
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(" . json_utf8((string) ($urow['{{FIELD}}']), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . "),\n";
 		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "', type: 'GET'\n";
 		$templateCode .= "\t\t});\n";
 		$templateCode .= "\t};\n";
@@ -889,7 +891,7 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	$templateCode .= "\t\t\$j.ajax({\n";
 	/* {{#PRINTABLE}} */
 	if($dvprint) {
-		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(" . json_encode((string) ($urow['{{FIELD}}']), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . "),\n";
+		$templateCode .= "\t\t\turl: '{{TABLE}}_autofill.php?rnd1=$rnd1&mfk={{FIELD}}&id=' + encodeURIComponent(" . json_utf8((string) ($urow['{{FIELD}}']), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) . "),\n";
 		$templateCode .= "\t\t\tcontentType: 'application/x-www-form-urlencoded; charset=" . datalist_db_encoding . "',\n";
 		$templateCode .= "\t\t\ttype: 'GET'\n";
 	} else {

@@ -51,14 +51,18 @@
 	}
 	#########################################################
 	function to_utf8($str) {
-		if(!defined('datalist_db_encoding') || datalist_db_encoding === 'UTF-8') return $str;
-		return iconv(datalist_db_encoding, 'UTF-8', $str);
+		// a text, or the texts of a list, from the application's encoding to UTF-8 (for json_encode)
+		return Charset::toUtf8($str);
 	}
 	#########################################################
 	function from_utf8($str) {
-		if(!$str) return $str;
-		if(!defined('datalist_db_encoding') || datalist_db_encoding === 'UTF-8') return $str;
-		return iconv('UTF-8', datalist_db_encoding, $str);
+		// a text a script sent (scripts send UTF-8) as the application stores it
+		return Charset::fromUtf8($str);
+	}
+	#########################################################
+	function json_utf8($value, $flags = JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) {
+		// json_encode of a value read in the application's encoding: its texts as UTF-8, the answer ASCII
+		return Charset::json($value, $flags);
 	}
 	#########################################################
 	function array_trim($arr) {

@@ -1,6 +1,7 @@
 <?php
 	function html_attr($str) {
-		return htmlspecialchars(isset($str) ? $str : '', ENT_QUOTES, datalist_db_encoding, false);
+		// in the application's encoding: a stored byte that is not UTF-8 reaches the page as it is
+		return Charset::html($str, false);
 	}
 	#########################################################
 	function html_attr_tags_ok($str) {
@@ -11,5 +12,5 @@
 	function html_value($str) {
 		// a stored value as HTML text or attribute value that the browser reads back exactly as
 		// stored: every &, <, > and quote is escaped, even where it already looks like an entity
-		return htmlspecialchars(isset($str) ? (string) $str : '', ENT_QUOTES | ENT_SUBSTITUTE, datalist_db_encoding);
+		return Charset::html($str);
 	}

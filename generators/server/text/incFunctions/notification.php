@@ -104,7 +104,7 @@
 			self::default_options($options);
 
 			// hex escapes keep the options from ending the script element early
-			$json = json_encode($options, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
+			$json = json_utf8($options, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT);
 
 			ob_start();
 			?>

@@ -20,8 +20,8 @@
 		if($isError) {
 			@header(($_SERVER['SERVER_PROTOCOL'] ?? 'HTTP/1.1') . " {$errorStatusCode} Internal Server Error");
 			@header("Status: {$errorStatusCode} Bad Request");
-			exit(json_encode(['status' => 'error', 'message' => $dataOrMsg]));
+			exit(json_utf8(['status' => 'error', 'message' => $dataOrMsg]));
 		}
 
-		exit(json_encode(['status' => 'success', 'data' => $dataOrMsg]));
+		exit(json_utf8(['status' => 'success', 'data' => $dataOrMsg]));
 	}

@@ -8,8 +8,13 @@
  *                          JSON value, the text given with the markup) and is refused without one
  *   unquoted attribute     as a quoted one, and blanks, = and ` escaped too
  *   inside a tag           attribute names only (e.g. "checked" or "")
- *   script or style        a SafeHtml::json() value, or a plain value of letters, digits and
+ *   script                 a SafeHtml::json() value, or a plain value of letters, digits and
  *                          _ . - + % only (a number, a name, a URL-encoded text)
+ *   style                  as in a script, and a harmless CSS value: colours (#ff0000,
+ *                          rgb(1, 2, 3)), numbers with their units, words, lists of these
+ *
+ * Escaping is the application's (Charset::html): in an application of another encoding than
+ * UTF-8 each stored byte reaches the page as it is.
  *
  *   echo HtmlTemplate::render('<a title="<%%NAME%%>"><%%BODY%%></a>',
  *       ['NAME' => $name, 'BODY' => SafeHtml::from(safe_html($stored))]);
@@ -19,8 +24,17 @@
  * holds <%%...%%> is text like any other, not a slot.
  *
  * A template the application's owner may edit (the files under templates/) is filled with
- * HtmlTemplate::KEEP_UNFILLED: a slot this page has no value for (a typing slip, a slot of another
- * version) then shows as its own text, as it always did, and the page still opens.
+ * HtmlTemplate::KEEP_UNFILLED and the template's name: a slot this page has no value for (a typing
+ * slip, a slot of another version) then shows as its own text, as it always did, and the page still
+ * opens. A value there is never an error either:
+ *
+ *   in a script            a JSON string (inside a quoted string or template literal of the
+ *                          script, its quoted text), written so that it cannot end the string or
+ *                          the script, nor start a ${...} of a template literal
+ *   anywhere it cannot go  (a text in a style that is no plain CSS value, markup in an attribute)
+ *                          a message naming the template and the slot stands in its place
+ *
+ *   echo HtmlTemplate::render($ownersTemplate, $slots, HtmlTemplate::KEEP_UNFILLED, 'templates/x_templateDV.html');
  */
 class HtmlTemplate {
 	const TEXT = 'text';
@@ -29,6 +43,7 @@ class HtmlTemplate {
 	const UNQUOTED = 'unquoted attribute value';
 	const TAG = 'tag';
 	const SCRIPT = 'script';
+	const STYLE = 'style';
 
 	/** a slot with no value is an error */
 	const STRICT = 0;
@@ -37,9 +52,10 @@ class HtmlTemplate {
 
 	private static $parsed = [];
 
-	public static function render(string $template, array $slots, int $unfilled = self::STRICT): string {
+	public static function render(string $template, array $slots, int $unfilled = self::STRICT, string $templateName = ''): string {
 		$out = '';
-		foreach(self::parse($template) as $part) {
+		$parts = self::parse($template);
+		foreach($parts as $i => $part) {
 			if(is_string($part)) { $out .= $part; continue; }
 
 			[$name, $place] = $part;
@@ -50,7 +66,20 @@ class HtmlTemplate {
 				}
 				throw new UnexpectedValueException("the template names the slot <%%{$name}%%>, which has no value");
 			}
-			$out .= self::escape($slots[$name], $place, $name);
+			if($unfilled !== self::KEEP_UNFILLED) {
+				$out .= self::escape($slots[$name], $place, $name);
+				continue;
+			}
+
+			// an owner's template: a value that cannot stand where its slot is gives way to a message
+			try {
+				if($place === self::SCRIPT && !($slots[$name] instanceof SafeHtml && $slots[$name]->isJson()))
+					$out .= self::scriptString($slots[$name], self::quoteAround($parts, $i));
+				else
+					$out .= self::escape($slots[$name], $place, $name);
+			} catch(UnexpectedValueException $e) {
+				$out .= self::misplaced($templateName, $name, $place);
+			}
 		}
 		return $out;
 	}
@@ -86,8 +115,8 @@ class HtmlTemplate {
 	private static function escape($value, string $place, string $name): string {
 		if($value instanceof SafeHtml) {
 			if($place === self::TEXT || $place === self::COMMENT) return (string) $value;
-			if($value->isJson() && $place === self::SCRIPT) return (string) $value;
-			if($value->text() === null || $place === self::TAG || $place === self::SCRIPT)
+			if($value->isJson() && ($place === self::SCRIPT || $place === self::STYLE)) return (string) $value;
+			if($value->text() === null || $place === self::TAG || $place === self::SCRIPT || $place === self::STYLE)
 				throw new UnexpectedValueException("the slot <%%{$name}%%> stands in a {$place}, where markup cannot go");
 			$value = $value->text();
 		}
@@ -110,18 +139,70 @@ class HtmlTemplate {
 			case self::SCRIPT:
 				if(preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value)) return $value;
 				break;
+			case self::STYLE:
+				if(preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value) || self::isCssValue($value)) return $value;
+				break;
 		}
 		throw new UnexpectedValueException("the slot <%%{$name}%%> stands in a {$place}, where this text cannot go: " . json_encode($value, JSON_INVALID_UTF8_SUBSTITUTE));
 	}
 
 	/** an unfilled slot's own text where it stands: shown as text, never read as markup or script */
 	private static function keptSlot(string $name, string $place): string {
-		if($place === self::TAG || $place === self::SCRIPT) return '';
+		if($place === self::TAG || $place === self::SCRIPT || $place === self::STYLE) return '';
 		return self::escape("<%%{$name}%%>", $place === self::UNQUOTED ? self::UNQUOTED : self::TEXT, $name);
 	}
 
-	private static function html(string $value): string {
-		return htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8');
+	/** a text for HTML text or a quoted attribute value, in the application's encoding */
+	public static function html(string $value): string {
+		return Charset::html($value);
+	}
+
+	/**
+	 * A CSS value that can do nothing but style: colours, numbers with their units, words, and the
+	 * colour functions, separated by blanks or commas (#ff0000, 12px, 1px solid rgb(0, 0, 0), bold)
+	 */
+	private static function isCssValue(string $value): bool {
+		$token = '(?:#[0-9A-Fa-f]{3,8}|[+\-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[A-Za-z]+|%)?|-?-?[A-Za-z_][A-Za-z0-9_\-]*'
+			. '|(?:rgba?|hsla?)\(\s*[0-9.%+\-]+(?:\s*[,\/ ]\s*[0-9.%+\-]+)*\s*\))';
+		return (bool) preg_match("/^\\s*{$token}(?:\\s*,?\\s*{$token})*\\s*$/", $value);
+	}
+
+	/**
+	 * A value in an owner's script: a JSON string that cannot end the script, nor the quoted string
+	 * ($quote) it stands in, nor run as a template literal's ${...}
+	 */
+	private static function scriptString($value, string $quote): string {
+		if($value instanceof SafeHtml) $value = $value->text() ?? (string) $value;
+		if(is_bool($value)) $value = $value ? '1' : '';
+		if(!is_scalar($value) && $value !== null) throw new UnexpectedValueException('not a text');
+		$json = json_encode(Charset::toUtf8((string) $value), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
+		$json = strtr($json, ['`' => '\u0060', '$' => '\u0024']);
+		return $quote === '' ? $json : substr($json, 1, -1);
+	}
+
+	/** the quote that closes right after slot $i of the parts when it opens right before it, else '' */
+	private static function quoteAround(array $parts, int $i): string {
+		$before = $parts[$i - 1] ?? '';
+		$after = $parts[$i + 1] ?? '';
+		$quote = substr($before, -1);
+		if(($quote === "'" || $quote === '"' || $quote === '`') && substr($after, 0, 1) === $quote && substr($before, -2, 1) !== '\\') return $quote;
+		return '';
+	}
+
+	/** what stands in an owner's template in place of a value that cannot go where its slot is */
+	private static function misplaced(string $templateName, string $name, string $place): string {
+		$message = ($templateName === '' ? 'Template' : "Template {$templateName}") . ": the value of <%%{$name}%%> cannot stand in this {$place}";
+		switch($place) {
+			case self::STYLE:
+				// a comment in the style sheet: its text cannot end the comment or the style element
+				return '/* ' . strtr($message, ['*/' => '* /', '<' => '(', '>' => ')']) . ' */';
+			case self::TAG:
+				return ' data-template-error="' . self::html($message) . '"';
+			case self::UNQUOTED:
+				return self::escape($message, self::UNQUOTED, $name);
+			default:
+				return self::html($message);
+		}
 	}
 
 	/*
@@ -133,7 +214,7 @@ class HtmlTemplate {
 
 		$parts = [];
 		$literal = '';
-		$state = self::TEXT;   // TEXT, COMMENT, TAG, ATTRIBUTE (quoted by $quote), UNQUOTED, SCRIPT
+		$state = self::TEXT;   // TEXT, COMMENT, TAG, ATTRIBUTE (quoted by $quote), UNQUOTED, SCRIPT, STYLE
 		$quote = '';
 		$tagName = '';         // the name of the tag being read, lower case, '/' first for a closing tag
 		$readingName = false;  // still reading the tag's name
@@ -175,6 +256,7 @@ class HtmlTemplate {
 					break;
 
 				case self::SCRIPT:
+				case self::STYLE:
 					if($c === '<' && strncasecmp(substr($template, $i, strlen($rawEnd)), $rawEnd, strlen($rawEnd)) === 0) {
 						$state = self::TAG;
 						$tagName = '/';
@@ -219,7 +301,7 @@ class HtmlTemplate {
 	private static function closeTag(string $tagName, string &$rawEnd): string {
 		if($tagName === 'script' || $tagName === 'style') {
 			$rawEnd = '</' . $tagName;
-			return self::SCRIPT;
+			return $tagName === 'script' ? self::SCRIPT : self::STYLE;
 		}
 		return self::TEXT;
 	}

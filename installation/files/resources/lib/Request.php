@@ -739,8 +739,7 @@ class Request {
 	}
 
 	private static function escapeHtml($value) {
-		$enc = defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8';
-		return htmlspecialchars((string) $value, ENT_QUOTES | ENT_SUBSTITUTE, $enc);
+		return Charset::html($value);
 	}
 
 	private static function sqlEscape($value) {

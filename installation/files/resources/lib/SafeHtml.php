@@ -32,8 +32,7 @@ class SafeHtml {
 	/** a plain text, escaped, its line breaks shown as <br>; in an attribute, the text as it is */
 	public static function lines($text): SafeHtml {
 		$text = isset($text) ? (string) $text : '';
-		$html = htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, defined('datalist_db_encoding') ? datalist_db_encoding : 'UTF-8');
-		return new SafeHtml(nl2br($html), self::HTML, $text);
+		return new SafeHtml(nl2br(Charset::html($text)), self::HTML, $text);
 	}
 
 	/** nothing at all: a slot the page leaves empty */
@@ -43,10 +42,11 @@ class SafeHtml {
 
 	/**
 	 * a value as a JSON literal that reads the same in a script, in text and in an attribute:
-	 * <, >, &, ' and " are written as \u escapes
+	 * <, >, &, ' and " are written as \u escapes, and so is every character past ASCII (the texts
+	 * are read in the application's encoding), so it reads the same in a page of any encoding
 	 */
 	public static function json($value): SafeHtml {
-		$json = json_encode($value, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
+		$json = json_encode(Charset::toUtf8($value), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
 		if($json === false) throw new InvalidArgumentException('value cannot be written as JSON: ' . json_last_error_msg());
 		return new SafeHtml($json, self::JSON);
 	}

@@ -17,7 +17,7 @@
 			'errors' => (array) ($typed['errors'] ?? []),
 			'files' => array_values((array) ($typed['files'] ?? [])),
 		];
-		$json = json_encode($form, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
+		$json = json_utf8($form, JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP | JSON_INVALID_UTF8_SUBSTITUTE);
 		if($json === false) return '';
 
 		return "\n<script>Dravona.restoreTypedForm({$json});</script>\n";
