@@ -55,8 +55,13 @@ class HtmlTemplate {
 	public static function render(string $template, array $slots, int $unfilled = self::STRICT, string $templateName = ''): string {
 		$out = '';
 		$parts = self::parse($template);
-		foreach($parts as $i => $part) {
-			if(is_string($part)) { $out .= $part; continue; }
+		$jsQuote = '';   // the quote of the script's string that the text so far leaves open
+		foreach($parts as $part) {
+			if(is_string($part)) {
+				$out .= $part;
+				if($unfilled === self::KEEP_UNFILLED) $jsQuote = self::scriptQuoteAfter($part, $jsQuote);
+				continue;
+			}
 
 			[$name, $place] = $part;
 			if(!array_key_exists($name, $slots)) {
@@ -74,7 +79,7 @@ class HtmlTemplate {
 			// an owner's template: a value that cannot stand where its slot is gives way to a message
 			try {
 				if($place === self::SCRIPT && !($slots[$name] instanceof SafeHtml && $slots[$name]->isJson()))
-					$out .= self::scriptString($slots[$name], self::quoteAround($parts, $i));
+					$out .= self::scriptString($slots[$name], $jsQuote);
 				else
 					$out .= self::escape($slots[$name], $place, $name);
 			} catch(UnexpectedValueException $e) {
@@ -180,13 +185,34 @@ class HtmlTemplate {
 		return $quote === '' ? $json : substr($json, 1, -1);
 	}
 
-	/** the quote that closes right after slot $i of the parts when it opens right before it, else '' */
-	private static function quoteAround(array $parts, int $i): string {
-		$before = $parts[$i - 1] ?? '';
-		$after = $parts[$i + 1] ?? '';
-		$quote = substr($before, -1);
-		if(($quote === "'" || $quote === '"' || $quote === '`') && substr($after, 0, 1) === $quote && substr($before, -2, 1) !== '\\') return $quote;
-		return '';
+	/**
+	 * The quote of the string a script leaves open after $text, when $quote was open before it: a
+	 * script element's start begins afresh. Comments are skipped; escapes inside a string too.
+	 */
+	private static function scriptQuoteAfter(string $text, string $quote): string {
+		if(preg_match_all('/<script\b[^>]*>/i', $text, $m, PREG_OFFSET_CAPTURE)) {
+			$last = end($m[0]);
+			$text = substr($text, $last[1] + strlen($last[0]));
+			$quote = '';
+		}
+		$n = strlen($text);
+		for($i = 0; $i < $n; $i++) {
+			$c = $text[$i];
+			if($quote !== '') {
+				if($c === '\\') $i++;
+				elseif($c === $quote) $quote = '';
+				continue;
+			}
+			if($c === "'" || $c === '"' || $c === '`') { $quote = $c; continue; }
+			if($c === '/' && ($text[$i + 1] ?? '') === '/') {
+				$end = strpos($text, "\n", $i);
+				$i = $end === false ? $n : $end;
+			} elseif($c === '/' && ($text[$i + 1] ?? '') === '*') {
+				$end = strpos($text, '*/', $i + 2);
+				$i = $end === false ? $n : $end + 1;
+			}
+		}
+		return $quote;
 	}
 
 	/** what stands in an owner's template in place of a value that cannot go where its slot is */
