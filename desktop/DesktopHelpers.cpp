@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -118,6 +119,12 @@ void setClipboardText(const std::string& text) {
 std::string getClipboardText() {
     QClipboard* c = QGuiApplication::clipboard();
     return c ? c->text().toStdString() : std::string();
+}
+
+QString boxText(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 void selectAllText(QWidget* box) {

@@ -7,6 +7,7 @@
 #include "project/ErrorReport.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QObject;
 class QWidget;
 
@@ -46,6 +47,10 @@ void guardValueControlsFromTheWheel();
 // The clipboard as text; failures are silent.
 void setClipboardText(const std::string& text);
 std::string getClipboardText();
+// The text of a plain text box as it stands, its lines joined by "\n". (Qt's own toPlainText() turns
+// no-break spaces into plain ones and line separators into line breaks: a text shown and read back
+// unchanged would come back changed.)
+QString boxText(const QPlainTextEdit* box);
 // Selects the whole text of a line edit, text edit or editable combo box; others are left alone.
 void selectAllText(QWidget* box);
 // Shows the picture file in the label, or clears it when there is no such file; a picture that

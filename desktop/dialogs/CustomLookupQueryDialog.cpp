@@ -110,7 +110,7 @@ void CustomLookupQueryDialog::cmdOK_Click() {
     // copied into the field).
     if (f && !firstShown_->unchanged()) {
         f->useDefaultDVSQL = chkUseDefaultQuery_->isChecked();
-        f->customDVSQL = txtCustomDVSQL_->toPlainText().toStdString();
+        f->customDVSQL = boxText(txtCustomDVSQL_).toStdString();
         project_.projectSaved = false;
         if (refillPage_) refillPage_();
     }

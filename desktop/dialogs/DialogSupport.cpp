@@ -176,7 +176,7 @@ QString shownStateOf(const QWidget* dialog) {
         else if (auto* l = qobject_cast<const QLineEdit*>(w))
             value = l->text();
         else if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
-            value = t->toPlainText();
+            value = boxText(t);
         else if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
             value = s->text();
         else if (auto* v = qobject_cast<const QAbstractItemView*>(w))

@@ -105,7 +105,7 @@ bool TechnicalDocumentationDialog::eventFilter(QObject* watched, QEvent* event) 
 }
 
 void TechnicalDocumentationDialog::cmdOK_Click() {
-    text_ = withCrLf(box_->toPlainText().toStdString());
+    text_ = withCrLf(boxText(box_).toStdString());
     accept();
 }
 

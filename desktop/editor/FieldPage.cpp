@@ -783,7 +783,7 @@ void FieldPage::updateFilterByBoxes(const std::vector<std::pair<std::string, boo
 FieldPageState FieldPage::pageState() const {
     FieldPageState p;
     p.caption = s(PicField_txtCaption->text());
-    p.description = newlineToCrlf(PicField_txtDescription->toPlainText());
+    p.description = newlineToCrlf(boxText(PicField_txtDescription));
     p.dataTypeIndex = PicField_comDataType->currentIndex();
     p.alignmentIndex = PicField_comAlignment->currentIndex();
     p.length = s(PicField_txtLength->text());
@@ -824,12 +824,12 @@ FieldPageState FieldPage::pageState() const {
     if (!PicField_chkFilterBy[0]->isHidden())
         for (QCheckBox* box : PicField_chkFilterBy)
             if (!box->isHidden()) p.filterBy.emplace_back(s(box->text()), box->isChecked());
-    p.csValueList = newlineToCrlf(PicField_txtCSValueList->toPlainText());
+    p.csValueList = newlineToCrlf(boxText(PicField_txtCSValueList));
     p.listType = listTypeButtons->checkedId() < 0 ? 0 : listTypeButtons->checkedId();
     p.mediaOption = mediaButtons->checkedId() < 0 ? mediaLink : mediaButtons->checkedId();
     p.dataFormat = comboDataFormat->currentIndex();
     p.calculated = chkCalculatedField->isChecked();
-    p.calculatedSQL = newlineToCrlf(txtCalculatedFieldSQL->toPlainText());
+    p.calculatedSQL = newlineToCrlf(boxText(txtCalculatedFieldSQL));
     return p;
 }
 

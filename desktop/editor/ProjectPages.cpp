@@ -48,7 +48,7 @@ QVariant controlValue(const QWidget* control) {
     if (auto* c = qobject_cast<const QCheckBox*>(control)) return c->isChecked();
     if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentIndex();
     if (auto* c = qobject_cast<const QLineEdit*>(control)) return c->text();
-    if (auto* c = qobject_cast<const QPlainTextEdit*>(control)) return c->toPlainText();
+    if (auto* c = qobject_cast<const QPlainTextEdit*>(control)) return boxText(c);
     return {};
 }
 

@@ -161,9 +161,9 @@ test('every post needs the page\'s token', async () => {
 
 // Uploads `csv`, starts the import with `mapping` (column => field) and the other start fields, and
 // posts batches until it is done: { job, token, batches, answer (the last batch's) }.
-async function importOverHttp(client, table, csv, mapping, startFields = [['mode', 'insert']]) {
+async function importOverHttp(client, table, csv, mapping, startFields = [['mode', 'insert']], uploadFields = {}) {
   const token = await formToken(client);
-  const r = await upload(client, { table, csv, token });
+  const r = await upload(client, { table, csv, token, fields: uploadFields });
   assert.equal(r.status, 302, r.text.slice(0, 500));
   const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
 
@@ -394,4 +394,30 @@ test('a file that is not valid in the chosen encoding is refused naming its firs
   const b = JSON.parse((await send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token2]])).text);
   assert.equal(b.counts.imported, 2);
   assert.deepEqual(rows("SELECT `label` FROM `readings` WHERE `label` LIKE 'Caf%'"), [['Café au lait']]);
+});
+
+test('a UTF-16 file imports to its last row; one with a broken character is refused naming its line, never imported cut short', async () => {
+  const lines = ['Label', ...Array.from({ length: 2600 }, (_, i) => `wide ${i + 1} caf\u00e9`)];
+  const utf16 = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')]);
+  const whole = utf16(lines.join('\r\n') + '\r\n');
+  // half of a character pair before line 2401: reading would end there, as if the file ended
+  const at = whole.indexOf(Buffer.from('wide 2400 ', 'utf16le'));
+  const broken = Buffer.concat([whole.subarray(0, at), Buffer.from([0x3d, 0xd8]), whole.subarray(at)]);
+  const wide = () => Number(rows("SELECT COUNT(1) FROM `plain` WHERE `label` LIKE 'wide %'")[0][0]);
+
+  for (const [file, line] of [[broken, 2401], [whole.subarray(0, whole.length - 1), 2601]]) {
+    const token = await formToken(members.alice);
+    const refused = await upload(members.alice, { table: 'plain', csv: file, token, fields: { encoding: 'UTF-16LE' } });
+    assert.equal(refused.status, 400, refused.text.slice(0, 300));
+    assert.match(refused.text, new RegExp(`The file is not valid UTF-16LE: line ${line} holds bytes that are no UTF-16LE text`));
+    assert.match(refused.text, /may be damaged or cut short/);
+    assert.match(refused.text, /<option value="UTF-16LE" selected>/);
+    assert.equal(wide(), 0);
+  }
+
+  const { batches, answer } = await importOverHttp(members.alice, 'plain', whole, { 0: 'label' }, [['mode', 'insert']], { encoding: 'UTF-16LE' });
+  assert.ok(batches >= 3, `${batches} batches`);
+  assert.deepEqual(answer.counts, { rows: 2600, imported: 2600, updated: 0, skipped: 0, failed: 0 });
+  assert.equal(wide(), 2600);
+  assert.deepEqual(rows("SELECT `label` FROM `plain` WHERE `label` IN ('wide 1 caf\u00e9', 'wide 2600 caf\u00e9') ORDER BY `id`"), [['wide 1 café'], ['wide 2600 café']]);
 });

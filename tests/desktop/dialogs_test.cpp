@@ -588,6 +588,12 @@ TEST_F(DialogsTest, TechnicalDocumentationKeepsItsSizeAndLineBreaks) {
     e.cmdOK_Click();
     EXPECT_EQ(e.text(), "line 1\r\nline 2");
 
+    // OK on the text as shown gives back its no-break spaces and line separators
+    const std::string kept = "a\xC2\xA0" "b\xE2\x80\xA8" "c\r\nd";
+    TechnicalDocumentationDialog g(testSettings(), "caption", kept, nullptr);
+    g.cmdOK_Click();
+    EXPECT_EQ(g.text(), kept);
+
     const std::string preview = showTechDocPreview("<p>doc</p><script>document.title='x'</script>");
     EXPECT_EQ(preview.rfind(scratch, 0), 0u) << preview;  // the per-user cache folder
 }

@@ -750,3 +750,16 @@ TEST_F(FieldPageTest, TheDefaultOfADateSaysWhichDayAnOffsetIs) {
     page->PicField_txtDefault->setText("1");
     EXPECT_FALSE(page->lblDefaultMeaning->isVisibleTo(page.get())) << "an integer's 1 is a number";
 }
+
+TEST_F(FieldPageTest, TextBoxesGiveBackNoBreakSpacesAndLineSeparatorsAsTheyWere) {
+    // U+00A0 and U+2028 between words: a change elsewhere on the page stores the boxes as they stand
+    const std::string nbsp = "\xC2\xA0", lineSeparator = "\xE2\x80\xA8";
+    field("status").Description = "Top" + nbsp + "tier" + lineSeparator + "first<br>second";
+    field("status").CSValueList = "Gold" + nbsp + "A;;Silver" + nbsp + "B";
+    show("status");
+    page->PicField_txtCaption->setText("Status level");
+    ASSERT_TRUE(page->commit());
+    EXPECT_EQ(field("status").Caption, "Status level");
+    EXPECT_EQ(field("status").Description, "Top" + nbsp + "tier" + lineSeparator + "first<br>second");
+    EXPECT_EQ(field("status").CSValueList, "Gold" + nbsp + "A;;Silver" + nbsp + "B");
+}

@@ -101,6 +101,52 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		$this->assertTrue(mb_check_encoding($r[0]['values'][1], 'UTF-8'));
 	}
 
+	public function testAUtf16FileWithABrokenCharacterIsFoundByLine() {
+		// long enough that the check reads it in several pieces, with pairs of surrogates throughout
+		$lines = ['Label'];
+		for($i = 1; $i <= 9000; $i++) $lines[] = "row {$i} \u{1F600} caf\u{E9}";
+		$text = "\u{FEFF}" . implode("\r\n", $lines) . "\r\n";
+		foreach(['UTF-16LE', 'UTF-16BE'] as $encoding) {
+			$whole = mb_convert_encoding($text, $encoding, 'UTF-8');
+			$path = self::csv($whole);
+			$this->assertSame(0, CSVImportUI::firstInvalidLine($path, $encoding), $encoding);
+			$this->assertCount(9001, self::records($whole, ',', '"', $encoding), $encoding);
+
+			// half of a pair on line 8000: the reading of the file would stop there
+			$at = strpos($whole, mb_convert_encoding('row 7999 ', $encoding, 'UTF-8'));
+			$half = $encoding === 'UTF-16LE' ? "\x3D\xD8" : "\xD8\x3D";
+			file_put_contents($path, substr($whole, 0, $at) . $half . substr($whole, $at));
+			$this->assertSame(8000, CSVImportUI::firstInvalidLine($path, $encoding), $encoding);
+
+			// cut short in the middle of the last character
+			file_put_contents($path, substr($whole, 0, -1));
+			$this->assertSame(9001, CSVImportUI::firstInvalidLine($path, $encoding), $encoding);
+			unlink($path);
+		}
+	}
+
+	public function testReadingGoesOnWhereTheLastBatchStopped() {
+		$lines = ['Label'];
+		for($i = 1; $i <= 3000; $i++) $lines[] = "row {$i} caf\u{E9}";
+		$text = "\u{FEFF}" . implode("\r\n", $lines) . "\r\n";
+		foreach(['UTF-8', 'UTF-16LE', 'UTF-16BE'] as $encoding) {
+			$path = self::csv($encoding === 'UTF-8' ? $text : mb_convert_encoding($text, $encoding, 'UTF-8'));
+			$read = [];
+			$offset = 0;
+			$rounds = 0;
+			do {
+				$this->assertLessThan(5, $rounds++, "{$encoding}: the reading ends");
+				list($fh, $enc) = CSVImportUI::openCsv($path, $encoding, $offset);
+				for($n = 0; $n < 1000 && ($r = CSVImportUI::readRecord($fh, ',', '"', $enc)) !== null; $n++) $read[] = $r['values'][0];
+				$offset = ftell($fh);
+				$end = feof($fh) || $n < 1000;
+				fclose($fh);
+			} while(!$end);
+			unlink($path);
+			$this->assertSame($lines, $read, $encoding);
+		}
+	}
+
 	public function testBlankLinesHaveNoValues() {
 		$r = self::records("a\n\nb\n");
 		$this->assertSame([['a'], [], ['b']], array_column($r, 'values'));

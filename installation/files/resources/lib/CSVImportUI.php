@@ -145,9 +145,14 @@ class CSVImportUI {
 		return mb_convert_encoding($text, 'UTF-8', $encoding);
 	}
 
-	/** The number of the first line of the file that is not valid UTF-8 when $encoding is UTF-8; 0 when every line is (or for another encoding). */
+	/**
+	 * The number of the first line of the file that is not valid text of $encoding when that is UTF-8
+	 * or UTF-16; 0 when every line is (or for an encoding in which any byte is a character).
+	 */
 	public static function firstInvalidLine($path, $encoding) {
-		if(strtoupper((string) $encoding) !== 'UTF-8') return 0;
+		$encoding = strtoupper((string) $encoding);
+		if($encoding === 'UTF-16LE' || $encoding === 'UTF-16BE') return self::firstInvalidUtf16Line($path, $encoding);
+		if($encoding !== 'UTF-8') return 0;
 		$fh = @fopen($path, 'rb');
 		if(!$fh) return 0;
 		$number = 0;
@@ -162,6 +167,43 @@ class CSVImportUI {
 		return 0;
 	}
 
+	/**
+	 * The same for UTF-16: a stray half of a character pair, or a last byte without its pair (a file
+	 * cut short), would end the reading there, and the rest of the file would be lost.
+	 */
+	private static function firstInvalidUtf16Line($path, $encoding) {
+		$fh = @fopen($path, 'rb');
+		if(!$fh) return 0;
+		$newline = $encoding === 'UTF-16LE' ? "\n\0" : "\0\n";
+		$number = 1;
+		$rest = '';
+		$bad = 0;
+		do {
+			$chunk = fread($fh, 1 << 16);
+			$last = ($chunk === false || $chunk === '' || feof($fh));
+			$text = $rest . ($chunk === false ? '' : $chunk);
+			// the whole lines of the text (a newline is a character at an even offset), and the last one when the file ends
+			$lines = [];
+			$from = 0;
+			for($at = strpos($text, $newline); $at !== false; $at = strpos($text, $newline, $at + 1)) {
+				if($at % 2) continue;
+				$lines[] = substr($text, $from, $at + 2 - $from);
+				$from = $at + 2;
+			}
+			$rest = (string) substr($text, $from);
+			if($last && $rest !== '') {
+				$lines[] = $rest;
+				$rest = '';
+			}
+			if(count($lines) && !mb_check_encoding(implode('', $lines), $encoding)) {
+				foreach($lines as $i => $line) if(!mb_check_encoding($line, $encoding)) { $bad = $number + $i; break; }
+			}
+			$number += count($lines);
+		} while(!$bad && !$last);
+		fclose($fh);
+		return $bad;
+	}
+
 	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
 	public static function likelyEncoding($path) {
 		$start = (string) @file_get_contents($path, false, null, 0, 2);
@@ -172,9 +214,10 @@ class CSVImportUI {
 
 	/**
 	 * Opens the file for reading CSV records of $encoding; UTF-16 files are converted to UTF-8 on the
-	 * way in, and a byte-order mark is passed over. Returns [handle, encoding the records are in].
+	 * way in, and a byte-order mark is passed over. With $offset (a position that ftell() gave on such
+	 * a handle before), reading goes on from there. Returns [handle, encoding the records are in].
 	 */
-	public static function openCsv($path, $encoding) {
+	public static function openCsv($path, $encoding, $offset = 0) {
 		$encoding = strtoupper((string) $encoding);
 		$filtered = ($encoding === 'UTF-16LE' || $encoding === 'UTF-16BE');
 		$open = function() use ($path, $encoding, $filtered) {
@@ -188,6 +231,15 @@ class CSVImportUI {
 		if(fread($fh, 3) !== "\xEF\xBB\xBF") {
 			fclose($fh);
 			$fh = $open();
+		}
+		if($fh && $offset > 0) {
+			if(!$filtered) {
+				fseek($fh, $offset);
+			} else {
+				// a position in the converted text: fseek() would move in the file's own bytes (and say
+				// it got there), so the text is read up to it
+				while(!feof($fh) && ($left = $offset - ftell($fh)) > 0) fread($fh, min(1 << 16, $left));
+			}
 		}
 		return [$fh, $filtered ? 'UTF-8' : $encoding];
 	}
@@ -487,7 +539,8 @@ HTML, [
 			$likely = self::likelyEncoding("{$folder}/{$id}.csv");
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage("The file is not valid {$encoding}: line {$bad} holds bytes that are no {$encoding} text, so its characters would be lost. " .
-				"It reads as {$likely}, chosen below: upload it again with the encoding it was saved in.",
+				($likely === $encoding ? 'The file may be damaged or cut short: save it again from the program that made it and upload it again.'
+					: "It reads as {$likely}, chosen below: upload it again with the encoding it was saved in."),
 				['table' => $table, 'separator' => $separator, 'quote' => $quote, 'encoding' => $likely, 'header' => (bool) Request::val('header')]);
 			return;
 		}
@@ -782,19 +835,12 @@ HTML, [
 
 		@set_time_limit(120);
 		$path = self::jobFolder() . "/{$job['id']}.csv";
-		list($fh, $encoding) = self::openCsv($path, $job['encoding']);
+		list($fh, $encoding) = self::openCsv($path, $job['encoding'], (int) $job['offset']);
 		if(!$fh) $this->json(['error' => 'The CSV file could not be read.'], 500);
 
 		$rows = [];
 		$line = (int) $job['line'];
-		if($job['offset'] > 0) {
-			fseek($fh, $job['offset']);
-			// a converted stream cannot seek: read up to the offset instead
-			if(ftell($fh) != $job['offset']) {
-				rewind($fh);
-				while(ftell($fh) < $job['offset'] && !feof($fh)) fread($fh, min(65536, $job['offset'] - ftell($fh)));
-			}
-		} elseif($job['header']) {
+		if($job['offset'] == 0 && $job['header']) {
 			// the heading line
 			do { $record = self::readRecord($fh, $job['separator'], $job['quote'], $encoding); if($record) $line += $record['lines']; }
 			while($record !== null && !count($record['values']));
