@@ -113,6 +113,32 @@ class CSVImportUI {
 		return $ts === false ? false : date($format, $ts);
 	}
 
+	/*
+	 * The application's CSV export defuses text that a spreadsheet would run as a formula: one that
+	 * begins with =, +, -, @, a tab or a line break and is not a plain number gets an apostrophe
+	 * before it, and so does one that begins with apostrophes followed by such a text (so that no
+	 * value is taken for another one's mark). The import removes exactly that mark: each value
+	 * comes back as it was exported.
+	 */
+
+	/** $value as the export writes it: with the apostrophe before it when it would run as a formula. */
+	public static function formulaMarked($value) {
+		$value = (string) $value;
+		return self::readsAsFormula($value) ? "'" . $value : $value;
+	}
+
+	/** $value of a CSV file without the apostrophe that the export puts before a formula-like text. */
+	public static function formulaUnmarked($value) {
+		$value = (string) $value;
+		return (strlen($value) > 1 && $value[0] === "'" && self::readsAsFormula(substr($value, 1))) ? substr($value, 1) : $value;
+	}
+
+	/* whether the export marks $value: after any apostrophes, a formula's first character, and no number */
+	private static function readsAsFormula($value) {
+		$bare = ltrim($value, "'");
+		return $bare !== '' && strpos("=+-@\t\r\n", $bare[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $bare);
+	}
+
 	/** $converted, or false when it came out empty from a value that was not. */
 	public static function readable($converted, $original) {
 		if(($converted === '' || $converted === false || $converted === null) && trim((string) $original) !== '') return false;
@@ -890,7 +916,9 @@ HTML, [
 				continue;
 			}
 			$data = [];
-			foreach($job['mapping'] as $i => $field) $data[$field] = isset($values[$i]) ? trim($values[$i]) : '';
+			// each value as the file holds it (a text keeps its edge blanks and line breaks; the
+			// readings of numbers, dates and lookups pass over blanks), without the export's formula mark
+			foreach($job['mapping'] as $i => $field) $data[$field] = isset($values[$i]) ? self::formulaUnmarked($values[$i]) : '';
 			$original = $data;
 
 			if(is_callable($filter) && !call_user_func_array($filter, [$data, $options])) {
@@ -918,7 +946,7 @@ HTML, [
 			}
 			// the cells left empty: an update leaves those values as they are
 			$blank = [];
-			foreach($original as $field => $cell) if($cell === '') $blank[$field] = true;
+			foreach($original as $field => $cell) if(trim($cell) === '') $blank[$field] = true;
 			$prepared[] = [$line, $stored, $blank];
 		}
 
