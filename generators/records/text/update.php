@@ -19,6 +19,9 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	$files_to_release = [];
 
 	// {{REQUEST_DATA}}
+	// the parent records it names now: their calculated fields follow the change
+	$calc_parents = calc_parent_records('{{TABLE}}', $selected_id);
+
 	// get existing values
 	$old_data = getRecord('{{TABLE}}', $selected_id);
 	if(is_array($old_data)) {
@@ -70,6 +73,7 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	// {{/PK_AUTO_INCREMENT}}
 
 	update_calc_fields('{{TABLE}}', $data['selectedID'], calculated_fields()['{{TABLE}}'] ?? []);
+	update_parent_calc_fields('{{TABLE}}', $data['selectedID'], $calc_parents);
 
 	// hook: {{TABLE}}_after_update
 	if(function_exists('{{TABLE}}_after_update')) {

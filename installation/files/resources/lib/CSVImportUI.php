@@ -967,6 +967,7 @@ HTML, [
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		sql('START TRANSACTION', $eo);
 		$owned = [];
+		$parents = [];
 		$now = time();
 		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
 		$group = intval(getLoggedGroupID());
@@ -994,6 +995,7 @@ HTML, [
 					if(is_array($v)) continue;
 					$sets[] = self::quoteName($field) . '=' . ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
 				}
+				$parentsBefore = function_exists('calc_parent_records') ? calc_parent_records($table, $id) : [];
 				$error = '';
 				if(count($sets) && !$this->query('UPDATE ' . self::quoteName($table) . ' SET ' . implode(', ', $sets) .
 						' WHERE ' . self::quoteName($pk) . "='" . makeSafe($id, false) . "'", $error)) {
@@ -1004,6 +1006,7 @@ HTML, [
 				sql("UPDATE `membership_userrecords` SET `dateUpdated`={$now} WHERE `tableName`='" . makeSafe($table, false) .
 					"' AND `pkValue`='" . makeSafe($newId, false) . "'", $eo);
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
+				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
 				$job['counts']['updated']++;
 				continue;
 			}
@@ -1035,8 +1038,12 @@ HTML, [
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			$owned[] = "('" . makeSafe($table, false) . "', '" . makeSafe($id, false) . "', '{$member}', {$now}, {$now}, {$group})";
 			if(count($calc)) update_calc_fields($table, $id, $calc);
+			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
 			$job['counts']['imported']++;
 		}
+
+		// the calculated fields of the parent records that the rows named, before and after, once each
+		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
 		if(count($owned))
 			sql('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .

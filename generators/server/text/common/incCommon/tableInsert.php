@@ -65,6 +65,8 @@
 
 		// automatic values of calculated fields
 		update_calc_fields($tableName, $recID, calculated_fields()[$tableName] ?? []);
+		// and those of the parent records it names
+		update_parent_calc_fields($tableName, $recID);
 
 		// hook: after_insert
 		$after_insert = "{$tableName}_after_insert";
