@@ -77,7 +77,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 
 	// hook: {{TABLE}}_after_update
 	if(function_exists('{{TABLE}}_after_update')) {
-		if($row = getRecord('{{TABLE}}', $data['selectedID'])) $data = array_map('makeSafe', $row);
+		// the record as stored, each value as the before hook saw it: not escaped for SQL
+		if($row = getRecord('{{TABLE}}', $data['selectedID'])) $data = $row;
 
 		$data['selectedID'] = $data['{{PK}}'];
 		$args = ['old_data' => $old_data];

@@ -71,11 +71,12 @@
 		// hook: after_insert
 		$after_insert = "{$tableName}_after_insert";
 		if(function_exists($after_insert)) {
+			// the record as stored, each value as the before hook saw it: not escaped for SQL
 			if($row = getRecord($tableName, $recID)) {
-				$data = array_map('makeSafe', $row);
+				$data = $row;
 			}
 
-			$data['selectedID'] = makeSafe($recID);
+			$data['selectedID'] = $recID;
 			$args = [];
 			if(!$after_insert($data, $memberInfo, $args)) { return $recID; }
 		}
