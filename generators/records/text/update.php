@@ -88,7 +88,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	// {{#OWNER_BY_PARENT}}
 	// if {{OWNER_LOOKUP}} changed, get owner of the parent record
 	$owner = false; // update record edit timestamp only by default
-	if((string) ($old_data['{{OWNER_LOOKUP}}'] ?? '') !== (string) ($data['{{OWNER_LOOKUP}}'] ?? ''))
+	// ($old_data holds escaped values, $data the values as stored)
+	if((string) ($old_data['{{OWNER_LOOKUP}}'] ?? '') !== makeSafe((string) ($data['{{OWNER_LOOKUP}}'] ?? '')))
 		$owner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? false;
 	set_record_owner('{{TABLE}}', $selected_id, $owner);
 	// {{/OWNER_BY_PARENT}}
