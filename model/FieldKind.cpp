@@ -347,6 +347,11 @@ const PlainKind kPlain;
 
 }  // namespace
 
+bool dvOffersFileRemoval(const MyField& f) {
+    const DvEditControl control = fieldKind(f).dvEditControl(f);
+    return (control == DvEditControl::UploadImage || control == DvEditControl::UploadLink) && !f.is_required(false);
+}
+
 const FieldKind& fieldKind(const MyField& f) {
     const bool text = isTextColumn(f);
     if (!f.ParentTable.empty()) return f.AutoFill ? static_cast<const FieldKind&>(kAutoFill) : kLookup;

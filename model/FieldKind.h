@@ -91,6 +91,11 @@ protected:
 // The kind of `field`.
 const FieldKind& fieldKind(const MyField& field);
 
+// Whether the detail view's upload box of field `f` carries the box that removes its file (the
+// REMOVEFILE slot of the template, which the form fills): a field that may be left empty. The
+// template's writer and the form's take the rule from here, so that the slot and its filling agree.
+bool dvOffersFileRemoval(const MyField& f);
+
 // Whether the table view, its print and the child panels show field `f` as a check box icon: its
 // select list column answers the stored value, which the page draws as the icon.
 bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);

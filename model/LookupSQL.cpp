@@ -157,9 +157,18 @@ std::string formattedDate(const std::string& col, const std::string& format) {
     return "if(" + col + ",date_format(" + col + "," + sqlString(format) + "),'')";
 }
 
-std::string dateColumn(const MyDB& project, const std::string& col, int dataType) {
+// A date-time format with the seconds after the minutes ("%H:%i" -> "%H:%i:%s").
+std::string withSeconds(const std::string& format) {
+    const std::size_t at = format.find("%i");
+    if (at == std::string::npos || format.compare(at + 2, 3, ":%s") == 0) return format;
+    return format.substr(0, at + 2) + ":%s" + format.substr(at + 2);
+}
+
+// A parent's date, date-time or time column as a caption shows it; a date-time to the second where
+// `seconds` (an auto-fill field shows its parent's value as the parent's own pages do).
+std::string dateColumn(const MyDB& project, const std::string& col, int dataType, bool seconds = false) {
     if (dataType == 9) return formattedDate(col, project.mysqlDateFormat());
-    if (dataType == 10) return formattedDate(col, project.mysqlDateTimeFormat());
+    if (dataType == 10) return formattedDate(col, seconds ? withSeconds(project.mysqlDateTimeFormat()) : project.mysqlDateTimeFormat());
     if (dataType == 12 && project.TimeFormat == 12) return "if(" + col + ",time_format(" + col + ",'%r'),'')";
     return col;
 }
@@ -192,7 +201,7 @@ std::string getQueryLookupField(MyTable& table, const MyField& field) {
             std::string S = fsep.empty() ? "" : sqlString(fsep) + ", ";
             const std::string col = "`" + attr(P, "alias") + "`.`" + attr(L, "name") + "`";
             MyField* leafField = getFieldByName(table.Project, attr(P, "name"), attr(L, "name"));
-            const std::string X = leafField ? dateColumn(projectOf(&table), col, leafField->pDataType) : col;
+            const std::string X = leafField ? dateColumn(projectOf(&table), col, leafField->pDataType, field.AutoFill) : col;
             if (leaves.size() == 2 && li == 0 && S.empty() && !field.ParentCaptionSeparator.empty())
                 S = sqlString(field.ParentCaptionSeparator) + ", ";
             if (attr(L, "order") == "1") {
@@ -297,13 +306,6 @@ std::string MyField::getDVSQL(bool theDefaultSQL, bool onlySecondColumn) const {
 namespace {
 
 std::string piece(const std::string& x, const std::string& alias) { return x + " as " + sqlString(alias) + ", "; }
-
-// A date-time format with the seconds after the minutes ("%H:%i" -> "%H:%i:%s").
-std::string withSeconds(const std::string& format) {
-    const std::size_t at = format.find("%i");
-    if (at == std::string::npos || format.compare(at + 2, 3, ":%s") == 0) return format;
-    return format.substr(0, at + 2) + ":%s" + format.substr(at + 2);
-}
 
 }  // namespace
 

@@ -312,7 +312,7 @@ private:
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
             TemplateValues upload = fieldEntry(f);
-            upload.when("UPLOAD", f.pAllowImageUpload).when("REMOVE_FILE", f.pDetailImage || f.pDetailLink);
+            upload.when("UPLOAD", f.pAllowImageUpload).when("REMOVE_FILE", dvOffersFileRemoval(f));
             if (f.pAllowImageUpload) {
                 // the input is written into the page as one PHP literal, whatever the file types hold
                 const std::string accept = f.is_image() ? "capture=camera,image/*" : "." + replaceAll(f.pUploadFileTypes, "|", ",.");

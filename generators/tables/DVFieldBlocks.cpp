@@ -227,7 +227,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
         return filledInline(DvFieldText("upload-box.html"),
                            {{"FIELD", F},
                             {"MEDIA", media},
-                            {"REMOVE_FILE", field.is_required(false) ? std::string() : block("upload-remove.html", 0, {{"FIELD", F}})},
+                            {"REMOVE_FILE", dvOffersFileRemoval(field) ? block("upload-remove.html", 0, {{"FIELD", F}}) : std::string()},
                             {"DISABLE_EMPTY_LINKS", GetDisableEmptyLinksJS(field)}});
     };
     // what the column holds (an e-mail field: an address), checked as the value changes

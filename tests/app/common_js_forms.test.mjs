@@ -612,6 +612,37 @@ test('field checks on the form\'s own inputs: integer and number ranges, whole-n
   await orders.close();
 });
 
+test('a number message writes its limits as the field takes them, and typing a limit it shows passes the check', async () => {
+  const page = await openPage('/steps_view.php?addNew_x=1');
+  const rules = [
+    { kind: 'whole', low: '-2147483648', high: '2147483647' },
+    { kind: 'number', low: -99999999.99, high: 99999999.99, digits: -1, whole: -1, decimals: -1, single: false },
+    { kind: 'number', low: 1000.5, high: 1234567.25, digits: -1, whole: -1, decimals: -1, single: false },
+  ];
+  const shown = [];
+  for (const rule of rules) {
+    const limits = await page.evaluate(async (rule) => {
+      $j('#effort').val('99999999999999');
+      Dravona.Validation.value('effort', rule);
+      // the page formats numbers in the browser's locale as they appear: a number of its own,
+      // added after the message, is formatted once the message's numbers would have been
+      const probe = $j('<span class="locale-float" id="locale-probe">1234.5</span>').appendTo('body');
+      await new Promise((resolve) => { const seen = new MutationObserver(() => { seen.disconnect(); resolve(); }); seen.observe(probe[0], { childList: true, characterData: true, subtree: true }); });
+      const probeText = probe.text();
+      probe.remove();
+      return { probe: probeText, limits: $j('.steps-effort .help-block.error code').toArray().map((c) => c.textContent) };
+    }, rule);
+    assert.equal(limits.probe, '1,234.5', 'the page formats its numbers');
+    shown.push(limits.limits);
+    // each limit as shown is a value the field takes
+    for (const limit of limits.limits)
+      assert.equal(await page.evaluate(([rule, limit]) => { $j('#effort').val(limit); return Dravona.Validation.value('effort', rule, true); }, [rule, limit]), true, limit);
+  }
+  assert.deepEqual(shown, [['-2147483648', '2147483647'], ['-99999999.99', '99999999.99'], ['1000.5', '1234567.25']]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('detail view helpers: first focus, date clearing, browser checks off, lookup text, uniqueness of an existing record', async () => {
   const page = await openPage('/steps_view.php?SelectedID=1');
   const combos = [];

@@ -320,7 +320,18 @@ final class RequestTest extends LibTestCase {
 			['portrait-of-dr-dubois', 'jpg', false, 40, '/^portrait_of_dr_dubo_[0-9a-f]{16}\.jpg$/'],
 			['portrait-of-dr-dubois', 'jpg', false, 0, '/^portrait_of_dr_dubois_[0-9a-f]{16}\.jpg$/'],
 			['portrait-of-dr-dubois', 'jpeg', false, 21, '/^[0-9a-f]{16}\.jpeg$/'],
-			['Портрет доктора', 'png', false, 40, '/^[0-9a-f]{16}\.png$/'],
+			// letters of every script stay, lower-cased in the random form, their accents composed
+			['Портрет доктора', 'png', false, 40, '/^портрет_доктора_[0-9a-f]{16}\.png$/u'],
+			['café & tee', 'png', false, 0, '/^café_tee_[0-9a-f]{16}\.png$/u'],
+			['café & tee', 'png', true, 0, '/^café_tee\.png$/u'],
+			// a decomposed accent (as some systems send names) stays with its letter, composed where PHP can
+			["Cafe\u{301} Crème", 'jpg', true, 0, class_exists('Normalizer') ? "/^Caf\u{E9}_Crème\\.jpg$/u" : "/^Cafe\u{301}_Crème\\.jpg$/u"],
+			['東京 写真 ①', 'png', true, 0, '/^東京_写真_①\.png$/u'],
+			// nothing of a path, a format character or a byte that is no text stays
+			['../../etc/passwd', 'txt', true, 0, '/^etc_passwd\.txt$/'],
+			["a\u{202E}gnp.exe", 'txt', true, 0, '/^a_gnp_exe\.txt$/'],
+			["caf\xE9 au lait", 'txt', true, 0, '/^caf_au_lait\.txt$/'],
+			["tab\there", 'txt', false, 0, '/^tab_here_[0-9a-f]{16}\.txt$/'],
 			['portrait-of-dr-dubois', 'jpg', true, 12, '/^portrait\.jpg$/'],
 			['portrait-of-dr-dubois', 'jpg', true, 12, '/^portra_1\.jpg$/'],
 			['portrait-of-dr-dubois', 'jpg', true, 0, '/^portrait-of-dr-dubois\.jpg$/'],

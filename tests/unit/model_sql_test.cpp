@@ -378,3 +378,29 @@ TEST(ModelLookupSQL, DropDownQueries) {
     EXPECT_TRUE(f->getDVSQL(true).starts_with("SELECT `p`.`id`, IF(CHAR_LENGTH"));
     EXPECT_TRUE(f->getDVSQL(false, true).starts_with("IF(CHAR_LENGTH(`p`.`q_id`)"));
 }
+
+// A parent's date and time: an auto-fill field shows it to the second in the table view and the
+// export, as the parent's own column is shown; a lookup's caption keeps the drop-down's minutes.
+TEST(ModelLookupSQL, AnAutoFillDateTimeKeepsItsSeconds) {
+    for (const int timeFormat : {24, 12}) {
+        freshProject();
+        db->DateFormat = 1;
+        db->TimeFormat = timeFormat;
+        MyTable* p = addTable("p");
+        addKey(p, "id");
+        addField(p, "at", dtDateTime);
+        MyTable* t = addTable("t");
+        addKey(t, "id");
+        MyField* pick = addLookup(t, "pick", "p", "id", "at");
+        MyField* fill = addLookup(t, "fill", "p", "id", "at", "", "", true);
+        const std::string minutes = db->mysqlDateTimeFormat();
+        const std::string seconds = db->mysqlDateFormat() + (timeFormat == 24 ? " %H:%i:%s" : " %h:%i:%s %p");
+        EXPECT_NE(getQueryLookupField(*t, *fill).find("`.`at`,'" + seconds + "')"), std::string::npos)
+            << getQueryLookupField(*t, *fill);
+        EXPECT_NE(getQueryLookupField(*t, *pick).find("`.`at`,'" + minutes + "')"), std::string::npos)
+            << getQueryLookupField(*t, *pick);
+        SQLFields out = t->getSQLFields(DataFormats{});
+        for (const int list : {QueryTableView, QueryCSV})
+            EXPECT_NE(out.rows[2][list].expression.find(seconds), std::string::npos) << out.rows[2][list].expression;
+    }
+}

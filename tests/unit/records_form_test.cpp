@@ -290,3 +290,36 @@ TEST(FormFunction, TheTemplatesControlIsTheOneTheFormFills) {
     EXPECT_TRUE(contains(GetFieldDVTemplate(*t, *box, 4), "type=\"checkbox\""));
     EXPECT_TRUE(contains(GetFieldDVTemplate(*t, *notes, 4), "<%%HTMLAREA(notes)%%>"));
 }
+
+// An upload field's remove box: the template has its slot exactly where the form fills it, for a
+// file shown as neither image nor link, a link, an image, an image without an upload of its own,
+// and a file that may not be left empty (no remove box at all).
+TEST(FormFunction, TheRemoveBoxSlotIsFilledWhereverTheTemplateHasIt) {
+    freshProject();
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    struct Case { const char* name; bool upload, image, link, required, removable; };
+    const std::vector<Case> cases = {
+        {"plain_file", true, false, false, false, true},
+        {"linked_file", true, false, true, false, true},
+        {"photo", true, true, false, false, true},
+        {"stored_image", false, true, false, false, true},
+        {"required_file", true, false, false, true, false},
+    };
+    std::vector<MyField*> fields;
+    for (const Case& c : cases) {
+        MyField* f = addField(t, c.name, dtVarChar, 100);
+        f->pAllowImageUpload = c.upload;
+        f->pDetailImage = c.image;
+        f->pDetailLink = c.link;
+        f->pNotNull = c.required;
+        fields.push_back(f);
+    }
+    const std::string form = formOf(t);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string block = GetFieldDVTemplate(*t, *fields[i], 4);
+        const std::string slot = std::string("REMOVEFILE(") + cases[i].name + ")";
+        EXPECT_EQ(contains(block, "<%%" + slot + "%%>"), cases[i].removable) << block;
+        EXPECT_EQ(contains(form, "$slots['" + slot + "'] = "), cases[i].removable) << cases[i].name;
+    }
+}

@@ -58,7 +58,10 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	$stored_files = db_fetch_assoc($res) ?: [];
 
 	// {{/REMOVES_FILES}}
+	// the parent records it names: their calculated fields are recalculated without it
+	$calc_parents = calc_parent_records('{{TABLE}}', $record_id);
 	sql("DELETE FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	update_parent_calc_fields('{{TABLE}}', null, $calc_parents);
 
 	// hook: {{TABLE}}_after_delete
 	if(function_exists('{{TABLE}}_after_delete')) {

@@ -19,6 +19,9 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	$files_to_release = [];
 
 	// {{REQUEST_DATA}}
+	// the parent records it names now: their calculated fields follow the change
+	$calc_parents = calc_parent_records('{{TABLE}}', $selected_id);
+
 	// get existing values
 	$old_data = getRecord('{{TABLE}}', $selected_id);
 	if(is_array($old_data)) {
@@ -70,10 +73,12 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	// {{/PK_AUTO_INCREMENT}}
 
 	update_calc_fields('{{TABLE}}', $data['selectedID'], calculated_fields()['{{TABLE}}'] ?? []);
+	update_parent_calc_fields('{{TABLE}}', $data['selectedID'], $calc_parents);
 
 	// hook: {{TABLE}}_after_update
 	if(function_exists('{{TABLE}}_after_update')) {
-		if($row = getRecord('{{TABLE}}', $data['selectedID'])) $data = array_map('makeSafe', $row);
+		// the record as stored, each value as the before hook saw it: not escaped for SQL
+		if($row = getRecord('{{TABLE}}', $data['selectedID'])) $data = $row;
 
 		$data['selectedID'] = $data['{{PK}}'];
 		$args = ['old_data' => $old_data];
@@ -83,7 +88,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	// {{#OWNER_BY_PARENT}}
 	// if {{OWNER_LOOKUP}} changed, get owner of the parent record
 	$owner = false; // update record edit timestamp only by default
-	if((string) ($old_data['{{OWNER_LOOKUP}}'] ?? '') !== (string) ($data['{{OWNER_LOOKUP}}'] ?? ''))
+	// ($old_data holds escaped values, $data the values as stored)
+	if((string) ($old_data['{{OWNER_LOOKUP}}'] ?? '') !== makeSafe((string) ($data['{{OWNER_LOOKUP}}'] ?? '')))
 		$owner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? false;
 	set_record_owner('{{TABLE}}', $selected_id, $owner);
 	// {{/OWNER_BY_PARENT}}

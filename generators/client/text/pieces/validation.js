@@ -59,8 +59,8 @@ Dravona.Validation = {
 
 		if(rule.kind == 'whole') {
 			var inRange = /^[-+]?\d+$/.test(value) && v._compareIntegers(value, rule.low) >= 0 && v._compareIntegers(value, rule.high) <= 0;
-			// a year is written without grouping of its digits
-			return inRange ? '' : say('field must be integer between x and y', rule.low, rule.high, rule.year ? '' : 'locale-int');
+			// the limits are written as the field takes them: no grouping of digits, a point before decimals
+			return inRange ? '' : say('field must be integer between x and y', rule.low, rule.high, '');
 		}
 
 		if(rule.kind == 'datetime') {
@@ -90,7 +90,7 @@ Dravona.Validation = {
 
 		if(rule.kind == 'number') {
 			var m = /^[-+]?(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(value);
-			if(!m || !((m[1] || '') + (m[2] || '')).length) return say('field must be number between x and y', rule.low, rule.high, 'locale-float');
+			if(!m || !((m[1] || '') + (m[2] || '')).length) return say('field must be number between x and y', rule.low, rule.high, '');
 
 			// the digits before and after the point, as written (1.50 has one decimal, 1e3 none)
 			var digits = (m[1] || '') + (m[2] || ''), point = (m[1] || '').length + parseInt(m[3] || '0', 10);
@@ -103,13 +103,13 @@ Dravona.Validation = {
 					? (rule.decimals == 0
 						? say('field must be whole number with max x digits', rule.digits, '', 'locale-int')
 						: say('field must be number with max x digits and y decimals', rule.digits, rule.decimals, 'locale-int'))
-					: say('field must be number between x and y', rule.low, rule.high, 'locale-float');
+					: say('field must be number between x and y', rule.low, rule.high, '');
 
 			// the number as the column keeps it: a FLOAT in single precision, rounded to its decimals
 			var number = Number(value);
 			if(rule.single && isFinite(number)) number = Math.fround(number);
 			if(rule.decimals >= 0 && isFinite(number)) number = Number(number.toFixed(Math.min(rule.decimals, 100)));
-			return (isFinite(number) && number >= rule.low && number <= rule.high) ? '' : say('field must be number between x and y', rule.low, rule.high, 'locale-float');
+			return (isFinite(number) && number >= rule.low && number <= rule.high) ? '' : say('field must be number between x and y', rule.low, rule.high, '');
 		}
 
 		if(rule.kind == 'text') {

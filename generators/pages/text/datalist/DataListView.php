@@ -1051,13 +1051,10 @@ class DataListView {
 	}
 
 	// One CSV field: the stored value, quotes doubled; text that a spreadsheet would run as a formula
-	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading quote, a number is not.
+	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading apostrophe, a number
+	// is not. The application's import removes that mark again (CSVImportUI, which holds the rule).
 	private static function csvValue($value) {
-		$value = (string) $value;
-		if($value !== '' && strpos("=+-@\t\r\n", $value[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $value))
-			$value = "'" . $value;
-
-		return '"' . str_replace('"', '""', $value) . '"';
+		return '"' . str_replace('"', '""', CSVImportUI::formulaMarked((string) $value)) . '"';
 	}
 
 	private function hideInaccessibleChildrenFromTV() {

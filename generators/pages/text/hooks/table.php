@@ -175,6 +175,7 @@
 	 *
 	 * @param $data
 	 * An associative array where the keys are field names and the values are the field data values that were inserted into the new record.
+	 * The values are as stored (the same form as in the before-insert hook), not escaped for SQL: pass them through makeSafe() before putting them into a query.
 	 * For this table, the array items are:
 	 *     {{INSERTED_FIELDS}}
 	 * Also includes the item $data['selectedID'] which stores the value of the primary key for the new record.
@@ -214,7 +215,7 @@
 	 * @see {{MEMBER_INFO_HELP}}
 	 *
 	 * @param $args
-	 * An empty array that is passed by reference. It's currently not used but is reserved for future uses.
+	 * An array passed by reference. $args['old_data'] holds the record's values before the update, each escaped for SQL with makeSafe() (as is $args['old_data']['selectedID'], its key).
 	 *
 	 * @return
 	 * True to perform the update operation or false to cancel it.
@@ -232,6 +233,7 @@
 	 *
 	 * @param $data
 	 * An associative array where the keys are field names and the values are the field data values.
+	 * The values are as stored (the same form as in the before-update hook), not escaped for SQL: pass them through makeSafe() before putting them into a query.
 	 * For this table, the array items are:
 	 *     {{UPDATED_FIELDS}}
 	 * Also includes the item $data['selectedID'] which stores the value of the primary key for the record.
@@ -241,7 +243,7 @@
 	 * @see {{MEMBER_INFO_HELP}}
 	 *
 	 * @param $args
-	 * An empty array that is passed by reference. It's currently not used but is reserved for future uses.
+	 * An array passed by reference. $args['old_data'] holds the record's values before the update, each escaped for SQL with makeSafe() (as is $args['old_data']['selectedID'], its key).
 	 *
 	 * @return
 	 * True to perform the ownership update operation or false to cancel it.

@@ -46,6 +46,56 @@
 
 	#########################################################
 	/**
+	 * The parent records that the record $id of $table names through its lookups, in the parent
+	 * tables that have calculated fields: ["parent table\0parent key" => [parent table, parent key]].
+	 * Read before a record is changed or deleted and again after it, so that the parents it left
+	 * and the ones it joined are both recalculated (update_parent_calc_fields).
+	 */
+	function calc_parent_records($table, $id) {
+		$records = [];
+		$pk = getPKFieldName($table);
+		if(!$pk || $id === null || (string) $id === '') return $records;
+
+		$calc = calculated_fields();
+		$lookups = [];
+		foreach(get_parent_tables($table) as $parent_table => $lookup_fields)
+			if(!empty($calc[$parent_table]))
+				foreach($lookup_fields as $lookup_field) $lookups[$lookup_field] = $parent_table;
+		if(!count($lookups)) return $records;
+
+		$name = function($n) { return '`' . str_replace('`', '``', (string) $n) . '`'; };
+		$eo = ['silentErrors' => true];
+		$res = sql('SELECT ' . implode(', ', array_map($name, array_keys($lookups))) . ' FROM ' . $name($table) .
+			' WHERE ' . $name($pk) . "='" . makeSafe((string) $id) . "'", $eo);
+		$row = $res ? db_fetch_assoc($res) : false;
+		if(!$row) return $records;
+
+		foreach($lookups as $lookup_field => $parent_table) {
+			$parent_id = $row[$lookup_field] ?? null;
+			if($parent_id === null || (string) $parent_id === '') continue;
+			$records[$parent_table . "\0" . $parent_id] = [$parent_table, (string) $parent_id];
+		}
+		return $records;
+	}
+
+	#########################################################
+	/**
+	 * Recalculates the calculated fields of the parent records of the record $id of $table (as it
+	 * is now; null for a record that is gone) and of the parent records in $before (what
+	 * calc_parent_records() answered before the record was changed or deleted). Answers the
+	 * calculations made, as update_calc_fields() does, one list per parent record.
+	 */
+	function update_parent_calc_fields($table, $id, $before = []) {
+		$records = (array) $before + ($id === null ? [] : calc_parent_records($table, $id));
+		$calc = calculated_fields();
+		$made = [];
+		foreach($records as list($parent_table, $parent_id))
+			if(!empty($calc[$parent_table])) $made[] = update_calc_fields($parent_table, $parent_id, $calc[$parent_table]);
+		return $made;
+	}
+
+	#########################################################
+	/**
 	 * Puts the values of the variables (%ID%, %USERNAME%, ...) into a calculated field's query. A
 	 * value never becomes SQL of its own: inside a quoted string of the query it is escaped for that
 	 * string, inside backticks it is escaped as a name, and anywhere else it is written as a quoted

@@ -113,6 +113,32 @@ class CSVImportUI {
 		return $ts === false ? false : date($format, $ts);
 	}
 
+	/*
+	 * The application's CSV export defuses text that a spreadsheet would run as a formula: one that
+	 * begins with =, +, -, @, a tab or a line break and is not a plain number gets an apostrophe
+	 * before it, and so does one that begins with apostrophes followed by such a text (so that no
+	 * value is taken for another one's mark). The import removes exactly that mark: each value
+	 * comes back as it was exported.
+	 */
+
+	/** $value as the export writes it: with the apostrophe before it when it would run as a formula. */
+	public static function formulaMarked($value) {
+		$value = (string) $value;
+		return self::readsAsFormula($value) ? "'" . $value : $value;
+	}
+
+	/** $value of a CSV file without the apostrophe that the export puts before a formula-like text. */
+	public static function formulaUnmarked($value) {
+		$value = (string) $value;
+		return (strlen($value) > 1 && $value[0] === "'" && self::readsAsFormula(substr($value, 1))) ? substr($value, 1) : $value;
+	}
+
+	/* whether the export marks $value: after any apostrophes, a formula's first character, and no number */
+	private static function readsAsFormula($value) {
+		$bare = ltrim($value, "'");
+		return $bare !== '' && strpos("=+-@\t\r\n", $bare[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $bare);
+	}
+
 	/** $converted, or false when it came out empty from a value that was not. */
 	public static function readable($converted, $original) {
 		if(($converted === '' || $converted === false || $converted === null) && trim((string) $original) !== '') return false;
@@ -936,7 +962,9 @@ HTML, [
 				continue;
 			}
 			$data = [];
-			foreach($job['mapping'] as $i => $field) $data[$field] = isset($values[$i]) ? trim($values[$i]) : '';
+			// each value as the file holds it (a text keeps its edge blanks and line breaks; the
+			// readings of numbers, dates and lookups pass over blanks), without the export's formula mark
+			foreach($job['mapping'] as $i => $field) $data[$field] = isset($values[$i]) ? self::formulaUnmarked($values[$i]) : '';
 			$original = $data;
 
 			if(is_callable($filter) && !call_user_func_array($filter, [$data, $options])) {
@@ -964,7 +992,7 @@ HTML, [
 			}
 			// the cells left empty: an update leaves those values as they are
 			$blank = [];
-			foreach($original as $field => $cell) if($cell === '') $blank[$field] = true;
+			foreach($original as $field => $cell) if(trim($cell) === '') $blank[$field] = true;
 			$prepared[] = [$line, $stored, $blank];
 		}
 
@@ -985,6 +1013,7 @@ HTML, [
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		sql('START TRANSACTION', $eo);
 		$owned = [];
+		$parents = [];
 		$now = time();
 		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
 		$group = intval(getLoggedGroupID());
@@ -1012,6 +1041,7 @@ HTML, [
 					if(is_array($v)) continue;
 					$sets[] = self::quoteName($field) . '=' . ($v === null ? 'NULL' : "'" . makeSafe($v, false) . "'");
 				}
+				$parentsBefore = function_exists('calc_parent_records') ? calc_parent_records($table, $id) : [];
 				$error = '';
 				if(count($sets) && !$this->query('UPDATE ' . self::quoteName($table) . ' SET ' . implode(', ', $sets) .
 						' WHERE ' . self::quoteName($pk) . "='" . makeSafe($id, false) . "'", $error)) {
@@ -1022,6 +1052,7 @@ HTML, [
 				sql("UPDATE `membership_userrecords` SET `dateUpdated`={$now} WHERE `tableName`='" . makeSafe($table, false) .
 					"' AND `pkValue`='" . makeSafe($newId, false) . "'", $eo);
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
+				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
 				$job['counts']['updated']++;
 				continue;
 			}
@@ -1053,8 +1084,12 @@ HTML, [
 			if($keyValue !== null) $existing[$keyValue] = $id;
 			$owned[] = "('" . makeSafe($table, false) . "', '" . makeSafe($id, false) . "', '{$member}', {$now}, {$now}, {$group})";
 			if(count($calc)) update_calc_fields($table, $id, $calc);
+			if(function_exists('calc_parent_records')) $parents += calc_parent_records($table, $id);
 			$job['counts']['imported']++;
 		}
+
+		// the calculated fields of the parent records that the rows named, before and after, once each
+		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
 		if(count($owned))
 			sql('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .

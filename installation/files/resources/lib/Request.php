@@ -456,6 +456,12 @@ class Request {
 	 * $maxLength characters long (0: no limit). The stem is shortened to fit (on a character
 	 * boundary; the extension and the random part stay), and a kept name that cannot be made to fit
 	 * and unique gets the random form. False when not even the random form fits.
+	 *
+	 * The safe stem keeps letters and digits of every script (café, Портрет, 東京), with their
+	 * accents composed, and the underscore and hyphen; any run of other characters (blanks,
+	 * punctuation, dots, slashes, control and format characters) becomes one underscore, so the
+	 * name is one plain path segment. A stem that is not UTF-8 text, or any stem in an application
+	 * whose pages are in another encoding, keeps only the ASCII letters and digits.
 	 */
 	public static function storedName($stem, $ext, $noRename, $maxLength, $taken) {
 		$cut = function($text, $length) {
@@ -469,8 +475,15 @@ class Request {
 			return $maxLength <= 0 ? PHP_INT_MAX : $maxLength - mb_strlen($rest, 'UTF-8');
 		};
 
-		$safeStem = preg_replace('/[^A-Za-z0-9_-]+/', '_', (string) $stem);
-		$safeStem = trim(substr($safeStem, 0, 60), '_-');
+		$stem = (string) $stem;
+		$unicode = (!defined('datalist_db_encoding') || strtoupper((string) datalist_db_encoding) === 'UTF-8') && mb_check_encoding($stem, 'UTF-8');
+		if($unicode && class_exists('Normalizer')) {
+			$composed = Normalizer::normalize($stem, Normalizer::FORM_C);
+			if(is_string($composed)) $stem = $composed;
+		}
+		$word = $unicode ? '\\p{L}\\p{M}\\p{N}' : 'A-Za-z0-9';
+		$safeStem = (string) preg_replace('/[^' . $word . '_-]+/' . ($unicode ? 'u' : ''), '_', $stem);
+		$safeStem = trim(mb_substr($safeStem, 0, 60, 'UTF-8'), '_-');
 		if($noRename) {
 			if($safeStem === '') $safeStem = 'file';
 			// keep the sent name, shortened to fit, but never overwrite another file
@@ -483,7 +496,7 @@ class Request {
 			}
 		}
 
-		$prefix = strtolower(preg_replace('/[^a-z0-9_]+/i', '_', $noRename ? '' : $safeStem));
+		$prefix = mb_strtolower((string) preg_replace('/[^' . $word . '_]+/' . ($unicode ? 'u' : ''), '_', $noRename ? '' : $safeStem), 'UTF-8');
 		do {
 			$random = bin2hex(random_bytes(8)) . ".$ext";
 			if(!$fits($random)) return false;

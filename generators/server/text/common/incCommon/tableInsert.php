@@ -65,15 +65,18 @@
 
 		// automatic values of calculated fields
 		update_calc_fields($tableName, $recID, calculated_fields()[$tableName] ?? []);
+		// and those of the parent records it names
+		update_parent_calc_fields($tableName, $recID);
 
 		// hook: after_insert
 		$after_insert = "{$tableName}_after_insert";
 		if(function_exists($after_insert)) {
+			// the record as stored, each value as the before hook saw it: not escaped for SQL
 			if($row = getRecord($tableName, $recID)) {
-				$data = array_map('makeSafe', $row);
+				$data = $row;
 			}
 
-			$data['selectedID'] = makeSafe($recID);
+			$data['selectedID'] = $recID;
 			$args = [];
 			if(!$after_insert($data, $memberInfo, $args)) { return $recID; }
 		}
