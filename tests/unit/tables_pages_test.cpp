@@ -91,7 +91,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     const std::string view = viewPageText(*t, formats);
     EXPECT_EQ(lintText("child_view.php", view), "");
     EXPECT_NE(view.find("$x->RedirectAfterInsert = 'child_view.php?SelectedID=#ID#&x=\\'1\\'\\\\';"), std::string::npos) << view;
-    EXPECT_NE(view.find("$x->TableTitle = 'It\\'s <b>\\\\</b>';"), std::string::npos);
+    EXPECT_NE(view.find("$x->TableTitle = html_value('It\\'s <b>\\\\</b>');"), std::string::npos);
     EXPECT_NE(view.find("$x->TVClasses = 'ab\\' c';"), std::string::npos);
     // the model's SQL and the keys it is read under are whole PHP literals
     EXPECT_NE(view.find("\t\t'`child`.`amount`' => 'Amount\\'s',\n"), std::string::npos) << view;
