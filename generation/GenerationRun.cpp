@@ -28,20 +28,23 @@ namespace dravona {
 
 namespace {
 
-// Replaces the non-ASCII characters of the prepared project's texts by character references; the
-// texts as they were stay beside them in the *Temp members.
+// Replaces the non-ASCII characters of the prepared project's HTML texts and values by character
+// references; the texts as they were stay beside them in the *Temp members. Captions and detail-view
+// titles are plain text, as typed: the generators write them as they are, and each page escapes them
+// where it draws them, so they are only kept beside themselves.
 void replaceTexts(MyDB& prepared, const EventPump& pump) {
     auto swapIn = [](std::string& text, std::string& saved) {
         saved = text;
         text = unicode2html(text, false);
     };
+    auto keep = [](const std::string& text, std::string& saved) { saved = text; };
     for (MyTable& t : prepared.Tables) {
         swapIn(t.Description, t.DescriptionTemp);
-        swapIn(t.DetailViewLabel, t.DetailViewLabelTemp);
-        swapIn(t.Caption, t.CaptionTemp);
+        keep(t.DetailViewLabel, t.DetailViewLabelTemp);
+        keep(t.Caption, t.CaptionTemp);
         for (MyField& f : t.Fields) {
             swapIn(f.Description, f.DescriptionTemp);
-            swapIn(f.Caption, f.CaptionTemp);
+            keep(f.Caption, f.CaptionTemp);
             swapIn(f.CSValueList, f.CSValueListTemp);
             swapIn(f.ParentCaptionSeparator, f.ParentCaptionSeparatorTemp);
             swapIn(f.pDefault, f.pDefaultTemp);

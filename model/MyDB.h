@@ -83,6 +83,9 @@ public:
     void prioritizeFieldProperties(const std::string& defaultFileUploadLimit);
     // Table groups.
     std::vector<std::string> get_table_groups(bool as_unicode = false) const;
+    // The group names as typed: each item of the stored list decoded once ("R&amp;D&comma; West"
+    // gives "R&D, West"); "None" for a project without groups.
+    std::vector<std::string> table_group_names() const;
     void set_table_group(int group_index, const std::string& new_unicode_name);
     void remove_table_group(int group_index);
     void add_table_group(const std::string& name);

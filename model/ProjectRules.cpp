@@ -83,6 +83,12 @@ std::vector<std::string> MyDB::get_table_groups(bool as_unicode) const {
     return split(g, ',');
 }
 
+std::vector<std::string> MyDB::table_group_names() const {
+    std::vector<std::string> list = get_table_groups(false);
+    for (std::string& name : list) name = encodeListItem(name, true);
+    return list;
+}
+
 int MyDB::get_table_group_index(const std::string& group_unicode_name) const {
     const std::string encoded = encodeListItem(group_unicode_name, false);
     std::vector<std::string> list = get_table_groups(false);

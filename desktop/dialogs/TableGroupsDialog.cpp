@@ -112,7 +112,7 @@ TableGroupsDialog::TableGroupsDialog(OpenedProject& project, MyTable* selected, 
         item->setCheckState(Qt::Unchecked);
     }
     settingChecks_ = false;
-    for (const std::string& g : project_.db->get_table_groups(true)) listGroups_->addItem(QString::fromStdString(g));
+    for (const std::string& g : project_.db->table_group_names()) listGroups_->addItem(QString::fromStdString(g));
     if (selected_) {
         if (selected_->groupID > listGroups_->count() - 1 || selected_->groupID < 0) selected_->groupID = 0;
         listGroups_->setCurrentRow(selected_->groupID);
@@ -190,7 +190,7 @@ void TableGroupsDialog::renameGroup() {
     const int g = listGroups_->currentRow();
     if (g < 0) return;
     if (txtChangedGroupName_->isHidden()) {
-        txtChangedGroupName_->setText(QString::fromStdString(project_.db->get_table_groups(true).at(static_cast<std::size_t>(g))));
+        txtChangedGroupName_->setText(QString::fromStdString(project_.db->table_group_names().at(static_cast<std::size_t>(g))));
         txtChangedGroupName_->show();
         cmdSaveGroup_->show();
         cmdSaveGroup_->setDefault(true);
@@ -260,7 +260,7 @@ void TableGroupsDialog::moveSelectedGroup(const std::string& direction) {
 
 void TableGroupsDialog::done(int result) {
     if (selected_ && project_.db && showGroup_) {
-        const std::vector<std::string> names = project_.db->get_table_groups(true);
+        const std::vector<std::string> names = project_.db->table_group_names();
         if (selected_->groupID >= 0 && selected_->groupID < static_cast<int>(names.size())) {
             QString name = QString::fromStdString(names[static_cast<std::size_t>(selected_->groupID)]);
             showGroup_(name.replace("&", "&&").toStdString());

@@ -650,7 +650,7 @@ void ProjectEditor::fillTablePage(MyTable& t) {
         for (const MyField& f : other.Fields)
             if (f.ParentTable == t.name && !f.ParentIDField.empty()) looked = true;
     parentChildren_->setEnabled(looked);
-    const std::vector<std::string> groups = desktop_.open.db->get_table_groups(true);
+    const std::vector<std::string> groups = desktop_.open.db->table_group_names();
     const int g = t.groupID >= 0 && t.groupID < static_cast<int>(groups.size()) ? t.groupID : 0;
     QString group = groups.empty() ? QString("None") : q(encodeListItem(groups[g], true));
     tableGroup_->setText(group.replace("&", "&&"));

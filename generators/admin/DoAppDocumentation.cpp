@@ -18,8 +18,8 @@ std::string documentationHtml(const std::string& text) {
     return htmlInPhpPage(unicode2html(html));
 }
 
-// A caption between tags: the run has already made references of its characters above code 127.
-std::string captionHtml(const std::string& caption) { return htmlInPhpPage(caption); }
+// A caption between tags: text, shown as typed (an escaped "<" cannot open PHP code either).
+std::string captionHtml(const std::string& caption) { return htmlText(caption); }
 
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
 

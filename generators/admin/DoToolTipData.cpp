@@ -54,8 +54,7 @@ constexpr TableTip kDeleteTips[] = {
     {"DELETE3", "This option allows each member of the group to delete any records in the '", kRecordsOfTable},
 };
 
-// The tip's body is shown as HTML, so captions keep their character references and markup. A
-// caption that would end or alter the script's double-quoted string (a double quote, a backslash,
+// The tip's body is shown as HTML. A that would end or alter the script's double-quoted string (a double quote, a backslash,
 // a line break or another control character) makes the sentence a JSON string instead, which is
 // valid script with the same value.
 bool fitsDoubleQuotedAsTyped(const std::string& text) {
@@ -75,7 +74,10 @@ std::string sentenceLiteral(const std::string& sentence) {
     return jsonString(sentence);
 }
 
-std::string tipLiteral(const TipTable& table, const TableTip& tip) { return sentenceLiteral(tip.before + table.caption + tip.after); }
+// The caption is text: escaped for the tip's HTML, so that the tip shows it as typed.
+std::string tipLiteral(const TipTable& table, const TableTip& tip) {
+    return sentenceLiteral(tip.before + htmlText(table.caption) + tip.after);
+}
 
 bool isScriptIdentifierStart(const std::string& name) {
     if (name.empty()) return false;

@@ -161,7 +161,7 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
         for (const MyField* f : written) {
             if (f->embed == "googlemap_auto_pinpoint_on_insert" || f->pAutoIncrement) continue;
             if (!f->is_required(false) && !f->pPrimaryKey) continue;
-            values.add("REQUIRED", {{"FIELD", f->name}, {"CAPTION", phpSingleQuoted(htmlTextWithReferences(f->Caption))}});
+            values.add("REQUIRED", {{"FIELD", f->name}, {"CAPTION", phpSingleQuoted(f->Caption)}});
             required = true;
         }
     values.when("CHECKS_REQUIRED", required);

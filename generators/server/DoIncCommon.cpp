@@ -149,10 +149,11 @@ std::string pcConfigLines(MyTable& child, const DataFormats& formats) {
                 lists = child.getSQLFields(formats, false);
                 listsRead = true;
             }
-            std::string title = cellText(row, 3);
-            if (title.empty()) title = child.Caption;
-            const std::string tabLabel = unicode2html(title) + " <span class=\"hidden child-label-" + child.name +
-                                         " child-field-caption\">(" + unicode2html(f.Caption) + ")</span>";
+            // the owner's title of the panel is HTML; a caption is text
+            const std::string title = cellText(row, 3);
+            const std::string tabLabel = (title.empty() ? htmlText(child.Caption) : unicode2html(title)) +
+                                         " <span class=\"hidden child-label-" + child.name +
+                                         " child-field-caption\">(" + htmlText(f.Caption) + ")</span>";
             const std::string icon = child.tableIcon.empty() ? "table.gif" : "resources/table_icons/" + child.tableIcon;
             out += fillSlots(
                 fixedText(CommonText("incCommon/pcConfig/lookup.php")),
@@ -215,9 +216,9 @@ std::string userBar(const MyDB& project) {
 IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
     IncCommonText result;
 
-    // Table groups, as stored, each made a PHP single-quoted literal.
+    // Table groups, as typed, each made a PHP single-quoted literal.
     std::string groups;
-    for (const std::string& g : project.get_table_groups(false)) {
+    for (const std::string& g : project.table_group_names()) {
         if (!groups.empty()) groups += ", ";
         groups += phpSingleQuoted(g);
     }

@@ -36,7 +36,7 @@ std::string descriptionLiteral(const MyTable& t) {
 }
 
 std::vector<std::string> groupLiterals(const MyDB& project) {
-    std::vector<std::string> groups = project.get_table_groups(false);
+    std::vector<std::string> groups = project.table_group_names();
     for (std::string& g : groups) g = phpSingleQuoted(g);
     return groups;
 }

@@ -76,7 +76,7 @@ std::string indentLines(const std::string& text, int n) {
 std::string GetFieldDVTemplate(MyTable& table, MyField& field, int n) {
     if (field.pHideInDetailView) return "";
     return block("field.html", n,
-                 {{"CAPTION", htmlTextWithReferences(field.Caption)},
+                 {{"CAPTION", htmlText(field.Caption)},
                   {"TABLE", table.name},
                   {"FIELD", field.name},
                   {"LABEL", GetDVLabel(table, field, n + 1)},
@@ -89,7 +89,7 @@ std::string GetDVLabel(MyTable& table, MyField& field, int n) {
     return block("label.html", n,
                  {{"FOR", GetLabelForAttr(table, field)},
                   {"PARENT_LINK", GetParentLinkAttr(table, field)},
-                  {"CAPTION", htmlTextWithReferences(field.Caption)},
+                  {"CAPTION", htmlText(field.Caption)},
                   {"REQUIRED", field.is_required(true) ? requiredMarker() : ""},
                   {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
 }
@@ -164,7 +164,7 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
     switch (fieldKind(field).dvReadOnlyDisplay(field)) {
         case DvReadOnlyDisplay::CheckBox:
             cls = "col-lg-offset-3 col-lg-9";
-            display = filledInline(DvFieldText("read-only-checkbox.html"), {{"FIELD", F}, {"CAPTION", htmlTextWithReferences(field.Caption)}});
+            display = filledInline(DvFieldText("read-only-checkbox.html"), {{"FIELD", F}, {"CAPTION", htmlText(field.Caption)}});
             break;
         case DvReadOnlyDisplay::Lookup:
             display = filledInline(DvFieldText("read-only-lookup.html"),
@@ -285,7 +285,7 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
             break;
         case DvEditControl::CheckBox:
             control = filledInline(DvFieldText("edit-checkbox.html"), {{"FIELD", F},
-                                                                       {"CAPTION", htmlTextWithReferences(field.Caption)},
+                                                                       {"CAPTION", htmlText(field.Caption)},
                                                                        {"REQUIRED", field.is_required(false) ? requiredMarker() : ""},
                                                                        {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
             cls = "col-lg-offset-3 col-lg-9";

@@ -86,7 +86,7 @@ std::string DVTemplateText(MyTable& t) {
                                                             {"LOOKUP", c.lookup->name},
                                                             {"PK", pk},
                                                             {"ICON", htmlAttributeWithReferences(icon)},
-                                                            {"CAPTION", htmlTextWithReferences(c.child->Caption)}});
+                                                            {"CAPTION", htmlText(c.child->Caption)}});
             ++shown;
         }
         if (findNoCase(links, C + "_hclink") == std::string::npos)
@@ -231,7 +231,7 @@ std::string DVPTemplateText(MyTable& t) {
     std::string fields;
     for (MyField& f : t.Fields) {
         if (f.pHideInDetailView) continue;
-        fields += filledLines(PrintText("field.html"), {{"CAPTION", htmlTextWithReferences(f.Caption)},
+        fields += filledLines(PrintText("field.html"), {{"CAPTION", htmlText(f.Caption)},
                                                   {"TABLE", t.name},
                                                   {"FIELD", f.name},
                                                   {"CELL", printableCell(t, f, pk)}});

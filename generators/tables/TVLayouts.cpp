@@ -165,7 +165,7 @@ std::string listColumn(const Record& r, const std::string& cls, const std::strin
 std::string fieldPair(const Record& r, MyField& f) {
     return filledLines(RowText("pair.html"), {{"TABLE", r.t.name},
                                         {"FIELD", f.name},
-                                        {"CAPTION", htmlTextWithReferences(f.Caption)},
+                                        {"CAPTION", htmlText(f.Caption)},
                                         {"ATTRIBUTES", fieldAttributes(r.t, f, r.selected)},
                                         {"MARKUP", fieldMarkup(f, r.selected)}});
 }

@@ -127,7 +127,7 @@ test('the generated files pass the linters', async () => {
   const tips = path.join(app.dir, 'admin/toolTipData.js');
   await execFileAsync('node', ['--check', tips]);
   const js = fs.readFileSync(tips, 'utf8');
-  assert.match(js, /customers_addTip=\["",spacer\+"This option allows all members of the group to add records to the 'Caf&#233; clients' table\./);
+  assert.match(js, /customers_addTip=\["",spacer\+"This option allows all members of the group to add records to the 'Café clients' table\./);
   assert.match(js, /notes_view3Tip=\["",spacer\+"[^"]*'Bob's notes' table\."\];\r\n/);
 });
 

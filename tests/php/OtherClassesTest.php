@@ -140,7 +140,8 @@ final class OtherClassesTest extends LibTestCase {
 		$GLOBALS['userData']['navMenu'] = 'vertical';
 		$html = VerticalNav::html();
 		$this->assertStringContainsString('href="fruits_view.php"', $html);
-		$this->assertStringContainsString('Fruits all', $html);
+		// a caption is text: its markup shows as typed
+		$this->assertStringContainsString('Fruits &lt;i&gt;all&lt;/i&gt;', $html);
 		$this->assertStringNotContainsString('<i>all</i>', $html);
 		$this->assertStringContainsString('Sales', $html);
 

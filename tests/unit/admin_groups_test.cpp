@@ -107,18 +107,19 @@ TEST_F(AdminGroups, EveryTableAddsItsBlockInProjectOrder) {
               "\n");
 }
 
-// Captions are written as the run holds them (character references stay references, the tip
-// shows HTML); a caption that would end or alter the script's string still gives a valid script
-// whose tip holds the caption exactly.
+// A caption is text and the tip shows HTML: the caption reaches the tip escaped, so that the tip shows
+// it as typed (a typed reference too); a caption that would end or alter the script's string still
+// gives a valid script whose tip holds the caption exactly.
 TEST_F(AdminGroups, CaptionsReachTheTipsWhateverTheyHold) {
     struct Case {
         std::string caption;
         std::string inFile;  // a piece of the insert tip's line
     } cases[] = {
-        {"Caf&#233;", "to the 'Caf&#233;' table."},
+        {"Caf\xC3\xA9", "to the 'Caf\xC3\xA9' table."},
+        {"Caf&#233;", "to the 'Caf&amp;#233;' table."},
         {"Bob's orders", "to the 'Bob's orders' table."},
         {"", "to the '' table."},
-        {"A & <b>B</b>", "to the 'A & <b>B</b>' table."},
+        {"A & <b>B</b>", "to the 'A &amp; &lt;b&gt;B&lt;/b&gt;' table."},
         {"Say \"hi\"", "\\u0022hi\\u0022"},
         {"back\\slash", "back\\\\slash"},
         {"two\nlines", "two\\nlines"},
@@ -132,7 +133,7 @@ TEST_F(AdminGroups, CaptionsReachTheTipsWhateverTheyHold) {
         EXPECT_EQ(lineCount(text), lineCount(toolTipDataText({})) + 18);
         // the value the browser gets: the sentence around the caption, exactly
         const std::string expected = "&nbsp; &nbsp; &nbsp; This option allows each member of the group to view all "
-                                     "records in the '" + c.caption + "' table.";
+                                     "records in the '" + htmlText(c.caption) + "' table.";
         EXPECT_EQ(runTips(text, "process.stdout.write(String(t1_addTip[0] === '' && t1_view3Tip[1] === " +
                                     jsonString(expected) + "));"),
                   "true");
@@ -152,7 +153,7 @@ TEST_F(AdminGroups, TipsRefuseANameThatIsNoIdentifier) {
 // follows the project's tables, the pages are the same for every project.
 TEST_F(AdminGroups, GeneratorsWriteTheAdminFiles) {
     test::addTable("orders", "Orders");
-    test::addTable("customers", "Caf&#233;s");
+    test::addTable("customers", "Caf & co");
     fs::create_directories(out / "admin");
 
     RunContext& c = ctx();
@@ -171,7 +172,7 @@ TEST_F(AdminGroups, GeneratorsWriteTheAdminFiles) {
     EXPECT_EQ(readFile(out / "admin/toolTipData.js"), crLf(toolTipDataText(tipTables(*db))));
     const std::string tips = readFile(out / "admin/toolTipData.js");
     EXPECT_LT(tips.find("// orders table\r\n"), tips.find("// customers table\r\n"));
-    EXPECT_NE(tips.find("'Caf&#233;s'"), std::string::npos);
+    EXPECT_NE(tips.find("'Caf &amp; co'"), std::string::npos);
     EXPECT_EQ(readFile(out / "admin/pageEditGroup.php"), crLf(pageEditGroupText()));
 
     // a second run writes the same bytes

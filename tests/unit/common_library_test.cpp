@@ -335,7 +335,9 @@ void buildDesignerTexts() {
 TEST_F(CommonLibrary, DesignerTextsStayTextsInEveryFile) {
     ASSERT_TRUE(TestDb::available()) << "needs the test database: run under tests/support/with-mariadb";
     buildDesignerTexts();
-    const std::string expectedGroup = db->get_table_groups(false).at(1);
+    // the group's name as typed: the project's list holds it encoded, the application as text
+    const std::string expectedGroup = kGroup;
+    ASSERT_NE(db->get_table_groups(false).at(1), kGroup);
     expectLint("incCommon.php", incCommonText(*db, DataFormats{}).text);
     expectLint("admin/incFunctions.php", incFunctionsText(*db));
     expectLint("updateDB.php", updateDBText(*db).text);

@@ -190,14 +190,29 @@ TEST_F(GenerationRunTest, MissingOutputFolderCancelsUnattendedRun) {
     EXPECT_EQ(testGeneration().generationLog.last().text, "PHP application generation process stopped: no output folder.");
 }
 
-TEST_F(GenerationRunTest, TextsAreReplacedDuringTheRunAndRestoredAfter) {
-    MyField& f = *db->Tables.Item(1)->Fields.Item(2);
-    f.Caption = "M\xC3\xBCller <b>";
-    std::string seen;
-    generatorTable()[1].run = [&](RunContext& ctx) { seen = ctx.project.Tables.Item(1)->Fields.Item(2)->Caption; };
+// A description is HTML: the generators see its characters above code 127 as references. A caption
+// and a detail-view title are text: the generators see them as typed.
+TEST_F(GenerationRunTest, HtmlTextsHoldReferencesDuringTheRunCaptionsStayAsTyped) {
+    MyTable& t = *db->Tables.Item(1);
+    MyField& f = *t.Fields.Item(2);
+    f.Caption = "M\xC3\xBCller <b> &amp;";
+    f.Description = "M\xC3\xBCller <b>";
+    t.Caption = "Caf\xC3\xA9 & co";
+    t.DetailViewLabel = "\xC3\x9C <i>";
+    std::string caption, description, tableCaption, title;
+    generatorTable()[1].run = [&](RunContext& ctx) {
+        const MyTable& seen = *ctx.project.Tables.Item(1);
+        caption = seen.Fields.Item(2)->Caption;
+        description = seen.Fields.Item(2)->Description;
+        tableCaption = seen.Caption;
+        title = seen.DetailViewLabel;
+    };
     run();
-    EXPECT_EQ(seen, "M&#252;ller <b>");
-    EXPECT_EQ(f.Caption, "M\xC3\xBCller <b>");
+    EXPECT_EQ(description, "M&#252;ller <b>");
+    EXPECT_EQ(caption, "M\xC3\xBCller <b> &amp;");
+    EXPECT_EQ(tableCaption, "Caf\xC3\xA9 & co");
+    EXPECT_EQ(title, "\xC3\x9C <i>");
+    EXPECT_EQ(f.Description, "M\xC3\xBCller <b>");
 }
 
 // The run normalises, prepares and generates a copy of its own. A run with a failing generator, a
@@ -240,7 +255,7 @@ TEST_F(GenerationRunTest, TheRunWorksOnItsOwnCopyAndLeavesTheOpenProjectAsItWas)
 
         EXPECT_NE(seen, nullptr);
         EXPECT_NE(seen, db.get());
-        EXPECT_EQ(caption, "M&#252;ller");
+        EXPECT_EQ(caption, "M\xC3\xBCller");
         EXPECT_EQ(filterBy, "");
         EXPECT_EQ(length, 0);
         if (c != Case::FailureEndsTheRun) {

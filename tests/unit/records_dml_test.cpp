@@ -41,8 +41,8 @@ TEST(RecordScripts, HostileProjectValuesStayInsideTheirLiterals) {
     EXPECT_TRUE(has(text, "Request::val('title', 'it\\'s \\\\ x\\' . system(\\'id\\') . \\'')")) << text;
     EXPECT_TRUE(has(text, "'dir' => 'up\\'loads\\\\',"));
     EXPECT_TRUE(has(text, "'types' => 'jpg\\'|png',"));
-    // the caption reaches the error page as HTML text
-    EXPECT_TRUE(has(text, "'It\\'s \"&lt;b&gt;\\\\&lt;/b&gt;\"'"));
+    // the caption reaches the refusal's message as text
+    EXPECT_TRUE(has(text, "'It\\'s \"<b>\\\\</b>\"' . ': '"));
 }
 
 TEST(RecordScripts, AutomaticValuesAndDefaultsByModeAndType) {

@@ -186,7 +186,7 @@ TEST(FormFunction, ProjectTextsReadBackFromTheGeneratedPhp) {
     const std::vector<std::string> lists = between(form, "convertLegacyOptions(", "))));");
     ASSERT_EQ(lists.size(), 2u) << form;
     literal("list", lists[1]);
-    const std::vector<std::string> titles = between(form, "'DETAIL_VIEW_TITLE' => SafeHtml::from(", "),\n");
+    const std::vector<std::string> titles = between(form, "'DETAIL_VIEW_TITLE' => ", ",\n");
     ASSERT_EQ(titles.size(), 1u);
     literal("title", titles[0]);
     const std::vector<std::string> arrays = between(form, "$lookup_fields = ", ";\n");

@@ -91,7 +91,7 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     const std::string view = viewPageText(*t, formats);
     EXPECT_EQ(lintText("child_view.php", view), "");
     EXPECT_NE(view.find("$x->RedirectAfterInsert = 'child_view.php?SelectedID=#ID#&x=\\'1\\'\\\\';"), std::string::npos) << view;
-    EXPECT_NE(view.find("$x->TableTitle = 'It\\'s <b>\\\\</b>';"), std::string::npos);
+    EXPECT_NE(view.find("$x->TableTitle = html_value('It\\'s <b>\\\\</b>');"), std::string::npos);
     EXPECT_NE(view.find("$x->TVClasses = 'ab\\' c';"), std::string::npos);
     // the model's SQL and the keys it is read under are whole PHP literals
     EXPECT_NE(view.find("\t\t'`child`.`amount`' => 'Amount\\'s',\n"), std::string::npos) << view;
@@ -116,12 +116,12 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     const std::string cache = ajaxCacheText(*t);
     EXPECT_EQ(lintText("child-ajax-cache.php", cache), "");
     EXPECT_NE(cache.find("getUploadDir('up\\'loads\\\\x')"), std::string::npos);
-    // captions in the templates are HTML text; their character references stay as they are
-    parent->Caption = "Caf&#233; <i>";
-    t->Caption = "Caf&#233; <i>";
+    // captions are text: the templates hold them escaped, a typed reference too
+    parent->Caption = "Caf\xC3\xA9 &#233; <i>";
+    t->Caption = "Caf\xC3\xA9 &#233; <i>";
     parent->addLinkToChildTable("child");
     const std::string dv = DVTemplateText(*parent);
-    EXPECT_NE(dv.find("> Caf&#233; &lt;i&gt;</a>"), std::string::npos) << dv;
+    EXPECT_NE(dv.find("> Caf\xC3\xA9 &amp;#233; &lt;i&gt;</a>"), std::string::npos) << dv;
 }
 
 TEST(TablePages, ColumnListsWidthsAndDefaultSort) {

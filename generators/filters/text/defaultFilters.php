@@ -38,7 +38,7 @@
 		if(is_array($filtererValue) || !strlen($filtererValue)) continue;
 
 		$notice = sprintf($Translation['Only show records having filterer'],
-			HtmlTemplate::render('<%%CAPTION%%>', ['CAPTION' => html_entity_decode((string) $caption, ENT_QUOTES | ENT_HTML5, datalist_db_encoding)]),
+			HtmlTemplate::render('<%%CAPTION%%>', ['CAPTION' => (string) $caption]),
 			HtmlTemplate::render('<mark id="filterer_<%%FIELD%%>_display_value"></mark>', ['FIELD' => $filterer]));
 		$filtererNotice = SafeHtml::from(HtmlTemplate::render(<<<'HTML'
 			<div class="checkbox">
@@ -272,7 +272,7 @@ HTML, ['CHOICES' => SafeHtml::from($choices)]));
 
 HTML, [
 		'TABLE_ICON' => $this->TableIcon,
-		// the table's title is the project's caption, written as HTML
+		// the table's title is HTML (the page made it of the caption)
 		'TITLE' => SafeHtml::from(sprintf($Translation['find records that match'], '<b>' . $this->TableTitle . '</b>')),
 		'MATCH_ALL_GROUPS' => $matchAllGroups,
 		'FILTERER_NOTICE' => $filtererNotice,

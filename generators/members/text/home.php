@@ -40,7 +40,7 @@
 	// the tables whose table view has a quick search: only they can be searched from here
 	$quickSearchTables = [{{QUICK_SEARCH_TABLES}}];
 
-	// a project text (a caption, a group) is written with character references: the text it stands for
+	// a description is HTML, written with character references: the text it stands for
 	$projectText = function($html) {
 		return html_entity_decode((string) $html, ENT_QUOTES | ENT_HTML5, datalist_db_encoding);
 	};
@@ -153,7 +153,7 @@ HTML, ['PANEL_HEIGHT' => intval(HOMEPAGE_PANEL_HEIGHT)]);
 			'TITLE' => $projectText(strip_tags($tc['Description'])),
 			'HREF' => "{$tn}_view.php" . ($listed($tn, $tablesFilterFirst) ? '?Filter_x=1' : ''),
 			'ICON' => ($tc['tableIcon'] ? SafeHtml::from(HtmlTemplate::render('<img src="<%%SRC%%>">', ['SRC' => $tc['tableIcon']])) : SafeHtml::none()),
-			'CAPTION' => $projectText($tc['Caption']),
+			'CAPTION' => $tc['Caption'],
 			'COUNT' => $countBadge,
 			'TABLE' => $tn,
 		];
@@ -231,7 +231,7 @@ HTML, [
 			<iframe src=""></iframe>
 		</div>
 
-HTML, ['TABLE' => $tn, 'ICON' => $ut['icon'], 'CAPTION' => $projectText($ut['caption'])]);
+HTML, ['TABLE' => $tn, 'ICON' => $ut['icon'], 'CAPTION' => $ut['caption']]);
 
 	$quickSearch = SafeHtml::none();
 	if(HOMEPAGE_QUICK_SEARCH_TABLES)

@@ -174,8 +174,7 @@
 HTML, [
 			'ICON' => $userTables[$tn][2],
 			'TABLE' => $tn,
-			// the project's caption is written with character references: the text it stands for
-			'CAPTION' => html_entity_decode($userTables[$tn][0], ENT_QUOTES | ENT_HTML5, datalist_db_encoding),
+			'CAPTION' => $userTables[$tn][0],
 			'VIEW' => permIcon($perm['view'] ?? 0),
 			'INSERT' => (!empty($perm['insert']) ? 'approve_icon.gif' : 'stop_icon.gif'),
 			'EDIT' => permIcon($perm['edit'] ?? 0),

@@ -135,7 +135,7 @@
 	if($data['{{FIELD}}'] === '') {
 		// refused as an insert refuses it: the form's message names the field
 		UploadedFile::discardWritten();
-		$field_errors['{{FIELD}}'] = html_entity_decode(strip_tags({{CAPTION}}), ENT_QUOTES, 'UTF-8') . ': ' . $Translation['field not null'];
+		$field_errors['{{FIELD}}'] = {{CAPTION}} . ': ' . $Translation['field not null'];
 		$error_message = $field_errors['{{FIELD}}'];
 		return false;
 	}

@@ -58,7 +58,8 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	)) {
 		UploadedFile::discardWritten();
 		// the database's own words (naming tables and columns) are for the administrator only
-		if(!getLoggedAdmin()) $error_message = '';
+		// (given as HTML: the message of a failed save is text)
+		$error_message = (getLoggedAdmin() ? html_as_text($error_message) : '');
 		return false;
 	}
 	UploadedFile::keepWritten();

@@ -298,7 +298,7 @@ HTML
 HTML
 		, ['ID' => $row['groupID'], 'NAME' => $row['name']]);
 
-	// a row of permissions per table; a table's caption is the application's own text
+	// a row of permissions per table; a table's caption is text
 	$permissionRows = '';
 	foreach($table_list as $tn => $tc) {
 		$radios = [];
@@ -328,7 +328,7 @@ HTML
 HTML
 		, [
 			'TABLE' => $tn,
-			'CAPTION' => SafeHtml::from($tc[0]),
+			'CAPTION' => $tc[0],
 			'MENU' => $setAllMenu('set-table', 'table', $tn, $levelWords),
 			'INSERT_BOX' => SafeHtml::from(HtmlTemplate::render(!empty($perm["{$tn}_insert"])
 				? '<input type="checkbox" name="<%%NAME%%>" id="<%%NAME%%>" value="1" checked class="text-primary" onMouseOver="stm(<%%TABLE%%>_addTip, toolTipStyle);" onMouseOut="htm();">'

@@ -105,7 +105,7 @@
 
 	$saveButton = '<i class="glyphicon glyphicon-ok"></i> ' . $Translation['save changes'];
 
-	// one row per table: the caption is the project's own markup
+	// one row per table: the caption is text
 	$rowTemplate = <<<'HTML'
 <tr>
 	<th><%%CAPTION%%></th>
@@ -119,7 +119,7 @@ HTML;
 	foreach($tables as $t => $tc) {
 		$p = isset($permissions[$t]) ? $permissions[$t] : null;
 		$rows .= HtmlTemplate::render($rowTemplate, [
-			'CAPTION' => SafeHtml::from($tc[0]),
+			'CAPTION' => $tc[0],
 			'INSERT_NAME' => "{$t}_insert",
 			'INSERT_CHECKED' => ($p && $p['allowInsert']) ? 'checked' : '',
 			'VIEW' => SafeHtml::from(htmlRadioGroup("{$t}_view", $arrPermVal, $arrPermText, $p ? $p['allowView'] : 0)),

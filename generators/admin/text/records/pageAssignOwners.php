@@ -112,7 +112,7 @@
 	$res = sql('select groupID, lcase(memberID) from membership_users order by groupID, memberID', $eo);
 	while($row = db_fetch_row($res)) $members[intval($row[0])][] = $row[1];
 
-	// a row per table with records that have no owner: its caption is the application's own text
+	// a row per table with records that have no owner: its caption is text
 	$rows = '';
 	foreach($tables as $tn => $info) {
 		$rows .= HtmlTemplate::render(<<<'HTML'
@@ -125,7 +125,7 @@
 
 HTML
 		, [
-			'CAPTION' => SafeHtml::from($info[0]),
+			'CAPTION' => $info[0],
 			'COUNT' => number_format($info[1]),
 			'GROUP_SELECT' => "ownerGroup_{$tn}",
 			'MEMBER_SELECT' => "ownerMember_{$tn}",

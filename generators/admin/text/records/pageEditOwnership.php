@@ -75,8 +75,11 @@
 		$recordData = SafeHtml::from(HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(record not found error)%%></div>'));
 	} else {
 		$fields = '';
+		$schema = get_table_fields($tableName);
 		foreach($record as $field => $value) {
-			$shown = admin_file_link($value) ?? SafeHtml::lines($value);
+			// a rich text as the detail view shows it: its cleaned markup
+			$rich = !empty($schema[$field]['info']['rich']) && $value !== null;
+			$shown = admin_file_link($value) ?? ($rich ? SafeHtml::from(safe_html($value)) : SafeHtml::lines($value));
 
 			$fields .= HtmlTemplate::render(<<<'HTML'
 							<tr>

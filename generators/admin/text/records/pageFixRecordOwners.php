@@ -33,7 +33,7 @@
 						</li>
 
 HTML
-				, ['ICON' => $tc[2], 'CAPTION' => SafeHtml::from($tc[0]), 'TABLE' => $tn]);
+				, ['ICON' => $tc[2], 'CAPTION' => $tc[0], 'TABLE' => $tn]);
 
 		$body = count($tables) ? HtmlTemplate::page(<<<'HTML'
 			<%%CSRF%%>

@@ -13,7 +13,7 @@
 	include_once(__DIR__ . '/../incCommon.php');
 	$recordText = function($tn, $pkValue) use ($eo) {
 		$tables = getTableList(true);
-		$title = isset($tables[$tn][0]) ? strip_tags((string) $tables[$tn][0]) : $tn;
+		$title = isset($tables[$tn][0]) ? (string) $tables[$tn][0] : $tn;
 		$fields = function_exists('get_sql_fields') ? get_sql_fields($tn) : false;
 		$from = function_exists('get_sql_from') ? get_sql_from($tn, true) : false;
 		$pk = getPKFieldName($tn);

@@ -1,6 +1,6 @@
 	// check all required fields have values
 	const reqFields = [
-		// [field-type, field-name, field-caption], ...
+		// [field-type, field-name, field-caption as HTML], ...
 {{FIELDS}}
 	];
 

@@ -382,8 +382,9 @@ class DataListView {
 		$heading = "\t" . ($childTable === null
 			? HtmlTemplate::render('<th class="<%%CLASSES%%>">', ['CLASSES' => $classes])
 			: HtmlTemplate::render('<th class="<%%CLASSES%%>" data-table="<%%TABLE%%>" data-lookup-field="<%%FIELD%%>">', ['CLASSES' => $classes, 'TABLE' => $childTable, 'FIELD' => $lookupField]));
-		if($linkOpen !== '') $heading .= $linkOpen . $caption . $arrow . $linkClose;
-		else $heading .= $caption . $arrow;
+		// a column's caption is text
+		if($linkOpen !== '') $heading .= $linkOpen . html_value($caption) . $arrow . $linkClose;
+		else $heading .= html_value($caption) . $arrow;
 
 		return $heading . $filterMarker . $refresh . "</th>\n";
 	}

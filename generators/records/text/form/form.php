@@ -460,7 +460,7 @@ function {{TABLE}}_form_template($form, $templateDV, $templateDVP, &$templateNam
 // The form's title, its random number and whether it stands embedded in another page.
 function {{TABLE}}_form_heading($form) {
 	return [
-		'DETAIL_VIEW_TITLE' => SafeHtml::from({{TITLE_LITERAL}}),
+		'DETAIL_VIEW_TITLE' => {{TITLE_LITERAL}},
 		'RND1' => $form['rnd1'],
 		'EMBEDDED' => (Request::val('Embedded') ? 'Embedded=1' : ''),
 	];

@@ -14,3 +14,10 @@
 		// stored: every &, <, > and quote is escaped, even where it already looks like an entity
 		return Charset::html($str);
 	}
+	#########################################################
+	function html_as_text($html) {
+		// the text that a piece of HTML shows (a message written as HTML, to be shown as text):
+		// tags dropped, a paragraph or preformatted block on a line of its own, references decoded once
+		$html = preg_replace('/<(p|pre|div|br)\b/i', "\n$0", (string) $html);
+		return trim(html_entity_decode(strip_tags($html), ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
+	}

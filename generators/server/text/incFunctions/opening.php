@@ -39,6 +39,7 @@
 		html_attr($str) -- prepare $str to be placed inside an HTML attribute
 		html_attr_tags_ok($str) -- same as html_attr, but allowing HTML tags
 		html_value($str) -- a stored value as HTML text or attribute value, read back by the browser exactly as stored
+		html_as_text($html) -- the text that a piece of HTML shows, references decoded once
 		Notification() -- class for displaying notifications, closed by the user or after a few seconds
 		sendmail($mail) -- sends an email using PHPMailer as specified in the assoc array $mail( ['to', 'name', 'subject', 'message', 'debug'] ) and returns true on success or an error message on failure
 		safe_html($str, $preserveNewLines = false) -- sanitize HTML strings, and apply nl2br() to non-HTML ones (unless optional 2nd param is passed as true)

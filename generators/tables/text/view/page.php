@@ -68,7 +68,8 @@
 	$x->QuickSearchText = $Translation['quick search'];
 	$x->ScriptFileName = {{SCRIPT_FILE_NAME}};
 	// {{REDIRECT_AFTER_INSERT}}
-	$x->TableTitle = {{TABLE_TITLE}};
+	// the page's title is HTML: the table's caption is text
+	$x->TableTitle = html_value({{TABLE_TITLE}});
 	$x->TableIcon = {{TABLE_ICON}};
 	$x->PrimaryKey = {{PRIMARY_KEY}};
 	// {{DEFAULT_SORT}}

@@ -39,7 +39,7 @@ class VerticalNav {
 				$links .= HtmlTemplate::render($page === $current ? self::ACTIVE_LINK : self::LINK, [
 					'HREF' => $prefix . $page,
 					'ICON' => SafeHtml::from(!empty($t[2]) ? HtmlTemplate::render('<img src="<%%SRC%%>" alt=""> ', ['SRC' => $prefix . $t[2]]) : ''),
-					'CAPTION' => strip_tags($t[0]),
+					'CAPTION' => $t[0],
 				]);
 			}
 			$id = 'vertical-nav-group-' . (++$n);

@@ -4,11 +4,12 @@
 
 		$notify_template = '';
 		// the message of a failed save, left in the session under the reference that the address
-		// carries: an address cannot bring a text of its own
+		// carries: an address cannot bring a text of its own. It is text (it may quote the value as
+		// typed), shown as it is.
 		$error_detail = '';
 		$error_ref = Request::text('error_ref');
 		if($error_ref !== '' && isset($_SESSION['save_errors'][$error_ref])) {
-			$error_detail = strip_tags((string) $_SESSION['save_errors'][$error_ref]);
+			$error_detail = (string) $_SESSION['save_errors'][$error_ref];
 			unset($_SESSION['save_errors'][$error_ref]);
 		}
 		$error_detail = ($error_detail !== '' ? HtmlTemplate::render('<div class="text-bold"><%%DETAIL%%></div>', ['DETAIL' => $error_detail]) : '');

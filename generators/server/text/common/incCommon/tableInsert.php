@@ -57,7 +57,8 @@
 		insert($tableName, backtick_keys_once($data), $error);
 		if($error) {
 			// the database's own words (naming tables and columns) are for the administrator only
-			$errorMessage = getLoggedAdmin() ? $error : $Translation["Couldn't save the new record"];
+			// (given as HTML: the message of a failed save is text)
+			$errorMessage = getLoggedAdmin() ? html_as_text($error) : $Translation["Couldn't save the new record"];
 			return false;
 		}
 

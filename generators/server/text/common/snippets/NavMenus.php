@@ -6,9 +6,12 @@
 		$menu = '';
 
 		/* the menus: one per table group */
+		/* group names and table captions are text; the menus' names below are HTML */
 		$table_group_name = array_keys(get_table_groups());
+		$menu_name = array_map('html_value', $table_group_name);
 		if(!count($table_group_name) || (count($table_group_name) == 1 && $table_group_name[0] == 'None')) {
 			$table_group_name = [$Translation['select a table']];
+			$menu_name = $table_group_name;
 		}
 		$menu_index = array_flip($table_group_name);
 		$menu_items = array_fill(0, count($table_group_name), '');
@@ -26,7 +29,7 @@
 				$searchResult = array_search($tn, $filterFirst);
 				$filter = ($searchResult !== false && $searchResult !== null) ? '&Filter_x=1' : '';
 				$icon = PREPEND_PATH . ($tc[2] ? $tc[2] : 'blank.gif');
-				$menu_items[$tgi] .= '<li><a href="' . PREPEND_PATH . $tn . '_view.php?t=' . $t . $filter . '"><img src="' . $icon . '" height="32"> ' . $tc[0] . '</a></li>';
+				$menu_items[$tgi] .= '<li><a href="' . PREPEND_PATH . $tn . '_view.php?t=' . $t . $filter . '"><img src="' . $icon . '" height="32"> ' . html_value($tc[0]) . '</a></li>';
 			}
 		}
 
@@ -65,7 +68,7 @@
 
 		for($i = 0; $i < count($table_group_name); $i++) {
 			$menu .= "<li class=\"dropdown\">\n";
-			$menu .= "<a href=\"#\" class=\"dropdown-toggle\" data-toggle=\"dropdown\">{$table_group_name[$i]} <b class=\"caret\"></b></a>\n";
+			$menu .= "<a href=\"#\" class=\"dropdown-toggle\" data-toggle=\"dropdown\">{$menu_name[$i]} <b class=\"caret\"></b></a>\n";
 			$menu .= "<ul class=\"dropdown-menu\" role=\"menu\">{$menu_items[$i]}</ul>\n";
 			$menu .= "</li>\n";
 		}
