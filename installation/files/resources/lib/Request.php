@@ -178,9 +178,11 @@ class Request {
 			if($dt) return $dt;
 		}
 
+		// read in UTC: a date and time has no zone, and a wall time that the application's zone skips
+		// (the hour a clock is put forward) is kept as typed
 		$formats = ['Y-m-d H:i:s', 'Y-m-d H:i', 'Y-m-d\TH:i:s', 'Y-m-d\TH:i', 'Y-m-d'];
 		foreach($formats as $f) {
-			$d = DateTime::createFromFormat('!' . $f, $value);
+			$d = DateTime::createFromFormat('!' . $f, $value, new DateTimeZone('UTC'));
 			$errors = DateTime::getLastErrors();
 			if($d && (!$errors || (!$errors['warning_count'] && !$errors['error_count'])))
 				return $d->format('Y-m-d H:i:s');
