@@ -476,6 +476,17 @@ Dravona.restoreTypedForm = function(typed) {
 		box.val(text(value));
 	});
 
+	// a radio-button lookup has no box yet: its buttons come later, asked for with the key that the
+	// lookup holds, so it asks for the typed one and they arrive with it ticked
+	Object.keys(values).forEach(function(key) {
+		var current = Dravona['current_' + key];
+		if(!current || typeof current != 'object' || Array.isArray(values[key])) return;
+		if(form.find('input, select, textarea').filter(function() { return this.name === key; }).length) return;
+		if(!document.getElementById(key + '-container')) return;
+		current.value = text(values[key]);
+		current.text = '';
+	});
+
 	$j(function() {
 		var mark = function(field, message, isError) {
 			var box = $j(document.getElementById(field));
