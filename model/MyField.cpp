@@ -428,7 +428,9 @@ std::string MyField::maxLengthAttr() const {
             if (pLength > 0) n = std::to_string(pLength + 2);
             else has = false;
             break;
-        case 10: case 11: n = "22"; break;
+        case 10: n = "22"; break;
+        // a wall time may end with the zone's UTC offset that names one of its two moments
+        case 11: n = "28"; break;
         case 12: n = "11"; break;
         case 13: n = "5"; break;
         // text has none: the browser counts UTF-16 units (an emoji is two), the column characters

@@ -82,7 +82,7 @@ std::vector<CopiedChild> copiedChildren(MyTable& t) {
 // The ways a copied child's field goes into `$data`: the sections of an entry of FIELDS in
 // copy-children.php, of which each entry has one on.
 constexpr std::string_view kCopyings[] = {
-    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "DATE_PARTS", "NO_FILE", "FILE_COPY",
+    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "DATE_PARTS", "TYPED_TIMESTAMP", "NO_FILE", "FILE_COPY",
 };
 
 TemplateValues copiedAs(std::string_view copying, const std::string& field) {
@@ -107,6 +107,9 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
             child.add("FIELDS", copiedAs("PARENT", fn));
         } else if (f.pDataType == dtDate && viaCurl) {
             child.add("FIELDS", copiedAs("DATE_PARTS", fn));
+        } else if (f.pDataType == dtTimeStamp && viaCurl) {
+            // the insert reads a wall time of the application's zone, the row holds the moment in UTC
+            child.add("FIELDS", copiedAs("TYPED_TIMESTAMP", fn));
         } else if (f.pAllowImageUpload) {
             // the copy gets a file of its own: through the child's insert, or copied here
             if (viaCurl)

@@ -101,13 +101,14 @@ const SCRIPT_ORDER = [
 
 function assertFramed(f, { url, where, userPage }) {
   assert.ok(f.container, `${where}: the header opens the users-area container and main content`);
-  const { appNow, appNowAt, timestampRange, ...config } = f.config ?? {};
+  const { appNow, appNowAt, timestampRange, timeZone, ...config } = f.config ?? {};
   assert.deepEqual(config, { imgFolder: 'images/', url: `${url}/`, uri: '', googleAPIKey: '', appTitle: 'Frame App' },
     `${where}: Dravona.config`);
   // the application's clock, and the moments a TIMESTAMP can hold, in the application's zone
   assert.match(appNow, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/, `${where}: the application's time`);
   assert.equal(typeof appNowAt, 'number', `${where}: when the page read it`);
   assert.equal(timestampRange?.length, 2, `${where}: the TIMESTAMP range`);
+  assert.match(timeZone ?? '', /^[A-Za-z_]+(\/[A-Za-z_+-]+)*$/, `${where}: the application's zone`);
   assert.match(f.sheets[0], /^resources\/initializr\/css\/paper\.css\?/, `${where}: the theme sheet comes first`);
   assert.match(f.sheets.at(-1), /^dynamic\.css\?\d+$/, `${where}: dynamic.css is the last style sheet`);
   assert.equal(f.sheetsApplied, f.sheets.length, `${where}: every style sheet reached the browser`);

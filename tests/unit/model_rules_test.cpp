@@ -235,7 +235,7 @@ TEST(ModelRules, MaxLengthAttribute) {
         {1, 0, "maxlength=\"4\" "},  {2, 0, "maxlength=\"6\" "},   {3, 0, "maxlength=\"8\" "},
         {4, 0, "maxlength=\"11\" "}, {5, 0, "maxlength=\"20\" "},  {6, 0, " "},
         {8, 10, "maxlength=\"12\" "}, {7, 5, "maxlength=\"7\" "},  {9, 0, " "},
-        {10, 0, "maxlength=\"22\" "}, {11, 0, "maxlength=\"22\" "}, {12, 0, "maxlength=\"11\" "},
+        {10, 0, "maxlength=\"22\" "}, {11, 0, "maxlength=\"28\" "}, {12, 0, "maxlength=\"11\" "},
         // text has none: the browser counts UTF-16 units, the column characters or bytes
         {13, 0, "maxlength=\"5\" "}, {14, 10, " "}, {15, 0, " "},
         {16, 0, " "}, {17, 0, " "}, {18, 0, " "},

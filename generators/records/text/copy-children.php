@@ -34,6 +34,9 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 			'{{FIELD}}Month' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 5, 2) : ''),
 			'{{FIELD}}Year' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 0, 4) : ''),
 			// {{/DATE_PARTS}}
+			// {{#TYPED_TIMESTAMP}}
+			'{{FIELD}}' => Request::typedTimestamp($row['{{FIELD}}']),
+			// {{/TYPED_TIMESTAMP}}
 			// {{#NO_FILE}}
 			'{{FIELD}}' => '',
 			// {{/NO_FILE}}

@@ -35,9 +35,10 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	if(function_exists('{{TABLE}}_before_update')) {
 		$args = ['old_data' => $old_data];
 		// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
+		$stored = $data;
 		$data = wall_timestamps('{{TABLE}}', $data);
 		$saving = {{TABLE}}_before_update($data, getMemberInfo(), $args);
-		$data = utc_timestamps('{{TABLE}}', $data);
+		$data = utc_timestamps('{{TABLE}}', $data, $stored);
 		if(!$saving) {
 			UploadedFile::discardWritten();
 			if(isset($args['error_message'])) $error_message = $args['error_message'];

@@ -51,7 +51,8 @@ Dravona.addTimeFieldQuickActions = function() {
 				var value = String(input.val() || '');
 				if(value.length < 5) return;
 
-				var time = moment(value, format);
+				// a time of day has no zone: read on UTC's clock, which skips no hour
+				var time = moment.utc(value, format);
 				if(!time.isValid()) return;
 
 				var hm = Dravona.timeFieldStep(time.hours(), time.minutes(), time.seconds(), step, up);
@@ -148,13 +149,19 @@ Dravona.letTimeBeTyped = function(box) {
  * The reading of a typed date and time for the date-time picker: the text in the application's
  * format (seconds optional), or an invalid moment for any other text, which the picker then keeps
  * as typed. Nothing else is guessed ("tomorrow", another order of day and month, 3:30 PM in a
- * 24-hour application).
+ * 24-hour application). A date and time has no zone: it is held as a moment in UTC, whose clock
+ * skips and repeats no hour, so that no wall time moves with the browser's zone (2024-03-31 02:30
+ * in Berlin, a day that Kiritimati skipped); a moment of the browser's zone (the picker's "today")
+ * becomes the UTC one that shows the same wall time.
  */
 Dravona.parseTypedDateTime = function(input) {
-	if(moment.isMoment(input)) return input;
-	if(input instanceof Date) return moment(input);
+	var wall = 'YYYY-MM-DD HH:mm:ss';
+	if(moment.isMoment(input) || input instanceof Date) {
+		var m = moment(input);
+		return (!m.isValid() || m.isUTC()) ? m : moment.utc(m.format(wall), wall, true);
+	}
 	var parsed = Dravona.Validation.parseDateTime(input, Dravona.datetimeFormat('dt'));
-	return parsed ? moment(parsed.text, 'YYYY-MM-DD HH:mm:ss', true) : moment.invalid();
+	return parsed ? moment.utc(parsed.text, wall, true) : moment.invalid();
 };
 
 /* a typed date and time that is none (2024-02-30, "tomorrow") stays as typed, with a message */
@@ -165,7 +172,14 @@ Dravona.keepTypedDateTime = function(box) {
 		if(!text.length) return Dravona.Validation._mark(input.attr('id'), true, '');
 		return Dravona.Validation.value(input.attr('id'), { kind: 'datetime' }, true);
 	};
-	input.parents('.input-group').on('dp.error', check).on('dp.change', check);
+	// the picker makes moments of the browser's zone (a day chosen in an empty picker, "today"):
+	// each is held again as the UTC moment of its wall time, before anything counts on it (its hours)
+	var inUtc = function(e) {
+		if(!e.date || !moment.isMoment(e.date) || !e.date.isValid() || e.date.isUTC()) return;
+		var picker = $j(this).data('DateTimePicker');
+		if(picker) picker.date(Dravona.parseTypedDateTime(e.date));
+	};
+	input.parents('.input-group').on('dp.change', inUtc).on('dp.error', check).on('dp.change', check);
 	// the picker reads the text on change and lets no later handler see the event, nor does it tell
 	// of a change when a text it could not read is emptied: the check runs before the picker's
 	// A Delete key empties the box through the picker, which tells of no change either: an emptied

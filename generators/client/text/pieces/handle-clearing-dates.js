@@ -37,9 +37,11 @@ Dravona.limitDateDays = function() {
 		var m = parseInt(month.val(), 10), y = parseInt(year.val(), 10);
 		var days = 31;
 		if(m >= 1 && m <= 12) days = [31, (!(y > 0) || (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][m - 1];
+		// the chosen day stays enabled: a disabled option reads as no value and is not sent, so the
+		// date would come back empty instead of marked
 		day.find('option').each(function() {
 			var d = parseInt(this.value, 10);
-			this.disabled = (d > days);
+			this.disabled = (d > days && !this.selected);
 			$j(this).toggleClass('hidden', d > days && !this.selected);
 		});
 

@@ -38,7 +38,77 @@ Dravona.Validation = {
 		var v = Dravona.Validation;
 		var text = (rule && rule.kind == 'text') ? v._sentText(name) : v._value(name);
 		var message = (text.length && rule) ? v._ruleError(rule, text) : '';
-		return v._mark(name, message === '', message, quiet);
+		var valid = v._mark(name, message === '', message, quiet);
+		if(rule && rule.kind == 'timestamp') v._repeatedTime(name, valid ? text : '');
+		return valid;
+	},
+
+	// a TIMESTAMP's UTC offset typed after its wall time (' +01:00'), which names one of two moments
+	_offsetPattern: /\s*(?:Z|[-+]\d{2}:?\d{2})$/i,
+
+	/*
+	 The UTC offsets ('+02:00') at which the time zone `zone` shows the wall time `wall` ('YYYY-MM-DD
+	 HH:mm:ss'), earliest moment first: one for most wall times, two for one that happens twice (the
+	 hour the clocks are put back), none for one that the zone skips. Empty where the browser does
+	 not know the zone.
+	*/
+	wallOffsets: function(wall, zone) {
+		var p = /^(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)$/.exec(String(wall || ''));
+		if(!p || !zone || typeof Intl == 'undefined') return [];
+		var format;
+		try {
+			format = new Intl.DateTimeFormat('en-US', { timeZone: zone, hourCycle: 'h23', year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit' });
+		} catch(e) {
+			return [];
+		}
+		// the wall time that the zone shows at the moment `ms`, as milliseconds on UTC's clock
+		var shown = function(ms) {
+			var o = {};
+			format.formatToParts(new Date(ms)).forEach(function(part) { o[part.type] = part.value; });
+			return Date.UTC(Number(o.year), Number(o.month) - 1, Number(o.day), Number(o.hour) % 24, Number(o.minute), Number(o.second));
+		};
+		var asUtc = Date.UTC(Number(p[1]), Number(p[2]) - 1, Number(p[3]), Number(p[4]), Number(p[5]), Number(p[6]));
+		// the zone's offsets within a day of the wall time are the ones that can show it
+		var offsets = [];
+		[-864e5, 0, 864e5].forEach(function(shift) {
+			var offset = shown(asUtc + shift) - (asUtc + shift);
+			if(offsets.indexOf(offset) == -1) offsets.push(offset);
+		});
+		// the later offset is the earlier moment
+		offsets.sort(function(a, b) { return b - a; });
+		var two = function(n) { return (n < 10 ? '0' : '') + n; };
+		return offsets.filter(function(offset) { return shown(asUtc - offset) === asUtc; }).map(function(offset) {
+			var minutes = Math.abs(offset) / 60000;
+			return (offset < 0 ? '-' : '+') + two(Math.floor(minutes / 60)) + ':' + two(minutes % 60);
+		});
+	},
+
+	/*
+	 Under the TIMESTAMP field `name` whose typed wall time `text` happens twice in the
+	 application's zone, a note asks which of the two moments is meant: each choice writes the
+	 zone's UTC offset at its moment after the wall time. Without a choice the first is saved.
+	*/
+	_repeatedTime: function(name, text) {
+		var v = Dravona.Validation, field = $j(document.getElementById(name));
+		var place = field.closest('.input-group').length ? field.closest('.input-group') : field;
+		place.nextAll('.help-block.repeated-time').remove();
+		text = String(text || '');
+		if(!text.length || v._offsetPattern.test(text)) return;
+		var typed = v.parseDateTime(text, 'YYYY-MM-DD HH:mm:ss');
+		var offsets = typed ? v.wallOffsets(typed.text, (Dravona.config || {}).timeZone) : [];
+		if(offsets.length < 2) return;
+
+		var say = function(key, x) { return String(Dravona.Translate._map[key] || '').replace('[x]', function() { return x; }); };
+		var note = $j('<div class="help-block repeated-time"></div>').text(say('time happens twice', typed.text) + ' ');
+		offsets.forEach(function(offset, n) {
+			$j('<button type="button" class="btn btn-default btn-xs"></button>')
+				.text(say(n ? 'later time x' : 'earlier time x', typed.text + ' ' + offset))
+				.attr('data-offset', offset)
+				.on('click', function() { field.val(typed.text + ' ' + offset).trigger('change'); })
+				.appendTo(note);
+			note.append(' ');
+		});
+		note.insertAfter(place);
 	},
 
 	// the message of a value that breaks the rule, '' for one that keeps it
@@ -75,7 +145,8 @@ Dravona.Validation = {
 
 		if(rule.kind == 'timestamp') {
 			// a wall time of the application's zone, as the column holds it: 'YYYY-MM-DD HH:mm' with optional seconds
-			var ts = v.parseDateTime(value, 'YYYY-MM-DD HH:mm:ss');
+			// (with the zone's UTC offset after it, which the server checks, when it happens twice)
+			var ts = v.parseDateTime(value.replace(v._offsetPattern, ''), 'YYYY-MM-DD HH:mm:ss');
 			if(!ts) return String(Dravona.Translate._map['field must be valid date time'] || '').replace('[x]', function() { return '<code>' + Dravona.appNow().format('YYYY-MM-DD HH:mm:ss') + '</code>'; });
 			var range = (Dravona.config && Dravona.config.timestampRange) || ['1970-01-01 00:00:01', '2038-01-19 03:14:07'];
 			var typed = ts.text;
@@ -403,6 +474,17 @@ Dravona.restoreTypedForm = function(typed) {
 			return;
 		}
 		box.val(text(value));
+	});
+
+	// a radio-button lookup has no box yet: its buttons come later, asked for with the key that the
+	// lookup holds, so it asks for the typed one and they arrive with it ticked
+	Object.keys(values).forEach(function(key) {
+		var current = Dravona['current_' + key];
+		if(!current || typeof current != 'object' || Array.isArray(values[key])) return;
+		if(form.find('input, select, textarea').filter(function() { return this.name === key; }).length) return;
+		if(!document.getElementById(key + '-container')) return;
+		current.value = text(values[key]);
+		current.text = '';
 	});
 
 	$j(function() {

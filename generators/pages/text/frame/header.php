@@ -57,6 +57,7 @@
 					// the application's clock and zone: "now" and "today" of the forms, the range of a TIMESTAMP
 					'appNow' => date('Y-m-d H:i:s'),
 					'timestampRange' => [date('Y-m-d H:i:s', 1), date('Y-m-d H:i:s', 2147483647)],
+					'timeZone' => date_default_timezone_get(),
 				];
 			?>
 			var Dravona = Dravona || {};

@@ -63,12 +63,18 @@
 	/**
 	 * $data (field => value to store in $table, as hooks see and change it) with the wall times of
 	 * its TIMESTAMP columns as the UTC moments that the connection stores. A value that is no wall
-	 * time of the application's zone is left as it is.
+	 * time of the application's zone is left as it is. $stored holds the moments that $data's wall
+	 * times were read from (field => UTC, as before wall_timestamps()): a wall time left as it was
+	 * read keeps its moment (the second of a wall time that happens twice among them).
 	 */
-	function utc_timestamps($table, $data) {
+	function utc_timestamps($table, $data, $stored = []) {
 		if(!is_array($data)) return $data;
 		foreach(timestamp_readings($table) as $field => $reading) {
 			if($reading !== true || !isset($data[$field]) || $data[$field] === '') continue;
+			if(isset($stored[$field]) && is_scalar($stored[$field]) && Request::wallTimestamp($stored[$field]) === $data[$field]) {
+				$data[$field] = $stored[$field];
+				continue;
+			}
 			$utc = Request::utcTimestamp($data[$field]);
 			if($utc !== null) $data[$field] = $utc;
 		}

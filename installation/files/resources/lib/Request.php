@@ -178,9 +178,11 @@ class Request {
 			if($dt) return $dt;
 		}
 
+		// read in UTC: a date and time has no zone, and a wall time that the application's zone skips
+		// (the hour a clock is put forward) is kept as typed
 		$formats = ['Y-m-d H:i:s', 'Y-m-d H:i', 'Y-m-d\TH:i:s', 'Y-m-d\TH:i', 'Y-m-d'];
 		foreach($formats as $f) {
-			$d = DateTime::createFromFormat('!' . $f, $value);
+			$d = DateTime::createFromFormat('!' . $f, $value, new DateTimeZone('UTC'));
 			$errors = DateTime::getLastErrors();
 			if($d && (!$errors || (!$errors['warning_count'] && !$errors['error_count'])))
 				return $d->format('Y-m-d H:i:s');
@@ -215,7 +217,9 @@ class Request {
 
 	/**
 	 * The submitted moment of a TIMESTAMP field, typed as a wall time of the application's time
-	 * zone ('Y-m-d H:i' with optional seconds), as the UTC 'Y-m-d H:i:s' that the database
+	 * zone ('Y-m-d H:i' with optional seconds, and optionally the zone's UTC offset at that moment,
+	 * ' +01:00', which tells which of the two moments of a wall time that happens twice is meant;
+	 * see utcTimestamp()), as the UTC 'Y-m-d H:i:s' that the database
 	 * connection (kept in UTC) stores; '' when it was sent empty, $default (a wall time converted
 	 * likewise) when it was not sent. A text that is no such time, a wall time that the zone skips
 	 * (the hour a clock is put forward) and a moment outside the column's range (1970-01-01
@@ -243,19 +247,54 @@ class Request {
 	/**
 	 * The wall time $wall ('Y-m-d H:i' with optional seconds) of the application's time zone as UTC
 	 * 'Y-m-d H:i:s'; null for a text that is no such time or a wall time that the zone skips. Of the
-	 * two moments of a repeated wall time (the hour a clock is put back), the first.
+	 * two moments of a repeated wall time (the hour a clock is put back), the first, unless the
+	 * wall time ends with the zone's UTC offset at the moment meant (' +02:00', '+0100', ' Z' for
+	 * +00:00): an offset that the zone does not have at that wall time makes it none.
 	 */
 	public static function utcTimestamp($wall) {
-		if(!is_scalar($wall) || !preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?$/', trim((string) $wall), $m)) return null;
+		if(!is_scalar($wall) || !preg_match('/^(\d{4})-(\d{1,2})-(\d{1,2})[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?(?:\s*(?:(Z)|([-+])(\d{2}):?(\d{2})))?$/i', trim((string) $wall), $m)) return null;
 		list($y, $mo, $d, $h, $i, $sec) = [(int) $m[1], (int) $m[2], (int) $m[3], (int) $m[4], (int) $m[5], (int) ($m[6] ?? 0)];
 		if(!checkdate($mo, $d, $y) || $h > 23 || $i > 59 || $sec > 59) return null;
 
 		$typed = sprintf('%04d-%02d-%02d %02d:%02d:%02d', $y, $mo, $d, $h, $i, $sec);
+		$moments = self::wallMoments($typed);
+		if(!count($moments)) return null;
+		if(($m[7] ?? '') === '' && ($m[8] ?? '') === '') return reset($moments);
+
+		$offset = (($m[7] ?? '') !== '') ? 0 : (($m[8] === '-' ? -1 : 1) * ((int) $m[9] * 3600 + (int) $m[10] * 60));
+		return $moments[$offset] ?? null;
+	}
+
+	/**
+	 * The moments (UTC 'Y-m-d H:i:s') at which the application's zone shows the wall time $typed
+	 * ('Y-m-d H:i:s'), by the zone's UTC offset (seconds) then, earliest first: none for a wall time
+	 * that the zone skips, two for one that it shows twice.
+	 */
+	public static function wallMoments($typed) {
 		$zone = new DateTimeZone(date_default_timezone_get());
-		$moment = DateTime::createFromFormat('!Y-m-d H:i:s', $typed, $zone);
-		// a wall time that the zone skips comes back moved: it is none
-		if(!$moment || $moment->format('Y-m-d H:i:s') !== $typed) return null;
-		return $moment->setTimezone(new DateTimeZone('UTC'))->format('Y-m-d H:i:s');
+		$utc = new DateTimeZone('UTC');
+		$asUtc = DateTime::createFromFormat('!Y-m-d H:i:s', (string) $typed, $utc);
+		if(!$asUtc) return [];
+		$wall = $asUtc->getTimestamp();
+
+		// the zone's offsets within a day of the wall time are the ones that can show it
+		$offsets = [];
+		foreach([-86400, 0, 86400] as $shift) {
+			$at = new DateTime('@' . ($wall + $shift));
+			$offsets[] = $zone->getOffset($at);
+		}
+		foreach($zone->getTransitions($wall - 2 * 86400, $wall + 2 * 86400) ?: [] as $t) $offsets[] = (int) $t['offset'];
+
+		$moments = [];
+		foreach(array_unique($offsets) as $offset) {
+			$moment = (new DateTime('@' . ($wall - $offset)))->setTimezone($zone);
+			if($moment->format('Y-m-d H:i:s') === $typed && $moment->getOffset() === $offset)
+				$moments[$wall - $offset] = $offset;
+		}
+		ksort($moments);
+		$found = [];
+		foreach($moments as $epoch => $offset) $found[$offset] = gmdate('Y-m-d H:i:s', $epoch);
+		return $found;
 	}
 
 	/** The UTC 'Y-m-d H:i:s' $utc (as the connection reads a TIMESTAMP) as a wall time of the application's zone; '' for none. */
@@ -265,6 +304,18 @@ class Request {
 		$moment = DateTime::createFromFormat('!Y-m-d H:i:s', $utc, new DateTimeZone('UTC'));
 		if(!$moment) return $utc;
 		return $moment->setTimezone(new DateTimeZone(date_default_timezone_get()))->format('Y-m-d H:i:s');
+	}
+
+	/**
+	 * The UTC 'Y-m-d H:i:s' $utc as the wall time that timestamp() reads back as the same moment:
+	 * wallTimestamp(), followed by the zone's UTC offset (' +01:00') when the zone shows that wall
+	 * time twice; '' for none.
+	 */
+	public static function typedTimestamp($utc) {
+		$wall = self::wallTimestamp($utc);
+		if($wall === '' || count(self::wallMoments($wall)) < 2) return $wall;
+		$moment = DateTime::createFromFormat('!Y-m-d H:i:s', trim((string) $utc), new DateTimeZone('UTC'));
+		return $wall . ' ' . $moment->setTimezone(new DateTimeZone(date_default_timezone_get()))->format('P');
 	}
 
 	/**

@@ -37,9 +37,10 @@
 		if(function_exists($before_insert)) {
 			$args = [];
 			// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
+			$stored = $data;
 			$data = wall_timestamps($tableName, $data);
 			$saving = $before_insert($data, $memberInfo, $args);
-			$data = utc_timestamps($tableName, $data);
+			$data = utc_timestamps($tableName, $data, $stored);
 			if(!$saving) {
 				if(isset($args['error_message'])) $errorMessage = $args['error_message'];
 				return false;
