@@ -66,9 +66,8 @@ std::string tableValidationText(const MyTable& table) {
     std::string requiredBlock;
     if (!required.empty()) {
         std::string fields;
-        // the caption goes into the title of the error dialog, which is HTML
         for (const MyField* f : required)
-            fields += "\t\t['" + requiredType(*f) + "', " + jsString(f->name) + ", " + jsString(htmlText(f->Caption)) + "],\n";
+            fields += "\t\t['" + requiredType(*f) + "', " + jsString(f->name) + ", " + jsString(f->Caption) + "],\n";
         requiredBlock = fillSlots(fixedText(ValidationText("required.js")), {{"FIELDS", fields}});
     }
 

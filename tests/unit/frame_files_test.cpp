@@ -386,7 +386,9 @@ TEST_F(FrameFiles, ThemeCheckAndStaticCopies) {
 // The manifest run by PHP: JSON when the project allows the web app, [] when not.
 TEST_F(FrameFiles, ManifestAnswers) {
     TempDir app;
-    writeFile(app / "lib.php", "<?php define('APP_TITLE', 'Inventory Management');\n");
+    // the stand-in of the include chain: the title, and JSON as the library writes it
+    writeFile(app / "lib.php", "<?php define('APP_TITLE', 'Inventory Management');\n"
+                               "function json_utf8($v, $f = 0) { return json_encode($v, $f); }\n");
     writeFile(app / "on.php", crLf(manifestJsonText(true)));
     writeFile(app / "off.php", crLf(manifestJsonText(false)));
     auto off = runCommand("php " + shellQuote(app / "off.php"));

@@ -49,6 +49,8 @@ Dravona.limitDateDays = function() {
 		var fits = !(chosen > days);
 		if(!fits) {
 			valid = false;
+			// the server's own refusal of this date, given back with the form, says it already
+			if(combo.closest('.form-group').find('.help-block.error.typed-refusal').length) return;
 			var example = Dravona.appNow().format(Dravona.datetimeFormat('d'));
 			Dravona.Validation._mark(field, false, String(Dravona.Translate._map['field must be valid date'] || '').replace('[x]', function() { return '<code>' + example + '</code>'; }), true);
 		} else if(combo.closest('.form-group').find('.help-block.error').not('.typed-refusal').length) {

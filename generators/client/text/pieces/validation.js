@@ -17,7 +17,8 @@ Dravona.Validation = {
 		var focusError = v._focusError[type] || v._focusError.text;
 		var id = modal_window({
 			message: '<div class="alert alert-danger">' + Dravona.Translate._map['field not null'] + '</div>',
-			title: Dravona.Translate._map['error:'] + ' ' + caption,
+			// the caption is text; the dialog's title is HTML
+			title: Dravona.Translate._map['error:'] + ' ' + $j('<span></span>').text(caption).html(),
 			footer: [{ label: Dravona.Translate._map['ok'] }],
 			close: function() { focusError(name); }
 		});
