@@ -198,6 +198,11 @@ Dravona.handleSubmitRecord = function(e, insertMode) {
 			.attr('name', insertMode ? 'insert_x' : 'update_x')
 			.appendTo(form);
 
+		// a save of the stored record writes only the fields the person changed
+		form.find('input[name=dv_changed]').remove();
+		if(!insertMode && form.find('#dv_fingerprints').length)
+			$j('<input type="hidden" name="dv_changed">').val(JSON.stringify(Dravona.editedFields.changed())).appendTo(form);
+
 		Dravona.suppressBeforeUnloadWarning = true;
 
 		if(Dravona.ImInsideModal()) {
@@ -219,3 +224,96 @@ Dravona.modalError = function(message) {
 		.append('<button type="button" class="close" data-dismiss="modal" aria-label="Close"><span aria-hidden="true">&times;</span></button>');
 };
 
+
+/*
+ * The fields of a stored record's form that the person changed. A save sends their names
+ * (dv_changed) and the server writes only those: a value that the form could not show as it is
+ * (an option outside the list, a line break in a one-line box, bytes that are no text) stays as
+ * stored. The value a field's controls hold when the person first reaches the field (a pointer, a
+ * key, the focus, inside the field's group) is the one the page filled it with, however late that
+ * was (a lookup's list, the rich-text editor, a date's drop-downs, auto-fill); the field counts as
+ * changed when its controls hold another value at the save. Fields whose typed values came back
+ * after a refused save count as changed (`forced`).
+ */
+Dravona.editedFields = { before: {}, forced: {} };
+
+/* the names of the fields whose stored values the form was drawn with, [] on other forms */
+Dravona.editedFields.names = function() {
+	var box = document.getElementById('dv_fingerprints');
+	if(!box) return [];
+	try {
+		var drawn = JSON.parse(box.value);
+		return (drawn && typeof drawn == 'object') ? Object.keys(drawn) : [];
+	} catch(e) {
+		return [];
+	}
+};
+
+/* the controls of field `name` in the form: the field's box, its list, its date parts, its upload's removal */
+Dravona.editedFields.controls = function(name) {
+	var box = document.getElementById('dv_fingerprints');
+	if(!box || !box.form) return [];
+	var names = [name, name + '[]', name + 'Year', name + 'Month', name + 'Day', name + '_remove'];
+	return [].filter.call(box.form.elements, function(el) { return names.indexOf(el.name) != -1; });
+};
+
+/* the value field `name` holds, as one text */
+Dravona.editedFields.value = function(name) {
+	return JSON.stringify(Dravona.editedFields.controls(name).map(function(el) {
+		var type = (el.type || '').toLowerCase();
+		if(type == 'checkbox' || type == 'radio') return [el.name, el.value, el.checked];
+		if(type == 'file') return [el.name, [].map.call(el.files || [], function(f) { return f.name + ':' + f.size; })];
+		if(el.multiple) return [el.name, [].filter.call(el.options, function(o) { return o.selected; }).map(function(o) { return o.value; })];
+		return [el.name, el.value];
+	}));
+};
+
+/* the elements the person reaches field `name` through: its controls and the widgets drawn for them */
+Dravona.editedFields.areas = function(name) {
+	var areas = Dravona.editedFields.controls(name);
+	['s2id_' + name + '-container', 's2id_' + name].forEach(function(id) {
+		var el = document.getElementById(id);
+		if(el) areas.push(el);
+	});
+	var editor = (typeof nicEditors != 'undefined' && nicEditors && nicEditors.findEditor) ? nicEditors.findEditor(name) : null;
+	if(editor && editor.editorContain) areas.push(editor.editorContain);
+	return areas;
+};
+
+/* the person reaches the element `target`: the fields of its group note the values they hold */
+Dravona.editedFields.reach = function(target, changing) {
+	if(!target || target.nodeType !== 1) return;
+	var names = Dravona.editedFields.names();
+	if(!names.length) return;
+	var group = target.closest ? target.closest('.form-group') : null;
+	names.forEach(function(name) {
+		if(Dravona.editedFields.before[name] !== undefined || Dravona.editedFields.forced[name]) return;
+		var reached = Dravona.editedFields.areas(name).some(function(area) {
+			return group ? group.contains(area) : (area === target || area.contains(target));
+		});
+		if(!reached) return;
+		// a value that changed before the person reached the field (the browser's own filling-in) is a change
+		if(changing) Dravona.editedFields.forced[name] = true;
+		else Dravona.editedFields.before[name] = Dravona.editedFields.value(name);
+	});
+};
+
+/* the names of the fields the person changed */
+Dravona.editedFields.changed = function() {
+	var ef = Dravona.editedFields;
+	return ef.names().filter(function(name) {
+		if(ef.forced[name]) return true;
+		return ef.before[name] !== undefined && ef.value(name) !== ef.before[name];
+	});
+};
+
+if(typeof document != 'undefined' && document.addEventListener) {
+	['pointerdown', 'mousedown', 'touchstart', 'keydown', 'focusin', 'paste', 'drop', 'dragenter'].forEach(function(type) {
+		document.addEventListener(type, function(e) { if(e.isTrusted) Dravona.editedFields.reach(e.target, false); }, true);
+	});
+	['input', 'change'].forEach(function(type) {
+		// also one that a script sends for the person (a test driving the page, an assistive tool):
+		// the page's own filling-in sends no native events
+		document.addEventListener(type, function(e) { Dravona.editedFields.reach(e.target, true); }, true);
+	});
+}

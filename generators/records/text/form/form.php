@@ -130,6 +130,7 @@ function {{TABLE}}_form_combos() {
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	}
 	$combos['{{FIELD}}']->SelectName = '{{FIELD}}';
+	$combos['{{FIELD}}']->NotInListText = $Translation['not in the list'] ?? 'not in the list';
 	/* {{#NOT_NULL}} */
 	$combos['{{FIELD}}']->AllowNull = false;
 	/* {{/NOT_NULL}} */
@@ -941,6 +942,10 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 		$rdata = $row;
 	}
 	$templateCode .= loadView('{{TABLE}}-ajax-cache', ['rdata' => $rdata, 'jdata' => $jdata]);
+
+	// the stored values the form is drawn with: a save writes only what the person changed, and
+	// tells when another person changed the same field meanwhile
+	if($hasSelectedId && $allowUpdate && !$dvprint) $templateCode .= stored_fingerprints_input('{{TABLE}}', $selectedId);
 
 	// a save of this form that the server refused: what was typed goes back into the fields
 	if($fieldsAreEditable) $templateCode .= typed_form_script('{{TABLE}}', ($hasSelectedId ? (string) $selectedId : ''));
