@@ -229,8 +229,8 @@ Dravona.modalError = function(message) {
  * The fields of a stored record's form that the person changed. A save sends their names
  * (dv_changed) and the server writes only those: a value that the form could not show as it is
  * (an option outside the list, a line break in a one-line box, bytes that are no text) stays as
- * stored. The value a field's controls hold when the person first reaches the field (a pointer, a
- * key, the focus, inside the field's group) is the one the page filled it with, however late that
+ * stored. The value a field's controls hold when the person first reaches the field (a pointer or a
+ * key inside the field's group) is the one the page filled it with, however late that
  * was (a lookup's list, the rich-text editor, a date's drop-downs, auto-fill); the field counts as
  * changed when its controls hold another value at the save. Fields whose typed values came back
  * after a refused save count as changed (`forced`).
@@ -308,7 +308,9 @@ Dravona.editedFields.changed = function() {
 };
 
 if(typeof document != 'undefined' && document.addEventListener) {
-	['pointerdown', 'mousedown', 'touchstart', 'keydown', 'focusin', 'paste', 'drop', 'dragenter'].forEach(function(type) {
+	// not the focus: the page may put it into a field before it is filled, and a key or a pointer
+	// comes before any change the person makes
+	['pointerdown', 'mousedown', 'touchstart', 'contextmenu', 'keydown', 'paste', 'dragenter', 'drop'].forEach(function(type) {
 		document.addEventListener(type, function(e) { if(e.isTrusted) Dravona.editedFields.reach(e.target, false); }, true);
 	});
 	['input', 'change'].forEach(function(type) {
