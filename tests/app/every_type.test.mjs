@@ -439,6 +439,16 @@ const outside = [
 ];
 const allColumns = ['id', ...Object.keys(typed), 't_rich', 't_check', 't_option', 't_radio', 't_options', 't_color', 't_photo', 't_date', 't_datetime'];
 const hexRow = (id) => rows(`SELECT ${allColumns.map((c) => `HEX(${c})`).join(', ')} FROM kinds WHERE id = ${id}`)[0];
+// Saves the form and waits for the outcome; right after a save the update button is locked: the member unlocks it.
+async function save(page, outcome) {
+  await page.waitForSelector('.nicEdit-main');
+  if (await page.locator('#update').isDisabled()) {
+    await page.click('.btn-update-locker');
+    await page.waitForFunction(() => !$j('#update').prop('disabled'));
+  }
+  await Promise.all([page.waitForURL(outcome), page.click('#update')]);
+}
+
 const insertOutside = () => {
   rows(`SET time_zone = '+00:00'; INSERT INTO kinds (${outside.map(([c]) => c).join(', ')}) VALUES (${outside.map(([, v]) => v).join(', ')})`);
   return rows('SELECT MAX(id) FROM kinds')[0][0];
@@ -459,7 +469,7 @@ test('a record written outside the form, opened and saved without a change, keep
     // a click in a field and away, without a change, is no change
     await page.click('#t_varchar');
     await page.press('#t_varchar', 'Tab');
-    await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+    await save(page, /record-updated-ok=/);
     assert.deepEqual(hexRow(id), before, 'every column as it was');
     assert.deepEqual(errors, []);
     await page.close();
@@ -468,7 +478,7 @@ test('a record written outside the form, opened and saved without a change, keep
   // a change writes that field alone
   const { page } = await openForm(`SelectedID=${id}`, other);
   await typeInto(page, 't_int', '5');
-  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  await save(page, /record-updated-ok=/);
   const after = hexRow(id);
   assert.equal(after[allColumns.indexOf('t_int')], '5');
   assert.deepEqual(after.filter((_, i) => allColumns[i] !== 't_int'), before.filter((_, i) => allColumns[i] !== 't_int'));
@@ -477,7 +487,7 @@ test('a record written outside the form, opened and saved without a change, keep
   await page.selectOption('#t_option', 'Plum');
   await page.click('#s2id_t_color-container .select2-choice');
   await page.click('.select2-result-label:text-is("Red")');
-  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  await save(page, /record-updated-ok=/);
   assert.deepEqual(rows(`SELECT t_option, t_color, HEX(t_blob), t_varchar FROM kinds WHERE id = ${id}`), [['Plum', '1', '00FF41', 'x\\r\\ny']]);
   await page.close();
 });
@@ -490,19 +500,19 @@ test('two people on one record: changes of different fields both stay; the later
 
   // B changes the company, A (opened before) the number: both stay
   await typeInto(b.page, 't_varchar', 'Beta GmbH');
-  await Promise.all([b.page.waitForURL(/record-updated-ok=/), b.page.click('#update')]);
+  await save(b.page, /record-updated-ok=/);
   await typeInto(a.page, 't_int', '20');
-  await Promise.all([a.page.waitForURL(/record-updated-ok=/), a.page.click('#update')]);
+  await save(a.page, /record-updated-ok=/);
   assert.deepEqual(rows(`SELECT t_varchar, t_int, HEX(t_blob) FROM kinds WHERE id = ${id}`), [['Beta GmbH', '20', '00FF41']]);
 
   // both change the company: B first; A's later save is refused
   await a.page.waitForSelector('.nicEdit-main');
   await b.page.waitForSelector('.nicEdit-main');
   await typeInto(b.page, 't_varchar', 'Gamma & Co <b>');
-  await Promise.all([b.page.waitForURL(/record-updated-ok=/), b.page.click('#update')]);
+  await save(b.page, /record-updated-ok=/);
   await typeInto(a.page, 't_varchar', 'Delta AG');
   await typeInto(a.page, 't_text', 'a note');
-  await Promise.all([a.page.waitForURL(/record-updated-error=/), a.page.click('#update')]);
+  await save(a.page, /record-updated-error=/);
   assert.deepEqual(rows(`SELECT t_varchar, t_int, t_text FROM kinds WHERE id = ${id}`), [['Gamma & Co <b>', '20', 'NULL']], 'nothing of the refused save written');
   await a.page.waitForSelector('.nicEdit-main');
   assert.equal(await a.page.inputValue('#t_varchar'), 'Delta AG', 'what was typed is kept');
@@ -510,11 +520,11 @@ test('two people on one record: changes of different fields both stay; the later
   const message = await a.page.waitForFunction(() => $j('.form-group:has(#t_varchar) .help-block.error').text()).then((h) => h.jsonValue());
   assert.match(message, /^VarChar 100: Another person changed this field/);
   assert.ok(message.includes('"Gamma & Co <b>"'), message);
-  assert.equal(await a.page.locator('.alert-danger').count() > 0, true);
-  assert.doesNotMatch(await a.page.content(), /record-updated-ok|saved successfully/i);
+  assert.match(await a.page.locator('.alert-danger').first().innerText(), /Couldn't save changes/);
+  assert.doesNotMatch(a.page.url(), /record-updated-ok/);
 
   // having seen the other value, A saves again: A's value replaces it
-  await Promise.all([a.page.waitForURL(/record-updated-ok=/), a.page.click('#update')]);
+  await save(a.page, /record-updated-ok=/);
   assert.deepEqual(rows(`SELECT t_varchar, t_int, t_text FROM kinds WHERE id = ${id}`), [['Delta AG', '20', 'a note']]);
   await a.page.close();
   await b.page.close();
