@@ -488,7 +488,7 @@ test('a record written outside the form, opened and saved without a change, keep
   await page.click('#s2id_t_color-container .select2-choice');
   await page.click('.select2-result-label:text-is("Red")');
   await save(page, /record-updated-ok=/);
-  assert.deepEqual(rows(`SELECT t_option, t_color, HEX(t_blob), t_varchar FROM kinds WHERE id = ${id}`), [['Plum', '1', '00FF41', 'x\\r\\ny']]);
+  assert.deepEqual(rows(`SELECT t_option, t_color, HEX(t_blob), HEX(t_varchar) FROM kinds WHERE id = ${id}`), [['Plum', '1', '00FF41', '780D0A79']]);
   await page.close();
 });
 
