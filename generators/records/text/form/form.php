@@ -383,6 +383,8 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 				// captions are the parent's text, which select2's own escapeMarkup shows as text
 			// every reload sets the drop-down up again on the same element: one change handler, not one per reload
 			}).off('change.lookup').on('change.lookup', function(e) {
+				// a choice made by a script too (the parent record just added in its window) is saved
+				if(Dravona.editedFields && String(Dravona.current_{{FIELD}}__RAND__.value) !== String(e.added.id)) Dravona.editedFields.mark('{{FIELD}}');
 				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
 				Dravona.current_{{FIELD}}__RAND__.text = e.added.text;
 				$j('[name="{{FIELD}}"]').val(e.added.id);
