@@ -5,6 +5,7 @@
 // and by the server alike, and a refused save puts neither its values nor SQL into an address.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -539,4 +540,59 @@ test('a save without the marks of the form (an older page, a script) writes ever
   const r = await send(app.http, 'POST', '/kinds_view.php', [['csrf_token', token], ['update_x', '1'], ['SelectedID', id], ['t_varchar', 'sent'], ['t_int', '']]);
   assert.match(r.location, /record-updated-ok=/);
   assert.deepEqual(rows(`SELECT t_varchar, t_int FROM kinds WHERE id = ${id}`), [['sent', 'NULL']]);
+});
+
+// The owner's script of the places' form (hooks/places-dv.js): a changed name is echoed into
+// another field, and a place opened without a time gets one; it sets the boxes by script alone,
+// as such scripts do, with no event; the time box's picker keeps its value itself, so the script
+// tells the form.
+const placesScript = `$j(function() {
+  $j('#name').on('change', function() { $j('#echo').val('echo of ' + $j('#name').val()); });
+  if($j('#at').length && $j('#at').val() === '') {
+    $j('#at').val('07:30:00');
+    Dravona.editedFields.mark('at');
+  }
+});
+`;
+const here = { latitude: 48.2, longitude: 16.375 };
+const hereLink = 'https://www.google.com/maps/search/?api=1&query=48.2,16.375';
+
+async function openPlace(id) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${app.server.url}/places_view.php?SelectedID=${id}`);
+  // the time box has its picker, the lookup its list, and the owner's script has run
+  await page.waitForFunction(() => typeof $j == 'function' && $j('#at').data('timepicker') !== undefined
+    && $j('#color-container').data('select2') !== undefined && $j('#at').val() !== '');
+  return { page, errors };
+}
+
+test('values that scripts set without an event are saved on an update: the position taken at the save, the owner\'s script, a lookup chosen by script; what no one set keeps its bytes', async () => {
+  fs.writeFileSync(path.join(app.dir, 'hooks', 'places-dv.js'), placesScript);
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  await browser.context.setGeolocation(here);
+  // a line break in a one-line box and a lookup whose parent is gone: written outside the form
+  rows("INSERT INTO places (name, echo, kept, color, place) VALUES ('Old', 'old echo', 'a\\r\\nb', 99, 'https://old.example/')");
+  const [[id]] = rows('SELECT MAX(id) FROM places');
+  const held = () => rows(`SELECT name, echo, HEX(kept), color, place, at FROM places WHERE id = ${id}`)[0];
+
+  // saved without the person's change: the time the script filled in at load, the position of now
+  let { page, errors } = await openPlace(id);
+  assert.equal(await page.inputValue('#place'), 'https://old.example/');
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  assert.deepEqual(held(), ['Old', 'old echo', '610D0A62', '99', hereLink, '07:30:00']);
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // the person changes the name: the script's echo goes with it; a script chooses the colour
+  ({ page, errors } = await openPlace(id));
+  await page.fill('#name', 'New');
+  await page.press('#name', 'Tab');
+  assert.equal(await page.inputValue('#echo'), 'echo of New');
+  await page.evaluate(() => $j('#color-container').select2('data', { id: '1', text: 'Red' }, true));
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  assert.deepEqual(held(), ['New', 'echo of New', '610D0A62', '1', hereLink, '07:30:00']);
+  assert.deepEqual(errors, []);
+  await page.close();
 });
