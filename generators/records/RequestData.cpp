@@ -150,11 +150,21 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
             if (filledByFilterer(f)) values.add("FILLED_BY_FILTERER", {{"FIELD", ident(f.name)}});
 
     std::vector<const MyField*> written;
+    std::string alwaysWritten;
+    values.list("FOLLOWS");
     for (const MyField& f : table.Fields)
         if (std::optional<TemplateValues> entry = dataEntry(f, update, defaultFileUploadLimit)) {
+            // the server's own values are written at every save; an auto-fill field changes with its lookup
+            bool raw = false;
+            if (update && hiddenOrReadOnly(f) && takesAutomaticValue(f, update, raw))
+                alwaysWritten += (alwaysWritten.empty() ? "" : ", ") + phpSingleQuoted(f.name);
+            const std::string main = mainLookupFieldNameOf(f);
+            if (update && !main.empty())
+                values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", phpSingleQuoted(main)}});
             values.add("FIELDS", std::move(*entry));
             written.push_back(&f);
         }
+    values.set("ALWAYS_WRITTEN", alwaysWritten);
 
     bool required = false;
     if (update)
@@ -172,6 +182,13 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
         if (f.ParentTable.empty() || f.AutoFill) continue;
         const std::string filterers = filterersText(table, f);
         if (filterers.empty()) continue;
+        if (update) {
+            // the page chooses again in a filtered lookup whose filterer changed
+            std::string leaders;
+            for (const FiltererLink& link : filtererLinks(projectOf(&table), table, f))
+                leaders += (leaders.empty() ? "" : ", ") + phpSingleQuoted(link.filterer->name);
+            values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", leaders}});
+        }
         values.add("FILTERED_LOOKUPS", {{"FIELD", ident(f.name)},
                                         {"PARENT_TABLE", phpSingleQuoted(f.ParentTable)},
                                         {"PARENT_FIELD", phpSingleQuoted(f.ParentIDField)},

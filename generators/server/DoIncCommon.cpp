@@ -300,6 +300,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fixedText(CommonText("incCommon/check_record_permission.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/filtered_lookups_fit.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/typed_form_script.php"), TextForm::PhpBody),
+        fixedText(CommonText("incCommon/edited_fields.php"), TextForm::PhpBody),
         tableLists,
         FnNavMenus(),
         fixedText(CommonText("incCommon/StyleSheet.php"), TextForm::PhpBody),

@@ -5,6 +5,7 @@
 // and by the server alike, and a refused save puts neither its values nor SQL into an address.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -17,6 +18,8 @@ const projectFile = path.join(source, 'tests/fixtures/records/every-type.vnx');
 
 let app;
 let browser;
+// a second person, whose browser is in a zone of its own (Europe/Berlin)
+let other;
 const rows = (statement) => sql(statement, app.dbName);
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase();
 
@@ -56,14 +59,17 @@ before(async () => {
   rows("INSERT INTO colors (id, name) VALUES (1, 'Red')");
   browser = await launchBrowser();
   await shareCookies(app.http, browser.context);
+  other = await launchBrowser({ timezoneId: 'Europe/Berlin' });
+  await shareCookies(app.http, other.context);
 });
 after(async () => {
+  await other?.close();
   await browser?.close();
   await app?.close();
 });
 
-async function openForm(query) {
-  const page = await browser.context.newPage();
+async function openForm(query, person = browser) {
+  const page = await person.context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(`${app.server.url}/kinds_view.php?${query}`);
@@ -415,4 +421,178 @@ test('Tab leaves a time box with its picker open: the picker closes and the next
   assert.equal(next, 't_year');
   await page.close();
   assert.deepEqual(errors, []);
+});
+
+// Values that reached the table another way than through the form (an import, a hook, another
+// program): outside the options, line breaks in one-line boxes, blanks at the edges, bytes that are
+// no text, a parent that is gone, times that a picker or a zone cannot show. [column, SQL value]
+const outside = [
+  ['t_option', "'Purple'"], ['t_radio', "'Mango & <b>'"], ['t_options', "'Apple, Banana'"], ['t_check', '2'],
+  ['t_color', '99'], ['t_varchar', "'x\\r\\ny'"], ['t_unique', "'  lead and trail  '"], ['t_web', "' http://x.y/ '"],
+  ['t_email', "' anna@alpha.example'"], ['t_varchar5', "' a\\tb '"], ['t_tinytext', "'one\\ntwo'"], ['t_mediumtext', "'line\\r\\nbreak '"],
+  ['t_text', "'\\r\\n  indented\\r\\n'"], ['t_tinyblob', '0xFF'], ['t_blob', '0x00FF41'], ['t_mediumblob', '0xC328'], ['t_longblob', '0x00FF41'],
+  ['t_rich', "'<p onclick=\"x()\">Hi</p><script>bad()</script><b>bold'"], ['t_photo', "'gone.jpg'"],
+  // a DATETIME at the hour that Berlin's clocks skip, a date and a time that the pickers cannot show
+  ['t_datetime', "'2024-03-31 02:30:00'"], ['t_date', "'1850-06-01'"], ['t_time', "'100:00:00'"],
+  // the second 01:30 of New York's autumn night (EST), in UTC as the column holds it
+  ['t_stamp', "'2024-11-03 06:30:00'"],
+  ['t_float', '0.1'], ['t_double', '0.30000000000000004'], ['t_dec', '-0.50'], ['t_zero', '7'], ['t_year', '1901'],
+];
+const allColumns = ['id', ...Object.keys(typed), 't_rich', 't_check', 't_option', 't_radio', 't_options', 't_color', 't_photo', 't_date', 't_datetime'];
+const hexRow = (id) => rows(`SELECT ${allColumns.map((c) => `HEX(${c})`).join(', ')} FROM kinds WHERE id = ${id}`)[0];
+// Saves the form and waits for the outcome; right after a save the update button is locked: the member unlocks it.
+async function save(page, outcome) {
+  await page.waitForSelector('.nicEdit-main');
+  if (await page.locator('#update').isDisabled()) {
+    await page.click('.btn-update-locker');
+    await page.waitForFunction(() => !$j('#update').prop('disabled'));
+  }
+  await Promise.all([page.waitForURL(outcome), page.click('#update')]);
+}
+
+const insertOutside = () => {
+  rows(`SET time_zone = '+00:00'; INSERT INTO kinds (${outside.map(([c]) => c).join(', ')}) VALUES (${outside.map(([, v]) => v).join(', ')})`);
+  return rows('SELECT MAX(id) FROM kinds')[0][0];
+};
+
+test('a record written outside the form, opened and saved without a change, keeps every column byte for byte', async () => {
+  const id = insertOutside();
+  const before = hexRow(id);
+  assert.deepEqual(rows(`SELECT UNIX_TIMESTAMP(t_stamp) FROM kinds WHERE id = ${id}`), [[String(Date.UTC(2024, 10, 3, 6, 30) / 1000)]]);
+  for (const person of [browser, other]) {
+    const { page, errors } = await openForm(`SelectedID=${id}`, person);
+    // what the form cannot offer is offered as it is, marked
+    assert.equal(await page.evaluate(() => $j('#t_option').val()), 'Purple');
+    assert.match(await page.evaluate(() => $j('#t_option option:selected').text()), /^Purple \(not in the list\)$/);
+    assert.equal(await page.evaluate(() => $j('input[name=t_radio]:checked').val()), 'Mango & <b>');
+    assert.match(await page.evaluate(() => $j('input[name=t_radio]:checked').parent().text()), /Mango & <b> \(not in the list\)/);
+    assert.deepEqual(await page.evaluate(() => $j('#t_options').val()), ['Banana', 'Apple']);
+    // a click in a field and away, without a change, is no change
+    await page.click('#t_varchar');
+    await page.press('#t_varchar', 'Tab');
+    await save(page, /record-updated-ok=/);
+    assert.deepEqual(hexRow(id), before, 'every column as it was');
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+
+  // a change writes that field alone
+  const { page } = await openForm(`SelectedID=${id}`, other);
+  await typeInto(page, 't_int', '5');
+  await save(page, /record-updated-ok=/);
+  const after = hexRow(id);
+  assert.equal(after[allColumns.indexOf('t_int')], '5');
+  assert.deepEqual(after.filter((_, i) => allColumns[i] !== 't_int'), before.filter((_, i) => allColumns[i] !== 't_int'));
+  // a value outside the list stays a choice the person can change
+  await page.waitForSelector('.nicEdit-main');
+  await page.selectOption('#t_option', 'Plum');
+  await page.click('#s2id_t_color-container .select2-choice');
+  await page.click('.select2-result-label:text-is("Red")');
+  await save(page, /record-updated-ok=/);
+  assert.deepEqual(rows(`SELECT t_option, t_color, HEX(t_blob), HEX(t_varchar) FROM kinds WHERE id = ${id}`), [['Plum', '1', '00FF41', '780D0A79']]);
+  await page.close();
+});
+
+test('two people on one record: changes of different fields both stay; the later change of the same field is refused, showing the other value and keeping what was typed', async () => {
+  rows("INSERT INTO kinds (t_varchar, t_int, t_blob) VALUES ('Alpha Ltd', 10, 0x00FF41)");
+  const [[id]] = rows('SELECT MAX(id) FROM kinds');
+  const a = await openForm(`SelectedID=${id}`, browser);
+  const b = await openForm(`SelectedID=${id}`, other);
+
+  // B changes the company, A (opened before) the number: both stay
+  await typeInto(b.page, 't_varchar', 'Beta GmbH');
+  await save(b.page, /record-updated-ok=/);
+  await typeInto(a.page, 't_int', '20');
+  await save(a.page, /record-updated-ok=/);
+  assert.deepEqual(rows(`SELECT t_varchar, t_int, HEX(t_blob) FROM kinds WHERE id = ${id}`), [['Beta GmbH', '20', '00FF41']]);
+
+  // both change the company: B first; A's later save is refused
+  await a.page.waitForSelector('.nicEdit-main');
+  await b.page.waitForSelector('.nicEdit-main');
+  await typeInto(b.page, 't_varchar', 'Gamma & Co <b>');
+  await save(b.page, /record-updated-ok=/);
+  await typeInto(a.page, 't_varchar', 'Delta AG');
+  await typeInto(a.page, 't_text', 'a note');
+  await save(a.page, /record-updated-error=/);
+  assert.deepEqual(rows(`SELECT t_varchar, t_int, t_text FROM kinds WHERE id = ${id}`), [['Gamma & Co <b>', '20', 'NULL']], 'nothing of the refused save written');
+  await a.page.waitForSelector('.nicEdit-main');
+  assert.equal(await a.page.inputValue('#t_varchar'), 'Delta AG', 'what was typed is kept');
+  assert.equal(await a.page.inputValue('#t_text'), 'a note');
+  const message = await a.page.waitForFunction(() => $j('.form-group:has(#t_varchar) .help-block.error').text()).then((h) => h.jsonValue());
+  assert.match(message, /^VarChar 100: Another person changed this field/);
+  assert.ok(message.includes('"Gamma & Co <b>"'), message);
+  assert.match(await a.page.locator('.alert-danger').first().innerText(), /Couldn't save changes/);
+  assert.doesNotMatch(a.page.url(), /record-updated-ok/);
+
+  // having seen the other value, A saves again: A's value replaces it
+  await save(a.page, /record-updated-ok=/);
+  assert.deepEqual(rows(`SELECT t_varchar, t_int, t_text FROM kinds WHERE id = ${id}`), [['Delta AG', '20', 'a note']]);
+  await a.page.close();
+  await b.page.close();
+  assert.deepEqual([...a.errors, ...b.errors], []);
+});
+
+test('a save without the marks of the form (an older page, a script) writes every field it sends, as before', async () => {
+  rows("INSERT INTO kinds (t_varchar, t_int) VALUES ('kept', 1)");
+  const [[id]] = rows('SELECT MAX(id) FROM kinds');
+  const form = await send(app.http, 'GET', '/kinds_view.php', [['SelectedID', id]]);
+  const token = /name="csrf_token" value="([^"]+)"/.exec(form.text)[1];
+  const r = await send(app.http, 'POST', '/kinds_view.php', [['csrf_token', token], ['update_x', '1'], ['SelectedID', id], ['t_varchar', 'sent'], ['t_int', '']]);
+  assert.match(r.location, /record-updated-ok=/);
+  assert.deepEqual(rows(`SELECT t_varchar, t_int FROM kinds WHERE id = ${id}`), [['sent', 'NULL']]);
+});
+
+// The owner's script of the places' form (hooks/places-dv.js): a changed name is echoed into
+// another field, and a place opened without a time gets one; it sets the boxes by script alone,
+// as such scripts do, with no event; the time box's picker keeps its value itself, so the script
+// tells the form.
+const placesScript = `$j(function() {
+  $j('#name').on('change', function() { $j('#echo').val('echo of ' + $j('#name').val()); });
+  if($j('#at').length && $j('#at').val() === '') {
+    $j('#at').val('07:30:00');
+    Dravona.editedFields.mark('at');
+  }
+});
+`;
+const here = { latitude: 48.2, longitude: 16.375 };
+const hereLink = 'https://www.google.com/maps/search/?api=1&query=48.2,16.375';
+
+async function openPlace(id) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${app.server.url}/places_view.php?SelectedID=${id}`);
+  // the time box has its picker, the lookup its list, and the owner's script has run
+  await page.waitForFunction(() => typeof $j == 'function' && $j('#at').data('timepicker') !== undefined
+    && $j('#color-container').data('select2') !== undefined && $j('#at').val() !== '');
+  return { page, errors };
+}
+
+test('values that scripts set without an event are saved on an update: the position taken at the save, the owner\'s script, a lookup chosen by script; what no one set keeps its bytes', async () => {
+  fs.writeFileSync(path.join(app.dir, 'hooks', 'places-dv.js'), placesScript);
+  await browser.context.grantPermissions(['geolocation'], { origin: app.server.url });
+  await browser.context.setGeolocation(here);
+  // a line break in a one-line box and a lookup whose parent is gone: written outside the form
+  rows("INSERT INTO places (name, echo, kept, color, place) VALUES ('Old', 'old echo', 'a\\r\\nb', 99, 'https://old.example/')");
+  const [[id]] = rows('SELECT MAX(id) FROM places');
+  const held = () => rows(`SELECT name, echo, HEX(kept), color, place, at FROM places WHERE id = ${id}`)[0];
+
+  // saved without the person's change: the time the script filled in at load, the position of now
+  let { page, errors } = await openPlace(id);
+  assert.equal(await page.inputValue('#place'), 'https://old.example/');
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  assert.deepEqual(held(), ['Old', 'old echo', '610D0A62', '99', hereLink, '07:30:00']);
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // the person changes the name: the script's echo goes with it; a script chooses the colour
+  ({ page, errors } = await openPlace(id));
+  await page.fill('#name', 'New');
+  await page.press('#name', 'Tab');
+  assert.equal(await page.inputValue('#echo'), 'echo of New');
+  await page.evaluate(() => $j('#color-container').select2('data', { id: '1', text: 'Red' }, true));
+  await Promise.all([page.waitForURL(/record-updated-ok=/), page.click('#update')]);
+  assert.deepEqual(held(), ['New', 'echo of New', '610D0A62', '1', hereLink, '07:30:00']);
+  assert.deepEqual(errors, []);
+  await page.close();
 });

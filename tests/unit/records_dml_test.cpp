@@ -110,7 +110,12 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     // a required upload field cannot be cleared on update; its old file goes only after the update
     EXPECT_TRUE(has(update, "'removeOnRequest' => false,"));
     EXPECT_FALSE(has(update, "unlink"));
-    EXPECT_TRUE(has(update, "if($data['pic'] === '') {"));
+    EXPECT_TRUE(has(update, "if($data['pic'] === '' && written_part(['pic' => true], $written_fields)) {"));
+    // a save from the form writes only what the person changed; the auto-fill field changes with its lookup
+    EXPECT_TRUE(has(update, "$edited = edited_fields('kids', $selected_id, $data, [], ["));
+    EXPECT_TRUE(has(update, "'parent_name' => ['parent'],"));
+    EXPECT_TRUE(has(update, "$set = written_part($data, $written_fields);"));
+    EXPECT_FALSE(has(insert, "edited_fields("));
     EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true)"));
     EXPECT_EQ(lint("<?php\n" + insert + update), "");
 }

@@ -1061,4 +1061,6 @@ $TranslationEn = [
 	'choose file again' => 'The file was not kept: choose it again.',
 	'value not among options' => 'The value is not one of the options of the field.',
 	'children not copied' => 'These child records could not be copied:',
+	'changed by another person' => 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.',
+	'not in the list' => 'not in the list',
 ];

@@ -115,6 +115,18 @@
 	}
 	// {{/FILLED_BY_FILTERER}}
 
+	// {{#UPDATING}}
+	// a form that says which fields the person changed has only those written; the others keep the
+	// values the record holds (see edited_fields())
+	$edited = edited_fields('{{TABLE}}', $selected_id, $data, [{{ALWAYS_WRITTEN}}], [
+		// {{#FOLLOWS}}
+		'{{FIELD}}' => [{{LEADERS}}],
+		// {{/FOLLOWS}}
+	]);
+	$data = $edited['data'];
+	$written_fields = $edited['written'];
+
+	// {{/UPDATING}}
 	// a refused value or file changes nothing and says why
 	$input_errors = Request::inputErrors($data);
 	// numbers outside the limits of their fields
@@ -123,6 +135,10 @@
 	$input_errors += lookup_permission_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	// lookup values that name no parent record, options outside their field's list
 	$input_errors += choice_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
+	// {{#UPDATING}}
+	// only what is written is checked; a field another person changed meanwhile is refused
+	$input_errors = written_part($input_errors, $written_fields) + $edited['conflicts'];
+	// {{/UPDATING}}
 	if($input_errors) {
 		UploadedFile::discardWritten();
 		$field_errors = $input_errors;
@@ -132,7 +148,7 @@
 
 	// {{#CHECKS_REQUIRED}}
 	// {{#REQUIRED}}
-	if($data['{{FIELD}}'] === '') {
+	if($data['{{FIELD}}'] === '' && written_part(['{{FIELD}}' => true], $written_fields)) {
 		// refused as an insert refuses it: the form's message names the field
 		UploadedFile::discardWritten();
 		$field_errors['{{FIELD}}'] = {{CAPTION}} . ': ' . $Translation['field not null'];
@@ -144,11 +160,11 @@
 	// {{/CHECKS_REQUIRED}}
 	// {{#CHECKS_FILTERED_LOOKUPS}}
 	// a filtered lookup's value must belong to the values of the lookups that filter it
-	if(!filtered_lookups_fit($data, [
+	if(!filtered_lookups_fit($data, written_part([
 		// {{#FILTERED_LOOKUPS}}
 		'{{FIELD}}' => [{{PARENT_TABLE}}, {{PARENT_FIELD}}, [{{FILTERERS}}]],
 		// {{/FILTERED_LOOKUPS}}
-	])) {
+	], {{#UPDATING}}$written_fields{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}}))) {
 		$error_message = $Translation['lookup value outside its filter'];
 		return false;
 	}

@@ -37,7 +37,13 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 		// the hook sees and sets TIMESTAMPs as wall times of the application's zone, as typed
 		$stored = $data;
 		$data = wall_timestamps('{{TABLE}}', $data);
+		$seen = $data;
 		$saving = {{TABLE}}_before_update($data, getMemberInfo(), $args);
+		// a field that the hook set is written too
+		if($written_fields !== null)
+			foreach($data as $field => $value)
+				if($field != 'selectedID' && (!array_key_exists($field, $seen) || (string) $seen[$field] !== (string) $value || ($seen[$field] === null) !== ($value === null)))
+					$written_fields[] = $field;
 		$data = utc_timestamps('{{TABLE}}', $data, $stored);
 		if(!$saving) {
 			UploadedFile::discardWritten();
@@ -46,12 +52,13 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 		}
 	}
 
-	$set = $data; unset($set['selectedID']);
+	// what the person (or the hook) changed: a field left as it was is not written back
+	$set = written_part($data, $written_fields); unset($set['selectedID']);
 	foreach ($set as $field => $value) {
 		$set[$field] = ($value !== '' && $value !== NULL) ? $value : NULL;
 	}
 
-	if(!update(
+	if($set && !update(
 		'{{TABLE}}',
 		backtick_keys_once($set),
 		['`{{PK}}`' => $selected_id],

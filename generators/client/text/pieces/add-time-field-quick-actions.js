@@ -46,7 +46,10 @@ Dravona.addTimeFieldQuickActions = function() {
 			if(input.data('quick-actions-added')) return;
 			input.data('quick-actions-added', true);
 
-			var set = function(value) { input.val(value).trigger('change'); };
+			var set = function(value) {
+				input.val(value).trigger('change');
+				if(Dravona.editedFields) Dravona.editedFields.mark(input.attr('name'));
+			};
 			var stepBy = function(up) {
 				var value = String(input.val() || '');
 				if(value.length < 5) return;

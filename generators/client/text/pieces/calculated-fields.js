@@ -88,8 +88,9 @@ Dravona.calculatedFields = {
 		if(!form.length) return;
 		if(String(data.id) !== String(form.find('input[name="SelectedID"]').val())) return;
 
+		// the value the server just stored is the field's drawn value: no change of the person's to save
 		var field = form.find(byId(data.field));
-		if(field.attr('value') !== undefined) field.val(value);
+		if(field.attr('value') !== undefined) field.val(value).prop('defaultValue', value);
 		else field.text(value);
 	}
 };

@@ -16,7 +16,9 @@ Dravona.handleClearingDates = function() {
 		var oldDate = dropDowns.map(function() { return $j(this).val() || ''; }).get().join('');
 		dropDowns.val('');
 
-		if(oldDate.length) clearer.parents('form').trigger('change');
+		if(!oldDate.length) return;
+		if(Dravona.editedFields) Dravona.editedFields.mark(field);
+		clearer.parents('form').trigger('change');
 	});
 };
 

@@ -441,10 +441,26 @@ Dravona.restoreTypedForm = function(typed) {
 	var has = function(name) { return Object.prototype.hasOwnProperty.call(values, name); };
 	var text = function(value) { return (value === undefined || value === null) ? '' : String(value); };
 
+	// a save of a stored record: the fields the person had changed come back and count as changed
+	// again; the others show what the record holds now. The form keeps the stored values it was
+	// first drawn with (or, for a field another person changed meanwhile, the value now shown).
+	var changed = null;
+	try { changed = has('dv_changed') ? JSON.parse(text(values.dv_changed)) : null; } catch(e) { changed = null; }
+	if(!Array.isArray(changed)) changed = null;
+	if(changed && Dravona.editedFields) changed.forEach(function(name) { Dravona.editedFields.forced[name] = true; });
+	if(has('dv_fingerprints') && form.find('#dv_fingerprints').length) form.find('#dv_fingerprints').val(text(values.dv_fingerprints));
+	var restores = function(key) {
+		if(key === 'dv_fingerprints' || key === 'dv_changed') return false;
+		if(!changed) return true;
+		// a date's parts and an upload's removal box belong to their field
+		return changed.indexOf(key) != -1 || changed.indexOf(key.replace(/(Year|Month|Day|_remove)$/, '')) != -1;
+	};
+
 	form.find('input, select, textarea').each(function() {
 		var name = this.name;
 		if(!name) return;
 		var key = name.replace(/\[\]$/, '');
+		if(!restores(key)) return;
 		var box = $j(this), type = (this.type || '').toLowerCase();
 		if(['file', 'submit', 'button', 'image', 'reset'].indexOf(type) != -1) return;
 

@@ -321,6 +321,9 @@
 	 * @param $html
 	 * (passed by reference) the HTML code of the form ready to be displayed. This could be useful for manipulating
 	 * the code before displaying it using regular expressions, … etc.
+	 * A script that sets a field's value (here or in hooks/{{TABLE}}-dv.js) calls
+	 * Dravona.editedFields.mark('field_name') afterwards: a save of an existing record writes only the
+	 * fields that changed (see hooks/README.html).
 	 *
 	 * @param $args
 	 * An empty array that is passed by reference. It's currently not used but is reserved for future uses.

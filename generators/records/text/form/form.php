@@ -130,6 +130,7 @@ function {{TABLE}}_form_combos() {
 		$combos['{{FIELD}}']->ListData = $combos['{{FIELD}}']->ListItem;
 	}
 	$combos['{{FIELD}}']->SelectName = '{{FIELD}}';
+	$combos['{{FIELD}}']->NotInListText = $Translation['not in the list'] ?? 'not in the list';
 	/* {{#NOT_NULL}} */
 	$combos['{{FIELD}}']->AllowNull = false;
 	/* {{/NOT_NULL}} */
@@ -382,6 +383,8 @@ function {{TABLE}}_form_lookup_script($form, $urow, $filterers) {
 				// captions are the parent's text, which select2's own escapeMarkup shows as text
 			// every reload sets the drop-down up again on the same element: one change handler, not one per reload
 			}).off('change.lookup').on('change.lookup', function(e) {
+				// a choice made by a script too (the parent record just added in its window) is saved
+				if(Dravona.editedFields && String(Dravona.current_{{FIELD}}__RAND__.value) !== String(e.added.id)) Dravona.editedFields.mark('{{FIELD}}');
 				Dravona.current_{{FIELD}}__RAND__.value = e.added.id;
 				Dravona.current_{{FIELD}}__RAND__.text = e.added.text;
 				$j('[name="{{FIELD}}"]').val(e.added.id);
@@ -943,6 +946,10 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 		$rdata = $row;
 	}
 	$templateCode .= loadView('{{TABLE}}-ajax-cache', ['rdata' => $rdata, 'jdata' => $jdata]);
+
+	// the stored values the form is drawn with: a save writes only what the person changed, and
+	// tells when another person changed the same field meanwhile
+	if($hasSelectedId && $allowUpdate && !$dvprint) $templateCode .= stored_fingerprints_input('{{TABLE}}', $selectedId);
 
 	// a save of this form that the server refused: what was typed goes back into the fields
 	if($fieldsAreEditable) $templateCode .= typed_form_script('{{TABLE}}', ($hasSelectedId ? (string) $selectedId : ''));

@@ -21,6 +21,8 @@ class Combo {
 	public $SelectedClass = '';
 	public $ApplySelect2 = true;
 	public $HTML = '';
+	/** What marks a stored value that is not among the options (shown as it is, beside them). */
+	public $NotInListText = 'not in the list';
 
 	public function Render() {
 		$items = array_values((array) $this->ListItem);
@@ -51,8 +53,21 @@ class Combo {
 	const RADIO = '<label class="radio-inline" for="<%%ID%%>"><input type="radio" name="<%%NAME%%>" id="<%%ID%%>" value="<%%VALUE%%>"<%%CHECKED%%>> <%%CAPTION%%></label><%%BREAK%%>';
 	const RADIOS = '<div class="radio-group" id="<%%NAME%%>-radios"><%%RADIOS%%></div>';
 
+	/** The caption of a stored value that is not among the options: the value, marked. */
+	private function notInList($value) {
+		return $value . ' (' . $this->NotInListText . ')';
+	}
+
+	/** Whether the selected value is one the options do not hold (and no empty one). */
+	private function selectedOutsideList($data) {
+		return (string) $this->SelectedData !== '' && !in_array((string) $this->SelectedData, array_map('strval', $data), true);
+	}
+
 	private function dropDown($items, $data, $name, $id) {
 		$options = $this->AllowNull ? self::EMPTY_OPTION : '';
+		// a stored value outside the options is offered as it is, chosen
+		if($this->selectedOutsideList($data))
+			$options .= self::option($this->SelectedData, $this->notInList($this->SelectedData), true, 'not-in-list');
 		foreach($items as $i => $caption) {
 			$sel = ((string) $data[$i] === (string) $this->SelectedData);
 			$options .= self::option($data[$i], $caption, $sel, $sel ? $this->SelectedClass : '');
@@ -67,6 +82,11 @@ class Combo {
 	private function radios($items, $data, $name) {
 		$perLine = max(1, (int) $this->RadiosPerLine);
 		$html = '';
+		// a stored value outside the options is offered as it is, chosen
+		if($this->selectedOutsideList($data)) {
+			$items[] = $this->notInList($this->SelectedData);
+			$data[count($items) - 1] = $this->SelectedData;
+		}
 		foreach($items as $i => $caption) {
 			$html .= HtmlTemplate::render(self::RADIO, [
 				'ID' => $name . '_' . $i,
@@ -81,8 +101,11 @@ class Combo {
 	}
 
 	private function listBox($items, $data, $name, $id) {
-		$chosen = self::chosenValues((string) $this->SelectedData, array_map('strval', $data), (string) $this->MultipleSeparator);
+		$chosen = self::chosenValues((string) $this->SelectedData, array_map('strval', $data), (string) $this->MultipleSeparator, $others);
 		$options = '';
+		// stored choices outside the options are offered as they are, chosen
+		foreach($others as $other)
+			$options .= self::option($other, $this->notInList($other), true, 'not-in-list');
 		foreach($items as $i => $caption)
 			$options .= self::option($data[$i], $caption, in_array((string) $data[$i], $chosen, true));
 		return HtmlTemplate::render(self::LIST_BOX, [
@@ -100,8 +123,10 @@ class Combo {
 	 * The values of $values that the stored list $stored holds, the choices joined by $separator
 	 * (", "). A value may hold the separator itself ("Cherry, red"): at each place of the list the
 	 * longest value that stands there whole (followed by the separator or the end) is taken.
+	 * $others receives the parts that are none of $values, as they stand between separators.
 	 */
-	private static function chosenValues($stored, $values, $separator) {
+	private static function chosenValues($stored, $values, $separator, &$others = []) {
+		$others = [];
 		$sep = trim($separator) === '' ? ',' : $separator;
 		$byLength = array_values(array_unique(array_filter($values, 'strlen')));
 		usort($byLength, function($a, $b) { return strlen($b) - strlen($a); });
@@ -125,6 +150,10 @@ class Combo {
 			}
 			// on to the next separator
 			$next = strpos($stored, trim($sep), $at);
+			if($found === null) {
+				$other = trim($next === false ? substr($stored, $at) : substr($stored, $at, $next - $at), ' ');
+				if($other !== '' && !in_array($other, $others, true)) $others[] = $other;
+			}
 			if($next === false) break;
 			$at = $next + strlen(trim($sep));
 		}

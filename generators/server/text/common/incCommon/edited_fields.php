@@ -1,0 +1,112 @@
+<?php
+	/**
+	 * The record of $table whose key is $id as the database holds it (field => value, a TIMESTAMP in
+	 * UTC as the application's connection reads it, NULL as null), or false.
+	 */
+	function stored_record($table, $id) {
+		if(!$pk = getPKFieldName($table)) return false;
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT * FROM `{$table}` WHERE `{$pk}`='" . makeSafe($id) . "'", $eo);
+		return $res ? db_fetch_assoc($res) : false;
+	}
+
+	/** The fingerprint of a stored value: the MD5 of its bytes, null for NULL. */
+	function stored_fingerprint($value) {
+		return $value === null ? null : md5((string) $value);
+	}
+
+	/**
+	 * The hidden box that a detail-view form of the stored record $id of $table carries: the
+	 * fingerprint of each stored value the form was drawn with (field => MD5 of its bytes, null
+	 * for NULL). With it the page says at a save which fields the person changed (dv_changed), and
+	 * the save tells when another person changed one of them in the meantime (edited_fields()).
+	 */
+	function stored_fingerprints_input($table, $id) {
+		$row = stored_record($table, $id);
+		if(!is_array($row)) return '';
+		$json = json_encode(array_map('stored_fingerprint', $row), JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP);
+		if($json === false) return '';
+		return HtmlTemplate::render("\n<input type=\"hidden\" name=\"dv_fingerprints\" id=\"dv_fingerprints\" value=\"<%%VALUE%%>\">\n", ['VALUE' => $json]);
+	}
+
+	/**
+	 * A save of the stored record $id of $table: $data (field => value to store, as read from the
+	 * request) made ready for it.
+	 *
+	 * A detail-view form says which fields the person changed (dv_changed, a JSON list of names)
+	 * and with which stored values it was drawn (dv_fingerprints, see stored_fingerprints_input()).
+	 * Then every other field of $data takes the value the record holds, so that a value the form
+	 * could not show as it is (an option outside the list, a line break in a one-line box, bytes
+	 * that are no text, a moment of a repeated hour) is never written back unless replaced; and a
+	 * changed field whose stored value differs from the one the form was drawn with, because another
+	 * person saved it in the meantime, is refused with the value it now holds.
+	 *
+	 * A request without these marks (a page of an older version, a script) writes every field it
+	 * sends, as it always did.
+	 *
+	 * $always: the fields the server sets at every save (editing time and member); $follows: field
+	 * => the fields whose change changes it too (an auto-fill field follows its lookup, a filtered
+	 * lookup the lookups that filter it).
+	 *
+	 * Returns ['data' => $data, 'written' => the fields to write (null: all of $data), 'conflicts'
+	 * => field => message].
+	 */
+	function edited_fields($table, $id, $data, $always = [], $follows = []) {
+		global $Translation;
+		$result = ['data' => $data, 'written' => null, 'conflicts' => []];
+
+		$changed = json_decode(Request::text('dv_changed', '-'), true);
+		if(!is_array($changed)) return $result;
+		$changed = array_values(array_filter($changed, 'is_string'));
+		$drawn = json_decode(Request::text('dv_fingerprints'), true);
+		if(!is_array($drawn)) $drawn = [];
+
+		$stored = stored_record($table, $id);
+		if(!is_array($stored)) return $result;
+
+		// a field whose change changes another: that one follows
+		$written = array_merge(array_intersect($changed, array_keys($data)), array_intersect((array) $always, array_keys($data)));
+		do {
+			$more = false;
+			foreach((array) $follows as $field => $leaders) {
+				if(in_array($field, $written, true) || !array_key_exists($field, $data)) continue;
+				if(!array_intersect((array) $leaders, $written)) continue;
+				$written[] = $field;
+				$more = true;
+			}
+		} while($more);
+		$written = array_values(array_unique($written));
+
+		// the untouched fields keep their stored values: what the hooks see is the record
+		foreach($data as $field => $value)
+			if(!in_array($field, $written, true) && array_key_exists($field, $stored)) $data[$field] = $stored[$field];
+
+		// a field the person changed, which another person changed since the form was drawn
+		$shown = wall_timestamps($table, $stored);
+		$captions = get_table_fields($table);
+		foreach($changed as $field) {
+			if(!array_key_exists($field, $drawn) || !array_key_exists($field, $stored)) continue;
+			if(stored_fingerprint($stored[$field]) === $drawn[$field]) continue;
+
+			$other = (string) ($shown[$field] ?? '');
+			if(!mb_check_encoding($other, 'UTF-8')) $other = mb_convert_encoding($other, 'UTF-8', 'UTF-8');
+			if(mb_strlen($other, 'UTF-8') > 300) $other = mb_substr($other, 0, 300, 'UTF-8') . '…';
+			$caption = html_entity_decode(strip_tags($captions[$field]['info']['caption'] ?? $field), ENT_QUOTES, 'UTF-8');
+			$message = $Translation['changed by another person'] ?? 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.';
+			$result['conflicts'][$field] = $caption . ': ' . str_replace('<VALUE>', $other, $message);
+			// the form given back for the next try was drawn with the value the person was now shown
+			$drawn[$field] = stored_fingerprint($stored[$field]);
+		}
+		if($result['conflicts'])
+			$_POST['dv_fingerprints'] = json_encode($drawn);
+
+		$result['data'] = $data;
+		$result['written'] = $written;
+		return $result;
+	}
+
+	/** The entries of $values (field => anything) whose fields a save writes ($written; null: all). */
+	function written_part($values, $written) {
+		if($written === null) return $values;
+		return array_intersect_key((array) $values, array_flip($written));
+	}
