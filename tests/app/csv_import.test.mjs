@@ -421,3 +421,17 @@ test('a UTF-16 file imports to its last row; one with a broken character is refu
   assert.equal(wide(), 2600);
   assert.deepEqual(rows("SELECT `label` FROM `plain` WHERE `label` IN ('wide 1 caf\u00e9', 'wide 2600 caf\u00e9') ORDER BY `id`"), [['wide 1 café'], ['wide 2600 café']]);
 });
+
+test('an update that changes a record\'s key keeps the record with its owner under the new key', async () => {
+  rows("INSERT INTO `orders` (`id`, `code`, `customer`, `amount`) VALUES (700, 'K-1', 1, 1), (710, 'K-2', 1, 2), (720, 'K-3', 1, 3)");
+  rows("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES " +
+    "('orders', '700', 'erin', 1, 1, 1), ('orders', '710', 'erin', 1, 1, 1), ('orders', '720', 'erin', 1, 1, 1)");
+  // matched on the code: K-1 and K-2 get new keys (one written with a leading zero), K-3 keeps its own
+  const { answer } = await importOverHttp(members.alice, 'orders', 'ID,Code,Amount\n701,K-1,11\n0711,K-2,12\n720,K-3,13\n',
+    { 0: 'id', 1: 'code', 2: 'amount' }, [['mode', 'update'], ['key', 'code']]);
+  assert.deepEqual(answer.counts, { rows: 3, imported: 0, updated: 3, skipped: 0, failed: 0 });
+  assert.deepEqual(rows("SELECT `id`, `code`, `amount` FROM `orders` WHERE `code` LIKE 'K-%' ORDER BY `code`"),
+    [['701', 'K-1', '11.00'], ['711', 'K-2', '12.00'], ['720', 'K-3', '13.00']]);
+  assert.deepEqual(rows("SELECT `pkValue`, `memberID`, `dateUpdated` > 1 FROM `membership_userrecords` WHERE `tableName` = 'orders' AND `pkValue` IN ('700', '701', '710', '711', '0711', '720') ORDER BY `pkValue`"),
+    [['701', 'erin', '1'], ['711', 'erin', '1'], ['720', 'erin', '1']]);
+});

@@ -1048,9 +1048,18 @@ HTML, [
 					$this->fail($job, $line, $error);
 					continue;
 				}
-				$newId = $pk && isset($stored[$pk]) && is_string($stored[$pk]) ? $stored[$pk] : $id;
-				sql("UPDATE `membership_userrecords` SET `dateUpdated`={$now} WHERE `tableName`='" . makeSafe($table, false) .
-					"' AND `pkValue`='" . makeSafe($newId, false) . "'", $eo);
+				// a record whose key the file changed keeps its owner under the new key
+				$newId = $id;
+				if($pk && isset($stored[$pk]) && is_string($stored[$pk]) && $stored[$pk] !== $id) {
+					// the key as the database holds it now (a number written 007 is 7)
+					$res = sql('SELECT ' . self::quoteName($pk) . ' FROM ' . self::quoteName($table) . ' WHERE ' . self::quoteName($pk) .
+						"='" . makeSafe($stored[$pk], false) . "'", $eo);
+					$row = $res ? db_fetch_row($res) : null;
+					$newId = $row ? (string) $row[0] : $stored[$pk];
+				}
+				sql("UPDATE `membership_userrecords` SET `pkValue`='" . makeSafe($newId, false) . "', `dateUpdated`={$now} WHERE `tableName`='" .
+					makeSafe($table, false) . "' AND `pkValue`='" . makeSafe($id, false) . "'", $eo);
+				$existing[$keyValue] = $newId;
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
 				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
 				$job['counts']['updated']++;
