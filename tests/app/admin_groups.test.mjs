@@ -402,16 +402,15 @@ describe('the group editor', () => {
       const id = addGroup('Contested');
       const tokens = [await formToken(), await formToken(second)];
       await holder.run(`SELECT GET_LOCK('${gate}', 0)`);
-      const saves = [
-        saveGroup({ csrf_token: tokens[0], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 1, 1, 1], customers: [1, 1, 1, 1], notes: [1, 1, 1, 1] }) }),
-        saveGroup({ csrf_token: tokens[1], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 2, 2, 2], customers: [1, 2, 2, 2], notes: [1, 2, 2, 2] }) }, second),
-      ];
+      // the first administrator's save is at work when the second one's comes: the second is what stays, whole
+      const saves = [saveGroup({ csrf_token: tokens[0], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 1, 1, 1], customers: [1, 1, 1, 1], notes: [1, 1, 1, 1] }) })];
+      await waitUntil(() => working() >= 1, 'the first save at work');
+      saves.push(saveGroup({ csrf_token: tokens[1], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 2, 2, 2], customers: [1, 2, 2, 2], notes: [0, 2, 2, 2] }) }, second));
       await waitUntil(() => working() >= 2, 'both saves at work');
       await holder.run(`SELECT RELEASE_LOCK('${gate}')`);
       for (const r of await Promise.all(saves)) assert.equal(target(r.location), `/admin/pageEditGroup.php?groupID=${id}&msg=saved`);
       assert.equal(one(`SELECT COUNT(1) FROM membership_grouppermissions WHERE groupID=${id}`), '3');
-      const stored = permissions(id);
-      assert.ok([1, 2].some((level) => TABLES.every((t) => JSON.stringify(stored[t]) === JSON.stringify([1, level, level, level]))), JSON.stringify(stored));
+      assert.deepEqual(permissions(id), { customers: [1, 2, 2, 2], notes: [0, 2, 2, 2], orders: [1, 2, 2, 2] });
 
       // a deletion while a save is at work: the group goes with all its rows, or stays with them
       const doomed = addGroup('Doomed');
