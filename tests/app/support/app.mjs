@@ -388,6 +388,35 @@ export function sql(statement, database) {
   return out.split('\n').filter((l) => l.length).map((l) => l.split('\t'));
 }
 
+// A connection of its own to `database`, held open as another program's: run() sends a statement and
+// resolves once the server has answered it (a statement that waits for a lock keeps it waiting);
+// output() gives what the statements printed so far.
+export function dbSession(database) {
+  const child = spawn('mariadb', ['--no-defaults', '-h', dbConfig.host, '-P', String(dbConfig.port), '-u', dbConfig.user,
+    '--batch', '--skip-column-names', '--unbuffered', database], { env: { ...process.env, MYSQL_PWD: dbConfig.password } });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => { out += d; });
+  child.stderr.on('data', (d) => { err += d; });
+  let n = 0;
+  return {
+    async run(statement) {
+      const mark = `answered-${++n}`;
+      child.stdin.write(`${statement};\nSELECT '${mark}';\n`);
+      await waitUntil(() => out.includes(`${mark}\n`) || err !== '', () => `the answer to ${statement}`);
+      if (err !== '') throw new Error(`${statement}: ${err}`);
+    },
+    output: () => out,
+    async close() {
+      if (child.exitCode === null) {
+        const exited = new Promise((resolve) => child.once('exit', resolve));
+        child.stdin.end();
+        await exited;
+      }
+    },
+  };
+}
+
 export function databaseExists(name) {
   return sql(`SHOW DATABASES LIKE '${name.replace(/[\\'_%]/g, (c) => '\\' + c)}'`).length > 0;
 }

@@ -68,23 +68,37 @@
 			'allowCSVImport' => $allowCSVImport,
 			'allow_2fa' => $allow_2fa,
 		];
-		if($isNew) {
-			insert('membership_groups', $groupValues);
-			$groupID = intval(db_insert_id(db_link()));
-			$new_group = true;
-		} else {
-			update('membership_groups', $groupValues, ['groupID' => $groupID]);
 
-			// the group's permissions on the application's tables are replaced below; rows of
-			// tables that left the application stay as they are
-			$tables = implode(',', array_map(function($tn) { return "'" . makeSafe($tn) . "'"; }, array_keys($table_list)));
-			if($tables === '') $tables = "''";
-			sql("DELETE FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}' AND `tableName` IN ({$tables})", $eo);
-		}
+		// the group and its permissions are saved as one: a save at the same time by another
+		// administrator waits for this one, and a group deleted meanwhile is not brought back
+		$saved = false;
+		$silent = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		if(sql('START TRANSACTION', $silent)) {
+			$saved = true;
+			if($isNew) {
+				$saved = (bool) insert('membership_groups', $groupValues);
+				$groupID = $saved ? intval(db_insert_id(db_link())) : 0;
+				$new_group = true;
+			} else {
+				// the group's row stays locked until the save ends
+				$res = sql("SELECT `groupID` FROM `membership_groups` WHERE `groupID`='{$groupID}' FOR UPDATE", $silent);
+				if($res && !db_fetch_row($res)) {
+					sql('ROLLBACK', $silent);
+					echo HtmlTemplate::page('<div class="alert alert-danger text-center"><%%TRANSLATION(group deleted meanwhile error)%%></div>');
+					include(__DIR__ . '/incFooter.php');
+				}
+				$saved = $res && update('membership_groups', $groupValues, ['groupID' => $groupID]);
 
-		if($groupID) {
+				// the group's permissions on the application's tables are replaced below; rows of
+				// tables that left the application stay as they are
+				$tables = implode(',', array_map(function($tn) { return "'" . makeSafe($tn) . "'"; }, array_keys($table_list)));
+				if($tables === '') $tables = "''";
+				$saved = $saved && sql("DELETE FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}' AND `tableName` IN ({$tables})", $silent);
+			}
+
 			foreach($table_list as $tn => $tc) {
-				insert('membership_grouppermissions', [
+				if(!$saved || !$groupID) break;
+				$saved = (bool) insert('membership_grouppermissions', [
 					'groupID' => $groupID,
 					'tableName' => $tn,
 					'allowInsert' => $perm["{$tn}_insert"],
@@ -93,6 +107,12 @@
 					'allowDelete' => $perm["{$tn}_delete"],
 				]);
 			}
+			$saved = $saved && sql('COMMIT', $silent);
+		}
+		if(!$saved) {
+			sql('ROLLBACK', $silent);
+			echo HtmlTemplate::page('<div class="alert alert-danger text-center"><%%TRANSLATION(group not saved error)%%></div>');
+			include(__DIR__ . '/incFooter.php');
 		}
 
 		redirect("admin/pageEditGroup.php?groupID={$groupID}&msg=" . ($new_group ? 'added' : 'saved'));

@@ -996,6 +996,36 @@ HTML, [
 			$prepared[] = [$line, $stored, $blank];
 		}
 
+		// the batch is stored as one transaction, each row behind a savepoint: a row that the database
+		// refuses is undone alone, and when the database undoes the whole transaction (a deadlock with
+		// another import, a lost connection) none of the batch is stored: it is tried once more as a
+		// whole, and else reported as not stored, row by row
+		$before = $job;
+		$with = compact('table', 'pk', 'key', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
+		$broken = $this->storeRows($job, $prepared, $with);
+		if($broken !== '') {
+			$job = $before;
+			$broken = $this->storeRows($job, $prepared, $with);
+		}
+		if($broken !== '') {
+			$job = $before;
+			$lines = array_column($prepared, 0);
+			$reason = 'Not stored: the database undid the whole batch of lines ' . min($lines) . ' to ' . max($lines) .
+				", twice, so none of its rows was stored ({$broken})";
+			foreach($lines as $line) $this->fail($job, $line, $reason);
+		}
+	}
+
+	/**
+	 * Stores the rows that importRows() prepared, in one transaction, and counts them in the job.
+	 * Answers '' when the transaction was committed, else the database's error: the transaction is
+	 * then rolled back and the job's counts of this batch are not to be believed.
+	 */
+	private function storeRows(&$job, $prepared, $with) {
+		extract($with);
+		if(!count($prepared)) return '';
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+
 		// records that exist already, by key value
 		$existing = [];
 		if($key !== '' && $pk) {
@@ -1003,15 +1033,25 @@ HTML, [
 			foreach($prepared as list(, $stored))
 				if(isset($stored[$key]) && is_string($stored[$key])) $values["'" . makeSafe($stored[$key], false) . "'"] = true;
 			if(count($values)) {
-				$eo = ['silentErrors' => true];
+				$lookup = ['silentErrors' => true];
 				$res = sql('SELECT ' . self::quoteName($key) . ', ' . self::quoteName($pk) . ' FROM ' . self::quoteName($table) .
-					' WHERE ' . self::quoteName($key) . ' IN (' . implode(',', array_keys($values)) . ')', $eo);
+					' WHERE ' . self::quoteName($key) . ' IN (' . implode(',', array_keys($values)) . ')', $lookup);
 				while($res && ($row = db_fetch_row($res))) $existing[strtolower((string) $row[0])] = (string) $row[1];
 			}
 		}
 
-		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
-		sql('START TRANSACTION', $eo);
+		$error = '';
+		if(!$this->query('START TRANSACTION', $error)) return $error;
+		// undoes the row's statements; false when the database undid the whole transaction instead
+		$undoRow = function() {
+			$undo = '';
+			return $this->query('ROLLBACK TO SAVEPOINT `csv_row`', $undo);
+		};
+		$abandon = function($error) {
+			$ignored = '';
+			$this->query('ROLLBACK', $ignored);
+			return $error;
+		};
 		$owned = [];
 		$parents = [];
 		$now = time();
@@ -1019,6 +1059,7 @@ HTML, [
 		$group = intval(getLoggedGroupID());
 		foreach($prepared as list($line, $stored, $blank)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
+			if(!$this->query('SAVEPOINT `csv_row`', $error)) return $abandon($error);
 
 			if($keyValue !== null && isset($existing[$keyValue])) {
 				if($job['mode'] !== 'update') {
@@ -1045,12 +1086,26 @@ HTML, [
 				$error = '';
 				if(count($sets) && !$this->query('UPDATE ' . self::quoteName($table) . ' SET ' . implode(', ', $sets) .
 						' WHERE ' . self::quoteName($pk) . "='" . makeSafe($id, false) . "'", $error)) {
+					if(!$undoRow()) return $abandon($error);
 					$this->fail($job, $line, $error);
 					continue;
 				}
-				$newId = $pk && isset($stored[$pk]) && is_string($stored[$pk]) ? $stored[$pk] : $id;
-				sql("UPDATE `membership_userrecords` SET `dateUpdated`={$now} WHERE `tableName`='" . makeSafe($table, false) .
-					"' AND `pkValue`='" . makeSafe($newId, false) . "'", $eo);
+				// a record whose key the file changed keeps its owner under the new key
+				$newId = $id;
+				if($pk && isset($stored[$pk]) && is_string($stored[$pk]) && $stored[$pk] !== $id) {
+					// the key as the database holds it now (a number written 007 is 7)
+					$res = sql('SELECT ' . self::quoteName($pk) . ' FROM ' . self::quoteName($table) . ' WHERE ' . self::quoteName($pk) .
+						"='" . makeSafe($stored[$pk], false) . "'", $eo);
+					$row = $res ? db_fetch_row($res) : null;
+					$newId = $row ? (string) $row[0] : $stored[$pk];
+				}
+				if(!$this->query("UPDATE `membership_userrecords` SET `pkValue`='" . makeSafe($newId, false) . "', `dateUpdated`={$now} WHERE `tableName`='" .
+						makeSafe($table, false) . "' AND `pkValue`='" . makeSafe($id, false) . "'", $error)) {
+					if(!$undoRow()) return $abandon($error);
+					$this->fail($job, $line, $error);
+					continue;
+				}
+				$existing[$keyValue] = $newId;
 				if(count($calc)) update_calc_fields($table, $newId, $calc);
 				if(function_exists('calc_parent_records')) $parents += $parentsBefore + calc_parent_records($table, $newId);
 				$job['counts']['updated']++;
@@ -1072,6 +1127,7 @@ HTML, [
 			$statement = 'INSERT INTO ' . self::quoteName($table) . ' (' . implode(', ', $names) . ') VALUES (' . implode(', ', $vals) . ')';
 			if(!count($names)) $statement = 'INSERT INTO ' . self::quoteName($table) . ' () VALUES ()';
 			if(!$this->query($statement, $error)) {
+				if(!$undoRow()) return $abandon($error);
 				if(stripos($error, 'Duplicate entry') === 0 && $job['mode'] !== 'update') {
 					$this->note($job, 'skips', $line, $error);
 					$job['counts']['skipped']++;
@@ -1091,10 +1147,12 @@ HTML, [
 		// the calculated fields of the parent records that the rows named, before and after, once each
 		if(count($parents)) update_parent_calc_fields($table, null, $parents);
 
-		if(count($owned))
-			sql('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .
-				implode(', ', $owned), $eo);
-		sql('COMMIT', $eo);
+		// the records added belong to the member who imported them: without their owner they are not stored
+		if(count($owned) && !$this->query('INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES ' .
+				implode(', ', $owned), $error))
+			return $abandon($error);
+		if(!$this->query('COMMIT', $error)) return $abandon($error);
+		return '';
 	}
 
 	/** Runs a statement; false with the database's own error text in $error when it fails. */
