@@ -92,6 +92,11 @@ for (const c of cases) {
     const detail = await openPage(app, '/items_view.php?SelectedID=1');
     try {
       assert.equal(await detail.evaluate(() => $j('#title').val()), c.stored);
+      // the stored record's lookup caption and auto-fill field, from the page's own cache of them
+      await detail.waitForFunction(() => $j('#maker-container').data('select2') && $j('#maker-container').select2('data'));
+      assert.equal(await detail.evaluate(() => $j('#maker-container').select2('data').text), c.parent);
+      await detail.waitForFunction((t) => $j('#maker_name').text().trim() !== '', c.parent);
+      assert.equal(await detail.evaluate(() => $j('#maker_name').text().trim()), c.parent);
       assert.deepEqual(detail.errors, []);
     } finally {
       await detail.close();

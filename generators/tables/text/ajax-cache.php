@@ -13,7 +13,8 @@
 	};
 	// the values as stored: keys and captions are text, which the page shows as text; an auto-fill
 	// field's content is made HTML below, as the auto-fill endpoint makes it
-	$cacheText = function($value) { return to_utf8(isset($value) ? (string) $value : ''); };
+	// (in the application's encoding: the script gets them in UTF-8 through json_utf8)
+	$cacheText = function($value) { return isset($value) ? (string) $value : ''; };
 	$rdata = array_map($cacheText, $rdata);
 	$jdata = array_map($cacheText, $jdata);
 	$cacheJson = function($value) {

@@ -512,6 +512,8 @@ Dravona.restoreTypedForm = function(typed) {
 			var group = box.closest('.form-group');
 			var note = $j('<div class="help-block"></div>').text(message).addClass(isError ? 'error typed-refusal' : 'typed-refusal');
 			group.find('.help-block.typed-refusal').remove();
+			// the server's refusal stands in place of what the page's own checks said of the value
+			if(isError) group.find('.help-block.error').remove();
 			if(isError) group.addClass('has-error');
 			note.insertAfter(box.closest('.input-group').length ? box.closest('.input-group') : box);
 			// the message goes once the member changes the value
