@@ -206,18 +206,18 @@ TEST(CommonJs, CaptionEscaping) {
     f.pNotNull = true;
     f.Caption = "It's a \"c:\\path\"</script><b>\nnext";
     const std::string text = tableValidationText(t);
-    EXPECT_NE(text.find("['text', 'f', 'It\\'s a \\\"c:\\\\path\\\"\\u0026lt;/script\\u0026gt;\\u0026lt;b\\u0026gt;\\nnext'],"),
+    EXPECT_NE(text.find("['text', 'f', 'It\\'s a \\\"c:\\\\path\\\"\\u003C/script\\u003E\\u003Cb\\u003E\\nnext'],"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("</script>"), std::string::npos);
-    // the caption reaches the script as the HTML of its text: the error dialog's title is HTML
+    // the caption reaches the script as it was (the error dialog escapes it for its title)
     const std::string out = nodeEval(
         "var $j = function() { var none = { removeClass: function() { return none; }, remove: function() { return none; }, not: function() { return none; },\n"
         "  filter: function() { return none; }, first: function() { return none; }, closest: function() { return none; }, length: 0 }; return none; };\n"
         "var seen = []; var Dravona = { Validation: { fieldRequired: function(t, n, c) { seen.push(c); return true; }, value: function() { return true; } } };\n" +
             text,
         "t_validateData(true); process.stdout.write(JSON.stringify(seen[0]));");
-    EXPECT_EQ(out, "\"It's a \\\"c:\\\\path\\\"&lt;/script&gt;&lt;b&gt;\\nnext\"");
+    EXPECT_EQ(out, "\"It's a \\\"c:\\\\path\\\"</script><b>\\nnext\"");
 }
 
 TEST(CommonJs, UploadBlocksInlineUpToThreeArrayFromFour) {
