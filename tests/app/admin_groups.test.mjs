@@ -408,7 +408,10 @@ describe('the group editor', () => {
       saves.push(saveGroup({ csrf_token: tokens[1], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 2, 2, 2], customers: [1, 2, 2, 2], notes: [0, 2, 2, 2] }) }, second));
       await waitUntil(() => working() >= 2, 'both saves at work');
       await holder.run(`SELECT RELEASE_LOCK('${gate}')`);
-      for (const r of await Promise.all(saves)) assert.equal(target(r.location), `/admin/pageEditGroup.php?groupID=${id}&msg=saved`);
+      for (const r of await Promise.all(saves)) {
+        assert.ok(r.location, `a save answered ${r.status} without going on: ${r.text}`);
+        assert.equal(target(r.location), `/admin/pageEditGroup.php?groupID=${id}&msg=saved`);
+      }
       assert.equal(one(`SELECT COUNT(1) FROM membership_grouppermissions WHERE groupID=${id}`), '3');
       assert.deepEqual(permissions(id), { customers: [1, 2, 2, 2], notes: [0, 2, 2, 2], orders: [1, 2, 2, 2] });
 

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder } from './support/app.mjs';
+import { fixtures, launchBrowser, requireEnvironment, shareCookies, sql, tempFolder, waitLimitMs } from './support/app.mjs';
 import { send } from './support/datalist-app.mjs';
 import { generateProject, installedApp } from './support/server-library.mjs';
 
@@ -116,6 +116,8 @@ test('a DATETIME typed or picked in the form is saved as it stands, whatever the
       if (action) {
         await page.click('.meetings-starts .input-group-addon');
         await page.click(action[0] === 'day' ? `.bootstrap-datetimepicker-widget td.day[data-day="${action[1]}"]` : `.bootstrap-datetimepicker-widget [data-action="${action[0]}"]`);
+        // the picker writes its value into the box once it has handled the click
+        await page.waitForFunction((v) => document.getElementById('starts').value === v, typed(`${expected}:00`), { timeout: waitLimitMs }).catch(() => {});
       }
       // the picker writes the application's format, seconds included
       assert.equal(await page.inputValue('#starts'), typed(`${expected}:00`), `${what}: the box`);
