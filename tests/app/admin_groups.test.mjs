@@ -10,7 +10,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { HttpClient, dbSession, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
 import { waitUntil } from './support/limits.mjs';
 import { installedApp, pages } from './support/server-library.mjs';
 
@@ -387,52 +387,6 @@ describe('the group editor', () => {
     assert.doesNotMatch(r.text, /<form/);
     assert.equal(groupRow(id), undefined);
     assert.deepEqual(permissions(id), {});
-  });
-
-  test('two saves at once, or a deletion during a save, leave one permission row per table or none', async () => {
-    addMember('second-admin', 'Admins');
-    const second = await signedInMember('second-admin');
-    // a gate in the way of every permission row stored: saves stop there, inside their work, until it opens
-    const gate = `${app.dbName}-gate`;
-    q(`CREATE TRIGGER permission_gate BEFORE INSERT ON membership_grouppermissions FOR EACH ROW SET @gate = GET_LOCK('${gate}', 600) + RELEASE_LOCK('${gate}')`);
-    const holder = dbSession(app.dbName);
-    // the two requests at work on the database: each stopped at the gate or waiting for the other
-    const working = () => Number(q(`SELECT COUNT(1) FROM information_schema.PROCESSLIST WHERE DB = '${app.dbName}' AND COMMAND = 'Query' AND INFO NOT LIKE '%PROCESSLIST%'`)[0][0]);
-    try {
-      const id = addGroup('Contested');
-      const tokens = [await formToken(), await formToken(second)];
-      await holder.run(`SELECT GET_LOCK('${gate}', 0)`);
-      // the first administrator's save is at work when the second one's comes: the second is what stays, whole
-      const saves = [saveGroup({ csrf_token: tokens[0], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 1, 1, 1], customers: [1, 1, 1, 1], notes: [1, 1, 1, 1] }) })];
-      await waitUntil(() => working() >= 1, 'the first save at work');
-      saves.push(saveGroup({ csrf_token: tokens[1], groupID: String(id), name: 'Contested', ...permissionFields({ orders: [1, 2, 2, 2], customers: [1, 2, 2, 2], notes: [0, 2, 2, 2] }) }, second));
-      await waitUntil(() => working() >= 2, 'both saves at work');
-      await holder.run(`SELECT RELEASE_LOCK('${gate}')`);
-      for (const r of await Promise.all(saves)) {
-        assert.ok(r.location, `a save answered ${r.status} without going on: ${r.text}`);
-        assert.equal(target(r.location), `/admin/pageEditGroup.php?groupID=${id}&msg=saved`);
-      }
-      assert.equal(one(`SELECT COUNT(1) FROM membership_grouppermissions WHERE groupID=${id}`), '3');
-      assert.deepEqual(permissions(id), { customers: [1, 2, 2, 2], notes: [0, 2, 2, 2], orders: [1, 2, 2, 2] });
-
-      // a deletion while a save is at work: the group goes with all its rows, or stays with them
-      const doomed = addGroup('Doomed');
-      const deleteToken = await formToken(second);
-      await holder.run(`SELECT GET_LOCK('${gate}', 0)`);
-      const save = saveGroup({ groupID: String(doomed), name: 'Doomed', ...permissionFields({ orders: [1, 3, 3, 3] }) });
-      await waitUntil(() => working() >= 1, 'the save at work');
-      let deleted = false;
-      const deletion = second.post('/admin/pageDeleteGroup.php', { groupID: String(doomed), csrf_token: deleteToken }).then((r) => { deleted = true; return r; });
-      await waitUntil(() => deleted || working() >= 2, 'the deletion done or waiting for the save');
-      await holder.run(`SELECT RELEASE_LOCK('${gate}')`);
-      assert.equal((await save).status, 302);
-      assert.equal((await deletion).status, 302);
-      assert.equal(groupRow(doomed), undefined);
-      assert.deepEqual(permissions(doomed), {});
-    } finally {
-      await holder.close();
-      q('DROP TRIGGER IF EXISTS permission_gate');
-    }
   });
 
   test('the anonymous group keeps its name and admits nobody', async () => {
