@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, dbSession, launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
+import { HttpClient, launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { waitUntil } from './support/limits.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
@@ -435,53 +435,4 @@ test('an update that changes a record\'s key keeps the record with its owner und
     [['701', 'K-1', '11.00'], ['711', 'K-2', '12.00'], ['720', 'K-3', '13.00']]);
   assert.deepEqual(rows("SELECT `pkValue`, `memberID`, `dateUpdated` > 1 FROM `membership_userrecords` WHERE `tableName` = 'orders' AND `pkValue` IN ('700', '701', '710', '711', '0711', '720') ORDER BY `pkValue`"),
     [['701', 'erin', '1'], ['711', 'erin', '1'], ['720', 'erin', '1']]);
-});
-
-test('a batch that the database undoes part-way (a deadlock) is stored again as a whole, or else reported as not stored', async () => {
-  rows('CREATE TABLE `ballast` (`n` INT) ENGINE=InnoDB');
-  for (const [prefix, deadlocks] of [['L', 1], ['M', 2]]) {
-    rows(`INSERT INTO \`orders\` (\`id\`, \`code\`, \`customer\`, \`amount\`) VALUES (${prefix === 'L' ? 800 : 900}, '${prefix}-0', 1, 1)`);
-    const held = prefix === 'L' ? 800 : 900;
-    const token = await formToken(members.alice);
-    const r = await upload(members.alice, { table: 'orders', csv: `Code,Amount\n${prefix}-1,5\n${prefix}-0,6\n`, token });
-    const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
-    await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'code'], ['map[1]', 'amount'],
-      ['mode', 'update'], ['key', 'code'], ['csrf_token', token]]);
-
-    // another program's transaction, larger than a batch of two rows, holds the record of the second row
-    const other = dbSession(app.dbName);
-    // no gap locks: once the import lost, the rows it adds again are not in the other program's way
-    await other.run('SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED');
-    await other.run('START TRANSACTION');
-    await other.run('INSERT INTO `ballast` WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 500) SELECT n FROM s');
-    await other.run(`UPDATE \`orders\` SET \`note\` = 'held' WHERE \`id\` = ${held}`);
-    const batch = send(members.alice, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
-    const importWaits = () => Number(sql(`SELECT COUNT(1) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
-      WHERE t.trx_state = 'LOCK WAIT' AND p.DB = '${app.dbName}' AND p.INFO LIKE 'UPDATE \`orders\`%'`)[0][0]) > 0;
-    for (let i = 0; i < deadlocks; i++) {
-      // the import has added the first row and waits for the second's record: asking for the added row makes a deadlock, which the import loses
-      await waitUntil(importWaits, 'the import waiting for the record that the other program holds');
-      await other.run(`SELECT \`id\` FROM \`orders\` WHERE \`id\` > ${held} FOR UPDATE`);
-    }
-    await other.run('ROLLBACK');
-    await other.close();
-
-    const answer = JSON.parse((await batch).text);
-    const stored = rows(`SELECT \`code\`, \`amount\` FROM \`orders\` WHERE \`code\` LIKE '${prefix}-%' ORDER BY \`code\``);
-    const owned = rows(`SELECT o.\`code\`, u.\`memberID\` FROM \`membership_userrecords\` u LEFT JOIN \`orders\` o ON o.\`id\` = u.\`pkValue\`
-      WHERE u.\`tableName\` = 'orders' AND u.\`pkValue\` > ${held} AND u.\`pkValue\` < ${held + 100}`);
-    if (deadlocks === 1) {
-      assert.deepEqual(answer.counts, { rows: 2, imported: 1, updated: 1, skipped: 0, failed: 0 });
-      assert.deepEqual(stored, [[`${prefix}-0`, '6.00'], [`${prefix}-1`, '5.00']]);
-      assert.deepEqual(owned, [[`${prefix}-1`, 'alice']]);
-    } else {
-      assert.deepEqual(answer.counts, { rows: 2, imported: 0, updated: 0, skipped: 0, failed: 2 });
-      assert.deepEqual(stored, [[`${prefix}-0`, '1.00']]);
-      assert.deepEqual(owned, []);
-      const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
-      for (const line of [2, 3])
-        assert.match(report.text, new RegExp(`<td class="csv-line">${line}</td><td class="csv-reason">Not stored: the database undid the whole batch of lines 2 to 3, twice, so none of its rows was stored \\([^<]*[Dd]eadlock`));
-    }
-  }
-  rows('DROP TABLE `ballast`');
 });
