@@ -35,6 +35,17 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'bytes that are not UTF-8, in a UTF-8 application' => ['<p title="<%%X%%>"><%%X%%></p>', "a\xFFb", "<p title=\"a\u{FFFD}b\">a\u{FFFD}b</p>"],
 			'colour in a style' => ['<style>p { color: <%%X%%>; }</style>', '#ff0000', '<style>p { color: #ff0000; }</style>'],
 			'border in a style' => ['<style>p { border: <%%X%%>; }</style>', '1px solid rgb(0, 128, 0)', '<style>p { border: 1px solid rgb(0, 128, 0); }</style>'],
+			'web address in a link' => ['<a href="<%%X%%>">', 'https://x.example/?a=1&b=2', '<a href="https://x.example/?a=1&amp;b=2">'],
+			'own page in a link' => ['<a href="<%%X%%>">', 'orders_view.php?x=javascript:1', '<a href="orders_view.php?x=javascript:1">'],
+			'mail address in a link' => ['<a href="<%%X%%>">', 'mailto:a@b.example', '<a href="mailto:a@b.example">'],
+			'a picture the application drew' => ['<img src="<%%X%%>">', 'data:image/png;base64,iVBOR+/w==', '<img src="data:image/png;base64,iVBOR+/w==">'],
+			'any text after the address began' => ['<a href="orders_view.php?q=<%%X%%>">', 'javascript:alert(1)', '<a href="orders_view.php?q=javascript:alert(1)">'],
+			'a number in a handler' => ['<a onclick="go(<%%X%%>); return false;">', 12, '<a onclick="go(12); return false;">'],
+			'JSON in a handler' => ['<a onclick="return confirm(<%%X%%>);">', SafeHtml::json('Sure? "x"'), '<a onclick="return confirm(&quot;Sure? \u0022x\u0022&quot;);">'],
+			'the application\'s code in a handler' => ['<a onclick="<%%X%%>">', SafeHtml::from('return true;', 'return true;'), '<a onclick="return true;">'],
+			'declarations in a style attribute' => ['<b style="<%%X%%>">', 'padding: 0; margin-left: -8em;', '<b style="padding: 0; margin-left: -8em;">'],
+			'a size in a style attribute' => ['<b style="height: <%%X%%>;">', '360px', '<b style="height: 360px;">'],
+			'a data attribute named by a slot' => ['<a data-<%%X%%>="<%%X%%>">', 'table', '<a data-table="table">'],
 		];
 	}
 
@@ -72,6 +83,21 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'text in a style' => ['<style>p { color: <%%X%%>; }</style>', ['X' => 'red; } body { x: y'], 'style, where this text cannot go'],
 			'an attribute in a tag' => ['<input <%%X%%>>', ['X' => 'onclick="alert(1)"'], 'tag, where this text cannot go'],
 			'a list' => ['<p><%%X%%></p>', ['X' => ['a']], 'was given a array'],
+			'script address in a link' => ['<a href="<%%X%%>">', ['X' => 'javascript:alert(1)'], 'link address, where this text cannot go'],
+			'script address spelt with blanks and line breaks' => ['<a href="<%%X%%>">', ['X' => " \x01java\tscr\nipt:alert(1)"], 'link address'],
+			'script address as the application\'s markup' => ['<a href="<%%X%%>">', ['X' => SafeHtml::from('x', 'JavaScript:alert(1)')], 'link address'],
+			'script address, unquoted, upper case' => ['<iframe SRC=<%%X%%>>', ['X' => 'VBScript:x'], 'link address'],
+			'script address after a blank and =' => ['<form action = "<%%X%%>">', ['X' => 'javascript:x'], 'link address'],
+			'HTML as data' => ['<iframe src="<%%X%%>">', ['X' => 'data:text/html,<script>alert(1)</script>'], 'link address'],
+			'a picture that may hold a script' => ['<img src="<%%X%%>">', ['X' => 'data:image/svg+xml;base64,PHN2Zz4='], 'link address'],
+			'code in a handler' => ['<a onclick="go(<%%X%%>)">', ['X' => '1); alert(1'], 'an event handler, where this text cannot go'],
+			'code in a handler, unquoted' => ['<a onmouseover=<%%X%%>>', ['X' => 'alert(1)'], 'an event handler'],
+			'a page in a frame\'s source document' => ['<iframe srcdoc="<%%X%%>">', ['X' => '<script>alert(1)</script>'], 'an event handler'],
+			'a rule in a style attribute' => ['<b style="<%%X%%>">', ['X' => 'background: url(javascript:alert(1))'], 'style attribute, where this text cannot go'],
+			'a handler named in a tag' => ['<input <%%X%%>>', ['X' => 'checked onfocus'], 'tag, where this text cannot go'],
+			'an address named in a tag' => ['<a <%%X%%>>', ['X' => 'HREF'], 'tag, where this text cannot go'],
+			'a tag name' => ['<p><<%%X%%>>', ['X' => 'script'], 'where a tag name begins'],
+			'a closing tag name' => ['<p></<%%X%%>>', ['X' => 'p'], 'where a tag name begins'],
 		];
 	}
 
@@ -128,6 +154,10 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'a map in an unquoted attribute' => ['<a title=<%%VALUE(x)%%>>m</a>', SafeHtml::from('<iframe></iframe>'), '<a title=Template&#32;orders_templateDV.html:&#32;the&#32;value&#32;of&#32;&lt;%%VALUE(x)%%&gt;&#32;cannot&#32;stand&#32;in&#32;this&#32;unquoted&#32;attribute&#32;value>m</a>'],
 			'an attribute in a tag' => ['<input <%%VALUE(x)%%>>', 'onclick="alert(1)"', "<input  data-template-error=\"$message tag\">"],
 			'a word in a tag' => ['<input <%%VALUE(x)%%>>', 'checked', '<input checked>'],
+			'a script address in a link' => ['<a href="<%%VALUE(x)%%>">w</a>', 'javascript:alert(1)', "<a href=\"$message link address\">w</a>"],
+			'a web address in a link' => ['<a href="<%%VALUE(x)%%>">w</a>', 'https://w.example/', '<a href="https://w.example/">w</a>'],
+			'code in a handler' => ['<a onclick="show(<%%VALUE(x)%%>)">w</a>', '1); alert(1', "<a onclick=\"show($message event handler)\">w</a>"],
+			'a tag name' => ['<p><<%%VALUE(x)%%>>', 'script', "<p>< $message tag name>"],
 			'a text in text' => ['<p><%%VALUE(x)%%></p>', '<b>x</b>', '<p>&lt;b&gt;x&lt;/b&gt;</p>'],
 		];
 	}

@@ -7,7 +7,17 @@
  *   quoted attribute value & < > " ' escaped; a SafeHtml object stands for its text() there (a
  *                          JSON value, the text given with the markup) and is refused without one
  *   unquoted attribute     as a quoted one, and blanks, = and ` escaped too
- *   inside a tag           attribute names only (e.g. "checked" or "")
+ *   link address           the start of an address attribute's value (href, src, action, ...):
+ *                          as an attribute, and only an address of http:, https: or mailto: or
+ *                          one with no scheme (a page of the application), or a raster picture's
+ *                          data: address; javascript:, other data: and any other scheme are refused
+ *   event handler          an on... attribute's value: a SafeHtml value (code the application
+ *                          wrote, or JSON), or a plain value as in a script
+ *   style attribute        a SafeHtml value with its text, or plain CSS declarations
+ *                          (padding: 0; color: #333) or a CSS value as in a style
+ *   inside a tag           attribute names only (e.g. "checked" or ""), none that starts an
+ *                          event handler (on...), an address or a style
+ *   tag name               right after a <: no value at all
  *   script                 a SafeHtml::json() value, or a plain value of letters, digits and
  *                          _ . - + % only (a number, a name, a URL-encoded text)
  *   style                  as in a script, and a harmless CSS value: colours (#ff0000,
@@ -44,6 +54,16 @@ class HtmlTemplate {
 	const TAG = 'tag';
 	const SCRIPT = 'script';
 	const STYLE = 'style';
+	const TAG_NAME = 'tag name';
+
+	// what an attribute's value holds, for the slots in it
+	const URL = 'link address';
+	const HANDLER = 'event handler';
+	const STYLE_ATTRIBUTE = 'style attribute';
+
+	/** attributes whose value is an address the browser follows or loads */
+	const URL_ATTRIBUTES = ['href', 'src', 'action', 'formaction', 'poster', 'cite', 'background', 'data', 'codebase',
+		'srcset', 'xlink:href', 'manifest', 'ping', 'longdesc', 'usemap', 'lowsrc', 'dynsrc', 'archive', 'classid'];
 
 	/** a slot with no value is an error */
 	const STRICT = 0;
@@ -64,6 +84,7 @@ class HtmlTemplate {
 			}
 
 			[$name, $place] = $part;
+			$value = $slots[$name] ?? null;
 			if(!array_key_exists($name, $slots)) {
 				if($unfilled === self::KEEP_UNFILLED) {
 					$out .= self::keptSlot($name, $place);
@@ -72,18 +93,18 @@ class HtmlTemplate {
 				throw new UnexpectedValueException("the template names the slot <%%{$name}%%>, which has no value");
 			}
 			if($unfilled !== self::KEEP_UNFILLED) {
-				$out .= self::escape($slots[$name], $place, $name);
+				$out .= self::escape($value, $place, $name, $part[2]);
 				continue;
 			}
 
 			// an owner's template: a value that cannot stand where its slot is gives way to a message
 			try {
-				if($place === self::SCRIPT && !($slots[$name] instanceof SafeHtml && $slots[$name]->isJson()))
-					$out .= self::scriptString($slots[$name], $jsQuote);
+				if($place === self::SCRIPT && !($value instanceof SafeHtml && $value->isJson()))
+					$out .= self::scriptString($value, $jsQuote);
 				else
-					$out .= self::escape($slots[$name], $place, $name);
+					$out .= self::escape($value, $place, $name, $part[2]);
 			} catch(UnexpectedValueException $e) {
-				$out .= self::misplaced($templateName, $name, $place);
+				$out .= self::misplaced($templateName, $name, $place, $part[2]);
 			}
 		}
 		return $out;
@@ -117,19 +138,33 @@ class HtmlTemplate {
 		return array_keys($names);
 	}
 
-	private static function escape($value, string $place, string $name): string {
+	/*
+	 * $value escaped for $place; $holds is what the attribute value the slot stands in holds (an
+	 * address at its start, an event handler, a style), '' for anything else
+	 */
+	private static function escape($value, string $place, string $name, string $holds = ''): string {
+		if($place === self::TAG_NAME) {
+			if(($value instanceof SafeHtml ? (string) $value : (string) $value) === '') return '';
+			throw new UnexpectedValueException("the slot <%%{$name}%%> stands where a tag name begins, where no value can go");
+		}
+
+		$written = false;   // a value the application wrote itself (SafeHtml): code and styles of its own
 		if($value instanceof SafeHtml) {
 			if($place === self::TEXT || $place === self::COMMENT) return (string) $value;
 			if($value->isJson() && ($place === self::SCRIPT || $place === self::STYLE)) return (string) $value;
 			if($value->text() === null || $place === self::TAG || $place === self::SCRIPT || $place === self::STYLE)
 				throw new UnexpectedValueException("the slot <%%{$name}%%> stands in a {$place}, where markup cannot go");
 			$value = $value->text();
+			$written = true;
 		}
 
 		if($value === null) $value = '';
 		if(!is_scalar($value))
 			throw new UnexpectedValueException("the slot <%%{$name}%%> was given a " . gettype($value) . ', not a text');
 		$value = is_bool($value) ? ($value ? '1' : '') : (string) $value;
+
+		if($holds !== '' && !self::fitsAttribute($value, $holds, $written))
+			throw new UnexpectedValueException("the slot <%%{$name}%%> stands in " . ($holds === self::HANDLER ? 'an' : 'a') . " {$holds}, where this text cannot go: " . json_encode($value, JSON_INVALID_UTF8_SUBSTITUTE));
 
 		switch($place) {
 			case self::TEXT:
@@ -139,7 +174,7 @@ class HtmlTemplate {
 			case self::UNQUOTED:
 				return strtr(self::html($value), [' ' => '&#32;', "\t" => '&#9;', "\n" => '&#10;', "\r" => '&#13;', "\f" => '&#12;', '=' => '&#61;', '`' => '&#96;']);
 			case self::TAG:
-				if(preg_match('/^\s*([A-Za-z_:][-A-Za-z0-9_:.]*\s*)*$/', $value)) return $value;
+				if(preg_match('/^\s*([A-Za-z_:][-A-Za-z0-9_:.]*\s*)*$/', $value) && !self::opensAnything($value)) return $value;
 				break;
 			case self::SCRIPT:
 				if(preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value)) return $value;
@@ -151,9 +186,64 @@ class HtmlTemplate {
 		throw new UnexpectedValueException("the slot <%%{$name}%%> stands in a {$place}, where this text cannot go: " . json_encode($value, JSON_INVALID_UTF8_SUBSTITUTE));
 	}
 
+	/*
+	 * A value that may stand in an attribute holding an address, an event handler or a style:
+	 * an address of a harmless scheme; a handler's or style's value that the application wrote
+	 * itself, or that can do nothing but be a name, number or plain style
+	 */
+	private static function fitsAttribute(string $value, string $holds, bool $written): bool {
+		switch($holds) {
+			case self::URL:
+				return self::isHarmlessAddress($value);
+			case self::HANDLER:
+				return $written || preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value);
+			case self::STYLE_ATTRIBUTE:
+				return $written || preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value) || self::isCssValue($value) || self::isCssDeclarations($value);
+		}
+		return true;
+	}
+
+	/**
+	 * An address the browser reads as http:, https:, mailto: or as one of the application's own
+	 * (no scheme): it drops blanks and control characters at the ends, and tabs and line breaks
+	 * anywhere, before it reads the scheme
+	 */
+	public static function isHarmlessAddress(string $value): bool {
+		$address = str_replace(["\t", "\n", "\r"], '', trim($value, "\x00..\x20"));
+		if(!preg_match('/^([A-Za-z][A-Za-z0-9+.\-]*):/', $address, $m)) return true;
+		// a picture drawn by the application (a captcha) comes as a raster image's data address
+		return in_array(strtolower($m[1]), ['http', 'https', 'mailto'], true)
+			|| preg_match('#^data:image/(png|gif|jpeg|webp);base64,[A-Za-z0-9+/=]*$#i', $address);
+	}
+
+	/** attribute names in a tag that would start an event handler, an address or a style */
+	private static function opensAnything(string $names): bool {
+		foreach(preg_split('/\s+/', strtolower(trim($names)), -1, PREG_SPLIT_NO_EMPTY) as $attribute)
+			if(self::holds($attribute) !== '') return true;
+		return false;
+	}
+
+	/** what the value of the attribute $attribute holds: an address, an event handler, a style or '' */
+	private static function holds(string $attribute): string {
+		$attribute = strtolower($attribute);
+		if(in_array($attribute, self::URL_ATTRIBUTES, true)) return self::URL;
+		if(strncmp($attribute, 'on', 2) === 0 || $attribute === 'srcdoc') return self::HANDLER;
+		if($attribute === 'style') return self::STYLE_ATTRIBUTE;
+		return '';
+	}
+
+	/** plain CSS declarations: padding: 0; border: 1px solid #ccc; */
+	private static function isCssDeclarations(string $value): bool {
+		foreach(explode(';', $value) as $declaration) {
+			if(trim($declaration) === '') continue;
+			if(!preg_match('/^\s*-?[A-Za-z][-A-Za-z0-9]*\s*:(.*)$/s', $declaration, $m) || !self::isCssValue($m[1])) return false;
+		}
+		return true;
+	}
+
 	/** an unfilled slot's own text where it stands: shown as text, never read as markup or script */
 	private static function keptSlot(string $name, string $place): string {
-		if($place === self::TAG || $place === self::SCRIPT || $place === self::STYLE) return '';
+		if($place === self::TAG || $place === self::SCRIPT || $place === self::STYLE || $place === self::TAG_NAME) return '';
 		return self::escape("<%%{$name}%%>", $place === self::UNQUOTED ? self::UNQUOTED : self::TEXT, $name);
 	}
 
@@ -216,9 +306,12 @@ class HtmlTemplate {
 	}
 
 	/** what stands in an owner's template in place of a value that cannot go where its slot is */
-	private static function misplaced(string $templateName, string $name, string $place): string {
-		$message = ($templateName === '' ? 'Template' : "Template {$templateName}") . ": the value of <%%{$name}%%> cannot stand in this {$place}";
+	private static function misplaced(string $templateName, string $name, string $place, string $holds = ''): string {
+		$message = ($templateName === '' ? 'Template' : "Template {$templateName}") . ": the value of <%%{$name}%%> cannot stand in this " . ($holds === '' ? $place : $holds);
 		switch($place) {
+			case self::TAG_NAME:
+				// a < with a blank after it is text
+				return ' ' . self::html($message);
 			case self::STYLE:
 				// a comment in the style sheet: its text cannot end the comment or the style element
 				return '/* ' . strtr($message, ['*/' => '* /', '<' => '(', '>' => ')']) . ' */';
@@ -245,6 +338,10 @@ class HtmlTemplate {
 		$tagName = '';         // the name of the tag being read, lower case, '/' first for a closing tag
 		$readingName = false;  // still reading the tag's name
 		$afterEquals = false;  // an attribute's = was read: its value comes next
+		$attribute = '';       // the name of the attribute being read in a tag, lower case
+		$nameEnded = true;     // the attribute's name has ended: a letter now starts another
+		$holds = '';           // what the attribute value being read holds (self::holds())
+		$valueBegins = false;  // nothing of the attribute value was read yet
 		$rawEnd = '';          // '</script' or '</style' while inside one
 		$len = strlen($template);
 
@@ -252,10 +349,29 @@ class HtmlTemplate {
 			$c = $template[$i];
 
 			if($c === '<' && substr_compare($template, '<%%', $i, 3) === 0 && ($end = strpos($template, '%%>', $i + 3)) !== false) {
-				if($state === self::TAG && $afterEquals) { $state = self::UNQUOTED; $afterEquals = false; }
+				if($state === self::TAG && $afterEquals) {
+					$state = self::UNQUOTED;
+					$afterEquals = false;
+					$holds = strpos($attribute, "\x00") !== false ? '' : self::holds($attribute);
+					$valueBegins = true;
+				}
+				$place = $state;
+				$slotHolds = '';
+				if(($state === self::TEXT && substr($literal, -1) === '<') || ($state === self::TAG && $readingName)) {
+					$place = self::TAG_NAME;
+				} elseif($state === self::ATTRIBUTE || $state === self::UNQUOTED) {
+					// an address is judged by its start: a slot later in it follows the template's own start
+					$slotHolds = $holds === self::URL && !$valueBegins ? '' : $holds;
+					$valueBegins = false;
+				} elseif($state === self::TAG) {
+					// a slot that is (part of) an attribute's name: the name goes on after it
+					if($nameEnded) $attribute = '';
+					$nameEnded = false;
+					$attribute .= "\x00";
+				}
 				$readingName = false;
 				$parts[] = $literal;
-				$parts[] = [substr($template, $i + 3, $end - $i - 3), $state];
+				$parts[] = [substr($template, $i + 3, $end - $i - 3), $place, $slotHolds];
 				$literal = '';
 				$i = $end + 2;
 				continue;
@@ -292,28 +408,38 @@ class HtmlTemplate {
 					break;
 
 				case self::ATTRIBUTE:
-					if($c === $quote) $state = self::TAG;
+					if($c === $quote) { $state = self::TAG; $nameEnded = true; }
+					elseif(!ctype_space($c)) $valueBegins = false;
 					break;
 
 				case self::UNQUOTED:
-					if(ctype_space($c)) { $state = self::TAG; break; }
-					if($c === '>') $state = self::closeTag($tagName, $rawEnd);
+					if(ctype_space($c)) { $state = self::TAG; $nameEnded = true; break; }
+					if($c === '>') { $state = self::closeTag($tagName, $rawEnd); break; }
+					$valueBegins = false;
 					break;
 
 				case self::TAG:
 					if($readingName) {
 						if(ctype_alnum($c) || $c === '/' || $c === '-' || $c === ':') { $tagName .= strtolower($c); break; }
 						$readingName = false;
+						$attribute = '';
+						$nameEnded = true;
 					}
 					if($c === '>') { $state = self::closeTag($tagName, $rawEnd); break; }
 					if($afterEquals) {
 						if(ctype_space($c)) break;
 						$afterEquals = false;
+						// a name that a slot is part of is read as the slot's value is: it cannot open anything
+						$holds = strpos($attribute, "\x00") !== false ? '' : self::holds($attribute);
+						$valueBegins = true;
 						if($c === '"' || $c === "'") { $state = self::ATTRIBUTE; $quote = $c; }
-						else $state = self::UNQUOTED;
+						else { $state = self::UNQUOTED; $valueBegins = false; }
 						break;
 					}
-					if($c === '=') $afterEquals = true;
+					if($c === '=') { $afterEquals = true; $nameEnded = true; break; }
+					if(ctype_space($c) || $c === '/') { $nameEnded = true; break; }
+					if($nameEnded) { $attribute = ''; $nameEnded = false; }
+					$attribute .= strtolower($c);
 					break;
 			}
 		}
