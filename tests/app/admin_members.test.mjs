@@ -797,7 +797,9 @@ describe('mass mail', () => {
       assert.deepEqual(await Promise.all(['mail-sent', 'mail-left', 'mail-failed'].map((id) => done.textContent(`#${id}`))), ['300', '0', '0']);
       assert.equal(await done.locator('#mail-title').textContent(), 'Done!');
       const other = pages[1 - ends.indexOf('done')];
-      if (ends[1 - ends.indexOf('done')] === 'stopped') assert.match(await other.textContent('#mail-error'), /being sent by another page/);
+      // the other tab met the sending of the first, or came after its end
+      assert.equal(ends[1 - ends.indexOf('done')], 'stopped');
+      assert.match(await other.textContent('#mail-error'), /being sent by another page|Invalid mail queue/);
 
       const got = sink.messages.slice(before).map((m) => m.to[0]);
       assert.equal(got.length, 300);

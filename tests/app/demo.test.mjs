@@ -85,7 +85,8 @@ test('a second start of the demo serves the changed example and keeps the record
     assert.notEqual(await second.ended, 0);
     assert.match(second.output(), new RegExp(`Port ${port} of 127\\.0\\.0\\.1 is taken .*nothing was changed`), second.output());
     // how to start another demo beside this one: the port alone would meet the same database
-    assert.match(second.output(), new RegExp(`DRAVONA_DEMO_PORT=${port + 1} DRAVONA_DEMO_DB=\\S+ DRAVONA_DEMO_OUTPUT=\\S+ scripts/demo`), second.output());
+    assert.match(second.output(), /DRAVONA_DEMO_PORT=\d+ DRAVONA_DEMO_DB=\S+ DRAVONA_DEMO_OUTPUT=\S+ scripts\/demo/, second.output());
+    assert.ok(Number(/DRAVONA_DEMO_PORT=(\d+)/.exec(second.output())[1]) > port, second.output());
     assert.ok(fs.readFileSync(path.join(out, 'customers_view.php')).equals(pages));
     assert.ok(fs.existsSync(path.join(out, 'config.php')));
   }
@@ -155,19 +156,20 @@ test('on the demo\'s own server a copy with children tells what it copied; a dem
   assert.ok(fs.existsSync(`/proc/${server}`), 'the database server was left running');
 
   // a later start finds it left over, stops it and serves, the data kept
-  running = await startDemo(port);
+  const later = await freePort();
+  running = await startDemo(later);
   assert.equal(running.state, 'serving', running.output());
   assert.match(running.output(), new RegExp(`left running by a demo that ended without stopping it \\(process \\d+ is gone\\); stopping it, its data is kept`));
   assert.deepEqual(demoSql("SELECT COUNT(*) FROM tasks WHERE project='DP1-copy'"), [['2']]);
 
   // a second demo is told a port that is free: the next one is taken here
   const taken = net.createServer();
-  await new Promise((resolve) => taken.listen(port + 1, '127.0.0.1', resolve));
+  await new Promise((resolve) => taken.listen(later + 1, '127.0.0.1', resolve));
   try {
-    const second = await startDemo(port);
+    const second = await startDemo(later);
     assert.equal(second.state, 'ended', second.output());
     const suggested = Number(/DRAVONA_DEMO_PORT=(\d+) /.exec(second.output())?.[1]);
-    assert.ok(suggested > port + 1, second.output());
+    assert.ok(suggested > later + 1, second.output());
     await new Promise((resolve, reject) => {
       const probe = net.createServer();
       probe.once('error', reject);

@@ -22,6 +22,7 @@
 	$simulate = (bool) Request::val('simulate');
 	// a mail to a group or to all leaves out banned members and those not approved, unless ticked
 	$includeInactive = (bool) Request::val('includeInactive');
+	$oneMember = (!$sendToAll && $memberID->raw != '');
 
 	// the recipients: all members, one member or one group
 	$recipientCaption = function() use ($sendToAll, $memberID, $groupID, $Translation) {
@@ -31,7 +32,7 @@
 	};
 	// the members the mail is for, as SQL conditions; $inactive: those banned or not approved (of a group or all)
 	$whereMembers = function($inactive = null) use ($sendToAll, $memberID, $groupID) {
-		if($memberID->raw != '') return "lcase(memberID)='{$memberID->sql}'";
+		if(!$sendToAll && $memberID->raw != '') return "lcase(memberID)='{$memberID->sql}'";
 		$where = ($sendToAll ? '1=1' : "groupID='{$groupID}'");
 		if($inactive === true) $where .= ' and (isBanned=1 or isApproved=0)';
 		if($inactive === false) $where .= ' and isBanned=0 and isApproved=1';
@@ -51,7 +52,7 @@
 
 		if(!$recipientCaption()) { echo $failure($Translation['no recipient']); include(__DIR__ . '/incFooter.php'); }
 
-		$query = 'select email from membership_users where ' . $whereMembers(($memberID->raw != '' || $includeInactive) ? null : false) . ' order by memberID';
+		$query = 'select email from membership_users where ' . $whereMembers(($oneMember || $includeInactive) ? null : false) . ' order by memberID';
 
 		// each address once, however many members share it
 		$to = [];
@@ -95,8 +96,8 @@
 	}
 
 	// how many members the mail would reach; of a group or all, how many more are banned or not approved
-	$count = intval(sqlValue('select count(1) from membership_users where ' . $whereMembers($memberID->raw != '' ? null : false)));
-	$inactiveCount = ($memberID->raw != '' ? 0 : intval(sqlValue('select count(1) from membership_users where ' . $whereMembers(true))));
+	$count = intval(sqlValue('select count(1) from membership_users where ' . $whereMembers($oneMember ? null : false)));
+	$inactiveCount = ($oneMember ? 0 : intval(sqlValue('select count(1) from membership_users where ' . $whereMembers(true))));
 	// all members: the guest is nobody to write to
 	if($sendToAll && $count > 0) $count--;
 
