@@ -1,9 +1,12 @@
 #include "generators/endpoints/Endpoints.h"
 
+#include <regex>
+
 #include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "model/Generals.h"
+#include "model/ModelSettings.h"
 #include "model/MyDB.h"
 
 namespace dravona {
@@ -18,69 +21,113 @@ std::string assignIfSet(const MyField& field, const std::string& expression) {
     return "\t\t\tif(isset(" + value(field) + ")) " + value(field) + " = " + expression + ";\n";
 }
 
-// The conversion that undoes a data format of the installation's list, by its position there.
-std::string formatConversion(const MyField& field) {
+// What a data format of the installation's catalogue shows, read from its SQL expression (the
+// catalogue's lines may be reordered, removed or added, so its position says nothing).
+enum class ShownAs { Other, Number, DecimalComma, Digits, MonthDayYear, DayMonthYear, OtherDate, TimeOfDay, YesNo };
+
+ShownAs shownAs(const std::string& expression) {
+    static const std::regex number(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*\))", std::regex::icase);
+    static const std::regex localeNumber(R"((^|[^_A-Za-z])FORMAT\s*\(\s*%%FIELD%%\s*,\s*\d+\s*,\s*'(de|fr|es|it|nl|pt|da|sv|nb|fi|pl|cs|ru|tr|id)_[A-Za-z]+'\s*\))",
+                                         std::regex::icase);
+    static const std::regex digits(R"(^\s*CONCAT_WS\s*\(\s*'-'\s*,\s*SUBSTRING\s*\(\s*%%FIELD%%)", std::regex::icase);
+    static const std::regex dateFormat(R"(^\s*DATE_FORMAT\s*\(\s*%%FIELD%%\s*,\s*'([^']*)'\s*\)\s*$)", std::regex::icase);
+    static const std::regex timeFormat(R"(^\s*TIME_FORMAT\s*\(\s*%%FIELD%%)", std::regex::icase);
+    static const std::regex yesNo(R"(^\s*IF\s*\(\s*%%FIELD%%\s*,\s*'Yes'\s*,\s*'No'\s*\)\s*$)", std::regex::icase);
+    std::smatch m;
+    if (std::regex_search(expression, yesNo)) return ShownAs::YesNo;
+    if (std::regex_search(expression, localeNumber)) return ShownAs::DecimalComma;
+    if (std::regex_search(expression, number)) return ShownAs::Number;
+    if (std::regex_search(expression, digits)) return ShownAs::Digits;
+    if (std::regex_search(expression, timeFormat)) return ShownAs::TimeOfDay;
+    if (std::regex_search(expression, m, dateFormat)) {
+        const std::string f = m[1].str();
+        if (f.rfind("%m/%d/%Y", 0) == 0) return ShownAs::MonthDayYear;
+        if (f.rfind("%d/%m/%Y", 0) == 0) return ShownAs::DayMonthYear;
+        return ShownAs::OtherDate;
+    }
+    return ShownAs::Other;
+}
+
+// The conversion that undoes the field's data format, chosen by what the format shows.
+std::string formatConversion(const MyField& field, const DataFormats& formats) {
     const std::string v = value(field);
-    switch (field.dataFormat) {
-        case 1: case 2: case 3: case 8: case 9: case 10:
+    switch (shownAs(formats.dataFormatExpression(field.dataFormat))) {
+        case ShownAs::Number:
             // currency signs, comma thousands separators and percent signs go; the sign and the point stay
             return "CSVImportUI::number(" + v + ")";
-        case 11: case 12:
+        case ShownAs::DecimalComma:
+            return "CSVImportUI::number(" + v + ", ',', '.')";
+        case ShownAs::Digits:
             return "str_replace('-', '', " + v + ")";
-        case 4:
+        case ShownAs::MonthDayYear:
             return "CSVImportUI::readable(mysql_datetime(" + v + ", 'm/d/Y', 'h:i:s a'), " + v + ")";
-        case 5:
+        case ShownAs::DayMonthYear:
             return "CSVImportUI::readable(mysql_datetime(" + v + ", 'd/m/Y', 'h:i:s a'), " + v + ")";
-        case 6: case 13:
+        case ShownAs::OtherDate:
             // a date and time in a form that PHP reads; an unreadable one is reported, not made 1970
             return "CSVImportUI::dateTime(" + v + ", 'Y-m-d H:i:s')";
-        case 7:
+        case ShownAs::TimeOfDay:
             return "CSVImportUI::timeOfDay(" + v + ")";
-        case 15:
-            return "CSVImportUI::number(" + v + ", ',', '.')";
-        default:
-            return "";
+        case ShownAs::YesNo:
+            return "CSVImportUI::yesNo(" + v + ")";
+        case ShownAs::Other:
+            break;
     }
+    return "";
 }
 
 // The decimal and thousands separators of a number field's data format, as a PHP array; empty for a
 // field whose format shows no thousands separators.
-std::string numberSeparators(const MyField& field) {
-    switch (field.dataFormat) {
-        case 1: case 2: case 3: case 8: case 9: case 10: return "['.', ',']";
-        case 15: return "[',', '.']";
+std::string numberSeparators(const MyField& field, const DataFormats& formats) {
+    switch (shownAs(formats.dataFormatExpression(field.dataFormat))) {
+        case ShownAs::Number: return "['.', ',']";
+        case ShownAs::DecimalComma: return "[',', '.']";
         default: return "";
     }
 }
 
+// A field whose value is ticked or not: a check box, or a field shown as Yes or No.
+bool takesYesOrNo(const MyField& field, const DataFormats& formats) {
+    return field.ParentTable.empty() && !isDateType(field.pDataType) &&
+           (field.pCheckBox || shownAs(formats.dataFormatExpression(field.dataFormat)) == ShownAs::YesNo);
+}
+
 }  // namespace
 
-std::string importConversion(const MyTable& table, const MyField& field) {
+std::string importConversion(const MyTable& table, const MyField& field, const DataFormats& formats) {
     if (isDateType(field.pDataType)) return assignIfSet(field, "guessMySQLDateTime(" + value(field) + ")");
     if (!field.ParentTable.empty() && !field.AutoFill)
         return assignIfSet(field, "CSVImportUI::lookup(" + value(field) + ", " + phpSingleQuoted(table.name) + ", " +
                                       phpSingleQuoted(field.name) + ")");
+    if (takesYesOrNo(field, formats)) return assignIfSet(field, "CSVImportUI::yesNo(" + value(field) + ")");
     if (field.dataFormat > 0) {
-        const std::string conversion = formatConversion(field);
+        const std::string conversion = formatConversion(field, formats);
         if (!conversion.empty()) return assignIfSet(field, conversion);
     }
     return "";
 }
 
-std::string importCsvText(MyDB& project) {
+std::string importCsvText(MyDB& project, const DataFormats& formats) {
     std::string transforms;
     std::string filters;
     std::string numbers;
+    std::string yesNo;
     for (MyTable& table : project.Tables) {
         std::string separators;
+        std::string ticks;
         for (const MyField& field : table.Fields) {
             if (isDateType(field.pDataType) || (!field.ParentTable.empty() && !field.AutoFill)) continue;
-            const std::string pair = numberSeparators(field);
+            if (takesYesOrNo(field, formats)) {
+                ticks += "\t\t\t" + phpSingleQuoted(field.name) + ",\n";
+                continue;
+            }
+            const std::string pair = numberSeparators(field, formats);
             if (!pair.empty()) separators += "\t\t\t" + phpSingleQuoted(field.name) + " => " + pair + ",\n";
         }
         if (!separators.empty()) numbers += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + separators + "\t\t],\n";
+        if (!ticks.empty()) yesNo += "\t\t" + phpSingleQuoted(table.name) + " => [\n" + ticks + "\t\t],\n";
         std::string body;
-        for (const MyField& field : table.Fields) body += importConversion(table, field);
+        for (const MyField& field : table.Fields) body += importConversion(table, field, formats);
         for (const MyField& field : table.Fields) {
             if (field.ParentTable.empty() || !field.AutoFill || isDateType(field.pDataType)) continue;
             const MyField* main = mainLookupFieldOf(field);
@@ -94,9 +141,9 @@ std::string importCsvText(MyDB& project) {
         filters += "\t\t" + phpSingleQuoted(table.name) + " => function($data, $options = []) {\n\t\t\treturn true;\n\t\t},\n";
     }
     return fillSlots(fixedText(TextPath("generators/endpoints/text/import-csv.php")),
-                     {{"TRANSFORMS", transforms}, {"FILTERS", filters}, {"NUMBER_FORMATS", numbers}});
+                     {{"TRANSFORMS", transforms}, {"FILTERS", filters}, {"NUMBER_FORMATS", numbers}, {"YES_NO_FIELDS", yesNo}});
 }
 
-void DoImportCSV(RunContext& ctx) { ctx.save("import-csv.php", importCsvText(ctx.project)); }
+void DoImportCSV(RunContext& ctx) { ctx.save("import-csv.php", importCsvText(ctx.project, ctx.options.dataFormats)); }
 
 }  // namespace dravona

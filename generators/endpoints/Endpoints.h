@@ -7,6 +7,7 @@
 namespace dravona {
 
 class RunContext;
+struct DataFormats;
 class MyDB;
 class MyField;
 class MyTable;
@@ -25,9 +26,10 @@ void DoAjaxUpdateCalculatedFields(RunContext& ctx);
 void DoCliUpdateCalculatedFields(RunContext& ctx);
 
 // The statement of the transform function that turns field `field`'s shown form back into what the
-// database stores ("" when the field needs none).
-std::string importConversion(const MyTable& table, const MyField& field);
-std::string importCsvText(MyDB& project);
+// database stores ("" when the field needs none). A data format is undone by what its expression in
+// `formats` shows (a number, a date, Yes or No...), whatever its place in the catalogue.
+std::string importConversion(const MyTable& table, const MyField& field, const DataFormats& formats);
+std::string importCsvText(MyDB& project, const DataFormats& formats);
 void DoImportCSV(RunContext& ctx);
 
 }  // namespace dravona

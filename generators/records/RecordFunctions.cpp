@@ -94,32 +94,33 @@ TemplateValues copiedAs(std::string_view copying, const std::string& field) {
 // The entries of `$data` for a copy of a child record: through the child's insert (`viaCurl`) as
 // its form would send them, or as the columns to store.
 void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) {
-    child.list("FIELDS");
+    const char* list = viaCurl ? "CURL_FIELDS" : "FIELDS";
+    child.list(list);
     for (const MyField& f : c.table->Fields) {
         const std::string& fn = ident(f.name);
         if (f.name == c.lookup->name && f.pReadOnly) {
-            child.add("FIELDS", copiedAs(viaCurl ? "PARENT_AS_FILTERER" : "PARENT", fn));
+            child.add(list, copiedAs(viaCurl ? "PARENT_AS_FILTERER" : "PARENT", fn));
         } else if (f.pPrimaryKey) {
-            if (viaCurl) child.add("FIELDS", copiedAs("SOURCE_ID", fn));
+            if (viaCurl) child.add(list, copiedAs("SOURCE_ID", fn));
         } else if (f.pAutoIncrement || f.pReadOnly) {
             continue;
         } else if (f.name == c.lookup->name) {
-            child.add("FIELDS", copiedAs("PARENT", fn));
+            child.add(list, copiedAs("PARENT", fn));
         } else if (f.pDataType == dtDate && viaCurl) {
-            child.add("FIELDS", copiedAs("DATE_PARTS", fn));
+            child.add(list, copiedAs("DATE_PARTS", fn));
         } else if (f.pDataType == dtTimeStamp && viaCurl) {
             // the insert reads a wall time of the application's zone, the row holds the moment in UTC
-            child.add("FIELDS", copiedAs("TYPED_TIMESTAMP", fn));
+            child.add(list, copiedAs("TYPED_TIMESTAMP", fn));
         } else if (f.pAllowImageUpload) {
             // the copy gets a file of its own: through the child's insert, or copied here
             if (viaCurl)
-                child.add("FIELDS", copiedAs("NO_FILE", fn));
+                child.add(list, copiedAs("NO_FILE", fn));
             else
-                child.add("FIELDS", copiedAs("FILE_COPY", fn)
+                child.add(list, copiedAs("FILE_COPY", fn)
                                         .set("DIR", phpSingleQuoted(f.pUploadDirectory))
                                         .set("THUMBNAILS", phpBool(hasThumbnails(f))));
         } else {
-            child.add("FIELDS", copiedAs("STORED", fn));
+            child.add(list, copiedAs("STORED", fn));
         }
     }
 }
@@ -149,8 +150,8 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
 }
 
 // copy-children.php: TABLE; VIA_CURL (each copy through a background request to the child's
-// insert, else stored here); CHILDREN, each its CHILD table, LOOKUP to the parent, PK, FIELDS
-// (addCopiedFields) and, stored here, the owner (setOwner).
+// insert where the server can answer it, else stored here); CHILDREN, each its CHILD table, LOOKUP to
+// the parent, PK, FIELDS stored here and CURL_FIELDS sent (addCopiedFields), and the owner (setOwner).
 std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
     const bool viaCurl = ctx.project.copyChildrenViaCurl;
     TemplateValues values{{"TABLE", ident(table.name)}};
@@ -159,8 +160,12 @@ std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
         TemplateValues child{{"CHILD", ident(c.table->name)},
                              {"LOOKUP", ident(c.lookup->name)},
                              {"PK", ident(c.pk->name)}};
-        addCopiedFields(child, c, viaCurl);
-        if (!viaCurl) setOwner(child, *c.table);
+        addCopiedFields(child, c, false);
+        if (viaCurl)
+            addCopiedFields(child, c, true);
+        else
+            child.list("CURL_FIELDS");
+        setOwner(child, *c.table);
         values.add("CHILDREN", std::move(child));
     }
     return recordFunction("copy-children", values);

@@ -5,7 +5,8 @@
 // (tests/fixtures/app/members-app.vnx) serves every test; the tests make the groups and members
 // they need in SQL.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -544,74 +545,115 @@ describe('mass mail', () => {
     addMember('mailbad', { group: 'Mailing', email: 'not an address' });
   });
 
+  // The folder of the mail queues: outside the web folder, one per application.
+  const queueFolder = () => {
+    const temp = execFileSync('php', ['-r', 'echo sys_get_temp_dir();'], { encoding: 'utf8' });
+    return path.join(temp, `dravona-mail-queue-${crypto.createHash('md5').update(fs.realpathSync(app.dir)).digest('hex')}`);
+  };
   function queueFiles() {
-    return fs.readdirSync(path.join(app.dir, 'admin')).filter((f) => /^[0-9a-f]{17,32}\.(php|log|tmp)$/.test(f));
+    const inAdmin = fs.readdirSync(path.join(app.dir, 'admin')).filter((f) => /^[0-9a-f]{17,32}\.(php|log|tmp|json)$/.test(f));
+    const folder = queueFolder();
+    return inAdmin.concat(fs.existsSync(folder) ? fs.readdirSync(folder) : []);
   }
 
-  // Follows the sender's redirects to the end of the run: the pages seen, in order.
-  async function runSender(location) {
-    const seen = [];
-    let next = target(location);
-    for (let i = 0; i < 20 && next; i++) {
-      const r = await app.http.get(next);
-      seen.push(r);
-      next = r.status === 302 ? target(r.location) : null;
+  // Posts the mail form and answers the queue's name from the redirect to the sender page.
+  async function queueMail(form, http = app.http) {
+    const page = await http.get(form.memberID ? `/admin/pageMail.php?memberID=${form.memberID}` : `/admin/pageMail.php?groupID=${form.groupID ?? 0}&sendToAll=${form.sendToAll ?? 0}`);
+    const r = await http.post('/admin/pageMail.php', { csrf_token: csrfOf(page.text), saveChanges: '1', ...form });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+    const m = /^\/admin\/pageSender\.php\?queue=([0-9a-f]{32})$/.exec(withoutWindowId(r.location));
+    assert.ok(m, r.location);
+    return m[1];
+  }
+
+  // Drives the sender as its page's script does, batch after batch: the answers, in order.
+  async function runSender(queue, http = app.http) {
+    const page = await http.get(`/admin/pageSender.php?queue=${queue}`);
+    assert.equal(page.status, 200);
+    const token = /token = "([0-9a-f]+)"/.exec(page.text)?.[1];
+    assert.ok(token, page.text.slice(0, 3000));
+    const answers = [];
+    for (let i = 0; i < 100; i++) {
+      const r = await http.post('/admin/pageSender.php', { action: 'batch', queue, csrf_token: token });
+      assert.equal(r.status, 200, r.text.slice(0, 2000));
+      answers.push(JSON.parse(r.text));
+      if (answers.at(-1).done) return { page, answers, token };
     }
-    return seen;
+    throw new Error('the sending does not end');
   }
 
-  test('a mail to a group is queued with its text intact and sent in batches of five', async () => {
+  test('a mail to a group goes out as typed, in batches that the page drives, once to each address', async () => {
     const page = await app.http.get(`/admin/pageMail.php?groupID=${groupID('Mailing')}`);
     assert.equal(page.status, 200, page.text.slice(0, 2000));
     assert.match(page.text, /7 recipients/);
     assert.match(page.text, /name="showDebug"/, 'SMTP is the mail function');
 
     const subject = 'Price "news" $5 \\ today\ttabbed <b>bold</b>';
-    const message = 'Line one\r\nLine "two" costs $x {$y}\n<script>alert(1)</script>end';
+    const message = 'Line one\r\nx<y and I <3 you & "two" costs $x {$y}\n<script>alert(1)</script>end';
     const before = sink.messages.length;
-    const r = await app.http.post('/admin/pageMail.php', {
-      csrf_token: csrfOf(page.text), memberID: '', groupID: groupID('Mailing'), sendToAll: '0',
-      mailSubject: subject, mailMessage: message, saveChanges: '1',
-    });
-    assert.equal(r.status, 302, r.text.slice(0, 2000));
-    const m = /^\/admin\/pageSender\.php\?queue=([0-9a-f]{17})$/.exec(withoutWindowId(r.location));
-    assert.ok(m, r.location);
-    const queueFile = path.join(app.dir, 'admin', `${m[1]}.php`);
+    const queue = await queueMail({ memberID: '', groupID: groupID('Mailing'), sendToAll: '0', mailSubject: subject, mailMessage: message });
+    // the queue is data outside the web folder: nothing of it in the admin folder
+    assert.deepEqual(queueFiles(), [`${queue}.json`]);
+    const stored = JSON.parse(fs.readFileSync(path.join(queueFolder(), `${queue}.json`), 'utf8'));
+    assert.equal(stored.subject, subject);
+    assert.equal(stored.message, message);
+    assert.deepEqual(stored.recipients.map((r) => r.email), [1, 2, 3, 4, 5, 6].map((i) => `mail${i}@example.com`));
 
-    // the queue gives back exactly what was written, the subject as typed, the message without its tags, and prints nothing
-    const back = JSON.parse(execFileSync('php', ['-r', `include $argv[1]; echo json_encode([$to, $mailSubject, $mailMessage]);`, queueFile], { encoding: 'utf8' }));
-    assert.deepEqual(back, [
-      [1, 2, 3, 4, 5, 6].map((i) => `mail${i}@example.com`),
-      'Price "news" $5 \\ today\ttabbed <b>bold</b>',
-      'Line one\r\nLine "two" costs $x {$y}\nalert(1)end',
-    ]);
-    assert.doesNotMatch(fs.readFileSync(queueFile, 'utf8'), /\r/);
-
-    const seen = await runSender(r.location);
-    assert.equal(seen.length, 2, 'six addresses: five, then one');
-    assert.equal(seen[0].status, 302);
-    const done = seen[1];
-    assert.equal(done.status, 200);
-    assert.match(done.text, /<h1>Done!<\/h1>/i);
-    assert.equal([...done.text.matchAll(/\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d/g)].length, 6, done.text);
-    assert.equal(sink.messages.length, before + 6);
+    const { page: sender, answers } = await runSender(queue);
+    assert.match(sender.text, /id="mail-left">6</);
+    assert.deepEqual(answers.map(({ sent, left, failed }) => [sent, left, failed]), [[6, 0, 0]]);
+    assert.equal(answers.at(-1).log.filter((l) => /^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d -- Sending message to 'mail\d@example\.com': Ok\.$/.test(l)).length, 6);
     const sent = sink.messages.slice(before);
     assert.deepEqual(sent.map((x) => x.to[0]).sort(), [1, 2, 3, 4, 5, 6].map((i) => `<mail${i}@example.com>`).sort());
     assert.match(sent[0].data, /Subject: .*Price.*<b>bold<\/b>/);
-    assert.doesNotMatch(sent[0].data, /<script>/);
-    // the page tells which lines of the message lost their markup
-    assert.match(done.text, /id="mail-markup-removed"[^]*<pre>&lt;script&gt;alert\(1\)&lt;\/script&gt;end<\/pre>/);
-    assert.doesNotMatch(done.text, /Line one/);
-    assert.deepEqual(queueFiles(), [], 'the queue and its log are gone');
+    // the text as typed, every "<" with what follows it: in the plain part as it is, in the HTML part as text
+    const plain = sent[0].data.split(/\r\n--/).find((part) => /Content-Type: text\/plain/i.test(part));
+    assert.ok(plain, sent[0].data);
+    assert.match(plain, /x<y and I <3 you & "two" costs \$x \{\$y\}/);
+    assert.match(plain, /<script>alert\(1\)<\/script>end/);
+    const html = sent[0].data.split(/\r\n--/).find((part) => /Content-Type: text\/html/i.test(part));
+    assert.ok(html, sent[0].data);
+    assert.match(html, /x&lt;y and I &lt;3 you &amp; "two"/);
+    assert.match(html, /&lt;script&gt;alert\(1\)&lt;\/script&gt;end/);
+    assert.doesNotMatch(html, /<script>/);
+    assert.deepEqual(queueFiles(), [], 'the queue is gone');
 
-    const again = await app.http.get(target(r.location));
+    const again = await app.http.get(`/admin/pageSender.php?queue=${queue}`);
     assert.match(again.text, /class="alert alert-danger"/);
+    const late = await app.http.post('/admin/pageSender.php', { action: 'batch', queue, csrf_token: /token = "([0-9a-f]+)"/.exec(sender.text)[1] });
+    assert.equal(late.status, 404);
+    assert.equal(sink.messages.length, before + 6);
+  });
+
+  test('banned members and members not approved get a mail to a group or to all only when ticked', async () => {
+    q(`INSERT INTO membership_groups (name) VALUES ('Mixed')`);
+    addMember('mixok', { group: 'Mixed' });
+    addMember('mixbanned', { group: 'Mixed', banned: 1 });
+    addMember('mixwaiting', { group: 'Mixed', approved: 0 });
+    addMember('mixshared', { group: 'Mixed', email: 'MIXOK@example.com' });
+    const page = await app.http.get(`/admin/pageMail.php?groupID=${groupID('Mixed')}`);
+    assert.match(page.text, /2 recipients/);
+    assert.match(page.text, /name="includeInactive"[^>]*> Also send it to the 2 banned members and members not approved yet/);
+
+    for (const [ticked, expected] of [[false, ['mixok@example.com']], [true, ['mixbanned@example.com', 'mixok@example.com', 'mixwaiting@example.com']]]) {
+      const before = sink.messages.length;
+      const queue = await queueMail({ groupID: groupID('Mixed'), mailSubject: `ticked ${ticked}`, mailMessage: 'm', ...(ticked ? { includeInactive: '1' } : {}) });
+      await runSender(queue);
+      // two members of one address (in another case) get one mail
+      assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0].slice(1, -1).toLowerCase()).sort(), expected, `ticked ${ticked}`);
+    }
+
+    // a mail to one member reaches him whatever his state
+    const before = sink.messages.length;
+    await runSender(await queueMail({ memberID: 'mixbanned', mailSubject: 'one', mailMessage: 'm' }));
+    assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]), ['<mixbanned@example.com>']);
+    q(`DELETE FROM membership_users WHERE memberID LIKE 'mix%'`);
   });
 
   test('a mail to all members and to one member; refusals leave no queue behind', async () => {
     const all = await app.http.get('/admin/pageMail.php?sendToAll=1&memberID=wes');
-    const members = Number(q('SELECT COUNT(*) FROM membership_users')[0][0]);
-    assert.match(all.text, new RegExp(`${members - 1} recipients`));
+    const active = Number(q('SELECT COUNT(*) FROM membership_users WHERE isBanned=0 AND isApproved=1')[0][0]);
+    assert.match(all.text, new RegExp(`${active - 1} recipients`));
     assert.match(all.text, /href="pageViewMembers\.php"><i class="glyphicon glyphicon-user"><\/i> All groups/i);
 
     const one = await app.http.get('/admin/pageMail.php?memberID=WES&simulate=1');
@@ -633,36 +675,33 @@ describe('mass mail', () => {
       assert.deepEqual(queueFiles(), [], JSON.stringify(form));
     }
 
-    // a simulated run sends nothing and waits for a click per batch
+    // a trial run sends nothing and shows what would go
     const before = sink.messages.length;
-    const sim = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', simulate: '1', saveChanges: '1', mailSubject: 'hello', mailMessage: 'there' });
-    assert.match(withoutWindowId(sim.location), /^\/admin\/pageSender\.php\?queue=[0-9a-f]{17}&simulate=1$/);
-    const simPage = await app.http.get(target(sim.location));
-    assert.equal(simPage.status, 200);
-    assert.match(simPage.text, /<pre>hello<\/pre>/);
+    const sim = await queueMail({ memberID: 'wes', simulate: '1', mailSubject: 'hello', mailMessage: 'there <3' });
+    const simRun = await runSender(sim);
+    assert.match(simRun.page.text, /<pre>hello<\/pre><pre>there &lt;3<\/pre>/);
+    assert.equal(simRun.answers.at(-1).sent, 1);
     assert.equal(sink.messages.length, before);
     assert.deepEqual(queueFiles(), []);
 
-    // the debugging choice: the end page shows what the mailer said over SMTP
-    const debugRun = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', showDebug: '1', saveChanges: '1', mailSubject: 'debug', mailMessage: 'on' });
-    const debugEnd = (await runSender(debugRun.location)).at(-1);
-    assert.match(debugEnd.text, /id="sendmail-debug-show"/);
-    assert.match(/<pre id="sendmail-debug"[^>]*>([\s\S]*?)<\/pre>/.exec(debugEnd.text)[1], /EHLO|RCPT TO/);
-    const quiet = await app.http.post('/admin/pageMail.php', { csrf_token: token, memberID: 'wes', saveChanges: '1', mailSubject: 'quiet', mailMessage: 'on' });
-    assert.doesNotMatch((await runSender(quiet.location)).at(-1).text, /sendmail-debug-show/);
+    // the debugging choice: the batch answers what the mailer said over SMTP
+    const debugRun = await runSender(await queueMail({ memberID: 'wes', showDebug: '1', mailSubject: 'debug', mailMessage: 'on' }));
+    assert.match(debugRun.answers.at(-1).debug, /EHLO|RCPT TO/);
+    assert.match(debugRun.page.text, /<pre id="sendmail-debug" class=""/);
+    const quiet = await runSender(await queueMail({ memberID: 'wes', mailSubject: 'quiet', mailMessage: 'on' }));
+    assert.equal(quiet.answers.at(-1).debug, '');
+    assert.match(quiet.page.text, /<pre id="sendmail-debug" class="hidden"/);
 
-    // sending to all members: the guest has no address
+    // sending to all members: the guest has no address; banned and unapproved members are left out
     const beforeAll = sink.messages.length;
-    const r = await app.http.post('/admin/pageMail.php', { csrf_token: token, sendToAll: '1', saveChanges: '1', mailSubject: 'to all', mailMessage: 'hi all' });
-    const seen = await runSender(r.location);
-    assert.equal(seen.at(-1).status, 200);
-    const withAddress = q('SELECT email FROM membership_users WHERE email IS NOT NULL')
-      .filter(([e]) => /^[^@\s<>"]+@([0-9a-z-]+\.)+[0-9a-z]{2,30}$/i.test(e));
-    assert.equal(sink.messages.length - beforeAll, withAddress.length);
+    await runSender(await queueMail({ sendToAll: '1', mailSubject: 'to all', mailMessage: 'hi all' }));
+    const withAddress = new Set(q('SELECT email FROM membership_users WHERE email IS NOT NULL AND isBanned=0 AND isApproved=1')
+      .filter(([e]) => /^[^@\s<>"]+@([0-9a-z-]+\.)+[0-9a-z]{2,30}$/i.test(e)).map(([e]) => e.toLowerCase()));
+    assert.equal(sink.messages.length - beforeAll, withAddress.size);
   });
 
   test('a mail to more than 100 members carries a warning that can be closed for good', async () => {
-    const rows = () => Number(q('SELECT COUNT(*) FROM membership_users')[0][0]);
+    const rows = () => Number(q('SELECT COUNT(*) FROM membership_users WHERE isBanned=0 AND isApproved=1')[0][0]);
     const missing = 102 - rows();
     const readers = groupID('Readers');
     q(`INSERT INTO membership_users (memberID, groupID, isApproved, isBanned) VALUES ${
@@ -678,32 +717,97 @@ describe('mass mail', () => {
     q(`DELETE FROM membership_users WHERE memberID LIKE 'bulk%'`);
   });
 
-  test('an address that is no address is passed over without sending another one twice', async () => {
-    const name = '0123456789abcdef0123';
-    const addresses = ['not an address', ...['a', 'b', 'c', 'd', 'e', 'f'].map((x) => `skip-${x}@example.com`)];
-    fs.writeFileSync(path.join(app.dir, 'admin', `${name}.php`),
-      `<?php\n${addresses.map((a) => `\t$to[] = '${a}';\n`).join('')}\t$mailSubject = "s";\n\t$mailMessage = "m";\n?>`);
+  test('an address whose sending broke off is not sent again; a second sender meanwhile is turned away', async () => {
     const before = sink.messages.length;
-    const seen = await runSender(`${app.server.url}/admin/pageSender.php?queue=${name}`);
-    assert.equal(seen.length, 2);
-    assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]), addresses.slice(1).map((a) => `<${a}>`));
-    assert.deepEqual(queueFiles(), []);
+    const queue = await queueMail({ groupID: groupID('Mailing'), mailSubject: 'resumed', mailMessage: 'm' });
+    // as a batch leaves the queue when its request dies while mail2's mail goes out
+    const file = path.join(queueFolder(), `${queue}.json`);
+    const data = JSON.parse(fs.readFileSync(file, 'utf8'));
+    data.recipients[0].state = 'sent';
+    data.recipients[1].state = 'sending';
+    fs.writeFileSync(file, JSON.stringify(data));
+
+    // another request holds the queue's lock, as a batch in progress does
+    const page = await app.http.get(`/admin/pageSender.php?queue=${queue}`);
+    const token = /token = "([0-9a-f]+)"/.exec(page.text)[1];
+    const holder = spawn('php', ['-r', '$f = fopen($argv[1], "c"); flock($f, LOCK_EX); echo "locked\n"; fgets(STDIN);', path.join(queueFolder(), `${queue}.lock`)]);
+    await new Promise((resolve) => holder.stdout.once('data', resolve));
+    try {
+      const busy = await app.http.post('/admin/pageSender.php', { action: 'batch', queue, csrf_token: token });
+      assert.equal(busy.status, 409);
+      assert.match(JSON.parse(busy.text).error, /being sent by another page/);
+      assert.equal(sink.messages.length, before);
+    } finally {
+      holder.stdin.end();
+      await new Promise((resolve) => holder.once('exit', resolve));
+    }
+
+    const { answers } = await runSender(queue);
+    const last = answers.at(-1);
+    assert.deepEqual([last.sent, last.failed, last.left], [5, 1, 0]);
+    assert.ok(last.log.some((l) => /mail2@example\.com': Failed\. -- the sending broke off/.test(l)), last.log.join('\n'));
+    assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0]).sort(), [3, 4, 5, 6].map((i) => `<mail${i}@example.com>`));
   });
 
-  test('the sender refuses bad queue names and empty queues', async () => {
-    const dir = path.join(app.dir, 'admin');
-    const name = 'abcdef0123456789a';
-    fs.writeFileSync(path.join(dir, `${name}.php`), "<?php\n\t$to[] = 'x@example.com';\n\t$mailSubject = \"s\";\n\t$mailMessage = \"\";\n?>");
+  test('the sender refuses bad queue names, a queue that is no queue, and a post without its token', async () => {
+    const folder = queueFolder();
+    fs.mkdirSync(folder, { recursive: true });
+    const name = 'abcdef0123456789abcdef0123456789';
+    fs.writeFileSync(path.join(folder, `${name}.json`), JSON.stringify({ subject: 's', recipients: [{ email: 'x@example.com', state: 'pending' }] }));
+    // a queue of the former kind, a script in the admin folder, is never run
+    const script = 'abcdef0123456789a';
+    fs.writeFileSync(path.join(app.dir, 'admin', `${script}.php`), "<?php\n\t$to[] = 'x@example.com';\n\t$mailSubject = \"s\";\n\t$mailMessage = \"m\";\n?>");
+    const before = sink.messages.length;
     try {
-      for (const queue of ['abcdef0123456789', 'abcdef0123456789a0123456789abcdef0', '../config', 'abcdef012345678zz', name]) {
+      for (const queue of ['abcdef0123456789', 'abcdef0123456789abcdef0123456789a', '../config', 'abcdef012345678zzabcdef012345678', name, script]) {
         const r = await app.http.get(`/admin/pageSender.php?queue=${encodeURIComponent(queue)}`);
         assert.equal(r.status, 200, queue);
         assert.match(r.text, /class="alert alert-danger"/, queue);
       }
-      assert.ok(fs.existsSync(path.join(dir, `${name}.php`)), 'an empty queue stays');
+      const real = await queueMail({ memberID: 'wes', mailSubject: 's', mailMessage: 'm' });
+      const r = await app.http.post('/admin/pageSender.php', { action: 'batch', queue: real, csrf_token: '0'.repeat(32) });
+      assert.equal(r.status, 403);
+      await runSender(real);
+      assert.equal(sink.messages.length, before + 1);
     } finally {
-      fs.rmSync(path.join(dir, `${name}.php`), { force: true });
-      fs.rmSync(path.join(dir, `${name}.log`), { force: true });
+      fs.rmSync(path.join(folder, `${name}.json`), { force: true });
+      fs.rmSync(path.join(app.dir, 'admin', `${script}.php`), { force: true });
+    }
+  });
+
+  test('in Chromium the sender page mails 300 members once each, two open tabs of it included', async () => {
+    q(`INSERT INTO membership_groups (name) VALUES ('Crowd')`);
+    const crowd = groupID('Crowd');
+    q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved) VALUES ${
+      Array.from({ length: 300 }, (_, i) => `('crowd${String(i).padStart(3, '0')}', '', 'crowd${i}@example.com', CURDATE(), ${crowd}, 0, 1)`).join(', ')}`);
+    const browser = await launchBrowser();
+    try {
+      await shareCookies(app.http, browser.context);
+      const before = sink.messages.length;
+      const queue = await queueMail({ groupID: crowd, mailSubject: 'crowd', mailMessage: 'x<y' });
+      const pages = [await browser.context.newPage(), await browser.context.newPage()];
+      await Promise.all(pages.map((p) => p.goto(`${app.server.url}/admin/pageSender.php?queue=${queue}`, { waitUntil: 'domcontentloaded' })));
+      // each tab ends either with the whole mail sent or turned away while the other sends
+      const ends = await Promise.all(pages.map(async (p) => {
+        await p.waitForSelector('body[data-mail-state]', { timeout: 0 });
+        return p.getAttribute('body', 'data-mail-state');
+      }));
+      assert.ok(ends.includes('done'), ends.join());
+      const done = pages[ends.indexOf('done')];
+      assert.deepEqual(await Promise.all(['mail-sent', 'mail-left', 'mail-failed'].map((id) => done.textContent(`#${id}`))), ['300', '0', '0']);
+      assert.equal(await done.locator('#mail-title').textContent(), 'Done!');
+      const other = pages[1 - ends.indexOf('done')];
+      // the other tab met the sending of the first, or came after its end
+      assert.equal(ends[1 - ends.indexOf('done')], 'stopped');
+      assert.match(await other.textContent('#mail-error'), /being sent by another page|Invalid mail queue/);
+
+      const got = sink.messages.slice(before).map((m) => m.to[0]);
+      assert.equal(got.length, 300);
+      assert.equal(new Set(got).size, 300, 'nobody gets it twice');
+      assert.ok(sink.messages.slice(before).every((m) => /x<y/.test(m.data)));
+    } finally {
+      await browser.close();
+      q(`DELETE FROM membership_users WHERE memberID LIKE 'crowd%'`);
     }
   });
 });

@@ -30,7 +30,7 @@ before(async () => {
   const users = [['alice', 'Importers'], ['bob', 'Viewers'], ['erin', 'Importers']];
   for (const [name, g] of users)
     rows(`INSERT INTO \`membership_users\` (\`memberID\`, \`passMD5\`, \`email\`, \`signupDate\`, \`groupID\`, \`isBanned\`, \`isApproved\`) VALUES ('${name}', MD5('pw-${name}'), '${name}@example.com', CURDATE(), ${group[g]}, 0, 1)`);
-  for (const [g, table, ins, view, edit] of [['Importers', 'orders', 1, 3, 3], ['Importers', 'plain', 1, 3, 0], ['Importers', 'readings', 1, 3, 3], ['Viewers', 'orders', 1, 3, 3],
+  for (const [g, table, ins, view, edit] of [['Importers', 'orders', 1, 3, 3], ['Importers', 'plain', 1, 3, 0], ['Importers', 'readings', 1, 3, 3], ['Importers', 'gauges', 1, 3, 3], ['Viewers', 'orders', 1, 3, 3],
     ['Importers', 'customers', 0, 3, 0]])
     rows(`INSERT INTO \`membership_grouppermissions\` (\`groupID\`, \`tableName\`, \`allowInsert\`, \`allowView\`, \`allowEdit\`, \`allowDelete\`) VALUES (${group[g]}, '${table}', ${ins}, ${view}, ${edit}, 0)`);
   // erin may import but not insert into orders: her own row overrides the group's
@@ -197,7 +197,7 @@ test('a file of several batches imports completely, with lines counted across ba
 
   const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
   // the long value of line 2501 (2500th row after the heading) does not fit its column
-  assert.match(report.text, /<td class="csv-line">2501<\/td><td class="csv-reason">label: the value is longer than 40 characters<\/td>/);
+  assert.match(report.text, /<td class="csv-line">2501<\/td><td class="csv-reason">Label: the value is longer than 40 characters<\/td>/);
 
   // another member cannot drive or read the job
   const other = await send(members.erin, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
@@ -274,31 +274,31 @@ test('the owner\'s hook file wraps a table\'s transform and filters rows, as the
 const readingColumns = ['label', 'taken_at', 'at_time', 'price', 'freight', 'weight', 'customer'];
 const readingCases = [
   // date and time: a time that is none is refused, never made 01:00 or the next day's 00:00
-  ['taken_at', '2024-12-31 13:99', /^taken_at: "2024-12-31 13:99" is not a date: write it as 31\/12\/2024 or 2024-12-31, with a time after it such as 23:59, 23:59:59 or 11:59 pm$/],
-  ['taken_at', '2024-12-31 abc', /^taken_at: "2024-12-31 abc" is not a date/],
-  ['taken_at', '2024-12-31 25:61', /^taken_at: "2024-12-31 25:61" is not a date/],
-  ['taken_at', '2024-12-31 24:00', /^taken_at: "2024-12-31 24:00" is not a date/],
-  ['taken_at', '2024-02-30', /^taken_at: "2024-02-30" is not a date: write it as 31\/12\/2024/],
+  ['taken_at', '2024-12-31 13:99', /^Taken at: "2024-12-31 13:99" is not a date: write it as 31\/12\/2024 or 2024-12-31, with a time after it such as 23:59, 23:59:59 or 11:59 pm$/],
+  ['taken_at', '2024-12-31 abc', /^Taken at: "2024-12-31 abc" is not a date/],
+  ['taken_at', '2024-12-31 25:61', /^Taken at: "2024-12-31 25:61" is not a date/],
+  ['taken_at', '2024-12-31 24:00', /^Taken at: "2024-12-31 24:00" is not a date/],
+  ['taken_at', '2024-02-30', /^Taken at: "2024-02-30" is not a date: write it as 31\/12\/2024/],
   ['taken_at', '2024-12-31T10:00:00', '2024-12-31 10:00:00'],
   ['taken_at', '31/12/2024 11:59 pm', '2024-12-31 23:59:00'],
-  ['at_time', '13:99', /^at_time: "13:99" is not a time of day: write it as 23:59, 23:59:59 or 11:59 pm$/],
-  ['at_time', '24:00', /^at_time: "24:00" is not a time of day/],
+  ['at_time', '13:99', /^At time: "13:99" is not a time of day: write it as 23:59, 23:59:59 or 11:59 pm$/],
+  ['at_time', '24:00', /^At time: "24:00" is not a time of day/],
   ['at_time', '11:59 pm', '23:59:00'],
   ['at_time', '7:05', '07:05:00'],
   // numbers in the field's own format; one that could be read two ways is refused
-  ['price', '12,5', /^price: "12,5" is not a number: write it as 1,234\.56 \(a point before the decimals, a comma between thousands\)$/],
+  ['price', '12,5', /^Price: "12,5" is not a number: write it as 1,234\.56 \(a point before the decimals, a comma between thousands\)$/],
   ['price', '$1,234.5', '1234.50'],
   ['price', '12.5', '12.50'],
   ['freight', '12,5', '12.50'],
   ['freight', '1.234,56', '1234.56'],
-  ['freight', '1,234.56', /^freight: "1,234\.56" is not a number: write it as 1\.234,56 \(a comma before the decimals, a point between thousands\)$/],
+  ['freight', '1,234.56', /^Freight: "1,234\.56" is not a number: write it as 1\.234,56 \(a comma before the decimals, a point between thousands\)$/],
   ['weight', '1234.5', '1234.500'],
-  ['weight', '1,5', /^weight: "1,5" is not a number: write it as 1234\.56 \(a point before the decimals, no thousands separators\)$/],
+  ['weight', '1,5', /^Weight: "1,5" is not a number: write it as 1234\.56 \(a point before the decimals, no thousands separators\)$/],
   // a lookup by its caption, or by the key of a record that exists
   ['customer', 'Acme Corp', '11'],
   ['customer', '3', '3'],
-  ['customer', '99', /^customer: no such Customer "99"$/],
-  ['customer', 'Nobody Inc', /^customer: no such Customer "Nobody Inc"$/],
+  ['customer', '99', /^Customer: no such Customer "99"$/],
+  ['customer', 'Nobody Inc', /^Customer: no such Customer "Nobody Inc"$/],
 ];
 
 test('each cell is stored as its column reads it or refused with its line and reason, and the report lists each refusal once, by line', async () => {
@@ -423,6 +423,23 @@ test('a UTF-16 file imports to its last row; one with a broken character is refu
   assert.deepEqual(rows("SELECT `label` FROM `plain` WHERE `label` IN ('wide 1 caf\u00e9', 'wide 2600 caf\u00e9') ORDER BY `id`"), [['wide 1 café'], ['wide 2600 café']]);
 });
 
+test('UTF-16 files of either byte order and several batches store every row', async () => {
+  // accented and other wide characters in each row, and byte-order marks of both kinds
+  const encode = { 'UTF-16LE': (t) => Buffer.from(t, 'utf16le'), 'UTF-16BE': (t) => Buffer.from(t, 'utf16le').swap16() };
+  for (const [encoding, count, prefix] of [['UTF-16LE', 2500, 'le'], ['UTF-16BE', 1500, 'be']]) {
+    const text = ['Label', ...Array.from({ length: count }, (_, i) => `${prefix} ${i + 1} caf\u00e9 \u2713`)].join('\r\n') + '\r\n';
+    const file = encode[encoding]('\uFEFF' + text);
+    const { job, batches, answer } = await importOverHttp(members.alice, 'plain', file, { 0: 'label' }, [['mode', 'insert']], { encoding });
+    assert.ok(batches >= 2, `${encoding}: ${batches} batches`);
+    assert.equal(answer.percent, 100);
+    assert.deepEqual(answer.counts, { rows: count, imported: count, updated: 0, skipped: 0, failed: 0 }, encoding);
+    const stored = rows(`SELECT \`label\` FROM \`plain\` WHERE \`label\` LIKE '${prefix} %' ORDER BY \`id\``).map(([l]) => l);
+    assert.deepEqual(stored, Array.from({ length: count }, (_, i) => `${prefix} ${i + 1} caf\u00e9 \u2713`), encoding);
+    const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+    assert.doesNotMatch(report.text, /has not finished/, encoding);
+  }
+});
+
 test('an update that changes a record\'s key keeps the record with its owner under the new key', async () => {
   rows("INSERT INTO `orders` (`id`, `code`, `customer`, `amount`) VALUES (700, 'K-1', 1, 1), (710, 'K-2', 1, 2), (720, 'K-3', 1, 3)");
   rows("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES " +
@@ -435,4 +452,52 @@ test('an update that changes a record\'s key keeps the record with its owner und
     [['701', 'K-1', '11.00'], ['711', 'K-2', '12.00'], ['720', 'K-3', '13.00']]);
   assert.deepEqual(rows("SELECT `pkValue`, `memberID`, `dateUpdated` > 1 FROM `membership_userrecords` WHERE `tableName` = 'orders' AND `pkValue` IN ('700', '701', '710', '711', '0711', '720') ORDER BY `pkValue`"),
     [['701', 'erin', '1'], ['711', 'erin', '1'], ['720', 'erin', '1']]);
+});
+
+// Gauges: a required number, an options list, a check box and a field shown as Yes or No.
+test('an update leaves required fields of empty cells as stored; options, check boxes and Yes or No are read or refused by caption', async () => {
+  // written outside the form: a stored shade and size that the file leaves empty
+  rows("INSERT INTO `gauges` (`code`, `size`, `shade`, `in_use`, `checked`) VALUES ('G-1', 40, 'Green', 1, 0), ('G-2', 55, 'Blue', 0, 1)");
+  const header = 'Gauge code,Size in mm,Shade,In use,Checked';
+  const mapping = { 0: 'code', 1: 'size', 2: 'shade', 3: 'in_use', 4: 'checked' };
+  const reasons = async (job) => {
+    const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
+    return Object.fromEntries([...report.text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)]
+      .map((m) => [Number(m[1]), m[2].replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&amp;/g, '&')]));
+  };
+
+  const update = await importOverHttp(members.alice, 'gauges', [header,
+    'G-1,,,,Yes', // empty cells keep size, shade and the box
+    'G-2,60,,No,', // a box written No, the Yes/No field kept
+    'G-3,,Red,1,No', // a new record needs its size
+  ].join('\n') + '\n', mapping, [['mode', 'update'], ['key', 'code']]);
+  assert.deepEqual(update.answer.counts, { rows: 3, imported: 0, updated: 2, skipped: 0, failed: 1 });
+  assert.deepEqual(rows("SELECT `code`, `size`, `shade`, `in_use`, `checked` FROM `gauges` ORDER BY `code`"),
+    [['G-1', '40', 'Green', '1', '1'], ['G-2', '60', 'Blue', '0', '1']]);
+  assert.deepEqual(await reasons(update.job), { 4: 'Size in mm: a value is required' });
+
+  const cases = [
+    // cell line, the row, and what is stored or the reason it is refused
+    ['G-10,10,Red,Yes,No', ['10', 'Red', '1', '0']],
+    ['G-11,11,Green,0,yes', ['11', 'Green', '0', '1']],
+    ['G-12,12,Purple,1,1', /^Shade: The value is not one of the options of the field\.$/],
+    ['G-13,13,Red,2,1', /^In use: "2" is not a check box: write 1 or Yes for ticked, 0 or No for not ticked$/],
+    ['G-14,14,Red,1,Maybe', /^Checked: "Maybe" is not a check box: write 1 or Yes for ticked, 0 or No for not ticked$/],
+    ['G-15,x,Red,1,1', /^Size in mm: "x" is not a whole number/],
+    ['G-16,,Red,1,1', /^Size in mm: a value is required$/],
+  ];
+  const { job, answer } = await importOverHttp(members.alice, 'gauges', [header, ...cases.map(([row]) => row)].join('\n') + '\n', mapping);
+  const refusedBy = await reasons(job);
+  cases.forEach(([row, expected], i) => {
+    const code = row.split(',')[0];
+    const stored = rows(`SELECT \`size\`, \`shade\`, \`in_use\`, \`checked\` FROM \`gauges\` WHERE \`code\` = '${code}'`);
+    if (expected instanceof RegExp) {
+      assert.match(refusedBy[i + 2] ?? '(not refused)', expected, row);
+      assert.deepEqual(stored, [], row);
+    } else {
+      assert.equal(refusedBy[i + 2], undefined, row);
+      assert.deepEqual(stored, [expected], row);
+    }
+  });
+  assert.equal(answer.counts.failed, cases.filter(([, e]) => e instanceof RegExp).length);
 });

@@ -7,7 +7,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
-import { HttpClient, freePort, groupListensOn, setupFormToken, source, tempFolder, waitUntil } from './support/app.mjs';
+import net from 'node:net';
+
+import { HttpClient, freePort, groupListensOn, liveProcessesOfGroup, setupFormToken, source, tempFolder, waitUntil } from './support/app.mjs';
 import { signIn } from './support/datalist-app.mjs';
 import { disableSetupCaptcha } from './support/server-library.mjs';
 
@@ -83,7 +85,8 @@ test('a second start of the demo serves the changed example and keeps the record
     assert.notEqual(await second.ended, 0);
     assert.match(second.output(), new RegExp(`Port ${port} of 127\\.0\\.0\\.1 is taken .*nothing was changed`), second.output());
     // how to start another demo beside this one: the port alone would meet the same database
-    assert.match(second.output(), new RegExp(`DRAVONA_DEMO_PORT=${port + 1} DRAVONA_DEMO_DB=\\S+ DRAVONA_DEMO_OUTPUT=\\S+ scripts/demo`), second.output());
+    assert.match(second.output(), /DRAVONA_DEMO_PORT=\d+ DRAVONA_DEMO_DB=\S+ DRAVONA_DEMO_OUTPUT=\S+ scripts\/demo/, second.output());
+    assert.ok(Number(/DRAVONA_DEMO_PORT=(\d+)/.exec(second.output())[1]) > port, second.output());
     assert.ok(fs.readFileSync(path.join(out, 'customers_view.php')).equals(pages));
     assert.ok(fs.existsSync(path.join(out, 'config.php')));
   }
@@ -106,6 +109,75 @@ test('a second start of the demo serves the changed example and keeps the record
   assert.match(page.text, /Clients of the second start/);
   assert.match(page.text, /Kept Records Ltd/);
   assert.ok(!fs.existsSync(`${out}.next`));
+  await running.stop();
+  running = undefined;
+});
+
+// The database of the demo installed by the test before, as the mariadb client reaches it.
+function demoSql(statement) {
+  const env = Object.fromEntries(fs.readFileSync(path.join(db, 'env'), 'utf8').split('\n')
+    .map((l) => /^export (\w+)=(.*)$/.exec(l)).filter(Boolean).map((m) => [m[1], m[2].replace(/^'(.*)'$/, '$1')]));
+  return execFileSync('mariadb', ['--no-defaults', '--host=127.0.0.1', `--port=${env.DRAVONA_TEST_DB_PORT}`, `--user=${env.DRAVONA_TEST_DB_USER}`,
+    `--password=${env.DRAVONA_TEST_DB_PASS}`, '--batch', '--skip-column-names', 'demo', '-e', statement], { encoding: 'utf8' })
+    .split('\n').filter(Boolean).map((l) => l.split('\t'));
+}
+
+test('on the demo\'s own server a copy with children tells what it copied; a demo killed without its clean-up leaves nothing in the way', async () => {
+  assert.ok(fs.existsSync(path.join(out, 'config.php')), 'the demo was installed by the test before');
+  const port = await freePort();
+  running = await startDemo(port);
+  assert.equal(running.state, 'serving', running.output());
+
+  // Save As Copy of a project with tasks, on PHP's server of one worker as the demo runs it
+  demoSql("INSERT INTO projects (code, title) VALUES ('DP1', 'Demo project')");
+  demoSql("INSERT INTO tasks (project, name) VALUES ('DP1', 'First task'), ('DP1', 'Second task')");
+  const client = await signIn(`http://127.0.0.1:${port}`, admin.username, admin.password, '/projects_view.php');
+  const form = await client.get('/projects_view.php');
+  const token = /name="csrf_token" value="([^"]+)"/.exec(form.text)?.[1];
+  assert.ok(token, form.text.slice(0, 500));
+  const body = new FormData();
+  for (const [k, v] of Object.entries({ csrf_token: token, insert_x: '1', SelectedID: 'DP1', code: 'DP1-copy', title: 'Copied' })) body.append(k, v);
+  const r = await fetch(`http://127.0.0.1:${port}/projects_view.php`, { method: 'POST', body, headers: { cookie: client.cookieHeader() }, redirect: 'manual' });
+  const location = r.headers.get('location') ?? '';
+  assert.equal(r.status, 302, await r.text());
+  assert.match(location, /record-added-ok=/, location);
+  assert.doesNotMatch(location, /record-added-warning/, location);
+  assert.deepEqual(demoSql("SELECT name FROM tasks WHERE project='DP1-copy' ORDER BY name"), [['First task'], ['Second task']]);
+  const page = await client.get(`/${location.replace(/^.*?projects_view\.php/, 'projects_view.php')}`);
+  assert.doesNotMatch(page.text, /could not be copied|may have been copied/);
+
+  // the demo is killed as a closed terminal or a kill -9 leaves it: its database server goes on
+  // (the demo's process, noted in its database folder, leads the process group that the test started)
+  const group = liveProcessesOfGroup(Number(fs.readFileSync(path.join(db, 'demo-owner'), 'utf8')));
+  const server = Number(fs.readFileSync(path.join(db, 'mysqld.pid'), 'utf8'));
+  for (const pid of group) if (pid !== server) process.kill(pid, 'SIGKILL');
+  await running.ended;
+  running = undefined;
+  assert.ok(fs.existsSync(`/proc/${server}`), 'the database server was left running');
+
+  // a later start finds it left over, stops it and serves, the data kept
+  const later = await freePort();
+  running = await startDemo(later);
+  assert.equal(running.state, 'serving', running.output());
+  assert.match(running.output(), new RegExp(`left running by a demo that ended without stopping it \\(process \\d+ is gone\\); stopping it, its data is kept`));
+  assert.deepEqual(demoSql("SELECT COUNT(*) FROM tasks WHERE project='DP1-copy'"), [['2']]);
+
+  // a second demo is told a port that is free: the next one is taken here
+  const taken = net.createServer();
+  await new Promise((resolve) => taken.listen(later + 1, '127.0.0.1', resolve));
+  try {
+    const second = await startDemo(later);
+    assert.equal(second.state, 'ended', second.output());
+    const suggested = Number(/DRAVONA_DEMO_PORT=(\d+) /.exec(second.output())?.[1]);
+    assert.ok(suggested > later + 1, second.output());
+    await new Promise((resolve, reject) => {
+      const probe = net.createServer();
+      probe.once('error', reject);
+      probe.listen(suggested, '127.0.0.1', () => probe.close(resolve));
+    });
+  } finally {
+    await new Promise((resolve) => taken.close(resolve));
+  }
   await running.stop();
   running = undefined;
 });

@@ -316,7 +316,8 @@ test('the command-line updater: -s and -l per table, in key order, and its help'
   reset();
   assert.equal(await cli('-x', 'customers'), '`countries` table has no calculated fields.\n`customers` table excluded.\n' +
     'Processing `contacts` table ... 4 updated.\n`categories` table has no calculated fields.\n' +
-    '`orders` table has no calculated fields.\n`plain` table has no calculated fields.\n`readings` table has no calculated fields.\n');
+    '`orders` table has no calculated fields.\n`plain` table has no calculated fields.\n`readings` table has no calculated fields.\n' +
+    '`gauges` table has no calculated fields.\n');
   assert.deepEqual(updated(), []);
 
   const help = await cli('-t', 'customers', '-h');

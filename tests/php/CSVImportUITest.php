@@ -147,6 +147,35 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		}
 	}
 
+	public function testAUtf16FileIsConvertedOnceToUtf8WithPairsSplitAcrossChunks() {
+		// a character pair across the 64 KiB chunks of the conversion, and one at the very end
+		$text = "\u{FEFF}Label\r\n" . str_repeat('a', 32767 - 8) . "\u{1F600}\r\nlast \u{1F600}";
+		foreach(['UTF-16LE', 'UTF-16BE'] as $encoding) {
+			$path = self::csv(mb_convert_encoding($text, $encoding, 'UTF-8'));
+			$this->assertTrue(CSVImportUI::convertToUtf8($path, $encoding), $encoding);
+			$this->assertSame($text, file_get_contents($path), $encoding);
+			unlink($path);
+		}
+		// a UTF-8 file stays as it is
+		$path = self::csv("x,\xE9\n");
+		$this->assertTrue(CSVImportUI::convertToUtf8($path, 'UTF-8'));
+		$this->assertSame("x,\xE9\n", file_get_contents($path));
+		unlink($path);
+	}
+
+	public function testCheckBoxesReadOneZeroYesOrNoAndNothingElse() {
+		$cases = [['1', '1'], ['Yes', '1'], [' yes ', '1'], ['TRUE', '1'], ['0', '0'], ['No', '0'], ['off', '0'], ['', ''], ['  ', ''],
+			['2', false], ['-1', false], ['Maybe', false], ['10', false]];
+		foreach($cases as list($in, $out)) $this->assertSame($out, CSVImportUI::yesNo($in), "'$in'");
+	}
+
+	public function testARefusalNamesTheFieldByItsCaption() {
+		CSVImportUI::storedValue('x', 'x', self::column('int(11)') + ['caption' => 'Size in mm'], $error);
+		$this->assertSame('Size in mm: "x" is not a whole number', $error);
+		CSVImportUI::storedValue('', '', self::column('int(11)', false) + ['caption' => 'Size in mm'], $error);
+		$this->assertSame('Size in mm: a value is required', $error);
+	}
+
 	public function testBlankLinesHaveNoValues() {
 		$r = self::records("a\n\nb\n");
 		$this->assertSame([['a'], [], ['b']], array_column($r, 'values'));

@@ -6,6 +6,7 @@
 
 #include "generators/endpoints/Endpoints.h"
 #include "model/Generals.h"
+#include "model/ModelSettings.h"
 #include "support/ModelBuilders.h"
 #include "tests/unit/support/UnitTest.h"
 
@@ -83,17 +84,18 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     MyField* formattedLookup = addLookup(orders, "payer", "customers", "id", "name");
     formattedLookup->dataFormat = 1;
     MyField* price = addField(orders, "price", dtDecimal, 10);
+    const DataFormats formats = loadDataFormatExpressions(dataFormatsFile(DRAVONA_INSTALLATION));
     const auto withFormat = [&](int format) {
         price->dataFormat = format;
-        return importConversion(*orders, *price);
+        return importConversion(*orders, *price, formats);
     };
     const std::string set = "\t\t\tif(isset($data['price'])) $data['price'] = ";
 
-    EXPECT_EQ(importConversion(*orders, *day), "\t\t\tif(isset($data['day'])) $data['day'] = guessMySQLDateTime($data['day']);\n");
-    EXPECT_EQ(importConversion(*orders, *lookupDate), "\t\t\tif(isset($data['due'])) $data['due'] = guessMySQLDateTime($data['due']);\n");
-    EXPECT_EQ(importConversion(*orders, *formattedLookup),
+    EXPECT_EQ(importConversion(*orders, *day, formats), "\t\t\tif(isset($data['day'])) $data['day'] = guessMySQLDateTime($data['day']);\n");
+    EXPECT_EQ(importConversion(*orders, *lookupDate, formats), "\t\t\tif(isset($data['due'])) $data['due'] = guessMySQLDateTime($data['due']);\n");
+    EXPECT_EQ(importConversion(*orders, *formattedLookup, formats),
               "\t\t\tif(isset($data['payer'])) $data['payer'] = CSVImportUI::lookup($data['payer'], 'orders', 'payer');\n");
-    EXPECT_EQ(importConversion(*orders, *note), "");
+    EXPECT_EQ(importConversion(*orders, *note, formats), "");
 
     for (int format : {1, 2, 3, 8, 9, 10}) EXPECT_EQ(withFormat(format), set + "CSVImportUI::number($data['price']);\n") << format;
     for (int format : {11, 12}) EXPECT_EQ(withFormat(format), set + "str_replace('-', '', $data['price']);\n") << format;
@@ -104,24 +106,68 @@ TEST_F(EndpointGenerators, EachFieldKindGetsItsOneConversionTheFirstKindWinning)
     EXPECT_EQ(withFormat(7), set + "CSVImportUI::timeOfDay($data['price']);\n");
     EXPECT_EQ(withFormat(15), set + "CSVImportUI::number($data['price'], ',', '.');\n");
     for (int format : {0, 14, 16, 23}) EXPECT_EQ(withFormat(format), "") << format;
+    // Yes or No (its own export's values) reads back as 1 or 0
+    EXPECT_EQ(withFormat(17), set + "CSVImportUI::yesNo($data['price']);\n");
+    EXPECT_EQ(withFormat(18), set + "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s');\n");
+    EXPECT_EQ(withFormat(20), set + "CSVImportUI::timeOfDay($data['price']);\n");
 
     // the separators of each number field shown formatted, for the page and the refusals; none for a lookup
-    const auto formats = [&](int format) {
+    const auto separators = [&](int format) {
         price->dataFormat = format;
-        const std::string text = importCsvText(*db);
+        const std::string text = importCsvText(*db, formats);
         const size_t from = text.find("$numberFormats = [\n"), to = text.find("\n\t];", from);
         return text.substr(from, to - from);
     };
-    EXPECT_EQ(formats(1), "$numberFormats = [\n\t\t'orders' => [\n\t\t\t'price' => ['.', ','],\n\t\t],");
-    EXPECT_EQ(formats(15), "$numberFormats = [\n\t\t'orders' => [\n\t\t\t'price' => [',', '.'],\n\t\t],");
-    EXPECT_EQ(formats(0), "$numberFormats = [");
+    EXPECT_EQ(separators(1), "$numberFormats = [\n\t\t'orders' => [\n\t\t\t'price' => ['.', ','],\n\t\t],");
+    EXPECT_EQ(separators(15), "$numberFormats = [\n\t\t'orders' => [\n\t\t\t'price' => [',', '.'],\n\t\t],");
+    EXPECT_EQ(separators(0), "$numberFormats = [");
+}
+
+// The conversion follows what a format shows, not its line in the catalogue: an installation whose
+// catalogue lists its formats in another order, or holds others, converts each by its expression.
+TEST_F(EndpointGenerators, AFormatIsUndoneByWhatItShowsWhereverItStandsInTheCatalogue) {
+    MyField* price = addField(orders, "price", dtDecimal, 10);
+    const std::string set = "\t\t\tif(isset($data['price'])) $data['price'] = ";
+    const struct {
+        std::string expression;
+        std::string conversion;
+    } cases[] = {
+        {"IF(%%FIELD%%, 'Yes', 'No')", "CSVImportUI::yesNo($data['price'])"},
+        {"FORMAT(%%FIELD%%, 2, 'de_DE')", "CSVImportUI::number($data['price'], ',', '.')"},
+        {"CONCAT('$', FORMAT(%%FIELD%%, 2))", "CSVImportUI::number($data['price'])"},
+        {"CONCAT(FORMAT(%%FIELD%%, 2), '%')", "CSVImportUI::number($data['price'])"},
+        {"DATE_FORMAT(%%FIELD%%, '%d/%m/%Y %h:%i %p')", "CSVImportUI::readable(mysql_datetime($data['price'], 'd/m/Y', 'h:i:s a'), $data['price'])"},
+        {"DATE_FORMAT(%%FIELD%%, '%m/%d/%Y %h:%i %p')", "CSVImportUI::readable(mysql_datetime($data['price'], 'm/d/Y', 'h:i:s a'), $data['price'])"},
+        {"DATE_FORMAT(%%FIELD%%, '%Y-%m-%d %H:%i')", "CSVImportUI::dateTime($data['price'], 'Y-m-d H:i:s')"},
+        {"TIME_FORMAT(%%FIELD%%, '%h:%i %p')", "CSVImportUI::timeOfDay($data['price'])"},
+        {"CONCAT_WS('-', SUBSTRING(%%FIELD%%, 1, 3), SUBSTRING(%%FIELD%%, 4))", "str_replace('-', '', $data['price'])"},
+        {"UPPER(%%FIELD%%)", ""},
+        {"ROUND(%%FIELD%%, 1)", ""},
+    };
+    for (const auto& c : cases) {
+        // the format stands last of a catalogue of other lines
+        DataFormats formats;
+        formats.dataFormatExpressions[0] = "LOWER(%%FIELD%%)";
+        formats.dataFormatExpressions[1] = "FORMAT(%%FIELD%%, 2)";
+        formats.dataFormatExpressions[2] = c.expression;
+        price->dataFormat = 3;
+        EXPECT_EQ(importConversion(*orders, *price, formats), c.conversion.empty() ? "" : set + c.conversion + ";\n") << c.expression;
+    }
+
+    // a check box reads Yes or No whatever its format, and is listed for the page's note on it
+    DataFormats none;
+    price->dataFormat = 0;
+    price->pCheckBox = true;
+    EXPECT_EQ(importConversion(*orders, *price, none), set + "CSVImportUI::yesNo($data['price']);\n");
+    const std::string text = importCsvText(*db, none);
+    EXPECT_NE(text.find("$yesNoFields = [\n\t\t'orders' => [\n\t\t\t'price',\n\t\t],\n\t];"), std::string::npos) << text;
 }
 
 TEST_F(EndpointGenerators, AutoFillFieldsFollowTheirMainLookupAfterTheFirstPass) {
     addLookup(orders, "customer_name", "customers", "id", "name", "", "", true);
     MyField* stamp = addLookup(orders, "customer_since", "customers", "id", "name", "", "", true);
     stamp->pDataType = dtDateTime;
-    const std::string text = importCsvText(*db);
+    const std::string text = importCsvText(*db, DataFormats{});
     const auto at = [&](const std::string& s) { return text.find(s); };
     const std::string follow = "if(isset($data['customer_name'])) $data['customer_name'] = thisOr(($data['customer'] ?? ''), "
                                "pkGivenLookupText($data['customer_name'], 'orders', 'customer_name'));";

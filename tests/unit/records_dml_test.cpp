@@ -168,9 +168,13 @@ TEST(RecordScripts, ChildCopiesOnlyOfTablesThatCanTakeThem) {
         EXPECT_EQ(has(text, "'shippedDay' => ($row['shipped'] ? substr($row['shipped'], 8, 2) : ''),"), viaCurl);
         EXPECT_EQ(has(text, "'SelectedID' => $row['id'],"), viaCurl);
         EXPECT_EQ(has(text, "foreach(curl_batch($requests) as $child => $answer) {"), viaCurl);
+        // a server that cannot answer a request to itself meanwhile (PHP's own with one worker) has
+        // the children stored in process, as a project without requests does
+        EXPECT_EQ(has(text, "$inProcess = !function_exists('curl_init') || (PHP_SAPI === 'cli-server' && intval(getenv('PHP_CLI_SERVER_WORKERS')) < 2);"), viaCurl);
+        EXPECT_TRUE(has(text, "'shipped' => $row['shipped'],"));
         // a direct copy fills the automatic values that the child's own insert would fill
-        EXPECT_EQ(has(text, "$data = automatic_values('items') + $data;"), !viaCurl);
-        EXPECT_EQ(has(text, "tableInsert('items', $data, $recordOwner, $errorMessage)"), !viaCurl);
+        EXPECT_TRUE(has(text, "$data = automatic_values('items') + $data;"));
+        EXPECT_TRUE(has(text, "tableInsert('items', $data, $recordOwner, $errorMessage)"));
         EXPECT_EQ(lint("<?php\n" + text), "");
     }
 }

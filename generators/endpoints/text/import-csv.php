@@ -39,6 +39,11 @@
 // {{NUMBER_FORMATS}}
 	];
 
+	// the check boxes and the fields shown as Yes or No: 1, Yes, 0 or No (any other value is refused)
+	$yesNoFields = [
+// {{YES_NO_FIELDS}}
+	];
+
 	@include(__DIR__ . '/hooks/import-csv.php');
 
-	new CSVImportUI($transformFunctions, $filterFunctions, true, $numberFormats);
+	new CSVImportUI($transformFunctions, $filterFunctions, true, $numberFormats, $yesNoFields);

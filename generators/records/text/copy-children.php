@@ -1,12 +1,19 @@
 <?php
 function {{TABLE}}_copy_children($destination_id, $source_id) {
 	global $Translation;
-	$requests = []; // curl handlers of the background insert requests, keyed by the child they copy
 	$failed = []; // the children that could not be copied: "table key: why"
 	$eo = ['silentErrors' => true];
 	$safe_sid = makeSafe($source_id);
 	$currentUsername = getLoggedMemberID();
 	$errorMessage = '';
+	// {{#VIA_CURL}}
+	$requests = []; // curl handlers of the background insert requests, keyed by the child they copy
+	$unanswered = []; // the children whose insert request got no answer: whether they were stored is not known
+	// each copy goes through a request to the child's own insert, unless this server cannot answer one
+	// while it serves this request (PHP's built-in server with one worker would wait for this request
+	// to end, and each copy would time out though stored): the children are then stored here
+	$inProcess = !function_exists('curl_init') || (PHP_SAPI === 'cli-server' && intval(getenv('PHP_CLI_SERVER_WORKERS')) < 2);
+	// {{/VIA_CURL}}
 
 	// {{#CHILDREN}}
 	// copy {{CHILD}}
@@ -15,6 +22,48 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 		// only the child records that the member may view are copied
 		if(!check_record_permission('{{CHILD}}', $row['{{PK}}'], 'view')) continue;
 
+		$child = '{{CHILD}} ' . $row['{{PK}}'];
+		// {{#VIA_CURL}}
+		if(!$inProcess) {
+			$data = [
+				// {{#CURL_FIELDS}}
+				// {{#PARENT}}
+				'{{FIELD}}' => $destination_id,
+				// {{/PARENT}}
+				// {{#PARENT_AS_FILTERER}}
+				'filterer_{{FIELD}}' => $destination_id,
+				// {{/PARENT_AS_FILTERER}}
+				// {{#SOURCE_ID}}
+				'SelectedID' => $row['{{FIELD}}'],
+				// {{/SOURCE_ID}}
+				// {{#STORED}}
+				'{{FIELD}}' => $row['{{FIELD}}'],
+				// {{/STORED}}
+				// {{#DATE_PARTS}}
+				'{{FIELD}}Day' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 8, 2) : ''),
+				'{{FIELD}}Month' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 5, 2) : ''),
+				'{{FIELD}}Year' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 0, 4) : ''),
+				// {{/DATE_PARTS}}
+				// {{#TYPED_TIMESTAMP}}
+				'{{FIELD}}' => Request::typedTimestamp($row['{{FIELD}}']),
+				// {{/TYPED_TIMESTAMP}}
+				// {{#NO_FILE}}
+				'{{FIELD}}' => '',
+				// {{/NO_FILE}}
+				// {{#FILE_COPY}}
+				'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}),
+				// {{/FILE_COPY}}
+				// {{/CURL_FIELDS}}
+			];
+			$ch = curl_insert_handler('{{CHILD}}', $data);
+			if($ch !== false)
+				$requests[$child] = $ch;
+			else
+				$failed[] = $child;
+			continue;
+		}
+
+		// {{/VIA_CURL}}
 		$data = [
 			// {{#FIELDS}}
 			// {{#PARENT}}
@@ -46,15 +95,6 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 			// {{/FIELDS}}
 		];
 
-		$child = '{{CHILD}} ' . $row['{{PK}}'];
-		// {{#VIA_CURL}}
-		$ch = curl_insert_handler('{{CHILD}}', $data);
-		if($ch !== false)
-			$requests[$child] = $ch;
-		else
-			$failed[] = $child;
-		// {{/VIA_CURL}}
-		// {{^VIA_CURL}}
 		// {{#OWNER_BY_PARENT}}
 		// record owner is same as parent {{OWNER_LOOKUP}}'s owner
 		$recordOwner = getRecordOwner('{{OWNER_PARENT}}', $data['{{OWNER_LOOKUP}}']) ?? $currentUsername;
@@ -74,18 +114,26 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 		} else {
 			UploadedFile::keepWritten();
 		}
-		// {{/VIA_CURL}}
 	}
 
 	// {{/CHILDREN}}
 	// {{#VIA_CURL}}
-	// the requests run side by side; a child's insert that succeeded sends its page on with record-added-ok
+	// the requests run side by side; a child's insert that succeeded sends its page on with
+	// record-added-ok, one that refused the record answers its form again; a request that got no
+	// answer in time may have stored its child all the same, and is told as such
 	foreach(curl_batch($requests) as $child => $answer) {
-		if(!preg_match('/[?&]record-added-ok=/', $answer['location'])) $failed[] = $child;
+		if(preg_match('/[?&]record-added-ok=/', $answer['location'])) continue;
+		if($answer['status'] == 0) $unanswered[] = $child;
+		else $failed[] = $child;
 	}
 	// {{/VIA_CURL}}
 
 	// the person is told which children were not copied
-	return count($failed) ? $Translation['children not copied'] . ' ' . implode('; ', $failed) : '';
+	$message = count($failed) ? $Translation['children not copied'] . ' ' . implode('; ', $failed) : '';
+	// {{#VIA_CURL}}
+	if(count($unanswered))
+		$message .= ($message !== '' ? ' ' : '') . 'These child records may have been copied, but the server gave no answer in time: ' .
+			implode('; ', $unanswered) . '. Look at the copy before adding them again.';
+	// {{/VIA_CURL}}
+	return $message;
 }
-

@@ -20,12 +20,23 @@
 	$sendToAll = intval(Request::val('sendToAll'));
 	$showDebug = (bool) Request::val('showDebug');
 	$simulate = (bool) Request::val('simulate');
+	// a mail to a group or to all leaves out banned members and those not approved, unless ticked
+	$includeInactive = (bool) Request::val('includeInactive');
+	$oneMember = (!$sendToAll && $memberID->raw != '');
 
 	// the recipients: all members, one member or one group
 	$recipientCaption = function() use ($sendToAll, $memberID, $groupID, $Translation) {
 		if($sendToAll) return $Translation['all groups'];
 		if($memberID->raw != '') return sqlValue("select memberID from membership_users where lcase(memberID)='{$memberID->sql}'");
 		return sqlValue("select name from membership_groups where groupID='{$groupID}'");
+	};
+	// the members the mail is for, as SQL conditions; $inactive: those banned or not approved (of a group or all)
+	$whereMembers = function($inactive = null) use ($sendToAll, $memberID, $groupID) {
+		if(!$sendToAll && $memberID->raw != '') return "lcase(memberID)='{$memberID->sql}'";
+		$where = ($sendToAll ? '1=1' : "groupID='{$groupID}'");
+		if($inactive === true) $where .= ' and (isBanned=1 or isApproved=0)';
+		if($inactive === false) $where .= ' and isBanned=0 and isApproved=1';
+		return $where;
 	};
 
 	$recipient = $recipientCaption();
@@ -34,60 +45,61 @@
 	if(Request::has('saveChanges')) {
 		if(!csrf_token(true)) { echo $failure($Translation['csrf token expired or invalid'], 'warning'); include(__DIR__ . '/incFooter.php'); }
 
-		// the subject is a line of text, sent as typed (tags too); the message goes out as text, so its
-		// markup is taken out, and the lines that lost some are shown once the mail has gone out
+		// the subject and the message are sent as typed: the message is the text of the mail, tags and
+		// every "<" included
 		$mailSubject = (string) (new Request('mailSubject'))->raw;
-		$typedMessage = (string) (new Request('mailMessage'))->raw;
-		$mailMessage = strip_tags($typedMessage);
-		$strippedLines = [];
-		foreach(preg_split('/\r\n|\r|\n/', $typedMessage) as $line)
-			if(strip_tags($line) !== $line) $strippedLines[] = $line;
+		$mailMessage = (string) (new Request('mailMessage'))->raw;
 
 		if(!$recipientCaption()) { echo $failure($Translation['no recipient']); include(__DIR__ . '/incFooter.php'); }
 
-		if($sendToAll) $query = "select email from membership_users";
-		elseif($memberID->raw != '') $query = "select email from membership_users where lcase(memberID)='{$memberID->sql}'";
-		else $query = "select email from membership_users where groupID='{$groupID}'";
+		$query = 'select email from membership_users where ' . $whereMembers(($oneMember || $includeInactive) ? null : false) . ' order by memberID';
 
+		// each address once, however many members share it
 		$to = [];
 		$eo = ['silentErrors' => true];
 		$res = sql($query, $eo);
 		while($row = db_fetch_row($res)) {
 			if(!isEmail($row[0])) continue;
-			$to[] = $row[0];
+			$to[strtolower(trim($row[0]))] = trim($row[0]);
 		}
 
 		if(!count($to)) { echo $failure($Translation['no recipient found']); include(__DIR__ . '/incFooter.php'); }
 
-		// the queue: a script that defines the addresses, the subject and the message, and prints nothing
-		$queue = substr(bin2hex(random_bytes(16)), 0, 17);
-		$queueFile = __DIR__ . "/{$queue}.php";
-		$lines = ['<?php'];
-		foreach($to as $address) $lines[] = "\t\$to[] = '" . addcslashes($address, "'\\") . "';";
-		$lines[] = "\t\$mailSubject = \"" . addcslashes($mailSubject, "\r\n\t\"\\\$") . "\";";
-		$lines[] = "\t\$mailMessage = \"" . addcslashes($mailMessage, "\r\n\t\"\\\$") . "\";";
-		$content = implode("\n", $lines) . "\n?>";
+		// the queue: a JSON file outside the web folder, which pageSender.php reads as data and sends
+		// from in batches, noting each address's outcome in it
+		$queueFolder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
+		$queue = bin2hex(random_bytes(16));
+		$content = json_encode([
+			'subject' => $mailSubject,
+			'message' => $mailMessage,
+			'debug' => $showDebug,
+			'simulate' => $simulate,
+			'created' => time(),
+			'recipients' => array_map(function($email) { return ['email' => $email, 'state' => 'pending']; }, array_values($to)),
+		], JSON_INVALID_UTF8_SUBSTITUTE);
 
-		// written in full under a temporary name first, so that the sender never reads half a queue
-		$tempFile = __DIR__ . "/{$queue}.tmp";
-		$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content));
-		if(!$written || !@rename($tempFile, $queueFile)) {
-			@unlink($tempFile);
-			echo $failure(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => __DIR__]), $Translation['mail queue not saved']));
+		// written in full under a temporary name first, so that the sender never reads half a queue;
+		// queues left for more than a week go
+		$written = false;
+		if((is_dir($queueFolder) || @mkdir($queueFolder, 0700, true) || is_dir($queueFolder)) && $content !== false) {
+			foreach(glob("{$queueFolder}/*") ?: [] as $old) if(@filemtime($old) < time() - 7 * 86400) @unlink($old);
+			$tempFile = "{$queueFolder}/{$queue}.tmp";
+			$written = (@file_put_contents($tempFile, $content, LOCK_EX) === strlen($content)) && @rename($tempFile, "{$queueFolder}/{$queue}.json");
+			if(!$written) @unlink($tempFile);
+		}
+		if(!$written) {
+			echo $failure(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => $queueFolder]), $Translation['mail queue not saved']));
 			include(__DIR__ . '/incFooter.php');
 		}
 
-		if(count($strippedLines)) $_SESSION["stripped_{$queue}"] = $strippedLines;
-		$_SESSION["debug_{$queue}"] = false;
-		if($showDebug) $_SESSION["debug_{$queue}"] = true;
-
-		redirect("admin/pageSender.php?queue={$queue}" . ($simulate ? '&simulate=1' : ''));
+		redirect("admin/pageSender.php?queue={$queue}");
 	}
 
-	// how many members the mail would reach
-	if($sendToAll) $count = intval(sqlValue("select count(1) from membership_users")) - 1;
-	elseif($memberID->raw != '') $count = intval(sqlValue("select count(1) from membership_users where lcase(memberID)='{$memberID->sql}'"));
-	else $count = intval(sqlValue("select count(1) from membership_users where groupID='{$groupID}'"));
+	// how many members the mail would reach; of a group or all, how many more are banned or not approved
+	$count = intval(sqlValue('select count(1) from membership_users where ' . $whereMembers($oneMember ? null : false)));
+	$inactiveCount = ($oneMember ? 0 : intval(sqlValue('select count(1) from membership_users where ' . $whereMembers(true))));
+	// all members: the guest is nobody to write to
+	if($sendToAll && $count > 0) $count--;
 
 	if($count > 100) {
 		echo Notification::show([
@@ -153,6 +165,8 @@
 		</div>
 	</div>
 
+	<%%INACTIVE_OPTION%%>
+
 	<%%DEBUG_OPTION%%>
 
 	<div class="form-group">
@@ -182,6 +196,16 @@ HTML
 		'RECIPIENT_LINK' => $recipientLink,
 		'RECIPIENT' => $recipient,
 		'N_RECIPIENTS' => SafeHtml::from(sprintf($Translation['n recipients'], $count)),
+		'INACTIVE_OPTION' => $inactiveCount > 0 ? SafeHtml::from(HtmlTemplate::render(<<<'HTML'
+<div class="form-group">
+			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">
+				<div class="checkbox">
+					<label><input type="checkbox" name="includeInactive" id="includeInactive" value="1"> Also send it to the <%%N%%> banned members and members not approved yet</label>
+				</div>
+			</div>
+		</div>
+HTML
+		, ['N' => $inactiveCount])) : SafeHtml::none(),
 		'DEBUG_OPTION' => $adminConfig['mail_function'] == 'smtp' ? SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 <div class="form-group">
 			<div class="col-sm-8 col-md-9 col-lg-6 col-sm-offset-4 col-md-offset-3 col-lg-offset-4">

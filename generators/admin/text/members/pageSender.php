@@ -1,170 +1,203 @@
 <?php
 	require(__DIR__ . '/incCommon.php');
 
-	$GLOBALS['page_title'] = $Translation['done!'];
-	include(__DIR__ . '/incHeader.php');
-	echo '<style>#sendmail-debug{ height: 20em; overflow: auto; }</style>';
+	/*
+		Sends a mass mail that pageMail.php queued. The page drives the sending: its script asks this
+		page for one batch after another (action=batch, posted) and shows how many mails went out, how
+		many are left and how many failed. The queue is a JSON file outside the web folder, read as
+		data; each address is marked as being sent before its mail goes and as sent (or failed) after
+		it, in the file, before the next one: a batch that breaks off, a second tab or a reload never
+		sends anyone the mail twice. The queue goes once every address has had its turn.
+	*/
 
-	$mailsPerBatch = 5;
-	$invalidQueue = HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(invalid mail queue)%%></div>');
-	$notSaved = HtmlTemplate::render('<div class="alert alert-danger"><%%MESSAGE%%></div>', [
-		'MESSAGE' => SafeHtml::from(str_replace('<CURRDIR>', HtmlTemplate::render('<%%FOLDER%%>', ['FOLDER' => __DIR__]), $Translation['mail queue not saved'])),
-	]);
+	$mailsPerBatch = 10;
+	// the folder of the mail queues (pageMail.php writes them there)
+	$queueFolder = rtrim(sys_get_temp_dir(), '/\\') . '/dravona-mail-queue-' . md5(realpath(__DIR__ . '/..') ?: __DIR__);
 
-	$queue = (new Request('queue'))->raw;
-	$simulate = (bool) Request::val('simulate');
-
-	if(!preg_match('/^[a-f0-9]{17,32}$/i', $queue)) {
-		echo $invalidQueue;
-		include(__DIR__ . '/incFooter.php');
-	}
-
-	$queueFile = __DIR__ . "/{$queue}.php";
-	$logFile = __DIR__ . "/{$queue}.log";
-	$debugKey = "debug_{$queue}";
-	$debug = !empty($_SESSION[$debugKey]);
-
-	if(!is_file($queueFile)) {
-		echo $invalidQueue;
-		include(__DIR__ . '/incFooter.php');
-	}
-
-	// the rest of the queue is written back after the batch: without a writable folder the batch
-	// would stay in the queue and go out again, so nothing is sent
-	if(!is_writable(__DIR__)) {
-		echo $notSaved;
-		include(__DIR__ . '/incFooter.php');
-	}
-
-	// one request at a time works on a queue: the send log, held open for the whole batch, is the lock
-	$log = @fopen($logFile, 'a');
-	if($log) @flock($log, LOCK_EX);
-
-	// ends the request's hold on the send log; an empty log that this request made goes again
-	$releaseLog = function() use (&$log, $logFile) {
-		if(!$log) return;
+	$queue = (string) Request::val('queue');
+	$queueFile = "{$queueFolder}/{$queue}.json";
+	$readQueue = function() use (&$queueFile) {
 		clearstatcache();
-		if(@filesize($logFile) === 0) @unlink($logFile);
-		@flock($log, LOCK_UN);
-		@fclose($log);
-		$log = null;
+		$text = @file_get_contents($queueFile);
+		$data = ($text === false ? null : json_decode($text, true));
+		if(!is_array($data) || !isset($data['recipients']) || !is_array($data['recipients']) || !isset($data['message'])) return null;
+		return $data;
+	};
+	$data = preg_match('/^[a-f0-9]{32}$/', $queue) ? $readQueue() : null;
+
+	// the queue written in full under a temporary name, then put in place
+	$writeQueue = function($data) use ($queueFile) {
+		$temp = $queueFile . '.' . bin2hex(random_bytes(4));
+		$text = json_encode($data, JSON_INVALID_UTF8_SUBSTITUTE);
+		if($text === false || @file_put_contents($temp, $text) !== strlen($text) || !@rename($temp, $queueFile)) {
+			@unlink($temp);
+			return false;
+		}
+		return true;
+	};
+	$counts = function($data) {
+		$c = ['sent' => 0, 'failed' => 0, 'left' => 0, 'total' => count($data['recipients'])];
+		foreach($data['recipients'] as $r) {
+			if($r['state'] === 'sent') $c['sent']++;
+			elseif($r['state'] === 'failed') $c['failed']++;
+			else $c['left']++;
+		}
+		return $c;
+	};
+	$logLine = function($r) use ($Translation) {
+		$line = date('d.m.Y H:i:s', (int) ($r['at'] ?? time())) . str_replace('<EMAIL>', $r['email'],
+			$r['state'] === 'sent' ? $Translation['sending message ok'] : $Translation['sending message failed']);
+		return $line . ($r['state'] === 'failed' && ($r['reason'] ?? '') !== '' ? ' -- ' . $r['reason'] : '');
+	};
+	$answer = function($status, $body) {
+		while(ob_get_level()) ob_end_clean();
+		http_response_code($status);
+		header('Content-Type: application/json; charset=utf-8');
+		echo json_encode($body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+		exit;
 	};
 
-	// a request that held the lock before may have finished the queue meanwhile
-	clearstatcache();
-	if(!is_file($queueFile)) {
-		$releaseLog();
-		echo $invalidQueue;
-		include(__DIR__ . '/incFooter.php');
-	}
+	// ---- one batch, asked for by the page's script -------------------------------------------------
+	if(is_post_request() && Request::val('action') === 'batch') {
+		if(!csrf_token(true)) $answer(403, ['error' => $Translation['csrf token expired or invalid']]);
+		if(!$data) $answer(404, ['error' => $Translation['invalid mail queue']]);
 
-	$to = $mailSubject = $mailMessage = null;
-	include($queueFile);
-	if(!$mailMessage || !$to || !is_array($to)) {
-		$releaseLog();
-		echo $invalidQueue;
-		include(__DIR__ . '/incFooter.php');
-	}
-	$to = array_values($to);
+		// one request at a time sends from a queue
+		$lock = @fopen("{$queueFolder}/{$queue}.lock", 'c');
+		if(!$lock || !@flock($lock, LOCK_EX | LOCK_NB))
+			$answer(409, ['error' => 'This mail is being sent by another page at the moment: it goes on there.', 'busy' => true]);
+		// the queue as it is now that the lock is held
+		$data = $readQueue();
+		if(!$data) $answer(404, ['error' => $Translation['invalid mail queue']]);
 
-	$subject = str_replace(["\n", "\r"], '', (string) $mailSubject);
-	$message = strip_tags((string) $mailMessage);
-
-	if($simulate) {
-		echo HtmlTemplate::render('<pre><%%SUBJECT%%></pre><pre><%%MESSAGE%%></pre>', ['SUBJECT' => $subject, 'MESSAGE' => $message]);
-	}
-
-	// whatever the mailer prints (its debugging output) is kept out of sight
-	echo '<pre id="sendmail-debug" style="display: none;">';
-	$n = 0;
-	$walked = 0; // entries of the queue dealt with, skipped ones included
-	foreach($to as $address) {
-		$walked++;
-		if(!isEmail($address)) continue;
-		$n++;
-
-		if($simulate) {
-			$sent = (rand(1, 10) % 3 != 0);
-			$reason = '';
-		} else {
-			$result = sendmail([
-				'to' => $address,
-				'subject' => $subject,
-				'message' => nl2br($message),
-				'debug' => ($debug ? 2 : 0),
-			]);
-			$sent = ($result === true);
-			$reason = ($sent ? '' : (string) $result);
+		$log = [];
+		// an address whose sending began in a request that broke off may have had its mail: not again
+		foreach($data['recipients'] as $i => $r) {
+			if($r['state'] !== 'sending') continue;
+			$data['recipients'][$i] = ['state' => 'failed', 'at' => time(), 'reason' => 'the sending broke off; the mail may have gone out, so it is not sent again'] + $r;
+			$log[] = $logLine($data['recipients'][$i]);
 		}
 
-		$outcome = ($sent ? $Translation['sending message ok'] : $Translation['sending message failed'] . ' -- ' . $reason);
-		if($log) @fwrite($log, date('d.m.Y H:i:s') . str_replace('<EMAIL>', $address, $outcome) . "\n");
+		$subject = str_replace(["\n", "\r"], '', (string) $data['subject']);
+		// the message as typed: a mail in HTML whose text is the message, every "<" and "&" kept
+		$body = nl2br(str_replace(['&', '<', '>'], ['&amp;', '&lt;', '&gt;'], (string) $data['message']));
 
-		if($n >= $mailsPerBatch) break;
-	}
-	echo '</pre>';
+		$notSaved = str_replace('<CURRDIR>', $queueFolder, $Translation['mail queue not saved']);
+		ob_start();
+		$n = 0;
+		foreach($data['recipients'] as $i => $r) {
+			if($r['state'] !== 'pending') continue;
+			if($n++ >= $mailsPerBatch) break;
 
-	if($walked >= count($to)) {
-		// the whole queue went out: show the log and clear up
-		@unlink($queueFile);
-		if($log) @fflush($log);
-		$logText = (string) @file_get_contents($logFile);
-		$stripped = $_SESSION["stripped_{$queue}"] ?? null;
-		echo HtmlTemplate::page(<<<'HTML'
-		<div class="page-header"><h1><%%TRANSLATION(done!)%%></h1></div>
-		<%%TRANSLATION(close page)%%>
-		<br><br>
-		<pre style="text-align: left;"><b><%%TRANSLATION(mail log)%%></b>
-<%%LOG%%></pre>
-		<%%STRIPPED%%>
-		<%%DEBUG%%>
+			$data['recipients'][$i]['state'] = 'sending';
+			if(!$writeQueue($data)) $answer(500, ['error' => $notSaved]);
 
-HTML
-		, [
-			'LOG' => $logText,
-			'STRIPPED' => (!empty($stripped) && is_array($stripped)) ? SafeHtml::from(HtmlTemplate::render(<<<'HTML'
-<div class="alert alert-warning text-left" id="mail-markup-removed">The message went out as text: the markup of these lines was taken out (a script among it never reaches a recipient).
-				<pre><%%LINES%%></pre>
-			</div>
-HTML
-			, ['LINES' => implode("\n", $stripped)])) : SafeHtml::none(),
-			'DEBUG' => $debug ? SafeHtml::from(<<<'HTML'
-<div id="sendmail-debug-show"></div>
-			<script>
-				$j(function() {
-					$j('#sendmail-debug').appendTo('#sendmail-debug-show').css('display', 'block');
-				});
-			</script>
-HTML
-			) : SafeHtml::none(),
-		]);
-		@unlink($logFile);
-		unset($_SESSION[$debugKey], $_SESSION["stripped_{$queue}"]);
-		if($log) {
-			@flock($log, LOCK_UN);
-			@fclose($log);
+			if(!empty($data['simulate'])) {
+				$result = true;
+			} else {
+				$result = sendmail([
+					'to' => $r['email'],
+					'subject' => $subject,
+					'message' => $body,
+					'debug' => (!empty($data['debug']) ? 2 : 0),
+				]);
+			}
+			$data['recipients'][$i]['state'] = ($result === true ? 'sent' : 'failed');
+			$data['recipients'][$i]['reason'] = ($result === true ? '' : (string) $result);
+			$data['recipients'][$i]['at'] = time();
+			if(!$writeQueue($data)) $answer(500, ['error' => $notSaved]);
+			$log[] = $logLine($data['recipients'][$i]);
 		}
+		// what the mailer printed (its conversation with the server, when asked for)
+		$debug = (string) ob_get_clean();
+
+		$c = $counts($data);
+		$done = ($c['left'] == 0);
+		if($done) {
+			// every address had its turn: the whole log goes with the last answer, and the queue goes
+			$log = array_map($logLine, $data['recipients']);
+			@unlink($queueFile);
+			@unlink("{$queueFolder}/{$queue}.lock");
+		}
+		@flock($lock, LOCK_UN);
+		@fclose($lock);
+		$answer(200, $c + ['done' => $done, 'log' => $log, 'debug' => (!empty($data['debug']) ? strip_tags($debug) : '')]);
+	}
+
+	// ---- the page -------------------------------------------------------------------------------------
+	$GLOBALS['page_title'] = $Translation['send mail'];
+	include(__DIR__ . '/incHeader.php');
+
+	if(!$data) {
+		echo HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(invalid mail queue)%%></div>');
 		include(__DIR__ . '/incFooter.php');
 	}
 
-	// the rest of the queue, written in full under a temporary name and then put in place
-	$lines = ['<?php'];
-	foreach(array_slice($to, $walked) as $address) $lines[] = "\t\$to[] = '" . addcslashes((string) $address, "'\\") . "';";
-	$lines[] = "\t\$mailSubject = \"" . addcslashes((string) $mailSubject, "\r\n\t\"\\\$") . "\";";
-	$lines[] = "\t\$mailMessage = \"" . addcslashes((string) $mailMessage, "\r\n\t\"\\\$") . "\";";
-	$content = implode("\n", $lines) . "\n?>";
+	$c = $counts($data);
+	echo HtmlTemplate::page(<<<'HTML'
+	<div class="page-header"><h1 id="mail-title"><%%TRANSLATION(send mail)%%></h1></div>
+	<%%SIMULATION%%>
+	<p class="lead" id="mail-progress">
+		Sent <b id="mail-sent"><%%SENT%%></b>, left <b id="mail-left"><%%LEFT%%></b>, failed <b id="mail-failed"><%%FAILED%%></b>
+		of <b id="mail-total"><%%TOTAL%%></b>.
+	</p>
+	<div class="progress"><div class="progress-bar progress-bar-striped active" id="mail-bar" role="progressbar" style="width: 0%;"></div></div>
+	<p id="mail-state" class="text-muted">Sending: keep this page open until it says the mail has gone out to everyone.</p>
+	<div class="alert alert-danger hidden" id="mail-error"></div>
+	<div id="mail-done" class="hidden">
+		<p><%%TRANSLATION(close page)%%></p>
+	</div>
+	<pre style="text-align: left;" id="mail-log-box"><b><%%TRANSLATION(mail log)%%></b>
+<span id="mail-log"></span></pre>
+	<pre id="sendmail-debug" class="<%%DEBUG_CLASS%%>" style="height: 20em; overflow: auto;"></pre>
 
-	$tempFile = __DIR__ . "/{$queue}.tmp";
-	$written = (@file_put_contents($tempFile, $content) === strlen($content));
-	if(!$written || !@rename($tempFile, $queueFile)) {
-		@unlink($tempFile);
-		$releaseLog();
-		echo $notSaved;
-		include(__DIR__ . '/incFooter.php');
-	}
-	$releaseLog();
+	<script>
+		(function() {
+			var queue = <%%QUEUE%%>, token = <%%TOKEN%%>, doneTitle = <%%DONE_TITLE%%>;
+			var $ = function(id) { return document.getElementById(id); };
+			var log = $('mail-log'), debug = $('sendmail-debug');
+			var stop = function(message) {
+				$('mail-error').textContent = message;
+				$('mail-error').className = 'alert alert-danger';
+				$('mail-state').textContent = 'The sending stopped. The mails that went out are noted: open this page again to send the rest.';
+				$('mail-bar').className = 'progress-bar progress-bar-danger';
+				document.body.setAttribute('data-mail-state', 'stopped');
+			};
+			var next = function() {
+				var body = new URLSearchParams({ action: 'batch', queue: queue, csrf_token: token });
+				fetch('pageSender.php', { method: 'POST', body: body, credentials: 'same-origin' })
+					.then(function(r) { return r.json(); })
+					.then(function(r) {
+						if(r.error) { stop(r.error); return; }
+						$('mail-sent').textContent = r.sent;
+						$('mail-left').textContent = r.left;
+						$('mail-failed').textContent = r.failed;
+						$('mail-bar').style.width = (r.total ? Math.round(100 * (r.sent + r.failed) / r.total) : 100) + '%';
+						if(r.done) log.textContent = '';
+						r.log.forEach(function(line) { log.appendChild(document.createTextNode(line + '\n')); });
+						if(r.debug) debug.appendChild(document.createTextNode(r.debug));
+						if(!r.done) { next(); return; }
+						$('mail-title').textContent = doneTitle;
+						$('mail-state').textContent = 'The mail has gone out: ' + r.sent + ' sent, ' + r.failed + ' failed.';
+						$('mail-bar').className = 'progress-bar progress-bar-success';
+						$('mail-done').className = '';
+						document.body.setAttribute('data-mail-state', 'done');
+					})
+					.catch(function(e) { stop('The sending stopped: ' + e); });
+			};
+			next();
+		})();
+	</script>
+HTML
+	, [
+		'SIMULATION' => !empty($data['simulate']) ? SafeHtml::from(HtmlTemplate::render('<div class="alert alert-info" id="mail-simulation">A trial run: nothing is sent.<pre><%%SUBJECT%%></pre><pre><%%MESSAGE%%></pre></div>', [
+			'SUBJECT' => (string) $data['subject'], 'MESSAGE' => (string) $data['message'],
+		])) : SafeHtml::none(),
+		'SENT' => $c['sent'], 'LEFT' => $c['left'], 'FAILED' => $c['failed'], 'TOTAL' => $c['total'],
+		'DEBUG_CLASS' => !empty($data['debug']) ? '' : 'hidden',
+		'QUEUE' => SafeHtml::json($queue),
+		'TOKEN' => SafeHtml::json(csrf_token(false, true)),
+		'DONE_TITLE' => SafeHtml::json($Translation['done!']),
+	]);
 
-	if(!$simulate) redirect("admin/pageSender.php?queue={$queue}");
-
-	echo HtmlTemplate::page('<a href="pageSender.php?queue=<%%QUEUE%%>&simulate=1" class="btn btn-primary"><%%TRANSLATION(next)%%></a>', ['QUEUE' => urlencode($queue)]);
 	include(__DIR__ . '/incFooter.php');

@@ -25,16 +25,19 @@ class CSVImportUI {
 	private $transformFunctions;
 	private $filterFunctions;
 	private $numberFormats;
+	private $yesNoFields;
 
 	/**
 	 * $numberFormats names, per table and field, the decimal and thousands separators of the numbers
 	 * that the field shows formatted ([decimal, thousands]); other number fields read the database's
-	 * form, a point before the decimals and no thousands separators.
+	 * form, a point before the decimals and no thousands separators. $yesNoFields lists, per table,
+	 * the check boxes and the fields shown as Yes or No, which read 1, Yes, 0 or No (see yesNo()).
 	 */
-	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true, $numberFormats = []) {
+	public function __construct($transformFunctions = [], $filterFunctions = [], $run = true, $numberFormats = [], $yesNoFields = []) {
 		$this->transformFunctions = is_array($transformFunctions) ? $transformFunctions : [];
 		$this->filterFunctions = is_array($filterFunctions) ? $filterFunctions : [];
 		$this->numberFormats = is_array($numberFormats) ? $numberFormats : [];
+		$this->yesNoFields = is_array($yesNoFields) ? $yesNoFields : [];
 		if($run) $this->run();
 	}
 
@@ -139,6 +142,18 @@ class CSVImportUI {
 		return $bare !== '' && strpos("=+-@\t\r\n", $bare[0]) !== false && !preg_match('/^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/', $bare);
 	}
 
+	/**
+	 * A check box or a Yes/No value as stored: '1' for 1, Yes, Y, True or On, '0' for 0, No, N, False
+	 * or Off (in any case); '' for an empty value, false for anything else (a 2 is no box's value).
+	 */
+	public static function yesNo($value) {
+		$value = strtolower(trim((string) $value));
+		if($value === '') return '';
+		if(in_array($value, ['1', 'yes', 'y', 'true', 'on'], true)) return '1';
+		if(in_array($value, ['0', 'no', 'n', 'false', 'off'], true)) return '0';
+		return false;
+	}
+
 	/** $converted, or false when it came out empty from a value that was not. */
 	public static function readable($converted, $original) {
 		if(($converted === '' || $converted === false || $converted === null) && trim((string) $original) !== '') return false;
@@ -230,6 +245,48 @@ class CSVImportUI {
 		return $bad;
 	}
 
+	/**
+	 * Rewrites a UTF-16 file (checked by firstInvalidLine() before) in UTF-8, once, where it lies, so
+	 * that the import reads it as any UTF-8 file and each batch goes on at the byte of the file where
+	 * the last one stopped. False when it could not be rewritten; the file is then left as it was.
+	 */
+	public static function convertToUtf8($path, $encoding) {
+		$encoding = strtoupper((string) $encoding);
+		if($encoding !== 'UTF-16LE' && $encoding !== 'UTF-16BE') return true;
+		$in = @fopen($path, 'rb');
+		if(!$in) return false;
+		$temp = $path . '.' . bin2hex(random_bytes(4));
+		$out = @fopen($temp, 'wb');
+		if(!$out) {
+			fclose($in);
+			return false;
+		}
+		$ok = true;
+		$rest = '';
+		while($ok && !feof($in)) {
+			$chunk = fread($in, 1 << 16);
+			if($chunk === false) { $ok = false; break; }
+			$text = $rest . $chunk;
+			// whole code units only, and never the first half of a character pair without its second
+			$cut = strlen($text) - strlen($text) % 2;
+			if($cut >= 2 && !feof($in)) {
+				$unit = $encoding === 'UTF-16LE' ? ord($text[$cut - 1]) : ord($text[$cut - 2]);
+				if($unit >= 0xD8 && $unit <= 0xDB) $cut -= 2;
+			}
+			if(feof($in)) $cut = strlen($text);
+			$rest = (string) substr($text, $cut);
+			$part = (string) substr($text, 0, $cut);
+			if($part !== '' && fwrite($out, mb_convert_encoding($part, 'UTF-8', $encoding)) === false) $ok = false;
+		}
+		fclose($in);
+		$ok = fclose($out) && $ok && $rest === '';
+		if(!$ok || !@rename($temp, $path)) {
+			@unlink($temp);
+			return false;
+		}
+		return true;
+	}
+
 	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
 	public static function likelyEncoding($path) {
 		$start = (string) @file_get_contents($path, false, null, 0, 2);
@@ -279,7 +336,8 @@ class CSVImportUI {
 	 */
 	public static function storedValue($value, $original, $column, &$error) {
 		$error = '';
-		$name = $column['name'];
+		// a refusal names the field by its caption, as the form does
+		$name = (string) ($column['caption'] ?? $column['name']);
 		$reads = (string) ($column['reads'] ?? '');
 		if($value === false) {
 			if(trim((string) $original) === '') $value = '';
@@ -571,6 +629,13 @@ HTML, [
 			return;
 		}
 
+		// a UTF-16 file is read as the UTF-8 text it holds, converted once here
+		if(!self::convertToUtf8("{$folder}/{$id}.csv", $encoding)) {
+			@unlink("{$folder}/{$id}.csv");
+			$this->uploadPage("The {$encoding} file could not be converted to UTF-8 for the import. Please try again.");
+			return;
+		}
+
 		$job = [
 			'id' => $id,
 			'member' => getLoggedMemberID(),
@@ -578,7 +643,8 @@ HTML, [
 			'fileName' => basename((string) ($file['name'] ?? 'file.csv')),
 			'separator' => $separator,
 			'quote' => $quote,
-			'encoding' => $encoding,
+			'fileEncoding' => $encoding,
+			'encoding' => ($encoding === 'UTF-16LE' || $encoding === 'UTF-16BE') ? 'UTF-8' : $encoding,
 			'header' => (bool) Request::val('header'),
 			'state' => 'new',
 		];
@@ -912,6 +978,7 @@ HTML, [
 		$table = $job['table'];
 		$columns = self::columnsOf($table);
 		$captions = $this->fieldCaptions($table, $columns);
+		foreach($captions as $field => $caption) $columns[$field]['caption'] = $caption;
 		foreach($this->readingOf($table, $columns, $captions) as $field => $reads) $columns[$field]['reads'] = $reads;
 		foreach($columns as $field => $column)
 			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field]['lookup'] = $captions[$field] ?? $field;
@@ -933,6 +1000,8 @@ HTML, [
 		$refused = function($stored, $id = null) use ($table) {
 			$errors = [];
 			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $stored);
+			// an option outside the field's list is refused as the form refuses it
+			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
 			if(function_exists('lookup_permission_errors')) $errors += lookup_permission_errors($table, $stored, $id);
 			return implode(' ', $errors);
 		};
@@ -978,11 +1047,23 @@ HTML, [
 				continue;
 			}
 
+			// the cells left empty: an update leaves those values as they are
+			$blank = [];
+			foreach($original as $field => $cell) if(trim($cell) === '') $blank[$field] = true;
+
 			$stored = [];
 			$error = '';
+			// what an empty cell of a field that needs a value would be refused for when the row adds a
+			// record (an update keeps the stored value)
+			$needed = '';
 			foreach($data as $field => $value) {
 				if(!isset($columns[$field]) || !in_array($field, $job['mapping'], true) || isset($computed[$field])) continue;
 				$v = self::storedValue($value, $original[$field] ?? '', $columns[$field], $error);
+				if($v === false && $job['mode'] === 'update' && isset($blank[$field]) && trim((string) $value) === '') {
+					if($needed === '') $needed = $error;
+					$error = '';
+					continue;
+				}
 				if($v === false) break;
 				$stored[$field] = $v;
 			}
@@ -990,10 +1071,7 @@ HTML, [
 				$this->fail($job, $line, $error);
 				continue;
 			}
-			// the cells left empty: an update leaves those values as they are
-			$blank = [];
-			foreach($original as $field => $cell) if(trim($cell) === '') $blank[$field] = true;
-			$prepared[] = [$line, $stored, $blank];
+			$prepared[] = [$line, $stored, $blank, $needed];
 		}
 
 		// the batch is stored as one transaction, each row behind a savepoint: a row that the database
@@ -1001,7 +1079,8 @@ HTML, [
 		// another import, a lost connection) none of the batch is stored: it is tried once more as a
 		// whole, and else reported as not stored, row by row
 		$before = $job;
-		$with = compact('table', 'pk', 'key', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
+		$keyCaption = $captions[$key] ?? $key;
+		$with = compact('table', 'pk', 'key', 'keyCaption', 'editAll', 'refused', 'automaticValues', 'formDefaults', 'calc');
 		$broken = $this->storeRows($job, $prepared, $with);
 		if($broken !== '') {
 			$job = $before;
@@ -1057,19 +1136,19 @@ HTML, [
 		$now = time();
 		$member = makeSafe(strtolower((string) getLoggedMemberID()), false);
 		$group = intval(getLoggedGroupID());
-		foreach($prepared as list($line, $stored, $blank)) {
+		foreach($prepared as list($line, $stored, $blank, $needed)) {
 			$keyValue = ($key !== '' && isset($stored[$key]) && is_string($stored[$key])) ? strtolower($stored[$key]) : null;
 			if(!$this->query('SAVEPOINT `csv_row`', $error)) return $abandon($error);
 
 			if($keyValue !== null && isset($existing[$keyValue])) {
 				if($job['mode'] !== 'update') {
-					$this->note($job, 'skips', $line, "A record with {$key} \"{$stored[$key]}\" exists already");
+					$this->note($job, 'skips', $line, "A record with {$keyCaption} \"{$stored[$key]}\" exists already");
 					$job['counts']['skipped']++;
 					continue;
 				}
 				$id = $existing[$keyValue];
 				if(!$editAll && !check_record_permission($table, $id, 'edit')) {
-					$this->fail($job, $line, "You may not edit the record with {$key} \"{$stored[$key]}\"");
+					$this->fail($job, $line, "You may not edit the record with {$keyCaption} \"{$stored[$key]}\"");
 					continue;
 				}
 				if(($error = $refused($stored, $id)) !== '') {
@@ -1112,6 +1191,10 @@ HTML, [
 				continue;
 			}
 
+			if($needed !== '') {
+				$this->fail($job, $line, $needed);
+				continue;
+			}
 			if(($error = $refused($stored)) !== '') {
 				$this->fail($job, $line, $error);
 				continue;
@@ -1251,6 +1334,8 @@ HTML, [
 			$type = strtolower($column['type']);
 			if(function_exists('lookupQuery') && lookupQuery($table, $name))
 				$reads[$name] = "a record's caption as the field's list shows it, or the record's key";
+			elseif(in_array($name, $this->yesNoFields[$table] ?? [], true))
+				$reads[$name] = 'a check box: write 1 or Yes for ticked, 0 or No for not ticked';
 			elseif(preg_match('/^(date|datetime|timestamp)\b/', $type))
 				$reads[$name] = "a date: write it as {$example}" . ($type === 'date' ? '' : ", with a time after it such as {$times}");
 			elseif(preg_match('/^time\b/', $type))
