@@ -381,6 +381,8 @@ test('backup and restore settings run as a program with its options, never throu
   const saved = fs.readFileSync(config, 'utf8');
   const work = tempFolder('dravona-backup-shell-');
   const probe = path.join(work.dir, 'ran');
+  const script = path.join(work.dir, 'upload.php');
+  fs.writeFileSync(script, `#!/usr/bin/env php\n<?php touch(${JSON.stringify(probe)});\n`, { mode: 0o755 });
   const token = await adminToken();
   writeBackup('7'.repeat(17), 'SELECT 1;');
   try {
@@ -388,27 +390,32 @@ test('backup and restore settings run as a program with its options, never throu
       `mysqldump > ${probe}`, `id > ${probe}; mysqldump`, `mysqldump && touch ${probe}`, `mysqldump | tee ${probe}`,
       `$(touch ${probe}) mysqldump`, `\`touch ${probe}\` mysqldump`, `mysqldump
 touch ${probe}`, `"mysqldump" -q`, `mysqldump -q '${probe}'`,
+      // another program, stored behind the settings page's back: a file a member uploaded, run by PHP
+      `/usr/bin/php ${script}`, `php ${script}`, `${script}`,
+      // the database's tool, with an option that loads a plug-in or writes a file
+      `mysqldump --plugin-dir=${work.dir} --default-auth=x`, `mysqldump --result-file=${probe}`,
     ];
     for (const command of hostile) {
       setConfig({}, { dbBackupCommand: command, dbRestoreCommand: command.replace('mysqldump', 'mysql') });
       const made = await createBackup();
       assert.equal(made.r.status, 500, `${command}: ${made.r.text}`);
-      assert.match(made.r.text, /may name only a program and its options/, command);
+      assert.match(made.r.text, /may name only a program and its options, separated by spaces: the program mysqldump or mariadb-dump \(by its name, or by its full path\), with any of these options: /, command);
       assert.deepEqual(made.made, [], command);
       const restore = await action([['action', 'restore'], ['md5_hash', '7'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
       assert.equal(restore.status, 500, command);
-      assert.match(restore.text, /may name only a program and its options/, command);
+      assert.match(restore.text, /may name only a program and its options, separated by spaces: the program mysql or mariadb \(by its name, or by its full path\), with any of these options: /, command);
       assert.equal(fs.existsSync(probe), false, `${command} ran a shell`);
       assert.equal(maintenanceOn(), false);
     }
 
     // plain settings go on working: the program by its path, options, and an empty setting for the default
-    for (const command of ['/usr/bin/mysqldump --single-transaction -q', '']) {
-      setConfig({}, { dbBackupCommand: command, dbRestoreCommand: command ? '/usr/bin/mysql' : '' });
+    for (const [command, restoreCommand] of [['/usr/bin/mysqldump --single-transaction -q', '/usr/bin/mysql'], ['', ''],
+      ['/usr/bin/mariadb-dump --single-transaction -q', '/usr/bin/mariadb --default-character-set=utf8mb4'], ['mariadb-dump', 'mariadb']]) {
+      setConfig({}, { dbBackupCommand: command, dbRestoreCommand: restoreCommand });
       const made = await createBackup('data');
       assert.equal(made.r.status, 200, `${JSON.stringify(command)}: ${made.r.text}`);
       const restore = await action([['action', 'restore'], ['md5_hash', made.name], ['csrf_token', token]], app.http, 'POST');
-      assert.equal(restore.status, 200, `${JSON.stringify(command)}: ${restore.text}`);
+      assert.equal(restore.status, 200, `${JSON.stringify(restoreCommand)}: ${restore.text}`);
     }
   } finally {
     fs.writeFileSync(config, saved);
