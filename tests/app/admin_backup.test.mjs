@@ -44,7 +44,11 @@ before(async () => {
   noSqlGenerated = generateProject(project, path.join(noSql.dir, 'app'));
   noSqlGenerated.catch(() => {}); // awaited by its test
   // workers, so that two administrators' requests can run at once
-  app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx'), serverEnv: { PHP_CLI_SERVER_WORKERS: '4' } });
+  app = await installedApp('backup-app', {
+    projectFile: path.join(fixtures, 'backup-app.vnx'), serverEnv: { PHP_CLI_SERVER_WORKERS: '4' },
+    // the memory of a common host, so that a page that holds too much at once fails here as it would there
+    prepare: (dir) => fs.appendFileSync(path.join(dir, 'hooks/__bootstrap.php'), "\tini_set('memory_limit', '128M');\n"),
+  });
   rows = (statement) => sql(statement, app.dbName);
   await app.http.get('/admin/pageHome.php'); // the first page of the admin area sets up the membership tables
   rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Staff', '', 0, 0)");
@@ -642,14 +646,17 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
 
   const capped = await query('SELECT seq FROM seq_1_to_1500', token);
   assert.equal(capped.json.data.length, 1000);
-  for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1200], ['select seq from seq_1_to_1500 limit 10, 1100', 1100],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1000],
+  // a limit of the statement's own counts up to the 1000 rows that the page shows
+  for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1000], ['select seq from seq_1_to_1500 limit 10, 1100', 1000],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 12', 12], ['select seq from seq_1_to_1500 limit 10, 11', 11], ['SELECT seq FROM seq_1_to_1500 LIMIT 11 OFFSET 5', 11],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 12;', 12], ['SELECT seq FROM seq_1_to_1500 LIMIT 12 -- the first ones', 12],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1000], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1000],
     // a semicolon or a comment at the end leaves the added limit in force, and a limit in a comment or a string is none
     ['SELECT seq FROM seq_1_to_1500;', 1000], ['SELECT seq FROM seq_1_to_1500 ; ;\n', 1000], ['SELECT seq FROM seq_1_to_1500 -- all of them', 1000],
     ['SELECT seq FROM seq_1_to_1500 # all of them', 1000], ['SELECT seq FROM seq_1_to_1500; -- all of them\n-- really', 1000],
     ['SELECT seq FROM seq_1_to_1500 /* all */', 1000], ['SELECT seq FROM seq_1_to_1500 -- limit 5', 1000],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200;', 1200],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200 -- the first ones', 1200], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 1100 ;", 1100]])
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200;', 1000],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200 -- the first ones', 1000], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 1100 ;", 1000], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 11 ;", 11]])
     assert.equal((await query(limited, token)).json.data.length, count, limited);
 
   const show = await query('SHOW TABLES', token);
@@ -692,28 +699,34 @@ test('the SQL endpoint refuses every statement that writes a file, reads one fro
   rows("DELIMITER //\nCREATE FUNCTION writes_a_row() RETURNS INT MODIFIES SQL DATA BEGIN INSERT INTO contacts (id, name) VALUES (99, 'written'); RETURN 1; END//");
   t.after(() => { rows('DROP FUNCTION IF EXISTS writes_a_row'); fs.rmSync(owned, { force: true }); fs.rmSync(dumped, { force: true }); });
 
+  const into = 'This page only reads: a statement with INTO (a file on the server, a variable) is not run here.';
+  const code = 'This page runs no comment that the server reads as code (/*! ... */ or /*M! ... */).';
+  const loadFile = 'This page only reads: LOAD_FILE reads a file of the server, which is not run here.';
+  // [statement, the reason the page shows]
   const refused = [
-    `SELECT '<?php echo 1; ?>' FROM contacts LIMIT 1 INTO OUTFILE '${owned}'`,
-    `select name from contacts limit 1 into dumpfile '${dumped}'`,
-    `SELECT name FROM contacts LIMIT 1 INTO @kept`,
-    `SELECT name FROM contacts INTO/**/OUTFILE '${owned}'`,
-    `SELECT name FROM contacts WHERE name = 'it''s' INTO OUTFILE '${owned}'`,
-    `SELECT name FROM contacts WHERE name = 'a\\'' INTO OUTFILE '${owned}'`,
-    `SELECT name FROM contacts WHERE name = "b" INTO OUTFILE '${owned}'`,
-    `SELECT name FROM contacts /*!INTO OUTFILE '${owned}' */`,
-    `SELECT name FROM contacts /*M!100000 INTO OUTFILE '${owned}' */`,
-    `SELECT name FROM contacts WHERE 'x INTO OUTFILE '${owned}'`,
-    "SELECT LOAD_FILE('/etc/passwd') FROM contacts",
-    "SELECT load_file ('/etc/passwd') AS f FROM contacts",
-    "SELECT `load_file`('/etc/passwd') FROM contacts",
-    'SELECT NEXTVAL(s) FROM contacts',
-    'SELECT NEXT VALUE FOR s FROM contacts',
+    [`SELECT '<?php echo 1; ?>' FROM contacts LIMIT 1 INTO OUTFILE '${owned}'`, into],
+    [`select name from contacts limit 1 into dumpfile '${dumped}'`, into],
+    [`SELECT name FROM contacts LIMIT 1 INTO @kept`, into],
+    [`SELECT name FROM contacts INTO/**/OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts WHERE name = 'it''s' INTO OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts WHERE name = 'a\\'' INTO OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts WHERE name = "b" INTO OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts /*!INTO OUTFILE '${owned}' */`, code],
+    [`SELECT name FROM contacts /*M!100000 INTO OUTFILE '${owned}' */`, code],
+    [`SELECT name FROM contacts WHERE 'x INTO OUTFILE '${owned}'`, 'The statement ends inside a string, a quoted name or a comment.'],
+    ["SELECT LOAD_FILE('/etc/passwd') FROM contacts", loadFile],
+    ["SELECT load_file ('/etc/passwd') AS f FROM contacts", loadFile],
+    ["SELECT `load_file`('/etc/passwd') FROM contacts", loadFile],
+    ['SELECT NEXTVAL(s) FROM contacts', 'This page only reads: NEXTVAL moves a sequence, which is not run here.'],
+    ['SELECT NEXT VALUE FOR s FROM contacts', 'This page only reads: NEXT VALUE moves a sequence, which is not run here.'],
   ];
-  for (const text of refused) {
+  // each is refused with its reason, which the page shows
+  const answers = [];
+  for (const [text] of refused) {
     const x = await query(text, token);
-    assert.equal(x.status, 404, text);
-    assert.equal(x.text, 'Invalid query', text);
+    answers.push([text, x.status, x.json?.titles, x.json?.data, x.json?.error]);
   }
+  assert.deepEqual(answers, refused.map(([text, reason]) => [text, 200, [], [], reason]));
   assert.equal(fs.existsSync(owned), false, 'no file written into the application');
   assert.equal(fs.existsSync(dumped), false, 'no file dumped');
 
@@ -768,6 +781,105 @@ test('the SQL endpoint refuses every statement that writes a file, reads one fro
     assert.equal(x.status, 200, text);
     assert.deepEqual([x.json.error, x.json.data], ['', data], text);
   }
+});
+
+test('the SQL endpoint refuses a stored function or a view that calls one by any name the server takes, with its reason, and no server variable changes', async (t) => {
+  const token = await sqlToken();
+  const db = app.dbName;
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada')");
+  // each function would set a server variable to a value of its own: none of them may run
+  const globals = () => rows('SELECT @@GLOBAL.max_connections, @@GLOBAL.interactive_timeout, @@GLOBAL.wait_timeout')[0];
+  const functions = [['asc_fn', 171], ['café', 172], ['x€', 173], ['函数', 174], ['odd name', 175], ['Ünï', 176]];
+  const made = [];
+  t.after(() => rows(`SET NAMES utf8mb4; ${made.join(' ')}`));
+  for (const [name, value] of functions) {
+    made.push(`DROP FUNCTION IF EXISTS \`${name}\`;`);
+    rows(`SET NAMES utf8mb4;\nDELIMITER //\nCREATE FUNCTION \`${name}\`() RETURNS INT BEGIN SET GLOBAL max_connections = ${value}; SET GLOBAL interactive_timeout = ${value}; SET GLOBAL wait_timeout = ${value}; RETURN 1; END//`);
+  }
+  for (const [view, body] of [['vé', 'SELECT `x€`() AS g'], ['視圖', 'SELECT `函数`() AS g'], ['v_outer', 'SELECT g FROM `vé`'], ['ünï_view', 'SELECT `ünï`() AS g']]) {
+    made.unshift(`DROP VIEW IF EXISTS \`${view}\`;`);
+    rows(`SET NAMES utf8mb4; CREATE OR REPLACE VIEW \`${view}\` AS ${body}`);
+  }
+  const before = globals();
+
+  // [statement, the routine or view the reason names]
+  const cases = [
+    ['SELECT asc_fn() FROM contacts', 'calls asc_fn()'],
+    ['SELECT ASC_FN () FROM contacts', 'calls asc_fn()'],
+    ['SELECT café() FROM contacts', 'calls café()'],
+    ['SELECT CAFÉ() FROM contacts', 'calls café()'],
+    // the server takes a name without its accents as well
+    ['SELECT cafe() FROM contacts', 'calls café()'],
+    ['SELECT x€() FROM contacts', 'calls x€()'],
+    ['SELECT X€ /* a call */ () FROM contacts', 'calls x€()'],
+    [`SELECT \`${db}\`.x€() FROM contacts`, 'calls x€()'],
+    ['SELECT `x€`() FROM contacts', 'calls x€()'],
+    ['SELECT id FROM contacts WHERE id = 函数()', 'calls 函数()'],
+    ['SELECT `odd name`() FROM contacts', 'calls odd name()'],
+    ['SELECT ünï() FROM contacts', 'calls Ünï()'],
+    ['SHOW TABLES WHERE x€() = 1', 'calls x€()'],
+    ['SELECT id FROM contacts ORDER BY id FOR UPDATE', null],
+    ['SELECT g FROM vé', 'calls x€() through the view vé'],
+    ['SELECT g FROM VÉ', 'calls x€() through the view vé'],
+    ['SELECT * FROM `視圖`', 'calls 函数() through the view 視圖'],
+    ['SELECT * FROM 視圖', 'calls 函数() through the view 視圖'],
+    ['SELECT * FROM v_outer', 'calls x€() through the view vé'],
+    [`SELECT * FROM \`${db}\`.\`v_outer\` WHERE 1`, 'calls x€() through the view vé'],
+    ['SELECT * FROM ünï_view', 'calls Ünï() through the view ünï_view'],
+    ['SELECT asc_fn() FROM contacts FOR UPDATE', 'calls asc_fn()'],
+  ];
+  const answers = [];
+  for (const [text] of cases) {
+    const x = await query(text, token);
+    answers.push([text, x.status, x.json?.data, x.json?.error]);
+  }
+  assert.deepEqual(answers, cases.map(([text, what]) => what === null
+    ? [text, 200, [['1']], '']
+    : [text, 200, [], `This page runs no stored function: the statement ${what}.`]));
+  assert.deepEqual(globals(), before, 'no server variable changed');
+});
+
+test('the SQL endpoint puts its limit before a locking or PROCEDURE clause, and reads no more rows than it shows, whatever the limit', async () => {
+  const token = await sqlToken();
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, 'Bea'), (3, 'Cy')");
+  const ids = (n) => Array.from({ length: n }, (_, i) => [String(i + 1)]);
+  const cases = [
+    ['SELECT id FROM contacts ORDER BY id FOR UPDATE', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id LIMIT 2 FOR UPDATE', ids(2)],
+    ['SELECT id FROM contacts ORDER BY id for update nowait', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id FOR UPDATE SKIP LOCKED;', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id LOCK IN SHARE MODE', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id LIMIT 1 LOCK IN SHARE MODE -- one', ids(1)],
+    ["SELECT id FROM contacts WHERE name <> 'for update' ORDER BY id", ids(3)],
+    ['SELECT seq FROM seq_1_to_1500 FOR UPDATE', ids(1000)],
+  ];
+  const answers = [];
+  for (const [text] of cases) {
+    const x = await query(text, token);
+    answers.push([text, x.json?.error, x.json?.data]);
+  }
+  assert.deepEqual(answers, cases.map(([text, data]) => [text, '', data]));
+
+  const analysed = await query('SELECT id FROM contacts PROCEDURE ANALYSE()', token);
+  assert.equal(analysed.json.error, '');
+  assert.equal(analysed.json.titles[0], 'Field_name');
+  assert.match(analysed.json.data[0][0], /contacts\.id$/);
+
+  // more rows than PHP could hold at once: the page reads the first 1000 and stops
+  const big = await query("SELECT seq, REPEAT('x', 2000) AS pad FROM seq_1_to_200000 LIMIT 200000", token);
+  assert.equal(big.status, 200, big.text.slice(0, 500));
+  assert.equal(big.json.error, '');
+  assert.equal(big.json.data.length, 1000);
+  assert.deepEqual(big.json.data[999], ['1000', 'x'.repeat(2000)]);
+  // fewer rows, each too large to be held together: refused with the reason, nothing half shown
+  const wide = await query("SELECT seq, REPEAT('y', 1000000) AS pad FROM seq_1_to_200", token);
+  assert.equal(wide.status, 200, wide.text.slice(0, 500));
+  assert.deepEqual([wide.json.titles, wide.json.data], [[], []]);
+  assert.match(wide.json.error, /^The result is too large for this page: its first \d+ rows already take more memory than the page may use\./);
+  // the session goes on as before: the next statement runs
+  assert.deepEqual((await query('SELECT id FROM contacts WHERE id = 2', token)).json, { titles: ['id'], data: [['2']], error: '' });
 });
 
 test('saved queries are stored in the administrator\'s user data and read back', async () => {
