@@ -472,11 +472,13 @@ test('a password reaches the tools through an option file, never the command lin
   const user = `bk_${process.pid}`;
   const password = `p'w "x\\y $(touch /tmp/nope-${process.pid}) ;`;
   const work = tempFolder('dravona-backup-tools-');
-  // stand-ins for the dump tool and the client: they record their arguments and the option file
-  // they were given, then hand over to the real programs
+  // stand-ins for the dump tool and the client, under their names in a folder of their own (the
+  // settings take the database's tools only): they record their arguments and the option file they
+  // were given, then hand over to the real programs
   const record = path.join(work.dir, 'calls.log');
-  for (const [name, real] of [['dump', 'mysqldump'], ['client', 'mysql']]) {
-    const script = path.join(work.dir, name);
+  fs.mkdirSync(path.join(work.dir, 'bin'));
+  for (const real of ['mysqldump', 'mysql']) {
+    const script = path.join(work.dir, 'bin', real);
     fs.writeFileSync(script, `#!/bin/sh
 for a in "$@"; do printf '%s\\n' "$a"; done >> '${record}'
 for a in "$@"; do case "$a" in --defaults-extra-file=*) f="\${a#--defaults-extra-file=}"; stat -c 'mode %a' "$f" >> '${record}'; cat "$f" >> '${record}';; esac; done
@@ -490,7 +492,7 @@ exec ${real} "$@"
   const saved = fs.readFileSync(config, 'utf8');
   try {
     setConfig({ dbUsername: user, dbPassword: password },
-      { dbBackupCommand: `${path.join(work.dir, 'dump')} -y -e --no-autocommit -q --single-transaction`, dbRestoreCommand: path.join(work.dir, 'client') });
+      { dbBackupCommand: `${path.join(work.dir, 'bin/mysqldump')} -y -e --no-autocommit -q --single-transaction`, dbRestoreCommand: path.join(work.dir, 'bin/mysql') });
     rows('DELETE FROM contacts');
     rows("INSERT INTO contacts (name) VALUES ('before')");
     const { r, name } = await createBackup('data');
@@ -540,7 +542,9 @@ test('while a restore runs, another administrator\'s backup or restore is refuse
     rows("INSERT INTO contacts (name) VALUES ('added later')");
 
     // a restore tool that says when it has started and then waits for the test's word
-    const [started, go, tool] = ['started', 'go', 'held-mysql'].map((f) => path.join(work.dir, f));
+    // (under the client's name, in a folder of its own: the settings take the database's tools only)
+    const [started, go, tool] = ['started', 'go', 'held/mysql'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(tool));
     execFileSync('mkfifo', [started, go]);
     fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
     setConfig({}, { dbRestoreCommand: tool });
@@ -592,11 +596,11 @@ test('a failing dump answers 500 with its messages and leaves maintenance mode o
   const config = path.join(app.dir, 'config.php');
   const saved = fs.readFileSync(config, 'utf8');
   try {
-    setConfig({}, { dbBackupCommand: 'mysqldump --no-such-option' });
+    setConfig({}, { dbBackupCommand: 'mysqldump --default-character-set=nonesuch' });
     const { r } = await createBackup();
     assert.equal(r.status, 500);
-    assert.match(r.text, /^\(mysqldump --no-such-option -u/);
-    assert.match(r.text, /\n\n.*unknown option/s);
+    assert.match(r.text, /^\(mysqldump --default-character-set=nonesuch -u/);
+    assert.match(r.text, /\n\n.*Character set 'nonesuch' is not a compiled character set/s);
     assert.equal(maintenanceOn(), false);
   } finally {
     fs.writeFileSync(config, saved);
@@ -1071,6 +1075,17 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     await page.locator('#sql-error:not(.hidden)').waitFor();
     assert.match(await page.locator('#sql-error').innerText(), /Unknown column/);
+
+    // a refused statement shows why, and a long result says it was cut to what the page shows
+    await page.fill('#sql', "select name from contacts into outfile '/tmp/never-written'");
+    await page.click('#execute');
+    await page.locator('#sql-error:not(.hidden)', { hasText: 'This page only reads' }).waitFor();
+    assert.equal(await page.locator('#sql-error').innerText(), 'This page only reads: a statement with INTO (a file on the server, a variable) is not run here.');
+    await page.fill('#sql', 'select seq from seq_1_to_1500 limit 1200');
+    await page.click('#execute');
+    await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
+    assert.equal(await page.locator('#sql-results tbody tr').count(), 1000);
+    assert.equal(await page.locator('#sql-results-truncated').isVisible(), true);
 
     // bookmark a query, reload, run it from the list
     await page.fill('#sql', 'select name from contacts where id = 1');
