@@ -33,6 +33,8 @@ static std::string schemaLines(MyDB& project) {
             out += tabs(7) + "'description' => " + phpSingleQuoted(field.Description) + ",\n";
             // rich text: the field holds HTML; every other field holds text
             if (fieldKind(field).storesMarkup()) out += tabs(7) + "'rich' => true,\n";
+            // an upload field: holds the name of a file of its upload folder
+            if (field.pAllowImageUpload) out += tabs(7) + "'upload' => true,\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }

@@ -44,7 +44,11 @@ before(async () => {
   noSqlGenerated = generateProject(project, path.join(noSql.dir, 'app'));
   noSqlGenerated.catch(() => {}); // awaited by its test
   // workers, so that two administrators' requests can run at once
-  app = await installedApp('backup-app', { projectFile: path.join(fixtures, 'backup-app.vnx'), serverEnv: { PHP_CLI_SERVER_WORKERS: '4' } });
+  app = await installedApp('backup-app', {
+    projectFile: path.join(fixtures, 'backup-app.vnx'), serverEnv: { PHP_CLI_SERVER_WORKERS: '4' },
+    // the memory of a common host, so that a page that holds too much at once fails here as it would there
+    prepare: (dir) => fs.appendFileSync(path.join(dir, 'hooks/__bootstrap.php'), "\tini_set('memory_limit', '128M');\n"),
+  });
   rows = (statement) => sql(statement, app.dbName);
   await app.http.get('/admin/pageHome.php'); // the first page of the admin area sets up the membership tables
   rows("INSERT INTO membership_groups (name, description, allowSignup, needsApproval) VALUES ('Staff', '', 0, 0)");
@@ -381,6 +385,8 @@ test('backup and restore settings run as a program with its options, never throu
   const saved = fs.readFileSync(config, 'utf8');
   const work = tempFolder('dravona-backup-shell-');
   const probe = path.join(work.dir, 'ran');
+  const script = path.join(work.dir, 'upload.php');
+  fs.writeFileSync(script, `#!/usr/bin/env php\n<?php touch(${JSON.stringify(probe)});\n`, { mode: 0o755 });
   const token = await adminToken();
   writeBackup('7'.repeat(17), 'SELECT 1;');
   try {
@@ -388,27 +394,32 @@ test('backup and restore settings run as a program with its options, never throu
       `mysqldump > ${probe}`, `id > ${probe}; mysqldump`, `mysqldump && touch ${probe}`, `mysqldump | tee ${probe}`,
       `$(touch ${probe}) mysqldump`, `\`touch ${probe}\` mysqldump`, `mysqldump
 touch ${probe}`, `"mysqldump" -q`, `mysqldump -q '${probe}'`,
+      // another program, stored behind the settings page's back: a file a member uploaded, run by PHP
+      `/usr/bin/php ${script}`, `php ${script}`, `${script}`,
+      // the database's tool, with an option that loads a plug-in or writes a file
+      `mysqldump --plugin-dir=${work.dir} --default-auth=x`, `mysqldump --result-file=${probe}`,
     ];
     for (const command of hostile) {
       setConfig({}, { dbBackupCommand: command, dbRestoreCommand: command.replace('mysqldump', 'mysql') });
       const made = await createBackup();
       assert.equal(made.r.status, 500, `${command}: ${made.r.text}`);
-      assert.match(made.r.text, /may name only a program and its options/, command);
+      assert.match(made.r.text, /may name only a program and its options, separated by spaces: the program mysqldump or mariadb-dump \(by its name, or by its full path\), with any of these options: /, command);
       assert.deepEqual(made.made, [], command);
       const restore = await action([['action', 'restore'], ['md5_hash', '7'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
       assert.equal(restore.status, 500, command);
-      assert.match(restore.text, /may name only a program and its options/, command);
+      assert.match(restore.text, /may name only a program and its options, separated by spaces: the program mysql or mariadb \(by its name, or by its full path\), with any of these options: /, command);
       assert.equal(fs.existsSync(probe), false, `${command} ran a shell`);
       assert.equal(maintenanceOn(), false);
     }
 
     // plain settings go on working: the program by its path, options, and an empty setting for the default
-    for (const command of ['/usr/bin/mysqldump --single-transaction -q', '']) {
-      setConfig({}, { dbBackupCommand: command, dbRestoreCommand: command ? '/usr/bin/mysql' : '' });
+    for (const [command, restoreCommand] of [['/usr/bin/mysqldump --single-transaction -q', '/usr/bin/mysql'], ['', ''],
+      ['/usr/bin/mariadb-dump --single-transaction -q', '/usr/bin/mariadb --default-character-set=utf8mb4'], ['mariadb-dump', 'mariadb']]) {
+      setConfig({}, { dbBackupCommand: command, dbRestoreCommand: restoreCommand });
       const made = await createBackup('data');
       assert.equal(made.r.status, 200, `${JSON.stringify(command)}: ${made.r.text}`);
       const restore = await action([['action', 'restore'], ['md5_hash', made.name], ['csrf_token', token]], app.http, 'POST');
-      assert.equal(restore.status, 200, `${JSON.stringify(command)}: ${restore.text}`);
+      assert.equal(restore.status, 200, `${JSON.stringify(restoreCommand)}: ${restore.text}`);
     }
   } finally {
     fs.writeFileSync(config, saved);
@@ -461,11 +472,13 @@ test('a password reaches the tools through an option file, never the command lin
   const user = `bk_${process.pid}`;
   const password = `p'w "x\\y $(touch /tmp/nope-${process.pid}) ;`;
   const work = tempFolder('dravona-backup-tools-');
-  // stand-ins for the dump tool and the client: they record their arguments and the option file
-  // they were given, then hand over to the real programs
+  // stand-ins for the dump tool and the client, under their names in a folder of their own (the
+  // settings take the database's tools only): they record their arguments and the option file they
+  // were given, then hand over to the real programs
   const record = path.join(work.dir, 'calls.log');
-  for (const [name, real] of [['dump', 'mysqldump'], ['client', 'mysql']]) {
-    const script = path.join(work.dir, name);
+  fs.mkdirSync(path.join(work.dir, 'bin'));
+  for (const real of ['mysqldump', 'mysql']) {
+    const script = path.join(work.dir, 'bin', real);
     fs.writeFileSync(script, `#!/bin/sh
 for a in "$@"; do printf '%s\\n' "$a"; done >> '${record}'
 for a in "$@"; do case "$a" in --defaults-extra-file=*) f="\${a#--defaults-extra-file=}"; stat -c 'mode %a' "$f" >> '${record}'; cat "$f" >> '${record}';; esac; done
@@ -479,7 +492,7 @@ exec ${real} "$@"
   const saved = fs.readFileSync(config, 'utf8');
   try {
     setConfig({ dbUsername: user, dbPassword: password },
-      { dbBackupCommand: `${path.join(work.dir, 'dump')} -y -e --no-autocommit -q --single-transaction`, dbRestoreCommand: path.join(work.dir, 'client') });
+      { dbBackupCommand: `${path.join(work.dir, 'bin/mysqldump')} -y -e --no-autocommit -q --single-transaction`, dbRestoreCommand: path.join(work.dir, 'bin/mysql') });
     rows('DELETE FROM contacts');
     rows("INSERT INTO contacts (name) VALUES ('before')");
     const { r, name } = await createBackup('data');
@@ -529,7 +542,9 @@ test('while a restore runs, another administrator\'s backup or restore is refuse
     rows("INSERT INTO contacts (name) VALUES ('added later')");
 
     // a restore tool that says when it has started and then waits for the test's word
-    const [started, go, tool] = ['started', 'go', 'held-mysql'].map((f) => path.join(work.dir, f));
+    // (under the client's name, in a folder of its own: the settings take the database's tools only)
+    const [started, go, tool] = ['started', 'go', 'held/mysql'].map((f) => path.join(work.dir, f));
+    fs.mkdirSync(path.dirname(tool));
     execFileSync('mkfifo', [started, go]);
     fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
     setConfig({}, { dbRestoreCommand: tool });
@@ -581,11 +596,11 @@ test('a failing dump answers 500 with its messages and leaves maintenance mode o
   const config = path.join(app.dir, 'config.php');
   const saved = fs.readFileSync(config, 'utf8');
   try {
-    setConfig({}, { dbBackupCommand: 'mysqldump --no-such-option' });
+    setConfig({}, { dbBackupCommand: 'mysqldump --default-character-set=nonesuch' });
     const { r } = await createBackup();
     assert.equal(r.status, 500);
-    assert.match(r.text, /^\(mysqldump --no-such-option -u/);
-    assert.match(r.text, /\n\n.*unknown option/s);
+    assert.match(r.text, /^\(mysqldump --default-character-set=nonesuch -u/);
+    assert.match(r.text, /\n\n.*Character set 'nonesuch' is not a compiled character set/s);
     assert.equal(maintenanceOn(), false);
   } finally {
     fs.writeFileSync(config, saved);
@@ -635,14 +650,17 @@ test('the SQL endpoint runs reading statements, caps them, escapes values and re
 
   const capped = await query('SELECT seq FROM seq_1_to_1500', token);
   assert.equal(capped.json.data.length, 1000);
-  for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1200], ['select seq from seq_1_to_1500 limit 10, 1100', 1100],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1100], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1000],
+  // a limit of the statement's own counts up to the 1000 rows that the page shows
+  for (const [limited, count] of [['SELECT seq FROM seq_1_to_1500 LIMIT 1200', 1000], ['select seq from seq_1_to_1500 limit 10, 1100', 1000],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 12', 12], ['select seq from seq_1_to_1500 limit 10, 11', 11], ['SELECT seq FROM seq_1_to_1500 LIMIT 11 OFFSET 5', 11],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 12;', 12], ['SELECT seq FROM seq_1_to_1500 LIMIT 12 -- the first ones', 12],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1100 OFFSET 5', 1000], ["SELECT seq FROM seq_1_to_1500 WHERE 'x limit 3' <> ''", 1000],
     // a semicolon or a comment at the end leaves the added limit in force, and a limit in a comment or a string is none
     ['SELECT seq FROM seq_1_to_1500;', 1000], ['SELECT seq FROM seq_1_to_1500 ; ;\n', 1000], ['SELECT seq FROM seq_1_to_1500 -- all of them', 1000],
     ['SELECT seq FROM seq_1_to_1500 # all of them', 1000], ['SELECT seq FROM seq_1_to_1500; -- all of them\n-- really', 1000],
     ['SELECT seq FROM seq_1_to_1500 /* all */', 1000], ['SELECT seq FROM seq_1_to_1500 -- limit 5', 1000],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200;', 1200],
-    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200 -- the first ones', 1200], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 1100 ;", 1100]])
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200;', 1000],
+    ['SELECT seq FROM seq_1_to_1500 LIMIT 1200 -- the first ones', 1000], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 1100 ;", 1000], ["SELECT seq FROM seq_1_to_1500 WHERE ';' <> '' LIMIT 11 ;", 11]])
     assert.equal((await query(limited, token)).json.data.length, count, limited);
 
   const show = await query('SHOW TABLES', token);
@@ -685,28 +703,34 @@ test('the SQL endpoint refuses every statement that writes a file, reads one fro
   rows("DELIMITER //\nCREATE FUNCTION writes_a_row() RETURNS INT MODIFIES SQL DATA BEGIN INSERT INTO contacts (id, name) VALUES (99, 'written'); RETURN 1; END//");
   t.after(() => { rows('DROP FUNCTION IF EXISTS writes_a_row'); fs.rmSync(owned, { force: true }); fs.rmSync(dumped, { force: true }); });
 
+  const into = 'This page only reads: a statement with INTO (a file on the server, a variable) is not run here.';
+  const code = 'This page runs no comment that the server reads as code (/*! ... */ or /*M! ... */).';
+  const loadFile = 'This page only reads: LOAD_FILE reads a file of the server, which is not run here.';
+  // [statement, the reason the page shows]
   const refused = [
-    `SELECT '<?php echo 1; ?>' FROM contacts LIMIT 1 INTO OUTFILE '${owned}'`,
-    `select name from contacts limit 1 into dumpfile '${dumped}'`,
-    `SELECT name FROM contacts LIMIT 1 INTO @kept`,
-    `SELECT name FROM contacts INTO/**/OUTFILE '${owned}'`,
-    `SELECT name FROM contacts WHERE name = 'it''s' INTO OUTFILE '${owned}'`,
-    `SELECT name FROM contacts WHERE name = 'a\\'' INTO OUTFILE '${owned}'`,
-    `SELECT name FROM contacts WHERE name = "b" INTO OUTFILE '${owned}'`,
-    `SELECT name FROM contacts /*!INTO OUTFILE '${owned}' */`,
-    `SELECT name FROM contacts /*M!100000 INTO OUTFILE '${owned}' */`,
-    `SELECT name FROM contacts WHERE 'x INTO OUTFILE '${owned}'`,
-    "SELECT LOAD_FILE('/etc/passwd') FROM contacts",
-    "SELECT load_file ('/etc/passwd') AS f FROM contacts",
-    "SELECT `load_file`('/etc/passwd') FROM contacts",
-    'SELECT NEXTVAL(s) FROM contacts',
-    'SELECT NEXT VALUE FOR s FROM contacts',
+    [`SELECT '<?php echo 1; ?>' FROM contacts LIMIT 1 INTO OUTFILE '${owned}'`, into],
+    [`select name from contacts limit 1 into dumpfile '${dumped}'`, into],
+    [`SELECT name FROM contacts LIMIT 1 INTO @kept`, into],
+    [`SELECT name FROM contacts INTO/**/OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts WHERE name = 'it''s' INTO OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts WHERE name = 'a\\'' INTO OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts WHERE name = "b" INTO OUTFILE '${owned}'`, into],
+    [`SELECT name FROM contacts /*!INTO OUTFILE '${owned}' */`, code],
+    [`SELECT name FROM contacts /*M!100000 INTO OUTFILE '${owned}' */`, code],
+    [`SELECT name FROM contacts WHERE 'x INTO OUTFILE '${owned}'`, 'The statement ends inside a string, a quoted name or a comment.'],
+    ["SELECT LOAD_FILE('/etc/passwd') FROM contacts", loadFile],
+    ["SELECT load_file ('/etc/passwd') AS f FROM contacts", loadFile],
+    ["SELECT `load_file`('/etc/passwd') FROM contacts", loadFile],
+    ['SELECT NEXTVAL(s) FROM contacts', 'This page only reads: NEXTVAL moves a sequence, which is not run here.'],
+    ['SELECT NEXT VALUE FOR s FROM contacts', 'This page only reads: NEXT VALUE moves a sequence, which is not run here.'],
   ];
-  for (const text of refused) {
+  // each is refused with its reason, which the page shows
+  const answers = [];
+  for (const [text] of refused) {
     const x = await query(text, token);
-    assert.equal(x.status, 404, text);
-    assert.equal(x.text, 'Invalid query', text);
+    answers.push([text, x.status, x.json?.titles, x.json?.data, x.json?.error]);
   }
+  assert.deepEqual(answers, refused.map(([text, reason]) => [text, 200, [], [], reason]));
   assert.equal(fs.existsSync(owned), false, 'no file written into the application');
   assert.equal(fs.existsSync(dumped), false, 'no file dumped');
 
@@ -761,6 +785,105 @@ test('the SQL endpoint refuses every statement that writes a file, reads one fro
     assert.equal(x.status, 200, text);
     assert.deepEqual([x.json.error, x.json.data], ['', data], text);
   }
+});
+
+test('the SQL endpoint refuses a stored function or a view that calls one by any name the server takes, with its reason, and no server variable changes', async (t) => {
+  const token = await sqlToken();
+  const db = app.dbName;
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada')");
+  // each function would set a server variable to a value of its own: none of them may run
+  const globals = () => rows('SELECT @@GLOBAL.max_connections, @@GLOBAL.interactive_timeout, @@GLOBAL.wait_timeout')[0];
+  const functions = [['asc_fn', 171], ['café', 172], ['x€', 173], ['函数', 174], ['odd name', 175], ['Ünï', 176]];
+  const made = [];
+  t.after(() => rows(`SET NAMES utf8mb4; ${made.join(' ')}`));
+  for (const [name, value] of functions) {
+    made.push(`DROP FUNCTION IF EXISTS \`${name}\`;`);
+    rows(`SET NAMES utf8mb4;\nDELIMITER //\nCREATE FUNCTION \`${name}\`() RETURNS INT BEGIN SET GLOBAL max_connections = ${value}; SET GLOBAL interactive_timeout = ${value}; SET GLOBAL wait_timeout = ${value}; RETURN 1; END//`);
+  }
+  for (const [view, body] of [['vé', 'SELECT `x€`() AS g'], ['視圖', 'SELECT `函数`() AS g'], ['v_outer', 'SELECT g FROM `vé`'], ['ünï_view', 'SELECT `ünï`() AS g']]) {
+    made.unshift(`DROP VIEW IF EXISTS \`${view}\`;`);
+    rows(`SET NAMES utf8mb4; CREATE OR REPLACE VIEW \`${view}\` AS ${body}`);
+  }
+  const before = globals();
+
+  // [statement, the routine or view the reason names]
+  const cases = [
+    ['SELECT asc_fn() FROM contacts', 'calls asc_fn()'],
+    ['SELECT ASC_FN () FROM contacts', 'calls asc_fn()'],
+    ['SELECT café() FROM contacts', 'calls café()'],
+    ['SELECT CAFÉ() FROM contacts', 'calls café()'],
+    // the server takes a name without its accents as well
+    ['SELECT cafe() FROM contacts', 'calls café()'],
+    ['SELECT x€() FROM contacts', 'calls x€()'],
+    ['SELECT X€ /* a call */ () FROM contacts', 'calls x€()'],
+    [`SELECT \`${db}\`.x€() FROM contacts`, 'calls x€()'],
+    ['SELECT `x€`() FROM contacts', 'calls x€()'],
+    ['SELECT id FROM contacts WHERE id = 函数()', 'calls 函数()'],
+    ['SELECT `odd name`() FROM contacts', 'calls odd name()'],
+    ['SELECT ünï() FROM contacts', 'calls Ünï()'],
+    ['SHOW TABLES WHERE x€() = 1', 'calls x€()'],
+    ['SELECT id FROM contacts ORDER BY id FOR UPDATE', null],
+    ['SELECT g FROM vé', 'calls x€() through the view vé'],
+    ['SELECT g FROM VÉ', 'calls x€() through the view vé'],
+    ['SELECT * FROM `視圖`', 'calls 函数() through the view 視圖'],
+    ['SELECT * FROM 視圖', 'calls 函数() through the view 視圖'],
+    ['SELECT * FROM v_outer', 'calls x€() through the view vé'],
+    [`SELECT * FROM \`${db}\`.\`v_outer\` WHERE 1`, 'calls x€() through the view vé'],
+    ['SELECT * FROM ünï_view', 'calls Ünï() through the view ünï_view'],
+    ['SELECT asc_fn() FROM contacts FOR UPDATE', 'calls asc_fn()'],
+  ];
+  const answers = [];
+  for (const [text] of cases) {
+    const x = await query(text, token);
+    answers.push([text, x.status, x.json?.data, x.json?.error]);
+  }
+  assert.deepEqual(answers, cases.map(([text, what]) => what === null
+    ? [text, 200, [['1']], '']
+    : [text, 200, [], `This page runs no stored function: the statement ${what}.`]));
+  assert.deepEqual(globals(), before, 'no server variable changed');
+});
+
+test('the SQL endpoint puts its limit before a locking or PROCEDURE clause, and reads no more rows than it shows, whatever the limit', async () => {
+  const token = await sqlToken();
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (id, name) VALUES (1, 'Ada'), (2, 'Bea'), (3, 'Cy')");
+  const ids = (n) => Array.from({ length: n }, (_, i) => [String(i + 1)]);
+  const cases = [
+    ['SELECT id FROM contacts ORDER BY id FOR UPDATE', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id LIMIT 2 FOR UPDATE', ids(2)],
+    ['SELECT id FROM contacts ORDER BY id for update nowait', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id FOR UPDATE SKIP LOCKED;', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id LOCK IN SHARE MODE', ids(3)],
+    ['SELECT id FROM contacts ORDER BY id LIMIT 1 LOCK IN SHARE MODE -- one', ids(1)],
+    ["SELECT id FROM contacts WHERE name <> 'for update' ORDER BY id", ids(3)],
+    ['SELECT seq FROM seq_1_to_1500 FOR UPDATE', ids(1000)],
+  ];
+  const answers = [];
+  for (const [text] of cases) {
+    const x = await query(text, token);
+    answers.push([text, x.json?.error, x.json?.data]);
+  }
+  assert.deepEqual(answers, cases.map(([text, data]) => [text, '', data]));
+
+  const analysed = await query('SELECT id FROM contacts PROCEDURE ANALYSE()', token);
+  assert.equal(analysed.json.error, '');
+  assert.equal(analysed.json.titles[0], 'Field_name');
+  assert.match(analysed.json.data[0][0], /contacts\.id$/);
+
+  // more rows than PHP could hold at once: the page reads the first 1000 and stops
+  const big = await query("SELECT seq, REPEAT('x', 2000) AS pad FROM seq_1_to_200000 LIMIT 200000", token);
+  assert.equal(big.status, 200, big.text.slice(0, 500));
+  assert.equal(big.json.error, '');
+  assert.equal(big.json.data.length, 1000);
+  assert.deepEqual(big.json.data[999], ['1000', 'x'.repeat(2000)]);
+  // fewer rows, each too large to be held together: refused with the reason, nothing half shown
+  const wide = await query("SELECT seq, REPEAT('y', 1000000) AS pad FROM seq_1_to_200", token);
+  assert.equal(wide.status, 200, wide.text.slice(0, 500));
+  assert.deepEqual([wide.json.titles, wide.json.data], [[], []]);
+  assert.match(wide.json.error, /^The result is too large for this page: its first \d+ rows already take more memory than the page may use\./);
+  // the session goes on as before: the next statement runs
+  assert.deepEqual((await query('SELECT id FROM contacts WHERE id = 2', token)).json, { titles: ['id'], data: [['2']], error: '' });
 });
 
 test('saved queries are stored in the administrator\'s user data and read back', async () => {
@@ -952,6 +1075,17 @@ test('SQL page in the browser: run a query, see rows, bookmark it, load it again
     await page.click('#execute');
     await page.locator('#sql-error:not(.hidden)').waitFor();
     assert.match(await page.locator('#sql-error').innerText(), /Unknown column/);
+
+    // a refused statement shows why, and a long result says it was cut to what the page shows
+    await page.fill('#sql', "select name from contacts into outfile '/tmp/never-written'");
+    await page.click('#execute');
+    await page.locator('#sql-error:not(.hidden)', { hasText: 'This page only reads' }).waitFor();
+    assert.equal(await page.locator('#sql-error').innerText(), 'This page only reads: a statement with INTO (a file on the server, a variable) is not run here.');
+    await page.fill('#sql', 'select seq from seq_1_to_1500 limit 1200');
+    await page.click('#execute');
+    await page.locator('#sql-results:not(.hidden) tbody tr').first().waitFor();
+    assert.equal(await page.locator('#sql-results tbody tr').count(), 1000);
+    assert.equal(await page.locator('#sql-results-truncated').isVisible(), true);
 
     // bookmark a query, reload, run it from the list
     await page.fill('#sql', 'select name from contacts where id = 1');

@@ -326,7 +326,7 @@ describe('saving the settings', () => {
       ].map((command) => ({
         changes: { dbBackupCommand: command, dbRestoreCommand: 'mysql < dump.sql' },
         errors: [
-          /The <i>Database backup command<\/i> may name only a program and its options, separated by spaces\. Quotes, redirections, pipes, variables and lists of commands are not accepted/,
+          /The <i>Database backup command<\/i> may name only a program and its options, separated by spaces: .*\. Quotes, redirections, pipes, variables and lists of commands are not accepted/,
           /The <i>Database restore command<\/i> may name only a program and its options/,
         ],
       })),
@@ -344,6 +344,48 @@ describe('saving the settings', () => {
     // the upload folder is made by the check, even though nothing was saved
     assert.ok(fs.statSync(path.join(app.dir, 'made-anyway')).isDirectory());
     assert.equal(fs.existsSync(path.join(app.dir, 'no-such')), false);
+  });
+
+  test('the backup and restore commands are the database\'s own dump and client programs, with harmless options only', async () => {
+    const before = readConfig(app.dir).adminConfig;
+    const backupRefused = /^The <i>Database backup command<\/i> may name only a program and its options, separated by spaces: the program mysqldump or mariadb-dump \(by its name, or by its full path\), with any of these options: .*--single-transaction.*\. Quotes, redirections/;
+    const restoreRefused = /^The <i>Database restore command<\/i> may name only a program and its options, separated by spaces: the program mysql or mariadb \(by its name, or by its full path\), with any of these options: .*--default-character-set=\.\.\..*\. Quotes, redirections/;
+    // [backup command, restore command, saved]
+    const cases = [
+      ['/usr/bin/php images/member-upload.php', 'php images/member-upload.php', false],
+      ['curl', 'curl', false],
+      ['mysqldump2', 'mysqlx', false],
+      ['/tmp/x/mysqldump.sh', '/tmp/x/mysql.php', false],
+      ['images/mysqldump', 'images/mysql', false],
+      ['/usr/bin/../../tmp/mysqldump', '/usr/./bin/mysql', false],
+      ['MYSQLDUMP', 'Mysql', false],
+      // options that load plug-ins, read option files, write files or run commands
+      ['mysqldump --plugin-dir=images --default-auth=x', 'mysql --plugin-dir=images --default-auth=x', false],
+      ['mysqldump --defaults-extra-file=images/my.cnf', 'mysql --defaults-file=images/my.cnf', false],
+      ['mysqldump --result-file=images/dump.php', 'mysql --init-command=SET', false],
+      ['mysqldump -r images/dump.php', 'mysql -e system', false],
+      ['mysqldump --default-character-set=utf8mb4,', 'mysql --pager=less', false],
+      ['mysqldump', 'mysql', true],
+      ['mariadb-dump --single-transaction -q', 'mariadb --default-character-set=utf8mb4', true],
+      ['/usr/bin/mariadb-dump -y -e --no-autocommit -q --single-transaction', '/usr/bin/mariadb', true],
+      ['/opt/db-10.11/bin/mysqldump --opt --max-allowed-packet=64M', '/opt/db-10.11/bin/mysql --force', true],
+    ];
+    const outcomes = [];
+    for (const [backup, restore, saved] of cases) {
+      const earlier = readConfig(app.dir).adminConfig;
+      const html = await saveSettings({ dbBackupCommand: backup, dbRestoreCommand: restore });
+      const stored = readConfig(app.dir).adminConfig;
+      if (saved) {
+        outcomes.push([backup, restore, SAVED.test(html) && stored.dbBackupCommand === backup && stored.dbRestoreCommand === restore]);
+      } else {
+        const items = errorItems(html);
+        const refusedBoth = items.length === 2 && backupRefused.test(items[0]) && restoreRefused.test(items[1]);
+        const unchanged = stored.dbBackupCommand === earlier.dbBackupCommand && stored.dbRestoreCommand === earlier.dbRestoreCommand;
+        outcomes.push([backup, restore, refusedBoth && unchanged ? false : `${unchanged ? 'kept' : 'changed'}: ${items.join('\n')}`]);
+      }
+    }
+    assert.deepEqual(outcomes, cases);
+    await saveSettings({ dbBackupCommand: before.dbBackupCommand ?? '', dbRestoreCommand: before.dbRestoreCommand ?? '' });
   });
 
   test('a save without the page token, or with another one, shows only the token message', async () => {

@@ -206,6 +206,52 @@ test('a file of several batches imports completely, with lines counted across ba
   assert.equal(drive.status, 404);
 });
 
+test('an upload field takes only plain file names from a file, and link.php serves no other name, however it was stored', async (t) => {
+  const images = path.join(app.dir, 'images');
+  // the upload folder's own files, which a name with a folder in it or a hidden name would reach
+  assert.ok(fs.existsSync(path.join(images, '.htaccess')), 'the upload folder has its rules');
+  fs.writeFileSync(path.join(images, 'config.php'), '<?php // not an upload');
+  fs.mkdirSync(path.join(images, 'sub'), { recursive: true });
+  fs.writeFileSync(path.join(images, 'sub/inner.pdf'), '%PDF-1.4 inner');
+  fs.writeFileSync(path.join(images, 'leaflet.pdf'), '%PDF-1.4 leaflet');
+  t.after(() => {
+    for (const f of ['config.php', 'sub/inner.pdf', 'leaflet.pdf']) fs.rmSync(path.join(images, f), { force: true });
+    fs.rmSync(path.join(images, 'sub'), { recursive: true, force: true });
+  });
+
+  // the import, inserting and then updating on the label
+  const names = ['.htaccess', '../config.php', '..\\config.php', 'sub/inner.pdf', '.', '/etc/passwd'];
+  const csv = ['Label,Attachment', 'file ok,leaflet.pdf', ...names.map((n, i) => `file ${i},"${n.replace(/"/g, '""')}"`)].join('\n') + '\n';
+  const inserted = await importOverHttp(members.alice, 'plain', csv, { 0: 'label', 1: 'attachment' });
+  assert.deepEqual(inserted.answer.counts, { rows: names.length + 1, imported: 1, updated: 0, skipped: 0, failed: names.length });
+  const refusals = async (job) => [...(await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]])).text
+    .matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)].map((m) => [Number(m[1]), m[2]]);
+  const expected = names.map((n, i) => [i + 3, `attachment: &quot;${n.replace(/&/g, '&amp;')}&quot; is not the plain name of a file (no folder in it, and no dot first)`]);
+  assert.deepEqual(await refusals(inserted.job), expected);
+  assert.deepEqual(rows("SELECT `label`, `attachment` FROM `plain` WHERE `label` LIKE 'file %' ORDER BY `id`"), [['file ok', 'leaflet.pdf']]);
+
+  // an update of a record on its key neither (by the administrator, who may edit it)
+  rows("INSERT INTO `plain` (`label`, `attachment`) VALUES ('file kept', 'kept.pdf')");
+  const id = rows("SELECT `id` FROM `plain` WHERE `label` = 'file kept'")[0][0];
+  const updated = await importOverHttp(app.http, 'plain', `ID,Attachment\n${id},.htaccess\n${id},../config.php\n`, { 0: 'id', 1: 'attachment' }, [['mode', 'update'], ['key', 'id']]);
+  assert.deepEqual(updated.answer.counts, { rows: 2, imported: 0, updated: 0, skipped: 0, failed: 2 });
+  assert.deepEqual(rows(`SELECT \`attachment\` FROM \`plain\` WHERE \`id\` = ${id}`), [['kept.pdf']]);
+
+  // link.php, for values written behind the application's back
+  const stored = [['leaflet.pdf', 200], ...names.map((n) => [n, 404]), ['sub\\inner.pdf', 404], ['config.php', 200]];
+  const served = [];
+  for (const [name] of stored) {
+    rows(`DELETE FROM \`plain\` WHERE \`label\` = 'linked'; INSERT INTO \`plain\` (\`label\`, \`attachment\`) VALUES ('linked', '${name.replace(/\\/g, '\\\\').replace(/'/g, "''")}')`);
+    const id = rows("SELECT `id` FROM `plain` WHERE `label` = 'linked'")[0][0];
+    const r = await fetch(`${app.server.url}/link.php?t=plain&f=attachment&i=${id}`, { headers: { cookie: members.alice.cookieHeader() }, redirect: 'manual' });
+    const body = await r.text();
+    served.push([name, r.status, r.status === 200 ? body : '']);
+  }
+  // config.php as a plain name is the upload folder's file of that name, never the application's
+  assert.deepEqual(served, stored.map(([name, status]) => [name, status,
+    status !== 200 ? '' : name === 'leaflet.pdf' ? '%PDF-1.4 leaflet' : '<?php // not an upload']));
+});
+
 test('a row that the database refuses is reported with its line; a duplicate of a unique field is skipped', async () => {
   // no key chosen among the columns: the database's unique index on the code decides
   const csv = 'code;customer\nD-1;1\nA-1;2\nD-2;99999999999\n';

@@ -210,6 +210,17 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 			['<b>x</b>', self::column('varchar(20)'), '<b>x</b>'],
 			['ééé', self::column('varchar(3)'), 'ééé'],
 			['abcd', self::column('varchar(3)'), false],
+			// an upload field takes a plain file name only; another text field takes any text
+			['pic.png', self::column('varchar(40)') + ['upload' => true], 'pic.png'],
+			['ünï cafe.pdf', self::column('varchar(40)') + ['upload' => true], 'ünï cafe.pdf'],
+			['', self::column('varchar(40)') + ['upload' => true], null],
+			['.htaccess', self::column('varchar(40)') + ['upload' => true], false],
+			['..', self::column('varchar(40)') + ['upload' => true], false],
+			['../config.php', self::column('varchar(40)') + ['upload' => true], false],
+			['sub/pic.png', self::column('varchar(40)') + ['upload' => true], false],
+			['sub\\pic.png', self::column('varchar(40)') + ['upload' => true], false],
+			["pic.png\0.php", self::column('varchar(40)') + ['upload' => true], false],
+			['../config.php', self::column('varchar(40)'), '../config.php'],
 		];
 		foreach($cases as list($value, $column, $stored)) {
 			$got = CSVImportUI::storedValue($value, $value, $column, $error);

@@ -54,6 +54,31 @@ final class UploadedFileTest extends LibTestCase {
 		$this->assertFileExists('secret.txt');
 	}
 
+	public function testOnlyPlainNamesNameAFileOfTheFolder() {
+		// files of the upload folder itself that a name with a folder in it, or a hidden name, would reach
+		file_put_contents('images/.htaccess', 'rules');
+		file_put_contents('images/config.php', 'kept');
+		mkdir('images/sub');
+		file_put_contents('images/sub/pic.png', 'P');
+		$cases = [
+			// stored value, plain name
+			['pic.png', true], ['ünï cafe.pdf', true], ['a..b.png', true],
+			['.htaccess', false], ['.', false], ['..', false], ['', false],
+			['../images/config.php', false], ['sub/pic.png', false], ['sub\\pic.png', false], ['x/../config.php', false],
+			["config.php\0.png", false], ['/etc/passwd', false],
+		];
+		foreach($cases as list($value, $plain)) {
+			$this->assertSame($plain, UploadedFile::plainName($value), $value);
+			if($plain) continue;
+			$this->assertFalse(UploadedFile::path($value), $value);
+			$this->assertFalse(UploadedFile::remove($value), $value);
+			$this->assertSame('', UploadedFile::copy($value), $value);
+		}
+		$this->assertSame(['.', '..', '.htaccess', 'config.php', 'sub'], scandir('images'));
+		$this->assertSame('rules', file_get_contents('images/.htaccess'));
+		$this->assertSame(realpath('images') . '/config.php', UploadedFile::path('config.php'));
+	}
+
 	public function testAFileGoesOnlyWhenNoRecordNamesIt() {
 		file_put_contents('images/a.png', 'A');
 		file_put_contents('images/a_tv.png', 'T');

@@ -1,5 +1,5 @@
 // thumbnail.php and link.php on PHP's built-in server, beside a stand-in for the include chain
-// (tests/fixtures/frame/lib.php) and the installation's Request and Thumbnail classes.
+// (tests/fixtures/frame/lib.php) and the installation's Request, Thumbnail and UploadedFile classes.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         fs::create_directories(app / "resources/lib");
         fs::create_directories(app / "images");
-        for (const char* cls : {"Request.php", "Thumbnail.php"})
+        for (const char* cls : {"Request.php", "Thumbnail.php", "UploadedFile.php"})
             fs::copy_file(std::string(DRAVONA_INSTALLATION "/files/resources/lib/") + cls, app / ("resources/lib/" + std::string(cls)));
         fs::copy_file(DRAVONA_FIXTURES "/frame/lib.php", app / "lib.php");
         fs::copy_file(DRAVONA_INSTALLATION "/files/photo.gif", app / "photo.gif");
@@ -145,6 +145,7 @@ TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
     writeFile(app / "link.php", crLf(linkPhpText(*db)));
 
     writeFile(app / "images/report.pdf", "%PDF-1.4 report");
+    writeFile(app / "images/.htaccess", "Require all denied");
     writeFile(app / "fixture.json", R"json({
         "view": {"docs": 3, "sites": 3},
         "tables": {
@@ -153,7 +154,9 @@ TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
                 {"id": "2", "file": "../config.php", "site": "javascript:alert(1)"},
                 {"id": "3", "file": "config.php", "site": "httpx://evil"},
                 {"id": "4", "file": "missing.pdf", "site": "ftp://files.example/x"},
-                {"id": "5", "file": "..\\..\\images\\report.pdf", "site": "/etc/passwd"}
+                {"id": "5", "file": "..\\..\\images\\report.pdf", "site": "/etc/passwd"},
+                {"id": "6", "file": ".htaccess"},
+                {"id": "7", "file": "images/report.pdf"}
             ],
             "sites": [{"id": "10", "url": "https://lookup.example/x"}]
         }
@@ -167,7 +170,7 @@ TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
     } cases[] = {
         {"t=docs&f=file&i=1", 200, "", "%PDF-1.4 report"},
         {"t=docs&f=file&v=report.pdf", 200, "", "%PDF-1.4 report"},
-        {"t=docs&f=file&i=5", 200, "", "%PDF-1.4 report"},  // the stored name is reduced to report.pdf
+        {"t=docs&f=file&i=5", 404, "", ""},  // a stored name with folders in it names no upload, not even report.pdf
         {"t=docs&f=site&i=1", 302, "https://example.org/a?b=1", ""},
         {"t=docs&f=site&i=4", 302, "ftp://files.example/x", ""},
         {"t=docs&f=ref&i=1", 302, "https://lookup.example/x", ""},
@@ -175,6 +178,8 @@ TEST_F(Endpoints, LinkServesUploadsAndRedirectsSafely) {
         {"t=docs&f=file&i=2", 404, "", ""},
         {"t=docs&f=file&i=3", 404, "", ""},
         {"t=docs&f=file&i=4", 404, "", ""},
+        {"t=docs&f=file&i=6", 404, "", ""},  // the upload folder's own rules
+        {"t=docs&f=file&i=7", 404, "", ""},
         {"t=docs&f=rootfile&i=1", 404, "", ""},
         {"t=docs&f=site&i=2", 404, "", ""},
         {"t=docs&f=site&i=3", 404, "", ""},

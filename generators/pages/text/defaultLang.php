@@ -970,7 +970,7 @@ $TranslationEn = [
 	'db restore command hint' => 'If necessary, provide the full path to the mysql executable along with any additional options required to execute it.',
 	'admins 2fa needs mail' => "Two-factor authentication can't be required for the Admins group while the application can't send email: the sign-in codes would never arrive. Please configure the mail settings first.",
 	'super admin account protected' => 'Only the super admin can change, ban or delete the super admin account.',
-	'db tool command not accepted' => 'The <SETTING> may name only a program and its options, separated by spaces. Quotes, redirections, pipes, variables and lists of commands are not accepted, since the command runs without a shell.',
+	'db tool command not accepted' => 'The <SETTING> may name only a program and its options, separated by spaces: the program <PROGRAMS> (by its name, or by its full path), with any of these options: <OPTIONS>. Quotes, redirections, pipes, variables and lists of commands are not accepted, since the command runs without a shell.',
 	'backup restore commands hint' => 'The backup and restore commands can be customized in the <a href="pageSettings.php?search-settings=backup">admin settings page</a> under the Application tab, if needed.',
 	'choose what to backup' => 'Choose what to back up',
 	'backup table groups' => 'Table groups to include in backup',

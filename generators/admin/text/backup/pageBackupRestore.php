@@ -285,15 +285,15 @@ HTML
 		}
 
 		/* the database tool setting as words to run, or false (with the reason in the answer) when it can't run */
-		protected function tool_words($setting, $default, $label) {
+		protected function tool_words($setting, $default, $label, $kind) {
 			$adminConfig = config('adminConfig');
 			$command = array_key_exists($setting, $adminConfig) ? trim((string) $adminConfig[$setting]) : '';
 			if($command === '') $command = $default;
 
-			$words = db_tool_words($command);
+			$words = db_tool_words($command, $kind);
 			if($words === false) {
 				$this->cmd = $command;
-				$this->backup_log = strip_tags(str_replace('<SETTING>', $this->lang[$label], $this->lang['db tool command not accepted']));
+				$this->backup_log = strip_tags(db_tool_refusal($kind, $this->lang[$label], $this->lang['db tool command not accepted']));
 			}
 
 			return $words;
@@ -352,7 +352,7 @@ HTML
 		protected function make_backup($included) {
 			$made = ['ok' => false, 'name' => '', 'cmd' => '', 'log' => ''];
 			$config = $this->connection_config();
-			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command');
+			$words = $this->tool_words('dbBackupCommand', DB_BACKUP_COMMAND, 'db backup command', 'backup');
 			if($words === false) {
 				$made['cmd'] = $this->cmd;
 				$made['log'] = $this->backup_log;
@@ -414,7 +414,7 @@ HTML
 			if(!$file) $this->refuse_unknown_backup();
 
 			$config = $this->connection_config();
-			$words = $this->tool_words('dbRestoreCommand', DB_RESTORE_COMMAND, 'db restore command');
+			$words = $this->tool_words('dbRestoreCommand', DB_RESTORE_COMMAND, 'db restore command', 'restore');
 			if($words === false) {
 				echo $this->cmd . "\n" . $this->backup_log;
 				$this->cmd = $this->backup_log = '';

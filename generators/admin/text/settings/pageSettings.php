@@ -73,11 +73,12 @@
 			keep_htaccess($uploadDir, htaccess_rules('no scripts'));
 		keep_htaccess(__DIR__ . '/..', htaccess_rules('application'));
 
-		// the database tools run without a shell: a setting names a program and its options only
-		foreach(['dbBackupCommand' => 'db backup command', 'dbRestoreCommand' => 'db restore command'] as $setting => $label) {
+		// the database tools run without a shell: a setting names the database's dump or client
+		// program and some harmless options only
+		foreach(['dbBackupCommand' => ['db backup command', 'backup'], 'dbRestoreCommand' => ['db restore command', 'restore']] as $setting => list($label, $kind)) {
 			$command = trim((string) $posted($setting));
-			if($command !== '' && db_tool_words($command) === false)
-				$errors[] = str_replace('<SETTING>', '<i>' . $Translation[$label] . '</i>', $Translation['db tool command not accepted']);
+			if($command !== '' && db_tool_words($command, $kind) === false)
+				$errors[] = db_tool_refusal($kind, '<i>' . $Translation[$label] . '</i>', $Translation['db tool command not accepted']);
 		}
 
 		// a new administrator or guest name must be one that members can sign in with

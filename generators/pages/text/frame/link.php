@@ -84,7 +84,7 @@
 	}
 
 	// Sends the file that $link names from the upload folder $folder, and nothing from anywhere else:
-	// the stored name is reduced to a file name and the resolved path must stay inside the folder.
+	// the stored name must be a plain file name and the resolved path must stay inside the folder.
 	// Anything that cannot be served that way is answered 404.
 	function sendUploadedFile($folder, $link) {
 		$file = uploadedFilePath($folder, $link);
@@ -115,8 +115,9 @@
 		// no upload folder: a web link field whose value is no web address
 		if($folder === '' || strpos($folder, 'Lookup: ') === 0) return false;
 
-		$name = basename(str_replace('\\', '/', (string) $link));
-		if($name === '' || $name === '.' || $name === '..' || strpos($name, "\0") !== false) return false;
+		// a plain file name only: a name with a folder in it, or a hidden one (the folder's .htaccess), names no upload
+		$name = (string) $link;
+		if(!UploadedFile::plainName($name)) return false;
 
 		$folder = rtrim($folder, '\\/');
 		if(!preg_match('/^([a-z]:)?[\\\\\/]/i', $folder)) $folder = __DIR__ . '/' . $folder;

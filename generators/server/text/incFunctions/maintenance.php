@@ -158,16 +158,65 @@
 	}
 	########################################################################
 	/*
-	 * The words of a database tool setting (the backup or restore command): a program and its
-	 * options, run without a shell. False when the setting is empty or holds anything that only a
-	 * shell would understand (quotes, redirections, pipes, variables, command lists ...).
+	 * What a database tool setting may hold, by $kind ('backup' or 'restore'): ['programs' => the
+	 * database's own dump or client program, by these names (or a full path ending in one of them),
+	 * 'options' => the options it may add; one ending in "=" takes a value of letters, digits, ".",
+	 * "_" and "-"]. The page adds the connection's options itself. Options that name files or
+	 * folders, load plug-ins or run commands are none of these: they would run whatever a file says.
 	 */
-	function db_tool_words($setting) {
+	function db_tool_rules($kind) {
+		$shared = ['--compress', '-C', '--default-character-set=', '--max-allowed-packet=', '--net-buffer-length=', '--protocol=', '--connect-timeout='];
+		if($kind === 'backup') return [
+			'programs' => ['mysqldump', 'mariadb-dump'],
+			'options' => array_merge(['-y', '--no-tablespaces', '-e', '--extended-insert', '--skip-extended-insert', '--no-autocommit',
+				'-q', '--quick', '--single-transaction', '--opt', '--skip-opt', '--lock-tables', '--skip-lock-tables', '--add-drop-table',
+				'--skip-add-drop-table', '--add-locks', '--skip-add-locks', '--complete-insert', '--create-options', '--disable-keys',
+				'--hex-blob', '--routines', '--triggers', '--skip-triggers', '--events', '--tz-utc', '--skip-tz-utc', '--comments',
+				'--skip-comments', '--dump-date', '--skip-dump-date', '--set-charset', '--skip-set-charset', '--quote-names',
+				'--order-by-primary', '--insert-ignore', '--force', '--column-statistics='], $shared),
+		];
+		if($kind === 'restore') return [
+			'programs' => ['mysql', 'mariadb'],
+			'options' => array_merge(['--force', '--binary-mode', '--comments', '--skip-comments', '--show-warnings'], $shared),
+		];
+		return ['programs' => [], 'options' => []];
+	}
+
+	/*
+	 * The words of a database tool setting of $kind ('backup' or 'restore', see db_tool_rules()): the
+	 * program and its options, run without a shell. False when the setting is empty, holds anything
+	 * that only a shell would understand (quotes, redirections, pipes, variables, command lists ...),
+	 * names another program or an option that is not allowed.
+	 */
+	function db_tool_words($setting, $kind) {
 		if(!is_string($setting)) return false;
 		$words = preg_split('/[ \t]+/', trim($setting), -1, PREG_SPLIT_NO_EMPTY);
 		if(!count($words)) return false;
 		foreach($words as $word)
 			if(!preg_match('/^[A-Za-z0-9_.\/=:,+@%-]+$/D', $word)) return false;
 
+		$rules = db_tool_rules($kind);
+		// the program: by its name, or by a full path without "." or ".." along it
+		$program = $words[0];
+		if($program[0] === '/') {
+			if(preg_match('#(^|/)\.{1,2}(/|$)#', $program)) return false;
+			$program = substr($program, strrpos($program, '/') + 1);
+		}
+		if(!in_array($program, $rules['programs'], true)) return false;
+
+		foreach(array_slice($words, 1) as $word) {
+			if(in_array($word, $rules['options'], true)) continue;
+			$equals = strpos($word, '=');
+			if($equals === false || !in_array(substr($word, 0, $equals + 1), $rules['options'], true)) return false;
+			if(!preg_match('/^[A-Za-z0-9._-]+$/D', substr($word, $equals + 1))) return false;
+		}
+
 		return $words;
+	}
+
+	/* Why a setting of $kind was refused: $template ('db tool command not accepted') with what is allowed, and $setting (HTML) for <SETTING>. */
+	function db_tool_refusal($kind, $setting, $template) {
+		$rules = db_tool_rules($kind);
+		$options = array_map(function($option) { return substr($option, -1) === '=' ? "{$option}..." : $option; }, $rules['options']);
+		return str_replace(['<SETTING>', '<PROGRAMS>', '<OPTIONS>'], [$setting, implode(' or ', $rules['programs']), implode(' ', $options)], $template);
 	}

@@ -63,11 +63,18 @@
 		return mysqli_affected_rows($link);
 	}
 
-	function db_query($query, $link = NULL) {
+	// with $unbuffered, the rows stay with the server until they are fetched, one by one; no other
+	// statement may run on the link until they all are, or the result is freed
+	function db_query($query, $link = NULL, $unbuffered = false) {
 		if(!$link) $link = db_link();
 		if(!$link) return false;
 
-		return @mysqli_query($link, $query);
+		return @mysqli_query($link, $query, $unbuffered ? MYSQLI_USE_RESULT : MYSQLI_STORE_RESULT);
+	}
+
+	// frees a result; of an unbuffered one, the rows not fetched are read and dropped
+	function db_free_result($res) {
+		if($res instanceof mysqli_result) mysqli_free_result($res);
 	}
 
 	function db_insert_id($link = NULL) {

@@ -6,6 +6,7 @@
 			'silentErrors': If true, errors will be returned in $o['error'] rather than displaying them on screen and exiting.
 			'noSlowQueryLog': don't log slow query if true
 			'noErrorQueryLog': don't log error query if true
+			'unbuffered': the rows of the result stay with the server until fetched (see db_query())
 		*/
 
 		global $Translation;
@@ -20,7 +21,7 @@
 
 		$t0 = microtime(true);
 
-		if(!$result = @db_query($statement, $db_link)) {
+		if(!$result = @db_query($statement, $db_link, !empty($o['unbuffered']))) {
 			if(!stristr($statement, 'show columns')) {
 				// retrieve error text
 				$o['error'] = db_error($db_link);

@@ -332,7 +332,7 @@ class CSVImportUI {
 	 * NULL), or ['default' => true] to leave the column to its default. Sets $error and answers
 	 * false when the value does not fit. A column may say what its values are read as ('reads', such
 	 * as "a number: write it as ...") and, for a lookup, what its parent records are ('lookup'), for
-	 * the reason of a refusal.
+	 * the reason of a refusal; an upload field says so ('upload'), and takes plain file names only.
 	 */
 	public static function storedValue($value, $original, $column, &$error) {
 		$error = '';
@@ -414,6 +414,13 @@ class CSVImportUI {
 				return false;
 			}
 			return $v;
+		}
+
+		// the name of an uploaded file: never one with a folder in it or a hidden one (".htaccess"),
+		// which would lead the file's link elsewhere than to a file of the upload folder
+		if(!empty($column['upload']) && !UploadedFile::plainName($value)) {
+			$error = "{$name}: \"{$original}\" is not the plain name of a file (no folder in it, and no dot first)";
+			return false;
 		}
 
 		if(preg_match('/^(var)?char\((\d+)\)/', $type, $m) && mb_strlen($value, 'UTF-8') > (int) $m[2]) {
@@ -980,6 +987,9 @@ HTML, [
 		$captions = $this->fieldCaptions($table, $columns);
 		foreach($captions as $field => $caption) $columns[$field]['caption'] = $caption;
 		foreach($this->readingOf($table, $columns, $captions) as $field => $reads) $columns[$field]['reads'] = $reads;
+		// upload fields hold the name of a file of their folder: a plain file name only
+		$schema = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
+		foreach($columns as $field => $column) if(!empty($schema[$field]['info']['upload'])) $columns[$field]['upload'] = true;
 		foreach($columns as $field => $column)
 			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field]['lookup'] = $captions[$field] ?? $field;
 		$width = (int) ($job['width'] ?? 0);

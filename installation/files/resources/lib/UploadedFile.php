@@ -4,8 +4,9 @@
  * no record names a file any more, and the clean-up of files written by a request that did not
  * store its record.
  *
- * A stored value is only ever used as a file name: it is reduced to its base name and the path it
- * resolves to must lie inside the upload folder, so a value cannot reach any other file.
+ * A stored value is only ever used as a file name: one that is not a plain name (see plainName())
+ * names no file, and the path it resolves to must lie inside the upload folder, so a value cannot
+ * reach any other file, nor the folder's own hidden files (its .htaccess).
  */
 class UploadedFile {
 	/** Thumbnail identifiers of image fields. */
@@ -117,14 +118,22 @@ class UploadedFile {
 	}
 
 	/**
+	 * Whether $name may be stored in an upload field and served as one of its files: a plain file
+	 * name, with no folder in it (no "/", "\\" or NUL) and not hidden (no "." first, so neither ".",
+	 * ".." nor ".htaccess").
+	 */
+	public static function plainName($name) {
+		if(!is_string($name) || $name === '') return false;
+		return strpbrk($name, "/\\\0") === false && $name[0] !== '.';
+	}
+
+	/**
 	 * The full path of the stored file $name in the upload folder $dir, or false when the name is
-	 * empty or unusable, or the path would leave the folder. The file need not exist.
+	 * empty or no plain name, or the path would leave the folder. The file need not exist.
 	 */
 	public static function path($name, $dir = '') {
 		$name = (string) $name;
-		if($name === '' || strpos($name, "\0") !== false) return false;
-		$name = basename(str_replace('\\', '/', $name));
-		if($name === '' || $name === '.' || $name === '..') return false;
+		if(!self::plainName($name)) return false;
 
 		$folder = function_exists('getUploadDir') ? getUploadDir($dir) : rtrim((string) $dir, '\\/') . DIRECTORY_SEPARATOR;
 		$realFolder = realpath($folder);
