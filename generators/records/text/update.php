@@ -5,6 +5,12 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	// mm: can member edit record?
 	if(!check_record_permission('{{TABLE}}', $selected_id, 'edit')) return false;
 
+	// a record that someone deleted meanwhile is not saved (nor given an owner again): the person is told
+	if(!getRecord('{{TABLE}}', $selected_id)) {
+		$error_message = $Translation['record not found'];
+		return false;
+	}
+
 	// {{^WRITEABLE}}
 	// nothing to update as all fields are read-only
 	return;
