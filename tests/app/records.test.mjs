@@ -413,6 +413,34 @@ test('record keys compare as text in the permission check and the record read; a
   takeHookLog();
 });
 
+test('saving a record that another person deleted meanwhile says so and brings back neither the record nor its owner', async () => {
+  rows("INSERT INTO projects (code, title) VALUES ('GONE 1', 'soon gone')");
+  rows("INSERT INTO customers (id, company) VALUES (41, 'Gone Ltd')");
+  rows("INSERT INTO orders (id, customer, order_date) VALUES (41, 41, '2024-01-01')");
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('projects', 'GONE 1', 'mia', 1, 0, 0), ('orders', '41', 'mia', 1, 0, 0)");
+  const cases = [
+    // a text key, with the table's update hooks; an automatic number
+    ['projects', 'GONE 1', { code: 'GONE 1', title: 'edited' }, "SELECT COUNT(*) FROM projects WHERE code='GONE 1'"],
+    ['orders', '41', { customer: '41', order_dateYear: '2024', order_dateMonth: '1', order_dateDay: '2', ship_address: 'edited' }, 'SELECT COUNT(*) FROM orders WHERE id=41'],
+  ];
+  for (const [table, id, fields, stored] of cases) {
+    // the administrator deletes the record while mia has its form open
+    const deleted = await postForm(app.http, `/${table}_view.php`, { delete_x: '1', SelectedID: id });
+    assert.match(deleted.text, /The record has been deleted successfully/, table);
+    takeHookLog();
+
+    const r = await update(members.mia, id, fields, {}, `/${table}_view.php`);
+    assert.equal(r.status, 302, `${table}: ${r.text.slice(0, 500)}`);
+    const q = query(r.location);
+    assert.ok(q.has('record-updated-error'), `${table}: ${r.location}`);
+    assert.equal(q.get('error_message'), 'Record not found.', table);
+    assert.deepEqual(rows(stored), [['0']], table);
+    assert.equal(owner(table, id), undefined, `${table}: no owner of a record that is gone`);
+    assert.deepEqual(takeHookLog(), [], `${table}: no update hook runs for a record that is gone`);
+  }
+  rows('DELETE FROM customers WHERE id=41');
+});
+
 test('deleting a parent with children is refused, or confirmed where the table allows it; files go after the row', async () => {
   rows("INSERT INTO customers (id, company) VALUES (1, 'ACME')");
   rows("INSERT INTO orders (id, customer, order_date) VALUES (1, 1, '2024-01-01')");

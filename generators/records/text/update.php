@@ -10,6 +10,12 @@ function {{TABLE}}_update(&$selected_id, &$error_message = '', &$field_errors = 
 	return;
 	// {{/WRITEABLE}}
 	// {{#WRITEABLE}}
+	// a record that someone deleted meanwhile is not saved (nor given an owner again): the person is told
+	if(!intval(sqlValue("SELECT COUNT(1) FROM `{{TABLE}}` WHERE `{{PK}}`='" . makeSafe($selected_id) . "'"))) {
+		$error_message = $Translation['record not found'];
+		return false;
+	}
+
 	// {{#HIDDEN_LOOKUPS}}
 	// since {{TABLE}}.{{FIELD}} is hidden in DV, force its stored value rather than submitted value
 	$_REQUEST['{{FIELD}}'] = sqlValue("SELECT `{{FIELD}}` FROM `{{TABLE}}` WHERE `{{PK}}`='" . makeSafe($selected_id) . "'");
