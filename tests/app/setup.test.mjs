@@ -240,6 +240,54 @@ test('a scripted install is complete when the wizard answers: the administrator 
   assert.equal(admin.status, 200, 'the administrator reaches the administration area');
 });
 
+test('the wizard run again on a database that holds members makes one the administrator only with their own password', async (t) => {
+  const copy = wizardCopy(t, WIZARD_NEEDS);
+  const dir = copy.dir;
+  const server = await startPhpServer(dir);
+  t.after(() => server.stop());
+  t.after(() => copy.remove());
+  const dbName = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+  const q = (statement) => sql(statement, dbName);
+
+  // an earlier installation: its administrator (a password hash), and a member of another group
+  // written by SQL with an old MD5 digest
+  const first = await completeSetup(new HttpClient(server.url), { dbName });
+  q("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`) VALUES ('Staff', '', 0, 0)");
+  q("INSERT INTO `membership_users` (`memberID`, `passMD5`, `email`, `signupDate`, `groupID`, `isBanned`, `isApproved`) " +
+    "SELECT 'bobby', MD5('Bobby own pw!7'), 'bobby@example.com', CURDATE(), `groupID`, 0, 1 FROM `membership_groups` WHERE `name` = 'Staff'");
+  const members = () => q('SELECT `memberID`, `passMD5`, `groupID` FROM `membership_users` ORDER BY `memberID`');
+  const before = members();
+  // the configuration is gone (a move to another server, a lost file): the wizard opens again
+  fs.rmSync(path.join(dir, 'config.php'));
+
+  const wizard = async (username, password) => {
+    const client = new HttpClient(server.url);
+    const r = await client.post('/setup.php', {
+      ...goodDb(), db_name: dbName, username, email: 'owner@example.com', password, confirmPassword: password,
+      submit: 'submit', csrf_token: await setupFormToken(client),
+    });
+    return { client, r };
+  };
+  for (const [username, password] of [['bobby', 'N3w pass!word9'], ['admin', 'N3w pass!word9'], ['BOBBY', first.password]]) {
+    const { r } = await wizard(username, password);
+    assert.equal(r.status, 200, `${username}: ${r.text.slice(0, 500)}`);
+    assert.doesNotMatch(r.text, /\?finish=1/, `${username}: the wizard does not finish`);
+    assert.match(r.text, new RegExp(`already has a member named &quot;${username.toLowerCase()}&quot;, who does not sign in with this password`), username);
+    assert.equal(fs.existsSync(path.join(dir, 'config.php')), false, `${username}: no configuration is written`);
+  }
+  assert.deepEqual(members(), before, 'no member was changed');
+
+  // with the member's own password the member becomes the administrator, and signs in with it
+  const { r } = await wizard('bobby', 'Bobby own pw!7');
+  assert.match(r.text, /\?finish=1/, r.text.slice(0, 2000));
+  const visitor = new HttpClient(server.url);
+  const signIn = await postSignIn(visitor, 'bobby', 'Bobby own pw!7');
+  assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+  assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+  assert.equal((await visitor.get('/admin/pageHome.php')).status, 200, 'the administrator reaches the administration area');
+});
+
 test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {
   const copy = wizardCopy(t, BROWSER_NEEDS);
   const dir = copy.dir;
