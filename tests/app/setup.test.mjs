@@ -84,6 +84,47 @@ describe('save_config()', () => {
   });
 });
 
+describe('save_config() and the file\'s mode', () => {
+  test('a new configuration file is not readable by other users; a saved one and its backup keep the mode their owner gave', () => {
+    const sandbox = tempFolder('dravona-config-mode-');
+    try {
+      for (const f of ['settings-manager.php', 'definitions.php', 'db.php', 'admin/incFunctions.php', 'defaultLang.php']) {
+        fs.mkdirSync(path.dirname(path.join(sandbox.dir, f)), { recursive: true });
+        fs.copyFileSync(path.join(app.dir, f), path.join(sandbox.dir, f));
+      }
+      fs.cpSync(path.join(app.dir, 'resources/lib'), path.join(sandbox.dir, 'resources/lib'), { recursive: true });
+      // save_config() in one PHP process, as the wizard or the settings page calls it: a first save,
+      // then a save after each mode that the owner gives the file; each save's mode of the file and
+      // of its backup, and what the backup holds
+      const run = execFileSync('php', ['-r', `
+        $_SERVER['HTTP_HOST'] = 'example.test'; $_SERVER['SCRIPT_NAME'] = '/index.php';
+        require(${JSON.stringify(path.join(sandbox.dir, 'settings-manager.php'))});
+        $save = function() {
+          return save_config(['dbServer' => 'db.example.test', 'dbUsername' => 'app', 'dbPassword' => 'db secret',
+            'dbDatabase' => 'app', 'dbPort' => '3306', 'adminConfig' => ['adminUsername' => 'admin'] + default_config()['adminConfig']]);
+        };
+        $file = configFileName();
+        $backup = preg_replace('/\\.php$/', '.bak.php', $file);
+        $mode = function($f) { clearstatcache(); return is_file($f) ? decoct(fileperms($f) & 0777) : null; };
+        $saves = [['saved' => $save(), 'config' => $mode($file), 'backup' => $mode($backup)]];
+        foreach([0600, 0644] as $owners) {
+          chmod($file, $owners);
+          $saves[] = ['saved' => $save(), 'config' => $mode($file), 'backup' => $mode($backup),
+            'backupHoldsPassword' => strpos((string) file_get_contents($backup), "'db secret'") !== false];
+        }
+        echo json_encode($saves);`], { encoding: 'utf8' });
+      assert.deepEqual(JSON.parse(run), [
+        { saved: true, config: '640', backup: null },
+        { saved: true, config: '600', backup: '600', backupHoldsPassword: true },
+        { saved: true, config: '644', backup: '644', backupHoldsPassword: true },
+      ], 'a new file is not readable by others; a saved one keeps its mode and its backup takes it');
+      assert.deepEqual(fs.readdirSync(sandbox.dir).filter((f) => /^config/.test(f)).sort(), ['config.bak.php', 'config.php']);
+    } finally {
+      sandbox.remove();
+    }
+  });
+});
+
 // The wizard over HTTP, then in the browser; each on a copy of the generated application. The copy
 // is removed after the browser and the server that use it have gone (hooks run in the order they are
 // added), so no late request of the page finds a folder half removed.
