@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <system_error>
@@ -77,10 +78,41 @@ void rememberSecret(const std::string& secret) {
 
 void forgetSecrets() { secrets().clear(); }
 
+namespace {
+bool schemeCharacter(char c, bool first) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return letter || (!first && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+}
+}  // namespace
+
+std::string maskUrlPasswords(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find("://", from)) != std::string::npos;) {
+        // an address only where a scheme stands before "://"
+        std::size_t scheme = at;
+        while (scheme > 0 && schemeCharacter(text[scheme - 1], false)) --scheme;
+        while (scheme < at && !schemeCharacter(text[scheme], true)) ++scheme;
+        const std::size_t authority = at + 3;
+        const std::size_t end = std::min(text.find_first_of("/?#\t\r\n ", authority), text.size());
+        out += text.substr(from, authority - from);
+        from = authority;
+        if (scheme == at) continue;
+        // user:password@host, the host after the last "@" of the authority
+        const std::size_t atSign = text.rfind('@', end == authority ? authority : end - 1);
+        if (atSign == std::string::npos || atSign < authority) continue;
+        const std::size_t colon = text.find(':', authority);
+        if (colon == std::string::npos || colon > atSign) continue;
+        out += text.substr(authority, colon + 1 - authority) + "********";
+        from = atSign;
+    }
+    return out + text.substr(from);
+}
+
 std::string maskSecrets(const std::string& text) {
     std::string out = text;
     for (const auto& s : secrets()) out = replaceAll(out, s, "********");
-    return out;
+    return maskUrlPasswords(out);
 }
 
 long long unixTime(std::time_t moment) {

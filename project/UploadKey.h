@@ -29,8 +29,11 @@ bool isWellFormedUploadKey(const std::string& key);
 // Secrets that must never appear in a log line, a message or an error text.
 void rememberSecret(const std::string& secret);
 void forgetSecrets();
-// The text with every remembered secret replaced by "********".
+// The text with every remembered secret, and the password of every address that carries one
+// (scheme://user:password@host), replaced by "********".
 std::string maskSecrets(const std::string& text);
+// The text with the password of every address that carries one replaced by "********".
+std::string maskUrlPasswords(const std::string& text);
 
 // Whole seconds from 1970-01-01 00:00:00 to the local date and time `moment` (-1: now), counted
 // on the local clock (not converted to UTC).

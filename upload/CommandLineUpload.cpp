@@ -7,6 +7,7 @@
 #include "base/TextEscaping.h"
 #include "model/MyDB.h"
 #include "project/Settings.h"
+#include "project/UploadKey.h"
 #include "upload/UploadApp.h"
 
 namespace dravona {
@@ -18,12 +19,13 @@ namespace {
 // lines keep their order.
 class TextUploadView : public UploadView {
 public:
-    TextUploadView(std::ostream& out, std::ostream& err, std::string appUrl)
-        : out_(out), err_(err), appUrl_(std::move(appUrl)) {}
+    // Every line is shown without the secrets it may hold: the upload key, the password of an address.
+    TextUploadView(std::ostream& out, std::ostream& err, const std::string& appUrl)
+        : out_(out), err_(err), appUrl_(maskSecrets(appUrl)) {}
 
     void checkShown(int index, CheckState state, const std::string& text) override {
-        if (state == CheckState::Passed) out_ << "  ok      " << text << "\n";
-        else if (state == CheckState::Failed) fault() << "  FAILED  " << text << "\n";
+        if (state == CheckState::Passed) out_ << "  ok      " << maskSecrets(text) << "\n";
+        else if (state == CheckState::Failed) fault() << "  FAILED  " << maskSecrets(text) << "\n";
         (void)index;  // pending rows and checks that did not run print nothing
     }
     void changesFound(int changed) override {
@@ -34,7 +36,7 @@ public:
     void entryAdded(const std::string& text, EntryKind kind) override {
         const bool bad = kind == EntryKind::Failed || kind == EntryKind::FailedDetail ||
                          kind == EntryKind::MaintenanceFailed;
-        (bad ? fault() : out_) << "  " << text << "\n";
+        (bad ? fault() : out_) << "  " << maskSecrets(text) << "\n";
     }
     // The stream for a fault, after what went before it.
     std::ostream& fault() {
@@ -71,14 +73,14 @@ bool uploadFromCommandLine(ProgramSettings& settings, const MyDB& project, std::
     target.unattended = true;
     UploadApp app(settings, view, target);
     if (!app.load()) return false;
-    out << "Uploading " << project.OutputFolder << " to " << target.appUrl << "\n";
+    out << "Uploading " << project.OutputFolder << " to " << maskSecrets(target.appUrl) << "\n";
     app.doChecks();
     if (!app.allChecksPassed()) {
         view.fault() << "Dravona: the upload stopped at the failed check above; no file was sent.\n";
         return false;
     }
     if (app.scanFailed()) {
-        view.fault() << "Dravona: " << app.caption() << "\n";
+        view.fault() << "Dravona: " << maskSecrets(app.caption()) << "\n";
         return false;
     }
     const FilesList& files = app.files();

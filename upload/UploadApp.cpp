@@ -168,7 +168,8 @@ bool UploadApp::checkCurlInstalled() { return httpClientAvailable(); }
 
 bool UploadApp::checkAppUrlValid() {
     const std::string& url = target_.appUrl;
-    const std::string named = url + " (" + target_.appUrlSource + ")";
+    // shown and logged without a password that the address may carry
+    const std::string named = maskSecrets(url) + " (" + target_.appUrlSource + ")";
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         reasons_[3] = "The application's address " + named + " does not begin with https:// (or http:// for this machine).";
         return false;
@@ -340,7 +341,7 @@ void UploadApp::checkChangedFiles() {
     const int changed = files_.Changed();
     view_.changesFound(std::max(changed, 0));
     if (changed <= 0) {
-        view_.startButtonChanged("All files at " + target_.appUrl + " are up-to-date", true);
+        view_.startButtonChanged("All files at " + maskSecrets(target_.appUrl) + " are up-to-date", true);
         view_.closeButtonChanged("Close", true);
         finished_ = true;
         if (target_.unattended) view_.closeRequested();
@@ -348,7 +349,7 @@ void UploadApp::checkChangedFiles() {
         return;
     }
     view_.startButtonChanged(std::to_string(changed) + " changed files detected. Click here to upload to " +
-                                 target_.appUrl,
+                                 maskSecrets(target_.appUrl),
                              true);
     if (target_.unattended) {
         startClicked();

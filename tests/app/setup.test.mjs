@@ -84,6 +84,47 @@ describe('save_config()', () => {
   });
 });
 
+describe('save_config() and the file\'s mode', () => {
+  test('a new configuration file is not readable by other users; a saved one and its backup keep the mode their owner gave', () => {
+    const sandbox = tempFolder('dravona-config-mode-');
+    try {
+      for (const f of ['settings-manager.php', 'definitions.php', 'db.php', 'admin/incFunctions.php', 'defaultLang.php']) {
+        fs.mkdirSync(path.dirname(path.join(sandbox.dir, f)), { recursive: true });
+        fs.copyFileSync(path.join(app.dir, f), path.join(sandbox.dir, f));
+      }
+      fs.cpSync(path.join(app.dir, 'resources/lib'), path.join(sandbox.dir, 'resources/lib'), { recursive: true });
+      // save_config() in one PHP process, as the wizard or the settings page calls it: a first save,
+      // then a save after each mode that the owner gives the file; each save's mode of the file and
+      // of its backup, and what the backup holds
+      const run = execFileSync('php', ['-r', `
+        $_SERVER['HTTP_HOST'] = 'example.test'; $_SERVER['SCRIPT_NAME'] = '/index.php';
+        require(${JSON.stringify(path.join(sandbox.dir, 'settings-manager.php'))});
+        $save = function() {
+          return save_config(['dbServer' => 'db.example.test', 'dbUsername' => 'app', 'dbPassword' => 'db secret',
+            'dbDatabase' => 'app', 'dbPort' => '3306', 'adminConfig' => ['adminUsername' => 'admin'] + default_config()['adminConfig']]);
+        };
+        $file = configFileName();
+        $backup = preg_replace('/\\.php$/', '.bak.php', $file);
+        $mode = function($f) { clearstatcache(); return is_file($f) ? decoct(fileperms($f) & 0777) : null; };
+        $saves = [['saved' => $save(), 'config' => $mode($file), 'backup' => $mode($backup)]];
+        foreach([0600, 0644] as $owners) {
+          chmod($file, $owners);
+          $saves[] = ['saved' => $save(), 'config' => $mode($file), 'backup' => $mode($backup),
+            'backupHoldsPassword' => strpos((string) file_get_contents($backup), "'db secret'") !== false];
+        }
+        echo json_encode($saves);`], { encoding: 'utf8' });
+      assert.deepEqual(JSON.parse(run), [
+        { saved: true, config: '640', backup: null },
+        { saved: true, config: '600', backup: '600', backupHoldsPassword: true },
+        { saved: true, config: '644', backup: '644', backupHoldsPassword: true },
+      ], 'a new file is not readable by others; a saved one keeps its mode and its backup takes it');
+      assert.deepEqual(fs.readdirSync(sandbox.dir).filter((f) => /^config/.test(f)).sort(), ['config.bak.php', 'config.php']);
+    } finally {
+      sandbox.remove();
+    }
+  });
+});
+
 // The wizard over HTTP, then in the browser; each on a copy of the generated application. The copy
 // is removed after the browser and the server that use it have gone (hooks run in the order they are
 // added), so no late request of the page finds a folder half removed.
@@ -238,6 +279,54 @@ test('a scripted install is complete when the wizard answers: the administrator 
   assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
   const admin = await visitor.get('/admin/pageHome.php');
   assert.equal(admin.status, 200, 'the administrator reaches the administration area');
+});
+
+test('the wizard run again on a database that holds members makes one the administrator only with their own password', async (t) => {
+  const copy = wizardCopy(t, WIZARD_NEEDS);
+  const dir = copy.dir;
+  const server = await startPhpServer(dir);
+  t.after(() => server.stop());
+  t.after(() => copy.remove());
+  const dbName = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+  const q = (statement) => sql(statement, dbName);
+
+  // an earlier installation: its administrator (a password hash), and a member of another group
+  // written by SQL with an old MD5 digest
+  const first = await completeSetup(new HttpClient(server.url), { dbName });
+  q("INSERT INTO `membership_groups` (`name`, `description`, `allowSignup`, `needsApproval`) VALUES ('Staff', '', 0, 0)");
+  q("INSERT INTO `membership_users` (`memberID`, `passMD5`, `email`, `signupDate`, `groupID`, `isBanned`, `isApproved`) " +
+    "SELECT 'bobby', MD5('Bobby own pw!7'), 'bobby@example.com', CURDATE(), `groupID`, 0, 1 FROM `membership_groups` WHERE `name` = 'Staff'");
+  const members = () => q('SELECT `memberID`, `passMD5`, `groupID` FROM `membership_users` ORDER BY `memberID`');
+  const before = members();
+  // the configuration is gone (a move to another server, a lost file): the wizard opens again
+  fs.rmSync(path.join(dir, 'config.php'));
+
+  const wizard = async (username, password) => {
+    const client = new HttpClient(server.url);
+    const r = await client.post('/setup.php', {
+      ...goodDb(), db_name: dbName, username, email: 'owner@example.com', password, confirmPassword: password,
+      submit: 'submit', csrf_token: await setupFormToken(client),
+    });
+    return { client, r };
+  };
+  for (const [username, password] of [['bobby', 'N3w pass!word9'], ['admin', 'N3w pass!word9'], ['BOBBY', first.password]]) {
+    const { r } = await wizard(username, password);
+    assert.equal(r.status, 200, `${username}: ${r.text.slice(0, 500)}`);
+    assert.doesNotMatch(r.text, /\?finish=1/, `${username}: the wizard does not finish`);
+    assert.match(r.text, new RegExp(`already has a member named &quot;${username.toLowerCase()}&quot;, who does not sign in with this password`), username);
+    assert.equal(fs.existsSync(path.join(dir, 'config.php')), false, `${username}: no configuration is written`);
+  }
+  assert.deepEqual(members(), before, 'no member was changed');
+
+  // with the member's own password the member becomes the administrator, and signs in with it
+  const { r } = await wizard('bobby', 'Bobby own pw!7');
+  assert.match(r.text, /\?finish=1/, r.text.slice(0, 2000));
+  const visitor = new HttpClient(server.url);
+  const signIn = await postSignIn(visitor, 'bobby', 'Bobby own pw!7');
+  assert.equal(signIn.status, 302, signIn.text.slice(0, 500));
+  assert.doesNotMatch(signIn.location ?? '', /loginFailed/);
+  assert.equal((await visitor.get('/admin/pageHome.php')).status, 200, 'the administrator reaches the administration area');
 });
 
 test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {

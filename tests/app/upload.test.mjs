@@ -538,3 +538,33 @@ test("the command line tells an upload's course in order and in its own words; m
     home.remove();
   }
 });
+
+test("a password in the application's address is never shown or logged: the address appears with it masked", async () => {
+  const home = tempFolder('dravona-upload-password-');
+  let php;
+  try {
+    const { localOut, small, siteDir } = await generatedWithUploaderOnSite(home.dir);
+    php = await startPhpServer(siteDir);
+    const password = 'Pw-in-the-address9';
+    const address = `${php.url.replace('http://', `http://owner:${password}@`)}/`;
+    const masked = `${php.url.replace('http://', 'http://owner:********@')}/`;
+    const log = () => fs.readFileSync(path.join(localOut, 'upload.log'), 'utf8');
+
+    const sent = await dravonaIn(home.dir, '--open', small, '--upload', address);
+    assert.equal(sent.status, 0, `${sent.stdout}\n${sent.stderr}`);
+    const sentLog = log();
+    // the script gone from the server: the refusal names the address
+    fs.rmSync(path.join(siteDir, 'file-uploader.php'));
+    const refused = await dravonaIn(home.dir, '--open', small, '--upload', address);
+    assert.equal(refused.status, 3, `${refused.stdout}\n${refused.stderr}`);
+
+    for (const [what, text] of [['the upload\'s output', sent.stdout + sent.stderr], ['its log', sentLog],
+      ['the refusal', refused.stdout + refused.stderr], ['the refusal\'s log', log()]]) {
+      assert.ok(!text.includes(password), `${what} shows the password:\n${text}`);
+      assert.ok(text.includes(masked), `${what} names the address, its password masked:\n${text}`);
+    }
+  } finally {
+    await php?.stop();
+    home.remove();
+  }
+});

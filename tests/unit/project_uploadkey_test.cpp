@@ -38,6 +38,34 @@ TEST(ProjectUploadKey, StoredKeyIsKeptAndBadOnesReplaced) {
     forgetSecrets();
 }
 
+// An address may carry a password (https://user:password@host/): masked wherever it stands in a
+// line, the rest of the line as it was.
+TEST(ProjectUploadKey, PasswordsOfAddressesAreMasked) {
+    const struct {
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"to: http://bob:Hunter2pw@127.0.0.1:47811/", "to: http://bob:********@127.0.0.1:47811/"},
+        {"POST https://u:p%40ss@example.com/app/file-uploader.php -F UPLOAD_KEY=x",
+         "POST https://u:********@example.com/app/file-uploader.php -F UPLOAD_KEY=x"},
+        {"http://u:pa@ss@host/x", "http://u:********@host/x"},
+        {"at the end http://u:pw@host", "at the end http://u:********@host"},
+        {"ftp://a:b@h1/ and (https://c:d@h2:8443)", "ftp://a:********@h1/ and (https://c:********@h2:8443)"},
+        {"https://:secret@host/", "https://:********@host/"},
+        // no password: left as it is
+        {"http://user@host/", "http://user@host/"},
+        {"https://host/path?q=a:b@c", "https://host/path?q=a:b@c"},
+        {"https://host:8443/a@b", "https://host:8443/a@b"},
+        {"mailto:x:y@z", "mailto:x:y@z"},
+        {"://a:b@c/", "://a:b@c/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskUrlPasswords(c.text), c.masked) << c.text;
+        EXPECT_EQ(maskSecrets(c.text), c.masked) << c.text;
+    }
+}
+
 // A settings folder that cannot be made (a file stands where it would go, which holds for root as
 // well): the new key is neither stored nor kept, and the caller hears why. Each call tries afresh and
 // none pretends success; a writable file later takes the key.

@@ -371,16 +371,21 @@ TEST_F(UploadProtocol, EveryCheckRunsThatItsConditionsAllow) {
 // Plain HTTP to anywhere but this machine: refused before any request, with the one reason, naming
 // where the address came from; no check that would reach the server runs.
 TEST(UploadWindowChecks, PlainHttpElsewhereIsRefusedBeforeAnythingIsSent) {
-    const char* const addresses[] = {
-        "http://192.0.2.2/",                       // an address of a local network
-        "http://10.0.0.1:8080/app/index.php",      // with a port and a page
-        "http://user:pw@203.0.113.5/shop/",        // with credentials before the host
-        "http://3405803781/",                      // 203.0.113.5 as one number
-        "http://[2001:db8::1]:8443/",              // IPv6
-        "http://[::ffff:203.0.113.5]/",            // IPv4 written as IPv6
-        "http://127.0.0.1@203.0.113.5/",           // a loopback address as the user name
+    // each address, and how the refusal shows it: a password that it carries masked
+    const struct {
+        const char* address;
+        const char* shown;
+    } addresses[] = {
+        {"http://192.0.2.2/", nullptr},                                          // an address of a local network
+        {"http://10.0.0.1:8080/app/index.php", nullptr},                         // with a port and a page
+        {"http://user:pw@203.0.113.5/shop/", "http://user:********@203.0.113.5/shop/"},  // with credentials before the host
+        {"http://3405803781/", nullptr},                                         // 203.0.113.5 as one number
+        {"http://[2001:db8::1]:8443/", nullptr},                                 // IPv6
+        {"http://[::ffff:203.0.113.5]/", nullptr},                               // IPv4 written as IPv6
+        {"http://127.0.0.1@203.0.113.5/", nullptr},                              // a loopback address as the user name
     };
-    for (const char* address : addresses) {
+    for (const auto& [address, shownAs] : addresses) {
+        const std::string shown = shownAs ? shownAs : address;
         for (const bool fromCommandLine : {false, true}) {
             SCOPED_TRACE(std::string(address) + (fromCommandLine ? " from the command line" : " of the project"));
             TempDir local, settingsFolder;
@@ -396,7 +401,7 @@ TEST(UploadWindowChecks, PlainHttpElsewhereIsRefusedBeforeAnythingIsSent) {
             upload.doChecks();
             const std::string reason =
                 "Not sent: over plain HTTP the upload key goes only to this machine (a loopback address such as "
-                "localhost or 127.0.0.1), and the application's address " + std::string(address) + " (" +
+                "localhost or 127.0.0.1), and the application's address " + shown + " (" +
                 (fromCommandLine ? "given with --upload on the command line"
                                  : "the project's Application URL, under project properties > Security settings") +
                 ") leads elsewhere. Use its https:// address.";

@@ -11,6 +11,8 @@
 //     --move-field TABLE FIELD up|down|top|bottom
 //     --set-unique TABLE FIELD        the field page's Unique box switched on
 //     --set-length TABLE FIELD N      the field page's length changed
+//     --set-type TABLE FIELD CODE     the field page's data type changed (its number in the project)
+//     --set-required TABLE FIELD      the field page's Required box switched on
 //
 // Exit status: 0 when the run completed without failed files; 1 on a refused edit or a failed run.
 #include <cstdlib>
@@ -123,6 +125,22 @@ bool edit(ProgramSettings& settings, const std::string& what, const std::vector<
         queueStatement(*db, *t, alterChangeColumn(*f, f->name));
         return true;
     }
+    if (what == "--set-type") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        if (!f) return false;
+        f->pDataType = std::atoi(a[2].c_str());
+        queueStatement(*db, *t, alterChangeColumn(*f, f->name));
+        return true;
+    }
+    if (what == "--set-required") {
+        MyTable* t = table(a[0]);
+        MyField* f = field(t, a[1]);
+        if (!f) return false;
+        f->pNotNull = true;
+        queueStatement(*db, *t, alterChangeColumn(*f, f->name));
+        return true;
+    }
     return fail("unknown edit " + what);
 }
 
@@ -148,7 +166,8 @@ int main(int argc, char** argv) {
 
     static const std::map<std::string, std::size_t> arity = {
         {"--rename-table", 2}, {"--new-field", 2}, {"--rename-field", 3}, {"--delete-field", 2},
-        {"--paste-field", 3},  {"--move-field", 3}, {"--set-unique", 2},   {"--set-length", 3}};
+        {"--paste-field", 3},  {"--move-field", 3}, {"--set-unique", 2},   {"--set-length", 3},
+        {"--set-type", 3},     {"--set-required", 2}};
     for (std::size_t i = 3; i < args.size();) {
         auto known = arity.find(args[i]);
         if (known == arity.end()) return fail("unknown edit " + args[i]), 2;

@@ -47,7 +47,8 @@ export const regenerateDriver = process.env.DRAVONA_REGENERATE ?? '';
 //   { newField: [table, name] }   New field on the table, its node then renamed
 //   { renameField: [table, old, new] }, { deleteField: [table, field] } (its column dropped too),
 //   { pasteField: [table, field, toTable] }, { moveField: [table, field, 'up'|'down'|'top'|'bottom'] },
-//   { setUnique: [table, field] }, { setLength: [table, field, n] }
+//   { setUnique: [table, field] }, { setLength: [table, field, n] }, { setType: [table, field, code] }
+//   (the data type's number, as the project file stores it), { setRequired: [table, field] }
 export async function regenerateWithEdits(project, out, saveAs, edits) {
   if (!regenerateDriver) throw new Error('DRAVONA_REGENERATE is not set');
   const args = [project, out, saveAs];

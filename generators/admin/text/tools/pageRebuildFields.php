@@ -525,14 +525,14 @@ HTML
 	function rf_run($statement, &$error) {
 		$message = '';
 		try {
-			$ok = @db_query($statement, db_link());
+			// a stored value that the repaired column cannot hold stops the repair
+			$ok = db_alter_keeping_values($statement, $message, db_link());
 		} catch(Throwable $e) {
 			$ok = false;
 			$message = $e->getMessage();
 		}
 		if($ok) return true;
 
-		if($message === '') $message = (string) db_error(db_link());
 		if($message === '') $message = 'The statement failed.';
 		if(function_exists('logErrorQuery')) logErrorQuery($statement, $message);
 		if($error === '' || $error === null) $error = $message;

@@ -45,11 +45,14 @@
 		ob_start();
 
 		// a statement run, then whether it worked and, if not, what the server said of it, as text
-		$outcome = function($statement, $ok) {
+		$outcome = function($statement, $ok, $error = null) {
 			if($ok) return HtmlTemplate::page('<%%STATEMENT%%> ... <span class="label label-success"><%%TRANSLATION(ok)%%></span>', ['STATEMENT' => $statement]);
+			if($error === null) $error = (string) db_error(db_link());
+			// the pages run this file without showing what it says: the query log keeps the failure for the administrator
+			if(function_exists('logErrorQuery')) logErrorQuery($statement, $error);
 			return HtmlTemplate::page('<%%STATEMENT%%> ... <span class="label label-danger"><%%TRANSLATION(failed)%%></span>' .
 				'<div class="text-danger"><%%TRANSLATION(mysql said)%%> <%%ERROR%%></div>',
-				['STATEMENT' => $statement, 'ERROR' => (string) db_error(db_link())]);
+				['STATEMENT' => $statement, 'ERROR' => $error]);
 		};
 		// the application's text with the table's name (and its count of records) put in as text
 		$tableText = function($key, $count = 0) use ($tableName) {
@@ -75,7 +78,9 @@
 					echo '<br>';
 					foreach($arrAlter as $alter) {
 						if($alter != '') {
-							echo $outcome($alter, @db_query($alter));
+							// a stored value that the changed column cannot hold stops the change
+							$ok = db_alter_keeping_values($alter, $error);
+							echo $outcome($alter, $ok, $error);
 						}
 					}
 				} else {

@@ -77,6 +77,36 @@
 		if($res instanceof mysqli_result) mysqli_free_result($res);
 	}
 
+	/*
+	 A change of a table's structure, run so that the database refuses it rather than cut,
+	 convert or blank a stored value that the new column cannot hold: strict mode for this statement
+	 only, whatever the server's own mode, which the session gets back afterwards. Returns whether
+	 it worked; $error receives what the server said of a failure.
+	*/
+	function db_alter_keeping_values($statement, &$error = null, $link = NULL) {
+		$error = '';
+		if(!$link) $link = db_link();
+		if(!$link) {
+			$error = 'No database connection.';
+			return false;
+		}
+
+		$res = @mysqli_query($link, 'SELECT @@SESSION.sql_mode');
+		$mode = $res ? @mysqli_fetch_row($res) : false;
+		$mode = is_array($mode) ? (string) $mode[0] : null;
+		$strict = implode(',', array_filter(['STRICT_ALL_TABLES', $mode], 'strlen'));
+		if($mode === null || !@mysqli_query($link, "SET SESSION sql_mode = '" . mysqli_real_escape_string($link, $strict) . "'")) {
+			// without strict mode the change could cut values short without a word: it is not made
+			$error = 'The database session could not be switched to strict mode: ' . mysqli_error($link);
+			return false;
+		}
+
+		$ok = (bool) @mysqli_query($link, $statement);
+		if(!$ok) $error = (string) mysqli_error($link);
+		@mysqli_query($link, "SET SESSION sql_mode = '" . mysqli_real_escape_string($link, $mode) . "'");
+		return $ok;
+	}
+
 	function db_insert_id($link = NULL) {
 		if(!$link) $link = db_link();
 		if(!$link) return false;

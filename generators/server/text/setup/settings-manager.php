@@ -203,18 +203,28 @@
 
 		$text = implode("\n", $lines);
 
+		// the file holds the database password: a new one is not readable by other users of the
+		// server, and an existing one (and its backup) keeps the mode its owner gave it
 		$file = configFileName();
-		if(is_file($file)) @copy($file, preg_replace('/\.php$/', '.bak.php', $file));
+		$mode = is_file($file) ? (fileperms($file) & 0777) : 0640;
+		if(is_file($file)) {
+			// the mode is set while the file is still empty, before the text is copied in
+			$backup = preg_replace('/\.php$/', '.bak.php', $file);
+			@touch($backup);
+			@chmod($backup, $mode);
+			@copy($file, $backup);
+		}
 
 		// write the whole text to a temporary file beside the configuration file and move it into
 		// place: a reader never sees half a file, and a failed write leaves the old file as it was
 		$tmp = preg_replace('/\.php$/', '.tmp-' . bin2hex(random_bytes(6)) . '.php', $file);
+		@touch($tmp);
+		@chmod($tmp, $mode);
 		$written = @file_put_contents($tmp, $text);
 		if($written !== strlen($text)) {
 			@unlink($tmp);
 			return ['error' => 'Unable to write to config file', 'config' => $text];
 		}
-		if(is_file($file)) @chmod($tmp, fileperms($file) & 0777);
 		if(!@rename($tmp, $file)) {
 			@unlink($tmp);
 			return ['error' => 'Unable to write to config file', 'config' => $text];

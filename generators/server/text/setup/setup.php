@@ -170,6 +170,25 @@
 			}
 		}
 
+		// a database that already holds members (of an earlier installation, or of another
+		// application) keeps them as they are: a member of the chosen name becomes the application's
+		// administrator only with that member's own password, since the wizard changes no member
+		if($submit && !count($errors) && $connection && !$databaseMissing && $username !== false) {
+			$memberName = strtolower(trim($username));
+			$res = @db_query("SELECT `passMD5` FROM `membership_users` WHERE LCASE(`memberID`)='" . makeSafe($memberName) . "' LIMIT 1", $connection);
+			$row = $res ? @db_fetch_row($res) : false;
+			// the stored password as a sign-in checks it (an old 32-digit MD5 digest, or a password hash)
+			$hash = $row ? (string) $row[0] : '';
+			$ownPassword = preg_match('/^[0-9a-f]{32}$/i', $hash)
+				? hash_equals(strtolower($hash), md5($password))
+				: ($hash !== '' && password_verify($password, $hash));
+			if($row && !$ownPassword)
+				$errors[] = SafeHtml::from(HtmlTemplate::render(
+					'The database &quot;<%%DATABASE%%>&quot; already has a member named &quot;<%%NAME%%>&quot;, who does not sign in with this password. ' .
+					'Enter that member\'s own password to make them the administrator, or choose another user name or another database.',
+					['DATABASE' => $db_name, 'NAME' => $memberName]));
+		}
+
 		if(count($errors) && $test) {
 			// the form shows why, beside its word that the connection failed
 			http_response_code(406);

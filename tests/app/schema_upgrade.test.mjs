@@ -1,0 +1,76 @@
+// An installed application upgraded after the project changed, with stored values (written by SQL,
+// not through the forms) that the changed columns cannot hold: the schema update never cuts,
+// converts or blanks them, whatever the server's sql_mode. The change that cannot be made is left undone and
+// the failure is kept in the query log for the administrator, and a repair on the View/Rebuild
+// fields page keeps the values too. CTest runs this file on the shared server (strict mode) and once
+// more on a server of its own whose sql_mode is empty, where the database would cut values without
+// a word.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { sql } from './support/app.mjs';
+import { installedApp, regenerateWithEdits } from './support/server-library.mjs';
+
+let app;
+const q = (statement) => sql(statement, app.dbName);
+const column = (table, name) => {
+  const [row] = q(`SHOW COLUMNS FROM \`${table}\` WHERE \`Field\` = '${name}'`);
+  return row ? { type: row[1], null: row[2] } : null;
+};
+
+// Each change of the project, the value stored beforehand that the new column cannot hold, and the
+// column as it stays.
+const cases = [
+  { edit: { setLength: ['clients', 'name', 10] }, field: 'name', stored: 'A name longer than ten', column: { type: 'varchar(40)', null: 'YES' } },
+  { edit: { setType: ['clients', 'phone', 4] }, field: 'phone', stored: '555-0100 ext. 7', column: { type: 'varchar(20)', null: 'YES' } },
+  { edit: { setRequired: ['clients', 'notes'] }, field: 'notes', stored: null, column: { type: 'varchar(40)', null: 'YES' } },
+];
+const storedRow = () => q('SELECT `name`, `phone`, IFNULL(`notes`, \'(null)\') FROM `clients` WHERE `id` = 7')[0];
+const expectedRow = cases.map((c) => c.stored ?? '(null)');
+
+before(async () => {
+  app = await installedApp('editor-app');
+  q("INSERT INTO `clients` (`id`, `name`, `phone`, `notes`) VALUES (7, 'A name longer than ten', '555-0100 ext. 7', NULL)");
+
+  // the project changed: the three columns above, and a new field that every row can take
+  await regenerateWithEdits(app.project, app.dir, path.join(app.work, 'edited.vnx'),
+    [...cases.map((c) => c.edit), { newField: ['clients', 'email'] }]);
+  // any page boots through lib.php, which runs the new updateDB.php once
+  const r = await app.http.get('/lang.js.php');
+  assert.equal(r.status, 200, r.text.slice(0, 500));
+});
+after(async () => { await app?.close(); });
+
+test('a schema update keeps every stored value and leaves undone the changes that would alter one', () => {
+  if (process.env.DRAVONA_TEST_DB_SQL_MODE_REPLACED)
+    assert.equal(q('SELECT @@GLOBAL.sql_mode')[0]?.[0] ?? '', process.env.DRAVONA_TEST_DB_SQL_MODE, 'the server runs with the mode it was given');
+
+  assert.deepEqual(storedRow(), expectedRow, 'the stored values, unchanged');
+  for (const c of cases) assert.deepEqual(column('clients', c.field), c.column, `clients.${c.field} as it was`);
+  assert.ok(column('clients', 'email'), 'the change that fits was made: the new field\'s column');
+});
+
+test('every change left undone is in the query log, with what the server said', () => {
+  const logged = q("SELECT `statement`, `error` FROM `dravona_query_log` WHERE `error` <> '' AND `statement` LIKE 'ALTER TABLE `clients` CHANGE %'");
+  for (const c of cases) {
+    const entry = logged.find(([statement]) => statement.startsWith(`ALTER TABLE \`clients\` CHANGE \`${c.field}\``));
+    assert.ok(entry, `the failed change of ${c.field} is logged: ${JSON.stringify(logged)}`);
+    assert.match(entry[1], /truncated|Incorrect|Invalid use of NULL/i, `what the server said of ${c.field}`);
+  }
+});
+
+test('a repair on the View/Rebuild fields page keeps the values too', async () => {
+  const page = await app.http.get('/admin/pageRebuildFields.php');
+  assert.equal(page.status, 200, page.text.slice(0, 2000));
+  const token = /id="csrf_token" name="csrf_token" value="([0-9a-f]+)"/.exec(page.text)?.[1];
+  assert.ok(token, 'the page carries the token');
+
+  for (const c of cases) {
+    const fix = await app.http.post('/admin/pageRebuildFields.php', { t: 'clients', f: c.field, csrf_token: token });
+    assert.equal(fix.status, 200, fix.text.slice(0, 2000));
+    assert.match(fix.text, /id="fix-failed"[\s\S]*class="fix-error">[^<]*(truncated|Incorrect|Invalid use of NULL)/i, `the repair of ${c.field} says it failed`);
+    assert.deepEqual(column('clients', c.field), c.column, `clients.${c.field} as it was`);
+  }
+  assert.deepEqual(storedRow(), expectedRow, 'the stored values, unchanged');
+});
