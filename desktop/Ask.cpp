@@ -3,6 +3,7 @@
 #include "project/OutputFolders.h"
 
 #include <QDesktopServices>
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <cctype>
 #include <QUrl>
@@ -20,10 +21,13 @@ void setQuestionAnswerer(QuestionAnswerer answerer) { answerer_ = std::move(answ
 void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
 QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                const std::map<QMessageBox::StandardButton, QString>& labels) {
     if (answerer_) return answerer_(text);
     QMessageBox box(icon, title, text, buttons, owner);
     box.setObjectName("askBox");
+    for (const auto& [button, caption] : labels)
+        if (QAbstractButton* b = box.button(button)) b->setText(caption);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

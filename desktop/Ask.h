@@ -3,6 +3,7 @@
 // without a person: an answerer set here replaces the modal box or file dialog.
 #include <QMessageBox>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace dravona {
@@ -13,10 +14,12 @@ using FileChooser = std::function<QString(bool save)>;
 void setQuestionAnswerer(QuestionAnswerer answerer);
 void setFileChooser(FileChooser chooser);
 
-// A modal message box with the buttons given; returns the button chosen.
+// A modal message box with the buttons given; returns the button chosen. `labels` gives some
+// buttons a caption of their own.
 QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
                                 QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                const std::map<QMessageBox::StandardButton, QString>& labels = {});
 // Shows a message with an OK button.
 void tell(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text);
 

@@ -89,6 +89,8 @@ frmFilesList::frmFilesList(ProgramSettings& settings, OverwriteChoice& choice, Q
         connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
             if (filling_) return;
             choice_.setTick(item->data(Qt::UserRole).toString().toStdString(), item->checkState() == Qt::Checked);
+            // The counts follow every tick, by mouse or by the Space key.
+            updateFileCounters();
         });
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             lblFileStatus->setText(QString::fromStdString(choice_.statusText(item->data(Qt::UserRole).toString().toStdString())));

@@ -131,6 +131,10 @@ private:
 
     // The project file as this window last read or wrote it (size and time), for auto-save.
     void rememberFileOnDisk();
+    // Whether the project file differs from what this window last read or wrote (also: removed).
+    bool fileChangedOnDisk() const;
+    // Takes away the status bar's word that auto-save skipped or failed.
+    void clearAutoSaveRefusal();
 
     std::string fileName_;
     std::pair<qint64, qint64> fileOnDisk_{-1, -1};

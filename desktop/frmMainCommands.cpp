@@ -93,9 +93,23 @@ bool frmMain::miFileSaveXML_Click() {
     if (!desktop_.open.isOpen()) return false;
     if (fileName_.empty()) return miFileSaveXMLAs_Click();
     if (!editor_->commitOpenPage()) return false;
+    // Another program (or another copy of this one) wrote the file since it was opened or saved
+    // here: writing over it loses that change, so the user chooses, as auto-save refuses alone.
+    if (fileChangedOnDisk()) {
+        const auto answer = ask(this, QMessageBox::Warning, "Dravona",
+                                QString::fromStdString(fileName_) +
+                                    " was changed on disk since it was opened or last saved here.\r\n\r\n"
+                                    "Overwrite it with the project as it is here (the other changes are lost), "
+                                    "save the project under another name, or cancel?",
+                                QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel, QMessageBox::Cancel,
+                                {{QMessageBox::Save, "&Overwrite"}, {QMessageBox::SaveAll, "Save &As..."}});
+        if (answer == QMessageBox::SaveAll) return miFileSaveXMLAs_Click();
+        if (answer != QMessageBox::Save) return false;
+    }
     if (!writeXML(fileName_, *desktop_.open.db, desktopMessages())) return false;
     desktop_.open.projectSaved = true;
     rememberFileOnDisk();
+    clearAutoSaveRefusal();
     updateProject();
     return true;
 }
@@ -109,6 +123,7 @@ bool frmMain::miFileSaveXMLAs_Click() {
     desktop_.open.projectSaved = true;
     fileName_ = path;
     rememberFileOnDisk();
+    clearAutoSaveRefusal();
     // The project now lives under this name: it heads the recent list as an opened one would.
     addRecentFile(desktop_.settings, desktop_.open, path);
     updateProject();
@@ -215,6 +230,15 @@ void frmMain::rememberFileOnDisk() {
     if (autoSaveClock) autoSaveFrom_ = autoSaveClock();
 }
 
+bool frmMain::fileChangedOnDisk() const { return !fileName_.empty() && fileState(fileName_) != fileOnDisk_; }
+
+void frmMain::clearAutoSaveRefusal() {
+    // A refusal or failure of auto-save is no longer true once the project was saved or auto-save
+    // was switched off.
+    const QString shown = statusText_->text();
+    if (shown.startsWith("Auto-save skipped") || shown.startsWith("Auto-save failed")) statusText_->clear();
+}
+
 void frmMain::applyAutoSaveSetting() {
     if (!autoSaveClock) {
         autoSaveClock = [] {
@@ -232,6 +256,7 @@ void frmMain::applyAutoSaveSetting() {
     autoSaveFrom_ = autoSaveClock();
     if (!autoSave_) {
         autoSaveTimer_.stop();
+        clearAutoSaveRefusal();
         return;
     }
     if (!autoSaveTimer_.isActive()) {
@@ -249,7 +274,7 @@ void frmMain::autoSaveTick() {
     autoSaveFrom_ = now;
     if (!desktop_.open.isOpen() || desktop_.open.projectSaved || fileName_.empty()) return;
     const QString time = QTime::currentTime().toString("HH:mm");
-    if (fileState(fileName_) != fileOnDisk_) {
+    if (fileChangedOnDisk()) {
         statusText_->setText("Auto-save skipped at " + time + ": " + QString::fromStdString(fileName_) +
                              " was changed on disk since it was opened. Save your changes with File > Save As.");
         return;

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "desktop/Ask.h"
@@ -45,8 +47,13 @@ frmStart::frmStart(ProgramSettings& settings, QWidget* owner)
     }
     // Room for all six actions: the toolbar never folds some of them away.
     toolbar_->setMinimumWidth(toolbar_->sizeHint().width());
+    // Each choice is reached by Tab and the arrow keys too, and taken with Space or Enter.
     for (QAction* a : toolbar_->actions())
-        if (QWidget* w = toolbar_->widgetForAction(a)) w->setMinimumWidth(w->sizeHint().width());
+        if (QWidget* w = toolbar_->widgetForAction(a)) {
+            w->setMinimumWidth(w->sizeHint().width());
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->installEventFilter(this);
+        }
     toolbar_->setMinimumWidth(toolbar_->sizeHint().width());
     layout->addWidget(toolbar_, 0, Qt::AlignHCenter);
 
@@ -106,6 +113,33 @@ void frmStart::runAction(const QString& key) {
     else if (key == "open-vnx") closeWith(OpenProject);
     else if (key == "import-mysql") openWebPage(makerPage("dravona/help/import-mysql-database"));
     else if (key == "sample-vnxs") openWebPage(makerPage("dravona/examples"));
+}
+
+bool frmStart::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (button->isEnabled()) button->click();
+            return true;
+        }
+        if (button && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            // The enabled choice before or after this one.
+            const QList<QAction*> actions = toolbar_->actions();
+            const int step = key == Qt::Key_Left ? -1 : 1;
+            int at = actions.indexOf(button->defaultAction());
+            for (int n = 0; n < actions.size() && at >= 0; ++n) {
+                at = (at + step + actions.size()) % actions.size();
+                QWidget* w = toolbar_->widgetForAction(actions[at]);
+                if (w && w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace dravona

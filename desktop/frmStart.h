@@ -23,6 +23,9 @@ public:
     // "import-mysql", "sample-vnxs").
     void runAction(const QString& key);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ProgramSettings& settings_;
     void rememberChoice();

@@ -104,6 +104,17 @@ std::string keptFilesNote(int keptFiles) {
            "line follow that choice.";
 }
 
+std::string editedFilesNote(const std::vector<std::string>& kept) {
+    const bool one = kept.size() == 1;
+    std::string names;
+    for (const std::string& f : kept) names += (names.empty() ? "" : ", ") + f;
+    return std::to_string(kept.size()) + (one ? " existing file in the output folder was" : " existing files in the output folder were") +
+           " kept unchanged (marked Skipped above) because " + (one ? "it was" : "they were") +
+           " edited by hand since the run that wrote " + (one ? "it" : "them") + ": " + names + ". To have " +
+           (one ? "it" : "them") + " written again, delete " + (one ? "it" : "them") + " before generating, or tick " +
+           (one ? "it" : "them") + " in the overwrite dialog of a Generate in the designer.";
+}
+
 std::string lastGenDateText(std::time_t now) { return formatTime(now, "%Y-%m-%d %-H:%M:%S"); }
 
 bool projectUsesThumbnails(const MyDB& project) {
@@ -232,6 +243,11 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     ui.setButtons(buttons);
     log.add("Output folder: " + folder);
     result.folder = folder;
+    // The folders' guards are written with the files, once the run goes on.
+    step("Guarding the folders", [&] {
+        makeInternalFolders(folder, ui.errors());
+        writeFolderGuards(folder, ui.errors());
+    });
     RunOptions options;
     options.unattended = unattendedGeneration;
     options.installationFolder = installationFolder();
@@ -295,7 +311,16 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
     }
     // Nobody was asked which existing files to replace: the summary ends by saying what was kept
     // and how to have it written.
-    if (unattendedGeneration && result.counts.skipped > 0) log.add(keptFilesNote(result.counts.skipped), logWarningColor, true);
+    // Files edited by hand since the run that wrote them are kept for that reason, and named.
+    if (unattendedGeneration && result.counts.skipped > 0) {
+        std::vector<std::string> edited;
+        for (const GenFile& f : state.genFiles)
+            if (f.editedByHand && !f.overWrite) edited.push_back(f.fname);
+        if (edited.size() > static_cast<std::size_t>(result.counts.skipped)) edited.resize(static_cast<std::size_t>(result.counts.skipped));
+        const int notListed = result.counts.skipped - static_cast<int>(edited.size());
+        if (notListed > 0) log.add(keptFilesNote(notListed), logWarningColor, true);
+        if (!edited.empty()) log.add(editedFilesNote(edited), logWarningColor, true);
+    }
     log.scrollToLast();
     ui.setButtons(LogButtons{});
     ui.setBusy(false);

@@ -83,6 +83,8 @@ std::string successLine(std::time_t now);
 std::string failureLine(int failedFiles);
 // The last line of an unattended run that kept existing files: how many, and how to have them written.
 std::string keptFilesNote(int keptFiles);
+// The same for files kept because they were edited by hand since the run that wrote them (named).
+std::string editedFilesNote(const std::vector<std::string>& kept);
 std::string lastGenDateText(std::time_t now);
 
 // The run's thumbnail flag: some image field shows a thumbnail in the table or detail view.

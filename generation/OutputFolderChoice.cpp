@@ -71,7 +71,9 @@ std::string OutputFolderChoice::accept(ProgramSettings& settings, MyDB& project,
     accepted_ = text;
     settings.saveSetting("LastOutputFolder", accepted_);
     project.OutputFolder = accepted_;
-    makeInternalFolders(accepted_, errors);
+    // The application's folders are made once the run goes on (a run cancelled at the overwrite
+    // dialog leaves the folder as it was).
+    (void)errors;
     return "";
 }
 

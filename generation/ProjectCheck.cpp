@@ -1,9 +1,11 @@
 #include "generation/ProjectCheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "generation/GenerationLog.h"
 #include "model/Generals.h"
@@ -37,6 +39,23 @@ struct Checker {
 };
 
 bool isTextType(int t) { return t == 14 || t == 15; }
+
+// The length a field that takes uploads needs for the names its files are stored under (16 random
+// characters, a dot and the longest extension allowed), with that extension; 0 when it takes none.
+std::pair<std::size_t, std::string> uploadNameLength(const MyField& f) {
+    if (!f.pAllowImageUpload) return {0, ""};
+    std::size_t longest = 0;
+    std::string ext;
+    std::size_t start = 0;
+    while (start <= f.pUploadFileTypes.size()) {
+        std::size_t bar = f.pUploadFileTypes.find('|', start);
+        if (bar == std::string::npos) bar = f.pUploadFileTypes.size();
+        const std::string type = trimWhitespace(f.pUploadFileTypes.substr(start, bar - start));
+        if (type.size() > longest) longest = type.size(), ext = type;
+        start = bar + 1;
+    }
+    return {longest > 0 ? 17 + longest : 0, ext};
+}
 
 bool holdsTemplatePlaceholder(const std::string& s) {
     size_t open = s.find("<%%");
@@ -266,9 +285,12 @@ const FieldCheckFn fieldChecks[] = {
         if (!f.pTableImage && !f.pDetailImage) return;
         const std::string& TF = s.TF;
         if (f.ParentTable.empty()) {
-            if (!(isTextType(f.pDataType) && f.pLength >= 30))
+            // One smallest length: an image that takes uploads needs room for the stored names too.
+            const std::size_t least = std::max<std::size_t>(30, uploadNameLength(f).first);
+            if (!(isTextType(f.pDataType) && static_cast<std::size_t>(std::max(f.pLength, 0)) >= least))
                 c.error("In order for the field '" + TF +
-                        "' to be used as an image, it must have a data type of 'Char' or 'VarChar', and have a length of at least 30.");
+                        "' to be used as an image, it must have a data type of 'Char' or 'VarChar', and have a length of at least " +
+                        std::to_string(least) + ".");
         } else if (!s.parentCaption().empty()) {
             const MyField* cap = getFieldByName(s.project, f.ParentTable, s.parentCaption());
             const std::string capName = cap ? cap->name : std::string();
@@ -287,18 +309,10 @@ const FieldCheckFn fieldChecks[] = {
     [](const FieldScope& s, Checker& c) {
         const MyField& f = s.f;
         if (!f.pAllowImageUpload || !isTextType(f.pDataType)) return;
-        std::size_t longest = 0;
-        std::string ext;
-        std::size_t start = 0;
-        while (start <= f.pUploadFileTypes.size()) {
-            std::size_t bar = f.pUploadFileTypes.find('|', start);
-            if (bar == std::string::npos) bar = f.pUploadFileTypes.size();
-            const std::string type = trimWhitespace(f.pUploadFileTypes.substr(start, bar - start));
-            if (type.size() > longest) longest = type.size(), ext = type;
-            start = bar + 1;
-        }
-        const std::size_t needed = 17 + longest;
-        if (longest > 0 && static_cast<std::size_t>(std::max(f.pLength, 0)) < needed)
+        // An image field's own rule names the one length it needs.
+        if ((f.pTableImage || f.pDetailImage) && f.ParentTable.empty()) return;
+        const auto [needed, ext] = uploadNameLength(f);
+        if (needed > 0 && static_cast<std::size_t>(std::max(f.pLength, 0)) < needed)
             c.error({"The upload field '" + s.TF + "' is too short for the names its files are stored under: a ." + ext +
                          " file takes " + std::to_string(needed) + " characters (16 random characters, a dot and the extension).",
                      "Please set the length of this field to " + std::to_string(needed) + " or higher."});

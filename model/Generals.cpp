@@ -78,21 +78,32 @@ NameCheck checkName(const std::string& name, bool isDatabaseName) {
         if ((c & 0xC0) != 0x80) ++chars;
     if (chars > 64) return {false, "The length of the field or table name can't exceed 64 characters."};
     std::string lower = toLower(name);
+    const std::string allowed =
+        isDatabaseName ? "A database name can hold only the letters a to z and A to Z (without accents), the digits 0 "
+                         "to 9, underscores and hyphens, and cannot begin with a digit or a hyphen."
+                       : "Table and field names can hold only the letters a to z and A to Z (without accents), the "
+                         "digits 0 to 9 and underscores, and cannot begin with a digit.";
     for (std::size_t i = 0; i < lower.size(); ++i) {
         char c = lower[i];
         bool ok = (c >= 'a' && c <= 'z') || c == '_' ||
                   (i > 0 && ((c >= '0' && c <= '9') || (isDatabaseName && c == '-')));
         if (!ok) {
-            return {false,
-                    "Error: Invalid name.\r\n"
-                    "Database, table and field names can only contain alphanumeric characters and underscores.\r\n"
-                    "Names cannot begin with a numeric character."};
+            // The character as typed: all the bytes of a character beyond ASCII.
+            std::size_t end = i + 1;
+            while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+            const std::string shown = name.substr(i, end - i);
+            const bool inPlace = i == 0 && ((c >= '0' && c <= '9') || c == '-');
+            const std::string what = inPlace ? "A name cannot begin with '" + shown + "'."
+                                     : shown == " " ? std::string("A name cannot hold blanks.")
+                                                    : "A name cannot hold '" + shown + "'.";
+            return {false, "Error: Invalid name.\r\n" + what + "\r\n" + allowed};
         }
     }
     if (!isDatabaseName) {
         for (const std::string& reserved : reservedTableNames()) {
             if (lower == reserved)
-                return {false, "'" + name + "' is a MySQL reserved keyword. Please choose another name."};
+                return {false, "'" + name + "' is the name of one of the application's own tables. Please choose "
+                               "another name."};
         }
     }
     return {true, ""};

@@ -365,7 +365,7 @@ bool MyField::canBeCalulatedField(std::string* error) const {
     if (pPrimaryKey) msg = "Primary key fields can't be calculculated fields";
     else if (pNotNull) msg = "Required fields can't be calculculated fields";
     else if (pHTMLarea || pTextarea) msg = "Text area and rich (HTML) area fields can't be calculculated fields";
-    else if (!pReadOnly) msg = "Calculculated fields must be set as read only";
+    else if (!pReadOnly) msg = "Calculated fields must be set as read only";
     else if (pAutoIncrement) msg = "Auto-increment fields can't be calculculated fields";
     else if (pUnique) msg = "Unique fields can't be calculculated fields";
     else if (pLinkBehavior >= 2) msg = "Web/email link fields can't be calculculated fields";

@@ -1,5 +1,6 @@
 #include "project/EditorCommands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -369,6 +370,11 @@ void dropLookup(MyField& f) {
     static const MyField blank;
     copyElements(fieldElements(), f, [&](CopyWhen when) { return when == CopyWhen::Lookup ? &blank : nullptr; });
     f.parentDVLink = 1;
+    // Its own lookup query named the parent that is gone.
+    if (!f.customDVSQL.empty()) {
+        f.useDefaultDVSQL = true;
+        f.customDVSQL.clear();
+    }
     // A lookup has no limits of its own: the plain field it becomes has its type's whole range, as
     // the file will give it back.
     f.fixMinMaxValues();
@@ -467,8 +473,61 @@ MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& setti
     t->RedirectAfterInsert = replaceEvery(copied.RedirectAfterInsert, copied.name + "_view.php", name + "_view.php");
     for (MyField& f : t->Fields)
         if (f.ParentTable == copied.name) f.ParentTable = name;
+    // Its caption is told apart from the copied table's: "Customers (2)".
+    auto captionTaken = [&](const std::string& caption) {
+        for (const MyTable& other : project.Tables)
+            if (&other != t && other.Caption == caption) return true;
+        return false;
+    };
+    if (captionTaken(t->Caption)) {
+        const std::string base = t->Caption;
+        int n = 2;
+        do t->Caption = base + " (" + std::to_string(n++) + ")";
+        while (captionTaken(t->Caption));
+    }
     renumberTables(project);
     return t;
+}
+
+std::vector<LookupMadePlain> calculatedQueriesNamingMissingTables(const MyDB& project, const MyTable& table) {
+    std::vector<LookupMadePlain> found;
+    for (const MyField& f : table.Fields) {
+        if (!f.calculatedField || f.calculatedFieldSQL.empty()) continue;
+        // The tables a query reads: the names after FROM and JOIN, quoted or not.
+        const std::string sql = f.calculatedFieldSQL;
+        const std::string lower = toLower(sql);
+        std::vector<std::string> named;
+        for (const char* word : {"from", "join"}) {
+            for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+                const std::size_t end = at + std::char_traits<char>::length(word);
+                const bool alone = (at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_')) &&
+                                   end < lower.size() && std::isspace(static_cast<unsigned char>(lower[end]));
+                if (!alone) continue;
+                std::size_t i = end;
+                while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+                const bool quoted = i < sql.size() && sql[i] == '`';
+                if (quoted) ++i;
+                std::string name;
+                while (i < sql.size() && (quoted ? sql[i] != '`' : (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')))
+                    name += sql[i++];
+                if (!name.empty() && std::find(named.begin(), named.end(), name) == named.end()) named.push_back(name);
+            }
+        }
+        for (const std::string& n : named)
+            if (n != table.name && !project.tableByName(n, true)) found.push_back({f.name, n});
+    }
+    return found;
+}
+
+std::string calculatedQueriesText(const std::string& pasted, const std::vector<LookupMadePlain>& missing) {
+    if (missing.empty()) return "";
+    std::vector<std::string> lines;
+    for (const LookupMadePlain& m : missing) lines.push_back("    " + m.field + " (reads the table " + m.parentTable + ")");
+    const bool one = missing.size() == 1;
+    return "The query of " + std::string(one ? "a calculated field" : "some calculated fields") + " of " + pasted +
+           " reads a table this project does not have, so " + (one ? "it" : "they") +
+           " will fail until the table is added or the query is changed on the \"Calculated field\" tab:\n\n" +
+           join(lines, "\n");
 }
 
 std::string lookupsMadePlainText(const std::string& pasted, const std::vector<LookupMadePlain>& madePlain) {
@@ -495,6 +554,17 @@ std::optional<std::string> csvHeaderLine(const std::string& path) {
         first = false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
+        // A quoted heading may hold line breaks: the header goes on until its quotes are closed.
+        auto openQuote = [](const std::string& text) {
+            bool quoted = false;
+            for (char ch : text) quoted = ch == '"' ? !quoted : quoted;
+            return quoted;
+        };
+        std::string more;
+        while (openQuote(line) && std::getline(in, more)) {
+            if (!more.empty() && more.back() == '\r') more.pop_back();
+            line += "\n" + more;
+        }
         // A header in a single-byte code page is read as Latin-1, so the project stays UTF-8.
         if (!isValidUtf8(line)) {
             std::string utf8;
@@ -570,7 +640,8 @@ std::string baseLetters(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> csvHeaderCells(const std::string& headerLine) {
+std::vector<std::string> csvHeaderCells(const std::string& headerLine, std::size_t* leftOut) {
+    if (leftOut) *leftOut = 0;
     // The separator is the one of comma, semicolon and tab found most often outside quotes.
     std::size_t counts[3] = {0, 0, 0};
     const char separators[3] = {',', ';', '\t'};
@@ -595,17 +666,21 @@ std::vector<std::string> csvHeaderCells(const std::string& headerLine) {
         } else if (ch == '"') {
             quoted = true;
         } else if (ch == separator) {
-            if (cells.size() == 500) break;
+            if (cells.size() >= 500) {
+                // Counted, not kept: a table takes the first 500 columns.
+                if (leftOut) ++*leftOut;
+                continue;
+            }
             cells.emplace_back();
-        } else {
+        } else if (!leftOut || *leftOut == 0) {
             cells.back() += ch;
         }
     }
     return cells;
 }
 
-std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
-    std::vector<std::string> pieces = csvHeaderCells(headerLine);
+std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine, std::size_t* leftOut) {
+    std::vector<std::string> pieces = csvHeaderCells(headerLine, leftOut);
 
     std::vector<CsvColumn> columns;
     int counter = 0;
@@ -616,11 +691,15 @@ std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string c = std::to_string(i + 1);
+        // The caption is the heading as written, its line breaks as blanks and without the blanks
+        // around it; the name keeps its letters, digits and underscores.
         std::string heading;
-        for (char ch : pieces[i])
-            if (ch != '\'') heading += ch;
+        for (char ch : pieces[i]) heading += ch == '\n' || ch == '\r' || ch == '\t' ? ' ' : ch;
+        heading = trimBlanks(heading);
         if (heading.empty()) heading = "field" + c;
-        const std::string letters = alphanumericOnly(baseLetters(heading));
+        std::string letters;
+        for (char ch : baseLetters(heading))
+            if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') letters += ch;
         std::string name = isValidName(letters) ? letters : "field" + c;
         if (taken(name)) {
             // A numbered name keeps to the naming rules: the heading's letters and digits (or
@@ -635,12 +714,12 @@ std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine) {
 }
 
 MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine,
-                         ProgramSettings& settings) {
+                         ProgramSettings& settings, std::size_t* leftOut) {
     const std::string name = csvTableName(project, baseName);
     MyTable* t = project.Tables.Add(name, name, "", newTableDefaults(settings));
     t->Caption = headingCaption(name);
     int index = 0;
-    for (const CsvColumn& c : csvHeaderColumns(headerLine)) {
+    for (const CsvColumn& c : csvHeaderColumns(headerLine, leftOut)) {
         MyField* f = t->Fields.Add({.name = c.name, .Caption = c.caption, .DataType = dtVarChar, .Length = 255});
         f->Owner = t;
         f->Index = index++;
@@ -739,6 +818,14 @@ RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newN
     return r;
 }
 
+bool isNewFieldBeingNamed(const MyTable& table, const std::string& name) {
+    // The name New field gives ("field<n>"), and its column still waits to be added.
+    if (name.size() < 6 || name.compare(0, 5, "field") != 0) return false;
+    for (std::size_t i = 5; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return table.AlterSQL.find("ADD `" + name + "` ") != std::string::npos;
+}
+
 int fieldTemplateFor(const MyTable& table, const std::string& newName) {
     const std::string n = toLower(newName);
     auto is = [&](std::initializer_list<const char*> names) {
@@ -803,7 +890,9 @@ RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const s
     if (startsWith(field.Caption, "Field ") || field.Caption == captionFromName(oldName))
         field.Caption = captionFromName(newName);
 
-    const int templateIndex = fieldTemplateFor(table, newName);
+    // A name brings a template's type and options only when it is the first name given to a new
+    // field; a rename of any other field changes its name and nothing else.
+    const int templateIndex = isNewFieldBeingNamed(table, oldName) ? fieldTemplateFor(table, newName) : -1;
     if (templateIndex >= 0) {
         const std::string caption = field.Caption;
         // No statement of its own: the one CHANGE below carries the final definition.
@@ -912,8 +1001,9 @@ std::optional<int> recordsPerPageFromText(const std::string& text) {
         if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && digits.find('.') == std::string::npos)) digits += c;
         else break;
     }
-    const double v = digits.empty() || digits == "." ? 0 : std::strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
-    if (v < 1) return 10;
+    if (digits.empty() || digits == ".") return std::nullopt;
+    const double v = std::strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
+    if (v < 1) return std::nullopt;
     if (std::floor(v) > 32767) return std::nullopt;
     return static_cast<int>(std::floor(v));
 }

@@ -97,34 +97,44 @@ std::string singularCaption(const std::string& caption);
 MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain = nullptr);
 // Pastes a copied table with its fields under a unique name; its self-references follow the name.
+// Its caption is numbered while another table has it.
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain = nullptr);
 // The message that names the lookups of what was pasted (`pasted`: "the table orders", "the field
 // customer") that became plain fields; "" when none did.
 std::string lookupsMadePlainText(const std::string& pasted, const std::vector<LookupMadePlain>& madePlain);
+// The calculated fields of a table whose query reads (FROM or JOIN) a table the project does not
+// have: the field and that table's name, for the message after a paste.
+std::vector<LookupMadePlain> calculatedQueriesNamingMissingTables(const MyDB& project, const MyTable& table);
+// The message naming them ("" when there are none).
+std::string calculatedQueriesText(const std::string& pasted, const std::vector<LookupMadePlain>& missing);
 
 // ---- table import from a CSV header ----
 struct CsvColumn {
     std::string name;
     std::string caption;
 };
-// The first non-empty line of the file, read as bytes; nullopt when the file cannot be read or
-// holds no such line.
+// The first non-empty line of the file, read as bytes, with the lines that a quoted heading holding
+// line breaks goes on over (joined by "\n"); nullopt when the file cannot be read or holds no such
+// line.
 std::optional<std::string> csvHeaderLine(const std::string& path);
 // A text with its accented Latin letters written with their base letters ("Größe" -> "Grosse").
 std::string baseLetters(const std::string& text);
 // The cells of a CSV header line: the separator is the comma, semicolon or tab found most often
-// outside quotes; a quoted cell may hold separators and doubled quotes. At most 500 cells.
-std::vector<std::string> csvHeaderCells(const std::string& headerLine);
+// outside quotes; a quoted cell may hold separators and doubled quotes. At most 500 cells:
+// `leftOut`, when given, counts the cells beyond.
+std::vector<std::string> csvHeaderCells(const std::string& headerLine, std::size_t* leftOut = nullptr);
 // The table name for a file's base name: its letters, digits and underscores (accented letters by
 // their base letters) when they pass the rules, else "table1"; numbered while the project has it (letter
 // case ignored).
 std::string csvTableName(const MyDB& project, const std::string& baseName);
 // Valid, distinct field names (letter case ignored) and captions of the header's columns.
-std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine);
+// Names keep letters, digits and underscores; captions are the headings without blanks around them.
+std::vector<CsvColumn> csvHeaderColumns(const std::string& headerLine, std::size_t* leftOut = nullptr);
 // Adds the table with one VARCHAR(255) field per column; queues nothing (the table is new).
+// `leftOut` counts the columns beyond the first 500, which the table does not take.
 MyTable* importCSVHeader(MyDB& project, const std::string& baseName, const std::string& headerLine,
-                         ProgramSettings& settings);
+                         ProgramSettings& settings, std::size_t* leftOut = nullptr);
 
 // ---- renaming ----
 struct RenameOutcome {
@@ -136,6 +146,9 @@ struct RenameOutcome {
 RenameOutcome renameDatabase(MyDB& project, const std::string& newName);
 RenameOutcome renameTable(MyDB& project, MyTable& table, const std::string& newName, ProgramSettings& settings);
 RenameOutcome renameField(MyDB& project, MyTable& table, MyField& field, const std::string& newName);
+// Whether `name` is the name New field gave a field of the table whose column was not added yet:
+// only such a field takes a template's type and options from the name it is renamed to.
+bool isNewFieldBeingNamed(const MyTable& table, const std::string& name);
 // The template a new field name brings (index of the field templates), or -1.
 int fieldTemplateFor(const MyTable& table, const std::string& newName);
 // The message listing SQL texts that still mention an old name ("" when there are none).
@@ -161,7 +174,8 @@ int encodingPosition(const std::string& charEncoding, bool mb4);
 void applyEncodingPosition(MyDB& project, int position);
 
 // ---- table page ----
-// Leading number of the text (blanks skipped); 10 below 1; nullopt above 32767.
+// Leading whole number of the text (blanks skipped, decimals dropped); nullopt when there is none or
+// it lies outside 1 to 32767: a table shows at least one record per page.
 std::optional<int> recordsPerPageFromText(const std::string& text);
 // A redirect to some table's view page points at this table's own view page.
 std::string redirectForTable(const std::string& tableName, const std::string& text);

@@ -340,6 +340,53 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
         numbers[i] = *n;
     }
 
+    // Values the field could never take: limits that are no numbers or that leave no value
+    // between them, and options longer than the column holds.
+    {
+        const auto refuse = [&](FieldCommitResult::Box box, std::string title, std::string message) {
+            result.kind = FieldCommitResult::ValueRefused;
+            result.box = box;
+            result.title = std::move(title);
+            result.message = std::move(message);
+            return result;
+        };
+        const std::string minText = trimBlanks(p.minValue), maxText = trimBlanks(p.maxValue);
+        const auto low = parseNumber(minText), high = parseNumber(maxText);
+        if (!minText.empty() && !low)
+            return refuse(FieldCommitResult::MinValueBox, "Minimum value",
+                          "The minimum value \"" + minText + "\" is not a number. Type a number, or leave the box "
+                          "empty for the smallest value the data type holds.");
+        if (!maxText.empty() && !high)
+            return refuse(FieldCommitResult::MaxValueBox, "Maximum value",
+                          "The maximum value \"" + maxText + "\" is not a number. Type a number, or leave the box "
+                          "empty for the largest value the data type holds.");
+        if (low && high && *low > *high)
+            return refuse(FieldCommitResult::MinValueBox, "Minimum value",
+                          "The minimum value " + minText + " is above the maximum value " + maxText +
+                              ": no value could be stored. Lower the minimum or raise the maximum.");
+        const int type = p.dataTypeIndex + 1;
+        const bool lookup = p.parentTableIndex >= 1;
+        if ((type == dtChar || type == dtVarChar) && !lookup && numbers[0] > 0) {
+            std::vector<std::string> options;
+            for (std::size_t from = 0;;) {
+                const std::size_t end = p.csValueList.find(";;", from);
+                options.push_back(p.csValueList.substr(from, end == std::string::npos ? end : end - from));
+                if (end == std::string::npos) break;
+                from = end + 2;
+            }
+            for (const std::string& option : options) {
+                std::size_t characters = 0;
+                for (unsigned char c : option) characters += (c & 0xC0) != 0x80;
+                if (characters > static_cast<std::size_t>(numbers[0]))
+                    return refuse(FieldCommitResult::OptionsListBox, "Options list",
+                                  "The option \"" + option + "\" has " + std::to_string(characters) +
+                                      " characters, more than the field's length of " + std::to_string(numbers[0]) +
+                                      ". Shorten the option, or increase the length of the field to at least " +
+                                      std::to_string(characters) + ".");
+            }
+        }
+    }
+
     if (p.caption != f.Caption)
         for (const MyField& other : table.Fields)
             if (other.name != f.name && other.Caption == p.caption) {
@@ -439,7 +486,9 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     f.CSValueListType = (p.listType == 2 || p.listType == 3) ? p.listType : 0;
     f.ShowColumnSum = p.showColumnSum;
     f.forcedWidth = p.forcedWidth;
-    f.ColumnWidth = numbers[2];
+    // A width never set shows as 150 and stays unset while the box keeps showing that and the
+    // width is not forced.
+    if (!(f.ColumnWidth == 0 && trimBlanks(p.columnWidth) == "150" && !p.forcedWidth)) f.ColumnWidth = numbers[2];
     f.pHidden = p.hidden;
     f.pNotFiltered = p.notFiltered;
     f.pDetailImage = f.pTableImage = p.mediaOption == mediaImage;
@@ -499,6 +548,12 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
             f.FilterBy = trimChar(joined, ",");
         }
         result.lookupChosen = f.ParentTable != parentBefore;
+    }
+    // A lookup query of its own was written for the parent it had: another parent, or none, starts
+    // again from the default query.
+    if (f.ParentTable != parentBefore && !parentBefore.empty() && !f.customDVSQL.empty()) {
+        f.useDefaultDVSQL = true;
+        f.customDVSQL.clear();
     }
 
     f.calculatedField = p.calculated && f.canBeCalulatedField();

@@ -100,8 +100,12 @@ struct FieldCommitResult {
         Unchanged,       // the page shows what the field holds: nothing written
         CaptionRefused,  // another field of the table has that caption; nothing written
         NumberRefused,   // a number box holds a number out of range; nothing written
+        ValueRefused,    // a value the field can never take (see `box`); nothing written
     };
+    // The box holding a refused value: "minValue", "maxValue" or "csValueList".
+    enum Box { NoBox, MinValueBox, MaxValueBox, OptionsListBox };
     Kind kind = Unchanged;
+    Box box = NoBox;
     std::string title;    // for the refusals: a message for the user
     std::string message;
     // The commit replaced the field's column definition by its parent key's: the caller adds the

@@ -49,16 +49,24 @@ void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors) {
         std::string path = outputFolder + "/" + folder;
         if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) complain(std::error_code(errno, std::generic_category()));
     }
+}
+
+void writeFolderGuards(const std::string& outputFolder, ErrorSink& errors) {
     const std::string guard = "<!-- directory browsing disabled -->";
-    // The guards are written just before a generation run, whose commit flushes the whole file
-    // system: no flush of their own (each would cost as much as the run's).
-    auto writeGuard = [&](const std::string& folder) {
-        std::string path = outputFolder + "/" + folder + "/index.html";
+    // Written with the run's files, whose commit flushes the whole file system: no flush of their
+    // own (each would cost as much as the run's).
+    for (const char* folder : {"hooks", "admin/images", "templates", "images", "language"}) {
+        const std::string path = outputFolder + "/" + folder + "/index.html";
+        // A page of the owner's own in its place is theirs to keep.
+        if (fileExists(path)) continue;
+        if (!folderExists(outputFolder + "/" + folder)) continue;
         AtomicWriteResult r = writeFileAtomically(path, guard, 0666, "", false);
-        if (!r.ok()) complain(std::error_code(r.error, std::generic_category()));
-    };
-    if (!fileExists(outputFolder + "/hooks/index.html")) writeGuard("hooks");
-    for (const char* folder : {"admin/images", "templates", "images", "language"}) writeGuard(folder);
+        if (!r.ok())
+            showMessage(errors, "Error " + std::to_string(r.error) + ":\r\n" +
+                                    std::error_code(r.error, std::generic_category()).message() +
+                                    "\r\nSource: writeFolderGuards(" + outputFolder + ")",
+                        MessageIcon::Information);
+    }
 }
 
 std::string GetDocsFolder() {

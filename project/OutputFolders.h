@@ -10,6 +10,9 @@ class ErrorSink;
 // Creates admin, admin/images, templates, images, resources, resources/table_icons, hooks and
 // language under `outputFolder`, with their "directory browsing disabled" guard files.
 void makeInternalFolders(const std::string& outputFolder, ErrorSink& errors);
+// An index.html that stops the listing of hooks/, admin/images/, templates/, images/ and
+// language/, where the folder has none: one already there (ours, or the owner's) is kept.
+void writeFolderGuards(const std::string& outputFolder, ErrorSink& errors);
 
 // True when a file (not a folder) exists at `path`.
 bool fileExists(const std::string& path);

@@ -75,7 +75,8 @@ const ElementDescription<MyDB>& optionElements() {
         // The version of the program that writes the file, not the one it was read with.
         {"version", [](const MyDB&, pugi::xml_node e) { appendXmlElement("version", projectFileVersion(), e); },
          [](MyDB& p, const std::string& v) { p.Version = v.empty() ? "3" : v; }},
-        textOr("lastGenDate", &MyDB::LastGenDate, "0"),
+        // Empty (never generated) stays empty: the next save writes the element as it was.
+        text("lastGenDate", &MyDB::LastGenDate),
         {"autoCompleteSize",
          [](const MyDB& p, pugi::xml_node e) {
              appendXmlElement("autoCompleteSize", numberText(xmlLenientNumber(p.AutoCompleteSize)), e);
@@ -274,7 +275,7 @@ bool readProject(ProgramSettings& settings, const std::string& bytes, const std:
         project.CharEncodingMySQLMB4 = false;
         // Read as an empty element reads, so that a file without them and the file written from it
         // give the same project.
-        project.LastGenDate = "0";
+        project.LastGenDate = "";
         project.AutoCompleteSize = "0";
 
         // Options, wherever they stand among the tables.

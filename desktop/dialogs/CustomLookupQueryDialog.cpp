@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "desktop/Ask.h"
 #include "desktop/DesktopHelpers.h"
 #include "desktop/dialogs/DialogSupport.h"
 #include "model/MyDB.h"
@@ -64,7 +65,14 @@ CustomLookupQueryDialog::CustomLookupQueryDialog(OpenedProject& project, QWidget
     helpText_->setWordWrap(true);
     helpText_->hide();
     layout->addWidget(helpText_);
-    addOkCancel(this, layout, {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
+    QPushButton* ok = addOkCancel(this, layout, {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOK_Click(); });
+    // Enter confirms with OK, or cancels on Cancel; it never falls to Reset, whose question would
+    // wipe the query at a second Enter.
+    cmdReset_->setAutoDefault(false);
+    ok->setAutoDefault(true);
+    if (auto* cancel = findChild<QPushButton*>("cmdCancel")) cancel->setAutoDefault(true);
+    // Tab leaves the query box: a query needs no tab characters.
+    txtCustomDVSQL_->setTabChangesFocus(true);
     for (QWidget* w : std::initializer_list<QWidget*>{queryLabel_, txtCustomDVSQL_, cmdReset_}) w->setEnabled(false);
     connect(chkUseDefaultQuery_, &QCheckBox::toggled, this, &CustomLookupQueryDialog::checkChanged);
     connect(cmdReset_, &QPushButton::clicked, this, &CustomLookupQueryDialog::cmdReset_Click);
@@ -99,7 +107,9 @@ void CustomLookupQueryDialog::checkDefaultQuery() { cmdReset_->setEnabled(differ
 
 void CustomLookupQueryDialog::cmdReset_Click() {
     if (!differsFromDefault()) return;
-    if (!askYesNo(this, "This will replace the above query with the default lookup query. Are you sure you want to do this?"))
+    if (ask(this, QMessageBox::Question, QString::fromUtf8(programTitle),
+            "This will replace the above query with the default lookup query. Are you sure you want to do this?",
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     txtCustomDVSQL_->setPlainText(QString::fromStdString(f->getDVSQL(true, false)));
     txtCustomDVSQL_->setFocus();

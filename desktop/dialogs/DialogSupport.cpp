@@ -1,4 +1,6 @@
 #include "desktop/dialogs/DialogSupport.h"
+
+#include <QLayout>
 #include "desktop/DesktopProject.h"
 
 #include <QDesktopServices>
@@ -100,11 +102,12 @@ QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* layout, ButtonText ok, But
     row->addStretch();
     auto* okButton = new QPushButton(ok.caption, dialog);
     okButton->setObjectName(ok.objectName);
-    okButton->setAutoDefault(false);
+    // Enter on a button presses that button (Cancel cancels); elsewhere it presses the default.
+    okButton->setAutoDefault(true);
     okButton->setDefault(okIsDefault);
     auto* cancelButton = new QPushButton(cancel.caption, dialog);
     cancelButton->setObjectName(cancel.objectName);
-    cancelButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(true);
     row->addWidget(okButton);
     row->addWidget(cancelButton);
     layout->addLayout(row);
@@ -143,6 +146,12 @@ FieldOptionsDialog::FieldOptionsDialog(OpenedProject& project, MyField& field, c
     setWindowFlags((windowFlags() | Qt::Dialog) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QString table = f.Owner ? QString::fromStdString(f.Owner->name) : QString();
     setWindowTitle(designCaption + " for " + table + " > " + QString::fromStdString(f.name));
+}
+
+void FieldOptionsDialog::growToFit() {
+    if (layout()) layout()->activate();
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted != size()) resize(wanted);
 }
 
 void FieldOptionsDialog::setHelpTopic(QWidget* control, const std::string& topic) {

@@ -83,6 +83,8 @@ protected:
     bool failedToLoad_ = false;
     // Marks `control` as opening `topic` on F1; failures are reported as "<objectName>_KeyDown".
     void setHelpTopic(QWidget* control, const std::string& topic);
+    // Grows the window to what it now shows (after options appeared), never shrinking it.
+    void growToFit();
     // Clears the saved flag and closes with Accepted; with nothing changed in the dialog, puts the
     // field back as it was when the dialog opened and closes with Accepted.
     void acceptWritten();

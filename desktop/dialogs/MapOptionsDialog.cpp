@@ -121,6 +121,8 @@ void MapOptionsDialog::checkChanged() {
     for (QLineEdit* box : {txtDVHeight_, txtTVHeight_, txtTVWidth_}) {
         if (leadingNumber(box->text()) == 0) box->setText(box == txtDVHeight_ ? "360" : "50");
     }
+    // The options and frames that appeared are shown whole.
+    growToFit();
 }
 
 void MapOptionsDialog::cmdOk_Click() {

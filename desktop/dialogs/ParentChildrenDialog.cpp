@@ -122,12 +122,12 @@ ParentChildrenDialog::ParentChildrenDialog(ProgramSettings& programSettings, Ope
     small.setPointSizeF(small.pointSizeF() * 0.85);
     note->setFont(small);
     bottom->addWidget(note, 1);
+    // Enter confirms (on Cancel, it cancels).
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("cmdOK");
-    ok->setAutoDefault(false);
+    ok->setDefault(true);
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("cmdCancel");
-    cancel->setAutoDefault(false);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
@@ -141,7 +141,12 @@ ParentChildrenDialog::ParentChildrenDialog(ProgramSettings& programSettings, Ope
     grid_->setColumnCount(9);
     for (int c = 0; c < 9; ++c) grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(columnTitles[c]));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Reading the settings brings them into step with the child tables, in the table itself: what
+    // it held is kept, to be put back unless OK takes a change.
+    storedBefore_ = ParentTable.storedParentChildrenSettings();
+    linksBefore_ = ParentTable.lstChildrenLinks;
     settings_ = ParentTable.getParentChildrenSettings();
+    shownSettings_ = settings_;
     for (const auto& row : settings_) {
         if (!row[0] || row[0]->empty()) continue;
         const int r = grid_->rowCount();
@@ -208,8 +213,19 @@ void ParentChildrenDialog::titleEdited() {
     settings_[static_cast<std::size_t>(currentRow_ - 1)][3] = title_->text().toStdString();
 }
 
+void ParentChildrenDialog::restoreStored() {
+    ParentTable.setParentChildrenSettings(storedBefore_, false);
+    ParentTable.lstChildrenLinks = linksBefore_;
+}
+
 void ParentChildrenDialog::cmdOK_Click() {
-    const ParentChildrenSettings before = ParentTable.storedParentChildrenSettings();
+    // OK on the settings as shown changes nothing.
+    if (settings_ == shownSettings_) {
+        restoreStored();
+        accept();
+        return;
+    }
+    const ParentChildrenSettings before = storedBefore_;
     ParentTable.setParentChildrenSettings(settings_, true);
     if (ParentTable.storedParentChildrenSettings() != before) project_.projectSaved = false;
     accept();
@@ -236,6 +252,7 @@ bool ParentChildrenDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ParentChildrenDialog::done(int result) {
+    if (result != QDialog::Accepted) restoreStored();
     showHelpInPane("masterdetail");
     QDialog::done(result);
 }

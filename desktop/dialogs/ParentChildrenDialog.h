@@ -42,7 +42,14 @@ private:
     void optionClicked(int column, QCheckBox* box);
     void titleEdited();
 
+    // Puts back the table's settings as they were before the dialog brought them into step with
+    // the child tables.
+    void restoreStored();
+
     ParentChildrenSettings settings_;
+    ParentChildrenSettings shownSettings_;   // settings_ as first shown
+    ParentChildrenSettings storedBefore_;    // the table's own, untouched
+    std::string linksBefore_;
     int currentRow_ = 0;
     bool loading_ = true;
     QTableWidget* grid_;

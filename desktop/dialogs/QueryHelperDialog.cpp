@@ -76,6 +76,8 @@ QueryHelperDialog::QueryHelperDialog(OpenedProject& project, MyTable* table, MyF
     txtSQL_ = new QPlainTextEdit(this);
     txtSQL_->setObjectName("txtSQL");
     txtSQL_->installEventFilter(this);
+    // Tab moves on to the next control (Ctrl+Tab types a tab, see eventFilter).
+    txtSQL_->setTabChangesFocus(true);
     grid->addWidget(txtSQL_, 1, 0, 2, 1);
 
     auto* variables = new QGroupBox(" Variables ", this);

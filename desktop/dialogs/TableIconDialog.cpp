@@ -65,7 +65,7 @@ TableIconDialog::TableIconDialog(OpenedProject& project, MyTable& table, std::fu
     searchRow->addWidget(search_, 1);
     auto* find = new QPushButton("Find icons", this);
     find->setObjectName("cmdSearch");
-    find->setDefault(true);
+    find->setAutoDefault(false);
     searchRow->addWidget(find);
     auto* reset = new QPushButton("X", this);
     reset->setObjectName("cmdResetSearch");
@@ -129,7 +129,12 @@ TableIconDialog::TableIconDialog(OpenedProject& project, MyTable& table, std::fu
     side->addStretch();
     body->addLayout(side);
     layout->addLayout(body);
-    addOkCancel(this, layout, {"Apply", "cmdOK"}, {"Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
+    QPushButton* apply = addOkCancel(this, layout, {"Apply", "cmdOK"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOK_Click(); });
+    // Enter in the search box finds icons (Find icons is the default button while the box has the
+    // focus); elsewhere it applies the icon chosen.
+    find_ = find;
+    apply_ = apply;
+    search_->installEventFilter(this);
     connect(find, &QPushButton::clicked, this, &TableIconDialog::cmdSearch_Click);
     connect(reset, &QPushButton::clicked, this, [this] {
         search_->clear();
@@ -221,6 +226,12 @@ void TableIconDialog::cmdOK_Click() {
     table_.tableIcon = current_;
     if (showIcon_) showIcon_(current_.empty() ? std::string() : folder_ + current_);
     accept();
+}
+
+bool TableIconDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_ && event->type() == QEvent::FocusIn) find_->setDefault(true);
+    if (watched == search_ && event->type() == QEvent::FocusOut) apply_->setDefault(true);
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace dravona

@@ -44,6 +44,9 @@ public:
     int markedCell() const;
     QLineEdit* searchBox() const { return search_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MyTable& table_;
     std::function<void(const std::string&)> showIcon_;
@@ -54,6 +57,8 @@ private:
     std::vector<QPushButton*> cells_;
     QLabel* currentPicture_;
     QLineEdit* search_;
+    QPushButton* find_ = nullptr;
+    QPushButton* apply_ = nullptr;
 };
 
 }  // namespace dravona

@@ -194,6 +194,11 @@ void TableViewLayoutDialog::layoutChanged() {
         return;
     }
     const TVTemplate& t = TVTemplates::GetTemplate(i);
+    // What a layout cannot show is not offered (the boxes keep their ticks for another layout).
+    chkHideCaptions_->setEnabled(t.CanHideCaptions);
+    chkHideCaptions_->setToolTip(t.CanHideCaptions ? QString() : QString("The %1 layout always shows the field captions.")
+                                                                   .arg(QString::fromStdString(t.Description)));
+    chkShowTitle_->setEnabled(t.CanHaveTitle);
     const std::string preview = installationFolder() + "/helpImages/" + t.PreviewImage;
     if (std::filesystem::is_regular_file(preview)) LoadImageFromFile(preview, imgPreview_);
     const bool image = t.ID.find("image") != std::string::npos;

@@ -60,7 +60,7 @@ TechnicalDocumentationDialog::TechnicalDocumentationDialog(ProgramSettings& sett
     hint->setObjectName("lblHTMLOK");
     hint->setAlignment(Qt::AlignCenter);
     layout->addWidget(hint);
-    addOkCancel(this, layout, {"&OK", "cmdOK"}, {"&Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
+    addOkCancel(this, layout, {"&OK", "cmdOK"}, {"&Cancel", "cmdCancel"}, true, [this] { cmdOK_Click(); });
     setMinimumSize(minimumPixels, minimumPixels);
     translateUI(this);
     setWindowTitle(QString::fromStdString(caption));

@@ -30,7 +30,7 @@ TimeZoneDialog::TimeZoneDialog(OpenedProject& project, QWidget* parent, std::fun
     list_->setObjectName("listTimeZones");
     layout->addWidget(filter_);
     layout->addWidget(list_, 1);
-    addOkCancel(this, layout, {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, false, [this] { cmdOK_Click(); });
+    addOkCancel(this, layout, {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, true, [this] { cmdOK_Click(); });
     translateUI(this);
 
     const std::string file = installationFolder() + "/add-ons/timeZones.cfg";

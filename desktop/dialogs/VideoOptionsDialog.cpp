@@ -108,6 +108,8 @@ void VideoOptionsDialog::checkChanged() {
     setIfZero(txtDVWidth_, "480");
     setIfZero(txtTVHeight_, "50");
     setIfZero(txtTVWidth_, "50");
+    // The frames that appeared are shown whole.
+    growToFit();
 }
 
 void VideoOptionsDialog::cmdOk_Click() {

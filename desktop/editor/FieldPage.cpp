@@ -188,7 +188,7 @@ void FieldPage::message(QMessageBox::Icon icon, const QString& title, const QStr
 void FieldPage::setDataFormatNames(const QStringList& names) {
     dataFormatNames_ = names;
     comboDataFormat->clear();
-    comboDataFormat->addItem("No special formating (default)");
+    comboDataFormat->addItem("No special formatting (default)");
     comboDataFormat->addItems(names);
 }
 
@@ -837,6 +837,8 @@ FieldPageState FieldPage::pageState() const {
 
 bool FieldPage::commit() {
     if (filling_ || !table_ || !field_ || !project_.db) return true;
+    // The focus that a refusal's message takes commits nothing more.
+    if (refusing_) return false;
     const FieldPageState now = pageState();
     if (now == shown_) return true;  // nothing changed on the page
     const FieldCommitResult r = commitFieldPage(*project_.db, *table_, *field_, now);
@@ -853,6 +855,19 @@ bool FieldPage::commit() {
         case FieldCommitResult::NumberRefused:
             message(QMessageBox::Critical, q(r.title), q(r.message));
             return false;
+        case FieldCommitResult::ValueRefused: {
+            // The value stays in its box, selected, to be mended there.
+            refusing_ = true;
+            message(QMessageBox::Warning, q(r.title), q(r.message));
+            QWidget* box = r.box == FieldCommitResult::MaxValueBox      ? static_cast<QWidget*>(PicField_txtMaxValue)
+                           : r.box == FieldCommitResult::OptionsListBox ? static_cast<QWidget*>(PicField_txtCSValueList)
+                                                                         : static_cast<QWidget*>(PicField_txtMinValue);
+            if (r.box == FieldCommitResult::OptionsListBox) SSTab1->setCurrentIndex(tabOptionsList);
+            box->setFocus();
+            selectAllText(box);
+            refusing_ = false;
+            return false;
+        }
         case FieldCommitResult::Committed: {
             // The limits follow the column: a new type, length, precision or sign proposes the new
             // range at once, as the page shows it when the field is selected again.
@@ -964,7 +979,7 @@ void FieldPage::onParentTableChosen(int index) {
             shown.ParentTable = parent ? parent->name : name;
             const MyField* pk = parent ? parent->getPK() : nullptr;
             if (!pk)
-                message(QMessageBox::Warning, q("Lookup field '" + table_->name + "." + field_->name + "' miconfigured!"),
+                message(QMessageBox::Warning, q("Lookup field '" + table_->name + "." + field_->name + "' misconfigured!"),
                         q("The parent table '" + name + "' for this field has no primary key field. Lookups won't work "
                           "correctly for parent tables without primary keys."));
             showParentCaptionLists(parent ? parentCaptionCandidates(*table_, *field_, *parent) : std::vector<std::string>{});

@@ -133,6 +133,7 @@ private:
     MyTable* table_ = nullptr;
     MyField* field_ = nullptr;
     bool filling_ = false;
+    bool refusing_ = false;  // a refused value is being shown
     FieldPageState shown_;  // the page as last filled or committed
     QStringList dataFormatNames_;
     QStringList quickListNames_;

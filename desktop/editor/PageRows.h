@@ -33,6 +33,9 @@ enum class RowPlace {
 struct PageProperty {
     std::function<QVariant()> read;
     std::function<void(const QVariant&)> write;
+    // The reason a value cannot be taken ("" takes it): the page then writes nothing, says why and
+    // leaves the value in its control to be mended.
+    std::function<QString(const QVariant&)> refuse = {};
 };
 
 struct PageRow {

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -134,8 +135,10 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
     setObjectName("ProjectEditor");
     guardValueControlsFromTheWheel();
     ask = [this](const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-        return dravona::ask(this, icon, title.isEmpty() ? QString(programTitle) : title, text, buttons,
-                            (buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::NoButton);
+        const QMessageBox::StandardButton byDefault = questionDefault_ != QMessageBox::NoButton ? questionDefault_
+                                                      : (buttons & QMessageBox::Yes)           ? QMessageBox::Yes
+                                                                                               : QMessageBox::NoButton;
+        return dravona::ask(this, icon, title.isEmpty() ? QString(programTitle) : title, text, buttons, byDefault);
     };
     editDocumentation = [this](const std::string& text, const std::string& subject) {
         return editTechnicalDocumentation(desktop_.settings, this, text, subject);
@@ -266,8 +269,19 @@ ProjectEditor::ProjectEditor(DesktopProject& desktop, QWidget* parent) : QWidget
             nodeClick(item);
         }
     });
-    auto* del = new QShortcut(QKeySequence::Delete, tree_, nullptr, nullptr, Qt::WidgetShortcut);
+    // The Delete key itself: the platform's Delete sequence also holds Ctrl+D on some desktops,
+    // which would clash with the window's Move down so that neither fires.
+    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), tree_, nullptr, nullptr, Qt::WidgetShortcut);
+    del->setObjectName("treeDeleteKey");
     connect(del, &QShortcut::activated, this, &ProjectEditor::miDelete);
+    // Copy and Paste of a table or field, as the toolbar's buttons, while the tree has the keys (a
+    // name being edited in the tree keeps them for its text).
+    auto* copyKey = new QShortcut(QKeySequence::Copy, tree_, nullptr, nullptr, Qt::WidgetShortcut);
+    copyKey->setObjectName("treeCopyKey");
+    connect(copyKey, &QShortcut::activated, this, &ProjectEditor::miCopy);
+    auto* pasteKey = new QShortcut(QKeySequence::Paste, tree_, nullptr, nullptr, Qt::WidgetShortcut);
+    pasteKey->setObjectName("treePasteKey");
+    connect(pasteKey, &QShortcut::activated, this, &ProjectEditor::miPaste);
     auto* up = new QShortcut(QKeySequence(Qt::Key_PageUp), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(up, &QShortcut::activated, this, &ProjectEditor::miPageUp);
     auto* down = new QShortcut(QKeySequence(Qt::Key_PageDown), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
@@ -517,16 +531,34 @@ void ProjectEditor::fillBindings(std::vector<Binding>& bindings) {
     }
 }
 
-bool ProjectEditor::commitBindings(std::vector<Binding>& bindings) {
-    bool changed = false;
+bool ProjectEditor::commitBindings(std::vector<Binding>& bindings, bool& changed) {
+    // A refused value stops the commit before anything is written.
+    for (Binding& b : bindings) {
+        if (!b.refuse || b.state() == b.filled) continue;
+        const QString reason = b.refuse();
+        if (reason.isEmpty()) continue;
+        if (refusing_) return false;
+        refusing_ = true;
+        question({}, reason, QMessageBox::Ok, QMessageBox::Warning);
+        b.control->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(b.control)) line->selectAll();
+        refusing_ = false;
+        return false;
+    }
     for (Binding& b : bindings) {
         const QVariant now = b.state();
         if (now == b.filled) continue;
         b.write();
         b.filled = now;
         changed = true;
+        // A checked value shows as it was taken ("12.9" as 12).
+        if (b.refuse) {
+            QSignalBlocker block(b.control);
+            b.fill();
+            b.filled = b.state();
+        }
     }
-    return changed;
+    return true;
 }
 
 bool ProjectEditor::commitOpenPage() {
@@ -534,9 +566,9 @@ bool ProjectEditor::commitOpenPage() {
     const bool wasSaved = desktop_.open.projectSaved;
     bool changed = false;
     if (shownLevel_ == 1) {
-        changed = commitBindings(dbBindings_);
+        if (!commitBindings(dbBindings_, changed)) return false;
     } else if (shownLevel_ == 2 && shownTable_) {
-        changed = commitBindings(tableBindings_);
+        if (!commitBindings(tableBindings_, changed)) return false;
         if (changed) tableName_->setText(q("Table: " + shownTable_->name));
     } else if (shownLevel_ == 3 && shownField_) {
         if (!fieldPage_->commit()) return false;
@@ -722,8 +754,13 @@ void ProjectEditor::miTechDoc() {
 // ---- commands ----
 
 QMessageBox::StandardButton ProjectEditor::question(const QString& title, const QString& text,
-                                                    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-    return ask(title, text, buttons, icon);
+                                                    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                                    QMessageBox::StandardButton defaultButton) {
+    const QMessageBox::StandardButton outer = questionDefault_;
+    questionDefault_ = defaultButton;
+    const QMessageBox::StandardButton answer = ask(title, text, buttons, icon);
+    questionDefault_ = outer;
+    return answer;
 }
 
 void ProjectEditor::afterStructureChange(std::uint64_t select) {
@@ -788,7 +825,7 @@ void ProjectEditor::miDelete() {
     if (desktop_.open.db->LastGenDate.size() > 1)
         drop = question({}, "Do you want to also remove the field from the database? (This would cause loss of data "
                             "stored in that field)",
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) == QMessageBox::Yes;
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
     shownField_ = nullptr;
     shownLevel_ = 2;
     deleteField(*desktop_.open.db, *table, *field, drop);
@@ -832,7 +869,13 @@ void ProjectEditor::miPaste() {
             }
             std::vector<LookupMadePlain> madePlain;
             MyField* f = pasteField(*desktop_.open.db, *target, *field, desktop_.settings, &madePlain);
+            std::vector<LookupMadePlain> unread;
+            for (const LookupMadePlain& m : calculatedQueriesNamingMissingTables(*desktop_.open.db, *target))
+                if (m.field == f->name) unread.push_back(m);
             afterStructureChange(f);
+            if (!unread.empty())
+                question({}, q(calculatedQueriesText("the field " + field->name, unread)), QMessageBox::Ok,
+                         QMessageBox::Information);
             if (!madePlain.empty())
                 question({}, q(lookupsMadePlainText("the field " + field->name, madePlain)), QMessageBox::Ok,
                          QMessageBox::Information);
@@ -840,9 +883,13 @@ void ProjectEditor::miPaste() {
             std::vector<LookupMadePlain> madePlain;
             MyTable* t = pasteTable(*desktop_.open.db, *table, desktop_.settings, &madePlain);
             desktop_.generation.tableListChanged = true;
+            const std::vector<LookupMadePlain> unread = calculatedQueriesNamingMissingTables(*desktop_.open.db, *t);
             afterStructureChange(t);
             if (!madePlain.empty())
                 question({}, q(lookupsMadePlainText("the table " + table->name, madePlain)), QMessageBox::Ok,
+                         QMessageBox::Information);
+            if (!unread.empty())
+                question({}, q(calculatedQueriesText("the table " + table->name, unread)), QMessageBox::Ok,
                          QMessageBox::Information);
         }
     } catch (const std::exception& e) {
@@ -868,11 +915,18 @@ bool ProjectEditor::importCSVFile(const QString& path) {
         showMessage(desktopMessages(), "Invalid CSV file format");
         return false;
     }
-    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header, desktop_.settings);
+    std::size_t leftOut = 0;
+    MyTable* t = importCSVHeader(*desktop_.open.db, s(QFileInfo(path).completeBaseName()), *header, desktop_.settings,
+                                 &leftOut);
     desktop_.generation.tableListChanged = true;
     afterStructureChange(t);
     if (QTreeWidgetItem* node = nodeOf(t)) node->setExpanded(true);
     QApplication::beep();
+    if (leftOut > 0)
+        question({}, q("The header of the file has " + std::to_string(500 + leftOut) +
+                       " columns. A table takes the first 500 only: the table " + t->name + " has no field for the last " +
+                       std::to_string(leftOut) + "."),
+                 QMessageBox::Ok, QMessageBox::Warning);
     showCsvChecklist(window(), t->name);
     emit csvImported(q(t->name));
     return true;
@@ -910,9 +964,20 @@ bool ProjectEditor::renameSelected(const QString& typed) {
         reportError(desktopMessages(), "frmDB.TreeView1_AfterLabelEdit", e);
     }
     if (!outcome.accepted) {
-        QSignalBlocker block(tree_);
-        node->setText(0, q(oldName));
-        if (newName != oldName) reportRename(outcome, oldName);
+        {
+            QSignalBlocker block(tree_);
+            node->setText(0, q(oldName));
+        }
+        if (newName != oldName) {
+            reportRename(outcome, oldName);
+            // A name refused with a reason is offered again as typed, to be mended.
+            if (!outcome.message.empty()) {
+                const std::uint64_t id = shownLevel_ == 3 && shownField_   ? shownField_->id.value()
+                                         : shownLevel_ == 2 && shownTable_ ? shownTable_->id.value()
+                                                                           : desktop_.open.db->id.value();
+                QTimer::singleShot(0, this, [this, id, typed] { editNameAgain(id, typed); });
+            }
+        }
         return newName == oldName && !newName.empty();
     }
     {
@@ -925,6 +990,17 @@ bool ProjectEditor::renameSelected(const QString& typed) {
     nodeClick(node);
     reportRename(outcome, oldName);
     return true;
+}
+
+void ProjectEditor::editNameAgain(std::uint64_t id, const QString& typed) {
+    QTreeWidgetItem* node = nodeOf(id);
+    if (!node || node != tree_->currentItem()) return;
+    tree_->editItem(node);
+    for (QLineEdit* box : tree_->viewport()->findChildren<QLineEdit*>())
+        if (box->isVisible()) {
+            box->setText(typed);
+            box->selectAll();
+        }
 }
 
 void ProjectEditor::miSearch() {

@@ -172,6 +172,7 @@ private:
         std::function<QVariant()> state;
         std::function<void()> write;
         QVariant filled;
+        std::function<QString()> refuse = {};
     };
 
     // Page Up (-1) and Page Down (1): the field before or after, across the tables' ends.
@@ -185,7 +186,8 @@ private:
     void refreshFieldNode(QTreeWidgetItem* node, const MyField& field);
     void fillDatabasePage();
     void fillTablePage(MyTable& table);
-    bool commitBindings(std::vector<Binding>& bindings);
+    // Writes what changed; false when a value was refused (the user was told, nothing written).
+    bool commitBindings(std::vector<Binding>& bindings, bool& changed);
     void fillBindings(std::vector<Binding>& bindings);
     void updateDatePreview();
     void updateCountLabel();
@@ -197,9 +199,14 @@ private:
     void afterStructureChange(std::uint64_t select);
     void afterStructureChange(const MyTable* table) { afterStructureChange(table ? table->id.value() : 0); }
     void afterStructureChange(const MyField* field) { afterStructureChange(field ? field->id.value() : 0); }
+    // `defaultButton` is the answer Enter gives (by default Yes where Yes is offered).
     QMessageBox::StandardButton question(const QString& title, const QString& text,
-                                         QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+                                         QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::StandardButton questionDefault_ = QMessageBox::NoButton;  // of the question being asked
     void reportRename(const RenameOutcome& outcome, const std::string& oldName);
+    // Opens the name of the node of `id` for editing again, holding `typed`.
+    void editNameAgain(std::uint64_t id, const QString& typed);
     // The pages are built from their rows (PageRows.h): each row's control, what its use does and
     // the binding of the property it edits.
     QGroupBox* buildSection(QWidget* page, const PageSection& section, std::vector<Binding>& bindings);
@@ -222,6 +229,7 @@ private:
     int shownLevel_ = 0;
     bool filling_ = false;
     bool rebuilding_ = false;
+    bool refusing_ = false;  // a refusal is being shown: the focus it moves commits nothing
     bool searchRestart_ = false;
     bool helpFitted_ = false;
     DateSettings dates_;

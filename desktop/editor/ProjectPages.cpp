@@ -127,7 +127,9 @@ void ProjectEditor::connectRow(QWidget* control, const PageRow& row, std::vector
     const PageProperty edits = row.edits;
     bindings.push_back({control, [control, edits] { if (edits.read) showValue(control, edits.read()); },
                         [control] { return controlValue(control); },
-                        [control, edits] { edits.write(controlValue(control)); }, {}});
+                        [control, edits] { edits.write(controlValue(control)); }, {},
+                        edits.refuse ? std::function<QString()>([control, edits] { return edits.refuse(controlValue(control)); })
+                                     : std::function<QString()>()});
     // A use of the control runs the row's rule, commits the page, and then runs what follows the commit.
     auto use = [this, before = row.onUse, after = row.afterCommit] {
         if (before) before();
@@ -420,6 +422,11 @@ void ProjectEditor::buildTablePage(QWidget* page) {
              .edits = {[table] { return QVariant(QString::number(table().RecordsPerPage)); },
                        [table](const QVariant& v) {
                            if (auto n = recordsPerPageFromText(s(v.toString()))) table().RecordsPerPage = *n;
+                       },
+                       [](const QVariant& v) {
+                           return recordsPerPageFromText(s(v.toString()))
+                                      ? QString()
+                                      : QString("Records per page must be a whole number from 1 to 32767.");
                        }}},
             {.kind = RowKind::Check, .name = "PicTable_chkQuickSearch", .text = "Show quick search box",
              .place = RowPlace::Beside,

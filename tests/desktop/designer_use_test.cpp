@@ -787,8 +787,18 @@ TEST_F(DesignerUseTest, AutoSaveStoresItsSettingAndSavesAChangedProjectEveryInte
     EXPECT_FALSE(projectSaved);
     EXPECT_TRUE(main.statusPanel()->text().contains("changed on disk")) << main.statusPanel()->text().toStdString();
 
-    // Unticked: nothing is saved any more.
+    // Unticked: nothing is saved any more. (File > Save over the file changed on disk asks first:
+    // answered Overwrite here.)
+    setQuestionAnswerer([this](const QString& text) {
+        questions.push_back(text.toStdString());
+        return QMessageBox::Save;
+    });
     ASSERT_TRUE(main.miFileSaveXML_Click());
+    EXPECT_NE(questions.back().find("was changed on disk"), std::string::npos);
+    setQuestionAnswerer([this](const QString& text) {
+        questions.push_back(text.toStdString());
+        return QMessageBox::No;
+    });
     db->Tables.Item(1)->Caption = "Third change";
     projectSaved = false;
     const std::string saved = readAll(project);

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "desktop/editor/FieldPage.h"
@@ -353,7 +354,7 @@ TEST_F(FieldPageTest, CalculatedFieldRefusedWithItsReason) {
     messages.clear();
     click(page->chkCalculatedField);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Calculculated fields must be set as read only");
+    EXPECT_EQ(messages[0].text, "Calculated fields must be set as read only");
 
     // a read-only field may be calculated; a variable replaces the selection or goes to the caret
     click(page->PicField_chkReadOnly);
@@ -405,7 +406,7 @@ TEST_F(FieldPageTest, ChoosingALookupParent) {
     page->PicField_comParentTable->setCurrentIndex(notags);
     emit page->PicField_comParentTable->activated(notags);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, "Lookup field 'customers.email' miconfigured!");
+    EXPECT_EQ(messages[0].title, "Lookup field 'customers.email' misconfigured!");
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(field("email").ParentTable, "notags");
     EXPECT_EQ(field("email").pDataType, 3);
@@ -762,4 +763,88 @@ TEST_F(FieldPageTest, TextBoxesGiveBackNoBreakSpacesAndLineSeparatorsAsTheyWere)
     EXPECT_EQ(field("status").Caption, "Status level");
     EXPECT_EQ(field("status").Description, "Top" + nbsp + "tier" + lineSeparator + "first<br>second");
     EXPECT_EQ(field("status").CSValueList, "Gold" + nbsp + "A;;Silver" + nbsp + "B");
+}
+
+// A minimum above the maximum, a minimum that is no number (once cleared without a word) and an
+// option longer than the field's column were taken. Each is refused in its box: the reason is
+// shown, the field keeps what it held, and the box keeps the text, focused, to be mended there.
+TEST_F(FieldPageTest, ValuesTheFieldCanNeverTakeAreRefusedInTheirBox) {
+    page->show();
+    page->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char* field;
+        std::function<QWidget*()> type;  // types the value into its box; returns the box
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"credit", [this] {
+             page->PicField_txtMinValue->setText("2000");
+             page->PicField_txtMaxValue->setText("1000");
+             return page->PicField_txtMinValue;
+         }, "The minimum value 2000 is above the maximum value 1000"},
+        {"credit", [this] {
+             page->PicField_txtMinValue->setText("abc");
+             return page->PicField_txtMinValue;
+         }, "The minimum value \"abc\" is not a number"},
+        {"credit", [this] {
+             page->PicField_txtMaxValue->setText("x12");
+             return page->PicField_txtMaxValue;
+         }, "The maximum value \"x12\" is not a number"},
+        {"tier", [this] {
+             page->PicField_txtCSValueList->setPlainText("Gold;;" + QString(49, 'p') + ";;Bronze");
+             return page->PicField_txtCSValueList;
+         }, "has 49 characters, more than the field's length of 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        messages.clear();
+        const auto before = snapshot();
+        show(c.field);
+        QWidget* box = c.type();
+        EXPECT_FALSE(page->commit());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(c.says)) << messages[0].text.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(projectSaved);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(box->isVisible()) << "the options list's tab is shown";
+        // The text stays as typed, and a later commit refuses it again.
+        EXPECT_FALSE(page->commit());
+        EXPECT_EQ(messages.size(), 2u);
+    }
+
+    // Mended in place, the page commits.
+    messages.clear();
+    show("credit");
+    page->PicField_txtMinValue->setText("1000");
+    page->PicField_txtMaxValue->setText("2000");
+    EXPECT_TRUE(page->commit());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(field("credit").minValue, 1000);
+    EXPECT_EQ(field("credit").maxValue, 2000);
+    // An option as long as the field is taken.
+    show("tier");
+    page->PicField_txtCSValueList->setPlainText("Gold;;" + QString(20, 'p'));
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(field("tier").CSValueList, "Gold;;" + std::string(20, 'p'));
+    EXPECT_TRUE(messages.empty());
+}
+
+// A field whose column width was never set shows 150; a change elsewhere on its page wrote 150.
+TEST_F(FieldPageTest, AWidthNeverSetStaysUnsetWhenThePageChanges) {
+    ASSERT_EQ(field("name").ColumnWidth, 0);
+    show("name");
+    ASSERT_EQ(page->PicField_txtColumnWidth->text(), "150");
+    page->PicField_txtCaption->setText("Full name");
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(field("name").Caption, "Full name");
+    EXPECT_EQ(field("name").ColumnWidth, 0);
+    // A width typed is stored, 150 included once it was set.
+    page->PicField_txtColumnWidth->setText("120");
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(field("name").ColumnWidth, 120);
+    page->PicField_txtColumnWidth->setText("150");
+    EXPECT_TRUE(page->commit());
+    EXPECT_EQ(field("name").ColumnWidth, 150);
 }

@@ -8,6 +8,7 @@
 
 #include "tests/desktop/TestApplication.h"
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,6 +136,19 @@ TEST_F(WindowsTest, OverwriteDialogRecordsTicksAndCounts) {
     EXPECT_EQ(db->FilesToKeep, "|common.js|");
     EXPECT_EQ(db->FilesToOverwrite, "|");
     EXPECT_FALSE(testDesktop().generation.genFiles.find("common.js")->overWrite);
+    // The counts follow each tick as it is made (by mouse or by the Space key alike).
+    EXPECT_EQ(w.findChild<QLabel*>("lblAppCount")->text(), "42 selected, 1 skipped, 43 total.");
+    auto* first = code->item(0);
+    const Qt::CheckState was = first->checkState();
+    const QString counted = w.findChild<QLabel*>("lblCodeCount")->text();
+    code->setCurrentItem(first);
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Space);
+    EXPECT_NE(first->checkState(), was);
+    EXPECT_NE(w.findChild<QLabel*>("lblCodeCount")->text(), counted);
+    EXPECT_EQ(w.findChild<QLabel*>("lblCodeCount")->text().toStdString(), choice.counterText(true));
+    QTest::keyClick(code, Qt::Key_Space);
+    EXPECT_EQ(w.findChild<QLabel*>("lblCodeCount")->text(), counted);
     w.updateFileCounters();
     EXPECT_EQ(w.findChild<QLabel*>("lblAppCount")->text(), "42 selected, 1 skipped, 43 total.");
     w.findChild<QPushButton*>("cmdSkipAllCode")->click();
@@ -167,7 +181,9 @@ TEST_F(WindowsTest, OutputFolderDialogRefusesAndAccepts) {
     EXPECT_TRUE(w.cmdOk_Click());
     EXPECT_EQ(choice.folder(), target);
     EXPECT_EQ(db->OutputFolder, target);
-    EXPECT_TRUE(fs::exists(target + "/templates/index.html"));
+    // Choosing the folder writes nothing into it: the run makes its folders and their guards, once
+    // it goes on past the overwrite dialog.
+    EXPECT_FALSE(fs::exists(target + "/templates"));
     EXPECT_FALSE(fs::exists(target + "/test-write.txt"));
     w.updateFolderButtons();
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdSameAsVNX")->isEnabled());  // no project file

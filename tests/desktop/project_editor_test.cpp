@@ -227,6 +227,10 @@ TEST_F(ProjectEditorTest, CommitsWriteOnlyWhatChangedIntoTheTableOnShow) {
     EXPECT_EQ(db->tableByName("customers")->defaultSortDirection, "DESC");
     type("PicTable_txtRecordsPerPage", "40000");
     EXPECT_EQ(db->tableByName("customers")->RecordsPerPage, 25);
+    // Refused in its box with the reason; the page writes nothing more until it is mended.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked.back().find("Records per page must be a whole number from 1 to 32767."), std::string::npos);
+    type("PicTable_txtRecordsPerPage", "25");
     type("PicTable_txtRedirectAfterInsert", "orders_view.php");
     EXPECT_EQ(db->tableByName("customers")->RedirectAfterInsert, "customers_view.php");
     choose("PicTable_comboDefaultSortField", 0);

@@ -282,6 +282,51 @@ TEST(EditorCommands, PastedTablesFollowTheirNewName) {
     EXPECT_EQ(t->TableIndex, 3);
 }
 
+// A pasted table kept the caption of the table it copied (two "Customers" in one project); a field
+// pasted as a plain field kept the
+// lookup query of its lost parent; a calculated field's query on a table the project lacks went
+// over without a word.
+TEST(EditorCommands, APasteSaysAndMendsWhatDoesNotFitTheProject) {
+    shopProject();
+    db->groups = "Sales,Stock";
+    MyTable* customers = db->tableByName("customers");
+    customers->groupID = 1;
+    MyField* total = addField(customers, "total", dtInt);
+    total->calculatedField = true;
+    total->pReadOnly = true;
+    total->calculatedFieldSQL = "SELECT COUNT(1) FROM `orders` JOIN invoices ON invoices.id = orders.id WHERE orders.customer = '%ID%'";
+    MyField* customer = db->tableByName("orders")->fieldByName("customer");
+    customer->customDVSQL = "SELECT id, name FROM customers WHERE name <> ''";
+    const std::string tableText = tableClipboardText(*customers);
+    const std::string fieldText = fieldClipboardText(*customer);
+
+    // Into the same project: the caption is numbered, the group kept.
+    MyTable* again = pasteTable(*db, *tableFromClipboardText(tableText, standardErrorSink()), commandSettings());
+    EXPECT_EQ(again->Caption, "Customers (2)");
+    EXPECT_EQ(again->groupID, 1);
+    MyTable* third = pasteTable(*db, *tableFromClipboardText(tableText, standardErrorSink()), commandSettings());
+    EXPECT_EQ(third->Caption, "Customers (3)");
+    const auto missing = calculatedQueriesNamingMissingTables(*db, *again);
+    ASSERT_EQ(missing, (std::vector<LookupMadePlain>{{"total", "invoices"}}));
+    const std::string said = calculatedQueriesText("the table customers", missing);
+    EXPECT_NE(said.find("total (reads the table invoices)"), std::string::npos) << said;
+    EXPECT_EQ(calculatedQueriesText("the table customers", {}), "");
+
+    // Into another project: both tables the query reads are missing. The lookup pasted where its
+    // parent is missing loses the query written for that parent.
+    freshProject();
+    MyTable* notes = addTable("notes", "Customers");
+    std::vector<LookupMadePlain> madePlain;
+    MyField* plain = pasteField(*db, *notes, *fieldFromClipboardText(fieldText), commandSettings(), &madePlain);
+    EXPECT_EQ(plain->ParentTable, "");
+    EXPECT_EQ(plain->customDVSQL, "");
+    EXPECT_EQ(madePlain.size(), 1u);
+    MyTable* other = pasteTable(*db, *tableFromClipboardText(tableText, standardErrorSink()), commandSettings());
+    EXPECT_EQ(other->Caption, "Customers (2)");
+    EXPECT_EQ(calculatedQueriesNamingMissingTables(*db, *other),
+              (std::vector<LookupMadePlain>{{"total", "orders"}, {"total", "invoices"}}));
+}
+
 // The header was split at every comma, quoted or not, a semicolon-separated file gave one field,
 // and accented letters were dropped from names.
 TEST(EditorCommands, CsvHeaderLinesAreReadAsCsv) {
@@ -297,6 +342,11 @@ TEST(EditorCommands, CsvHeaderLinesAreReadAsCsv) {
         {"one\ttwo\tthree", {"one", "two", "three"}, {"One", "Two", "Three"}},
         {"x,y;z", {"x", "yz"}, {"X", "Y;z"}},  // more commas than semicolons: the comma separates
         {"Ærø,Łódź,Straße", {"AEro", "Lodz", "Strasse"}, {"Ærø", "Łódź", "Straße"}},
+        // Blanks around a heading are no part of its caption; a name keeps its underscores, a
+        // caption its apostrophes; a line break in a quoted heading reads as a blank.
+        {" Unit price ,customer_id, \"O'Brien's\" ", {"Unitprice", "customer_id", "OBriens"},
+         {"Unit price", "Customer id", "O'Brien's"}},
+        {"\"Total\namount\",b", {"Totalamount", "b"}, {"Total amount", "B"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> names, captions;
@@ -330,6 +380,18 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     EXPECT_EQ(digits[1].name, "field2");
     EXPECT_EQ(digits[2].name, "field11") << "a clash with a fallback name is numbered too";
     EXPECT_EQ(csvHeaderColumns(std::string(600, ',')).size(), 500u);
+    // The columns beyond 500 are counted, so that the import can say what it left out.
+    std::size_t leftOut = 0;
+    EXPECT_EQ(csvHeaderColumns(std::string(600, ','), &leftOut).size(), 500u);
+    EXPECT_EQ(leftOut, 101u);
+    std::string wide;
+    for (int i = 1; i <= 503; ++i) wide += (i > 1 ? "," : "") + std::string("c") + std::to_string(i);
+    const auto kept = csvHeaderColumns(wide, &leftOut);
+    ASSERT_EQ(kept.size(), 500u);
+    EXPECT_EQ(kept.back().name, "c500") << "the last column kept takes nothing of the ones left out";
+    EXPECT_EQ(leftOut, 3u);
+    csvHeaderColumns("a,b", &leftOut);
+    EXPECT_EQ(leftOut, 0u);
 
     freshProject();
     addTable("Customers");
@@ -353,6 +415,14 @@ TEST(EditorCommands, CsvHeaderGivesValidDistinctNames) {
     EXPECT_EQ(csvHeaderLine((dir / "latin1.csv").string()), "id,Pr\xC3\xA9nom");
     std::ofstream(dir / "e.csv") << "\n\n";
     EXPECT_EQ(csvHeaderLine((dir / "e.csv").string()), std::nullopt);
+    // A quoted heading over two lines: the header goes on to its end, the columns after it kept.
+    std::ofstream(dir / "multi.csv", std::ios::binary) << "id,\"Total\r\namount\",price\r\n1,2,3\r\n";
+    EXPECT_EQ(csvHeaderLine((dir / "multi.csv").string()), "id,\"Total\namount\",price");
+    {
+        std::vector<std::string> multi;
+        for (const CsvColumn& col : csvHeaderColumns(*csvHeaderLine((dir / "multi.csv").string()))) multi.push_back(col.name);
+        EXPECT_EQ(multi, (std::vector<std::string>{"id", "Totalamount", "price"}));
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -409,6 +479,44 @@ TEST(EditorCommands, RenamingAFieldRewritesEveryReferenceAndQueuesOneChange) {
     EXPECT_FALSE(r.accepted);
     EXPECT_EQ(r.title, "Error in object name");
     EXPECT_EQ(other->name, "x");
+}
+
+// A name that suits a template used to replace the type and options of any field renamed to it,
+// and queue the column's conversion: only a new field's first name brings a template now.
+TEST(EditorCommands, RenamingAnExistingFieldChangesOnlyItsName) {
+    shopProject();
+    loadFieldTemplates(commandSettings(), standardErrorSink());
+    MyTable* c = db->tableByName("customers");
+    for (const std::string name : {"unit_price", "order_date", "email", "notes", "photo", "start_time"}) {
+        c->AlterSQL.clear();
+        MyField* f = addField(c, "old_" + name, dtVarChar, 30);
+        f->pDefault = "n/a";
+        f->CSValueList = "a;;b";
+        const std::string definition = getFieldSQLDefinition(*f, false);
+        ASSERT_TRUE(renameField(*db, *c, *f, name).accepted) << name;
+        EXPECT_EQ(f->pDataType, dtVarChar) << name;
+        EXPECT_EQ(f->pLength, 30) << name;
+        EXPECT_EQ(f->pDefault, "n/a") << name;
+        EXPECT_EQ(f->CSValueList, "a;;b") << name;
+        EXPECT_EQ(statements(*c), std::vector<std::string>{"ALTER TABLE `%%TABLENAME%%` CHANGE `old_" + name + "` `" +
+                                                           name + "` " + definition})
+            << name;
+        deleteField(*db, *c, *f, false);
+    }
+
+    // Named "field<n>" but its column was added by an earlier run (nothing queued): an existing field.
+    MyField* installed = newField(*db, *c, commandSettings());
+    const int type = installed->pDataType;
+    c->AlterSQL.clear();
+    ASSERT_TRUE(renameField(*db, *c, *installed, "unit_price").accepted);
+    EXPECT_EQ(installed->pDataType, type);
+
+    // A new field keeps its template once renamed: the second name is a rename like any other.
+    MyField* fresh = newField(*db, *c, commandSettings());
+    ASSERT_TRUE(renameField(*db, *c, *fresh, "order_date").accepted);
+    EXPECT_EQ(fresh->pDataType, dtDate);
+    ASSERT_TRUE(renameField(*db, *c, *fresh, "price_note").accepted);
+    EXPECT_EQ(fresh->pDataType, dtDate);
 }
 
 TEST(EditorCommands, RenamingATableKeepsTheInstalledNameAndFollowsReferences) {
@@ -499,8 +607,9 @@ TEST(EditorCommands, DateSettingsOfTheDatabasePage) {
 
 TEST(EditorCommands, TablePageRules) {
     struct Case { const char* text; std::optional<int> n; };
-    const Case cases[] = {{"25", 25}, {"12.9", 12}, {"1 000", 1000}, {"30 rows", 30}, {"0", 10},
-                          {"-5", 10}, {"abc", 10}, {"", 10}, {"40000", std::nullopt}};
+    const Case cases[] = {{"25", 25}, {"12.9", 12}, {"1 000", 1000}, {"30 rows", 30}, {"1", 1},
+                          {"0", std::nullopt}, {"0.5", std::nullopt}, {"-5", std::nullopt}, {"abc", std::nullopt},
+                          {"", std::nullopt}, {"40000", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(recordsPerPageFromText(c.text), c.n) << c.text;
     EXPECT_EQ(redirectForTable("customers", "orders_view.php?SelectedID=#ID#"), "customers_view.php?SelectedID=#ID#");
     EXPECT_EQ(redirectForTable("customers", "orders_view.php"), "customers_view.php");

@@ -431,6 +431,76 @@ TEST_F(FieldPageModel, SwitchesAndDerivedMembers) {
     EXPECT_EQ(field("email").ColumnWidth, 100);
 }
 
+// A lookup's own query was written for its parent: another parent, or none, kept it, and the
+// drop-down read the old parent's records. It starts again from the default query; the same parent
+// keeps it.
+TEST_F(FieldPageModel, AnotherParentTableDropsTheLookupsOwnQuery) {
+    auto withQuery = [this] {
+        commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 1; });
+        field("email").useDefaultDVSQL = false;
+        field("email").customDVSQL = "SELECT `id`, `name` FROM `regions` WHERE `id` > 2 ORDER BY 2";
+    };
+    withQuery();
+    commitWith("email", [](FieldPageState& p) { p.lookupRadio = true; });
+    EXPECT_NE(field("email").customDVSQL, "") << "the same parent keeps its query";
+    EXPECT_FALSE(field("email").useDefaultDVSQL);
+    for (int other : {2, 0}) {
+        SCOPED_TRACE(other);
+        withQuery();
+        commitWith("email", [other](FieldPageState& p) { p.parentTableIndex = other; });
+        EXPECT_EQ(field("email").customDVSQL, "");
+        EXPECT_TRUE(field("email").useDefaultDVSQL);
+    }
+}
+
+// Values the field can never take are refused whole: nothing of the page is written.
+TEST_F(FieldPageModel, ImpossibleValuesAreRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* field;
+        std::function<void(FieldPageState&)> edit;
+        FieldCommitResult::Box box;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"credit", [](FieldPageState& p) { p.minValue = "2000"; p.maxValue = "1000"; }, FieldCommitResult::MinValueBox,
+         "The minimum value 2000 is above the maximum value 1000"},
+        {"credit", [](FieldPageState& p) { p.minValue = "abc"; }, FieldCommitResult::MinValueBox, "\"abc\" is not a number"},
+        {"credit", [](FieldPageState& p) { p.maxValue = " x12 "; }, FieldCommitResult::MaxValueBox, "\"x12\" is not a number"},
+        {"tier", [](FieldPageState& p) { p.csValueList = "Gold;;" + std::string(21, 'x'); }, FieldCommitResult::OptionsListBox,
+         "has 21 characters, more than the field's length of 20"},
+        // The length typed on the same page counts: options that fit the old length do not fit.
+        {"tier", [](FieldPageState& p) { p.length = "5"; }, FieldCommitResult::OptionsListBox,
+         "\"Silver\" has 6 characters"},
+        // Characters, not bytes: seven accented letters need seven places.
+        {"tier", [](FieldPageState& p) { p.length = "6"; p.csValueList = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"; },
+         FieldCommitResult::OptionsListBox, "has 7 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string before = fieldToXmlText(field(c.field)), alter = customers().AlterSQL;
+        const FieldCommitResult r = commitWith(c.field, [&](FieldPageState& p) {
+            p.caption = "Changed too";
+            c.edit(p);
+        });
+        EXPECT_EQ(r.kind, FieldCommitResult::ValueRefused);
+        EXPECT_EQ(r.box, c.box);
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_EQ(fieldToXmlText(field(c.field)), before);
+        EXPECT_EQ(customers().AlterSQL, alter);
+    }
+    // What the field can take is taken: equal limits, an option as long as the field, six accented
+    // letters in six places, and an options list on a lookup (which lists its parent's records).
+    EXPECT_EQ(commitWith("credit", [](FieldPageState& p) { p.minValue = "5"; p.maxValue = "5"; }).kind,
+              FieldCommitResult::Committed);
+    EXPECT_EQ(commitWith("tier", [](FieldPageState& p) { p.csValueList = std::string(20, 'x'); }).kind,
+              FieldCommitResult::Committed);
+    EXPECT_EQ(commitWith("tier", [](FieldPageState& p) {
+                  p.length = "6";
+                  p.csValueList = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+              }).kind,
+              FieldCommitResult::Committed);
+}
+
 TEST_F(FieldPageModel, LookupChoice) {
     // choosing a parent copies its key's column and queues the change of the installed column
     auto r = commitWith("email", [](FieldPageState& p) {

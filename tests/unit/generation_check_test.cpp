@@ -42,8 +42,11 @@ MyField& addLookupTo(MyTable& t, const std::string& name, const std::string& par
     f.AutoFill = autoFill;
     return f;
 }
-const std::string invalidName = "Error: Invalid name.\r\nDatabase, table and field names can only contain alphanumeric "
-                                "characters and underscores.\r\nNames cannot begin with a numeric character.";
+std::string invalidName(const std::string& what) {
+    return "Error: Invalid name.\r\n" + what +
+           "\r\nTable and field names can hold only the letters a to z and A to Z (without accents), the digits 0 to 9 "
+           "and underscores, and cannot begin with a digit.";
+}
 
 std::vector<CheckCase> cases() {
     return {
@@ -54,14 +57,14 @@ std::vector<CheckCase> cases() {
              db->DBName = "my-shop";
              addGoodTable("my-table");
          },
-         {"my-table:" + CRLF + "Error in table name: " + invalidName}},
+         {"my-table:" + CRLF + "Error in table name: " + invalidName("A name cannot hold '-'.")}},
         {"name beginning with a digit, reserved name in any case",
          [] {
              addGoodTable("2nd_table");
              addGoodTable("Membership_Users");
          },
-         {"2nd_table:" + CRLF + "Error in table name: " + invalidName,
-          "Membership_Users:" + CRLF + "Error in table name: 'Membership_Users' is a MySQL reserved keyword. Please choose another name."}},
+         {"2nd_table:" + CRLF + "Error in table name: " + invalidName("A name cannot begin with '2'."),
+          "Membership_Users:" + CRLF + "Error in table name: 'Membership_Users' is the name of one of the application's own tables. Please choose another name."}},
         {"table without fields gives three errors in order",
          [] { addTable("empty"); },
          {"Table 'empty' has no fields.",
@@ -129,7 +132,7 @@ std::vector<CheckCase> cases() {
              addField(t, "total", 4).calculatedField = true;
          },
          {"Warning: Skipping calculations for field 't.total': This field can't be a calculated field.",
-          "   Reason: Calculculated fields must be set as read only",
+          "   Reason: Calculated fields must be set as read only",
           "The field 't.total' is set as a calculated field, but has no query.",
           "Please provide a query for that field in the 'Calculated field' tab, or uncheck the calculated field option.",
           "The field 't.total' is set as a calculated field, but has an invalid query.",
@@ -142,6 +145,21 @@ std::vector<CheckCase> cases() {
          },
          {"In order for the field 't.photo' to be used as an image, it must have a data type of 'Char' or 'VarChar', "
           "and have a length of at least 30."}},
+        // An image that takes uploads was told of two smallest lengths (30 and 21): one rule speaks.
+        {"image upload field too short",
+         [] {
+             MyTable& t = addGoodTable("t");
+             MyField& f = addField(t, "photo", 15, false, 20);
+             f.pTableImage = f.pAllowImageUpload = true;
+             f.pUploadFileTypes = "jpg|jpeg|png";
+             MyField& g = addField(t, "scan", 15, false, 30);
+             g.pDetailImage = g.pAllowImageUpload = true;
+             g.pUploadFileTypes = "jpg|fifteen_letters";  // 16 + 1 + 15 = 32
+         },
+         {"In order for the field 't.photo' to be used as an image, it must have a data type of 'Char' or 'VarChar', "
+          "and have a length of at least 30.",
+          "In order for the field 't.scan' to be used as an image, it must have a data type of 'Char' or 'VarChar', "
+          "and have a length of at least 32."}},
         {"field without a data type, two auto-increments",
          [] {
              MyTable& t = addGoodTable("t");

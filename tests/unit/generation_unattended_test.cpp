@@ -113,20 +113,27 @@ TEST(UnattendedRun, ARunThatKeptFilesEndsBySayingSo) {
     EXPECT_EQ(first.output.find("kept unchanged"), std::string::npos) << lastLine(first.output);
     EXPECT_NE(first.output.find("Files skipped: 0\n"), std::string::npos);
 
+    // A file the first run wrote and the owner then edited is kept for that reason, and named.
     writeFile(dir / "app/hooks/orders.php", "<?php // my own code");
+    writeFile(dir / "app/incCommon.php", "<?php // my own common code");
     const Outcome second = runIn(dir, "--generate '" + kExample + "' --output app --log second.log");
     ASSERT_EQ(second.status, ExitSuccess) << second.errors;
     const size_t at = second.output.find("Files skipped: ");
     ASSERT_NE(at, std::string::npos);
     const int kept = std::stoi(second.output.substr(at + 15));
     EXPECT_GT(kept, 100);
-    const std::string note = std::to_string(kept) +
+    const std::string note = std::to_string(kept - 1) +
                              " existing files in the output folder were kept unchanged (marked Skipped above): the "
                              "project does not list them among its files to overwrite. To have them written, delete "
                              "them before generating, or tick them once in the overwrite dialog of a Generate in the "
                              "designer and save the project; runs from the command line follow that choice.";
-    EXPECT_EQ(lastLine(second.output), note);
-    EXPECT_EQ(lastLine(readFile(dir / "second.log")), note);
+    const std::string edited = "1 existing file in the output folder was kept unchanged (marked Skipped above) "
+                               "because it was edited by hand since the run that wrote it: incCommon.php. To have "
+                               "it written again, delete it before generating, or tick it in the overwrite dialog of "
+                               "a Generate in the designer.";
+    EXPECT_EQ(lastLine(second.output), edited);
+    EXPECT_NE(second.output.find(note + "\n"), std::string::npos) << second.output.substr(second.output.size() - 800);
+    EXPECT_EQ(lastLine(readFile(dir / "second.log")), edited);
     EXPECT_EQ(readFile(dir / "app/hooks/orders.php"), "<?php // my own code");
 }
 

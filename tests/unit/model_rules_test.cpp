@@ -201,7 +201,7 @@ TEST(ModelRules, CalculatedFieldMessages) {
         {[](MyField& f) { f.pNotNull = true; }, "Required fields can't be calculculated fields"},
         {[](MyField& f) { f.pTextarea = true; }, "Text area and rich (HTML) area fields can't be calculculated fields"},
         {[](MyField& f) { f.pHTMLarea = true; }, "Text area and rich (HTML) area fields can't be calculculated fields"},
-        {[](MyField& f) { f.pReadOnly = false; }, "Calculculated fields must be set as read only"},
+        {[](MyField& f) { f.pReadOnly = false; }, "Calculated fields must be set as read only"},
         {[](MyField& f) { f.pAutoIncrement = true; }, "Auto-increment fields can't be calculculated fields"},
         {[](MyField& f) { f.pUnique = true; }, "Unique fields can't be calculculated fields"},
         {[](MyField& f) { f.pLinkBehavior = 3; }, "Web/email link fields can't be calculculated fields"},
@@ -300,25 +300,33 @@ TEST(ModelRules, LookupCanBeImage) {
 
 TEST(ModelNames, ValidNames) {
     const std::string crlf = "\r\n";
-    const std::string invalid = "Error: Invalid name." + crlf +
-                                "Database, table and field names can only contain alphanumeric characters and underscores." +
-                                crlf + "Names cannot begin with a numeric character.";
+    // The message names the character refused and says what a name may hold.
+    const std::string tableRule = "Table and field names can hold only the letters a to z and A to Z (without "
+                                  "accents), the digits 0 to 9 and underscores, and cannot begin with a digit.";
+    const std::string databaseRule = "A database name can hold only the letters a to z and A to Z (without accents), "
+                                     "the digits 0 to 9, underscores and hyphens, and cannot begin with a digit or a "
+                                     "hyphen.";
+    auto invalid = [&](const std::string& what, bool database = false) {
+        return "Error: Invalid name." + crlf + what + crlf + (database ? databaseRule : tableRule);
+    };
     const std::string tooLong = "The length of the field or table name can't exceed 64 characters.";
     struct Case { std::string name; bool database; bool ok; std::string message; };
     const std::vector<Case> cases = {
         {"order_items2", false, true, ""},
         {"_private", false, true, ""},
         {"Order_Items", false, true, ""},
-        {"2items", false, false, invalid},
-        {"my-table", false, false, invalid},
+        {"2items", false, false, invalid("A name cannot begin with '2'.")},
+        {"my-table", false, false, invalid("A name cannot hold '-'.")},
         {"my-app", true, true, ""},
-        {"-app", true, false, invalid},
-        {"caf\xC3\xA9", false, false, invalid},
-        {"with space", false, false, invalid},
+        {"-app", true, false, invalid("A name cannot begin with '-'.", true)},
+        {"caf\xC3\xA9", false, false, invalid("A name cannot hold '\xC3\xA9'.")},
+        {"Stra\xC3\x9F" "e_1", false, false, invalid("A name cannot hold '\xC3\x9F'.")},
+        {"with space", false, false, invalid("A name cannot hold blanks.")},
+        {"my app", true, false, invalid("A name cannot hold blanks.", true)},
         {"", false, false, ""},
         {std::string(64, 'a'), false, true, ""},
         {std::string(65, 'a'), false, false, tooLong},
-        {"Membership_Users", false, false, "'Membership_Users' is a MySQL reserved keyword. Please choose another name."},
+        {"Membership_Users", false, false, "'Membership_Users' is the name of one of the application's own tables. Please choose another name."},
         {"membership_users", true, true, ""},
     };
     for (const auto& c : cases) {
@@ -334,7 +342,7 @@ TEST(ModelNames, ValidNames) {
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         EXPECT_FALSE(isValidName(reserved)) << reserved;
         EXPECT_FALSE(isValidName(upper)) << upper;
-        EXPECT_EQ(checkName(upper).nameErrorText, "'" + upper + "' is a MySQL reserved keyword. Please choose another name.");
+        EXPECT_EQ(checkName(upper).nameErrorText, "'" + upper + "' is the name of one of the application's own tables. Please choose another name.");
     }
 }
 

@@ -26,13 +26,22 @@ TEST_F(OutputFoldersTest, InternalFolders) {
     for (const char* f : {"admin", "admin/images", "templates", "images", "resources", "resources/table_icons",
                           "hooks", "language"})
         EXPECT_TRUE(std::filesystem::is_directory(out / f)) << f;
+    // Making the folders (when the folder is chosen, before the run may be cancelled) writes no
+    // file into them; the guards come with the run's files.
+    for (const char* f : {"hooks", "admin/images", "templates", "images", "language"})
+        EXPECT_FALSE(std::filesystem::exists(out / (std::string(f) + "/index.html"))) << f;
+    writeFolderGuards(out.path, sink);
     for (const char* f : {"hooks", "admin/images", "templates", "images", "language"})
         EXPECT_EQ(readFile(out / (std::string(f) + "/index.html")), "<!-- directory browsing disabled -->") << f;
-    // A second run: the hooks guard is the owner's, the others are rewritten; nothing is shown.
+    // A second run: a page the owner put in place of a guard is kept, a missing guard comes back;
+    // nothing is shown.
     writeFile(out / "hooks/index.html", "changed");
-    writeFile(out / "templates/index.html", "changed");
+    writeFile(out / "images/index.html", "<html>our gallery</html>");
+    std::filesystem::remove(out / "templates/index.html");
     makeInternalFolders(out.path, sink);
+    writeFolderGuards(out.path, sink);
     EXPECT_EQ(readFile(out / "hooks/index.html"), "changed");
+    EXPECT_EQ(readFile(out / "images/index.html"), "<html>our gallery</html>");
     EXPECT_EQ(readFile(out / "templates/index.html"), "<!-- directory browsing disabled -->");
     EXPECT_TRUE(sink.messages.empty());
 }

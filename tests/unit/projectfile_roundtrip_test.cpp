@@ -341,3 +341,31 @@ TEST_F(ProjectFileRoundTrip, LineBreaksOfEveryKindComeBackAsTheyWere) {
     EXPECT_EQ(again.tableIcon, "plain\r\ntext");
     EXPECT_EQ(projectToXmlText(*back), written);
 }
+
+// A new project never generated is written with an empty generation date; read again and saved,
+// it was written as "0". Each form comes back as it was written.
+TEST_F(ProjectFileRoundTrip, TheGenerationDateIsWrittenBackAsItWasRead) {
+    const std::string table = "<table><name>t</name><field><name>id</name><dataType>4</dataType>"
+                              "<primaryKey>True</primaryKey></field></table>";
+    struct Case { std::string element, read; };
+    const Case cases[] = {
+        {"<lastGenDate/>", ""},
+        {"<lastGenDate></lastGenDate>", ""},
+        {"<lastGenDate>0</lastGenDate>", "0"},
+        {"<lastGenDate>2026-12-14 9:05:00</lastGenDate>", "2026-12-14 9:05:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto p = readProjectText(settings, "<database>" + c.element + table + "</database>", sink);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->LastGenDate, c.read);
+        const std::string written = projectToXmlText(*p);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(written.c_str()));
+        EXPECT_EQ(std::string(doc.select_node("//lastGenDate").node().text().get()), c.read);
+        auto again = readProjectText(settings, written, sink);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->LastGenDate, c.read);
+        EXPECT_EQ(projectToXmlText(*again), written);
+    }
+}
