@@ -374,7 +374,7 @@ describe('member editor', () => {
     for (const name of ['abc', 'a@@bc', 'ab..cd', 'ab___c', 'ab  cd', 'sam smith']) {
       const refused = await save({ oldMemberID: '', memberID: name, password: 'x', email: 'x@example.com', groupID: groupID('Staff') });
       assert.equal(refused.status, 200, name);
-      assert.match(notifications(refused.text).join(), /^Error: Username already exists/, name);
+      assert.match(notifications(refused.text).join(), name === 'sam smith' ? /^Error: This username is taken/ : /^Error: A username holds 4 to 100 characters/, name);
       assert.equal(q(`SELECT COUNT(*) FROM membership_users WHERE memberID='${name}'`)[0][0], name === 'sam smith' ? '1' : '0', name);
     }
     const noToken = await app.http.post('/admin/pageEditMember.php', { saveChanges: '1', oldMemberID: '', memberID: 'tokenless', password: 'x', email: 'x@example.com' });

@@ -400,7 +400,7 @@ test('a remembered sign-in of a renamed member signs in no later member of the o
   const comingBack = rememberedOnly(browser);
   await save({ oldMemberID: 'olivia', memberID: 'olivia two', password: '' });
   // another member takes the free name before either browser comes back
-  await save({ oldMemberID: '', memberID: 'olivia', password: 'someone-else-1' });
+  await save({ oldMemberID: '', memberID: 'olivia', password: 'someone-else-1', email: 'olivia-new@example.org' });
   assert.deepEqual([await signedInAs(comingBack), await signedInAs(browser)], ['guest', 'guest']);
   assert.equal(await signedInAs(await signedIn('olivia two', 'olivia-pass-1')), 'olivia two');
 });
@@ -569,20 +569,20 @@ test('sign-up stores the member, with or without approval, and mails the adminis
 
   const hostile = `<b>Bold</b> "quoted" O'Neil & co`;
   const cases = [
-    { name: 'Open.Member', group: 'Open', approved: '1', redirect: '/membership_thankyou.php?redir=1', subject: `[${APP_TITLE}] New member signup` },
-    { name: 'vetted member', group: 'Vetted', approved: '0', redirect: '/membership_thankyou.php', subject: `[${APP_TITLE}] New member awaiting approval` },
+    { name: 'Open.Member', group: 'Open', approved: '1', redirect: '/membership_thankyou.php?redir=1', subject: `[${APP_TITLE}] New member signup`, email: "new'one@example.com" },
+    { name: 'vetted member', group: 'Vetted', approved: '0', redirect: '/membership_thankyou.php', subject: `[${APP_TITLE}] New member awaiting approval`, email: "new'two@example.com" },
   ];
   for (const c of cases) {
     const before = mailsTo('owner@example.com').length;
     const r = await signUp({
-      newUsername: `  ${c.name}  `, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: "new'one@example.com",
+      newUsername: `  ${c.name}  `, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: c.email,
       groupID: gid(c.group), custom1: hostile, custom2: 'Main Street 1', signUp: 'signUp',
     });
     assert.equal(r.status, 302, r.text.slice(0, 1000));
     assert.equal(target(r.location).replace(/[?&]window_id=[^&]*/, ''), c.redirect);
     const id = c.name.toLowerCase();
     const [row] = q(`SELECT memberID, email, isApproved, groupID, custom1, comments FROM membership_users WHERE memberID='${id}'`);
-    assert.deepEqual(row, [id, "new'one@example.com", c.approved, gid(c.group), hostile, 'member signed up through the registration form.']);
+    assert.deepEqual(row, [id, c.email, c.approved, gid(c.group), hostile, 'member signed up through the registration form.']);
 
     const mails = mailsTo('owner@example.com');
     assert.equal(mails.length, before + 1, c.name);
@@ -592,16 +592,16 @@ test('sign-up stores the member, with or without approval, and mails the adminis
     assert.match(mail, /Full Name: &lt;b&gt;Bold&lt;\/b&gt; &quot;quoted&quot; O&#039;Neil &amp; co/);
     assert.doesNotMatch(mail, /<b>Bold/);
     assert.doesNotMatch(mail, /\\'/, 'no SQL escaping in the mail');
-    assert.match(mail, /Member email: new&#039;one@example\.com/);
+    assert.ok(mail.includes(`Member email: ${c.email.replace("'", '&#039;')}`), mail);
     assert.doesNotMatch(mail, /Address:[^\n]*\n[^\n]*:/, 'custom fields without a caption are left out');
   }
 
   // refusals store nothing and mail nothing
   const refusals = [
-    [{ newUsername: 'abc' }, 'already exists or is invalid'],
+    [{ newUsername: 'abc' }, 'A username holds 4 to 100 characters'],
     // a name the database takes for an existing one
-    [{ newUsername: 'ADMIN' }, 'already exists or is invalid'],
-    [{ newUsername: 'Open.member ' }, 'already exists or is invalid'],
+    [{ newUsername: 'ADMIN' }, 'This username is taken'],
+    [{ newUsername: 'Open.member ' }, 'This username is taken'],
     [{ password: 'abc', confirmPassword: 'abc' }, 'You must provide a password of 4 characters or more'],
     [{ confirmPassword: 'other-pass' }, 'Password doesn'],
     [{ email: 'not an address' }, 'Invalid email address'],
@@ -623,7 +623,7 @@ test('sign-up stores the member, with or without approval, and mails the adminis
     groupID: gid('Vetted'), custom1: HOSTILE, custom2: 'Main Street 1', signUp: 'signUp',
   });
   assert.equal(refused.status, 200);
-  assert.match(refused.text, /panel panel-danger[\s\S]*already exists or is invalid[\s\S]*<form method="post" action="membership_signup\.php">/);
+  assert.match(refused.text, /panel panel-danger[\s\S]*A username holds 4 to 100 characters[\s\S]*<form method="post" action="membership_signup\.php">/);
   for (const name of ['newUsername', 'email', 'custom1'])
     assert.ok(refused.text.includes(`name="${name}" value="${HOSTILE_HTML}">`), `${name} shown back as text`);
   assert.ok(refused.text.includes('name="custom2" value="Main Street 1">'));
@@ -1024,6 +1024,328 @@ test('the profile stores theme and language, refuses what is not offered, and sa
 });
 
 // ---- in the browser -----------------------------------------------------------------------------
+
+// ---- sessions bound to the member's record, and the rules of member data -----------------------
+
+const groupOf = (name) => q(`SELECT groupID FROM membership_groups WHERE name='${name}'`)[0][0];
+
+// Adds a member in SQL, the password stored as an old MD5 digest.
+function addMember(name, { group = 'Readers', password = `${name}-pass-1`, email = `${name}@example.org`, approved = 1 } = {}) {
+  q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+     VALUES ('${name}', MD5('${password}'), ${sqlText(email)}, CURDATE(), ${groupOf(group)}, 0, ${approved})`);
+}
+
+// The token of the admin area's forms, for the administrator's session.
+async function adminToken() {
+  return csrfOf((await app.http.get('/admin/pageEditMember.php')).text);
+}
+
+async function saveMember(form) {
+  return app.http.post('/admin/pageEditMember.php', { saveChanges: '1', csrf_token: await adminToken(), isApproved: '1', ...form });
+}
+
+test('a member deleted and made again under the same name while the old browser is idle: that browser is a guest, not the new member', async () => {
+  const adminArea = async (client) => (await client.get('/admin/pageHome.php')).status;
+  const ways = [
+    ['through the admin area', async (name) => {
+      const deleted = await app.http.post('/admin/pageDeleteMember.php', { memberID: name, csrf_token: await adminToken() });
+      assert.equal(deleted.status, 302, deleted.text.slice(0, 2000));
+      const made = await saveMember({ oldMemberID: '', memberID: name, password: 'dave-pass-2', confirmPassword: 'dave-pass-2', email: `${name}.new@example.org`, groupID: groupOf('Admins') });
+      assert.equal(made.status, 302, made.text.slice(0, 2000));
+      return 'dave-pass-2';
+    }],
+    // written back by hand (a restored copy, say) with the very password hash the old record had,
+    // and without removing its remembered sign-ins
+    ['in SQL, with the same stored password', async (name) => {
+      const [[hash]] = q(`SELECT passMD5 FROM membership_users WHERE memberID='${name}'`);
+      q(`DELETE FROM membership_users WHERE memberID='${name}'`);
+      q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
+         VALUES ('${name}', ${sqlText(hash)}, '${name}.new@example.org', CURDATE(), ${groupOf('Admins')}, 0, 1)`);
+      return 'dave-pass-1';
+    }],
+  ];
+  const found = [];
+  for (const [i, [way, remake]] of ways.entries()) {
+    const name = `dave${i}`;
+    addMember(name, { password: 'dave-pass-1' });
+    const old = newClient();
+    const r = await signIn(old, name, 'dave-pass-1', { rememberMe: '1' });
+    assert.doesNotMatch(r.location, /loginFailed/, way);
+    assert.equal(await signedInAs(old), name, way);
+    const comingBack = rememberedOnly(old);
+
+    const password = await remake(name);
+    found.push([way, await adminArea(old), await signedInAs(old), await adminArea(comingBack), await signedInAs(comingBack)]);
+    // the new member is who signs in with the new record's password
+    const fresh = await signedIn(name, password);
+    assert.equal(await adminArea(fresh), 200, `${way}: the new member opens the admin area`);
+  }
+  assert.deepEqual(found, ways.map(([way]) => [way, 302, 'guest', 302, 'guest']));
+});
+
+test('a renamed member\'s sessions end, and a member renamed back does not get them again', async () => {
+  addMember('renata');
+  const browser = newClient();
+  assert.doesNotMatch((await signIn(browser, 'renata', 'renata-pass-1')).location, /loginFailed/);
+  for (const [from, to] of [['renata', 'renata two'], ['renata two', 'renata']]) {
+    const r = await saveMember({ oldMemberID: from, memberID: to, password: '', email: 'renata@example.org', groupID: groupOf('Readers') });
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+  }
+  assert.equal(await signedInAs(browser), 'guest');
+  assert.equal(await signedInAs(await signedIn('renata', 'renata-pass-1')), 'renata');
+});
+
+test('an installation from before the session keys gets their column from the membership upkeep, and its members sign in', async () => {
+  const column = () => q(`SELECT COUNT(1) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='membership_users' AND COLUMN_NAME='session_key'`)[0][0];
+  addMember('olden');
+  // the other sessions of this test file keep their keys
+  q('CREATE TABLE kept_session_keys AS SELECT memberID, session_key FROM membership_users');
+  try {
+    q('ALTER TABLE membership_users DROP COLUMN session_key');
+    assert.equal(column(), '0');
+    const client = await signedIn('olden', 'olden-pass-1');
+    assert.equal(column(), '1');
+    assert.equal(await signedInAs(client), 'olden');
+    assert.match(q(`SELECT session_key FROM membership_users WHERE memberID='olden'`)[0][0], /^[0-9a-f]{64}$/);
+  } finally {
+    if (column() === '0') q('ALTER TABLE membership_users ADD COLUMN session_key VARCHAR(64)');
+    q('UPDATE membership_users u JOIN kept_session_keys k ON k.memberID=u.memberID SET u.session_key=k.session_key WHERE k.session_key IS NOT NULL');
+    q('DROP TABLE kept_session_keys');
+  }
+});
+
+test('a browser remembered before its group asked for two-factor sign-in is asked for the code, then remembered again', async () => {
+  q(`INSERT INTO membership_groups (name, allowSignup, needsApproval, allow_2fa) VALUES ('Switching', 0, 0, 0)`);
+  addMember('rita', { group: 'Switching' });
+  const first = newClient();
+  assert.doesNotMatch((await signIn(first, 'rita', 'rita-pass-1', { rememberMe: '1' })).location, /loginFailed/);
+  const browser = rememberedOnly(first);
+  q(`UPDATE membership_groups SET allow_2fa=1 WHERE name='Switching'`);
+  const before = mailsTo('rita@example.org').length;
+
+  // a script's request cannot show the step: it leaves the remembered sign-in for a page
+  const script = await browser.get('/membership_profile.php', XHR);
+  assert.notEqual(script.status, 200, 'not signed in');
+  assert.equal(mailsTo('rita@example.org').length, before);
+
+  const page = await browser.get('/customers_view.php');
+  assert.equal(page.status, 302, page.text.slice(0, 2000));
+  const step = target(page.location);
+  assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/);
+  assert.equal(mailsTo('rita@example.org').length, before + 1, 'the code is mailed');
+  assert.equal(await signedInAs(browser), 'guest', 'not signed in before the code');
+
+  const code = /(\d{6})<\/b>/.exec(mailText(mailsTo('rita@example.org').at(-1)))[1];
+  const done = await browser.post(`/2fa.php?${step.split('?')[1]}`, { otp: code });
+  assert.equal(done.status, 302);
+  assert.equal(await signedInAs(browser), 'rita');
+  // remembered again, and that sign-in too takes the second step
+  const later = await rememberedOnly(browser).get('/index.php');
+  assert.match(target(later.location), /^\/2fa\.php\?rid=/);
+});
+
+test('a two-factor step says when its code expired or took too many wrong codes, and a member is sent three codes a quarter hour', async () => {
+  addMember('tina', { group: 'Secure' });
+  const mails = () => mailsTo('tina@example.org');
+  const codeStep = async () => {
+    const client = newClient();
+    const r = await signIn(client, 'tina', 'tina-pass-1');
+    const step = target(r.location);
+    assert.match(step, /^\/2fa\.php\?rid=[0-9a-f]{32}/);
+    return { client, step, rid: /rid=([0-9a-f]{32})/.exec(step)[1], code: /(\d{6})<\/b>/.exec(mailText(mails().at(-1)))[1] };
+  };
+  const failureText = async (client, r) => {
+    assert.equal(r.status, 302, r.text.slice(0, 2000));
+    const form = await client.get(target(r.location));
+    assert.doesNotMatch(form.text, /Your previous login attempt failed/);
+    return /<div class="alert alert-danger">([^<]*)<\/div>/.exec(form.text)?.[1];
+  };
+
+  const expired = await codeStep();
+  q(`UPDATE membership_2fa_requests SET expiry_ts=UNIX_TIMESTAMP()-1 WHERE request_id='${expired.rid}'`);
+  assert.equal(await failureText(expired.client, await expired.client.post(expired.step, { otp: expired.code })),
+    'The verification code has expired. Please sign in again to get a new code.');
+
+  const guessed = await codeStep();
+  const wrong = guessed.code === '000000' ? '111111' : '000000';
+  for (let i = 1; i < 5; i++) assert.equal((await guessed.client.post(guessed.step, { otp: wrong })).status, 200, `wrong code ${i}`);
+  assert.equal(await failureText(guessed.client, await guessed.client.post(guessed.step, { otp: wrong })),
+    'Too many wrong verification codes were entered. Please sign in again to get a new code.');
+  await guessed.client.post(guessed.step, { otp: guessed.code });
+  assert.equal(await signedInAs(guessed.client), 'guest', 'the right code comes too late');
+
+  // a third code is sent; a fourth right password within the quarter hour gets none, and is told so
+  await codeStep();
+  assert.equal(mails().length, 3);
+  const refused = newClient();
+  const r = await signIn(refused, 'tina', 'tina-pass-1');
+  assert.equal(target(r.location).replace(/[?&]window_id=[^&]*/, ''), '/index.php?signIn=1');
+  const form = await refused.get(target(r.location));
+  const wait = /Too many verification codes were sent for this account\. Please wait (\d+) minutes before you sign in again\./.exec(form.text)?.[1];
+  assert.ok(wait >= 1 && wait <= 15, `the wait, in minutes: ${wait}`);
+  assert.equal(mails().length, 3);
+
+  // once the quarter hour has passed, a code goes out again
+  q('UPDATE membership_signin_failures SET failed_ts=failed_ts-901');
+  const again = await codeStep();
+  assert.equal(mails().length, 4);
+  assert.equal((await again.client.post(again.step, { otp: again.code })).status, 302);
+  assert.equal(await signedInAs(again.client), 'tina');
+});
+
+test('an email address belongs to one member: the sign-up, the profile and the member editor refuse another member\'s, and a reset by a shared one mails nobody', async () => {
+  // stored by hand in another letter case, as older versions let it be
+  addMember('ursula', { email: 'Ursula@Example.org' });
+  addMember('vera');
+  const vera = await signedIn('vera', 'vera-pass-1');
+  const veraToken = csrfOf((await vera.get('/membership_profile.php')).text);
+  const typed = '  ursula@EXAMPLE.org ';
+  const signUpClient = newClient();
+  const signUpToken = /name="csrf_token" value="([^"]+)"/.exec((await signUpClient.get('/membership_signup.php')).text)[1];
+
+  const tries = [
+    ['sign-up', () => signUpClient.post('/membership_signup.php', {
+      newUsername: 'ursula two', password: 'new-pass-1', confirmPassword: 'new-pass-1', email: typed, groupID: groupOf('Open'), signUp: 'signUp', csrf_token: signUpToken,
+    })],
+    ['profile', () => vera.post('/membership_profile.php', { action: 'saveProfile', email: typed, csrf_token: veraToken })],
+    ['member editor, a new member', () => saveMember({ oldMemberID: '', memberID: 'ursula three', password: 'new-pass-1', email: typed, groupID: groupOf('Readers') })],
+    ['member editor, a member', () => saveMember({ oldMemberID: 'vera', memberID: 'vera', password: '', email: typed, groupID: groupOf('Readers') })],
+  ];
+  const found = [];
+  for (const [what, request] of tries) {
+    const r = await request();
+    found.push([what, r.text.includes('This email address belongs to another member.')]);
+  }
+  assert.deepEqual(found, tries.map(([what]) => [what, true]));
+  assert.deepEqual(q(`SELECT memberID FROM membership_users WHERE LCASE(TRIM(email))='ursula@example.org'`), [['ursula']]);
+  assert.deepEqual(q(`SELECT email FROM membership_users WHERE memberID='vera'`), [['vera@example.org']]);
+
+  // a member's own address, typed otherwise, is his still
+  const own = await vera.post('/membership_profile.php', { action: 'saveProfile', email: ' Vera@example.org', csrf_token: veraToken });
+  assert.equal(own.status, 200, own.text);
+  assert.deepEqual(q(`SELECT email FROM membership_users WHERE memberID='vera'`), [['Vera@example.org']]);
+
+  // two old members that share an address: a reset by it is answered as an unknown address's
+  addMember('shared one', { email: 'shared@example.org' });
+  addMember('shared two', { email: ' SHARED@example.org' });
+  const alertOf = (text) => /<div class="alert alert-info">[\s\S]*?<\/div>/.exec(text)?.[0];
+  const mailsBefore = sink.messages.length;
+  const shared = await askReset({ email: 'shared@example.org' });
+  const unknown = await askReset({ email: 'nobody.at.all@example.org' });
+  assert.ok(alertOf(shared.text));
+  assert.equal(alertOf(shared.text), alertOf(unknown.text));
+  assert.equal(sink.messages.length, mailsBefore);
+  assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE pass_reset_key IS NOT NULL AND memberID LIKE 'shared%'`), [['0']]);
+  // one member's address, in any case and with blanks, finds him
+  await askReset({ email: ' URSULA@example.org ' });
+  assert.equal(mailsTo('Ursula@Example.org').length, 1);
+});
+
+test('every form that sets a password holds it to one rule, and the reset link\'s form changes nothing from an address', async () => {
+  addMember('walt');
+  const walt = await signedIn('walt', 'walt-pass-1');
+  const waltToken = csrfOf((await walt.get('/membership_profile.php')).text);
+  const hash = () => q(`SELECT passMD5 FROM membership_users WHERE memberID='walt'`)[0][0];
+  const resetKey = () => {
+    const [selector, secret] = ['ef'.repeat(12), '01'.repeat(32)];
+    q(`UPDATE membership_users SET pass_reset_key=CONCAT('${selector}$', SHA2('${secret}', 256)), pass_reset_expiry=UNIX_TIMESTAMP()+3600 WHERE memberID='walt'`);
+    return selector + secret;
+  };
+  let signUps = 0;
+  const forms = [
+    ['sign-up', async (password) => {
+      const client = newClient();
+      const token = /name="csrf_token" value="([^"]+)"/.exec((await client.get('/membership_signup.php')).text)[1];
+      signUps++;
+      return client.post('/membership_signup.php', {
+        newUsername: `rule tester ${signUps}`, password, confirmPassword: password, email: `rule${signUps}@example.org`, groupID: groupOf('Open'), signUp: 'signUp', csrf_token: token,
+      });
+    }],
+    ['profile', (password) => walt.post('/membership_profile.php', { action: 'changePassword', oldPassword: 'walt-pass-1', newPassword: password, csrf_token: waltToken })],
+    ['reset link', (password) => newClient().post('/membership_passwordReset.php', { key: resetKey(), newPassword: password, confirmPassword: password, changePassword: 'changePassword' })],
+    ['member editor', (password) => saveMember({ oldMemberID: 'walt', memberID: 'walt', password, confirmPassword: password, email: 'walt@example.org', groupID: groupOf('Readers') })],
+  ];
+  const passwords = [
+    ['x', 'You must provide a password of 4 characters or more'],
+    ['abc', 'You must provide a password of 4 characters or more'],
+    // blanks around a typed password count for nothing
+    [' abc\t', 'You must provide a password of 4 characters or more'],
+    ['é'.repeat(37), 'The password is too long'],
+  ];
+  const stored = hash();
+  const found = [];
+  for (const [form, send] of forms) {
+    for (const [password, text] of passwords) {
+      const r = await send(password);
+      found.push([form, password, r.text.includes(text)]);
+    }
+  }
+  assert.deepEqual(found, forms.flatMap(([form]) => passwords.map(([password]) => [form, password, true])));
+  assert.equal(hash(), stored, 'no refused password was stored');
+  assert.deepEqual(q(`SELECT COUNT(1) FROM membership_users WHERE memberID LIKE 'rule tester%'`), [['0']]);
+
+  // the new password in an address (as a server log keeps it) only shows the form
+  const key = resetKey();
+  const viaGet = await newClient().get(`/membership_passwordReset.php?key=${key}&newPassword=got-pass-1&confirmPassword=got-pass-1&changePassword=changePassword`);
+  assert.match(viaGet.text, /name="newPassword"/);
+  assert.equal(hash(), stored);
+  // a password of four characters with a blank inside is one
+  const posted = await newClient().post('/membership_passwordReset.php', { key, newPassword: 'a b c', confirmPassword: 'a b c', changePassword: 'changePassword' });
+  assert.match(posted.text, /Your password was changed successfully/);
+  assert.equal(await signedInAs(await signedIn('walt', 'a b c')), 'walt');
+});
+
+test('the sign-up says which names it takes, with the length it accepts, or that the name is taken', async () => {
+  const rules = 'A username holds 4 to 100 characters: letters a to z without accents, digits, blanks and the signs _ . @. It begins with a letter or a digit, and holds no two blanks, dots or @ signs in a row, nor three _ in a row.';
+  const taken = 'This username is taken. Please choose another one.';
+  const form = await newClient().get('/membership_signup.php');
+  assert.doesNotMatch(form.text, /&lt;MemberID&gt;|<MemberID>|4 to 20/i, 'no placeholder and no other length in the page or its script');
+  const signUp = async (name, n) => {
+    const client = newClient();
+    const token = /name="csrf_token" value="([^"]+)"/.exec((await client.get('/membership_signup.php')).text)[1];
+    return client.post('/membership_signup.php', {
+      newUsername: name, password: 'new-pass-1', confirmPassword: 'new-pass-1', email: `names${n}@example.org`, groupID: groupOf('Open'), signUp: 'signUp', csrf_token: token,
+    });
+  };
+  const cases = [
+    // name, refusal ('' for a sign-up that goes through)
+    ['Jürgen', rules], ['abc', rules], ['a'.repeat(101), rules], ['nina', taken], [' NINA ', taken], ['a'.repeat(100), ''], ['jurgen', ''],
+  ];
+  const found = [];
+  for (const [i, [name]] of cases.entries()) {
+    const r = await signUp(name, i);
+    const shown = /panel-danger[\s\S]*?<p class="text-danger">([\s\S]*?)<\/p>/.exec(r.text)?.[1] ?? '';
+    assert.doesNotMatch(r.text, /&lt;MemberID&gt;|<MemberID>/i, name);
+    found.push([name, r.status === 302 ? '' : shown]);
+  }
+  assert.deepEqual(found, cases);
+  // the check of a name opened as a page says the same
+  assert.ok((await newClient().get('/checkMemberID.php?memberID=J%C3%BCrgen')).text.includes(rules));
+});
+
+test('approving a member while no mail can go out tells the administrator that the member was not told, and why', async () => {
+  addMember('penny', { approved: 0 });
+  await saveSettings({ mail_function: 'smtp', smtp_server: '' });
+  try {
+    const approved = await app.http.post('/admin/pageChangeMemberStatus.php', { memberID: 'penny', approve: '1', csrf_token: await adminToken() });
+    assert.equal(approved.status, 302, approved.text.slice(0, 2000));
+    const list = await app.http.get(target(approved.location));
+    const notice = /<div class="alert alert-warning approval-not-mailed window-message">([\s\S]*?)<\/div>/.exec(list.text)?.[1];
+    assert.match(notice ?? '', /^The member was approved, but the approval email could not be sent, so the member was not told: \S/, list.text.slice(0, 3000));
+    assert.deepEqual(q(`SELECT isApproved FROM membership_users WHERE memberID='penny'`), [['1']], 'the approval stands');
+
+    const made = await saveMember({ oldMemberID: '', memberID: 'peter', password: 'peter-pass-1', email: 'peter@example.org', groupID: groupOf('Readers') });
+    assert.equal(made.status, 302, made.text.slice(0, 2000));
+    assert.match((await app.http.get(target(made.location))).text, /class="alert alert-warning approval-not-mailed window-message">The member was approved/);
+  } finally {
+    await saveSettings({ mail_function: 'smtp', smtp_server: '127.0.0.1', smtp_port: String(sink.port) });
+  }
+  // with mail, the member is told and nothing is said
+  addMember('paula', { approved: 0 });
+  const approved = await app.http.post('/admin/pageChangeMemberStatus.php', { memberID: 'paula', approve: '1', csrf_token: await adminToken() });
+  assert.doesNotMatch((await app.http.get(target(approved.location))).text, /approval-not-mailed/);
+  assert.equal(mailsTo('paula@example.org').length, 1);
+});
 
 describe('in Chromium', () => {
   let browser;

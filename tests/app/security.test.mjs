@@ -101,7 +101,7 @@ describe('the setup wizard of an installed application', () => {
 
 describe('the setup form', () => {
   const errorsOf = (text) => [...text.matchAll(/<li>([\s\S]*?)<\/li>/g)].map((m) => m[1].trim());
-  const PASSWORD_INVALID = 'You must provide a password of 4 characters or more, without spaces. Please go back and type a valid password';
+  const PASSWORD_INVALID = 'You must provide a password of 4 characters or more, without spaces at its start or end. Please go back and type a valid password';
   const NO_MATCH = "Password doesn't match. Please go back and correct the password";
   const USERNAME_INVALID = 'Username <MemberID> already exists or is invalid. Make sure you provide a username containing 4 to 20 valid characters.';
   const EMAIL_INVALID = 'Invalid email address. Please go back and correct your email address.';

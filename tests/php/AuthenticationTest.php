@@ -37,13 +37,19 @@ final class AuthenticationTest extends LibTestCase {
 			'deleted' => ["DELETE FROM membership_users WHERE memberID='alice'"],
 			'banned' => ["UPDATE membership_users SET isBanned=1 WHERE memberID='alice'"],
 			'no longer approved' => ["UPDATE membership_users SET isApproved=0 WHERE memberID='alice'"],
+			// deleted and written again with the very same password hash: another member of the name
+			'made again' => ["CREATE TEMPORARY TABLE kept_alice AS SELECT * FROM membership_users WHERE memberID='alice'",
+				"DELETE FROM membership_users WHERE memberID='alice'",
+				"INSERT INTO membership_users (memberID, passMD5, email, groupID, isBanned, isApproved) SELECT memberID, passMD5, 'new@example.com', 2, 0, 1 FROM kept_alice",
+				'DROP TEMPORARY TABLE kept_alice'],
+			'given a new key' => ["UPDATE membership_users SET session_key=REPEAT('ab', 32) WHERE memberID='alice'"],
 		];
 	}
 
 	/** @dataProvider memberChanges */
-	public function testASessionWhoseMemberMayNoLongerSignInIsAGuestsFromTheNextRequest($change) {
+	public function testASessionWhoseMemberMayNoLongerSignInIsAGuestsFromTheNextRequest(...$changes) {
 		list(, $id) = $this->signIn('alice', 'alice-secret');
-		mysqli_query(TestDb::$link, $change);
+		foreach($changes as $change) $this->assertTrue(mysqli_query(TestDb::$link, $change), mysqli_error(TestDb::$link));
 
 		self::nextRequest($id);
 		Authentication::initSession();
@@ -216,6 +222,46 @@ final class AuthenticationTest extends LibTestCase {
 		Authentication::initSession();
 		$this->assertFalse(Authentication::getUser());
 		$this->assertTrue(Authentication::isGuest());
+	}
+
+	public function newPasswords() {
+		return [
+			'four characters' => ['abcd', null],
+			'blanks inside' => ['a b c', null],
+			'72 bytes' => [str_repeat('é', 36), null],
+			'one letter' => ['x', 'password invalid'],
+			'three characters' => ['äöü', 'password invalid'],
+			'a blank before' => [' abcd', 'password invalid'],
+			'a line end after' => ["abcd\n", 'password invalid'],
+			'bytes that are not text' => ["\xff\xfe\xfd\xfc", 'password invalid'],
+			'not a text' => [['abcd'], 'password invalid'],
+			'73 bytes' => [str_repeat('é', 36) . 'x', 'password too long'],
+		];
+	}
+
+	/** @dataProvider newPasswords */
+	public function testOneRuleForNewPasswords($password, $refusal) {
+		$this->assertSame($refusal, Authentication::newPasswordRefusal($password));
+	}
+
+	public function testANewKeyEndsEverySessionOfTheMemberButPasswordChangedKeepsThisOne() {
+		list(, $other) = $this->signIn('alice', 'alice-secret');
+		self::endSession();
+		session_id('t' . bin2hex(random_bytes(12)));
+		list(, $own) = $this->signIn('alice', 'alice-secret');
+		Authentication::passwordChanged('alice');
+
+		self::nextRequest($own);
+		Authentication::initSession();
+		$this->assertSame('alice', Authentication::getUser()['username'], 'the changing session stays');
+		self::nextRequest($other);
+		Authentication::initSession();
+		$this->assertTrue(Authentication::isGuest(), 'the other session ends');
+
+		Authentication::renewMemberKey('alice');
+		self::nextRequest($own);
+		Authentication::initSession();
+		$this->assertTrue(Authentication::isGuest(), 'a new key ends this one too');
 	}
 
 	public function testTwoFactorGroupGoesToCodeStep() {

@@ -24,7 +24,8 @@ final class RememberMeTfaTest extends LibTestCase {
 		list($member, $token) = explode(':', $cookie);
 		$this->assertSame('alice', $member);
 		$stored = sqlValue("SELECT token FROM membership_usersessions WHERE memberID='alice'");
-		$this->assertSame(hash('sha256', $token), $stored, 'only the hash of the token is stored');
+		$this->assertMatchesRegularExpression('/^[0-9a-f]{64}$/', $stored);
+		$this->assertStringNotContainsString($token, $stored, 'only a hash of the token is stored');
 
 		$this->newSessionWithCookie($cookie);
 		$this->assertFalse(Authentication::isGuest());
@@ -69,6 +70,41 @@ final class RememberMeTfaTest extends LibTestCase {
 		mysqli_query(TestDb::$link, "UPDATE membership_users SET isBanned=1 WHERE memberID='alice'");
 		$this->newSessionWithCookie($cookie);
 		$this->assertTrue(Authentication::isGuest(), 'banned since');
+	}
+
+	public function testANewKeyOfTheMemberRefusesTheRememberedSignIn() {
+		$cookie = $this->signInRemembered();
+		Authentication::renewMemberKey('alice');
+		$this->newSessionWithCookie($cookie);
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertArrayNotHasKey(RememberMe::cookieName(), $_COOKIE);
+	}
+
+	public function testARememberedSignInOfATwoFactorGroupTakesTheCodeStep() {
+		$cookie = $this->signInRemembered();
+		mysqli_query(TestDb::$link, "UPDATE membership_groups SET allow_2fa=1 WHERE name='Users'");
+		$sent = count($GLOBALS['sentMail']);
+		$url = self::redirectOf(function() use ($cookie) { $this->newSessionWithCookie($cookie); });
+		$this->assertMatchesRegularExpression('/^2fa\.php\?rid=[0-9a-f]{32}$/', $url);
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertCount($sent + 1, $GLOBALS['sentMail']);
+		$this->assertArrayNotHasKey(RememberMe::cookieName(), $_COOKIE, 'used up for the code step');
+
+		preg_match('/rid=([0-9a-f]{32})/', $url, $m);
+		$code = preg_replace('/\D/', '', strip_tags(preg_replace('/.*<b[^>]*>(\d{6})<\/b>.*/s', '$1', end($GLOBALS['sentMail'])['message'])));
+		$this->assertSame('success', TFA::verify($m[1], $code));
+		$this->assertSame('alice', Authentication::getUser()['username']);
+		$this->assertArrayHasKey(RememberMe::cookieName(), $_COOKIE, 'remembered again');
+	}
+
+	public function testAMemberIsSentThreeCodesAQuarterHour() {
+		for($i = 0; $i < Authentication::CODES_PER_MEMBER; $i++) $this->startTwoFactor();
+		$sent = count($GLOBALS['sentMail']);
+		Authentication::initSession();
+		self::postSignIn(['signIn' => 'signIn', 'username' => 'carol', 'password' => 'carol-secret']);
+		$this->assertSame('index.php?signIn=1', self::redirectOf(function() { Authentication::signIn(); }));
+		$this->assertCount($sent, $GLOBALS['sentMail'], 'no fourth code');
+		$this->assertStringContainsString('Too many verification codes were sent', WindowMessages::getHtml());
 	}
 
 	public function testLogoutForgetsRememberedSignIn() {
@@ -119,7 +155,7 @@ final class RememberMeTfaTest extends LibTestCase {
 		$wrong = $code === '111111' ? '222222' : '111111';
 		for($i = 1; $i < TFA::MAX_TRIES; $i++) $this->assertSame('invalid', TFA::verify($rid, $wrong), "try $i");
 		$this->assertTrue(Authentication::isGuest());
-		$this->assertSame('expired', TFA::verify($rid, $wrong), 'the last try closes the request');
+		$this->assertSame('tries', TFA::verify($rid, $wrong), 'the last try closes the request');
 		$this->assertSame('expired', TFA::verify($rid, $code), 'even the right code is too late');
 		$this->assertTrue(Authentication::isGuest());
 	}

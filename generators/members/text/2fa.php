@@ -16,6 +16,9 @@
 			case 'expired':
 				redirect('index.php?loginFailed=1&reason=expired');
 				break;
+			case 'tries':
+				redirect('index.php?loginFailed=1&reason=tries');
+				break;
 			case 'invalid':
 				$errorMessage = $Translation['2fa_error_invalid_code'];
 				break;

@@ -5,7 +5,8 @@
 	if(!is_string($memberID)) $memberID = '';
 	$currentUser = Request::val('currentUser', false);
 	if(is_array($currentUser)) $currentUser = false;
-	$username = is_allowed_username($memberID, $currentUser);
+	$refusal = username_refusal($memberID, $currentUser);
+	$username = ($refusal === '' ? is_allowed_username($memberID, $currentUser) : false);
 
 	if(is_ajax()) {
 		echo 'username-' . ($username ? 'available' : 'unavailable');
@@ -55,6 +56,6 @@ HTML : <<<'HTML'
 	<input type="button" value="Close" class="btn btn-default btn-lg" onclick="window.close();" autofocus>
 </div>
 
-HTML, ['ANSWER' => ($username ? $nameIn($Translation['user available'], $username) : $nameIn($Translation['username invalid'], $memberID))]);
+HTML, ['ANSWER' => ($username ? $nameIn($Translation['user available'], $username) : SafeHtml::from(HtmlTemplate::render('<b><%%NAME%%></b>: ', ['NAME' => $memberID]) . $Translation[$refusal !== '' ? $refusal : 'username rules']))]);
 
 	include_once(__DIR__ . '/footer.php');

@@ -68,10 +68,14 @@ HTML, ['IMAGE' => Captcha::newImage(), 'FIELD' => Captcha::FIELD]));
 <script>document.getElementById('username').focus();</script>
 
 HTML, [
+		// a failed two-factor step says why: its code expired, or took too many wrong guesses
 		'LOGIN_FAILED' => (!Request::val('loginFailed') ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
-	<div class="alert alert-danger"><%%TRANSLATION(login failed)%%></div>
+	<div class="alert alert-danger"><%%MESSAGE%%></div>
 
-HTML))),
+HTML, ['MESSAGE' => SafeHtml::from($Translation[[
+			'expired' => '2fa_error_expired',
+			'tries' => '2fa too many tries',
+		][Request::text('reason')] ?? 'login failed'] ?? $Translation['login failed'])]))),
 		'SIGN_UP' => (!sqlValue("SELECT COUNT(1) from `membership_groups` WHERE `allowSignup`=1") ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 				<a class="btn btn-success btn-lg pull-right" href="membership_signup.php"><%%TRANSLATION(sign up)%%></a>
 				<div class="clearfix"></div>

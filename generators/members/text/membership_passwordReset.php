@@ -91,16 +91,19 @@ HTML, ['MESSAGE' => SafeHtml::from($refusal)]))),
 		]);
 	}
 
-	// change of the password: the form of the mailed link was sent
-	if(Request::val('changePassword') && Request::val('key')) {
+	// change of the password: the form of the mailed link was posted (a new password never travels in
+	// an address, where server logs and histories would keep it; such a request shows the form)
+	if(is_post_request() && Request::val('changePassword') && Request::val('key')) {
 		$row = password_reset_member(Request::val('key'), time() - $change_tolerance);
 		if(!$row || strtolower($row['memberID']) === $adminUsername) {
 			password_reset_invalid();
 		} else {
 			$newPassword = Request::val('newPassword');
-			if(!is_string($newPassword) || $newPassword === '' || $newPassword !== Request::val('confirmPassword')) {
+			$passwordRefusal = Authentication::newPasswordRefusal($newPassword);
+			if($passwordRefusal === null && $newPassword !== Request::val('confirmPassword')) $passwordRefusal = 'password no match';
+			if($passwordRefusal !== null) {
 				// the form again, for another try (no password is sent back)
-				password_reset_change_form($row['memberID'], Request::text('key'), $Translation['password no match']);
+				password_reset_change_form($row['memberID'], Request::text('key'), $Translation[$passwordRefusal]);
 				include_once(__DIR__ . '/footer.php');
 				exit;
 			}
@@ -155,10 +158,14 @@ HTML);
 			exit;
 		}
 
-		$where = ($username ? "LCASE(`memberID`)='{$username}'" : "`email`='{$email}'");
+		// an address finds its member only when no other member has it (addresses compared as typed
+		// ones mean them); an address that two members share is answered as an unknown one
+		$email = strtolower($email);
+		$where = ($username ? "LCASE(`memberID`)='{$username}'" : "LCASE(TRIM(`email`))='{$email}'");
 		$eo = ['silentErrors' => true];
-		$res = sql("SELECT * FROM `membership_users` WHERE {$where} LIMIT 1", $eo);
+		$res = sql("SELECT * FROM `membership_users` WHERE {$where} LIMIT 2", $eo);
 		$row = ($res ? db_fetch_assoc($res) : false);
+		if($row && db_fetch_assoc($res)) $row = false;
 
 		// the administrator's password is changed in the admin area only; a member whose share of
 		// reset mails is used up gets none until the oldest of them is older than the window (the

@@ -34,7 +34,8 @@
 	if(Request::val('action') == 'saveProfile') {
 		if(!csrf_token(true)) profile_refuse('HTTP/1.0 403 Forbidden', 'csrf token expired or invalid');
 
-		$email = isEmail(Request::val('email'));
+		$typedEmail = Request::val('email');
+		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		$custom = [];
 		for($i = 1; $i <= 4; $i++) {
 			$value = Request::val("custom{$i}");
@@ -43,6 +44,8 @@
 
 		if($email === false)
 			profile_refuse('HTTP/1.0 400 Bad Request', 'email invalid', '<script>$j(\'#email\').focus();</script>');
+		if(email_in_use($email, $mi['username']))
+			profile_refuse('HTTP/1.0 400 Bad Request', 'email in use', '<script>$j(\'#email\').focus();</script>');
 
 		$email = makeSafe($email);
 		$updateDT = makeSafe(date($adminConfig['PHPDateTimeFormat']));
@@ -84,8 +87,9 @@
 		}
 		Authentication::forgetFailedSignIns($mi['username'], $address);
 
-		if(strlen($newPassword) < 4)
-			profile_refuse('HTTP/1.0 400 Bad Request', 'password invalid', '<script>$j(function() { $j(\'#new-password\').focus(); })</script>');
+		$passwordRefusal = Authentication::newPasswordRefusal($newPassword);
+		if($passwordRefusal !== null)
+			profile_refuse('HTTP/1.0 400 Bad Request', $passwordRefusal, '<script>$j(function() { $j(\'#new-password\').focus(); })</script>');
 
 		$updateDT = makeSafe(date($adminConfig['PHPDateTimeFormat']));
 		$ip = makeSafe($mi['IP']);

@@ -27,8 +27,10 @@
 
 		// received data
 		$newUsername = Request::val('newUsername');
-		$memberID = (is_string($newUsername) ? is_allowed_username($newUsername) : false);
-		$email = isEmail(Request::val('email'));
+		$usernameRefusal = (is_string($newUsername) ? username_refusal($newUsername) : 'username rules');
+		$memberID = ($usernameRefusal === '' ? is_allowed_username($newUsername) : false);
+		$typedEmail = Request::val('email');
+		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		$password = Request::val('password');
 		$confirmPassword = Request::val('confirmPassword');
 		$groupID = intval(Request::val('groupID'));
@@ -37,7 +39,6 @@
 			$value = Request::val("custom{$i}");
 			$custom[$i] = (is_string($value) ? $value : '');
 		}
-		$typedEmail = Request::val('email');
 		$typed = [
 			'newUsername' => (is_string($newUsername) ? $newUsername : ''),
 			'email' => (is_string($typedEmail) ? $typedEmail : ''),
@@ -47,13 +48,15 @@
 
 		// validate, in this order; a refusal shows the form again, with what was typed
 		if(!$memberID)
-			$refusal = 'username invalid';
-		elseif(!is_string($password) || strlen($password) < 4 || trim($password) !== $password)
-			$refusal = 'password invalid';
+			$refusal = ($usernameRefusal !== '' ? $usernameRefusal : 'username rules');
+		elseif(($passwordRefusal = Authentication::newPasswordRefusal($password)) !== null)
+			$refusal = $passwordRefusal;
 		elseif($password !== $confirmPassword)
 			$refusal = 'password no match';
 		elseif(!$email)
 			$refusal = 'email invalid';
+		elseif(email_in_use($email))
+			$refusal = 'email in use';
 		elseif(!sqlValue("select count(1) from membership_groups where groupID='{$groupID}' and allowSignup=1"))
 			$refusal = 'group invalid';
 	}
@@ -130,10 +133,6 @@ HTML, [
 	$groupsDropDown = preg_replace('/<option.*?value="".*?><\/option>/i', '', $groupsDropDown);
 	$groupsDropDown = str_replace('<select ', '<select class="form-control" ', $groupsDropDown);
 
-	$availabilityText = function($text) {
-		return str_ireplace(["'", '"', '<memberid>'], '', $text);
-	};
-
 	$customFields = '';
 	if(empty($adminConfig['hide_custom_user_fields_during_signup']))
 		for($cf = 1; $cf <= 4; $cf++) {
@@ -176,7 +175,7 @@ HTML, ['I' => $cf, 'CAPTION' => $adminConfig["custom{$cf}"], 'VALUE' => $typed['
 						<label for="username" class="control-label"><%%TRANSLATION(username)%%></label>
 						<input class="form-control input-lg" type="text" required placeholder="<%%TRANSLATION(username)%%>" id="username" name="newUsername" value="<%%USERNAME%%>">
 						<span id="usernameAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-ok"></i> <%%AVAILABLE%%></span>
-						<span id="usernameNotAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-remove"></i> <%%NOT_AVAILABLE%%></span>
+						<span id="usernameNotAvailable" class="help-block hidden pull-left"><i class="glyphicon glyphicon-remove"></i> <span class="reason"></span></span>
 						<div class="clearfix"></div>
 					</div>
 
@@ -281,6 +280,13 @@ HTML, ['I' => $cf, 'CAPTION' => $adminConfig["custom{$cf}"], 'VALUE' => $typed['
 			});
 		}
 
+		// why the typed name cannot be taken: it is not a name a member may have, or a member has it
+		function usernameRefusal() {
+			var name = $j.trim(String($j('#username').val())).toLowerCase();
+			var rules = new RegExp(<%%USERNAME_PATTERN%%>), runs = new RegExp(<%%USERNAME_RUNS%%>);
+			return (rules.test(name) && !runs.test(name)) ? <%%USERNAME_TAKEN%%> : <%%USERNAME_RULES%%>;
+		}
+
 		function reset_username_status(status) {
 			$j('#usernameAvailable, #usernameNotAvailable').addClass('hidden')
 				.parents('.form-group').removeClass('has-error has-success');
@@ -288,6 +294,7 @@ HTML, ['I' => $cf, 'CAPTION' => $adminConfig["custom{$cf}"], 'VALUE' => $typed['
 			if(status == 'success') {
 				$j('#usernameAvailable').removeClass('hidden').parents('.form-group').addClass('has-success');
 			} else if(status == 'error') {
+				$j('#usernameNotAvailable .reason').html(usernameRefusal());
 				$j('#usernameNotAvailable').removeClass('hidden').parents('.form-group').addClass('has-error');
 			}
 		}
@@ -302,7 +309,7 @@ HTML, ['I' => $cf, 'CAPTION' => $adminConfig["custom{$cf}"], 'VALUE' => $typed['
 
 		function jsValidateSignup() {
 			if(!$j('#username').parents('.form-group').hasClass('has-success')) {
-				showError(<%%USERNAME_INVALID%%>, 'username');
+				showError(usernameRefusal(), 'username');
 				return false;
 			}
 			if($j('#password').val() != $j('#confirmPassword').val()) {
@@ -336,15 +343,17 @@ HTML, [
 		'CSRF' => SafeHtml::from(csrf_token()),
 		'USERNAME' => $typed['newUsername'],
 		'EMAIL' => $typed['email'],
-		'AVAILABLE' => SafeHtml::from($availabilityText($Translation['user available'])),
-		'NOT_AVAILABLE' => SafeHtml::from($availabilityText($Translation['username invalid'])),
+		'AVAILABLE' => SafeHtml::from(str_ireplace(["'", '"', '<memberid>'], '', $Translation['user available'])),
 		'GROUPS' => SafeHtml::from($groupsDropDown),
 		'CUSTOM_FIELDS' => SafeHtml::from($customFields),
 		'STRONG' => SafeHtml::json($Translation['Password strength: strong']),
 		'GOOD' => SafeHtml::json($Translation['Password strength: good']),
 		'WEAK' => SafeHtml::json($Translation['Password strength: weak']),
 		'ERROR_TITLE' => $scriptMessage('error:'),
-		'USERNAME_INVALID' => $scriptMessage('username invalid'),
+		'USERNAME_RULES' => $scriptMessage('username rules'),
+		'USERNAME_TAKEN' => $scriptMessage('username taken'),
+		'USERNAME_PATTERN' => SafeHtml::json(username_patterns()['name']),
+		'USERNAME_RUNS' => SafeHtml::json(username_patterns()['runs']),
 		'PASSWORD_NO_MATCH' => $scriptMessage('password no match'),
 		'EMAIL_INVALID' => $scriptMessage('email invalid'),
 	]);

@@ -21,7 +21,7 @@
 		sql("UPDATE `membership_users` SET `isBanned`=0 WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
 	} elseif($approve) {
 		sql("UPDATE `membership_users` SET `isBanned`=0, `isApproved`=1 WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
-		notifyMemberApproval($memberID->sql);
+		tell_member_approved($memberID->sql);
 	} elseif($ban) {
 		sql("UPDATE `membership_users` SET `isBanned`=1, `isApproved`=1 WHERE LCASE(`memberID`)='{$memberID->sql}'", $eo);
 	}

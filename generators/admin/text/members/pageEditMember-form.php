@@ -48,7 +48,7 @@ HTML
 					</span>
 				</div>
 				<span class="help-block hidden" id="username-available"><i class="glyphicon glyphicon-ok"></i> <%%USER_AVAILABLE%%></span>
-				<span class="help-block hidden" id="username-not-available"><i class="glyphicon glyphicon-remove"></i> <%%USERNAME_INVALID%%></span>
+				<span class="help-block hidden" id="username-not-available"><i class="glyphicon glyphicon-remove"></i> <span class="reason"><%%USERNAME_RULES%%></span></span>
 			</div>
 		</div>
 
@@ -110,7 +110,7 @@ HTML
 		, [
 			'MEMBER' => $memberID,
 			'USER_AVAILABLE' => $textWithoutName($Translation['user available']),
-			'USERNAME_INVALID' => $textWithoutName($Translation['username invalid']),
+			'USERNAME_RULES' => SafeHtml::from($Translation['username rules']),
 			'CHANGE_PASSWORD' => $memberID ? SafeHtml::from(HtmlTemplate::page('<span class="help-block"><%%TRANSLATION(change password)%%></span>')) : SafeHtml::none(),
 			'EMAIL' => $email,
 			'GROUP_SELECT' => SafeHtml::from(bootstrapSQLSelect('groupID', "select groupID, name from membership_groups where name!='{$safe_anonGroup}' order by name", $groupID)),
@@ -193,7 +193,15 @@ HTML
 			emailInvalid: <%%EMAIL_INVALID%%>,
 			groupInvalid: <%%GROUP_INVALID%%>,
 			fixErrors: <%%FIX_ERRORS%%>,
-			sureContinue: <%%SURE_CONTINUE%%>
+			sureContinue: <%%SURE_CONTINUE%%>,
+			usernameRules: <%%USERNAME_RULES%%>,
+			usernameTaken: <%%USERNAME_TAKEN%%>
+		};
+		// why a name cannot be taken: it is not a name a member may have, or a member has it
+		var usernameRefusal = function(name) {
+			name = $j.trim(String(name)).toLowerCase();
+			var rules = new RegExp(<%%USERNAME_PATTERN%%>), runs = new RegExp(<%%USERNAME_RUNS%%>);
+			return (rules.test(name) && !runs.test(name)) ? texts.usernameTaken : texts.usernameRules;
 		};
 		var new_member = ($j('input[name=oldMemberID]').val() == '');
 		var check_request = null;
@@ -239,6 +247,7 @@ HTML
 						$j('#username-available').removeClass('hidden');
 						group.addClass('has-success');
 					} else {
+						$j('#username-not-available .reason').html(usernameRefusal(name));
 						$j('#username-not-available').removeClass('hidden');
 						group.addClass('has-error');
 					}
@@ -377,6 +386,10 @@ HTML
 		'GROUP_INVALID' => SafeHtml::json($Translation['group invalid']),
 		'FIX_ERRORS' => SafeHtml::json($Translation['fix errors before submitting']),
 		'SURE_CONTINUE' => SafeHtml::json($Translation['sure continue']),
+		'USERNAME_RULES' => SafeHtml::json($Translation['username rules']),
+		'USERNAME_TAKEN' => SafeHtml::json($Translation['username taken']),
+		'USERNAME_PATTERN' => SafeHtml::json(username_patterns()['name']),
+		'USERNAME_RUNS' => SafeHtml::json(username_patterns()['runs']),
 	]);
 
 	include(__DIR__ . '/incFooter.php');

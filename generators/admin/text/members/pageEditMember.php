@@ -37,7 +37,8 @@
 		$oldMemberID = $requestedOldMember->sql;
 		$password = Request::val('password');
 		if(!is_string($password)) $password = '';
-		$email = isEmail(Request::val('email'));
+		$typedEmail = Request::val('email');
+		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		$safeEmail = makeSafe((string) $email);
 		$groupID = intval(Request::val('groupID'));
 		$isApproved = (Request::val('isApproved') == 1 ? 1 : 0);
@@ -49,10 +50,15 @@
 		$customsSQL = "custom1='{$customs[1]}', custom2='{$customs[2]}', custom3='{$customs[3]}', custom4='{$customs[4]}'";
 
 		if(!$oldMemberID) {
-			// a new member
-			$memberID = is_allowed_username($requestedMember->raw);
-			if(!$memberID) {
-				echo $notice($Translation['username error'], 'danger', 5000);
+			// a new member: a name that may be taken, a password by the members' rule, an address no
+			// other member has
+			$refusal = username_refusal($requestedMember->raw);
+			$memberID = ($refusal === '' ? is_allowed_username($requestedMember->raw) : false);
+			if(!$memberID && $refusal === '') $refusal = 'username rules';
+			if($refusal === '') $refusal = (string) Authentication::newPasswordRefusal($password);
+			if($refusal === '' && $email && email_in_use($email)) $refusal = 'email in use';
+			if($refusal !== '') {
+				echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
 				include(__DIR__ . '/incFooter.php');
 			}
 
@@ -70,7 +76,7 @@
 			// no remembered sign-in of an earlier member of that name signs in the new one
 			RememberMe::forgetMember($memberID);
 
-			if($isApproved) notifyMemberApproval($memberID);
+			if($isApproved) tell_member_approved($memberID);
 
 			redirect("admin/pageEditMember.php?memberID={$memberID}&new_member=1");
 		}
@@ -82,11 +88,18 @@
 		$superadmin = is_super_admin_name($requestedOldMember->raw);
 		if($superadmin) $memberID = makeSafe(strtolower((string) $adminConfig['adminUsername']), false);
 
-		// a new name must be allowed and free
-		if($oldMemberID != $memberID) $memberID = is_allowed_username($requestedMember->raw);
-
-		if(!$memberID) {
-			echo $notice($Translation['username error'], 'danger', 5000);
+		// a new name must be allowed and free; a new password follows the members' rule, and the
+		// address is no other member's
+		$refusal = '';
+		if($oldMemberID != $memberID) {
+			$refusal = username_refusal($requestedMember->raw);
+			$memberID = ($refusal === '' ? is_allowed_username($requestedMember->raw) : false);
+		}
+		if(!$memberID && $refusal === '') $refusal = 'username rules';
+		if($refusal === '' && !$superadmin && $password !== '') $refusal = (string) Authentication::newPasswordRefusal($password);
+		if($refusal === '' && !$superadmin && $email && email_in_use($email, $requestedOldMember->raw)) $refusal = 'email in use';
+		if($refusal !== '') {
+			echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
 			include(__DIR__ . '/incFooter.php');
 		}
 
@@ -120,11 +133,13 @@
 		}
 
 		// a new name goes to the member's records and permissions too; the remembered sign-ins of
-		// the old name end, so that none of them signs in a later member of that name
+		// the old name end, so that none of them signs in a later member of that name, and the
+		// member's key is new, so that nothing signed in under the old name stands for him
 		if($oldMemberID != $memberID) {
 			sql("update membership_userrecords     set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
 			sql("update membership_userpermissions set memberID='{$memberID}' where lcase(memberID)='{$oldMemberID}'", $eo);
 			RememberMe::forgetMember($requestedOldMember->raw);
+			Authentication::renewMemberKey($memberID);
 		}
 
 		// a new password ends the member's sign-ins elsewhere and his remembered ones
@@ -134,7 +149,7 @@
 		if($oldGroupID != $groupID && !$superadmin)
 			sql("update membership_userrecords set groupID='{$groupID}' where lcase(memberID)='{$memberID}'", $eo);
 
-		if($isApproved && !$oldIsApproved) notifyMemberApproval($memberID);
+		if($isApproved && !$oldIsApproved) tell_member_approved($memberID);
 
 		redirect('admin/pageEditMember.php?saved=1&memberID=' . urlencode($memberID));
 	}

@@ -182,6 +182,7 @@ HTML
 			// the super administrator stays signed in under the new name
 			if(!$updateError && $safeNewAdmin != $safeOldAdmin) {
 				RememberMe::forgetMember($adminConfig['adminUsername']);
+				Authentication::renewMemberKey($posted('adminUsername'));
 				Authentication::signInAsAdmin();
 			}
 

@@ -372,6 +372,8 @@
 
 		<?php echo Notification::placeholder(); ?>
 
+		<?php echo WindowMessages::getHtml(); ?>
+
 		<!-- tool tips support -->
 		<div id="TipLayer" style="visibility:hidden;position:absolute;z-index:1000;top:-100"></div>
 		<script src="toolTipData.js"></script>

@@ -21,6 +21,8 @@
 		updateField($tn, 'flags', 'TEXT');
 		updateField($tn, 'allowCSVImport', 'TINYINT', true, '0');
 		updateField($tn, 'data', 'LONGTEXT');
+		// the key that binds sessions and remembered sign-ins to the member's record
+		updateField($tn, 'session_key', 'VARCHAR(64)');
 	}
 	########################################################################
 	function update_membership_2fa_requests() {

@@ -33,6 +33,7 @@
 		application_url($page) -- return absolute URL of provided page
 		is_ajax() -- return true if this is an ajax request, false otherwise
 		is_allowed_username($username, $exception = false) -- returns username if valid and unique, or false otherwise
+		username_refusal($username, $exception = false) -- why a new username is refused: 'username rules', 'username taken', or '' when it may be taken
 		csrf_token($validate) -- csrf-proof token; if $validate is true, validates the token posted with the request, else returns the hidden input that holds it
 		get_plugins() -- scans for installed plugins and returns them in an array ('name', 'title', 'icon' or 'glyphicon', 'admin_path')
 		maintenance_mode($new_status = '') -- retrieves (and optionally sets) maintenance mode status

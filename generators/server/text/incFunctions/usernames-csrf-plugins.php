@@ -1,14 +1,33 @@
 <?php
 	function is_allowed_username($username, $exception = false) {
+		return username_refusal($username, $exception) === '' ? trim(strtolower((string) $username)) : false;
+	}
+	########################################################################
+	/*
+	 * Why a new member name is refused: '' when it may be taken, 'username rules' when it is not a
+	 * name that a member may have (the text of that key says what one holds: 4 to 100 characters,
+	 * as the memberID column holds), 'username taken' when a member has it ($exception, a member's
+	 * own name, excepted).
+	 */
+	function username_refusal($username, $exception = false) {
 		$username = trim(strtolower((string) $username));
-		if(!preg_match('/^[a-z0-9][a-z0-9 _.@]{3,100}$/', $username) || preg_match('/(@@|  |\.\.|___)/', $username)) return false;
+		$patterns = username_patterns();
+		if(!preg_match("/{$patterns['name']}/", $username) || preg_match("/{$patterns['runs']}/", $username)) return 'username rules';
 
-		if($exception !== false && $username === (string) $exception) return $username;
+		if($exception !== false && $username === (string) $exception) return '';
 
 		// the name holds no quote or backslash here, so it can stand in the statement as it is
-		if(sqlValue("select count(1) from membership_users where lcase(memberID)='{$username}'")) return false;
+		if(sqlValue("select count(1) from membership_users where lcase(memberID)='{$username}'")) return 'username taken';
 
-		return $username;
+		return '';
+	}
+	########################################################################
+	/*
+	 * The rules of a member name, as regular expressions that PHP and the pages' script read
+	 * alike: 'name' is what a name (trimmed, in lower case) must match, 'runs' what it must not hold.
+	 */
+	function username_patterns() {
+		return ['name' => '^[a-z0-9][a-z0-9 _.@]{3,99}$', 'runs' => '(@@|  |\\.\\.|___)'];
 	}
 	########################################################################
 	/**

@@ -91,6 +91,7 @@
 					'flags' => "TEXT",
 					'allowCSVImport' => "TINYINT NOT NULL DEFAULT '0'",
 					'data' => "LONGTEXT",
+					'session_key' => "VARCHAR(64)",
 				],
 				'membership_2fa_requests' => [
 					'request_id' => "VARCHAR(32) NOT NULL PRIMARY KEY",

@@ -49,6 +49,14 @@ class Authentication {
 	const RESET_MAILS_PER_NAME = 3;
 	const RESET_MAIL_ADDRESS = 'password reset';
 
+	/**
+	 * Two-factor codes: within SIGNIN_WINDOW seconds, one member is mailed at most
+	 * CODES_PER_MEMBER of them, however often the password is right; as each code
+	 * takes TFA::MAX_TRIES guesses, a member's codes take at most fifteen guesses a
+	 * quarter hour. Counted as the reset mails are, under a digest of their own.
+	 */
+	const CODES_PER_MEMBER = 3;
+
 	/** Member that signInAs() set for the rest of the request (not kept in the session). */
 	private static $requestMember = null;
 
@@ -57,6 +65,12 @@ class Authentication {
 
 	/** Marks of the members' passwords read with those records (see passwordMark()). */
 	private static $passwordMarks = [];
+
+	/** Session keys read with those records (see memberKey()); none where the column is missing. */
+	private static $memberKeys = [];
+
+	/** True once this request has run the membership upkeep for a missing key column. */
+	private static $keyColumnAdded = false;
 
 	/** True when the last member lookup could not ask the database. */
 	private static $lookupFailed = false;
@@ -160,10 +174,7 @@ class Authentication {
 
 		if(!self::isSignInRequest()) {
 			// a remembered sign-in is resumed into a session; without one there is nothing to resume into
-			if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() === null) {
-				$remembered = RememberMe::check();
-				if($remembered !== false) self::completeSignIn($remembered, false, false);
-			}
+			if(session_status() == PHP_SESSION_ACTIVE && self::sessionMember() === null) self::resumeRemembered();
 			return;
 		}
 
@@ -208,21 +219,56 @@ class Authentication {
 		self::forgetFailedSignIns($username, $address);
 
 		if(self::groupRequires2fa($memberID)) {
-			// the password was right: when no code can go out, the sign-in form says so (TFA says why
-			// when the mail failed), not that the password was wrong
-			$mailable = !function_exists('mail_transport_configured') || mail_transport_configured();
-			$rid = $mailable ? TFA::startRequest($memberID, $remember) : false;
-			if($rid === false) {
-				if(!$mailable) WindowMessages::add(self::text('2fa_error_sending_mail', "Couldn't send the verification code by email. Please try again later or contact the admin."), 'alert alert-danger');
-				self::go('index.php?signIn=1');
-				return;
-			}
-			self::go('2fa.php?rid=' . urlencode($rid));
+			self::secondStep($memberID, $remember);
 			return;
 		}
 
 		$url = self::completeSignIn($memberID, $remember);
 		self::go($url ? $url : 'index.php', (bool) preg_match('/^https?:\/\//i', (string) $url));
+	}
+
+	/**
+	 * Sends a member whose first step was right (the password, or a remembered sign-in) to the
+	 * two-factor step with a new mailed code. When no code can go out, the sign-in form says so
+	 * (TFA says why when the mail failed, or that too many codes went out), not that the password
+	 * was wrong.
+	 */
+	private static function secondStep($memberID, $remember) {
+		$mailable = !function_exists('mail_transport_configured') || mail_transport_configured();
+		$rid = $mailable ? TFA::startRequest($memberID, $remember) : false;
+		if($rid === false) {
+			if(!$mailable) WindowMessages::add(self::text('2fa_error_sending_mail', "Couldn't send the verification code by email. Please try again later or contact the admin."), 'alert alert-danger');
+			self::go('index.php?signIn=1');
+			return;
+		}
+		self::go('2fa.php?rid=' . urlencode($rid));
+	}
+
+	/**
+	 * Resumes the remembered sign-in of this browser, if it has a valid one. A member whose group
+	 * asks for two-factor sign-in takes the second step first, as after a password: the remembered
+	 * sign-in is used up for it, and the code's step remembers the browser again once it is done.
+	 * A request that cannot show that step (a script's request, a posted form) leaves the
+	 * remembered sign-in for a page to take.
+	 */
+	private static function resumeRemembered() {
+		$memberID = RememberMe::cookieMember();
+		if($memberID === false) {
+			RememberMe::check();
+			return;
+		}
+		if(!self::groupRequires2fa($memberID)) {
+			$remembered = RememberMe::check();
+			if($remembered !== false) self::completeSignIn($remembered, false, false);
+			return;
+		}
+
+		$method = strtoupper((string) ($_SERVER['REQUEST_METHOD'] ?? ''));
+		$pageRequest = ($method === 'GET') && !(function_exists('is_ajax') && is_ajax());
+		if(!$pageRequest) return;
+		$remembered = RememberMe::check(false);
+		if($remembered === false) return;
+		self::secondStep($remembered, true);
 	}
 
 	/**
@@ -323,9 +369,15 @@ class Authentication {
 	 * where the count said it may).
 	 */
 	public static function resetMailsExhausted($username) {
+		return self::allowanceUsed(self::resetDigest($username), self::RESET_MAILS_PER_NAME);
+	}
+
+	/**
+	 * True while $max rows of the digest lie within the window, or when that cannot be told.
+	 */
+	private static function allowanceUsed($name, $max) {
 		$since = time() - self::SIGNIN_WINDOW;
 		$t = self::SIGNIN_FAILURES_TABLE;
-		$name = self::resetDigest($username);
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$res = sql("SELECT COUNT(1) FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since}", $eo);
 		if(!$res) {
@@ -335,7 +387,7 @@ class Authentication {
 		}
 		$row = $res ? db_fetch_row($res) : false;
 
-		return !$row || (int) $row[0] >= self::RESET_MAILS_PER_NAME;
+		return !$row || (int) $row[0] >= $max;
 	}
 
 	/**
@@ -346,14 +398,45 @@ class Authentication {
 	 * pass the count.
 	 */
 	public static function takeResetMail($username) {
-		$lock = "'" . makeSafe('reset mail ' . substr(self::resetDigest($username), 0, 40), false) . "'";
+		return self::takeAllowance(self::resetDigest($username), self::RESET_MAILS_PER_NAME);
+	}
+
+	/**
+	 * Takes one of the member's two-factor codes: true (and counted) while the member has codes
+	 * left within the window, false when none are left or when that cannot be told.
+	 */
+	public static function takeTwoFactorCode($memberID) {
+		return self::takeAllowance(self::codeDigest($memberID), self::CODES_PER_MEMBER);
+	}
+
+	/**
+	 * Seconds until the member may be mailed a two-factor code again (0 when a code may go now).
+	 */
+	public static function twoFactorCodeWait($memberID) {
+		if(!self::allowanceUsed(self::codeDigest($memberID), self::CODES_PER_MEMBER)) return 0;
+		$t = self::SIGNIN_FAILURES_TABLE;
+		$name = self::codeDigest($memberID);
+		$since = time() - self::SIGNIN_WINDOW;
+		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
+		$res = sql("SELECT `failed_ts` FROM `{$t}` WHERE `name_digest`='{$name}' AND `failed_ts`>{$since} ORDER BY `failed_ts` DESC LIMIT " . (self::CODES_PER_MEMBER - 1) . ", 1", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		return $row ? max(1, (int) $row[0] + self::SIGNIN_WINDOW - time()) : self::SIGNIN_WINDOW;
+	}
+
+	/**
+	 * Counts one use of the digest's allowance of $max uses within the window, when one is left.
+	 * The count and the record are one step under a lock of the digest, so that requests at the
+	 * same moment cannot all pass the count.
+	 */
+	private static function takeAllowance($name, $max) {
+		$lock = "'" . makeSafe('allowance ' . substr($name, 0, 40), false) . "'";
 		$eo = ['silentErrors' => true, 'noErrorQueryLog' => true];
 		$res = sql("SELECT GET_LOCK({$lock}, 10)", $eo);
 		$row = $res ? db_fetch_row($res) : false;
 		if(!$row || (string) $row[0] !== '1') return false;
 		try {
-			if(self::resetMailsExhausted($username)) return false;
-			return self::recordAttempt(self::resetDigest($username), self::RESET_MAIL_ADDRESS);
+			if(self::allowanceUsed($name, $max)) return false;
+			return self::recordAttempt($name, self::RESET_MAIL_ADDRESS);
 		} finally {
 			sql("SELECT RELEASE_LOCK({$lock})", $eo);
 		}
@@ -466,6 +549,19 @@ class Authentication {
 		return 'weak';
 	}
 
+	/**
+	 * Why a member's new password is refused (the sign-up, the profile, the reset link and the
+	 * member editor hold every new password to this one rule): null for a good one, else the name
+	 * of the language text that says why. A password has 4 characters or more (of text), no blank
+	 * at its start or end (as that text says), and no more bytes than the password hash reads.
+	 */
+	public static function newPasswordRefusal($password) {
+		if(!is_string($password) || !mb_check_encoding($password, 'UTF-8') || mb_strlen($password, 'UTF-8') < 4
+			|| preg_match('/^\s|\s$/u', $password) !== 0) return 'password invalid';
+		if(self::passwordTooLong($password)) return 'password too long';
+		return null;
+	}
+
 	/** True for a password longer than the password hash reads. */
 	public static function passwordTooLong($password) {
 		return strlen((string) $password) > self::PASSWORD_MAX_BYTES;
@@ -524,6 +620,7 @@ class Authentication {
 		self::forgetCachedMember($memberID);
 		$info = self::getMemberInfo($memberID);
 		$_SESSION['passwordMark'] = self::passwordMark($memberID);
+		$_SESSION['memberKey'] = self::memberKey($memberID);
 		$_SESSION['memberGroupID'] = isset($info['groupID']) ? $info['groupID'] : null;
 		unset($_SESSION['tfa_tries']);
 		self::$requestMember = null;
@@ -541,7 +638,7 @@ class Authentication {
 		self::$requestMember = null;
 		self::clearCache();
 		if(session_status() != PHP_SESSION_ACTIVE) return;
-		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark']);
+		unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
 		@session_regenerate_id(true);
 	}
 
@@ -659,6 +756,7 @@ class Authentication {
 		];
 		self::$cache[$memberID] = $info;
 		self::$passwordMarks[$memberID] = hash('sha256', "password\0" . (string) $row['passMD5']);
+		if(array_key_exists('session_key', $row)) self::$memberKeys[$memberID] = (string) $row['session_key'];
 		return $info;
 	}
 
@@ -666,10 +764,69 @@ class Authentication {
 	public static function clearCache() {
 		self::$cache = [];
 		self::$passwordMarks = [];
+		self::$memberKeys = [];
 	}
 
 	private static function forgetCachedMember($memberID) {
-		unset(self::$cache[$memberID], self::$passwordMarks[$memberID]);
+		unset(self::$cache[$memberID], self::$passwordMarks[$memberID], self::$memberKeys[$memberID]);
+	}
+
+	/**
+	 * The member's session key: a random value kept with the member's record, which a session
+	 * and a remembered sign-in take from their sign-in and must find again at every request. A
+	 * member deleted and made again under the same name, renamed, or given a new password has
+	 * another key, so nothing signed in before stands for the member now. A member written
+	 * without one (by the setup, the sign-up, by hand) gets it here; an installation from before
+	 * the keys gets the column through the membership upkeep. '' for an unknown member, or where
+	 * the database can give no key (then the lookup counts as failed).
+	 */
+	public static function memberKey($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '' || !self::getMemberInfo($memberID)) return '';
+
+		if(!array_key_exists($memberID, self::$memberKeys) && !self::$keyColumnAdded && function_exists('update_membership_users')) {
+			self::$keyColumnAdded = true;
+			update_membership_users();
+			self::forgetCachedMember($memberID);
+			if(!self::getMemberInfo($memberID)) return '';
+		}
+		$key = self::$memberKeys[$memberID] ?? null;
+		if($key === null) {
+			self::$lookupFailed = true;
+			return '';
+		}
+		if(self::wellFormedKey($key)) return $key;
+
+		// of two requests that make the key at once, the first one's stays
+		$new = bin2hex(random_bytes(32));
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		sql("UPDATE `membership_users` SET `session_key`='{$new}' WHERE LCASE(`memberID`)='{$safe}' AND (`session_key` IS NULL OR `session_key` NOT REGEXP '^[0-9a-f]{64}\$')", $eo);
+		self::forgetCachedMember($memberID);
+		if(!self::getMemberInfo($memberID)) return '';
+		$key = self::$memberKeys[$memberID] ?? '';
+		if(self::wellFormedKey($key)) return $key;
+
+		self::$lookupFailed = true;
+		return '';
+	}
+
+	/**
+	 * Gives the member a new session key: every session and remembered sign-in of the member
+	 * ends, in this browser too (passwordChanged() keeps this session's).
+	 */
+	public static function renewMemberKey($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		if($memberID === '') return;
+		$new = bin2hex(random_bytes(32));
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		sql("UPDATE `membership_users` SET `session_key`='{$new}' WHERE LCASE(`memberID`)='{$safe}'", $eo);
+		self::forgetCachedMember($memberID);
+	}
+
+	private static function wellFormedKey($key) {
+		return is_string($key) && (bool) preg_match('/^[0-9a-f]{64}$/i', $key);
 	}
 
 	/**
@@ -694,12 +851,13 @@ class Authentication {
 
 		$rememberedHere = (RememberMe::cookieMember() === $memberID);
 		RememberMe::forgetMember($memberID);
-		self::forgetCachedMember($memberID);
+		self::renewMemberKey($memberID);
 
 		if(session_status() != PHP_SESSION_ACTIVE || empty($_SESSION['memberID'])) return;
 		if(strtolower((string) $_SESSION['memberID']) !== $memberID) return;
 
 		$_SESSION['passwordMark'] = self::passwordMark($memberID);
+		$_SESSION['memberKey'] = self::memberKey($memberID);
 		if($rememberedHere) RememberMe::login($memberID);
 	}
 
@@ -733,7 +891,8 @@ class Authentication {
 	/**
 	 * The member the session is signed in as, null for a guest. A member who no longer
 	 * exists, is banned or is no longer approved is no member of the session any more, nor is
-	 * one whose password changed since the session signed in (elsewhere than in this session):
+	 * one whose password changed since the session signed in (elsewhere than in this session),
+	 * nor a later member of the same name (the session's key is the record's it signed in as):
 	 * the session goes on as a guest's from this request.
 	 */
 	private static function sessionMember() {
@@ -744,15 +903,18 @@ class Authentication {
 		self::$lookupFailed = false;
 		$info = self::getMemberInfo($memberID);
 		if($info && empty($info['isBanned']) && !empty($info['isApproved'])) {
+			// the session must have been signed in as this very record, under its present password
 			$mark = self::passwordMark($memberID);
-			// a session signed in before sessions kept the mark takes the password it finds
-			if(!isset($_SESSION['passwordMark'])) $_SESSION['passwordMark'] = $mark;
-			if(is_string($_SESSION['passwordMark']) && hash_equals($mark, $_SESSION['passwordMark'])) return $memberID;
+			$key = self::memberKey($memberID);
+			$sessionMark = $_SESSION['passwordMark'] ?? null;
+			$sessionKey = $_SESSION['memberKey'] ?? null;
+			if($key !== '' && is_string($sessionKey) && hash_equals($key, $sessionKey)
+				&& is_string($sessionMark) && hash_equals($mark, $sessionMark)) return $memberID;
 		}
 
 		// the sign-in ends for good, unless the database could not say (it may answer next time)
 		if(!self::$lookupFailed && session_status() == PHP_SESSION_ACTIVE) {
-			unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark']);
+			unset($_SESSION['memberID'], $_SESSION['memberGroupID'], $_SESSION['passwordMark'], $_SESSION['memberKey']);
 			if(!headers_sent()) @session_regenerate_id(true);
 		}
 		return null;
@@ -841,6 +1003,11 @@ class Authentication {
 	/** The digest under which the reset mails of a name are counted: never that of a sign-in name. */
 	private static function resetDigest($username) {
 		return hash('sha256', "password reset\0" . strtolower(trim((string) $username)));
+	}
+
+	/** The digest under which the two-factor codes of a member are counted. */
+	private static function codeDigest($memberID) {
+		return hash('sha256', "two-factor code\0" . strtolower(trim((string) $memberID)));
 	}
 
 	/** A text of the application's language, or $fallback. */

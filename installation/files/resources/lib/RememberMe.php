@@ -1,9 +1,12 @@
 <?php
 /**
  * Remembered sign-ins. The browser keeps a cookie "<member>:<token>"; the
- * table `membership_usersessions` keeps only the SHA-256 hash of the token,
- * with a digest of the browser's user agent and an expiry time. A token is
- * good for one use: each resumed sign-in replaces it by a new one.
+ * table `membership_usersessions` keeps only a SHA-256 hash of the token
+ * and of the member's session key (Authentication::memberKey()), with a
+ * digest of the browser's user agent and an expiry time. A token is good for
+ * one use: each resumed sign-in replaces it by a new one. A new key of the
+ * member (a new password, a new name, another member of the name) leaves
+ * every token of the old one without its match.
  */
 class RememberMe {
 	/** Days a remembered sign-in lasts. */
@@ -18,13 +21,15 @@ class RememberMe {
 	public static function login($memberID) {
 		$memberID = strtolower((string) $memberID);
 		if($memberID === '') return false;
+		$key = Authentication::memberKey($memberID);
+		if($key === '') return false;
 
 		self::purgeExpired();
 		$token = bin2hex(random_bytes(32));
 		$expiry = time() + self::DAYS * 86400;
 
 		$m = makeSafe($memberID, false);
-		$t = makeSafe(self::hashToken($token));
+		$t = makeSafe(self::hashToken($token, $key));
 		$a = makeSafe(self::agent());
 		$eo = ['silentErrors' => true];
 		if(!sql("INSERT INTO `membership_usersessions` (`memberID`, `token`, `agent`, `expiry_ts`) VALUES ('{$m}', '{$t}', '{$a}', '{$expiry}')", $eo))
@@ -36,10 +41,12 @@ class RememberMe {
 
 	/**
 	 * The member ID of a valid remembered sign-in of this browser, or false.
-	 * A cookie that does not match (tampered, expired, other browser) is
-	 * cleared; a matching one is replaced by a fresh token.
+	 * A cookie that does not match (tampered, expired, other browser, an
+	 * earlier key of the member) is cleared; a matching one is used up, and
+	 * replaced by a fresh token unless $renew is false (the browser is then
+	 * remembered again only when asked, as after the two-factor step).
 	 */
-	public static function check() {
+	public static function check($renew = true) {
 		$parsed = self::parseCookie();
 		if($parsed === false) {
 			if(isset($_COOKIE[self::cookieName()])) self::setCookie('', 1);
@@ -53,8 +60,9 @@ class RememberMe {
 		$eo = ['silentErrors' => true];
 		$res = sql("SELECT `token` FROM `membership_usersessions` WHERE `memberID`='{$m}' AND `agent`='{$a}' AND `expiry_ts`>{$now}", $eo);
 		$found = false;
-		$hash = self::hashToken($token);
-		while($res && ($row = db_fetch_assoc($res))) {
+		$key = Authentication::memberKey($memberID);
+		$hash = self::hashToken($token, $key);
+		while($key !== '' && $res && ($row = db_fetch_assoc($res))) {
 			if(hash_equals($row['token'], $hash)) { $found = true; break; }
 		}
 
@@ -65,20 +73,21 @@ class RememberMe {
 
 		// the member must still exist and be allowed to sign in
 		$info = Authentication::getMemberInfo($memberID);
-		self::forgetToken($memberID, $token);
+		self::forgetToken($memberID, $token, $key);
 		if(!$info || $info['isBanned'] || !$info['isApproved']) {
 			self::setCookie('', 1);
 			return false;
 		}
 
-		self::login($memberID);
+		if($renew) self::login($memberID);
+		else self::setCookie('', 1);
 		return $memberID;
 	}
 
 	/** Ends the sign-in of the session and forgets the remembered one of this browser. */
 	public static function logout() {
 		$parsed = self::parseCookie();
-		if($parsed !== false) self::forgetToken($parsed[0], $parsed[1]);
+		if($parsed !== false) self::forgetToken($parsed[0], $parsed[1], Authentication::memberKey($parsed[0]));
 		if(isset($_COOKIE[self::cookieName()])) self::setCookie('', 1);
 		Authentication::signOut();
 	}
@@ -103,9 +112,9 @@ class RememberMe {
 		return [strtolower($m[1]), $m[2]];
 	}
 
-	private static function forgetToken($memberID, $token) {
+	private static function forgetToken($memberID, $token, $key) {
 		$m = makeSafe($memberID, false);
-		$t = makeSafe(self::hashToken($token));
+		$t = makeSafe(self::hashToken($token, $key));
 		$eo = ['silentErrors' => true];
 		sql("DELETE FROM `membership_usersessions` WHERE `memberID`='{$m}' AND `token`='{$t}'", $eo);
 	}
@@ -116,8 +125,8 @@ class RememberMe {
 		sql("DELETE FROM `membership_usersessions` WHERE `expiry_ts`<{$now}", $eo);
 	}
 
-	private static function hashToken($token) {
-		return hash('sha256', $token);
+	private static function hashToken($token, $key) {
+		return hash('sha256', "remembered\0" . $key . "\0" . $token);
 	}
 
 	private static function agent() {

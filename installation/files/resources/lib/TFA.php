@@ -2,7 +2,8 @@
 /**
  * Two-factor sign-in: a code of six digits mailed to the member for each
  * sign-in request (`membership_2fa_requests`). A request lasts ten minutes,
- * belongs to the session that made it and allows five tries.
+ * belongs to the session that made it and allows five tries. A member is
+ * mailed Authentication::CODES_PER_MEMBER codes at most within a quarter hour.
  */
 class TFA {
 	const LIFETIME = 600;
@@ -16,6 +17,13 @@ class TFA {
 	public static function startRequest($memberID, $rememberMe = false) {
 		$info = Authentication::getMemberInfo($memberID);
 		if(!$info) return false;
+
+		if(!Authentication::takeTwoFactorCode($info['username'])) {
+			$minutes = (int) ceil(Authentication::twoFactorCodeWait($info['username']) / 60);
+			$text = self::text('2fa too many codes', 'Too many verification codes were sent for this account. Please wait <MINUTES> minutes before you sign in again.');
+			WindowMessages::add(str_replace('<MINUTES>', (string) max(1, $minutes), $text), 'alert alert-danger');
+			return false;
+		}
 
 		$now = time();
 		$eo = ['silentErrors' => true];
@@ -49,7 +57,8 @@ class TFA {
 
 	/**
 	 * Checks a code: "success" (the member is signed in), "invalid" (wrong
-	 * code, try again) or "expired" (the request can no longer be answered).
+	 * code, try again), "tries" (this was the last of the wrong codes the
+	 * request takes) or "expired" (the request can no longer be answered).
 	 */
 	public static function verify($rid, $otp) {
 		$req = self::getRequest($rid);
@@ -64,7 +73,7 @@ class TFA {
 			if($_SESSION['tfa_tries'] >= self::MAX_TRIES) {
 				self::deleteRequest($rid);
 				unset($_SESSION['tfa_rid'], $_SESSION['tfa_tries']);
-				return 'expired';
+				return 'tries';
 			}
 			return 'invalid';
 		}
