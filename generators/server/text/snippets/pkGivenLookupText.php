@@ -10,32 +10,34 @@
 			return false;
 		}
 
-		$m = [];
-
-		// quit if query can't be parsed
-		if(!preg_match('/select\s+(.*?),\s+(.*?)\s+from\s+(.*)/i', $lookupQuery, $m)) {
+		// the first row of the query whose caption is $val; a query that does not run gives false
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($lookupQuery) . " WHERE `q`.`lookup_caption`='" . makeSafe($val) . "' LIMIT 1", $eo);
+		if(!$res) {
 			$cache[$tn][$lookupField][$val] = false;
 			return false;
 		}
 
-		list($all, $pkField, $lookupFieldExpr, $from) = $m;
-		$from = preg_replace('/\s+order\s+by.*$/i', '', $from);
-		if(!$lookupFieldExpr || !$from) {
-			$cache[$tn][$lookupField][$val] = false;
-			return false;
-		}
-
-		// append WHERE if not already there
-		if(!preg_match('/\s+where\s+/i', $from)) $from .= ' WHERE 1=1 AND';
-		else $from .= ' AND';
-
-		$safeVal = makeSafe($val);
-		$found = sqlValue("SELECT {$pkField} FROM {$from} {$lookupFieldExpr}='{$safeVal}'");
-		if($found === false || $found === null) {
+		$row = db_fetch_row($res);
+		if(!$row || $row[0] === null) {
 			$cache[$tn][$lookupField][$val] = ($falseIfNotFound ? false : $val);
 			return $cache[$tn][$lookupField][$val];
 		}
 
-		$cache[$tn][$lookupField][$val] = $found;
-		return $found;
+		$cache[$tn][$lookupField][$val] = $row[0];
+		return $row[0];
+	}
+
+	/*
+		A lookup's query (its first column the parent record's key, its second the caption) as a derived
+		table `q` with the columns `lookup_key` and `lookup_caption`, to select, filter, order and page
+		from: "SELECT ... FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_caption` LIKE ...".
+		The query is kept whole, whatever its line breaks, joins, WHERE, ORDER BY, LIMIT or comments;
+		its columns are named by their place, so that the query may name them as it likes.
+	*/
+	function lookup_rows_from($query) {
+		// a closing semicolon ends the statement: inside the derived table it has no place
+		$query = preg_replace('/[\s;]+$/', '', (string) $query);
+		// the line breaks end a comment that closes the query before the parenthesis
+		return "(SELECT NULL AS `lookup_key`, NULL AS `lookup_caption` FROM DUAL WHERE FALSE UNION ALL (\n{$query}\n)) AS `q`";
 	}
