@@ -112,11 +112,9 @@
 	function getValueGivenCaption($query, $caption) {
 		// the query kept whole (see lookup_rows_from()): its first row whose caption is $caption;
 		// false when none, '' when the query does not run as a lookup's query
-		$eo = ['silentErrors' => true];
-		$res = sql("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_caption`='" . makeSafe($caption) . "' LIMIT 1", $eo);
-		if(!$res) return '';
-		$row = db_fetch_row($res);
-		return $row ? $row[0] : false;
+		$error = null;
+		$found = sqlValue("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_caption`='" . makeSafe($caption) . "' LIMIT 1", $error);
+		return $error !== null ? '' : $found;
 	}
 	########################################################################
 	function time24($t = false) {

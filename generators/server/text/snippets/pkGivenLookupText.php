@@ -11,21 +11,20 @@
 		}
 
 		// the first row of the query whose caption is $val; a query that does not run gives false
-		$eo = ['silentErrors' => true];
-		$res = sql("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($lookupQuery) . " WHERE `q`.`lookup_caption`='" . makeSafe($val) . "' LIMIT 1", $eo);
-		if(!$res) {
+		$error = null;
+		$found = sqlValue("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($lookupQuery) . " WHERE `q`.`lookup_caption`='" . makeSafe($val) . "' LIMIT 1", $error);
+		if($error !== null) {
 			$cache[$tn][$lookupField][$val] = false;
 			return false;
 		}
 
-		$row = db_fetch_row($res);
-		if(!$row || $row[0] === null) {
+		if($found === false || $found === null) {
 			$cache[$tn][$lookupField][$val] = ($falseIfNotFound ? false : $val);
 			return $cache[$tn][$lookupField][$val];
 		}
 
-		$cache[$tn][$lookupField][$val] = $row[0];
-		return $row[0];
+		$cache[$tn][$lookupField][$val] = $found;
+		return $found;
 	}
 
 	/*

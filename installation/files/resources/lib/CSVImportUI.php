@@ -89,9 +89,11 @@ class CSVImportUI {
 	}
 
 	/**
-	 * The key of the parent record that a lookup value names, among the rows that the lookup offers
-	 * the member (as its list shows them): by the record's caption, or by its key when no caption is
-	 * the value; '' for an empty value, false when no offered record has it.
+	 * The key of the parent record that a lookup value names, by the record's caption, or by its key
+	 * when no caption is the value: among the rows that the lookup offers the member (as its list
+	 * shows them) first, then among all rows of the lookup's query, which the record scripts' check
+	 * (lookup_value_errors()) then refuses with its message. '' for an empty value, false when no row
+	 * of the lookup's query has it.
 	 */
 	public static function lookup($value, $table, $field) {
 		$value = trim((string) $value);
@@ -100,7 +102,15 @@ class CSVImportUI {
 			$found = lookup_offered_key($table, $field, $column, $value);
 			if($found !== false) return $column === 'lookup_key' ? $value : $found;
 		}
-		return false;
+
+		$found = pkGivenLookupText($value, $table, $field, true);
+		if($found !== false && $found !== null) return $found;
+		$query = lookupQuery($table, $field);
+		if(!$query) return false;
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT COUNT(1) FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_key`='" . makeSafe($value, false) . "'", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		return ($row && $row[0] > 0) ? $value : false;
 	}
 
 	/** A date and/or time that PHP reads, in $format; '' for an empty value, false when unreadable. */
