@@ -24,7 +24,8 @@ const empty = '{empty_value}';
 const sheetBytes = { 'apples.txt': 'apple sheet\n', 'cherries.txt': 'cherry sheet\n' };
 
 // Categories: what products.pick's own query keeps is the active ones and those whose name starts
-// with Z (1, 3, 4 and 5); mia owns 1 to 3, ned 4 and 5.
+// with Z (1, 3, 4 and 5), in its own order (a third column: the inactive first, then by name); mia
+// owns 1 to 3, ned 4 and 5.
 before(async () => {
   app = await installedApp('lookup-query', { projectFile: path.join(source, 'tests/fixtures/app/lookup-query-app.vnx') });
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership and schema set up
@@ -69,11 +70,11 @@ const offered = async (client, field, pairs = []) =>
 
 test('a lookup with its own query on several lines lists, searches and names exactly the rows the query keeps', async () => {
   assert.deepEqual(await offered(members.mia, 'pick'), [
-    { id: '1', text: '#Apples' }, { id: '4', text: '#Cherries' }, { id: '5', text: '#Zebra feed' }, { id: '3', text: '#Zinc' },
+    { id: '3', text: '#Zinc' }, { id: '1', text: '#Apples' }, { id: '4', text: '#Cherries' }, { id: '5', text: '#Zebra feed' },
   ]);
   const cases = [
     // [request, the rows answered]
-    [[['s', 'z']], [['5', '#Zebra feed'], ['3', '#Zinc']]],
+    [[['s', 'z']], [['3', '#Zinc'], ['5', '#Zebra feed']]],
     [[['s', 'ol']], []], // Bolts is not kept by the query's own condition
     [[['s', '#c']], [['4', '#Cherries']]], // a caption that starts with the term comes first
     [[['s', 'e']], [['1', '#Apples'], ['4', '#Cherries'], ['5', '#Zebra feed']]],

@@ -104,7 +104,10 @@
 	}
 
 	// captions that start with the term first, then those that only contain it
-	$order_by = ($search_condition !== '' ? "`q`.`lookup_caption` like '{$search_term}%' ESCAPE '!' DESC, " : '') . '2, 1';
+	// then the order the lookup's own query gives, then by caption and key
+	$own_order = lookup_query_order(lookupQuery($t, $f));
+	$order_by = ($search_condition !== '' ? "`q`.`lookup_caption` like '{$search_term}%' ESCAPE '!' DESC, " : '')
+		. ($own_order !== '' ? "{$own_order}, " : '') . '2, 1';
 	$query = "SELECT `q`.`lookup_key`, `q`.`lookup_caption` FROM {$rows} ORDER BY {$order_by}";
 
 	// the key of the first row (of those offered here) whose caption is $caption
