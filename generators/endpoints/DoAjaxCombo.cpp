@@ -29,17 +29,10 @@ std::string lookupsArrayText(MyDB& project) {
         out += "\t\t" + phpSingleQuoted(table.name) + " => [\n";
         for (MyField& field : table.Fields) {
             if (field.ParentTable.empty()) continue;
-            MyTable* parent = project.tableByName(field.ParentTable, true);
-            const std::string from = parent ? parent->getSQLFrom() : std::string();
-            const std::string custom = field.useDefaultDVSQL ? std::string() : field.getDVSQL(false, false);
             out += "\t\t\t" + phpSingleQuoted(field.name) + " => [\n";
             out += "\t\t\t\t'parent_table' => " + phpSingleQuoted(field.ParentTable) + ",\n";
             out += "\t\t\t\t'parent_pk_field' => " + phpSingleQuoted(field.ParentIDField) + ",\n";
-            out += "\t\t\t\t'parent_caption' => " + phpSingleQuoted(field.getDVSQL(true, true)) + ",\n";
-            out += "\t\t\t\t'parent_from' => " + phpSingleQuoted(from) + ",\n";
             out += "\t\t\t\t'filterers' => [" + filterersText(table, field) + "],\n";
-            out += "\t\t\t\t'custom_query' => " + phpSingleQuoted(custom) + ",\n";
-            out += std::string("\t\t\t\t'inherit_permissions' => ") + boolText(field.inheritPermissions) + ",\n";
             out += std::string("\t\t\t\t'list_type' => ") + (field.lookupRadio ? "2" : "0") + ",\n";
             out += std::string("\t\t\t\t'not_null' => ") + boolText(field.is_required(false)) + ",\n";
             out += "\t\t\t],\n";

@@ -42,7 +42,7 @@ MyField& primaryKeyOf(MyTable& t) {
 
 // The per-table lines of every literal; a table adds all of its lines or none.
 struct TableLines {
-    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, inheritedLookups, choiceLookups, choiceOptions, automatic;
+    std::string sqlFields, sqlFrom, pkey, defaults, pcConfig, limits, lookups, choiceOptions, automatic;
 };
 
 // The value rules of the fields (what each column holds as typed), as the detail-view form checks
@@ -56,15 +56,15 @@ std::string limitLines(const MyTable& t) {
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
 
-// The lookups of table `t` that name a parent record, as [parent table, parent field]: with
-// `inheriting`, those that offer only the parent records the member may view; without, those whose
-// values must name an existing parent record (the others are checked with the parent's permissions).
-std::string lookupLines(const MyTable& t, bool inheriting) {
+// The lookup fields of table `t`, as [parent table, parent field, inherits the parent's permissions,
+// is an auto-fill field]: what lookup_offered_rows() offers from, and lookup_value_errors() checks.
+std::string lookupLines(const MyTable& t) {
     std::string lines;
     for (const MyField& f : t.Fields) {
-        if (f.ParentTable.empty() || f.AutoFill || f.inheritPermissions != inheriting || f.ParentIDField.empty()) continue;
+        if (f.ParentTable.empty() || f.ParentIDField.empty()) continue;
         lines += "\t\t\t\t" + phpSingleQuoted(f.name) + " => [" + phpSingleQuoted(records::ident(f.ParentTable)) + ", " +
-                 phpSingleQuoted(records::ident(f.ParentIDField)) + "],\n";
+                 phpSingleQuoted(records::ident(f.ParentIDField)) + ", " + records::phpBool(f.inheritPermissions && !f.AutoFill) +
+                 ", " + records::phpBool(f.AutoFill) + "],\n";
     }
     return lines.empty() ? "" : "\t\t\t" + phpSingleQuoted(t.name) + " => [\n" + lines + "\t\t\t],\n";
 }
@@ -196,8 +196,7 @@ TableLines tableLines(MyTable& t, const DataFormats& formats) {
 
     l.pcConfig = pcConfigLines(t, formats);
     l.limits = limitLines(t);
-    l.inheritedLookups = lookupLines(t, true);
-    l.choiceLookups = lookupLines(t, false);
+    l.lookups = lookupLines(t);
     l.choiceOptions = choiceOptionLines(t);
     l.automatic = automaticLines(t);
     return l;
@@ -237,8 +236,7 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         all.defaults += l.defaults;
         all.pcConfig += l.pcConfig;
         all.limits += l.limits;
-        all.inheritedLookups += l.inheritedLookups;
-        all.choiceLookups += l.choiceLookups;
+        all.lookups += l.lookups;
         all.choiceOptions += l.choiceOptions;
         all.automatic += l.automatic;
         const std::string item = phpSingleQuoted(t.name) + ",";
@@ -313,10 +311,8 @@ IncCommonText incCommonText(MyDB& project, const DataFormats& formats) {
         fixedText(CommonText("incCommon/appDir.php"), TextForm::PhpBody),
         fixedText(CommonText("incCommon/tableInsert.php"), TextForm::PhpBody),
         fillSlots(fixedText(CommonText("incCommon/field_range_errors.php"), TextForm::PhpBody), {{"LIMITS", all.limits}}),
-        fillSlots(fixedText(CommonText("incCommon/lookup_permission_errors.php"), TextForm::PhpBody),
-                  {{"LOOKUPS", all.inheritedLookups}}),
-        fillSlots(fixedText(CommonText("incCommon/choice_errors.php"), TextForm::PhpBody),
-                  {{"LOOKUPS", all.choiceLookups}, {"OPTIONS", all.choiceOptions}}),
+        fillSlots(fixedText(CommonText("incCommon/lookup_rows.php"), TextForm::PhpBody), {{"LOOKUPS", all.lookups}}),
+        fillSlots(fixedText(CommonText("incCommon/choice_errors.php"), TextForm::PhpBody), {{"OPTIONS", all.choiceOptions}}),
         fillSlots(fixedText(CommonText("incCommon/automatic_values.php"), TextForm::PhpBody), {{"FIELDS", all.automatic}}),
         fixedText(CommonText("incCommon/pkIsAutoIncrement.php"), TextForm::PhpBody),
         showSql,

@@ -179,6 +179,30 @@ TEST_F(CommonLibrary, PerTableLiteralsEscapeTheirTexts) {
         << text.substr(text.find("'sortable-fields'"), 200);
 }
 
+// Every lookup is listed with its parent, whether its list follows the member's view right on the
+// parent (never for an auto-fill field, which shows what its main lookup chose) and whether it is an
+// auto-fill field: what the lookup lists offer and the saves check against.
+TEST_F(CommonLibrary, LookupParentsListEveryLookupWithItsRights) {
+    buildShop();
+    MyTable* orders = db->tableByName("orders", true);
+    ASSERT_NE(orders, nullptr);
+    addLookup(orders, "account", "customers", "id", "name")->inheritPermissions = true;
+    addLookup(orders, "customer_name", "customers", "id", "name", "", "", true)->inheritPermissions = true;
+    const std::string text = incCommonText(*db, DataFormats{}).text;
+    EXPECT_NE(text.find("\t\t\t'orders' => [\n"
+                        "\t\t\t\t'customer' => ['customers', 'id', false, false],\n"
+                        "\t\t\t\t'account' => ['customers', 'id', true, false],\n"
+                        "\t\t\t\t'customer_name' => ['customers', 'id', false, true],\n"
+                        "\t\t\t],\n\t\t];"),
+              std::string::npos)
+        << text.substr(text.find("function lookup_parents()"), 400);
+    // tables without lookups have no entry
+    const std::size_t from = text.find("function lookup_parents()");
+    const std::string list = text.substr(from, text.find("function lookup_offered_rows(") - from);
+    EXPECT_EQ(list.find("'codes' =>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("'customers' => ["), std::string::npos) << list;
+}
+
 TEST_F(CommonLibrary, PermissionsRecordAccessLookupsAndInsertOnMariaDB) {
     ASSERT_TRUE(TestDb::available()) << TestDb::missing();
     buildShop();

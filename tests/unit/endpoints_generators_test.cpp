@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generators/endpoints/Endpoints.h"
+#include "generators/server/Snippets.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "support/ModelBuilders.h"
@@ -188,16 +189,19 @@ TEST_F(EndpointGenerators, TheProjectsSqlReachesPhpAsWritten) {
     contact->inheritPermissions = true;
     contact->lookupRadio = true;
 
+    // the endpoint's settings of each lookup, and the lookup's query as lookupQuery() answers it
     TempDir dir;
     const std::string file = dir.path + "/lookups.php";
-    writeFile(file, "<?php\n$lookups = [\n" + lookupsArrayText(*db) + "];\necho json_encode($lookups);\n");
+    writeFile(file, "<?php\n" + FnLookupQuery(*db) + "$lookups = [\n" + lookupsArrayText(*db) +
+                        "];\necho json_encode([$lookups, lookupQuery('orders', 'customer'), lookupQuery('orders', 'contact')]);\n");
     const auto r = runCommand("php " + shellQuote(file));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("\"custom_query\":\"SELECT `customers`.`id`, CONCAT(`customers`.`name`, ' \\\\\\\\ ', \\\"it's\\\") FROM `customers` ORDER BY 2\""),
+    EXPECT_NE(r.output.find("\"SELECT `customers`.`id`, CONCAT(`customers`.`name`, ' \\\\\\\\ ', \\\"it's\\\") FROM `customers` ORDER BY 2\""),
               std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("\"contact\":{\"parent_table\":\"contacts\",\"parent_pk_field\":\"id\",\"parent_caption\":\"`contacts`.`name`\","
-                            "\"parent_from\":\"`contacts` LEFT JOIN `customers` as customers1 ON `customers1`.`id`=`contacts`.`customer` \","
-                            "\"filterers\":[],\"custom_query\":\"\",\"inherit_permissions\":true,\"list_type\":2,\"not_null\":false}"),
+    EXPECT_NE(r.output.find("\"SELECT `contacts`.`id`, `contacts`.`name` FROM `contacts` LEFT JOIN `customers` as customers1 ON `customers1`.`id`=`contacts`.`customer` ORDER BY 2\""),
+              std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"contact\":{\"parent_table\":\"contacts\",\"parent_pk_field\":\"id\","
+                            "\"filterers\":[],\"list_type\":2,\"not_null\":false}"),
               std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"customers\":[]"), std::string::npos) << "a table without lookups has its empty entry";
 }

@@ -69,8 +69,6 @@
 	$lookup = $lookups[$t][$f];
 	$parent_table = $lookup['parent_table'];
 	$parent_pk = "`{$parent_table}`.`{$lookup['parent_pk_field']}`";
-	$parent_from = $lookup['parent_from'];
-	$caption = $lookup['parent_caption'];
 
 	// the member must have access to the table of the lookup, also when asking for one key
 	$table_perms = getTablePermissions($t);
@@ -79,61 +77,47 @@
 		exit;
 	}
 
+	// the rows of the lookup's query (kept whole as the derived table `q`, see lookup_offered_rows()),
+	// filtered, searched, ordered and paged here
 	$conditions = [];
 	$search_condition = '';
 	if($search_term !== '') {
-		$search_condition = "{$caption} like '%{$search_term}%' ESCAPE '!'";
+		$search_condition = "`q`.`lookup_caption` like '%{$search_term}%' ESCAPE '!'";
 		$conditions[] = $search_condition;
 	}
 
 	foreach($lookup['filterers'] as $filterer => $parent_column) {
 		$fv = Request::val("filterer_{$filterer}");
 		if(!is_string($fv) || $fv === '' || $fv === '0') continue;
-		$conditions[] = "`{$parent_table}`.`{$parent_column}`='" . makeSafe(from_utf8($fv)) . "'";
-	}
-
-	if($lookup['inherit_permissions']) {
-		// options (and a single key's caption) follow the member's view right on the parent records
-		$perm = permissions_sql($parent_table);
-		if($perm === false) {
-			echo $Translation['tableAccessDenied'];
-			exit;
-		}
-		if($perm['where'] !== '') $conditions[] = $perm['where'];
-		if($perm['from'] !== '') $parent_from .= ", {$perm['from']}";
+		$conditions[] = "`q`.`lookup_key` IN (SELECT {$parent_pk} FROM `{$parent_table}` WHERE `{$parent_table}`.`{$parent_column}`='" . makeSafe(from_utf8($fv)) . "')";
 	}
 
 	if($lookup['list_type'] != 2 && $id !== '')
-		$conditions[] = "{$parent_pk}='{$id}'";
+		$conditions[] = "`q`.`lookup_key`='{$id}'";
 
-	$where = count($conditions) ? 'WHERE ' . implode(' AND ', $conditions) : '';
-
-	if($lookup['custom_query'] === '') {
-		$query = 'SELECT ' . ($lookup['inherit_permissions'] ? 'DISTINCT ' : '') .
-			"{$parent_pk}, {$caption} FROM {$parent_from} {$where} ORDER BY 2";
-	} else {
-		$query = $lookup['custom_query'];
-		$order_by = '2';
-		$custom_where = '';
-		$m = [];
-		if(preg_match('/ order by (.*)$/i', $query, $m)) {
-			$order_by = $m[1];
-			$query = substr($query, 0, strlen($query) - strlen($m[0]));
-		}
-		if(preg_match('/ where (.*)$/i', $query, $m)) {
-			$custom_where = $m[1];
-			$query = substr($query, 0, strlen($query) - strlen($m[0]));
-		}
-
-		if($where !== '' && $custom_where !== '')
-			$query .= " {$where} AND ({$custom_where})";
-		elseif($custom_where !== '')
-			$query .= " WHERE {$custom_where}";
-		else
-			$query .= " {$where}";
-
-		$query .= " ORDER BY {$order_by}";
+	// options (and a single key's caption) follow the member's view right on the parent records
+	// where the lookup inherits it
+	$rows = lookup_offered_rows($t, $f, $conditions);
+	if($rows === false) {
+		echo $Translation['tableAccessDenied'];
+		exit;
 	}
+
+	// captions that start with the term first, then those that only contain it
+	// then the order the lookup's own query gives, then by caption and key
+	$own_order = lookup_query_order(lookupQuery($t, $f));
+	$order_by = ($search_condition !== '' ? "`q`.`lookup_caption` like '{$search_term}%' ESCAPE '!' DESC, " : '')
+		. ($own_order !== '' ? "{$own_order}, " : '') . '2, 1';
+	$query = "SELECT `q`.`lookup_key`, `q`.`lookup_caption` FROM {$rows} ORDER BY {$order_by}";
+
+	// the key of the first row (of those offered here) whose caption is $caption
+	$key_of_caption = function($caption) use ($t, $f, $conditions) {
+		$rows = lookup_offered_rows($t, $f, array_merge($conditions, ["`q`.`lookup_caption`='" . makeSafe($caption) . "'"]));
+		$eo = ['silentErrors' => true];
+		$res = ($rows === false ? false : sql("SELECT `q`.`lookup_key` FROM {$rows} ORDER BY 1 LIMIT 1", $eo));
+		$row = $res ? db_fetch_row($res) : false;
+		return $row ? $row[0] : false;
+	};
 
 	// a caption that shows a TIMESTAMP is read in UTC and shown as the wall time typed; a caption
 	// asked for that is one TIMESTAMP is sought as the moment it names
@@ -151,7 +135,7 @@
 	if($id_raw !== '')
 		$combo->SelectedData = $id_raw;
 	elseif($text !== '')
-		$combo->SelectedData = getValueGivenCaption($query, $text_sought);
+		$combo->SelectedData = $key_of_caption($text_sought);
 
 	if($lookup['list_type'] == 2 && !$force_json) {
 		$combo->Render();
@@ -169,23 +153,16 @@
 
 	header('Content-type: application/json');
 
-	if(!preg_match('/ limit .+/i', $query))
-		$query .= ($id === '' ? " LIMIT {$skip}, {$results_per_page}" : ' LIMIT 1');
+	$query .= ($id === '' ? " LIMIT {$skip}, {$results_per_page}" : ' LIMIT 1');
 
 	$prepared_data = [];
 	$more = false;
 
 	if($id === '' && $text !== '') {
-		$found = getValueGivenCaption($query, $text_sought);
+		$found = $key_of_caption($text_sought);
 		if($found !== false && $found !== '' && $found !== null)
 			$prepared_data[] = ['id' => to_utf8($found), 'text' => to_utf8($text)];
 	} else {
-		if($search_condition !== '') {
-			// captions that start with the term first, then those that only contain it
-			$starts_with = str_replace(" like '%{$search_term}", " like '{$search_term}", $query);
-			$query = "({$starts_with}) UNION ({$query})";
-		}
-
 		$eo = ['silentErrors' => true];
 		$res = sql($query, $eo);
 		$rows_read = 0;

@@ -131,9 +131,9 @@
 	$input_errors = Request::inputErrors($data);
 	// numbers outside the limits of their fields
 	$input_errors += field_range_errors('{{TABLE}}', $data);
-	// parent records that the member may not view, where a lookup inherits their permissions
-	$input_errors += lookup_permission_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
-	// lookup values that name no parent record, options outside their field's list
+	// lookup values outside what the lookup offers the member (its query, the parent's permissions)
+	$input_errors += lookup_value_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
+	// options outside their field's list
 	$input_errors += choice_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	// {{#UPDATING}}
 	// only what is written is checked; a field another person changed meanwhile is refused

@@ -65,7 +65,10 @@
 
 		if(preg_match('/^Lookup: (.*?)::(.*?)::(.*?)$/', $path, $m)) {
 			// the link the parent record holds: a web address, or a file of the parent's upload field
-			$linkID = makeSafe(sqlValue("SELECT `$linkField` FROM `$table` WHERE `$pk`='$id'"));
+			// (served only when the member may view that parent record too)
+			$linkID = sqlValue("SELECT `$linkField` FROM `$table` WHERE `$pk`='$id'");
+			if($linkID === false || $linkID === null || (string) $linkID === '' || !check_record_permission($m[1], $linkID)) exit;
+			$linkID = makeSafe($linkID);
 			$link = sqlValue("SELECT `{$m[3]}` FROM `{$m[1]}` WHERE `{$m[2]}`='$linkID'");
 			$path = (isset($paths[$m[1]][$m[3]]) ? $paths[$m[1]][$m[3]] : '');
 		} else {

@@ -110,22 +110,11 @@
 	}
 	########################################################################
 	function getValueGivenCaption($query, $caption) {
-		if(!preg_match('/select\s+(.*?)\s*,\s*(.*?)\s+from\s+(.*?)\s+order by.*/i', $query, $m)) {
-			if(!preg_match('/select\s+(.*?)\s*,\s*(.*?)\s+from\s+(.*)/i', $query, $m)) {
-				return '';
-			}
-		}
-
-		// get where clause if present
-		if(preg_match('/\s+from\s+(.*?)\s+where\s+(.*?)\s+order by.*/i', $query, $mw) || preg_match('/\s+from\s+(.*?)\s+where\s+(.*)/i', $query, $mw)) {
-			$where = "where ({$mw[2]}) AND";
-			$m[3] = $mw[1];
-		} else {
-			$where = 'where';
-		}
-
-		$caption = makeSafe($caption);
-		return sqlValue("SELECT {$m[1]} FROM {$m[3]} {$where} {$m[2]}='{$caption}'");
+		// the query kept whole (see lookup_rows_from()): its first row whose caption is $caption;
+		// false when none, '' when the query does not run as a lookup's query
+		$error = null;
+		$found = sqlValue("SELECT `q`.`lookup_key` FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_caption`='" . makeSafe($caption) . "' LIMIT 1", $error);
+		return $error !== null ? '' : $found;
 	}
 	########################################################################
 	function time24($t = false) {

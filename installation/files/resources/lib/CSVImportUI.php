@@ -92,20 +92,28 @@ class CSVImportUI {
 	}
 
 	/**
-	 * The key of the parent record that a lookup value names: by the parent's caption, or by its key
-	 * when no caption is the value; '' for an empty value, false when no parent record has it.
+	 * The key of the parent record that a lookup value names, by the record's caption, or by its key
+	 * when no caption is the value: among the rows that the lookup offers the member (as its list
+	 * shows them) first, then among all rows of the lookup's query, which the record scripts' check
+	 * (lookup_value_errors()) then refuses with its message. '' for an empty value, false when no row
+	 * of the lookup's query has it.
 	 */
 	public static function lookup($value, $table, $field) {
 		$value = trim((string) $value);
 		if($value === '') return '';
+		foreach(['lookup_caption', 'lookup_key'] as $column) {
+			$found = lookup_offered_key($table, $field, $column, $value);
+			if($found !== false) return $column === 'lookup_key' ? $value : $found;
+		}
+
 		$found = pkGivenLookupText($value, $table, $field, true);
 		if($found !== false && $found !== null) return $found;
-
-		$query = function_exists('lookupQuery') ? lookupQuery($table, $field) : '';
-		if(!$query || !preg_match('/select\s+(.*?),\s+(.*?)\s+from\s+(.*)/is', $query, $m)) return false;
-		$from = preg_replace('/\s+order\s+by.*$/is', '', $m[3]);
-		$from .= preg_match('/\s+where\s+/i', $from) ? ' AND' : ' WHERE';
-		return sqlValue("SELECT COUNT(1) FROM {$from} {$m[1]}='" . makeSafe($value, false) . "'") > 0 ? $value : false;
+		$query = lookupQuery($table, $field);
+		if(!$query) return false;
+		$eo = ['silentErrors' => true];
+		$res = sql("SELECT COUNT(1) FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_key`='" . makeSafe($value, false) . "'", $eo);
+		$row = $res ? db_fetch_row($res) : false;
+		return ($row && $row[0] > 0) ? $value : false;
 	}
 
 	/** A date and/or time that PHP reads, in $format; '' for an empty value, false when unreadable. */
@@ -1012,7 +1020,7 @@ HTML, [
 			if(function_exists('field_range_errors')) $errors += field_range_errors($table, $stored);
 			// an option outside the field's list is refused as the form refuses it
 			if(function_exists('choice_errors')) $errors += choice_errors($table, array_filter($stored, 'is_string'), $id);
-			if(function_exists('lookup_permission_errors')) $errors += lookup_permission_errors($table, $stored, $id);
+			if(function_exists('lookup_value_errors')) $errors += lookup_value_errors($table, $stored, $id);
 			return implode(' ', $errors);
 		};
 

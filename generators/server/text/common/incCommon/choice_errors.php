@@ -1,24 +1,19 @@
 <?php
 	/**
 	 * The messages of the values of $data (field => value to store) that are not among the choices
-	 * that the detail-view form offers, by field name: a lookup value that names no parent record,
-	 * an option (or, in a multiple-choice list, any of the options) outside the field's list, which
-	 * hooks/<table>.<field>.csv replaces as it does in the form. An empty value is not checked; on an
-	 * update ($id the key of the record) a value that the record holds already stays allowed.
-	 * Lookups that inherit their parent's permissions are checked by lookup_permission_errors().
+	 * that the detail-view form offers, by field name: an option (or, in a multiple-choice list, any
+	 * of the options) outside the field's list, which hooks/<table>.<field>.csv replaces as it does in
+	 * the form. An empty value is not checked; on an update ($id the key of the record) a value that
+	 * the record holds already stays allowed. Lookup values are checked by lookup_value_errors().
 	 */
 	function choice_errors($table, $data, $id = null) {
 		global $Translation;
 
-		// table => lookup field => [parent table, the parent's field that the lookup stores]
-		$lookups = [
-{{LOOKUPS}}
-		];
 		// table => option-list field => [the project's options, whether several may be chosen]
 		$options = [
 {{OPTIONS}}
 		];
-		if((empty($lookups[$table]) && empty($options[$table])) || !is_array($data)) return [];
+		if(empty($options[$table]) || !is_array($data)) return [];
 
 		$old = null;
 		$unchanged = function($field, $value) use ($table, $id, &$old) {
@@ -49,14 +44,6 @@
 		};
 
 		$errors = [];
-		foreach($lookups[$table] ?? [] as $field => list($parent, $parentField)) {
-			if(!isset($data[$field]) || !is_scalar($data[$field])) continue;
-			$value = (string) $data[$field];
-			if($value === '' || $unchanged($field, $value)) continue;
-			if(sqlValue("SELECT COUNT(1) FROM `{$parent}` WHERE `{$parentField}`='" . makeSafe($value, false) . "'") > 0) continue;
-			$errors[$field] = $refused($field, $Translation['record not found error']);
-		}
-
 		foreach($options[$table] ?? [] as $field => list($list, $multiple)) {
 			if(!isset($data[$field]) || !is_scalar($data[$field])) continue;
 			$value = (string) $data[$field];
