@@ -278,8 +278,13 @@ HTML
 		$lookupField = tableRecordOwner($tn);
 		if(!$lookupField) json_response($Translation['record owner not configured for this table'], true);
 
+		// no batch runs beside a backup, a restore or another maintenance job
+		$lock = maintenance_job_lock();
+		if(!$lock) json_response(maintenance_job_busy_message(), true, 409);
+
 		storeRecordsInfoToSession($tn, $lookupField);
 		$affectedRecords = updateRecordOwners($tn);
+		maintenance_job_unlock($lock);
 
 		$job = $_SESSION['fixRecordOwners_' . $tn];
 		$totalRecords = $job['totalRecords'];
