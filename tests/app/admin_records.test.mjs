@@ -582,8 +582,19 @@ test('the repair page sets the owners of orders from their customers, in batch r
     }
     throw new Error('the job did not finish');
   };
+  // one order without an ownership row and one owned by another member than its customer: the
+  // database counts a row added once and a row changed twice, the job each record once
+  const owned = q('SELECT id, customer FROM orders WHERE customer IS NOT NULL ORDER BY id').filter(([, customer]) => parentOwner[customer]);
+  assert.ok(owned.length >= 2, 'orders whose customers have owners');
+  const [[lost], [taken, takenFrom]] = owned;
+  q(`DELETE FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('${lost}', '${taken}')`);
+  addOwner('orders', taken, parentOwner[takenFrom] === 'dana' ? 'bob' : 'dana', 'Support', 1700003000);
+  const groupOf = (m) => one(`SELECT groupID FROM membership_users WHERE memberID='${esc(m)}'`);
+  const toChange = owned.map(([id, customer]) => [owner('orders', id), parentOwner[customer]])
+    .filter(([have, want]) => !have || have[0] !== want || have[1] !== groupOf(want));
   const first = await job(0);
   assert.equal(first.total, 5, 'orders with a customer');
+  assert.equal(first.affected, toChange.length, 'each record whose owner changed counts once');
   for (const [id, customer] of q('SELECT id, customer FROM orders WHERE customer IS NOT NULL')) {
     const expected = parentOwner[customer] ?? (id === '6' ? 'dana' : undefined);
     assert.equal(owner('orders', id)[0], expected, `order ${id}`);

@@ -260,8 +260,10 @@ HTML
 			]);
 			$updateSet = prepare_sql_set(['memberID' => $owner, 'groupID' => $groupID]);
 
-			if(sql("INSERT INTO `membership_userrecords` SET {$insertSet} ON DUPLICATE KEY UPDATE {$updateSet}", $eo))
-				$affected += max(0, db_affected_rows());
+			// one record whose owner changed: the database counts an inserted row once, a changed
+			// one twice and one left as it was not at all
+			if(sql("INSERT INTO `membership_userrecords` SET {$insertSet} ON DUPLICATE KEY UPDATE {$updateSet}", $eo) && db_affected_rows() > 0)
+				$affected++;
 		}
 
 		return $affected;
