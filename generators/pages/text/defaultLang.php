@@ -1065,4 +1065,5 @@ $TranslationEn = [
 	'children not copied' => 'These child records could not be copied:',
 	'changed by another person' => 'Another person changed this field since you opened the record. It now holds: "<VALUE>". Save again to replace it with what you typed.',
 	'not in the list' => 'not in the list',
+	'captcha mismatch' => 'The characters you typed did not match the picture. Please type the characters of the new picture.',
 ];
