@@ -216,6 +216,13 @@ HTML
 			<style>
 				.backup-file { border-bottom: solid 1px #aaa; padding: .75em; margin: 0; }
 				.group-tag { font-size: .65em; vertical-align: middle; font-weight: normal; }
+				/* a phone: a backup's buttons share the screen's width above its date, their captions wrapping */
+				@media (max-width: 767px) {
+					.backup-file { padding: .75em 0; }
+					.backup-file .btn-group { display: flex; margin: 0 0 .5em; }
+					.backup-file .btn-group > .btn { flex: 1 1 0; min-width: 0; white-space: normal; }
+					#create-backup { white-space: normal; }
+				}
 			</style>
 
 HTML
