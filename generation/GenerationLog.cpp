@@ -1,6 +1,7 @@
 #include "generation/GenerationLog.h"
 
 #include <system_error>
+#include <utility>
 
 #include "generation/RunState.h"
 #include "project/AtomicFile.h"
@@ -10,14 +11,17 @@
 namespace dravona {
 
 size_t GenerationLog::add(const std::string& text) {
-    entries_.push_back(LogEntry{text});
+    LogEntry e;
+    e.text = text;
+    entries_.push_back(std::move(e));
     size_t index = entries_.size() - 1;
     if (listener_) listener_->entryAdded(index, entries_.back());
     return index;
 }
 
 size_t GenerationLog::add(const std::string& text, Rgb colour, bool bold) {
-    LogEntry e{text};
+    LogEntry e;
+    e.text = text;
     e.colour = colour;
     e.bold = bold;
     entries_.push_back(e);

@@ -60,7 +60,7 @@ std::string todayDayMonth() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[8];
+    char text[24];  // room for any two ints, though a day and a month take two digits each
     std::snprintf(text, sizeof text, "%02d%02d", local.tm_mday, local.tm_mon + 1);
     return text;
 }

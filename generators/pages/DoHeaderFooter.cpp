@@ -19,7 +19,8 @@ std::string headerPhpText(const std::string& charEncoding, bool allowPWA) {
     return fillSlots(fixedText(FrameText("header.php")),
                      {{"CHARSET", charset ? fixedText(FrameText("header/charset.php"), TextForm::Lines) : ""},
                       {"PWA_HEAD", allowPWA ? fixedText(FrameText("header/pwa-head.php"), TextForm::Lines) : ""},
-                      {"PWA_SCRIPT", allowPWA ? fixedText(FrameText("header/pwa-script.js"), TextForm::Lines) : ""}});
+                      {"PWA_SCRIPT", allowPWA ? fixedText(FrameText("header/pwa-script.js"), TextForm::Lines)
+                                              : fixedText(FrameText("header/pwa-off-script.js"), TextForm::Lines)}});
 }
 
 std::string footerPhpText() { return fixedText(FrameText("footer.php")); }

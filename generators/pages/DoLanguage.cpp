@@ -23,7 +23,7 @@ struct Copier {
     const LanguageLogLine& logLine;
     const FileWrite& write;
     bool failed = false;
-    std::set<fs::path> copied;  // files written, as shown
+    std::set<fs::path> copied{};  // files written, as shown
 
     void say(const std::string& line) const {
         if (logLine) logLine(line);

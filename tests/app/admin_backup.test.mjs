@@ -4,6 +4,7 @@
 // members, missing tokens and bad backup names; and the pages' scripts in Chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -32,6 +33,11 @@ const guard = '<?php __halt_compiler();\n';
 const backupFile = (name) => path.join(backupsDir(), `${name}.sql.php`);
 const writeBackup = (name, dump) => fs.writeFileSync(backupFile(name), guard + dump);
 const maintenanceOn = () => fs.existsSync(path.join(app.dir, 'admin/.maintenance'));
+// A whole backup ends with a closing line that holds the SHA-256 of every byte before it (without the guard line).
+const closing = '-- Dravona Backup complete';
+const sealed = (body) => `${body}${closing}, SHA-256 ${createHash('sha256').update(body).digest('hex')}\n`;
+const unsealed = (dump) => dump.slice(0, dump.lastIndexOf(closing));
+const refusal = 'Another backup, restore or maintenance job is running now: nothing was done. Try again once it has ended.';
 
 // The same project with the interactive SQL tool switched off: generated beside the installation.
 let noSql;
@@ -194,10 +200,12 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
 
   rows('DELETE FROM contacts');
   rows("INSERT INTO contacts (name) VALUES ('Ada'), ('Grace <&> \"Hopper\"')");
+  // made in maintenance mode, the backup leaves it on
   fs.writeFileSync(path.join(app.dir, 'admin/.maintenance'), '');
   const { r, name } = await createBackup();
   assert.equal(r.status, 200, r.text);
-  assert.equal(maintenanceOn(), false, 'maintenance mode is off after a backup');
+  assert.equal(maintenanceOn(), true, 'maintenance mode is on after a backup made in it');
+  fs.rmSync(path.join(app.dir, 'admin/.maintenance'));
   assert.match(name, /^[0-9a-f]{17}$/);
   // the masked command line: the configured tool, the connection, the tables of the groups left out
   const [line] = r.text.split('\n\n');
@@ -217,6 +225,8 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   assert.match(content, /CREATE TABLE `contacts`/);
   assert.match(content, /CREATE TABLE `membership_users`/);
   assert.doesNotMatch(content, /CREATE TABLE `membership_usersessions`/);
+  // the closing line vouches for every byte of the dump before it
+  assert.equal(content.slice(guard.length), sealed(unsealed(content.slice(guard.length))));
   assert.ok(!fs.readdirSync(backupsDir()).some((f) => f.endsWith('.tmp')));
 
   const list = await action([['action', 'get_backup_files'], ['csrf_token', token]]);
@@ -244,7 +254,8 @@ test('a backup is made, listed, downloaded, restored after the data changed, and
   const restored = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', token]], app.http, 'POST');
   assert.equal(restored.status, 200, restored.text);
   assert.equal(restored.text, '\n\n');
-  assert.equal(maintenanceOn(), false, 'maintenance mode is off after a restore');
+  assert.equal(maintenanceOn(), true, 'maintenance mode is on after a restore made in it');
+  fs.rmSync(path.join(app.dir, 'admin/.maintenance'));
   assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id').map((x) => x[0]), ['Ada', 'Grace <&> "Hopper"']);
   assert.equal(rows("SELECT email FROM membership_users WHERE memberID = 'admin'")[0][0], 'admin@example.com');
 
@@ -263,7 +274,8 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   const { r, name } = await createBackup();
   assert.equal(r.status, 200, r.text);
   const whole = fs.readFileSync(backupFile(name), 'utf8').slice(guard.length);
-  assert.match(whole, /\n-- Dravona Backup complete\n$/, 'a whole backup ends with its closing line');
+  assert.match(whole, /\n-- Dravona Backup complete, SHA-256 [0-9a-f]{64}\n$/, 'a whole backup ends with its closing line');
+  const body = unsealed(whole);
   rows("INSERT INTO contacts (name) VALUES ('five')");
   const counts = () => ({ contacts: rows('SELECT COUNT(*) FROM contacts')[0][0], members: rows('SELECT COUNT(*) FROM membership_users')[0][0] });
   const before = counts();
@@ -273,7 +285,13 @@ test('a damaged or foreign file is refused before anything changes, and a restor
   const header = whole.slice(0, at('\n\n') + 2);
   const cut = 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
   const foreign = 'This file is not a backup made by this page: it does not begin with the backup header.';
+  const changed = 'The backup file was changed after it was made: its content does not match the checksum in its closing line.';
   const dumps = [
+    ['one value changed in the middle', whole.replace("'three'", "'THREE'"), changed],
+    ['one byte changed in the header', whole.replace('Included groups: data', 'Included groups: dat4'), changed],
+    ['a statement taken out', whole.replace(/DROP TABLE IF EXISTS `contacts`;\n/, ''), changed],
+    ['a statement added before the closing line', body + 'DROP TABLE `membership_users`;\n' + whole.slice(body.length), changed],
+    ['a statement after the closing line', whole + 'DROP TABLE `membership_users`;\n', cut],
     ['cut at the start', header, cut],
     ['cut inside a table\'s INSERT', whole.slice(0, at('INSERT INTO `contacts`') + 30), cut],
     ['cut after a DROP', whole.slice(0, at('DROP TABLE IF EXISTS `contacts`;\n') + 33), cut],
@@ -298,7 +316,7 @@ test('a damaged or foreign file is refused before anything changes, and a restor
 
   // a whole file whose statement fails after the contacts were replaced: the safety backup brings them back
   const failing = 'e'.repeat(17);
-  writeBackup(failing, whole.replace(/(INSERT INTO `contacts` VALUES[^;]*;\n)/, '$1INSERT INTO `contacts` (`no_such_column`) VALUES (1);\n'));
+  writeBackup(failing, sealed(body.replace(/(INSERT INTO `contacts` VALUES[^;]*;\n)/, '$1INSERT INTO `contacts` (`no_such_column`) VALUES (1);\n')));
   const listed = new Set(backupNames());
   const failed = await action([['action', 'restore'], ['md5_hash', failing], ['csrf_token', token]], app.http, 'POST');
   assert.equal(failed.status, 500);
@@ -515,7 +533,7 @@ exec ${real} "$@"
     for (const f of calls.matchAll(/^--defaults-extra-file=(.+)$/gm)) assert.equal(fs.existsSync(f[1]), false, f[1]);
 
     // a failing restore answers with the masked line and the client's own messages
-    writeBackup('9'.repeat(17), '-- Dravona Backup\n-- Included groups: data\n-- Excluded groups: membership\n\nTHIS IS NOT SQL;\n-- Dravona Backup complete\n');
+    writeBackup('9'.repeat(17), sealed('-- Dravona Backup\n-- Included groups: data\n-- Excluded groups: membership\n\nTHIS IS NOT SQL;\n'));
     const failed = await action([['action', 'restore'], ['md5_hash', '9'.repeat(17)], ['csrf_token', token]], app.http, 'POST');
     assert.equal(failed.status, 500);
     assert.ok(failed.text.includes(' -p**** '), failed.text);
@@ -564,7 +582,6 @@ test('while a restore runs, another administrator\'s backup or restore is refuse
     assert.equal(maintenanceOn(), true, 'the restore runs in maintenance mode');
     const during = backupNames();
 
-    const refusal = 'Another backup or restore is running now: nothing was done. Try again once it has ended.';
     const secondBackup = await action([['action', 'create_backup'], ['csrf_token', otherToken]], other);
     assert.deepEqual([secondBackup.status, secondBackup.text], [409, refusal]);
     const secondRestore = await action([['action', 'restore'], ['md5_hash', name], ['csrf_token', otherToken]], other);
@@ -590,6 +607,54 @@ test('while a restore runs, another administrator\'s backup or restore is refuse
     fs.writeFileSync(config, saved);
     work.remove();
   }
+});
+
+test('a backup without a checksum, as earlier versions made them, is restored only once the administrator confirms it', async () => {
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('from the old backup')");
+  const { r, name } = await createBackup('data');
+  assert.equal(r.status, 200, r.text);
+  const body = unsealed(fs.readFileSync(backupFile(name), 'utf8').slice(guard.length));
+  assert.match(body, /\n-- Dump completed on [^\n]*\n$/, 'the dump tool closes the dump');
+  fs.rmSync(backupFile(name));
+  const token = await adminToken();
+  const question = 'This backup was made before backups carried a checksum, so whether it was changed since it was made ' +
+    'cannot be checked. Restore it only if you know that it is as it was made.';
+  const old = '4'.repeat(17);
+  for (const [label, dump] of [['the page\'s bare closing line', `${body}${closing}\n`], ['the dump tool\'s closing line', body]]) {
+    rows("UPDATE contacts SET name = 'changed since'");
+    // a plain dump, as an earlier version kept it: the page puts the guard line in front
+    fs.writeFileSync(path.join(backupsDir(), `${old}.sql`), dump);
+    await adminToken();
+    const listed = backupNames();
+    assert.ok(listed.includes(old), label);
+
+    const asked = await action([['action', 'restore'], ['md5_hash', old], ['csrf_token', token]]);
+    assert.deepEqual([asked.status, asked.text], [428, question], label);
+    assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['changed since'], `${label}: nothing restored before the answer`);
+    assert.deepEqual(backupNames(), listed, `${label}: no safety backup`);
+    assert.equal(maintenanceOn(), false, label);
+
+    for (const unconfirmed of ['0', 'yes', '']) {
+      const again = await action([['action', 'restore'], ['md5_hash', old], ['restore_unchecked', unconfirmed], ['csrf_token', token]]);
+      assert.equal(again.status, 428, `${label}: ${JSON.stringify(unconfirmed)} is no confirmation`);
+    }
+
+    const confirmed = await action([['action', 'restore'], ['md5_hash', old], ['restore_unchecked', '1'], ['csrf_token', token]]);
+    assert.equal(confirmed.status, 200, `${label}: ${confirmed.text}`);
+    assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['from the old backup'], label);
+    assert.deepEqual(backupNames(), listed, `${label}: the safety backup went with the restore`);
+    fs.rmSync(backupFile(old));
+  }
+
+  // the confirmation is for a missing checksum only: a file whose checksum does not match stays refused
+  writeBackup(old, sealed(body).replace('from the old backup', 'from the old backuP'));
+  rows("UPDATE contacts SET name = 'changed since'");
+  const refused = await action([['action', 'restore'], ['md5_hash', old], ['restore_unchecked', '1'], ['csrf_token', token]]);
+  assert.equal(refused.status, 500);
+  assert.match(refused.text, /^The backup file was changed after it was made/);
+  assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['changed since']);
+  fs.rmSync(backupFile(old));
 });
 
 test('a failing dump answers 500 with its messages and leaves maintenance mode off', async () => {
@@ -1015,6 +1080,94 @@ test('backup page in the browser: create, list, restore, delete, and the group c
     assert.deepEqual(page.errors, []);
   } finally {
     await page.close();
+  }
+});
+
+test('two administrators restore at once in their browsers: one backup comes back whole, the other is told another runs', async () => {
+  const config = path.join(app.dir, 'config.php');
+  const saved = fs.readFileSync(config, 'utf8');
+  const work = tempFolder('dravona-backup-two-');
+  await adminToken(); // the page makes the folder
+  for (const n of backupNames()) fs.rmSync(backupFile(n));
+  const made = async (...names) => {
+    rows('DELETE FROM contacts');
+    rows(`INSERT INTO contacts (name) VALUES ${names.map((n) => `('${n}')`).join(', ')}`);
+    const { r, name } = await createBackup('data,membership');
+    assert.equal(r.status, 200, r.text);
+    return name;
+  };
+  const first = await made('first 1', 'first 2', 'first 3');
+  const second = await made('second 1');
+  rows('DELETE FROM contacts');
+  rows("INSERT INTO contacts (name) VALUES ('current')");
+  // an old backup without a checksum, for the question that comes before its restore
+  const old = '5'.repeat(17);
+  writeBackup(old, unsealed(fs.readFileSync(backupFile(second), 'utf8').slice(guard.length)));
+
+  // a restore tool that says when it has started and then waits for the test's word
+  const [started, go, tool] = ['started', 'go', 'held-mysql'].map((f) => path.join(work.dir, f));
+  execFileSync('mkfifo', [started, go]);
+  fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
+
+  const other = await launchBrowser();
+  const pageA = await adminPage();
+  const pageB = await other.context.newPage();
+  try {
+    await shareCookies(await signIn(app.server.url, admin.username, admin.password, '/index.php'), other.context);
+    const errorsB = [];
+    pageB.on('pageerror', (e) => errorsB.push(e.message));
+    const dialogs = { A: [], B: [] };
+    for (const [who, page] of [['A', pageA], ['B', pageB]]) {
+      page.on('dialog', (d) => { dialogs[who].push(d.message()); d.accept(); });
+      await page.goto(`${app.server.url}/admin/pageBackupRestore.php`);
+      await page.locator(`#backup-files-list .restore[data-md5_hash="${second}"]`).waitFor();
+    }
+    setConfig({}, { dbRestoreCommand: tool });
+    const listed = backupNames();
+    const signal = new Promise((resolve, reject) => {
+      const s = fs.createReadStream(started);
+      s.once('data', resolve);
+      s.once('error', reject);
+    });
+
+    await pageA.locator(`#backup-files-list .restore[data-md5_hash="${first}"]`).click();
+    await signal;
+    assert.equal(maintenanceOn(), true, 'the first restore runs in maintenance mode');
+    const during = backupNames();
+    assert.equal(during.length, listed.length + 1, 'the first restore\'s safety backup');
+
+    await pageB.locator(`#backup-files-list .restore[data-md5_hash="${second}"]`).click();
+    const told = pageB.locator('.notifcation-placeholder .alert-danger', { hasText: refusal });
+    await told.waitFor();
+    assert.match(await told.innerText(), /An error occurred while restoring/i);
+    assert.deepEqual(backupNames(), during, 'the second restore made no safety backup');
+    assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['current'], 'the second restore loaded nothing');
+
+    fs.writeFileSync(go, 'go\n');
+    await pageA.locator('.notifcation-placeholder .alert-success', { hasText: 'Backup restored successfully' }).waitFor();
+    assert.deepEqual(rows('SELECT name FROM contacts ORDER BY id').map((x) => x[0]), ['first 1', 'first 2', 'first 3']);
+    assert.deepEqual(backupNames(), listed, 'the safety backup went with the restore that succeeded');
+    assert.equal(maintenanceOn(), false);
+    assert.equal(await pageB.locator('.notifcation-placeholder .alert-success').count(), 0);
+
+    // the old backup: the page asks the server's question, and restores only once it is answered yes
+    fs.writeFileSync(config, saved);
+    const restores = [];
+    pageB.on('request', (req) => { if (/action=restore/.test(req.postData() ?? '')) restores.push(new URLSearchParams(req.postData())); });
+    await pageB.locator(`#backup-files-list .restore[data-md5_hash="${old}"]`).click();
+    await pageB.locator('.notifcation-placeholder .alert-success', { hasText: 'Backup restored successfully' }).waitFor();
+    assert.match(dialogs.B.at(-2), /OVERWRITE/);
+    assert.match(dialogs.B.at(-1), /^This backup was made before backups carried a checksum/);
+    assert.deepEqual(restores.map((p) => p.get('restore_unchecked')), [null, '1']);
+    assert.deepEqual(rows('SELECT name FROM contacts').map((x) => x[0]), ['second 1']);
+    assert.deepEqual(errorsB, []);
+    assert.deepEqual(pageA.errors, []);
+  } finally {
+    fs.writeFileSync(config, saved);
+    await pageA.close();
+    await other.close();
+    work.remove();
+    for (const n of backupNames()) fs.rmSync(backupFile(n));
   }
 });
 

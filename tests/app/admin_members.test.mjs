@@ -237,10 +237,14 @@ describe('member list', () => {
       assert.deepEqual(listedMembers(second), ['pia', 'refusal']);
       assert.match(second, /<button type="submit" name="page" value="1"/);
 
-      // past the last page: the last page, without the filters
-      const past = await app.http.get(`/admin/pageViewMembers.php?groupID=${groupID('Readers')}&page=9`);
-      assert.equal(past.status, 302);
-      assert.equal(withoutWindowId(past.location), '/admin/pageViewMembers.php?page=2');
+      // past the last page: the last page, with the search, the filter and the order asked for
+      for (const query of [`groupID=${groupID('Readers')}&sort=0&sortDir=ASC&page=9`, `searchMembers=a&searchField=1&groupID=${groupID('Readers')}&sort=0&sortDir=ASC&page=3`]) {
+        const past = await list(`?${query}`);
+        const search = new URLSearchParams(query).get('searchMembers');
+        assert.deepEqual(listedMembers(past), search ? ['refusal'] : ['pia', 'refusal'], query);
+        assert.match(past, search ? /Displaying members 3 to 3 of 3/ : /Displaying members 3 to 4 of 4/, query);
+        if (search) assert.match(past, /name="searchMembers" value="a"/, query);
+      }
     } finally {
       await saveSettings({ membersPerPage: '10' });
     }

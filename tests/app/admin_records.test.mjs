@@ -5,11 +5,12 @@
 // orders through the orders' customer lookup; products have a text key) serves every test; the
 // tests make the groups, members, records and ownership rows they need in SQL.
 import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql } from './support/app.mjs';
+import { HttpClient, postSignIn, launchBrowser, phpLintAll, shareCookies, source, sql, tempFolder } from './support/app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
 const PAGES = [
@@ -582,8 +583,19 @@ test('the repair page sets the owners of orders from their customers, in batch r
     }
     throw new Error('the job did not finish');
   };
+  // one order without an ownership row and one owned by another member than its customer: the
+  // database counts a row added once and a row changed twice, the job each record once
+  const owned = q('SELECT id, customer FROM orders WHERE customer IS NOT NULL ORDER BY id').filter(([, customer]) => parentOwner[customer]);
+  assert.ok(owned.length >= 2, 'orders whose customers have owners');
+  const [[lost], [taken, takenFrom]] = owned;
+  q(`DELETE FROM membership_userrecords WHERE tableName='orders' AND pkValue IN ('${lost}', '${taken}')`);
+  addOwner('orders', taken, parentOwner[takenFrom] === 'dana' ? 'bob' : 'dana', 'Support', 1700003000);
+  const groupOf = (m) => one(`SELECT groupID FROM membership_users WHERE memberID='${esc(m)}'`);
+  const toChange = owned.map(([id, customer]) => [owner('orders', id), parentOwner[customer]])
+    .filter(([have, want]) => !have || have[0] !== want || have[1] !== groupOf(want));
   const first = await job(0);
   assert.equal(first.total, 5, 'orders with a customer');
+  assert.equal(first.affected, toChange.length, 'each record whose owner changed counts once');
   for (const [id, customer] of q('SELECT id, customer FROM orders WHERE customer IS NOT NULL')) {
     const expected = parentOwner[customer] ?? (id === '6' ? 'dana' : undefined);
     assert.equal(owner('orders', id)[0], expected, `order ${id}`);
@@ -592,6 +604,55 @@ test('the repair page sets the owners of orders from their customers, in batch r
   assert.deepEqual(owner('orders', '4').slice(0, 2), ["o'neil", gid.Support], 'an order without a customer is untouched');
   assert.ok(first.affected > 0);
   assert.deepEqual(await job(1), { affected: 0, total: 5 }, 'a second job changes nothing');
+});
+
+// While a backup, a restore or another maintenance job runs, it holds the lock of the admin folder's
+// .maintenance-job.lock: here a process of the test holds it, as a running job would.
+test('while another maintenance job holds the lock, the owners repair, assignment, transfer and field repair are refused and change nothing', async () => {
+  const work = tempFolder('dravona-records-lock-');
+  const [started, go] = ['started', 'go'].map((f) => path.join(work.dir, f));
+  execFileSync('mkfifo', [started, go]);
+  const signal = new Promise((resolve, reject) => {
+    const s = fs.createReadStream(started);
+    s.once('data', resolve);
+    s.once('error', reject);
+  });
+  const holder = spawn('flock', ['-n', path.join(app.dir, 'admin/.maintenance-job.lock'), 'sh', '-c', `echo held > '${started}'; read word < '${go}'`], { stdio: 'ignore' });
+  const ended = new Promise((resolve) => holder.once('exit', resolve));
+  const refusal = 'Another backup, restore or maintenance job is running now: nothing was done. Try again once it has ended.';
+  const owners = () => q('SELECT recID, tableName, pkValue, memberID, groupID FROM membership_userrecords ORDER BY recID');
+  const columns = () => q("SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'orders' ORDER BY ORDINAL_POSITION");
+  try {
+    await signal;
+    const csrf = await token();
+    q("DELETE FROM membership_userrecords WHERE tableName='orders' AND pkValue='1'");
+    q("ALTER TABLE orders MODIFY title VARCHAR(99)");
+    const [before, columnsBefore] = [owners(), columns()];
+
+    const repair = await adminPost('pageFixRecordOwners.php', { tn: 'orders', run: '0', csrf_token: csrf });
+    assert.deepEqual([repair.status, JSON.parse(repair.text).message], [409, refusal], 'owners repair');
+    for (const [label, page, fields] of [
+      ['assignment', 'pageAssignOwners.php', { csrf_token: csrf, ownerGroup_orders: gid.Support, ownerMember_orders: 'carl' }],
+      ['transfer', 'pageTransferOwnership.php', { sourceGroupID: gid.Sales, sourceMemberID: 'alice', destinationGroupID: gid.Support, destinationMemberID: 'carl', moveMembers: '0', beginTransfer: '1', csrf_token: csrf }],
+      ['field repair', 'pageRebuildFields.php', { all: '1', csrf_token: csrf }],
+    ]) {
+      const r = await adminPost(page, fields);
+      assert.deepEqual([r.status, r.text], [409, refusal], label);
+    }
+    assert.deepEqual(owners(), before, 'no owner changed');
+    assert.deepEqual(columns(), columnsBefore, 'no field repaired');
+  } finally {
+    fs.writeFileSync(go, 'go\n');
+    await ended;
+    work.remove();
+  }
+
+  // once the lock is free, the repair runs
+  const csrf = await token();
+  const repair = await adminPost('pageFixRecordOwners.php', { tn: 'orders', run: '0', csrf_token: csrf });
+  assert.equal(repair.status, 200, repair.text);
+  await adminPost('pageRebuildFields.php', { all: '1', csrf_token: csrf });
+  assert.deepEqual(q("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'orders' AND COLUMN_NAME = 'title'"), [['varchar(100)']]);
 });
 
 // Runs `use(page)` in a new page of headless Chromium signed in as the administrator (one browser

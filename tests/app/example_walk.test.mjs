@@ -33,6 +33,11 @@ before(async () => {
     work.remove();
   }
   assert.equal((await app.http.get('/lang.js.php')).status, 200); // membership tables set up
+  // the admin's home page without its outside news feed, which this machine can't reach
+  const config = path.join(app.dir, 'config.php');
+  const settings = fs.readFileSync(config, 'utf8');
+  assert.match(settings, /'hide_twitter_feed' => (false|''|0),/);
+  fs.writeFileSync(config, settings.replace(/'hide_twitter_feed' => (false|''|0),/, "'hide_twitter_feed' => true,"));
   rows("INSERT INTO customers (id, company, city, country) VALUES (1, 'Alfreds Futterkiste', 'Berlin', 'Germany'), (2, 'Bon app', 'Marseille', 'France'), (3, 'Ernst Handel', 'Graz', 'Austria'), (4, 'Folk och fa', 'Lulea', 'Sweden'), (5, 'Wolski', 'Walla', 'Poland'), (6, 'Familia Arquibaldo', 'Sao Paulo', 'Brazil')");
   rows("INSERT INTO suppliers (id, company) VALUES (1, 'Exotic Liquids'), (2, 'Tokyo Traders')");
   // a member whose row has a delete button on the admin's Members page, and a group one may sign up to
@@ -187,7 +192,12 @@ const layoutFaults = (page) => page.evaluate(() => {
       faults.push(`covered: ${named(c)} by ${named(hit)}`);
   }
   window.scrollTo(0, 0);
-  if (document.documentElement.scrollWidth > window.innerWidth) faults.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+  if (document.documentElement.scrollWidth > window.innerWidth) {
+    // the innermost elements that reach past the screen's edge say why
+    const over = [...document.body.querySelectorAll('*')].filter((e) => seen(e) && e.getBoundingClientRect().right > window.innerWidth + 1);
+    const innermost = over.filter((e) => !over.some((o) => o !== e && e.contains(o))).slice(0, 3).map(named);
+    faults.push(`the page is ${document.documentElement.scrollWidth} px wide (${innermost.join(', ')})`);
+  }
   return [...new Set(faults)];
 });
 
@@ -195,14 +205,18 @@ const layoutFaults = (page) => page.evaluate(() => {
 // phone: the home page's tiles (with their record counts and "+"), a table view, a detail view (with
 // the lock beside its save button) and the same after a save (with its notice), the sign-up page
 // (its form in the middle, not beside an empty half) and the admin's Members page (as wide as the
-// screen, its rows' delete buttons clickable).
+// screen, its rows' delete buttons clickable), and the admin's SQL and backup pages.
 test('at 1280, 1200 and 375 px no button\'s caption is cut and no control is covered', async () => {
   for (const width of [1280, 1200, 375]) {
     await inBrowser({ width, height: width > 400 ? 900 : 812 }, async (page) => {
       const found = [];
-      for (const address of ['index.php', 'orders_view.php', 'orders_view.php?SelectedID=1', 'customers_view.php?SelectedID=1', 'admin/pageViewMembers.php']) {
+      const ready = {
+        'admin/pageViewMembers.php': '.members-table', 'admin/pageSQL.php': '#execute',
+        'admin/pageBackupRestore.php': '#backup-files-list > *',
+      };
+      for (const address of ['index.php', 'orders_view.php', 'orders_view.php?SelectedID=1', 'customers_view.php?SelectedID=1', ...Object.keys(ready)]) {
         await open(page, address);
-        if (address.startsWith('admin/')) await page.waitForSelector('.members-table');
+        if (ready[address]) await page.waitForSelector(ready[address]);
         found.push(...(await layoutFaults(page)).map((f) => `${address}: ${f}`));
         if (address === 'admin/pageViewMembers.php') {
           // a row's delete button takes the click: its confirmation comes

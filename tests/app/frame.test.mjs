@@ -217,6 +217,47 @@ describe('an application that allows the web app', () => {
     }
   });
 
+  test('once the web app is switched off, its pages take its service worker and caches out of a browser that has them', async (t) => {
+    const http = await app.setUp();
+    await shareCookies(http, browser.context);
+    const page = await browser.context.newPage();
+    t.after(() => page.close());
+    const errors = watch(page);
+    await page.goto(app.href('owner-page.php'));
+    await workerActivated(page);
+    const had = await page.evaluate(async () => ({ registrations: (await navigator.serviceWorker.getRegistrations()).length, caches: (await caches.keys()).length }));
+    assert.deepEqual(had, { registrations: 1, caches: 1 });
+
+    // the application generated again without the web app: its header is the one of a project without it
+    const header = path.join(app.dir, 'header.php');
+    const withWebApp = fs.readFileSync(header);
+    const without = await generateApp('frame-app-no-pwa');
+    t.after(() => { fs.writeFileSync(header, withWebApp); without.remove(); });
+    fs.copyFileSync(path.join(without.dir, 'header.php'), header);
+
+    await page.goto(app.href('owner-page.php'));
+    await page.waitForSelector('html[data-service-worker="none"]', { state: 'attached' });
+    assert.deepEqual(await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).map((r) => r.scope)), []);
+    // the next page is no worker's, and its caches go too (the page that the worker still served
+    // may have had it store what it fetched)
+    await page.reload();
+    await page.waitForSelector('html[data-service-worker="none"]', { state: 'attached' });
+    const left = await page.evaluate(async () => ({
+      controller: navigator.serviceWorker.controller, registrations: (await navigator.serviceWorker.getRegistrations()).length, caches: await caches.keys(),
+    }));
+    assert.deepEqual(left, { controller: null, registrations: 0, caches: [] });
+    assert.deepEqual(errors, []);
+
+    // offline, no worker answers with the offline page any more
+    await browser.context.setOffline(true);
+    try {
+      const offline = await page.goto(app.href('index.php?offline-check=2')).then(() => 'a page came', (e) => e.message);
+      assert.match(offline, /ERR_INTERNET_DISCONNECTED/);
+    } finally {
+      await browser.context.setOffline(false);
+    }
+  });
+
   test('thumbnail.php and link.php serve the uploads of a record, and nothing outside the upload folder', async () => {
     const admin = await app.setUp();
     await admin.get('/owner-page.php'); // the first request after setup creates the tables

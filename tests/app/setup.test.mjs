@@ -137,6 +137,33 @@ function wizardCopy(t, needs) {
   return copy;
 }
 
+test('a wrong captcha answer says that the characters did not match, with a new picture to try', async (t) => {
+  // the gate as an owner finds it: on
+  const copy = tempFolder('dravona-captcha-');
+  fs.cpSync(app.dir, copy.dir, { recursive: true });
+  const server = await startPhpServer(copy.dir);
+  t.after(() => server.stop());
+  t.after(() => copy.remove());
+  const http = new HttpClient(server.url);
+  const picture = (html) => /<img src="(data:image\/png;base64,[^"]+)" alt="captcha"/.exec(html)?.[1];
+  const mismatch = 'The characters you typed did not match the picture. Please type the characters of the new picture.';
+
+  const first = await http.get('/setup.php');
+  assert.equal(first.status, 401);
+  assert.ok(picture(first.text), first.text.slice(0, 2000));
+  assert.ok(!first.text.includes(mismatch), 'nothing typed yet, nothing said');
+
+  // "1" is none of the picture's characters: the answer is wrong whatever the code
+  for (const answer of ['11111', '']) {
+    const wrong = await http.post('/setup.php', { captcha_answer: answer });
+    assert.equal(wrong.status, 401, JSON.stringify(answer));
+    const said = wrong.text.indexOf(`<p id="captcha-mismatch"><b>${mismatch}</b></p>`);
+    assert.ok(said > 0, `${JSON.stringify(answer)}: ${wrong.text.slice(0, 3000)}`);
+    assert.ok(said < wrong.text.indexOf('definitions.php'), 'the mismatch first, then how to do without the captcha');
+    assert.ok(picture(wrong.text) && picture(wrong.text) !== picture(first.text), 'a new picture');
+  }
+});
+
 const goodDb = () => ({
   db_server: dbConfig.host, db_username: dbConfig.user, db_password: dbConfig.password, db_port: String(dbConfig.port),
 });

@@ -129,8 +129,9 @@ TEST_F(FrameFiles, HeaderFollowsEncodingAndWebAppSwitch) {
                   c.charset);
         EXPECT_EQ(h.find("manifest.json.php") != std::string::npos, c.pwa);
         EXPECT_EQ(h.find("navigator.serviceWorker.register") != std::string::npos, c.pwa);
-        if (!c.pwa)
-            EXPECT_NE(h.find("Dravona.config.appNowAt = Date.now();\n\t\t</script>\n"), std::string::npos);
+        // without the web app, a service worker left from an earlier version is taken away
+        EXPECT_EQ(h.find("navigator.serviceWorker.getRegistrations()") != std::string::npos, !c.pwa);
+        EXPECT_EQ(h.find("r.unregister()") != std::string::npos, !c.pwa);
         EXPECT_EQ(h.find("{{"), std::string::npos);
         EXPECT_TRUE(h.ends_with("<!-- Add header template below here .. -->\n\n"));
     }

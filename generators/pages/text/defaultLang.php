@@ -1072,4 +1072,5 @@ $TranslationEn = [
 	'email in use' => 'This email address belongs to another member. Please use another one.',
 	'password too long' => 'The password is too long: it may hold at most 72 bytes (72 plain letters, digits and signs; accented letters and other characters take two to four bytes each).',
 	'member not told of approval' => 'The member was approved, but the approval email could not be sent, so the member was not told: <ERROR>',
+	'captcha mismatch' => 'The characters you typed did not match the picture. Please type the characters of the new picture.',
 ];

@@ -81,18 +81,22 @@ var check_backup_groups = function() {
 
 // restore and delete: the same request and the same notifications, with their own texts
 var backupAction = function(action, confirmKey, successKey, errorKey) {
-	return function() {
-		if(!confirm(text(confirmKey))) return;
-
+	var send = function(data) {
 		$j.ajax({
 			url: page,
 			type: 'POST',
-			data: { action: action, md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() },
+			data: data,
 			dataType: 'text',
 			success: function() {
 				show_notification({ message: escapeHtml(text(successKey)), 'class': 'success', dismiss_seconds: 30 });
 			},
 			error: function(xhr, status, errorText) {
+				// a backup without a checksum: the server asks whether to restore it all the same
+				if(xhr.status == 428 && !data.restore_unchecked) {
+					if(confirm(xhr.responseText)) send($j.extend({}, data, { restore_unchecked: 1 }));
+					return;
+				}
+
 				var details = xhr.responseText || errorText || status;
 				show_notification({
 					message: '<b>' + escapeHtml(text(errorKey)) + '</b><pre dir="ltr">' + escapeHtml(details) + '</pre>',
@@ -102,6 +106,12 @@ var backupAction = function(action, confirmKey, successKey, errorKey) {
 			},
 			complete: display_backups
 		});
+	};
+
+	return function() {
+		if(!confirm(text(confirmKey))) return;
+
+		send({ action: action, md5_hash: $j(this).attr('data-md5_hash'), csrf_token: token() });
 	};
 };
 

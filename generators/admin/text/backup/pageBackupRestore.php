@@ -32,9 +32,15 @@
 		const BACKUP_EXTENSION = '.sql.php';
 		const GUARD = "<?php __halt_compiler();\n";
 
-		/* the first line of a backup's header, and the line that ends a backup whose dump ran to its end */
+		/*
+		 * The first line of a backup's header, and the line that ends a backup whose dump ran to its
+		 * end. The closing line carries the SHA-256 of every byte before it (the header and the dump,
+		 * without the guard line), so that a file changed anywhere after it was made is told apart;
+		 * backups made before it carried one end with the bare closing line.
+		 */
 		const HEADER_LINE = '-- Dravona Backup';
 		const CLOSING_LINE = '-- Dravona Backup complete';
+		const CHECKSUM_LABEL = ', SHA-256 ';
 
 		public function __construct($request = []) {
 			global $Translation;
@@ -210,6 +216,13 @@ HTML
 			<style>
 				.backup-file { border-bottom: solid 1px #aaa; padding: .75em; margin: 0; }
 				.group-tag { font-size: .65em; vertical-align: middle; font-weight: normal; }
+				/* a phone: a backup's buttons share the screen's width above its date, their captions wrapping */
+				@media (max-width: 767px) {
+					.backup-file { padding: .75em 0; }
+					.backup-file .btn-group { display: flex; margin: 0 0 .5em; }
+					.backup-file .btn-group > .btn { flex: 1 1 0; min-width: 0; white-space: normal; }
+					#create-backup { white-space: normal; }
+				}
 			</style>
 
 HTML
@@ -304,43 +317,19 @@ HTML
 			$requested = $this->request_or('backup_groups', self::DEFAULT_GROUPS);
 			$included = is_array($requested) ? array_map('strval', $requested) : explode(',', (string) $requested);
 
-			if(!$this->take_turn()) $this->refuse_busy();
+			$lock = maintenance_job_lock();
+			if(!$lock) maintenance_job_busy();
 
+			// maintenance mode is on while the dump runs, and afterwards as it was before
+			$was_on = maintenance_mode();
 			maintenance_mode(true);
 			$made = $this->make_backup($included);
-			maintenance_mode(false);
-			$this->end_turn();
+			maintenance_mode($was_on);
+			maintenance_job_unlock($lock);
 			$this->cmd = $made['cmd'];
 			$this->backup_log = $made['log'];
 
 			return $made['ok'];
-		}
-
-		/*
-		 * One backup or restore runs at a time: a second one, from another tab or another
-		 * administrator, would dump or load tables while the first one changes them, and the first
-		 * to end would switch maintenance mode off under the other. The turn is a lock of the
-		 * database held by this request's connection, so a request that dies lets it go.
-		 */
-		protected function take_turn() {
-			$eo = ['silentErrors' => true];
-			$res = sql("SELECT GET_LOCK(CONCAT('backup or restore ', SHA1(DATABASE())), 0)", $eo);
-			$row = $res ? db_fetch_row($res) : false;
-			return $row && (string) $row[0] === '1';
-		}
-
-		protected function end_turn() {
-			$eo = ['silentErrors' => true];
-			sql("DO RELEASE_LOCK(CONCAT('backup or restore ', SHA1(DATABASE())))", $eo);
-		}
-
-		/* ends a request that came while another backup or restore runs: 409, nothing done */
-		protected function refuse_busy() {
-			while(ob_get_level()) ob_end_clean();
-			http_response_code(409);
-			@header('Content-Type: text/plain; charset=UTF-8');
-			echo 'Another backup or restore is running now: nothing was done. Try again once it has ended.';
-			exit;
 		}
 
 		/*
@@ -393,8 +382,9 @@ HTML
 			$status = $this->run_tool($words, $config, $arguments, null, $dump_file, $output);
 
 			$made['log'] = implode("\n", $output);
-			// the closing line tells a whole backup from one that was cut off
-			if($status !== 0 || @file_put_contents($dump_file, self::CLOSING_LINE . "\n", FILE_APPEND) === false) {
+			// the closing line tells a whole backup from one that was cut off, its checksum one that was changed
+			$checksum = $status === 0 ? $this->checksum_of($dump_file, strlen(self::GUARD), -1) : false;
+			if($checksum === false || @file_put_contents($dump_file, self::CLOSING_LINE . self::CHECKSUM_LABEL . $checksum . "\n", FILE_APPEND) === false) {
 				@unlink($dump_file);
 				return $made;
 			}
@@ -405,9 +395,12 @@ HTML
 
 		/*
 		 * Restores a backup. The whole file is checked first: a file that is not one of this page's
-		 * backups, or that was cut off, is refused before anything changes. Then the tables that the
-		 * backup replaces are kept in a safety backup, so that a statement that still fails part way
-		 * leaves a way back; a restore that succeeds removes it.
+		 * backups, that was cut off, or whose content does not match the checksum of its closing
+		 * line is refused before anything changes; a backup made before backups carried a checksum
+		 * is restored only once the administrator has confirmed it (restore_unchecked=1). The check
+		 * reads the very copy that the client then loads. The tables that the backup replaces are
+		 * kept in a safety backup, so that a statement that still fails part way leaves a way back;
+		 * a restore that succeeds removes it.
 		 */
 		public function restore() {
 			$file = $this->get_specified_backup_file();
@@ -422,12 +415,6 @@ HTML
 			}
 			$command = implode(' ', $words);
 
-			$damage = $this->damage_of($file);
-			if($damage !== '') {
-				echo $damage . "\nNothing was restored: the database is as it was.";
-				return false;
-			}
-
 			$arguments = [$config['database']];
 			$shown = $this->shown_command_line($command, $config, $this->shown_arguments($arguments) . ' < ' . escapeshellarg($file), '', ' 2>&1');
 
@@ -438,16 +425,31 @@ HTML
 				return false;
 			}
 
-			if(!$this->take_turn()) {
+			$checked = false;
+			$damage = $this->damage_of($input, $checked);
+			if($damage !== '') {
 				@unlink($input);
-				$this->refuse_busy();
+				echo $damage . "\nNothing was restored: the database is as it was.";
+				return false;
+			}
+			if(!$checked && $this->request_or('restore_unchecked', '') !== '1') {
+				@unlink($input);
+				$this->ask_to_restore_unchecked();
 			}
 
+			$lock = maintenance_job_lock();
+			if(!$lock) {
+				@unlink($input);
+				maintenance_job_busy();
+			}
+
+			// maintenance mode is on while the tables are replaced, and afterwards as it was before
+			$was_on = maintenance_mode();
 			maintenance_mode(true);
-			$safety = $this->make_backup($this->backup_groups_of($file));
+			$safety = $this->make_backup($this->backup_groups_of($input));
 			if(!$safety['ok']) {
-				maintenance_mode(false);
-				$this->end_turn();
+				maintenance_mode($was_on);
+				maintenance_job_unlock($lock);
 				@unlink($input);
 				echo "A safety backup of the current data could not be made, so nothing was restored: the database is as it was.\n" .
 					$safety['cmd'] . "\n" . $safety['log'];
@@ -460,8 +462,8 @@ HTML
 			} finally {
 				@unlink($input);
 			}
-			maintenance_mode(false);
-			$this->end_turn();
+			maintenance_mode($was_on);
+			maintenance_job_unlock($lock);
 
 			if($status !== 0) {
 				echo "The restore stopped part way: the tables before the failing statement may already hold the backup's data.\n" .
@@ -476,17 +478,39 @@ HTML
 		}
 
 		/*
+		 * Ends a restore of a backup without a checksum that the administrator has not confirmed:
+		 * 428 with the question, nothing done. The page asks it and sends the restore again with
+		 * restore_unchecked=1 once it is confirmed.
+		 */
+		protected function ask_to_restore_unchecked() {
+			while(ob_get_level()) ob_end_clean();
+			http_response_code(428);
+			@header('Content-Type: text/plain; charset=UTF-8');
+			echo 'This backup was made before backups carried a checksum, so whether it was changed since it was made ' .
+				'cannot be checked. Restore it only if you know that it is as it was made.';
+			exit;
+		}
+
+		/*
 		 * What makes a file unfit to restore, as a sentence; empty when it is whole. A backup begins
 		 * with this page's header (after the guard line) and ends with the closing line of a dump
-		 * that ran to its end: the page's own, or the dump tool's for backups made before it had one.
+		 * that ran to its end: the page's own, whose checksum must match every byte before it, or
+		 * for backups made before it carried one the bare closing line or the dump tool's own.
+		 * $checked tells whether a checksum vouched for the content.
 		 */
-		protected function damage_of($file) {
+		protected function damage_of($file, &$checked = false) {
+			$checked = false;
+			clearstatcache();
 			$size = @filesize($file);
 			$fp = @fopen($file, 'rb');
 			if(!$fp || $size === false) return 'The backup file could not be read.';
 
 			$head = (string) fread($fp, strlen(self::GUARD) + strlen(self::HEADER_LINE) + 1);
-			if(strpos($head, self::GUARD) === 0) $head = substr($head, strlen(self::GUARD));
+			$offset = 0;
+			if(strpos($head, self::GUARD) === 0) {
+				$head = substr($head, strlen(self::GUARD));
+				$offset = strlen(self::GUARD);
+			}
 			if(strpos($head, self::HEADER_LINE . "\n") !== 0) {
 				fclose($fp);
 				return 'This file is not a backup made by this page: it does not begin with the backup header.';
@@ -497,12 +521,41 @@ HTML
 			$tail = (string) fread($fp, $tail_length);
 			fclose($fp);
 
+			$closing = '/(?:\A|\n)(' . preg_quote(self::CLOSING_LINE . self::CHECKSUM_LABEL, '/') . '([0-9a-f]{64}))\n\z/';
+			if(preg_match($closing, $tail, $m)) {
+				$end = $size - strlen($m[1]) - 1;
+				$sum = $end >= $offset ? $this->checksum_of($file, $offset, $end - $offset) : false;
+				if($sum === false) return 'The backup file could not be read.';
+				if(!hash_equals($m[2], $sum))
+					return 'The backup file was changed after it was made: its content does not match the checksum in its closing line.';
+
+				$checked = true;
+				return '';
+			}
+
 			$lines = preg_split('/\r?\n/', rtrim($tail));
 			$last = end($lines);
 			if($last !== self::CLOSING_LINE && !preg_match('/^-- Dump completed( on .*)?$/', $last))
 				return 'The backup file is damaged: it ends before the closing line of the dump, so it was cut off.';
 
 			return '';
+		}
+
+		/* the SHA-256 (hexadecimal) of $length bytes of $file from $offset (-1: to its end); false when it can't be read */
+		protected function checksum_of($file, $offset, $length) {
+			$fp = @fopen($file, 'rb');
+			if(!$fp) return false;
+			if(fseek($fp, $offset) !== 0) {
+				fclose($fp);
+				return false;
+			}
+
+			$context = hash_init('sha256');
+			$read = hash_update_stream($context, $fp, $length);
+			fclose($fp);
+			if($length >= 0 && $read !== $length) return false;
+
+			return hash_final($context);
 		}
 
 		public function delete() {

@@ -79,8 +79,9 @@
 	if(!$numMembers) {
 		echo '<div class="alert alert-warning">' . $Translation['no matching results found'] . '</div>';
 	} else {
-		$page = max(1, intval(Request::val('page')));
-		if($page > $numPages) redirect("admin/pageViewMembers.php?page={$numPages}");
+		// a page past the end (members deleted meanwhile, a narrower search) shows the last one,
+		// with the search, filters and sort that were asked for
+		$page = min($numPages, max(1, intval(Request::val('page'))));
 	}
 	$offset = ($page - 1) * $membersPerPage;
 

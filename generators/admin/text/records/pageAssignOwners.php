@@ -35,6 +35,11 @@
 			exit;
 		}
 
+		// no assignment runs beside a backup, a restore or another maintenance job; the lock
+		// lasts until the request ends
+		$maintenanceJobLock = maintenance_job_lock();
+		if(!$maintenanceJobLock) maintenance_job_busy();
+
 		// the assignment completes even when the browser goes away
 		ignore_user_abort(true);
 

@@ -260,8 +260,10 @@ HTML
 			]);
 			$updateSet = prepare_sql_set(['memberID' => $owner, 'groupID' => $groupID]);
 
-			if(sql("INSERT INTO `membership_userrecords` SET {$insertSet} ON DUPLICATE KEY UPDATE {$updateSet}", $eo))
-				$affected += max(0, db_affected_rows());
+			// one record whose owner changed: the database counts an inserted row once, a changed
+			// one twice and one left as it was not at all
+			if(sql("INSERT INTO `membership_userrecords` SET {$insertSet} ON DUPLICATE KEY UPDATE {$updateSet}", $eo) && db_affected_rows() > 0)
+				$affected++;
 		}
 
 		return $affected;
@@ -278,8 +280,13 @@ HTML
 		$lookupField = tableRecordOwner($tn);
 		if(!$lookupField) json_response($Translation['record owner not configured for this table'], true);
 
+		// no batch runs beside a backup, a restore or another maintenance job
+		$lock = maintenance_job_lock();
+		if(!$lock) json_response(maintenance_job_busy_message(), true, 409);
+
 		storeRecordsInfoToSession($tn, $lookupField);
 		$affectedRecords = updateRecordOwners($tn);
+		maintenance_job_unlock($lock);
 
 		$job = $_SESSION['fixRecordOwners_' . $tn];
 		$totalRecords = $job['totalRecords'];

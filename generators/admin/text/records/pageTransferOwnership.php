@@ -32,6 +32,11 @@
 			exit;
 		}
 
+		// no transfer runs beside a backup, a restore or another maintenance job; the lock lasts
+		// until the request ends
+		$maintenanceJobLock = maintenance_job_lock();
+		if(!$maintenanceJobLock) maintenance_job_busy();
+
 		// the super admin's account and records move only at his own hand: a transfer from him, or
 		// from all of a group that holds him
 		$superAdmin = (string) $adminConfig['adminUsername'];

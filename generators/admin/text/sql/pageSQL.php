@@ -23,13 +23,13 @@
 	<div class="form-group">
 		<label for="sql"><%%TRANSLATION(Enter SQL query)%%></label>
 		<div class="row">
-			<div class="col-xs-7 col-sm-6 col-md-9">
+			<div class="col-xs-12 col-sm-6 col-md-9">
 				<textarea class="form-control ltr" id="sql" autofocus></textarea>
 				<div id="sql-begins-not-with-select" class="hidden text-danger tspacer-sm bspacer-lg">
 					<%%SELECT_ONLY%%>
 				</div>
 			</div>
-			<div class="col-xs-5 col-sm-6 col-md-3">
+			<div class="col-xs-12 col-sm-6 col-md-3">
 				<div class="panel panel-default bspacer-sm">
 					<div class="panel-heading text-center">
 						<div class="btn-group always-shown-inline-block">

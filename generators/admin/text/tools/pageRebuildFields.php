@@ -17,6 +17,14 @@
 		exit;
 	}
 
+	// no repair runs beside a backup, a restore or another maintenance job; the lock lasts until the
+	// request ends
+	$maintenanceJobLock = false;
+	if($fix_one || $fix_all || $fix_utf8) {
+		$maintenanceJobLock = maintenance_job_lock();
+		if(!$maintenanceJobLock) maintenance_job_busy();
+	}
+
 	// a plain visit runs the application's schema setup again, so that missing tables are created first
 	if(!count($_GET) && !count($_POST)) {
 		@unlink(__DIR__ . '/../setup' . Authentication::tenantIdPadded() . '.md5');

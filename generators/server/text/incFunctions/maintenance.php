@@ -13,6 +13,47 @@
 		return is_file($maintenance_file);
 	}
 	########################################################################
+	/*
+	 * One maintenance job at a time: a backup, a restore, the owners repair, the calculated fields'
+	 * update, a field rebuild or an ownership change takes this lock for its whole request, and
+	 * another job that asks while it is held is refused (maintenance_job_busy()). Two restores at
+	 * once would load two backups into each other's tables; a backup beside a restore would dump
+	 * tables half replaced.
+	 *
+	 * The lock is a flock on a file of the admin folder: the system lets it go when the process that
+	 * holds it ends, so a PHP worker that dies part way leaves no lock behind, and PHP lets it go when
+	 * the request ends. Answers the lock's handle, to be handed to maintenance_job_unlock(), or false
+	 * when another job holds it or the lock file can't be opened.
+	 */
+	function maintenance_job_lock() {
+		$fp = @fopen(__DIR__ . '/.maintenance-job.lock', 'c');
+		if(!$fp) return false;
+		if(!@flock($fp, LOCK_EX | LOCK_NB)) {
+			fclose($fp);
+			return false;
+		}
+
+		return $fp;
+	}
+	function maintenance_job_unlock(&$lock) {
+		if(!is_resource($lock)) return;
+		@flock($lock, LOCK_UN);
+		fclose($lock);
+		$lock = false;
+	}
+	/* the refusal of a job asked for while another one holds the lock */
+	function maintenance_job_busy_message() {
+		return 'Another backup, restore or maintenance job is running now: nothing was done. Try again once it has ended.';
+	}
+	/* ends a request that came while another maintenance job runs: 409, nothing done */
+	function maintenance_job_busy() {
+		while(ob_get_level()) ob_end_clean();
+		@http_response_code(409);
+		@header('Content-Type: text/plain; charset=UTF-8');
+		echo maintenance_job_busy_message();
+		exit;
+	}
+	########################################################################
 	function handle_maintenance($echo = false) {
 		if(!maintenance_mode()) return;
 

@@ -37,6 +37,7 @@
 		csrf_token($validate) -- csrf-proof token; if $validate is true, validates the token posted with the request, else returns the hidden input that holds it
 		get_plugins() -- scans for installed plugins and returns them in an array ('name', 'title', 'icon' or 'glyphicon', 'admin_path')
 		maintenance_mode($new_status = '') -- retrieves (and optionally sets) maintenance mode status
+		maintenance_job_lock() -- takes the lock that one backup, restore or other maintenance job holds at a time; false while another holds it
 		html_attr($str) -- prepare $str to be placed inside an HTML attribute
 		html_attr_tags_ok($str) -- same as html_attr, but allowing HTML tags
 		html_value($str) -- a stored value as HTML text or attribute value, read back by the browser exactly as stored

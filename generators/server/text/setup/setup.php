@@ -41,9 +41,11 @@
 		// unauthorized, so that web application firewalls can block brute-force attempts
 		http_response_code(401);
 
+		// characters that were typed and did not match: say so first, then how to do without the captcha
 		$hint = '';
 		if(is_post_request())
 			$hint = '<div style="color: #a40332; border: 1px solid #a40332; padding: 1em; background-color: #fdf2f5; border-radius: 4px;">' .
+				'<p id="captcha-mismatch"><b>' . $Translation['captcha mismatch'] . '</b></p>' .
 				sprintf(
 					$Translation['setup captcha trouble'],
 					"<pre>@define('FORCE_SETUP_CAPTCHA', true);</pre>",
