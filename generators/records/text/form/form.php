@@ -486,9 +486,10 @@ function {{TABLE}}_form_buttons($form, $separateDV) {
 		'DELETE_BUTTON' => SafeHtml::none(),
 		'DESELECT_BUTTON' => SafeHtml::none(),
 	];
-	// a button of the form: its label the application's text, its title that text as text
+	// a button of the form: its label the application's text, its title that text as text, its
+	// click handler the application's own code
 	$button = function($markup, $label, $onclick = '') {
-		return SafeHtml::from(HtmlTemplate::render($markup, ['LABEL' => SafeHtml::from($label), 'TITLE' => $label, 'ONCLICK' => $onclick]));
+		return SafeHtml::from(HtmlTemplate::render($markup, ['LABEL' => SafeHtml::from($label), 'TITLE' => $label, 'ONCLICK' => SafeHtml::from($onclick, $onclick)]));
 	};
 
 	// process buttons
