@@ -503,7 +503,7 @@ test('in Chromium a parent whose key holds any character gets its children\'s de
 // Orders written by SQL with values the form cannot show as they are: a line break or blanks at the
 // edges of the one-line address, a shipper that does not exist.
 const orderColumns = ['customer', 'employee', 'order_date', 'required_date', 'shipped_date', 'ship_via', 'freight', 'ship_address'];
-const orderHex = (id) => row(`SELECT ${orderColumns.map((c) => `IFNULL(HEX(${c}), 'null')`).join(', ')} FROM orders WHERE id = ${id}`);
+const orderHex = (id) => row(`SELECT ${orderColumns.map((c) => `IFNULL(HEX(CONCAT(${c})), 'null')`).join(', ')} FROM orders WHERE id = ${id}`);
 const hexOf = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase();
 
 test('in Chromium save as copy copies every field the person did not change byte for byte, and a changed one as typed', async () => {
