@@ -136,7 +136,9 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
 // automatic value, the upload settings); ON_INSERT and TWELVE_HOURS (PHP true or false);
 // REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
-// switch CHECKS_REQUIRED; FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
+// switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
+// copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
+// it); FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
 // FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
 // TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
 std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
@@ -150,7 +152,7 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
             if (filledByFilterer(f)) values.add("FILLED_BY_FILTERER", {{"FIELD", ident(f.name)}});
 
     std::vector<const MyField*> written;
-    std::string alwaysWritten;
+    std::string alwaysWritten, copied;
     values.list("FOLLOWS");
     for (const MyField& f : table.Fields)
         if (std::optional<TemplateValues> entry = dataEntry(f, update, defaultFileUploadLimit)) {
@@ -158,13 +160,19 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
             bool raw = false;
             if (update && hiddenOrReadOnly(f) && takesAutomaticValue(f, update, raw))
                 alwaysWritten += (alwaysWritten.empty() ? "" : ", ") + phpSingleQuoted(f.name);
+            // a copy of a stored record takes its values, but for the key, unique fields, files and
+            // the server's own values, which a new record gets as always
             const std::string main = mainLookupFieldNameOf(f);
-            if (update && !main.empty())
+            const bool ownValue = hiddenOrReadOnly(f) ? main.empty() : fieldKind(f).requestReading(f, update) == "UPLOAD";
+            if (!update && !ownValue && !f.pPrimaryKey && !f.pAutoIncrement && !f.pUnique)
+                copied += (copied.empty() ? "" : ", ") + phpSingleQuoted(f.name);
+            if (!main.empty())
                 values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", phpSingleQuoted(main)}});
             values.add("FIELDS", std::move(*entry));
             written.push_back(&f);
         }
     values.set("ALWAYS_WRITTEN", alwaysWritten);
+    values.set("COPIED", copied);
 
     bool required = false;
     if (update)
@@ -182,13 +190,11 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
         if (f.ParentTable.empty() || f.AutoFill) continue;
         const std::string filterers = filterersText(table, f);
         if (filterers.empty()) continue;
-        if (update) {
-            // the page chooses again in a filtered lookup whose filterer changed
-            std::string leaders;
-            for (const FiltererLink& link : filtererLinks(projectOf(&table), table, f))
-                leaders += (leaders.empty() ? "" : ", ") + phpSingleQuoted(link.filterer->name);
-            values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", leaders}});
-        }
+        // the page chooses again in a filtered lookup whose filterer changed
+        std::string leaders;
+        for (const FiltererLink& link : filtererLinks(projectOf(&table), table, f))
+            leaders += (leaders.empty() ? "" : ", ") + phpSingleQuoted(link.filterer->name);
+        values.add("FOLLOWS", {{"FIELD", ident(f.name)}, {"LEADERS", leaders}});
         values.add("FILTERED_LOOKUPS", {{"FIELD", ident(f.name)},
                                         {"PARENT_TABLE", phpSingleQuoted(f.ParentTable)},
                                         {"PARENT_FIELD", phpSingleQuoted(f.ParentIDField)},

@@ -527,3 +527,100 @@ test('in Chromium a parent whose key holds any character gets its children\'s de
     takeHookLog();
   }
 });
+
+// Orders written by SQL with values the form cannot show as they are: a line break or blanks at the
+// edges of the one-line address, a shipper that does not exist.
+const orderColumns = ['customer', 'employee', 'order_date', 'required_date', 'shipped_date', 'ship_via', 'freight', 'ship_address'];
+const orderHex = (id) => row(`SELECT ${orderColumns.map((c) => `IFNULL(HEX(CONCAT(${c})), 'null')`).join(', ')} FROM orders WHERE id = ${id}`);
+const hexOf = (text) => Buffer.from(text, 'utf8').toString('hex').toUpperCase();
+
+test('in Chromium save as copy copies every field the person did not change byte for byte, and a changed one as typed', async () => {
+  rows("INSERT INTO customers (id, company) VALUES (71, 'Copy Co')");
+  // a browser in another zone than the application's (Europe/Berlin): the stored moments are copied as they are
+  const browser = await launchBrowser({ timezoneId: 'America/Los_Angeles' });
+  try {
+    await shareCookies(members.mia, browser.context);
+    const cases = [
+      { address: "'line1\\r\\nline2'" },
+      { address: "'  edge  '" },
+      { address: "'line1\\r\\nline2'", change: ['freight', '12.50'] },
+      { address: "'  edge  '", change: ['ship_address', 'New street 1'] },
+    ];
+    // the sources first: each copy takes the next free key
+    rows(`INSERT INTO orders (id, customer, order_date, shipped_date, ship_via, freight, ship_address) VALUES ${cases.map((c, i) =>
+      `(${710 + i}, 71, '2024-03-31', '2024-03-31 02:30:00', 9, 3.5, ${c.address})`).join(', ')}`);
+    for (const [i, c] of cases.entries()) {
+      const id = 710 + i;
+      const source = orderHex(id);
+      const page = await browser.context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.goto(`${app.server.url}/orders_view.php?SelectedID=${id}`);
+      // the lookups have their lists and the required customer its value
+      await page.waitForFunction(() => typeof $j == 'function' && $j('#customer-container').data('select2') !== undefined
+        && $j('#customer').val() === '71' && document.getElementById('dv_fingerprints') !== null);
+      if (c.change) {
+        await page.fill(`#${c.change[0]}`, c.change[1]);
+        await page.press(`#${c.change[0]}`, 'Tab');
+      }
+      await Promise.all([page.waitForURL(/record-added-ok=/), page.click('#insert')]);
+      const copy = new URL(page.url()).searchParams.get('SelectedID');
+      assert.ok(copy && copy !== String(id), page.url());
+
+      const expected = [...source];
+      if (c.change) expected[orderColumns.indexOf(c.change[0])] = hexOf(c.change[1]);
+      assert.deepEqual(orderHex(copy), expected, `copy of ${c.address}${c.change ? ` with ${c.change[0]} changed` : ''}`);
+      assert.deepEqual(orderHex(id), source, 'the source stays as it was');
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a copy request keeps the source\'s stored values only where the member may view the source; the changed fields are checked as for any new record', async () => {
+  rows("INSERT INTO customers (id, company) VALUES (72, 'Check Co')");
+  rows("INSERT INTO orders (id, customer, order_date, ship_via, ship_address) VALUES (720, 72, '2024-05-01', 9, '  edge  ')");
+  rows("INSERT INTO membership_userrecords (tableName, pkValue, memberID, groupID, dateAdded, dateUpdated) VALUES ('orders', '720', 'mia', 1, 0, 0)");
+  const sent = { SelectedID: '720', customer: '72', order_date: '2024-05-01', ship_via: '', ship_address: 'edge', dv_changed: '[]' };
+  const newest = () => row('SELECT MAX(id) FROM orders')[0];
+
+  // mia may view it: what she did not change is copied as stored
+  let r = await insert(members.mia, sent, {}, '/orders_view.php');
+  assert.match(r.location, /record-added-ok=/, r.location);
+  assert.deepEqual(row(`SELECT ship_via, HEX(ship_address) FROM orders WHERE id = ${newest()}`), ['9', hexOf('  edge  ')]);
+
+  // ned sees his own records only: the request is a new record made of what it sends
+  r = await insert(members.ned, sent, {}, '/orders_view.php');
+  assert.match(r.location, /record-added-ok=/, r.location);
+  assert.deepEqual(row(`SELECT IFNULL(ship_via, 'null'), HEX(ship_address) FROM orders WHERE id = ${newest()}`), ['null', hexOf('edge')]);
+
+  // a changed lookup that names no parent is refused as in any insert
+  const before = newest();
+  r = await insert(members.mia, { ...sent, ship_via: '8', dv_changed: '["ship_via"]' }, {}, '/orders_view.php');
+  assert.match(r.location, /record-added-error=/, r.location);
+  assert.equal(newest(), before, 'nothing stored');
+});
+
+test('deleting a record that is already gone says it was not found, on the page and to a background request', async () => {
+  rows("INSERT INTO customers (id, company) VALUES (73, 'Gone Co')");
+  rows("INSERT INTO orders (id, customer, order_date) VALUES (730, 73, '2024-01-01'), (731, 73, '2024-01-01')");
+  const background = async (id) => {
+    const form = new FormData();
+    for (const [k, v] of Object.entries({ csrf_token: await token(members.mia), delete_x: '1', SelectedID: id })) form.append(k, v);
+    const response = await fetch(members.mia.baseUrl + '/orders_view.php', { method: 'POST', body: form, headers: { cookie: members.mia.cookieHeader(), 'X-Requested-With': 'XMLHttpRequest' } });
+    return response.text();
+  };
+  // a record that is there is deleted as before
+  assert.equal(await background('730'), 'OK');
+  assert.equal(row('SELECT COUNT(*) FROM orders WHERE id = 730')[0], '0');
+
+  // the same record again: gone
+  assert.equal(await background('730'), 'Record not found.');
+  const page = (await postForm(members.mia, '/orders_view.php', { delete_x: '1', SelectedID: '730' })).text;
+  const notices = [...page.matchAll(/<div id="notification-\d+" class="alert alert-dismissable ([^"]*)"[^>]*>\s*<button[^>]*>&times;<\/button>\s*([^<]*?)\s*<\/div>/g)]
+    .map((m) => [m[1].includes('alert-danger') ? 'danger' : m[1], m[2]]);
+  assert.deepEqual(notices, [['danger', 'Record not found.']]);
+  assert.equal(row('SELECT COUNT(*) FROM orders WHERE id = 731')[0], '1', 'no other record touched');
+});

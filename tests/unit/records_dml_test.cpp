@@ -116,6 +116,10 @@ TEST(RecordScripts, LookupsAndUploadsReadAsTheFormSendsThem) {
     EXPECT_TRUE(has(update, "'parent_name' => ['parent'],"));
     EXPECT_TRUE(has(update, "$set = written_part($data, $written_fields);"));
     EXPECT_FALSE(has(insert, "edited_fields("));
+    // a copy takes the stored auto-fill value while its lookup is unchanged; the key and the file are not copied
+    EXPECT_TRUE(has(insert, "$copy = copied_fields('kids', $copy_source_id, $data, ['parent_name'], ["));
+    EXPECT_TRUE(has(insert, "'parent_name' => ['parent'],"));
+    EXPECT_FALSE(has(update, "copied_fields("));
     EXPECT_TRUE(has(insert, "UploadedFile::copy(existing_value('kids', 'pic', $copy_source_id), '', true)"));
     EXPECT_EQ(lint("<?php\n" + insert + update), "");
 }

@@ -11,6 +11,9 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 		return $Translation['You don\'t have enough permissions to delete this record'];
 	}
 
+	// a record that is gone already (deleted by another person) is reported as not found
+	if(!is_array(stored_record('{{TABLE}}', $record_id))) return $Translation['record not found'];
+
 	// hook: {{TABLE}}_before_delete
 	if(function_exists('{{TABLE}}_before_delete')) {
 		$args = [];
@@ -61,6 +64,8 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	// the parent records it names: their calculated fields are recalculated without it
 	$calc_parents = calc_parent_records('{{TABLE}}', $record_id);
 	sql("DELETE FROM `{{TABLE}}` WHERE `{{PK}}`='{$selected_id}'", $eo);
+	// another request deleted it meanwhile: nothing more to do here
+	if(db_affected_rows() < 1) return $Translation['record not found'];
 	update_parent_calc_fields('{{TABLE}}', null, $calc_parents);
 
 	// hook: {{TABLE}}_after_delete

@@ -127,6 +127,18 @@
 	$written_fields = $edited['written'];
 
 	// {{/UPDATING}}
+	// {{^UPDATING}}
+	// a copy of a stored record: the fields the person did not change are copied as the source
+	// record holds them (see copied_fields())
+	$copy = copied_fields('{{TABLE}}', $copy_source_id, $data, [{{COPIED}}], [
+		// {{#FOLLOWS}}
+		'{{FIELD}}' => [{{LEADERS}}],
+		// {{/FOLLOWS}}
+	]);
+	$data = $copy['data'];
+	$written_fields = $copy['written'];
+
+	// {{/UPDATING}}
 	// a refused value or file changes nothing and says why
 	$input_errors = Request::inputErrors($data);
 	// numbers outside the limits of their fields
@@ -135,10 +147,8 @@
 	$input_errors += lookup_value_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
 	// options outside their field's list
 	$input_errors += choice_errors('{{TABLE}}', $data, {{#UPDATING}}$selected_id{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}});
-	// {{#UPDATING}}
-	// only what is written is checked; a field another person changed meanwhile is refused
-	$input_errors = written_part($input_errors, $written_fields) + $edited['conflicts'];
-	// {{/UPDATING}}
+	// only what is written is checked{{#UPDATING}}; a field another person changed meanwhile is refused{{/UPDATING}}
+	$input_errors = written_part($input_errors, $written_fields){{#UPDATING}} + $edited['conflicts']{{/UPDATING}};
 	if($input_errors) {
 		UploadedFile::discardWritten();
 		$field_errors = $input_errors;
@@ -164,7 +174,7 @@
 		// {{#FILTERED_LOOKUPS}}
 		'{{FIELD}}' => [{{PARENT_TABLE}}, {{PARENT_FIELD}}, [{{FILTERERS}}]],
 		// {{/FILTERED_LOOKUPS}}
-	], {{#UPDATING}}$written_fields{{/UPDATING}}{{^UPDATING}}null{{/UPDATING}}))) {
+	], $written_fields))) {
 		$error_message = $Translation['lookup value outside its filter'];
 		return false;
 	}

@@ -201,9 +201,10 @@ Dravona.handleSubmitRecord = function(e, insertMode) {
 			.attr('name', insertMode ? 'insert_x' : 'update_x')
 			.appendTo(form);
 
-		// a save of the stored record writes only the fields the person changed
+		// a save of the stored record writes only the fields the person changed; a copy of it takes
+		// the others as the record holds them
 		form.find('input[name=dv_changed]').remove();
-		if(!insertMode && form.find('#dv_fingerprints').length)
+		if(form.find('#dv_fingerprints').length)
 			$j('<input type="hidden" name="dv_changed">').val(JSON.stringify(Dravona.editedFields.changed())).appendTo(form);
 
 		Dravona.suppressBeforeUnloadWarning = true;

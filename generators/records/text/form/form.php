@@ -949,8 +949,8 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 	$templateCode .= loadView('{{TABLE}}-ajax-cache', ['rdata' => $rdata, 'jdata' => $jdata]);
 
 	// the stored values the form is drawn with: a save writes only what the person changed, and
-	// tells when another person changed the same field meanwhile
-	if($hasSelectedId && $allowUpdate && !$dvprint) $templateCode .= stored_fingerprints_input('{{TABLE}}', $selectedId);
+	// tells when another person changed the same field meanwhile; a copy takes the others as stored
+	if($hasSelectedId && ($allowUpdate || $form['showSaveAsCopy']) && !$dvprint) $templateCode .= stored_fingerprints_input('{{TABLE}}', $selectedId);
 
 	// a save of this form that the server refused: what was typed goes back into the fields
 	if($fieldsAreEditable) $templateCode .= typed_form_script('{{TABLE}}', ($hasSelectedId ? (string) $selectedId : ''));

@@ -105,6 +105,56 @@
 		return $result;
 	}
 
+	/**
+	 * A new record saved as a copy of the stored record $source_id of $table (the member may view it):
+	 * $data (field => value to store, as read from the request) made ready for it.
+	 *
+	 * The form of the stored record says which fields the person changed (dv_changed, see
+	 * edited_fields()). Every other field of $copied takes the value the source record holds, so that
+	 * a value the form could not show as it is (a line break in a one-line box, blanks at its edges,
+	 * a lookup naming no parent) is copied unchanged. The fields left out of $copied (the key, unique
+	 * fields, files, the server's own values) are read from the request as for any new record.
+	 *
+	 * A request without that mark (a page of an older version, a script) stores what it sends.
+	 *
+	 * $follows: field => the fields whose change changes it too (as in edited_fields()).
+	 *
+	 * Returns ['data' => $data, 'written' => the fields taken from the request (null: all of $data)].
+	 */
+	function copied_fields($table, $source_id, $data, $copied = [], $follows = []) {
+		$result = ['data' => $data, 'written' => null];
+		if(!strlen((string) $source_id)) return $result;
+
+		$changed = json_decode(Request::text('dv_changed', '-'), true);
+		if(!is_array($changed)) return $result;
+		$changed = array_values(array_filter($changed, 'is_string'));
+
+		$stored = stored_record($table, $source_id);
+		if(!is_array($stored)) return $result;
+
+		// a field whose change changes another: that one is taken from the form too
+		do {
+			$more = false;
+			foreach((array) $follows as $field => $leaders) {
+				if(in_array($field, $changed, true) || !array_intersect((array) $leaders, $changed)) continue;
+				$changed[] = $field;
+				$more = true;
+			}
+		} while($more);
+
+		$written = [];
+		foreach($data as $field => $value) {
+			if(in_array($field, (array) $copied, true) && !in_array($field, $changed, true) && array_key_exists($field, $stored))
+				$data[$field] = $stored[$field];
+			else
+				$written[] = $field;
+		}
+
+		$result['data'] = $data;
+		$result['written'] = $written;
+		return $result;
+	}
+
 	/** The entries of $values (field => anything) whose fields a save writes ($written; null: all). */
 	function written_part($values, $written) {
 		if($written === null) return $values;
