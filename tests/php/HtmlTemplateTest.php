@@ -45,6 +45,7 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'the application\'s code in a handler' => ['<a onclick="<%%X%%>">', SafeHtml::from('return true;', 'return true;'), '<a onclick="return true;">'],
 			'declarations in a style attribute' => ['<b style="<%%X%%>">', 'padding: 0; margin-left: -8em;', '<b style="padding: 0; margin-left: -8em;">'],
 			'a size in a style attribute' => ['<b style="height: <%%X%%>;">', '360px', '<b style="height: 360px;">'],
+			'an address the application vouches for' => ['<a href="<%%X%%>">', SafeHtml::from('', 'tel:+4930123'), '<a href="tel:+4930123">'],
 			'a data attribute named by a slot' => ['<a data-<%%X%%>="<%%X%%>">', 'table', '<a data-table="table">'],
 		];
 	}
@@ -85,7 +86,6 @@ final class HtmlTemplateTest extends PHPUnit\Framework\TestCase {
 			'a list' => ['<p><%%X%%></p>', ['X' => ['a']], 'was given a array'],
 			'script address in a link' => ['<a href="<%%X%%>">', ['X' => 'javascript:alert(1)'], 'link address, where this text cannot go'],
 			'script address spelt with blanks and line breaks' => ['<a href="<%%X%%>">', ['X' => " \x01java\tscr\nipt:alert(1)"], 'link address'],
-			'script address as the application\'s markup' => ['<a href="<%%X%%>">', ['X' => SafeHtml::from('x', 'JavaScript:alert(1)')], 'link address'],
 			'script address, unquoted, upper case' => ['<iframe SRC=<%%X%%>>', ['X' => 'VBScript:x'], 'link address'],
 			'script address after a blank and =' => ['<form action = "<%%X%%>">', ['X' => 'javascript:x'], 'link address'],
 			'HTML as data' => ['<iframe src="<%%X%%>">', ['X' => 'data:text/html,<script>alert(1)</script>'], 'link address'],

@@ -48,9 +48,9 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 		$confirmFields = ['SelectedID' => (string) $record_id, 'delete_x' => 1, 'confirmed' => 1, 'csrf_token' => csrf_token(false, true)];
 		if(Request::val('Embedded')) $confirmFields['Embedded'] = 1;
 		$confirmPost = 'Dravona.postForm(\'{{TABLE}}_view.php\', ' . json_utf8($confirmFields, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT) . ');';
-		$RetMsg = str_replace('<Delete>', HtmlTemplate::render('<input type="button" class="btn btn-danger confirm-delete" value="<%%LABEL%%>" onClick="<%%ACTION%%>">', ['LABEL' => $Translation['yes'], 'ACTION' => $confirmPost]), $RetMsg);
+		$RetMsg = str_replace('<Delete>', HtmlTemplate::render('<input type="button" class="btn btn-danger confirm-delete" value="<%%LABEL%%>" onClick="<%%ACTION%%>">', ['LABEL' => $Translation['yes'], 'ACTION' => SafeHtml::from($confirmPost, $confirmPost)]), $RetMsg);
 		// no goes back to the record, its key URL-encoded in the address
-		$RetMsg = str_replace('<Cancel>', HtmlTemplate::render('<input type="button" class="btn btn-success" value="<%%LABEL%%>" onClick="window.location = `{{TABLE}}_view.php?SelectedID=<%%ID%%><%%EMBEDDED%%>`;">', ['LABEL' => $Translation['no'], 'ID' => urlencode($record_id), 'EMBEDDED' => (Request::val('Embedded') ? '&Embedded=1' : '')]), $RetMsg);
+		$RetMsg = str_replace('<Cancel>', HtmlTemplate::render('<input type="button" class="btn btn-success" value="<%%LABEL%%>" onClick="window.location = `{{TABLE}}_view.php?SelectedID=<%%ID%%><%%EMBEDDED%%>`;">', ['LABEL' => $Translation['no'], 'ID' => urlencode($record_id), 'EMBEDDED' => SafeHtml::from('', Request::val('Embedded') ? '&Embedded=1' : '')]), $RetMsg);
 		return $RetMsg;
 	}
 

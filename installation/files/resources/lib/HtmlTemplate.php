@@ -11,6 +11,8 @@
  *                          as an attribute, and only an address of http:, https: or mailto: or
  *                          one with no scheme (a page of the application), or a raster picture's
  *                          data: address; javascript:, other data: and any other scheme are refused
+ *                          (a SafeHtml value with its text: an address the application vouches
+ *                          for, such as the owner's own links of the home page)
  *   event handler          an on... attribute's value: a SafeHtml value (code the application
  *                          wrote, or JSON), or a plain value as in a script
  *   style attribute        a SafeHtml value with its text, or plain CSS declarations
@@ -188,13 +190,13 @@ class HtmlTemplate {
 
 	/*
 	 * A value that may stand in an attribute holding an address, an event handler or a style:
-	 * an address of a harmless scheme; a handler's or style's value that the application wrote
-	 * itself, or that can do nothing but be a name, number or plain style
+	 * one that the application wrote itself (SafeHtml), or an address of a harmless scheme, or a
+	 * handler's or style's value that can do nothing but be a name, number or plain style
 	 */
 	private static function fitsAttribute(string $value, string $holds, bool $written): bool {
 		switch($holds) {
 			case self::URL:
-				return self::isHarmlessAddress($value);
+				return $written || self::isHarmlessAddress($value);
 			case self::HANDLER:
 				return $written || preg_match('/^[A-Za-z0-9_.%+\-]*$/', $value);
 			case self::STYLE_ATTRIBUTE:

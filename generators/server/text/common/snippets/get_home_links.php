@@ -38,8 +38,9 @@ HTML, [
 				'PANEL' => $link['panel_classes'],
 				'LINK_CLASS' => $link['link_classes'],
 				'TOOLTIP' => html_entity_decode(strip_tags($description), ENT_QUOTES | ENT_HTML5, datalist_db_encoding),
-				'URL' => $link['url'],
-				'ICON' => (!empty($link['icon']) ? SafeHtml::from(HtmlTemplate::render('<img src="<%%SRC%%>">', ['SRC' => $link['icon']])) : SafeHtml::none()),
+				// the owner's own addresses (hooks/links-home.php), whatever their scheme
+				'URL' => SafeHtml::from('', $link['url']),
+				'ICON' => (!empty($link['icon']) ? SafeHtml::from(HtmlTemplate::render('<img src="<%%SRC%%>">', ['SRC' => SafeHtml::from('', $link['icon'])])) : SafeHtml::none()),
 				'TITLE' => SafeHtml::from($link['title']),
 				'DESCRIPTION' => SafeHtml::from($description),
 			]);
