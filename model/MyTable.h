@@ -94,6 +94,9 @@ public:
     std::string defaultSortDirection;
     bool enableDVABFloating = false;
     int groupID = 0;
+    // Read from the clipboard: the name of the group the table had in the project it was copied
+    // from, when the clipboard text names one (not stored; see pasteTable).
+    std::optional<std::string> copiedGroupName;
     bool allowHomepageAddNew = false;
     // The table element's `plugins` element as read (its document element); none when null.
     std::shared_ptr<pugi::xml_document> plugins;

@@ -461,12 +461,32 @@ MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, Progr
     return f;
 }
 
+namespace {
+
+// The group a pasted table goes to: the project's group of the name the copied table's group had
+// (within its own project, the group it is in, even where two groups share the name), else the
+// project's first group, as for a table without a group. A group's position says nothing about
+// another project, so a clipboard text without the name gives the first group too.
+int pastedGroup(const MyDB& project, const MyTable& copied) {
+    if (!copied.copiedGroupName) return 0;
+    const std::vector<std::string> names = project.table_group_names();
+    const int count = static_cast<int>(names.size());
+    if (copied.groupID >= 0 && copied.groupID < count && names[static_cast<std::size_t>(copied.groupID)] == *copied.copiedGroupName)
+        return copied.groupID;
+    for (int i = 0; i < count; ++i)
+        if (names[static_cast<std::size_t>(i)] == *copied.copiedGroupName) return i;
+    return 0;
+}
+
+}  // namespace
+
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain) {
     static std::mt19937 random{std::random_device{}()};
     const std::string provisional = "some_random_tname" + std::to_string(random() % 10000);
     MyTable* t = project.Tables.Add(copied.Caption, provisional, "", newTableDefaults(settings));
     copyTable(project, copied, *t, true, madePlain);
+    t->groupID = pastedGroup(project, copied);
     t->name = provisional;
     const std::string name = uniqueTableName(project, copied.name, t);
     t->name = name;

@@ -97,7 +97,8 @@ std::string singularCaption(const std::string& caption);
 MyField* pasteField(MyDB& project, MyTable& target, const MyField& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain = nullptr);
 // Pastes a copied table with its fields under a unique name; its self-references follow the name.
-// Its caption is numbered while another table has it.
+// Its caption is numbered while another table has it. It goes to the project's group of the name
+// its group had (MyTable::copiedGroupName), else to the project's first group.
 MyTable* pasteTable(MyDB& project, const MyTable& copied, ProgramSettings& settings,
                     std::vector<LookupMadePlain>* madePlain = nullptr);
 // The message that names the lookups of what was pasted (`pasted`: "the table orders", "the field

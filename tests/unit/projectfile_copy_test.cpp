@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "base/Codecs.h"
 #include "project/Clipboard.h"
 #include "project/EditorCommands.h"
 #include "project/ErrorReport.h"
 #include "project/FieldElement.h"
+#include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project/TableElement.h"
 #include "project_test_support.h"
@@ -171,6 +174,8 @@ const std::map<std::string, std::string> tableElementsNotCopied = {
     {"alterSQL", "a pasted table is a new table: none of the source's pending statements applies to it"},
     {"originalName", "a pasted table is a new table: it has no rename pending"},
     {"pkChanged", "a pasted table is a new table: it has no key change pending"},
+    {"groupID", "a group's position means nothing in another project: a pasted table goes to the group of its "
+                "group's name (APastedTableGoesToTheGroupOfItsGroupsName)"},
 };
 // Elements a pasted field does not take from the copied one, and why.
 const std::map<std::string, std::string> fieldElementsNotCopied = {
@@ -266,7 +271,6 @@ TEST_F(ProjectFileCopy, TheCopiedTableHoldsNoDefaultInAnyElement) {
 }
 
 TEST_F(ProjectFileCopy, APastedTableTakesEveryElementButTheNamedOnes) {
-    db->groups = "Sales,Catalog";  // the copied table's group is one of the project's
     MyTable* pasted = pasteTable(*db, *copied, settings);
     ASSERT_TRUE(pasted);
     pugi::xml_document d1, d2;
@@ -328,4 +332,93 @@ TEST_F(ProjectFileCopy, LookupsGoOverWholeOrNotAtAll) {
     EXPECT_EQ(copy.FilterBy, "");
     copy.FilterBy = source.FilterBy;
     EXPECT_EQ(lookup(copy), lookup(source));
+}
+
+// A pasted table went to the group at its group's position in the project it was pasted into
+// ("Catalog" where it was in "Sales, North"). It now goes to the group of its group's name, else to
+// the first group; within its own project it stays in its group.
+TEST(ProjectFileCopyGroups, APastedTableGoesToTheGroupOfItsGroupsName) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sourceGroups;
+        int sourceGroup;
+        bool sameProject;
+        std::vector<std::string> targetGroups;  // (another project)
+        bool oldClipboard;                      // the text without the group's name
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"same project", {"Catalog", "Sales, North"}, 1, true, {}, false, 1},
+        {"same project, its group's name also another's", {"Stock", "Stock"}, 1, true, {}, false, 1},
+        {"another project, that name elsewhere", {"Catalog", "Sales, North"}, 1, false,
+         {"Stock", "Catalog", "Sales, North"}, false, 2},
+        {"another project, a group of that name and another at its position", {"Catalog", "Sales, North"}, 0, false,
+         {"Sales, North", "Stock", "Catalog"}, false, 2},
+        {"another project without that name", {"Catalog", "Sales, North"}, 1, false, {"Stock", "Catalog"}, false, 0},
+        {"another project without groups", {"Catalog", "Sales, North"}, 1, false, {}, false, 0},
+        {"from a project without groups", {}, 0, false, {"Stock", "Catalog"}, false, 0},
+        {"old clipboard, another project", {"Catalog", "Sales, North"}, 1, false, {"Stock", "Catalog"}, true, 0},
+        {"old clipboard, same project", {"Catalog", "Sales, North"}, 1, true, {}, true, 0},
+    };
+    auto groupsOf = [](const std::vector<std::string>& names) {
+        std::string stored;
+        for (const std::string& n : names) stored += (stored.empty() ? "" : ",") + encodeListItem(n, false);
+        return stored;
+    };
+    TempDir dir;
+    ProgramSettings settings{std::string(dir / "dravona-config.xml")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshProject();
+        db->groups = groupsOf(c.sourceGroups);
+        MyTable* orders = addTable("orders", "Orders");
+        addKey(orders, "id");
+        orders->groupID = c.sourceGroup;
+        std::string text = tableClipboardText(*orders);
+        if (c.oldClipboard) {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_string(text.c_str()));
+            ASSERT_TRUE(doc.document_element().remove_attribute("groupName"));
+            std::ostringstream out;
+            doc.document_element().print(out, "", pugi::format_raw);
+            text = out.str();
+        }
+        CapturingSink sink;
+        std::unique_ptr<MyTable> copied = tableFromClipboardText(text, sink);
+        ASSERT_TRUE(copied);
+        if (!c.sameProject) {
+            freshProject();
+            db->groups = groupsOf(c.targetGroups);
+            addKey(addTable("notes", "Notes"), "id");
+        }
+        MyTable* pasted = pasteTable(*db, *copied, settings);
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(pasted->groupID, c.expected);
+        // The group's name is no element of the table: the project file does not hold it.
+        EXPECT_EQ(projectToXmlText(*db).find("groupName"), std::string::npos);
+    }
+}
+
+// The group's name goes on the clipboard as an attribute of the table's element, as typed, and a
+// reader that does not know it reads the table as before.
+TEST(ProjectFileCopyGroups, TheClipboardNamesTheTablesGroup) {
+    freshProject();
+    db->groups = encodeListItem("Catalog", false) + "," + encodeListItem("R&D, West", false);
+    MyTable* orders = addTable("orders", "Orders");
+    orders->groupID = 1;
+    const std::string text = tableClipboardText(*orders);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    EXPECT_STREQ(doc.document_element().attribute("groupName").value(), "R&D, West");
+    CapturingSink sink;
+    std::unique_ptr<MyTable> read = tableFromClipboardText(text, sink);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->copiedGroupName, std::optional<std::string>("R&D, West"));
+    EXPECT_EQ(read->groupID, 1);
+    // The plain table reader passes over it and keeps nothing of it.
+    std::unique_ptr<MyTable> plain = xmlToTable(text, sink);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->copiedGroupName);
+    EXPECT_EQ(tableToXmlText(*plain).find("groupName"), std::string::npos);
+    EXPECT_EQ(sink.messages.size(), 0u);
 }
