@@ -196,6 +196,14 @@ const layoutFaults = (page) => page.evaluate(() => {
     // the innermost elements that reach past the screen's edge say why
     const over = [...document.body.querySelectorAll('*')].filter((e) => seen(e) && e.getBoundingClientRect().right > window.innerWidth + 1);
     const innermost = over.filter((e) => !over.some((o) => o !== e && e.contains(o))).slice(0, 3).map(named);
+    // and the words that stand out of their box (a long word of a heading)
+    const words = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let t = words.nextNode(); t && innermost.length < 6; t = words.nextNode()) {
+      if (!t.textContent.trim() || !seen(t.parentElement)) continue;
+      const range = document.createRange();
+      range.selectNodeContents(t);
+      if ([...range.getClientRects()].some((r) => r.width && r.right > window.innerWidth + 1)) innermost.push(`the text of ${named(t.parentElement)}`);
+    }
     faults.push(`the page is ${document.documentElement.scrollWidth} px wide (${innermost.join(', ')})`);
   }
   return [...new Set(faults)];
@@ -205,14 +213,14 @@ const layoutFaults = (page) => page.evaluate(() => {
 // phone: the home page's tiles (with their record counts and "+"), a table view, a detail view (with
 // the lock beside its save button) and the same after a save (with its notice), the sign-up page
 // (its form in the middle, not beside an empty half) and the admin's Members page (as wide as the
-// screen, its rows' delete buttons clickable), and the admin's SQL and backup pages.
+// screen, its rows' delete buttons clickable), and the admin's home, SQL and backup pages.
 test('at 1280, 1200 and 375 px no button\'s caption is cut and no control is covered', async () => {
   for (const width of [1280, 1200, 375]) {
     await inBrowser({ width, height: width > 400 ? 900 : 812 }, async (page) => {
       const found = [];
       const ready = {
         'admin/pageViewMembers.php': '.members-table', 'admin/pageSQL.php': '#execute',
-        'admin/pageBackupRestore.php': '#backup-files-list > *',
+        'admin/pageBackupRestore.php': '#backup-files-list > *', 'admin/pageHome.php': '#panel-grid .panel',
       };
       for (const address of ['index.php', 'orders_view.php', 'orders_view.php?SelectedID=1', 'customers_view.php?SelectedID=1', ...Object.keys(ready)]) {
         await open(page, address);

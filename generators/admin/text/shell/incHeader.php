@@ -250,6 +250,11 @@
 				margin-right: inherit !important;
 				margin-left: .5em;
 			}
+			/* a page's heading keeps within a phone's width: smaller, and a word longer than the line broken */
+			.admin-area .page-header h1 { overflow-wrap: break-word; }
+			@media (max-width: 767px) {
+				.admin-area .page-header h1 { font-size: 30px; }
+			}
 		</style>
 	</head>
 	<body>
