@@ -226,7 +226,7 @@ test('an upload field takes only plain file names from a file, and link.php serv
   assert.deepEqual(inserted.answer.counts, { rows: names.length + 1, imported: 1, updated: 0, skipped: 0, failed: names.length });
   const refusals = async (job) => [...(await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]])).text
     .matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)].map((m) => [Number(m[1]), m[2]]);
-  const expected = names.map((n, i) => [i + 3, `attachment: &quot;${n.replace(/&/g, '&amp;')}&quot; is not the plain name of a file (no folder in it, and no dot first)`]);
+  const expected = names.map((n, i) => [i + 3, `Attachment: &quot;${n.replace(/&/g, '&amp;')}&quot; is not the plain name of a file (no folder in it, and no dot first)`]);
   assert.deepEqual(await refusals(inserted.job), expected);
   assert.deepEqual(rows("SELECT `label`, `attachment` FROM `plain` WHERE `label` LIKE 'file %' ORDER BY `id`"), [['file ok', 'leaflet.pdf']]);
 
