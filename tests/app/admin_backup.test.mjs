@@ -559,7 +559,8 @@ test('while a restore runs, another administrator\'s backup or restore is refuse
     assert.equal(r.status, 200, r.text);
     rows("INSERT INTO contacts (name) VALUES ('added later')");
 
-    // a restore tool that says when it has started and then waits for the test's word
+    // a restore tool (the client by its own name, as the settings allow) that says when it has started
+  // and then waits for the test's word
     // (under the client's name, in a folder of its own: the settings take the database's tools only)
     const [started, go, tool] = ['started', 'go', 'held/mysql'].map((f) => path.join(work.dir, f));
     fs.mkdirSync(path.dirname(tool));
@@ -1104,8 +1105,9 @@ test('two administrators restore at once in their browsers: one backup comes bac
   const old = '5'.repeat(17);
   writeBackup(old, unsealed(fs.readFileSync(backupFile(second), 'utf8').slice(guard.length)));
 
-  // a restore tool that says when it has started and then waits for the test's word
-  const [started, go, tool] = ['started', 'go', 'held-mysql'].map((f) => path.join(work.dir, f));
+  // a restore tool (the client by its own name, as the settings allow) that says when it has started
+  // and then waits for the test's word
+  const [started, go, tool] = ['started', 'go', 'mysql'].map((f) => path.join(work.dir, f));
   execFileSync('mkfifo', [started, go]);
   fs.writeFileSync(tool, `#!/bin/sh\necho started > '${started}'\nread word < '${go}'\nexec mysql "$@"\n`, { mode: 0o755 });
 
