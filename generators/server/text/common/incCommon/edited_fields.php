@@ -55,27 +55,18 @@
 		global $Translation;
 		$result = ['data' => $data, 'written' => null, 'conflicts' => []];
 
-		$changed = json_decode(Request::text('dv_changed', '-'), true);
-		if(!is_array($changed)) return $result;
-		$changed = array_values(array_filter($changed, 'is_string'));
+		$changed = posted_changed_fields();
+		if($changed === null) return $result;
 		$drawn = json_decode(Request::text('dv_fingerprints'), true);
 		if(!is_array($drawn)) $drawn = [];
 
 		$stored = stored_record($table, $id);
 		if(!is_array($stored)) return $result;
 
-		// a field whose change changes another: that one follows
-		$written = array_merge(array_intersect($changed, array_keys($data)), array_intersect((array) $always, array_keys($data)));
-		do {
-			$more = false;
-			foreach((array) $follows as $field => $leaders) {
-				if(in_array($field, $written, true) || !array_key_exists($field, $data)) continue;
-				if(!array_intersect((array) $leaders, $written)) continue;
-				$written[] = $field;
-				$more = true;
-			}
-		} while($more);
-		$written = array_values(array_unique($written));
+		$written = with_followers(
+			array_merge(array_intersect($changed, array_keys($data)), array_intersect((array) $always, array_keys($data))),
+			$follows, array_keys($data)
+		);
 
 		// the untouched fields keep their stored values: what the hooks see is the record
 		foreach($data as $field => $value)
@@ -125,22 +116,14 @@
 		$result = ['data' => $data, 'written' => null];
 		if(!strlen((string) $source_id)) return $result;
 
-		$changed = json_decode(Request::text('dv_changed', '-'), true);
-		if(!is_array($changed)) return $result;
-		$changed = array_values(array_filter($changed, 'is_string'));
+		$changed = posted_changed_fields();
+		if($changed === null) return $result;
 
 		$stored = stored_record($table, $source_id);
 		if(!is_array($stored)) return $result;
 
 		// a field whose change changes another: that one is taken from the form too
-		do {
-			$more = false;
-			foreach((array) $follows as $field => $leaders) {
-				if(in_array($field, $changed, true) || !array_intersect((array) $leaders, $changed)) continue;
-				$changed[] = $field;
-				$more = true;
-			}
-		} while($more);
+		$changed = with_followers($changed, $follows);
 
 		$written = [];
 		foreach($data as $field => $value) {
@@ -153,6 +136,29 @@
 		$result['data'] = $data;
 		$result['written'] = $written;
 		return $result;
+	}
+
+	/** The fields the form says the person changed (dv_changed); null when the request does not say. */
+	function posted_changed_fields() {
+		$changed = json_decode(Request::text('dv_changed', '-'), true);
+		return is_array($changed) ? array_values(array_filter($changed, 'is_string')) : null;
+	}
+
+	/**
+	 * $fields with every field that follows one of them ($follows: field => the fields whose change
+	 * changes it too), and those that follow these in turn; only fields of $among, where given.
+	 */
+	function with_followers($fields, $follows, $among = null) {
+		do {
+			$more = false;
+			foreach((array) $follows as $field => $leaders) {
+				if(in_array($field, $fields, true) || ($among !== null && !in_array($field, $among, true))) continue;
+				if(!array_intersect((array) $leaders, $fields)) continue;
+				$fields[] = $field;
+				$more = true;
+			}
+		} while($more);
+		return array_values(array_unique($fields));
 	}
 
 	/** The entries of $values (field => anything) whose fields a save writes ($written; null: all). */
