@@ -6,7 +6,7 @@
 
 #include "base/Escape.h"
 #include "generation/RunContext.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
 #include "generators/TextSlots.h"

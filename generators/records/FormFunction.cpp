@@ -10,7 +10,7 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/records/RequestData.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"
@@ -24,7 +24,7 @@
 // placeholders and parent buttons, upload controls, values, and the finishing step with the
 // auto-fill script), each step a function that takes what it needs and returns what it makes. This file only computes what fills it: the table's
 // names and switches, and one list per step with an entry for each field that the step handles,
-// whose switches are what the field's kind (model/FieldKind.h) answers for that step.
+// whose switches are what the field's kind (generators/kinds/FieldKind.h) answers for that step.
 //
 // Two texts of the same folder stand apart: the statement that reads a formatted read-only value
 // (formatted-select.sql) and an upload field's file input (upload-input.html). Each reaches the

@@ -7,7 +7,7 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/endpoints/Endpoints.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"

@@ -5,7 +5,7 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/server/Snippets.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "model/MyField.h"

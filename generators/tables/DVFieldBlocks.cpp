@@ -5,7 +5,7 @@
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
 #include "generators/ValueRules.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"

@@ -6,7 +6,7 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"

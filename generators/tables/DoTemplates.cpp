@@ -9,7 +9,7 @@
 #include "generators/tables/DVFieldBlocks.h"
 #include "generators/tables/TVLayouts.h"
 #include "generators/tables/TablesLoop.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"

@@ -9,7 +9,7 @@
 #include "generators/TextSlots.h"
 #include "generators/tables/TVLayouts.h"
 #include "generators/tables/TablesLoop.h"
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/ModelText.h"

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "model/FieldKind.h"
+#include "generators/kinds/FieldKind.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
 

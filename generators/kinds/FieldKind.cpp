@@ -1,7 +1,8 @@
-// The kinds of field, one class each, and the rule that tells a field's kind. A behaviour that
-// belongs to one kind is changed in its class; one that follows the column's type whatever the
-// kind (a date is read and shown as a date) in the base class.
-#include "model/FieldKind.h"
+// The kinds of field, one class each, and the rule that tells a field's kind. A kind with a folder of
+// its own under generators/kinds/ keeps its class and its texts there and is registered here; a
+// behaviour that follows the column's type whatever the kind (a date is read and shown as a date) is
+// in the base class.
+#include "generators/kinds/FieldKind.h"
 
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
