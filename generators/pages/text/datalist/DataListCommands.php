@@ -1,18 +1,17 @@
 <?php
 
 /*
- The command handler of a table page: reads the request into the page state (DataListState), clears
- what the page does not allow, and carries out the one command the request carries (insert, update
- and delete of a record, the filters page, clearing the filters), the sort and the paging.
+ The command handler of a table page: reads the request into the page state (DataListState), once,
+ clears what the page does not allow, and carries out the one command the request carries (insert,
+ update and delete of a record, the filters page, clearing the filters), the sort and the paging.
 */
 class DataListCommands {
-	// the page's options, the request's state, and the parts that build the query and draw the page
-	private $list, $state, $query, $view;
+	// the page's options, the request's state, and the part that draws the page
+	private $options, $state, $view;
 
-	function __construct($list, $state, $query, $view) {
-		$this->list = $list;
+	function __construct($options, $state, $view) {
+		$this->options = $options;
 		$this->state = $state;
-		$this->query = $query;
 		$this->view = $view;
 	}
 
@@ -43,26 +42,37 @@ class DataListCommands {
 		$this->state->deselect = DataListState::requestText('deselect_x');
 		$this->state->addNew = DataListState::requestText('addNew_x');
 		$this->state->dvPrint = DataListState::requestText('dvprint_x');
+		$this->state->noQuickSearchFocus = (bool) DataListState::requestText('noQuickSearchFocus');
+		$this->state->recordAdded = (bool) Request::val('record-added-ok');
+		$this->state->windowQuery = WindowMessages::windowIdQuery();
 
 		// page size: the request's choice when it is a positive number, capped at the size of a whole printout
-		$requestedPageSize = intval(DataListState::requestText('RecordsPerPage'));
-		if($requestedPageSize > 0) $this->list->RecordsPerPage = $requestedPageSize;
-		$this->list->RecordsPerPage = intval($this->list->RecordsPerPage);
-		if($this->list->RecordsPerPage < 1) $this->list->RecordsPerPage = 10;
-		if($this->list->RecordsPerPage > datalist_max_records_per_page) $this->list->RecordsPerPage = datalist_max_records_per_page;
-		$this->state->appliedPageSize = $this->list->RecordsPerPage;
+		$pageSize = intval(DataListState::requestText('RecordsPerPage'));
+		if($pageSize < 1) $pageSize = intval($this->options->RecordsPerPage);
+		if($pageSize < 1) $pageSize = 10;
+		if($pageSize > datalist_max_records_per_page) $pageSize = datalist_max_records_per_page;
+		$this->state->recordsPerPage = $pageSize;
+		$this->state->appliedPageSize = $pageSize;
 
 		$this->state->displayRecords = DataListState::requestText('DisplayRecords');
 		if($this->state->displayRecords !== 'user' && $this->state->displayRecords !== 'group') $this->state->displayRecords = 'all';
 
-		list($this->list->FilterAnd, $this->list->FilterField, $this->list->FilterOperator, $this->list->FilterValue) = $this->validate_filters($_REQUEST);
+		list($this->state->filterAnd, $this->state->filterField, $this->state->filterOperator, $this->state->filterValue) = $this->validate_filters($_REQUEST);
+
+		// the lookup filterers that the request sets; the first of them narrows the list
+		$this->state->filtererValues = [];
+		foreach($this->options->filterers as $filterer => $caption) {
+			$value = DataListState::requestText("filterer_{$filterer}");
+			if($value !== '') $this->state->filtererValues[$filterer] = $value;
+		}
+		$this->state->filterer = (count($this->state->filtererValues) ? [array_key_first($this->state->filtererValues), reset($this->state->filtererValues)] : false);
 
 		$recordSelector = Request::val('record_selector');
 		$this->state->recordSelector = (is_array($recordSelector) ? array_values(array_map('strval', array_filter($recordSelector, 'is_scalar'))) : []);
 
 		// record navigation of the detail view: at most one of the four
 		$this->state->dvStep = '';
-		if($this->state->selectedID && $this->list->AllowDVNavigation) {
+		if($this->state->selectedID && $this->options->AllowDVNavigation) {
 			foreach(['setSelectedIDPreviousPage', 'setSelectedIDNextPage', 'previousRecordDV', 'nextRecordDV'] as $step) {
 				if(!DataListState::requestText($step)) continue;
 				$this->state->dvStep = $step;
@@ -75,26 +85,26 @@ class DataListCommands {
 
 	// Clears the commands that this page does not allow, and the selection where the member may not select.
 	public function dropDisallowedCommands() {
-		if(!$this->list->AllowDelete) $this->state->delete = '';
-		if(!$this->list->AllowDeleteOfParents) $this->state->skipChecks = '';
-		if(!$this->list->AllowInsert) { $this->state->insert = ''; $this->state->addNew = ''; }
-		if(!$this->list->AllowUpdate) $this->state->update = '';
-		if(!$this->list->AllowFilters) $this->state->filter = '';
-		if(!$this->list->AllowPrinting) { $this->state->print = ''; $this->state->printTV = ''; }
-		if(!$this->list->AllowPrintingDV) $this->state->printDV = '';
-		if(!$this->list->QuickSearch) $this->state->searchString = '';
-		if(!$this->list->AllowCSV) $this->state->csv = '';
+		if(!$this->options->AllowDelete) $this->state->delete = '';
+		if(!$this->options->AllowDeleteOfParents) $this->state->skipChecks = '';
+		if(!$this->options->AllowInsert) { $this->state->insert = ''; $this->state->addNew = ''; }
+		if(!$this->options->AllowUpdate) $this->state->update = '';
+		if(!$this->options->AllowFilters) $this->state->filter = '';
+		if(!$this->options->AllowPrinting) { $this->state->print = ''; $this->state->printTV = ''; }
+		if(!$this->options->AllowPrintingDV) $this->state->printDV = '';
+		if(!$this->options->QuickSearch) $this->state->searchString = '';
+		if(!$this->options->AllowCSV) $this->state->csv = '';
 
 		// who may select records
-		$this->list->Permissions = DataListState::tablePermissions($this->list->TableName);
-		if($this->list->Permissions['edit'] || $this->list->Permissions['delete']) {
-			$this->list->AllowSelection = 1;
-		} elseif(!$this->list->AllowSelection) {
-			$this->list->AllowPrintingDV = 0;
+		$this->state->permissions = DataListState::tablePermissions($this->options->TableName);
+		if($this->state->permissions['edit'] || $this->state->permissions['delete']) {
+			$this->state->allowSelection = 1;
+		} elseif(!$this->state->allowSelection) {
+			$this->state->allowPrintingDV = 0;
 			$this->state->selectedID = '';
 			$this->state->printDV = '';
 		}
-		if(!$this->list->AllowSelection || !$this->state->selectedID) $this->state->dvPrint = '';
+		if(!$this->state->allowSelection || !$this->state->selectedID) $this->state->dvPrint = '';
 	}
 
 	// The view that the request asks for: TV, DV, TVDV, TVP, DVP or Filters.
@@ -102,7 +112,7 @@ class DataListCommands {
 		if($this->state->print || $this->state->printTV) return 'TVP';
 		if($this->state->dvPrint || $this->state->printDV) return 'DVP';
 		if($this->state->filter) return 'Filters';
-		if(!$this->list->SeparateDV) return 'TVDV';
+		if(!$this->options->SeparateDV) return 'TVDV';
 		if(($this->state->selectedID && !$this->state->deselect && !$this->state->delete) || $this->state->addNew) return 'DV';
 		return 'TV';
 	}
@@ -115,10 +125,12 @@ class DataListCommands {
 			$this->state->print = 1;
 			$_REQUEST['Print_x'] = 1;
 		}
+		// the record functions draw the printable form of a record where the request asks for it
+		if($this->state->printDV) $_REQUEST['dvprint_x'] = 1;
 
 		if($this->state->deselect) {
 			$this->state->selectedID = '';
-			$this->list->showTV();
+			$this->showTV();
 
 		} elseif($this->state->insert) {
 			$this->insertRecord();
@@ -133,13 +145,13 @@ class DataListCommands {
 
 		} elseif($this->state->addNew) {
 			$this->state->selectedID = '';
-			$this->list->hideTV();
+			$this->hideTV();
 
 		} elseif($this->state->print) {
-			$this->list->AllowNavigation = 0;
-			$this->list->AllowSelection = 0;
+			$this->state->allowNavigation = 0;
+			$this->state->allowSelection = 0;
 
-		} elseif($this->state->saveFilter && $this->list->AllowSavingFilters) {
+		} elseif($this->state->saveFilter && $this->options->AllowSavingFilters) {
 			$this->view->renderSaveFilterPanel();
 
 		} elseif($this->state->filter) {
@@ -150,25 +162,35 @@ class DataListCommands {
 			$this->clearFilters();
 
 		} elseif($this->state->selectedID) {
-			$this->list->hideTV();
+			$this->hideTV();
 		}
 
+		// a new search starts at the first record
+		if($this->state->searchString !== '' && $this->state->search) $this->state->firstRecord = 1;
+
 		return true;
+	}
+
+	// The list shown again, where the detail view has a page of its own: to a member who may view records.
+	private function showTV() {
+		if($this->options->SeparateDV) $this->state->hideTableView = (empty($this->state->permissions['view']) ? 1 : 0);
+	}
+
+	// The list left out, where the detail view has a page of its own.
+	private function hideTV() {
+		if($this->options->SeparateDV) $this->state->hideTableView = 1;
 	}
 
 	// The page state that insert and update carry into their redirect.
 	private function stateQuery($forInsert) {
 		$query = '';
-		foreach($this->list->filterers as $filterer => $caption) {
-			$value = DataListState::requestText("filterer_{$filterer}");
-			if($value !== '') $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
-		}
+		foreach($this->state->filtererValues as $filterer => $value) $query .= '&filterer_' . urlencode($filterer) . '=' . urlencode($value);
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-			if(!$this->query->isValidFilter($i)) continue;
-			$query .= "&FilterAnd[{$i}]=" . urlencode($this->list->FilterAnd[$i])
-				. "&FilterField[{$i}]=" . urlencode($this->list->FilterField[$i])
-				. "&FilterOperator[{$i}]=" . urlencode($this->list->FilterOperator[$i])
-				. "&FilterValue[{$i}]=" . urlencode($this->list->FilterValue[$i]);
+			if(!$this->state->validFilter($i)) continue;
+			$query .= "&FilterAnd[{$i}]=" . urlencode($this->state->filterAnd[$i])
+				. "&FilterField[{$i}]=" . urlencode($this->state->filterField[$i])
+				. "&FilterOperator[{$i}]=" . urlencode($this->state->filterOperator[$i])
+				. "&FilterValue[{$i}]=" . urlencode($this->state->filterValue[$i]);
 		}
 		if($forInsert) {
 			if($this->state->embedded) $query .= '&Embedded=1&SelectedID=' . urlencode($this->state->selectedID);
@@ -190,7 +212,7 @@ class DataListCommands {
 
 		$error_message = '';
 		$field_errors = [];
-		$insertRecord = $this->list->TableName . '_insert';
+		$insertRecord = $this->options->TableName . '_insert';
 		$this->state->selectedID = (function_exists($insertRecord) ? $insertRecord($error_message, $field_errors) : false);
 
 		$status = 'record-added-ok=' . rand();
@@ -198,7 +220,7 @@ class DataListCommands {
 			// back to the new record's form, holding what was typed
 			$this->state->selectedID = '';
 			$status = self::errorReference($error_message) . $this->typedFormReference('', $field_errors) . 'record-added-error=' . rand();
-			$url = $this->list->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true) . '&' . WindowMessages::windowIdQuery();
+			$url = $this->options->ScriptFileName . '?' . $status . '&addNew_x=1&' . $this->stateQuery(true) . '&' . WindowMessages::windowIdQuery();
 			$this->view->redirectTo($url);
 			return;
 		} elseif((string) $error_message !== '') {
@@ -208,13 +230,13 @@ class DataListCommands {
 		$this->state->selectedID = (string) $this->state->selectedID;
 		$state = $this->stateQuery(true);
 
-		if($this->list->RedirectAfterInsert) {
-			$url = $this->list->RedirectAfterInsert . (strpos($this->list->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
-			if($this->list->ScriptFileName && strpos($url, $this->list->ScriptFileName) !== false) $url .= '&' . $state;
+		if($this->options->RedirectAfterInsert) {
+			$url = $this->options->RedirectAfterInsert . (strpos($this->options->RedirectAfterInsert, '?') === false ? '?' : '&') . $status;
+			if($this->options->ScriptFileName && strpos($url, $this->options->ScriptFileName) !== false) $url .= '&' . $state;
 			$url = str_replace('#ID#', urlencode($this->state->selectedID), $url);
 		} else {
-			$url = $this->list->ScriptFileName . '?' . $status . '&' . $state;
-			if($this->list->Permissions['view']) $url .= '&SelectedID=' . urlencode($this->state->selectedID);
+			$url = $this->options->ScriptFileName . '?' . $status . '&' . $state;
+			if($this->state->permissions['view']) $url .= '&SelectedID=' . urlencode($this->state->selectedID);
 		}
 		$url .= (strpos($url, '?') === false ? '?' : '&') . WindowMessages::windowIdQuery();
 
@@ -226,8 +248,8 @@ class DataListCommands {
 	private function deleteRecord() {
 		$this->requireToken();
 
-		$deleteRecord = $this->list->TableName . '_delete';
-		$result = (function_exists($deleteRecord) ? $deleteRecord($this->state->selectedID, $this->list->AllowDeleteOfParents, $this->state->skipChecks) : $this->list->translation["Couldn't delete this record"]);
+		$deleteRecord = $this->options->TableName . '_delete';
+		$result = (function_exists($deleteRecord) ? $deleteRecord($this->state->selectedID, $this->options->AllowDeleteOfParents, $this->state->skipChecks) : $this->options->translation["Couldn't delete this record"]);
 
 		if(is_ajax()) {
 			while(ob_get_level()) ob_end_clean();
@@ -237,12 +259,12 @@ class DataListCommands {
 
 		if($result) {
 			$this->view->renderDeleteRefused($result);
-			$this->list->hideTV();
-			$this->state->currentView = ($this->list->SeparateDV ? 'DV' : 'TVDV');
+			$this->hideTV();
+			$this->state->currentView = ($this->options->SeparateDV ? 'DV' : 'TVDV');
 		} else {
 			$_REQUEST['record-deleted-ok'] = 1;
 			$this->state->selectedID = '';
-			$this->list->showTV();
+			$this->showTV();
 			if($this->state->embedded) $this->view->renderCloseParentModal();
 		}
 	}
@@ -253,14 +275,14 @@ class DataListCommands {
 
 		$error_message = '';
 		$field_errors = [];
-		$updateRecord = $this->list->TableName . '_update';
+		$updateRecord = $this->options->TableName . '_update';
 		$updated = (function_exists($updateRecord) ? $updateRecord($this->state->selectedID, $error_message, $field_errors) : false);
 
 		$status = 'record-updated-ok=' . rand();
 		if($updated === false)
 			$status = self::errorReference($error_message) . $this->typedFormReference((string) $this->state->selectedID, $field_errors) . 'record-updated-error=' . rand();
 
-		$url = $this->list->ScriptFileName . '?SelectedID=' . urlencode($this->state->selectedID) . '&' . $this->stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
+		$url = $this->options->ScriptFileName . '?SelectedID=' . urlencode($this->state->selectedID) . '&' . $this->stateQuery(false) . '&' . $status . '&' . WindowMessages::windowIdQuery();
 
 		$this->view->redirectTo($url);
 	}
@@ -268,24 +290,27 @@ class DataListCommands {
 	// Clears the filters, the search and the ownership choice, and goes back to the first record.
 	private function clearFilters() {
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-			$this->list->FilterField[$i] = '';
-			$this->list->FilterOperator[$i] = '';
-			$this->list->FilterValue[$i] = '';
+			$this->state->filterField[$i] = '';
+			$this->state->filterOperator[$i] = '';
+			$this->state->filterValue[$i] = '';
 		}
 		$this->state->displayRecords = 'all';
 		$this->state->searchString = '';
 		$this->state->firstRecord = 1;
-		foreach($this->list->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
+		$this->state->filterer = false;
+		$this->state->filtererValues = [];
+		// the record functions read the lookup filterers from the request
+		foreach($this->options->filterers as $filterer => $caption) $_REQUEST["filterer_{$filterer}"] = '';
 	}
 
 	// The page for a given record count: [first record, records per page].
 	public function placePage($count) {
 		$first = $this->state->firstRecord;
-		$perPage = $this->list->RecordsPerPage;
+		$perPage = $this->state->recordsPerPage;
 		$rows = $perPage;
 		if(!$count) {
 			$first = 1;
-		} elseif($this->list->AllowNavigation && $count > $perPage) {
+		} elseif($this->state->allowNavigation && $count > $perPage) {
 			// past the end: step back by whole pages, keeping the place in the page grid
 			if($first > $count) {
 				$over = $first - $count;
@@ -309,7 +334,7 @@ class DataListCommands {
 		}
 
 		// the detail view's previous and next record across page boundaries
-		if($this->state->selectedID && $count && $this->list->AllowDVNavigation) {
+		if($this->state->selectedID && $count && $this->options->AllowDVNavigation) {
 			if($this->state->dvStep === 'setSelectedIDPreviousPage' && $first > $rows) $first -= $rows;
 			elseif($this->state->dvStep === 'setSelectedIDNextPage' && $count >= $first + $rows) $first += $rows;
 		}
@@ -320,7 +345,7 @@ class DataListCommands {
 	public function followDVNavigation() {
 		if(!$this->state->selectedID || !count($this->state->pageRecords)) return;
 
-		$keyIndex = count($this->list->QueryFieldsTV);
+		$keyIndex = count($this->options->QueryFieldsTV);
 		$index = false;
 		if($this->state->dvStep === 'setSelectedIDPreviousPage') {
 			$index = count($this->state->pageRecords) - 1;
@@ -354,7 +379,7 @@ class DataListCommands {
 		}
 
 		// a field number names one of the filterable fields, else none
-		$filterable = count((array) $this->list->QueryFieldsFilters);
+		$filterable = count((array) $this->options->QueryFieldsFilters);
 		foreach($FilterField as $i => $field) {
 			$field = intval($field);
 			$FilterField[$i] = ($field >= 1 && $field <= $filterable ? $field : 0);
@@ -403,7 +428,7 @@ class DataListCommands {
 
 		$pairs = [];
 		foreach(self::sortPairs($sortField) as $pair) {
-			if(array_key_exists($pair[0], $this->list->SortFields)) $pairs[] = $pair;
+			if(array_key_exists($pair[0], $this->options->SortFields)) $pairs[] = $pair;
 		}
 		if(!count($pairs)) return ['', $sortDirection];
 
@@ -437,7 +462,7 @@ class DataListCommands {
 		if(is_post_request() && (csrf_token(true) || jwt_check_login())) return;
 
 		while(ob_get_level()) ob_end_clean();
-		echo $this->list->translation['csrf token expired or invalid'];
+		echo $this->options->translation['csrf token expired or invalid'];
 		exit;
 	}
 
@@ -475,7 +500,7 @@ class DataListCommands {
 		$ref = bin2hex(random_bytes(8));
 		$waiting = (isset($_SESSION['typed_forms']) && is_array($_SESSION['typed_forms']) ? $_SESSION['typed_forms'] : []);
 		$waiting[$ref] = [
-			'table' => $this->list->TableName,
+			'table' => $this->options->TableName,
 			'id' => (string) $id,
 			'values' => $values,
 			'errors' => array_map('strval', (array) $fieldErrors),

@@ -3,57 +3,57 @@
 /*
  The query builder of a table page: from the page's options and the request's state, the statements
  that list, count and export its records (the member's permissions, the lookup filterer, the quick
- search, the filter groups, the sort), values put in as makeSafe() literals; and their reading.
+ search, the filter groups, the sort), values put in as makeSafe() literals; and their reading, the
+ CSV file among them. The statement's parts start as the page's options set them and grow here.
 */
 class DataListQuery {
 	// the page's options and the request's state
-	private $list, $state;
-	// the quick search's conditions and their part of QueryWhere, and that part as the count states it
+	private $options, $state;
+	// the statement as it grows: its fields where the member may see none, FROM, WHERE and ORDER BY,
+	// the default sort, the quick search's fields, and the column sums that came with the count
+	public $fields, $from, $where, $order, $defaultSortField, $searchableFields, $sumRow = false;
+	// the quick search's conditions and their part of the WHERE, and that part as the count states it
 	private $searchConditions = [], $searchClause = '', $countSearchClause = null, $searchText = '';
 
-	function __construct($list, $state) {
-		$this->list = $list;
+	function __construct($options, $state) {
+		$this->options = $options;
 		$this->state = $state;
-	}
-
-	// The first lookup filterer that the request sets, as [field, value]; false when it sets none.
-	public function requestedFilterer() {
-		foreach($this->list->filterers as $filterer => $caption) {
-			$value = DataListState::requestText("filterer_{$filterer}");
-			if($value !== '') return [$filterer, $value];
-		}
-		return false;
+		$this->fields = $options->QueryFields;
+		$this->from = $options->QueryFrom;
+		$this->where = $options->QueryWhere;
+		$this->order = $options->QueryOrder;
+		$this->defaultSortField = $options->DefaultSortField;
+		$this->searchableFields = $options->QuerySearchableFields;
 	}
 
 	// Narrows the query to what the request asks for: the lookup filterer, the quick search, the filter groups.
 	public function narrowQuery() {
 		// lookup filterer: the first one that the request sets narrows the view
-		$filterer = $this->requestedFilterer();
-		if($filterer) $this->list->QueryWhere .= " and `{$this->list->TableName}`.`{$filterer[0]}`='" . makeSafe($filterer[1]) . "' ";
+		$filterer = $this->state->filterer;
+		if($filterer) $this->where .= " and `{$this->options->TableName}`.`{$filterer[0]}`='" . makeSafe($filterer[1]) . "' ";
 
 		$this->applyQuickSearch();
 		$this->applyFilterGroups();
 	}
 
-	// The quick search: records with the text in any searchable field; a new search starts at the first record.
+	// The quick search: records with the text in any searchable field.
 	private function applyQuickSearch() {
 		if($this->state->searchString === '') return;
-		if($this->state->search) $this->state->firstRecord = 1;
 
-		if(!is_array($this->list->QuerySearchableFields)) $this->list->QuerySearchableFields = [];
-		foreach($this->list->QueryFieldsQS as $expression => $caption)
-			if(stripos($expression, '<img') === false) $this->list->QuerySearchableFields[$expression] = $caption;
+		if(!is_array($this->searchableFields)) $this->searchableFields = [];
+		foreach($this->options->QueryFieldsQS as $expression => $caption)
+			if(stripos($expression, '<img') === false) $this->searchableFields[$expression] = $caption;
 
-		if(!count($this->list->QuerySearchableFields)) return;
+		if(!count($this->searchableFields)) return;
 
 		// the text as typed: its %, _ and \ are characters to find, not patterns
 		$like = self::containsPattern($this->state->searchString);
 		$conditions = [];
-		foreach($this->list->QuerySearchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
+		foreach($this->searchableFields as $expression => $caption) $conditions[] = "{$expression} LIKE {$like}";
 		$this->searchConditions = $conditions;
 		$this->searchText = $this->state->searchString;
 		$this->searchClause = ' AND (' . implode(' OR ', $conditions) . ')';
-		$this->list->QueryWhere .= $this->searchClause;
+		$this->where .= $this->searchClause;
 	}
 
 	// The filter groups: the conditions of a group joined by their own and/or, the groups by that of their first condition.
@@ -64,14 +64,14 @@ class DataListQuery {
 			$filters = [];
 			$groupJoin = 'and';
 			for($j = $first; $j < $first + FILTERS_PER_GROUP; $j++) {
-				if(!$this->isValidFilter($j)) continue;
+				if(!$this->state->validFilter($j)) continue;
 
 				$condition = $this->filterCondition($j);
 				if(!count($filters)) {
-					$groupJoin = self::joinWord($this->list->FilterAnd[$first] ?? '');
+					$groupJoin = self::joinWord($this->state->filterAnd[$first] ?? '');
 					$filters[] = $condition;
 				} else {
-					$filters[] = self::joinWord($this->list->FilterAnd[$j]) . ' ' . $condition;
+					$filters[] = self::joinWord($this->state->filterAnd[$j]) . ' ' . $condition;
 				}
 			}
 			if(!count($filters)) continue;
@@ -79,25 +79,25 @@ class DataListQuery {
 			$groups .= ($groupCount ? " {$groupJoin} " : '') . '(' . implode(' ', $filters) . ')';
 			$groupCount++;
 		}
-		if($groupCount) $this->list->QueryWhere .= " AND ({$groups})";
+		if($groupCount) $this->where .= " AND ({$groups})";
 	}
 
 	// The sort order: an order set by a hook wins over the request's sort, which wins over the default sort.
 	public function orderQuery() {
-		if(stripos($this->list->QueryOrder, 'order by ') === false && $this->state->sortField !== '' && $this->list->AllowSorting) {
+		if(stripos($this->order, 'order by ') === false && $this->state->sortField !== '' && $this->options->AllowSorting) {
 			$columns = [];
 			foreach(DataListCommands::sortPairs($this->state->sortField) as $pair) {
 				list($number, $direction) = $pair;
-				$columns[] = trim($this->list->SortFields[$number] . ' ' . $direction);
+				$columns[] = trim($this->options->SortFields[$number] . ' ' . $direction);
 			}
 			$last = count($columns) - 1;
 			$columns[$last] = trim($columns[$last] . ' ' . $this->state->sortDirection);
-			$this->list->QueryOrder = 'ORDER BY ' . implode(', ', $columns);
+			$this->order = 'ORDER BY ' . implode(', ', $columns);
 		}
-		if($this->list->DefaultSortField && $this->list->QueryOrder === '') {
-			$this->list->QueryOrder = 'ORDER BY ' . $this->list->DefaultSortField . ' ' . $this->list->DefaultSortDirection;
+		if($this->defaultSortField && $this->order === '') {
+			$this->order = 'ORDER BY ' . $this->defaultSortField . ' ' . $this->options->DefaultSortDirection;
 		}
-		$this->list->QueryOrder = $this->totalOrder($this->list->QueryOrder);
+		$this->order = $this->totalOrder($this->order);
 	}
 
 	// The count of the listed records, with the column sums when the page shows any. It and the page
@@ -105,23 +105,76 @@ class DataListQuery {
 	public function readCount() {
 		$countRow = $this->countRecords();
 		$this->state->recordCount = intval($countRow[0] ?? 0);
-		if($this->list->QuerySums !== '') $this->list->SumRow = ($countRow ? array_slice($countRow, 1) : false);
+		if($this->options->QuerySums !== '') $this->sumRow = ($countRow ? array_slice($countRow, 1) : false);
+	}
+
+	// Sends the listed records as a CSV file (the table's csv hook may give the statement).
+	function outputCSV() {
+		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
+
+		$csvQuery = $this->buildQuery($this->options->QueryFieldsCSV);
+		$hook = $this->options->TableName . '_csv';
+		if(function_exists($hook)) {
+			$args = [];
+			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
+			if($hookQuery) $csvQuery = $hookQuery;
+		}
+
+		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
+		$eo = ['silentErrors' => true];
+		$res = false;
+		$link = openDBConnection($eo);
+		if($link && DATABASE == 'mysqli') {
+			$res = @mysqli_query($link, $csvQuery, MYSQLI_USE_RESULT);
+			if(!$res && function_exists('logErrorQuery')) logErrorQuery($csvQuery, db_error($link));
+		} elseif($link) {
+			$res = sql($csvQuery, $eo);
+		}
+
+		while(ob_get_level()) ob_end_clean();
+
+		$now = date('D M j G:i:s T Y');
+		@header('HTTP/1.1 200 OK');
+		@header("Date: {$now}");
+		@header("Last-Modified: {$now}");
+		@header('Content-Type: application/force-download');
+		@header('Content-Transfer-Encoding: Binary');
+		@header('Content-Disposition: attachment; filename=' . $this->options->TableName . '-' . date('Ymd-His') . '.csv');
+
+		$names = [];
+		$columns = ($res ? intval(db_num_fields($res)) : 0);
+		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
+		$chunk = $bom . (count($names) ? implode($this->options->CSVSeparator, $names) : '""');
+
+		$readings = ($csvQuery === $this->buildQuery($this->options->QueryFieldsCSV) ? $this->columnReadings($this->options->QueryFieldsCSV) : []);
+		while($res && ($row = db_fetch_row($res))) {
+			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
+			$chunk .= "\n" . implode($this->options->CSVSeparator, array_map([self::class, 'csvValue'], $row));
+			if(strlen($chunk) >= 65536) {
+				echo $chunk;
+				flush();
+				$chunk = '';
+			}
+		}
+		echo $chunk;
+
+		if($res && DATABASE == 'mysqli') @mysqli_free_result($res);
 	}
 
 	function applyPermissionsToQuery($DisplayRecords = 'all') {
-		$permissions = DataListState::tablePermissions($this->list->TableName);
+		$permissions = DataListState::tablePermissions($this->options->TableName);
 
-		if(!preg_match('/^\s*where\s+/i', (string) $this->list->QueryWhere)) $this->list->QueryWhere = 'WHERE 1=1';
+		if(!preg_match('/^\s*where\s+/i', (string) $this->where)) $this->where = 'WHERE 1=1';
 
 		if(!$permissions['view']) {
-			$this->list->QueryFields = ['Not enough permissions' => 'NEP'];
-			$this->list->QueryFrom = "`{$this->list->TableName}`";
-			$this->list->QueryWhere = 'WHERE 1=0';
-			$this->list->DefaultSortField = '';
+			$this->fields = ['Not enough permissions' => 'NEP'];
+			$this->from = "`{$this->options->TableName}`";
+			$this->where = 'WHERE 1=0';
+			$this->defaultSortField = '';
 			return;
 		}
 
-		$noFilter = DataListState::requestText('NoFilter_x');
+		$noFilter = $this->state->noFilter;
 		$ownRecords = "LCASE(`membership_userrecords`.`memberID`)='" . makeSafe(getLoggedMemberID()) . "'";
 		$groupRecords = "`membership_userrecords`.`groupID`='" . intval(getLoggedGroupID()) . "'";
 
@@ -131,8 +184,8 @@ class DataListQuery {
 
 		if($restriction === '') return;
 
-		$this->list->QueryFrom .= "LEFT JOIN `membership_userrecords` ON {$this->list->PrimaryKey}=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='" . makeSafe($this->list->TableName) . "' AND {$restriction}";
-		$this->list->QueryWhere .= " AND {$restriction}";
+		$this->from .= "LEFT JOIN `membership_userrecords` ON {$this->options->PrimaryKey}=`membership_userrecords`.`pkValue` AND `membership_userrecords`.`tableName`='" . makeSafe($this->options->TableName) . "' AND {$restriction}";
+		$this->where .= " AND {$restriction}";
 	}
 
 	function buildQuery($fieldsArray = false, $start = false, $length = false) {
@@ -143,24 +196,24 @@ class DataListQuery {
 			$columns = [];
 			foreach($fieldsArray as $expression => $caption) $columns[] = "{$expression} AS '" . makeSafe($caption) . "'";
 			$select = implode(', ', $columns);
-			$order = $this->list->QueryOrder;
+			$order = $this->order;
 		}
 
 		$limit = '';
 		if($length !== false) $limit = ($start !== false ? 'LIMIT ' . intval($start) . ', ' . intval($length) : 'LIMIT ' . intval($length));
 
-		return implode(' ', ['SELECT', $select, 'FROM', $this->list->QueryFrom, $this->list->QueryWhere, $order, $limit]);
+		return implode(' ', ['SELECT', $select, 'FROM', $this->from, $this->where, $order, $limit]);
 	}
 
 	// the statement that counts the listed records and reads the values of QuerySums, in one row
 	function countQuery() {
-		$where = $this->list->QueryWhere;
+		$where = $this->where;
 		if($this->searchClause !== '') {
 			if($this->countSearchClause === null) $this->countSearchClause = ' AND (' . implode(' OR ', $this->countSearchConditions($this->searchConditions)) . ')';
 			$where = str_replace($this->searchClause, $this->countSearchClause, $where);
 		}
 
-		return 'SELECT COUNT(1)' . ($this->list->QuerySums !== '' ? ", {$this->list->QuerySums}" : '') . " FROM {$this->list->QueryFrom} {$where}";
+		return 'SELECT COUNT(1)' . ($this->options->QuerySums !== '' ? ", {$this->options->QuerySums}" : '') . " FROM {$this->from} {$where}";
 	}
 
 	/*
@@ -174,15 +227,15 @@ class DataListQuery {
 	 stays as it is.
 	*/
 	private function countSearchConditions($conditions) {
-		$expressions = array_keys($this->list->QuerySearchableFields);
+		$expressions = array_keys($this->searchableFields);
 		if(preg_match('/[A-Za-z]/', $this->searchText))
 			foreach($expressions as $i => $expression)
 				if($this->textHasNoLetters($expression)) unset($conditions[$i]);
 
 		// the lookups' parents: alias => [table, key, foreign key of this table]
 		$parents = [];
-		$base = preg_quote($this->list->TableName, '/');
-		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->list->QueryFrom, $joins, PREG_SET_ORDER);
+		$base = preg_quote($this->options->TableName, '/');
+		preg_match_all('/LEFT JOIN `(\w+)` as (\w+) ON `\2`\.`(\w+)`\s*=\s*`' . $base . '`\.`(\w+)`/i', $this->from, $joins, PREG_SET_ORDER);
 		foreach($joins as $join) {
 			list(, $table, $alias, $key, $foreign) = $join;
 			// unique in the database itself: a join to a key that is not would repeat records
@@ -222,7 +275,7 @@ class DataListQuery {
 			}
 			list($table, $key, $foreign) = $parents[$candidates[$i]];
 			$alias = $candidates[$i];
-			$conditions[$i] = "`{$this->list->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
+			$conditions[$i] = "`{$this->options->TableName}`.`{$foreign}` IN (SELECT `{$alias}`.`{$key}` FROM `{$table}` AS {$alias} WHERE {$conditions[$i]})";
 		}
 		if(!count($conditions)) $conditions[] = '0';
 		return $conditions;
@@ -234,7 +287,7 @@ class DataListQuery {
 	 format of figures alone (as the table page shows dates). Any other expression may hold one.
 	*/
 	private function textHasNoLetters($expression) {
-		$column = '`' . preg_quote($this->list->TableName, '/') . '`\.`(\w+)`';
+		$column = '`' . preg_quote($this->options->TableName, '/') . '`\.`(\w+)`';
 		if(preg_match("/^{$column}\$/", $expression, $m)) {
 			$field = $m[1];
 			$format = '';
@@ -246,7 +299,7 @@ class DataListQuery {
 		}
 
 		// the column's type as the database holds it, which may differ from the project's
-		$definition = (string) (self::dbColumns($this->list->TableName)['types'][strtolower($field)] ?? '');
+		$definition = (string) (self::dbColumns($this->options->TableName)['types'][strtolower($field)] ?? '');
 		$dated = preg_match('/^\s*(DATE|DATETIME|TIMESTAMP|TIME|YEAR)\b/i', $definition);
 		if($format !== '') return $dated && preg_match('/^([^A-Za-z%]|%[YymcdeHkIhlisSTfj%])*$/', $format);
 
@@ -260,7 +313,7 @@ class DataListQuery {
 	 with the key stays as it is; no order at all becomes the key's.
 	*/
 	function totalOrder($order) {
-		$key = trim((string) $this->list->PrimaryKey);
+		$key = trim((string) $this->options->PrimaryKey);
 		if($key === '') return $order;
 
 		$order = trim((string) $order);
@@ -309,16 +362,16 @@ class DataListQuery {
 	}
 
 	function getTVQuery($first) {
-		$fields = $this->list->QueryFieldsTV;
-		if($this->list->PrimaryKey) $fields["COALESCE({$this->list->PrimaryKey})"] = str_replace('`', '', $this->list->PrimaryKey);
+		$fields = $this->options->QueryFieldsTV;
+		if($this->options->PrimaryKey) $fields["COALESCE({$this->options->PrimaryKey})"] = str_replace('`', '', $this->options->PrimaryKey);
 
-		return $this->buildQuery($fields, max(0, intval($first) - 1), $this->list->RecordsPerPage);
+		return $this->buildQuery($fields, max(0, intval($first) - 1), $this->state->recordsPerPage);
 	}
 
 	function getTVRecords($first) {
 		$records = [];
 		$res = sql($this->getTVQuery($first), $eo);
-		$readings = $this->columnReadings($this->list->QueryFieldsTV);
+		$readings = $this->columnReadings($this->options->QueryFieldsTV);
 		while($row = db_fetch_array($res)) {
 			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
 			$records[] = $row;
@@ -330,12 +383,12 @@ class DataListQuery {
 	private function fieldIsDateTime($fieldIndex) {
 		static $answers = [];
 
-		if(!isset($this->list->QueryFieldsIndexed[$fieldIndex])) return [false, false, false];
+		if(!isset($this->options->QueryFieldsIndexed[$fieldIndex])) return [false, false, false];
 
-		$key = $this->list->TableName . '#' . $fieldIndex;
+		$key = $this->options->TableName . '#' . $fieldIndex;
 		if(isset($answers[$key])) return $answers[$key];
 
-		$parts = explode('.', str_replace('`', '', $this->list->QueryFieldsIndexed[$fieldIndex]));
+		$parts = explode('.', str_replace('`', '', $this->options->QueryFieldsIndexed[$fieldIndex]));
 		$tn = makeSafe($parts[0]);
 		$fn = makeSafe($parts[1] ?? '');
 
@@ -355,23 +408,12 @@ class DataListQuery {
 		return $answers[$key];
 	}
 
-	public function isValidFilter($index) {
-		return (!empty($this->list->FilterAnd[$index]) || $index == 1)
-			&& !empty($this->list->FilterField[$index])
-			&& !empty($this->list->FilterOperator[$index])
-			&& (
-				!empty($this->list->FilterValue[$index])
-				|| strpos($this->list->FilterOperator[$index], 'empty') !== false
-				|| (isset($this->list->FilterValue[$index]) && $this->list->FilterValue[$index] === '0')
-			);
-	}
-
 	// The SQL condition of a valid filter slot.
 	private function filterCondition($index) {
-		list($isDate, $isDateOrTime, $isMoment) = array_pad($this->fieldIsDateTime($this->list->FilterField[$index]), 3, false);
-		$field = $this->list->QueryFieldsIndexed[$this->list->FilterField[$index]];
-		$operatorKey = $this->list->FilterOperator[$index];
-		$value = (string) $this->list->FilterValue[$index];
+		list($isDate, $isDateOrTime, $isMoment) = array_pad($this->fieldIsDateTime($this->state->filterField[$index]), 3, false);
+		$field = $this->options->QueryFieldsIndexed[$this->state->filterField[$index]];
+		$operatorKey = $this->state->filterOperator[$index];
+		$value = (string) $this->state->filterValue[$index];
 		$safeValue = makeSafe($value);
 		$operator = FILTER_OPERATORS[$operatorKey];
 		$pattern = (strpos($value, '%') === false && strpos($value, '_') === false);
@@ -416,17 +458,24 @@ class DataListQuery {
 	public function columnReadings($fields) {
 		$readings = [];
 		if(!is_array($fields)) return $readings;
-		$timestamps = timestamp_readings($this->list->TableName);
+		$timestamps = timestamp_readings($this->options->TableName);
 		foreach(array_values($fields) as $n => $name) {
 			$name = (string) $name;
 			if(isset($timestamps[$name])) {
-				$table = $this->list->TableName;
+				$table = $this->options->TableName;
 				$readings[$n] = function($value) use ($table, $name) { return ($value === null ? null : wall_timestamps($table, [$name => $value], true)[$name]); };
-			} elseif(is_array($this->list->FloatFields) && isset($this->list->FloatFields[$name])) {
-				$decimals = (int) $this->list->FloatFields[$name];
+			} elseif(is_array($this->options->FloatFields) && isset($this->options->FloatFields[$name])) {
+				$decimals = (int) $this->options->FloatFields[$name];
 				$readings[$n] = function($value) use ($decimals) { return ($value === null ? null : shown_float($value, $decimals)); };
 			}
 		}
 		return $readings;
+	}
+
+	// One CSV field: the stored value, quotes doubled; text that a spreadsheet would run as a formula
+	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading apostrophe, a number
+	// is not. The application's import removes that mark again (CSVImportUI, which holds the rule).
+	private static function csvValue($value) {
+		return '"' . str_replace('"', '""', CSVImportUI::formulaMarked((string) $value)) . '"';
 	}
 }

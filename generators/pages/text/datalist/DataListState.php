@@ -1,9 +1,10 @@
 <?php
 
 /*
- The state of one table page request, as DataListCommands reads it from the request and as the
- query and the view then use it: each value one text, cleaned, cleared where the page does not
- allow it.
+ The state of one table page request, as DataListCommands reads it from the request (once) and as
+ the query and the view then use it: each value one text, cleaned, cleared where the page does not
+ allow it. It starts from the page's options (DataListOptions): what the request does not set is
+ the page's own.
 */
 class DataListState {
 	// the request as the page reads it; the command that the request carries may change the selected
@@ -17,9 +18,44 @@ class DataListState {
 	// the detail view's button to the record before or after the selected one: setSelectedIDPreviousPage,
 	// setSelectedIDNextPage, previousRecordDV, nextRecordDV or ''
 	public $dvStep = '';
-	// what the page shows: the view (TV, DV, TVDV, TVP, DVP or Filters), the count of the listed
-	// records and the records of the page
-	public $currentView = '', $recordCount = 0, $pageRecords = [];
+	// the filters in force, slot number => value (as the page's FilterAnd, FilterField, FilterOperator
+	// and FilterValue), the lookup filterers that the request sets (field => value) and the one that
+	// narrows the list: [field, value], or false
+	public $filterAnd = [], $filterField = [], $filterOperator = [], $filterValue = [], $filtererValues = [], $filterer = false;
+	// whether the quick search box is left without the focus (noQuickSearchFocus), and whether the
+	// request comes from a record just added (record-added-ok); the browser window's id, as an address's
+	// query ("window_id=...")
+	public $noQuickSearchFocus = false, $recordAdded = false, $windowQuery = '';
+	// the member's permissions on the table, and what the page allows for this request: the page's
+	// options as the permissions and the command leave them
+	public $permissions = [], $allowSelection = 0, $allowNavigation = 0, $allowPrintingDV = 0, $hideTableView = 0;
+	// what the page shows: the view (TV, DV, TVDV, TVP, DVP or Filters), the records on a page, the
+	// count of the listed records, the records of the page and the statement that read them
+	public $currentView = '', $recordsPerPage = 10, $recordCount = 0, $pageRecords = [], $pageQuery = '';
+
+	function __construct($options) {
+		$this->recordsPerPage = intval($options->RecordsPerPage);
+		$this->appliedPageSize = $this->recordsPerPage;
+		foreach(['filterAnd' => 'FilterAnd', 'filterField' => 'FilterField', 'filterOperator' => 'FilterOperator', 'filterValue' => 'FilterValue'] as $member => $option)
+			$this->{$member} = (is_array($options->{$option}) ? $options->{$option} : []);
+		$this->permissions = (is_array($options->Permissions) ? $options->Permissions : []) + ['insert' => 0, 'view' => 0, 'edit' => 0, 'delete' => 0, 'access' => false];
+		$this->allowSelection = $options->AllowSelection;
+		$this->allowNavigation = $options->AllowNavigation;
+		$this->allowPrintingDV = $options->AllowPrintingDV;
+		$this->hideTableView = $options->HideTableView;
+	}
+
+	// Whether filter slot $index holds a filter in force.
+	public function validFilter($index) {
+		return (!empty($this->filterAnd[$index]) || $index == 1)
+			&& !empty($this->filterField[$index])
+			&& !empty($this->filterOperator[$index])
+			&& (
+				!empty($this->filterValue[$index])
+				|| strpos($this->filterOperator[$index], 'empty') !== false
+				|| (isset($this->filterValue[$index]) && $this->filterValue[$index] === '0')
+			);
+	}
 
 	// A request value that is one text: a value sent as a list counts as empty.
 	public static function requestText($name) {

@@ -2,20 +2,35 @@
 
 /*
  The renderer of a table page: draws the page's form, the table view (its toolbar, headings, rows by
- the row templates, paging), the print preview, the CSV file, the frame of the detail view and the
- page state the form carries, into the page's HTML.
+ the row templates, paging), the print preview, the frame of the detail view and the page state the
+ form carries into HTML of its own, from what it is handed: the page's options and the request's
+ state (with the records of the page). The page takes the HTML and what it shows when it is done.
 */
 class DataListView {
-	// the page's options, the request's state, and the query builder
-	private $list, $state, $query;
+	// the page's options and the request's state, and the object that a filters page reads as $this
+	private $options, $state, $filtersScope;
+	// the page's HTML so far (the options' HTML, then what is drawn here), what it shows (its
+	// ContentType), and the filter field number of each column that has one (column => number)
+	private $html = '', $contentType = '', $ccffv = [];
 	// whether the table and the detail view are written, and whether the list's container is open
 	private $tvShown = false, $dvShown = false, $tvRowNeedsClosing = false;
 
-	function __construct($list, $state, $query) {
-		$this->list = $list;
+	function __construct($options, $state, $filtersScope) {
+		$this->options = $options;
 		$this->state = $state;
-		$this->query = $query;
+		$this->filtersScope = $filtersScope;
+		$this->html = $options->HTML;
 	}
+
+	// The page's HTML drawn so far.
+	public function html() { return $this->html; }
+
+	// What the page shows: tableview, detailview, tableview+detailview, print-tableview,
+	// print-detailview, filters ('' before the page's form is opened).
+	public function contentType() { return $this->contentType; }
+
+	// The filter field number of each column that has one: column => number.
+	public function columnFilters() { return $this->ccffv; }
 
 	// Opens the page's one form; the page is a table view until a later step makes it more.
 	public function openForm() {
@@ -23,51 +38,51 @@ class DataListView {
 		$this->dvShown = false;
 		$this->tvRowNeedsClosing = false;
 
-		$this->list->HTML .= '<div class="row' . ($this->list->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
+		$this->html .= '<div class="row' . ($this->options->HasCalculatedFields ? ' has-calculated-fields' : '') . '"><div class="col-xs-12">';
 		$form = (datalist_image_uploads_exist ? '<form enctype="multipart/form-data" method="post" name="myform" action="<%%ACTION%%>">' : '<form method="post" name="myform" action="<%%ACTION%%>">');
-		$this->list->HTML .= HtmlTemplate::render($form, ['ACTION' => $this->list->ScriptFileName]);
-		if($this->state->embedded) $this->list->HTML .= '<input name="Embedded" value="1" type="hidden">';
-		if($this->state->autoClose) $this->list->HTML .= '<input name="AutoClose" value="1" type="hidden">';
-		$this->list->HTML .= csrf_token();
-		$this->list->HTML .= '<script>function enterAction() { if($j(\'input[name=SearchString]:focus\').length) { $j(\'#Search\').click(); } return false; }</script>';
-		$this->list->HTML .= '<input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">';
+		$this->html .= HtmlTemplate::render($form, ['ACTION' => $this->options->ScriptFileName]);
+		if($this->state->embedded) $this->html .= '<input name="Embedded" value="1" type="hidden">';
+		if($this->state->autoClose) $this->html .= '<input name="AutoClose" value="1" type="hidden">';
+		$this->html .= csrf_token();
+		$this->html .= '<script>function enterAction() { if($j(\'input[name=SearchString]:focus\').length) { $j(\'#Search\').click(); } return false; }</script>';
+		$this->html .= '<input id="EnterAction" type="submit" style="visibility: hidden; position: fixed; left: 0px; top: -250px;" onclick="return enterAction();">';
 
-		$this->list->ContentType = 'tableview';
+		$this->contentType = 'tableview';
 	}
 
 	// The panel with the permalink of the filters in force and, for a signed-in member, the box that saves it.
 	public function renderSaveFilterPanel() {
 		// the permalink starts from this page's own address, whatever page the request came from
-		$permalink = application_url($this->list->ScriptFileName) . '?SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&';
+		$permalink = application_url($this->options->ScriptFileName) . '?SortField=' . urlencode($this->state->sortField) . '&SortDirection=' . urlencode($this->state->sortDirection) . '&';
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-			if($this->query->isValidFilter($i)) {
+			if($this->state->validFilter($i)) {
 				foreach(['FilterAnd', 'FilterField', 'FilterOperator', 'FilterValue'] as $filterArray)
-					$permalink .= urlencode("{$filterArray}[{$i}]") . '=' . urlencode($this->list->{$filterArray}[$i]) . '&';
-			} elseif($i % FILTERS_PER_GROUP == 1 && isset($this->list->FilterAnd[$i]) && ($this->list->FilterAnd[$i] === 'and' || $this->list->FilterAnd[$i] === 'or')) {
-				$permalink .= urlencode("FilterAnd[{$i}]") . '=' . urlencode($this->list->FilterAnd[$i]) . '&';
+					$permalink .= urlencode("{$filterArray}[{$i}]") . '=' . urlencode($this->state->{lcfirst($filterArray)}[$i]) . '&';
+			} elseif($i % FILTERS_PER_GROUP == 1 && isset($this->state->filterAnd[$i]) && ($this->state->filterAnd[$i] === 'and' || $this->state->filterAnd[$i] === 'or')) {
+				$permalink .= urlencode("FilterAnd[{$i}]") . '=' . urlencode($this->state->filterAnd[$i]) . '&';
 			}
 		}
 		$permalink = substr($permalink, 0, -1);
 
-		$this->list->HTML .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
-		$this->list->HTML .= '<div>';
-		$this->list->HTML .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
-		$this->list->HTML .= HtmlTemplate::render(
+		$this->html .= '<div id="save-filter-panel" class="row tspacer-lg"><div class="col-md-6 col-md-offset-3"><div class="panel panel-info"><div class="panel-body">';
+		$this->html .= '<div>';
+		$this->html .= '<a href="#" class="pull-right panel-close" onclick="$j(\'#save-filter-panel\').remove(); return false;">&times;</a>';
+		$this->html .= HtmlTemplate::render(
 			'<a href="<%%PERMALINK%%>" title="<%%SHARE%%>" class="text-bold" id="save-filter-link"><i class="glyphicon glyphicon-link"></i> <%%LINK%%></a>'
 			. '<span class="text-muted hspacer-lg"><%%SHARE%%></span>',
 			['PERMALINK' => $permalink, 'SHARE' => $this->text('bookmark or share'), 'LINK' => $this->text('permalink')]
 		);
-		$this->list->HTML .= '</div>';
+		$this->html .= '</div>';
 		if(!Authentication::isGuest()) {
-			$this->list->HTML .= '<div class="well vspacer-lg">';
-			$this->list->HTML .= HtmlTemplate::render(
+			$this->html .= '<div class="well vspacer-lg">';
+			$this->html .= HtmlTemplate::render(
 				'<input type="text" class="form-control" id="save-filter-title" placeholder="<%%TITLE%%>">'
 				. '<button type="button" class="btn btn-info btn-block vspacer-lg" disabled id="save-filter-btn"><i class="glyphicon glyphicon-ok"></i> <%%SAVE%%></button>',
 				['TITLE' => $this->text('provide link title'), 'SAVE' => $this->text('save filter link')]
 			);
-			$this->list->HTML .= '</div>';
+			$this->html .= '</div>';
 		}
-		$this->list->HTML .= '</div></div></div></div>';
+		$this->html .= '</div></div></div></div>';
 	}
 
 	// The filters page in place of the list; it ends the page's form.
@@ -83,17 +98,15 @@ class DataListView {
 			$orderBy[$last] = [key($orderBy[$last]) => (strtolower($this->state->sortDirection) == 'desc' ? 'desc' : 'asc')];
 		}
 
-		$this->list->FilterPage = $this->filterPageFile($this->state->memberInfo);
-
-		// the filters page (the default one or a hook's) is written as a part of the DataList: it reads
-		// the page's options as $this
-		$filtersPage = function($orderBy, $pageState) {
+		// the filters page (the default one or a hook's) is written as a part of the page: it reads the
+		// page's options as $this (the DataList that the page gives, its members those of this request)
+		$filtersPage = function($filterPage, $orderBy, $pageState) {
 			// what the filters page reads (and compacts, the filters)
-			$Translation = &$this->translation;
-			$FilterAnd = &$this->FilterAnd;
-			$FilterField = &$this->FilterField;
-			$FilterOperator = &$this->FilterOperator;
-			$FilterValue = &$this->FilterValue;
+			$Translation = $this->translation;
+			$FilterAnd = $pageState->filterAnd;
+			$FilterField = $pageState->filterField;
+			$FilterOperator = $pageState->filterOperator;
+			$FilterValue = $pageState->filterValue;
 			$DisplayRecords = $pageState->displayRecords;
 			$SearchString = $pageState->searchString;
 			$SortField = $pageState->sortField;
@@ -105,32 +118,41 @@ class DataListView {
 			$mi = $pageState->memberInfo;
 
 			ob_start();
-			@include($this->FilterPage);
+			@include($filterPage);
 			return ob_get_clean();
 		};
-		$this->list->HTML .= Closure::bind($filtersPage, $this->list, DataList::class)($orderBy, $this->state);
+		$this->html .= Closure::bind($filtersPage, $this->filtersScope, get_class($this->filtersScope))($this->filterPageFile($this->state->memberInfo), $orderBy, $this->state);
 
-		$this->list->HTML .= HtmlTemplate::render(
+		$this->html .= HtmlTemplate::render(
 			'<input name="SortField" value="<%%SORT_FIELD%%>" type="hidden"><input name="SortDirection" type="hidden" value="<%%SORT_DIRECTION%%>">'
 			. '<input name="FirstRecord" type="hidden" value="1"></form></div></div>',
 			['SORT_FIELD' => $this->state->sortField, 'SORT_DIRECTION' => $this->state->sortDirection]
 		);
 
-		$this->list->ContentType = 'filters';
+		$this->contentType = 'filters';
 	}
 
 	// The title of a detail view on a page of its own.
 	public function renderDVTitle() {
 		if($this->state->currentView != 'DV' || $this->state->embedded) return;
 
-		$this->list->HTML .= '<div class="page-header"><h1>';
-		$this->list->HTML .= HtmlTemplate::render(
-			'<a class="table-title" href="<%%HREF%%>" onclick="if($j(\'#deselect\').length) { $j(\'#deselect\').click(); return false; }"><img src="<%%ICON%%>"> <%%TITLE%%></a>',
-			$this->titleSlots()
+		$this->html .= HtmlTemplate::render(<<<'HTML'
+<div class="page-header"><h1><a class="table-title" href="<%%HREF%%>" onclick="if($j('#deselect').length) { $j('#deselect').click(); return false; }"><img src="<%%ICON%%>"> <%%TITLE%%></a><%%ADD_NEW%%></h1></div>
+HTML,
+			$this->titleSlots() + ['ADD_NEW' => $this->addNewButton($this->options->SeparateDV)]
 		);
-		if($this->state->selectedID && $this->list->Permissions['insert'] && $this->list->SeparateDV && $this->list->AllowInsert)
-			$this->list->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->list->translation['Add New'] . '</button>';
-		$this->list->HTML .= '</h1></div>';
+	}
+
+	// Add New beside the title of a selected record, where the member may add records and the detail
+	// view has (or, $separate false, has not) a page of its own; nothing otherwise.
+	private function addNewButton($separate) {
+		if(!($this->state->selectedID && $this->state->permissions['insert'] && ($separate ? $this->options->SeparateDV : !$this->options->SeparateDV) && $this->options->AllowInsert))
+			return SafeHtml::none();
+
+		return SafeHtml::from(HtmlTemplate::render(
+			' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%ADD_NEW%%></button>',
+			['ADD_NEW' => $this->text('Add New')]
+		));
 	}
 
 	// Whether this is a page inside another page's modal window that adds or shows one record: it
@@ -141,7 +163,7 @@ class DataListView {
 
 	// Whether the page shows the list (its toolbar, and its table unless a step leaves that out).
 	private function listShown() {
-		return !$this->list->HideTableView && !$this->formAlone() && !($this->state->dvPrint && $this->list->AllowSelection && $this->state->selectedID) && !$this->state->printDV;
+		return !$this->state->hideTableView && !$this->formAlone() && !($this->state->dvPrint && $this->state->allowSelection && $this->state->selectedID) && !$this->state->printDV;
 	}
 
 	// The title bar and buttons above the list, and the opening of the list's container.
@@ -150,42 +172,45 @@ class DataListView {
 
 		list($menu, $menuScript) = $this->selectionMenu($this->selectionActions());
 
-		if($this->state->embedded) {
-			$this->list->HTML .= '<script>$j(function() { $j(\'[id^=notification-]\').parent().css({ \'margin-top\': \'15px\', \'margin-bottom\': \'0\' }); })</script>';
-		} else {
-			$this->renderTitleBar();
-			$this->renderTopButtons($menu);
-		}
-
-		$this->list->HTML .= HtmlTemplate::render(
-			'<div class="row"><div data-table="<%%TABLE%%>" class="table-<%%TABLE%%> table_view col-xs-12 <%%CLASSES%%>">',
-			['TABLE' => $this->list->TableName, 'CLASSES' => $this->list->TVClasses]
+		// a page in another page's modal window: its messages fit the window, and it has no title nor buttons
+		$embeddedHeader = <<<'HTML'
+<script>$j(function() { $j('[id^=notification-]').parent().css({ 'margin-top': '15px', 'margin-bottom': '0' }); })</script>
+HTML;
+		// a print preview: no room above the list, and no links in it
+		$printPreview = <<<'HTML'
+<style>body{ padding-top: 0 !important; }</style><script>$j(function() { $j('tbody a').removeAttr('href').removeAttr('rel'); })</script>
+HTML;
+		$this->html .= HtmlTemplate::render(
+			'<%%HEADER%%><div class="row"><div data-table="<%%TABLE%%>" class="table-<%%TABLE%%> table_view col-xs-12 <%%CLASSES%%>"><%%PRINT_PREVIEW%%>',
+			[
+				'HEADER' => SafeHtml::from($this->state->embedded ? HtmlTemplate::render($embeddedHeader, []) : $this->titleBar() . $this->topButtons($menu)),
+				'TABLE' => $this->options->TableName,
+				'CLASSES' => $this->options->TVClasses,
+				'PRINT_PREVIEW' => SafeHtml::from($this->state->print ? HtmlTemplate::render($printPreview, []) : ''),
+			]
 		);
 		$this->tvRowNeedsClosing = true;
 
-		if($this->state->print) {
-			$this->list->HTML .= '<style>body{ padding-top: 0 !important; }</style>';
-			$this->list->HTML .= '<script>$j(function() { $j(\'tbody a\').removeAttr(\'href\').removeAttr(\'rel\'); })</script>';
-		}
-
-		$this->list->HTML .= '<script>$j(function() {';
-		if(!DataListState::requestText('noQuickSearchFocus'))
-			$this->list->HTML .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
-		$this->list->HTML .= ' ' . $menuScript . ' })</script>';
+		// the focus in the quick search (or the save-filter title), and the actions of the "More" menu:
+		// code of the page's own, the function names checked and the table's name as JSON
+		$this->html .= '<script>$j(function() {';
+		if(!$this->state->noQuickSearchFocus)
+			$this->html .= ' if(!screen_size(\'xs\')) { if($j(\'#save-filter-title\').length) $j(\'#save-filter-title\').focus(); else $j(\'input[name=SearchString]\').focus(); }';
+		$this->html .= ' ' . $menuScript . ' })</script>';
 	}
 
 	// The actions on the ticked records: the page's own, then those of the table's batch actions hook.
 	private function selectionActions() {
 		$actions = [];
-		if($this->list->AllowPrintingDV)
-			$actions[] = ['function' => ($this->list->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->list->translation['Print Preview Detail View'], 'icon' => 'print'];
-		if($this->list->AllowMassDelete && $this->list->AllowDelete)
-			$actions[] = ['function' => 'mass_delete', 'title' => $this->list->translation['Delete'], 'icon' => 'trash', 'class' => 'text-danger'];
+		if($this->state->allowPrintingDV)
+			$actions[] = ['function' => ($this->options->SeparateDV ? 'print_multiple_dv_sdv' : 'print_multiple_dv_tvdv'), 'title' => $this->options->translation['Print Preview Detail View'], 'icon' => 'print'];
+		if($this->options->AllowMassDelete && $this->options->AllowDelete)
+			$actions[] = ['function' => 'mass_delete', 'title' => $this->options->translation['Delete'], 'icon' => 'trash', 'class' => 'text-danger'];
 		if(getLoggedAdmin() !== false) {
-			$actions[] = ['function' => 'mass_change_owner', 'title' => $this->list->translation['Change owner'], 'icon' => 'user'];
-			$actions[] = ['function' => 'add_more_actions_link', 'title' => $this->list->translation['Add more actions'] . ' <i class="glyphicon glyphicon-new-window"></i>', 'icon' => 'question-sign', 'class' => 'text-info'];
+			$actions[] = ['function' => 'mass_change_owner', 'title' => $this->options->translation['Change owner'], 'icon' => 'user'];
+			$actions[] = ['function' => 'add_more_actions_link', 'title' => $this->options->translation['Add more actions'] . ' <i class="glyphicon glyphicon-new-window"></i>', 'icon' => 'question-sign', 'class' => 'text-info'];
 		}
-		$batchActions = $this->list->TableName . '_batch_actions';
+		$batchActions = $this->options->TableName . '_batch_actions';
 		if(function_exists($batchActions)) {
 			$args = [];
 			$hookActions = $batchActions($args);
@@ -218,102 +243,105 @@ class DataListView {
 					'TITLE' => SafeHtml::from($action['title']),
 				]
 			);
-			$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->list->TableName) . ', get_selected_records_ids()); return false; });';
+			$menuScript .= '$j(\'[id="selected_records_' . $action['function'] . '"]\').click(function() { ' . $action['function'] . '(' . self::js($this->options->TableName) . ', get_selected_records_ids()); return false; });';
 		}
 		if($menuItems !== '') {
-			$menu = '<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> ' . $this->list->translation['More'] . ' <span class="caret"></span></button>'
-				. '<ul class="dropdown-menu" role="menu">' . $menuItems . '</ul>';
+			$menu = HtmlTemplate::render(
+				'<button type="button" class="btn btn-default dropdown-toggle" data-toggle="dropdown" id="selected_records_more"><i class="glyphicon glyphicon-check"></i> <%%MORE%%> <span class="caret"></span></button>'
+				. '<ul class="dropdown-menu" role="menu"><%%ITEMS%%></ul>',
+				['MORE' => $this->text('More'), 'ITEMS' => SafeHtml::from($menuItems)]
+			);
 		}
 
 		return [$menu, $menuScript];
 	}
 
 	// The list's title, with Add New beside it where the detail view shares the page, and the quick search.
-	private function renderTitleBar() {
-		$this->list->HTML .= '<div class="page-header"><h1><div class="row"><div class="col-sm-8">';
-		$this->list->HTML .= HtmlTemplate::render('<a class="table-title" href="<%%HREF%%>"><img src="<%%ICON%%>"> <%%TITLE%%></a>', $this->titleSlots());
-		if($this->state->selectedID && $this->list->Permissions['insert'] && !$this->list->SeparateDV && $this->list->AllowInsert)
-			$this->list->HTML .= ' <button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> ' . $this->list->translation['Add New'] . '</button>';
-		$this->list->HTML .= '</div>';
-		if($this->list->QuickSearch && !$this->state->print)
-			$this->list->HTML .= '<div class="col-sm-4">' . quick_search_html($this->state->searchString, $this->list->QuickSearchText, $this->list->SeparateDV) . '</div>';
-		$this->list->HTML .= '</div></h1></div>';
+	private function titleBar() {
+		$quickSearch = SafeHtml::none();
+		if($this->options->QuickSearch && !$this->state->print)
+			$quickSearch = SafeHtml::from(HtmlTemplate::render('<div class="col-sm-4"><%%BOX%%></div>', [
+				'BOX' => SafeHtml::from(quick_search_html($this->state->searchString, $this->options->QuickSearchText, $this->options->SeparateDV)),
+			]));
+
+		return HtmlTemplate::render(<<<'HTML'
+<div class="page-header"><h1><div class="row"><div class="col-sm-8"><a class="table-title" href="<%%HREF%%>"><img src="<%%ICON%%>"> <%%TITLE%%></a><%%ADD_NEW%%></div><%%QUICK_SEARCH%%></div></h1></div>
+HTML,
+			$this->titleSlots() + ['ADD_NEW' => $this->addNewButton(false), 'QUICK_SEARCH' => $quickSearch]
+		);
 	}
 
 	// The buttons above the list, for wide and narrow screens, with the menu of the actions on the ticked records.
-	private function renderTopButtons($menu) {
-		$this->list->HTML .= '<div id="top_buttons" class="hidden-print">';
-		$this->list->HTML .= $this->getTVButtons($this->state->print);
-		$this->list->HTML .= '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg selected_records hidden pull-left hspacer-lg">' . $menu . '</div>';
-		$this->list->HTML .= $this->getTVButtons($this->state->print, true);
-		$this->list->HTML .= '<div class="btn-group-vertical btn-group-lg visible-xs selected_records hidden vspacer-lg">' . $menu . '</div>';
-		$this->list->HTML .= $this->tv_tools();
-		$this->list->HTML .= '<p></p>';
-		$this->list->HTML .= '</div>';
+	private function topButtons($menu) {
+		return HtmlTemplate::render(<<<'HTML'
+<div id="top_buttons" class="hidden-print"><%%BUTTONS%%><div class="btn-group btn-group-lg visible-sm visible-md visible-lg selected_records hidden pull-left hspacer-lg"><%%MENU%%></div><%%BUTTONS_XS%%><div class="btn-group-vertical btn-group-lg visible-xs selected_records hidden vspacer-lg"><%%MENU%%></div><%%TOOLS%%><p></p></div>
+HTML,
+			[
+				'BUTTONS' => SafeHtml::from($this->getTVButtons($this->state->print)),
+				'MENU' => SafeHtml::from($menu),
+				'BUTTONS_XS' => SafeHtml::from($this->getTVButtons($this->state->print, true)),
+				'TOOLS' => SafeHtml::from($this->tv_tools()),
+			]
+		);
 	}
 
 	// The table of the page's records, with its record count and paging below it.
 	public function renderTable() {
 		if(!$this->listShown() || ($this->state->delete && $this->state->embedded)) {
 			// an embedded page answering a delete: the table is left out, its container closed all the same
-			if($this->tvRowNeedsClosing) $this->list->HTML .= '</div>';
+			if($this->tvRowNeedsClosing) $this->html .= '</div>';
 			return;
 		}
 
 		$isPrint = ($this->state->print || $this->state->printTV);
 
-		if(getLoggedAdmin() !== false && $this->list->AllowAdminShowSQL) {
-			$this->list->HTML .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->list->translation['click to copy'] . '</button>';
-			$this->list->HTML .= HtmlTemplate::render(
+		if(getLoggedAdmin() !== false && $this->options->AllowAdminShowSQL) {
+			$this->html .= '<button type="button" class="sql-query-copier btn btn-link btn-xs hidden">' . $this->options->translation['click to copy'] . '</button>';
+			$this->html .= HtmlTemplate::render(
 				'<pre class="sql-query-container hidden vspace-lg" title="<%%COPY%%>"><%%SQL%%></pre>',
-				['COPY' => $this->text('click to copy'), 'SQL' => $this->query->getTVQuery($this->state->firstRecord)]
+				['COPY' => $this->text('click to copy'), 'SQL' => $this->state->pageQuery]
 			);
 		}
 
 		list($rowTemplate, $selectedRowTemplate) = $this->rowTemplates();
 
-		$this->list->HTML .= HtmlTemplate::render('<div class="table-responsive"><table data-tablename="<%%TABLE%%>" class="table table-striped table-bordered table-hover">', ['TABLE' => $this->list->TableName]);
+		$this->html .= HtmlTemplate::render('<div class="table-responsive"><table data-tablename="<%%TABLE%%>" class="table table-striped table-bordered table-hover">', ['TABLE' => $this->options->TableName]);
 		$this->renderTableHeader($isPrint, $rowTemplate !== '');
 
-		$this->list->HTML .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
+		$this->html .= "\n</tr></thead>\n<tbody><!-- tv data below -->\n";
 		$lastRecord = $this->renderRows($isPrint, $rowTemplate, $selectedRowTemplate);
 
 		// clean-up of empty links and unused placeholders
-		$this->list->HTML = preg_replace("/<a href=\"(mailto:)?&nbsp;[^\n]*title=\"&nbsp;\"><\/a>/", '&nbsp;', $this->list->HTML);
-		$this->list->HTML = preg_replace("/<a [^>]*>(&nbsp;)*<\/a>/", '&nbsp;', $this->list->HTML);
-		$this->list->HTML = preg_replace("/<%%.*%%>/U", '&nbsp;', $this->list->HTML);
+		$this->html = preg_replace("/<a href=\"(mailto:)?&nbsp;[^\n]*title=\"&nbsp;\"><\/a>/", '&nbsp;', $this->html);
+		$this->html = preg_replace("/<a [^>]*>(&nbsp;)*<\/a>/", '&nbsp;', $this->html);
+		$this->html = preg_replace("/<%%.*%%>/U", '&nbsp;', $this->html);
 
-		$this->list->HTML .= "<!-- tv data above -->\n</tbody>";
+		$this->html .= "<!-- tv data above -->\n</tbody>";
 
 		// record links post the page form with the chosen record
-		$this->list->HTML .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
+		$this->html .= '<script>$j(function() { $j(\'.table_view\').on(\'click\', \'a.record-link[data-id]\', function(e) { if(!$j(this).attr(\'href\')) return; e.preventDefault(); var f = document.forms[0], cell = $j(this).closest(\'td\'); if(f.SelectedField && cell.length) f.SelectedField.value = cell.prop(\'cellIndex\'); f.SelectedID.value = $j(this).attr(\'data-id\'); f.submit(); }); })</script>';
 
 		$this->renderNoMatches($isPrint, $lastRecord);
 		$this->tvShown = true;
-		$this->list->HTML .= "</table></div>\n";
+		$this->html .= "</table></div>\n";
 
-		$this->list->HTML .= '<div class="bspacer-lg record-count-info">' . str_replace(
-			['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
-			['<span class="first-record locale-int">' . $this->state->firstRecord . '</span>', '<span class="last-record locale-int">' . $lastRecord . '</span>', '<span class="record-count locale-int">' . $this->state->recordCount . '</span>'],
-			$this->list->translation['records x to y of z']
-		) . '</div>';
-
-		if(!$isPrint && $lastRecord) $this->renderPagination($lastRecord);
+		$this->html .= $this->recordCountInfo($lastRecord);
+		if(!$isPrint && $lastRecord) $this->html .= $this->pagination($lastRecord);
 
 		if($this->state->searchString !== '' && $this->state->recordCount)
-			$this->list->HTML .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($this->state->searchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
+			$this->html .= '<script>$j(function() { $j(".table_view .table-responsive td").mark(' . self::js($this->state->searchString) . ', { className: "text-bold bg-warning", diacritics: false }); })</script>';
 
-		$this->list->HTML .= '</div>';
-		$this->list->HTML .= $this->hideInaccessibleChildrenFromTV();
+		$this->html .= '</div>';
+		$this->html .= $this->hideInaccessibleChildrenFromTV();
 	}
 
 	// The row template of the list and that of its selected record, both '' when the page has none: [row, selected row].
 	private function rowTemplates() {
 		$rowTemplate = '';
 		$selectedRowTemplate = '';
-		if($this->list->Template) {
-			$rowTemplate = (string) @file_get_contents('./' . $this->list->Template);
-			if($rowTemplate !== '' && $this->list->SelectedTemplate) $selectedRowTemplate = (string) @file_get_contents('./' . $this->list->SelectedTemplate);
+		if($this->options->Template) {
+			$rowTemplate = (string) @file_get_contents('./' . $this->options->Template);
+			if($rowTemplate !== '' && $this->options->SelectedTemplate) $selectedRowTemplate = (string) @file_get_contents('./' . $this->options->SelectedTemplate);
 		}
 
 		return [parseTemplate($rowTemplate), parseTemplate($selectedRowTemplate)];
@@ -322,43 +350,43 @@ class DataListView {
 	// The table's heading row: a heading for each column, or (rows drawn by a template that shows no
 	// headings) the sort selector alone.
 	private function renderTableHeader($isPrint, $hasRowTemplate) {
-		$this->list->HTML .= '<thead><tr>';
+		$this->html .= '<thead><tr>';
 		if(!$isPrint)
-			$this->list->HTML .= HtmlTemplate::render('<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="<%%TITLE%%>" id="select_all_records"></th>', ['TITLE' => $this->text('Select all records')]);
+			$this->html .= HtmlTemplate::render('<th class="text-center" style="width: 18px;"><input class="hidden-print select_all_records" type="checkbox" title="<%%TITLE%%>" id="select_all_records"></th>', ['TITLE' => $this->text('Select all records')]);
 
 		// column index => filter field number of the same caption
-		$this->list->ccffv = [];
-		foreach($this->list->ColCaption as $i => $caption) {
+		$this->ccffv = [];
+		foreach($this->options->ColCaption as $i => $caption) {
 			$n = 1;
-			foreach($this->list->QueryFieldsFilters as $filterCaption) {
-				if($filterCaption == $caption) $this->list->ccffv[$i] = $n;
+			foreach($this->options->QueryFieldsFilters as $filterCaption) {
+				if($filterCaption == $caption) $this->ccffv[$i] = $n;
 				$n++;
 			}
 		}
 
-		if(!$hasRowTemplate || $this->list->ShowTableHeader) {
-			foreach($this->list->ColCaption as $i => $caption) $this->list->HTML .= $this->columnHeading($i, $caption, $isPrint);
+		if(!$hasRowTemplate || $this->options->ShowTableHeader) {
+			foreach($this->options->ColCaption as $i => $caption) $this->html .= $this->columnHeading($i, $caption, $isPrint);
 		} elseif($this->state->currentView != 'TVP') {
-			$this->list->HTML .= $this->sortSelector();
+			$this->html .= $this->sortSelector();
 		}
 	}
 
 	// The heading of column $i: a link that sorts by it, the filter marker of a filtered column, or
 	// the refresh button of a column of child records.
 	private function columnHeading($i, $caption, $isPrint) {
-		$number = intval($this->list->ColNumber[$i] ?? -1);
-		$classes = $this->list->TableName . '-' . ($this->list->ColFieldName[$i] ?? '');
+		$number = intval($this->options->ColNumber[$i] ?? -1);
+		$classes = $this->options->TableName . '-' . ($this->options->ColFieldName[$i] ?? '');
 		$childTable = null;
 		$linkOpen = $linkClose = $arrow = $filterMarker = $refresh = '';
 
 		if($number == -1) {
-			$pieces = explode('.', trim((string) ($this->list->ColFieldName[$i] ?? ''), '%'));
+			$pieces = explode('.', trim((string) ($this->options->ColFieldName[$i] ?? ''), '%'));
 			$childTable = $pieces[0];
 			$lookupField = $pieces[1] ?? '';
 			$classes = "child-{$childTable}-{$lookupField} child-records-info";
 			$refresh = HtmlTemplate::render(' <button type="button" class="btn-link update-children-count" title="<%%TITLE%%>"><i class="glyphicon glyphicon-refresh text-muted"></i></button>', ['TITLE' => $this->text('update')]);
 		} else {
-			if($this->list->AllowSorting == 1) {
+			if($this->options->AllowSorting == 1) {
 				$direction = 'asc';
 				if($this->state->sortField !== '' && $number == $this->state->sortField) {
 					$direction = ($this->state->sortDirection === 'asc' ? 'desc' : 'asc');
@@ -367,12 +395,12 @@ class DataListView {
 				if($this->state->currentView != 'TVP') {
 					$linkOpen = HtmlTemplate::render(
 						'<a href="<%%HREF%%>" class="TableHeader" onclick="' . $this->resetSelection() . ' document.forms[0].NoDV.value = 1; document.forms[0].SortDirection.value = \'<%%DIRECTION%%>\'; document.forms[0].SortField.value = <%%NUMBER%%>; document.forms[0].submit(); return false;">',
-						['HREF' => $this->list->ScriptFileName . "?SortDirection={$direction}&SortField={$number}", 'DIRECTION' => $direction, 'NUMBER' => $number]
+						['HREF' => $this->options->ScriptFileName . "?SortDirection={$direction}&SortField={$number}", 'DIRECTION' => $direction, 'NUMBER' => $number]
 					);
 					$linkClose = '</a>';
 				}
 			}
-			if($this->list->AllowFilters && isset($this->list->ccffv[$i]) && in_array($this->list->ccffv[$i], $this->list->FilterField))
+			if($this->options->AllowFilters && isset($this->ccffv[$i]) && in_array($this->ccffv[$i], $this->state->filterField))
 				$filterMarker = HtmlTemplate::render(
 					'&nbsp;<button type="submit" name="Filter_x" value="1" class="btn btn-default btn-xs<%%DISABLED%%>" title="<%%TITLE%%>"><i class="glyphicon glyphicon-filter"></i></button>',
 					['DISABLED' => ($isPrint ? ' disabled' : ''), 'TITLE' => $this->text('filtered field')]
@@ -391,15 +419,15 @@ class DataListView {
 
 	// The heading of a list drawn by a row template: a drop-down of the sort column and a button that reverses the order.
 	private function sortSelector() {
-		$html = "\t<th class=\"hidden-print\" colspan=\"" . count($this->list->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
-		if($this->list->AllowSorting == 1) {
+		$html = "\t<th class=\"hidden-print\" colspan=\"" . count($this->options->ColCaption) . "\">\t<div id=\"order-by-selector\" class=\"pull-right\">";
+		if($this->options->AllowSorting == 1) {
 			$combo = new Combo;
 			$combo->ListItem = [];
 			$combo->ListData = [];
-			foreach($this->list->ColCaption as $i => $caption) {
-				if(intval($this->list->ColNumber[$i] ?? -1) == -1) continue;
+			foreach($this->options->ColCaption as $i => $caption) {
+				if(intval($this->options->ColNumber[$i] ?? -1) == -1) continue;
 				$combo->ListItem[] = $caption;
-				$combo->ListData[] = intval($this->list->ColNumber[$i]);
+				$combo->ListData[] = intval($this->options->ColNumber[$i]);
 			}
 			$combo->SelectName = 'FieldsList';
 			$combo->SelectedData = $this->state->sortField;
@@ -416,7 +444,7 @@ class DataListView {
 					['DIRECTION' => $direction, 'SORT_FIELD' => SafeHtml::json($this->state->sortField), 'ALT' => ($direction == 'asc' ? '-alt' : '')]
 				);
 			}
-			$html .= $this->list->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
+			$html .= $this->options->translation['order by'] . '<span class="hspacer-md"></span>' . $dropDown . '<span class="hspacer-md"></span>' . $reverse . '<span class="hspacer-md"></span>';
 		}
 
 		return $html . '</div><style>#s2id_FieldsList{ min-width: 12em; width: unset !important; }</style></th>';
@@ -427,27 +455,27 @@ class DataListView {
 	private function renderRows($isPrint, $rowTemplate, $selectedRowTemplate) {
 		if(!$this->state->recordCount) return 0;
 
-		$keyIndex = count($this->list->QueryFieldsTV);
+		$keyIndex = count($this->options->QueryFieldsTV);
 		$recordCounter = $this->state->firstRecord;
 		foreach($this->state->pageRecords as $row) {
-			if($recordCounter >= $this->state->firstRecord + $this->list->RecordsPerPage) break;
+			if($recordCounter >= $this->state->firstRecord + $this->state->recordsPerPage) break;
 
 			$id = (string) $row[$keyIndex];
 			if($isPrint && count($this->state->recordSelector) && !in_array($id, $this->state->recordSelector, true)) continue;
 
 			if($isPrint) {
-				$this->list->HTML .= HtmlTemplate::render('<tr data-id="<%%ID%%>">', ['ID' => $id]);
+				$this->html .= HtmlTemplate::render('<tr data-id="<%%ID%%>">', ['ID' => $id]);
 			} else {
-				$this->list->HTML .= HtmlTemplate::render(
+				$this->html .= HtmlTemplate::render(
 					'<tr data-id="<%%ID%%>"' . ($this->state->selectedID === $id ? ' class="active"' : '') . '><td class="text-center"><input class="hidden-print record_selector" type="checkbox" id="record_selector_<%%ID%%>" name="record_selector[]" value="<%%ID%%>"<%%CHECKED%%>></td>',
 					['ID' => $id, 'CHECKED' => (in_array($id, $this->state->recordSelector, true) ? ' checked' : '')]
 				);
 			}
 
-			if($rowTemplate !== '') $this->list->HTML .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate);
-			else $this->list->HTML .= $this->plainRow($row, $id);
+			if($rowTemplate !== '') $this->html .= $this->templateRow($row, $id, $rowTemplate, $selectedRowTemplate);
+			else $this->html .= $this->plainRow($row, $id);
 
-			$this->list->HTML .= "</tr>\n";
+			$this->html .= "</tr>\n";
 			$recordCounter++;
 		}
 
@@ -458,20 +486,20 @@ class DataListView {
 	// record). The templates are the owner's to edit: a slot that no field of the view fills stays as
 	// its own text.
 	private function templateRow($row, $id, $rowTemplate, $selectedRowTemplate) {
-		$useSelected = ($this->list->AllowSelection == 1 && $this->state->selectedID === $id && $selectedRowTemplate !== '');
+		$useSelected = ($this->state->allowSelection == 1 && $this->state->selectedID === $id && $selectedRowTemplate !== '');
 		$rowText = ($useSelected ? $selectedRowTemplate : $rowTemplate);
 
 		$slots = ['SELECT' => SafeHtml::none(), 'ENDSELECT' => SafeHtml::none()];
-		if($this->list->AllowSelection == 1 && $this->state->selectedID !== $id) {
+		if($this->state->allowSelection == 1 && $this->state->selectedID !== $id) {
 			$slots['SELECT'] = SafeHtml::from(HtmlTemplate::render(
 				'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="display: block; padding:0px;">',
-				['HREF' => $this->list->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id]
+				['HREF' => $this->options->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id]
 			));
 			$slots['ENDSELECT'] = SafeHtml::from('</a>');
 		}
 
 		$emptyValue = false;
-		foreach(array_values($this->list->QueryFieldsTV) as $n => $name) {
+		foreach(array_values($this->options->QueryFieldsTV) as $n => $name) {
 			$raw = (string) $row[$n];
 			$value = $this->shownValue($name, $raw);
 			if($value === '') $emptyValue = true;
@@ -489,7 +517,7 @@ class DataListView {
 				$slots["GOOGLEMAPTHUMBPINPOINT({$name})"] = thisOr(get_embed('googlemap', $raw, '', '', 'thumbnail-pinpoint'), 'blank.gif');
 		}
 		// one pass, each value escaped for where its slot stands: a value holding a slot is never expanded
-		$rowText = HtmlTemplate::render($rowText, $slots, HtmlTemplate::KEEP_UNFILLED, (string) ($useSelected ? $this->list->SelectedTemplate : $this->list->Template));
+		$rowText = HtmlTemplate::render($rowText, $slots, HtmlTemplate::KEEP_UNFILLED, (string) ($useSelected ? $this->options->SelectedTemplate : $this->options->Template));
 
 		// a link around an empty value shows nothing: drop it
 		if($emptyValue && preg_match('/<a href=".*?&nbsp;.*?<\/a>/i', $rowText, $match))
@@ -501,12 +529,12 @@ class DataListView {
 	// The cells of record $row without a row template: each value in a cell, a link that selects the record where records may be selected.
 	private function plainRow($row, $id) {
 		$cells = '';
-		foreach(array_values($this->list->QueryFieldsTV) as $n => $name) {
+		foreach(array_values($this->options->QueryFieldsTV) as $n => $name) {
 			$value = $this->shownValue($name, (string) $row[$n]);
-			if($this->list->AllowSelection == 1)
+			if($this->state->allowSelection == 1)
 				$value = HtmlTemplate::render(
 					'<a href="<%%HREF%%>" class="record-link" data-id="<%%ID%%>" style="padding:0px;"><%%VALUE%%></a>',
-					['HREF' => $this->list->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id, 'VALUE' => SafeHtml::from($value)]
+					['HREF' => $this->options->ScriptFileName . '?SelectedID=' . urlencode($id), 'ID' => $id, 'VALUE' => SafeHtml::from($value)]
 				);
 			$cells .= '<td valign="top"><div>&nbsp;' . $value . '&nbsp;</div></td>';
 		}
@@ -517,48 +545,77 @@ class DataListView {
 	// The table's footer when no record is shown.
 	private function renderNoMatches($isPrint, $lastRecord) {
 		if(!$isPrint) {
-			$this->list->HTML .= "\n\t";
+			$this->html .= "\n\t";
 			if(!$lastRecord)
-				$this->list->HTML .= '<tfoot><tr><td colspan="' . (count($this->list->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->list->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
+				$this->html .= '<tfoot><tr><td colspan="' . (count($this->options->ColCaption) + 1) . '"><div class="alert alert-warning"><i class="glyphicon glyphicon-warning-sign"></i> ' . $this->options->translation['No matches found!'] . '</div></td></tr></tfoot><style> .record-count-info { display: none; } </style>';
 		} elseif(!$lastRecord) {
-			$this->list->HTML .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->list->ColCaption) + 1) . '">' . $this->list->translation['No matches found!'] . '</td></tr></tfoot>';
+			$this->html .= "\n\t" . '<tfoot><tr><td colspan="' . (count($this->options->ColCaption) + 1) . '">' . $this->options->translation['No matches found!'] . '</td></tr></tfoot>';
 		}
 	}
 
+	// "Records x to y of z" below the table, each number in an element of its own.
+	private function recordCountInfo($lastRecord) {
+		$number = function($class, $value) {
+			return HtmlTemplate::render('<span class="<%%CLASS%%> locale-int"><%%NUMBER%%></span>', ['CLASS' => $class, 'NUMBER' => $value]);
+		};
+		// the application's text, with its places of the three numbers
+		$text = str_replace(
+			['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
+			[$number('first-record', $this->state->firstRecord), $number('last-record', $lastRecord), $number('record-count', $this->state->recordCount)],
+			(string) ($this->options->translation['records x to y of z'] ?? '')
+		);
+
+		return HtmlTemplate::render('<div class="bspacer-lg record-count-info"><%%RECORDS%%></div>', ['RECORDS' => SafeHtml::from($text)]);
+	}
+
 	// The paging below the table: Previous, the page menu where there is more than one page, Next.
-	private function renderPagination($lastRecord) {
+	private function pagination($lastRecord) {
+		// the buttons' script: code of the page's own, no value in it
 		$resetSelection = $this->resetSelection();
 
-		$pagesMenu = '';
-		if($this->state->recordCount > $this->list->RecordsPerPage) {
-			$pagesMenuId = $this->list->TableName . '_pagesMenu';
-			$pagesMenu = HtmlTemplate::render(
+		$previous = SafeHtml::none();
+		if($this->state->firstRecord > 1)
+			$previous = SafeHtml::from(HtmlTemplate::render(<<<HTML
+<button onclick="{$resetSelection} document.forms[0].NoDV.value = 1; return true;" type="submit" name="Previous_x" id="Previous" value="1" class="btn btn-default btn-block" style="max-width: 15em;"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <span class="hidden-xs"><%%PREVIOUS%%></span></button>
+HTML,
+				['PREVIOUS' => $this->text('Previous')]
+			));
+
+		$next = SafeHtml::none();
+		if($lastRecord < $this->state->recordCount)
+			$next = SafeHtml::from(HtmlTemplate::render(<<<HTML
+<button onclick="{$resetSelection} document.forms[0].NoDV.value = 1; return true;" type="submit" name="Next_x" id="Next" value="1" class="btn btn-default btn-block" style="max-width: 15em; margin-left: auto;"><span class="hidden-xs"><%%NEXT%%></span> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>
+HTML,
+				['NEXT' => $this->text('Next')]
+			));
+
+		$pagesMenu = SafeHtml::none();
+		if($this->state->recordCount > $this->state->recordsPerPage) {
+			$pagesMenuId = $this->options->TableName . '_pagesMenu';
+			$pagesMenu = SafeHtml::from(HtmlTemplate::render(
 				'<label class="hidden-xs" for="<%%ID%%>"><%%GO_TO_PAGE%%></label><select class="input-sm ltr form-control hspacer-md text-center" id="<%%ID%%>"></select>'
 				. '<script>$j(() => { Dravona.preparePagesMenu(<%%PER_PAGE%%>, <%%ID_JSON%%>, <%%LAST_PAGE%%>, <%%PAGE%%>, <%%LUMP%%>); })</script>',
 				[
 					'ID' => $pagesMenuId,
 					'GO_TO_PAGE' => $this->text('go to page'),
-					'PER_PAGE' => $this->list->RecordsPerPage,
+					'PER_PAGE' => $this->state->recordsPerPage,
 					'ID_JSON' => SafeHtml::json($pagesMenuId),
-					'LAST_PAGE' => ceil($this->state->recordCount / $this->list->RecordsPerPage) - 1,
-					'PAGE' => ($this->state->firstRecord - 1) / $this->list->RecordsPerPage,
+					'LAST_PAGE' => ceil($this->state->recordCount / $this->state->recordsPerPage) - 1,
+					'PAGE' => ($this->state->firstRecord - 1) / $this->state->recordsPerPage,
 					'LUMP' => intval(datalist_max_page_lump),
 				]
-			);
+			));
 		}
 
-		$this->list->HTML .= '<div class="pagination-section"><div class="">';
-		if($this->state->firstRecord > 1)
-			$this->list->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Previous_x" id="Previous" value="1" class="btn btn-default btn-block" style="max-width: 15em;"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <span class="hidden-xs">' . $this->list->translation['Previous'] . '</span></button>';
-		$this->list->HTML .= '</div><div class="form-inline">' . $pagesMenu . '</div><div>';
-		if($lastRecord < $this->state->recordCount)
-			$this->list->HTML .= '<button onclick="' . $resetSelection . ' document.forms[0].NoDV.value = 1; return true;" type="submit" name="Next_x" id="Next" value="1" class="btn btn-default btn-block" style="max-width: 15em; margin-left: auto;"><span class="hidden-xs">' . $this->list->translation['Next'] . '</span> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>';
-		$this->list->HTML .= '</div></div>';
+		return HtmlTemplate::render(
+			'<div class="pagination-section"><div class=""><%%PREVIOUS%%></div><div class="form-inline"><%%PAGES_MENU%%></div><div><%%NEXT%%></div></div>',
+			['PREVIOUS' => $previous, 'PAGES_MENU' => $pagesMenu, 'NEXT' => $next]
+		);
 	}
 
 	// The hidden field of the lookup filterer in force; '' when the request sets none.
 	private function filtererField() {
-		$filterer = $this->query->requestedFilterer();
+		$filterer = $this->state->filterer;
 		if(!$filterer) return '';
 
 		return HtmlTemplate::render('<input name="filterer_<%%FIELD%%>" value="<%%VALUE%%>" type="hidden">', ['FIELD' => $filterer[0], 'VALUE' => $filterer[1]]);
@@ -566,9 +623,9 @@ class DataListView {
 
 	// The page state that the form carries from request to request, in hidden fields.
 	public function renderPageState() {
-		$this->list->HTML .= $this->filtererField();
-		$this->list->HTML .= '<!-- possible values for current_view: TV, TVP, DV, DVP, Filters, TVDV -->';
-		$this->list->HTML .= HtmlTemplate::render(
+		$this->html .= $this->filtererField();
+		$this->html .= '<!-- possible values for current_view: TV, TVP, DV, DVP, Filters, TVDV -->';
+		$this->html .= HtmlTemplate::render(
 			'<input name="current_view" id="current_view" value="<%%VIEW%%>" type="hidden"><input name="SortField" value="<%%SORT_FIELD%%>" type="hidden">'
 			. '<input name="SelectedID" value="<%%SELECTED_ID%%>" type="hidden"><input name="SelectedField" value="" type="hidden">'
 			. '<input name="SortDirection" type="hidden" value="<%%SORT_DIRECTION%%>"><input name="FirstRecord" type="hidden" value="<%%FIRST_RECORD%%>">'
@@ -582,111 +639,109 @@ class DataListView {
 				'PAGE_SIZE' => intval($this->state->appliedPageSize),
 			]
 		);
-		if(strpos($this->list->HTML, ' name="SearchString"') === false)
-			$this->list->HTML .= HtmlTemplate::render('<input name="SearchString" type="hidden" value="<%%SEARCH%%>">', ['SEARCH' => $this->state->searchString]);
+		if(strpos($this->html, ' name="SearchString"') === false)
+			$this->html .= HtmlTemplate::render('<input name="SearchString" type="hidden" value="<%%SEARCH%%>">', ['SEARCH' => $this->state->searchString]);
 
 		$filterFields = '';
 		$joinField = "<input name=\"FilterAnd[<%%I%%>]\" value=\"<%%JOIN%%>\" type=\"hidden\">\n";
 		for($i = 1; $i <= FILTER_GROUPS * FILTERS_PER_GROUP; $i++) {
-			if($i % FILTERS_PER_GROUP == 1 && $i != 1 && !empty($this->list->FilterAnd[$i]))
-				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->list->FilterAnd[$i]]);
-			if(!$this->query->isValidFilter($i)) continue;
+			if($i % FILTERS_PER_GROUP == 1 && $i != 1 && !empty($this->state->filterAnd[$i]))
+				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->state->filterAnd[$i]]);
+			if(!$this->state->validFilter($i)) continue;
 			if(strpos($filterFields, 'name="FilterAnd[' . $i . ']"') === false)
-				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->list->FilterAnd[$i]]);
+				$filterFields .= HtmlTemplate::render($joinField, ['I' => $i, 'JOIN' => $this->state->filterAnd[$i]]);
 			$filterFields .= HtmlTemplate::render(
 				"<input name=\"FilterField[<%%I%%>]\" value=\"<%%FIELD%%>\" type=\"hidden\">\n<input name=\"FilterOperator[<%%I%%>]\" value=\"<%%OPERATOR%%>\" type=\"hidden\">\n<input name=\"FilterValue[<%%I%%>]\" value=\"<%%VALUE%%>\" type=\"hidden\">\n",
-				['I' => $i, 'FIELD' => intval($this->list->FilterField[$i]), 'OPERATOR' => $this->list->FilterOperator[$i], 'VALUE' => $this->list->FilterValue[$i]]
+				['I' => $i, 'FIELD' => intval($this->state->filterField[$i]), 'OPERATOR' => $this->state->filterOperator[$i], 'VALUE' => $this->state->filterValue[$i]]
 			);
 		}
-		$this->list->HTML .= $filterFields;
-		$this->list->HTML .= HtmlTemplate::render('<input name="DisplayRecords" value="<%%DISPLAY%%>" type="hidden">', ['DISPLAY' => $this->state->displayRecords]);
+		$this->html .= $filterFields;
+		$this->html .= HtmlTemplate::render('<input name="DisplayRecords" value="<%%DISPLAY%%>" type="hidden">', ['DISPLAY' => $this->state->displayRecords]);
 	}
 
 	// The detail view: the form of the selected record (or of a new one), with the buttons to the
 	// records before and after it on the page.
 	public function renderDetailView() {
-		if(!($this->list->AllowSelection || $this->list->AllowInsert || $this->list->AllowUpdate || $this->list->AllowDelete) || $this->state->print || $this->state->printDV || ($this->list->SeparateDV && !$this->list->HideTableView)) return;
+		if(!($this->state->allowSelection || $this->options->AllowInsert || $this->options->AllowUpdate || $this->options->AllowDelete) || $this->state->print || $this->state->printDV || ($this->options->SeparateDV && !$this->state->hideTableView)) return;
 
-		$form = $this->list->TableName . '_form';
-		$dvCode = (function_exists($form) ? (string) $form($this->state->selectedID, $this->list->AllowUpdate, (($this->list->HideTableView && $this->state->selectedID) ? 0 : $this->list->AllowInsert), $this->list->AllowDelete, $this->list->SeparateDV, $this->list->TemplateDV, $this->list->TemplateDVP) : '');
+		$form = $this->options->TableName . '_form';
+		$dvCode = (function_exists($form) ? (string) $form($this->state->selectedID, $this->options->AllowUpdate, (($this->state->hideTableView && $this->state->selectedID) ? 0 : $this->options->AllowInsert), $this->options->AllowDelete, $this->options->SeparateDV, $this->options->TemplateDV, $this->options->TemplateDVP) : '');
 
-		if($this->list->Permissions['view'] && $this->list->AllowDVNavigation) {
+		if($this->state->permissions['view'] && $this->options->AllowDVNavigation) {
 			$pageKeys = [];
-			$keyIndex = count($this->list->QueryFieldsTV);
+			$keyIndex = count($this->options->QueryFieldsTV);
 			foreach($this->state->pageRecords as $row) $pageKeys[] = $row[$keyIndex];
-			$this->addDVNavigation($dvCode, $this->state->selectedID, $pageKeys, $this->state->firstRecord == 1, ($this->state->firstRecord + $this->list->RecordsPerPage > $this->state->recordCount));
+			$this->addDVNavigation($dvCode, $this->state->selectedID, $pageKeys, $this->state->firstRecord == 1, ($this->state->firstRecord + $this->state->recordsPerPage > $this->state->recordCount));
 		}
 
 		if($dvCode !== '') {
-			$this->list->HTML .= HtmlTemplate::render(
+			$this->html .= HtmlTemplate::render(
 				'<div data-table="<%%TABLE%%>" class="col-xs-12 table-<%%TABLE%%> detail_view <%%CLASSES%%>">',
-				['TABLE' => $this->list->TableName, 'CLASSES' => $this->list->DVClasses]
+				['TABLE' => $this->options->TableName, 'CLASSES' => $this->options->DVClasses]
 			);
-			$this->list->HTML .= '<div class="' . ($dvCode == $this->list->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
-			$this->list->HTML .= '</div>';
-			$this->list->ContentType = 'detailview';
+			$this->html .= '<div class="' . ($dvCode == $this->options->translation['tableAccessDenied'] ? 'alert alert-danger' : 'panel panel-default') . '">' . $dvCode . '</div>';
+			$this->html .= '</div>';
+			$this->contentType = 'detailview';
 			$this->dvShown = true;
 		}
 
-		if($this->list->SeparateDV)
-			$this->list->HTML .= HtmlTemplate::render('<input name="SearchString" value="<%%SEARCH%%>" type="hidden">', ['SEARCH' => $this->state->searchString]);
+		if($this->options->SeparateDV)
+			$this->html .= HtmlTemplate::render('<input name="SearchString" value="<%%SEARCH%%>" type="hidden">', ['SEARCH' => $this->state->searchString]);
 
 		// a record added inside a modal window: tell the page that opened it
-		if(Request::val('record-added-ok') && $this->state->embedded && $this->state->selectedID)
-			$this->list->HTML .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($this->state->selectedID) . '); })</script>';
+		if($this->state->recordAdded && $this->state->embedded && $this->state->selectedID)
+			$this->html .= '<script>$j(function() { Dravona.localStorage.setItem(Dravona.currentTableName() + \'_last_added_id\', ' . self::js($this->state->selectedID) . '); })</script>';
 
 		// a member who may add but not view: back to an empty form
-		if(!$this->list->Permissions['view'] && ($dvCode === '' || $dvCode == $this->list->translation['tableAccessDenied']) && $this->state->selectedID && Request::val('record-added-ok'))
-			$this->list->HTML .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
+		if(!$this->state->permissions['view'] && ($dvCode === '' || $dvCode == $this->options->translation['tableAccessDenied']) && $this->state->selectedID && $this->state->recordAdded)
+			$this->html .= '<script>setTimeout(function() { window.location = Dravona.currentTableName() + \'_view.php\'; }, 4000);</script>';
 	}
 
 	// The printable detail views of the ticked records, as many as a printout may hold.
 	public function renderPrintableDetailViews() {
 		if(!$this->state->printDV) return;
 
-		$_REQUEST['dvprint_x'] = 1;
-
-		$this->list->HTML .= $this->filtererField();
+		$this->html .= $this->filtererField();
 
 		$selectedCount = count($this->state->recordSelector);
 		foreach($this->state->recordSelector as $id)
-			$this->list->HTML .= HtmlTemplate::render("<input type=\"hidden\" name=\"record_selector[]\" value=\"<%%ID%%>\">\n", ['ID' => $id]);
+			$this->html .= HtmlTemplate::render("<input type=\"hidden\" name=\"record_selector[]\" value=\"<%%ID%%>\">\n", ['ID' => $id]);
 
 		if($selectedCount >= 1 && $selectedCount <= datalist_max_records_dv_print) {
-			$form = $this->list->TableName . '_form';
+			$form = $this->options->TableName . '_form';
 			$printed = '';
 			foreach($this->state->recordSelector as $id)
-				$printed .= (function_exists($form) ? (string) $form($id, 0, 0, 0, 1, $this->list->TemplateDV, $this->list->TemplateDVP) : '');
+				$printed .= (function_exists($form) ? (string) $form($id, 0, 0, 0, 1, $this->options->TemplateDV, $this->options->TemplateDVP) : '');
 			if($printed !== '') {
 				$printed = preg_replace('/<input .*?type="?image"?.*?>/', '', $printed);
-				$this->list->HTML .= $printed;
+				$this->html .= $printed;
 			}
 		} else {
-			$this->list->HTML .= error_message($this->list->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
-			$this->list->HTML .= HtmlTemplate::render('<input class="print-button" type="submit" value="<%%PRINT%%>">', ['PRINT' => $this->text('Print Preview Table View')]);
+			$this->html .= error_message($this->options->translation['Maximum records allowed to enable this feature is'] . ' ' . datalist_max_records_dv_print);
+			$this->html .= HtmlTemplate::render('<input class="print-button" type="submit" value="<%%PRINT%%>">', ['PRINT' => $this->text('Print Preview Table View')]);
 		}
 	}
 
 	// Closes the page's form, names what the page shows in ContentType, and links the table's detail
 	// view script where the page shows a detail view.
 	public function closeForm() {
-		if($this->tvRowNeedsClosing) $this->list->HTML .= '</div>';
-		$this->list->HTML .= '</form></div></div>';
+		if($this->tvRowNeedsClosing) $this->html .= '</div>';
+		$this->html .= '</form></div></div>';
 
-		if($this->dvShown && $this->tvShown) $this->list->ContentType = 'tableview+detailview';
-		if($this->state->dvPrint) $this->list->ContentType = 'print-detailview';
-		if($this->state->print) $this->list->ContentType = 'print-tableview';
-		if($this->state->printDV) $this->list->ContentType = 'print-detailview';
+		if($this->dvShown && $this->tvShown) $this->contentType = 'tableview+detailview';
+		if($this->state->dvPrint) $this->contentType = 'print-detailview';
+		if($this->state->print) $this->contentType = 'print-tableview';
+		if($this->state->printDV) $this->contentType = 'print-detailview';
 
-		$dvHook = APP_DIR . "/hooks/{$this->list->TableName}-dv.js";
-		if(is_file($dvHook) && ($this->list->ContentType == 'detailview' || $this->list->ContentType == 'tableview+detailview'))
-			$this->list->HTML .= "\n" . HtmlTemplate::render('<script src="<%%SRC%%>"></script>', ['SRC' => "hooks/{$this->list->TableName}-dv.js?" . @filemtime($dvHook)]);
+		$dvHook = APP_DIR . "/hooks/{$this->options->TableName}-dv.js";
+		if(is_file($dvHook) && ($this->contentType == 'detailview' || $this->contentType == 'tableview+detailview'))
+			$this->html .= "\n" . HtmlTemplate::render('<script src="<%%SRC%%>"></script>', ['SRC' => "hooks/{$this->options->TableName}-dv.js?" . @filemtime($dvHook)]);
 	}
 
 	function tv_tools() {
 		ob_start();
 		?>
-		<?php if($this->list->ShowTableHeader) { ?>
+		<?php if($this->options->ShowTableHeader) { ?>
 			<div class="pull-right flip btn-group vspacer-md tv-tools">
 				<button title="<%%HIDE_SHOW%%>" type="button" class="btn btn-default tv-toggle" data-toggle="collapse" data-target="#toggle-columns-container"><i class="glyphicon glyphicon-align-justify rotate90"></i></button>
 			</div>
@@ -697,7 +752,7 @@ class DataListView {
 		</div>
 		<div class="clearfix"></div>
 
-		<?php if($this->list->ShowTableHeader) { ?>
+		<?php if($this->options->ShowTableHeader) { ?>
 			<div class="collapse" id="toggle-columns-container">
 				<div class="well pull-right flip" style="width: 100%; max-width: 600px;">
 					<div class="row" id="toggle-columns">
@@ -758,7 +813,7 @@ class DataListView {
 
 				Dravona.TVScroll().less();
 
-				<?php if($this->list->ShowTableHeader) { ?>
+				<?php if($this->options->ShowTableHeader) { ?>
 					$j('#toggle-columns-container').on('click', 'input[type=checkbox]', function() {
 						show_column($j(this).attr('data-col'), $j(this).prop('checked'));
 					});
@@ -791,7 +846,7 @@ class DataListView {
 	}
 
 	function resetSelection() {
-		if($this->list->SeparateDV) return "document.forms[0].SelectedID.value = '';";
+		if($this->options->SeparateDV) return "document.forms[0].SelectedID.value = '';";
 		return "document.forms[0].setAttribute('novalidate', 'novalidate');";
 	}
 
@@ -809,15 +864,15 @@ class DataListView {
 
 		$resetAndSubmit = 'document.forms[0].NoDV.value = 1; ' . $this->resetSelection() . ' return true;';
 		$buttons = [];
-		if($this->list->Permissions['insert'] && $this->list->SeparateDV && $this->list->AllowInsert)
+		if($this->state->permissions['insert'] && $this->options->SeparateDV && $this->options->AllowInsert)
 			$buttons['addNew'] = '<button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%TRANSLATION(Add New)%%></button>';
-		if($this->list->AllowPrinting)
+		if($this->options->AllowPrinting)
 			$buttons['Print'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Print" name="Print_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print Preview)%%></button>';
-		if($this->list->AllowCSV)
+		if($this->options->AllowCSV)
 			$buttons['CSV'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="CSV" name="CSV_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-download-alt"></i> <%%TRANSLATION(CSV)%%></button>';
-		if(getLoggedAdmin() !== false && $this->list->AllowAdminShowSQL)
+		if(getLoggedAdmin() !== false && $this->options->AllowAdminShowSQL)
 			$buttons['ShowSQL'] = '<button onclick="$j(\'.sql-query-container, .sql-query-copier\').toggleClass(\'hidden\'); $j(this).toggleClass(\'active\');" type="button" id="ShowSQL" class="btn btn-default"><i class="glyphicon glyphicon-eye-open"></i> <%%TRANSLATION(SQL)%%></button>';
-		if($this->list->AllowFilters) {
+		if($this->options->AllowFilters) {
 			$buttons['Filter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Filter" name="Filter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-filter"></i> <%%TRANSLATION(filter)%%></button>';
 			$buttons['NoFilter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="NoFilter" name="NoFilter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Reset Filters)%%></button>';
 		}
@@ -837,60 +892,8 @@ class DataListView {
 		return $this->translated($html);
 	}
 
-	function outputCSV() {
-		$bom = (datalist_db_encoding === 'UTF-8' ? "\xEF\xBB\xBF" : '');
-
-		$csvQuery = $this->query->buildQuery($this->list->QueryFieldsCSV);
-		$hook = $this->list->TableName . '_csv';
-		if(function_exists($hook)) {
-			$args = [];
-			$hookQuery = $hook($csvQuery, getMemberInfo(), $args);
-			if($hookQuery) $csvQuery = $hookQuery;
-		}
-
-		// rows are read one by one from the server and sent as they come, so a large export needs no more memory than a small one
-		$eo = ['silentErrors' => true];
-		$res = false;
-		$link = openDBConnection($eo);
-		if($link && DATABASE == 'mysqli') {
-			$res = @mysqli_query($link, $csvQuery, MYSQLI_USE_RESULT);
-			if(!$res && function_exists('logErrorQuery')) logErrorQuery($csvQuery, db_error($link));
-		} elseif($link) {
-			$res = sql($csvQuery, $eo);
-		}
-
-		while(ob_get_level()) ob_end_clean();
-
-		$now = date('D M j G:i:s T Y');
-		@header('HTTP/1.1 200 OK');
-		@header("Date: {$now}");
-		@header("Last-Modified: {$now}");
-		@header('Content-Type: application/force-download');
-		@header('Content-Transfer-Encoding: Binary');
-		@header('Content-Disposition: attachment; filename=' . $this->list->TableName . '-' . date('Ymd-His') . '.csv');
-
-		$names = [];
-		$columns = ($res ? intval(db_num_fields($res)) : 0);
-		for($i = 0; $i < $columns; $i++) $names[] = '"' . str_replace('"', '""', (string) db_field_name($res, $i)) . '"';
-		$chunk = $bom . (count($names) ? implode($this->list->CSVSeparator, $names) : '""');
-
-		$readings = ($csvQuery === $this->query->buildQuery($this->list->QueryFieldsCSV) ? $this->query->columnReadings($this->list->QueryFieldsCSV) : []);
-		while($res && ($row = db_fetch_row($res))) {
-			foreach($readings as $n => $reading) $row[$n] = $reading($row[$n]);
-			$chunk .= "\n" . implode($this->list->CSVSeparator, array_map([self::class, 'csvValue'], $row));
-			if(strlen($chunk) >= 65536) {
-				echo $chunk;
-				flush();
-				$chunk = '';
-			}
-		}
-		echo $chunk;
-
-		if($res && DATABASE == 'mysqli') @mysqli_free_result($res);
-	}
-
 	private function console(&$html, $arr, $ret) {
-		if($this->list->AllowConsoleLog)
+		if($this->options->AllowConsoleLog)
 			$html .= '<script>console.log(JSON.stringify(' . self::js($arr) . ', true, 2));</script>';
 
 		return $ret;
@@ -918,9 +921,9 @@ class DataListView {
 
 		$dvCode .= '<div class="hidden"><div class="btn-group-vertical btn-group-lg" id="dv-navigation-buttons" style="width: 100%; margin: 0; margin-top: 10px;">';
 		if($btnPrev)
-			$dvCode .= '<button class="btn btn-default previous-record ltr" type="submit" name="' . $actionPrev . '" value="1" style="width: 100%;"><i class="glyphicon glyphicon-step-backward"></i> ' . $this->list->translation['Previous'] . '</button>';
+			$dvCode .= '<button class="btn btn-default previous-record ltr" type="submit" name="' . $actionPrev . '" value="1" style="width: 100%;"><i class="glyphicon glyphicon-step-backward"></i> ' . $this->options->translation['Previous'] . '</button>';
 		if($btnNext)
-			$dvCode .= '<button class="btn btn-default next-record ltr" type="submit" name="' . $actionNext . '" value="1" style="width: 100%;">' . $this->list->translation['Next'] . ' <i class="glyphicon glyphicon-step-forward"></i></button>';
+			$dvCode .= '<button class="btn btn-default next-record ltr" type="submit" name="' . $actionNext . '" value="1" style="width: 100%;">' . $this->options->translation['Next'] . ' <i class="glyphicon glyphicon-step-forward"></i></button>';
 		$dvCode .= '</div></div>';
 
 		$dvCode .= '<script>$j(function() {
@@ -945,7 +948,7 @@ class DataListView {
 
 	// The filters page to include: the one a hook named, the member's, the group's, the table's, or the default one.
 	private function filterPageFile($memberInfo) {
-		if($this->list->FilterPage && is_file($this->list->FilterPage)) return $this->list->FilterPage;
+		if($this->options->FilterPage && is_file($this->options->FilterPage)) return $this->options->FilterPage;
 
 		$hooks = APP_DIR . '/hooks/';
 		$candidates = [];
@@ -953,9 +956,9 @@ class DataListView {
 			$name = (string) $name;
 			// names from outside never lead out of the hooks folder
 			if($name === '' || strpbrk($name, "/\\\0") !== false || strpos($name, '..') !== false) continue;
-			$candidates[] = "{$hooks}{$this->list->TableName}.filters.{$name}.php";
+			$candidates[] = "{$hooks}{$this->options->TableName}.filters.{$name}.php";
 		}
-		$candidates[] = "{$hooks}{$this->list->TableName}.filters.php";
+		$candidates[] = "{$hooks}{$this->options->TableName}.filters.php";
 
 		foreach($candidates as $file) if(is_file($file)) return $file;
 
@@ -964,18 +967,18 @@ class DataListView {
 
 	// Why the record could not be deleted, above the page.
 	public function renderDeleteRefused($message) {
-		$this->list->HTML .= showNotifications($message, 'alert alert-danger', false);
+		$this->html .= showNotifications($message, 'alert alert-danger', false);
 	}
 
 	// A page inside another page's modal window, its record deleted: the window closes after a moment.
 	public function renderCloseParentModal() {
-		$this->list->HTML .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
+		$this->html .= '<script>$j(function() { setTimeout(function() { Dravona.closeParentModal(); }, 2000); })</script>';
 	}
 
 	// Sends the browser to $url (the page also says so, for a browser that ignores the header).
 	public function redirectTo($url) {
 		@header('Location: ' . $url);
-		$this->list->HTML .= HtmlTemplate::render('<META HTTP-EQUIV="Refresh" CONTENT="0;url=<%%URL%%>">', ['URL' => $url]);
+		$this->html .= HtmlTemplate::render('<META HTTP-EQUIV="Refresh" CONTENT="0;url=<%%URL%%>">', ['URL' => $url]);
 	}
 
 	// A value for an inline script: JSON that cannot close the script element or an attribute.
@@ -986,7 +989,7 @@ class DataListView {
 	// The application's text $name, for a template: markup as it is written, and where the slot is an
 	// attribute, the text it reads as.
 	private function text($name) {
-		$text = (string) ($this->list->translation[$name] ?? '');
+		$text = (string) ($this->options->translation[$name] ?? '');
 		return SafeHtml::from($text, html_entity_decode($text, ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
 	}
 
@@ -995,33 +998,33 @@ class DataListView {
 	private function translated($html) {
 		$slots = [];
 		foreach(HtmlTemplate::slots($html) as $name)
-			if(preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m) && isset($this->list->translation[$m[1]])) $slots[$name] = $this->text($m[1]);
+			if(preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m) && isset($this->options->translation[$m[1]])) $slots[$name] = $this->text($m[1]);
 		return HtmlTemplate::render($html, $slots, HtmlTemplate::KEEP_UNFILLED);
 	}
 
 	// The slots of the table's title link: its address, icon and title (the page's own markup).
 	private function titleSlots() {
 		return [
-			'HREF' => $this->list->TableName . '_view.php?' . WindowMessages::windowIdQuery(),
-			'ICON' => $this->list->TableIcon,
-			'TITLE' => SafeHtml::from($this->list->TableTitle),
+			'HREF' => $this->options->TableName . '_view.php?' . $this->state->windowQuery,
+			'ICON' => $this->options->TableIcon,
+			'TITLE' => SafeHtml::from($this->options->TableTitle),
 		];
 	}
 
 	// Whether the column of field $name holds rich text (HTML), which the table view shows as HTML.
 	private function isRichText($name) {
-		return is_array($this->list->RichTextFields) && in_array((string) $name, $this->list->RichTextFields, true);
+		return is_array($this->options->RichTextFields) && in_array((string) $name, $this->options->RichTextFields, true);
 	}
 
 	// Whether the column of field $name is a check box, which the table view shows as its icon.
 	private function isCheckBox($name) {
-		return is_array($this->list->CheckBoxFields) && in_array((string) $name, $this->list->CheckBoxFields, true);
+		return is_array($this->options->CheckBoxFields) && in_array((string) $name, $this->options->CheckBoxFields, true);
 	}
 
 	// Whether the column of field $name is a lookup whose caption names an uploaded file, which the
 	// table view shows as a link to that file.
 	private function isFileLink($name) {
-		return is_array($this->list->FileLinkFields) && in_array((string) $name, $this->list->FileLinkFields, true);
+		return is_array($this->options->FileLinkFields) && in_array((string) $name, $this->options->FileLinkFields, true);
 	}
 
 	// The cell content of a value of column $name.
@@ -1051,16 +1054,9 @@ class DataListView {
 		return implode('', $parts);
 	}
 
-	// One CSV field: the stored value, quotes doubled; text that a spreadsheet would run as a formula
-	// (beginning with =, +, -, @, a tab or a line break) is defused by a leading apostrophe, a number
-	// is not. The application's import removes that mark again (CSVImportUI, which holds the rule).
-	private static function csvValue($value) {
-		return '"' . str_replace('"', '""', CSVImportUI::formulaMarked((string) $value)) . '"';
-	}
-
 	private function hideInaccessibleChildrenFromTV() {
 		$map = [];
-		foreach(getChildTables($this->list->TableName) as $childTable => $lookupFields) {
+		foreach(getChildTables($this->options->TableName) as $childTable => $lookupFields) {
 			$permissions = DataListState::tablePermissions($childTable);
 			foreach($lookupFields as $lookupField => $config) {
 				$map[$childTable][$lookupField] = [

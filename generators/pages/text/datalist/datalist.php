@@ -2,14 +2,17 @@
 
 /*
  The engine of every table page: the page (<table>_view.php) sets its options on a DataList, the
- table's init hook may change them, and Render() draws the page into HTML. Three parts do the work,
- each in a class of its own, and share the request's state (DataListState):
+ table's init hook may change them, and Render() draws the page into HTML. Render() reads the
+ options once (DataListOptions) and the request once (DataListState), and four parts do the work,
+ each in a class of its own:
    DataListCommands  reads the request and carries out its command (insert, update, delete, the
                      filters page, paging and the detail view's record steps);
-   DataListQuery     builds the statements (the permissions, the filters, the quick search, the sort,
-                     the count and the page of records) and reads them;
-   DataListView      draws the table view, its print preview, the CSV file, the detail view's frame
-                     and the page state.
+   DataListQuery     builds the statements (the permissions, the filters, the quick search, the
+                     sort, the count and the page of records), reads them and writes the CSV file;
+   DataListView      draws the table view, its print preview, the detail view's frame and the page
+                     state from the options and the state it is handed.
+ When the page is drawn, its members show what the request made of them (the page size, the filters,
+ the permissions, the statement's parts), its HTML and what it shows (ContentType).
  The options below, and the public methods, are what pages and hooks use: they keep their names.
 */
 class DataList {
@@ -18,8 +21,8 @@ class DataList {
 	var $QuerySums = '', $SumRow = false;
 	var $QueryFieldsTV, $QueryFieldsCSV, $QueryFieldsFilters, $QueryFieldsQS, $QueryFrom, $QueryWhere, $QueryOrder, $filterers, $translation, $FilterAnd, $FilterField, $FilterOperator, $FilterValue, $QueryFieldsIndexed, $FilterPage, $QuerySearchableFields, $SortFields, $TableIcon, $QuickSearchText, $ccffv, $ColCaption, $ColNumber, $ColFieldName, $QueryFields, $ColWidth, $TableName, $AllowSelection, $AllowDelete, $AllowMassDelete, $AllowDeleteOfParents, $AllowInsert, $AllowUpdate, $SeparateDV, $Permissions, $AllowFilters, $AllowSavingFilters, $AllowSorting, $AllowNavigation, $AllowPrinting, $AllowPrintingDV, $HideTableView, $AllowCSV, $AllowAdminShowSQL, $CSVSeparator, $QuickSearch, $RecordsPerPage, $ScriptFileName, $RedirectAfterInsert, $TableTitle, $PrimaryKey, $DefaultSortField, $DefaultSortDirection, $Template, $SelectedTemplate, $TemplateDV, $TemplateDVP, $ShowTableHeader, $TVClasses, $DVClasses, $AllowDVNavigation, $AllowConsoleLog, $ContentType, $HasCalculatedFields, $RichTextFields = [], $FloatFields = [], $CheckBoxFields = [], $FileLinkFields = [], $HTML;
 
-	// the request's state and the parts that work on it, made on first use
-	private $state = null, $commands = null, $query = null, $view = null;
+	// the options, the request's state and the parts of Render() (those of the last one when it is done)
+	private $options = null, $state = null, $commands = null, $query = null, $view = null;
 
 	function __construct() {
 		$this->DataList();
@@ -65,10 +68,10 @@ class DataList {
 
 	// Draws the page that the request asks for into HTML (or sends the browser on, or the CSV file),
 	// one step after another: the command handler, the query builder and the renderer share the
-	// request's state.
+	// options and the request's state.
 	function Render() {
-		$this->parts();
-		$this->prepareMembers();
+		$this->options = DataListOptions::from($this);
+		$this->makeParts($this->options, new DataListState($this->options));
 		$this->commands->readRequest();
 		$this->query->applyPermissionsToQuery($this->state->displayRecords);
 		$this->state->memberInfo = getMemberInfo();
@@ -76,15 +79,19 @@ class DataList {
 		$this->state->currentView = $this->commands->requestedView();
 
 		$this->view->openForm();
-		if(!$this->commands->runCommand()) return;
+		// the filters page and the record functions see what the request made of the options
+		$this->showRequest();
+		$running = $this->commands->runCommand();
+		$this->showRequest();
+		if(!$running) return;
 
 		$this->state->recordCount = 0;
 		$this->state->pageRecords = [];
-		if($this->Permissions['view']) {
+		if($this->state->permissions['view']) {
 			$this->query->narrowQuery();
 			$this->query->orderQuery();
 			if($this->state->csv) {
-				$this->view->outputCSV();
+				$this->query->outputCSV();
 				exit;
 			}
 
@@ -101,61 +108,102 @@ class DataList {
 		$this->view->renderDetailView();
 		$this->view->renderPrintableDetailViews();
 		$this->view->closeForm();
-	}
-
-	// Members that the page set as it pleased, made what the later steps walk: lists, texts, and the
-	// filterable fields by number.
-	private function prepareMembers() {
-		foreach(['QueryFieldsTV', 'QueryFieldsCSV', 'QueryFieldsFilters', 'QueryFieldsQS', 'SortFields', 'filterers', 'ColCaption', 'ColNumber', 'ColFieldName', 'ColWidth'] as $member)
-			if(!is_array($this->{$member})) $this->{$member} = [];
-		$this->QueryFrom = (string) $this->QueryFrom;
-		$this->QueryWhere = (string) $this->QueryWhere;
-		$this->QueryOrder = (string) $this->QueryOrder;
-		$this->QuerySums = (string) $this->QuerySums;
-
-		$this->QueryFieldsIndexed = reIndex($this->QueryFieldsFilters);
+		$this->showRequest();
 	}
 
 	// The page of records where the count places it.
 	private function readPage() {
-		list($this->state->firstRecord, $this->RecordsPerPage) = $this->commands->placePage($this->state->recordCount);
+		list($this->state->firstRecord, $this->state->recordsPerPage) = $this->commands->placePage($this->state->recordCount);
+		$this->state->pageQuery = $this->query->getTVQuery($this->state->firstRecord);
 		$this->state->pageRecords = $this->query->getTVRecords($this->state->firstRecord);
 	}
 
-	// The request's state and the three parts, made once and shared.
-	private function parts() {
-		if($this->state !== null) return;
-		$this->state = new DataListState();
-		$this->query = new DataListQuery($this, $this->state);
-		$this->view = new DataListView($this, $this->state, $this->query);
-		$this->commands = new DataListCommands($this, $this->state, $this->query, $this->view);
+	// The page's members as this request leaves them: the page size, the filters, the permissions and
+	// what the member may do, the statement's parts, the HTML and what the page shows.
+	private function showRequest() {
+		$state = $this->state;
+		$this->RecordsPerPage = $state->recordsPerPage;
+		$this->FilterAnd = $state->filterAnd;
+		$this->FilterField = $state->filterField;
+		$this->FilterOperator = $state->filterOperator;
+		$this->FilterValue = $state->filterValue;
+		$this->Permissions = $state->permissions;
+		$this->AllowSelection = $state->allowSelection;
+		$this->AllowNavigation = $state->allowNavigation;
+		$this->AllowPrintingDV = $state->allowPrintingDV;
+		$this->HideTableView = $state->hideTableView;
+
+		foreach(['QueryFieldsTV', 'QueryFieldsCSV', 'QueryFieldsFilters', 'QueryFieldsQS', 'SortFields', 'filterers', 'ColCaption', 'ColNumber', 'ColFieldName', 'ColWidth', 'QueryFieldsIndexed', 'QuerySums'] as $member)
+			$this->{$member} = $this->options->{$member};
+		$this->QueryFields = $this->query->fields;
+		$this->QueryFrom = $this->query->from;
+		$this->QueryWhere = $this->query->where;
+		$this->QueryOrder = $this->query->order;
+		$this->DefaultSortField = $this->query->defaultSortField;
+		$this->QuerySearchableFields = $this->query->searchableFields;
+		if($this->options->QuerySums !== '') $this->SumRow = $this->query->sumRow;
+
+		$this->HTML = $this->view->html();
+		if($this->view->contentType() !== '') $this->ContentType = $this->view->contentType();
+		$this->ccffv = $this->view->columnFilters();
+	}
+
+	// The parts that work on $options and $state, for Render().
+	private function makeParts($options, $state) {
+		$this->options = $options;
+		$this->state = $state;
+		$this->query = new DataListQuery($options, $state);
+		$this->view = new DataListView($options, $state, $this);
+		$this->commands = new DataListCommands($options, $state, $this->view);
+	}
+
+	// Parts of their own for a call of a page or a hook, on the options as they are now: with the
+	// request's state of the last Render(), or before any, with the options' own page size and filters.
+	private function detached() {
+		$options = DataListOptions::from($this);
+		$state = $this->state;
+		if($state === null) {
+			$state = new DataListState($options);
+			$state->noFilter = DataListState::requestText('NoFilter_x');
+		}
+		$query = new DataListQuery($options, $state);
+		$view = new DataListView($options, $state, $this);
+		return (object) ['query' => $query, 'view' => $view, 'commands' => new DataListCommands($options, $state, $view)];
 	}
 
 	// ---- what pages and hooks may call, carried out by the parts ----------------------------------
 
-	function applyPermissionsToQuery($DisplayRecords = 'all') { $this->parts(); return $this->query->applyPermissionsToQuery($DisplayRecords); }
+	function applyPermissionsToQuery($DisplayRecords = 'all') {
+		$query = $this->detached()->query;
+		$query->applyPermissionsToQuery($DisplayRecords);
+		// the statement's parts as the permissions leave them
+		$this->QueryFields = $query->fields;
+		$this->QueryFrom = $query->from;
+		$this->QueryWhere = $query->where;
+		$this->DefaultSortField = $query->defaultSortField;
+	}
 
-	function validate_filters($req) { $this->parts(); return $this->commands->validate_filters($req); }
+	function validate_filters($req) { return $this->detached()->commands->validate_filters($req); }
 
-	function buildQuery($fieldsArray = false, $start = false, $length = false) { $this->parts(); return $this->query->buildQuery($fieldsArray, $start, $length); }
+	function buildQuery($fieldsArray = false, $start = false, $length = false) { return $this->detached()->query->buildQuery($fieldsArray, $start, $length); }
 
-	function countQuery() { $this->parts(); return $this->query->countQuery(); }
+	function countQuery() { return $this->detached()->query->countQuery(); }
 
-	function totalOrder($order) { $this->parts(); return $this->query->totalOrder($order); }
+	function totalOrder($order) { return $this->detached()->query->totalOrder($order); }
 
-	function countRecords() { $this->parts(); return $this->query->countRecords(); }
+	function countRecords() { return $this->detached()->query->countRecords(); }
 
-	function getTVQuery($first) { $this->parts(); return $this->query->getTVQuery($first); }
+	function getTVQuery($first) { return $this->detached()->query->getTVQuery($first); }
 
-	function getTVRecords($first) { $this->parts(); return $this->query->getTVRecords($first); }
+	function getTVRecords($first) { return $this->detached()->query->getTVRecords($first); }
 
-	function outputCSV() { $this->parts(); return $this->view->outputCSV(); }
+	function outputCSV() { return $this->detached()->query->outputCSV(); }
 
-	function tv_tools() { $this->parts(); return $this->view->tv_tools(); }
+	function tv_tools() { return $this->detached()->view->tv_tools(); }
 
-	function resetSelection() { $this->parts(); return $this->view->resetSelection(); }
+	function resetSelection() { return $this->detached()->view->resetSelection(); }
 
-	function getTVButtons($print = false, $xs = false) { $this->parts(); return $this->view->getTVButtons($print, $xs); }
+	function getTVButtons($print = false, $xs = false) { return $this->detached()->view->getTVButtons($print, $xs); }
 
-	function addDVNavigation(&$dvCode, $id, $pks, $firstPage = false, $lastPage = false) { $this->parts(); return $this->view->addDVNavigation($dvCode, $id, $pks, $firstPage, $lastPage); }
+	function addDVNavigation(&$dvCode, $id, $pks, $firstPage = false, $lastPage = false) { return $this->detached()->view->addDVNavigation($dvCode, $id, $pks, $firstPage, $lastPage); }
 }
