@@ -862,34 +862,42 @@ HTML,
 			);
 		}
 
+		// the buttons the page offers, each a template whose SIZE makes it large on a narrow screen; the
+		// script of a button is the page's own code
 		$resetAndSubmit = 'document.forms[0].NoDV.value = 1; ' . $this->resetSelection() . ' return true;';
+		$offered = [
+			[$this->state->permissions['insert'] && $this->options->SeparateDV && $this->options->AllowInsert,
+				'<button type="submit" id="addNew" name="addNew_x" value="1" class="btn<%%SIZE%%> btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%TRANSLATION(Add New)%%></button>'],
+			[$this->options->AllowPrinting,
+				'<button onclick="' . $resetAndSubmit . '" type="submit" id="Print" name="Print_x" value="1" class="btn<%%SIZE%%> btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print Preview)%%></button>'],
+			[$this->options->AllowCSV,
+				'<button onclick="' . $resetAndSubmit . '" type="submit" id="CSV" name="CSV_x" value="1" class="btn<%%SIZE%%> btn-default"><i class="glyphicon glyphicon-download-alt"></i> <%%TRANSLATION(CSV)%%></button>'],
+			[getLoggedAdmin() !== false && $this->options->AllowAdminShowSQL,
+				'<button onclick="$j(\'.sql-query-container, .sql-query-copier\').toggleClass(\'hidden\'); $j(this).toggleClass(\'active\');" type="button" id="ShowSQL" class="btn<%%SIZE%%> btn-default"><i class="glyphicon glyphicon-eye-open"></i> <%%TRANSLATION(SQL)%%></button>'],
+			[$this->options->AllowFilters,
+				'<button onclick="' . $resetAndSubmit . '" type="submit" id="Filter" name="Filter_x" value="1" class="btn<%%SIZE%%> btn-default"><i class="glyphicon glyphicon-filter"></i> <%%TRANSLATION(filter)%%></button>'],
+			[$this->options->AllowFilters,
+				'<button onclick="' . $resetAndSubmit . '" type="submit" id="NoFilter" name="NoFilter_x" value="1" class="btn<%%SIZE%%> btn-default"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Reset Filters)%%></button>'],
+		];
 		$buttons = [];
-		if($this->state->permissions['insert'] && $this->options->SeparateDV && $this->options->AllowInsert)
-			$buttons['addNew'] = '<button type="submit" id="addNew" name="addNew_x" value="1" class="btn btn-success"><i class="glyphicon glyphicon-plus-sign"></i> <%%TRANSLATION(Add New)%%></button>';
-		if($this->options->AllowPrinting)
-			$buttons['Print'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Print" name="Print_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(Print Preview)%%></button>';
-		if($this->options->AllowCSV)
-			$buttons['CSV'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="CSV" name="CSV_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-download-alt"></i> <%%TRANSLATION(CSV)%%></button>';
-		if(getLoggedAdmin() !== false && $this->options->AllowAdminShowSQL)
-			$buttons['ShowSQL'] = '<button onclick="$j(\'.sql-query-container, .sql-query-copier\').toggleClass(\'hidden\'); $j(this).toggleClass(\'active\');" type="button" id="ShowSQL" class="btn btn-default"><i class="glyphicon glyphicon-eye-open"></i> <%%TRANSLATION(SQL)%%></button>';
-		if($this->options->AllowFilters) {
-			$buttons['Filter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="Filter" name="Filter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-filter"></i> <%%TRANSLATION(filter)%%></button>';
-			$buttons['NoFilter'] = '<button onclick="' . $resetAndSubmit . '" type="submit" id="NoFilter" name="NoFilter_x" value="1" class="btn btn-default"><i class="glyphicon glyphicon-remove-circle"></i> <%%TRANSLATION(Reset Filters)%%></button>';
-		}
+		foreach($offered as list($shown, $template))
+			if($shown) $buttons[] = $this->translated($template, ['SIZE' => ($xs ? ' btn-lg' : '')]);
 
-		if($xs) {
-			$buttons = array_values(str_replace('btn ', 'btn btn-lg ', $buttons));
-			$html = '<div class="visible-xs all_records"><div class="btn-group btn-group-block">';
-			if(count($buttons)) $html .= array_shift($buttons);
-			$html .= '<button type="button" class="btn btn-default btn-lg dropdown-toggle" data-toggle="dropdown"><span class="caret"></span></button>';
-			$html .= '<ul class="dropdown-menu" role="menu">';
-			foreach($buttons as $button) $html .= "<li>{$button}</li>";
-			$html .= '</ul></div></div>';
-		} else {
-			$html = '<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left">' . implode('', $buttons) . '</div>';
-		}
+		if(!$xs)
+			return HtmlTemplate::render(
+				'<div class="btn-group btn-group-lg visible-sm visible-md visible-lg all_records pull-left"><%%BUTTONS%%></div>',
+				['BUTTONS' => SafeHtml::from(implode('', $buttons))]
+			);
 
-		return $this->translated($html);
+		// a narrow screen: the first button, and the others in its drop-down
+		$first = array_shift($buttons);
+		$items = '';
+		foreach($buttons as $button) $items .= HtmlTemplate::render('<li><%%BUTTON%%></li>', ['BUTTON' => SafeHtml::from($button)]);
+		return HtmlTemplate::render(<<<'HTML'
+<div class="visible-xs all_records"><div class="btn-group btn-group-block"><%%FIRST%%><button type="button" class="btn btn-default btn-lg dropdown-toggle" data-toggle="dropdown"><span class="caret"></span></button><ul class="dropdown-menu" role="menu"><%%ITEMS%%></ul></div></div>
+HTML,
+			['FIRST' => SafeHtml::from((string) $first), 'ITEMS' => SafeHtml::from($items)]
+		);
 	}
 
 	private function console(&$html, $arr, $ret) {
@@ -993,10 +1001,9 @@ HTML,
 		return SafeHtml::from($text, html_entity_decode($text, ENT_QUOTES | ENT_HTML5, datalist_db_encoding));
 	}
 
-	// Markup of the page's own with the application's texts in its TRANSLATION slots; a text the
-	// language file lacks shows as its slot.
-	private function translated($html) {
-		$slots = [];
+	// Markup of the page's own with the application's texts in its TRANSLATION slots and the values
+	// $slots gives in the others; a text the language file lacks shows as its slot.
+	private function translated($html, $slots = []) {
 		foreach(HtmlTemplate::slots($html) as $name)
 			if(preg_match('/^TRANSLATION\((.+)\)$/s', $name, $m) && isset($this->options->translation[$m[1]])) $slots[$name] = $this->text($m[1]);
 		return HtmlTemplate::render($html, $slots, HtmlTemplate::KEEP_UNFILLED);
