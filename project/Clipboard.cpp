@@ -1,6 +1,5 @@
 #include "project/Clipboard.h"
 
-#include <optional>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -17,8 +16,6 @@ std::string tableClipboardText(MyTable& table) {
     pugi::xml_node element = tableToXml(table, doc);
     if (table.Project) {
         const std::vector<std::string> groups = table.Project->table_group_names();
-        // (in place of one that the table's element kept from a project file)
-        element.remove_attribute("groupName");
         if (table.groupID >= 0 && table.groupID < static_cast<int>(groups.size()))
             element.append_attribute("groupName") = groups[static_cast<std::size_t>(table.groupID)].c_str();
     }
@@ -33,15 +30,9 @@ std::unique_ptr<MyTable> tableFromClipboardText(const std::string& text, ErrorSi
     if (!doc.load_buffer(text.data(), text.size(), projectParseOptions)) return nullptr;
     pugi::xml_node root = doc.document_element();
     if (!root || std::string(root.name()) != "table") return nullptr;
-    // The group's name says where the copy came from: it is read here, not kept with the table.
-    std::optional<std::string> groupName;
-    if (pugi::xml_attribute group = root.attribute("groupName")) {
-        groupName = group.value();
-        root.remove_attribute(group);
-    }
     std::unique_ptr<MyTable> t = xmlNodeToTable(root, errors);
     if (!t || t->name.empty()) return nullptr;
-    if (groupName) t->copiedGroupName = *groupName;
+    if (pugi::xml_attribute group = root.attribute("groupName")) t->copiedGroupName = group.value();
     return t;
 }
 

@@ -169,10 +169,12 @@ inline constexpr const char* keptAttributesMarker = "dravona-kept-attributes";
 class KeptNodes {
 public:
     explicit KeptNodes(std::shared_ptr<pugi::xml_document>& held) : held_(held) {}
-    // The attributes of the object's own element, or (`known`) of the known element just passed.
-    void keepAttributes(pugi::xml_node element, bool known = false) {
+    // The attributes of the object's own element but the one named `readElsewhere`, or (`known`)
+    // of the known element just passed.
+    void keepAttributes(pugi::xml_node element, bool known = false, const char* readElsewhere = nullptr) {
         pugi::xml_node attributes;
         for (pugi::xml_attribute a : element.attributes()) {
+            if (readElsewhere && std::string_view(a.name()) == readElsewhere) continue;
             if (!attributes) {
                 pugi::xml_node marker = doc().append_child(pugi::node_pi);
                 marker.set_name(keptAttributesMarker);
@@ -205,14 +207,16 @@ private:
 };
 
 // Reads the children of the object's element: each element by its rule, the ones named in
-// `readElsewhere` (tables, fields) left to the caller, and the rest kept (see KeptNodes). A known
-// element that is not a value element (and is not read whole) is passed over.
+// `readElsewhere` (tables, fields) left to the caller, and the rest kept (see KeptNodes), with the
+// element's attributes but the one named in `attributeReadElsewhere`. A known element that is not
+// a value element (and is not read whole) is read as its markup when it is a text, else passed over.
 template <class T>
 void readElements(const ElementDescription<T>& description,
                   const std::unordered_map<std::string, const ElementRule<T>*>& byName, T& object,
-                  pugi::xml_node element, const char* readElsewhere = nullptr) {
+                  pugi::xml_node element, const char* readElsewhere = nullptr,
+                  const char* attributeReadElsewhere = nullptr) {
     KeptNodes kept(object.*description.unknownElements);
-    kept.keepAttributes(element);
+    kept.keepAttributes(element, false, attributeReadElsewhere);
     for (pugi::xml_node child : element.children()) {
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_comment || type == pugi::node_pi) {

@@ -379,14 +379,13 @@ TEST_F(ProjectFileKeeps, AChildNameThatHoldsTheLinkSeparatorIsNotLinked) {
 // Attributes that another program put on the project's root, a table, a field or one of their
 // values were dropped at the first save. They are written back on their element, which is laid out
 // in lines as before; a value keeps its text whatever it holds. A table's copy takes them along,
-// while the group's name that the clipboard adds to a table's element (in place of one a file gave
-// it) stays on the clipboard.
+// while the group's name that the clipboard adds to a table's element is the clipboard's own.
 TEST_F(ProjectFileKeeps, AttributesOfTheRootTablesFieldsAndValues) {
     const std::string file = R"(<?xml version="1.0" encoding="UTF-8"?>
 <database build="42" xmlns:t="urn:tool">
   <databaseName>shop</databaseName>
   <groups>Sales,Archive</groups>
-  <table id="t1" t:colour="red &amp; &quot;blue&quot;" groupName="Old">
+  <table id="t1" t:colour="red &amp; &quot;blue&quot;" groupName="from a copy">
     <name>orders</name>
     <caption lang="en"><![CDATA[Orders]]></caption>
     <groupID>1</groupID>
@@ -399,7 +398,7 @@ TEST_F(ProjectFileKeeps, AttributesOfTheRootTablesFieldsAndValues) {
 )";
     const std::string written = saved(file);
     for (const char* line : {"\n<database build=\"42\" xmlns:t=\"urn:tool\">\n  <databaseName>shop</databaseName>\n",
-                             "\n  <table id=\"t1\" t:colour=\"red &amp; &quot;blue&quot;\" groupName=\"Old\">\n    <name>orders</name>\n",
+                             "\n  <table id=\"t1\" t:colour=\"red &amp; &quot;blue&quot;\">\n    <name>orders</name>\n",
                              "\n    <caption lang=\"en\"><![CDATA[Orders]]></caption>\n",
                              "\n    <field uid=\"f1\">\n      <caption><![CDATA[]]></caption>\n",
                              "\n      <dataType t:unit=\"code\">4</dataType>\n"})
