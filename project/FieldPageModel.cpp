@@ -507,7 +507,11 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     f.pCheckBox = p.checkBox;
     if (p.dataFormat >= 0) f.dataFormat = p.dataFormat;
 
-    if (p.parentTableIndex < 1 || p.parentTableIndex > static_cast<int>(p.parentTables.size())) {
+    // A lookup to a table that the project does not hold (gone, or not yet pasted) shows no table
+    // chosen and is kept until the user chooses a table or the empty entry; the check before a
+    // generation names it.
+    if (p.parentTableIndex < 0 && !f.ParentTable.empty()) {
+    } else if (p.parentTableIndex < 1 || p.parentTableIndex > static_cast<int>(p.parentTables.size())) {
         f.ParentTable.clear();
         f.ParentIDField.clear();
         f.ParentCaptionField.clear();

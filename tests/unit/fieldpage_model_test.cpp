@@ -477,6 +477,35 @@ TEST_F(FieldPageModel, ValuesOutsideThePagesListsAreKeptUntilChosen) {
     EXPECT_EQ(field("credit").alignmentTV, "right");
 }
 
+// A lookup to a table that the project no longer holds was emptied by a click on anything else of
+// the field's page. It is kept (no table shows as chosen) until the user chooses the empty entry or
+// a table.
+TEST_F(FieldPageModel, ALookupToATableThatIsGoneIsKeptUntilAnotherChoice) {
+    const auto lookupToGone = [this] {
+        MyField& f = field("email");
+        f.ParentTable = "gone";
+        f.ParentIDField = "id";
+        f.ParentCaptionField = "title";
+        f.ParentCaptionSeparator = " - ";
+        return fieldPageState(customers(), f, 6);
+    };
+    EXPECT_EQ(lookupToGone().parentTableIndex, -1);
+    commitWith("email", [](FieldPageState& p) { p.hidden = true; });
+    EXPECT_TRUE(field("email").pHidden);
+    EXPECT_EQ(field("email").ParentTable, "gone");
+    EXPECT_EQ(field("email").ParentIDField, "id");
+    EXPECT_EQ(field("email").ParentCaptionField, "title");
+    EXPECT_EQ(field("email").ParentCaptionSeparator, " - ");
+    // The empty entry chosen: no lookup.
+    commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 0; });
+    EXPECT_EQ(field("email").ParentTable, "");
+    EXPECT_EQ(field("email").ParentCaptionField, "");
+    // A table chosen: the lookup to it.
+    lookupToGone();
+    commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 2; });
+    EXPECT_EQ(field("email").ParentTable, "countries");
+}
+
 // A lookup's own query was written for its parent: another parent, or none, kept it, and the
 // drop-down read the old parent's records. It starts again from the default query; the same parent
 // keeps it.
