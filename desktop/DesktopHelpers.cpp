@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
+#include <limits>
 
 #include "project/AppPreview.h"
 #include "project/Settings.h"
@@ -125,6 +126,10 @@ QString boxText(const QPlainTextEdit* box) {
     QString text = box->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
+}
+
+void holdWholeLines(QWidget* root) {
+    for (QLineEdit* line : root->findChildren<QLineEdit*>()) line->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void selectAllText(QWidget* box) {

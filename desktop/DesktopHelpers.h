@@ -51,6 +51,9 @@ std::string getClipboardText();
 // no-break spaces into plain ones and line separators into line breaks: a text shown and read back
 // unchanged would come back changed.)
 QString boxText(const QPlainTextEdit* box);
+// Lets every line edit under `root` hold a text of any length. (A line edit holds 32767 characters
+// by default: a longer value shown in it would come back cut when the page is committed.)
+void holdWholeLines(QWidget* root);
 // Selects the whole text of a line edit, text edit or editable combo box; others are left alone.
 void selectAllText(QWidget* box);
 // Shows the picture file in the label, or clears it when there is no such file; a picture that

@@ -40,6 +40,9 @@ struct ElementRule {
     CopyWhen when = CopyWhen::Always;
     // Reads the element itself, whatever it holds, in place of `read`.
     std::function<void(T&, pugi::xml_node)> readNode = {};
+    // A text that may be written as markup (a description holding HTML that no CDATA section
+    // encloses): an element holding elements reads as its markup, not as nothing.
+    bool markupIsText = false;
 
     ElementRule copied(CopyWhen w) const {
         ElementRule r = *this;
@@ -76,8 +79,10 @@ std::function<void(const T&, T&)> assignMember(M T::*member) {
 
 template <class T>
 ElementRule<T> text(const char* element, std::string T::*member, bool cdata = false) {
-    return {element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e, cdata); },
-            [=](T& o, const std::string& v) { o.*member = v; }, assignMember(member)};
+    ElementRule<T> r{element, [=](const T& o, pugi::xml_node e) { appendXmlElement(element, o.*member, e, cdata); },
+                     [=](T& o, const std::string& v) { o.*member = v; }, assignMember(member)};
+    r.markupIsText = true;
+    return r;
 }
 // A text that reads as `whenEmpty` when the element is empty.
 template <class T>
@@ -153,31 +158,31 @@ std::unordered_map<std::string, const ElementRule<T>*> rulesByElement(const std:
 
 // What a reader does not know is kept where it stood: each element no rule knows, comment and
 // processing instruction of an object's element is held after a marker naming the element it
-// followed ("caption 1", the first `caption`; "table 3"; "" for the start), and the namespace
-// declarations of the object's element are held too, so that a kept element with a prefix is
-// written where it is declared. The markers live only in the held document.
+// followed ("caption 1", the first `caption`; "table 3"; "" for the start), and the attributes of
+// the object's element and of its known elements are held too (another program's, and the
+// namespace declarations, so that a kept element with a prefix is written where it is declared),
+// after a marker naming their element ("" for the object's own). The markers live only in the held
+// document.
 inline constexpr const char* keptPlaceMarker = "dravona-kept-after";
-inline constexpr const char* keptNamespacesMarker = "dravona-kept-namespaces";
-
-inline bool isNamespaceDeclaration(pugi::xml_attribute a) {
-    const std::string_view name = a.name();
-    return name == "xmlns" || name.starts_with("xmlns:");
-}
+inline constexpr const char* keptAttributesMarker = "dravona-kept-attributes";
 
 class KeptNodes {
 public:
     explicit KeptNodes(std::shared_ptr<pugi::xml_document>& held) : held_(held) {}
-    // The namespace declarations of the object's own element.
-    void keepNamespaces(pugi::xml_node element) {
-        pugi::xml_node declarations;
-        for (pugi::xml_attribute a : element.attributes())
-            if (isNamespaceDeclaration(a)) {
-                if (!declarations) {
-                    doc().append_child(pugi::node_pi).set_name(keptNamespacesMarker);
-                    declarations = doc().append_child("namespaces");
-                }
-                declarations.append_attribute(a.name()) = a.value();
+    // The attributes of the object's own element but the one named `readElsewhere`, or (`known`)
+    // of the known element just passed.
+    void keepAttributes(pugi::xml_node element, bool known = false, const char* readElsewhere = nullptr) {
+        pugi::xml_node attributes;
+        for (pugi::xml_attribute a : element.attributes()) {
+            if (readElsewhere && std::string_view(a.name()) == readElsewhere) continue;
+            if (!attributes) {
+                pugi::xml_node marker = doc().append_child(pugi::node_pi);
+                marker.set_name(keptAttributesMarker);
+                if (known) marker.set_value(anchor_.c_str());
+                attributes = doc().append_child("attributes");
             }
+            attributes.append_attribute(a.name()) = a.value();
+        }
     }
     // A known element was read (or is read elsewhere): what follows is kept after it.
     void passed(pugi::xml_node element) {
@@ -202,14 +207,16 @@ private:
 };
 
 // Reads the children of the object's element: each element by its rule, the ones named in
-// `readElsewhere` (tables, fields) left to the caller, and the rest kept (see KeptNodes). A known
-// element that is not a value element (and is not read whole) is passed over.
+// `readElsewhere` (tables, fields) left to the caller, and the rest kept (see KeptNodes), with the
+// element's attributes but the one named in `attributeReadElsewhere`. A known element that is not
+// a value element (and is not read whole) is read as its markup when it is a text, else passed over.
 template <class T>
 void readElements(const ElementDescription<T>& description,
                   const std::unordered_map<std::string, const ElementRule<T>*>& byName, T& object,
-                  pugi::xml_node element, const char* readElsewhere = nullptr) {
+                  pugi::xml_node element, const char* readElsewhere = nullptr,
+                  const char* attributeReadElsewhere = nullptr) {
     KeptNodes kept(object.*description.unknownElements);
-    kept.keepNamespaces(element);
+    kept.keepAttributes(element, false, attributeReadElsewhere);
     for (pugi::xml_node child : element.children()) {
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_comment || type == pugi::node_pi) {
@@ -228,29 +235,41 @@ void readElements(const ElementDescription<T>& description,
         }
         if (it->second->readNode) it->second->readNode(object, child);
         else if (it->second->read && isValueElement(child)) it->second->read(object, elementText(child));
+        else if (it->second->read && it->second->markupIsText) it->second->read(object, elementMarkup(child));
         kept.passed(child);
+        if (!it->second->readNode) kept.keepAttributes(child, true);
     }
 }
 
 // Puts the nodes held by KeptNodes back among the children of the object's element, once all of
 // them are written: each after the element it followed (after the last child when that element is
-// no longer written), and the namespace declarations on the element itself.
+// no longer written), and the attributes on the element itself (an attribute the writer gave it
+// keeps the writer's value).
 inline void placeKeptNodes(const std::shared_ptr<pugi::xml_document>& held, pugi::xml_node element) {
     if (!held || !held->first_child()) return;
-    std::unordered_map<std::string, pugi::xml_node> after;
+    std::unordered_map<std::string, pugi::xml_node> named;
     std::unordered_map<std::string, int> seen;
     for (pugi::xml_node c : element.children())
         if (c.type() == pugi::node_element) {
             const std::string name = c.name();
-            after[name + " " + std::to_string(++seen[name])] = c;
+            named[name + " " + std::to_string(++seen[name])] = c;
         }
+    std::unordered_map<std::string, pugi::xml_node> after = named;
     pugi::xml_node atStart;
     for (pugi::xml_node n = held->first_child(); n; n = n.next_sibling()) {
         const bool marker = n.type() == pugi::node_pi && n.next_sibling();
-        if (marker && std::string_view(n.name()) == keptNamespacesMarker) {
+        if (marker && std::string_view(n.name()) == keptAttributesMarker) {
+            const std::string anchor = n.value();
             n = n.next_sibling();
-            for (pugi::xml_attribute a : n.attributes())
-                if (!element.attribute(a.name())) element.append_attribute(a.name()) = a.value();
+            // (the attributes of an element that is no longer written go with it)
+            pugi::xml_node on = element;
+            if (!anchor.empty()) {
+                auto it = named.find(anchor);
+                on = it == named.end() ? pugi::xml_node() : it->second;
+            }
+            if (on)
+                for (pugi::xml_attribute a : n.attributes())
+                    if (!on.attribute(a.name())) on.append_attribute(a.name()) = a.value();
             continue;
         }
         if (!(marker && std::string_view(n.name()) == keptPlaceMarker)) {

@@ -220,6 +220,9 @@ FieldPageState fieldPageState(const MyTable& table, const MyField& field, int da
     if (f.alignmentTV == "left") p.alignmentIndex = 0;
     else if (f.alignmentTV == "right") p.alignmentIndex = 1;
     else if (f.alignmentTV == "center") p.alignmentIndex = 2;
+    // An alignment the list does not offer (a project file written elsewhere) shows none chosen and
+    // is kept until one is chosen; none at all shows the kind's default, stored by the next commit.
+    else if (!f.alignmentTV.empty()) p.alignmentIndex = -1;
     else p.alignmentIndex = f.applyDefaultAlignment();
     p.csValueList = f.CSValueList;
     p.defaultValue = f.pDefault;
@@ -299,7 +302,9 @@ FieldPageState fieldPageState(const MyTable& table, const MyField& field, int da
     else if (f.dataFormat >= 1) p.tab = tabDataFormat;
     else if (calculated) p.tab = tabCalculated;
     else p.tab = tabMedia;
-    p.dataFormat = (f.dataFormat >= 0 && f.dataFormat < dataFormatCount + 1) ? f.dataFormat : 0;
+    // A format beyond the list (a shorter or missing formats file, a project written elsewhere)
+    // shows none chosen and is kept until one is chosen.
+    p.dataFormat = (f.dataFormat >= 0 && f.dataFormat < dataFormatCount + 1) ? f.dataFormat : -1;
 
     f.Description = descriptionWithUploadText(f);
     p.description = replaceAll(f.Description, "<br>", CRLF);
@@ -500,9 +505,13 @@ FieldCommitResult commitFieldPage(MyDB& project, MyTable& table, MyField& f, con
     f.pTextarea = p.textArea;
     f.pHTMLarea = p.htmlArea;
     f.pCheckBox = p.checkBox;
-    f.dataFormat = p.dataFormat;
+    if (p.dataFormat >= 0) f.dataFormat = p.dataFormat;
 
-    if (p.parentTableIndex < 1 || p.parentTableIndex > static_cast<int>(p.parentTables.size())) {
+    // A lookup to a table that the project does not hold (gone, or not yet pasted) shows no table
+    // chosen and is kept until the user chooses a table or the empty entry; the check before a
+    // generation names it.
+    if (p.parentTableIndex < 0 && !f.ParentTable.empty()) {
+    } else if (p.parentTableIndex < 1 || p.parentTableIndex > static_cast<int>(p.parentTables.size())) {
         f.ParentTable.clear();
         f.ParentIDField.clear();
         f.ParentCaptionField.clear();

@@ -19,7 +19,7 @@ struct FieldPageState {
     std::string caption;
     std::string description;  // lines separated by CR LF
     int dataTypeIndex = -1;   // type code - 1; -1 when no type is chosen
-    int alignmentIndex = 0;   // 0 Left, 1 Right, 2 Center
+    int alignmentIndex = 0;   // 0 Left, 1 Right, 2 Center; -1 none chosen
     std::string length, precision, numChars, minValue, maxValue, defaultValue, columnWidth;
     bool numCharsEnabled = true;
     bool readOnly = false, htmlArea = false, textArea = false, checkBox = false, primaryKey = false,

@@ -126,7 +126,8 @@ bool hasIndexElement(pugi::xml_node field) {
 // unless `repeated` is given to hold them (nullptr is then returned).
 std::unique_ptr<MyTable> readTable(pugi::xml_node root, RepeatedField* repeated) {
     auto t = std::make_unique<MyTable>();
-    readElements(tableElements(), tableReaders(), *t, root, "field");
+    // (the group's name that a copy carries is the clipboard's to read)
+    readElements(tableElements(), tableReaders(), *t, root, "field", "groupName");
     t->joinChildLinks();
     if (t->TVTemplateID.empty()) t->TVTemplateID = TVTemplates::GetTemplate(0).ID;
     if (t->TVTemplateImageWidth.empty()) t->TVTemplateImageWidth = "25%";

@@ -105,6 +105,15 @@ bool declaresOnly(pugi::xml_node element) {
     return true;
 }
 
+// The elements of the project's own structure (the root, its tables, their fields) are laid out in
+// lines whatever attributes they carry (another program's, kept by the reader), and a value with
+// attributes is written as a value; any other element with attributes is written as it was read.
+bool isStructureElement(pugi::xml_node node, int depth) {
+    const std::string_view name = node.name();
+    return depth == 0 || (depth == 1 && name == "table") ||
+           (depth == 2 && name == "field" && std::string_view(node.parent().name()) == "table");
+}
+
 void appendAttributeValue(std::string& out, const char* text) {
     for (const char* c = text; *c; ++c) {
         switch (*c) {
@@ -121,7 +130,8 @@ void appendAttributeValue(std::string& out, const char* text) {
 
 void appendIndented(std::string& out, pugi::xml_node node, int depth) {
     const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    if (node.type() != pugi::node_element || std::string_view(node.name()) == "plugins" || !declaresOnly(node) ||
+    if (node.type() != pugi::node_element || std::string_view(node.name()) == "plugins" ||
+        (!declaresOnly(node) && !isStructureElement(node, depth) && !holdsOnlyText(node)) ||
         (holdsText(node) && !holdsOnlyText(node))) {
         std::ostringstream s;
         node.print(s, "", pugi::format_raw, pugi::encoding_utf8);
@@ -223,6 +233,12 @@ std::string elementText(pugi::xml_node element) {
     for (pugi::xml_node child : element.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
     return text;
+}
+
+std::string elementMarkup(pugi::xml_node element) {
+    std::ostringstream markup;
+    for (pugi::xml_node child : element.children()) child.print(markup, "", pugi::format_raw, pugi::encoding_utf8);
+    return markup.str();
 }
 
 bool isValueElement(pugi::xml_node element) {

@@ -73,6 +73,9 @@ constexpr unsigned int projectParseOptions =
 
 // The whole text of an element: its text and CDATA children joined in order.
 std::string elementText(pugi::xml_node element);
+// What the element holds, as the markup that stands for it (its text, its elements with their
+// attributes, its comments), as it would be written.
+std::string elementMarkup(pugi::xml_node element);
 // True when the element holds nothing but text and CDATA (a value element, however it was split).
 bool isValueElement(pugi::xml_node element);
 

@@ -114,8 +114,10 @@ TableGroupsDialog::TableGroupsDialog(OpenedProject& project, MyTable* selected, 
     settingChecks_ = false;
     for (const std::string& g : project_.db->table_group_names()) listGroups_->addItem(QString::fromStdString(g));
     if (selected_) {
-        if (selected_->groupID > listGroups_->count() - 1 || selected_->groupID < 0) selected_->groupID = 0;
-        listGroups_->setCurrentRow(selected_->groupID);
+        // A group the list does not hold (a project file written elsewhere) shows the first group;
+        // the table keeps its number until a group is checked for it.
+        const bool listed = selected_->groupID >= 0 && selected_->groupID < listGroups_->count();
+        listGroups_->setCurrentRow(listed ? selected_->groupID : 0);
         const auto found = listTables_->findItems(QString::fromStdString(selected_->name), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!found.isEmpty()) listTables_->setCurrentItem(found.first(), QItemSelectionModel::NoUpdate);
     }

@@ -255,6 +255,7 @@ void FieldPage::build() {
 
     connectCommits();
     connectActions();
+    holdWholeLines(this);
 }
 
 void FieldPage::buildPropertiesForm(QFormLayout* form) {

@@ -363,6 +363,7 @@ void ProjectEditor::buildDatabasePage(QWidget* page) {
         }},
     };
     for (const PageSection& section : sections) buildSection(page, section, dbBindings_);
+    holdWholeLines(page);
     layout->addStretch();
 
     datePreview_ = page->findChild<QLineEdit*>("PicDB_txtDatePreview");
@@ -530,6 +531,7 @@ void ProjectEditor::buildTablePage(QWidget* page) {
         }},
     };
     for (const PageSection& section : sections) buildSection(page, section, tableBindings_);
+    holdWholeLines(page);
 
     auto* docs = new QGroupBox("Table technical documentation", page);
     docs->setObjectName("lblSectionTechnicalDocumentationTable");

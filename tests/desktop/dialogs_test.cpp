@@ -498,6 +498,40 @@ TEST_F(DialogsTest, TableGroupsRenumberAndRefuseDuplicates) {
     EXPECT_FALSE(projectSaved);
 }
 
+// A table whose group number the project's list of groups does not hold (a project file written by
+// hand or by another program) was put into the first group by merely opening the groups dialog,
+// without the project counting as changed. It keeps its number through a look and Finish; the
+// dialog shows the first group, and checking the table into a group moves it there.
+TEST_F(DialogsTest, TableGroupsKeepAGroupTheListDoesNotHold) {
+    db->groups = "Sales,Archive";
+    struct Case {
+        int groupID;
+        bool listed;
+    };
+    for (const Case c : {Case{7, false}, Case{-3, false}, Case{2, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.groupID);
+        table("orders").groupID = c.groupID;
+        projectSaved = true;
+        std::string shown = "none";
+        {
+            TableGroupsDialog d(testDesktop().open, &table("orders"), [&](const std::string& g) { shown = g; });
+            EXPECT_EQ(d.groupsList()->currentRow(), c.listed ? c.groupID : 0);
+            EXPECT_EQ(d.tablesList()->item(1)->checkState(), c.listed ? Qt::Checked : Qt::Unchecked);
+            d.findChild<QPushButton*>("cmdFinish")->click();
+        }
+        EXPECT_EQ(table("orders").groupID, c.groupID);
+        EXPECT_TRUE(projectSaved);
+        EXPECT_EQ(shown, c.listed ? "Archive" : "none");
+    }
+    // Checked into a group by the user: moved there.
+    table("orders").groupID = 7;
+    TableGroupsDialog d(testDesktop().open, &table("orders"), {});
+    d.groupsList()->setCurrentRow(1);
+    d.tablesList()->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(table("orders").groupID, 1);
+    EXPECT_FALSE(projectSaved);
+}
+
 TEST_F(DialogsTest, TableIconChooserPagesSearchesAndApplies) {
     const fs::path install = fs::path(scratch) / "install-icons";
     const fs::path icons = install / "files/resources/table_icons";

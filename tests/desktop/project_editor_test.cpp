@@ -238,6 +238,59 @@ TEST_F(ProjectEditorTest, CommitsWriteOnlyWhatChangedIntoTheTableOnShow) {
     EXPECT_EQ(db->tableByName("customers")->defaultSortField, 0);
 }
 
+// A project written by hand or by another program: values longer than a line box holds by default,
+// with line breaks and tabs, a data format beyond the formats list and an alignment the list does not
+// offer. An unrelated click on each page (a box ticked) commits the page; what was not changed there
+// comes back whole, and the project file written reads the values back as they were.
+TEST_F(ProjectEditorTest, AClickOnAPageKeepsWhatItsBoxesAndListsCannotShow) {
+    const std::string longText = "Long\ttext\r\nof two lines " + std::string(40000, 'x') + " end";
+    MyTable& customers = *db->tableByName("customers");
+    MyField& name = *customers.fieldByName("name");
+    customers.Caption = longText;
+    customers.DetailViewLabel = longText + " label";
+    db->appUrl = "https://example.com/" + std::string(33000, 'a');
+    name.Caption = longText;
+    name.pDefault = longText + " default";
+    name.dataFormat = 250;
+    name.alignmentTV = "justify";
+    const std::string before = projectToXmlText(*db);
+    click(node("orders"));  // the pages are filled afresh from here
+
+    struct Case {
+        QTreeWidgetItem* node;
+        const char* box;
+    };
+    for (const Case& c : {Case{editor->tree()->topLevelItem(0), "PicDB_chkAllowPWA"}, Case{node("customers"), "PicTable_chkAllowCSV"},
+                          Case{node("customers", "name"), "PicField_chkHidden"}}) {
+        click(c.node);
+        projectSaved = true;
+        control<QCheckBox>(c.box)->click();
+        EXPECT_FALSE(projectSaved) << c.box << ": the click is committed";
+    }
+    EXPECT_EQ(customers.Caption, longText);
+    EXPECT_EQ(customers.DetailViewLabel, longText + " label");
+    EXPECT_EQ(db->appUrl, "https://example.com/" + std::string(33000, 'a'));
+    EXPECT_EQ(name.Caption, longText);
+    EXPECT_EQ(name.pDefault, longText + " default");
+    EXPECT_EQ(name.dataFormat, 250);
+    EXPECT_EQ(name.alignmentTV, "justify");
+    EXPECT_TRUE(name.pHidden);
+    EXPECT_EQ(control<QComboBox>("comboDataFormat")->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>("PicField_comAlignment")->currentIndex(), -1);
+
+    // Only the three ticked boxes differ in the file written.
+    db->allowPWA = !db->allowPWA;
+    customers.AllowCSV = !customers.AllowCSV;
+    name.pHidden = false;
+    EXPECT_TRUE(projectToXmlText(*db) == before);
+
+    // A format and an alignment chosen by the user are stored.
+    choose("comboDataFormat", 1);
+    choose("PicField_comAlignment", 2);
+    EXPECT_EQ(name.dataFormat, 1);
+    EXPECT_EQ(name.alignmentTV, "center");
+}
+
 // Each check box of the project and table pages edits its own flag and no other: a click turns it
 // over; and each of the other boxes and lists writes its own property.
 TEST_F(ProjectEditorTest, EachControlOfTheProjectAndTablePagesEditsItsOwnProperty) {

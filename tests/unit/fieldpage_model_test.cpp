@@ -160,7 +160,7 @@ TEST_F(FieldPageModel, ShownValues) {
     EXPECT_EQ(field("credit").alignmentTV, "");  // shown, not stored
     EXPECT_EQ(p.tab, tabDataFormat);
     EXPECT_EQ(p.dataFormat, 1);
-    EXPECT_EQ(fieldPageState(customers(), field("credit"), 0).dataFormat, 0);  // beyond the list: no format
+    EXPECT_EQ(fieldPageState(customers(), field("credit"), 0).dataFormat, -1);  // beyond the list: none chosen
 
     // lookups: the parent's key type, the caption list, the filter boxes; numchars disabled
     field("country").pNumChars = 12;
@@ -429,6 +429,81 @@ TEST_F(FieldPageModel, SwitchesAndDerivedMembers) {
     EXPECT_EQ(field("email").CSValueListType, 3);
     EXPECT_EQ(field("email").dataFormat, 3);
     EXPECT_EQ(field("email").ColumnWidth, 100);
+}
+
+// A data format beyond the formats file (a shorter or missing file, a project written elsewhere)
+// and an alignment the list does not offer were replaced, by "no format" and the kind's default, as
+// soon as anything else on the page changed. They show none chosen and stay as they are until the
+// user chooses one; a choice is stored.
+TEST_F(FieldPageModel, ValuesOutsideThePagesListsAreKeptUntilChosen) {
+    struct Case {
+        const char* what;
+        int formats;           // the formats the page lists
+        int dataFormat;        // the field's, as read
+        const char* alignment;
+        std::function<void(FieldPageState&)> edit;
+        int keptFormat;
+        const char* keptAlignment;
+    };
+    const auto hide = [](FieldPageState& p) { p.hidden = true; };
+    const Case cases[] = {
+        {"format beyond a missing formats file", 0, 1, "right", hide, 1, "right"},
+        {"format beyond the list", 6, 40, "right", hide, 40, "right"},
+        {"negative format", 6, -2, "right", hide, -2, "right"},
+        {"alignment of another program", 6, 1, "justify", hide, 1, "justify"},
+        {"alignment in capitals", 6, 1, "Right", hide, 1, "Right"},
+        {"a format chosen", 6, 40, "justify", [](FieldPageState& p) { p.dataFormat = 2; }, 2, "justify"},
+        {"an alignment chosen", 6, 40, "justify", [](FieldPageState& p) { p.alignmentIndex = 2; }, 40, "center"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        MyField& credit = field("credit");
+        credit.dataFormat = c.dataFormat;
+        credit.alignmentTV = c.alignment;
+        FieldPageState p = fieldPageState(customers(), credit, c.formats);
+        const bool formatListed = c.dataFormat >= 0 && c.dataFormat <= c.formats;
+        EXPECT_EQ(p.dataFormat, formatListed ? c.dataFormat : -1);
+        EXPECT_EQ(p.alignmentIndex, std::string(c.alignment) == "right" ? 1 : -1);
+        c.edit(p);
+        EXPECT_EQ(commitFieldPage(*db, customers(), credit, p).kind, FieldCommitResult::Committed);
+        EXPECT_EQ(credit.dataFormat, c.keptFormat);
+        EXPECT_EQ(credit.alignmentTV, c.keptAlignment);
+    }
+    // An empty alignment still takes the kind's default with the next commit.
+    SetUp();
+    EXPECT_EQ(field("credit").alignmentTV, "");
+    commitWith("credit", hide);
+    EXPECT_EQ(field("credit").alignmentTV, "right");
+}
+
+// A lookup to a table that the project no longer holds was emptied by a click on anything else of
+// the field's page. It is kept (no table shows as chosen) until the user chooses the empty entry or
+// a table.
+TEST_F(FieldPageModel, ALookupToATableThatIsGoneIsKeptUntilAnotherChoice) {
+    const auto lookupToGone = [this] {
+        MyField& f = field("email");
+        f.ParentTable = "gone";
+        f.ParentIDField = "id";
+        f.ParentCaptionField = "title";
+        f.ParentCaptionSeparator = " - ";
+        return fieldPageState(customers(), f, 6);
+    };
+    EXPECT_EQ(lookupToGone().parentTableIndex, -1);
+    commitWith("email", [](FieldPageState& p) { p.hidden = true; });
+    EXPECT_TRUE(field("email").pHidden);
+    EXPECT_EQ(field("email").ParentTable, "gone");
+    EXPECT_EQ(field("email").ParentIDField, "id");
+    EXPECT_EQ(field("email").ParentCaptionField, "title");
+    EXPECT_EQ(field("email").ParentCaptionSeparator, " - ");
+    // The empty entry chosen: no lookup.
+    commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 0; });
+    EXPECT_EQ(field("email").ParentTable, "");
+    EXPECT_EQ(field("email").ParentCaptionField, "");
+    // A table chosen: the lookup to it.
+    lookupToGone();
+    commitWith("email", [](FieldPageState& p) { p.parentTableIndex = 2; });
+    EXPECT_EQ(field("email").ParentTable, "countries");
 }
 
 // A lookup's own query was written for its parent: another parent, or none, kept it, and the

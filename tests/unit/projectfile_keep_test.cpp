@@ -375,3 +375,102 @@ TEST_F(ProjectFileKeeps, AChildNameThatHoldsTheLinkSeparatorIsNotLinked) {
     ASSERT_TRUE(project);
     EXPECT_EQ(project->Tables.Item(1)->lstChildrenLinks, "invoices");
 }
+
+// Attributes that another program put on the project's root, a table, a field or one of their
+// values were dropped at the first save. They are written back on their element, which is laid out
+// in lines as before; a value keeps its text whatever it holds. A table's copy takes them along,
+// while the group's name that the clipboard adds to a table's element is the clipboard's own.
+TEST_F(ProjectFileKeeps, AttributesOfTheRootTablesFieldsAndValues) {
+    const std::string file = R"(<?xml version="1.0" encoding="UTF-8"?>
+<database build="42" xmlns:t="urn:tool">
+  <databaseName>shop</databaseName>
+  <groups>Sales,Archive</groups>
+  <table id="t1" t:colour="red &amp; &quot;blue&quot;" groupName="from a copy">
+    <name>orders</name>
+    <caption lang="en"><![CDATA[Orders]]></caption>
+    <groupID>1</groupID>
+    <field uid="f1">
+      <name>id</name>
+      <dataType t:unit="code">4</dataType>
+    </field>
+  </table>
+</database>
+)";
+    const std::string written = saved(file);
+    for (const char* line : {"\n<database build=\"42\" xmlns:t=\"urn:tool\">\n  <databaseName>shop</databaseName>\n",
+                             "\n  <table id=\"t1\" t:colour=\"red &amp; &quot;blue&quot;\">\n    <name>orders</name>\n",
+                             "\n    <caption lang=\"en\"><![CDATA[Orders]]></caption>\n",
+                             "\n    <field uid=\"f1\">\n      <caption><![CDATA[]]></caption>\n",
+                             "\n      <dataType t:unit=\"code\">4</dataType>\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+
+    auto project = readProjectText(settings, file, sink);
+    ASSERT_TRUE(project);
+    MyTable& orders = *project->Tables.Item(1);
+    EXPECT_EQ(orders.name, "orders");
+    EXPECT_EQ(orders.Caption, "Orders");
+    EXPECT_EQ(orders.Fields.Item(1)->pDataType, dtInt);
+    // A value with attributes holds whatever it is given, a carriage return and "]]>" too.
+    orders.Caption = "a\rb ]]> c";
+    auto back = readProjectText(settings, projectToXmlText(*project), sink);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Tables.Item(1)->Caption, "a\rb ]]> c");
+    orders.Caption = "Orders";
+
+    // On the clipboard: one group name, the table's group's; pasted, the table keeps the other
+    // program's attributes and leaves the group's name behind.
+    const std::string clip = tableClipboardText(orders);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(clip.c_str())) << clip;
+    std::vector<std::string> attributes;
+    for (pugi::xml_attribute a : doc.document_element().attributes()) attributes.push_back(std::string(a.name()) + "=" + a.value());
+    EXPECT_EQ(attributes, (std::vector<std::string>{"id=t1", "t:colour=red & \"blue\"", "groupName=Archive"}));
+    auto pasted = tableFromClipboardText(clip, sink);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->copiedGroupName, std::optional<std::string>("Archive"));
+    pugi::xml_document again;
+    ASSERT_TRUE(again.load_string(tableClipboardText(*pasted).c_str()));
+    attributes.clear();
+    for (pugi::xml_attribute a : again.document_element().attributes()) attributes.push_back(std::string(a.name()) + "=" + a.value());
+    EXPECT_EQ(attributes, (std::vector<std::string>{"id=t1", "t:colour=red & \"blue\""}));
+}
+
+// A text written as markup, outside a CDATA section (a description in HTML, a caption with a line
+// break element), read as nothing: the next save wrote the element empty and the text was gone. It
+// reads as its markup, and the file written reads back the same.
+TEST_F(ProjectFileKeeps, TextsWrittenAsMarkup) {
+    struct Case {
+        const char* element;   // of the field
+        const char* content;   // as the file holds it
+        std::string MyField::*member;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"description", "<p>Hello <b>you</b> &amp; me</p>", &MyField::Description, "<p>Hello <b>you</b> &amp; me</p>"},
+        {"caption", "Two<br/>lines", &MyField::Caption, "Two<br/>lines"},
+        {"caption", "<i lang=\"en\">x</i><!-- note -->", &MyField::Caption, "<i lang=\"en\">x</i><!-- note -->"},
+        {"default", "<![CDATA[a]]>b", &MyField::pDefault, "ab"},
+        {"CSValueList", "one;;<b>two</b>", &MyField::CSValueList, "one;;<b>two</b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + ": " + c.content);
+        sink.messages.clear();
+        const std::string file = std::string("<database><databaseName>shop</databaseName><table><name>t</name><field>"
+                                             "<name>f</name><dataType>15</dataType><") +
+                                 c.element + ">" + c.content + "</" + c.element + "></field></table></database>";
+        auto project = readProjectText(settings, file, sink);
+        ASSERT_TRUE(project);
+        EXPECT_EQ(project->Tables.Item(1)->Fields.Item(1)->*c.member, c.read);
+        const std::string written = saved(file);
+        auto back = readProjectText(settings, written, sink);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Tables.Item(1)->Fields.Item(1)->*c.member, c.read);
+    }
+    // A table's text too.
+    auto project = readProjectText(settings,
+                                   "<database><table><name>t</name><description>See <a href=\"x\">x</a></description>"
+                                   "</table></database>",
+                                   sink);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->Tables.Item(1)->Description, "See <a href=\"x\">x</a>");
+}
