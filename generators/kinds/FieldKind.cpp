@@ -4,6 +4,8 @@
 // in the base class.
 #include "generators/kinds/FieldKind.h"
 
+#include <algorithm>
+
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -105,6 +107,19 @@ std::string_view FieldKind::columnRequiredCheck(const MyField& f) {
 }
 
 std::string_view FieldKind::requiredCheck(const MyField& f) const { return columnRequiredCheck(f); }
+
+// ---- a kind's own texts: an ordinary field has none ----------------------------------------------
+
+std::optional<std::string> FieldKind::requestEntry(const MyField&, bool) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formReadOnly(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formRecordSlots(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formNewSlots(const MyField&) const { return std::nullopt; }
+std::optional<FieldKind::DvControl> FieldKind::dvInput(const MyField&, const DvControlParts&) const { return std::nullopt; }
+std::optional<FieldKind::DvControl> FieldKind::dvReadOnly(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::dvPrintValue(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::childCell(const MyField&, int, const DataFormats&) const { return std::nullopt; }
+std::string FieldKind::viewPageLines(const MyTable&, const DataFormats&) const { return ""; }
+std::string FieldKind::sharedPiece(SharedPlace) const { return ""; }
 
 namespace {
 
@@ -373,6 +388,22 @@ const FieldKind& fieldKind(const MyField& f) {
         case dtTimeStamp: return kTimestamp;
         default: return kPlain;
     }
+}
+
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db) {
+    std::vector<const FieldKind*> kinds;
+    for (const MyTable& t : db.Tables)
+        for (const MyField& f : t.Fields) {
+            const FieldKind* kind = &fieldKind(f);
+            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+        }
+    return kinds;
+}
+
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place) {
+    std::string pieces;
+    for (const FieldKind* kind : projectFieldKinds(db)) pieces += kind->sharedPiece(place);
+    return pieces;
 }
 
 bool showsFileLink(const MyField& f) {

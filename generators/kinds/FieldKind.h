@@ -9,13 +9,17 @@
 // Answers that depend on the column alone (a lookup that stores a date reads and shows it as a
 // date) come from the base class, which every kind asks before or after its own rule.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/MyField.h"
 
 namespace dravona {
 
 struct DataFormats;
+class MyDB;
+class MyTable;
 
 // How the table view, its print and the child panels show a stored value.
 enum class ValueDisplay {
@@ -82,6 +86,51 @@ public:
     // Whether the browser checks the typed value against the field's value rule.
     virtual bool checksTypedValue() const { return true; }
 
+    // ---- a kind's own texts, step by step ----
+    // A kind with a folder of its own writes its part of a step from a whole template of that folder.
+    // Each step asks the field's kind first; the base answers none, and the generator then writes the
+    // field as it writes an ordinary one (from the answers above). The texts are filled for field `f`.
+    //
+    // The request (request-data.php): the field's entry of $data, whole lines.
+    virtual std::optional<std::string> requestEntry(const MyField& f, bool update) const;
+    // The form (form.php): the lines of the script that shows the field read-only ...
+    virtual std::optional<std::string> formReadOnly(const MyField& f) const;
+    // ... the lines that put a selected record's value in the template's slots ...
+    virtual std::optional<std::string> formRecordSlots(const MyField& f) const;
+    // ... and those that put a new record's value there.
+    virtual std::optional<std::string> formNewSlots(const MyField& f) const;
+    // The detail-view template: the control that edits the field, or the display of a field the
+    // member cannot edit, with the classes of the column that holds it.
+    struct DvControl {
+        std::string markup;
+        std::string columnClasses;
+    };
+    // What the template writes around any control: the marker of a required field and the
+    // description's toggle ("" for none).
+    struct DvControlParts {
+        std::string requiredMarker;
+        std::string descriptionToggle;
+    };
+    virtual std::optional<DvControl> dvInput(const MyField& f, const DvControlParts& parts) const;
+    virtual std::optional<DvControl> dvReadOnly(const MyField& f) const;
+    // The printable detail view: the field's value.
+    virtual std::optional<std::string> dvPrintValue(const MyField& f) const;
+    // A child panel's cell: the content that shows column `position` of the panel's $record.
+    virtual std::optional<std::string> childCell(const MyField& f, int position, const DataFormats& formats) const;
+    // The table view page (<table>_view.php): the lines that hand the data list what it needs to
+    // draw the kind's cells of table `t` (asked once per kind the project has, for every table).
+    virtual std::string viewPageLines(const MyTable& t, const DataFormats& formats) const;
+    // The pieces that the kind adds once to a file shared by the whole application, when a field of
+    // the project has the kind (at the named place of that file).
+    enum class SharedPlace {
+        DataListMembers,   // datalist.php: more members of the class, each ", $Name" (inline)
+        DataListCell,      // datalist.php: the first rules of a table-view cell's content (lines)
+        DataListMethods,   // datalist.php: the methods those rules call (lines)
+        ClientFocusError,  // common.js: how a failing required field of the kind's check is pointed out (lines)
+        ClientEmptyCheck,  // common.js: whether such a field is empty (lines)
+    };
+    virtual std::string sharedPiece(SharedPlace place) const;
+
 protected:
     // The answers that follow from the column's type, whatever the kind.
     static std::optional<std::string_view> columnReading(const MyField& f, bool update);
@@ -90,6 +139,12 @@ protected:
 
 // The kind of `field`.
 const FieldKind& fieldKind(const MyField& field);
+
+// The kinds of the fields of project `db`, each once, in the order of their first field.
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
+
+// The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
 
 // Whether the detail view's upload box of field `f` carries the box that removes its file (the
 // REMOVEFILE slot of the template, which the form fills): a field that may be left empty. The
