@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "generators/kinds/checkbox/CheckBoxKind.h"
+
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -188,35 +190,6 @@ public:
     }
 };
 
-// A yes/no value shown as a check box.
-class CheckBoxKind : public FieldKind {
-public:
-    std::string_view name() const override { return "check box"; }
-    // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
-        if (auto reading = columnReading(f, update)) return reading;
-        return "CHECKBOX";
-    }
-    std::string_view formReadOnlyScript(const MyField&) const override { return "CHECKBOX"; }
-    std::string_view formRecordValue(const MyField&, int) const override { return "CHECKBOX"; }
-    std::string_view formNewValue(const MyField&) const override { return "CHECKBOX"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::CheckBox; }
-    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::CheckBox; }
-    bool dvLabel() const override { return false; }
-    // the stored value, drawn by the page as the box; a value the project formats or cuts is text
-    ValueDisplay display(const MyField& f, const DataFormats& formats) const override {
-        if (!formats.dataFormatExpression(f.dataFormat).empty()) return ValueDisplay::Text;
-        if (f.pDataType == dtDate || f.pDataType == dtDateTime || (f.pNumChars > 0 && f.pDataType > dtChar)) return ValueDisplay::Text;
-        if (f.pDataType == dtTime && projectOf(f).TimeFormat == 12) return ValueDisplay::Text;
-        return ValueDisplay::CheckBoxIcon;
-    }
-    std::string_view requiredCheck(const MyField& f) const override {
-        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
-        return "checkbox";
-    }
-    bool checksTypedValue() const override { return false; }
-};
-
 // The web or e-mail link of a stored text: shown as its link, read-only as text with the link's icon.
 std::string_view linkScript(const MyField& f) {
     if (f.pLinkBehavior == 2) return "LINK_WEB";
@@ -348,7 +321,6 @@ public:
 const LookupKind kLookup;
 const AutoFillKind kAutoFill;
 const OptionsKind kOptions;
-const CheckBoxKind kCheckBox;
 const UploadKind kUpload;
 const ImageKind kImage;
 const LinkKind kWebLink(false), kMailLink(true);
@@ -372,7 +344,7 @@ const FieldKind& fieldKind(const MyField& f) {
     const bool text = isTextColumn(f);
     if (!f.ParentTable.empty()) return f.AutoFill ? static_cast<const FieldKind&>(kAutoFill) : kLookup;
     if (!f.CSValueList.empty()) return kOptions;
-    if (f.pCheckBox) return kCheckBox;
+    if (f.pCheckBox) return checkBoxKind();
     if (f.pAllowImageUpload) return kUpload;
     if (f.pDetailImage) return kImage;
     if (text && f.pLinkBehavior == 2) return kWebLink;
@@ -410,10 +382,6 @@ bool showsFileLink(const MyField& f) {
     // an auto-fill field that shows its parent's image draws that image instead; a lookup whose
     // link is a web link (as files of old versions give) links through link.php, which sends the file
     return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image() && f.pLinkBehavior != 2;
-}
-
-bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
-    return fieldKind(f).display(f, formats) == ValueDisplay::CheckBoxIcon;
 }
 
 }  // namespace dravona

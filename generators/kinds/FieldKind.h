@@ -1,5 +1,5 @@
 #pragma once
-// A field's kind: what the field is to the member (a lookup, a check box, a date, rich text, an
+// A field's kind: what the field is to the member (a lookup, a choice of options, a date, rich text, an
 // upload...) and, in one place, every answer that depends on it. Each generator step asks the kind
 // of the field it handles (fieldKind) how that step treats it: how the request reads it, how the
 // form fills and shows it, how the table view, print and child panels show its value, how the
@@ -25,18 +25,17 @@ class MyTable;
 enum class ValueDisplay {
     Text,          // as text, escaped by the page
     CleanedHtml,   // the stored markup, cleaned by the page
-    CheckBoxIcon,  // the stored value drawn as a ticked or empty box
     FileLink,      // a lookup's caption that names an uploaded file, drawn as the link to it
 };
 
 // The control of the detail-view template that edits the field (templates/<table>_templateDV.html).
 enum class DvEditControl {
     Input, UploadImage, UploadLink, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
-    RichText, CheckBox, Timestamp, DateTime,
+    RichText, Timestamp, DateTime,
 };
 
 // The display of the detail-view template that shows a field the member cannot edit.
-enum class DvReadOnlyDisplay { Value, CheckBox, Lookup, Empty, Image, Link, Video, Map };
+enum class DvReadOnlyDisplay { Value, Lookup, Empty, Image, Link, Video, Map };
 
 class FieldKind {
 public:
@@ -62,7 +61,7 @@ public:
     virtual std::string_view formPicker(const MyField& f) const;
     // How a selected record's value fills the template (RECORD_VALUES).
     virtual std::string_view formRecordValue(const MyField& f, int timeFormat) const;
-    // How a new record's form shows it (NEW_VALUES: IMAGE, CHECKBOX, HTMLAREA, VALUE) ...
+    // How a new record's form shows it (NEW_VALUES: IMAGE, HTMLAREA, VALUE) ...
     virtual std::string_view formNewValue(const MyField& f) const;
     // ... and, for VALUE, which value it shows (FROM_FILTER, AUTOMATIC, TIME12, DATETIME, AS_DEFAULT)
     virtual std::string_view formNewValueShown(const MyField& f, int timeFormat) const;
@@ -72,7 +71,7 @@ public:
     // ---- the detail-view template ----
     virtual DvEditControl dvEditControl(const MyField& f) const;
     virtual DvReadOnlyDisplay dvReadOnlyDisplay(const MyField& f) const;
-    // Whether the template puts a label before the control (a check box carries its caption).
+    // Whether the template puts a label before the control (false: the control carries its caption).
     virtual bool dvLabel() const { return true; }
 
     // ---- table view, print, child panels, lookup captions, auto-fill ----
@@ -81,10 +80,15 @@ public:
     virtual ValueDisplay display(const MyField& f, const DataFormats& formats) const;
 
     // ---- the browser's check (common.js) ----
-    // The kind of required-field check (html, date, datetime, image, file, checkbox, radio, list, lookup, text).
+    // The kind of required-field check (html, date, datetime, image, file, radio, list, lookup, text, or
+    // one that the kind adds to the browser's checks with its shared pieces).
     virtual std::string_view requiredCheck(const MyField& f) const;
     // Whether the browser checks the typed value against the field's value rule.
     virtual bool checksTypedValue() const { return true; }
+
+    // ---- the CSV import (import-csv.php) ----
+    // Whether the imported value is ticked or not: 1, Yes, 0 or No, any other value refused.
+    virtual bool importsYesOrNo() const { return false; }
 
     // ---- a kind's own texts, step by step ----
     // A kind with a folder of its own writes its part of a step from a whole template of that folder.
@@ -120,12 +124,14 @@ public:
     // The table view page (<table>_view.php): the lines that hand the data list what it needs to
     // draw the kind's cells of table `t` (asked once per kind the project has, for every table).
     virtual std::string viewPageLines(const MyTable& t, const DataFormats& formats) const;
-    // The pieces that the kind adds once to a file shared by the whole application, when a field of
-    // the project has the kind (at the named place of that file).
+    // The pieces that the kind adds once to a file, whatever field they serve, when a field of the
+    // project has the kind (at the named place of that file).
     enum class SharedPlace {
+        PrintScripts,      // <table>_templateDVP.html: scripts of the printable detail view (lines)
         DataListMembers,   // datalist.php: more members of the class, each ", $Name" (inline)
         DataListCell,      // datalist.php: the first rules of a table-view cell's content (lines)
         DataListMethods,   // datalist.php: the methods those rules call (lines)
+        ClientFocusCandidate,  // common.js: the selector of the kind's control that may take the form's first focus (lines)
         ClientFocusError,  // common.js: how a failing required field of the kind's check is pointed out (lines)
         ClientEmptyCheck,  // common.js: whether such a field is empty (lines)
     };
@@ -150,10 +156,6 @@ std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
 // REMOVEFILE slot of the template, which the form fills): a field that may be left empty. The
 // template's writer and the form's take the rule from here, so that the slot and its filling agree.
 bool dvOffersFileRemoval(const MyField& f);
-
-// Whether the table view, its print and the child panels show field `f` as a check box icon: its
-// select list column answers the stored value, which the page draws as the icon.
-bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);
 
 // Whether the table view, its print and the child panels show lookup field `f` as a link to the
 // uploaded file its caption names: its select list column answers the file name, which the page

@@ -1013,11 +1013,7 @@ class DataListView {
 		return is_array($this->list->RichTextFields) && in_array((string) $name, $this->list->RichTextFields, true);
 	}
 
-	// Whether the column of field $name is a check box, which the table view shows as its icon.
-	private function isCheckBox($name) {
-		return is_array($this->list->CheckBoxFields) && in_array((string) $name, $this->list->CheckBoxFields, true);
-	}
-
+	// {{KIND_METHODS}}
 	// Whether the column of field $name is a lookup whose caption names an uploaded file, which the
 	// table view shows as a link to that file.
 	private function isFileLink($name) {
@@ -1026,8 +1022,7 @@ class DataListView {
 
 	// The cell content of a value of column $name.
 	private function shownValue($name, $value) {
-		if($this->isCheckBox($name))
-			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
+		// {{KIND_CELLS}}
 		if($this->isFileLink($name))
 			return ($value === '' ? '' : HtmlTemplate::render(
 				'<a href="<%%HREF%%>" target="_nWindow"><%%NAME%%></a>',
