@@ -1,0 +1,90 @@
+// The check box's pieces of the files every table or the whole application shares (the data list,
+// the client script, the view page and the printable detail view): they are there exactly when the
+// project has a check box, wherever it stands, and the files stay valid with and without them.
+
+#include <string>
+#include <vector>
+
+#include "generators/client/ClientPieces.h"
+#include "generators/pages/DoDataListPhp.h"
+#include "generators/tables/DoTemplates.h"
+#include "generators/tables/DoView.h"
+#include "model/ModelSettings.h"
+#include "tests/unit/support/ModelBuilders.h"
+#include "tests/unit/support/UnitTest.h"
+
+using namespace dravona;
+using namespace dravona::test;
+
+namespace {
+
+// What marks each piece in the file it joins.
+struct Piece {
+    const char* file;
+    std::string text;
+    std::string mark;
+};
+
+std::vector<Piece> sharedFiles(MyTable& first, MyTable& second) {
+    return {
+        {"datalist.php", dataListText(*db), "private function isCheckBox($name)"},
+        {"datalist.php", dataListText(*db), "if($this->isCheckBox($name))"},
+        {"datalist.php", dataListText(*db), "$FloatFields = [], $CheckBoxFields = [], $FileLinkFields"},
+        {"validation.js", JsValidation(*db), "\t\tcheckbox: Dravona.errorField,\n"},
+        {"validation.js", JsValidation(*db), "\t\tcheckbox: function(id) {\n"},
+        {"dv-form-helpers.js", JsDVFormHelpers(*db), "'input[type=checkbox][id=' + q(fn) + ']',"},
+        {"first_templateDVP.html", DVPTemplateText(first), "glyphicon-unchecked"},
+        {"second_templateDVP.html", DVPTemplateText(second), "glyphicon-unchecked"},
+        {"first_view.php", viewPageText(first, DataFormats{}), "$x->CheckBoxFields = ["},
+        {"second_view.php", viewPageText(second, DataFormats{}), "$x->CheckBoxFields = ["},
+    };
+}
+
+}  // namespace
+
+TEST(CheckBoxKind, ItsSharedPiecesComeWithTheFirstCheckBoxOfTheProject) {
+    struct Case {
+        const char* what;
+        bool boxInSecondTable, boxIsLookup, boxFormatted;
+        bool pieces;
+    };
+    const Case cases[] = {
+        {"no check box", false, false, false, false},
+        // a lookup with the option set is a lookup: no box is drawn anywhere
+        {"the option on a lookup", true, true, false, false},
+        {"a box in the second table only", true, false, false, true},
+        // a formatted box is shown as its text, but the form still draws and checks it as a box
+        {"a formatted box", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshProject();
+        MyTable* parent = addTable("parent");
+        addKey(parent, "id");
+        addField(parent, "name", dtVarChar, 40);
+        MyTable* first = addTable("first");
+        addKey(first, "id");
+        addField(first, "title", dtVarChar, 40);
+        MyTable* second = addTable("second");
+        addKey(second, "id");
+        if (c.boxInSecondTable) {
+            MyField* box = c.boxIsLookup ? addLookup(second, "done", "parent", "id", "name") : addField(second, "done", dtTinyInt, 1);
+            box->pCheckBox = true;
+            box->pNotNull = true;
+            if (c.boxFormatted) box->dataFormat = 1;
+        }
+
+        for (const Piece& p : sharedFiles(*first, *second))
+            EXPECT_EQ(p.text.find(p.mark) != std::string::npos, c.pieces) << p.file << ": " << p.mark;
+        // the second table lists its box for the table view unless the box is shown as text
+        const std::string secondView = viewPageText(*second, DataFormats{});
+        if (c.pieces) {
+            EXPECT_NE(viewPageText(*first, DataFormats{}).find("\t$x->CheckBoxFields = [];\n"), std::string::npos);
+            EXPECT_EQ(secondView.find("\t$x->CheckBoxFields = ['done'];\n") != std::string::npos, !c.boxFormatted);
+        }
+        EXPECT_EQ(lintText("datalist.php", dataListText(*db)), "");
+        EXPECT_EQ(lintText("second_view.php", secondView), "");
+        EXPECT_EQ(lintText("validation.js", JsValidation(*db)), "");
+        EXPECT_EQ(lintText("dv-form-helpers.js", JsDVFormHelpers(*db)), "");
+    }
+}
