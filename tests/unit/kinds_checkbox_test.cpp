@@ -1,11 +1,14 @@
 // The check box's pieces of the files every table or the whole application shares (the data list,
 // the client script, the view page and the printable detail view): they are there exactly when the
-// project has a check box, wherever it stands, and the files stay valid with and without them.
+// project has a check box, wherever it stands, and the files stay valid with and without them. And
+// the child panel's cell, run by PHP on stored values.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "generators/client/ClientPieces.h"
+#include "generators/kinds/FieldKind.h"
 #include "generators/pages/DoDataListPhp.h"
 #include "generators/tables/DoTemplates.h"
 #include "generators/tables/DoView.h"
@@ -87,4 +90,34 @@ TEST(CheckBoxKind, ItsSharedPiecesComeWithTheFirstCheckBoxOfTheProject) {
         EXPECT_EQ(lintText("validation.js", JsValidation(*db)), "");
         EXPECT_EQ(lintText("dv-form-helpers.js", JsDVFormHelpers(*db)), "");
     }
+}
+
+// A child panel draws a check box's stored value as its icon, through the page renderer: ticked for
+// a number other than nought, empty for anything else, also for values written by SQL that no form
+// sends.
+TEST(CheckBoxKind, AChildPanelDrawsTheStoredValueAsItsIcon) {
+    freshProject();
+    MyTable* t = addTable("t");
+    addKey(t, "id");
+    MyField* box = addField(t, "done", dtTinyInt, 1);
+    box->pCheckBox = true;
+    const std::optional<std::string> cell = fieldKind(*box).childCell(*box, 1, DataFormats{});
+    ASSERT_TRUE(cell);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"'1'", "check"}, {"'0'", "unchecked"}, {"'2'", "check"}, {"'-1'", "check"}, {"' 1'", "check"},
+        {"'0.0'", "unchecked"}, {"'abc'", "unchecked"}, {"''", "unchecked"}, {"null", "unchecked"},
+        {"'<b>1</b>'", "unchecked"}, {"\"1\\r\\n\"", "check"},
+    };
+    const std::string lib = std::string(DRAVONA_INSTALLATION) + "/files/resources/lib/";
+    std::string script = "<?php\nforeach(['Charset', 'SafeHtml', 'HtmlTemplate'] as $c) require '" + lib + "' . $c . '.php';\n";
+    std::string expected;
+    for (const auto& [value, icon] : cases) {
+        script += "$record = ['7', " + value + "]; ?>" + *cell + "<?php echo \"\\n\";\n";
+        expected += "<i class=\"glyphicon glyphicon-" + icon + "\"></i>\n";
+    }
+    TempDir dir;
+    writeFile(dir / "cell.php", script);
+    const auto run = runCommand("php " + shellQuote(dir / "cell.php"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, expected);
 }
