@@ -28,6 +28,13 @@ struct Piece {
     std::string mark;
 };
 
+// A catalogue whose first data format shows a number with two decimals.
+DataFormats formats() {
+    DataFormats formats;
+    formats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
+    return formats;
+}
+
 std::vector<Piece> sharedFiles(MyTable& first, MyTable& second) {
     return {
         {"datalist.php", dataListText(*db), "private function isCheckBox($name)"},
@@ -38,8 +45,8 @@ std::vector<Piece> sharedFiles(MyTable& first, MyTable& second) {
         {"dv-form-helpers.js", JsDVFormHelpers(*db), "'input[type=checkbox][id=' + q(fn) + ']',"},
         {"first_templateDVP.html", DVPTemplateText(first), "glyphicon-unchecked"},
         {"second_templateDVP.html", DVPTemplateText(second), "glyphicon-unchecked"},
-        {"first_view.php", viewPageText(first, DataFormats{}), "$x->CheckBoxFields = ["},
-        {"second_view.php", viewPageText(second, DataFormats{}), "$x->CheckBoxFields = ["},
+        {"first_view.php", viewPageText(first, formats()), "$x->CheckBoxFields = ["},
+        {"second_view.php", viewPageText(second, formats()), "$x->CheckBoxFields = ["},
     };
 }
 
@@ -80,9 +87,9 @@ TEST(CheckBoxKind, ItsSharedPiecesComeWithTheFirstCheckBoxOfTheProject) {
         for (const Piece& p : sharedFiles(*first, *second))
             EXPECT_EQ(p.text.find(p.mark) != std::string::npos, c.pieces) << p.file << ": " << p.mark;
         // the second table lists its box for the table view unless the box is shown as text
-        const std::string secondView = viewPageText(*second, DataFormats{});
+        const std::string secondView = viewPageText(*second, formats());
         if (c.pieces) {
-            EXPECT_NE(viewPageText(*first, DataFormats{}).find("\t$x->CheckBoxFields = [];\n"), std::string::npos);
+            EXPECT_NE(viewPageText(*first, formats()).find("\t$x->CheckBoxFields = [];\n"), std::string::npos);
             EXPECT_EQ(secondView.find("\t$x->CheckBoxFields = ['done'];\n") != std::string::npos, !c.boxFormatted);
         }
         EXPECT_EQ(lintText("datalist.php", dataListText(*db)), "");
