@@ -27,10 +27,11 @@ bool isTableViewImage(const MyField& f) {
 // Column `position` of the row's record, printed as text.
 std::string plain(int position) { return filledInline(CellText("plain"), {{"POSITION", std::to_string(position)}}); }
 
-// Column `position` as the field shows it: rich text as its cleaned HTML, other text as text.
+// Column `position` as the field shows it: as its kind draws it, rich text as its cleaned HTML,
+// other text as text.
 std::string valueOf(const MyField& f, int position, const DataFormats& formats) {
+    if (std::optional<std::string> own = fieldKind(f).childCell(f, position, formats)) return *own;
     switch (fieldKind(f).display(f, formats)) {
-        case ValueDisplay::CheckBoxIcon: return filledInline(CellText("check"), {{"POSITION", std::to_string(position)}});
         case ValueDisplay::CleanedHtml: return filledInline(CellText("rich"), {{"POSITION", std::to_string(position)}});
         case ValueDisplay::FileLink: return filledInline(CellText("file-link"), {{"POSITION", std::to_string(position)}});
         case ValueDisplay::Text: break;

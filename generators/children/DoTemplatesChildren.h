@@ -13,7 +13,7 @@ class RunContext;
 
 // The body cells of one panel row, one line per field shown in the table view (six tabs, the
 // cell, "\n"). Every shown field gets its cell, so the cells always stand under their heads.
-// A check box column shows its icon unless `formats` gives the field a data format.
+// A column whose kind draws its value may draw it by the field's data format in `formats`.
 std::string childPanelCells(MyTable& table, const DataFormats& formats = DataFormats{});
 
 // The whole text of a table's panel template.

@@ -4,6 +4,7 @@
 #include "model/Generals.h"
 #include "model/MyDB.h"
 #include "generators/TextSlots.h"
+#include "generators/kinds/FieldKind.h"
 #include "base/TextEscaping.h"
 
 namespace dravona {
@@ -66,7 +67,11 @@ std::string JsLookupText() { return piece("lookup-text.js"); }
 std::string JsCalculatedFields() { return piece("calculated-fields.js"); }
 std::string JsCheckFileUpload() { return piece("check-file-upload.js"); }
 std::string JsPreviewUploadedImage() { return piece("preview-uploaded-image.js"); }
-std::string JsValidation() { return piece("validation.js"); }
+// The required-field checks of the kinds of the project's fields join those of every application.
+std::string JsValidation(const MyDB& project) {
+    return fillSlots(piece("validation.js"), {{"KIND_FOCUS_ERRORS", sharedPieces(project, FieldKind::SharedPlace::ClientFocusError)},
+                                              {"KIND_EMPTY_CHECKS", sharedPieces(project, FieldKind::SharedPlace::ClientEmptyCheck)}});
+}
 std::string JsHandleClearingDates() { return piece("handle-clearing-dates.js"); }
 std::string JsUpdateChildrenCount() { return piece("update-children-count.js"); }
 std::string JsHandleSubmitRecord() { return piece("handle-submit-record.js"); }
@@ -81,7 +86,9 @@ std::string JsDVFormHelpers(const MyDB& project) {
     std::string dateDropDown;
     if (project.DateFormat == 2) dateDropDown = "\t\t'select[id=' + q(fn + '-dd') + ']',\n";
     else if (project.DateFormat == 3) dateDropDown = "\t\t'select[id=' + q(fn + '-mm') + ']',\n";
-    return fillSlots(piece("dv-form-helpers.js"), {{"DATE_DROPDOWN_CANDIDATE", dateDropDown}});
+    return fillSlots(piece("dv-form-helpers.js"),
+                     {{"DATE_DROPDOWN_CANDIDATE", dateDropDown},
+                      {"KIND_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientFocusCandidate)}});
 }
 
 const std::vector<ClientPiece>& commonJsEarlyPieces() {
@@ -111,7 +118,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsDVFormHelpers", nullptr, JsDVFormHelpers},
         {"JsScrollTo", JsScrollTo},
         {"JsScrollToDOMElement", JsScrollToDOMElement},
-        {"JsValidation", JsValidation},
+        {"JsValidation", nullptr, JsValidation},
         {"JsNewRecord", JsNewRecord},
         {"JsHandleKeyboardShortcuts", JsHandleKeyboardShortcuts},
         {"JsShowKeyboardShortcuts", JsShowKeyboardShortcuts},

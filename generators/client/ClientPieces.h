@@ -73,7 +73,7 @@ std::string JsCalculatedFields();             // Dravona.calculatedFields
 std::string JsCheckFileUpload();              // Dravona.checkFileUpload with its type and size tests
 std::string JsPreviewUploadedImage();         // Dravona.previewUploadedImage
 std::string JsDVFormHelpers(const MyDB& project);                // focus, result ordering, title link, update lock (reads the date format)
-std::string JsValidation();                   // Dravona.errorField, Dravona.Validation
+std::string JsValidation(const MyDB& project);  // Dravona.errorField, Dravona.Validation
 std::string JsHandleClearingDates();          // Dravona.handleClearingDates
 std::string JsUpdateChildrenCount();          // Dravona.updateChildrenCount
 std::string JsHandleSubmitRecord();           // geolocation, Dravona.handleSubmitRecord, Dravona.modalError

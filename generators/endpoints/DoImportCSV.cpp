@@ -5,6 +5,7 @@
 #include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -86,10 +87,10 @@ std::string numberSeparators(const MyField& field, const DataFormats& formats) {
     }
 }
 
-// A field whose value is ticked or not: a check box, or a field shown as Yes or No.
+// A field whose value is ticked or not: one whose kind says so, or a field shown as Yes or No.
 bool takesYesOrNo(const MyField& field, const DataFormats& formats) {
     return field.ParentTable.empty() && !isDateType(field.pDataType) &&
-           (field.pCheckBox || shownAs(formats.dataFormatExpression(field.dataFormat)) == ShownAs::YesNo);
+           (fieldKind(field).importsYesOrNo() || shownAs(formats.dataFormatExpression(field.dataFormat)) == ShownAs::YesNo);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // in the base class.
 #include "generators/kinds/FieldKind.h"
 
+#include <algorithm>
+
+#include "generators/kinds/checkbox/CheckBoxKind.h"
+
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
 #include "model/MyDB.h"
@@ -106,6 +110,19 @@ std::string_view FieldKind::columnRequiredCheck(const MyField& f) {
 
 std::string_view FieldKind::requiredCheck(const MyField& f) const { return columnRequiredCheck(f); }
 
+// ---- a kind's own texts: an ordinary field has none ----------------------------------------------
+
+std::optional<std::string> FieldKind::requestEntry(const MyField&, bool) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formReadOnly(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formRecordSlots(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formNewSlots(const MyField&) const { return std::nullopt; }
+std::optional<FieldKind::DvControl> FieldKind::dvInput(const MyField&, const DvControlParts&) const { return std::nullopt; }
+std::optional<FieldKind::DvControl> FieldKind::dvReadOnly(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::dvPrintValue(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::childCell(const MyField&, int, const DataFormats&) const { return std::nullopt; }
+std::string FieldKind::viewPageLines(const MyTable&, const DataFormats&) const { return ""; }
+std::string FieldKind::sharedPiece(SharedPlace) const { return ""; }
+
 namespace {
 
 // ---- the kinds ------------------------------------------------------------------------------------
@@ -171,35 +188,6 @@ public:
         if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
         return f.CSValueListType == 2 ? "radio" : "list";
     }
-};
-
-// A yes/no value shown as a check box.
-class CheckBoxKind : public FieldKind {
-public:
-    std::string_view name() const override { return "check box"; }
-    // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
-        if (auto reading = columnReading(f, update)) return reading;
-        return "CHECKBOX";
-    }
-    std::string_view formReadOnlyScript(const MyField&) const override { return "CHECKBOX"; }
-    std::string_view formRecordValue(const MyField&, int) const override { return "CHECKBOX"; }
-    std::string_view formNewValue(const MyField&) const override { return "CHECKBOX"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::CheckBox; }
-    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::CheckBox; }
-    bool dvLabel() const override { return false; }
-    // the stored value, drawn by the page as the box; a value the project formats or cuts is text
-    ValueDisplay display(const MyField& f, const DataFormats& formats) const override {
-        if (!formats.dataFormatExpression(f.dataFormat).empty()) return ValueDisplay::Text;
-        if (f.pDataType == dtDate || f.pDataType == dtDateTime || (f.pNumChars > 0 && f.pDataType > dtChar)) return ValueDisplay::Text;
-        if (f.pDataType == dtTime && projectOf(f).TimeFormat == 12) return ValueDisplay::Text;
-        return ValueDisplay::CheckBoxIcon;
-    }
-    std::string_view requiredCheck(const MyField& f) const override {
-        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
-        return "checkbox";
-    }
-    bool checksTypedValue() const override { return false; }
 };
 
 // The web or e-mail link of a stored text: shown as its link, read-only as text with the link's icon.
@@ -333,7 +321,6 @@ public:
 const LookupKind kLookup;
 const AutoFillKind kAutoFill;
 const OptionsKind kOptions;
-const CheckBoxKind kCheckBox;
 const UploadKind kUpload;
 const ImageKind kImage;
 const LinkKind kWebLink(false), kMailLink(true);
@@ -357,7 +344,7 @@ const FieldKind& fieldKind(const MyField& f) {
     const bool text = isTextColumn(f);
     if (!f.ParentTable.empty()) return f.AutoFill ? static_cast<const FieldKind&>(kAutoFill) : kLookup;
     if (!f.CSValueList.empty()) return kOptions;
-    if (f.pCheckBox) return kCheckBox;
+    if (f.pCheckBox) return checkBoxKind();
     if (f.pAllowImageUpload) return kUpload;
     if (f.pDetailImage) return kImage;
     if (text && f.pLinkBehavior == 2) return kWebLink;
@@ -375,14 +362,26 @@ const FieldKind& fieldKind(const MyField& f) {
     }
 }
 
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db) {
+    std::vector<const FieldKind*> kinds;
+    for (const MyTable& t : db.Tables)
+        for (const MyField& f : t.Fields) {
+            const FieldKind* kind = &fieldKind(f);
+            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+        }
+    return kinds;
+}
+
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place) {
+    std::string pieces;
+    for (const FieldKind* kind : projectFieldKinds(db)) pieces += kind->sharedPiece(place);
+    return pieces;
+}
+
 bool showsFileLink(const MyField& f) {
     // an auto-fill field that shows its parent's image draws that image instead; a lookup whose
     // link is a web link (as files of old versions give) links through link.php, which sends the file
     return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image() && f.pLinkBehavior != 2;
-}
-
-bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
-    return fieldKind(f).display(f, formats) == ValueDisplay::CheckBoxIcon;
 }
 
 }  // namespace dravona

@@ -1,5 +1,5 @@
 #pragma once
-// A field's kind: what the field is to the member (a lookup, a check box, a date, rich text, an
+// A field's kind: what the field is to the member (a lookup, a choice of options, a date, rich text, an
 // upload...) and, in one place, every answer that depends on it. Each generator step asks the kind
 // of the field it handles (fieldKind) how that step treats it: how the request reads it, how the
 // form fills and shows it, how the table view, print and child panels show its value, how the
@@ -9,30 +9,33 @@
 // Answers that depend on the column alone (a lookup that stores a date reads and shows it as a
 // date) come from the base class, which every kind asks before or after its own rule.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/MyField.h"
 
 namespace dravona {
 
 struct DataFormats;
+class MyDB;
+class MyTable;
 
 // How the table view, its print and the child panels show a stored value.
 enum class ValueDisplay {
     Text,          // as text, escaped by the page
     CleanedHtml,   // the stored markup, cleaned by the page
-    CheckBoxIcon,  // the stored value drawn as a ticked or empty box
     FileLink,      // a lookup's caption that names an uploaded file, drawn as the link to it
 };
 
 // The control of the detail-view template that edits the field (templates/<table>_templateDV.html).
 enum class DvEditControl {
     Input, UploadImage, UploadLink, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
-    RichText, CheckBox, Timestamp, DateTime,
+    RichText, Timestamp, DateTime,
 };
 
 // The display of the detail-view template that shows a field the member cannot edit.
-enum class DvReadOnlyDisplay { Value, CheckBox, Lookup, Empty, Image, Link, Video, Map };
+enum class DvReadOnlyDisplay { Value, Lookup, Empty, Image, Link, Video, Map };
 
 class FieldKind {
 public:
@@ -58,7 +61,7 @@ public:
     virtual std::string_view formPicker(const MyField& f) const;
     // How a selected record's value fills the template (RECORD_VALUES).
     virtual std::string_view formRecordValue(const MyField& f, int timeFormat) const;
-    // How a new record's form shows it (NEW_VALUES: IMAGE, CHECKBOX, HTMLAREA, VALUE) ...
+    // How a new record's form shows it (NEW_VALUES: IMAGE, HTMLAREA, VALUE) ...
     virtual std::string_view formNewValue(const MyField& f) const;
     // ... and, for VALUE, which value it shows (FROM_FILTER, AUTOMATIC, TIME12, DATETIME, AS_DEFAULT)
     virtual std::string_view formNewValueShown(const MyField& f, int timeFormat) const;
@@ -68,7 +71,7 @@ public:
     // ---- the detail-view template ----
     virtual DvEditControl dvEditControl(const MyField& f) const;
     virtual DvReadOnlyDisplay dvReadOnlyDisplay(const MyField& f) const;
-    // Whether the template puts a label before the control (a check box carries its caption).
+    // Whether the template puts a label before the control (false: the control carries its caption).
     virtual bool dvLabel() const { return true; }
 
     // ---- table view, print, child panels, lookup captions, auto-fill ----
@@ -77,10 +80,62 @@ public:
     virtual ValueDisplay display(const MyField& f, const DataFormats& formats) const;
 
     // ---- the browser's check (common.js) ----
-    // The kind of required-field check (html, date, datetime, image, file, checkbox, radio, list, lookup, text).
+    // The kind of required-field check (html, date, datetime, image, file, radio, list, lookup, text, or
+    // one that the kind adds to the browser's checks with its shared pieces).
     virtual std::string_view requiredCheck(const MyField& f) const;
     // Whether the browser checks the typed value against the field's value rule.
     virtual bool checksTypedValue() const { return true; }
+
+    // ---- the CSV import (import-csv.php) ----
+    // Whether the imported value is ticked or not: 1, Yes, 0 or No, any other value refused.
+    virtual bool importsYesOrNo() const { return false; }
+
+    // ---- a kind's own texts, step by step ----
+    // A kind with a folder of its own writes its part of a step from a whole template of that folder.
+    // Each step asks the field's kind first; the base answers none, and the generator then writes the
+    // field as it writes an ordinary one (from the answers above). The texts are filled for field `f`.
+    //
+    // The request (request-data.php): the field's entry of $data, whole lines.
+    virtual std::optional<std::string> requestEntry(const MyField& f, bool update) const;
+    // The form (form.php): the lines of the script that shows the field read-only ...
+    virtual std::optional<std::string> formReadOnly(const MyField& f) const;
+    // ... the lines that put a selected record's value in the template's slots ...
+    virtual std::optional<std::string> formRecordSlots(const MyField& f) const;
+    // ... and those that put a new record's value there.
+    virtual std::optional<std::string> formNewSlots(const MyField& f) const;
+    // The detail-view template: the control that edits the field, or the display of a field the
+    // member cannot edit, with the classes of the column that holds it.
+    struct DvControl {
+        std::string markup;
+        std::string columnClasses;
+    };
+    // What the template writes around any control: the marker of a required field and the
+    // description's toggle ("" for none).
+    struct DvControlParts {
+        std::string requiredMarker;
+        std::string descriptionToggle;
+    };
+    virtual std::optional<DvControl> dvInput(const MyField& f, const DvControlParts& parts) const;
+    virtual std::optional<DvControl> dvReadOnly(const MyField& f) const;
+    // The printable detail view: the field's value.
+    virtual std::optional<std::string> dvPrintValue(const MyField& f) const;
+    // A child panel's cell: the content that shows column `position` of the panel's $record.
+    virtual std::optional<std::string> childCell(const MyField& f, int position, const DataFormats& formats) const;
+    // The table view page (<table>_view.php): the lines that hand the data list what it needs to
+    // draw the kind's cells of table `t` (asked once per kind the project has, for every table).
+    virtual std::string viewPageLines(const MyTable& t, const DataFormats& formats) const;
+    // The pieces that the kind adds once to a file, whatever field they serve, when a field of the
+    // project has the kind (at the named place of that file).
+    enum class SharedPlace {
+        PrintScripts,      // <table>_templateDVP.html: scripts of the printable detail view (lines)
+        DataListMembers,   // datalist.php: more members of the class, each ", $Name" (inline)
+        DataListCell,      // datalist.php: the first rules of a table-view cell's content (lines)
+        DataListMethods,   // datalist.php: the methods those rules call (lines)
+        ClientFocusCandidate,  // common.js: the selector of the kind's control that may take the form's first focus (lines)
+        ClientFocusError,  // common.js: how a failing required field of the kind's check is pointed out (lines)
+        ClientEmptyCheck,  // common.js: whether such a field is empty (lines)
+    };
+    virtual std::string sharedPiece(SharedPlace place) const;
 
 protected:
     // The answers that follow from the column's type, whatever the kind.
@@ -91,14 +146,16 @@ protected:
 // The kind of `field`.
 const FieldKind& fieldKind(const MyField& field);
 
+// The kinds of the fields of project `db`, each once, in the order of their first field.
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
+
+// The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
+
 // Whether the detail view's upload box of field `f` carries the box that removes its file (the
 // REMOVEFILE slot of the template, which the form fills): a field that may be left empty. The
 // template's writer and the form's take the rule from here, so that the slot and its filling agree.
 bool dvOffersFileRemoval(const MyField& f);
-
-// Whether the table view, its print and the child panels show field `f` as a check box icon: its
-// select list column answers the stored value, which the page draws as the icon.
-bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);
 
 // Whether the table view, its print and the child panels show lookup field `f` as a link to the
 // uploaded file its caption names: its select list column answers the file name, which the page

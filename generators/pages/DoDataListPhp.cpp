@@ -2,20 +2,29 @@
 
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
+#include "generators/kinds/FieldKind.h"
 
 namespace dravona {
 
 // The facade with the page's options, then the options read once, the request's state, the command
 // handler, the query builder and the renderer: one file of the application, six of the generator.
-std::string dataListText() {
-    return fixedText(TextPath("generators/pages/text/datalist/datalist.php"), TextForm::Lines) +
-           fixedText(TextPath("generators/pages/text/datalist/DataListOptions.php"), TextForm::PhpBody) +
+// The kinds of the project's fields add the options, cell rules and methods they draw their
+// table-view cells with.
+std::string dataListText(const MyDB& project) {
+    using Place = FieldKind::SharedPlace;
+    const std::string kindMembers = sharedPieces(project, Place::DataListMembers);
+    return fillSlots(fixedText(TextPath("generators/pages/text/datalist/datalist.php"), TextForm::Lines),
+                     {{"KIND_MEMBERS", kindMembers}}) +
+           fillSlots(fixedText(TextPath("generators/pages/text/datalist/DataListOptions.php"), TextForm::PhpBody),
+                     {{"KIND_MEMBERS", kindMembers}}) +
            fixedText(TextPath("generators/pages/text/datalist/DataListState.php"), TextForm::PhpBody) +
            fixedText(TextPath("generators/pages/text/datalist/DataListCommands.php"), TextForm::PhpBody) +
            fixedText(TextPath("generators/pages/text/datalist/DataListQuery.php"), TextForm::PhpBody) +
-           fixedText(TextPath("generators/pages/text/datalist/DataListView.php"), TextForm::PhpBody);
+           fillSlots(fixedText(TextPath("generators/pages/text/datalist/DataListView.php"), TextForm::PhpBody),
+                     {{"KIND_CELLS", sharedPieces(project, Place::DataListCell)},
+                      {"KIND_METHODS", sharedPieces(project, Place::DataListMethods)}});
 }
 
-void DoDataListPhp(RunContext& ctx) { ctx.save("datalist.php", dataListText()); }
+void DoDataListPhp(RunContext& ctx) { ctx.save("datalist.php", dataListText(ctx.project)); }
 
 }  // namespace dravona

@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
@@ -72,12 +74,14 @@ long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimi
 // request-data.php, of which each entry has one on.
 constexpr std::string_view kReadings[] = {
     "AUTOMATIC", "FIXED_DATE", "MULTIPLE_CHOICE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP",
-    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
+    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "UPLOAD", "AUTO_FILL", "LOOKUP", "VALUE",
 };
 
-// The entry of the field `field` in $data, read the way `reading` names.
-TemplateValues readAs(std::string_view reading, const std::string& field) {
+// The entry of the field `field` in $data, read the way `reading` names (none: `kindEntry`, the
+// lines its kind writes).
+TemplateValues readAs(std::string_view reading, const std::string& field, std::string kindEntry = "") {
     TemplateValues entry{{"FIELD", field}};
+    entry.set("KIND_ENTRY", std::move(kindEntry));
     for (std::string_view r : kReadings) entry.when(r, r == reading);
     return entry;
 }
@@ -119,11 +123,11 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         return std::nullopt;
     }
 
-    // the kind names the reading; the reading names what its entry needs
+    // a kind may write the entry itself; else it names the reading, and the reading what its entry needs
+    if (std::optional<std::string> own = fieldKind(f).requestEntry(f, update)) return readAs("", fn, std::move(*own));
     const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
     if (!reading) return std::nullopt;
     if (*reading == "UPLOAD") return uploadEntry(f, defaultFileUploadLimit);
-    if (*reading == "CHECKBOX") return readAs(*reading, fn);
     if (*reading == "AUTO_FILL" || *reading == "DATETIME_AUTO_FILL") return autoFill(*reading);
     return withDefault(*reading);
 }
@@ -134,7 +138,7 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
-// automatic value, the upload settings); ON_INSERT and TWELVE_HOURS (PHP true or false);
+// automatic value, the upload settings; or none on and KIND_ENTRY the lines its kind writes); ON_INSERT and TWELVE_HOURS (PHP true or false);
 // REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
 // switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes

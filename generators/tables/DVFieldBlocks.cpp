@@ -161,11 +161,9 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
     auto staticDisplay = [&](const std::string& content) {
         return filledInline(DvFieldText("static.html"), {{"FIELD", F}, {"CONTENT", content}});
     };
+    if (std::optional<FieldKind::DvControl> own = fieldKind(field).dvReadOnly(field))
+        return WrapDVControl(own->markup, table, field, n, own->columnClasses);
     switch (fieldKind(field).dvReadOnlyDisplay(field)) {
-        case DvReadOnlyDisplay::CheckBox:
-            cls = "col-lg-offset-3 col-lg-9";
-            display = filledInline(DvFieldText("read-only-checkbox.html"), {{"FIELD", F}, {"CAPTION", htmlText(field.Caption)}});
-            break;
         case DvReadOnlyDisplay::Lookup:
             display = filledInline(DvFieldText("read-only-lookup.html"),
                                    {{"FIELD", F},
@@ -251,6 +249,9 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                              {"INPUT", GetDVTextInput(field, classes)}});
     };
 
+    if (std::optional<FieldKind::DvControl> own =
+            fieldKind(field).dvInput(field, {.requiredMarker = requiredMarker(), .descriptionToggle = GetDescriptionToggle(field)}))
+        return WrapDVControl(own->markup + GetUniquenessNote(field), table, field, n, own->columnClasses);
     switch (fieldKind(field).dvEditControl(field)) {
         case DvEditControl::UploadImage: control = uploadBox(GetDVImageHTML(table, field)); break;
         case DvEditControl::UploadLink: control = uploadBox(GetDVLinkHTML(table, field)); break;
@@ -282,13 +283,6 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
         case DvEditControl::RichText:
             control = placeholder("HTMLAREA", F);
             cls = "col-lg-9 has-nicedit";
-            break;
-        case DvEditControl::CheckBox:
-            control = filledInline(DvFieldText("edit-checkbox.html"), {{"FIELD", F},
-                                                                       {"CAPTION", htmlText(field.Caption)},
-                                                                       {"REQUIRED", field.is_required(false) ? requiredMarker() : ""},
-                                                                       {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
-            cls = "col-lg-offset-3 col-lg-9";
             break;
         case DvEditControl::Timestamp:
             control = filledInline(DvFieldText("timestamp.html"),

@@ -190,7 +190,7 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
         // the script reads the value from the link's attribute: no record value inside the script
         return filledInline(PrintText("link.html"), {{"FIELD", F}, {"TABLE", T}, {"PK", pk}, {"TEXT", text}});
     }
-    if (fieldKind(f).dvReadOnlyDisplay(f) == DvReadOnlyDisplay::CheckBox) return filledInline(PrintText("checkbox.html"), {{"FIELD", F}});
+    if (std::optional<std::string> own = fieldKind(f).dvPrintValue(f)) return *own;
     if (f.ParentTable.empty() && !f.pDetailImage && !f.pDetailLink) {
         if (f.pDataType == dtDate || !f.CSValueList.empty()) return filledInline(PrintText("combo-text.html"), {{"FIELD", F}});
         if (f.embed == "youtube" && f.pDataType >= 14) {
@@ -238,6 +238,7 @@ std::string DVPTemplateText(MyTable& t) {
     }
     return fillSlots(fixedText(PrintText("template.html")),
                      {{"FIELDS", fields},
+                      {"KIND_SCRIPTS", t.Project ? sharedPieces(*t.Project, FieldKind::SharedPlace::PrintScripts) : ""},
                       {"CHILD_PANEL", hasChildPanel(t) ? filledLines(PrintText("child-panel.html"), {{"TABLE", t.name}, {"PK", pk}}) : ""}});
 }
 

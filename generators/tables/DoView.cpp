@@ -132,14 +132,13 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     const std::string from = t.getSQLFrom();
 
     std::vector<std::string> widths, captions, names, numbers, tv, sort, csv, filters, qs;
-    std::string pk, filterers, richText, floats, checkBoxes, fileLinks;
+    std::string pk, filterers, richText, floats, fileLinks;
     int n = 0;
     for (MyField& f : t.Fields) {
         ++n;
         const ValueDisplay shown = fieldKind(f).display(f, formats);
         if (shown == ValueDisplay::CleanedHtml) richText += phpSingleQuoted(f.name) + ", ";
         if (f.pDataType == dtFloat && f.columnDecimals() > 0) floats += phpSingleQuoted(f.name) + " => " + std::to_string(f.columnDecimals()) + ", ";
-        if (shown == ValueDisplay::CheckBoxIcon) checkBoxes += phpSingleQuoted(f.name) + ", ";
         if (shown == ValueDisplay::FileLink) fileLinks += phpSingleQuoted(f.name) + ", ";
         if (f.ColumnWidth <= 5) f.ColumnWidth = 150;
         if (!f.pHidden) {
@@ -166,6 +165,10 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     }
 
     const ColumnSums sums = columnSums(t, pk, children, formats);
+    // what the kinds of the project's fields hand the data list to draw their cells
+    std::string kindLines;
+    if (t.Project)
+        for (const FieldKind* kind : projectFieldKinds(*t.Project)) kindLines += kind->viewPageLines(t, formats);
     return fillSlots(fixedText(ViewText("page.php")),
                      {{"TABLE", t.name},
                       {"QUERY_FIELDS_TV", entryLines(tv)},
@@ -206,7 +209,7 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"HAS_CALCULATED_FIELDS", t.hasCalculatedFields() ? "true" : "false"},
                       {"RICH_TEXT_FIELDS", richText.empty() ? richText : richText.substr(0, richText.size() - 2)},
                       {"FLOAT_FIELDS", floats.empty() ? floats : floats.substr(0, floats.size() - 2)},
-                      {"CHECK_BOX_FIELDS", checkBoxes.empty() ? checkBoxes : checkBoxes.substr(0, checkBoxes.size() - 2)},
+                      {"KIND_VIEW_LINES", kindLines},
                       {"FILE_LINK_FIELDS", fileLinks.empty() ? fileLinks : fileLinks.substr(0, fileLinks.size() - 2)},
                       {"QUERY_SUMS", sums.querySums},
                       {"COLUMN_SUMS", sums.sumRow}});

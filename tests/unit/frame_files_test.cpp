@@ -426,7 +426,7 @@ TEST_F(FrameFiles, WrappersWriteTheirFiles) {
               std::string::npos);
     DoDataListPhp(run);
     EXPECT_EQ(dravona::testing::testGeneration().generationLog.last().text, "Generating datalist.php ... Done.");
-    EXPECT_EQ(readFile(out / "datalist.php"), crLf(dataListText()));
+    EXPECT_EQ(readFile(out / "datalist.php"), crLf(dataListText(run.project)));
 }
 
 // datalist.php is the same text whatever the project: two different projects, written in different

@@ -93,9 +93,7 @@
 			// {{/UPDATING}}
 		]),
 		// {{/UPLOAD}}
-		// {{#CHECKBOX}}
-		'{{FIELD}}' => Request::checkBox('{{FIELD}}', ''),
-		// {{/CHECKBOX}}
+		// {{KIND_ENTRY}}
 		// {{#AUTO_FILL}}
 		'{{FIELD}}' => Request::lookup('{{MAIN}}'),
 		// {{/AUTO_FILL}}

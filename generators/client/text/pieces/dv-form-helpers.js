@@ -162,7 +162,7 @@ Dravona.focusFormElement = function(tn, fn, noDelay) {
 		'input[type=text][id=' + q(fn) + ']',
 		'input[type=file][id=' + q(fn) + ']',
 		'input[type=radio][name=' + q(fn) + ']',
-		'input[type=checkbox][id=' + q(fn) + ']',
+		/* {{KIND_FOCUS_CANDIDATES}} */
 		'textarea[id=' + q(fn) + ']',
 		'[class~=' + q(tn + '-' + fn) + '] .nicEdit-main'
 	];

@@ -315,7 +315,7 @@ Dravona.Validation = {
 		date: Dravona.errorField,
 		image: Dravona.errorField,
 		file: Dravona.errorField,
-		checkbox: Dravona.errorField,
+		// {{KIND_FOCUS_ERRORS}}
 		list: function(id) {
 			var select = $j(document.getElementById(id));
 			if($j.fn.select2 && select.data('select2')) {
@@ -400,9 +400,7 @@ Dravona.Validation = {
 			if(content.replace(blanks, '').indexOf('<img ') != -1) return false;
 			return !Dravona.sanitizeString(content).replace(blanks, '').length;
 		},
-		checkbox: function(id) {
-			return !$j(document.getElementById(id)).prop('checked');
-		},
+		// {{KIND_EMPTY_CHECKS}}
 		radio: function(id) {
 			return !$j('input').filter(function() { return this.name === id && this.checked; }).length;
 		}

@@ -1023,11 +1023,7 @@ HTML,
 		return is_array($this->options->RichTextFields) && in_array((string) $name, $this->options->RichTextFields, true);
 	}
 
-	// Whether the column of field $name is a check box, which the table view shows as its icon.
-	private function isCheckBox($name) {
-		return is_array($this->options->CheckBoxFields) && in_array((string) $name, $this->options->CheckBoxFields, true);
-	}
-
+	// {{KIND_METHODS}}
 	// Whether the column of field $name is a lookup whose caption names an uploaded file, which the
 	// table view shows as a link to that file.
 	private function isFileLink($name) {
@@ -1036,8 +1032,7 @@ HTML,
 
 	// The cell content of a value of column $name.
 	private function shownValue($name, $value) {
-		if($this->isCheckBox($name))
-			return '<i class="glyphicon glyphicon-' . (is_numeric($value) && $value != 0 ? 'check' : 'unchecked') . '"></i>';
+		// {{KIND_CELLS}}
 		if($this->isFileLink($name))
 			return ($value === '' ? '' : HtmlTemplate::render(
 				'<a href="<%%HREF%%>" target="_nWindow"><%%NAME%%></a>',

@@ -558,9 +558,7 @@ function {{TABLE}}_form_read_only_script() {
 	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}_caption\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'white\' });' . "\n";
 	/* {{/LOOKUP_CAPTION}} */
 	/* {{/LOOKUP}} */
-	/* {{#CHECKBOX}} */
-	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true);' . "\n";
-	/* {{/CHECKBOX}} */
+	/* {{KIND_READ_ONLY}} */
 	/* {{#DATE}} */
 	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'readonly\', true);' . "\n";
 	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}-dd, #{{FIELD}}-mm, #{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
@@ -700,10 +698,7 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	/* {{#IMAGE}} */
 	$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
 	/* {{/IMAGE}} */
-	/* {{#CHECKBOX}} */
-	$slots['CHECKED({{FIELD}})'] = ($row['{{FIELD}}'] ? 'checked' : '');
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
-	/* {{/CHECKBOX}} */
+	/* {{KIND_RECORD_SLOTS}} */
 	/* {{#HTMLAREA}} */
 	// a rich text: cleaned markup, and in the editor's text area the cleaned markup as text
 	if($fieldsAreEditable) {
@@ -769,11 +764,7 @@ function {{TABLE}}_form_new_values($combos) {
 	$slots['URLVALUE({{FIELD}})'] = '';
 	$slots['HTML_ATTR({{FIELD}})'] = 'blank.gif';
 	/* {{/IMAGE}} */
-	/* {{#CHECKBOX}} */
-	$slots['CHECKED({{FIELD}})'] = {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}};
-	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
-	$slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
-	/* {{/CHECKBOX}} */
+	/* {{KIND_NEW_SLOTS}} */
 	/* {{#HTMLAREA}} */
 	$slots['HTMLAREA({{FIELD}})'] = SafeHtml::from(HtmlTemplate::render('<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5"><%%VALUE%%></textarea>', ['VALUE' => {{DEFAULT_LITERAL}}]));
 	$slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};

@@ -91,7 +91,7 @@
 	$x->HasCalculatedFields = {{HAS_CALCULATED_FIELDS}};
 	$x->RichTextFields = [{{RICH_TEXT_FIELDS}}];
 	$x->FloatFields = [{{FLOAT_FIELDS}}];
-	$x->CheckBoxFields = [{{CHECK_BOX_FIELDS}}];
+	// {{KIND_VIEW_LINES}}
 	$x->FileLinkFields = [{{FILE_LINK_FIELDS}}];
 	$x->AllowConsoleLog = false;
 	$x->AllowDVNavigation = true;

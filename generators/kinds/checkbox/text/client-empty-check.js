@@ -1,0 +1,3 @@
+		checkbox: function(id) {
+			return !$j(document.getElementById(id)).prop('checked');
+		},

@@ -1,0 +1,1 @@
+		checkbox: Dravona.errorField,

@@ -1,0 +1,2 @@
+<?php
+	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true);' . "\n";

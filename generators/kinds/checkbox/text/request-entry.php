@@ -1,0 +1,2 @@
+<?php
+		'{{FIELD}}' => Request::checkBox('{{FIELD}}', ''),
