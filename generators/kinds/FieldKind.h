@@ -9,13 +9,17 @@
 // Answers that depend on the column alone (a lookup that stores a date reads and shows it as a
 // date) come from the base class, which every kind asks before or after its own rule.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/MyField.h"
 
 namespace dravona {
 
 struct DataFormats;
+class MyDB;
+class MyTable;
 
 // How the table view, its print and the child panels show a stored value.
 enum class ValueDisplay {
@@ -27,12 +31,12 @@ enum class ValueDisplay {
 
 // The control of the detail-view template that edits the field (templates/<table>_templateDV.html).
 enum class DvEditControl {
-    Input, UploadImage, UploadLink, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
+    Input, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
     RichText, CheckBox, Timestamp, DateTime,
 };
 
 // The display of the detail-view template that shows a field the member cannot edit.
-enum class DvReadOnlyDisplay { Value, CheckBox, Lookup, Empty, Image, Link, Video, Map };
+enum class DvReadOnlyDisplay { Value, CheckBox, Lookup, Empty, Link, Video, Map };
 
 class FieldKind {
 public:
@@ -82,6 +86,76 @@ public:
     // Whether the browser checks the typed value against the field's value rule.
     virtual bool checksTypedValue() const { return true; }
 
+    // ---- a kind's own texts, step by step ----
+    // A kind with a folder of its own writes its part of a step from a whole template of that folder.
+    // Each step asks the field's kind first; the base answers none, and the generator then writes the
+    // field as it writes an ordinary one (from the answers above). The texts are filled for field `f`.
+    //
+    // The request (request-data.php): the field's entry of $data, whole lines.
+    // (`defaultUploadLimit`: the program's limit of an upload, in kilobytes, for a field without one.)
+    virtual std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string& defaultUploadLimit) const;
+    // The form (form.php): the lines of the script that shows the field read-only ...
+    virtual std::optional<std::string> formReadOnly(const MyField& f) const;
+    // ... the lines that put a selected record's value in the template's slots ...
+    virtual std::optional<std::string> formRecordSlots(const MyField& f) const;
+    // ... and those that put a new record's value there.
+    virtual std::optional<std::string> formNewSlots(const MyField& f) const;
+    // The detail-view template: the control that edits the field, or the display of a field the
+    // member cannot edit, with the classes of the column that holds it.
+    struct DvControl {
+        std::string markup;
+        std::string columnClasses;
+    };
+    // What the template writes around any control: the marker of a required field and the
+    // description's toggle ("" for none).
+    struct DvControlParts {
+        std::string requiredMarker;
+        std::string descriptionToggle;
+    };
+    virtual std::optional<DvControl> dvInput(const MyField& f, const DvControlParts& parts) const;
+    virtual std::optional<DvControl> dvReadOnly(const MyField& f) const;
+    // The printable detail view: the field's value.
+    virtual std::optional<std::string> dvPrintValue(const MyField& f) const;
+    // A child panel's cell: the content that shows column `position` of the panel's $record.
+    virtual std::optional<std::string> childCell(const MyField& f, int position, const DataFormats& formats) const;
+    // The table view page (<table>_view.php): the lines that hand the data list what it needs to
+    // draw the kind's cells of table `t` (asked once per kind the project has, for every table).
+    virtual std::string viewPageLines(const MyTable& t, const DataFormats& formats) const;
+    // The pieces that the kind adds once to a file shared by the whole application, when a field of
+    // the project has the kind (at the named place of that file).
+    enum class SharedPlace {
+        DataListMembers,   // datalist.php: more members of the class, each ", $Name" (inline)
+        DataListCell,      // datalist.php: the first rules of a table-view cell's content (lines)
+        DataListMethods,   // datalist.php: the methods those rules call (lines)
+        ClientFocusError,  // common.js: how a failing required field of the kind's check is pointed out (lines)
+        ClientEmptyCheck,  // common.js: whether such a field is empty (lines)
+    };
+    virtual std::string sharedPiece(SharedPlace place) const;
+
+    // ---- more steps a kind may write itself (the base answers what an ordinary field gets) ----
+    // The detail view: whether the label names the field's control as the one it is for.
+    virtual bool dvLabelFor(const MyField&) const { return true; }
+    // The form (form.php): the lines of its input step that fill the field's input slots ...
+    virtual std::string formInputSlots(const MyField& f) const;
+    // ... lines that prepare a selected record's value before it fills the template's slots ...
+    virtual std::string formRecordPreparation(const MyField&) const { return ""; }
+    // ... and script lines the form adds for a new record (strings of the page's script).
+    virtual std::string formNewRecordScript(const MyField&) const { return ""; }
+    // Whether a record saved as a copy of another takes the field's stored value as it is.
+    virtual bool copiedWithRecord(const MyField&) const { return true; }
+    // A copied child record's entry of $data (copy-children.php), sent through the child's insert
+    // (`throughInsert`) or stored; "" for the stored value as it is.
+    virtual std::string childCopyLines(const MyField&, bool /*throughInsert*/) const { return ""; }
+    // Lines that release what the stored value held once its record is deleted (delete.php, where
+    // $stored_files holds the value), "" for none.
+    virtual std::string afterDeleteLines(const MyField&) const { return ""; }
+    // PHP expression of the folder that holds the file the stored value names, "" for a value that
+    // names no file.
+    virtual std::string fileFolder(const MyField&) const { return ""; }
+    // The browser's check, before the form is sent, of the fields of table `t` that are of this kind
+    // (lines of <table>_validateData in common.js), "" for none.
+    virtual std::string clientTableCheck(const MyTable&) const { return ""; }
+
 protected:
     // The answers that follow from the column's type, whatever the kind.
     static std::optional<std::string_view> columnReading(const MyField& f, bool update);
@@ -91,19 +165,14 @@ protected:
 // The kind of `field`.
 const FieldKind& fieldKind(const MyField& field);
 
-// Whether the detail view's upload box of field `f` carries the box that removes its file (the
-// REMOVEFILE slot of the template, which the form fills): a field that may be left empty. The
-// template's writer and the form's take the rule from here, so that the slot and its filling agree.
-bool dvOffersFileRemoval(const MyField& f);
+// The kinds of the fields of project `db`, each once, in the order of their first field.
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
+
+// The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
 
 // Whether the table view, its print and the child panels show field `f` as a check box icon: its
 // select list column answers the stored value, which the page draws as the icon.
 bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats);
-
-// Whether the table view, its print and the child panels show lookup field `f` as a link to the
-// uploaded file its caption names: its select list column answers the file name, which the page
-// draws as the link. A lookup whose link behaviour is a web link is drawn as that web link instead
-// (link.php sends the parent's file).
-bool showsFileLink(const MyField& f);
 
 }  // namespace dravona

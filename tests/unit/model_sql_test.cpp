@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "generators/kinds/FieldKind.h"
+#include "generators/kinds/upload/UploadKind.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
 

@@ -674,18 +674,7 @@ function {{TABLE}}_form_uploads($form, $row) {
 	$allowUpdate = $form['allowUpdate'];
 	$slots = [];
 	/* {{#UPLOADS}} */
-	/* {{#UPLOAD}} */
-	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::from($noUploads ? '' : "<div>{$Translation['upload image']}</div>" . {{INPUT_LITERAL}});
-	/* {{/UPLOAD}} */
-	/* {{^UPLOAD}} */
-	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::none();
-	/* {{/UPLOAD}} */
-	/* {{#REMOVE_FILE}} */
-	$slots['REMOVEFILE({{FIELD}})'] = SafeHtml::from($allowUpdate && $row['{{FIELD}}'] != '' ?
-		'<input type="checkbox" name="{{FIELD}}_remove" id="{{FIELD}}_remove" value="1"> <label for="{{FIELD}}_remove" style="color: red; font-weight: bold;">' . $Translation['remove image'] . '</label>' :
-		''
-	);
-	/* {{/REMOVE_FILE}} */
+	// {{INPUT_SLOTS}}
 	/* {{/UPLOADS}} */
 
 	return $slots;
@@ -697,9 +686,7 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	$dvprint = $form['dvprint'];
 	$slots = [];
 	/* {{#RECORD_VALUES}} */
-	/* {{#IMAGE}} */
-	$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
-	/* {{/IMAGE}} */
+	// {{PREPARATION}}
 	/* {{#CHECKBOX}} */
 	$slots['CHECKED({{FIELD}})'] = ($row['{{FIELD}}'] ? 'checked' : '');
 	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
@@ -764,11 +751,7 @@ function {{TABLE}}_form_new_values($combos) {
 	$filterOperator = Request::val('FilterOperator');
 	$slots = [];
 	/* {{#NEW_VALUES}} */
-	/* {{#IMAGE}} */
-	$slots['VALUE({{FIELD}})'] = 'blank.gif';
-	$slots['URLVALUE({{FIELD}})'] = '';
-	$slots['HTML_ATTR({{FIELD}})'] = 'blank.gif';
-	/* {{/IMAGE}} */
+	/* {{KIND_NEW_SLOTS}} */
 	/* {{#CHECKBOX}} */
 	$slots['CHECKED({{FIELD}})'] = {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}};
 	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
@@ -851,12 +834,9 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 
 		// {{#NEW_RECORD}}
 		if(!$hasSelectedId) {
-			/* {{#NEW_RECORD_LINKS}} */
-			/* {{#EDIT}} */
-			$templateCode.="\n\tif(document.getElementById('{{FIELD}}Edit')) { document.getElementById('{{FIELD}}Edit').style.display='inline'; }";
-			/* {{/EDIT}} */
-			$templateCode.="\n\tif(document.getElementById('{{FIELD}}EditLink')) { document.getElementById('{{FIELD}}EditLink').style.display='none'; }";
-			/* {{/NEW_RECORD_LINKS}} */
+			/* {{#NEW_RECORD_SCRIPTS}} */
+			// {{SCRIPT}}
+			/* {{/NEW_RECORD_SCRIPTS}} */
 		}
 
 		// {{/NEW_RECORD}}
