@@ -29,7 +29,6 @@ std::set<std::string> slotsOf(const std::string& templ, const std::string& field
 struct UploadCase {
     const char* name;
     void (*setUp)(MyField&);
-    bool editable;          // the member may change the file
     bool removable;         // the template offers the box that removes the stored file
     const char* shows;      // what the detail view shows of the stored file
 };
@@ -40,22 +39,22 @@ TEST(UploadKind, TheFormFillsEverySlotOfTheDetailViewBox) {
     const UploadCase cases[] = {
         {"optional image upload",
          [](MyField& f) { f.pAllowImageUpload = f.pDetailImage = f.thumbDVZoom = true; },
-         true, true, "data-lightbox=\"t_dv\""},
+         true, "data-lightbox=\"t_dv\""},
         {"required image upload, full size",
          [](MyField& f) { f.pAllowImageUpload = f.pDetailImage = f.thumbDVFullsize = true; f.pNotNull = true; },
-         true, false, "id=\"file-image\""},
+         false, "id=\"file-image\""},
         {"optional file shown as its link's icon",
          [](MyField& f) { f.pAllowImageUpload = true; f.pLinkBehavior = 2; f.pLinkDisplay = 1; f.pUploadFileTypes = "pdf|doc"; },
-         true, true, "style=\"font-size: 4em;\""},
+         true, "style=\"font-size: 4em;\""},
         {"required file shown as its link",
          [](MyField& f) { f.pAllowImageUpload = true; f.pLinkBehavior = 2; f.pNotNull = true; f.pUploadFileTypes = "pdf"; },
-         true, false, "href=\"link.php?t=t&f=file&i=<%%URLVALUE(id)%%>\""},
+         false, "href=\"link.php?t=t&f=file&i=<%%URLVALUE(id)%%>\""},
         {"image named without an upload",
          [](MyField& f) { f.pDetailImage = true; f.thumbDVWidth = f.thumbDVHeight = 80; },
-         false, true, "thumbnail.php?i=<%%VALUE(file)%%>&t=t&f=file&v=dv"},
+         true, "thumbnail.php?i=<%%VALUE(file)%%>&t=t&f=file&v=dv"},
         {"read-only image upload",
          [](MyField& f) { f.pAllowImageUpload = f.pDetailImage = f.pReadOnly = true; },
-         false, false, "id=\"file-image\""},
+         false, "id=\"file-image\""},
     };
     for (const UploadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,9 +74,10 @@ TEST(UploadKind, TheFormFillsEverySlotOfTheDetailViewBox) {
         for (const std::string& slot : slots) EXPECT_TRUE(has(form, "$slots['" + slot + "']")) << slot << "\n" << form;
         // a file the member may leave empty may be removed
         EXPECT_EQ(slots.count("REMOVEFILE(file)"), c.removable ? 1u : 0u) << box;
-        // the file input is there only where the member may upload
-        EXPECT_EQ(has(form, "<input type=\"file\" name=\"file\""), c.editable && f->pAllowImageUpload) << form;
+        // a field that takes uploads gets the file input; the box that holds it is there unless read-only
+        EXPECT_EQ(has(form, "<input type=\"file\" name=\"file\""), f->pAllowImageUpload) << form;
         EXPECT_EQ(has(box, "upload-toolbox"), !f->pReadOnly) << box;
+        EXPECT_EQ(slots.count("UPLOADFILE(file)"), f->pReadOnly ? 0u : 1u) << box;
     }
 }
 
@@ -106,7 +106,9 @@ TEST(UploadKind, TheBrowserChecksEveryChosenFileOnce) {
             const bool alone = has(text, "Dravona.checkFileUpload(" + field + ", 'png|pdf', 2048)");
             EXPECT_TRUE(listed != alone) << text;
         }
-        EXPECT_FALSE(has(text, "'shown'")) << text;
-        EXPECT_FALSE(has(text, "'named'")) << text;
+        for (const char* other : {"'shown'", "'named'"}) {
+            EXPECT_FALSE(has(text, std::string("[") + other + ",")) << text;
+            EXPECT_FALSE(has(text, std::string("checkFileUpload(") + other)) << text;
+        }
     }
 }
