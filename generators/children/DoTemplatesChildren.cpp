@@ -5,6 +5,7 @@
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/kinds/upload/UploadKind.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -33,22 +34,10 @@ std::string valueOf(const MyField& f, int position, const DataFormats& formats) 
     if (std::optional<std::string> own = fieldKind(f).childCell(f, position, formats)) return *own;
     switch (fieldKind(f).display(f, formats)) {
         case ValueDisplay::CleanedHtml: return filledInline(CellText("rich"), {{"POSITION", std::to_string(position)}});
-        case ValueDisplay::FileLink: return filledInline(CellText("file-link"), {{"POSITION", std::to_string(position)}});
+        case ValueDisplay::FileLink: return childFileLinkCell(position);
         case ValueDisplay::Text: break;
     }
     return plain(position);
-}
-
-// The image forms of a field (or, for an auto-fill field, of its parent's image field) whose
-// thumbnail is drawn from table `thumbTable`; the lightbox groups by this table's field. A stored
-// image name in an address is URL-encoded, and the address attribute-escaped.
-std::string imageContent(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox) {
-    const std::string at = std::to_string(position), folder = phpSingleQuoted(image.pUploadDirectory);
-    if (image.thumbTVFullsize) return filledInline(CellText("image-full"), {{"FOLDER", folder}, {"POSITION", at}});
-    const std::string thumbnail = filledInline(CellText("thumbnail"), {{"POSITION", at}, {"TABLE", thumbTable}, {"FIELD", image.name}});
-    if (image.thumbTVZoom)
-        return filledInline(CellText("image-zoom"), {{"FOLDER", folder}, {"POSITION", at}, {"LIGHTBOX", lightbox}, {"THUMBNAIL", thumbnail}});
-    return thumbnail;
 }
 
 // Position of the field named `name` (exactly) among the table's fields, -1 when none.
@@ -117,13 +106,13 @@ std::string cellContent(const MyTable& table, const MyField& f, int position, co
     const bool tvImage = isTableViewImage(f);
     if (f.lookup_can_be_image()) {
         const MyField* image = parentImageField(f);
-        if (image && image->pTableImage) return imageContent(*image, position, f.ParentTable, lightbox);
+        if (image && image->pTableImage) return childImageCell(*image, position, f.ParentTable, lightbox);
         return plain(position);  // the parent's image is not shown in table views: its name as text
     }
     if (fieldKind(f).display(f, formats) == ValueDisplay::FileLink) return valueOf(f, position, formats);
     if ((isTextType(f) || !f.ParentTable.empty()) && f.pLinkBehavior == kWebLink && !tvImage) return webLink(table, f, position);
     if (f.pLinkBehavior == kPlainText && !tvImage) return valueOf(f, position, formats);
-    if (f.pTableImage) return imageContent(f, position, table.name, lightbox);
+    if (f.pTableImage) return childImageCell(f, position, table.name, lightbox);
     if (f.pLinkBehavior == kEmailLink && isTextType(f)) return emailLink(table, f, position);
     if (f.pTextarea) return plain(position);
     if (f.embed == "youtube" && isTextType(f)) return embedThumbnail(f, position, "video", "thumbnail_url");

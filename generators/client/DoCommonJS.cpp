@@ -1,5 +1,6 @@
 #include "generators/client/DoCommonJS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -39,7 +40,6 @@ bool isScriptIdentifier(const std::string& name) {
 }
 
 bool isRequired(const MyField& f) { return f.is_required(false) || (f.pPrimaryKey && !f.pAutoIncrement); }
-bool isUpload(const MyField& f) { return f.pAllowImageUpload && !f.pReadOnly && !f.pHideInDetailView; }
 
 std::string requiredType(const MyField& f) { return std::string(fieldKind(f).requiredCheck(f)); }
 
@@ -55,10 +55,12 @@ std::string tableValidationText(const MyTable& table) {
     if (!isScriptIdentifier(table.name))
         throw std::invalid_argument("The table name \"" + table.name + "\" cannot name a script function.");
 
-    std::vector<const MyField*> required, uploads, ranges;
+    std::vector<const MyField*> required, ranges;
+    std::vector<const FieldKind*> kinds;
     for (const MyField& f : table.Fields) {
         if (isRequired(f)) required.push_back(&f);
-        if (isUpload(f)) uploads.push_back(&f);
+        const FieldKind* kind = &fieldKind(f);
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
         // every value that the form sends and its column would not hold as typed
         if (!f.pHideInDetailView && !f.pReadOnly && fieldKind(f).checksTypedValue() && !f.pAutoIncrement && !jsValueRule(f).empty()) ranges.push_back(&f);
     }
@@ -71,22 +73,9 @@ std::string tableValidationText(const MyTable& table) {
         requiredBlock = fillSlots(fixedText(ValidationText("required.js")), {{"FIELDS", fields}});
     }
 
-    std::string uploadBlock;
-    if (uploads.size() >= 4) {
-        std::string fields;
-        for (const MyField* f : uploads)
-            fields += "\t\t[" + jsString(f->name) + ", " + jsString(f->pUploadFileTypes) + ", " +
-                      std::to_string(f->pMaxUploadSize) + "],\n";
-        uploadBlock = fillSlots(fixedText(ValidationText("uploads-list.js")), {{"FIELDS", fields}});
-    } else if (!uploads.empty()) {
-        uploadBlock = "\t// check file uploads (file type and size)\n";
-        for (const MyField* f : uploads)
-            uploadBlock += fillSlots(fixedText(ValidationText("upload-one.js")),
-                                     {{"FIELD", jsString(f->name)},
-                                      {"TYPES", jsString(f->pUploadFileTypes)},
-                                      {"MAX_SIZE", std::to_string(f->pMaxUploadSize)}});
-        uploadBlock += "\n";
-    }
+    // the checks of a kind over the table's fields of that kind
+    std::string kindChecks;
+    for (const FieldKind* kind : kinds) kindChecks += kind->clientTableCheck(table);
 
     std::string rangeBlock;
     for (const MyField* f : ranges)
@@ -94,7 +83,7 @@ std::string tableValidationText(const MyTable& table) {
 
     return fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
                                                                  {"REQUIRED", requiredBlock},
-                                                                 {"UPLOADS", uploadBlock},
+                                                                 {"KIND_CHECKS", kindChecks},
                                                                  {"RANGES", rangeBlock}});
 }
 

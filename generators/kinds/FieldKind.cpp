@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "generators/TextSlots.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
+#include "generators/kinds/upload/UploadKind.h"
 
 #include "model/Generals.h"
 #include "model/ModelSettings.h"
@@ -52,7 +54,7 @@ std::optional<std::string_view> FieldKind::columnReading(const MyField& f, bool 
 
 std::optional<std::string_view> FieldKind::requestReading(const MyField& f, bool update) const {
     if (auto reading = columnReading(f, update)) return reading;
-    if (f.pAutoIncrement || f.pDetailImage) return std::nullopt;
+    if (f.pAutoIncrement) return std::nullopt;
     return "VALUE";
 }
 
@@ -94,6 +96,11 @@ std::string_view FieldKind::formNewValueShown(const MyField& f, int timeFormat) 
 
 std::string_view FieldKind::formEmbed(const MyField&) const { return ""; }
 
+// A field without an upload has an empty upload slot.
+std::string FieldKind::formInputSlots(const MyField& f) const {
+    return filledLines(TextName<"generators/records/text/form/">("input-slots.php"), {{"FIELD", f.name}}, TextForm::PhpBody);
+}
+
 DvEditControl FieldKind::dvEditControl(const MyField&) const { return DvEditControl::Input; }
 
 DvReadOnlyDisplay FieldKind::dvReadOnlyDisplay(const MyField&) const { return DvReadOnlyDisplay::Value; }
@@ -112,7 +119,7 @@ std::string_view FieldKind::requiredCheck(const MyField& f) const { return colum
 
 // ---- a kind's own texts: an ordinary field has none ----------------------------------------------
 
-std::optional<std::string> FieldKind::requestEntry(const MyField&, bool) const { return std::nullopt; }
+std::optional<std::string> FieldKind::requestEntry(const MyField&, bool, const std::string&) const { return std::nullopt; }
 std::optional<std::string> FieldKind::formReadOnly(const MyField&) const { return std::nullopt; }
 std::optional<std::string> FieldKind::formRecordSlots(const MyField&) const { return std::nullopt; }
 std::optional<std::string> FieldKind::formNewSlots(const MyField&) const { return std::nullopt; }
@@ -188,46 +195,6 @@ public:
         if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
         return f.CSValueListType == 2 ? "radio" : "list";
     }
-};
-
-// The web or e-mail link of a stored text: shown as its link, read-only as text with the link's icon.
-std::string_view linkScript(const MyField& f) {
-    if (f.pLinkBehavior == 2) return "LINK_WEB";
-    if (f.pLinkBehavior == 3) return "LINK_MAIL";
-    return "TEXT";
-}
-
-// A file the member uploads (an image when the detail view shows it as one).
-class UploadKind : public FieldKind {
-public:
-    std::string_view name() const override { return "upload"; }
-    std::optional<std::string_view> requestReading(const MyField& f, bool update) const override {
-        if (auto reading = columnReading(f, update)) return reading;
-        return "UPLOAD";
-    }
-    std::string_view formReadOnlyScript(const MyField& f) const override { return linkScript(f); }
-    std::string_view formNewValue(const MyField& f) const override { return f.pDetailImage ? "IMAGE" : "VALUE"; }
-    DvEditControl dvEditControl(const MyField& f) const override {
-        return f.pDetailImage ? DvEditControl::UploadImage : DvEditControl::UploadLink;
-    }
-    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField& f) const override {
-        return f.pDetailImage ? DvReadOnlyDisplay::Image : DvReadOnlyDisplay::Link;
-    }
-    std::string_view requiredCheck(const MyField& f) const override {
-        if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
-        const bool image = f.thumbDVFullsize || f.thumbDVZoom || (f.thumbDVHeight > 0 && f.thumbDVWidth > 0);
-        return image ? "image" : "file";
-    }
-};
-
-// An image whose file name is stored without an upload of its own.
-class ImageKind : public FieldKind {
-public:
-    std::string_view name() const override { return "image"; }
-    std::string_view formReadOnlyScript(const MyField& f) const override { return linkScript(f); }
-    std::string_view formNewValue(const MyField&) const override { return "IMAGE"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::UploadImage; }
-    DvReadOnlyDisplay dvReadOnlyDisplay(const MyField&) const override { return DvReadOnlyDisplay::Image; }
 };
 
 // A text that is a web address (linkBehavior 2) or an e-mail address (3).
@@ -321,8 +288,6 @@ public:
 const LookupKind kLookup;
 const AutoFillKind kAutoFill;
 const OptionsKind kOptions;
-const UploadKind kUpload;
-const ImageKind kImage;
 const LinkKind kWebLink(false), kMailLink(true);
 const EmbedKind kVideo(false), kMap(true);
 const RichTextKind kRichText;
@@ -335,18 +300,13 @@ const PlainKind kPlain;
 
 }  // namespace
 
-bool dvOffersFileRemoval(const MyField& f) {
-    const DvEditControl control = fieldKind(f).dvEditControl(f);
-    return (control == DvEditControl::UploadImage || control == DvEditControl::UploadLink) && !f.is_required(false);
-}
-
 const FieldKind& fieldKind(const MyField& f) {
     const bool text = isTextColumn(f);
     if (!f.ParentTable.empty()) return f.AutoFill ? static_cast<const FieldKind&>(kAutoFill) : kLookup;
     if (!f.CSValueList.empty()) return kOptions;
     if (f.pCheckBox) return checkBoxKind();
-    if (f.pAllowImageUpload) return kUpload;
-    if (f.pDetailImage) return kImage;
+    if (f.pAllowImageUpload) return uploadKind();
+    if (f.pDetailImage) return imageKind();
     if (text && f.pLinkBehavior == 2) return kWebLink;
     if (text && f.pLinkBehavior == 3) return kMailLink;
     if (text && f.embed == "youtube") return kVideo;
@@ -376,12 +336,6 @@ std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place) {
     std::string pieces;
     for (const FieldKind* kind : projectFieldKinds(db)) pieces += kind->sharedPiece(place);
     return pieces;
-}
-
-bool showsFileLink(const MyField& f) {
-    // an auto-fill field that shows its parent's image draws that image instead; a lookup whose
-    // link is a web link (as files of old versions give) links through link.php, which sends the file
-    return !f.ParentTable.empty() && f.pTableLink && !f.lookup_can_be_image() && f.pLinkBehavior != 2;
 }
 
 }  // namespace dravona

@@ -30,12 +30,12 @@ enum class ValueDisplay {
 
 // The control of the detail-view template that edits the field (templates/<table>_templateDV.html).
 enum class DvEditControl {
-    Input, UploadImage, UploadLink, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
+    Input, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
     RichText, Timestamp, DateTime,
 };
 
 // The display of the detail-view template that shows a field the member cannot edit.
-enum class DvReadOnlyDisplay { Value, Lookup, Empty, Image, Link, Video, Map };
+enum class DvReadOnlyDisplay { Value, Lookup, Empty, Link, Video, Map };
 
 class FieldKind {
 public:
@@ -96,7 +96,8 @@ public:
     // field as it writes an ordinary one (from the answers above). The texts are filled for field `f`.
     //
     // The request (request-data.php): the field's entry of $data, whole lines.
-    virtual std::optional<std::string> requestEntry(const MyField& f, bool update) const;
+    // (`defaultUploadLimit`: the program's limit of an upload, in kilobytes, for a field without one.)
+    virtual std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string& defaultUploadLimit) const;
     // The form (form.php): the lines of the script that shows the field read-only ...
     virtual std::optional<std::string> formReadOnly(const MyField& f) const;
     // ... the lines that put a selected record's value in the template's slots ...
@@ -137,6 +138,30 @@ public:
     };
     virtual std::string sharedPiece(SharedPlace place) const;
 
+    // ---- more steps a kind may write itself (the base answers what an ordinary field gets) ----
+    // The detail view: whether the label names the field's control as the one it is for.
+    virtual bool dvLabelFor(const MyField&) const { return true; }
+    // The form (form.php): the lines of its input step that fill the field's input slots ...
+    virtual std::string formInputSlots(const MyField& f) const;
+    // ... lines that prepare a selected record's value before it fills the template's slots ...
+    virtual std::string formRecordPreparation(const MyField&) const { return ""; }
+    // ... and script lines the form adds for a new record (strings of the page's script).
+    virtual std::string formNewRecordScript(const MyField&) const { return ""; }
+    // Whether a record saved as a copy of another takes the field's stored value as it is.
+    virtual bool copiedWithRecord(const MyField&) const { return true; }
+    // A copied child record's entry of $data (copy-children.php), sent through the child's insert
+    // (`throughInsert`) or stored; "" for the stored value as it is.
+    virtual std::string childCopyLines(const MyField&, bool /*throughInsert*/) const { return ""; }
+    // Lines that release what the stored value held once its record is deleted (delete.php, where
+    // $stored_files holds the value), "" for none.
+    virtual std::string afterDeleteLines(const MyField&) const { return ""; }
+    // PHP expression of the folder that holds the file the stored value names, "" for a value that
+    // names no file.
+    virtual std::string fileFolder(const MyField&) const { return ""; }
+    // The browser's check, before the form is sent, of the fields of table `t` that are of this kind
+    // (lines of <table>_validateData in common.js), "" for none.
+    virtual std::string clientTableCheck(const MyTable&) const { return ""; }
+
 protected:
     // The answers that follow from the column's type, whatever the kind.
     static std::optional<std::string_view> columnReading(const MyField& f, bool update);
@@ -151,16 +176,5 @@ std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
 
 // The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
 std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
-
-// Whether the detail view's upload box of field `f` carries the box that removes its file (the
-// REMOVEFILE slot of the template, which the form fills): a field that may be left empty. The
-// template's writer and the form's take the rule from here, so that the slot and its filling agree.
-bool dvOffersFileRemoval(const MyField& f);
-
-// Whether the table view, its print and the child panels show lookup field `f` as a link to the
-// uploaded file its caption names: its select list column answers the file name, which the page
-// draws as the link. A lookup whose link behaviour is a web link is drawn as that web link instead
-// (link.php sends the parent's file).
-bool showsFileLink(const MyField& f);
 
 }  // namespace dravona

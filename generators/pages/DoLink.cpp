@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Escape.h"
+#include "generators/kinds/FieldKind.h"
 #include "generators/pages/FrameCommon.h"
 #include "model/MyDB.h"
 
@@ -19,7 +20,7 @@ constexpr int kWebLink = 2;
 // itself served (a web link or an uploaded file) names that field: its link is read from the parent
 // record, and a file is sent from the parent field's folder.
 std::string pathEntry(const MyDB& project, const MyField& field) {
-    if (field.pAllowImageUpload) return "getUploadDir(" + phpSingleQuoted(field.pUploadDirectory) + ")";
+    if (std::string folder = fieldKind(field).fileFolder(field); !folder.empty()) return folder;
     if (!field.ParentTable.empty() && !field.ParentCaptionField.empty()) {
         const MyTable* parent = project.tableByName(field.ParentTable, true);
         const MyField* caption = parent ? parent->fieldByName(field.ParentCaptionField, true) : nullptr;
@@ -32,7 +33,7 @@ std::string pathEntry(const MyDB& project, const MyField& field) {
 
 }  // namespace
 
-bool isLinkField(const MyField& field) { return field.pAllowImageUpload || field.pLinkBehavior == kWebLink; }
+bool isLinkField(const MyField& field) { return !fieldKind(field).fileFolder(field).empty() || field.pLinkBehavior == kWebLink; }
 
 std::string linkPhpText(const MyDB& project) {
     std::string paths;

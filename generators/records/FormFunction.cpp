@@ -27,10 +27,11 @@
 // names and switches, and one list per step with an entry for each field that the step handles,
 // whose switches are what the field's kind (generators/kinds/FieldKind.h) answers for that step.
 //
-// Two texts of the same folder stand apart: the statement that reads a formatted read-only value
-// (formatted-select.sql) and an upload field's file input (upload-input.html). Each reaches the
-// function as one PHP literal, and the owner's text in it (a data format's expression, the allowed
-// file types) may hold characters that only quoting the whole text as one literal writes right.
+// A text of the same folder stands apart: the statement that reads a formatted read-only value
+// (formatted-select.sql). It reaches the function as one PHP literal, and the owner's text in it (a
+// data format's expression) may hold characters that only quoting the whole text as one literal
+// writes right. A kind that writes a step's lines itself (the input slots, a new record's values)
+// does so from the templates of its own folder.
 //
 // Table and field names stand in the template inside PHP literals ('{{FIELD}}'): they are
 // identifiers (records::ident), so they need no escaping there. Any other text of the project
@@ -314,19 +315,7 @@ private:
         v_.list("UPLOADS");
         for (const MyField& f : t_.Fields) {
             if (follows(f)) continue;
-            TemplateValues upload = fieldEntry(f);
-            upload.when("UPLOAD", f.pAllowImageUpload).when("REMOVE_FILE", dvOffersFileRemoval(f));
-            if (f.pAllowImageUpload) {
-                // the input is written into the page as one PHP literal, whatever the file types hold
-                const std::string accept = f.is_image() ? "capture=camera,image/*" : "." + replaceAll(f.pUploadFileTypes, "|", ",.");
-                const std::string input = filledInline(FormText("upload-input.html"),
-                                                       {{"FIELD", f.name},
-                                                        {"FILE_TYPES_ATTRIBUTE", htmlAttribute(f.pUploadFileTypes)},
-                                                        {"MAX_SIZE", std::to_string(f.pMaxUploadSize)},
-                                                        {"ACCEPT_ATTRIBUTE", htmlAttribute(accept)}});
-                upload.set("INPUT_LITERAL", lit(input));
-            }
-            v_.add("UPLOADS", std::move(upload));
+            v_.add("UPLOADS", fieldEntry(f).set("INPUT_SLOTS", fieldKind(f).formInputSlots(f)));
         }
     }
 
@@ -343,7 +332,7 @@ private:
     // How a selected record's value is shown: the switches of one RECORD_VALUES entry.
     TemplateValues recordValues(const MyField& f) const {
         TemplateValues value = fieldEntry(f);
-        value.when("IMAGE", f.pDetailImage);
+        value.set("PREPARATION", fieldKind(f).formRecordPreparation(f));
         const std::optional<std::string> own = fieldKind(f).formRecordSlots(f);
         value.set("KIND_RECORD_SLOTS", own.value_or(""));
         const std::string_view kind = own ? "" : fieldKind(f).formRecordValue(f, timeFormat());
@@ -363,7 +352,7 @@ private:
         const std::optional<std::string> own = kindOfF.formNewSlots(f);
         value.set("KIND_NEW_SLOTS", own.value_or(""));
         const std::string_view kind = own ? "" : kindOfF.formNewValue(f);
-        oneOf(value, {"IMAGE", "HTMLAREA", "VALUE"}, kind);
+        oneOf(value, {"HTMLAREA", "VALUE"}, kind);
         if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
         if (kind != "VALUE") return value;
         const std::string_view shown = kindOfF.formNewValueShown(f, timeFormat());
@@ -376,16 +365,15 @@ private:
     // ---- finishing -------------------------------------------------------------------------------
 
     void finishing() {
-        v_.list("NEW_RECORD_LINKS").list("AUTOFILLS").list("ENFORCED_PARENTS");
-        bool links = false;
+        v_.list("NEW_RECORD_SCRIPTS").list("AUTOFILLS").list("ENFORCED_PARENTS");
+        bool scripts = false;
         for (const MyField& f : t_.Fields) {
-            if (f.pHideInDetailView || !f.pAllowImageUpload || f.pLinkBehavior < 2) continue;
-            TemplateValues link = fieldEntry(f);
-            link.when("EDIT", !f.pReadOnly);
-            v_.add("NEW_RECORD_LINKS", std::move(link));
-            links = true;
+            std::string script = fieldKind(f).formNewRecordScript(f);
+            if (script.empty()) continue;
+            v_.add("NEW_RECORD_SCRIPTS", TemplateValues{{"SCRIPT", std::move(script)}});
+            scripts = true;
         }
-        v_.when("NEW_RECORD", links);
+        v_.when("NEW_RECORD", scripts);
         // A radio list arrives by its own request, which fills the auto-fill fields when it
         // completes. Asking at once, before the list is there, would send an empty choice whose
         // answer may come last and empty the fields again. A drop-down's control is disabled while

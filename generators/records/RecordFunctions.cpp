@@ -8,6 +8,7 @@
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
 #include "generators/records/RequestData.h"
+#include "generators/kinds/FieldKind.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -82,7 +83,7 @@ std::vector<CopiedChild> copiedChildren(MyTable& t) {
 // The ways a copied child's field goes into `$data`: the sections of an entry of FIELDS in
 // copy-children.php, of which each entry has one on.
 constexpr std::string_view kCopyings[] = {
-    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "DATE_PARTS", "TYPED_TIMESTAMP", "NO_FILE", "FILE_COPY",
+    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "DATE_PARTS", "TYPED_TIMESTAMP", "OWN",
 };
 
 TemplateValues copiedAs(std::string_view copying, const std::string& field) {
@@ -111,14 +112,8 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
         } else if (f.pDataType == dtTimeStamp && viaCurl) {
             // the insert reads a wall time of the application's zone, the row holds the moment in UTC
             child.add(list, copiedAs("TYPED_TIMESTAMP", fn));
-        } else if (f.pAllowImageUpload) {
-            // the copy gets a file of its own: through the child's insert, or copied here
-            if (viaCurl)
-                child.add(list, copiedAs("NO_FILE", fn));
-            else
-                child.add(list, copiedAs("FILE_COPY", fn)
-                                        .set("DIR", phpSingleQuoted(f.pUploadDirectory))
-                                        .set("THUMBNAILS", phpBool(hasThumbnails(f))));
+        } else if (std::string own = fieldKind(f).childCopyLines(f, viaCurl); !own.empty()) {
+            child.add(list, copiedAs("OWN", fn).set("OWN_COPY", std::move(own)));
         } else {
             child.add(list, copiedAs("STORED", fn));
         }
@@ -186,10 +181,10 @@ std::string DoDMLDelete(RunContext& ctx, MyTable& table) {
     bool first = true;
     values.list("FILES");
     for (const MyField& f : table.Fields) {
-        if (!f.pAllowImageUpload || !f.pDeleteFiles) continue;
-        TemplateValues file{{"FIELD", ident(f.name)},
-                            {"DIR", phpSingleQuoted(f.pUploadDirectory)},
-                            {"THUMBNAILS", phpBool(hasThumbnails(f))}};
+        // a kind that releases what the record held reads the stored value before the record goes
+        std::string after = fieldKind(f).afterDeleteLines(f);
+        if (after.empty()) continue;
+        TemplateValues file{{"FIELD", ident(f.name)}, {"AFTER_DELETE", std::move(after)}};
         values.add("FILES", std::move(file.when("FIRST", first)));
         first = false;
     }

@@ -42,8 +42,6 @@ std::string phpBool(bool value) { return value ? "true" : "false"; }
 
 std::string rawMode(const MyField& f) { return f.pDataType == dtTimeStamp ? "'utc'" : "true"; }
 
-bool hasThumbnails(const MyField& field) { return field.pTableImage || field.pDetailImage; }
-
 }  // namespace records
 
 using namespace records;
@@ -63,45 +61,19 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimit) {
-    if (f.pMaxUploadSize > 0) return f.pMaxUploadSize;
-    auto kb = modeltext::parseNumber(defaultFileUploadLimit);
-    long long limit = kb ? static_cast<long long>(*kb) : 100;
-    return (limit < 0 ? 0 : limit) * 1024;
-}
-
 // The ways of reading a field's value into $data: the sections of an entry of FIELDS in
 // request-data.php, of which each entry has one on.
 constexpr std::string_view kReadings[] = {
     "AUTOMATIC", "FIXED_DATE", "MULTIPLE_CHOICE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP",
-    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "UPLOAD", "AUTO_FILL", "LOOKUP", "VALUE",
+    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "AUTO_FILL", "LOOKUP", "VALUE",
 };
 
-// The entry of the field `field` in $data, read the way `reading` names (none: `kindEntry`, the
-// lines its kind writes).
+// The entry of the field `field` in $data, read the way `reading` names, or written by its kind
+// (`kindEntry`, with no reading).
 TemplateValues readAs(std::string_view reading, const std::string& field, std::string kindEntry = "") {
     TemplateValues entry{{"FIELD", field}};
     entry.set("KIND_ENTRY", std::move(kindEntry));
     for (std::string_view r : kReadings) entry.when(r, r == reading);
-    return entry;
-}
-
-// The settings of an upload field's entry (reading UPLOAD).
-TemplateValues uploadEntry(const MyField& f, const std::string& defaultFileUploadLimit) {
-    TemplateValues entry = readAs("UPLOAD", f.name);
-    entry.set("MAX_SIZE", std::to_string(uploadLimit(f, defaultFileUploadLimit)))
-        .set("TYPES", phpSingleQuoted(f.pUploadFileTypes))
-        .set("NO_RENAME", phpBool(f.pNoFileRename))
-        .set("DIR", phpSingleQuoted(f.pUploadDirectory))
-        .set("THUMBNAILS", phpBool(hasThumbnails(f)))
-        // the stored name must fit the column
-        .when("NAME_LENGTH", f.pDataType == dtChar || f.pDataType == dtVarChar)
-        .set("LENGTH", std::to_string(f.pLength))
-        .when("THUMBNAIL_TV", f.pTableImage && !f.thumbTVFullsize)
-        .when("THUMBNAIL_DV", f.pDetailImage && !f.thumbDVFullsize)
-        // on update: the replaced file goes with the change, or stays on the server
-        .when("DELETE_FILES", f.pDeleteFiles)
-        .set("REMOVE_ON_REQUEST", phpBool(!f.is_required(false)));
     return entry;
 }
 
@@ -124,10 +96,10 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
     }
 
     // a kind may write the entry itself; else it names the reading, and the reading what its entry needs
-    if (std::optional<std::string> own = fieldKind(f).requestEntry(f, update)) return readAs("", fn, std::move(*own));
+    if (std::optional<std::string> own = fieldKind(f).requestEntry(f, update, defaultFileUploadLimit))
+        return readAs("", fn, std::move(*own));
     const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
     if (!reading) return std::nullopt;
-    if (*reading == "UPLOAD") return uploadEntry(f, defaultFileUploadLimit);
     if (*reading == "AUTO_FILL" || *reading == "DATETIME_AUTO_FILL") return autoFill(*reading);
     return withDefault(*reading);
 }
@@ -138,13 +110,13 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
-// automatic value, the upload settings; or none on and KIND_ENTRY the lines its kind writes); ON_INSERT and TWELVE_HOURS (PHP true or false);
+// automatic value; KIND_ENTRY the lines of an entry that its kind writes itself); ON_INSERT and TWELVE_HOURS (PHP true or false);
 // REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
 // switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
 // it); FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
 // FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
-// TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
+// CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
 std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
     TemplateValues values{{"TABLE", ident(table.name)},
                           {"ON_INSERT", phpBool(!update)},
@@ -167,7 +139,7 @@ std::string GetRequestData(const MyDB& project, MyTable& table, bool update, con
             // a copy of a stored record takes its values, but for the key, unique fields, files and
             // the server's own values, which a new record gets as always
             const std::string main = mainLookupFieldNameOf(f);
-            const bool ownValue = hiddenOrReadOnly(f) ? main.empty() : fieldKind(f).requestReading(f, update) == "UPLOAD";
+            const bool ownValue = hiddenOrReadOnly(f) ? main.empty() : !fieldKind(f).copiedWithRecord(f);
             if (!update && !ownValue && !f.pPrimaryKey && !f.pAutoIncrement && !f.pUnique)
                 copied += (copied.empty() ? "" : ", ") + phpSingleQuoted(f.name);
             if (!main.empty())

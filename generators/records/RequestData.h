@@ -42,9 +42,6 @@ std::string phpBool(bool value);
 // automatic value in them: 'utc' for a TIMESTAMP (the moment, in the connection's zone), else true.
 std::string rawMode(const MyField& field);
 
-// Whether an upload field keeps thumbnails beside its files.
-bool hasThumbnails(const MyField& field);
-
 }  // namespace records
 
 }  // namespace dravona

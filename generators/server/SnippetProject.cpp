@@ -34,7 +34,7 @@ static std::string schemaLines(MyDB& project) {
             // rich text: the field holds HTML; every other field holds text
             if (fieldKind(field).storesMarkup()) out += tabs(7) + "'rich' => true,\n";
             // an upload field: holds the name of a file of its upload folder
-            if (field.pAllowImageUpload) out += tabs(7) + "'upload' => true,\n";
+            if (!fieldKind(field).fileFolder(field).empty()) out += tabs(7) + "'upload' => true,\n";
             out += tabs(6) + "],\n";
             out += tabs(5) + "],\n";
         }

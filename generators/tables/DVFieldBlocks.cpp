@@ -1,6 +1,7 @@
 #include "generators/tables/DVFieldBlocks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
@@ -57,8 +58,6 @@ std::string pkName(const MyTable& t) {
     return pk ? pk->name : std::string();
 }
 
-std::string tableName(const MyField& f) { return f.Owner ? f.Owner->name : std::string(); }
-
 // Every line of `text` after the first gets `n` more tabs.
 std::string indentLines(const std::string& text, int n) {
     std::string out;
@@ -98,7 +97,7 @@ std::string GetLabelForAttr(MyTable&, MyField& field) {
     const std::string& F = field.name;
     if ((!field.CSValueList.empty() && field.CSValueListType == 2) ||
         (!field.ParentTable.empty() && field.lookupRadio && !field.AutoFill) || isAutoFillLookup(field) || field.pReadOnly ||
-        field.pAllowImageUpload)
+        !fieldKind(field).dvLabelFor(field))
         return "";
     // the control that takes the focus: a date's first select, a media field's edit button
     std::string id = F;
@@ -171,7 +170,6 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
                                                                            : std::string()}});
             break;
         case DvReadOnlyDisplay::Empty: display = staticDisplay(""); break;
-        case DvReadOnlyDisplay::Image: display = staticDisplay(GetDVImageHTML(table, field)); break;
         case DvReadOnlyDisplay::Link: display = staticDisplay(GetDVLinkHTML(table, field)); break;
         case DvReadOnlyDisplay::Video: display = staticDisplay(placeholder("YOUTUBE", F)); break;
         case DvReadOnlyDisplay::Map: {
@@ -184,24 +182,14 @@ std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int n) {
     return WrapDVControl(display, table, field, n, cls);
 }
 
-std::string GetDVImageHTML(MyTable& table, MyField& field) {
-    const std::string& F = field.name;
-    const bool sized = field.thumbDVWidth > 0 || field.thumbDVHeight > 0;
-    if (!field.thumbDVZoom && (field.thumbDVFullsize || !sized)) return filledInline(DvFieldText("image-full.html"), {{"FIELD", F}});
-    const std::string thumbnail = filledInline(DvFieldText("thumbnail-address.html"), {{"FIELD", F}, {"TABLE", table.name}});
-    if (field.thumbDVZoom)
-        return filledInline(DvFieldText("image-zoom.html"), {{"FIELD", F}, {"TABLE", table.name}, {"THUMBNAIL", thumbnail}});
-    return filledInline(DvFieldText("image-thumbnail.html"), {{"FIELD", F}, {"THUMBNAIL", thumbnail}});
-}
-
-std::string GetDVLinkHTML(MyTable& table, MyField& field) {
+std::string GetDVLinkHTML(const MyTable& table, const MyField& field, const std::string& webIcon) {
     const std::string& F = field.name;
     if (field.pLinkBehavior < 2 || field.pLinkBehavior > 3) return "";
     const bool otherField = field.pLinkDisplay == 2 && !field.pLinkDisplayField.empty();
     std::string content = value(F);
     if (field.pLinkBehavior == 2) {
-        if (field.pLinkDisplay == 1 && field.pAllowImageUpload && !field.pReadOnly)
-            content = filledInline(DvFieldText("link-icon-upload.html"), {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
+        if (field.pLinkDisplay == 1 && !webIcon.empty())
+            content = webIcon;
         else if (field.pLinkDisplay == 1)
             content = filledInline(DvFieldText("link-icon-web.html"), {{"FIELD", F}, {"GLYPH", field.glyphicon()}});
         else if (otherField)
@@ -221,13 +209,6 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
     if (!IsEditableInDV(table, field)) return "";
     const std::string& F = field.name;
     std::string cls = "col-lg-9", control;
-    auto uploadBox = [&](const std::string& media) {
-        return filledInline(DvFieldText("upload-box.html"),
-                           {{"FIELD", F},
-                            {"MEDIA", media},
-                            {"REMOVE_FILE", dvOffersFileRemoval(field) ? block("upload-remove.html", 0, {{"FIELD", F}}) : std::string()},
-                            {"DISABLE_EMPTY_LINKS", GetDisableEmptyLinksJS(field)}});
-    };
     // what the column holds (an e-mail field: an address), checked as the value changes
     auto valueCheck = [&] {
         const std::string rule = jsValueRule(field);
@@ -253,8 +234,6 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
             fieldKind(field).dvInput(field, {.requiredMarker = requiredMarker(), .descriptionToggle = GetDescriptionToggle(field)}))
         return WrapDVControl(own->markup + GetUniquenessNote(field), table, field, n, own->columnClasses);
     switch (fieldKind(field).dvEditControl(field)) {
-        case DvEditControl::UploadImage: control = uploadBox(GetDVImageHTML(table, field)); break;
-        case DvEditControl::UploadLink: control = uploadBox(GetDVLinkHTML(table, field)); break;
         case DvEditControl::WebLinkGroup: control = linkGroup("link-group-web.html"); break;
         case DvEditControl::MailLinkGroup: control = linkGroup("link-group-mail.html"); break;
         case DvEditControl::Video:
@@ -320,12 +299,6 @@ std::string GetEmbedEditButton(MyField& field, const std::string& glyph) {
     if (field.embed.rfind("googlemap_auto_pinpoint", 0) == 0) return "";
     if (field.embed == "googlemap_manual_pinpoint") return filledInline(DvFieldText("capture-location-button.html"), {{"FIELD", field.name}});
     return filledInline(DvFieldText("edit-button.html"), {{"FIELD", field.name}, {"GLYPH", glyph}});
-}
-
-// The script reads the field's value from the upload box's attribute (filled attribute-escaped),
-// so no record value is written into the script itself.
-std::string GetDisableEmptyLinksJS(MyField& field) {
-    return filledInline(DvFieldText("disable-empty-links.js"), {{"FIELD", field.name}, {"TABLE", tableName(field)}});
 }
 
 }  // namespace dravona

@@ -22,16 +22,15 @@ std::string GetUniquenessNote(MyField& field);
 bool HasHTMLAreaField(MyTable& table);
 std::string GetDVContainerShowJS(const std::string& tableName, int tabs);
 
-// Read-only displays and the media pieces the upload controls reuse.
+// Read-only displays, and the link of a web or e-mail address that a kind's control may show too
+// (with `webIcon` as a web link's icon, when the field shows its link as an icon).
 std::string GetDVReadOnlyControl(MyTable& table, MyField& field, int tabs);
-std::string GetDVImageHTML(MyTable& table, MyField& field);
-std::string GetDVLinkHTML(MyTable& table, MyField& field);
+std::string GetDVLinkHTML(const MyTable& table, const MyField& field, const std::string& webIcon = "");
 
 // Editable controls.
 std::string GetDVEditableControl(MyTable& table, MyField& field, int tabs);
 std::string GetDVTextInput(MyField& field, const std::string& extraClasses);
 std::string GetRequiredAttr(MyField& field);
 std::string GetEmbedEditButton(MyField& field, const std::string& glyph);
-std::string GetDisableEmptyLinksJS(MyField& field);
 
 }  // namespace dravona

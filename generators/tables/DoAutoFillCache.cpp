@@ -7,6 +7,7 @@
 #include "generators/TextSlots.h"
 #include "generators/tables/TablesLoop.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/kinds/upload/UploadKind.h"
 #include "model/Generals.h"
 #include "model/ModelText.h"
 #include "model/MyDB.h"
@@ -27,28 +28,9 @@ MyField& imageSource(const MyField& g) {
     return *pf;
 }
 
-// PHP expression of the HTML that shows the parent's image for auto-fill field `g`, given the PHP
-// expression of the image's file name. Without a file, a full-size or zoomable image shows the
-// placeholder photo (`zoomPlaceholderIsPhoto`) or, for zoom in the endpoint, the thumbnail
-// endpoint's placeholder.
+// The parent's image for auto-fill field `g`, given the PHP expression of the image's file name.
 std::string parentImageHtml(const MyTable& t, const MyField& g, const std::string& file, bool zoomPlaceholderIsPhoto) {
-    const MyField& pf = imageSource(g);
-    const std::string& P = g.ParentTable;
-    const std::string full = filledInline(AutoFillText("image-url.php"), {{"DIR", phpSingleQuoted(pf.pUploadDirectory)}, {"FILE", file}});
-    const std::string thumb = filledInline(AutoFillText("image-thumb.php"), {{"FILE", file}, {"PARENT", P}, {"FIELD", pf.name}});
-    const std::string photo = filledInline(AutoFillText("image-photo.php"), {});
-    if (pf.thumbDVFullsize)
-        return filledInline(AutoFillText("image-full.php"), {{"FILE", file}, {"URL", full}, {"PLACEHOLDER", photo}});
-    if (pf.thumbDVZoom)
-        return filledInline(AutoFillText("image-zoom.php"),
-                           {{"FILE", file},
-                            {"URL", full},
-                            {"TABLE", t.name},
-                            {"THUMB", thumb},
-                            {"PLACEHOLDER", zoomPlaceholderIsPhoto
-                                                ? photo
-                                                : filledInline(AutoFillText("image-none.php"), {{"PARENT", P}, {"FIELD", pf.name}})}});
-    return thumb;
+    return autoFillImage(t, g, imageSource(g), file, zoomPlaceholderIsPhoto);
 }
 
 bool isRichText(const MyField& f) { return fieldKind(f).storesMarkup(); }

@@ -1,5 +1,6 @@
 #include "generators/tables/DoTemplates.h"
 
+#include <optional>
 #include <vector>
 
 #include "base/Escape.h"
@@ -180,8 +181,9 @@ namespace {
 std::string printableCell(const MyTable& t, const MyField& f, const std::string& pk) {
     const std::string& T = t.name;
     const std::string& F = f.name;
-    const bool imageWithOptions = f.pDetailImage && (f.thumbDVZoom || f.thumbDVFullsize || f.thumbDVHeight > 0 || f.thumbDVWidth > 0);
-    if (f.pLinkBehavior == 2 && f.pDataType >= 14 && !imageWithOptions) {
+    // a kind that writes the value itself is asked first; a web link of any other field shows its link
+    const std::optional<std::string> own = fieldKind(f).dvPrintValue(f);
+    if (f.pLinkBehavior == 2 && f.pDataType >= 14 && !own) {
         std::string text;
         if (f.pLinkDisplay == 0) text = filledInline(PrintText("value.html"), {{"FIELD", F}});
         else if (f.pLinkDisplay == 1) text = filledInline(PrintText("link-icon.html"), {{"ICON", f.glyphicon()}, {"FIELD", F}});
@@ -190,8 +192,8 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
         // the script reads the value from the link's attribute: no record value inside the script
         return filledInline(PrintText("link.html"), {{"FIELD", F}, {"TABLE", T}, {"PK", pk}, {"TEXT", text}});
     }
-    if (std::optional<std::string> own = fieldKind(f).dvPrintValue(f)) return *own;
-    if (f.ParentTable.empty() && !f.pDetailImage && !f.pDetailLink) {
+    if (own) return *own;
+    if (f.ParentTable.empty() && !f.pDetailLink) {
         if (f.pDataType == dtDate || !f.CSValueList.empty()) return filledInline(PrintText("combo-text.html"), {{"FIELD", F}});
         if (f.embed == "youtube" && f.pDataType >= 14) {
             std::string style;
@@ -212,15 +214,9 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
         }
         return filledInline(PrintText("value.html"), {{"FIELD", F}});
     }
-    if (isAutoFillLookup(f) && !f.pDetailImage && !f.pDetailLink) return filledInline(PrintText("auto-fill.html"), {{"FIELD", F}});
-    if (!f.ParentTable.empty() && !f.pDetailImage && !f.pDetailLink)
+    if (isAutoFillLookup(f) && !f.pDetailLink) return filledInline(PrintText("auto-fill.html"), {{"FIELD", F}});
+    if (!f.ParentTable.empty() && !f.pDetailLink)
         return filledInline(PrintText("lookup.html"), {{"ID", f.pReadOnly ? F + "-readonly" : F}, {"FIELD", F}});
-    // the full image and the zoomable one stand on lines of their own
-    if (f.pDetailImage && f.thumbDVFullsize) return filledInline(PrintText("image-full.html"), {{"FIELD", F}});
-    // a click switches between the thumbnail and the full image, both read from the image's
-    // attributes; without a file the full path is the bare upload folder and the thumbnail stays
-    if (f.pDetailImage && f.thumbDVZoom) return filledInline(PrintText("image-zoom.html"), {{"FIELD", F}, {"TABLE", T}});
-    if (f.pDetailImage) return filledInline(PrintText("image.html"), {{"FIELD", F}, {"TABLE", T}});
     return filledInline(PrintText("value.html"), {{"FIELD", F}});
 }
 

@@ -4,6 +4,7 @@
 
 #include "generators/kinds/FieldKind.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
+#include "generators/kinds/upload/UploadKind.h"
 #include "tests/unit/support/ModelBuilders.h"
 #include "tests/support/TestProject.h"
 

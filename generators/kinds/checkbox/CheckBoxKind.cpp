@@ -29,7 +29,7 @@ public:
     std::string_view name() const override { return "check box"; }
 
     // A check box's default is only the first state of the form: a box the form leaves out is unticked.
-    std::optional<std::string> requestEntry(const MyField& f, bool update) const override {
+    std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string&) const override {
         if (columnReading(f, update)) return std::nullopt;
         return phpLines("request-entry.php", forField(f));
     }

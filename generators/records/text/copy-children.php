@@ -47,12 +47,9 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 				// {{#TYPED_TIMESTAMP}}
 				'{{FIELD}}' => Request::typedTimestamp($row['{{FIELD}}']),
 				// {{/TYPED_TIMESTAMP}}
-				// {{#NO_FILE}}
-				'{{FIELD}}' => '',
-				// {{/NO_FILE}}
-				// {{#FILE_COPY}}
-				'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}),
-				// {{/FILE_COPY}}
+				// {{#OWN}}
+				// {{OWN_COPY}}
+				// {{/OWN}}
 				// {{/CURL_FIELDS}}
 			];
 			$ch = curl_insert_handler('{{CHILD}}', $data);
@@ -86,12 +83,9 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 			// {{#TYPED_TIMESTAMP}}
 			'{{FIELD}}' => Request::typedTimestamp($row['{{FIELD}}']),
 			// {{/TYPED_TIMESTAMP}}
-			// {{#NO_FILE}}
-			'{{FIELD}}' => '',
-			// {{/NO_FILE}}
-			// {{#FILE_COPY}}
-			'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}),
-			// {{/FILE_COPY}}
+			// {{#OWN}}
+			// {{OWN_COPY}}
+			// {{/OWN}}
 			// {{/FIELDS}}
 		];
 

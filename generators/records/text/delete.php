@@ -77,9 +77,7 @@ function {{TABLE}}_delete($selected_id, $AllowDeleteOfParents = false, $skipChec
 	// mm: delete ownership data
 	sql("DELETE FROM `membership_userrecords` WHERE `tableName`='{{TABLE}}' AND `pkValue`='{$selected_id}'", $eo);
 	// {{#FILES}}
-
-	// delete file stored in the '{{FIELD}}' field
-	UploadedFile::release('{{TABLE}}', '{{FIELD}}', $stored_files['{{FIELD}}'] ?? '', {{DIR}}, {{THUMBNAILS}});
+	// {{AFTER_DELETE}}
 	// {{/FILES}}
 }
 

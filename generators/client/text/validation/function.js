@@ -5,7 +5,7 @@ function {{TABLE}}_validateData(insertMode) {
 	var errors = false;
 
 {{REQUIRED}}
-{{UPLOADS}}
+{{KIND_CHECKS}}
 {{RANGES}}
 	// a date of the drop-downs that does not exist
 	if(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;

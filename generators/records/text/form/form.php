@@ -672,18 +672,7 @@ function {{TABLE}}_form_uploads($form, $row) {
 	$allowUpdate = $form['allowUpdate'];
 	$slots = [];
 	/* {{#UPLOADS}} */
-	/* {{#UPLOAD}} */
-	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::from($noUploads ? '' : "<div>{$Translation['upload image']}</div>" . {{INPUT_LITERAL}});
-	/* {{/UPLOAD}} */
-	/* {{^UPLOAD}} */
-	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::none();
-	/* {{/UPLOAD}} */
-	/* {{#REMOVE_FILE}} */
-	$slots['REMOVEFILE({{FIELD}})'] = SafeHtml::from($allowUpdate && $row['{{FIELD}}'] != '' ?
-		'<input type="checkbox" name="{{FIELD}}_remove" id="{{FIELD}}_remove" value="1"> <label for="{{FIELD}}_remove" style="color: red; font-weight: bold;">' . $Translation['remove image'] . '</label>' :
-		''
-	);
-	/* {{/REMOVE_FILE}} */
+	// {{INPUT_SLOTS}}
 	/* {{/UPLOADS}} */
 
 	return $slots;
@@ -695,9 +684,7 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	$dvprint = $form['dvprint'];
 	$slots = [];
 	/* {{#RECORD_VALUES}} */
-	/* {{#IMAGE}} */
-	$row['{{FIELD}}'] = ($row['{{FIELD}}'] != '' ? $row['{{FIELD}}'] : 'blank.gif');
-	/* {{/IMAGE}} */
+	// {{PREPARATION}}
 	/* {{KIND_RECORD_SLOTS}} */
 	/* {{#HTMLAREA}} */
 	// a rich text: cleaned markup, and in the editor's text area the cleaned markup as text
@@ -759,11 +746,6 @@ function {{TABLE}}_form_new_values($combos) {
 	$filterOperator = Request::val('FilterOperator');
 	$slots = [];
 	/* {{#NEW_VALUES}} */
-	/* {{#IMAGE}} */
-	$slots['VALUE({{FIELD}})'] = 'blank.gif';
-	$slots['URLVALUE({{FIELD}})'] = '';
-	$slots['HTML_ATTR({{FIELD}})'] = 'blank.gif';
-	/* {{/IMAGE}} */
 	/* {{KIND_NEW_SLOTS}} */
 	/* {{#HTMLAREA}} */
 	$slots['HTMLAREA({{FIELD}})'] = SafeHtml::from(HtmlTemplate::render('<textarea {{MAX_LENGTH}}name="{{FIELD}}" id="{{FIELD}}" rows="5"><%%VALUE%%></textarea>', ['VALUE' => {{DEFAULT_LITERAL}}]));
@@ -842,12 +824,9 @@ function {{TABLE}}_form_finish($templateCode, $form, $fieldScript, $lookups, $ro
 
 		// {{#NEW_RECORD}}
 		if(!$hasSelectedId) {
-			/* {{#NEW_RECORD_LINKS}} */
-			/* {{#EDIT}} */
-			$templateCode.="\n\tif(document.getElementById('{{FIELD}}Edit')) { document.getElementById('{{FIELD}}Edit').style.display='inline'; }";
-			/* {{/EDIT}} */
-			$templateCode.="\n\tif(document.getElementById('{{FIELD}}EditLink')) { document.getElementById('{{FIELD}}EditLink').style.display='none'; }";
-			/* {{/NEW_RECORD_LINKS}} */
+			/* {{#NEW_RECORD_SCRIPTS}} */
+			// {{SCRIPT}}
+			/* {{/NEW_RECORD_SCRIPTS}} */
 		}
 
 		// {{/NEW_RECORD}}

@@ -1,0 +1,37 @@
+#pragma once
+// The field that takes a file the member uploads (an image when the detail view shows it as one),
+// and the image field whose file name is stored without an upload of its own: their classes and
+// the pieces of the generated application they write, from the templates of text/.
+#include "generators/kinds/FieldKind.h"
+
+namespace dravona {
+
+class MyTable;
+
+const FieldKind& uploadKind();
+const FieldKind& imageKind();
+
+// ---- the image of a field shown as one, which other fields show too ----
+
+// The cell of a child panel (PHP over `$record`) showing the image whose name is column `position`
+// of the record, as image field `image` (or, for an auto-fill field, its parent's image field)
+// shows it in table views; its thumbnail is drawn from table `thumbTable`, and the lightbox groups
+// by `lightbox`. A stored name in an address is URL-encoded, and the address attribute-escaped.
+std::string childImageCell(const MyField& image, int position, const std::string& thumbTable, const std::string& lightbox);
+
+// Whether the table view, its print and the child panels show lookup field `f` as a link to the
+// uploaded file its caption names: its select list column answers the file name, which the page
+// draws as the link. A lookup whose link behaviour is a web link is drawn as that web link instead
+// (link.php sends the parent's file).
+bool showsFileLink(const MyField& f);
+
+// The cell of a child panel showing column `position` as the link to the uploaded file it names.
+std::string childFileLinkCell(int position);
+
+// PHP expression of the HTML that shows image field `image` of the parent of auto-fill field `g`
+// of table `t`, given the PHP expression of the image's file name. Without a file, a full-size or
+// zoomable image shows the placeholder photo (`zoomPlaceholderIsPhoto`) or, for zoom in the
+// endpoint, the thumbnail endpoint's placeholder.
+std::string autoFillImage(const MyTable& t, const MyField& g, const MyField& image, const std::string& file, bool zoomPlaceholderIsPhoto);
+
+}  // namespace dravona

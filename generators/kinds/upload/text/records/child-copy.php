@@ -1,0 +1,2 @@
+<?php
+			'{{FIELD}}' => UploadedFile::copy($row['{{FIELD}}'], {{DIR}}, {{THUMBNAILS}}),

@@ -1,0 +1,49 @@
+<?php
+		'{{FIELD}}' => Request::fileUpload('{{FIELD}}', [
+			'maxSize' => {{MAX_SIZE}},
+			'types' => {{TYPES}},
+			'noRename' => {{NO_RENAME}},
+			'dir' => {{DIR}},
+			// {{#NAME_LENGTH}}
+			'maxLength' => {{LENGTH}},
+			// {{/NAME_LENGTH}}
+			// {{#UPDATING}}
+			'id' => $selected_id,
+			// {{/UPDATING}}
+			'success' => function($name, $selected_id) {
+				// {{#THUMBNAIL_TV}}
+				Thumbnail::create($name, getThumbnailSpecs('{{TABLE}}', '{{FIELD}}', 'tv'));
+				// {{/THUMBNAIL_TV}}
+				// {{#THUMBNAIL_DV}}
+				Thumbnail::create($name, getThumbnailSpecs('{{TABLE}}', '{{FIELD}}', 'dv'));
+				// {{/THUMBNAIL_DV}}
+			},
+			// {{^UPDATING}}
+			'failure' => function($selected_id, $fileRemoved) use ($copy_source_id) {
+				if(!strlen($copy_source_id)) return '';
+
+				/* a record saved as a copy of another one takes its own copy of that record's file */
+				return UploadedFile::copy(existing_value('{{TABLE}}', '{{FIELD}}', $copy_source_id), {{DIR}}, {{THUMBNAILS}});
+			},
+			// {{/UPDATING}}
+			// {{#UPDATING}}
+			// {{#DELETE_FILES}}
+			'removeOnSuccess' => true,
+			// {{/DELETE_FILES}}
+			'removeOnRequest' => {{REMOVE_ON_REQUEST}},
+			// {{#DELETE_FILES}}
+			'remove' => function($selected_id) use (&$files_to_release) {
+				// the old file goes once the record no longer names it
+				$files_to_release[] = ['field' => '{{FIELD}}', 'name' => existing_value('{{TABLE}}', '{{FIELD}}', $selected_id), 'dir' => {{DIR}}, 'thumbnails' => {{THUMBNAILS}}];
+			// {{/DELETE_FILES}}
+			// {{^DELETE_FILES}}
+			'remove' => function($selected_id) {
+				// do nothing: preserve removed files on server.
+			// {{/DELETE_FILES}}
+			},
+			'failure' => function($selected_id, $fileRemoved) {
+				if($fileRemoved) return '';
+				return existing_value('{{TABLE}}', '{{FIELD}}', $selected_id);
+			},
+			// {{/UPDATING}}
+		]),

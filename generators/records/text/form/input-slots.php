@@ -1,0 +1,2 @@
+<?php
+	$slots['UPLOADFILE({{FIELD}})'] = SafeHtml::none();
