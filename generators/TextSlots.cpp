@@ -1,7 +1,9 @@
 #include "generators/TextSlots.h"
 
-#include <map>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "generators/EmbeddedText.h"
 
@@ -30,12 +32,12 @@ bool slotChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') 
 // Length of the mark "{{NAME}}", "{{#NAME}}", "{{^NAME}}" or "{{/NAME}}" at `pos`, 0 when none
 // starts there.
 std::size_t markLength(std::string_view text, std::size_t pos) {
-    if (text.compare(pos, 2, "{{") != 0) return 0;
+    if (pos + 1 >= text.size() || text[pos] != '{' || text[pos + 1] != '{') return 0;
     std::size_t i = pos + 2;
     if (i < text.size() && (text[i] == '#' || text[i] == '^' || text[i] == '/')) ++i;
     const std::size_t nameStart = i;
     while (i < text.size() && slotChar(text[i])) ++i;
-    if (i == nameStart || text.compare(i, 2, "}}") != 0) return 0;
+    if (i == nameStart || i + 1 >= text.size() || text[i] != '}' || text[i + 1] != '}') return 0;
     return i + 2 - pos;
 }
 
@@ -64,8 +66,12 @@ struct Node {
 // The template as a tree of texts, slots and sections.
 std::vector<Node> parse(std::string_view text) {
     std::vector<Node> root;
+    root.reserve(16);
     std::vector<std::vector<Node>*> open{&root};
     std::size_t from = 0;
+    // The start of the line of the mark at hand, found by going forward from the last one.
+    std::size_t lineStart = 0;
+    std::size_t scanned = 0;
     for (std::size_t at = text.find("{{"); at != std::string_view::npos; at = text.find("{{", at)) {
         const std::size_t n = markLength(text, at);
         if (n == 0) {
@@ -76,7 +82,9 @@ std::vector<Node> parse(std::string_view text) {
         const char sigil = slotChar(mark[2]) ? 0 : mark[2];
         const std::string_view name = mark.substr(sigil ? 3 : 2, mark.size() - (sigil ? 5 : 4));
         // A mark alone on its line (not the last line, which has no line end) takes the line.
-        const std::size_t lineStart = text.rfind('\n', at) == std::string_view::npos ? 0 : text.rfind('\n', at) + 1;
+        for (std::size_t lf = text.find('\n', scanned); lf != std::string_view::npos && lf < at; lf = text.find('\n', lf + 1))
+            lineStart = lf + 1;
+        scanned = at;
         const std::size_t lineEnd = text.find('\n', at);
         const bool alone = lineStart >= from && lineEnd != std::string_view::npos &&
                            markAlone(text.substr(lineStart, lineEnd - lineStart), mark);
@@ -100,18 +108,53 @@ std::vector<Node> parse(std::string_view text) {
     return root;
 }
 
-void namesOf(const std::vector<Node>& nodes, std::map<std::string_view, bool>& names) {
+// The names of the slots and sections of `nodes`, sorted, each once.
+void namesOf(const std::vector<Node>& nodes, std::vector<std::string_view>& names) {
     for (const Node& node : nodes) {
         if (node.kind == Node::Kind::Text) continue;
-        names[node.text] = true;
+        names.push_back(node.text);
         namesOf(node.children, names);
     }
 }
 
+std::vector<std::string_view> sortedNamesOf(const std::vector<Node>& nodes) {
+    std::vector<std::string_view> names;
+    namesOf(nodes, names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// A text as a tree, with the names it holds; `nodes` point into `text`.
+struct Parsed {
+    std::string text;
+    std::vector<Node> nodes;
+    std::vector<std::string_view> names;
+};
+
+// The parsed form of `text`. A run fills the same few hundred fixed texts many thousand times, so
+// each is parsed once per thread and kept: parsing is a pure function of the text, and what is kept
+// changes no result. The store is emptied when it grows large (texts built on the fly are many).
+const Parsed& parsedFor(std::string_view text) {
+    thread_local std::unordered_map<std::string_view, std::unique_ptr<Parsed>> kept;
+    if (auto it = kept.find(text); it != kept.end()) return *it->second;
+    auto parsed = std::make_unique<Parsed>();
+    parsed->text = text;
+    parsed->nodes = parse(parsed->text);
+    parsed->names = sortedNamesOf(parsed->nodes);
+    if (kept.size() >= 4096) kept.clear();
+    const std::string_view key = parsed->text;
+    return *kept.emplace(key, std::move(parsed)).first->second;
+}
+
+void throwUnnamed(std::string_view name) {
+    throw std::logic_error("the text has no slot {{" + std::string(name) + "}}");
+}
+
 // Every value of `values` and of the entries of its lists is named by the template.
-void checkAllNamed(const TemplateValues& values, const std::map<std::string_view, bool>& names) {
+void checkAllNamed(const TemplateValues& values, const std::vector<std::string_view>& names) {
     for (const auto& [name, value] : values.values()) {
-        if (!names.contains(name)) throw std::logic_error("the text has no slot {{" + name + "}}");
+        if (!std::binary_search(names.begin(), names.end(), std::string_view(name))) throwUnnamed(name);
         if (const auto* entries = std::get_if<std::vector<TemplateValues>>(&value))
             for (const TemplateValues& entry : *entries) checkAllNamed(entry, names);
     }
@@ -205,19 +248,50 @@ TemplateValues& TemplateValues::add(std::string_view name, TemplateValues entry)
 }
 
 std::string fillTemplate(std::string_view text, const TemplateValues& values) {
-    const std::vector<Node> nodes = parse(text);
-    std::map<std::string_view, bool> names;
-    namesOf(nodes, names);
-    checkAllNamed(values, names);
+    const Parsed& parsed = parsedFor(text);
+    checkAllNamed(values, parsed.names);
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     std::vector<const TemplateValues*> scopes{&values};
-    Filler(out).fill(nodes, scopes);
+    Filler(out).fill(parsed.nodes, scopes);
     return out;
 }
 
 std::string fillSlots(std::string_view text, std::initializer_list<Slot> values) {
-    return fillTemplate(text, TemplateValues(values));
+    // The same checks as fillTemplate's, in the same order, on the list as it is given: most texts
+    // are small pieces filled thousands of times in a run.
+    for (auto a = values.begin(); a != values.end(); ++a)
+        for (auto b = values.begin(); b != a; ++b)
+            if (a->first == b->first) throw std::logic_error("slot {{" + std::string(a->first) + "}} given twice");
+    const std::vector<Node>& nodes = parsedFor(text).nodes;
+    const bool sections = std::any_of(nodes.begin(), nodes.end(), [](const Node& node) {
+        return node.kind == Node::Kind::Section || node.kind == Node::Kind::Inverted;
+    });
+    if (sections) return fillTemplate(text, TemplateValues(values));
+    const auto valueOf = [&](std::string_view name) -> const std::string* {
+        for (const Slot& slot : values)
+            if (slot.first == name) return &slot.second;
+        return nullptr;
+    };
+    for (const Slot& slot : values)
+        if (std::none_of(nodes.begin(), nodes.end(), [&](const Node& node) {
+                return node.kind != Node::Kind::Text && node.text == slot.first;
+            }))
+            throwUnnamed(slot.first);
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (const Node& node : nodes) {
+        if (node.kind == Node::Kind::Text) {
+            out += node.text;
+            continue;
+        }
+        const std::string* value = valueOf(node.text);
+        if (!value) throw std::logic_error("slot {{" + std::string(node.text) + "}} left unfilled");
+        if (node.kind == Node::Kind::LineSlot && !value->empty() && value->back() != '\n')
+            throw std::logic_error("the value of the line slot {{" + std::string(node.text) + "}} does not end a line");
+        out += *value;
+    }
+    return out;
 }
 
 }  // namespace dravona

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <vector>
 
 #include "base/TextEscaping.h"
 
@@ -27,12 +28,16 @@ std::string reference(char32_t cp) { return "&#" + std::to_string(static_cast<un
 }  // namespace
 
 std::string toCrLf(const std::string& text) {
+    // Where the line feeds are, found once: the copy is sized from them and made in whole runs up
+    // to each bare "\n", which gets its "\r".
+    std::vector<std::size_t> bare;
+    bare.reserve(text.size() / 32);
+    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1))
+        if (lf == 0 || text[lf - 1] != '\r') bare.push_back(lf);
     std::string out;
-    out.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
-    // Whole runs up to each bare "\n", which gets its "\r".
+    out.reserve(text.size() + bare.size());
     std::size_t from = 0;
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
-        if (lf > 0 && text[lf - 1] == '\r') continue;
+    for (std::size_t lf : bare) {
         out.append(text, from, lf - from);
         out += '\r';
         from = lf;
