@@ -812,6 +812,19 @@ class Authentication {
 	}
 
 	/**
+	 * What a sign-in step or credential apart from the session (a pending two-factor code, an access
+	 * token) keeps of the member, so as to stand for this very record under its present password, as
+	 * a session does: a digest of the member's session key and password. '' for an unknown member, or
+	 * where the database gives no key.
+	 */
+	public static function accessMark($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		$key = self::memberKey($memberID);
+		if($key === '') return '';
+		return hash('sha256', "access\0" . $key . "\0" . self::passwordMark($memberID));
+	}
+
+	/**
 	 * Gives the member a new session key: every session and remembered sign-in of the member
 	 * ends, in this browser too (passwordChanged() keeps this session's).
 	 */
