@@ -80,7 +80,7 @@ before(async () => {
   sink = await startSmtpSink();
   app = await installedApp('members-app', {
     prepare: (dir) => {
-      fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php'));
+      for (const page of ['member-settings.php', 'token-probe.php']) fs.copyFileSync(path.join(pages, page), path.join(dir, page));
     },
   });
   q = (statement) => sql(statement, app.dbName);
@@ -1112,6 +1112,48 @@ test('an installation from before the session keys gets their column from the me
     q('UPDATE membership_users u JOIN kept_session_keys k ON k.memberID=u.memberID SET u.session_key=k.session_key WHERE k.session_key IS NOT NULL');
     q('DROP TABLE kept_session_keys');
   }
+});
+
+test('an access token stands for the member record it was made for, under its password, as a session does', async () => {
+  // who a request with the bearer token is signed in as (the owner's probe page answers)
+  const tokenSignsIn = async (token) => {
+    const r = await fetch(`${app.server.url}/token-probe.php?check=1`, { headers: { authorization: `Bearer ${token}` } });
+    assert.equal(r.status, 200);
+    const { ok, user } = await r.json();
+    return ok ? user : 'refused';
+  };
+  const changes = [
+    ['nothing', () => {}],
+    ['moved to another group', (name) => q(`UPDATE membership_users SET groupID=${groupOf('Sales staff')} WHERE memberID='${name}'`)],
+    ['banned', (name) => q(`UPDATE membership_users SET isBanned=1 WHERE memberID='${name}'`)],
+    ['a new password in the profile', async (name, own) => {
+      const page = await own.get('/membership_profile.php');
+      const r = await own.post('/membership_profile.php', { action: 'changePassword', oldPassword: `${name}-pass-1`, newPassword: 'newer-pass-1', csrf_token: csrfOf(page.text) });
+      assert.equal(r.status, 200, r.text);
+    }],
+    ['a new password written in SQL', (name) => q(`UPDATE membership_users SET passMD5=MD5('sql-pass-1') WHERE memberID='${name}'`)],
+    ['renamed, and a later member of the old name', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: `${name} two`, password: '', email: `${name}@example.org`, groupID: groupOf('Readers') });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+      addMember(name, { email: `${name}.later@example.org` });
+    }],
+    ['deleted and made again in SQL', (name) => {
+      q(`DELETE FROM membership_users WHERE memberID='${name}'`);
+      addMember(name, { email: `${name}.later@example.org` });
+    }],
+  ];
+  const found = [];
+  for (const [i, [what, change]] of changes.entries()) {
+    const name = `bearer${i}`;
+    addMember(name);
+    const own = await signedIn(name, `${name}-pass-1`);
+    const { token } = JSON.parse((await own.get('/token-probe.php?make=1')).text);
+    assert.equal(typeof token, 'string', what);
+    assert.equal(await tokenSignsIn(token), name, `${what}: the token signs in before the change`);
+    await change(name, own);
+    found.push([what, await tokenSignsIn(token)]);
+  }
+  assert.deepEqual(found, changes.map(([what], i) => [what, i < 2 ? `bearer${i}` : 'refused']));
 });
 
 test('a browser remembered before its group asked for two-factor sign-in is asked for the code, then remembered again', async () => {
