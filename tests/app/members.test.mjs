@@ -748,6 +748,47 @@ test('the password reset mails a link, built from the configured address, that w
   assert.match(target(empty.location), /^\/membership_passwordReset\.php\?emptyData=1/);
 });
 
+// The reset link of the last mail to `address`, and its key.
+function lastResetLink(address) {
+  const mail = mailsTo(address).at(-1);
+  assert.ok(mail, `a mail to ${address}`);
+  const link = /http[^\s"<]*membership_passwordReset\.php\?key=([0-9a-f]+)/.exec(mailText(mail));
+  assert.ok(link, mailText(mail));
+  return link[1];
+}
+
+test('a reset link mailed before the member\'s password changed elsewhere sets no password', async () => {
+  const ways = [
+    ['the profile', async (name) => {
+      const own = await signedIn(name, `${name}-pass-1`);
+      const page = await own.get('/membership_profile.php');
+      const r = await own.post('/membership_profile.php', { action: 'changePassword', oldPassword: `${name}-pass-1`, newPassword: 'changed-pass-1', csrf_token: csrfOf(page.text) });
+      assert.equal(r.status, 200, r.text);
+    }],
+    ['the member editor', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: name, password: 'changed-pass-1', confirmPassword: 'changed-pass-1', email: `${name}@example.org`, groupID: groupOf('Readers') });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }],
+  ];
+  const found = [];
+  for (const [i, [way, change]] of ways.entries()) {
+    const name = `forgetful${i}`;
+    addMember(name);
+    assert.match((await askReset({ username: name })).text, /An email with password reset instructions has been sent/);
+    const key = lastResetLink(`${name}@example.org`);
+    await change(name);
+
+    // the link opened later, in another browser, and its form posted
+    const other = newClient();
+    const opened = await other.get(`/membership_passwordReset.php?key=${key}`);
+    const posted = await other.post('/membership_passwordReset.php', { key, newPassword: 'stranger-pass-1', confirmPassword: 'stranger-pass-1', changePassword: 'changePassword' });
+    const signsIn = async (password) => !/loginFailed/.test((await signIn(newClient(), name, password)).location ?? 'loginFailed');
+    found.push([way, /name="newPassword"/.test(opened.text), /Your password was changed successfully/.test(posted.text),
+      await signsIn('stranger-pass-1'), await signsIn('changed-pass-1')]);
+  }
+  assert.deepEqual(found, ways.map(([way]) => [way, false, false, false, true]));
+});
+
 test('a reset is asked for by the posted form with its token only, and one name gets at most three mails a quarter hour', async () => {
   q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
      SELECT 'flooded', MD5('flood-pass-1'), 'flooded@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'`);

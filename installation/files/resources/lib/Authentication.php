@@ -854,9 +854,10 @@ class Authentication {
 
 	/**
 	 * To be called once a member's password has changed: the member's remembered sign-ins end in
-	 * every browser, and so do the member's sessions in other browsers (from their next request).
-	 * The session of this request, when it is the member's, goes on under the new password, and
-	 * stays remembered in this browser if it was.
+	 * every browser, and so do the member's sessions in other browsers (from their next request),
+	 * and a password reset link mailed before sets no password any more. The session of this
+	 * request, when it is the member's, goes on under the new password, and stays remembered in
+	 * this browser if it was.
 	 */
 	public static function passwordChanged($memberID) {
 		$memberID = strtolower(trim((string) $memberID));
@@ -865,6 +866,9 @@ class Authentication {
 		$rememberedHere = (RememberMe::cookieMember() === $memberID);
 		RememberMe::forgetMember($memberID);
 		self::renewMemberKey($memberID);
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE LCASE(`memberID`)='{$safe}'", $eo);
 
 		if(session_status() != PHP_SESSION_ACTIVE || empty($_SESSION['memberID'])) return;
 		if(strtolower((string) $_SESSION['memberID']) !== $memberID) return;
