@@ -789,6 +789,19 @@ test('a reset link mailed before the member\'s password changed elsewhere sets n
   assert.deepEqual(found, ways.map(([way]) => [way, false, false, false, true]));
 });
 
+test('a reset mail reaches an address stored with blanks around it', async () => {
+  addMember('blanky', { email: '  blanky@example.org  ' });
+  for (const form of [{ username: 'blanky' }, { email: 'blanky@example.org' }]) {
+    const before = mailsTo('blanky@example.org').length;
+    assert.match((await askReset(form)).text, /An email with password reset instructions has been sent/);
+    assert.equal(mailsTo('blanky@example.org').length, before + 1, JSON.stringify(form));
+  }
+  const key = lastResetLink('blanky@example.org');
+  const done = await newClient().post('/membership_passwordReset.php', { key, newPassword: 'blanky-pass-2', confirmPassword: 'blanky-pass-2', changePassword: 'changePassword' });
+  assert.match(done.text, /Your password was changed successfully/);
+  await signedIn('blanky', 'blanky-pass-2');
+});
+
 test('a reset is asked for by the posted form with its token only, and one name gets at most three mails a quarter hour', async () => {
   q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
      SELECT 'flooded', MD5('flood-pass-1'), 'flooded@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'`);
