@@ -431,6 +431,23 @@ describe('member editor', () => {
     assert.match(page.text, /id="special-permissions"/);
   });
 
+  test('an address that is none is refused, for a new member and an existing one, and the stored one is kept', async () => {
+    // a stored address that the editor's own page script lets through (a letter outside ASCII),
+    // written in SQL as an import would, and addresses typed wrong
+    addMember('jorg', { group: 'Staff', email: 'jörg@example.de' });
+    const cases = ['jörg@example.de', 'pat@example', 'pat @example.com', 'two@example.com, three@example.com'];
+    const found = [];
+    for (const email of cases) {
+      const edited = await save({ oldMemberID: 'jorg', memberID: 'jorg', password: '', email, groupID: groupID('Readers'), isApproved: '1' });
+      const added = await save({ oldMemberID: '', memberID: 'new jorg', password: 'new-pass-1', confirmPassword: 'new-pass-1', email, groupID: groupID('Staff'), isApproved: '1' });
+      found.push([email, edited.status, notifications(edited.text).join(), memberRow('jorg')?.slice(1, 5), added.status, notifications(added.text).join(), memberRow('new jorg')]);
+    }
+    const refused = 'Error: Invalid email address. Please go back and correct your email address.';
+    assert.deepEqual(found, cases.map((email) => [email, 200, refused, [groupID('Staff'), '1', '0', 'jörg@example.de'], 200, refused, undefined]));
+    // the mass mail's tests count the members with an address
+    q("DELETE FROM membership_users WHERE memberID='jorg'");
+  });
+
   test('the super admin keeps his name and the settings\' password and e-mail; the guest is not edited', async () => {
     const settings = JSON.parse((await app.http.post('/member-settings.php', {})).text).adminConfig;
     const hash = settings.adminPassword;

@@ -40,6 +40,8 @@
 		$typedEmail = Request::val('email');
 		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		$safeEmail = makeSafe((string) $email);
+		// an address typed that is none is refused, not stored as an empty one
+		$emailRefused = (!$email && is_string($typedEmail) && trim($typedEmail) !== '');
 		$groupID = intval(Request::val('groupID'));
 		$isApproved = (Request::val('isApproved') == 1 ? 1 : 0);
 		$isBanned = (Request::val('isBanned') == 1 ? 1 : 0);
@@ -56,6 +58,7 @@
 			$memberID = ($refusal === '' ? is_allowed_username($requestedMember->raw) : false);
 			if(!$memberID && $refusal === '') $refusal = 'username rules';
 			if($refusal === '') $refusal = (string) Authentication::newPasswordRefusal($password);
+			if($refusal === '' && $emailRefused) $refusal = 'email invalid';
 			if($refusal === '' && $email && email_in_use($email)) $refusal = 'email in use';
 			if($refusal !== '') {
 				echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
@@ -97,6 +100,7 @@
 		}
 		if(!$memberID && $refusal === '') $refusal = 'username rules';
 		if($refusal === '' && !$superadmin && $password !== '') $refusal = (string) Authentication::newPasswordRefusal($password);
+		if($refusal === '' && !$superadmin && $emailRefused) $refusal = 'email invalid';
 		if($refusal === '' && !$superadmin && $email && email_in_use($email, $requestedOldMember->raw)) $refusal = 'email in use';
 		if($refusal !== '') {
 			echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
