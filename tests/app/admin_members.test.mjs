@@ -854,6 +854,31 @@ describe('member editor in the browser', () => {
     await page.close();
   });
 
+  test('a member saved with a new group keeps the custom values the form did not show or could not show as stored', async () => {
+    // written in SQL: line breaks and blanks at the edges in the field the settings name, values in
+    // fields they name not (the form leaves those out), none at all
+    addMember('cora', { group: 'Staff' });
+    q(`UPDATE membership_users SET custom1=CONCAT(' Cora', CHAR(13), CHAR(10), 'Second line  '), custom2='not on the form', custom3=NULL, custom4=CONCAT('a', CHAR(10), 'b') WHERE memberID='cora'`);
+    const stored = () => q(`SELECT groupID, HEX(custom1), custom2, custom3, HEX(custom4) FROM membership_users WHERE memberID='cora'`)[0];
+    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
+    const page = await browser.context.newPage();
+    const save = async () => {
+      await page.waitForFunction(() => window.$j.active === 0);
+      await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+    };
+
+    await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=cora`);
+    await page.selectOption('#groupID', groupID('Readers'));
+    await save();
+    assert.deepEqual(stored(), [groupID('Readers'), hex(' Cora\r\nSecond line  '), 'not on the form', 'NULL', hex('a\nb')]);
+
+    // what the administrator types is stored as typed
+    await page.fill('#custom1', 'Cora Two');
+    await save();
+    assert.deepEqual(stored(), [groupID('Readers'), hex('Cora Two'), 'not on the form', 'NULL', hex('a\nb')]);
+    await page.close();
+  });
+
   test('a new member is checked before posting; an existing one opens locked', async () => {
     const page = await browser.context.newPage();
     await page.goto(`${app.server.url}/admin/pageEditMember.php?groupID=${groupID('Staff')}`);

@@ -84,7 +84,20 @@
 			redirect("admin/pageEditMember.php?memberID={$memberID}&new_member=1");
 		}
 
-		// an existing member
+		// an existing member: a custom field that the form did not show (it shows those the settings
+		// name) or sent as it showed it (a one-line box drops line breaks and shows none as empty, and
+		// the request comes trimmed) keeps what is stored
+		$storedRes = sql("select custom1, custom2, custom3, custom4 from membership_users where lcase(memberID)='{$oldMemberID}'", $eo);
+		$storedCustoms = ($storedRes ? db_fetch_row($storedRes) : false);
+		if($storedCustoms) {
+			$customsSQL = 'custom1=custom1';
+			for($i = 1; $i <= 4; $i++) {
+				$value = Request::val("custom{$i}", null);
+				if(!is_string($value) || $value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) continue;
+				$customsSQL .= ", custom{$i}='{$customs[$i]}'";
+			}
+		}
+
 		$memberID = $requestedMember->sql;
 
 		// the super admin keeps his name; his password and e-mail come from the admin settings
