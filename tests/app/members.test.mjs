@@ -953,7 +953,8 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.equal(saved.status, 200);
   assert.equal(saved.text, '');
   const [[email, c1, c2, c3, comments]] = q("SELECT email, custom1, custom2, custom3, comments FROM membership_users WHERE memberID='sam'");
-  assert.deepEqual([email, c1, c2, c3], ["s'am@example.com", 'It\'s "me"', '', 'c3']);
+  // custom2 was none and is sent empty, as the form shows it: it stays none
+  assert.deepEqual([email, c1, c2, c3], ["s'am@example.com", 'It\'s "me"', 'NULL', 'c3']);
   assert.match(comments.split('\n').at(-1), /^member updated his profile on .+ from IP address 127\.0\.0\.1$/);
 
   const change = (oldPassword, newPassword) => sam.post('/membership_profile.php', { action: 'changePassword', oldPassword, newPassword, csrf_token: csrf });
@@ -1494,6 +1495,31 @@ describe('in Chromium', () => {
     await box.focus();
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.querySelector('.hidden-by-search') && document.querySelector('#customers-quick-search').classList.contains('hidden'));
+    assert.deepEqual(errors, []);
+  });
+
+  test('a profile saved with a new address keeps the custom values its one-line boxes could not show', async (t) => {
+    // written in SQL: line breaks in a one-line field, none at all, blanks at the edges
+    addMember('linus', { password: 'linus-pass-1' });
+    q(`UPDATE membership_users SET custom1=CONCAT('first', CHAR(13), CHAR(10), 'second'), custom2=NULL, custom3='  edges  ', custom4=CONCAT('a', CHAR(10), 'b') WHERE memberID='linus'`);
+    members.linus = { password: 'linus-pass-1' };
+    const { page, errors } = await pageAs('linus', t);
+    const stored = () => q(`SELECT email, HEX(custom1), custom2, custom3, HEX(custom4) FROM membership_users WHERE memberID='linus'`)[0];
+    // a saved profile sends the page to itself with the notice of the save
+    const save = () => Promise.all([page.waitForURL(/membership_profile\.php\?notify=/), page.locator('#update-profile').click()]);
+
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.locator('#email').fill('linus.new@example.org');
+    await save();
+    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
+    assert.deepEqual(stored(), ['linus.new@example.org', hex('first\r\nsecond'), 'NULL', '  edges  ', hex('a\nb')]);
+
+    // what the member types is stored as typed
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.locator('#custom1').fill('one line');
+    await page.locator('#custom2').fill('filled');
+    await save();
+    assert.deepEqual(stored(), ['linus.new@example.org', hex('one line'), 'filled', '  edges  ', hex('a\nb')]);
     assert.deepEqual(errors, []);
   });
 
