@@ -431,6 +431,23 @@ describe('member editor', () => {
     assert.match(page.text, /id="special-permissions"/);
   });
 
+  test('an address that is none is refused, for a new member and an existing one, and the stored one is kept', async () => {
+    // a stored address that the editor's own page script lets through (a letter outside ASCII),
+    // written in SQL as an import would, and addresses typed wrong
+    addMember('jorg', { group: 'Staff', email: 'jörg@example.de' });
+    const cases = ['jörg@example.de', 'pat@example', 'pat @example.com', 'two@example.com, three@example.com'];
+    const found = [];
+    for (const email of cases) {
+      const edited = await save({ oldMemberID: 'jorg', memberID: 'jorg', password: '', email, groupID: groupID('Readers'), isApproved: '1' });
+      const added = await save({ oldMemberID: '', memberID: 'new jorg', password: 'new-pass-1', confirmPassword: 'new-pass-1', email, groupID: groupID('Staff'), isApproved: '1' });
+      found.push([email, edited.status, notifications(edited.text).join(), memberRow('jorg')?.slice(1, 5), added.status, notifications(added.text).join(), memberRow('new jorg')]);
+    }
+    const refused = 'Error: Invalid email address. Please go back and correct your email address.';
+    assert.deepEqual(found, cases.map((email) => [email, 200, refused, [groupID('Staff'), '1', '0', 'jörg@example.de'], 200, refused, undefined]));
+    // the mass mail's tests count the members with an address
+    q("DELETE FROM membership_users WHERE memberID='jorg'");
+  });
+
   test('the super admin keeps his name and the settings\' password and e-mail; the guest is not edited', async () => {
     const settings = JSON.parse((await app.http.post('/member-settings.php', {})).text).adminConfig;
     const hash = settings.adminPassword;
@@ -834,6 +851,31 @@ describe('member editor in the browser', () => {
     // the column sorted ascending now asks for descending
     await Promise.all([page.waitForURL(/sortDir=desc/), page.click('.sort-link[data-sort="0"]')]);
     assert.ok(await page.locator('select#searchField.form-control').count());
+    await page.close();
+  });
+
+  test('a member saved with a new group keeps the custom values the form did not show or could not show as stored', async () => {
+    // written in SQL: line breaks and blanks at the edges in the field the settings name, values in
+    // fields they name not (the form leaves those out), none at all
+    addMember('cora', { group: 'Staff' });
+    q(`UPDATE membership_users SET custom1=CONCAT(' Cora', CHAR(13), CHAR(10), 'Second line  '), custom2='not on the form', custom3=NULL, custom4=CONCAT('a', CHAR(10), 'b') WHERE memberID='cora'`);
+    const stored = () => q(`SELECT groupID, HEX(custom1), custom2, custom3, HEX(custom4) FROM membership_users WHERE memberID='cora'`)[0];
+    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
+    const page = await browser.context.newPage();
+    const save = async () => {
+      await page.waitForFunction(() => window.$j.active === 0);
+      await Promise.all([page.waitForURL(/saved=1/), page.click('#saveChanges')]);
+    };
+
+    await page.goto(`${app.server.url}/admin/pageEditMember.php?memberID=cora`);
+    await page.selectOption('#groupID', groupID('Readers'));
+    await save();
+    assert.deepEqual(stored(), [groupID('Readers'), hex(' Cora\r\nSecond line  '), 'not on the form', 'NULL', hex('a\nb')]);
+
+    // what the administrator types is stored as typed
+    await page.fill('#custom1', 'Cora Two');
+    await save();
+    assert.deepEqual(stored(), [groupID('Readers'), hex('Cora Two'), 'not on the form', 'NULL', hex('a\nb')]);
     await page.close();
   });
 

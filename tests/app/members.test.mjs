@@ -80,7 +80,7 @@ before(async () => {
   sink = await startSmtpSink();
   app = await installedApp('members-app', {
     prepare: (dir) => {
-      fs.copyFileSync(path.join(pages, 'member-settings.php'), path.join(dir, 'member-settings.php'));
+      for (const page of ['member-settings.php', 'token-probe.php']) fs.copyFileSync(path.join(pages, page), path.join(dir, page));
     },
   });
   q = (statement) => sql(statement, app.dbName);
@@ -748,6 +748,60 @@ test('the password reset mails a link, built from the configured address, that w
   assert.match(target(empty.location), /^\/membership_passwordReset\.php\?emptyData=1/);
 });
 
+// The reset link of the last mail to `address`, and its key.
+function lastResetLink(address) {
+  const mail = mailsTo(address).at(-1);
+  assert.ok(mail, `a mail to ${address}`);
+  const link = /http[^\s"<]*membership_passwordReset\.php\?key=([0-9a-f]+)/.exec(mailText(mail));
+  assert.ok(link, mailText(mail));
+  return link[1];
+}
+
+test('a reset link mailed before the member\'s password changed elsewhere sets no password', async () => {
+  const ways = [
+    ['the profile', async (name) => {
+      const own = await signedIn(name, `${name}-pass-1`);
+      const page = await own.get('/membership_profile.php');
+      const r = await own.post('/membership_profile.php', { action: 'changePassword', oldPassword: `${name}-pass-1`, newPassword: 'changed-pass-1', csrf_token: csrfOf(page.text) });
+      assert.equal(r.status, 200, r.text);
+    }],
+    ['the member editor', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: name, password: 'changed-pass-1', confirmPassword: 'changed-pass-1', email: `${name}@example.org`, groupID: groupOf('Readers') });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+    }],
+  ];
+  const found = [];
+  for (const [i, [way, change]] of ways.entries()) {
+    const name = `forgetful${i}`;
+    addMember(name);
+    assert.match((await askReset({ username: name })).text, /An email with password reset instructions has been sent/);
+    const key = lastResetLink(`${name}@example.org`);
+    await change(name);
+
+    // the link opened later, in another browser, and its form posted
+    const other = newClient();
+    const opened = await other.get(`/membership_passwordReset.php?key=${key}`);
+    const posted = await other.post('/membership_passwordReset.php', { key, newPassword: 'stranger-pass-1', confirmPassword: 'stranger-pass-1', changePassword: 'changePassword' });
+    const signsIn = async (password) => !/loginFailed/.test((await signIn(newClient(), name, password)).location ?? 'loginFailed');
+    found.push([way, /name="newPassword"/.test(opened.text), /Your password was changed successfully/.test(posted.text),
+      await signsIn('stranger-pass-1'), await signsIn('changed-pass-1')]);
+  }
+  assert.deepEqual(found, ways.map(([way]) => [way, false, false, false, true]));
+});
+
+test('a reset mail reaches an address stored with blanks around it', async () => {
+  addMember('blanky', { email: '  blanky@example.org  ' });
+  for (const form of [{ username: 'blanky' }, { email: 'blanky@example.org' }]) {
+    const before = mailsTo('blanky@example.org').length;
+    assert.match((await askReset(form)).text, /An email with password reset instructions has been sent/);
+    assert.equal(mailsTo('blanky@example.org').length, before + 1, JSON.stringify(form));
+  }
+  const key = lastResetLink('blanky@example.org');
+  const done = await newClient().post('/membership_passwordReset.php', { key, newPassword: 'blanky-pass-2', confirmPassword: 'blanky-pass-2', changePassword: 'changePassword' });
+  assert.match(done.text, /Your password was changed successfully/);
+  await signedIn('blanky', 'blanky-pass-2');
+});
+
 test('a reset is asked for by the posted form with its token only, and one name gets at most three mails a quarter hour', async () => {
   q(`INSERT INTO membership_users (memberID, passMD5, email, signupDate, groupID, isBanned, isApproved)
      SELECT 'flooded', MD5('flood-pass-1'), 'flooded@example.com', CURDATE(), groupID, 0, 1 FROM membership_groups WHERE name='Readers'`);
@@ -899,7 +953,8 @@ test('the profile saves with its token, refuses a bad address and changes the pa
   assert.equal(saved.status, 200);
   assert.equal(saved.text, '');
   const [[email, c1, c2, c3, comments]] = q("SELECT email, custom1, custom2, custom3, comments FROM membership_users WHERE memberID='sam'");
-  assert.deepEqual([email, c1, c2, c3], ["s'am@example.com", 'It\'s "me"', '', 'c3']);
+  // custom2 was none and is sent empty, as the form shows it: it stays none
+  assert.deepEqual([email, c1, c2, c3], ["s'am@example.com", 'It\'s "me"', 'NULL', 'c3']);
   assert.match(comments.split('\n').at(-1), /^member updated his profile on .+ from IP address 127\.0\.0\.1$/);
 
   const change = (oldPassword, newPassword) => sam.post('/membership_profile.php', { action: 'changePassword', oldPassword, newPassword, csrf_token: csrf });
@@ -1112,6 +1167,48 @@ test('an installation from before the session keys gets their column from the me
     q('UPDATE membership_users u JOIN kept_session_keys k ON k.memberID=u.memberID SET u.session_key=k.session_key WHERE k.session_key IS NOT NULL');
     q('DROP TABLE kept_session_keys');
   }
+});
+
+test('an access token stands for the member record it was made for, under its password, as a session does', async () => {
+  // who a request with the bearer token is signed in as (the owner's probe page answers)
+  const tokenSignsIn = async (token) => {
+    const r = await fetch(`${app.server.url}/token-probe.php?check=1`, { headers: { authorization: `Bearer ${token}` } });
+    assert.equal(r.status, 200);
+    const { ok, user } = await r.json();
+    return ok ? user : 'refused';
+  };
+  const changes = [
+    ['nothing', () => {}],
+    ['moved to another group', (name) => q(`UPDATE membership_users SET groupID=${groupOf('Sales staff')} WHERE memberID='${name}'`)],
+    ['banned', (name) => q(`UPDATE membership_users SET isBanned=1 WHERE memberID='${name}'`)],
+    ['a new password in the profile', async (name, own) => {
+      const page = await own.get('/membership_profile.php');
+      const r = await own.post('/membership_profile.php', { action: 'changePassword', oldPassword: `${name}-pass-1`, newPassword: 'newer-pass-1', csrf_token: csrfOf(page.text) });
+      assert.equal(r.status, 200, r.text);
+    }],
+    ['a new password written in SQL', (name) => q(`UPDATE membership_users SET passMD5=MD5('sql-pass-1') WHERE memberID='${name}'`)],
+    ['renamed, and a later member of the old name', async (name) => {
+      const r = await saveMember({ oldMemberID: name, memberID: `${name} two`, password: '', email: `${name}@example.org`, groupID: groupOf('Readers') });
+      assert.equal(r.status, 302, r.text.slice(0, 2000));
+      addMember(name, { email: `${name}.later@example.org` });
+    }],
+    ['deleted and made again in SQL', (name) => {
+      q(`DELETE FROM membership_users WHERE memberID='${name}'`);
+      addMember(name, { email: `${name}.later@example.org` });
+    }],
+  ];
+  const found = [];
+  for (const [i, [what, change]] of changes.entries()) {
+    const name = `bearer${i}`;
+    addMember(name);
+    const own = await signedIn(name, `${name}-pass-1`);
+    const { token } = JSON.parse((await own.get('/token-probe.php?make=1')).text);
+    assert.equal(typeof token, 'string', what);
+    assert.equal(await tokenSignsIn(token), name, `${what}: the token signs in before the change`);
+    await change(name, own);
+    found.push([what, await tokenSignsIn(token)]);
+  }
+  assert.deepEqual(found, changes.map(([what], i) => [what, i < 2 ? `bearer${i}` : 'refused']));
 });
 
 test('a browser remembered before its group asked for two-factor sign-in is asked for the code, then remembered again', async () => {
@@ -1398,6 +1495,31 @@ describe('in Chromium', () => {
     await box.focus();
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.querySelector('.hidden-by-search') && document.querySelector('#customers-quick-search').classList.contains('hidden'));
+    assert.deepEqual(errors, []);
+  });
+
+  test('a profile saved with a new address keeps the custom values its one-line boxes could not show', async (t) => {
+    // written in SQL: line breaks in a one-line field, none at all, blanks at the edges
+    addMember('linus', { password: 'linus-pass-1' });
+    q(`UPDATE membership_users SET custom1=CONCAT('first', CHAR(13), CHAR(10), 'second'), custom2=NULL, custom3='  edges  ', custom4=CONCAT('a', CHAR(10), 'b') WHERE memberID='linus'`);
+    members.linus = { password: 'linus-pass-1' };
+    const { page, errors } = await pageAs('linus', t);
+    const stored = () => q(`SELECT email, HEX(custom1), custom2, custom3, HEX(custom4) FROM membership_users WHERE memberID='linus'`)[0];
+    // a saved profile sends the page to itself with the notice of the save
+    const save = () => Promise.all([page.waitForURL(/membership_profile\.php\?notify=/), page.locator('#update-profile').click()]);
+
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.locator('#email').fill('linus.new@example.org');
+    await save();
+    const hex = (text) => Buffer.from(text).toString('hex').toUpperCase();
+    assert.deepEqual(stored(), ['linus.new@example.org', hex('first\r\nsecond'), 'NULL', '  edges  ', hex('a\nb')]);
+
+    // what the member types is stored as typed
+    await page.goto(`${app.server.url}/membership_profile.php`);
+    await page.locator('#custom1').fill('one line');
+    await page.locator('#custom2').fill('filled');
+    await save();
+    assert.deepEqual(stored(), ['linus.new@example.org', hex('one line'), 'filled', '  edges  ', hex('a\nb')]);
     assert.deepEqual(errors, []);
   });
 

@@ -184,6 +184,35 @@ final class RememberMeTfaTest extends LibTestCase {
 		$this->assertTrue(Authentication::isGuest());
 	}
 
+	public function changesBetweenTheSteps() {
+		return [
+			'a new password' => [function() {
+				mysqli_query(TestDb::$link, "UPDATE membership_users SET passMD5='" . password_hash('carol-new', PASSWORD_DEFAULT) . "' WHERE memberID='carol'");
+			}],
+			'a new key (a new name and back, say)' => [function() { Authentication::renewMemberKey('carol'); }],
+			'deleted and made again with the same password' => [function() {
+				mysqli_query(TestDb::$link, "CREATE TEMPORARY TABLE carol_copy AS SELECT * FROM membership_users WHERE memberID='carol'");
+				mysqli_query(TestDb::$link, "DELETE FROM membership_users WHERE memberID='carol'");
+				mysqli_query(TestDb::$link, "INSERT INTO membership_users SELECT * FROM carol_copy");
+				mysqli_query(TestDb::$link, "UPDATE membership_users SET session_key=NULL, email='new.carol@example.com' WHERE memberID='carol'");
+			}],
+		];
+	}
+
+	/** @dataProvider changesBetweenTheSteps */
+	public function testARightCodeSignsInNobodyAfterTheMemberChangedSinceThePassword($change) {
+		$rid = $this->startTwoFactor();
+		$code = $this->mailedCode();
+		$change();
+		self::nextRequest(session_id());
+		Authentication::clearCache();
+		Authentication::initSession();
+
+		$this->assertSame('expired', TFA::verify($rid, $code));
+		$this->assertTrue(Authentication::isGuest());
+		$this->assertFalse(TFA::checkRequest($rid), 'the request is gone');
+	}
+
 	public function testMailFailureFailsSignIn() {
 		$GLOBALS['mailFails'] = true;
 		Authentication::initSession();

@@ -36,10 +36,14 @@
 
 		$typedEmail = Request::val('email');
 		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
-		$custom = [];
+		// a field sent as the form showed it keeps what is stored: a one-line box drops the line breaks
+		// of a value written in another way and shows none as empty, and the request comes trimmed; a
+		// field not sent is kept too
+		$customSQL = '';
 		for($i = 1; $i <= 4; $i++) {
-			$value = Request::val("custom{$i}");
-			$custom[$i] = makeSafe(is_string($value) ? $value : '');
+			$value = Request::val("custom{$i}", null);
+			if(!is_string($value) || $value === trim(str_replace(["\r", "\n"], '', (string) $mi['custom'][$i - 1]))) continue;
+			$customSQL .= "custom{$i}='" . makeSafe($value) . "', ";
 		}
 
 		if($email === false)
@@ -53,7 +57,7 @@
 		$username = makeSafe($mi['username']);
 
 		$eo = [];
-		sql("UPDATE `membership_users` set email='{$email}', custom1='{$custom[1]}', custom2='{$custom[2]}', custom3='{$custom[3]}', custom4='{$custom[4]}', comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
+		sql("UPDATE `membership_users` set email='{$email}', {$customSQL}comments=CONCAT_WS('\\n', comments, 'member updated his profile on {$updateDT} from IP address {$ip}') WHERE memberID='{$username}'", $eo);
 
 		profile_member_activity($mi, 'profile');
 		exit;

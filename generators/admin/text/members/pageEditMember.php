@@ -40,6 +40,8 @@
 		$typedEmail = Request::val('email');
 		$email = isEmail(is_string($typedEmail) ? trim($typedEmail) : null);
 		$safeEmail = makeSafe((string) $email);
+		// an address typed that is none is refused, not stored as an empty one
+		$emailRefused = (!$email && is_string($typedEmail) && trim($typedEmail) !== '');
 		$groupID = intval(Request::val('groupID'));
 		$isApproved = (Request::val('isApproved') == 1 ? 1 : 0);
 		$isBanned = (Request::val('isBanned') == 1 ? 1 : 0);
@@ -56,6 +58,7 @@
 			$memberID = ($refusal === '' ? is_allowed_username($requestedMember->raw) : false);
 			if(!$memberID && $refusal === '') $refusal = 'username rules';
 			if($refusal === '') $refusal = (string) Authentication::newPasswordRefusal($password);
+			if($refusal === '' && $emailRefused) $refusal = 'email invalid';
 			if($refusal === '' && $email && email_in_use($email)) $refusal = 'email in use';
 			if($refusal !== '') {
 				echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);
@@ -81,7 +84,20 @@
 			redirect("admin/pageEditMember.php?memberID={$memberID}&new_member=1");
 		}
 
-		// an existing member
+		// an existing member: a custom field that the form did not show (it shows those the settings
+		// name) or sent as it showed it (a one-line box drops line breaks and shows none as empty, and
+		// the request comes trimmed) keeps what is stored
+		$storedRes = sql("select custom1, custom2, custom3, custom4 from membership_users where lcase(memberID)='{$oldMemberID}'", $eo);
+		$storedCustoms = ($storedRes ? db_fetch_row($storedRes) : false);
+		if($storedCustoms) {
+			$customsSQL = 'custom1=custom1';
+			for($i = 1; $i <= 4; $i++) {
+				$value = Request::val("custom{$i}", null);
+				if(!is_string($value) || $value === trim(str_replace(["\r", "\n"], '', (string) $storedCustoms[$i - 1]))) continue;
+				$customsSQL .= ", custom{$i}='{$customs[$i]}'";
+			}
+		}
+
 		$memberID = $requestedMember->sql;
 
 		// the super admin keeps his name; his password and e-mail come from the admin settings
@@ -97,6 +113,7 @@
 		}
 		if(!$memberID && $refusal === '') $refusal = 'username rules';
 		if($refusal === '' && !$superadmin && $password !== '') $refusal = (string) Authentication::newPasswordRefusal($password);
+		if($refusal === '' && !$superadmin && $emailRefused) $refusal = 'email invalid';
 		if($refusal === '' && !$superadmin && $email && email_in_use($email, $requestedOldMember->raw)) $refusal = 'email in use';
 		if($refusal !== '') {
 			echo $notice("{$Translation['error:']} {$Translation[$refusal]}", 'danger', 5000);

@@ -20,9 +20,24 @@
 		$key = jwt_key();
 		if(!$key) return false;
 
+		// the token stands for this very record of the member under its present password, as a session
+		// does: it carries a mark of the member's session key and password, which a new password, a new
+		// name, or a deletion and a new member of the name change
+		$mark = jwt_member_mark($user, $key);
+		if($mark === '') return false;
+
 		// tokens serve background requests started right away, so they expire soon
 		$now = time();
-		return JWT::encode(['user' => $user, 'iat' => $now, 'exp' => $now + 120], $key);
+		return JWT::encode(['user' => $user, 'key' => $mark, 'iat' => $now, 'exp' => $now + 120], $key);
+	}
+	########################################################################
+	function jwt_member_mark($user, $key) {
+		// the member's mark of his session key and password, under the signing key (neither leaves
+		// the database); '' for an unknown member or where the database gives no key
+		$mark = Authentication::accessMark($user);
+		if($mark === '') return '';
+
+		return hash_hmac('sha256', "access token\0" . $mark, $key);
 	}
 	########################################################################
 	function jwt_header() {
@@ -67,9 +82,14 @@
 		if(!isset($payload['exp']) || !is_numeric($payload['exp']) || intval($payload['exp']) < time()) return false;
 
 		// the member must still exist, be approved and not banned
+		if(!is_string($payload['user'])) return false;
 		$safeUser = makeSafe($payload['user']);
 		if(!sqlValue("SELECT COUNT(1) FROM `membership_users` WHERE `memberID`='{$safeUser}' AND `isApproved`='1' AND COALESCE(`isBanned`, 0)<>'1'"))
 			return false;
+
+		// and be the very record the token was made for, under the same password
+		$mark = jwt_member_mark($payload['user'], $key);
+		if($mark === '' || !isset($payload['key']) || !is_string($payload['key']) || !hash_equals($mark, $payload['key'])) return false;
 
 		// sign in the token's member for the rest of this request
 		Authentication::signInAs($payload['user']);

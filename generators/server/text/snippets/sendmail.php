@@ -17,14 +17,16 @@
 		if(is_string($recipients)) $recipients = [[$recipients]];
 		if(!is_array($recipients)) return;
 
+		// an address is taken without blanks around it, as the forms store it (one written in
+		// another way may have them)
 		foreach($recipients as $rcpt) {
-			if(is_string($rcpt) && isEmail($rcpt)) {
-				call_user_func_array($func, [$rcpt]);
+			if(is_string($rcpt) && isEmail(trim($rcpt))) {
+				call_user_func_array($func, [trim($rcpt)]);
 				continue;
 			}
 
-			if(is_array($rcpt) && isset($rcpt[0]) && is_string($rcpt[0]) && isEmail($rcpt[0]))
-				call_user_func_array($func, [$rcpt[0], empty($rcpt[1]) ? '' : $rcpt[1]]);
+			if(is_array($rcpt) && isset($rcpt[0]) && is_string($rcpt[0]) && isEmail(trim($rcpt[0])))
+				call_user_func_array($func, [trim($rcpt[0]), empty($rcpt[1]) ? '' : $rcpt[1]]);
 		}
 	}
 	#########################################################
@@ -57,7 +59,7 @@
 				]
 			];
 
-		if(!is_array($mail['to']) || !isset($mail['to'][0]) || !is_array($mail['to'][0]) || !isset($mail['to'][0][0]) || !is_string($mail['to'][0][0]) || !isEmail($mail['to'][0][0]))
+		if(!is_array($mail['to']) || !isset($mail['to'][0]) || !is_array($mail['to'][0]) || !isset($mail['to'][0][0]) || !is_string($mail['to'][0][0]) || !isEmail(trim($mail['to'][0][0])))
 			return 'Invalid recipient email';
 
 		$cfg = config('adminConfig');

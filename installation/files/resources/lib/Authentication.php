@@ -812,6 +812,19 @@ class Authentication {
 	}
 
 	/**
+	 * What a sign-in step or credential apart from the session (a pending two-factor code, an access
+	 * token) keeps of the member, so as to stand for this very record under its present password, as
+	 * a session does: a digest of the member's session key and password. '' for an unknown member, or
+	 * where the database gives no key.
+	 */
+	public static function accessMark($memberID) {
+		$memberID = strtolower(trim((string) $memberID));
+		$key = self::memberKey($memberID);
+		if($key === '') return '';
+		return hash('sha256', "access\0" . $key . "\0" . self::passwordMark($memberID));
+	}
+
+	/**
 	 * Gives the member a new session key: every session and remembered sign-in of the member
 	 * ends, in this browser too (passwordChanged() keeps this session's).
 	 */
@@ -841,9 +854,10 @@ class Authentication {
 
 	/**
 	 * To be called once a member's password has changed: the member's remembered sign-ins end in
-	 * every browser, and so do the member's sessions in other browsers (from their next request).
-	 * The session of this request, when it is the member's, goes on under the new password, and
-	 * stays remembered in this browser if it was.
+	 * every browser, and so do the member's sessions in other browsers (from their next request),
+	 * and a password reset link mailed before sets no password any more. The session of this
+	 * request, when it is the member's, goes on under the new password, and stays remembered in
+	 * this browser if it was.
 	 */
 	public static function passwordChanged($memberID) {
 		$memberID = strtolower(trim((string) $memberID));
@@ -852,6 +866,9 @@ class Authentication {
 		$rememberedHere = (RememberMe::cookieMember() === $memberID);
 		RememberMe::forgetMember($memberID);
 		self::renewMemberKey($memberID);
+		$safe = makeSafe($memberID, false);
+		$eo = ['silentErrors' => true];
+		sql("UPDATE `membership_users` SET `pass_reset_key`=NULL, `pass_reset_expiry`=NULL WHERE LCASE(`memberID`)='{$safe}'", $eo);
 
 		if(session_status() != PHP_SESSION_ACTIVE || empty($_SESSION['memberID'])) return;
 		if(strtolower((string) $_SESSION['memberID']) !== $memberID) return;

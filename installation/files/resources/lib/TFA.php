@@ -47,6 +47,8 @@ class TFA {
 		Authentication::initSession();
 		$_SESSION['tfa_rid'] = $rid;
 		$_SESSION['tfa_tries'] = 0;
+		// the member record and password the first step was right for
+		$_SESSION['tfa_mark'] = Authentication::accessMark($info['username']);
 		return $rid;
 	}
 
@@ -58,7 +60,8 @@ class TFA {
 	/**
 	 * Checks a code: "success" (the member is signed in), "invalid" (wrong
 	 * code, try again), "tries" (this was the last of the wrong codes the
-	 * request takes) or "expired" (the request can no longer be answered).
+	 * request takes) or "expired" (the request can no longer be answered,
+	 * also when the member's password or record changed since the first step).
 	 */
 	public static function verify($rid, $otp) {
 		$req = self::getRequest($rid);
@@ -78,8 +81,14 @@ class TFA {
 			return 'invalid';
 		}
 
+		// a right code signs in only the member record of the first step, under the password it took:
+		// not after a new password, nor a later member of the name
+		$mark = Authentication::accessMark($req['memberID']);
+		$firstStep = $_SESSION['tfa_mark'] ?? null;
 		self::deleteRequest($rid);
-		unset($_SESSION['tfa_rid'], $_SESSION['tfa_tries']);
+		unset($_SESSION['tfa_rid'], $_SESSION['tfa_tries'], $_SESSION['tfa_mark']);
+		if($mark === '' || !is_string($firstStep) || !hash_equals($mark, $firstStep)) return 'expired';
+
 		Authentication::completeSignIn($req['memberID'], !empty($req['remember_me']));
 		return 'success';
 	}
