@@ -86,3 +86,43 @@
 			]
 		);
 	}
+
+	/*
+		The pager row at the foot of an admin list, across its $colspan columns: the way to the page
+		before and to the page after this one where there is one, and $shown (what this page shows, of
+		how many) between them. $address($toPage) is the address of another page of the same list, with
+		its search and order; where it is null the list stands in a form of its own that carries them,
+		and the ways are that form's submit buttons. $class names the row for the page's own script.
+	*/
+	function admin_pager($colspan, $page, $lastPage, $address, $shown, $class = '') {
+		$way = function($toPage, $which) use ($address) {
+			if($address === null)
+				return SafeHtml::from(HtmlTemplate::page("<button type=\"submit\" name=\"page\" value=\"<%%PAGE%%>\" class=\"btn btn-default btn-{$which}\"><%%TRANSLATION({$which})%%></button>", ['PAGE' => $toPage]));
+			return SafeHtml::from(HtmlTemplate::page("<a class=\"btn btn-default btn-{$which}\" href=\"<%%HREF%%>\"><%%TRANSLATION({$which})%%></a>", ['HREF' => $address($toPage)]));
+		};
+
+		return HtmlTemplate::render(<<<'HTML'
+		<tr class="admin-pager<%%CLASS%%>">
+			<td colspan="<%%COLSPAN%%>">
+				<div class="row">
+					<div class="col-xs-4 text-left flip">
+						<%%PREVIOUS%%>
+					</div>
+					<div class="col-xs-4 text-center">
+						<%%SHOWN%%>
+					</div>
+					<div class="col-xs-4 text-right flip">
+						<%%NEXT%%>
+					</div>
+				</div>
+			</td>
+		</tr>
+HTML
+		, [
+			'CLASS' => $class === '' ? '' : " {$class}",
+			'COLSPAN' => intval($colspan),
+			'PREVIOUS' => $page > 1 ? $way($page - 1, 'previous') : SafeHtml::none(),
+			'SHOWN' => SafeHtml::from($shown),
+			'NEXT' => $page < $lastPage ? $way($page + 1, 'next') : SafeHtml::none(),
+		]);
+	}
