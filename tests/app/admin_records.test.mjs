@@ -250,7 +250,8 @@ test('the print page shows the record with its key marked, escaped values and li
   assert.match(r.text, /nav\{ display: none; \}/);
   assert.match(r.text, /<h1>Table: customers<\/h1>/);
   assert.match(r.text, /<tr class="text-primary">\s*<th valign="top"><i class="glyphicon glyphicon-star"><\/i> id<\/th>\s*<td valign="top">1<\/td>/);
-  assert.match(r.text, /<th valign="top">notes<\/th>\s*<td valign="top">first line\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;<\/td>/);
+  // the line break shows on paper too
+  assert.match(r.text, /<th valign="top">notes<\/th>\s*<td valign="top">first line<br( \/)?>\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;<\/td>/);
   assert.match(r.text, /<a href="\.\.\/images\/pic\.png" target="_blank">pic\.png<\/a>/);
   assert.equal((r.text.match(/class="text-primary"/g) ?? []).length, 1);
 
@@ -283,6 +284,9 @@ test('the ownership editor shows the row and its record', async () => {
   assert.match(r.text, /href="\.\.\/customers_view\.php\?SelectedID=1&amp;dvprint_x=1" target="_blank"/);
   assert.match(r.text, /first line<br( \/)?>\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;/);
   assert.match(r.text, /<a href="\.\.\/images\/pic\.png" target="_blank">pic\.png<\/a>/);
+  // the record's table is the print page's: its key marked
+  assert.match(r.text, /<tr class="text-primary">\s*<th valign="top"><i class="glyphicon glyphicon-star"><\/i> id<\/th>\s*<td valign="top">1<\/td>/);
+  assert.equal((r.text.match(/class="text-primary"/g) ?? []).length, 1);
   assert.match(r.text, /href="pageViewRecords\.php\?tableName=customers"/);
 
   for (const p of ['pageEditOwnership.php', 'pageEditOwnership.php?recID=0', 'pageEditOwnership.php?recID=abc']) {

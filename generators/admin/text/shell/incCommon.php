@@ -57,6 +57,49 @@
 	}
 
 	/*
+		A record of $tableName as a table of its fields and their values, the key field marked: a file in
+		the upload folder as a link to it, a rich text as the detail view shows it (its cleaned markup),
+		any other value as text with its line breaks. For the admin pages that show one record.
+	*/
+	function admin_record_table($tableName, $record) {
+		$pkName = getPKFieldName($tableName);
+		$schema = get_table_fields($tableName);
+		$fields = '';
+		foreach($record as $field => $value) {
+			$rich = !empty($schema[$field]['info']['rich']) && $value !== null;
+			$isPK = ($field == $pkName);
+			$fields .= HtmlTemplate::render(<<<'HTML'
+			<tr class="<%%CLASS%%>">
+				<th valign="top"><%%KEY%%><%%FIELD%%></th>
+				<td valign="top"><%%VALUE%%></td>
+			</tr>
+
+HTML
+			, [
+				'CLASS' => $isPK ? 'text-primary' : '',
+				'KEY' => SafeHtml::from($isPK ? '<i class="glyphicon glyphicon-star"></i> ' : ''),
+				'FIELD' => $field,
+				'VALUE' => admin_file_link($value) ?? ($rich ? SafeHtml::from(safe_html($value)) : SafeHtml::lines($value)),
+			]);
+		}
+
+		return HtmlTemplate::page(<<<'HTML'
+<table class="table table-striped table-bordered table-hover">
+	<thead>
+		<tr>
+			<th style="width: 30%;"><%%TRANSLATION(field name)%%></th>
+			<th><%%TRANSLATION(value)%%></th>
+		</tr>
+	</thead>
+	<tbody>
+<%%FIELDS%%>
+	</tbody>
+</table>
+HTML
+		, ['FIELDS' => SafeHtml::from($fields)]);
+	}
+
+	/*
 		An action of a list row that changes data (delete, ban, approve...): a button that looks and sits
 		as the icon link would, and sends a small form by POST with the session's token, so that no
 		address carries the token or changes anything. The form goes to $forms, which the page prints
