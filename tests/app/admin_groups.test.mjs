@@ -236,13 +236,13 @@ describe('the group list', () => {
     assert.equal(first.status, 200);
     assert.deepEqual(listed(first), ids.slice(0, 10).map((id, i) => `Team &amp; #${i}`));
     assert.match(first.text, /Displaying groups 1 to 10 of 11/);
-    assert.match(first.text, /href="pageViewGroups\.php\?searchGroups=Team\+%26\+%23&page=2">Next</);
+    assert.match(first.text, /href="pageViewGroups\.php\?searchGroups=Team\+%26\+%23&amp;page=2">Next</);
     const r = await app.http.get(`/admin/pageViewGroups.php?searchGroups=${encodeURIComponent('Team & #')}&page=2`);
     assert.equal(r.status, 200);
     assert.deepEqual(listed(r), ['Team &amp; #10']);
     assert.match(r.text, /Displaying groups 11 to 11 of 11/);
     assert.doesNotMatch(r.text, />Next</);
-    assert.match(r.text, /href="pageViewGroups\.php\?searchGroups=Team\+%26\+%23&page=1"/);
+    assert.match(r.text, /href="pageViewGroups\.php\?searchGroups=Team\+%26\+%23&amp;page=1">Previous</);
     q(`DELETE FROM membership_groups WHERE groupID IN (${ids.join(',')})`);
   });
 });

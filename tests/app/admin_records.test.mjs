@@ -167,7 +167,7 @@ test('the record list filters by member, group and table, and sorts', async () =
 
   const list = await admin('pageViewRecords.php');
   assert.match(list.text, /Displaying records 1 to 6 of 6/);
-  assert.doesNotMatch(list.text, /id="previous-page"|id="next-page"/);
+  assert.doesNotMatch(list.text, /btn-previous|btn-next/);
   assert.match(list.text, /<td>alice<\/td>\s*<td>Sales<\/td>\s*<td>customers<\/td>/);
   assert.match(list.text, new RegExp(`href="pageEditOwnership\\.php\\?recID=${byPk('customers', '1')}"`));
   assert.match(list.text, /first line\s+second &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;, pic\.png ... /, 'the data summary, as stored and escaped');
@@ -215,21 +215,21 @@ test('the record list pages through the rows and goes to the last page number wi
     const first = await admin('pageViewRecords.php?sort=dateAdded&sortDir=');
     assert.equal(recordIds(first.text).length, 10);
     assert.match(first.text, /Displaying records 1 to 10 of 18/);
-    assert.doesNotMatch(first.text, /id="previous-page"/);
-    const next = /id="next-page" href="([^"]+)"/.exec(first.text);
+    assert.doesNotMatch(first.text, /btn-previous/);
+    const next = /class="btn btn-default btn-next" href="([^"]+)"/.exec(first.text);
     assert.ok(next);
     assert.equal(next[1].replace(/&amp;/g, '&'), 'pageViewRecords.php?groupID=0&memberID=&tableName=&page=2&sort=dateAdded&sortDir=');
 
     const second = await admin(next[1].replace(/&amp;/g, '&'));
     assert.match(second.text, /Displaying records 11 to 18 of 18/);
-    assert.match(second.text, /id="previous-page"/);
-    assert.doesNotMatch(second.text, /id="next-page"/);
+    assert.match(second.text, /class="btn btn-default btn-previous" href="pageViewRecords\.php\?groupID=0&amp;memberID=&amp;tableName=&amp;page=1&amp;sort=dateAdded&amp;sortDir="/);
+    assert.doesNotMatch(second.text, /btn-next/);
 
     // ten of carl's rows: exactly one page, and no next link
     q(`DELETE FROM membership_userrecords WHERE pkValue IN ('p11', 'p12')`);
     const exact = await admin('pageViewRecords.php?memberID=carl&tableName=products');
     assert.equal(recordIds(exact.text).length, 10);
-    assert.doesNotMatch(exact.text, /id="next-page"/);
+    assert.doesNotMatch(exact.text, /btn-next/);
 
     // past the last page: the last page number of that selection, and nothing else travels
     const past = await admin(`pageViewRecords.php?groupID=${gid.Support}&tableName=products&sort=dateUpdated&sortDir=DESC&page=9`);
@@ -250,7 +250,8 @@ test('the print page shows the record with its key marked, escaped values and li
   assert.match(r.text, /nav\{ display: none; \}/);
   assert.match(r.text, /<h1>Table: customers<\/h1>/);
   assert.match(r.text, /<tr class="text-primary">\s*<th valign="top"><i class="glyphicon glyphicon-star"><\/i> id<\/th>\s*<td valign="top">1<\/td>/);
-  assert.match(r.text, /<th valign="top">notes<\/th>\s*<td valign="top">first line\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;<\/td>/);
+  // the line break shows on paper too
+  assert.match(r.text, /<th valign="top">notes<\/th>\s*<td valign="top">first line<br( \/)?>\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;<\/td>/);
   assert.match(r.text, /<a href="\.\.\/images\/pic\.png" target="_blank">pic\.png<\/a>/);
   assert.equal((r.text.match(/class="text-primary"/g) ?? []).length, 1);
 
@@ -283,6 +284,9 @@ test('the ownership editor shows the row and its record', async () => {
   assert.match(r.text, /href="\.\.\/customers_view\.php\?SelectedID=1&amp;dvprint_x=1" target="_blank"/);
   assert.match(r.text, /first line<br( \/)?>\nsecond &lt;b&gt;line&lt;\/b&gt; &amp; &quot;more&quot;/);
   assert.match(r.text, /<a href="\.\.\/images\/pic\.png" target="_blank">pic\.png<\/a>/);
+  // the record's table is the print page's: its key marked
+  assert.match(r.text, /<tr class="text-primary">\s*<th valign="top"><i class="glyphicon glyphicon-star"><\/i> id<\/th>\s*<td valign="top">1<\/td>/);
+  assert.equal((r.text.match(/class="text-primary"/g) ?? []).length, 1);
   assert.match(r.text, /href="pageViewRecords\.php\?tableName=customers"/);
 
   for (const p of ['pageEditOwnership.php', 'pageEditOwnership.php?recID=0', 'pageEditOwnership.php?recID=abc']) {

@@ -374,9 +374,14 @@ test('query logs list the slow and failed statements that the application wrote,
   const last = Math.ceil(Number(total) / 10);
   const first = await admin.get('/admin/pageQueryLogs.php?type=slow&page=0');
   assert.match(first.text, new RegExp(`Page 1 of ${last}`));
+  // the ways to the other pages are links of this kind of log, where there is such a page
+  assert.match(first.text, /<a class="btn btn-default btn-next" href="pageQueryLogs\.php\?type=slow&amp;page=2">Next<\/a>/);
+  assert.doesNotMatch(first.text, /btn-previous/);
   assert.ok(first.text.indexOf('SELECT marked') < first.text.indexOf('SELECT 1<'), 'newest first');
   const beyond = await admin.get('/admin/pageQueryLogs.php?type=foo&page=99');
   assert.match(beyond.text, new RegExp(`Total ${total} queries\\. Page ${last} of ${last}|Page ${last} of ${last}`));
+  assert.match(beyond.text, new RegExp(`<a class="btn btn-default btn-previous" href="pageQueryLogs\\.php\\?type=slow&amp;page=${last - 1}">Previous</a>`));
+  assert.doesNotMatch(beyond.text, /btn-next/);
 });
 
 test('query logs are cleared by kind through the page\'s form, never by a link', async () => {

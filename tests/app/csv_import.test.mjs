@@ -11,6 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { waitUntil } from './support/limits.mjs';
+import { importCsvOverHttp, importToken, uploadCsv } from './support/csv-import.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -114,23 +115,6 @@ test('update-on-key updates the records whose key the file holds and adds none',
 });
 
 // ---- over HTTP -------------------------------------------------------------------------------------
-async function formToken(client) {
-  const r = await send(client, 'GET', '/import-csv.php');
-  assert.equal(r.status, 200, r.text.slice(0, 500));
-  const m = /name="csrf_token" value="([0-9a-f]+)"/.exec(r.text);
-  assert.ok(m, 'the form carries its token');
-  return m[1];
-}
-
-async function upload(client, { table, csv, token, fields = {} }) {
-  const form = new FormData();
-  for (const [k, v] of Object.entries({ action: 'upload', table, separator: ',', quote: '"', encoding: 'UTF-8', header: '1', ...fields }))
-    form.append(k, v);
-  if (token) form.append('csrf_token', token);
-  form.append('csv_file', new Blob([csv], { type: 'text/csv' }), 'data.csv');
-  const response = await fetch(`${client.baseUrl}/import-csv.php`, { method: 'POST', body: form, redirect: 'manual', headers: { cookie: client.cookieHeader() } });
-  return { status: response.status, location: response.headers.get('location'), text: await response.text() };
-}
 
 test('a member without the right to import, or to add records to the table, is refused', async () => {
   for (const client of [members.bob, new HttpClient(app.server.url)]) {
@@ -144,51 +128,27 @@ test('a member without the right to import, or to add records to the table, is r
   assert.equal(Number(rows("SELECT COUNT(1) FROM `orders` WHERE `code` LIKE 'E-%'")[0][0]), 0);
 
   // erin may import, but not into orders: the table is not offered, and a post naming it is refused
-  const token = await formToken(members.erin);
+  const token = await importToken(members.erin);
   const page = await send(members.erin, 'GET', '/import-csv.php');
   assert.doesNotMatch(page.text, /<option value="orders">/);
   assert.match(page.text, /<option value="plain">/);
-  const r = await upload(members.erin, { table: 'orders', csv: 'Code\nE-1\n', token });
+  const r = await uploadCsv(members.erin, { table: 'orders', csv: 'Code\nE-1\n', token });
   assert.equal(r.status, 400);
   assert.equal(r.location, null);
 });
 
 test('every post needs the page\'s token', async () => {
-  const r = await upload(members.alice, { table: 'plain', csv: 'Label\nx\n' });
+  const r = await uploadCsv(members.alice, { table: 'plain', csv: 'Label\nx\n' });
   assert.equal(r.status, 403);
-  const wrong = await upload(members.alice, { table: 'plain', csv: 'Label\nx\n', token: '0'.repeat(32) });
+  const wrong = await uploadCsv(members.alice, { table: 'plain', csv: 'Label\nx\n', token: '0'.repeat(32) });
   assert.equal(wrong.status, 403);
 });
-
-// Uploads `csv`, starts the import with `mapping` (column => field) and the other start fields, and
-// posts batches until it is done: { job, token, batches, answer (the last batch's) }.
-async function importOverHttp(client, table, csv, mapping, startFields = [['mode', 'insert']], uploadFields = {}) {
-  const token = await formToken(client);
-  const r = await upload(client, { table, csv, token, fields: uploadFields });
-  assert.equal(r.status, 302, r.text.slice(0, 500));
-  const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
-
-  const map = Object.entries(mapping).map(([column, field]) => [`map[${column}]`, field]);
-  const start = await send(client, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ...map, ...startFields, ['csrf_token', token]]);
-  assert.equal(start.status, 302, start.text.slice(0, 500));
-
-  let answer;
-  let batches = 0;
-  do {
-    const b = await send(client, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', token]]);
-    assert.equal(b.status, 200, b.text.slice(0, 500));
-    answer = JSON.parse(b.text);
-    batches++;
-    assert.ok(batches < 10, 'the import ends');
-  } while (!answer.done);
-  return { job, token, batches, answer };
-}
 
 test('a file of several batches imports completely, with lines counted across batches', async () => {
   const count = 2600;
   const lines = ['Label'];
   for (let i = 1; i <= count; i++) lines.push(i === 2500 ? '"' + 'x'.repeat(60) + '"' : `label ${i}`);
-  const { job, batches, answer } = await importOverHttp(members.alice, 'plain', lines.join('\n') + '\n', { 0: 'label' });
+  const { job, batches, answer } = await importCsvOverHttp(members.alice, 'plain', lines.join('\n') + '\n', { 0: 'label' });
   assert.ok(batches >= 3, `${batches} batches`);
   assert.equal(answer.percent, 100);
   assert.deepEqual(answer.counts, { rows: count, imported: count - 1, updated: 0, skipped: 0, failed: 1 });
@@ -202,7 +162,7 @@ test('a file of several batches imports completely, with lines counted across ba
   // another member cannot drive or read the job
   const other = await send(members.erin, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
   assert.equal(other.status, 404);
-  const drive = await send(members.erin, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', await formToken(members.erin)]]);
+  const drive = await send(members.erin, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', await importToken(members.erin)]]);
   assert.equal(drive.status, 404);
 });
 
@@ -222,7 +182,7 @@ test('an upload field takes only plain file names from a file, and link.php serv
   // the import, inserting and then updating on the label
   const names = ['.htaccess', '../config.php', '..\\config.php', 'sub/inner.pdf', '.', '/etc/passwd'];
   const csv = ['Label,Attachment', 'file ok,leaflet.pdf', ...names.map((n, i) => `file ${i},"${n.replace(/"/g, '""')}"`)].join('\n') + '\n';
-  const inserted = await importOverHttp(members.alice, 'plain', csv, { 0: 'label', 1: 'attachment' });
+  const inserted = await importCsvOverHttp(members.alice, 'plain', csv, { 0: 'label', 1: 'attachment' });
   assert.deepEqual(inserted.answer.counts, { rows: names.length + 1, imported: 1, updated: 0, skipped: 0, failed: names.length });
   const refusals = async (job) => [...(await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]])).text
     .matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)].map((m) => [Number(m[1]), m[2]]);
@@ -233,7 +193,7 @@ test('an upload field takes only plain file names from a file, and link.php serv
   // an update of a record on its key neither (by the administrator, who may edit it)
   rows("INSERT INTO `plain` (`label`, `attachment`) VALUES ('file kept', 'kept.pdf')");
   const id = rows("SELECT `id` FROM `plain` WHERE `label` = 'file kept'")[0][0];
-  const updated = await importOverHttp(app.http, 'plain', `ID,Attachment\n${id},.htaccess\n${id},../config.php\n`, { 0: 'id', 1: 'attachment' }, [['mode', 'update'], ['key', 'id']]);
+  const updated = await importCsvOverHttp(app.http, 'plain', `ID,Attachment\n${id},.htaccess\n${id},../config.php\n`, { 0: 'id', 1: 'attachment' }, [['mode', 'update'], ['key', 'id']]);
   assert.deepEqual(updated.answer.counts, { rows: 2, imported: 0, updated: 0, skipped: 0, failed: 2 });
   assert.deepEqual(rows(`SELECT \`attachment\` FROM \`plain\` WHERE \`id\` = ${id}`), [['kept.pdf']]);
 
@@ -255,8 +215,8 @@ test('an upload field takes only plain file names from a file, and link.php serv
 test('a row that the database refuses is reported with its line; a duplicate of a unique field is skipped', async () => {
   // no key chosen among the columns: the database's unique index on the code decides
   const csv = 'code;customer\nD-1;1\nA-1;2\nD-2;99999999999\n';
-  const token = await formToken(members.alice);
-  const r = await upload(members.alice, { table: 'orders', csv, token, fields: { separator: ';' } });
+  const token = await importToken(members.alice);
+  const r = await uploadCsv(members.alice, { table: 'orders', csv, token, fields: { separator: ';' } });
   assert.equal(r.status, 302, r.text.slice(0, 500));
   const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
   await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'code'], ['map[1]', 'customer'], ['mode', 'insert'], ['key', 'id'], ['csrf_token', token]]);
@@ -269,8 +229,8 @@ test('a row that the database refuses is reported with its line; a duplicate of 
 });
 
 test('a second batch request while one runs is turned away', async () => {
-  const token = await formToken(members.alice);
-  const r = await upload(members.alice, { table: 'plain', csv: 'Label\nlocked one\n', token });
+  const token = await importToken(members.alice);
+  const r = await uploadCsv(members.alice, { table: 'plain', csv: 'Label\nlocked one\n', token });
   const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
   await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'label'], ['mode', 'insert'], ['csrf_token', token]]);
 
@@ -307,7 +267,7 @@ test('the owner\'s hook file wraps a table\'s transform and filters rows, as the
     $filterFunctions['orders'] = function($data, $options = []) { return ($data['note'] ?? '') != 'draft'; };
   `);
   try {
-    const { answer } = await importOverHttp(members.alice, 'orders', 'code,customer,note\nH-1,Acme Corp,hello\nH-2,Acme Corp,draft\n',
+    const { answer } = await importCsvOverHttp(members.alice, 'orders', 'code,customer,note\nH-1,Acme Corp,hello\nH-2,Acme Corp,draft\n',
       { 0: 'code', 1: 'customer', 2: 'note' });
     assert.deepEqual(answer.counts, { rows: 2, imported: 1, updated: 0, skipped: 1, failed: 0 });
     assert.deepEqual(rows("SELECT `code`, `customer`, `note` FROM `orders` WHERE `code` LIKE 'H-%'"), [['H-1', '11', 'HELLO']]);
@@ -356,7 +316,7 @@ test('each cell is stored as its column reads it or refused with its line and re
     lines.push(cells.map((v) => (/[,"]/.test(v) ? `"${v.replace(/"/g, '""')}"` : v)).join(','));
   });
   lines.push('R-short,2024-01-01', 'R-long,,,,,,,extra', 'R-last,,,1.00,,,');
-  const { job, answer } = await importOverHttp(members.alice, 'readings', lines.join('\n') + '\n',
+  const { job, answer } = await importCsvOverHttp(members.alice, 'readings', lines.join('\n') + '\n',
     Object.fromEntries(readingColumns.map((c, i) => [i, c])));
 
   const report = await send(members.alice, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
@@ -394,8 +354,8 @@ test('each cell is stored as its column reads it or refused with its line and re
 });
 
 test('the map page says how it reads each field, and an update leaves the values of empty cells as they are', async () => {
-  const token = await formToken(members.alice);
-  const r = await upload(members.alice, { table: 'readings', csv: 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', token });
+  const token = await importToken(members.alice);
+  const r = await uploadCsv(members.alice, { table: 'readings', csv: 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', token });
   assert.equal(r.status, 302, r.text.slice(0, 500));
   const map = await send(members.alice, 'GET', '/' + r.location.replace(/^.*?import-csv\.php/, 'import-csv.php'));
   const reads = Object.fromEntries([...map.text.matchAll(/<li><b>([^<]+)<\/b>: ([^<]+)<\/li>/g)].map((m) => [m[1], m[2]]));
@@ -410,14 +370,14 @@ test('the map page says how it reads each field, and an update leaves the values
   assert.match(map.text, /Update the existing records from those rows \(an empty cell leaves the record&#039;s value as it is\)|Update the existing records from those rows \(an empty cell leaves the record's value as it is\)/);
 
   // the file's column names and cells are shown as the text they are, a text like an entity too
-  const hostile = await upload(members.alice, { table: 'readings', csv: 'Label,"<b>x</b> & ""q"" \'a\'"\n&amp; &lt;i&gt;,<b>y</b>\n', token });
+  const hostile = await uploadCsv(members.alice, { table: 'readings', csv: 'Label,"<b>x</b> & ""q"" \'a\'"\n&amp; &lt;i&gt;,<b>y</b>\n', token });
   assert.equal(hostile.status, 302, hostile.text.slice(0, 500));
   const preview = (await send(members.alice, 'GET', '/' + hostile.location.replace(/^.*?import-csv\.php/, 'import-csv.php'))).text;
   assert.match(preview, /<th>&lt;b&gt;x&lt;\/b&gt; &amp; &quot;q&quot; &#0?39;a&#0?39;<\/th>/);
   assert.match(preview, /<tbody><tr><td>&amp;amp; &amp;lt;i&amp;gt;<\/td><td>&lt;b&gt;y&lt;\/b&gt;<\/td><\/tr><\/tbody>/);
 
-  await importOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' });
-  const { answer } = await importOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,,"3,5",\n',
+  await importCsvOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,"$1,000.00","2,5",7\n', { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' });
+  const { answer } = await importCsvOverHttp(members.alice, 'readings', 'Label,Price,Freight,Weight\nU-1,,"3,5",\n',
     { 0: 'label', 1: 'price', 2: 'freight', 3: 'weight' }, [['mode', 'update'], ['key', 'label']]);
   assert.deepEqual(answer.counts, { rows: 1, imported: 0, updated: 1, skipped: 0, failed: 0 });
   assert.deepEqual(rows("SELECT `price`, `freight`, `weight` FROM `readings` WHERE `label` = 'U-1'"), [['1000.00', '3.50', '7.000']]);
@@ -425,16 +385,16 @@ test('the map page says how it reads each field, and an update leaves the values
 
 test('a file that is not valid in the chosen encoding is refused naming its first bad line, with the encoding it reads as offered', async () => {
   const windows1252 = Buffer.concat([Buffer.from('Label\nplain line\nCaf'), Buffer.from([0xe9]), Buffer.from(' au lait\n')]);
-  const token = await formToken(members.alice);
-  const refused = await upload(members.alice, { table: 'readings', csv: windows1252, token });
+  const token = await importToken(members.alice);
+  const refused = await uploadCsv(members.alice, { table: 'readings', csv: windows1252, token });
   assert.equal(refused.status, 400);
   assert.match(refused.text, /The file is not valid UTF-8: line 3 holds bytes that are no UTF-8 text, so its characters would be lost\. It reads as Windows-1252, chosen below/);
   assert.match(refused.text, /<option value="Windows-1252" selected>/);
   assert.match(refused.text, /<option value="readings" selected>/);
   assert.equal(Number(rows("SELECT COUNT(1) FROM `readings` WHERE `label` LIKE 'Caf%'")[0][0]), 0);
 
-  const token2 = await formToken(members.alice);
-  const r = await upload(members.alice, { table: 'readings', csv: windows1252, token: token2, fields: { encoding: 'Windows-1252' } });
+  const token2 = await importToken(members.alice);
+  const r = await uploadCsv(members.alice, { table: 'readings', csv: windows1252, token: token2, fields: { encoding: 'Windows-1252' } });
   assert.equal(r.status, 302, r.text.slice(0, 500));
   const job = /job=([0-9a-f]{32})/.exec(r.location)[1];
   await send(members.alice, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ['map[0]', 'label'], ['mode', 'insert'], ['csrf_token', token2]]);
@@ -453,8 +413,8 @@ test('a UTF-16 file imports to its last row; one with a broken character is refu
   const wide = () => Number(rows("SELECT COUNT(1) FROM `plain` WHERE `label` LIKE 'wide %'")[0][0]);
 
   for (const [file, line] of [[broken, 2401], [whole.subarray(0, whole.length - 1), 2601]]) {
-    const token = await formToken(members.alice);
-    const refused = await upload(members.alice, { table: 'plain', csv: file, token, fields: { encoding: 'UTF-16LE' } });
+    const token = await importToken(members.alice);
+    const refused = await uploadCsv(members.alice, { table: 'plain', csv: file, token, fields: { encoding: 'UTF-16LE' } });
     assert.equal(refused.status, 400, refused.text.slice(0, 300));
     assert.match(refused.text, new RegExp(`The file is not valid UTF-16LE: line ${line} holds bytes that are no UTF-16LE text`));
     assert.match(refused.text, /may be damaged or cut short/);
@@ -462,7 +422,7 @@ test('a UTF-16 file imports to its last row; one with a broken character is refu
     assert.equal(wide(), 0);
   }
 
-  const { batches, answer } = await importOverHttp(members.alice, 'plain', whole, { 0: 'label' }, [['mode', 'insert']], { encoding: 'UTF-16LE' });
+  const { batches, answer } = await importCsvOverHttp(members.alice, 'plain', whole, { 0: 'label' }, [['mode', 'insert']], { encoding: 'UTF-16LE' });
   assert.ok(batches >= 3, `${batches} batches`);
   assert.deepEqual(answer.counts, { rows: 2600, imported: 2600, updated: 0, skipped: 0, failed: 0 });
   assert.equal(wide(), 2600);
@@ -475,7 +435,7 @@ test('UTF-16 files of either byte order and several batches store every row', as
   for (const [encoding, count, prefix] of [['UTF-16LE', 2500, 'le'], ['UTF-16BE', 1500, 'be']]) {
     const text = ['Label', ...Array.from({ length: count }, (_, i) => `${prefix} ${i + 1} caf\u00e9 \u2713`)].join('\r\n') + '\r\n';
     const file = encode[encoding]('\uFEFF' + text);
-    const { job, batches, answer } = await importOverHttp(members.alice, 'plain', file, { 0: 'label' }, [['mode', 'insert']], { encoding });
+    const { job, batches, answer } = await importCsvOverHttp(members.alice, 'plain', file, { 0: 'label' }, [['mode', 'insert']], { encoding });
     assert.ok(batches >= 2, `${encoding}: ${batches} batches`);
     assert.equal(answer.percent, 100);
     assert.deepEqual(answer.counts, { rows: count, imported: count, updated: 0, skipped: 0, failed: 0 }, encoding);
@@ -491,7 +451,7 @@ test('an update that changes a record\'s key keeps the record with its owner und
   rows("INSERT INTO `membership_userrecords` (`tableName`, `pkValue`, `memberID`, `dateAdded`, `dateUpdated`, `groupID`) VALUES " +
     "('orders', '700', 'erin', 1, 1, 1), ('orders', '710', 'erin', 1, 1, 1), ('orders', '720', 'erin', 1, 1, 1)");
   // matched on the code: K-1 and K-2 get new keys (one written with a leading zero), K-3 keeps its own
-  const { answer } = await importOverHttp(members.alice, 'orders', 'ID,Code,Amount\n701,K-1,11\n0711,K-2,12\n720,K-3,13\n',
+  const { answer } = await importCsvOverHttp(members.alice, 'orders', 'ID,Code,Amount\n701,K-1,11\n0711,K-2,12\n720,K-3,13\n',
     { 0: 'id', 1: 'code', 2: 'amount' }, [['mode', 'update'], ['key', 'code']]);
   assert.deepEqual(answer.counts, { rows: 3, imported: 0, updated: 3, skipped: 0, failed: 0 });
   assert.deepEqual(rows("SELECT `id`, `code`, `amount` FROM `orders` WHERE `code` LIKE 'K-%' ORDER BY `code`"),
@@ -512,7 +472,7 @@ test('an update leaves required fields of empty cells as stored; options, check 
       .map((m) => [Number(m[1]), m[2].replace(/&quot;/g, '"').replace(/&#0?39;/g, "'").replace(/&amp;/g, '&')]));
   };
 
-  const update = await importOverHttp(members.alice, 'gauges', [header,
+  const update = await importCsvOverHttp(members.alice, 'gauges', [header,
     'G-1,,,,Yes', // empty cells keep size, shade and the box
     'G-2,60,,No,', // a box written No, the Yes/No field kept
     'G-3,,Red,1,No', // a new record needs its size
@@ -532,7 +492,7 @@ test('an update leaves required fields of empty cells as stored; options, check 
     ['G-15,x,Red,1,1', /^Size in mm: "x" is not a whole number/],
     ['G-16,,Red,1,1', /^Size in mm: a value is required$/],
   ];
-  const { job, answer } = await importOverHttp(members.alice, 'gauges', [header, ...cases.map(([row]) => row)].join('\n') + '\n', mapping);
+  const { job, answer } = await importCsvOverHttp(members.alice, 'gauges', [header, ...cases.map(([row]) => row)].join('\n') + '\n', mapping);
   const refusedBy = await reasons(job);
   cases.forEach(([row, expected], i) => {
     const code = row.split(',')[0];

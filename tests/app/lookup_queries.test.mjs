@@ -11,6 +11,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { requireEnvironment, source, sql } from './support/app.mjs';
+import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -163,26 +164,8 @@ test('a save stores a lookup value only among what the lookup offers the member'
 // ---- the CSV import --------------------------------------------------------------------------------------
 
 async function importCsv(client, csv, mapping) {
-  const pageToken = await token(client);
-  const form = new FormData();
-  for (const [k, v] of Object.entries({ action: 'upload', table: 'products', separator: ',', quote: '"', encoding: 'UTF-8', header: '1', csrf_token: pageToken }))
-    form.append(k, v);
-  form.append('csv_file', new Blob([csv], { type: 'text/csv' }), 'data.csv');
-  const r = await fetch(`${client.baseUrl}/import-csv.php`, { method: 'POST', body: form, redirect: 'manual', headers: { cookie: client.cookieHeader() } });
-  assert.equal(r.status, 302, await r.text());
-  const job = /job=([0-9a-f]{32})/.exec(r.headers.get('location'))[1];
-  const map = Object.entries(mapping).map(([column, field]) => [`map[${column}]`, field]);
-  const start = await send(client, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ...map, ['mode', 'insert'], ['csrf_token', pageToken]]);
-  assert.equal(start.status, 302, start.text.slice(0, 500));
-  let answer;
-  do {
-    const b = await send(client, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', pageToken]]);
-    assert.equal(b.status, 200, b.text.slice(0, 500));
-    answer = JSON.parse(b.text);
-  } while (!answer.done);
-  const report = await send(client, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
-  const failures = [...report.text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)].map((m) => Number(m[1]));
-  return { counts: answer.counts, failures };
+  const { job, answer } = await importCsvOverHttp(client, 'products', csv, mapping);
+  return { counts: answer.counts, failures: (await importFailures(client, job)).map(([line]) => line) };
 }
 
 test('the CSV import stores the row that a caption or key names among the rows the lookup offers, and refuses the others', async () => {

@@ -11,6 +11,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser, requireEnvironment, shareCookies, source, sql } from './support/app.mjs';
+import { importCsvOverHttp, importFailures } from './support/csv-import.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -261,26 +262,8 @@ test('a member cannot add or move a line to an invoice the lookup list does not 
 // Imports `csv` into `table` as `client`, columns mapped by `mapping` (column => field); returns the
 // counts and the failures' reasons by line.
 async function importCsv(client, table, csv, mapping, startFields = [['mode', 'insert']]) {
-  const pageToken = await token(client, '/import-csv.php');
-  const form = new FormData();
-  for (const [k, v] of Object.entries({ action: 'upload', table, separator: ',', quote: '"', encoding: 'UTF-8', header: '1', csrf_token: pageToken }))
-    form.append(k, v);
-  form.append('csv_file', new Blob([csv], { type: 'text/csv' }), 'data.csv');
-  const r = await fetch(`${client.baseUrl}/import-csv.php`, { method: 'POST', body: form, redirect: 'manual', headers: { cookie: client.cookieHeader() } });
-  assert.equal(r.status, 302, await r.text());
-  const job = /job=([0-9a-f]{32})/.exec(r.headers.get('location'))[1];
-  const map = Object.entries(mapping).map(([column, field]) => [`map[${column}]`, field]);
-  const start = await send(client, 'POST', '/import-csv.php', [['action', 'start'], ['job', job], ...map, ...startFields, ['csrf_token', pageToken]]);
-  assert.equal(start.status, 302, start.text.slice(0, 500));
-  let answer;
-  do {
-    const b = await send(client, 'POST', '/import-csv.php', [['action', 'batch'], ['job', job], ['csrf_token', pageToken]]);
-    assert.equal(b.status, 200, b.text.slice(0, 500));
-    answer = JSON.parse(b.text);
-  } while (!answer.done);
-  const report = await send(client, 'GET', '/import-csv.php', [['action', 'report'], ['job', job]]);
-  const failures = [...report.text.matchAll(/<td class="csv-line">(\d+)<\/td><td class="csv-reason">([^<]*)<\/td>/g)].map((m) => [Number(m[1]), m[2]]);
-  return { counts: answer.counts, failures };
+  const { job, answer } = await importCsvOverHttp(client, table, csv, mapping, startFields);
+  return { counts: answer.counts, failures: await importFailures(client, job) };
 }
 
 test('an import computes the creator and the creation and edit times, whatever the file says', async () => {

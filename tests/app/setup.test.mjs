@@ -137,6 +137,18 @@ function wizardCopy(t, needs) {
   return copy;
 }
 
+// A copy of the application as wizardCopy() makes it, served, and the name of a database of its own:
+// { dir, server, dbName }. The test's end stops the server and drops the copy and the database.
+async function servedWizardCopy(t, needs) {
+  const copy = wizardCopy(t, needs);
+  const server = await startPhpServer(copy.dir);
+  t.after(() => server.stop());
+  t.after(() => copy.remove());
+  const dbName = newDatabaseName();
+  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+  return { dir: copy.dir, server, dbName };
+}
+
 test('a wrong captcha answer says that the characters did not match, with a new picture to try', async (t) => {
   // the gate as an owner finds it: on
   const copy = tempFolder('dravona-captcha-');
@@ -169,14 +181,8 @@ const goodDb = () => ({
 });
 
 test('the setup wizard over HTTP: introduction, form, connection test, save, finish', async (t) => {
-  const copy = wizardCopy(t, WIZARD_NEEDS);
-  const dir = copy.dir;
-  const server = await startPhpServer(dir);
-  t.after(() => server.stop());
-  t.after(() => copy.remove());
+  const { dir, server, dbName } = await servedWizardCopy(t, WIZARD_NEEDS);
   const http = new HttpClient(server.url);
-  const dbName = newDatabaseName();
-  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
 
   const intro = await http.get('/setup.php');
   assert.equal(intro.status, 200);
@@ -275,13 +281,7 @@ test('the setup wizard over HTTP: introduction, form, connection test, save, fin
 });
 
 test('a scripted install is complete when the wizard answers: the administrator signs in from anywhere', async (t) => {
-  const copy = wizardCopy(t, WIZARD_NEEDS);
-  const dir = copy.dir;
-  const server = await startPhpServer(dir);
-  t.after(() => server.stop());
-  t.after(() => copy.remove());
-  const dbName = newDatabaseName();
-  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+  const { server, dbName } = await servedWizardCopy(t, WIZARD_NEEDS);
 
   // the wizard's session is never heard of again, as with a script or a tab closed at once
   const setup = await completeSetup(new HttpClient(server.url), { dbName });
@@ -309,13 +309,7 @@ test('a scripted install is complete when the wizard answers: the administrator 
 });
 
 test('the wizard run again on a database that holds members makes one the administrator only with their own password', async (t) => {
-  const copy = wizardCopy(t, WIZARD_NEEDS);
-  const dir = copy.dir;
-  const server = await startPhpServer(dir);
-  t.after(() => server.stop());
-  t.after(() => copy.remove());
-  const dbName = newDatabaseName();
-  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
+  const { dir, server, dbName } = await servedWizardCopy(t, WIZARD_NEEDS);
   const q = (statement) => sql(statement, dbName);
 
   // an earlier installation: its administrator (a password hash), and a member of another group
@@ -357,15 +351,9 @@ test('the wizard run again on a database that holds members makes one the admini
 });
 
 test('the setup wizard in headless Chromium, filled in as a person would', async (t) => {
-  const copy = wizardCopy(t, BROWSER_NEEDS);
-  const dir = copy.dir;
-  const server = await startPhpServer(dir);
+  const { dir, server, dbName } = await servedWizardCopy(t, BROWSER_NEEDS);
   const browser = await launchBrowser();
   t.after(() => browser.close());
-  t.after(() => server.stop());
-  t.after(() => copy.remove());
-  const dbName = newDatabaseName();
-  t.after(() => sql(`DROP DATABASE IF EXISTS \`${dbName}\``));
 
   const page = await browser.context.newPage();
   await page.goto(`${server.url}/setup.php`);

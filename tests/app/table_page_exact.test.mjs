@@ -310,26 +310,34 @@ test('insert, update and the import check refuse a decimal that its column canno
   }
 });
 
-test('in Chromium the form refuses a budget that its column cannot hold with the digits message', async () => {
+// The error that the new-record form's own check shows under the budget box for each of `typed`, in
+// Chromium ('' where it shows none).
+async function formBudgetErrors(typed) {
   const browser = await launchBrowser({ viewport: { width: 1280, height: 900 } });
   try {
     await shareCookies(app.http, browser.context);
     const tab = await browser.context.newPage();
     await tab.goto(`${app.server.url}/projects_view.php?addNew_x=1`);
     await tab.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && document.getElementById('budget'));
-    for (const [budget, stored] of budgets) {
-      const text = await tab.evaluate((v) => {
+    const errors = [];
+    for (const value of typed) {
+      errors.push(await tab.evaluate((v) => {
         const box = $j('#budget');
         box.parents('.form-group').find('.help-block.error').remove();
         box.val(v);
         box[0].dispatchEvent(new Event('change'));
         return box.parents('.form-group').find('.help-block.error').text();
-      }, budget);
-      assert.equal(text && `Budget: ${text}`, stored ? '' : budgetDigits, budget);
+      }, value));
     }
+    return errors;
   } finally {
     await browser.close();
   }
+}
+
+test('in Chromium the form refuses a budget that its column cannot hold with the digits message', async () => {
+  const errors = await formBudgetErrors(budgets.map(([budget]) => budget));
+  budgets.forEach(([budget, stored], i) => assert.equal(errors[i] && `Budget: ${errors[i]}`, stored ? '' : budgetDigits, budget));
 });
 
 // The browser's check and the record script read a typed number alike: the whole text is a number
@@ -365,26 +373,11 @@ test('the form\'s check and the record script give the same verdict on every typ
     }
   }
 
-  const browser = await launchBrowser({ viewport: { width: 1280, height: 900 } });
-  try {
-    await shareCookies(app.http, browser.context);
-    const tab = await browser.context.newPage();
-    await tab.goto(`${app.server.url}/projects_view.php?addNew_x=1`);
-    await tab.waitForFunction(() => typeof window.$j === 'function' && $j.isReady && document.getElementById('budget'));
-    for (const [typed] of typedBudgets) {
-      const text = await tab.evaluate((v) => {
-        const box = $j('#budget');
-        box.parents('.form-group').find('.help-block.error').remove();
-        box.val(v);
-        box[0].dispatchEvent(new Event('change'));
-        return box.parents('.form-group').find('.help-block.error').text();
-      }, typed);
-      assert.ok(text === '' || `Budget: ${text}` === budgetRange, `${JSON.stringify(typed)}: ${text}`);
-      verdicts.browser.push(text === '');
-    }
-  } finally {
-    await browser.close();
-  }
+  const errors = await formBudgetErrors(typedBudgets.map(([typed]) => typed));
+  typedBudgets.forEach(([typed], i) => {
+    assert.ok(errors[i] === '' || `Budget: ${errors[i]}` === budgetRange, `${JSON.stringify(typed)}: ${errors[i]}`);
+    verdicts.browser.push(errors[i] === '');
+  });
 
   const expected = typedBudgets.map(([, taken]) => taken);
   assert.deepEqual(verdicts.server, expected, 'the record script');

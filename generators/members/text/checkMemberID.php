@@ -20,7 +20,8 @@
 
 	include_once(__DIR__ . '/header.php');
 
-	echo HtmlTemplate::render($username ? <<<'HTML'
+	// the answer, as the small window shows it: taken or free
+	echo HtmlTemplate::render(<<<'HTML'
 
 <style>
 	nav, .hidden-print { display: none; }
@@ -28,34 +29,21 @@
 
 <div style="height: 1em;"></div>
 
-	<div class="alert alert-success">
-		<i class="glyphicon glyphicon-ok"></i>
+	<div class="alert alert-<%%KIND%%>">
+		<i class="glyphicon glyphicon-<%%ICON%%>"></i>
 		<%%ANSWER%%>
-		<span data-result="username-available"></span>
+		<span data-result="<%%RESULT%%>"></span>
 	</div>
 
 <div class="text-center">
 	<input type="button" value="Close" class="btn btn-default btn-lg" onclick="window.close();" autofocus>
 </div>
 
-HTML : <<<'HTML'
-
-<style>
-	nav, .hidden-print { display: none; }
-</style>
-
-<div style="height: 1em;"></div>
-
-	<div class="alert alert-danger">
-		<i class="glyphicon glyphicon-warning-sign"></i>
-		<%%ANSWER%%>
-		<span data-result="username-unavailable"></span>
-	</div>
-
-<div class="text-center">
-	<input type="button" value="Close" class="btn btn-default btn-lg" onclick="window.close();" autofocus>
-</div>
-
-HTML, ['ANSWER' => ($username ? $nameIn($Translation['user available'], $username) : SafeHtml::from(HtmlTemplate::render('<b><%%NAME%%></b>: ', ['NAME' => $memberID]) . $Translation[$refusal !== '' ? $refusal : 'username rules']))]);
+HTML, [
+		'KIND' => $username ? 'success' : 'danger',
+		'ICON' => $username ? 'ok' : 'warning-sign',
+		'RESULT' => $username ? 'username-available' : 'username-unavailable',
+		'ANSWER' => ($username ? $nameIn($Translation['user available'], $username) : SafeHtml::from(HtmlTemplate::render('<b><%%NAME%%></b>: ', ['NAME' => $memberID]) . $Translation[$refusal !== '' ? $refusal : 'username rules'])),
+	]);
 
 	include_once(__DIR__ . '/footer.php');

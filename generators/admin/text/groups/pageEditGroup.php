@@ -321,9 +321,19 @@ HTML
 	// a row of permissions per table; a table's caption is text
 	$permissionRows = '';
 	foreach($table_list as $tn => $tc) {
-		$radios = [];
+		// a cell of choices per level: viewing, editing and deleting
+		$levels = '';
 		foreach(['view', 'edit', 'delete'] as $p)
-			$radios[$p] = SafeHtml::from(htmlRadioGroup("{$tn}_{$p}", array_keys($arrPermText), array_map([SafeHtml::class, 'from'], array_values($arrPermText)), (isset($perm["{$tn}_{$p}"]) ? $perm["{$tn}_{$p}"] : null), 'text-primary'));
+			$levels .= HtmlTemplate::render(<<<'HTML'
+						<td class="<%%WHICH%%>-permission">
+							<%%RADIOS%%>
+						</td>
+
+HTML
+			, [
+				'WHICH' => $p,
+				'RADIOS' => SafeHtml::from(htmlRadioGroup("{$tn}_{$p}", array_keys($arrPermText), array_map([SafeHtml::class, 'from'], array_values($arrPermText)), (isset($perm["{$tn}_{$p}"]) ? $perm["{$tn}_{$p}"] : null), 'text-primary')),
+			]);
 
 		$permissionRows .= HtmlTemplate::render(<<<'HTML'
 					<tr id="<%%TABLE%%>-table-permissions" data-table="<%%TABLE%%>">
@@ -334,15 +344,7 @@ HTML
 						<td class="insert-permission">
 							<%%INSERT_BOX%%>
 						</td>
-							<td class="view-permission">
-								<%%VIEW%%>
-							</td>
-							<td class="edit-permission">
-								<%%EDIT%%>
-							</td>
-							<td class="delete-permission">
-								<%%DELETE%%>
-							</td>
+<%%LEVELS%%>
 					</tr>
 
 HTML
@@ -355,9 +357,7 @@ HTML
 				: '<input type="checkbox" name="<%%NAME%%>" id="<%%NAME%%>" value="1" onMouseOver="stm(<%%TABLE%%>_addTip, toolTipStyle);" onMouseOut="htm();">',
 				['NAME' => "{$tn}_insert", 'TABLE' => $tn]
 			)),
-			'VIEW' => $radios['view'],
-			'EDIT' => $radios['edit'],
-			'DELETE' => $radios['delete'],
+			'LEVELS' => SafeHtml::from($levels),
 		]);
 	}
 

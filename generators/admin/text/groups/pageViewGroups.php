@@ -18,7 +18,7 @@
 
 	if($searchGroups && !$numGroups) {
 		echo HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(no matching results found)%%></div>');
-		$page = 1;
+		$page = $lastPage = 1;
 	} else {
 		$page = intval(Request::val('page'));
 		if($page < 1) $page = 1;
@@ -95,14 +95,6 @@ HTML
 			'MAIL' => $action($members && !$isAnonGroup, "pageMail.php?groupID={$groupID}", 'send message to group', 'glyphicon-envelope', 'glyphicon-envelope'),
 		]);
 	}
-
-	// the links to the pages before and after this one, with this search
-	$pageLink = function($toPage, $caption) use ($searchURL) {
-		return SafeHtml::from(HtmlTemplate::page(
-			"<a class=\"btn btn-default\" href=\"pageViewGroups.php?searchGroups=<%%SEARCH%%>&page=<%%PAGE%%>\"><%%TRANSLATION({$caption})%%></a>",
-			['SEARCH' => $searchURL, 'PAGE' => $toPage]
-		));
-	};
 
 	echo HtmlTemplate::page(<<<'HTML'
 
@@ -194,23 +186,7 @@ HTML
 	</tbody>
 
 	<tfoot>
-		<tr>
-			<td colspan="4">
-				<table width="100%" cellspacing="0">
-					<tr>
-						<td class="text-left" width="33%">
-							<%%PREVIOUS%%>
-						</td>
-						<td class="text-center" width="33%">
-							<%%DISPLAYING%%>
-						</td>
-						<td class="text-right">
-							<%%NEXT%%>
-						</td>
-					</tr>
-				</table>
-			</td>
-		</tr>
+<%%PAGER%%>
 		<tr>
 			<td colspan="4">
 				<b><%%TRANSLATION(key)%%></b>
@@ -239,13 +215,14 @@ HTML
 		'CSRF_TOKEN' => SafeHtml::json($csrf_token),
 		'SEARCH' => $searchGroups,
 		'ROWS' => SafeHtml::from($rows),
-		'PREVIOUS' => $page > 1 ? $pageLink($page - 1, 'previous') : SafeHtml::none(),
-		'DISPLAYING' => SafeHtml::from(str_replace(
+		// the pages before and after this one keep this search
+		'PAGER' => SafeHtml::from(admin_pager(4, $page, $lastPage, function($toPage) use ($searchURL) {
+			return "pageViewGroups.php?searchGroups={$searchURL}&page={$toPage}";
+		}, str_replace(
 			['<GROUPNUM1>', '<GROUPNUM2>', '<GROUPS>'],
 			[$start + 1, $start + $numRows, $numGroups],
 			$Translation['displaying groups']
-		)),
-		'NEXT' => $start + $numRows < $numGroups ? $pageLink($page + 1, 'next') : SafeHtml::none(),
+		))),
 		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
 	]);
 

@@ -203,13 +203,6 @@ HTML;
 		]) . "\n";
 	}
 
-	$previous = SafeHtml::none();
-	if($page > 1)
-		$previous = SafeHtml::from(HtmlTemplate::page('<button type="submit" name="page" value="<%%PAGE%%>" class="btn btn-default"><i class="glyphicon glyphicon-chevron-left"></i> <%%TRANSLATION(previous)%%></button>', ['PAGE' => $page - 1]));
-	$next = SafeHtml::none();
-	if($page < ceil($numMembers / $membersPerPage))
-		$next = SafeHtml::from(HtmlTemplate::page('<button type="submit" name="page" value="<%%PAGE%%>" class="btn btn-default"><%%TRANSLATION(next)%%> <i class="glyphicon glyphicon-chevron-right"></i></button>', ['PAGE' => $page + 1]));
-
 	echo HtmlTemplate::page(<<<'HTML'
 
 <div class="page-header">
@@ -260,23 +253,7 @@ HTML;
 		</tbody>
 
 		<tfoot>
-			<tr>
-				<td colspan="10">
-					<table width="100%" cellspacing="0">
-						<tr>
-							<td class="text-left" width="33%">
-								<%%PREVIOUS%%>
-							</td>
-							<td class="text-center" width="33%">
-								<%%DISPLAYING%%>
-							</td>
-							<td class="text-right">
-								<%%NEXT%%>
-							</td>
-						</tr>
-					</table>
-				</td>
-			</tr>
+<%%PAGER%%>
 			<tr>
 				<td colspan="10">
 					<b><%%TRANSLATION(key)%%></b>
@@ -331,13 +308,13 @@ HTML
 		'STATUS_SELECT' => SafeHtml::from(htmlSelect('status', [0, 1, 2, 3], $statusCaptions, $status)),
 		'TITLES' => SafeHtml::from($titleCells),
 		'ROWS' => SafeHtml::from($rows),
-		'PREVIOUS' => $previous,
-		'DISPLAYING' => SafeHtml::from(str_replace(
+		// the list stands in its search form: the pages before and after this one are the form's
+		// buttons, with its search, filters and order
+		'PAGER' => SafeHtml::from(admin_pager(10, $page, $numPages, null, str_replace(
 			['<MEMBERNUM1>', '<MEMBERNUM2>', '<MEMBERS>'],
 			[$offset + 1, $offset + $rowsShown, $numMembers],
 			$Translation['displaying members']
-		)),
-		'NEXT' => $next,
+		))),
 		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
 	]);
 

@@ -69,47 +69,20 @@
 	$dateAdded = @date($adminConfig['PHPDateTimeFormat'], $row['dateAdded']);
 	$dateUpdated = @date($adminConfig['PHPDateTimeFormat'], $row['dateUpdated']);
 
-	// the record itself: each field with its value, a file in the upload folder as a link to it
+	// the record itself, with links to print it and to open it in its table
 	$record = getRecord($tableName, $pkValue);
 	if($record === false || $record === null) {
 		$recordData = SafeHtml::from(HtmlTemplate::page('<div class="alert alert-danger"><%%TRANSLATION(record not found error)%%></div>'));
 	} else {
-		$fields = '';
-		$schema = get_table_fields($tableName);
-		foreach($record as $field => $value) {
-			// a rich text as the detail view shows it: its cleaned markup
-			$rich = !empty($schema[$field]['info']['rich']) && $value !== null;
-			$shown = admin_file_link($value) ?? ($rich ? SafeHtml::from(safe_html($value)) : SafeHtml::lines($value));
-
-			$fields .= HtmlTemplate::render(<<<'HTML'
-							<tr>
-								<td><%%FIELD%%></td>
-								<td><%%VALUE%%></td>
-							</tr>
-
-HTML
-			, ['FIELD' => $field, 'VALUE' => $shown]);
-		}
-
 		$viewUrl = '../' . rawurlencode($tableName) . '_view.php?SelectedID=' . urlencode($pkValue);
 		$recordData = SafeHtml::from(HtmlTemplate::page(<<<'HTML'
 					<div class="bspacer-lg">
 						<a href="<%%PRINT_URL%%>" target="_blank" class="btn btn-default"><i class="glyphicon glyphicon-print"></i> <%%TRANSLATION(print)%%></a>
 						<a href="<%%VIEW_URL%%>" target="_blank" class="btn btn-default"><i class="glyphicon glyphicon-pencil"></i> <%%TRANSLATION(edit)%%></a>
 					</div>
-					<table class="table table-striped table-bordered">
-						<thead>
-							<tr>
-								<th style="width: 30%;"><%%TRANSLATION(field name)%%></th>
-								<th><%%TRANSLATION(value)%%></th>
-							</tr>
-						</thead>
-						<tbody>
-<%%FIELDS%%>
-						</tbody>
-					</table>
+<%%RECORD%%>
 HTML
-		, ['PRINT_URL' => $viewUrl . '&dvprint_x=1', 'VIEW_URL' => $viewUrl, 'FIELDS' => SafeHtml::from($fields)]));
+		, ['PRINT_URL' => $viewUrl . '&dvprint_x=1', 'VIEW_URL' => $viewUrl, 'RECORD' => SafeHtml::from(admin_record_table($tableName, $record))]));
 	}
 
 	echo HtmlTemplate::page(<<<'HTML'

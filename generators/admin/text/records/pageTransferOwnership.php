@@ -159,20 +159,57 @@
 
 	/* the wizard */
 
-	// the heading of one step: its number and, once its value is set, the value as text
-	$stepHeading = function($step, $captionKey, $value) use ($Translation) {
-		if($value === '' || $value === null)
-			return SafeHtml::from(HtmlTemplate::render('<h3 class="panel-title"><b><%%STEP%%></b></h3>', ['STEP' => SafeHtml::from($Translation[$step])]));
-		return SafeHtml::from(HtmlTemplate::render(
-			'<h3 class="panel-title"><b><%%STEP%%></b><span class="pull-right text-success"><i class="glyphicon glyphicon-ok"></i> <%%CAPTION%%>: <b><%%VALUE%%></b></span></h3>',
-			['STEP' => SafeHtml::from($Translation[$step]), 'CAPTION' => SafeHtml::from($Translation[$captionKey]), 'VALUE' => $value]
-		));
+	// one step of the wizard, a panel: its heading (its number and, once its value is set, the value
+	// as text), the words that explain it, then its body
+	$step = function($number, $captionKey, $value, $details, $body) use ($Translation) {
+		$heading = ($value === '' || $value === null)
+			? HtmlTemplate::render('<h3 class="panel-title"><b><%%STEP%%></b></h3>', ['STEP' => SafeHtml::from($Translation["step {$number}"])])
+			: HtmlTemplate::render(
+				'<h3 class="panel-title"><b><%%STEP%%></b><span class="pull-right text-success"><i class="glyphicon glyphicon-ok"></i> <%%CAPTION%%>: <b><%%VALUE%%></b></span></h3>',
+				['STEP' => SafeHtml::from($Translation["step {$number}"]), 'CAPTION' => SafeHtml::from($Translation[$captionKey]), 'VALUE' => $value]
+			);
+
+		return HtmlTemplate::render(<<<'HTML'
+	<div class="panel panel-default" id="step-<%%NUMBER%%>">
+		<div class="panel-heading">
+			<%%HEADING%%>
+		</div>
+		<div class="panel-body">
+			<div class="step-details"><%%DETAILS%%></div>
+			<%%BODY%%>
+		</div>
+	</div>
+HTML
+		, [
+			'NUMBER' => intval($number),
+			'HEADING' => SafeHtml::from($heading),
+			'DETAILS' => SafeHtml::from($details),
+			'BODY' => SafeHtml::from($body),
+		]);
 	};
-	$stepButton = function($isSet) use ($Translation) {
-		return SafeHtml::from(HtmlTemplate::render(
-			'<div class="col-sm-4 col-md-2"><button type="submit" class="btn btn-block btn-primary"><i class="glyphicon glyphicon-ok"></i> <%%CAPTION%%></button></div>',
-			['CAPTION' => SafeHtml::from($isSet ? $Translation['update'] : $Translation['next step'])]
-		));
+	// the list that chooses a step's value, with its label, the help line under it where there is
+	// one, and the button that moves the wizard on where the step has one ($isSet: its value is set)
+	$stepChoice = function($for, $labelKey, $select, $help = null, $isSet = null) use ($Translation) {
+		return HtmlTemplate::render(<<<'HTML'
+			<div class="form-group">
+				<label for="<%%FOR%%>" class="control-label col-sm-2"><%%LABEL%%></label>
+				<div class="col-sm-6 col-md-4">
+					<%%SELECT%%>
+					<%%HELP%%>
+				</div>
+				<%%BUTTON%%>
+			</div>
+HTML
+		, [
+			'FOR' => $for,
+			'LABEL' => SafeHtml::from($Translation[$labelKey]),
+			'SELECT' => SafeHtml::from($select),
+			'HELP' => $help ?? SafeHtml::none(),
+			'BUTTON' => $isSet === null ? SafeHtml::none() : SafeHtml::from(HtmlTemplate::render(
+				'<div class="col-sm-4 col-md-2"><button type="submit" class="btn btn-block btn-primary"><i class="glyphicon glyphicon-ok"></i> <%%CAPTION%%></button></div>',
+				['CAPTION' => SafeHtml::from($isSet ? $Translation['update'] : $Translation['next step'])]
+			)),
+		]);
 	};
 	// a help line under a list: the application's sentence, its numbers filled in
 	$helpLine = function($text) {
@@ -183,33 +220,15 @@
 	$destinationGroupName = $destinationGroupID ? sqlValue("select name from membership_groups where groupID='{$destinationGroupID}'") : '';
 
 	// step 1: the source group
-	$step1 = HtmlTemplate::page(<<<'HTML'
-	<div class="panel panel-default" id="step-1">
-		<div class="panel-heading">
-			<%%HEADING%%>
-		</div>
-		<div class="panel-body">
-			<div class="step-details"><%%TRANSLATION(batch transfer wizard)%%></div>
-			<div class="form-group">
-				<label for="sourceGroupID" class="control-label col-sm-2"><%%TRANSLATION(source group)%%></label>
-				<div class="col-sm-6 col-md-4">
-					<%%SELECT%%>
-					<%%HELP%%>
-				</div>
-				<%%BUTTON%%>
-			</div>
-		</div>
-	</div>
-HTML
-	, [
-		'HEADING' => $stepHeading('step 1', 'source group', $sourceGroupID ? $sourceGroupName : ''),
-		'SELECT' => SafeHtml::from(htmlSQLSelect('sourceGroupID', 'select distinct g.groupID, g.name from membership_groups g, membership_users u where g.groupID=u.groupID order by g.name', $sourceGroupID)),
-		'HELP' => !$sourceGroupID ? SafeHtml::none() : $helpLine($fill('group statistics', [
+	$step1 = $step(1, 'source group', $sourceGroupID ? $sourceGroupName : '', $Translation['batch transfer wizard'], $stepChoice(
+		'sourceGroupID', 'source group',
+		htmlSQLSelect('sourceGroupID', 'select distinct g.groupID, g.name from membership_groups g, membership_users u where g.groupID=u.groupID order by g.name', $sourceGroupID),
+		!$sourceGroupID ? null : $helpLine($fill('group statistics', [
 			'<MEMBERS>' => intval(sqlValue("select count(1) from membership_users where groupID='{$sourceGroupID}'")),
 			'<RECORDS>' => intval(sqlValue("select count(1) from membership_userrecords where groupID='{$sourceGroupID}'")),
 		])),
-		'BUTTON' => $stepButton($sourceGroupID),
-	]);
+		(bool) $sourceGroupID
+	));
 
 	// step 2: the source member, or all members of the group
 	$step2 = '';
@@ -228,82 +247,31 @@ HTML
 				sqlValue("select count(1) from membership_userrecords where memberID='{$sourceMemberID}'")
 			);
 
-		$step2 = HtmlTemplate::page(<<<'HTML'
-		<div class="panel panel-default" id="step-2">
-			<div class="panel-heading">
-				<%%HEADING%%>
-			</div>
-			<div class="panel-body">
-				<div class="step-details"><%%TRANSLATION(source member message)%%></div>
-				<div class="form-group">
-					<label for="sourceMemberID" class="control-label col-sm-2"><%%TRANSLATION(source member)%%></label>
-					<div class="col-sm-6 col-md-4">
-						<%%SELECT%%>
-						<%%HELP%%>
-					</div>
-					<%%BUTTON%%>
-				</div>
-			</div>
-		</div>
-HTML
-		, [
-			'HEADING' => $stepHeading('step 2', 'source member', $sourceMember),
-			'SELECT' => SafeHtml::from(htmlSelect('sourceMemberID', $values, $captions, $sourceMember)),
-			'HELP' => $sourceMember === '' ? SafeHtml::none() : $helpLine($fill('member statistics', ['<RECORDS>' => intval($records)])),
-			'BUTTON' => $stepButton($sourceMember !== ''),
-		]);
+		$step2 = $step(2, 'source member', $sourceMember, $Translation['source member message'], $stepChoice(
+			'sourceMemberID', 'source member',
+			htmlSelect('sourceMemberID', $values, $captions, $sourceMember),
+			$sourceMember === '' ? null : $helpLine($fill('member statistics', ['<RECORDS>' => intval($records)])),
+			$sourceMember !== ''
+		));
 	}
 
 	// step 3: the destination group
 	$step3 = '';
 	if($sourceMember !== '')
-		$step3 = HtmlTemplate::page(<<<'HTML'
-		<div class="panel panel-default" id="step-3">
-			<div class="panel-heading">
-				<%%HEADING%%>
-			</div>
-			<div class="panel-body">
-				<div class="step-details"><%%TRANSLATION(destination group message)%%></div>
-				<div class="form-group">
-					<label for="destinationGroupID" class="control-label col-sm-2"><%%TRANSLATION(destination group)%%></label>
-					<div class="col-sm-6 col-md-4">
-						<%%SELECT%%>
-						<span class="help-block"></span>
-					</div>
-					<%%BUTTON%%>
-				</div>
-			</div>
-		</div>
-HTML
-		, [
-			'HEADING' => $stepHeading('step 3', 'destination group', $destinationGroupID ? $destinationGroupName : ''),
-			'SELECT' => SafeHtml::from(htmlSQLSelect('destinationGroupID', 'select distinct membership_groups.groupID, name from membership_groups, membership_users where membership_groups.groupID=membership_users.groupID order by name', $destinationGroupID)),
-			'BUTTON' => $stepButton($destinationGroupID),
-		]);
+		$step3 = $step(3, 'destination group', $destinationGroupID ? $destinationGroupName : '', $Translation['destination group message'], $stepChoice(
+			'destinationGroupID', 'destination group',
+			htmlSQLSelect('destinationGroupID', 'select distinct membership_groups.groupID, name from membership_groups, membership_users where membership_groups.groupID=membership_users.groupID order by name', $destinationGroupID),
+			null,
+			(bool) $destinationGroupID
+		));
 
 	// step 4: the destination member; into another group, the members themselves may move
 	$step4 = '';
 	if($destinationGroupID && $destinationGroupID == $sourceGroupID) {
-		$step4 = HtmlTemplate::page(<<<'HTML'
-		<div class="panel panel-default" id="step-4">
-			<div class="panel-heading">
-				<%%HEADING%%>
-			</div>
-			<div class="panel-body">
-				<div class="step-details"><%%TRANSLATION(destination member message)%%></div>
-				<div class="form-group">
-					<label for="destinationMemberID" class="control-label col-sm-2"><%%TRANSLATION(destination member)%%></label>
-					<div class="col-sm-6 col-md-4">
-						<%%SELECT%%>
-					</div>
-				</div>
-			</div>
-		</div>
-HTML
-		, [
-			'HEADING' => $stepHeading('step 4', 'destination member', $destinationMember),
-			'SELECT' => SafeHtml::from(htmlSQLSelect('destinationMemberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$destinationGroupID}' and lcase(memberID)!='{$sourceMemberID}' order by memberID", $destinationMember)),
-		]);
+		$step4 = $step(4, 'destination member', $destinationMember, $Translation['destination member message'], $stepChoice(
+			'destinationMemberID', 'destination member',
+			htmlSQLSelect('destinationMemberID', "select lcase(memberID), lcase(memberID) from membership_users where groupID='{$destinationGroupID}' and lcase(memberID)!='{$sourceMemberID}' order by memberID", $destinationMember)
+		));
 	} elseif($destinationGroupID) {
 		$anon_group_safe = makeSafe($adminConfig['anonymousGroup']);
 		$anonGroupID = sqlValue("SELECT groupID FROM membership_groups WHERE name='{$anon_group_safe}'");
@@ -341,24 +309,7 @@ HTML
 				'TEXT' => SafeHtml::from($fill('move source member to group', ['<GROUPNAME>' => $destinationGroupName])),
 			]));
 
-		$step4 = HtmlTemplate::render(<<<'HTML'
-		<div class="panel panel-default" id="step-4">
-			<div class="panel-heading">
-				<%%HEADING%%>
-			</div>
-			<div class="panel-body">
-				<div class="step-details"><%%DETAILS%%></div>
-				<%%TO_MEMBER%%>
-				<%%MOVE_THEM%%>
-			</div>
-		</div>
-HTML
-		, [
-			'HEADING' => $stepHeading('step 4', 'destination member', ''),
-			'DETAILS' => SafeHtml::from(!$noMove ? $Translation['move records'] : ''),
-			'TO_MEMBER' => $toMember,
-			'MOVE_THEM' => $moveThem,
-		]);
+		$step4 = $step(4, 'destination member', '', !$noMove ? $Translation['move records'] : '', $toMember . "\n" . $moveThem);
 	}
 
 	$begin = SafeHtml::none();

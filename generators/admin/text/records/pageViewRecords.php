@@ -41,7 +41,7 @@
 	$noResults = SafeHtml::none();
 	if(!$numRecords) {
 		$noResults = SafeHtml::from(HtmlTemplate::page('<div class="alert alert-warning"><%%TRANSLATION(no matching results found)%%></div>'));
-		$page = 1;
+		$page = $numPages = 1;
 	} else {
 		$numPages = ceil($numRecords / $perPage);
 		// a page past the end: the last page number, with no filter and the default order
@@ -104,14 +104,6 @@ HTML;
 		]);
 	}
 
-	// the links to the pages before and after this one, with this filter and order
-	$pageLink = function($id, $toPage, $caption) use ($filterQuery) {
-		return SafeHtml::from(HtmlTemplate::page(
-			"<a class=\"btn btn-default\" id=\"{$id}\" href=\"pageViewRecords.php?<%%QUERY%%>\"><%%TRANSLATION({$caption})%%></a>",
-			['QUERY' => $filterQuery($toPage)]
-		));
-	};
-
 	echo HtmlTemplate::page(<<<'HTML'
 <%%NO_RESULTS%%>
 
@@ -169,21 +161,7 @@ HTML;
 	</tbody>
 
 	<tfoot>
-		<tr>
-			<td colspan="7">
-				<div class="row">
-					<div class="col-xs-3 text-left">
-						<%%PREVIOUS%%>
-					</div>
-					<div class="col-xs-6 text-center">
-						<%%DISPLAYING%%>
-					</div>
-					<div class="col-xs-3 text-right">
-						<%%NEXT%%>
-					</div>
-				</div>
-			</td>
-		</tr>
+<%%PAGER%%>
 	</tfoot>
 </table>
 <%%ROW_ACTION_FORMS%%>
@@ -232,13 +210,14 @@ HTML
 		'SORT_SELECT' => SafeHtml::from(htmlSelect('sort', ['dateAdded', 'dateUpdated'], [$Translation['date created'], $Translation['date modified']], $sort)),
 		'SORT_DIR_SELECT' => SafeHtml::from(htmlSelect('sortDir', ['DESC', ''], [$Translation['newer first'], $Translation['older first']], $sortDir)),
 		'ROWS' => SafeHtml::from($rows),
-		'PREVIOUS' => $start > 0 ? $pageLink('previous-page', $page - 1, 'previous') : SafeHtml::none(),
-		'DISPLAYING' => SafeHtml::from(str_replace(
+		// the pages before and after this one keep this filter and order
+		'PAGER' => SafeHtml::from(admin_pager(7, $page, $numPages, function($toPage) use ($filterQuery) {
+			return 'pageViewRecords.php?' . $filterQuery($toPage);
+		}, str_replace(
 			['<RECORDNUM1>', '<RECORDNUM2>', '<RECORDS>'],
 			[$start + 1, $start + $rowsShown, $numRecords],
 			$Translation['displaying records']
-		)),
-		'NEXT' => $start + $rowsShown < $numRecords ? $pageLink('next-page', $page + 1, 'next') : SafeHtml::none(),
+		))),
 		'ROW_ACTION_FORMS' => SafeHtml::from(implode("\n", $rowActionForms)),
 	]);
 

@@ -57,6 +57,49 @@
 	}
 
 	/*
+		A record of $tableName as a table of its fields and their values, the key field marked: a file in
+		the upload folder as a link to it, a rich text as the detail view shows it (its cleaned markup),
+		any other value as text with its line breaks. For the admin pages that show one record.
+	*/
+	function admin_record_table($tableName, $record) {
+		$pkName = getPKFieldName($tableName);
+		$schema = get_table_fields($tableName);
+		$fields = '';
+		foreach($record as $field => $value) {
+			$rich = !empty($schema[$field]['info']['rich']) && $value !== null;
+			$isPK = ($field == $pkName);
+			$fields .= HtmlTemplate::render(<<<'HTML'
+			<tr class="<%%CLASS%%>">
+				<th valign="top"><%%KEY%%><%%FIELD%%></th>
+				<td valign="top"><%%VALUE%%></td>
+			</tr>
+
+HTML
+			, [
+				'CLASS' => $isPK ? 'text-primary' : '',
+				'KEY' => SafeHtml::from($isPK ? '<i class="glyphicon glyphicon-star"></i> ' : ''),
+				'FIELD' => $field,
+				'VALUE' => admin_file_link($value) ?? ($rich ? SafeHtml::from(safe_html($value)) : SafeHtml::lines($value)),
+			]);
+		}
+
+		return HtmlTemplate::page(<<<'HTML'
+<table class="table table-striped table-bordered table-hover">
+	<thead>
+		<tr>
+			<th style="width: 30%;"><%%TRANSLATION(field name)%%></th>
+			<th><%%TRANSLATION(value)%%></th>
+		</tr>
+	</thead>
+	<tbody>
+<%%FIELDS%%>
+	</tbody>
+</table>
+HTML
+		, ['FIELDS' => SafeHtml::from($fields)]);
+	}
+
+	/*
 		An action of a list row that changes data (delete, ban, approve...): a button that looks and sits
 		as the icon link would, and sends a small form by POST with the session's token, so that no
 		address carries the token or changes anything. The form goes to $forms, which the page prints
@@ -85,4 +128,44 @@
 				'CONTENT' => SafeHtml::from($content),
 			]
 		);
+	}
+
+	/*
+		The pager row at the foot of an admin list, across its $colspan columns: the way to the page
+		before and to the page after this one where there is one, and $shown (what this page shows, of
+		how many) between them. $address($toPage) is the address of another page of the same list, with
+		its search and order; where it is null the list stands in a form of its own that carries them,
+		and the ways are that form's submit buttons. $class names the row for the page's own script.
+	*/
+	function admin_pager($colspan, $page, $lastPage, $address, $shown, $class = '') {
+		$way = function($toPage, $which) use ($address) {
+			if($address === null)
+				return SafeHtml::from(HtmlTemplate::page("<button type=\"submit\" name=\"page\" value=\"<%%PAGE%%>\" class=\"btn btn-default btn-{$which}\"><%%TRANSLATION({$which})%%></button>", ['PAGE' => $toPage]));
+			return SafeHtml::from(HtmlTemplate::page("<a class=\"btn btn-default btn-{$which}\" href=\"<%%HREF%%>\"><%%TRANSLATION({$which})%%></a>", ['HREF' => $address($toPage)]));
+		};
+
+		return HtmlTemplate::render(<<<'HTML'
+		<tr class="admin-pager<%%CLASS%%>">
+			<td colspan="<%%COLSPAN%%>">
+				<div class="row">
+					<div class="col-xs-4 text-left flip">
+						<%%PREVIOUS%%>
+					</div>
+					<div class="col-xs-4 text-center">
+						<%%SHOWN%%>
+					</div>
+					<div class="col-xs-4 text-right flip">
+						<%%NEXT%%>
+					</div>
+				</div>
+			</td>
+		</tr>
+HTML
+		, [
+			'CLASS' => $class === '' ? '' : " {$class}",
+			'COLSPAN' => intval($colspan),
+			'PREVIOUS' => $page > 1 ? $way($page - 1, 'previous') : SafeHtml::none(),
+			'SHOWN' => SafeHtml::from($shown),
+			'NEXT' => $page < $lastPage ? $way($page + 1, 'next') : SafeHtml::none(),
+		]);
 	}

@@ -144,20 +144,7 @@ HTML;
 		</tbody>
 
 		<tfoot>
-			<tr class="records-pagination"><th colspan="4">
-				<div class="row">
-					<div class="col-xs-4 text-left flip">
-						<button type="button" class="btn btn-default btn-previous"><i class="glyphicon glyphicon-chevron-left rtl-mirror"></i> <%%TRANSLATION(previous)%%></button>
-					</div>
-					<div class="col-xs-4 text-center">
-						<%%TOTAL%%>
-						<%%PAGE_X_OF_Y%%>
-					</div>
-					<div class="col-xs-4 text-right flip">
-						<button type="button" class="btn btn-default btn-next"><%%TRANSLATION(next)%%> <i class="glyphicon glyphicon-chevron-right rtl-mirror"></i></button>
-					</div>
-				</div>
-			</th></tr>
+<%%PAGER%%>
 		</tfoot>
 	</table>
 </div>
@@ -174,8 +161,6 @@ HTML;
 <script>
 	$j(function() {
 		const type = <%%TYPE%%>,
-			page = <%%PAGE%%>,
-			lastPage = <%%LAST_PAGE%%>,
 			otherType = (type == 'slow' ? 'error' : 'slow');
 
 		$j('.cleared-notification').toggleClass('hidden', location.search.indexOf('cleared=1') == -1);
@@ -208,19 +193,8 @@ HTML;
 			form.submit();
 		});
 
-		const prevPage = (page > 1 ? page - 1 : 1),
-			nextPage = (page < lastPage ? page + 1 : lastPage);
-		if(page == 1) $j('.btn-previous').addClass('hidden');
-		if(page == lastPage) $j('.btn-next').addClass('hidden');
-
+		// the pager above the rows too
 		$j('tr.records-pagination').clone().prependTo('#queryLogs thead');
-
-		$j('.btn-previous').on('click', function() {
-			location.href = 'pageQueryLogs.php?type=' + type + '&page=' + prevPage;
-		});
-		$j('.btn-next').on('click', function() {
-			location.href = 'pageQueryLogs.php?type=' + type + '&page=' + nextPage;
-		});
 	});
 </script>
 HTML
@@ -230,10 +204,9 @@ HTML
 		'ERROR_COUNT' => $counts['error'],
 		'CSRF_TOKEN' => SafeHtml::from(csrf_token()),
 		'ROWS' => SafeHtml::from($rowsHtml),
-		'TOTAL' => SafeHtml::from(str_replace('#', intval($counts[$type]), $Translation['total # queries'])),
-		'PAGE_X_OF_Y' => SafeHtml::from(str_replace(['<x>', '<y>'], [$page, $lastPage], $Translation['page x of y'])),
+		'PAGER' => SafeHtml::from(admin_pager(4, $page, $lastPage, function($toPage) use ($type) {
+			return "pageQueryLogs.php?type={$type}&page={$toPage}";
+		}, str_replace('#', intval($counts[$type]), $Translation['total # queries']) . "\n" . str_replace(['<x>', '<y>'], [$page, $lastPage], $Translation['page x of y']), 'records-pagination')),
 		'TYPE' => SafeHtml::json($type),
-		'PAGE' => intval($page),
-		'LAST_PAGE' => intval($lastPage),
 		'CONFIRM_CLEAR' => SafeHtml::json($Translation['confirm clear logs']),
 	]);

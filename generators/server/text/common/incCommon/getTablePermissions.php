@@ -8,31 +8,20 @@
 		$res_group = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_grouppermissions` WHERE `groupID`='{$groupID}'", $eo);
 		$res_user  = sql("SELECT `tableName`, `allowInsert`, `allowView`, `allowEdit`, `allowDelete` FROM `membership_userpermissions`  WHERE LCASE(`memberID`)='{$memberID}'", $eo);
 
-		while($row = db_fetch_assoc($res_group)) {
-			$table_permissions[$row['tableName']] = [
-				1 => intval($row['allowInsert']),
-				2 => intval($row['allowView']),
-				3 => intval($row['allowEdit']),
-				4 => intval($row['allowDelete']),
-				'insert' => intval($row['allowInsert']),
-				'view' => intval($row['allowView']),
-				'edit' => intval($row['allowEdit']),
-				'delete' => intval($row['allowDelete'])
-			];
-		}
-
-		// user-specific permissions, if specified, overwrite his group permissions
-		while($row = db_fetch_assoc($res_user)) {
-			$table_permissions[$row['tableName']] = [
-				1 => intval($row['allowInsert']),
-				2 => intval($row['allowView']),
-				3 => intval($row['allowEdit']),
-				4 => intval($row['allowDelete']),
-				'insert' => intval($row['allowInsert']),
-				'view' => intval($row['allowView']),
-				'edit' => intval($row['allowEdit']),
-				'delete' => intval($row['allowDelete'])
-			];
+		// the group's permissions, then the member's own where stored: they overwrite his group's
+		foreach([$res_group, $res_user] as $res) {
+			while($row = db_fetch_assoc($res)) {
+				$table_permissions[$row['tableName']] = [
+					1 => intval($row['allowInsert']),
+					2 => intval($row['allowView']),
+					3 => intval($row['allowEdit']),
+					4 => intval($row['allowDelete']),
+					'insert' => intval($row['allowInsert']),
+					'view' => intval($row['allowView']),
+					'edit' => intval($row['allowEdit']),
+					'delete' => intval($row['allowDelete'])
+				];
+			}
 		}
 
 		// if user has any type of access, set 'access' flag
