@@ -122,7 +122,10 @@ const MyField* parentImageField(const MyField& f) {
     return getFieldByName(projectOf(f), f.ParentTable, caption);
 }
 
-// What the cell of field `f` at `position` holds, by the first rule the field meets.
+// What the cell of field `f` at `position` holds, by the first rule the field meets. A cell's
+// content is a piece of the template in HTML mode (markup, or PHP blocks that put it out through
+// the page renderer) that stands between the cell's <td> and </td>, so a cell may come from
+// anywhere that writes such a piece.
 std::string cellContent(const MyTable& table, const MyField& f, int position, const DataFormats& formats) {
     const std::string lightbox = table.name + "-" + f.name;
     const bool tvImage = isTableViewImage(f);
