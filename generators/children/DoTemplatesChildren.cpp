@@ -50,36 +50,48 @@ int positionOf(const MyTable& table, const std::string& name) {
     return -1;
 }
 
-// The text of a web or e-mail link: the value, an icon, or another field of the record. A link
-// whose other field is missing shows its own value. A lookup's value is its parent's caption, shown
-// as text as it is everywhere else.
-std::string linkText(const MyTable& table, const MyField& f, int position, const std::string& iconClasses,
-                     const std::string& iconButton, std::string& linkAttributes) {
-    if (f.pLinkDisplay == kShowIcon) {
-        linkAttributes = filledInline(CellText("link-icon-attributes"), {{"BUTTON", iconButton}, {"POSITION", std::to_string(position)}});
-        return filledInline(CellText("link-icon"), {{"ICON", iconClasses}});
-    }
+// What a web or e-mail link shows: markup for the link's template and the slots it names (", 'NAME'
+// => value" entries that go on the render call's list). The link shows the value, an icon, or
+// another field of the record; a link whose other field is missing shows its own value. Values are
+// text, also a lookup's (its parent's caption).
+struct LinkContent {
+    std::string attributes;  // more attributes of the <a>
+    std::string markup;      // what stands between <a> and </a>
+    std::string slots;
+};
+
+LinkContent linkContent(const MyTable& table, const MyField& f, int position, const std::string& iconClasses,
+                        const std::string& iconButton) {
+    const std::string at = std::to_string(position);
+    if (f.pLinkDisplay == kShowIcon)
+        return {filledInline(CellText("link-icon-attributes"), {{"BUTTON", iconButton}}),
+                filledInline(CellText("link-icon"), {{"ICON", iconClasses}}),
+                filledInline(CellText("link-icon-slots"), {{"POSITION", at}})};
     int shown = position;
     if (f.pLinkDisplay == kShowOtherField && !f.pLinkDisplayField.empty()) {
         const int other = positionOf(table, f.pLinkDisplayField);
         if (other >= 0) shown = other;
     }
-    if (!f.ParentTable.empty()) return plain(shown);
-    return filledInline(CellText("link-value"), {{"POSITION", std::to_string(shown)}});
+    return {"", filledInline(CellText("link-value"), {}),
+            filledInline(CellText("link-value-slots"), {{"POSITION", std::to_string(shown)}})};
 }
 
 std::string webLink(const MyTable& table, const MyField& f, int position) {
-    std::string attributes;
-    const std::string text = linkText(table, f, position, "glyphicon glyphicon-lg glyphicon-" + f.glyphicon() + " text-info",
-                                      "btn btn-default", attributes);
-    return filledInline(CellText("web-link"),
-                       {{"POSITION", std::to_string(position)}, {"FIELD", f.name}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
+    const LinkContent link = linkContent(table, f, position, "glyphicon glyphicon-lg glyphicon-" + f.glyphicon() + " text-info",
+                                         "btn btn-default");
+    return filledInline(CellText("web-link"), {{"POSITION", std::to_string(position)},
+                                               {"FIELD", phpSingleQuoted(f.name)},
+                                               {"ATTRIBUTES", link.attributes},
+                                               {"TEXT", link.markup},
+                                               {"SLOTS", link.slots}});
 }
 
 std::string emailLink(const MyTable& table, const MyField& f, int position) {
-    std::string attributes;
-    const std::string text = linkText(table, f, position, "glyphicon glyphicon-envelope", "btn btn-info", attributes);
-    return filledInline(CellText("email-link"), {{"POSITION", std::to_string(position)}, {"ATTRIBUTES", attributes}, {"TEXT", text}});
+    const LinkContent link = linkContent(table, f, position, "glyphicon glyphicon-envelope", "btn btn-info");
+    return filledInline(CellText("email-link"), {{"POSITION", std::to_string(position)},
+                                                 {"ATTRIBUTES", link.attributes},
+                                                 {"TEXT", link.markup},
+                                                 {"SLOTS", link.slots}});
 }
 
 std::string embedThumbnail(const MyField& f, int position, const std::string& provider, const std::string& retrieve) {
@@ -100,7 +112,10 @@ const MyField* parentImageField(const MyField& f) {
     return getFieldByName(projectOf(f), f.ParentTable, caption);
 }
 
-// What the cell of field `f` at `position` holds, by the first rule the field meets.
+// What the cell of field `f` at `position` holds, by the first rule the field meets. A cell's
+// content is a piece of the template in HTML mode (markup, or PHP blocks that put it out through
+// the page renderer) that stands between the cell's <td> and </td>, so a cell may come from
+// anywhere that writes such a piece.
 std::string cellContent(const MyTable& table, const MyField& f, int position, const DataFormats& formats) {
     const std::string lightbox = table.name + "-" + f.name;
     const bool tvImage = isTableViewImage(f);

@@ -75,7 +75,7 @@ TEST(AdminHeader, AllItemsInTheMenuOrder) {
         last = at;
     }
     EXPECT_NE(text.find("<a href=\"pageSQL.php\"><i class=\"glyphicon menu-item-icon text-danger glyphicon-console\"></i> "
-                        "<?php echo $Translation['Interactive SQL queries tool']; ?></a>"),
+                        "<%%TRANSLATION(Interactive SQL queries tool)%%></a>"),
               std::string::npos);
 }
 

@@ -158,8 +158,8 @@ TEST(ChildPanelCells, HiddenFieldsKeepTheOtherPositions) {
     const std::string cells = childPanelCells(*t);
     EXPECT_EQ(std::count(cells.begin(), cells.end(), '\n'), 2);
     // plain text as text, rich text as its cleaned HTML
-    EXPECT_NE(cells.find("nl2br(html_value($record[0]))"), std::string::npos);
-    EXPECT_NE(cells.find("safe_html($record[2])"), std::string::npos);
+    EXPECT_NE(cells.find("SafeHtml::lines($record[0])"), std::string::npos);
+    EXPECT_NE(cells.find("cleaned_html($record[2])"), std::string::npos);
     EXPECT_EQ(cells.find("$record[1]"), std::string::npos);
 }
 

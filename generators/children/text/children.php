@@ -2,7 +2,6 @@
 	if(!isset($Translation)) die('No direct access allowed.');
 
 	$current_table = '{{TABLE}}';
-	$cleaner = new CI_Input(datalist_db_encoding);
 	$firstRecord = null;
 
 	// values that go into the panel's script are written as JSON, whatever they hold
@@ -68,34 +67,33 @@
 	<div class="col-xs-12">
 // {{PANEL_TOP}}
 		<div class="table-responsive">
-			<table class="table table-striped table-hover table-condensed table-bordered" data-tablename="<?php echo $current_table; ?>">
+			<?php echo HtmlTemplate::render('<table class="table table-striped table-hover table-condensed table-bordered" data-tablename="<%%TABLE%%>">', ['TABLE' => $current_table]); ?>
 				<thead>
 					<tr>
 // {{OPEN_HEAD}}
-						<?php if(is_array($config['display-fields'])) foreach($config['display-fields'] as $fieldIndex => $fieldLabel) { ?>
-							<?php $sortable = !empty($config['sortable-fields'][$fieldIndex]); ?>
-							<?php $sortedHere = ($parameters['SortBy'] == $fieldIndex); ?>
-							<th
-								class="<?php echo $current_table . '-' . $config['display-field-names'][$fieldIndex]; ?>"
-								<?php if($sortable) { ?>
-									style="cursor: pointer;"
-									tabindex="0"
-									onclick="{{TABLE}}GetChildrenRecordsList({ Verb: 'sort', SortBy: <?php echo intval($fieldIndex); ?>, SortDirection: '<?php echo ($sortedHere && $parameters['SortDirection'] == 'asc' ? 'desc' : 'asc'); ?>' });"
-								<?php } ?>
-							>
-								<?php echo $fieldLabel; ?>
-								<?php if($sortedHere && $parameters['SortDirection'] == 'desc') { ?>
-									<i class="glyphicon glyphicon-sort-by-attributes-alt text-warning"></i>
-								<?php } elseif($sortedHere && $parameters['SortDirection'] == 'asc') { ?>
-									<i class="glyphicon glyphicon-sort-by-attributes text-warning"></i>
-								<?php } ?>
-							</th>
-						<?php } ?>
+						<?php
+							if(is_array($config['display-fields'])) foreach($config['display-fields'] as $fieldIndex => $fieldLabel) {
+								$sortedHere = ($parameters['SortBy'] == $fieldIndex);
+								$head = empty($config['sortable-fields'][$fieldIndex])
+									? '<th class="<%%TABLE%%>-<%%FIELD%%>">'
+									: '<th class="<%%TABLE%%>-<%%FIELD%%>" style="cursor: pointer;" tabindex="0" onclick="{{TABLE}}GetChildrenRecordsList({ Verb: \'sort\', SortBy: <%%INDEX%%>, SortDirection: \'<%%DIRECTION%%>\' });">';
+								$sortIcon = '';
+								if($sortedHere && $parameters['SortDirection'] == 'desc') $sortIcon = ' <i class="glyphicon glyphicon-sort-by-attributes-alt text-warning"></i>';
+								elseif($sortedHere && $parameters['SortDirection'] == 'asc') $sortIcon = ' <i class="glyphicon glyphicon-sort-by-attributes text-warning"></i>';
+								echo HtmlTemplate::render("{$head}\n\t\t\t\t\t\t\t\t<%%LABEL%%>{$sortIcon}\n\t\t\t\t\t\t\t</th>\n", [
+									'TABLE' => $current_table,
+									'FIELD' => $config['display-field-names'][$fieldIndex],
+									'INDEX' => intval($fieldIndex),
+									'DIRECTION' => ($sortedHere && $parameters['SortDirection'] == 'asc' ? 'desc' : 'asc'),
+									'LABEL' => $captions[$fieldIndex] ?? $fieldLabel,
+								]);
+							}
+						?>
 					</tr>
 				</thead>
 				<tbody>
 					<?php if(is_array($records)) foreach($records as $pkValue => $record) { ?>
-					<tr data-id="<?php echo html_attr($pkValue); ?>">
+					<?php echo HtmlTemplate::render('<tr data-id="<%%ID%%>">', ['ID' => $pkValue]); ?>
 // {{OPEN_CELL}}
 {{CELLS}}
 					</tr>
@@ -103,24 +101,28 @@
 				</tbody>
 				<tfoot>
 					<tr>
-						<td colspan="<?php echo (is_array($config['display-fields']) ? count($config['display-fields']) : 0){{OPEN_COLUMN}}; ?>">
-							<?php if($totalMatches && !empty($config['show-page-progress'])) { ?>
-								<?php $firstRecord = ($parameters['Page'] - 1) * $recordsPerPage + 1; ?>
-								<span style="margin: 10px;">
-									<?php echo str_replace(
-										['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
-										[
-											'<span class="first-record locale-int">' . $firstRecord . '</span>',
-											'<span class="last-record locale-int">' . ($firstRecord + $recordsShown - 1) . '</span>',
-											'<span class="record-count locale-int">' . intval($totalMatches) . '</span>'
-										],
-										$Translation['records x to y of z']
-									); ?>
-								</span>
-							<?php } elseif(!$totalMatches) { ?>
-								<span class="text-danger" style="margin: 10px;"><?php echo $Translation['No matches found!']; ?></span>
-							<?php } ?>
-						</td>
+						<?php
+							$columns = (is_array($config['display-fields']) ? count($config['display-fields']) : 0){{OPEN_COLUMN}};
+							if($totalMatches && !empty($config['show-page-progress'])) {
+								$firstRecord = ($parameters['Page'] - 1) * $recordsPerPage + 1;
+								// the language's text around the three numbers
+								$progress = str_replace(
+									['<FirstRecord>', '<LastRecord>', '<RecordCount>'],
+									['<span class="first-record locale-int"><%%FIRST%%></span>', '<span class="last-record locale-int"><%%LAST%%></span>', '<span class="record-count locale-int"><%%COUNT%%></span>'],
+									$Translation['records x to y of z']
+								);
+								echo HtmlTemplate::render('<td colspan="<%%COLUMNS%%>"><span style="margin: 10px;">' . $progress . '</span></td>', [
+									'COLUMNS' => $columns,
+									'FIRST' => $firstRecord,
+									'LAST' => $firstRecord + $recordsShown - 1,
+									'COUNT' => intval($totalMatches),
+								]);
+							} elseif(!$totalMatches) {
+								echo HtmlTemplate::page('<td colspan="<%%COLUMNS%%>"><span class="text-danger" style="margin: 10px;"><%%TRANSLATION(No matches found!)%%></span></td>', ['COLUMNS' => $columns]);
+							} else {
+								echo HtmlTemplate::render('<td colspan="<%%COLUMNS%%>"></td>', ['COLUMNS' => $columns]);
+							}
+						?>
 					</tr>
 				</tfoot>
 			</table>
@@ -129,8 +131,10 @@
 			<?php if($firstRecord === null) $firstRecord = ($parameters['Page'] - 1) * $recordsPerPage + 1; ?>
 			<div class="row hidden-print">
 				<div class="col-xs-12">
-					<button type="button" class="btn btn-default btn-previous" <?php echo ($parameters['Page'] <= 1 ? 'disabled' : ''); ?>><i class="glyphicon glyphicon-chevron-left"></i></button>
-					<button type="button" class="btn btn-default btn-next" <?php echo ($firstRecord + $recordsShown - 1 == $totalMatches ? 'disabled' : ''); ?>><i class="glyphicon glyphicon-chevron-right"></i></button>
+					<?php echo HtmlTemplate::render('<button type="button" class="btn btn-default btn-previous" <%%PREVIOUS%%>><i class="glyphicon glyphicon-chevron-left"></i></button>' . "\n\t\t\t\t\t" . '<button type="button" class="btn btn-default btn-next" <%%NEXT%%>><i class="glyphicon glyphicon-chevron-right"></i></button>', [
+						'PREVIOUS' => ($parameters['Page'] <= 1 ? 'disabled' : ''),
+						'NEXT' => ($firstRecord + $recordsShown - 1 == $totalMatches ? 'disabled' : ''),
+					]); ?>
 				</div>
 			</div>
 		<?php } ?>

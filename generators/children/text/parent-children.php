@@ -78,6 +78,11 @@
 
 	$childColumn = "`{$ChildTable}`.`{$ChildLookupField}`";
 
+	// a panel's title and its fields' captions: HTML that the application's configuration writes
+	$pcConfigured = function($html) {
+		return SafeHtml::from($html);
+	};
+
 	switch($Operation) {
 		case 'show-children':
 		case 'show-children-printable':
@@ -89,18 +94,23 @@
 				foreach($lookupFields as $F => $entry) {
 					if(!isset($entry['parent-table']) || $entry['parent-table'] != $ParentTable) continue;
 
-					$icon = !empty($entry['table-icon']) ? '<img src="' . html_attr($entry['table-icon']) . '" border="0"' . ($printable ? '' : ' class="child-tab-icon"') . '>' : '';
-					$badge = "<span class=\"badge child-count child-count-{$C}-{$F}\"></span>";
-					$loading = '<i class="glyphicon glyphicon-refresh loop-rotate"></i> ' . $Translation['Loading ...'];
+					$icon = empty($entry['table-icon']) ? '' : '<img src="<%%ICON%%>" border="0"' . ($printable ? '' : ' class="child-tab-icon"') . '>';
+					$slots = [
+						'PANEL' => "{$C}-{$F}",
+						'ICON' => isset($entry['table-icon']) ? (string) $entry['table-icon'] : '',
+						'LABEL' => $pcConfigured($entry['tab-label']),
+						'ACTIVE' => ($first ? ' active' : ''),
+					];
+					$badge = '<span class="badge child-count child-count-<%%PANEL%%>"></span>';
+					$loading = '<i class="glyphicon glyphicon-refresh loop-rotate"></i> <%%TRANSLATION(Loading ...)%%>';
 
 					if($printable) {
 						// a print shows the child records; each toggle folds its table out of the print
-						$labels .= "<button type=\"button\" class=\"btn btn-default child-tab-print-toggler active\" data-target=\"#panel_{$C}-{$F}\" id=\"tab_{$C}-{$F}\" data-toggle=\"collapse\" aria-expanded=\"true\">{$icon} {$entry['tab-label']}{$badge}</button>";
-						$panels .= "<div id=\"panel_{$C}-{$F}\" class=\"collapse in child-panel-print\">{$loading}</div>";
+						$labels .= HtmlTemplate::render('<button type="button" class="btn btn-default child-tab-print-toggler active" data-target="#panel_<%%PANEL%%>" id="tab_<%%PANEL%%>" data-toggle="collapse" aria-expanded="true">' . $icon . ' <%%LABEL%%>' . $badge . '</button>', $slots);
+						$panels .= HtmlTemplate::page('<div id="panel_<%%PANEL%%>" class="collapse in child-panel-print">' . $loading . '</div>', $slots);
 					} else {
-						$active = ($first ? ' active' : '');
-						$labels .= "<li class=\"child-tab-label child-table-{$C} lookup-field-{$F}{$active}\"><a href=\"#panel_{$C}-{$F}\" id=\"tab_{$C}-{$F}\" data-toggle=\"tab\">{$icon}<span class=\"child-tab-text\">{$entry['tab-label']}</span>{$badge}</a></li>";
-						$panels .= "<div id=\"panel_{$C}-{$F}\" class=\"tab-pane{$active}\">{$loading}</div>";
+						$labels .= HtmlTemplate::render('<li class="child-tab-label child-table-<%%TABLE%%> lookup-field-<%%FIELD%%><%%ACTIVE%%>"><a href="#panel_<%%PANEL%%>" id="tab_<%%PANEL%%>" data-toggle="tab">' . $icon . '<span class="child-tab-text"><%%LABEL%%></span>' . $badge . '</a></li>', $slots + ['TABLE' => $C, 'FIELD' => $F]);
+						$panels .= HtmlTemplate::page('<div id="panel_<%%PANEL%%>" class="tab-pane<%%ACTIVE%%>">' . $loading . '</div>', $slots);
 					}
 
 					$loaders .= "\t\t\tpost('parent-children.php', " . json_utf8([
@@ -194,7 +204,9 @@
 					'Operation' => $Operation
 				],
 				'records' => [],
-				'totalMatches' => $totalMatches
+				'totalMatches' => $totalMatches,
+				'panelTitle' => $pcConfigured($config['tab-label']),
+				'captions' => array_map($pcConfigured, is_array($config['display-fields']) ? $config['display-fields'] : [])
 			];
 
 			if($totalMatches) {

@@ -1,4 +1,4 @@
-		<div class="page-header"><h1>
-			<?php if(!empty($config['table-icon'])) { ?><img src="<?php echo html_attr($config['table-icon']); ?>"><?php } ?>
-			<?php echo $config['tab-label']; ?>
-		</h1></div>
+		<?php echo HtmlTemplate::render('<div class="page-header"><h1>' . (empty($config['table-icon']) ? '' : '<img src="<%%ICON%%>"> ') . '<%%LABEL%%></h1></div>', [
+			'ICON' => isset($config['table-icon']) ? (string) $config['table-icon'] : '',
+			'LABEL' => $panelTitle,
+		]); ?>

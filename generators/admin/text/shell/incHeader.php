@@ -261,100 +261,107 @@
 	<div class="admin-area container theme-<?= $theme; ?> <?= getUserThemeCompact(); ?><?= BOOTSTRAP_3D_EFFECTS ? ' theme-3d' : '' ?><?= rtl(' theme-rtl') ?>">
 
 		<!-- top navbar -->
+		<?php echo HtmlTemplate::page('
 		<nav class="navbar navbar-inverse navbar-fixed-top" role="navigation">
 			<div class="navbar-header">
 				<button type="button" class="navbar-toggle" data-toggle="collapse" data-target=".navbar-ex1-collapse">
-					<span class="sr-only"><?php echo $Translation['toggle navigation']; ?></span>
+					<span class="sr-only"><%%TRANSLATION(toggle navigation)%%></span>
 					<span class="icon-bar"></span>
 					<span class="icon-bar"></span>
 					<span class="icon-bar"></span>
 				</button>
-				<a class="navbar-brand" href="pageHome.php"><span class="text-info"><i class="glyphicon glyphicon-cog"></i> <?php echo $Translation['admin area']; ?></span></a>
+				<a class="navbar-brand" href="pageHome.php"><span class="text-info"><i class="glyphicon glyphicon-cog"></i> <%%TRANSLATION(admin area)%%></span></a>
 			</div>
 
 			<div class="collapse navbar-collapse navbar-ex1-collapse">
 				<ul class="nav navbar-nav">
 					<li class="dropdown">
-						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-globe"></i> <?php echo $Translation['groups']; ?> <b class="caret"></b></a>
+						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-globe"></i> <%%TRANSLATION(groups)%%> <b class="caret"></b></a>
 						<ul class="dropdown-menu">
-							<li><a href="pageViewGroups.php"><i class="glyphicon menu-item-icon text-info glyphicon-eye-open"></i> <?php echo $Translation['view groups']; ?></a></li>
-							<li><a href="pageEditGroup.php"><i class="glyphicon menu-item-icon text-info glyphicon-plus"></i> <?php echo $Translation['add group']; ?></a></li>
+							<li><a href="pageViewGroups.php"><i class="glyphicon menu-item-icon text-info glyphicon-eye-open"></i> <%%TRANSLATION(view groups)%%></a></li>
+							<li><a href="pageEditGroup.php"><i class="glyphicon menu-item-icon text-info glyphicon-plus"></i> <%%TRANSLATION(add group)%%></a></li>
 							<li class="divider"></li>
-							<li><a href="pageEditGroup.php?groupID=<?php echo intval(sqlValue("select groupID from membership_groups where name='" . makeSafe($adminConfig['anonymousGroup']) . "'")); ?>"><i class="glyphicon menu-item-icon text-info glyphicon-user"></i> <?php echo $Translation['edit anonymous permissions']; ?></a></li>
+							<li><a href="pageEditGroup.php?groupID=<%%ANONYMOUS_GROUP%%>"><i class="glyphicon menu-item-icon text-info glyphicon-user"></i> <%%TRANSLATION(edit anonymous permissions)%%></a></li>
 						</ul>
 					</li>
 
 					<li class="dropdown">
-						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-user"></i> <?php echo $Translation['members']; ?> <b class="caret"></b></a>
+						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-user"></i> <%%TRANSLATION(members)%%> <b class="caret"></b></a>
 						<ul class="dropdown-menu">
-							<li><a href="pageViewMembers.php"><i class="glyphicon menu-item-icon text-info glyphicon-eye-open"></i> <?php echo $Translation['view members']; ?></a></li>
-							<li><a href="pageEditMember.php"><i class="glyphicon menu-item-icon text-info glyphicon-plus"></i> <?php echo $Translation['add member']; ?></a></li>
+							<li><a href="pageViewMembers.php"><i class="glyphicon menu-item-icon text-info glyphicon-eye-open"></i> <%%TRANSLATION(view members)%%></a></li>
+							<li><a href="pageEditMember.php"><i class="glyphicon menu-item-icon text-info glyphicon-plus"></i> <%%TRANSLATION(add member)%%></a></li>
 							<li class="divider"></li>
-							<li><a href="pageViewRecords.php"><i class="glyphicon menu-item-icon text-info glyphicon-th"></i> <?php echo $Translation["view members' records"]; ?></a></li>
+							<li><a href="pageViewRecords.php"><i class="glyphicon menu-item-icon text-info glyphicon-th"></i> <%%TRANSLATION(view members\' records)%%></a></li>
 						</ul>
 					</li>
 
 					<li class="dropdown">
-						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-cog"></i> <?php echo $Translation['utilities']; ?> <b class="caret"></b></a>
+						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-cog"></i> <%%TRANSLATION(utilities)%%> <b class="caret"></b></a>
 						<ul class="dropdown-menu">
-							<?php if(Authentication::getSuperAdmin()) { ?>
-								<li><a href="pageSettings.php"><i class="glyphicon menu-item-icon text-info glyphicon-cog"></i> <?php echo $Translation['admin settings']; ?></a></li>
+', ['ANONYMOUS_GROUP' => intval(sqlValue("select groupID from membership_groups where name='" . makeSafe($adminConfig['anonymousGroup']) . "'"))]); ?>
+							<?php if(Authentication::getSuperAdmin()) echo HtmlTemplate::page('
+								<li><a href="pageSettings.php"><i class="glyphicon menu-item-icon text-info glyphicon-cog"></i> <%%TRANSLATION(admin settings)%%></a></li>
 								<li class="divider"></li>
-							<?php } ?>
+'); ?>
+							<?php echo HtmlTemplate::page('
 							{{REBUILD_THUMBNAILS}}
-							<li><a href="pageMail.php?sendToAll=1"><i class="glyphicon menu-item-icon text-info glyphicon-envelope"></i> <?php echo $Translation['mail all users']; ?></a></li>
+							<li><a href="pageMail.php?sendToAll=1"><i class="glyphicon menu-item-icon text-info glyphicon-envelope"></i> <%%TRANSLATION(mail all users)%%></a></li>
 							{{SERVER_STATUS}}
 							{{APP_DOCUMENTATION}}
 							<li class="divider"></li>
-							<li><a href="pageTransferOwnership.php"><i class="glyphicon menu-item-icon text-info glyphicon-transfer"></i> <?php echo $Translation['ownership batch transfer']; ?></a></li>
+							<li><a href="pageTransferOwnership.php"><i class="glyphicon menu-item-icon text-info glyphicon-transfer"></i> <%%TRANSLATION(ownership batch transfer)%%></a></li>
 							{{FIX_RECORD_OWNERS}}
-							<li><a href="pageRebuildFields.php"><i class="glyphicon menu-item-icon text-info glyphicon-refresh"></i> <?php echo $Translation['view or rebuild fields']; ?></a></li>
-							<li><a href="pageBackupRestore.php"><i class="glyphicon menu-item-icon text-info glyphicon-tasks"></i> <?php echo $Translation['database backups']; ?></a></li>
-							<li><a href="../import-csv.php"><i class="glyphicon menu-item-icon text-info glyphicon-upload"></i> <?php echo $Translation['import CSV']; ?></a></li>
-							<li><a href="pageQueryLogs.php"><i class="glyphicon menu-item-icon text-info glyphicon-book"></i> <?php echo $Translation['Query logs']; ?></a></li>
+							<li><a href="pageRebuildFields.php"><i class="glyphicon menu-item-icon text-info glyphicon-refresh"></i> <%%TRANSLATION(view or rebuild fields)%%></a></li>
+							<li><a href="pageBackupRestore.php"><i class="glyphicon menu-item-icon text-info glyphicon-tasks"></i> <%%TRANSLATION(database backups)%%></a></li>
+							<li><a href="../import-csv.php"><i class="glyphicon menu-item-icon text-info glyphicon-upload"></i> <%%TRANSLATION(import CSV)%%></a></li>
+							<li><a href="pageQueryLogs.php"><i class="glyphicon menu-item-icon text-info glyphicon-book"></i> <%%TRANSLATION(Query logs)%%></a></li>
 							{{INTERACTIVE_SQL}}
 							{{UPDATE_CALCULATED_FIELDS}}
 						</ul>
 					</li>
 
-					<?php $plugins = get_plugins(); ?>
 					<li class="dropdown">
-						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-plus"></i> <?php echo $Translation['plugins']; ?> <b class="caret"></b></a>
+						<a href="#" class="dropdown-toggle" data-toggle="dropdown"><i class="glyphicon glyphicon-plus"></i> <%%TRANSLATION(plugins)%%> <b class="caret"></b></a>
 						<ul class="dropdown-menu">
 							<li>
 								<a href="pageInstallPlugin.php">
 									<i class="glyphicon menu-item-icon text-info glyphicon-download-alt"></i>
-									<?php echo $Translation['Install a plugin']; ?>
+									<%%TRANSLATION(Install a plugin)%%>
 								</a>
 							</li>
-							<?php foreach($plugins as $plugin) { ?>
-								<?php
+'); ?>
+							<?php
+								$plugins = get_plugins();
+								foreach($plugins as $plugin) {
 									if(empty($pluginsSeparator)) {
 										echo '<li class="divider"></li>';
 										$pluginsSeparator = true;
 									}
 
 									// the plugin's picture, else its glyph, then its title as text
-									$plugin_icon = SafeHtml::none();
-									if(!empty($plugin['glyphicon'])) $plugin_icon = SafeHtml::from(HtmlTemplate::render('<i class="glyphicon glyphicon-<%%GLYPH%%>"></i> ', ['GLYPH' => $plugin['glyphicon']]));
-									if(!empty($plugin['icon'])) $plugin_icon = SafeHtml::from(HtmlTemplate::render('<img class="rspacer-md" src="<%%SRC%%>"> ', ['SRC' => "{$plugin['admin_path']}/{$plugin['icon']}"]));
-									echo HtmlTemplate::render('<li><a target="_blank" href="<%%HREF%%>"><%%ICON%%><%%TITLE%%></a></li>', [
+									$pluginIcon = '';
+									if(!empty($plugin['glyphicon'])) $pluginIcon = '<i class="glyphicon glyphicon-<%%GLYPH%%>"></i> ';
+									if(!empty($plugin['icon'])) $pluginIcon = '<img class="rspacer-md" src="<%%SRC%%>"> ';
+									echo HtmlTemplate::render('<li><a target="_blank" href="<%%HREF%%>">' . $pluginIcon . '<%%TITLE%%></a></li>', [
 										'HREF' => $plugin['admin_path'],
-										'ICON' => $plugin_icon,
+										'GLYPH' => $plugin['glyphicon'] ?? '',
+										'SRC' => empty($plugin['icon']) ? '' : "{$plugin['admin_path']}/{$plugin['icon']}",
 										'TITLE' => isset($plugin['title']) ? (string) $plugin['title'] : '',
 									]);
-								?>
-							<?php } ?>
+								}
+							?>
+						<?php echo HtmlTemplate::page('
 						</ul>
 					</li>
 				</ul>
 
 				<div class="navbar-right flip">
-					<a href="<?= PREPEND_PATH ?>index.php" class="btn btn-success navbar-btn"><?php echo $Translation["user's area"]; ?></a>
-					<a href="<?= PREPEND_PATH ?>index.php?signOut=1" class="btn btn-warning navbar-btn sign-out-link"><i class="glyphicon glyphicon-log-out"></i> <?php echo $Translation['sign out']; ?></a>
+					<a href="<%%HOME%%>index.php" class="btn btn-success navbar-btn"><%%TRANSLATION(user\'s area)%%></a>
+					<a href="<%%HOME%%>index.php?signOut=1" class="btn btn-warning navbar-btn sign-out-link"><i class="glyphicon glyphicon-log-out"></i> <%%TRANSLATION(sign out)%%></a>
 				</div>
 			</div>
 		</nav>
+', ['HOME' => PREPEND_PATH]); ?>
 
 		<?php echo sign_out_script(); ?>
 		<script>

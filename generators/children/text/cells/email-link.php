@@ -1,1 +1,1 @@
-<a href="mailto:<?php echo html_attr($record[{{POSITION}}]); ?>"{{ATTRIBUTES}}>{{TEXT}}</a>
+<?php echo HtmlTemplate::render('<a href="<%%HREF%%>"{{ATTRIBUTES}}>{{TEXT}}</a>', ['HREF' => 'mailto:' . $record[{{POSITION}}]{{SLOTS}}]); ?>

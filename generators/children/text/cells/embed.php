@@ -1,1 +1,1 @@
-<img src="<?php echo html_attr(thisOr(get_embed('{{PROVIDER}}', $record[{{POSITION}}], '{{WIDTH}}', '{{HEIGHT}}', '{{RETRIEVE}}'), 'blank.gif')); ?>" style="{{MAX_WIDTH}}{{MAX_HEIGHT}}">
+<?php $embedded = thisOr(get_embed('{{PROVIDER}}', $record[{{POSITION}}], '{{WIDTH}}', '{{HEIGHT}}', '{{RETRIEVE}}'), 'blank.gif'); echo HtmlTemplate::render('<img src="<%%SRC%%>" style="{{MAX_WIDTH}}{{MAX_HEIGHT}}">', ['SRC' => HtmlTemplate::isHarmlessAddress($embedded) ? $embedded : 'blank.gif']); ?>

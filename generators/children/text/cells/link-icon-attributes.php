@@ -1,1 +1,1 @@
- class="{{BUTTON}}" title="<?php echo html_attr($record[{{POSITION}}]); ?>"
+ class="{{BUTTON}}" title="<%%TITLE%%>"

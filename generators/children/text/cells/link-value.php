@@ -1,1 +1,1 @@
-<?php echo $cleaner->xss_clean($record[{{POSITION}}]); ?>
+<%%TEXT%%>

@@ -1,1 +1,1 @@
-<?php echo nl2br(html_value($record[{{POSITION}}])); ?>
+<?php echo HtmlTemplate::render('<%%VALUE%%>', ['VALUE' => SafeHtml::lines($record[{{POSITION}}])]); ?>

@@ -1,1 +1,1 @@
-<?php echo safe_html($record[{{POSITION}}]); ?>
+<?php echo HtmlTemplate::render('<%%VALUE%%>', ['VALUE' => cleaned_html($record[{{POSITION}}])]); ?>

@@ -1,1 +1,1 @@
-<?php if($record[{{POSITION}}]) { ?><a href="link.php?t=<?php echo $parameters['ChildTable']; ?>&f={{FIELD}}&i=<?php echo urlencode($record[$config['child-primary-key-index']]); ?>" target="_blank"{{ATTRIBUTES}}>{{TEXT}}</a><?php } ?>
+<?php if($record[{{POSITION}}]) echo HtmlTemplate::render('<a href="<%%HREF%%>" target="_blank"{{ATTRIBUTES}}>{{TEXT}}</a>', ['HREF' => 'link.php?' . http_build_query(['t' => $parameters['ChildTable'], 'f' => {{FIELD}}, 'i' => $record[$config['child-primary-key-index']]]){{SLOTS}}]); ?>

@@ -15,6 +15,11 @@
 		return $str;
 	}
 	#########################################################
+	function cleaned_html($str) {
+		// a stored rich text, cleaned by safe_html(), as the markup a page template puts out as it stands
+		return SafeHtml::from(safe_html($str));
+	}
+	#########################################################
 	function getLoggedGroupID() {
 		return Authentication::getLoggedGroupId();
 	}

@@ -1,1 +1,1 @@
-							<li><a href="{{LINK}}"><i class="glyphicon menu-item-icon {{ICON}}"></i> <?php echo $Translation['{{LABEL}}']; ?></a></li>
+							<li><a href="{{LINK}}"><i class="glyphicon menu-item-icon {{ICON}}"></i> <%%TRANSLATION({{LABEL}})%%></a></li>

@@ -1,0 +1,1 @@
+, 'TITLE' => $record[{{POSITION}}]

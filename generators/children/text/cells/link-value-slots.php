@@ -1,0 +1,1 @@
+, 'TEXT' => SafeHtml::lines($record[{{POSITION}}])
