@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "generators/EmbeddedText.h"
 
@@ -207,10 +208,8 @@ public:
 
 private:
     static const TemplateValues::Value& lookup(std::string_view name, const std::vector<const TemplateValues*>& scopes) {
-        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
-            auto found = (*it)->values().find(name);
-            if (found != (*it)->values().end()) return found->second;
-        }
+        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it)
+            if (const TemplateValues::Value* found = (*it)->find(name)) return *found;
         throw std::logic_error("slot {{" + std::string(name) + "}} left unfilled");
     }
 
@@ -224,9 +223,19 @@ TemplateValues::TemplateValues(std::initializer_list<Slot> slots) {
 }
 
 TemplateValues& TemplateValues::put(std::string_view name, Value value) {
-    if (!values_.emplace(std::string(name), std::move(value)).second)
-        throw std::logic_error("slot {{" + std::string(name) + "}} given twice");
+    if (find(name)) throw std::logic_error("slot {{" + std::string(name) + "}} given twice");
+    values_.emplace_back(std::string(name), std::move(value));
     return *this;
+}
+
+const TemplateValues::Value* TemplateValues::find(std::string_view name) const {
+    for (const auto& [given, value] : values_)
+        if (given == name) return &value;
+    return nullptr;
+}
+
+TemplateValues::Value* TemplateValues::findValue(std::string_view name) {
+    return const_cast<Value*>(std::as_const(*this).find(name));
 }
 
 TemplateValues& TemplateValues::set(std::string_view name, std::string value) { return put(name, std::move(value)); }
@@ -234,16 +243,16 @@ TemplateValues& TemplateValues::set(std::string_view name, std::string value) { 
 TemplateValues& TemplateValues::when(std::string_view name, bool on) { return put(name, on); }
 
 TemplateValues& TemplateValues::list(std::string_view name) {
-    auto it = values_.find(name);
-    if (it == values_.end()) it = values_.emplace(std::string(name), std::vector<TemplateValues>{}).first;
-    if (!std::holds_alternative<std::vector<TemplateValues>>(it->second))
+    const Value* found = find(name);
+    if (!found) values_.emplace_back(std::string(name), std::vector<TemplateValues>{});
+    else if (!std::holds_alternative<std::vector<TemplateValues>>(*found))
         throw std::logic_error("slot {{" + std::string(name) + "}} given twice");
     return *this;
 }
 
 TemplateValues& TemplateValues::add(std::string_view name, TemplateValues entry) {
     list(name);
-    std::get<std::vector<TemplateValues>>(values_.find(name)->second).push_back(std::move(entry));
+    std::get<std::vector<TemplateValues>>(*findValue(name)).push_back(std::move(entry));
     return *this;
 }
 

@@ -105,11 +105,17 @@ public:
     TemplateValues& list(std::string_view name);
 
     using Value = std::variant<std::string, bool, std::vector<TemplateValues>>;
-    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    using Entries = std::vector<std::pair<std::string, Value>>;
+    // The values in the order they were given.
+    const Entries& values() const { return values_; }
+    // The value of `name`, null when none was given.
+    const Value* find(std::string_view name) const;
 
 private:
     TemplateValues& put(std::string_view name, Value value);
-    std::map<std::string, Value, std::less<>> values_;
+    Value* findValue(std::string_view name);
+    // A few dozen at most: a list is quicker to search than a tree is to build.
+    Entries values_;
 };
 
 // Fills `text` with `values`. A slot or section without a value (in the section's entry or around
