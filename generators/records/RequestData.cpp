@@ -38,7 +38,7 @@ bool takesAutomaticValue(const MyField& f, bool update, bool& raw) {
 
 std::string phpBool(bool value) { return value ? "true" : "false"; }
 
-std::string rawMode(const MyField& f) { return f.pDataType == dtTimeStamp ? "'utc'" : "true"; }
+std::string rawMode(const MyField& f) { return fieldKind(f).keepsUtcMoment(f) ? "'utc'" : "true"; }
 
 bool hasThumbnails(const MyField& field) { return field.pTableImage || field.pDetailImage; }
 
@@ -55,12 +55,6 @@ bool hiddenOrReadOnly(const MyField& f) { return f.pHideInDetailView || f.pReadO
 // Lookup fields that a filterer passed with the request fills in on insert.
 bool filledByFilterer(const MyField& f) { return !f.ParentTable.empty() && !f.AutoFill && hiddenOrReadOnly(f); }
 
-std::string trimmed(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimit) {
     if (f.pMaxUploadSize > 0) return f.pMaxUploadSize;
     auto kb = modeltext::parseNumber(defaultFileUploadLimit);
@@ -71,8 +65,7 @@ long long uploadLimit(const MyField& f, const std::string& defaultFileUploadLimi
 // The ways of reading a field's value into $data: the sections of an entry of FIELDS in
 // request-data.php, of which each entry has one on.
 constexpr std::string_view kReadings[] = {
-    "AUTOMATIC", "FIXED_DATE", "MULTIPLE_CHOICE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP",
-    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
+    "AUTOMATIC", "MULTIPLE_CHOICE", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
 };
 
 // The entry of the field `field` in $data, read the way `reading` names.
@@ -80,6 +73,11 @@ TemplateValues readAs(std::string_view reading, const std::string& field) {
     TemplateValues entry{{"FIELD", field}};
     for (std::string_view r : kReadings) entry.when(r, r == reading);
     return entry;
+}
+
+// The entry of field `f` that its kind writes: its piece of the step at KIND_PIECE.
+TemplateValues kindEntry(const MyField& f, KindStep step, bool update) {
+    return readAs("", ident(f.name)).set("KIND_PIECE", fieldKind(f).ownPiece(step, f, update));
 }
 
 // The settings of an upload field's entry (reading UPLOAD).
@@ -114,17 +112,18 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         if (takesAutomaticValue(f, update, raw))
             return readAs("AUTOMATIC", fn).set("CODE", phpSingleQuoted(f.pDefault)).when("RAW", raw).set("RAW_MODE", rawMode(f));
         if (!main.empty()) return autoFill("AUTO_FILL");
-        if (!update && f.pDataType == dtDate && !trimmed(f.pDefault).empty() && !defaultHasCode(f, "<%%"))
-            return withDefault("FIXED_DATE");
+        // a value the kind gives the field when a record is added
+        if (!fieldKind(f).ownPiece(KindStep::RequestFixedValue, f, update).empty()) return kindEntry(f, KindStep::RequestFixedValue, update);
         return std::nullopt;
     }
 
     // the kind names the reading; the reading names what its entry needs
     const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
     if (!reading) return std::nullopt;
+    if (*reading == FieldKind::kOwnPiece) return kindEntry(f, KindStep::RequestReading, update);
     if (*reading == "UPLOAD") return uploadEntry(f, defaultFileUploadLimit);
     if (*reading == "CHECKBOX") return readAs(*reading, fn);
-    if (*reading == "AUTO_FILL" || *reading == "DATETIME_AUTO_FILL") return autoFill(*reading);
+    if (*reading == "AUTO_FILL") return autoFill(*reading);
     return withDefault(*reading);
 }
 
@@ -134,17 +133,15 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
-// automatic value, the upload settings); ON_INSERT and TWELVE_HOURS (PHP true or false);
+// automatic value, the upload settings; or the kind's own piece at KIND_PIECE); ON_INSERT (PHP true or false);
 // REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
 // switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
 // it); FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
 // FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
 // TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
-std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
-    TemplateValues values{{"TABLE", ident(table.name)},
-                          {"ON_INSERT", phpBool(!update)},
-                          {"TWELVE_HOURS", phpBool(project.TimeFormat == 12)}};
+std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
+    TemplateValues values{{"TABLE", ident(table.name)}, {"ON_INSERT", phpBool(!update)}, {"KIND_PIECE", ""}};
     values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("REQUIRED").list("FILTERED_LOOKUPS");
 
     if (!update)
