@@ -4,6 +4,8 @@
 // in the base class.
 #include "generators/kinds/FieldKind.h"
 
+#include <algorithm>
+
 #include "generators/kinds/datetime/DateTimeKinds.h"
 
 #include "model/Generals.h"
@@ -121,6 +123,29 @@ bool FieldKind::columnShownAsText(const MyField& f) const {
 }
 
 std::string_view FieldKind::requiredCheck(const MyField& f) const { return columnRequiredCheck(f); }
+
+// ---- a kind's own texts: an ordinary field has none ----------------------------------------------
+
+// (but for what the field's column writes, whatever the kind)
+std::optional<std::string> FieldKind::requestEntry(const MyField& f, bool update) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->requestEntry(f, update) : std::nullopt;
+}
+std::optional<std::string> FieldKind::formReadOnly(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formRecordSlots(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->formRecordSlots(f) : std::nullopt;
+}
+std::optional<std::string> FieldKind::formNewSlots(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->formNewSlots(f) : std::nullopt;
+}
+std::optional<FieldKind::DvControl> FieldKind::dvInput(const MyField&, const DvControlParts&) const { return std::nullopt; }
+std::optional<FieldKind::DvControl> FieldKind::dvReadOnly(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::dvPrintValue(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::childCell(const MyField&, int, const DataFormats&) const { return std::nullopt; }
+std::string FieldKind::viewPageLines(const MyTable&, const DataFormats&) const { return ""; }
+std::string FieldKind::sharedPiece(SharedPlace) const { return ""; }
 
 namespace {
 
@@ -353,6 +378,22 @@ const FieldKind& fieldKind(const MyField& f) {
     if (text && f.pTextarea) return kTextArea;
     if (const FieldKind* dated = dateTimeKind(f)) return *dated;
     return kPlain;
+}
+
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db) {
+    std::vector<const FieldKind*> kinds;
+    for (const MyTable& t : db.Tables)
+        for (const MyField& f : t.Fields) {
+            const FieldKind* kind = &fieldKind(f);
+            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+        }
+    return kinds;
+}
+
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place) {
+    std::string pieces;
+    for (const FieldKind* kind : projectFieldKinds(db)) pieces += kind->sharedPiece(place);
+    return pieces;
 }
 
 const FieldKind* columnKind(const MyField& f) { return dateTimeKind(f); }

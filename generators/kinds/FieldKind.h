@@ -11,12 +11,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/MyField.h"
 
 namespace dravona {
 
 struct DataFormats;
+class MyDB;
+class MyTable;
 
 // How the table view, its print and the child panels show a stored value.
 enum class ValueDisplay {
@@ -30,7 +33,6 @@ enum class ValueDisplay {
 enum class DvEditControl {
     Input, UploadImage, UploadLink, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
     RichText, CheckBox,
-    Own,  // the kind's own control (KindStep::DvInput)
 };
 
 // The display of the detail-view template that shows a field the member cannot edit.
@@ -41,14 +43,9 @@ enum class KindStep {
     FormCombo,          // form.php COMBOS: the control object made for the field
     FormComboPlacing,   // form.php COMBOS: the control object put in the template's slots
     FormLoad,           // form.php LOADED_VALUES: a selected record's value reaches its control
-    FormReadOnly,       // form.php READ_ONLY: the script that shows it read-only
     FormPicker,         // form.php EDITABLE: the picker the editable form starts on it
-    FormRecordValue,    // form.php RECORD_VALUES: a selected record's value in the template
-    FormNewValue,       // form.php NEW_VALUES: the value a new record's form shows
-    RequestReading,     // request-data.php FIELDS: how the request reads an editable field
     RequestFixedValue,  // request-data.php FIELDS: the value a hidden or read-only field gets on insert
     CopyThroughForm,    // copy-children.php CURL_FIELDS: a copied child's stored value as its form sends it
-    DvInput,            // the detail-view template's control that edits the field (markup, not lines)
     DvFocus,            // the id of the control that the field's label points to, "" for the field's own
 };
 
@@ -100,12 +97,58 @@ public:
     // Whether the browser checks the typed value against the field's value rule.
     virtual bool checksTypedValue() const { return true; }
 
-    // ---- the kind's own pieces ----
-    // A step that the kind writes itself answers kOwnPiece above; the generator then puts the
-    // kind's piece of that step (whole lines, filled from the texts of the kind's folder) at the
-    // step's KIND_PIECE line slot (the control object's placing at KIND_PLACING). A step that has
-    // no answer above (RequestFixedValue, CopyThroughForm, DvFocus) takes the piece when there is
-    // one. "" for none. The base class gives the pieces of the field's column.
+    // ---- a kind's own texts, step by step ----
+    // A kind with a folder of its own writes its part of a step from a whole template of that folder.
+    // Each step asks the field's kind first; the base answers none, and the generator then writes the
+    // field as it writes an ordinary one (from the answers above). The texts are filled for field `f`.
+    //
+    // The request (request-data.php): the field's entry of $data, whole lines.
+    virtual std::optional<std::string> requestEntry(const MyField& f, bool update) const;
+    // The form (form.php): the lines of the script that shows the field read-only ...
+    virtual std::optional<std::string> formReadOnly(const MyField& f) const;
+    // ... the lines that put a selected record's value in the template's slots ...
+    virtual std::optional<std::string> formRecordSlots(const MyField& f) const;
+    // ... and those that put a new record's value there.
+    virtual std::optional<std::string> formNewSlots(const MyField& f) const;
+    // The detail-view template: the control that edits the field, or the display of a field the
+    // member cannot edit, with the classes of the column that holds it.
+    struct DvControl {
+        std::string markup;
+        std::string columnClasses;
+    };
+    // What the template writes around any control: the marker of a required field and the
+    // description's toggle ("" for none).
+    struct DvControlParts {
+        std::string requiredMarker;
+        std::string descriptionToggle;
+    };
+    virtual std::optional<DvControl> dvInput(const MyField& f, const DvControlParts& parts) const;
+    virtual std::optional<DvControl> dvReadOnly(const MyField& f) const;
+    // The printable detail view: the field's value.
+    virtual std::optional<std::string> dvPrintValue(const MyField& f) const;
+    // A child panel's cell: the content that shows column `position` of the panel's $record.
+    virtual std::optional<std::string> childCell(const MyField& f, int position, const DataFormats& formats) const;
+    // The table view page (<table>_view.php): the lines that hand the data list what it needs to
+    // draw the kind's cells of table `t` (asked once per kind the project has, for every table).
+    virtual std::string viewPageLines(const MyTable& t, const DataFormats& formats) const;
+    // The pieces that the kind adds once to a file shared by the whole application, when a field of
+    // the project has the kind (at the named place of that file).
+    enum class SharedPlace {
+        DataListMembers,   // datalist.php: more members of the class, each ", $Name" (inline)
+        DataListCell,      // datalist.php: the first rules of a table-view cell's content (lines)
+        DataListMethods,   // datalist.php: the methods those rules call (lines)
+        ClientFocusError,  // common.js: how a failing required field of the kind's check is pointed out (lines)
+        ClientEmptyCheck,  // common.js: whether such a field is empty (lines)
+    };
+    virtual std::string sharedPiece(SharedPlace place) const;
+
+    // ---- more of a kind's own texts, and the column's own rules ----
+    // A step that the kind writes itself answers kOwnPiece above (a step of the texts above: the
+    // text is there); the generator then puts the kind's piece of that step (whole lines, filled
+    // from the texts of the kind's folder) at the step's KIND_PIECE line slot (the control object's
+    // placing at KIND_PLACING). A step that has no answer above (RequestFixedValue, CopyThroughForm,
+    // DvFocus) takes the piece when there is one. "" for none. The base class gives the pieces, and
+    // the texts of the request's entry and of the form's slots, of the field's column.
     static constexpr std::string_view kOwnPiece = "OWN";
     virtual std::string ownPiece(KindStep step, const MyField& f, bool update = false) const;
     // The name of the value rule that the field's column is checked by (MyField::valueRule) where
@@ -131,6 +174,12 @@ protected:
 
 // The kind of `field`.
 const FieldKind& fieldKind(const MyField& field);
+
+// The kinds of the fields of project `db`, each once, in the order of their first field.
+std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
+
+// The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
+std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
 
 // The kind whose column rules hold for `field` whatever its own kind (a lookup that stores a date
 // reads and shows it as a date): the kind of its column's type, null for a column without rules.

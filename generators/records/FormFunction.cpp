@@ -1,6 +1,7 @@
 #include "generators/records/FormFunction.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -291,9 +292,10 @@ private:
             if (f.pHideInDetailView || f.pReadOnly || f.pAutoIncrement) continue;
             TemplateValues ro = fieldEntry(f);
             // an auto-fill field that follows a lookup is shown by the lookup's script
-            const std::string_view kind = follows(f) ? "" : fieldKind(f).formReadOnlyScript(f);
+            const std::optional<std::string> own = follows(f) ? std::nullopt : fieldKind(f).formReadOnly(f);
+            ro.set("KIND_READ_ONLY", own.value_or(""));
+            const std::string_view kind = follows(f) || own ? "" : fieldKind(f).formReadOnlyScript(f);
             oneOf(ro, {"RADIO_LIST", "OPTIONS", "LOOKUP", "CHECKBOX", "EMBED", "LINK_WEB", "LINK_MAIL", "TEXT"}, kind);
-            if (kind == FieldKind::kOwnPiece) ro.set("KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormReadOnly, f));
             if (kind == "LOOKUP") ro.when("LOOKUP_CAPTION", !f.AutoFill);
             ro.when("EMBED_HIDE", isMediaEmbed(f)).when("SELECT2", f.CSValueListType == 3);
             v_.add("READ_ONLY", std::move(ro));
@@ -342,9 +344,10 @@ private:
     TemplateValues recordValues(const MyField& f) const {
         TemplateValues value = fieldEntry(f);
         value.when("IMAGE", f.pDetailImage);
-        const std::string_view kind = fieldKind(f).formRecordValue(f, timeFormat());
+        const std::optional<std::string> own = fieldKind(f).formRecordSlots(f);
+        value.set("KIND_RECORD_SLOTS", own.value_or(""));
+        const std::string_view kind = own ? "" : fieldKind(f).formRecordValue(f, timeFormat());
         oneOf(value, {"CHECKBOX", "HTMLAREA", "TEXTAREA", "SAFE", "YOUTUBE", "MAP", "PLAIN"}, kind);
-        if (kind == FieldKind::kOwnPiece) value.set("KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormRecordValue, f));
         if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
         if (kind == "YOUTUBE" || kind == "MAP")
             value.set("WIDTH", std::to_string(f.embedDVWidth)).set("HEIGHT", std::to_string(f.embedDVHeight));
@@ -357,7 +360,9 @@ private:
         TemplateValues value = fieldEntry(f);
         value.set("DEFAULT_LITERAL", lit(f.pDefault));
         const FieldKind& kindOfF = fieldKind(f);
-        const std::string_view kind = kindOfF.formNewValue(f);
+        const std::optional<std::string> own = kindOfF.formNewSlots(f);
+        value.set("KIND_NEW_SLOTS", own.value_or(""));
+        const std::string_view kind = own ? "" : kindOfF.formNewValue(f);
         oneOf(value, {"IMAGE", "CHECKBOX", "HTMLAREA", "VALUE"}, kind);
         if (kind == "CHECKBOX") value.when("CHECKED", !f.pDefault.empty() && f.pDefault != "0");
         if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
@@ -365,7 +370,6 @@ private:
         const std::string_view shown = kindOfF.formNewValueShown(f, timeFormat());
         if (shown == "FROM_FILTER") value.set("ORDER", std::to_string(fieldOrder(f)));
         oneOf(value, {"FROM_FILTER", "AUTOMATIC", "AS_DEFAULT"}, shown);
-        if (shown == FieldKind::kOwnPiece) value.set("KIND_PIECE", kindOfF.ownPiece(KindStep::FormNewValue, f));
         oneOf(value, {"YOUTUBE", "MAP"}, kindOfF.formEmbed(f));
         return value;
     }

@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
@@ -68,16 +70,13 @@ constexpr std::string_view kReadings[] = {
     "AUTOMATIC", "MULTIPLE_CHOICE", "UPLOAD", "CHECKBOX", "AUTO_FILL", "LOOKUP", "VALUE",
 };
 
-// The entry of the field `field` in $data, read the way `reading` names.
-TemplateValues readAs(std::string_view reading, const std::string& field) {
+// The entry of the field `field` in $data, read the way `reading` names (none: `kindEntry`, the
+// lines its kind writes).
+TemplateValues readAs(std::string_view reading, const std::string& field, std::string kindEntry = "") {
     TemplateValues entry{{"FIELD", field}};
+    entry.set("KIND_ENTRY", std::move(kindEntry));
     for (std::string_view r : kReadings) entry.when(r, r == reading);
     return entry;
-}
-
-// The entry of field `f` that its kind writes: its piece of the step at KIND_PIECE.
-TemplateValues kindEntry(const MyField& f, KindStep step, bool update) {
-    return readAs("", ident(f.name)).set("KIND_PIECE", fieldKind(f).ownPiece(step, f, update));
 }
 
 // The settings of an upload field's entry (reading UPLOAD).
@@ -113,14 +112,18 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
             return readAs("AUTOMATIC", fn).set("CODE", phpSingleQuoted(f.pDefault)).when("RAW", raw).set("RAW_MODE", rawMode(f));
         if (!main.empty()) return autoFill("AUTO_FILL");
         // a value the kind gives the field when a record is added
-        if (!fieldKind(f).ownPiece(KindStep::RequestFixedValue, f, update).empty()) return kindEntry(f, KindStep::RequestFixedValue, update);
+        if (std::string fixed = fieldKind(f).ownPiece(KindStep::RequestFixedValue, f, update); !fixed.empty())
+            return readAs("", fn, std::move(fixed));
         return std::nullopt;
     }
 
-    // the kind names the reading; the reading names what its entry needs
+    // a kind may write the entry itself; else it names the reading, and the reading what its entry needs
+    if (std::optional<std::string> own = fieldKind(f).requestEntry(f, update)) return readAs("", fn, std::move(*own));
     const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
     if (!reading) return std::nullopt;
-    if (*reading == FieldKind::kOwnPiece) return kindEntry(f, KindStep::RequestReading, update);
+    // the reading of the field's column, which writes the entry
+    if (*reading == FieldKind::kOwnPiece)
+        if (const FieldKind* kind = columnKind(f)) return readAs("", fn, kind->requestEntry(f, update).value_or(""));
     if (*reading == "UPLOAD") return uploadEntry(f, defaultFileUploadLimit);
     if (*reading == "CHECKBOX") return readAs(*reading, fn);
     if (*reading == "AUTO_FILL") return autoFill(*reading);
@@ -133,7 +136,7 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
-// automatic value, the upload settings; or the kind's own piece at KIND_PIECE); ON_INSERT (PHP true or false);
+// automatic value, the upload settings; or none on and KIND_ENTRY the lines its kind writes); ON_INSERT (PHP true or false);
 // REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
 // switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
@@ -141,7 +144,7 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
 // TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
 std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
-    TemplateValues values{{"TABLE", ident(table.name)}, {"ON_INSERT", phpBool(!update)}, {"KIND_PIECE", ""}};
+    TemplateValues values{{"TABLE", ident(table.name)}, {"ON_INSERT", phpBool(!update)}};
     values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("REQUIRED").list("FILTERED_LOOKUPS");
 
     if (!update)

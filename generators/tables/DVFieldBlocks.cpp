@@ -1,6 +1,7 @@
 #include "generators/tables/DVFieldBlocks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/Escape.h"
 #include "generators/TextSlots.h"
@@ -250,6 +251,9 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                              {"INPUT", GetDVTextInput(field, classes)}});
     };
 
+    if (std::optional<FieldKind::DvControl> own =
+            fieldKind(field).dvInput(field, {.requiredMarker = requiredMarker(), .descriptionToggle = GetDescriptionToggle(field)}))
+        return WrapDVControl(own->markup + GetUniquenessNote(field), table, field, n, own->columnClasses);
     switch (fieldKind(field).dvEditControl(field)) {
         case DvEditControl::UploadImage: control = uploadBox(GetDVImageHTML(table, field)); break;
         case DvEditControl::UploadLink: control = uploadBox(GetDVLinkHTML(table, field)); break;
@@ -289,7 +293,6 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
                                                                        {"DESCRIPTION_TOGGLE", GetDescriptionToggle(field)}});
             cls = "col-lg-offset-3 col-lg-9";
             break;
-        case DvEditControl::Own: control = fieldKind(field).ownPiece(KindStep::DvInput, field); break;
         case DvEditControl::Input: control = GetDVTextInput(field, ""); break;
     }
     return WrapDVControl(control + GetUniquenessNote(field), table, field, n, cls);

@@ -65,14 +65,26 @@ std::string pickerPiece(const MyField& f, std::string_view picker) {
 // What the four kinds share: the pieces of the form and of the request that their columns bring.
 class DateTimeFamily : public FieldKind {
 public:
+    // The request's entry of an editable field that the column reads.
+    std::optional<std::string> requestEntry(const MyField& f, bool update) const override {
+        if (auto reading = reads(f, update)) return readingPiece(f, update, *reading);
+        return std::nullopt;
+    }
+    // A selected record's value in the template's slots, as the column shows it, where the field's
+    // kind leaves it to the column (a formatted read-only value is shown as formatted).
+    std::optional<std::string> formRecordSlots(const MyField& f) const override {
+        if (formRecordValue(f, projectOf(f).TimeFormat) != kOwnPiece) return std::nullopt;
+        return pieceOf("form-record-value", f, {"DATE", "TIME12", "DATETIME"}, valueShown());
+    }
+    // A new record's value, where the field's kind shows a value and leaves it to the column (not
+    // an image, a check box, a value from the filter or an automatic value).
+    std::optional<std::string> formNewSlots(const MyField& f) const override {
+        const FieldKind& kind = fieldKind(f);
+        if (kind.formNewValue(f) != "VALUE" || kind.formNewValueShown(f, projectOf(f).TimeFormat) != kOwnPiece) return std::nullopt;
+        return pieceOf("form-new-value", f, {"TIME12", "DATETIME"}, valueShown(), {{"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
+    }
     std::string ownPiece(KindStep step, const MyField& f, bool update) const override {
         switch (step) {
-            case KindStep::FormRecordValue: return pieceOf("form-record-value", f, {"DATE", "TIME12", "DATETIME"}, valueShown());
-            case KindStep::FormNewValue:
-                return pieceOf("form-new-value", f, {"TIME12", "DATETIME"}, valueShown(), {{"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
-            case KindStep::RequestReading:
-                if (auto reading = reads(f, update)) return readingPiece(f, update, *reading);
-                return {};
             case KindStep::RequestFixedValue:
                 if (std::string_view fixed = fixedValue(f, update); !fixed.empty()) return readingPiece(f, update, fixed);
                 return {};
@@ -124,7 +136,9 @@ public:
         const std::string_view formatted = FieldKind::formLoad(f);
         return formatted.empty() ? kOwnPiece : formatted;
     }
-    std::string_view formReadOnlyScript(const MyField&) const override { return kOwnPiece; }
+    std::optional<std::string> formReadOnly(const MyField& f) const override {
+        return pieceOf("form-read-only", f, {"DATE", "DATETIME"}, "DATE");
+    }
     std::string_view formRecordValue(const MyField& f, int timeFormat) const override {
         return formattedReadOnly(f) ? FieldKind::formRecordValue(f, timeFormat) : kOwnPiece;
     }
@@ -158,7 +172,6 @@ protected:
             }
             case KindStep::FormComboPlacing: return piece("form-combo-placing", f, {});
             case KindStep::FormLoad: return piece("form-load", f, {});
-            case KindStep::FormReadOnly: return pieceOf("form-read-only", f, {"DATE", "DATETIME"}, "DATE");
             case KindStep::DvFocus: {
                 // the label points to the first drop-down but the year's, by the project's date order
                 const int order = projectOf(f).DateFormat;
@@ -173,7 +186,9 @@ protected:
 class DateTimeKind : public DateTimeFamily {
 public:
     std::string_view name() const override { return "date and time"; }
-    std::string_view formReadOnlyScript(const MyField&) const override { return kOwnPiece; }
+    std::optional<std::string> formReadOnly(const MyField& f) const override {
+        return pieceOf("form-read-only", f, {"DATE", "DATETIME"}, "DATETIME");
+    }
     std::string_view formPicker(const MyField&) const override { return kOwnPiece; }
     std::string_view formRecordValue(const MyField& f, int timeFormat) const override {
         return formattedReadOnly(f) ? FieldKind::formRecordValue(f, timeFormat) : kOwnPiece;
@@ -183,7 +198,10 @@ public:
         const std::string_view shown = FieldKind::formNewValueShown(f, timeFormat);
         return shown == "AS_DEFAULT" && !f.pDefault.empty() ? kOwnPiece : shown;
     }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Own; }
+    // the text box in its picker's group
+    std::optional<DvControl> dvInput(const MyField& f, const DvControlParts&) const override {
+        return DvControl{filledInline(DateTimeMarkup("dv-input-datetime"), {{"INPUT", GetDVTextInput(f, "")}}), "col-lg-9"};
+    }
 
 protected:
     std::optional<std::string_view> reads(const MyField& f, bool update) const override {
@@ -195,13 +213,7 @@ protected:
     bool columnShownAsText(const MyField&) const override { return true; }
     std::string_view valueShown() const override { return "DATETIME"; }
     std::string ownFormPiece(KindStep step, const MyField& f) const override {
-        switch (step) {
-            case KindStep::FormReadOnly: return pieceOf("form-read-only", f, {"DATE", "DATETIME"}, "DATETIME");
-            case KindStep::FormPicker: return pickerPiece(f, "DATETIME");
-            // the text box in its picker's group
-            case KindStep::DvInput: return filledInline(DateTimeMarkup("dv-input-datetime"), {{"INPUT", GetDVTextInput(f, "")}});
-            default: return {};
-        }
+        return step == KindStep::FormPicker ? pickerPiece(f, "DATETIME") : std::string();
     }
 };
 
@@ -228,8 +240,7 @@ protected:
     bool columnShownAsText(const MyField& f) const override { return projectOf(f).TimeFormat == 12; }
     std::string_view valueShown() const override { return "TIME12"; }
     std::string ownFormPiece(KindStep step, const MyField& f) const override {
-        if (step != KindStep::FormPicker) return {};
-        return pickerPiece(f, "TIME");
+        return step == KindStep::FormPicker ? pickerPiece(f, "TIME") : std::string();
     }
 };
 
@@ -237,8 +248,15 @@ protected:
 class TimestampKind : public DateTimeFamily {
 public:
     std::string_view name() const override { return "timestamp"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Own; }
     bool keepsUtcMoment(const MyField&) const override { return true; }
+    // a text box checked as its value changes: the range by the server
+    std::optional<DvControl> dvInput(const MyField& f, const DvControlParts&) const override {
+        return DvControl{filledInline(DateTimeMarkup("dv-input-timestamp"),
+                                      {{"FIELD", f.name},
+                                       {"MAX_LENGTH", f.maxLengthAttr()},
+                                       {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", f.name}, {"RULE", jsValueRule(f)}})}}),
+                         "col-lg-9"};
+    }
 
 protected:
     std::optional<std::string_view> reads(const MyField& f, bool) const override {
@@ -248,14 +266,6 @@ protected:
     std::string_view valueShown() const override { return ""; }
     // the insert reads a wall time of the application's zone, the row holds the moment in UTC
     std::string_view sentByForm() const override { return "TYPED_TIMESTAMP"; }
-    // a text box checked as its value changes: the range by the server
-    std::string ownFormPiece(KindStep step, const MyField& f) const override {
-        if (step != KindStep::DvInput) return {};
-        return filledInline(DateTimeMarkup("dv-input-timestamp"),
-                            {{"FIELD", f.name},
-                             {"MAX_LENGTH", f.maxLengthAttr()},
-                             {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", f.name}, {"RULE", jsValueRule(f)}})}});
-    }
 };
 
 const DateKind kDate;

@@ -13,7 +13,7 @@
 		// {{#AUTOMATIC}}
 		'{{FIELD}}' => parseCode({{CODE}}, {{ON_INSERT}}{{#RAW}}, {{RAW_MODE}}{{/RAW}}),
 		// {{/AUTOMATIC}}
-		// {{KIND_PIECE}}
+		// {{KIND_ENTRY}}
 		// {{#MULTIPLE_CHOICE}}
 		'{{FIELD}}' => Request::multipleChoice('{{FIELD}}', {{DEFAULT}}),
 		// {{/MULTIPLE_CHOICE}}

@@ -550,7 +550,7 @@ function {{TABLE}}_form_read_only_script() {
 	/* {{#CHECKBOX}} */
 	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'disabled\', true);' . "\n";
 	/* {{/CHECKBOX}} */
-	/* {{KIND_PIECE}} */
+	/* {{KIND_READ_ONLY}} */
 	/* {{#EMBED}} */
 	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(\'\');' . "\n";
 	/* {{/EMBED}} */
@@ -693,7 +693,7 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	$slots['VALUE({{FIELD}})'] = SafeHtml::lines($urow['{{FIELD}}']);
 	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/SAFE}} */
-	/* {{KIND_PIECE}} */
+	/* {{KIND_RECORD_SLOTS}} */
 	/* {{#YOUTUBE}} */
 	$slots['VALUE({{FIELD}})'] = $urow['{{FIELD}}'];
 	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
@@ -729,6 +729,7 @@ function {{TABLE}}_form_new_values($combos) {
 	$slots['URLVALUE({{FIELD}})'] = '';
 	$slots['HTML_ATTR({{FIELD}})'] = 'blank.gif';
 	/* {{/IMAGE}} */
+	/* {{KIND_NEW_SLOTS}} */
 	/* {{#CHECKBOX}} */
 	$slots['CHECKED({{FIELD}})'] = {{#CHECKED}}'checked'{{/CHECKED}}{{^CHECKED}}''{{/CHECKED}};
 	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
@@ -746,7 +747,6 @@ function {{TABLE}}_form_new_values($combos) {
 	/* {{#AUTOMATIC}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = $slots['URLVALUE({{FIELD}})'] = '';
 	/* {{/AUTOMATIC}} */
-	/* {{KIND_PIECE}} */
 	/* {{#AS_DEFAULT}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
 	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});
