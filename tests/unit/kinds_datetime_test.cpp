@@ -73,7 +73,7 @@ TEST(DateTimeFamily, TheColumnsRulesReachEveryKindAndTheKindsOwnControlWins) {
         {"date and time with a default",
          [](MyTable* t) { MyField* f = addField(t, "visit", dtDateTime, 0); f->pDefault = "+1d0"; return f; },
          {"'visit' => Request::datetime('visit', parseMySQLDateTime('', '+1d0')),",
-          "app_datetime(parseMySQLDateTime('', '+1d0'), 'dt');", ".parents('.input-group').replaceWith(dvStatic(\"visit\""},
+          "app_datetime(parseMySQLDateTime('', '+1d0'), 'dt');", ".parents(\\'.input-group\\').replaceWith(dvStatic(\"visit\""},
          {}},
         {"timestamp",
          [](MyTable* t) { return addField(t, "stamp", dtTimeStamp, 0); },
