@@ -1,8 +1,11 @@
 #include "generators/ValueRules.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "generators/kinds/FieldKind.h"
 #include "model/MyField.h"
 
 namespace dravona {
@@ -31,13 +34,12 @@ std::vector<std::pair<std::string, std::string>> entries(const MyField& field) {
                     {"chars", std::to_string(rule.maxChars)},
                     {"bytes", std::to_string(rule.maxBytes)},
                     {"email", flag(rule.email)}};
-        case ValueRule::Kind::Timestamp:
-            return {{"kind", "'timestamp'"}};
-        case ValueRule::Kind::DateTime:
-            return {{"kind", "'datetime'"}};
-        case ValueRule::Kind::Time:
-            return {{"kind", "'time'"}};
         case ValueRule::Kind::None:
+            break;
+        default:
+            // a rule of the field's column that both checks know by its name alone
+            if (const std::string_view name = fieldKind(field).valueRule(field); !name.empty())
+                return {{"kind", "'" + std::string(name) + "'"}};
             break;
     }
     return {};

@@ -8,6 +8,7 @@
 
 #include "generators/TextSlots.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
+#include "generators/kinds/datetime/DateTimeKinds.h"
 #include "generators/kinds/upload/UploadKind.h"
 
 #include "model/Generals.h"
@@ -20,8 +21,6 @@ namespace {
 
 bool isTextColumn(const MyField& f) { return f.pDataType >= dtChar; }
 
-bool hasText(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
-
 // A default holding an automatic value (<%%...%%>): the value is set when the record is saved.
 bool hasAutoValueToken(const std::string& text) {
     const auto open = text.find("<%%");
@@ -32,23 +31,15 @@ bool hasAutoValueToken(const std::string& text) {
 
 // ---- the base class: answers that follow the column ----------------------------------------------
 
-std::optional<std::string_view> FieldKind::columnReading(const MyField& f, bool update) {
+const FieldKind* FieldKind::column(const MyField& f) const {
+    const FieldKind* kind = columnKind(f);
+    return kind == this ? nullptr : kind;
+}
+
+std::optional<std::string_view> FieldKind::columnReading(const MyField& f, bool update) const {
     // several choices of a long text, stored as one text
     if (f.pDataType >= dtTinyBlob && f.CSValueListType == 3) return "MULTIPLE_CHOICE";
-    // a time of day as typed, or refused: never one that the typed text does not say
-    if (f.pDataType == dtTime && f.ParentTable.empty() && f.CSValueList.empty()) return "TIME";
-    // A date's default is a date or a number of days from today ("1" is today): it is turned into a
-    // date as the form of a new record shows it, and applies only when the request lacks the field.
-    const bool dateDefault = !update && hasText(f.pDefault);
-    const std::string main = mainLookupFieldNameOf(f);
-    if (f.pDataType == dtDateTime) {
-        if (!main.empty()) return "DATETIME_AUTO_FILL";
-        if (!f.ParentTable.empty()) return "DATETIME_LOOKUP";
-        return dateDefault ? "DATETIME_WITH_DEFAULT" : "DATETIME";
-    }
-    if (f.pDataType == dtDate) return dateDefault ? "DATE_WITH_DEFAULT" : "DATE";
-    // a moment typed as the application's wall time, kept in UTC (the connection's zone)
-    if (f.pDataType == dtTimeStamp && f.ParentTable.empty() && f.CSValueList.empty() && main.empty()) return "TIMESTAMP";
+    if (const FieldKind* kind = column(f)) return kind->columnReading(f, update);
     return std::nullopt;
 }
 
@@ -58,29 +49,30 @@ std::optional<std::string_view> FieldKind::requestReading(const MyField& f, bool
     return "VALUE";
 }
 
-std::string_view FieldKind::formCombo(const MyField& f) const { return f.pDataType == dtDate ? "DATE" : ""; }
+std::string_view FieldKind::formCombo(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->formCombo(f) : "";
+}
 
 std::string_view FieldKind::formLoad(const MyField& f) const {
     if (f.pReadOnly && f.dataFormat > 0) return "FORMATTED";
-    return f.pDataType == dtDate ? "DATE" : "";
+    const FieldKind* kind = column(f);
+    return kind ? kind->formLoad(f) : "";
 }
 
 std::string_view FieldKind::formNewCombo(const MyField&) const { return ""; }
 
 std::string_view FieldKind::formReadOnlyScript(const MyField&) const { return "TEXT"; }
 
-// A date and time or a time of day gets its picker whatever the kind.
+// The column's picker, whatever the kind.
 std::string_view FieldKind::formPicker(const MyField& f) const {
-    if (f.pDataType == dtTime) return "TIME";
-    if (f.pDataType == dtDateTime) return "DATETIME";
-    return "";
+    const FieldKind* kind = column(f);
+    return kind ? kind->formPicker(f) : "";
 }
 
 std::string_view FieldKind::formRecordValue(const MyField& f, int timeFormat) const {
     if (f.pReadOnly && f.dataFormat != 0) return "SAFE";
-    if (f.pDataType == dtDate) return "DATE";
-    if (f.pDataType == dtTime && timeFormat == 12) return "TIME12";
-    if (f.pDataType == dtDateTime) return "DATETIME";
+    if (const FieldKind* kind = column(f)) return kind->formRecordValue(f, timeFormat);
     return f.pReadOnly ? "SAFE" : "PLAIN";
 }
 
@@ -89,8 +81,7 @@ std::string_view FieldKind::formNewValue(const MyField&) const { return "VALUE";
 std::string_view FieldKind::formNewValueShown(const MyField& f, int timeFormat) const {
     // an automatic value is set when the record is saved: the new form shows none
     if (hasAutoValueToken(f.pDefault)) return "AUTOMATIC";
-    if (f.pDataType == dtTime && timeFormat == 12) return "TIME12";
-    if (f.pDataType == dtDateTime && !f.pDefault.empty()) return "DATETIME";
+    if (const FieldKind* kind = column(f)) return kind->formNewValueShown(f, timeFormat);
     return "AS_DEFAULT";
 }
 
@@ -109,20 +100,54 @@ ValueDisplay FieldKind::display(const MyField&, const DataFormats&) const {
     return storesMarkup() ? ValueDisplay::CleanedHtml : ValueDisplay::Text;
 }
 
-std::string_view FieldKind::columnRequiredCheck(const MyField& f) {
-    if (f.pDataType == dtDate) return "date";
-    if (f.pDataType == dtDateTime) return "datetime";
-    return "text";
+std::string_view FieldKind::columnRequiredCheck(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->columnRequiredCheck(f) : "text";
+}
+
+std::string FieldKind::ownPiece(KindStep step, const MyField& f, bool update) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->ownPiece(step, f, update) : std::string();
+}
+
+std::string_view FieldKind::valueRule(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->valueRule(f) : "";
+}
+
+bool FieldKind::keepsUtcMoment(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind && kind->keepsUtcMoment(f);
+}
+
+bool FieldKind::sortsByColumn(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind && kind->sortsByColumn(f);
+}
+
+bool FieldKind::columnShownAsText(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind && kind->columnShownAsText(f);
 }
 
 std::string_view FieldKind::requiredCheck(const MyField& f) const { return columnRequiredCheck(f); }
 
 // ---- a kind's own texts: an ordinary field has none ----------------------------------------------
 
-std::optional<std::string> FieldKind::requestEntry(const MyField&, bool, const std::string&) const { return std::nullopt; }
+// (but for what the field's column writes, whatever the kind)
+std::optional<std::string> FieldKind::requestEntry(const MyField& f, bool update, const std::string& defaultUploadLimit) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->requestEntry(f, update, defaultUploadLimit) : std::nullopt;
+}
 std::optional<std::string> FieldKind::formReadOnly(const MyField&) const { return std::nullopt; }
-std::optional<std::string> FieldKind::formRecordSlots(const MyField&) const { return std::nullopt; }
-std::optional<std::string> FieldKind::formNewSlots(const MyField&) const { return std::nullopt; }
+std::optional<std::string> FieldKind::formRecordSlots(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->formRecordSlots(f) : std::nullopt;
+}
+std::optional<std::string> FieldKind::formNewSlots(const MyField& f) const {
+    const FieldKind* kind = column(f);
+    return kind ? kind->formNewSlots(f) : std::nullopt;
+}
 std::optional<FieldKind::DvControl> FieldKind::dvInput(const MyField&, const DvControlParts&) const { return std::nullopt; }
 std::optional<FieldKind::DvControl> FieldKind::dvReadOnly(const MyField&) const { return std::nullopt; }
 std::optional<std::string> FieldKind::dvPrintValue(const MyField&) const { return std::nullopt; }
@@ -253,32 +278,6 @@ public:
     DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::TextArea; }
 };
 
-// Dates and times: what follows the column is in the base class; these add their controls.
-class DateKind : public FieldKind {
-public:
-    std::string_view name() const override { return "date"; }
-    std::string_view formReadOnlyScript(const MyField&) const override { return "DATE"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Combo; }
-};
-
-class DateTimeKind : public FieldKind {
-public:
-    std::string_view name() const override { return "date and time"; }
-    std::string_view formReadOnlyScript(const MyField&) const override { return "DATETIME"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::DateTime; }
-};
-
-class TimeKind : public FieldKind {
-public:
-    std::string_view name() const override { return "time"; }
-};
-
-class TimestampKind : public FieldKind {
-public:
-    std::string_view name() const override { return "timestamp"; }
-    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Timestamp; }
-};
-
 // Any other value: typed in a text box, shown as text.
 class PlainKind : public FieldKind {
 public:
@@ -292,10 +291,6 @@ const LinkKind kWebLink(false), kMailLink(true);
 const EmbedKind kVideo(false), kMap(true);
 const RichTextKind kRichText;
 const TextAreaKind kTextArea;
-const DateKind kDate;
-const DateTimeKind kDateTime;
-const TimeKind kTime;
-const TimestampKind kTimestamp;
 const PlainKind kPlain;
 
 }  // namespace
@@ -313,13 +308,8 @@ const FieldKind& fieldKind(const MyField& f) {
     if (text && f.embed.rfind("googlemap", 0) == 0) return kMap;
     if (f.pHTMLarea && f.pDataType >= dtTinyBlob) return kRichText;
     if (text && f.pTextarea) return kTextArea;
-    switch (f.pDataType) {
-        case dtDate: return kDate;
-        case dtDateTime: return kDateTime;
-        case dtTime: return kTime;
-        case dtTimeStamp: return kTimestamp;
-        default: return kPlain;
-    }
+    if (const FieldKind* dated = dateTimeKind(f)) return *dated;
+    return kPlain;
 }
 
 std::vector<const FieldKind*> projectFieldKinds(const MyDB& db) {
@@ -330,6 +320,10 @@ std::vector<const FieldKind*> projectFieldKinds(const MyDB& db) {
             if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
         }
     return kinds;
+}
+
+const FieldKind* columnKind(const MyField& f) {
+    return dateTimeKind(f);
 }
 
 std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place) {

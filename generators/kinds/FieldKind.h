@@ -31,11 +31,22 @@ enum class ValueDisplay {
 // The control of the detail-view template that edits the field (templates/<table>_templateDV.html).
 enum class DvEditControl {
     Input, WebLinkGroup, MailLinkGroup, Video, Map, Combo, Lookup, TextArea,
-    RichText, Timestamp, DateTime,
+    RichText,
 };
 
 // The display of the detail-view template that shows a field the member cannot edit.
 enum class DvReadOnlyDisplay { Value, Lookup, Empty, Link, Video, Map };
+
+// The steps for which a kind may write its own piece of the generated text (see FieldKind::ownPiece).
+enum class KindStep {
+    FormCombo,          // form.php COMBOS: the control object made for the field
+    FormComboPlacing,   // form.php COMBOS: the control object put in the template's slots
+    FormLoad,           // form.php LOADED_VALUES: a selected record's value reaches its control
+    FormPicker,         // form.php EDITABLE: the picker the editable form starts on it
+    RequestFixedValue,  // request-data.php FIELDS: the value a hidden or read-only field gets on insert
+    CopyThroughForm,    // copy-children.php CURL_FIELDS: a copied child's stored value as its form sends it
+    DvFocus,            // the id of the control that the field's label points to, "" for the field's own
+};
 
 class FieldKind {
 public:
@@ -49,21 +60,21 @@ public:
     virtual std::optional<std::string_view> requestReading(const MyField& f, bool update) const;
 
     // ---- the form (<table>_form: form.php) ----
-    // The control object made for it (COMBOS: LOOKUP, OPTIONS, DATE), "" for none.
+    // The control object made for it (COMBOS: LOOKUP, OPTIONS), "" for none.
     virtual std::string_view formCombo(const MyField& f) const;
-    // How a selected record's value reaches its control (LOADED_VALUES: COMBO, FORMATTED, DATE), "" for none.
+    // How a selected record's value reaches its control (LOADED_VALUES: COMBO, FORMATTED), "" for none.
     virtual std::string_view formLoad(const MyField& f) const;
     // How a new record's control object is set (NEW_COMBOS), "" for none.
     virtual std::string_view formNewCombo(const MyField& f) const;
     // The script that shows it read-only when the form may not be edited (READ_ONLY), "" for none.
     virtual std::string_view formReadOnlyScript(const MyField& f) const;
-    // The picker that the editable form starts on it (EDITABLE: TIME, DATETIME), "" for none.
+    // The picker that the editable form starts on it (EDITABLE), "" for none.
     virtual std::string_view formPicker(const MyField& f) const;
     // How a selected record's value fills the template (RECORD_VALUES).
     virtual std::string_view formRecordValue(const MyField& f, int timeFormat) const;
     // How a new record's form shows it (NEW_VALUES: IMAGE, HTMLAREA, VALUE) ...
     virtual std::string_view formNewValue(const MyField& f) const;
-    // ... and, for VALUE, which value it shows (FROM_FILTER, AUTOMATIC, TIME12, DATETIME, AS_DEFAULT)
+    // ... and, for VALUE, which value it shows (FROM_FILTER, AUTOMATIC, AS_DEFAULT)
     virtual std::string_view formNewValueShown(const MyField& f, int timeFormat) const;
     // The embedded medium of the field (YOUTUBE, MAP), "" for none.
     virtual std::string_view formEmbed(const MyField& f) const;
@@ -80,7 +91,7 @@ public:
     virtual ValueDisplay display(const MyField& f, const DataFormats& formats) const;
 
     // ---- the browser's check (common.js) ----
-    // The kind of required-field check (html, date, datetime, image, file, radio, list, lookup, text, or
+    // The kind of required-field check (html, image, file, radio, list, lookup, text, a column's own, or
     // one that the kind adds to the browser's checks with its shared pieces).
     virtual std::string_view requiredCheck(const MyField& f) const;
     // Whether the browser checks the typed value against the field's value rule.
@@ -161,11 +172,34 @@ public:
     // The browser's check, before the form is sent, of the fields of table `t` that are of this kind
     // (lines of <table>_validateData in common.js), "" for none.
     virtual std::string clientTableCheck(const MyTable&) const { return ""; }
+    // ---- more of a kind's own texts, and the column's own rules ----
+    // A step that the kind writes itself answers kOwnPiece above (a step of the texts above: the
+    // text is there); the generator then puts the kind's piece of that step (whole lines, filled
+    // from the texts of the kind's folder) at the step's KIND_PIECE line slot (the control object's
+    // placing at KIND_PLACING). A step that has no answer above (RequestFixedValue, CopyThroughForm,
+    // DvFocus) takes the piece when there is one. "" for none. The base class gives the pieces, and
+    // the texts of the request's entry and of the form's slots, of the field's column.
+    static constexpr std::string_view kOwnPiece = "OWN";
+    virtual std::string ownPiece(KindStep step, const MyField& f, bool update = false) const;
+    // The name of the value rule that the field's column is checked by (MyField::valueRule) where
+    // the checks in the browser and on the server know it by that name alone, "" for none.
+    virtual std::string_view valueRule(const MyField& f) const;
+    // Whether the column keeps a moment in UTC (the connection's zone) that the application reads
+    // and writes as the wall time of its own zone.
+    virtual bool keepsUtcMoment(const MyField& f) const;
+    // Whether the table view sorts by the column's name (its stored order) rather than the column's
+    // place in the select list (the text it shows).
+    virtual bool sortsByColumn(const MyField& f) const;
 
 protected:
-    // The answers that follow from the column's type, whatever the kind.
-    static std::optional<std::string_view> columnReading(const MyField& f, bool update);
-    static std::string_view columnRequiredCheck(const MyField& f);
+    // The answers that follow from the column's type, whatever the kind: the base class asks the
+    // kind of the column (columnKind), which overrides them.
+    virtual std::optional<std::string_view> columnReading(const MyField& f, bool update) const;
+    virtual std::string_view columnRequiredCheck(const MyField& f) const;
+    // Whether the stored value is shown as the text the column's type makes of it, whatever the kind.
+    virtual bool columnShownAsText(const MyField& f) const;
+    // The kind whose rules the field's column brings, when it is another one than this.
+    const FieldKind* column(const MyField& f) const;
 };
 
 // The kind of `field`.
@@ -173,6 +207,10 @@ const FieldKind& fieldKind(const MyField& field);
 
 // The kinds of the fields of project `db`, each once, in the order of their first field.
 std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
+
+// The kind whose column rules hold for `field` whatever its own kind (a lookup that stores a date
+// reads and shows it as a date): the kind of its column's type, null for a column without rules.
+const FieldKind* columnKind(const MyField& field);
 
 // The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
 std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);

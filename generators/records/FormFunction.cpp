@@ -94,8 +94,8 @@ public:
         v_.set("TABLE", ident(t_.name))
             .set("NO_SAVE_AS_COPY", phpBool(t_.HideSaveNewWhenEditing))
             .set("TITLE_LITERAL", lit(t_.DetailViewLabel))
-            .set("DATE_ORDER", dateFormat() == 1 ? "ymd" : dateFormat() == 2 ? "dmy" : "mdy")
-            .set("MERIDIAN", phpBool(timeFormat() != 24))
+            .set("KIND_PIECE", "")
+            .set("KIND_PLACING", "")
             .when("PRINTABLE", t_.AllowDVPrint);
         filterers();
         combos();
@@ -118,7 +118,6 @@ private:
     TemplateValues v_;
 
     std::string lit(const std::string& text) const { return phpSingleQuoted(text); }
-    int dateFormat() const { return ctx_.project.DateFormat; }
     int timeFormat() const { return ctx_.project.TimeFormat; }
     static TemplateValues fieldEntry(const MyField& f) { return TemplateValues{{"FIELD", ident(f.name)}}; }
 
@@ -156,8 +155,11 @@ private:
             const std::string_view kind = fieldKind(f).formCombo(f);
             if (kind.empty()) continue;
             TemplateValues combo = fieldEntry(f);
-            oneOf(combo, {"LOOKUP", "OPTIONS", "DATE"}, kind);
-            if (kind == "LOOKUP") {
+            oneOf(combo, {"LOOKUP", "OPTIONS"}, kind);
+            if (kind == FieldKind::kOwnPiece) {
+                combo.set("KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormCombo, f))
+                    .set("KIND_PLACING", fieldKind(f).ownPiece(KindStep::FormComboPlacing, f));
+            } else if (kind == "LOOKUP") {
                 combo.when("RADIO", f.lookupRadio).when("FILTERED", !f.FilterBy.empty());
                 if (!f.FilterBy.empty()) combo.set("FILTER_BY_TEXT", f.FilterBy);
             } else if (kind == "OPTIONS") {
@@ -165,8 +167,6 @@ private:
                 combo.set("LIST_TYPE", std::to_string(f.CSValueListType))
                     .set("OPTIONS_LITERAL", lit(f.CSValueList))
                     .when("NOT_NULL", f.is_required(false));
-            } else {
-                combo.set("DEFAULT_LITERAL", lit(f.pDefault));
             }
             v_.add("COMBOS", std::move(combo));
         }
@@ -194,10 +194,12 @@ private:
                                                          {"TABLE", sqlIdentifier(t_.name)},
                                                          {"KEY", sqlIdentifier(pk_)}});
                 loaded.set("SELECT_LITERAL", lit(select));
+            } else if (kind == FieldKind::kOwnPiece) {
+                loaded.set("KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormLoad, f));
             } else if (kind.empty()) {
                 continue;
             }
-            oneOf(loaded, {"COMBO", "FORMATTED", "DATE"}, kind);
+            oneOf(loaded, {"COMBO", "FORMATTED"}, kind);
             v_.add("LOADED_VALUES", std::move(loaded));
         }
         for (const MyField& f : t_.Fields) {
@@ -294,18 +296,16 @@ private:
             const std::optional<std::string> own = follows(f) ? std::nullopt : fieldKind(f).formReadOnly(f);
             ro.set("KIND_READ_ONLY", own.value_or(""));
             const std::string_view kind = follows(f) || own ? "" : fieldKind(f).formReadOnlyScript(f);
-            oneOf(ro, {"RADIO_LIST", "OPTIONS", "LOOKUP", "DATE", "DATETIME", "EMBED", "LINK_WEB", "LINK_MAIL", "TEXT"}, kind);
+            oneOf(ro, {"RADIO_LIST", "OPTIONS", "LOOKUP", "EMBED", "LINK_WEB", "LINK_MAIL", "TEXT"}, kind);
             if (kind == "LOOKUP") ro.when("LOOKUP_CAPTION", !f.AutoFill);
             ro.when("EMBED_HIDE", isMediaEmbed(f)).when("SELECT2", f.CSValueListType == 3);
             v_.add("READ_ONLY", std::move(ro));
         }
         for (const MyField& f : t_.Fields) {
             if (f.pHideInDetailView || f.pReadOnly) continue;
-            const std::string_view picker = fieldKind(f).formPicker(f);
-            if (picker.empty()) continue;
-            TemplateValues editable = fieldEntry(f);
-            oneOf(editable, {"TIME", "DATETIME"}, picker);
-            v_.add("EDITABLE", std::move(editable));
+            // a picker is the kind's own piece
+            if (fieldKind(f).formPicker(f) != FieldKind::kOwnPiece) continue;
+            v_.add("EDITABLE", TemplateValues{{"KIND_PIECE", fieldKind(f).ownPiece(KindStep::FormPicker, f)}});
         }
     }
 
@@ -336,7 +336,7 @@ private:
         const std::optional<std::string> own = fieldKind(f).formRecordSlots(f);
         value.set("KIND_RECORD_SLOTS", own.value_or(""));
         const std::string_view kind = own ? "" : fieldKind(f).formRecordValue(f, timeFormat());
-        oneOf(value, {"HTMLAREA", "TEXTAREA", "SAFE", "DATE", "TIME12", "DATETIME", "YOUTUBE", "MAP", "PLAIN"}, kind);
+        oneOf(value, {"HTMLAREA", "TEXTAREA", "SAFE", "YOUTUBE", "MAP", "PLAIN"}, kind);
         if (kind == "HTMLAREA") value.set("MAX_LENGTH", f.maxLengthAttr());
         if (kind == "YOUTUBE" || kind == "MAP")
             value.set("WIDTH", std::to_string(f.embedDVWidth)).set("HEIGHT", std::to_string(f.embedDVHeight));
@@ -357,7 +357,7 @@ private:
         if (kind != "VALUE") return value;
         const std::string_view shown = kindOfF.formNewValueShown(f, timeFormat());
         if (shown == "FROM_FILTER") value.set("ORDER", std::to_string(fieldOrder(f)));
-        oneOf(value, {"FROM_FILTER", "AUTOMATIC", "TIME12", "DATETIME", "AS_DEFAULT"}, shown);
+        oneOf(value, {"FROM_FILTER", "AUTOMATIC", "AS_DEFAULT"}, shown);
         oneOf(value, {"YOUTUBE", "MAP"}, kindOfF.formEmbed(f));
         return value;
     }

@@ -1,14 +1,16 @@
 #include "generators/records/RecordFunctions.h"
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Escape.h"
 #include "generation/RunContext.h"
 #include "generators/TextSlots.h"
-#include "generators/records/RequestData.h"
 #include "generators/kinds/FieldKind.h"
+#include "generators/records/RequestData.h"
 #include "model/Generals.h"
 #include "model/MyDB.h"
 
@@ -83,7 +85,7 @@ std::vector<CopiedChild> copiedChildren(MyTable& t) {
 // The ways a copied child's field goes into `$data`: the sections of an entry of FIELDS in
 // copy-children.php, of which each entry has one on.
 constexpr std::string_view kCopyings[] = {
-    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "DATE_PARTS", "TYPED_TIMESTAMP", "OWN",
+    "PARENT", "PARENT_AS_FILTERER", "SOURCE_ID", "STORED", "OWN",
 };
 
 TemplateValues copiedAs(std::string_view copying, const std::string& field) {
@@ -107,11 +109,9 @@ void addCopiedFields(TemplateValues& child, const CopiedChild& c, bool viaCurl) 
             continue;
         } else if (f.name == c.lookup->name) {
             child.add(list, copiedAs("PARENT", fn));
-        } else if (f.pDataType == dtDate && viaCurl) {
-            child.add(list, copiedAs("DATE_PARTS", fn));
-        } else if (f.pDataType == dtTimeStamp && viaCurl) {
-            // the insert reads a wall time of the application's zone, the row holds the moment in UTC
-            child.add(list, copiedAs("TYPED_TIMESTAMP", fn));
+        } else if (std::string own = viaCurl ? fieldKind(f).ownPiece(KindStep::CopyThroughForm, f) : ""; !own.empty()) {
+            // the kind writes the stored value as the child's form would send it
+            child.add(list, copiedAs("", fn).set("KIND_PIECE", std::move(own)));
         } else if (std::string own = fieldKind(f).childCopyLines(f, viaCurl); !own.empty()) {
             child.add(list, copiedAs("OWN", fn).set("OWN_COPY", std::move(own)));
         } else {
@@ -146,10 +146,11 @@ std::string DoDMLInsert(RunContext& ctx, MyTable& table) {
 
 // copy-children.php: TABLE; VIA_CURL (each copy through a background request to the child's
 // insert where the server can answer it, else stored here); CHILDREN, each its CHILD table, LOOKUP to
-// the parent, PK, FIELDS stored here and CURL_FIELDS sent (addCopiedFields), and the owner (setOwner).
+// the parent, PK, FIELDS stored here and CURL_FIELDS sent (addCopiedFields, a kind's own entry at
+// KIND_PIECE), and the owner (setOwner).
 std::string DoDMLCopyChildren(RunContext& ctx, MyTable& table) {
     const bool viaCurl = ctx.project.copyChildrenViaCurl;
-    TemplateValues values{{"TABLE", ident(table.name)}};
+    TemplateValues values{{"TABLE", ident(table.name)}, {"KIND_PIECE", ""}};
     values.when("VIA_CURL", viaCurl).list("CHILDREN");
     for (const CopiedChild& c : copiedChildren(table)) {
         TemplateValues child{{"CHILD", ident(c.table->name)},

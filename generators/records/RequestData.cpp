@@ -40,7 +40,7 @@ bool takesAutomaticValue(const MyField& f, bool update, bool& raw) {
 
 std::string phpBool(bool value) { return value ? "true" : "false"; }
 
-std::string rawMode(const MyField& f) { return f.pDataType == dtTimeStamp ? "'utc'" : "true"; }
+std::string rawMode(const MyField& f) { return fieldKind(f).keepsUtcMoment(f) ? "'utc'" : "true"; }
 
 }  // namespace records
 
@@ -64,8 +64,7 @@ std::string trimmed(const std::string& s) {
 // The ways of reading a field's value into $data: the sections of an entry of FIELDS in
 // request-data.php, of which each entry has one on.
 constexpr std::string_view kReadings[] = {
-    "AUTOMATIC", "FIXED_DATE", "MULTIPLE_CHOICE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP",
-    "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP", "AUTO_FILL", "LOOKUP", "VALUE",
+    "AUTOMATIC", "MULTIPLE_CHOICE", "AUTO_FILL", "LOOKUP", "VALUE",
 };
 
 // The entry of the field `field` in $data, read the way `reading` names, or written by its kind
@@ -90,8 +89,9 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         if (takesAutomaticValue(f, update, raw))
             return readAs("AUTOMATIC", fn).set("CODE", phpSingleQuoted(f.pDefault)).when("RAW", raw).set("RAW_MODE", rawMode(f));
         if (!main.empty()) return autoFill("AUTO_FILL");
-        if (!update && f.pDataType == dtDate && !trimmed(f.pDefault).empty() && !defaultHasCode(f, "<%%"))
-            return withDefault("FIXED_DATE");
+        // a value the kind gives the field when a record is added
+        if (std::string fixed = fieldKind(f).ownPiece(KindStep::RequestFixedValue, f, update); !fixed.empty())
+            return readAs("", fn, std::move(fixed));
         return std::nullopt;
     }
 
@@ -100,7 +100,11 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
         return readAs("", fn, std::move(*own));
     const std::optional<std::string_view> reading = fieldKind(f).requestReading(f, update);
     if (!reading) return std::nullopt;
-    if (*reading == "AUTO_FILL" || *reading == "DATETIME_AUTO_FILL") return autoFill(*reading);
+    // the reading of the field's column, which writes the entry
+    if (*reading == FieldKind::kOwnPiece)
+        if (const FieldKind* kind = columnKind(f))
+            return readAs("", fn, kind->requestEntry(f, update, defaultFileUploadLimit).value_or(""));
+    if (*reading == "AUTO_FILL") return autoFill(*reading);
     return withDefault(*reading);
 }
 
@@ -110,17 +114,15 @@ std::optional<TemplateValues> dataEntry(const MyField& f, bool update, const std
 // FILLED_BY_FILTERER (insert: the lookups a filterer passed with the request fills, each its FIELD);
 // FIELDS (the entries of $data, each its FIELD and one reading of kReadings on, with what that
 // reading needs: DEFAULT, MAIN the main lookup field of an auto-fill field, CODE and RAW of an
-// automatic value; KIND_ENTRY the lines of an entry that its kind writes itself); ON_INSERT and TWELVE_HOURS (PHP true or false);
+// automatic value; KIND_ENTRY the lines of an entry that its kind writes itself); ON_INSERT (PHP true or false);
 // REQUIRED (update: the fields that may not be left empty, each its FIELD and CAPTION) under the
 // switch CHECKS_REQUIRED; ALWAYS_WRITTEN (update: the server's own values); COPIED (insert: the fields a
 // copy of a stored record takes from it); FOLLOWS (each its FIELD and the LEADERS whose change changes
 // it); FILTERED_LOOKUPS (each its FIELD, PARENT_TABLE, PARENT_FIELD and
 // FILTERERS) under the switch CHECKS_FILTERED_LOOKUPS. Slots other than names (DEFAULT, CODE,
-// CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
-std::string GetRequestData(const MyDB& project, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
-    TemplateValues values{{"TABLE", ident(table.name)},
-                          {"ON_INSERT", phpBool(!update)},
-                          {"TWELVE_HOURS", phpBool(project.TimeFormat == 12)}};
+// TYPES, DIR, CAPTION, PARENT_TABLE, PARENT_FIELD) hold PHP literals as they stand.
+std::string GetRequestData(const MyDB&, MyTable& table, bool update, const std::string& defaultFileUploadLimit) {
+    TemplateValues values{{"TABLE", ident(table.name)}, {"ON_INSERT", phpBool(!update)}};
     values.when("UPDATING", update).list("FILLED_BY_FILTERER").list("FIELDS").list("REQUIRED").list("FILTERED_LOOKUPS");
 
     if (!update)

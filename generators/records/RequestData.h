@@ -39,7 +39,8 @@ bool takesAutomaticValue(const MyField& field, bool update, bool& raw);
 std::string phpBool(bool value);
 
 // The PHP value that asks parseCode() for the database's formats, for a field that takes its
-// automatic value in them: 'utc' for a TIMESTAMP (the moment, in the connection's zone), else true.
+// automatic value in them: 'utc' for a column that keeps a moment in UTC (the connection's zone),
+// else true.
 std::string rawMode(const MyField& field);
 
 }  // namespace records

@@ -129,7 +129,7 @@ std::string FnLookupQuery(MyDB& project) {
 // Whether what field `f` shows is a TIMESTAMP as the connection reads it (in UTC): its own column,
 // or the caption of a lookup of one caption part that shows one (a lookup to a lookup followed).
 static bool showsTimestamp(const MyDB& project, const MyField& f, int depth = 0) {
-    if (f.ParentTable.empty()) return f.pDataType == dtTimeStamp;
+    if (f.ParentTable.empty()) return fieldKind(f).keepsUtcMoment(f);
     if (depth > 8 || f.ParentCaptionField.empty() == f.ParentCaptionField2.empty()) return false;
     const std::string& part = f.ParentCaptionField.empty() ? f.ParentCaptionField2 : f.ParentCaptionField;
     const MyField* pf = getFieldByName(project, f.ParentTable, part);
@@ -143,7 +143,7 @@ std::string FnTimestampReadings(MyDB& project) {
         for (MyField& field : table.Fields) {
             std::string reading;
             if (field.ParentTable.empty()) {
-                if (field.pDataType == dtTimeStamp) reading = "true";
+                if (fieldKind(field).keepsUtcMoment(field)) reading = "true";
             } else if (field.ParentCaptionField.empty() || field.ParentCaptionField2.empty()) {
                 if (showsTimestamp(project, field)) reading = "[true, null, '']";
             } else {

@@ -99,10 +99,9 @@ std::string GetLabelForAttr(MyTable&, MyField& field) {
         (!field.ParentTable.empty() && field.lookupRadio && !field.AutoFill) || isAutoFillLookup(field) || field.pReadOnly ||
         !fieldKind(field).dvLabelFor(field))
         return "";
-    // the control that takes the focus: a date's first select, a media field's edit button
-    std::string id = F;
-    const int dateFormat = projectOf(field).DateFormat;
-    if (field.pDataType == dtDate && dateFormat > 1) id = F + (dateFormat == 2 ? "-dd" : "-mm");
+    // the control that takes the focus: the kind's own one (a select of several), a media field's edit button
+    std::string id = fieldKind(field).ownPiece(KindStep::DvFocus, field);
+    if (id.empty()) id = F;
     if (field.embed == "youtube" || isMapField(field)) id = F + "-edit-link";
     return filledInline(DvFieldText("label-for.html"), {{"ID", id}});
 }
@@ -263,18 +262,12 @@ std::string GetDVEditableControl(MyTable& table, MyField& field, int n) {
             control = placeholder("HTMLAREA", F);
             cls = "col-lg-9 has-nicedit";
             break;
-        case DvEditControl::Timestamp:
-            control = filledInline(DvFieldText("timestamp.html"),
-                                   {{"FIELD", F}, {"MAX_LENGTH", field.maxLengthAttr()},
-                                    {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", F}, {"RULE", jsValueRule(field)}})}});
-            break;
-        case DvEditControl::DateTime: control = filledInline(DvFieldText("datetime.html"), {{"INPUT", GetDVTextInput(field, "")}}); break;
         case DvEditControl::Input: control = GetDVTextInput(field, ""); break;
     }
     return WrapDVControl(control + GetUniquenessNote(field), table, field, n, cls);
 }
 
-std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
+std::string GetDVTextInput(const MyField& field, const std::string& extraClasses) {
     const std::string& F = field.name;
     const std::string extra = modeltext::trimBlanks(extraClasses);
     // what the column holds, checked as the value changes (a TIMESTAMP's range by the server)
@@ -291,7 +284,7 @@ std::string GetDVTextInput(MyField& field, const std::string& extraClasses) {
                         {"GEOLOCATION_ERROR", capturesPlace ? filledInline(DvFieldText("geolocation-error.html"), {}) : ""}});
 }
 
-std::string GetRequiredAttr(MyField& field) {
+std::string GetRequiredAttr(const MyField& field) {
     return field.pPrimaryKey || field.is_required(false) ? filledInline(DvFieldText("required-attribute.html"), {}) : "";
 }
 

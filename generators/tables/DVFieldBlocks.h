@@ -29,8 +29,8 @@ std::string GetDVLinkHTML(const MyTable& table, const MyField& field, const std:
 
 // Editable controls.
 std::string GetDVEditableControl(MyTable& table, MyField& field, int tabs);
-std::string GetDVTextInput(MyField& field, const std::string& extraClasses);
-std::string GetRequiredAttr(MyField& field);
+std::string GetDVTextInput(const MyField& field, const std::string& extraClasses);
+std::string GetRequiredAttr(const MyField& field);
 std::string GetEmbedEditButton(MyField& field, const std::string& glyph);
 
 }  // namespace dravona

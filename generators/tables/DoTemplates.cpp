@@ -194,7 +194,8 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
     }
     if (own) return *own;
     if (f.ParentTable.empty() && !f.pDetailLink) {
-        if (f.pDataType == dtDate || !f.CSValueList.empty()) return filledInline(PrintText("combo-text.html"), {{"FIELD", F}});
+        // a field that the form edits with a control object prints the control's text
+        if (!fieldKind(f).formCombo(f).empty()) return filledInline(PrintText("combo-text.html"), {{"FIELD", F}});
         if (f.embed == "youtube" && f.pDataType >= 14) {
             std::string style;
             if (f.embedDVWidth > 0)

@@ -74,16 +74,17 @@ std::string sortExpression(MyTable& t, MyField& f, int n) {
     return std::to_string(n);
 }
 
-// The table's default sort: its column (by name for a date or time, else by number) and direction.
+// The table's default sort: its column (by name where the kind sorts by the column, else by number)
+// and direction.
 std::string defaultSort(MyTable& t) {
     if (t.defaultSortField <= 0) return "";
     MyField* f = t.fieldByOrder(t.defaultSortField);
     if (!f)
         throw std::runtime_error("the default sort field " + std::to_string(t.defaultSortField) + " is beyond the table's " +
                                  std::to_string(t.Fields.Count()) + " fields");
-    const bool dated = f->pDataType >= dtDate && f->pDataType <= dtTime;
+    const bool byColumn = fieldKind(*f).sortsByColumn(*f);
     return lines(ViewText("default-sort.php"),
-                 {{"FIELD", phpSingleQuoted(dated ? columnSql(t, f->name) : std::to_string(t.defaultSortField))},
+                 {{"FIELD", phpSingleQuoted(byColumn ? columnSql(t, f->name) : std::to_string(t.defaultSortField))},
                   {"DIRECTION", phpSingleQuoted(t.defaultSortDirection)}});
 }
 

@@ -94,6 +94,13 @@ public:
         }
         return "";
     }
+
+    // Whether the table view draws the stored value as the box: a value the project formats, cuts
+    // or whose column is shown as text is text.
+    bool iconShown(const MyField& f, const DataFormats& formats) const {
+        if (!formats.dataFormatExpression(f.dataFormat).empty()) return false;
+        return !columnShownAsText(f) && !(f.pNumChars > 0 && f.pDataType > dtChar);
+    }
 };
 
 const CheckBoxKind kCheckBox;
@@ -103,10 +110,7 @@ const CheckBoxKind kCheckBox;
 const FieldKind& checkBoxKind() { return kCheckBox; }
 
 bool showsCheckBoxIcon(const MyField& f, const DataFormats& formats) {
-    if (&fieldKind(f) != &kCheckBox) return false;
-    if (!formats.dataFormatExpression(f.dataFormat).empty()) return false;
-    if (f.pDataType == dtDate || f.pDataType == dtDateTime || (f.pNumChars > 0 && f.pDataType > dtChar)) return false;
-    return !(f.pDataType == dtTime && projectOf(f).TimeFormat == 12);
+    return &fieldKind(f) == &kCheckBox && kCheckBox.iconShown(f, formats);
 }
 
 }  // namespace dravona

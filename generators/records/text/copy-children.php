@@ -39,14 +39,7 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 				// {{#STORED}}
 				'{{FIELD}}' => $row['{{FIELD}}'],
 				// {{/STORED}}
-				// {{#DATE_PARTS}}
-				'{{FIELD}}Day' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 8, 2) : ''),
-				'{{FIELD}}Month' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 5, 2) : ''),
-				'{{FIELD}}Year' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 0, 4) : ''),
-				// {{/DATE_PARTS}}
-				// {{#TYPED_TIMESTAMP}}
-				'{{FIELD}}' => Request::typedTimestamp($row['{{FIELD}}']),
-				// {{/TYPED_TIMESTAMP}}
+				// {{KIND_PIECE}}
 				// {{#OWN}}
 				// {{OWN_COPY}}
 				// {{/OWN}}
@@ -75,14 +68,6 @@ function {{TABLE}}_copy_children($destination_id, $source_id) {
 			// {{#STORED}}
 			'{{FIELD}}' => $row['{{FIELD}}'],
 			// {{/STORED}}
-			// {{#DATE_PARTS}}
-			'{{FIELD}}Day' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 8, 2) : ''),
-			'{{FIELD}}Month' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 5, 2) : ''),
-			'{{FIELD}}Year' => ($row['{{FIELD}}'] ? substr($row['{{FIELD}}'], 0, 4) : ''),
-			// {{/DATE_PARTS}}
-			// {{#TYPED_TIMESTAMP}}
-			'{{FIELD}}' => Request::typedTimestamp($row['{{FIELD}}']),
-			// {{/TYPED_TIMESTAMP}}
 			// {{#OWN}}
 			// {{OWN_COPY}}
 			// {{/OWN}}

@@ -135,16 +135,7 @@ function {{TABLE}}_form_combos() {
 	$combos['{{FIELD}}']->AllowNull = false;
 	/* {{/NOT_NULL}} */
 	/* {{/OPTIONS}} */
-	/* {{#DATE}} */
-	// combobox: {{FIELD}}
-	$combos['{{FIELD}}'] = new DateCombo;
-	$combos['{{FIELD}}']->DateFormat = "{{DATE_ORDER}}";
-	$combos['{{FIELD}}']->MinYear = defined('{{TABLE}}.{{FIELD}}.MinYear') ? constant('{{TABLE}}.{{FIELD}}.MinYear') : 1900;
-	$combos['{{FIELD}}']->MaxYear = defined('{{TABLE}}.{{FIELD}}.MaxYear') ? constant('{{TABLE}}.{{FIELD}}.MaxYear') : 2100;
-	$combos['{{FIELD}}']->DefaultDate = parseMySQLDate({{DEFAULT_LITERAL}}, {{DEFAULT_LITERAL}});
-	$combos['{{FIELD}}']->MonthNames = $Translation['month names'];
-	$combos['{{FIELD}}']->NamePrefix = '{{FIELD}}';
-	/* {{/DATE}} */
+	/* {{KIND_PIECE}} */
 	/* {{/COMBOS}} */
 
 	return $combos;
@@ -166,9 +157,7 @@ function {{TABLE}}_form_record($selectedId, $combos) {
 	/* {{#FORMATTED}} */
 	$row['{{FIELD}}'] = sqlValue({{SELECT_LITERAL}} . makeSafe($selectedId) . "'");
 	/* {{/FORMATTED}} */
-	/* {{#DATE}} */
-	$combos['{{FIELD}}']->DefaultDate = $row['{{FIELD}}'];
-	/* {{/DATE}} */
+	/* {{KIND_PIECE}} */
 	/* {{/LOADED_VALUES}} */
 
 	return $row;
@@ -559,13 +548,6 @@ function {{TABLE}}_form_read_only_script() {
 	/* {{/LOOKUP_CAPTION}} */
 	/* {{/LOOKUP}} */
 	/* {{KIND_READ_ONLY}} */
-	/* {{#DATE}} */
-	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').prop(\'readonly\', true);' . "\n";
-	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}-dd, #{{FIELD}}-mm, #{{FIELD}}\').prop(\'disabled\', true).css({ color: \'#555\', backgroundColor: \'#fff\' });' . "\n";
-	/* {{/DATE}} */
-	/* {{#DATETIME}} */
-	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').parents(\'.input-group\').replaceWith(dvStatic("{{FIELD}}", $j(\'#{{FIELD}}\').val()));' . "\n";
-	/* {{/DATETIME}} */
 	/* {{#EMBED}} */
 	$jsReadOnly .= "\t" . '$j(\'#{{FIELD}}\').replaceWith(\'\');' . "\n";
 	/* {{/EMBED}} */
@@ -596,13 +578,7 @@ function {{TABLE}}_form_editable_script() {
 	// temporarily disable form change handler till time and datetime pickers are enabled
 	$jsEditable = "\t\$j('form').eq(0).data('already_changed', true);";
 	/* {{#EDITABLE}} */
-	/* {{#TIME}} */
-	$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').timepicker({ defaultTime: false, showSeconds: true, showMeridian: {{MERIDIAN}}, showInputs: false, minuteStep: Dravona.config.timeFieldMinutesStep || 5 }); Dravona.letTimeBeTyped('#{{FIELD}}');";
-	/* {{/TIME}} */
-	/* {{#DATETIME}} */
-	$locale = isset($Translation['datetimepicker locale']) ? ', locale: ' . json_utf8($Translation['datetimepicker locale'], JSON_HEX_TAG | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_HEX_AMP) : '';
-	$jsEditable .= "\t\$j('#{{FIELD}}').addClass('always_shown').parents('.input-group').datetimepicker({ toolbarPlacement: 'top', sideBySide: true, showClear: true, showTodayButton: true, showClose: true, icons: { close: 'glyphicon glyphicon-ok' }, keepInvalid: true, useStrict: true, parseInputDate: Dravona.parseTypedDateTime, format: Dravona.datetimeFormat('dt') {$locale} }); Dravona.keepTypedDateTime('#{{FIELD}}');";
-	/* {{/DATETIME}} */
+	/* {{KIND_PIECE}} */
 	/* {{/EDITABLE}} */
 	$jsEditable .= "\t\$j('form').eq(0).data('already_changed', false);"; // re-enable form change handler
 
@@ -622,13 +598,7 @@ function {{TABLE}}_form_fill_combos($combos, $fieldsAreEditable) {
 	$slots['COMBO({{FIELD}})'] = SafeHtml::from($combos['{{FIELD}}']->HTML);
 	$slots['COMBOTEXT({{FIELD}})'] = $combos['{{FIELD}}']->SelectedData;
 	/* {{/OPTIONS}} */
-	/* {{#DATE}} */
-	$slots['COMBO({{FIELD}})'] = SafeHtml::from(!$fieldsAreEditable ?
-		'<div class="form-control-static">' . $combos['{{FIELD}}']->GetHTML(true) . '</div>' :
-		$combos['{{FIELD}}']->GetHTML()
-	);
-	$slots['COMBOTEXT({{FIELD}})'] = SafeHtml::from($combos['{{FIELD}}']->GetHTML(true));
-	/* {{/DATE}} */
+	/* {{KIND_PLACING}} */
 	/* {{/COMBOS}} */
 
 	return $slots;
@@ -704,18 +674,6 @@ function {{TABLE}}_form_record_values($form, &$row, $urow) {
 	$slots['VALUE({{FIELD}})'] = SafeHtml::lines($urow['{{FIELD}}']);
 	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
 	/* {{/SAFE}} */
-	/* {{#DATE}} */
-	$slots['VALUE({{FIELD}})'] = app_datetime($urow['{{FIELD}}']);
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) app_datetime($urow['{{FIELD}}']));
-	/* {{/DATE}} */
-	/* {{#TIME12}} */
-	$slots['VALUE({{FIELD}})'] = time12($urow['{{FIELD}}']);
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) time12($urow['{{FIELD}}']));
-	/* {{/TIME12}} */
-	/* {{#DATETIME}} */
-	$slots['VALUE({{FIELD}})'] = app_datetime($urow['{{FIELD}}'], 'dt');
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) app_datetime($urow['{{FIELD}}'], 'dt'));
-	/* {{/DATETIME}} */
 	/* {{#YOUTUBE}} */
 	$slots['VALUE({{FIELD}})'] = $urow['{{FIELD}}'];
 	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $urow['{{FIELD}}']);
@@ -759,14 +717,6 @@ function {{TABLE}}_form_new_values($combos) {
 	/* {{#AUTOMATIC}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = $slots['URLVALUE({{FIELD}})'] = '';
 	/* {{/AUTOMATIC}} */
-	/* {{#TIME12}} */
-	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = time12({{DEFAULT_LITERAL}});
-	$slots['URLVALUE({{FIELD}})'] = urlencode(time12({{DEFAULT_LITERAL}}));
-	/* {{/TIME12}} */
-	/* {{#DATETIME}} */
-	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = app_datetime(parseMySQLDateTime('', {{DEFAULT_LITERAL}}), 'dt');
-	$slots['URLVALUE({{FIELD}})'] = urlencode((string) $slots['VALUE({{FIELD}})']);
-	/* {{/DATETIME}} */
 	/* {{#AS_DEFAULT}} */
 	$slots['VALUE({{FIELD}})'] = $slots['HTML_ATTR({{FIELD}})'] = {{DEFAULT_LITERAL}};
 	$slots['URLVALUE({{FIELD}})'] = urlencode({{DEFAULT_LITERAL}});

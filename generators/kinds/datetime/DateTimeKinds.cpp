@@ -1,0 +1,288 @@
+// The date and time family: the four kinds, what their columns bring to every field, and the pieces
+// they write from the templates of text/.
+#include "generators/kinds/datetime/DateTimeKinds.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/Escape.h"
+#include "generators/TextSlots.h"
+#include "generators/ValueRules.h"
+#include "generators/records/RequestData.h"
+#include "generators/tables/DVFieldBlocks.h"
+#include "model/Generals.h"
+#include "model/MyDB.h"
+
+namespace dravona {
+
+namespace {
+
+using DateTimeText = TextName<"generators/kinds/datetime/text/", ".php">;
+using DateTimeMarkup = TextName<"generators/kinds/datetime/text/", ".html">;
+using DvFieldText = TextName<"generators/tables/text/dv-field/">;
+
+bool hasText(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
+
+// A read-only value that the project's data format shows: the base class's answer.
+bool formattedReadOnly(const MyField& f) { return f.pReadOnly && f.dataFormat != 0; }
+
+// The template `name` filled with `values`, the field's name among them.
+std::string piece(DateTimeText name, const MyField& f, TemplateValues values) {
+    values.set("FIELD", records::ident(f.name));
+    return fillTemplate(fixedText(name, TextForm::PhpBody), values);
+}
+
+// The template `name` with the one section `chosen` of `sections` written.
+std::string pieceOf(DateTimeText name, const MyField& f, std::initializer_list<std::string_view> sections,
+                    std::string_view chosen, TemplateValues values = {}) {
+    for (std::string_view section : sections) values.when(section, section == chosen);
+    return piece(name, f, std::move(values));
+}
+
+constexpr std::string_view kReadings[] = {
+    "FIXED_DATE", "TIME", "DATETIME", "DATETIME_WITH_DEFAULT", "DATETIME_LOOKUP", "DATETIME_AUTO_FILL", "DATE", "DATE_WITH_DEFAULT", "TIMESTAMP",
+};
+
+// The request's reading `reading` of field `f` (request-reading.php).
+std::string readingPiece(const MyField& f, bool update, std::string_view reading) {
+    const std::string main = mainLookupFieldNameOf(f);
+    TemplateValues values{{"DEFAULT", phpSingleQuoted(update ? std::string() : f.pDefault)},
+                          {"TWELVE_HOURS", projectOf(f).TimeFormat == 12 ? "true" : "false"},
+                          {"MAIN", main.empty() ? std::string() : records::ident(main)}};
+    for (std::string_view section : kReadings) values.when(section, section == reading);
+    return piece("request-reading", f, std::move(values));
+}
+
+// The picker `picker` that the editable form starts on field `f` (form-picker.php): a time's shows
+// the meridian unless the project writes 24-hour times.
+std::string pickerPiece(const MyField& f, std::string_view picker) {
+    return pieceOf("form-picker", f, {"TIME", "DATETIME"}, picker, {{"MERIDIAN", projectOf(f).TimeFormat != 24 ? "true" : "false"}});
+}
+
+// What the four kinds share: the pieces of the form and of the request that their columns bring.
+class DateTimeFamily : public FieldKind {
+public:
+    // The request's entry of an editable field that the column reads.
+    std::optional<std::string> requestEntry(const MyField& f, bool update, const std::string&) const override {
+        if (auto reading = reads(f, update)) return readingPiece(f, update, *reading);
+        return std::nullopt;
+    }
+    // A selected record's value in the template's slots, as the column shows it, where the field's
+    // kind leaves it to the column (a formatted read-only value is shown as formatted).
+    std::optional<std::string> formRecordSlots(const MyField& f) const override {
+        if (formRecordValue(f, projectOf(f).TimeFormat) != kOwnPiece) return std::nullopt;
+        return pieceOf("form-record-value", f, {"DATE", "TIME12", "DATETIME"}, valueShown());
+    }
+    // A new record's value, where the field's kind shows a value and leaves it to the column (not
+    // an image, a check box, a value from the filter or an automatic value).
+    std::optional<std::string> formNewSlots(const MyField& f) const override {
+        const FieldKind& kind = fieldKind(f);
+        if (kind.formNewValue(f) != "VALUE" || kind.formNewValueShown(f, projectOf(f).TimeFormat) != kOwnPiece) return std::nullopt;
+        return pieceOf("form-new-value", f, {"TIME12", "DATETIME"}, valueShown(), {{"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
+    }
+    std::string ownPiece(KindStep step, const MyField& f, bool update) const override {
+        switch (step) {
+            case KindStep::RequestFixedValue:
+                if (std::string_view fixed = fixedValue(f, update); !fixed.empty()) return readingPiece(f, update, fixed);
+                return {};
+            case KindStep::CopyThroughForm:
+                if (std::string_view sent = sentByForm(); !sent.empty())
+                    return pieceOf("copy-through-form", f, {"DATE_PARTS", "TYPED_TIMESTAMP"}, sent);
+                return {};
+            default: return ownFormPiece(step, f);
+        }
+    }
+
+    bool sortsByColumn(const MyField&) const override { return true; }
+
+    // the checks know the rule of a date and time, a time and a timestamp by its name
+    std::string_view valueRule(const MyField& f) const override {
+        switch (f.valueRule().kind) {
+            case ValueRule::Kind::Timestamp: return "timestamp";
+            case ValueRule::Kind::DateTime: return "datetime";
+            case ValueRule::Kind::Time: return "time";
+            default: return "";
+        }
+    }
+
+protected:
+    // The column's own reading of an editable field (request-reading.php), none to leave it to the kind.
+    virtual std::optional<std::string_view> reads(const MyField&, bool) const { return std::nullopt; }
+    // The value a hidden or read-only field gets on insert, "" for none.
+    virtual std::string_view fixedValue(const MyField&, bool) const { return ""; }
+    // The section of the record's and a new record's value (form-record-value.php, form-new-value.php).
+    virtual std::string_view valueShown() const = 0;
+    // How a copied child's stored value is sent as its form would send it (copy-through-form.php),
+    // "" for as stored.
+    virtual std::string_view sentByForm() const { return ""; }
+    // The kind's other pieces of the form and the detail view.
+    virtual std::string ownFormPiece(KindStep, const MyField&) const { return {}; }
+
+    std::optional<std::string_view> columnReading(const MyField& f, bool update) const override {
+        if (reads(f, update)) return kOwnPiece;
+        return std::nullopt;
+    }
+};
+
+class DateKind : public DateTimeFamily {
+public:
+    std::string_view name() const override { return "date"; }
+    // the date's drop-downs: made, set from the record, shown read-only and placed
+    std::string_view formCombo(const MyField&) const override { return kOwnPiece; }
+    std::string_view formLoad(const MyField& f) const override {
+        const std::string_view formatted = FieldKind::formLoad(f);
+        return formatted.empty() ? kOwnPiece : formatted;
+    }
+    std::optional<std::string> formReadOnly(const MyField& f) const override {
+        return pieceOf("form-read-only", f, {"DATE", "DATETIME"}, "DATE");
+    }
+    std::string_view formRecordValue(const MyField& f, int timeFormat) const override {
+        return formattedReadOnly(f) ? FieldKind::formRecordValue(f, timeFormat) : kOwnPiece;
+    }
+    DvEditControl dvEditControl(const MyField&) const override { return DvEditControl::Combo; }
+
+protected:
+    std::optional<std::string_view> reads(const MyField& f, bool update) const override {
+        // A date's default is a date or a number of days from today ("1" is today): it is turned
+        // into a date as the form of a new record shows it, and applies only when the request lacks
+        // the field.
+        return !update && hasText(f.pDefault) ? "DATE_WITH_DEFAULT" : "DATE";
+    }
+    std::string_view fixedValue(const MyField& f, bool update) const override {
+        // a hidden or read-only date takes its default when added, unless an automatic value is set
+        if (update || !hasText(f.pDefault) || records::defaultHasCode(f, "<%%")) return "";
+        return "FIXED_DATE";
+    }
+    std::string_view columnRequiredCheck(const MyField&) const override { return "date"; }
+    bool columnShownAsText(const MyField&) const override { return true; }
+    std::string_view valueShown() const override { return "DATE"; }
+    // the form sends a date as its three drop-downs
+    std::string_view sentByForm() const override { return "DATE_PARTS"; }
+    std::string ownFormPiece(KindStep step, const MyField& f) const override {
+        switch (step) {
+            case KindStep::FormCombo: {
+                const int order = projectOf(f).DateFormat;
+                return piece("form-combo", f,
+                             {{"TABLE", records::ident(f.Owner ? f.Owner->name : std::string())},
+                              {"DATE_ORDER", order == 1 ? "ymd" : order == 2 ? "dmy" : "mdy"},
+                              {"DEFAULT_LITERAL", phpSingleQuoted(f.pDefault)}});
+            }
+            case KindStep::FormComboPlacing: return piece("form-combo-placing", f, {});
+            case KindStep::FormLoad: return piece("form-load", f, {});
+            case KindStep::DvFocus: {
+                // the label points to the first drop-down but the year's, by the project's date order
+                const int order = projectOf(f).DateFormat;
+                if (order <= 1) return {};
+                return f.name + (order == 2 ? "-dd" : "-mm");
+            }
+            default: return {};
+        }
+    }
+};
+
+class DateTimeKind : public DateTimeFamily {
+public:
+    std::string_view name() const override { return "date and time"; }
+    std::optional<std::string> formReadOnly(const MyField& f) const override {
+        return pieceOf("form-read-only", f, {"DATE", "DATETIME"}, "DATETIME");
+    }
+    std::string_view formPicker(const MyField&) const override { return kOwnPiece; }
+    std::string_view formRecordValue(const MyField& f, int timeFormat) const override {
+        return formattedReadOnly(f) ? FieldKind::formRecordValue(f, timeFormat) : kOwnPiece;
+    }
+    // a default is shown as the application writes a date and time
+    std::string_view formNewValueShown(const MyField& f, int timeFormat) const override {
+        const std::string_view shown = FieldKind::formNewValueShown(f, timeFormat);
+        return shown == "AS_DEFAULT" && !f.pDefault.empty() ? kOwnPiece : shown;
+    }
+    // the text box in its picker's group
+    std::optional<DvControl> dvInput(const MyField& f, const DvControlParts&) const override {
+        return DvControl{filledInline(DateTimeMarkup("dv-input-datetime"), {{"INPUT", GetDVTextInput(f, "")}}), "col-lg-9"};
+    }
+
+protected:
+    std::optional<std::string_view> reads(const MyField& f, bool update) const override {
+        if (!mainLookupFieldNameOf(f).empty()) return "DATETIME_AUTO_FILL";
+        if (!f.ParentTable.empty()) return "DATETIME_LOOKUP";
+        return !update && hasText(f.pDefault) ? "DATETIME_WITH_DEFAULT" : "DATETIME";
+    }
+    std::string_view columnRequiredCheck(const MyField&) const override { return "datetime"; }
+    bool columnShownAsText(const MyField&) const override { return true; }
+    std::string_view valueShown() const override { return "DATETIME"; }
+    std::string ownFormPiece(KindStep step, const MyField& f) const override {
+        return step == KindStep::FormPicker ? pickerPiece(f, "DATETIME") : std::string();
+    }
+};
+
+// A time of day: typed in its picker, shown and read in the project's 12- or 24-hour form.
+class TimeKind : public DateTimeFamily {
+public:
+    std::string_view name() const override { return "time"; }
+    std::string_view formPicker(const MyField&) const override { return kOwnPiece; }
+    std::string_view formRecordValue(const MyField& f, int timeFormat) const override {
+        if (formattedReadOnly(f) || timeFormat != 12) return FieldKind::formRecordValue(f, timeFormat);
+        return kOwnPiece;
+    }
+    std::string_view formNewValueShown(const MyField& f, int timeFormat) const override {
+        const std::string_view shown = FieldKind::formNewValueShown(f, timeFormat);
+        return shown == "AS_DEFAULT" && timeFormat == 12 ? kOwnPiece : shown;
+    }
+
+protected:
+    // a time of day as typed, or refused: never one that the typed text does not say
+    std::optional<std::string_view> reads(const MyField& f, bool) const override {
+        if (f.ParentTable.empty() && f.CSValueList.empty()) return "TIME";
+        return std::nullopt;
+    }
+    bool columnShownAsText(const MyField& f) const override { return projectOf(f).TimeFormat == 12; }
+    std::string_view valueShown() const override { return "TIME12"; }
+    std::string ownFormPiece(KindStep step, const MyField& f) const override {
+        return step == KindStep::FormPicker ? pickerPiece(f, "TIME") : std::string();
+    }
+};
+
+// A moment typed as the application's wall time, kept in UTC (the connection's zone).
+class TimestampKind : public DateTimeFamily {
+public:
+    std::string_view name() const override { return "timestamp"; }
+    bool keepsUtcMoment(const MyField&) const override { return true; }
+    // a text box checked as its value changes: the range by the server
+    std::optional<DvControl> dvInput(const MyField& f, const DvControlParts&) const override {
+        return DvControl{filledInline(DateTimeMarkup("dv-input-timestamp"),
+                                      {{"FIELD", f.name},
+                                       {"MAX_LENGTH", f.maxLengthAttr()},
+                                       {"VALIDATION", filledInline(DvFieldText("validation.html"), {{"FIELD", f.name}, {"RULE", jsValueRule(f)}})}}),
+                         "col-lg-9"};
+    }
+
+protected:
+    std::optional<std::string_view> reads(const MyField& f, bool) const override {
+        if (f.ParentTable.empty() && f.CSValueList.empty() && mainLookupFieldNameOf(f).empty()) return "TIMESTAMP";
+        return std::nullopt;
+    }
+    std::string_view valueShown() const override { return ""; }
+    // the insert reads a wall time of the application's zone, the row holds the moment in UTC
+    std::string_view sentByForm() const override { return "TYPED_TIMESTAMP"; }
+};
+
+const DateKind kDate;
+const DateTimeKind kDateTime;
+const TimeKind kTime;
+const TimestampKind kTimestamp;
+
+}  // namespace
+
+const FieldKind* dateTimeKind(const MyField& f) {
+    switch (f.pDataType) {
+        case dtDate: return &kDate;
+        case dtDateTime: return &kDateTime;
+        case dtTime: return &kTime;
+        case dtTimeStamp: return &kTimestamp;
+        default: return nullptr;
+    }
+}
+
+}  // namespace dravona

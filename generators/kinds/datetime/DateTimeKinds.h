@@ -1,0 +1,15 @@
+#pragma once
+// The date and time family of field kinds: a date, a date and time, a time of day and a timestamp.
+// Each is the kind of a field of its column type that no other kind claims, and the kind of that
+// column for every field (a lookup that stores a date reads and shows it as a date): the base class
+// FieldKind asks it for the column's rules. Their pieces of the generated text are the templates of
+// text/ beside this file.
+#include "generators/kinds/FieldKind.h"
+
+namespace dravona {
+
+// The kind of `field`'s column when it holds a date, a date and time, a time of day or a
+// timestamp; null for any other column.
+const FieldKind* dateTimeKind(const MyField& field);
+
+}  // namespace dravona

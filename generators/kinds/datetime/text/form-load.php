@@ -1,0 +1,2 @@
+<?php
+	$combos['{{FIELD}}']->DefaultDate = $row['{{FIELD}}'];
