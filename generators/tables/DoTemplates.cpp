@@ -223,7 +223,11 @@ std::string printableCell(const MyTable& t, const MyField& f, const std::string&
 
 }  // namespace
 
-std::string DVPTemplateText(MyTable& t) {
+namespace {
+
+// The printable detail view of table `t`, with `kindScripts` the scripts the kinds of the project's
+// fields add to it.
+std::string dvpTemplateTextOf(MyTable& t, const std::string& kindScripts) {
     const std::string pk = pkName(t);
     std::string fields;
     for (MyField& f : t.Fields) {
@@ -235,9 +239,17 @@ std::string DVPTemplateText(MyTable& t) {
     }
     return fillSlots(fixedText(PrintText("template.html")),
                      {{"FIELDS", fields},
-                      {"KIND_SCRIPTS", t.Project ? sharedPieces(*t.Project, FieldKind::SharedPlace::PrintScripts) : ""},
+                      {"KIND_SCRIPTS", kindScripts},
                       {"CHILD_PANEL", hasChildPanel(t) ? filledLines(PrintText("child-panel.html"), {{"TABLE", t.name}, {"PK", pk}}) : ""}});
 }
+
+std::string printScriptsOf(const MyTable& t) {
+    return t.Project ? sharedPieces(*t.Project, FieldKind::SharedPlace::PrintScripts) : "";
+}
+
+}  // namespace
+
+std::string DVPTemplateText(MyTable& t) { return dvpTemplateTextOf(t, printScriptsOf(t)); }
 
 void DoTemplatesTV(RunContext& ctx) {
     forEachTable(
@@ -256,9 +268,14 @@ void DoTemplatesDV(RunContext& ctx) {
 }
 
 void DoTemplatesDVP(RunContext& ctx) {
+    std::optional<std::string> kindScripts;
     forEachTable(
         ctx, [](const MyTable& t) { return "templates/" + t.name + "_templateDVP.html"; },
-        [&](MyTable& t) { ctx.save("templates/" + t.name + "_templateDVP.html", DVPTemplateText(t)); });
+        [&](MyTable& t) {
+            // the kinds' scripts are the project's: found once for all its tables
+            if (!kindScripts) kindScripts = printScriptsOf(t);
+            ctx.save("templates/" + t.name + "_templateDVP.html", dvpTemplateTextOf(t, *kindScripts));
+        });
 }
 
 void DoTemplates(RunContext& ctx) {

@@ -1,5 +1,6 @@
 #include "generators/tables/DoView.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -128,7 +129,10 @@ ColumnSums columnSums(MyTable& t, const std::string& pk, const std::vector<Table
 
 }  // namespace
 
-std::string viewPageText(MyTable& t, const DataFormats& formats) {
+namespace {
+
+// The page of table `t`, with `kinds` the kinds of the project's fields.
+std::string viewPageTextOf(MyTable& t, const DataFormats& formats, const std::vector<const FieldKind*>& kinds) {
     const SQLFields fields = t.getSQLFields(formats, true);
     const std::string from = t.getSQLFrom();
 
@@ -168,8 +172,7 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
     const ColumnSums sums = columnSums(t, pk, children, formats);
     // what the kinds of the project's fields hand the data list to draw their cells
     std::string kindLines;
-    if (t.Project)
-        for (const FieldKind* kind : projectFieldKinds(*t.Project)) kindLines += kind->viewPageLines(t, formats);
+    for (const FieldKind* kind : kinds) kindLines += kind->viewPageLines(t, formats);
     return fillSlots(fixedText(ViewText("page.php")),
                      {{"TABLE", t.name},
                       {"QUERY_FIELDS_TV", entryLines(tv)},
@@ -216,10 +219,23 @@ std::string viewPageText(MyTable& t, const DataFormats& formats) {
                       {"COLUMN_SUMS", sums.sumRow}});
 }
 
+std::vector<const FieldKind*> kindsOfProject(const MyTable& t) {
+    return t.Project ? projectFieldKinds(*t.Project) : std::vector<const FieldKind*>{};
+}
+
+}  // namespace
+
+std::string viewPageText(MyTable& t, const DataFormats& formats) { return viewPageTextOf(t, formats, kindsOfProject(t)); }
+
 void DoView(RunContext& ctx) {
+    // the kinds of the project's fields, found once for all its tables
+    std::optional<std::vector<const FieldKind*>> kinds;
     forEachTable(
         ctx, [](const MyTable& t) { return t.name + "_view.php"; },
-        [&](MyTable& t) { ctx.save(t.name + "_view.php", viewPageText(t, ctx.options.dataFormats)); });
+        [&](MyTable& t) {
+            if (!kinds) kinds = kindsOfProject(t);
+            ctx.save(t.name + "_view.php", viewPageTextOf(t, ctx.options.dataFormats, *kinds));
+        });
 }
 
 }  // namespace dravona
