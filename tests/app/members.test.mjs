@@ -1528,6 +1528,8 @@ describe('in Chromium', () => {
     await page.goto(`${app.server.url}/membership_profile.php`);
     await page.locator('a[href="#tab-password"]').click();
     await page.waitForSelector('#tab-password.active');
+    // the page keeps the tab in the browser's storage when the tab has shown
+    await page.waitForFunction(() => Dravona.localStorage.getItem('membershipProfileLastTab') === '#tab-password');
     await page.reload();
     await page.waitForSelector('#tab-password.active');
     assert.equal(await page.locator('#tab-profile.active').count(), 0);

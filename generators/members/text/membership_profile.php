@@ -552,12 +552,11 @@ HTML, [
 		setTimeout(function() { $j('#notify').fadeOut(); }, 15000);
 	}
 
-	// the tab shown last comes back
+	// the tab shown last comes back; a tab chosen before the page is ready counts too
+	$j(document).on('shown.bs.tab', 'a[data-toggle="tab"]', function() {
+		Dravona.localStorage.setItem('membershipProfileLastTab', $j(this).attr('href'));
+	});
 	$j(function() {
-		$j('a[data-toggle="tab"]').on('shown.bs.tab', function() {
-			Dravona.localStorage.setItem('membershipProfileLastTab', $j(this).attr('href'));
-		});
-
 		const lastTab = Dravona.localStorage.getItem('membershipProfileLastTab');
 		if(!lastTab) return;
 
