@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -131,7 +133,8 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
     if (!tableListChanged) previous = genFiles;
     genFiles.clear();
     // The names in each folder of the output, read once: a name that its folder does not list is
-    // no file, without a look of its own (a folder that cannot be listed is looked at name by name).
+    // no file, without a look of its own; a folder that is not there holds nothing (one that cannot
+    // be listed otherwise is looked at name by name).
     std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> listings;
     auto mayExist = [&](const std::string& rel) {
         const size_t cut = rel.rfind('/');
@@ -143,6 +146,8 @@ void getGenFilesStatus(GenFileList& genFiles, const MyDB& project, const std::st
                 while (const dirent* e = ::readdir(d)) names.insert(e->d_name);
                 ::closedir(d);
                 it->second = std::move(names);
+            } else if (errno == ENOENT) {
+                it->second.emplace();
             }
         }
         return !it->second || it->second->count(cut == std::string::npos ? rel : rel.substr(cut + 1)) != 0;

@@ -1,5 +1,6 @@
 #include "generation/RunContext.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -117,16 +118,37 @@ bool RunContext::exists(const std::string& rel) const {
     return staged_.staged(path(rel)) || fileExists(path(rel));
 }
 
-namespace {
-
-// What stands at a full path on the disk.
-enum class OnDisk { Nothing, File, Other };
-
-OnDisk onDisk(const std::string& fullPath) {
-    struct stat st{};
-    if (::stat(fullPath.c_str(), &st) != 0) return OnDisk::Nothing;
-    return S_ISREG(st.st_mode) ? OnDisk::File : OnDisk::Other;
+RunContext::OnDisk RunContext::onDisk(const std::string& fullPath) {
+    auto byLook = [&] {
+        struct stat st{};
+        if (::stat(fullPath.c_str(), &st) != 0) return OnDisk::Nothing;
+        return S_ISREG(st.st_mode) ? OnDisk::File : OnDisk::Other;
+    };
+    const size_t cut = fullPath.rfind('/');
+    if (cut == std::string::npos) return byLook();
+    auto [it, fresh] = listings_.try_emplace(fullPath.substr(0, cut));
+    if (fresh) {
+        if (DIR* d = ::opendir(it->first.c_str())) {
+            std::unordered_map<std::string, unsigned char> names;
+            while (const dirent* e = ::readdir(d)) names.emplace(e->d_name, e->d_type);
+            ::closedir(d);
+            it->second = std::move(names);
+        } else if (errno == ENOENT) {
+            it->second.emplace();  // no folder: nothing in it
+        }
+    }
+    if (!it->second) return byLook();
+    const auto found = it->second->find(fullPath.substr(cut + 1));
+    if (found == it->second->end()) return OnDisk::Nothing;
+    switch (found->second) {
+        case DT_REG: return OnDisk::File;
+        case DT_UNKNOWN:
+        case DT_LNK: return byLook();  // a link counts as what it leads to
+        default: return OnDisk::Other;
+    }
 }
+
+namespace {
 
 // `present`: the file exists in the output folder or is written by this run.
 bool replaceAllowed(const RunContext& ctx, const std::string& rel, Replace replace, bool present) {
@@ -236,6 +258,7 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
 
 size_t RunContext::commit() {
     const std::vector<StagedFiles::Failure> failures = staged_.commit();
+    listings_.clear();  // the staged files stand on the disk now
     for (const StagedFiles::Failure& f : failures) {
         const std::string prefix = folder + "/";
         const std::string rel = f.path.rfind(prefix, 0) == 0 ? f.path.substr(prefix.size()) : f.path;

@@ -4,7 +4,9 @@
 // only through save() and copy(), which apply the overwrite policy, write through a temporary file
 // and complete the log entry.
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "generation/RunResults.h"
@@ -141,9 +143,18 @@ public:
     const std::string& stagingFolder();
     static constexpr const char* kStagingName = ".dravona-run";
 
+    // What stands at a full path inside the output folder, from a listing of its folder read once
+    // per run: a file, something else (a folder, a device), or nothing. Names the run stages are
+    // not on the disk yet; ask staged() for them first.
+    enum class OnDisk { Nothing, File, Other };
+    OnDisk onDisk(const std::string& fullPath);
+
 private:
     std::string staging_;
     StagedFiles staged_;
+    // Per folder, its names and their types (std::nullopt: a folder that could not be listed,
+    // looked at name by name).
+    std::unordered_map<std::string, std::optional<std::unordered_map<std::string, unsigned char>>> listings_;
     size_t completedEntry_ = static_cast<size_t>(-1);  // index of the entry last completed with an outcome
 };
 
