@@ -125,6 +125,22 @@ TEST_F(FileWriterTest, StatefulEncodingsEndTheirShiftBeforeAReference) {
     EXPECT_EQ(bytes, "\x1B$BF|K\\\x1B(B&#128512;x");
 }
 
+TEST_F(FileWriterTest, WhatStandsInTheOutputIsSeenWhateverTheRunLookedAtBefore) {
+    // A link to a file counts as the file: the list keeps it.
+    writeFile(dir / "kept.php", "mine");
+    std::filesystem::create_symlink(dir / "kept.php", dir / "link.php");
+    dravona::testing::testGeneration().genFiles.add({"link.php", false});
+    save("link.php", "generated");
+    EXPECT_EQ(last().text, "Generating link.php ... Skipped.");
+    // A file put in a folder after the run has written there once is seen once the run committed.
+    dravona::testing::testGeneration().genFiles.add({"later.php", false});
+    save("first.php", "generated");
+    ctx->commit();
+    writeFile(dir / "later.php", "mine");
+    save("later.php", "generated");
+    EXPECT_EQ(output("later.php"), "mine");
+}
+
 TEST_F(FileWriterTest, UnwritableTargetFailsAndKeepsTheOldFile) {
     // A folder where the file should be: cannot be replaced.
     std::filesystem::create_directories(dir / "admin/x.php");
