@@ -276,12 +276,14 @@ RunResult runGeneration(const MyDB& project, GenerationState& state, GenerationU
         const FrozenLookups frozenLookups(prepared);
         for (const GeneratorEntry& g : generators)
             if (g.run) runGuarded(ctx, g.name, g.run);
-        ctx.commit();
-        result.counts = ctx.results.counts();
-        // What the run wrote, so that a later run tells files edited by hand since.
+        // What the run wrote, so that a later run tells files edited by hand since: recorded once
+        // the files stand in their places, and flushed with them.
         WrittenFiles written(choice.recordFolder, folder);
-        written.load();
-        written.recordRun(state.genFiles);
+        ctx.commit([&](const std::string& flushedFolder) {
+            written.load();
+            written.recordRun(state.genFiles, flushedFolder);
+        });
+        result.counts = ctx.results.counts();
     }
     result.counts.failed += failedSteps;
 

@@ -256,8 +256,8 @@ SaveOutcome RunContext::copy(const std::string& source, const std::string& rel, 
     return outcome;
 }
 
-size_t RunContext::commit() {
-    const std::vector<StagedFiles::Failure> failures = staged_.commit();
+size_t RunContext::commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {
+    const std::vector<StagedFiles::Failure> failures = staged_.commit(beforeLastFlush);
     listings_.clear();  // the staged files stand on the disk now
     for (const StagedFiles::Failure& f : failures) {
         const std::string prefix = folder + "/";

@@ -120,8 +120,8 @@ public:
     // Files written by the run reach the output folder together, when the run commits them (at the
     // latest when the context ends): one flush of the file system, the renames, one more flush of
     // the file system for the new names. A file that cannot take its place then gets a failed log entry. Returns the number of
-    // such files.
-    size_t commit();
+    // such files. `beforeLastFlush` runs after the renames (see StagedFiles::commit).
+    size_t commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush = {});
 
     // Completes the last log entry with `suffix` in the given look and records `outcome` in the
     // results (nothing happens when the log is empty). Every entry that stands for a file or a

@@ -56,7 +56,7 @@ bool WrittenFiles::editedSinceWritten(const std::string& rel) const {
     return !(now == it->second);
 }
 
-bool WrittenFiles::recordRun(const GenFileList& files) {
+bool WrittenFiles::recordRun(const GenFileList& files, const std::string& flushedFolder) {
     if (path_.empty()) return false;
     for (const GenFile& f : files) {
         if (f.fname.empty() || !(f.overWrite || !f.fileDate)) continue;
@@ -66,8 +66,12 @@ bool WrittenFiles::recordRun(const GenFileList& files) {
     }
     std::ostringstream out;
     for (const auto& [rel, state] : files_) out << state.size << '\t' << state.modifiedNs << '\t' << rel << '\n';
-    if (!makePrivateFolder(fs::path(path_).parent_path().string())) return false;
-    return writeFileAtomically(path_, out.str()).ok();
+    const std::string recordFolder = fs::path(path_).parent_path().string();
+    if (!makePrivateFolder(recordFolder)) return false;
+    struct stat flushed {}, record {};
+    const bool flushFollows = !flushedFolder.empty() && ::stat(flushedFolder.c_str(), &flushed) == 0 &&
+                              ::stat(recordFolder.c_str(), &record) == 0 && flushed.st_dev == record.st_dev;
+    return writeFileAtomically(path_, out.str(), 0666, "", !flushFollows).ok();
 }
 
 }  // namespace dravona

@@ -29,8 +29,9 @@ public:
     bool editedSinceWritten(const std::string& rel) const;
     // Records the files of `files` that the run wrote: each that exists now and was to be written
     // (ticked, or new). The others keep what an earlier run recorded. Writes the record (atomically);
-    // false when it could not be written.
-    bool recordRun(const GenFileList& files);
+    // false when it could not be written. When `flushedFolder` lies on the record's file system,
+    // whose flush comes next, the record goes to the disk with it instead of with a flush of its own.
+    bool recordRun(const GenFileList& files, const std::string& flushedFolder = "");
 
     // The file holding the record.
     const std::string& recordPath() const { return path_; }

@@ -239,9 +239,13 @@ AtomicWriteResult StagedFiles::stageCopy(const std::string& path, const std::str
     return result;
 }
 
-std::vector<StagedFiles::Failure> StagedFiles::commit() {
+std::vector<StagedFiles::Failure> StagedFiles::commit(
+    const std::function<void(const std::string& flushedFolder)>& beforeLastFlush) {
     std::vector<Failure> failures;
-    if (pending_.empty()) return failures;
+    if (pending_.empty()) {
+        if (beforeLastFlush) beforeLastFlush("");
+        return failures;
+    }
     // One flush of the file system puts every staged content on the disk before any name points
     // at it; a second one, after the renames, puts the new names there. Two flushes of the file
     // system cost less than one flush per folder: each folder's flush waits for a journal commit
@@ -259,7 +263,8 @@ std::vector<StagedFiles::Failure> StagedFiles::commit() {
     pending_.clear();
     index_.clear();
     fitFolders_.clear();
-    if (renamed) flushFileSystem(stagingFolder_);
+    if (beforeLastFlush) beforeLastFlush(stagingFolder_);
+    if (renamed || beforeLastFlush) flushFileSystem(stagingFolder_);
     return failures;
 }
 

@@ -63,8 +63,10 @@ public:
         int error = 0;
     };
     // Publishes every staged file; a file that cannot take its place is left out (its target stays
-    // as it was) and reported.
-    std::vector<Failure> commit();
+    // as it was) and reported. `beforeLastFlush` runs after the renames with the folder whose file
+    // system is flushed next (small files written there unflushed go along), or "" when no flush
+    // follows.
+    std::vector<Failure> commit(const std::function<void(const std::string& flushedFolder)>& beforeLastFlush = {});
     // Removes the staged files.
     void discard();
 

@@ -371,6 +371,22 @@ TEST(StagedFiles, CommitPublishesAndDiscardLeavesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "stage"), {}), 0);
 }
 
+// What is written after the renames (a run's record of its files) sees every file in its place,
+// and is told which file system the last flush covers; with nothing staged, no flush follows.
+TEST(StagedFiles, WorkBeforeTheLastFlushSeesTheFilesInPlace) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "stage");
+    std::filesystem::create_directories(dir / "out");
+    StagedFiles staged;
+    ASSERT_TRUE(staged.stage(dir / "out/a.txt", "A", 0644, dir / "stage").ok());
+    std::vector<std::string> calls;
+    staged.commit([&](const std::string& flushed) { calls.push_back(flushed + "|" + readFile(dir / "out/a.txt")); });
+    EXPECT_EQ(calls, std::vector<std::string>{(dir / "stage") + "|A"});
+    calls.clear();
+    staged.commit([&](const std::string& flushed) { calls.push_back(flushed); });
+    EXPECT_EQ(calls, std::vector<std::string>{""});
+}
+
 // A copy staged directly: the source's bytes and permissions (the owner may read and write), nothing
 // in the target before the commit; what cannot be copied fails at once and leaves nothing behind.
 TEST(StagedFiles, CopiesKeepBytesAndPermissions) {
