@@ -15,7 +15,14 @@ std::string piece(PieceText file) { return fixedText(file); }
 
 }  // namespace
 
-std::string JsInitialsAndFixes() { return piece("initials-and-fixes.js"); }
+// The start-up's handlers and actions of the kinds of the project's fields join those of every application.
+std::string JsInitialsAndFixes(const MyDB& project) {
+    using Place = FieldKind::SharedPlace;
+    return fillSlots(piece("initials-and-fixes.js"), {{"KIND_START_UP_INPUTS", sharedPieces(project, Place::ClientStartUpInputs)},
+                                                      {"KIND_START_UP_HANDLERS", sharedPieces(project, Place::ClientStartUpHandlers)},
+                                                      {"KIND_START_UP_CONTROLS", sharedPieces(project, Place::ClientStartUpControls)},
+                                                      {"KIND_START_UP_ACTIONS", sharedPieces(project, Place::ClientStartUpActions)}});
+}
 std::string JsAjaxCache() { return piece("ajax-cache.js"); }
 std::string JsMobileDevice() { return piece("mobile-device.js"); }
 std::string JsCurrentTableName() { return piece("current-table-name.js"); }
@@ -87,12 +94,13 @@ std::string JsSavedFilters() { return piece("saved-filters.js"); }
 std::string JsDVFormHelpers(const MyDB& project) {
     return fillSlots(piece("dv-form-helpers.js"),
                      {{"KIND_FIRST_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientFirstFocusCandidate)},
+                      {"KIND_INPUT_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientInputFocusCandidate)},
                       {"KIND_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientFocusCandidate)}});
 }
 
 const std::vector<ClientPiece>& commonJsEarlyPieces() {
     static const std::vector<ClientPiece> pieces = {
-        {"JsInitialsAndFixes", JsInitialsAndFixes},
+        {"JsInitialsAndFixes", nullptr, JsInitialsAndFixes},
         {"JsAjaxCache", JsAjaxCache},
     };
     return pieces;

@@ -20,7 +20,7 @@ struct ClientPiece {
 };
 
 // Pieces of the client script core.
-std::string JsInitialsAndFixes();          // the document-ready block, update_action_buttons, fix_table_responsive_width
+std::string JsInitialsAndFixes(const MyDB& project);  // the document-ready block, update_action_buttons, fix_table_responsive_width
 std::string JsAjaxCache();                 // Dravona.ajaxCache
 std::string JsMobileDevice();              // Dravona.mobileDevice
 std::string JsCurrentTableName();          // Dravona.currentTableName

@@ -161,6 +161,13 @@ public:
         ClientFocusErrorAsText,    // a failing required field of the kind pointed out as a text box is (lines)
         ClientOwnFocusError,       // ... pointed out by the kind's own function, after the lists' (lines)
         ClientValueEmptyCheck,     // whether such a field is empty, after the lists' checks (lines)
+        ClientInputFocusCandidate, // the selector of a control of the kind that may take the form's first focus,
+                                   // after the text boxes (lines)
+        ClientFormChecks,          // every table's check before a save: what the kind checks on the whole form (lines)
+        ClientStartUpInputs,       // the page's start-up: handlers of the kind's inputs (lines, after the calculated fields')
+        ClientStartUpHandlers,     // ... handlers it turns on (lines, after the keyboard's)
+        ClientStartUpControls,     // ... handling of the kind's controls (lines, after the lookups' layout)
+        ClientStartUpActions,      // ... and actions (lines, after the form's submission handler)
     };
     // The kind's piece at `place` for project `project` (whose formats it may follow), "" for none.
     virtual std::string sharedPiece(SharedPlace place, const MyDB& project) const;

@@ -294,8 +294,6 @@ TEST(CommonJs, TableWithoutChecksClearsMarksAndReturnsTrue) {
               "\t$j('.has-error').filter(function() { return !$j(this).find('.help-block.error').length; }).removeClass('has-error');\n"
               "\tvar errors = false;\n"
               "\n"
-              "\t// a date of the drop-downs that does not exist\n"
-              "\tif(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;\n"
               "\t// no save while any field shows its message\n"
               "\tif($j('.help-block.error').length) {\n"
               "\t\terrors = true;\n"
@@ -563,10 +561,13 @@ TEST(CommonJs, KindsBringTheirClientCodeOnlyWithTheirFields) {
         "\tparseDateTime: function(text, format) {", "\t_exampleMessage: function(key, part) {", "\twallOffsets: function(wall, zone) {",
         "v._repeatedTime(name, valid ? text : '');", "if(rule.kind == 'timestamp') {", "\t\tdate: Dravona.errorField,\n",
         "\t\tdatetime: function(id) {\n\t\t\tif(typeof Dravona.scrollTo", "\t\tdate: function(id) {",
+        "\tfeature(Dravona, 'handleClearingDates');\n", "\tfeature(Dravona, 'addTimeFieldQuickActions');\n",
     };
     const std::vector<std::string> uploadMarks = {
         "Dravona.checkFileUpload = function", "Dravona.fileTypeAllowed = function", "Dravona.previewUploadedImage = function",
         "\t\timage: Dravona.errorField,\n\t\tfile: Dravona.errorField,\n", "\t\timage: function(id) {", "\t\tfile: function(id) {",
+        "$j('input[type=\"file\"]').change(function() {", "$j('.clear-upload').click(function() {", "'input[type=file][id=' + q(fn) + ']',",
+        "$j('input[type=file]').parents('.form-control-static')",
     };
     struct Case {
         const char* name;
@@ -592,6 +593,9 @@ TEST(CommonJs, KindsBringTheirClientCodeOnlyWithTheirFields) {
         const std::string text = commonJsText(*db);
         for (const std::string& mark : dateMarks) EXPECT_EQ(countOf(text, mark), c.dates ? 1u : 0u) << c.name << ": " << mark;
         for (const std::string& mark : uploadMarks) EXPECT_EQ(countOf(text, mark), c.uploads ? 1u : 0u) << c.name << ": " << mark;
+        // every table's check looks at the date drop-downs, whichever table has the date
+        EXPECT_EQ(countOf(text, "if(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;\n"), c.dates ? 2u : 0u)
+            << c.name;
         EXPECT_EQ(text.find("{{"), std::string::npos) << c.name;
         NodeResult r = nodeCheck(text);
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.output;

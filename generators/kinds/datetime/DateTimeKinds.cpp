@@ -121,6 +121,9 @@ public:
             case SharedPlace::ClientFocusErrorAsText: return fixedText(ClientText("focus-error-as-text.js"), TextForm::Lines);
             case SharedPlace::ClientOwnFocusError: return fixedText(ClientText("focus-error-own.js"), TextForm::Lines);
             case SharedPlace::ClientValueEmptyCheck: return fixedText(ClientText("empty-check.js"), TextForm::Lines);
+            case SharedPlace::ClientFormChecks: return fixedText(ClientText("form-check.js"), TextForm::Lines);
+            case SharedPlace::ClientStartUpHandlers: return fixedText(ClientText("start-up-handlers.js"), TextForm::Lines);
+            case SharedPlace::ClientStartUpActions: return fixedText(ClientText("start-up-actions.js"), TextForm::Lines);
             default: return "";
         }
     }

@@ -226,14 +226,17 @@ public:
         return block;
     }
 
-    // the client script's check of a chosen file and preview of a chosen image, and the required
-    // check of an upload
+    // the client script's check of a chosen file and preview of a chosen image, started as a file
+    // is chosen or dropped on the field, and the required check of an upload
     std::string sharedPiece(SharedPlace place, const MyDB&) const override {
         switch (place) {
             case SharedPlace::ClientInputChecks:
                 return fixedText(ClientText("check-file-upload")) + fixedText(ClientText("preview-uploaded-image"));
             case SharedPlace::ClientFocusErrorAsText: return fixedText(ClientText("focus-error-as-text"), TextForm::Lines);
             case SharedPlace::ClientValueEmptyCheck: return fixedText(ClientText("empty-check"), TextForm::Lines);
+            case SharedPlace::ClientInputFocusCandidate: return fixedText(ClientText("input-focus-candidate"), TextForm::Lines);
+            case SharedPlace::ClientStartUpInputs: return fixedText(ClientText("start-up-inputs"), TextForm::Lines);
+            case SharedPlace::ClientStartUpControls: return fixedText(ClientText("start-up-drops"), TextForm::Lines);
             default: return "";
         }
     }

@@ -160,7 +160,7 @@ Dravona.focusFormElement = function(tn, fn, noDelay) {
 		/* {{KIND_FIRST_FOCUS_CANDIDATES}} */
 		'select[id=' + q(fn) + ']',
 		'input[type=text][id=' + q(fn) + ']',
-		'input[type=file][id=' + q(fn) + ']',
+		/* {{KIND_INPUT_FOCUS_CANDIDATES}} */
 		'input[type=radio][name=' + q(fn) + ']',
 		/* {{KIND_FOCUS_CANDIDATES}} */
 		'textarea[id=' + q(fn) + ']',
