@@ -15,7 +15,14 @@ std::string piece(PieceText file) { return fixedText(file); }
 
 }  // namespace
 
-std::string JsInitialsAndFixes() { return piece("initials-and-fixes.js"); }
+// The start-up's handlers and actions of the kinds of the project's fields join those of every application.
+std::string JsInitialsAndFixes(const MyDB& project) {
+    using Place = FieldKind::SharedPlace;
+    return fillSlots(piece("initials-and-fixes.js"), {{"KIND_START_UP_INPUTS", sharedPieces(project, Place::ClientStartUpInputs)},
+                                                      {"KIND_START_UP_HANDLERS", sharedPieces(project, Place::ClientStartUpHandlers)},
+                                                      {"KIND_START_UP_CONTROLS", sharedPieces(project, Place::ClientStartUpControls)},
+                                                      {"KIND_START_UP_ACTIONS", sharedPieces(project, Place::ClientStartUpActions)}});
+}
 std::string JsAjaxCache() { return piece("ajax-cache.js"); }
 std::string JsMobileDevice() { return piece("mobile-device.js"); }
 std::string JsCurrentTableName() { return piece("current-table-name.js"); }
@@ -56,44 +63,44 @@ std::string JsEnhanceNavbarToggle() { return piece("enhance-navbar-toggle.js"); 
 std::string JsPromoteTableTitle() { return piece("promote-table-title.js"); }
 std::string JsControlBackButtonBehavior() { return piece("control-back-button-behavior.js"); }
 
-std::string JsDatetimeFormat(const MyDB& project) {
-    std::string text = piece("datetime-format.js");
-    text = replaceAll(text, "{{DATE_FORMAT}}", jsString(phpDateTimeFormat(project, "moment", "d")));
-    return replaceAll(text, "{{TIME_FORMAT}}", jsString(phpDateTimeFormat(project, "moment", "t")));
-}
+// The kinds' own parts of the library, for the kinds of the project's fields.
+std::string JsKindHelpers(const MyDB& project) { return sharedPieces(project, FieldKind::SharedPlace::ClientHelpers); }
+std::string JsKindInputChecks(const MyDB& project) { return sharedPieces(project, FieldKind::SharedPlace::ClientInputChecks); }
+std::string JsKindFormHandlers(const MyDB& project) { return sharedPieces(project, FieldKind::SharedPlace::ClientFormHandlers); }
+std::string JsKindControlActions(const MyDB& project) { return sharedPieces(project, FieldKind::SharedPlace::ClientControlActions); }
 
 std::string JsFilterURIComponents() { return piece("filter-uri-components.js"); }
 std::string JsLookupText() { return piece("lookup-text.js"); }
 std::string JsCalculatedFields() { return piece("calculated-fields.js"); }
-std::string JsCheckFileUpload() { return piece("check-file-upload.js"); }
-std::string JsPreviewUploadedImage() { return piece("preview-uploaded-image.js"); }
 // The required-field checks of the kinds of the project's fields join those of every application.
 std::string JsValidation(const MyDB& project) {
-    return fillSlots(piece("validation.js"), {{"KIND_FOCUS_ERRORS", sharedPieces(project, FieldKind::SharedPlace::ClientFocusError)},
-                                              {"KIND_EMPTY_CHECKS", sharedPieces(project, FieldKind::SharedPlace::ClientEmptyCheck)}});
+    using Place = FieldKind::SharedPlace;
+    return fillSlots(piece("validation.js"), {{"KIND_VALUE_NOTES", sharedPieces(project, Place::ClientValueNotes)},
+                                              {"KIND_VALUE_MEMBERS", sharedPieces(project, Place::ClientValueMembers)},
+                                              {"KIND_RULE_ERRORS", sharedPieces(project, Place::ClientRuleErrors)},
+                                              {"KIND_READING_MEMBERS", sharedPieces(project, Place::ClientReadingMembers)},
+                                              {"KIND_FOCUS_ERRORS_AS_TEXT", sharedPieces(project, Place::ClientFocusErrorAsText)},
+                                              {"KIND_FOCUS_ERRORS", sharedPieces(project, Place::ClientFocusError)},
+                                              {"KIND_OWN_FOCUS_ERRORS", sharedPieces(project, Place::ClientOwnFocusError)},
+                                              {"KIND_VALUE_EMPTY_CHECKS", sharedPieces(project, Place::ClientValueEmptyCheck)},
+                                              {"KIND_EMPTY_CHECKS", sharedPieces(project, Place::ClientEmptyCheck)}});
 }
-std::string JsHandleClearingDates() { return piece("handle-clearing-dates.js"); }
 std::string JsUpdateChildrenCount() { return piece("update-children-count.js"); }
 std::string JsHandleSubmitRecord() { return piece("handle-submit-record.js"); }
 std::string JsHandleDVFormChange() { return piece("handle-dv-form-change.js"); }
 std::string JsCheckUnique() { return piece("check-unique.js"); }
-std::string JsAddTimeFieldQuickActions() { return piece("add-time-field-quick-actions.js"); }
 std::string JsSavedFilters() { return piece("saved-filters.js"); }
 
 std::string JsDVFormHelpers(const MyDB& project) {
-    // The drop-down of a date field that may take the first focus besides the year, by the
-    // project's date order: the day for day-month-year, the month for month-day-year.
-    std::string dateDropDown;
-    if (project.DateFormat == 2) dateDropDown = "\t\t'select[id=' + q(fn + '-dd') + ']',\n";
-    else if (project.DateFormat == 3) dateDropDown = "\t\t'select[id=' + q(fn + '-mm') + ']',\n";
     return fillSlots(piece("dv-form-helpers.js"),
-                     {{"DATE_DROPDOWN_CANDIDATE", dateDropDown},
+                     {{"KIND_FIRST_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientFirstFocusCandidate)},
+                      {"KIND_INPUT_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientInputFocusCandidate)},
                       {"KIND_FOCUS_CANDIDATES", sharedPieces(project, FieldKind::SharedPlace::ClientFocusCandidate)}});
 }
 
 const std::vector<ClientPiece>& commonJsEarlyPieces() {
     static const std::vector<ClientPiece> pieces = {
-        {"JsInitialsAndFixes", JsInitialsAndFixes},
+        {"JsInitialsAndFixes", nullptr, JsInitialsAndFixes},
         {"JsAjaxCache", JsAjaxCache},
     };
     return pieces;
@@ -103,15 +110,14 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
     static const std::vector<ClientPiece> pieces = {
         {"JsModalPlugin", JsModalPlugin},
         {"JsMobileDevice", JsMobileDevice},
-        {"JsDatetimeFormat", nullptr, JsDatetimeFormat},
+        {"JsKindHelpers", nullptr, JsKindHelpers},
         {"JsHideViewParentLinks", JsHideViewParentLinks},
         {"JsFilterURIComponents", JsFilterURIComponents},
         {"JsLookupText", JsLookupText},
         {"JsCurrentTableName", JsCurrentTableName},
         {"JsDisplayedChildTableNames", JsDisplayedChildTableNames},
         {"JsCalculatedFields", JsCalculatedFields},
-        {"JsCheckFileUpload", JsCheckFileUpload},
-        {"JsPreviewUploadedImage", JsPreviewUploadedImage},
+        {"JsKindInputChecks", nullptr, JsKindInputChecks},
         {"JsRepeatUntil", JsRepeatUntil},
         {"JsOnce", JsOnce},
         {"JsUnixTimestamp", JsUnixTimestamp},
@@ -122,7 +128,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsNewRecord", JsNewRecord},
         {"JsHandleKeyboardShortcuts", JsHandleKeyboardShortcuts},
         {"JsShowKeyboardShortcuts", JsShowKeyboardShortcuts},
-        {"JsHandleClearingDates", JsHandleClearingDates},
+        {"JsKindFormHandlers", nullptr, JsKindFormHandlers},
         {"JsApplyNiceditBgColors", JsApplyNiceditBgColors},
         {"JsAddToProfileMenu", JsAddToProfileMenu},
         {"JsCreateCSSClass", JsCreateCSSClass},
@@ -137,7 +143,7 @@ const std::vector<ClientPiece>& commonJsLaterPieces() {
         {"JsHandleDVFormChange", JsHandleDVFormChange},
         {"JsSelectedID", JsSelectedID},
         {"JsCheckUnique", JsCheckUnique},
-        {"JsAddTimeFieldQuickActions", JsAddTimeFieldQuickActions},
+        {"JsKindControlActions", nullptr, JsKindControlActions},
         {"JsHandleLightbox", JsHandleLightbox},
         {"JsEnhanceNavbarToggle", JsEnhanceNavbarToggle},
         {"JsFixDVActionButtonsToBottom", JsFixDVActionButtonsToBottom},

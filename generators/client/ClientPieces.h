@@ -20,10 +20,9 @@ struct ClientPiece {
 };
 
 // Pieces of the client script core.
-std::string JsInitialsAndFixes();          // the document-ready block, update_action_buttons, fix_table_responsive_width
+std::string JsInitialsAndFixes(const MyDB& project);  // the document-ready block, update_action_buttons, fix_table_responsive_width
 std::string JsAjaxCache();                 // Dravona.ajaxCache
 std::string JsMobileDevice();              // Dravona.mobileDevice
-std::string JsDatetimeFormat(const MyDB& project);  // Dravona.datetimeFormat (the project's date and time formats)
 std::string JsCurrentTableName();          // Dravona.currentTableName
 std::string JsDisplayedChildTableNames();  // Dravona.displayedChildTableNames
 std::string JsRepeatUntil();               // Dravona.repeatUntil
@@ -70,21 +69,24 @@ std::string JsControlBackButtonBehavior();   // Dravona.controlBackButtonBehavio
 std::string JsFilterURIComponents();          // Dravona.filterURIComponents
 std::string JsLookupText();                   // Dravona.lookupText
 std::string JsCalculatedFields();             // Dravona.calculatedFields
-std::string JsCheckFileUpload();              // Dravona.checkFileUpload with its type and size tests
-std::string JsPreviewUploadedImage();         // Dravona.previewUploadedImage
-std::string JsDVFormHelpers(const MyDB& project);                // focus, result ordering, title link, update lock (reads the date format)
+std::string JsDVFormHelpers(const MyDB& project);                // focus, result ordering, title link, update lock
 std::string JsValidation(const MyDB& project);  // Dravona.errorField, Dravona.Validation
-std::string JsHandleClearingDates();          // Dravona.handleClearingDates
 std::string JsUpdateChildrenCount();          // Dravona.updateChildrenCount
 std::string JsHandleSubmitRecord();           // geolocation, Dravona.handleSubmitRecord, Dravona.modalError
 std::string JsHandleDVFormChange();           // Dravona.handleDVFormChange, Dravona.handleDVFormSubmission
 std::string JsCheckUnique();                  // Dravona.checkUnique
-std::string JsAddTimeFieldQuickActions();     // Dravona.addTimeFieldQuickActions
 std::string JsSavedFilters();                 // saving, listing and deleting saved filters
+
+// The parts of the library that the kinds of the project's fields bring (FieldKind::sharedPiece),
+// each at its place: none for a project without such a field.
+std::string JsKindHelpers(const MyDB& project);         // what the kinds' controls and checks call
+std::string JsKindInputChecks(const MyDB& project);     // checks of what a control was given
+std::string JsKindFormHandlers(const MyDB& project);    // handlers that the start-up turns on by name
+std::string JsKindControlActions(const MyDB& project);  // buttons added to the kinds' controls
 
 // The two pieces that come before the per-table validation functions.
 const std::vector<ClientPiece>& commonJsEarlyPieces();
-// The 51 pieces that follow the fixed library, in their order in common.js. The pieces of the
+// The 50 pieces that follow the fixed library, in their order in common.js. The pieces of the
 // form and data features are listed by name with no function yet: their builders fill in these
 // slots.
 const std::vector<ClientPiece>& commonJsLaterPieces();

@@ -81,10 +81,14 @@ std::string tableValidationText(const MyTable& table) {
     for (const MyField* f : ranges)
         rangeBlock += fillSlots(fixedText(ValidationText("range.js")), {{"FIELD", jsString(f->name)}, {"RULE", jsValueRule(*f)}});
 
+    // what the kinds of the project's fields check on the whole form
+    const std::string formChecks = table.Project ? sharedPieces(*table.Project, FieldKind::SharedPlace::ClientFormChecks) : "";
+
     return fillSlots(fixedText(ValidationText("function.js")), {{"TABLE", table.name},
                                                                  {"REQUIRED", requiredBlock},
                                                                  {"KIND_CHECKS", kindChecks},
-                                                                 {"RANGES", rangeBlock}});
+                                                                 {"RANGES", rangeBlock},
+                                                                 {"KIND_FORM_CHECKS", formChecks}});
 }
 
 std::string commonJsText(const MyDB& project, const std::string& version,

@@ -5,6 +5,7 @@
 #include "generators/kinds/FieldKind.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "generators/TextSlots.h"
 #include "generators/kinds/checkbox/CheckBoxKind.h"
@@ -153,7 +154,7 @@ std::optional<FieldKind::DvControl> FieldKind::dvReadOnly(const MyField&) const 
 std::optional<std::string> FieldKind::dvPrintValue(const MyField&) const { return std::nullopt; }
 std::optional<std::string> FieldKind::childCell(const MyField&, int, const DataFormats&) const { return std::nullopt; }
 std::string FieldKind::viewPageLines(const MyTable&, const DataFormats&) const { return ""; }
-std::string FieldKind::sharedPiece(SharedPlace) const { return ""; }
+std::string FieldKind::sharedPiece(SharedPlace, const MyDB&) const { return ""; }
 
 namespace {
 
@@ -327,8 +328,19 @@ const FieldKind* columnKind(const MyField& f) {
 }
 
 std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place) {
+    std::vector<const FieldKind*> kinds = projectFieldKinds(db);
+    for (const MyTable& t : db.Tables)
+        for (const MyField& f : t.Fields)
+            if (const FieldKind* kind = columnKind(f); kind && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+                kinds.push_back(kind);
+    std::vector<std::string> distinct;
+    for (const FieldKind* kind : kinds) {
+        std::string piece = kind->sharedPiece(place, db);
+        if (!piece.empty() && std::find(distinct.begin(), distinct.end(), piece) == distinct.end()) distinct.push_back(std::move(piece));
+    }
+    std::sort(distinct.begin(), distinct.end());
     std::string pieces;
-    for (const FieldKind* kind : projectFieldKinds(db)) pieces += kind->sharedPiece(place);
+    for (const std::string& piece : distinct) pieces += piece;
     return pieces;
 }
 

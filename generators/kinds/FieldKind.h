@@ -146,8 +146,31 @@ public:
         ClientFocusCandidate,  // common.js: the selector of the kind's control that may take the form's first focus (lines)
         ClientFocusError,  // common.js: how a failing required field of the kind's check is pointed out (lines)
         ClientEmptyCheck,  // common.js: whether such a field is empty (lines)
+        // common.js, the kind's own parts of the client library and of the browser's checks, each at
+        // its place in the file (whole functions, or lines of Dravona.Validation's members):
+        ClientHelpers,             // functions that the kind's controls and checks call (after the device test)
+        ClientInputChecks,         // checks of what a control of the kind was given (after the calculated fields)
+        ClientFormHandlers,        // handlers that the page's start-up turns on by name (after the keyboard's)
+        ClientControlActions,      // buttons that the kind adds to its controls (after the unique-value check)
+        ClientFirstFocusCandidate, // the selector of a control of the kind that comes before every other
+                                   // candidate for the form's first focus (lines)
+        ClientValueNotes,          // Validation.value: what follows the check of a typed value (lines)
+        ClientValueMembers,        // Validation: members that follow value() (lines)
+        ClientRuleErrors,          // Validation._ruleError: the message of a value that breaks the kind's rule (lines)
+        ClientReadingMembers,      // Validation: members that follow _ruleError(), readings of typed values (lines)
+        ClientFocusErrorAsText,    // a failing required field of the kind pointed out as a text box is (lines)
+        ClientOwnFocusError,       // ... pointed out by the kind's own function, after the lists' (lines)
+        ClientValueEmptyCheck,     // whether such a field is empty, after the lists' checks (lines)
+        ClientInputFocusCandidate, // the selector of a control of the kind that may take the form's first focus,
+                                   // after the text boxes (lines)
+        ClientFormChecks,          // every table's check before a save: what the kind checks on the whole form (lines)
+        ClientStartUpInputs,       // the page's start-up: handlers of the kind's inputs (lines, after the calculated fields')
+        ClientStartUpHandlers,     // ... handlers it turns on (lines, after the keyboard's)
+        ClientStartUpControls,     // ... handling of the kind's controls (lines, after the lookups' layout)
+        ClientStartUpActions,      // ... and actions (lines, after the form's submission handler)
     };
-    virtual std::string sharedPiece(SharedPlace place) const;
+    // The kind's piece at `place` for project `project` (whose formats it may follow), "" for none.
+    virtual std::string sharedPiece(SharedPlace place, const MyDB& project) const;
 
     // ---- more steps a kind may write itself (the base answers what an ordinary field gets) ----
     // The detail view: whether the label names the field's control as the one it is for.
@@ -212,7 +235,10 @@ std::vector<const FieldKind*> projectFieldKinds(const MyDB& db);
 // reads and shows it as a date): the kind of its column's type, null for a column without rules.
 const FieldKind* columnKind(const MyField& field);
 
-// The pieces that the kinds of project `db` add at `place` of a shared file, one after the other.
+// The pieces that the kinds of project `db` add at `place` of a shared file: those of the kinds of
+// its fields and of its fields' columns (a lookup that stores a date brings the date's), each
+// distinct piece once (the kinds of one family give the same), in the order of their texts, so that
+// the file does not change with the order of the fields.
 std::string sharedPieces(const MyDB& db, FieldKind::SharedPlace place);
 
 }  // namespace dravona

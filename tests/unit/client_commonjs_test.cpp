@@ -294,8 +294,6 @@ TEST(CommonJs, TableWithoutChecksClearsMarksAndReturnsTrue) {
               "\t$j('.has-error').filter(function() { return !$j(this).find('.help-block.error').length; }).removeClass('has-error');\n"
               "\tvar errors = false;\n"
               "\n"
-              "\t// a date of the drop-downs that does not exist\n"
-              "\tif(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;\n"
               "\t// no save while any field shows its message\n"
               "\tif($j('.help-block.error').length) {\n"
               "\t\terrors = true;\n"
@@ -319,10 +317,11 @@ TEST(CommonJs, DatetimeFormatFollowsTheProject) {
     };
     for (const Case& c : cases) {
         freshProject();
+        addField(addTable("t"), "day", dtDate);
         db->DateFormat = c.dateFormat;
         db->DateSeparator = c.separator;
         db->TimeFormat = c.timeFormat;
-        const std::string out = nodeEval("var Dravona = {};\n" + JsDatetimeFormat(*db),
+        const std::string out = nodeEval("var Dravona = {};\n" + JsKindHelpers(*db),
                                          "console.log([Dravona.datetimeFormat(), Dravona.datetimeFormat('t'), "
                                          "Dravona.datetimeFormat('TD'), Dravona.datetimeFormat('date')].join('|'));");
         EXPECT_EQ(out, std::string(c.date) + "|" + c.time + "|" + c.date + " " + c.time + "|" + c.time + "\n");
@@ -465,6 +464,10 @@ TEST(CommonJs, ColumnSplits) {
 // other pieces, and each is a script of its own that node accepts.
 TEST(CommonJs, FormAndDataPiecesInTheirOrder) {
     freshProject();
+    // the pieces of the dates and the uploads come with such fields
+    MyTable& t = addTable("t");
+    addField(t, "day", dtDate);
+    upload(t, "file");
     const std::string text = commonJsText(*db);
     const std::vector<std::string> marks = {
         "$.fn.dravonaModal = function",
@@ -532,6 +535,7 @@ TEST(CommonJs, FocusCandidatesFollowTheDateOrder) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const Case& c : cases) {
         freshProject();
+        addField(addTable("t"), "day", dtDate);
         db->DateFormat = c.dateFormat;
         const std::string text = JsDVFormHelpers(*db);
         texts.emplace_back("date format " + std::to_string(c.dateFormat), text);
@@ -545,4 +549,76 @@ TEST(CommonJs, FocusCandidatesFollowTheDateOrder) {
         EXPECT_EQ(countOf(text, "-mm')"), c.dateFormat == 3 ? 1u : 0u);
     }
     EXPECT_EQ(nodeCheckEach(texts), "");
+}
+
+// The client code of the dates and of the uploads comes in common.js only with a field (or a
+// lookup's column) of the kind, whole: a time field brings the date drop-downs' code too. Without
+// it the file is still a script that node accepts.
+TEST(CommonJs, KindsBringTheirClientCodeOnlyWithTheirFields) {
+    const std::vector<std::string> dateMarks = {
+        "Dravona.datetimeFormat = function", "Dravona.appNow = function", "Dravona.handleClearingDates = function",
+        "Dravona.limitDateDays = function", "Dravona.addTimeFieldQuickActions = function", "Dravona.parseTypedDateTime = function",
+        "\tparseDateTime: function(text, format) {", "\t_exampleMessage: function(key, part) {", "\twallOffsets: function(wall, zone) {",
+        "v._repeatedTime(name, valid ? text : '');", "if(rule.kind == 'timestamp') {", "\t\tdate: Dravona.errorField,\n",
+        "\t\tdatetime: function(id) {\n\t\t\tif(typeof Dravona.scrollTo", "\t\tdate: function(id) {",
+        "\tfeature(Dravona, 'handleClearingDates');\n", "\tfeature(Dravona, 'addTimeFieldQuickActions');\n",
+    };
+    const std::vector<std::string> uploadMarks = {
+        "Dravona.checkFileUpload = function", "Dravona.fileTypeAllowed = function", "Dravona.previewUploadedImage = function",
+        "\t\timage: Dravona.errorField,\n\t\tfile: Dravona.errorField,\n", "\t\timage: function(id) {", "\t\tfile: function(id) {",
+        "$j('input[type=\"file\"]').change(function() {", "$j('.clear-upload').click(function() {", "'input[type=file][id=' + q(fn) + ']',",
+        "$j('input[type=file]').parents('.form-control-static')",
+    };
+    struct Case {
+        const char* name;
+        void (*fields)(MyTable&);
+        bool dates, uploads;
+    };
+    const std::vector<Case> cases = {
+        {"plain fields", [](MyTable& t) { addField(t, "title", dtVarChar, false, 40); }, false, false},
+        {"a check box", [](MyTable& t) { addField(t, "done", dtTinyInt).pCheckBox = true; }, false, false},
+        {"an image shown, not uploaded", [](MyTable& t) { addField(t, "photo", dtVarChar, false, 40).pDetailImage = true; }, false, false},
+        {"a time", [](MyTable& t) { addField(t, "at", dtTime); }, true, false},
+        {"a timestamp", [](MyTable& t) { addField(t, "stamp", dtTimeStamp); }, true, false},
+        {"a lookup that stores a date", [](MyTable& t) { addField(t, "due", dtDate).ParentTable = "p"; }, true, false},
+        {"an upload", [](MyTable& t) { upload(t, "file"); }, false, true},
+        {"a date and an upload", [](MyTable& t) { addField(t, "day", dtDate); upload(t, "file"); }, true, true},
+    };
+    for (const Case& c : cases) {
+        freshProject();
+        addField(addTable("p"), "id", dtInt, true);
+        MyTable& t = addTable("t");
+        addField(t, "id", dtInt, true).pAutoIncrement = true;
+        c.fields(t);
+        const std::string text = commonJsText(*db);
+        for (const std::string& mark : dateMarks) EXPECT_EQ(countOf(text, mark), c.dates ? 1u : 0u) << c.name << ": " << mark;
+        for (const std::string& mark : uploadMarks) EXPECT_EQ(countOf(text, mark), c.uploads ? 1u : 0u) << c.name << ": " << mark;
+        // every table's check looks at the date drop-downs, whichever table has the date
+        EXPECT_EQ(countOf(text, "if(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;\n"), c.dates ? 2u : 0u)
+            << c.name;
+        EXPECT_EQ(text.find("{{"), std::string::npos) << c.name;
+        NodeResult r = nodeCheck(text);
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.output;
+    }
+}
+
+// The pieces that several kinds give at one place of common.js stand in one order whatever the order
+// of the fields: a project's file does not change when its fields are moved.
+TEST(CommonJs, KindPiecesDoNotFollowTheOrderOfTheFields) {
+    auto validation = [](bool uploadFirst) {
+        freshProject();
+        MyTable& t = addTable("t");
+        if (uploadFirst) upload(t, "file");
+        addField(t, "done", dtTinyInt).pCheckBox = true;
+        addField(t, "day", dtDate);
+        if (!uploadFirst) upload(t, "file");
+        return JsValidation(*db);
+    };
+    const std::string uploadFirst = validation(true), dateFirst = validation(false);
+    EXPECT_EQ(uploadFirst, dateFirst);
+    const size_t date = uploadFirst.find("\t\tdate: Dravona.errorField,\n"), image = uploadFirst.find("\t\timage: Dravona.errorField,\n"),
+                 box = uploadFirst.find("\t\tcheckbox: Dravona.errorField,\n");
+    ASSERT_NE(date, std::string::npos);
+    EXPECT_LT(date, image);
+    EXPECT_LT(image, box);
 }

@@ -82,7 +82,7 @@ public:
     bool checksTypedValue() const override { return false; }
     bool importsYesOrNo() const override { return true; }
 
-    std::string sharedPiece(SharedPlace place) const override {
+    std::string sharedPiece(SharedPlace place, const MyDB&) const override {
         switch (place) {
             case SharedPlace::PrintScripts: return fixedText(CheckBoxText("print-script.html"), TextForm::Lines);
             case SharedPlace::DataListMembers: return filledInline(CheckBoxText("datalist-members.php"), {}, TextForm::PhpBody);
@@ -91,6 +91,7 @@ public:
             case SharedPlace::ClientFocusCandidate: return fixedText(CheckBoxText("client-focus-candidate.js"), TextForm::Lines);
             case SharedPlace::ClientFocusError: return fixedText(CheckBoxText("client-focus-error.js"), TextForm::Lines);
             case SharedPlace::ClientEmptyCheck: return fixedText(CheckBoxText("client-empty-check.js"), TextForm::Lines);
+            default: break;
         }
         return "";
     }

@@ -23,6 +23,7 @@ namespace {
 using DateTimeText = TextName<"generators/kinds/datetime/text/", ".php">;
 using DateTimeMarkup = TextName<"generators/kinds/datetime/text/", ".html">;
 using DvFieldText = TextName<"generators/tables/text/dv-field/">;
+using ClientText = TextName<"generators/kinds/datetime/text/client/">;
 
 bool hasText(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
 
@@ -97,6 +98,35 @@ public:
     }
 
     bool sortsByColumn(const MyField&) const override { return true; }
+
+    // the client script's reading, checks and controls of dates and times, once for the family
+    std::string sharedPiece(SharedPlace place, const MyDB& project) const override {
+        switch (place) {
+            case SharedPlace::ClientHelpers:
+                return filledLines(ClientText("formats.js"), {{"DATE_FORMAT", jsString(phpDateTimeFormat(project, "moment", "d"))},
+                                                              {"TIME_FORMAT", jsString(phpDateTimeFormat(project, "moment", "t"))}},
+                                   TextForm::AsIs);
+            case SharedPlace::ClientFormHandlers: return fixedText(ClientText("clearing-dates.js"));
+            case SharedPlace::ClientControlActions: return fixedText(ClientText("time-field-actions.js"));
+            // the drop-down that the project's date order puts before the year (which carries the
+            // field's own id): the day for day-month-year, the month for month-day-year
+            case SharedPlace::ClientFirstFocusCandidate:
+                if (project.DateFormat == 2) return filledLines(ClientText("first-focus-candidate.js"), {{"PART", "dd"}});
+                if (project.DateFormat == 3) return filledLines(ClientText("first-focus-candidate.js"), {{"PART", "mm"}});
+                return "";
+            case SharedPlace::ClientValueNotes: return fixedText(ClientText("value-note.js"), TextForm::Lines);
+            case SharedPlace::ClientValueMembers: return fixedText(ClientText("value-members.js"), TextForm::Lines);
+            case SharedPlace::ClientRuleErrors: return fixedText(ClientText("rule-errors.js"), TextForm::Lines);
+            case SharedPlace::ClientReadingMembers: return fixedText(ClientText("reading-members.js"), TextForm::Lines);
+            case SharedPlace::ClientFocusErrorAsText: return fixedText(ClientText("focus-error-as-text.js"), TextForm::Lines);
+            case SharedPlace::ClientOwnFocusError: return fixedText(ClientText("focus-error-own.js"), TextForm::Lines);
+            case SharedPlace::ClientValueEmptyCheck: return fixedText(ClientText("empty-check.js"), TextForm::Lines);
+            case SharedPlace::ClientFormChecks: return fixedText(ClientText("form-check.js"), TextForm::Lines);
+            case SharedPlace::ClientStartUpHandlers: return fixedText(ClientText("start-up-handlers.js"), TextForm::Lines);
+            case SharedPlace::ClientStartUpActions: return fixedText(ClientText("start-up-actions.js"), TextForm::Lines);
+            default: return "";
+        }
+    }
 
     // the checks know the rule of a date and time, a time and a timestamp by its name
     std::string_view valueRule(const MyField& f) const override {

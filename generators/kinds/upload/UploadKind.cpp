@@ -226,6 +226,21 @@ public:
         return block;
     }
 
+    // the client script's check of a chosen file and preview of a chosen image, started as a file
+    // is chosen or dropped on the field, and the required check of an upload
+    std::string sharedPiece(SharedPlace place, const MyDB&) const override {
+        switch (place) {
+            case SharedPlace::ClientInputChecks:
+                return fixedText(ClientText("check-file-upload")) + fixedText(ClientText("preview-uploaded-image"));
+            case SharedPlace::ClientFocusErrorAsText: return fixedText(ClientText("focus-error-as-text"), TextForm::Lines);
+            case SharedPlace::ClientValueEmptyCheck: return fixedText(ClientText("empty-check"), TextForm::Lines);
+            case SharedPlace::ClientInputFocusCandidate: return fixedText(ClientText("input-focus-candidate"), TextForm::Lines);
+            case SharedPlace::ClientStartUpInputs: return fixedText(ClientText("start-up-inputs"), TextForm::Lines);
+            case SharedPlace::ClientStartUpControls: return fixedText(ClientText("start-up-drops"), TextForm::Lines);
+            default: return "";
+        }
+    }
+
     std::string_view requiredCheck(const MyField& f) const override {
         if (std::string_view column = columnRequiredCheck(f); column != "text") return column;
         const bool image = f.thumbDVFullsize || f.thumbDVZoom || (f.thumbDVHeight > 0 && f.thumbDVWidth > 0);

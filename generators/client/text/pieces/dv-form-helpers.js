@@ -157,10 +157,10 @@ Dravona.focusFormElement = function(tn, fn, noDelay) {
 	var q = function(name) { return '"' + String(name).replace(/["\\]/g, '\\$&') + '"'; };
 
 	var candidates = [
-		/* {{DATE_DROPDOWN_CANDIDATE}} */
+		/* {{KIND_FIRST_FOCUS_CANDIDATES}} */
 		'select[id=' + q(fn) + ']',
 		'input[type=text][id=' + q(fn) + ']',
-		'input[type=file][id=' + q(fn) + ']',
+		/* {{KIND_INPUT_FOCUS_CANDIDATES}} */
 		'input[type=radio][name=' + q(fn) + ']',
 		/* {{KIND_FOCUS_CANDIDATES}} */
 		'textarea[id=' + q(fn) + ']',

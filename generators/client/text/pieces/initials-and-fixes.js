@@ -156,23 +156,7 @@ $j(function() {
 
 	feature(Dravona.calculatedFields, 'init');
 
-	/* check uploaded files and preview images */
-	$j('input[type="file"]').change(function() {
-		var fileInput = $j(this), id = fileInput.attr('id'),
-			types = fileInput.data('filetypes'), maxSize = fileInput.data('maxsize');
-		if(id === undefined || types === undefined || maxSize === undefined) return;
-
-		feature(Dravona, 'checkFileUpload', id, types, maxSize);
-		feature(Dravona, 'previewUploadedImage', id);
-	});
-
-	/* clear a chosen file */
-	$j('.clear-upload').click(function() {
-		var cross = $j(this);
-		cross.addClass('hidden');
-		cross.parents('.form-group').find('input[type="file"]').val('').trigger('change');
-	});
-
+	// {{KIND_START_UP_INPUTS}}
 	/* confirm deleting a record */
 	$j('button[id=delete]').click(function(e) {
 		if(!confirm(Dravona.Translate._map['are you sure?'])) {
@@ -208,7 +192,7 @@ $j(function() {
 
 	feature(Dravona, 'handleKeyboardShortcuts');
 	feature(Dravona, 'updateKeyboardShortcutsStatus');
-	feature(Dravona, 'handleClearingDates');
+	// {{KIND_START_UP_HANDLERS}}
 
 	Dravona.once({
 		condition: function() { return $j('.nicedit-bg').length > 0; },
@@ -229,33 +213,7 @@ $j(function() {
 		timeout: 30000
 	});
 
-	/* drag and drop files on upload fields */
-	feature(Dravona, 'createCSSClass', 'dragover', 'alert alert-info', ['border-color'], { 'border-width': '3px', 'border-style': 'dashed' });
-	feature(Dravona, 'createCSSClass', 'dragover-error', 'alert alert-danger', ['border-color'], { 'border-width': '3px' });
-	$j('input[type=file]').parents('.form-control-static')
-		.on('dragover', function(e) {
-			e.preventDefault();
-			$j(e.currentTarget).addClass('dragover');
-		})
-		.on('dragleave', function(e) {
-			$j(e.currentTarget).removeClass('dragover dragover-error');
-		})
-		.on('drop', function(e) {
-			e.preventDefault();
-			var container = $j(e.currentTarget);
-			container.removeClass('dragover dragover-error');
-
-			var dt = e.originalEvent ? e.originalEvent.dataTransfer : null;
-			var files = dt ? dt.files : null;
-			if(!files || files.length > 1) {
-				container.addClass('dragover-error');
-				return;
-			}
-
-			container.find('input[type=file]').get(0).files = files;
-			container.find('input[type=file]').trigger('change');
-		});
-
+	// {{KIND_START_UP_CONTROLS}}
 	/* open modal links in a modal window */
 	$j('body').on('click', 'a[href].modal-link', function(e) {
 		e.preventDefault();
@@ -332,7 +290,7 @@ $j(function() {
 	feature(Dravona, 'handleCaptureLocation');
 	feature(Dravona, 'handleDVFormChange');
 	feature(Dravona, 'handleDVFormSubmission');
-	feature(Dravona, 'addTimeFieldQuickActions');
+	// {{KIND_START_UP_ACTIONS}}
 	feature(Dravona, 'handleLightbox');
 	feature(Dravona, 'enhanceMobileUX');
 	feature(Dravona, 'controlBackButtonBehavior');

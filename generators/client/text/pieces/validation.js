@@ -40,77 +40,10 @@ Dravona.Validation = {
 		var text = (rule && rule.kind == 'text') ? v._sentText(name) : v._value(name);
 		var message = (text.length && rule) ? v._ruleError(rule, text) : '';
 		var valid = v._mark(name, message === '', message, quiet);
-		if(rule && rule.kind == 'timestamp') v._repeatedTime(name, valid ? text : '');
+		// {{KIND_VALUE_NOTES}}
 		return valid;
 	},
-
-	// a TIMESTAMP's UTC offset typed after its wall time (' +01:00'), which names one of two moments
-	_offsetPattern: /\s*(?:Z|[-+]\d{2}:?\d{2})$/i,
-
-	/*
-	 The UTC offsets ('+02:00') at which the time zone `zone` shows the wall time `wall` ('YYYY-MM-DD
-	 HH:mm:ss'), earliest moment first: one for most wall times, two for one that happens twice (the
-	 hour the clocks are put back), none for one that the zone skips. Empty where the browser does
-	 not know the zone.
-	*/
-	wallOffsets: function(wall, zone) {
-		var p = /^(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)$/.exec(String(wall || ''));
-		if(!p || !zone || typeof Intl == 'undefined') return [];
-		var format;
-		try {
-			format = new Intl.DateTimeFormat('en-US', { timeZone: zone, hourCycle: 'h23', year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit' });
-		} catch(e) {
-			return [];
-		}
-		// the wall time that the zone shows at the moment `ms`, as milliseconds on UTC's clock
-		var shown = function(ms) {
-			var o = {};
-			format.formatToParts(new Date(ms)).forEach(function(part) { o[part.type] = part.value; });
-			return Date.UTC(Number(o.year), Number(o.month) - 1, Number(o.day), Number(o.hour) % 24, Number(o.minute), Number(o.second));
-		};
-		var asUtc = Date.UTC(Number(p[1]), Number(p[2]) - 1, Number(p[3]), Number(p[4]), Number(p[5]), Number(p[6]));
-		// the zone's offsets within a day of the wall time are the ones that can show it
-		var offsets = [];
-		[-864e5, 0, 864e5].forEach(function(shift) {
-			var offset = shown(asUtc + shift) - (asUtc + shift);
-			if(offsets.indexOf(offset) == -1) offsets.push(offset);
-		});
-		// the later offset is the earlier moment
-		offsets.sort(function(a, b) { return b - a; });
-		var two = function(n) { return (n < 10 ? '0' : '') + n; };
-		return offsets.filter(function(offset) { return shown(asUtc - offset) === asUtc; }).map(function(offset) {
-			var minutes = Math.abs(offset) / 60000;
-			return (offset < 0 ? '-' : '+') + two(Math.floor(minutes / 60)) + ':' + two(minutes % 60);
-		});
-	},
-
-	/*
-	 Under the TIMESTAMP field `name` whose typed wall time `text` happens twice in the
-	 application's zone, a note asks which of the two moments is meant: each choice writes the
-	 zone's UTC offset at its moment after the wall time. Without a choice the first is saved.
-	*/
-	_repeatedTime: function(name, text) {
-		var v = Dravona.Validation, field = $j(document.getElementById(name));
-		var place = field.closest('.input-group').length ? field.closest('.input-group') : field;
-		place.nextAll('.help-block.repeated-time').remove();
-		text = String(text || '');
-		if(!text.length || v._offsetPattern.test(text)) return;
-		var typed = v.parseDateTime(text, 'YYYY-MM-DD HH:mm:ss');
-		var offsets = typed ? v.wallOffsets(typed.text, (Dravona.config || {}).timeZone) : [];
-		if(offsets.length < 2) return;
-
-		var say = function(key, x) { return String(Dravona.Translate._map[key] || '').replace('[x]', function() { return x; }); };
-		var note = $j('<div class="help-block repeated-time"></div>').text(say('time happens twice', typed.text) + ' ');
-		offsets.forEach(function(offset, n) {
-			$j('<button type="button" class="btn btn-default btn-xs"></button>')
-				.text(say(n ? 'later time x' : 'earlier time x', typed.text + ' ' + offset))
-				.attr('data-offset', offset)
-				.on('click', function() { field.val(typed.text + ' ' + offset).trigger('change'); })
-				.appendTo(note);
-			note.append(' ');
-		});
-		note.insertAfter(place);
-	},
+	// {{KIND_VALUE_MEMBERS}}
 
 	// the message of a value that breaks the rule, '' for one that keeps it
 	_ruleError: function(rule, value) {
@@ -133,32 +66,7 @@ Dravona.Validation = {
 			// the limits are written as the field takes them: no grouping of digits, a point before decimals
 			return inRange ? '' : say('field must be integer between x and y', rule.low, rule.high, '');
 		}
-
-		if(rule.kind == 'datetime') {
-			var dt = v.parseDateTime(value, Dravona.datetimeFormat('dt'));
-			if(!dt || dt.year < 1000) return v._exampleMessage('field must be valid date time', 'dt');
-			return '';
-		}
-
-		if(rule.kind == 'time') {
-			return v.parseDateTime(value, Dravona.datetimeFormat('t')) ? '' : v._exampleMessage('field must be valid time', 't');
-		}
-
-		if(rule.kind == 'timestamp') {
-			// a wall time of the application's zone, as the column holds it: 'YYYY-MM-DD HH:mm' with optional seconds
-			// (with the zone's UTC offset after it, which the server checks, when it happens twice)
-			var ts = v.parseDateTime(value.replace(v._offsetPattern, ''), 'YYYY-MM-DD HH:mm:ss');
-			if(!ts) return String(Dravona.Translate._map['field must be valid date time'] || '').replace('[x]', function() { return '<code>' + Dravona.appNow().format('YYYY-MM-DD HH:mm:ss') + '</code>'; });
-			var range = (Dravona.config && Dravona.config.timestampRange) || ['1970-01-01 00:00:01', '2038-01-19 03:14:07'];
-			var typed = ts.text;
-			if(typed < range[0] || typed > range[1]) {
-				var text = Dravona.Translate._map['field must be date time between x and y'];
-				return String(text === undefined || text === null ? '' : text)
-					.replace('[x]', function() { return '<code>' + range[0] + '</code>'; })
-					.replace('[y]', function() { return '<code>' + range[1] + '</code>'; });
-			}
-			return '';
-		}
+		// {{KIND_RULE_ERRORS}}
 
 		if(rule.kind == 'number') {
 			var m = /^[-+]?(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(value);
@@ -195,58 +103,7 @@ Dravona.Validation = {
 
 		return '';
 	},
-
-	/*
-	 The date and time that `text` writes in the moment.js `format` (the application's: its date's
-	 YYYY, MM and DD in their order, its time's HH or hh with A, mm and ss), as {year, month, day,
-	 hour, minute, second, text} (text: 'YYYY-MM-DD HH:mm:ss'), or null when the text is none: the
-	 month and day may lack their leading zero, the seconds may be left out, a 12-hour time may lack
-	 AM or PM (the server reads the same). A day that the month lacks or an hour past 23 is none;
-	 nothing is guessed.
-	*/
-	parseDateTime: function(text, format) {
-		text = String(text === undefined || text === null ? '' : text).replace(/^\s+|\s+$/g, '');
-		format = String(format || '');
-		var order = [], datePattern = '', timePattern = '', twelve = /h/.test(format) && /A/i.test(format);
-		var datePart = format.replace(/\s*[Hh]{1,2}.*$/, ''), hasTime = /[Hh]/.test(format), hasDate = /Y/.test(format);
-		if(hasDate) {
-			var escape = function(c) { return c.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&'); };
-			datePart.replace(/(YYYY|MM|DD)|([^YMD]+)/g, function(all, token, sep) {
-				if(token) { order.push(token); datePattern += token == 'YYYY' ? '(\\d{4})' : '(\\d{1,2})'; } else datePattern += escape(sep);
-				return all;
-			});
-		}
-		if(hasTime) timePattern = '(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?' + (twelve ? '(?:\\s*([ap])\\.?m?\\.?)?' : '');
-		var pattern = '^' + datePattern + (hasDate && hasTime ? '\\s+' : '') + timePattern + '$';
-		var m = new RegExp(pattern, 'i').exec(text);
-		if(!m) return null;
-
-		var at = 1, parts = { YYYY: 2000, MM: 1, DD: 1 };
-		order.forEach(function(token) { parts[token] = parseInt(m[at++], 10); });
-		var hour = 0, minute = 0, second = 0;
-		if(hasTime) {
-			hour = parseInt(m[at++], 10); minute = parseInt(m[at++], 10); second = m[at] ? parseInt(m[at], 10) : 0; at++;
-			var meridian = twelve ? (m[at] || '').toLowerCase() : '';
-			if(twelve && hour > 12) return null;
-			if(meridian == 'p' && hour < 12) hour += 12;
-			if(meridian == 'a' && hour == 12) hour = 0;
-		}
-		var year = parts.YYYY, month = parts.MM, day = parts.DD;
-		var days = [31, (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
-		if(month < 1 || month > 12 || day < 1 || day > days[month - 1] || hour > 23 || minute > 59 || second > 59) return null;
-		var two = function(n) { return (n < 10 ? '0' : '') + n; };
-		var four = ('000' + year).slice(-4);
-		return { year: year, month: month, day: day, hour: hour, minute: minute, second: second,
-			text: four + '-' + two(month) + '-' + two(day) + ' ' + two(hour) + ':' + two(minute) + ':' + two(second) };
-	},
-
-	// the message `key` with an example of the application's date and time now ('d', 't' or 'dt')
-	_exampleMessage: function(key, part) {
-		var text = Dravona.Translate._map[key];
-		return String(text === undefined || text === null ? '' : text).replace('[x]', function() {
-			return '<code>' + Dravona.appNow().format(Dravona.datetimeFormat(part)) + '</code>';
-		});
-	},
+	// {{KIND_READING_MEMBERS}}
 
 	// the field's text as the form sends it: line breaks as CR LF
 	_sentText: function(name) {
@@ -312,9 +169,7 @@ Dravona.Validation = {
 	// points a failing field out, by type
 	_focusError: {
 		text: Dravona.errorField,
-		date: Dravona.errorField,
-		image: Dravona.errorField,
-		file: Dravona.errorField,
+		// {{KIND_FOCUS_ERRORS_AS_TEXT}}
 		// {{KIND_FOCUS_ERRORS}}
 		list: function(id) {
 			var select = $j(document.getElementById(id));
@@ -328,14 +183,7 @@ Dravona.Validation = {
 		lookup: function(id) {
 			Dravona.Validation._focusError.list(id + '-container');
 		},
-		datetime: function(id) {
-			if(typeof Dravona.scrollTo == 'function') Dravona.scrollTo(id);
-			var field = $j(document.getElementById(id));
-			field.focus();
-			var addOn = field.next();
-			addOn.click();
-			addOn.parents('.form-group').addClass('has-error');
-		},
+		// {{KIND_OWN_FOCUS_ERRORS}}
 		html: function(id) {
 			var editor = $j(document.getElementById(id)).closest('.form-group').find('.nicEdit-main').first();
 			if(typeof Dravona.scrollToDOMElement == 'function') Dravona.scrollToDOMElement(editor);
@@ -368,27 +216,7 @@ Dravona.Validation = {
 			if(data === undefined || data === null || data.id === undefined || data.id === null) return true;
 			return !String(data.id).length;
 		},
-		date: function(id) {
-			var value = function(elmId) {
-				var val = $j(document.getElementById(elmId)).val();
-				return val === undefined || val === null ? '' : String(val);
-			};
-			return !value(id).length || !value(id + '-mm').length || !value(id + '-dd').length;
-		},
-		datetime: function(id) {
-			return !Dravona.Validation._value(id).length;
-		},
-		image: function(id) {
-			var input = document.getElementById(id);
-			var chosen = input && input.files && input.files.length > 0;
-			var preview = $j(document.getElementById(id + '-image')).attr('src') || '';
-			return !chosen && preview.indexOf('blank.gif') != -1;
-		},
-		file: function(id) {
-			var input = document.getElementById(id);
-			var chosen = input && input.files && input.files.length > 0;
-			return !chosen && !$j(document.getElementById(id + '-link')).is(':visible');
-		},
+		// {{KIND_VALUE_EMPTY_CHECKS}}
 		html: function(id) {
 			var content = '';
 			var editor = (typeof nicEditors != 'undefined' && nicEditors) ? nicEditors.findEditor(id) : null;

@@ -7,8 +7,7 @@ function {{TABLE}}_validateData(insertMode) {
 {{REQUIRED}}
 {{KIND_CHECKS}}
 {{RANGES}}
-	// a date of the drop-downs that does not exist
-	if(typeof Dravona.limitDateDays == 'function' && !Dravona.limitDateDays()) errors = true;
+{{KIND_FORM_CHECKS}}
 	// no save while any field shows its message
 	if($j('.help-block.error').length) {
 		errors = true;

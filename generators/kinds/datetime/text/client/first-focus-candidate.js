@@ -1,0 +1,1 @@
+		'select[id=' + q(fn + '-{{PART}}') + ']',

@@ -1,0 +1,1 @@
+		if(rule && rule.kind == 'timestamp') v._repeatedTime(name, valid ? text : '');

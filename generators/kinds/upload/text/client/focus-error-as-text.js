@@ -1,0 +1,2 @@
+		image: Dravona.errorField,
+		file: Dravona.errorField,
