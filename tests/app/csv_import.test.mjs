@@ -507,3 +507,22 @@ test('an update leaves required fields of empty cells as stored; options, check 
   });
   assert.equal(answer.counts.failed, cases.filter(([, e]) => e instanceof RegExp).length);
 });
+
+test('lines that end in a carriage return alone import as lines; a file that ends inside quotes is refused, never imported cut short', async () => {
+  const labels = () => rows("SELECT REPLACE(`label`, '\\r', '[CR]') FROM `plain` WHERE `label` LIKE 'cr %' ORDER BY `id`").map(([l]) => l);
+  // every line, or some, ended as older programs end them; a carriage return inside quotes is the value's
+  const { answer } = await importCsvOverHttp(members.alice, 'plain',
+    'Label\rcr 1\rcr 2\r\ncr 3\ncr 4\r"cr 5 two\rlines"\r"cr 6 ""q"""\r', { 0: 'label' });
+  assert.deepEqual(answer.counts, { rows: 6, imported: 6, updated: 0, skipped: 0, failed: 0 });
+  assert.deepEqual(labels(), ['cr 1', 'cr 2', 'cr 3', 'cr 4', 'cr 5 two[CR]lines', 'cr 6 "q"']);
+
+  // cut short in a quoted value, or its closing quote missing: the rows after it would be taken for its text
+  for (const [csv, line] of [['Label\rcr 7\r"cr 8 open\rcr 9\r', 3], ['Label\ncr 7\n"cr 8 ""q"" open\ncr 9\ncr 10', 3]]) {
+    const token = await importToken(members.alice);
+    const refused = await uploadCsv(members.alice, { table: 'plain', csv, token });
+    assert.equal(refused.status, 400, refused.text.slice(0, 300));
+    assert.match(refused.text, new RegExp(`The file ends inside the quoted value that begins on line ${line}: the file may be cut short, or a quote is missing there\\. Nothing was imported`));
+    assert.match(refused.text, /<option value="plain" selected>/);
+  }
+  assert.equal(labels().length, 6);
+});

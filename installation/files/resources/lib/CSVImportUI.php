@@ -295,6 +295,125 @@ class CSVImportUI {
 		return true;
 	}
 
+	/**
+	 * Goes through the records of a file (UTF-8 or a single-byte encoding) as readRecord() reads them,
+	 * for what it would read wrong. A line that ends in a carriage return alone (as some programs end
+	 * lines, all of them or some), which readRecord() would take for a character of the value, is
+	 * rewritten to end in a line feed; a carriage return inside a quoted value stays as it is. A
+	 * quoted value still open at the end (a file cut short, or a quote missing) would take the rest
+	 * of the file as its text: the answer is then the line on which that value opens. Else 0, or -1
+	 * when the file could not be read or rewritten (it is then left as it was).
+	 */
+	public static function checkLineEnds($path, $separator, $quote) {
+		$in = @fopen($path, 'rb');
+		if(!$in) return -1;
+		$temp = $path . '.' . bin2hex(random_bytes(4));
+		$out = @fopen($temp, 'wb');
+		if(!$out) {
+			fclose($in);
+			return -1;
+		}
+		// where a value starts (blanks before a quote are passed over, as readRecord() does), inside
+		// a value without quotes, inside a quoted value, and just after a quote inside one
+		$state = 'start';
+		$line = 1;
+		$opened = 0;
+		$rewritten = false;
+		$ok = true;
+		$first = true;
+		$pendingCr = false;
+		$plain = $separator . $quote . "\r\n";
+		while($ok && !feof($in)) {
+			$chunk = fread($in, 1 << 16);
+			if($chunk === false) { $ok = false; break; }
+			if($first) {
+				$first = false;
+				if(strncmp($chunk, "\xEF\xBB\xBF", 3) === 0) {
+					$ok = fwrite($out, "\xEF\xBB\xBF") !== false;
+					$chunk = (string) substr($chunk, 3);
+				}
+			}
+			$text = '';
+			$length = strlen($chunk);
+			for($i = 0; $i < $length; $i++) {
+				$c = $chunk[$i];
+				if($pendingCr) {
+					// a carriage return outside quotes ends its line; alone, it ends it as a line feed does
+					$pendingCr = false;
+					if($c === "\n") {
+						$text .= "\r\n";
+						continue;
+					}
+					$text .= "\n";
+					$rewritten = true;
+				}
+				if($state === 'quoted') {
+					$run = strcspn($chunk, $quote . "\n", $i);
+					if($run > 0) {
+						$text .= substr($chunk, $i, $run);
+						$i += $run - 1;
+						continue;
+					}
+					if($c === "\n") $line++;
+					else $state = 'quote';
+					$text .= $c;
+					continue;
+				}
+				if($state === 'quote') {
+					// a doubled quote is a quote of the text; any other character ends the quoted part
+					if($c === $quote) {
+						$state = 'quoted';
+						$text .= $c;
+						continue;
+					}
+					$state = 'value';
+				}
+				if($state === 'start' && $c === $quote) {
+					$state = 'quoted';
+					$opened = $line;
+					$text .= $c;
+					continue;
+				}
+				if($c === $separator) {
+					$state = 'start';
+				} elseif($c === "\r") {
+					$state = 'start';
+					$pendingCr = true;
+					$line++;
+					continue;
+				} elseif($c === "\n") {
+					$state = 'start';
+					$line++;
+				} elseif($state === 'start' && strpos(" \t\x0B\x0C", $c) !== false) {
+					// blanks before a value
+				} elseif($state === 'start' || $state === 'value') {
+					$state = 'value';
+					$run = strcspn($chunk, $plain, $i);
+					if($run > 1) {
+						$text .= substr($chunk, $i, $run);
+						$i += $run - 1;
+						continue;
+					}
+				}
+				$text .= $c;
+			}
+			if($text !== '' && fwrite($out, $text) === false) $ok = false;
+		}
+		if($pendingCr && fwrite($out, "\r") === false) $ok = false;
+		fclose($in);
+		$ok = fclose($out) && $ok;
+		if($ok && $state === 'quoted') {
+			@unlink($temp);
+			return $opened;
+		}
+		if(!$ok || ($rewritten && !@rename($temp, $path))) {
+			@unlink($temp);
+			return -1;
+		}
+		if(!$rewritten) @unlink($temp);
+		return 0;
+	}
+
 	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
 	public static function likelyEncoding($path) {
 		$start = (string) @file_get_contents($path, false, null, 0, 2);
@@ -648,6 +767,18 @@ HTML, [
 		if(!self::convertToUtf8("{$folder}/{$id}.csv", $encoding)) {
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage("The {$encoding} file could not be converted to UTF-8 for the import. Please try again.");
+			return;
+		}
+
+		// lines that end in a carriage return alone are read as lines; a quoted value that the file
+		// never closes would swallow the rows after it: refused, naming where it opens
+		$open = self::checkLineEnds("{$folder}/{$id}.csv", $separator, $quote);
+		if($open !== 0) {
+			@unlink("{$folder}/{$id}.csv");
+			$this->uploadPage($open < 0 ? 'The CSV file could not be read. Please try again.'
+				: "The file ends inside the quoted value that begins on line {$open}: the file may be cut short, or a quote is missing there. " .
+					'Nothing was imported: mend the file and upload it again.',
+				['table' => $table, 'separator' => $separator, 'quote' => $quote, 'encoding' => $encoding, 'header' => (bool) Request::val('header')]);
 			return;
 		}
 
