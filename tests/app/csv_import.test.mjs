@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { waitUntil } from './support/limits.mjs';
-import { importCsvOverHttp, importToken, uploadCsv } from './support/csv-import.mjs';
+import { importCsvOverHttp, importFailures, importToken, uploadCsv } from './support/csv-import.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -525,4 +525,23 @@ test('lines that end in a carriage return alone import as lines; a file that end
     assert.match(refused.text, /<option value="plain" selected>/);
   }
   assert.equal(labels().length, 6);
+});
+
+test('a lookup caption that several parent records have is refused; the key of one of them is taken', async () => {
+  // written outside the application: two customers of one name, and one whose name only differs in case
+  rows("INSERT INTO `customers` (`id`, `name`) VALUES (40, 'Twin Traders'), (41, 'Twin Traders'), (42, 'Single Shop')");
+  const { job, answer } = await importCsvOverHttp(members.alice, 'orders',
+    'code,customer\nW-1,Twin Traders\nW-2,41\nW-3,Single Shop\nW-4, Twin Traders \n', { 0: 'code', 1: 'customer' });
+  assert.deepEqual(answer.counts, { rows: 4, imported: 2, updated: 0, skipped: 0, failed: 2 });
+  assert.deepEqual(await importFailures(members.alice, job), [
+    [2, 'Customer: several Customer records are &quot;Twin Traders&quot;: write the key of the one meant'],
+    [5, 'Customer: several Customer records are &quot;Twin Traders&quot;: write the key of the one meant'],
+  ]);
+  assert.deepEqual(rows("SELECT `code`, `customer` FROM `orders` WHERE `code` LIKE 'W-%' ORDER BY `code`"), [['W-2', '41'], ['W-3', '42']]);
+
+  // an update on the key neither moves a record to one of them
+  const { answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,customer\nW-3,Twin Traders\n', { 0: 'code', 1: 'customer' },
+    [['mode', 'update'], ['key', 'code']]);
+  assert.deepEqual(updated.counts, { rows: 1, imported: 0, updated: 0, skipped: 0, failed: 1 });
+  assert.deepEqual(rows("SELECT `customer` FROM `orders` WHERE `code` = 'W-3'"), [['42']]);
 });

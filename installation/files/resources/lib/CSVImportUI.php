@@ -22,6 +22,9 @@ class CSVImportUI {
 	const QUOTES = ['"' => 'Double quote (")', "'" => "Single quote (')"];
 	const ENCODINGS = ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'];
 
+	/* the captions that lookup() found on several records: table => field => caption => true */
+	private static $severalLookups = [];
+
 	private $transformFunctions;
 	private $filterFunctions;
 	private $numberFormats;
@@ -96,21 +99,46 @@ class CSVImportUI {
 	 * when no caption is the value: among the rows that the lookup offers the member (as its list
 	 * shows them) first, then among all rows of the lookup's query, which the record scripts' check
 	 * (lookup_value_errors()) then refuses with its message. '' for an empty value, false when no row
-	 * of the lookup's query has it.
+	 * of the lookup's query has it, or when several records have it as their caption (storedValue()
+	 * then says so).
 	 */
 	public static function lookup($value, $table, $field) {
 		$value = trim((string) $value);
 		if($value === '') return '';
-		foreach(['lookup_caption', 'lookup_key'] as $column) {
-			$found = lookup_offered_key($table, $field, $column, $value);
-			if($found !== false) return $column === 'lookup_key' ? $value : $found;
-		}
+		// a batch reads all its rows before it stores any: a value repeated in it is looked up once
+		static $known = [];
+		if(isset($known[$table][$field]) && array_key_exists($value, $known[$table][$field])) return $known[$table][$field][$value];
+		if(count($known[$table][$field] ?? []) >= 10000) $known[$table][$field] = [];
+		return $known[$table][$field][$value] = self::lookupOnce($value, $table, $field);
+	}
 
-		$found = pkGivenLookupText($value, $table, $field, true);
-		if($found !== false && $found !== null) return $found;
+	private static function lookupOnce($value, $table, $field) {
+		$eo = ['silentErrors' => true];
+		$caption = "`q`.`lookup_caption`='" . makeSafe($value, false) . "'";
+		// the keys of (at most two of) the rows that $rows selects
+		$keys = function($rows) use (&$eo) {
+			$found = [];
+			$res = ($rows === false ? false : sql("SELECT DISTINCT `q`.`lookup_key` FROM {$rows} LIMIT 2", $eo));
+			while($res && ($row = db_fetch_row($res))) if($row[0] !== null) $found[] = (string) $row[0];
+			return $found;
+		};
+		// a caption that several records have names none of them: the one meant is written by its key
+		$several = function($found) use ($table, $field, $value) {
+			if(count($found) < 2) return false;
+			self::$severalLookups[$table][$field][$value] = true;
+			return true;
+		};
+
+		$offered = $keys(lookup_offered_rows($table, $field, [$caption]));
+		if($several($offered)) return false;
+		if(count($offered)) return $offered[0];
+		if(lookup_offered_key($table, $field, 'lookup_key', $value) !== false) return $value;
+
 		$query = lookupQuery($table, $field);
 		if(!$query) return false;
-		$eo = ['silentErrors' => true];
+		$all = $keys(lookup_rows_from($query) . " WHERE {$caption}");
+		if($several($all)) return false;
+		if(count($all)) return $all[0];
 		$res = sql("SELECT COUNT(1) FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_key`='" . makeSafe($value, false) . "'", $eo);
 		$row = $res ? db_fetch_row($res) : false;
 		return ($row && $row[0] > 0) ? $value : false;
@@ -468,7 +496,10 @@ class CSVImportUI {
 		$reads = (string) ($column['reads'] ?? '');
 		if($value === false) {
 			if(trim((string) $original) === '') $value = '';
-			elseif(($column['lookup'] ?? '') !== '') {
+			elseif(($column['lookup'] ?? '') !== '' && isset(self::$severalLookups[$column['table'] ?? ''][$column['name']][trim((string) $original)])) {
+				$error = "{$name}: several {$column['lookup']} records are \"" . trim((string) $original) . "\": write the key of the one meant";
+				return false;
+			} elseif(($column['lookup'] ?? '') !== '') {
 				$error = "{$name}: no such {$column['lookup']} \"{$original}\"";
 				return false;
 			} else {
@@ -1130,7 +1161,7 @@ HTML, [
 		$schema = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
 		foreach($columns as $field => $column) if(!empty($schema[$field]['info']['upload'])) $columns[$field]['upload'] = true;
 		foreach($columns as $field => $column)
-			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field]['lookup'] = $captions[$field] ?? $field;
+			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field] += ['lookup' => $captions[$field] ?? $field, 'table' => $table];
 		$width = (int) ($job['width'] ?? 0);
 		$pk = getPKFieldName($table);
 		$key = $job['key'];
