@@ -545,3 +545,12 @@ test('a lookup caption that several parent records have is refused; the key of o
   assert.deepEqual(updated.counts, { rows: 1, imported: 0, updated: 0, skipped: 0, failed: 1 });
   assert.deepEqual(rows("SELECT `customer` FROM `orders` WHERE `code` = 'W-3'"), [['42']]);
 });
+
+test('empty lines and lines of separators only, as spreadsheets write empty rows, add no record; the lines after them keep their numbers', async () => {
+  const before = Number(rows('SELECT COUNT(1) FROM `plain`')[0][0]);
+  const { job, answer } = await importCsvOverHttp(members.alice, 'plain', 'Label,Attachment\n\nblank 1,\n,\r\n\n,\nblank 2,../x\n,',
+    { 0: 'label', 1: 'attachment' });
+  assert.deepEqual(answer.counts, { rows: 2, imported: 1, updated: 0, skipped: 0, failed: 1 });
+  assert.deepEqual((await importFailures(members.alice, job)).map(([line]) => line), [7]);
+  assert.equal(Number(rows('SELECT COUNT(1) FROM `plain`')[0][0]), before + 1);
+});

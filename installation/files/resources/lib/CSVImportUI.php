@@ -1120,7 +1120,8 @@ HTML, [
 			if($record === null) break;
 			$start = $line;
 			$line += $record['lines'];
-			if(!count($record['values'])) continue;
+			// an empty line holds no row, nor does one of separators only (a spreadsheet's empty row)
+			if(implode('', $record['values']) === '') continue;
 			$rows[] = [$start, $record['values']];
 		}
 		$job['offset'] = ftell($fh);
