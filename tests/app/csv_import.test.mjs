@@ -276,6 +276,32 @@ test('the owner\'s hook file wraps a table\'s transform and filters rows, as the
   }
 });
 
+test('a field that the owner\'s transform sets besides the file\'s columns is stored, on insert and on update, and checked as any value', async () => {
+  const hook = path.join(app.dir, 'hooks/import-csv.php');
+  fs.writeFileSync(hook, `<?php
+    $GLOBALS['originalTransformationFunction'] = $transformFunctions['orders'];
+    $transformFunctions['orders'] = function($data, $options = []) {
+      $data = call_user_func_array($GLOBALS['originalTransformationFunction'], [$data, $options]);
+      $data['note'] = ($options['mode'] ?? '') . ' of ' . $data['code'];
+      if($data['code'] === 'S-3') $data['category'] = '999';
+      return $data;
+    };
+  `);
+  try {
+    const { job, answer } = await importCsvOverHttp(members.alice, 'orders', 'code,customer\nS-1,Acme Corp\nS-2,Acme Corp\nS-3,Acme Corp\n', { 0: 'code', 1: 'customer' });
+    assert.deepEqual(answer.counts, { rows: 3, imported: 2, updated: 0, skipped: 0, failed: 1 });
+    // a parent that does not exist is refused as it is from a file's column
+    assert.deepEqual((await importFailures(members.alice, job)).map(([line, reason]) => [line, /Category/.test(reason)]), [[4, true]]);
+    const { answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,amount\nS-2,7\n', { 0: 'code', 1: 'amount' },
+      [['mode', 'update'], ['key', 'code']]);
+    assert.deepEqual(updated.counts, { rows: 1, imported: 0, updated: 1, skipped: 0, failed: 0 });
+    assert.deepEqual(rows("SELECT `code`, `customer`, IFNULL(`amount`, 'NULL'), `note` FROM `orders` WHERE `code` LIKE 'S-%' ORDER BY `code`"),
+      [['S-1', '11', 'NULL', 'insert of S-1'], ['S-2', '11', '7.00', 'update of S-2']]);
+  } finally {
+    fs.rmSync(hook);
+  }
+});
+
 // One row per cell: the column it fills, the cell, and what is stored (or the reason it is refused).
 const readingColumns = ['label', 'taken_at', 'at_time', 'price', 'freight', 'weight', 'customer'];
 const readingCases = [

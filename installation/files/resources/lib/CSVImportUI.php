@@ -1237,8 +1237,10 @@ HTML, [
 			// what an empty cell of a field that needs a value would be refused for when the row adds a
 			// record (an update keeps the stored value)
 			$needed = '';
+			// the fields of the file's columns, and those that the table's transform (an owner's hook)
+			// sets besides them
 			foreach($data as $field => $value) {
-				if(!isset($columns[$field]) || !in_array($field, $job['mapping'], true) || isset($computed[$field])) continue;
+				if(!isset($columns[$field]) || isset($computed[$field])) continue;
 				$v = self::storedValue($value, $original[$field] ?? '', $columns[$field], $error);
 				if($v === false && $job['mode'] === 'update' && isset($blank[$field]) && trim((string) $value) === '') {
 					if($needed === '') $needed = $error;
