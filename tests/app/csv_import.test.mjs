@@ -276,7 +276,7 @@ test('the owner\'s hook file wraps a table\'s transform and filters rows, as the
   }
 });
 
-test('a field that the owner\'s transform sets besides the file\'s columns is stored, on insert and on update, and checked as any value', async () => {
+test('a field that the owner\'s transform sets, besides the file\'s columns or in an empty cell, is stored on insert and on update, and checked as any value', async () => {
   const hook = path.join(app.dir, 'hooks/import-csv.php');
   fs.writeFileSync(hook, `<?php
     $GLOBALS['originalTransformationFunction'] = $transformFunctions['orders'];
@@ -292,7 +292,8 @@ test('a field that the owner\'s transform sets besides the file\'s columns is st
     assert.deepEqual(answer.counts, { rows: 3, imported: 2, updated: 0, skipped: 0, failed: 1 });
     // a parent that does not exist is refused as it is from a file's column
     assert.deepEqual((await importFailures(members.alice, job)).map(([line, reason]) => [line, /Category/.test(reason)]), [[4, true]]);
-    const { answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,amount\nS-2,7\n', { 0: 'code', 1: 'amount' },
+    // the note's cell left empty, which an update leaves as stored unless the transform fills it
+    const { answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,amount,note\nS-2,7,\n', { 0: 'code', 1: 'amount', 2: 'note' },
       [['mode', 'update'], ['key', 'code']]);
     assert.deepEqual(updated.counts, { rows: 1, imported: 0, updated: 1, skipped: 0, failed: 0 });
     assert.deepEqual(rows("SELECT `code`, `customer`, IFNULL(`amount`, 'NULL'), `note` FROM `orders` WHERE `code` LIKE 'S-%' ORDER BY `code`"),

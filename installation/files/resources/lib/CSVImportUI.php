@@ -1228,9 +1228,12 @@ HTML, [
 				continue;
 			}
 
-			// the cells left empty: an update leaves those values as they are
+			// the cells left empty (and not filled by the transform): an update leaves those values as they are
 			$blank = [];
-			foreach($original as $field => $cell) if(trim($cell) === '') $blank[$field] = true;
+			foreach($original as $field => $cell) {
+				$value = $data[$field] ?? '';
+				if(trim($cell) === '' && ($value === false || (is_scalar($value) && trim((string) $value) === ''))) $blank[$field] = true;
+			}
 
 			$stored = [];
 			$error = '';
