@@ -581,3 +581,21 @@ test('empty lines and lines of separators only, as spreadsheets write empty rows
   assert.deepEqual((await importFailures(members.alice, job)).map(([line]) => line), [7]);
   assert.equal(Number(rows('SELECT COUNT(1) FROM `plain`')[0][0]), before + 1);
 });
+
+test('a UTF-8 file cut short in the middle of a character is refused as cut short, never offered as another encoding', async () => {
+  const whole = Buffer.from('Label\ncut caf\u00e9\ncut na\u00efve \u2713\n', 'utf8');
+  const cases = [
+    // cut after the first byte of a character of two or of three, at the end of the last line
+    [whole.subarray(0, whole.indexOf(Buffer.from('\u00e9', 'utf8')) + 1), 2],
+    [whole.subarray(0, whole.indexOf(Buffer.from('\u2713', 'utf8')) + 2), 3],
+  ];
+  for (const [file, line] of cases) {
+    const token = await importToken(members.alice);
+    const refused = await uploadCsv(members.alice, { table: 'plain', csv: file, token });
+    assert.equal(refused.status, 400, refused.text.slice(0, 300));
+    assert.match(refused.text, new RegExp(`The file is not valid UTF-8: line ${line} holds bytes that are no UTF-8 text`));
+    assert.match(refused.text, /may be damaged or cut short/);
+    assert.match(refused.text, /<option value="UTF-8" selected>/);
+  }
+  assert.equal(Number(rows("SELECT COUNT(1) FROM `plain` WHERE `label` LIKE 'cut %'")[0][0]), 0);
+});

@@ -219,6 +219,26 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		unlink($path);
 	}
 
+	public function testAUtf8FileCutInTheMiddleOfACharacterIsToldFromAnotherEncoding() {
+		$cases = [
+			// the file, the line firstInvalidLine() finds, whether it is UTF-8 cut short
+			["Label\ncaf\xC3\xA9\ncaf\xC3", 3, true],
+			["Label\n\xE2\x9C", 2, true],
+			["Label\n\xF0\x9F\x98", 2, true],
+			// Windows-1252 text, or a bad byte before the end
+			["Label\ncaf\xE9\nx\n", 2, false],
+			["Label\ncaf\xE9 au lait\xE9", 2, false],
+			["a\xC3\nb\xC3", 1, false],
+			["Label\nx\xC3\n", 2, false],
+		];
+		foreach($cases as list($bytes, $line, $cut)) {
+			$path = self::csv($bytes);
+			$this->assertSame($line, CSVImportUI::firstInvalidLine($path, 'UTF-8'), bin2hex($bytes));
+			$this->assertSame($cut, CSVImportUI::utf8CutShort($path, $line), bin2hex($bytes));
+			unlink($path);
+		}
+	}
+
 	public function testBlankLinesHaveNoValues() {
 		$r = self::records("a\n\nb\n");
 		$this->assertSame([['a'], [], ['b']], array_column($r, 'values'));

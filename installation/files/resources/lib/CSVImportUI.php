@@ -442,6 +442,28 @@ class CSVImportUI {
 		return 0;
 	}
 
+	/**
+	 * Whether the line $badLine, which firstInvalidLine() found, is the file's last and is UTF-8 but
+	 * for the first bytes of a character at its very end: a UTF-8 file cut short, which no other
+	 * encoding would read rightly.
+	 */
+	public static function utf8CutShort($path, $badLine) {
+		$fh = @fopen($path, 'rb');
+		if(!$fh) return false;
+		$number = 0;
+		$line = false;
+		while(($read = fgets($fh)) !== false) {
+			if(++$number !== (int) $badLine) continue;
+			$line = $read;
+			break;
+		}
+		$last = ($line !== false && fgets($fh) === false);
+		fclose($fh);
+		if(!$last) return false;
+		$whole = preg_replace('/(?:[\xC2-\xDF]|[\xE0-\xEF][\x80-\xBF]?|[\xF0-\xF4][\x80-\xBF]{0,2})\z/', '', $line);
+		return $whole !== $line && mb_check_encoding($whole, 'UTF-8');
+	}
+
 	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
 	public static function likelyEncoding($path) {
 		$start = (string) @file_get_contents($path, false, null, 0, 2);
@@ -785,7 +807,7 @@ HTML, [
 		// a file that is not valid in the chosen encoding would lose its characters: refused, with the encoding it is likely in
 		$bad = self::firstInvalidLine("{$folder}/{$id}.csv", $encoding);
 		if($bad > 0) {
-			$likely = self::likelyEncoding("{$folder}/{$id}.csv");
+			$likely = ($encoding === 'UTF-8' && self::utf8CutShort("{$folder}/{$id}.csv", $bad)) ? 'UTF-8' : self::likelyEncoding("{$folder}/{$id}.csv");
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage("The file is not valid {$encoding}: line {$bad} holds bytes that are no {$encoding} text, so its characters would be lost. " .
 				($likely === $encoding ? 'The file may be damaged or cut short: save it again from the program that made it and upload it again.'
