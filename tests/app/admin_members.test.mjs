@@ -671,6 +671,20 @@ describe('mass mail', () => {
     q(`DELETE FROM membership_users WHERE memberID LIKE 'mix%'`);
   });
 
+  test('an address written with blanks or a line break around it gets its mail, once, as the address it is', async () => {
+    // written outside the application's forms
+    q(`INSERT INTO membership_groups (name) VALUES ('Edges')`);
+    addMember('edgelead', { group: 'Edges', email: '  edge1@example.com' });
+    addMember('edgetrail', { group: 'Edges', email: 'edge2@example.com \r\n' });
+    addMember('edgesame', { group: 'Edges', email: ' EDGE1@example.com ' });
+    const before = sink.messages.length;
+    const queue = await queueMail({ groupID: groupID('Edges'), mailSubject: 'edges', mailMessage: 'm' });
+    const { answers } = await runSender(queue);
+    assert.deepEqual(answers.map(({ sent, left, failed }) => [sent, left, failed]), [[2, 0, 0]]);
+    assert.deepEqual(sink.messages.slice(before).map((m) => m.to[0].toLowerCase()).sort(), ['<edge1@example.com>', '<edge2@example.com>']);
+    q(`DELETE FROM membership_users WHERE memberID LIKE 'edge%'`);
+  });
+
   test('a mail to all members and to one member; refusals leave no queue behind', async () => {
     const all = await app.http.get('/admin/pageMail.php?sendToAll=1&memberID=wes');
     const active = Number(q('SELECT COUNT(*) FROM membership_users WHERE isBanned=0 AND isApproved=1')[0][0]);

@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { HttpClient, launchBrowser, shareCookies, source, sql, requireEnvironment } from './support/app.mjs';
 import { waitUntil } from './support/limits.mjs';
-import { importCsvOverHttp, importToken, uploadCsv } from './support/csv-import.mjs';
+import { importCsvOverHttp, importFailures, importToken, uploadCsv } from './support/csv-import.mjs';
 import { send, signIn } from './support/datalist-app.mjs';
 import { installedApp } from './support/server-library.mjs';
 
@@ -276,6 +276,33 @@ test('the owner\'s hook file wraps a table\'s transform and filters rows, as the
   }
 });
 
+test('a field that the owner\'s transform sets, besides the file\'s columns or in an empty cell, is stored on insert and on update, and checked as any value', async () => {
+  const hook = path.join(app.dir, 'hooks/import-csv.php');
+  fs.writeFileSync(hook, `<?php
+    $GLOBALS['originalTransformationFunction'] = $transformFunctions['orders'];
+    $transformFunctions['orders'] = function($data, $options = []) {
+      $data = call_user_func_array($GLOBALS['originalTransformationFunction'], [$data, $options]);
+      $data['note'] = ($options['mode'] ?? '') . ' of ' . $data['code'];
+      if($data['code'] === 'S-3') $data['category'] = '999';
+      return $data;
+    };
+  `);
+  try {
+    const { job, answer } = await importCsvOverHttp(members.alice, 'orders', 'code,customer\nS-1,Acme Corp\nS-2,Acme Corp\nS-3,Acme Corp\n', { 0: 'code', 1: 'customer' });
+    assert.deepEqual(answer.counts, { rows: 3, imported: 2, updated: 0, skipped: 0, failed: 1 });
+    // a parent that does not exist is refused as it is from a file's column
+    assert.deepEqual((await importFailures(members.alice, job)).map(([line, reason]) => [line, /Category/.test(reason)]), [[4, true]]);
+    // the note's cell left empty, which an update leaves as stored unless the transform fills it
+    const { answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,amount,note\nS-2,7,\n', { 0: 'code', 1: 'amount', 2: 'note' },
+      [['mode', 'update'], ['key', 'code']]);
+    assert.deepEqual(updated.counts, { rows: 1, imported: 0, updated: 1, skipped: 0, failed: 0 });
+    assert.deepEqual(rows("SELECT `code`, `customer`, IFNULL(`amount`, 'NULL'), `note` FROM `orders` WHERE `code` LIKE 'S-%' ORDER BY `code`"),
+      [['S-1', '11', 'NULL', 'insert of S-1'], ['S-2', '11', '7.00', 'update of S-2']]);
+  } finally {
+    fs.rmSync(hook);
+  }
+});
+
 // One row per cell: the column it fills, the cell, and what is stored (or the reason it is refused).
 const readingColumns = ['label', 'taken_at', 'at_time', 'price', 'freight', 'weight', 'customer'];
 const readingCases = [
@@ -506,4 +533,69 @@ test('an update leaves required fields of empty cells as stored; options, check 
     }
   });
   assert.equal(answer.counts.failed, cases.filter(([, e]) => e instanceof RegExp).length);
+});
+
+test('lines that end in a carriage return alone import as lines; a file that ends inside quotes is refused, never imported cut short', async () => {
+  const labels = () => rows("SELECT REPLACE(`label`, '\\r', '[CR]') FROM `plain` WHERE `label` LIKE 'cr %' ORDER BY `id`").map(([l]) => l);
+  // every line, or some, ended as older programs end them; a carriage return inside quotes is the value's
+  const { answer } = await importCsvOverHttp(members.alice, 'plain',
+    'Label\rcr 1\rcr 2\r\ncr 3\ncr 4\r"cr 5 two\rlines"\r"cr 6 ""q"""\r', { 0: 'label' });
+  assert.deepEqual(answer.counts, { rows: 6, imported: 6, updated: 0, skipped: 0, failed: 0 });
+  assert.deepEqual(labels(), ['cr 1', 'cr 2', 'cr 3', 'cr 4', 'cr 5 two[CR]lines', 'cr 6 "q"']);
+
+  // cut short in a quoted value, or its closing quote missing: the rows after it would be taken for its text
+  for (const [csv, line] of [['Label\rcr 7\r"cr 8 open\rcr 9\r', 3], ['Label\ncr 7\n"cr 8 ""q"" open\ncr 9\ncr 10', 3]]) {
+    const token = await importToken(members.alice);
+    const refused = await uploadCsv(members.alice, { table: 'plain', csv, token });
+    assert.equal(refused.status, 400, refused.text.slice(0, 300));
+    assert.match(refused.text, new RegExp(`The file ends inside the quoted value that begins on line ${line}: the file may be cut short, or a quote is missing there\\. Nothing was imported`));
+    assert.match(refused.text, /<option value="plain" selected>/);
+  }
+  assert.equal(labels().length, 6);
+});
+
+test('a lookup caption that several parent records have is refused; the key of one of them is taken', async () => {
+  // written outside the application: two customers of one name, and one whose name only differs in case
+  rows("INSERT INTO `customers` (`id`, `name`) VALUES (40, 'Twin Traders'), (41, 'Twin Traders'), (42, 'Single Shop')");
+  const { job, answer } = await importCsvOverHttp(members.alice, 'orders',
+    'code,customer\nW-1,Twin Traders\nW-2,41\nW-3,Single Shop\nW-4, Twin Traders \n', { 0: 'code', 1: 'customer' });
+  assert.deepEqual(answer.counts, { rows: 4, imported: 2, updated: 0, skipped: 0, failed: 2 });
+  assert.deepEqual(await importFailures(members.alice, job), [
+    [2, 'Customer: several Customer records are &quot;Twin Traders&quot;: write the key of the one meant'],
+    [5, 'Customer: several Customer records are &quot;Twin Traders&quot;: write the key of the one meant'],
+  ]);
+  assert.deepEqual(rows("SELECT `code`, `customer` FROM `orders` WHERE `code` LIKE 'W-%' ORDER BY `code`"), [['W-2', '41'], ['W-3', '42']]);
+
+  // an update on the key neither moves a record to one of them
+  const { answer: updated } = await importCsvOverHttp(members.alice, 'orders', 'code,customer\nW-3,Twin Traders\n', { 0: 'code', 1: 'customer' },
+    [['mode', 'update'], ['key', 'code']]);
+  assert.deepEqual(updated.counts, { rows: 1, imported: 0, updated: 0, skipped: 0, failed: 1 });
+  assert.deepEqual(rows("SELECT `customer` FROM `orders` WHERE `code` = 'W-3'"), [['42']]);
+});
+
+test('empty lines and lines of separators only, as spreadsheets write empty rows, add no record; the lines after them keep their numbers', async () => {
+  const before = Number(rows('SELECT COUNT(1) FROM `plain`')[0][0]);
+  const { job, answer } = await importCsvOverHttp(members.alice, 'plain', 'Label,Attachment\n\nblank 1,\n,\r\n\n,\nblank 2,../x\n,',
+    { 0: 'label', 1: 'attachment' });
+  assert.deepEqual(answer.counts, { rows: 2, imported: 1, updated: 0, skipped: 0, failed: 1 });
+  assert.deepEqual((await importFailures(members.alice, job)).map(([line]) => line), [7]);
+  assert.equal(Number(rows('SELECT COUNT(1) FROM `plain`')[0][0]), before + 1);
+});
+
+test('a UTF-8 file cut short in the middle of a character is refused as cut short, never offered as another encoding', async () => {
+  const whole = Buffer.from('Label\ncut caf\u00e9\ncut na\u00efve \u2713\n', 'utf8');
+  const cases = [
+    // cut after the first byte of a character of two or of three, at the end of the last line
+    [whole.subarray(0, whole.indexOf(Buffer.from('\u00e9', 'utf8')) + 1), 2],
+    [whole.subarray(0, whole.indexOf(Buffer.from('\u2713', 'utf8')) + 2), 3],
+  ];
+  for (const [file, line] of cases) {
+    const token = await importToken(members.alice);
+    const refused = await uploadCsv(members.alice, { table: 'plain', csv: file, token });
+    assert.equal(refused.status, 400, refused.text.slice(0, 300));
+    assert.match(refused.text, new RegExp(`The file is not valid UTF-8: line ${line} holds bytes that are no UTF-8 text`));
+    assert.match(refused.text, /may be damaged or cut short/);
+    assert.match(refused.text, /<option value="UTF-8" selected>/);
+  }
+  assert.equal(Number(rows("SELECT COUNT(1) FROM `plain` WHERE `label` LIKE 'cut %'")[0][0]), 0);
 });

@@ -176,6 +176,69 @@ final class CSVImportUITest extends PHPUnit\Framework\TestCase {
 		$this->assertSame('Size in mm: a value is required', $error);
 	}
 
+	public function testLinesEndingInACarriageReturnAloneAreLinesAndAnOpenQuoteAtTheEndIsFound() {
+		$cases = [
+			// the file, the values of its records after the check (or the line of the quote left open)
+			["a,b\rc,d\re,f\r", [['a', 'b'], ['c', 'd'], ['e', 'f']]],
+			["a,b\r\nc,d\ne,f\rg,h", [['a', 'b'], ['c', 'd'], ['e', 'f'], ['g', 'h']]],
+			// a carriage return inside quotes is the value's own, a doubled quote is no end of the quotes
+			["a,\"x\ry\"\rb,\"say \"\"hi\"\"\r\"\r", [['a', "x\ry"], ['b', "say \"hi\"\r"]]],
+			["\xEF\xBB\xBFh1;h2\r'q;r';s\r", [['h1', 'h2'], ['q;r', 's']], ';', "'"],
+			// a quote inside a value without quotes is a character
+			["5\" pipe,x\r6,y\r", [['5" pipe', 'x'], ['6', 'y']]],
+			["a,b\r\n", [['a', 'b']]],
+			// cut short inside a quoted value, or a quote missing: the rows after it would be one value
+			["a,b\n1,\"open\n2,3\n4,5\n", 2],
+			["a,b\r1,x\r2, \"open\r\r3,y\r", 3],
+			["a,\"b\"\"\n", 1],
+		];
+		foreach($cases as $case) {
+			list($bytes, $expected) = $case;
+			$separator = $case[2] ?? ',';
+			$quote = $case[3] ?? '"';
+			$path = self::csv($bytes);
+			$this->assertSame(is_int($expected) ? $expected : 0, CSVImportUI::checkLineEnds($path, $separator, $quote), json_encode($bytes));
+			if(!is_int($expected)) {
+				list($fh, $enc) = CSVImportUI::openCsv($path, 'UTF-8');
+				$values = [];
+				while(($r = CSVImportUI::readRecord($fh, $separator, $quote, $enc)) !== null) $values[] = $r['values'];
+				fclose($fh);
+				$this->assertSame($expected, $values, json_encode($bytes));
+			} else {
+				$this->assertSame($bytes, file_get_contents($path), 'a refused file is left as it was');
+			}
+			unlink($path);
+			$this->assertSame([], glob($path . '.*'), 'no temporary file is left');
+		}
+
+		// a file whose lines end in line feeds is left byte for byte, a long one across chunks too
+		$long = "h\n" . str_repeat("\"v\r\nw\",1\r\n", 20000);
+		$path = self::csv($long);
+		$this->assertSame(0, CSVImportUI::checkLineEnds($path, ',', '"'));
+		$this->assertSame($long, file_get_contents($path));
+		unlink($path);
+	}
+
+	public function testAUtf8FileCutInTheMiddleOfACharacterIsToldFromAnotherEncoding() {
+		$cases = [
+			// the file, the line firstInvalidLine() finds, whether it is UTF-8 cut short
+			["Label\ncaf\xC3\xA9\ncaf\xC3", 3, true],
+			["Label\n\xE2\x9C", 2, true],
+			["Label\n\xF0\x9F\x98", 2, true],
+			// Windows-1252 text, or a bad byte before the end
+			["Label\ncaf\xE9\nx\n", 2, false],
+			["Label\ncaf\xE9 au lait\xE9", 2, false],
+			["a\xC3\nb\xC3", 1, false],
+			["Label\nx\xC3\n", 2, false],
+		];
+		foreach($cases as list($bytes, $line, $cut)) {
+			$path = self::csv($bytes);
+			$this->assertSame($line, CSVImportUI::firstInvalidLine($path, 'UTF-8'), bin2hex($bytes));
+			$this->assertSame($cut, CSVImportUI::utf8CutShort($path, $line), bin2hex($bytes));
+			unlink($path);
+		}
+	}
+
 	public function testBlankLinesHaveNoValues() {
 		$r = self::records("a\n\nb\n");
 		$this->assertSame([['a'], [], ['b']], array_column($r, 'values'));

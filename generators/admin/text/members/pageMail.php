@@ -59,8 +59,10 @@
 		$eo = ['silentErrors' => true];
 		$res = sql($query, $eo);
 		while($row = db_fetch_row($res)) {
-			if(!isEmail($row[0])) continue;
-			$to[strtolower(trim($row[0]))] = trim($row[0]);
+			// an address as the forms store it, without blanks or line breaks around it (the mail goes there)
+			$email = trim((string) $row[0]);
+			if(!isEmail($email)) continue;
+			$to[strtolower($email)] = $email;
 		}
 
 		if(!count($to)) { echo $failure($Translation['no recipient found']); include(__DIR__ . '/incFooter.php'); }

@@ -22,6 +22,9 @@ class CSVImportUI {
 	const QUOTES = ['"' => 'Double quote (")', "'" => "Single quote (')"];
 	const ENCODINGS = ['UTF-8', 'ISO-8859-1', 'Windows-1252', 'UTF-16LE', 'UTF-16BE'];
 
+	/* the captions that lookup() found on several records: table => field => caption => true */
+	private static $severalLookups = [];
+
 	private $transformFunctions;
 	private $filterFunctions;
 	private $numberFormats;
@@ -96,21 +99,46 @@ class CSVImportUI {
 	 * when no caption is the value: among the rows that the lookup offers the member (as its list
 	 * shows them) first, then among all rows of the lookup's query, which the record scripts' check
 	 * (lookup_value_errors()) then refuses with its message. '' for an empty value, false when no row
-	 * of the lookup's query has it.
+	 * of the lookup's query has it, or when several records have it as their caption (storedValue()
+	 * then says so).
 	 */
 	public static function lookup($value, $table, $field) {
 		$value = trim((string) $value);
 		if($value === '') return '';
-		foreach(['lookup_caption', 'lookup_key'] as $column) {
-			$found = lookup_offered_key($table, $field, $column, $value);
-			if($found !== false) return $column === 'lookup_key' ? $value : $found;
-		}
+		// a batch reads all its rows before it stores any: a value repeated in it is looked up once
+		static $known = [];
+		if(isset($known[$table][$field]) && array_key_exists($value, $known[$table][$field])) return $known[$table][$field][$value];
+		if(count($known[$table][$field] ?? []) >= 10000) $known[$table][$field] = [];
+		return $known[$table][$field][$value] = self::lookupOnce($value, $table, $field);
+	}
 
-		$found = pkGivenLookupText($value, $table, $field, true);
-		if($found !== false && $found !== null) return $found;
+	private static function lookupOnce($value, $table, $field) {
+		$eo = ['silentErrors' => true];
+		$caption = "`q`.`lookup_caption`='" . makeSafe($value, false) . "'";
+		// the keys of (at most two of) the rows that $rows selects
+		$keys = function($rows) use (&$eo) {
+			$found = [];
+			$res = ($rows === false ? false : sql("SELECT DISTINCT `q`.`lookup_key` FROM {$rows} LIMIT 2", $eo));
+			while($res && ($row = db_fetch_row($res))) if($row[0] !== null) $found[] = (string) $row[0];
+			return $found;
+		};
+		// a caption that several records have names none of them: the one meant is written by its key
+		$several = function($found) use ($table, $field, $value) {
+			if(count($found) < 2) return false;
+			self::$severalLookups[$table][$field][$value] = true;
+			return true;
+		};
+
+		$offered = $keys(lookup_offered_rows($table, $field, [$caption]));
+		if($several($offered)) return false;
+		if(count($offered)) return $offered[0];
+		if(lookup_offered_key($table, $field, 'lookup_key', $value) !== false) return $value;
+
 		$query = lookupQuery($table, $field);
 		if(!$query) return false;
-		$eo = ['silentErrors' => true];
+		$all = $keys(lookup_rows_from($query) . " WHERE {$caption}");
+		if($several($all)) return false;
+		if(count($all)) return $all[0];
 		$res = sql("SELECT COUNT(1) FROM " . lookup_rows_from($query) . " WHERE `q`.`lookup_key`='" . makeSafe($value, false) . "'", $eo);
 		$row = $res ? db_fetch_row($res) : false;
 		return ($row && $row[0] > 0) ? $value : false;
@@ -295,6 +323,147 @@ class CSVImportUI {
 		return true;
 	}
 
+	/**
+	 * Goes through the records of a file (UTF-8 or a single-byte encoding) as readRecord() reads them,
+	 * for what it would read wrong. A line that ends in a carriage return alone (as some programs end
+	 * lines, all of them or some), which readRecord() would take for a character of the value, is
+	 * rewritten to end in a line feed; a carriage return inside a quoted value stays as it is. A
+	 * quoted value still open at the end (a file cut short, or a quote missing) would take the rest
+	 * of the file as its text: the answer is then the line on which that value opens. Else 0, or -1
+	 * when the file could not be read or rewritten (it is then left as it was).
+	 */
+	public static function checkLineEnds($path, $separator, $quote) {
+		$in = @fopen($path, 'rb');
+		if(!$in) return -1;
+		$temp = $path . '.' . bin2hex(random_bytes(4));
+		$out = @fopen($temp, 'wb');
+		if(!$out) {
+			fclose($in);
+			return -1;
+		}
+		// where a value starts (blanks before a quote are passed over, as readRecord() does), inside
+		// a value without quotes, inside a quoted value, and just after a quote inside one
+		$state = 'start';
+		$line = 1;
+		$opened = 0;
+		$rewritten = false;
+		$ok = true;
+		$first = true;
+		$pendingCr = false;
+		$plain = $separator . $quote . "\r\n";
+		while($ok && !feof($in)) {
+			$chunk = fread($in, 1 << 16);
+			if($chunk === false) { $ok = false; break; }
+			if($first) {
+				$first = false;
+				if(strncmp($chunk, "\xEF\xBB\xBF", 3) === 0) {
+					$ok = fwrite($out, "\xEF\xBB\xBF") !== false;
+					$chunk = (string) substr($chunk, 3);
+				}
+			}
+			$text = '';
+			$length = strlen($chunk);
+			for($i = 0; $i < $length; $i++) {
+				$c = $chunk[$i];
+				if($pendingCr) {
+					// a carriage return outside quotes ends its line; alone, it ends it as a line feed does
+					$pendingCr = false;
+					if($c === "\n") {
+						$text .= "\r\n";
+						continue;
+					}
+					$text .= "\n";
+					$rewritten = true;
+				}
+				if($state === 'quoted') {
+					$run = strcspn($chunk, $quote . "\n", $i);
+					if($run > 0) {
+						$text .= substr($chunk, $i, $run);
+						$i += $run - 1;
+						continue;
+					}
+					if($c === "\n") $line++;
+					else $state = 'quote';
+					$text .= $c;
+					continue;
+				}
+				if($state === 'quote') {
+					// a doubled quote is a quote of the text; any other character ends the quoted part
+					if($c === $quote) {
+						$state = 'quoted';
+						$text .= $c;
+						continue;
+					}
+					$state = 'value';
+				}
+				if($state === 'start' && $c === $quote) {
+					$state = 'quoted';
+					$opened = $line;
+					$text .= $c;
+					continue;
+				}
+				if($c === $separator) {
+					$state = 'start';
+				} elseif($c === "\r") {
+					$state = 'start';
+					$pendingCr = true;
+					$line++;
+					continue;
+				} elseif($c === "\n") {
+					$state = 'start';
+					$line++;
+				} elseif($state === 'start' && strpos(" \t\x0B\x0C", $c) !== false) {
+					// blanks before a value
+				} elseif($state === 'start' || $state === 'value') {
+					$state = 'value';
+					$run = strcspn($chunk, $plain, $i);
+					if($run > 1) {
+						$text .= substr($chunk, $i, $run);
+						$i += $run - 1;
+						continue;
+					}
+				}
+				$text .= $c;
+			}
+			if($text !== '' && fwrite($out, $text) === false) $ok = false;
+		}
+		if($pendingCr && fwrite($out, "\r") === false) $ok = false;
+		fclose($in);
+		$ok = fclose($out) && $ok;
+		if($ok && $state === 'quoted') {
+			@unlink($temp);
+			return $opened;
+		}
+		if(!$ok || ($rewritten && !@rename($temp, $path))) {
+			@unlink($temp);
+			return -1;
+		}
+		if(!$rewritten) @unlink($temp);
+		return 0;
+	}
+
+	/**
+	 * Whether the line $badLine, which firstInvalidLine() found, is the file's last and is UTF-8 but
+	 * for the first bytes of a character at its very end: a UTF-8 file cut short, which no other
+	 * encoding would read rightly.
+	 */
+	public static function utf8CutShort($path, $badLine) {
+		$fh = @fopen($path, 'rb');
+		if(!$fh) return false;
+		$number = 0;
+		$line = false;
+		while(($read = fgets($fh)) !== false) {
+			if(++$number !== (int) $badLine) continue;
+			$line = $read;
+			break;
+		}
+		$last = ($line !== false && fgets($fh) === false);
+		fclose($fh);
+		if(!$last) return false;
+		$whole = preg_replace('/(?:[\xC2-\xDF]|[\xE0-\xEF][\x80-\xBF]?|[\xF0-\xF4][\x80-\xBF]{0,2})\z/', '', $line);
+		return $whole !== $line && mb_check_encoding($whole, 'UTF-8');
+	}
+
 	/** The encoding that a file which is not UTF-8 is likely in: UTF-16 by its byte-order mark, else Windows-1252. */
 	public static function likelyEncoding($path) {
 		$start = (string) @file_get_contents($path, false, null, 0, 2);
@@ -349,7 +518,10 @@ class CSVImportUI {
 		$reads = (string) ($column['reads'] ?? '');
 		if($value === false) {
 			if(trim((string) $original) === '') $value = '';
-			elseif(($column['lookup'] ?? '') !== '') {
+			elseif(($column['lookup'] ?? '') !== '' && isset(self::$severalLookups[$column['table'] ?? ''][$column['name']][trim((string) $original)])) {
+				$error = "{$name}: several {$column['lookup']} records are \"" . trim((string) $original) . "\": write the key of the one meant";
+				return false;
+			} elseif(($column['lookup'] ?? '') !== '') {
 				$error = "{$name}: no such {$column['lookup']} \"{$original}\"";
 				return false;
 			} else {
@@ -635,7 +807,7 @@ HTML, [
 		// a file that is not valid in the chosen encoding would lose its characters: refused, with the encoding it is likely in
 		$bad = self::firstInvalidLine("{$folder}/{$id}.csv", $encoding);
 		if($bad > 0) {
-			$likely = self::likelyEncoding("{$folder}/{$id}.csv");
+			$likely = ($encoding === 'UTF-8' && self::utf8CutShort("{$folder}/{$id}.csv", $bad)) ? 'UTF-8' : self::likelyEncoding("{$folder}/{$id}.csv");
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage("The file is not valid {$encoding}: line {$bad} holds bytes that are no {$encoding} text, so its characters would be lost. " .
 				($likely === $encoding ? 'The file may be damaged or cut short: save it again from the program that made it and upload it again.'
@@ -648,6 +820,18 @@ HTML, [
 		if(!self::convertToUtf8("{$folder}/{$id}.csv", $encoding)) {
 			@unlink("{$folder}/{$id}.csv");
 			$this->uploadPage("The {$encoding} file could not be converted to UTF-8 for the import. Please try again.");
+			return;
+		}
+
+		// lines that end in a carriage return alone are read as lines; a quoted value that the file
+		// never closes would swallow the rows after it: refused, naming where it opens
+		$open = self::checkLineEnds("{$folder}/{$id}.csv", $separator, $quote);
+		if($open !== 0) {
+			@unlink("{$folder}/{$id}.csv");
+			$this->uploadPage($open < 0 ? 'The CSV file could not be read. Please try again.'
+				: "The file ends inside the quoted value that begins on line {$open}: the file may be cut short, or a quote is missing there. " .
+					'Nothing was imported: mend the file and upload it again.',
+				['table' => $table, 'separator' => $separator, 'quote' => $quote, 'encoding' => $encoding, 'header' => (bool) Request::val('header')]);
 			return;
 		}
 
@@ -958,7 +1142,8 @@ HTML, [
 			if($record === null) break;
 			$start = $line;
 			$line += $record['lines'];
-			if(!count($record['values'])) continue;
+			// an empty line holds no row, nor does one of separators only (a spreadsheet's empty row)
+			if(implode('', $record['values']) === '') continue;
 			$rows[] = [$start, $record['values']];
 		}
 		$job['offset'] = ftell($fh);
@@ -999,7 +1184,7 @@ HTML, [
 		$schema = function_exists('get_table_fields') ? (get_table_fields($table) ?: []) : [];
 		foreach($columns as $field => $column) if(!empty($schema[$field]['info']['upload'])) $columns[$field]['upload'] = true;
 		foreach($columns as $field => $column)
-			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field]['lookup'] = $captions[$field] ?? $field;
+			if(function_exists('lookupQuery') && lookupQuery($table, $field)) $columns[$field] += ['lookup' => $captions[$field] ?? $field, 'table' => $table];
 		$width = (int) ($job['width'] ?? 0);
 		$pk = getPKFieldName($table);
 		$key = $job['key'];
@@ -1065,17 +1250,22 @@ HTML, [
 				continue;
 			}
 
-			// the cells left empty: an update leaves those values as they are
+			// the cells left empty (and not filled by the transform): an update leaves those values as they are
 			$blank = [];
-			foreach($original as $field => $cell) if(trim($cell) === '') $blank[$field] = true;
+			foreach($original as $field => $cell) {
+				$value = $data[$field] ?? '';
+				if(trim($cell) === '' && ($value === false || (is_scalar($value) && trim((string) $value) === ''))) $blank[$field] = true;
+			}
 
 			$stored = [];
 			$error = '';
 			// what an empty cell of a field that needs a value would be refused for when the row adds a
 			// record (an update keeps the stored value)
 			$needed = '';
+			// the fields of the file's columns, and those that the table's transform (an owner's hook)
+			// sets besides them
 			foreach($data as $field => $value) {
-				if(!isset($columns[$field]) || !in_array($field, $job['mapping'], true) || isset($computed[$field])) continue;
+				if(!isset($columns[$field]) || isset($computed[$field])) continue;
 				$v = self::storedValue($value, $original[$field] ?? '', $columns[$field], $error);
 				if($v === false && $job['mode'] === 'update' && isset($blank[$field]) && trim((string) $value) === '') {
 					if($needed === '') $needed = $error;
