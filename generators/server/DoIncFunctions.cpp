@@ -77,7 +77,7 @@ std::string tablesInfoFunctionText(const MyDB& project) {
         tableLines += "\t\t\t\t\t'tableIcon' => " + phpSingleQuoted(tableIconPath(t)) + ",\n";
         // a group number beyond the project's groups (a project written elsewhere) names no group
         const bool known = t.groupID >= 0 && static_cast<std::size_t>(t.groupID) < groups.size();
-        tableLines += "\t\t\t\t\t'group' => " + (known ? "$tg[" + std::to_string(t.groupID) + "]" : std::string("''")) + ",\n";
+        tableLines += "\t\t\t\t\t'group' => " + (known ? "$tg[" + std::to_string(t.groupID) + "]" : std::string("null")) + ",\n";
         tableLines += "\t\t\t\t\t'homepageShowCount' => " + std::string(t.homepageShowCount ? "1" : "0") + "\n";
         tableLines += "\t\t\t\t],\n";
     }

@@ -102,8 +102,8 @@ TEST(IncFunctionsText, TableFunctionsFromTheProject) {
                         "\t\t\t\t],\n"),
               std::string::npos)
         << info;
-    // a group number beyond the project's groups names none, as in the table list (no undefined key)
-    EXPECT_NE(info.find("\t\t\t\t\t'group' => '',\n\t\t\t\t\t'homepageShowCount' => 0\n"), std::string::npos) << info;
+    // a group number beyond the project's groups names none, without reading an undefined key
+    EXPECT_NE(info.find("\t\t\t\t\t'group' => null,\n\t\t\t\t\t'homepageShowCount' => 0\n"), std::string::npos) << info;
 
     EXPECT_EQ(thumbnailSpecsFunctionText(*p),
               "\tfunction getThumbnailSpecs($tableName, $fieldName, $view) {\n"
