@@ -49,8 +49,7 @@ MyField* embedField(MyTable* t, const std::string& name, const std::string& embe
 // pics: the parent of kids' pictures; kids: one field or more for every rule.
 MyTable* buildKids() {
     freshProject();
-    MyTable* pics = addTable("pics");
-    addKey(pics, "id");
+    MyTable* pics = addKeyedTable("pics");
     imageField(pics, "full", true, false, 0);
     imageField(pics, "thumb", false, false, 40);
     imageField(pics, "zoom", false, true, 40);
@@ -59,8 +58,7 @@ MyTable* buildKids() {
     dvOnly->thumbDVWidth = dvOnly->thumbDVHeight = 100;
     addField(pics, "leaflet", dtVarChar, 100)->pAllowImageUpload = true;
 
-    MyTable* kids = addTable("kids");
-    addKey(kids, "id");
+    MyTable* kids = addKeyedTable("kids");
     addField(kids, "name", dtVarChar, 40);
     addField(kids, "secret", dtVarChar, 40)->pHidden = true;
     addLookup(kids, "pic", "pics", "id", "full")->pLinkBehavior = 2;

@@ -57,8 +57,7 @@ void buildShop() {
     freshProject();
     db->groups = "Sales,Bob's \\ stock";
     db->allowAdminShowSQL = false;
-    MyTable* customers = addTable("customers", "Customers");
-    addKey(customers, "id");
+    MyTable* customers = addKeyedTable("customers", "Customers");
     MyField* name = addField(customers, "name", dtVarChar, 40, "Name");
     name->pDefault = "O'Brien";
     customers->AllowSelection = true;
@@ -252,11 +251,9 @@ TEST_F(CommonLibrary, LangJsIsServedAsJavaScriptAndEvaluatesToTheTranslationMap)
 // clients (renamed later) and orders, looking clients up.
 void buildClients() {
     freshProject();
-    MyTable* clients = addTable("clients", "Clients");
-    addKey(clients, "id");
+    MyTable* clients = addKeyedTable("clients", "Clients");
     addField(clients, "name", dtVarChar, 40, "Name");
-    MyTable* orders = addTable("orders", "Orders");
-    addKey(orders, "id");
+    MyTable* orders = addKeyedTable("orders", "Orders");
     addLookup(orders, "client", "clients", "id", "name");
 }
 
@@ -343,8 +340,7 @@ void buildDesignerTexts() {
     name->pDefault = kText;
     name->Description = kText;
     addField(customers, "city", dtVarChar, 40, "City");
-    MyTable* orders = addTable("orders", "Orders");
-    addKey(orders, "id");
+    MyTable* orders = addKeyedTable("orders", "Orders");
     addLookup(orders, "customer", "customers", "id", "name", "city", kSeparator, false, kText);
     MyField* note = addField(orders, "note", dtVarChar, 200, kText);
     note->pDefault = kText;

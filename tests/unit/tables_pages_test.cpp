@@ -69,14 +69,12 @@ TEST(TablePages, HostileProjectValuesStayInsideTheirLiterals) {
     freshProject();
     DataFormats formats;
     formats.dataFormatExpressions[0] = "FORMAT(%%FIELD%%, 2)";
-    MyTable* parent = addTable("parent", "Parent's \\ \"table\"");
-    addKey(parent, "id");
+    MyTable* parent = addKeyedTable("parent", "Parent's \\ \"table\"");
     addField(parent, "name", dtVarChar, 40, "Name");
     MyField* pic = addField(parent, "pic", dtVarChar, 40, "Pic");
     pic->pDetailImage = pic->pAllowImageUpload = pic->thumbDVFullsize = true;
     pic->pUploadDirectory = "up'loads\\x";
-    MyTable* t = addTable("child", "It's <b>\\</b>");
-    addKey(t, "id");
+    MyTable* t = addKeyedTable("child", "It's <b>\\</b>");
     t->RedirectAfterInsert = "child_view.php?SelectedID=#ID#&x='1'\\";
     t->TVClasses = "a\"b' c";
     t->DVClasses = "d\\";
@@ -132,8 +130,7 @@ TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
     a->ColumnWidth = 5;
     addField(t, "b", dtVarChar, 10)->ColumnWidth = 6;
     addField(t, "c", dtDateTime, 0)->ColumnWidth = 0;
-    MyTable* child = addTable("k", "Kids");
-    addKey(child, "id");
+    MyTable* child = addKeyedTable("k", "Kids");
     addLookup(child, "t_id", "t", "a", "b");
     ParentChildrenSettings pcs = t->getParentChildrenSettings();
     pcs.at(0).at(8) = "1";
@@ -159,8 +156,7 @@ TEST(TablePages, ColumnListsWidthsAndDefaultSort) {
 TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten) {
     freshProject();
     for (const char* name : {"a", "b", "c"}) {
-        MyTable* t = addTable(name);
-        addKey(t, "id");
+        MyTable* t = addKeyedTable(name);
         addField(t, "title", dtVarChar, 40);
     }
     db->Tables.Item(2)->defaultSortField = 9;
