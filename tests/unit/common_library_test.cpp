@@ -34,22 +34,6 @@ namespace {
 
 using dravona::testing::CommandResult;
 
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 const std::string kFixtures = DRAVONA_FIXTURES "/common";
 
 // customers (parent) and orders (child, looking customers up), and codes with a text key.
@@ -99,7 +83,7 @@ protected:
     fs::path write(const std::string& rel, const std::string& text) {
         const fs::path file = folder / rel;
         fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << withCrLf(text);
+        std::ofstream(file, std::ios::binary) << crLf(text);
         return file;
     }
 
