@@ -192,23 +192,19 @@ TEST(ChildPanelTemplates, ScreenAndPrintableDifferOnlyWhereThePanelsDo) {
 TEST(ChildPanelTemplates, EachCallWritesOneTemplatePerTableAndLogsItWithoutItsFolder) {
     namespace fs = std::filesystem;
     buildKids();
-    TempDir out;
-    fs::create_directories(out / "templates");
-    GenFileList files;
-    for (const GenFileName& n : generatedFileNames(*db)) files.add(GenFile{n.fname, true});
-    GenerationLog log;
-    RunContext ctx(*db, out.path, files, log);
-    ctx.overwriteMode = 1;
-    DoTemplatesChildren(ctx, false);
-    DoTemplatesChildren(ctx, true);
-    ctx.commit();
+    TestRun run;
+    fs::create_directories(run.out / "templates");
+    run.writeAll();
+    DoTemplatesChildren(run.ctx, false);
+    DoTemplatesChildren(run.ctx, true);
+    run.ctx.commit();
     std::vector<std::string> entries;
-    for (const auto& e : log.entries()) entries.push_back(e.text);
+    for (const auto& e : run.log.entries()) entries.push_back(e.text);
     EXPECT_EQ(entries, (std::vector<std::string>{
                            "Generating children-pics.php ... Done.", "Generating children-kids.php ... Done.",
                            "Generating children-pics-printable.php ... Done.", "Generating children-kids-printable.php ... Done."}));
     for (const char* f : {"children-pics.php", "children-kids.php", "children-pics-printable.php", "children-kids-printable.php"})
-        EXPECT_TRUE(fs::exists(out / (std::string("templates/") + f))) << f;
+        EXPECT_TRUE(fs::exists(run.out / (std::string("templates/") + f))) << f;
 }
 
 TEST(FixedPages, TheirOpeningAndClosing) {

@@ -206,8 +206,7 @@ TEST(RecordScripts, ATableWhoseScriptCannotBeBuiltFailsAloneAndLaterTablesAreWri
     }
     db->Tables.Item(2)->Fields.Item(2)->name = "ti tle";  // no name a script can carry
     TestRun run;
-    for (const GenFileName& n : generatedFileNames(*db)) run.files.add(GenFile{n.fname, true});
-    run.ctx.overwriteMode = 1;
+    run.writeAll();
     DoDML(run.ctx);
     run.ctx.commit();
     EXPECT_TRUE(fs::exists(run.out / "a_dml.php"));

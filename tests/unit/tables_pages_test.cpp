@@ -160,28 +160,25 @@ TEST(TablePages, ATableWhosePageCannotBeBuiltFailsAloneAndLaterTablesAreWritten)
         addField(t, "title", dtVarChar, 40);
     }
     db->Tables.Item(2)->defaultSortField = 9;
-    TempDir out;
-    fs::create_directories(out / "templates");
-    GenFileList files;
-    for (const GenFileName& n : generatedFileNames(*db)) files.add(GenFile{n.fname, true});
-    GenerationLog log;
-    RunContext ctx(*db, out.path, files, log);
-    ctx.overwriteMode = 1;
+    TestRun run;
+    fs::create_directories(run.out / "templates");
+    run.writeAll();
+    RunContext& ctx = run.ctx;
     DoView(ctx);
     DoTemplates(ctx);
     DoAutoFill(ctx);
     DoAjaxCache(ctx);
     ctx.commit();
-    EXPECT_TRUE(fs::exists(out / "a_view.php"));
-    EXPECT_FALSE(fs::exists(out / "b_view.php"));
-    EXPECT_TRUE(fs::exists(out / "c_view.php"));
-    EXPECT_TRUE(fs::exists(out / "b_autofill.php"));
+    EXPECT_TRUE(fs::exists(run.out / "a_view.php"));
+    EXPECT_FALSE(fs::exists(run.out / "b_view.php"));
+    EXPECT_TRUE(fs::exists(run.out / "c_view.php"));
+    EXPECT_TRUE(fs::exists(run.out / "b_autofill.php"));
     EXPECT_EQ(ctx.results.counts().failed, 1);
     ASSERT_EQ(ctx.results.failures().size(), 1u);
     EXPECT_EQ(ctx.results.failures()[0].table, "b");
     EXPECT_EQ(ctx.results.failures()[0].file, "b_view.php");
     bool named = false;
-    for (const auto& e : log.entries())
+    for (const auto& e : run.log.entries())
         if (e.text.find("b_view.php") != std::string::npos && e.text.find("Failed") != std::string::npos &&
             e.text.find("default sort field 9") != std::string::npos)
             named = true;
