@@ -213,7 +213,7 @@ test('changing the owner of selected records sends each record in turn and ends 
   assert.deepEqual(await progressWindow(page), {
     title: 'Update progress',
     bar: ['progress-bar progress-bar-success', 'width: 100%;', 'Updating record 2 of 2'],
-    outcomes: ['text-success: record updated', 'text-success: record updated'],
+    outcomes: ['text-success: The changes have been saved successfully.', 'text-success: The changes have been saved successfully.'],
     detailsHidden: true,
     footer: ['btn btn-success: Ok'],
   });
